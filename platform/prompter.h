@@ -1,0 +1,111 @@
+#ifndef PLATFORM_PROMPTER_H
+#define PLATFORM_PROMPTER_H
+
+// The one path for everything that asks the user: message boxes, file and
+// folder choosers, popup menus at the cursor, and opening a file in the
+// desktop's viewer. The program installs QtPrompter; tests install a script
+// that records each request and answers it (an unexpected request fails).
+// GUI thread only.
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Message box styles, combined with "|" as the original calls do.
+enum : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_ICONERROR = 0x10,
+    MB_ICONSTOP = MB_ICONERROR,
+    MB_ICONHAND = MB_ICONERROR,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONWARNING = MB_ICONEXCLAMATION,
+    MB_ICONINFORMATION = 0x40,
+    MB_ICONASTERISK = MB_ICONINFORMATION,
+    MB_BUTTONMASK = 0xF,
+    MB_ICONMASK = 0xF0,
+};
+
+// Dialog results (also what DoModal returns).
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7, ID_WIZFINISH = 12325 };
+
+struct MessageRequest {
+    std::string text;
+    std::string caption = "NIVOR2";
+    unsigned style = MB_OK; // buttons | icon
+    QWidget* owner = nullptr;
+    unsigned buttons() const { return style & MB_BUTTONMASK; }
+    unsigned icon() const { return style & MB_ICONMASK; }
+};
+
+// "desc|pat;pat|desc|pat||" as the original filters are written.
+struct FileRequest {
+    bool save = false;
+    std::string title;
+    std::string filter;
+    std::string defaultExt;  // appended when the chosen name has none
+    std::string initialDir;
+    std::string initialName;
+    bool multiSelect = false;
+    bool mustExist = true;        // open: the file must exist
+    bool overwritePrompt = true;  // save: ask before replacing
+    std::string okLabel;          // renamed OK button ("Open Project")
+    QWidget* owner = nullptr;
+};
+
+struct FolderRequest {
+    std::string title;
+    std::string initialDir;
+    QWidget* owner = nullptr;
+};
+
+struct MenuItem {
+    int command = 0;      // 0 = separator
+    std::string text;
+    bool enabled = true;
+    bool checked = false;
+};
+
+struct PopupRequest {
+    int menuId = 0; // resource id of the menu, for scripts and logs
+    std::vector<MenuItem> items;
+    int x = -1, y = -1; // screen position; -1 = at the cursor
+    QWidget* owner = nullptr;
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual int messageBox(const MessageRequest& r) = 0;
+    // Chosen paths; empty = cancelled.
+    virtual std::vector<std::string> chooseFiles(const FileRequest& r) = 0;
+    // Chosen folder; empty = cancelled.
+    virtual std::string chooseFolder(const FolderRequest& r) = 0;
+    // The chosen command, 0 when dismissed.
+    virtual int popupMenu(const PopupRequest& r) = 0;
+    // Opens the file in the desktop's default application; false on failure.
+    virtual bool openInViewer(const std::string& path) = 0;
+};
+
+// Installs a prompter (not owned) and returns the previous one.
+Prompter* SetPrompter(Prompter* p);
+Prompter& CurrentPrompter();
+
+// The original call shapes, all routed through the current prompter.
+int AfxMessageBox(const std::string& text, unsigned style = MB_OK);
+int NivorMessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned style);
+
+// Shows the message with an error icon, then ends the process with a
+// non-zero status. Tests replace the ending with SetFatalHandler.
+[[noreturn]] void FatalError(const std::string& text, const std::string& caption = "NIVOR2");
+using FatalHandler = void (*)(const std::string& text);
+FatalHandler SetFatalHandler(FatalHandler h);
+
+// Routes messages of the plain C++ code (nivor::Notify) to message boxes.
+void ConnectNotifyToPrompter();
+
+#endif

@@ -1,0 +1,119 @@
+#include "platform/qtprompter.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStringList>
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QWidget* ownerOrActive(QWidget* owner)
+{
+    return owner ? owner : QApplication::activeWindow();
+}
+
+} // namespace
+
+QString QtFilterFromWindowsFilter(const std::string& filter)
+{
+    const QStringList parts = q(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString pats = parts[i + 1];
+        pats.replace(';', ' ');
+        out << QStringLiteral("%1 (%2)").arg(parts[i], pats);
+    }
+    return out.join(";;");
+}
+
+int QtPrompter::messageBox(const MessageRequest& r)
+{
+    QMessageBox box(ownerOrActive(r.owner));
+    box.setWindowTitle(q(r.caption));
+    box.setText(q(r.text));
+    switch (r.icon()) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    switch (r.buttons()) {
+    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return r.buttons() == MB_OK ? IDOK : IDCANCEL;
+    }
+}
+
+std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
+{
+    QFileDialog dlg(ownerOrActive(r.owner), q(r.title), q(r.initialDir), QtFilterFromWindowsFilter(r.filter));
+    dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (r.save)
+        dlg.setFileMode(QFileDialog::AnyFile);
+    else if (r.multiSelect)
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+    else
+        dlg.setFileMode(r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!r.overwritePrompt)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.defaultExt.empty())
+        dlg.setDefaultSuffix(q(r.defaultExt));
+    if (!r.initialName.empty())
+        dlg.selectFile(q(r.initialName));
+    if (!r.okLabel.empty())
+        dlg.setLabelText(QFileDialog::Accept, q(r.okLabel));
+    std::vector<std::string> out;
+    if (dlg.exec() == QDialog::Accepted)
+        for (const QString& f : dlg.selectedFiles())
+            out.push_back(f.toStdString());
+    return out;
+}
+
+std::string QtPrompter::chooseFolder(const FolderRequest& r)
+{
+    return QFileDialog::getExistingDirectory(ownerOrActive(r.owner), q(r.title), q(r.initialDir)).toStdString();
+}
+
+int QtPrompter::popupMenu(const PopupRequest& r)
+{
+    QMenu menu(ownerOrActive(r.owner));
+    for (const MenuItem& item : r.items) {
+        if (item.command == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* a = menu.addAction(q(item.text));
+        a->setData(item.command);
+        a->setEnabled(item.enabled);
+        a->setCheckable(item.checked);
+        a->setChecked(item.checked);
+    }
+    const QPoint at = r.x < 0 ? QCursor::pos() : QPoint(r.x, r.y);
+    QAction* chosen = menu.exec(at);
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+bool QtPrompter::openInViewer(const std::string& path)
+{
+    if (!QFileInfo::exists(q(path)))
+        return false;
+    // An argument vector: the file name is never read by a shell.
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {q(path)});
+}

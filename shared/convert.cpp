@@ -1,0 +1,130 @@
+#include "shared/convert.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
+
+CConvertTools g_ConvertTools;
+
+namespace {
+
+const size_t kBufferChars = 259; // the conversions read at most this much text
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The longest leading decimal number of s (after blanks), or "" when none.
+std::string leadingNumber(const std::string& text)
+{
+    const std::string s = text.substr(0, kBufferChars);
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f'))
+        ++i;
+    const size_t start = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return {};
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        if (j < s.size() && isDigit(s[j])) {
+            while (j < s.size() && isDigit(s[j]))
+                ++j;
+            i = j;
+        }
+    }
+    return s.substr(start, i - start);
+}
+
+} // namespace
+
+float StrToFloat(const std::string& s)
+{
+    const std::string num = leadingNumber(s);
+    if (num.empty())
+        return 0.0f;
+    errno = 0;
+    const float v = std::strtof(num.c_str(), nullptr);
+    if (errno == ERANGE)
+        return 0.0f;
+    return v;
+}
+
+float StrToFloatNoCheck(const std::string& s)
+{
+    const std::string num = leadingNumber(s);
+    return num.empty() ? 0.0f : std::strtof(num.c_str(), nullptr);
+}
+
+float CharsToFloat(const char* s) { return s ? StrToFloatNoCheck(s) : 0.0f; }
+
+double StrToDouble(const std::string& s)
+{
+    const std::string num = leadingNumber(s);
+    return num.empty() ? 0.0 : std::strtod(num.c_str(), nullptr);
+}
+
+int StrToInt(const std::string& text)
+{
+    const std::string s = text.substr(0, kBufferChars);
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f'))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    long long v = 0;
+    for (; i < s.size() && isDigit(s[i]); ++i) {
+        v = v * 10 + (s[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) // clamp: atoi's overflow is undefined
+            v = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+std::string FloatToStr(float x)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.8G", static_cast<double>(x));
+    return buf;
+}
+
+std::string DoubleToStr(double x)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.8G", x);
+    return buf;
+}
+
+std::string IntToStr(int n) { return std::to_string(n); }
+
+std::string CConvertTools::DoubleToStrStream(double x) const
+{
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os << x;
+    return os.str();
+}

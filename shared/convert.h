@@ -1,0 +1,32 @@
+#ifndef SHARED_CONVERT_H
+#define SHARED_CONVERT_H
+
+// Text <-> number conversions of the grids, edit fields and files.
+// Readers take the longest leading decimal number after blanks and ignore
+// the rest; bad text gives 0. Only decimal forms are read ("inf", "nan" and
+// hexadecimal give 0), whatever the C library would otherwise accept.
+
+#include <string>
+
+float StrToFloat(const std::string& s);        // 0 when the value is beyond float range
+float StrToFloatNoCheck(const std::string& s); // out of range gives +-HUGE_VALF or 0
+float CharsToFloat(const char* s);             // as StrToFloatNoCheck
+int StrToInt(const std::string& s);            // atoi, clamped to the int range
+double StrToDouble(const std::string& s);      // as StrToFloatNoCheck, in double
+
+std::string FloatToStr(float x);   // "%.8G"
+std::string DoubleToStr(double x); // "%.8G"
+std::string IntToStr(int n);       // "%d"
+
+class CConvertTools {
+public:
+    // Default stream formatting: six significant digits, as "%g".
+    std::string DoubleToStrStream(double x) const;
+    bool IsTrue(int flag) const { return flag != 0; }
+    // Only the low byte counts (256 is false), as a stored BOOL byte.
+    bool IsTrueChar(int flag) const { return (flag & 0xFF) != 0; }
+};
+
+extern CConvertTools g_ConvertTools;
+
+#endif

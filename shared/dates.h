@@ -1,0 +1,30 @@
+#ifndef SHARED_DATES_H
+#define SHARED_DATES_H
+
+// Calendar arithmetic used by every dated file of the workbench.
+// Days 1-31, months 1-12, four-digit years. The arithmetic is done in single
+// precision with truncation toward zero, exactly as the stored files and the
+// engine expect; the day-of-year functions take every year divisible by 4 as
+// a leap year (1900 included).
+
+// Day of the year (1 = January 1); -1 with an error message for a negative year.
+int DayOfYear(int day, int month, int year);
+
+// Julian day number (January 1, 2000 gives 2451545); -1 for a negative year.
+int JulianDayNumber(int day, int month, int year);
+
+void JulianDayToDate(int julianDay, int* day, int* month, int* year);
+
+// Day of month and month of a day of the year (1 <= dayOfYear <= year length).
+void DayOfYearToMonthDay(int dayOfYear, int* day, int* month, int year);
+
+// As DayOfYearToMonthDay, but a day of year up to one year outside moves
+// into the neighbouring year, which yearOut receives.
+void NormalizeDayOfYear(int dayOfYear, int* day, int* month, int* yearOut, int year);
+
+bool SameDate(int d1, int m1, int y1, int d2, int m2, int y2);
+
+// Days from the first date to the second, both included.
+int DaysBetweenDates(int d1, int m1, int y1, int d2, int m2, int y2);
+
+#endif

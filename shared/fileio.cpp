@@ -1,0 +1,114 @@
+#include "shared/fileio.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nivor {
+namespace {
+FileResult fail(const std::string& path, const std::string& what)
+{
+    return {false, path + ": " + what};
+}
+FileResult failErrno(const std::string& path, const char* what)
+{
+    return fail(path, std::string(what) + " (" + std::strerror(errno) + ")");
+}
+} // namespace
+
+FileResult ReadFileBytes(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return failErrno(path, "cannot open for reading");
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad)
+        return fail(path, "read error");
+    return {true, {}};
+}
+
+FileResult WriteFileAtomic(const std::string& path, const std::string& bytes)
+{
+    std::string tmpl = path + ".tmpXXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return failErrno(path, "cannot create a temporary file");
+    // mkstemp creates 0600: keep the replaced file's permissions, or the usual ones.
+    struct stat old {};
+    fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            FileResult r = failErrno(path, "write failed");
+            ::close(fd);
+            std::remove(name.data());
+            return r;
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        FileResult r = failErrno(path, "write failed");
+        std::remove(name.data());
+        return r;
+    }
+    if (std::rename(name.data(), path.c_str()) != 0) {
+        FileResult r = failErrno(path, "cannot replace the file");
+        std::remove(name.data());
+        return r;
+    }
+    return {true, {}};
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        size_t end = nl == std::string::npos ? text.size() : nl;
+        size_t len = end - start;
+        if (len > 0 && text[end - 1] == '\r')
+            --len;
+        lines.emplace_back(text, start, len);
+        if (nl == std::string::npos)
+            break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+FileResult ReadTextLines(const std::string& path, std::vector<std::string>& lines)
+{
+    std::string bytes;
+    FileResult r = ReadFileBytes(path, bytes);
+    lines = r.ok ? SplitLines(bytes) : std::vector<std::string>{};
+    return r;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines, LineEnd end)
+{
+    const char* eol = end == LineEnd::CRLF ? "\r\n" : "\n";
+    std::string out;
+    for (const std::string& l : lines) {
+        out += l;
+        out += eol;
+    }
+    return out;
+}
+
+} // namespace nivor

@@ -1,0 +1,39 @@
+#ifndef SHARED_FILEIO_H
+#define SHARED_FILEIO_H
+
+// The one set of file helpers every reader and writer uses.
+// Writers build the whole text in memory and hand it to WriteFileAtomic,
+// which writes a temporary in the same folder and renames it over the
+// final name: a failed write keeps the old file and leaves no partial one.
+
+#include <string>
+#include <vector>
+
+namespace nivor {
+
+struct FileResult {
+    bool ok = false;
+    std::string error; // "path: reason" when !ok
+};
+
+enum class LineEnd { LF, CRLF };
+
+// Whole file as bytes; ok=false with a message when it cannot be read.
+FileResult ReadFileBytes(const std::string& path, std::string& bytes);
+
+// Writes bytes to path via "<path>.tmpXXXXXX" + rename.
+FileResult WriteFileAtomic(const std::string& path, const std::string& bytes);
+
+// Lines of a text: CR LF and LF both end a line, the CR is dropped; a last
+// line without a line end counts; a final line end does not add an empty line.
+std::vector<std::string> SplitLines(const std::string& text);
+
+// Reads a text file into lines (see SplitLines).
+FileResult ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+
+// Joins lines, each followed by the line end.
+std::string JoinLines(const std::vector<std::string>& lines, LineEnd end);
+
+} // namespace nivor
+
+#endif

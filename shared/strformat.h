@@ -1,0 +1,20 @@
+#ifndef SHARED_STRFORMAT_H
+#define SHARED_STRFORMAT_H
+
+// printf into a std::string. The process keeps LC_NUMERIC at "C", so the
+// decimal point is always "." whatever the user's locale.
+
+#include <string>
+
+namespace nivor {
+
+std::string StrFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Blanks (space, tab, CR, LF) removed from both ends.
+std::string Trim(const std::string& s);
+std::string TrimLeft(const std::string& s);
+std::string TrimRight(const std::string& s);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,66 @@
+#include "platform/prompter.h"
+#include "shared/notify.h"
+
+#include "scripted_prompter.h"
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+TEST(Prompter, ScriptAnswersAndRecordsBoxes)
+{
+    ScriptedPrompter script;
+    script.expectMessage(IDNO, "Save before").expectMessage(IDOK);
+    EXPECT_EQ(NivorMessageBox(nullptr, "Save before closing?", "NIVOR2", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(AfxMessageBox("Done", MB_ICONINFORMATION), IDOK);
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(script.messages()[0].caption, "NIVOR2");
+    EXPECT_EQ(script.messages()[0].style, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(script.messages()[1].text, "Done");
+}
+
+TEST(Prompter, UnexpectedBoxFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompter script;
+            AfxMessageBox("surprise");
+        },
+        "unexpected message box");
+    EXPECT_NONFATAL_FAILURE(AfxMessageBox("no script at all"), "unexpected message box");
+}
+
+TEST(Prompter, UnusedAnswerFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE({ ScriptedPrompter script; script.expectMessage(IDOK, "never"); },
+                            "did not appear");
+}
+
+TEST(Prompter, ChoosersAndMenusFromScript)
+{
+    ScriptedPrompter script;
+    script.expectFiles({"/tmp/a.met"}).expectFolder("").expectPopup(32853).expectViewer(true);
+    FileRequest fr;
+    fr.title = "Open";
+    fr.filter = "Weather (*.met)|*.met||";
+    EXPECT_EQ(CurrentPrompter().chooseFiles(fr), std::vector<std::string>{"/tmp/a.met"});
+    EXPECT_EQ(CurrentPrompter().chooseFolder({"Pick", "/", nullptr}), "");
+    EXPECT_EQ(CurrentPrompter().popupMenu({206, {{32853, "Copy"}}}), 32853);
+    EXPECT_TRUE(CurrentPrompter().openInViewer("/tmp/x.txt"));
+    EXPECT_EQ(script.fileRequests().at(0).filter, "Weather (*.met)|*.met||");
+}
+
+TEST(Prompter, FatalShowsBoxThenEnds)
+{
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Error writing");
+    EXPECT_THROW(FatalError("Error writing to binary file"), FatalErrorCalled);
+    EXPECT_EQ(script.messages().at(0).style & MB_ICONMASK, unsigned(MB_ICONERROR));
+}
+
+TEST(Prompter, PlainCodeNotificationsBecomeBoxes)
+{
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Invalid year");
+    nivor::Notify("Invalid year in Julian Date.", nivor::NotifyIcon::Error);
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
+}

@@ -1,0 +1,56 @@
+#include "shared/convert.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+TEST(Convert, NumberToTextFormats)
+{
+    EXPECT_EQ(FloatToStr(0.1f), "0.1");
+    EXPECT_EQ(FloatToStr(123456789.0f), "1.2345679E+08");
+    EXPECT_EQ(DoubleToStr(2.5), "2.5");
+    EXPECT_EQ(IntToStr(-42), "-42");
+    EXPECT_EQ(g_ConvertTools.DoubleToStrStream(3.14159265), "3.14159");
+    EXPECT_EQ(g_ConvertTools.DoubleToStrStream(1e-6), "1e-06");
+    EXPECT_EQ(g_ConvertTools.DoubleToStrStream(1234567.0), "1.23457e+06");
+}
+
+TEST(Convert, TextToNumberTakesLeadingNumber)
+{
+    struct Case { const char* text; float value; };
+    const Case cases[] = {
+        {"abc", 0.0f}, {"1e40", 0.0f}, {"  2.5xyz", 2.5f}, {"-3", -3.0f},
+        {"", 0.0f}, {"inf", 0.0f}, {"nan", 0.0f}, {"0x10", 0.0f}, {".5", 0.5f}, {"1e", 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(StrToFloat(c.text), c.value) << c.text;
+    EXPECT_GT(StrToFloatNoCheck("1e40"), 1e38f);
+    EXPECT_FLOAT_EQ(CharsToFloat("7.25"), 7.25f);
+}
+
+TEST(Convert, StrToIntIsAtoiWithoutOverflow)
+{
+    EXPECT_EQ(StrToInt("12ab"), 12);
+    EXPECT_EQ(StrToInt("  -7"), -7);
+    EXPECT_EQ(StrToInt("x"), 0);
+    EXPECT_EQ(StrToInt("99999999999999"), 2147483647);
+    EXPECT_EQ(StrToInt("-99999999999999"), -2147483647 - 1);
+}
+
+TEST(Convert, FlagsAndLowByte)
+{
+    EXPECT_TRUE(g_ConvertTools.IsTrue(256));
+    EXPECT_FALSE(g_ConvertTools.IsTrueChar(256));
+    EXPECT_TRUE(g_ConvertTools.IsTrueChar(1));
+}
+
+TEST(Convert, DecimalPointWhateverTheLocale)
+{
+    // A locale with a decimal comma must not change file text.
+    const char* had = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = had ? had : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale on this machine";
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(g_ConvertTools.DoubleToStrStream(0.5), "0.5");
+}

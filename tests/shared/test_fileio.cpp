@@ -1,0 +1,65 @@
+#include "shared/fileio.h"
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+TEST(FileIo, AtomicWriteReplacesAndLeavesNoTemporary)
+{
+    TempDir dir;
+    const std::string p = dir.write("out.dat", "old");
+    ASSERT_TRUE(nivor::WriteFileAtomic(p, "new text\n").ok);
+    EXPECT_EQ(dir.read("out.dat"), "new text\n");
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(dir.path())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(FileIo, FailedAtomicWriteKeepsOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    const std::string p = dir.write("ro/out.dat", "old");
+    chmod(dir.file("ro").c_str(), 0555);
+    nivor::FileResult r = nivor::WriteFileAtomic(p, "new");
+    chmod(dir.file("ro").c_str(), 0755);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("out.dat"), std::string::npos);
+    EXPECT_EQ(dir.read("ro/out.dat"), "old");
+}
+
+TEST(FileIo, AtomicWriteIntoMissingFolderFailsCleanly)
+{
+    TempDir dir;
+    nivor::FileResult r = nivor::WriteFileAtomic(dir.file("nope/out.dat"), "x");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(fs::exists(dir.file("nope")));
+}
+
+TEST(FileIo, SplitLinesAcceptsCrLfAndLf)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(nivor::SplitLines("a\r\nb\nc"), (V{"a", "b", "c"}));
+    EXPECT_EQ(nivor::SplitLines("a\n\nb\n"), (V{"a", "", "b"}));
+    EXPECT_EQ(nivor::SplitLines(""), V{});
+    EXPECT_EQ(nivor::SplitLines("\r\n"), V{""});
+    EXPECT_EQ(nivor::JoinLines({"a", "b"}, nivor::LineEnd::CRLF), "a\r\nb\r\n");
+}
+
+TEST(FileIo, ReadMissingFileNamesIt)
+{
+    std::string bytes;
+    nivor::FileResult r = nivor::ReadFileBytes("/nonexistent/x.dat", bytes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("/nonexistent/x.dat"), std::string::npos);
+}

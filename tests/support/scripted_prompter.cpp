@@ -1,0 +1,148 @@
+#include "scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+ScriptedPrompter::ScriptedPrompter() : m_previous(SetPrompter(this)) {}
+
+ScriptedPrompter::~ScriptedPrompter()
+{
+    SetPrompter(m_previous);
+    for (const MessageAnswer& a : m_messageAnswers)
+        ADD_FAILURE() << "expected message box did not appear: \"" << a.textContains << "\"";
+    if (!m_fileAnswers.empty())
+        ADD_FAILURE() << m_fileAnswers.size() << " expected file chooser(s) did not appear";
+    if (!m_folderAnswers.empty())
+        ADD_FAILURE() << m_folderAnswers.size() << " expected folder chooser(s) did not appear";
+    if (!m_popupAnswers.empty())
+        ADD_FAILURE() << m_popupAnswers.size() << " expected popup menu(s) did not appear";
+    if (!m_viewerAnswers.empty())
+        ADD_FAILURE() << m_viewerAnswers.size() << " expected viewer call(s) did not happen";
+}
+
+ScriptedPrompter& ScriptedPrompter::expectMessage(int answer, const std::string& textContains)
+{
+    m_messageAnswers.push_back({answer, textContains});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectFiles(std::vector<std::string> paths)
+{
+    m_fileAnswers.push_back(std::move(paths));
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectFolder(const std::string& folder)
+{
+    m_folderAnswers.push_back(folder);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectPopup(int command)
+{
+    m_popupAnswers.push_back(command);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectViewer(bool opens)
+{
+    m_viewerAnswers.push_back(opens);
+    return *this;
+}
+
+int ScriptedPrompter::messageBox(const MessageRequest& r)
+{
+    m_messages.push_back({r.text, r.caption, r.style});
+    if (m_messageAnswers.empty()) {
+        ADD_FAILURE() << "unexpected message box [" << r.caption << "]: " << r.text;
+        return r.buttons() == MB_OK ? IDOK : IDCANCEL;
+    }
+    MessageAnswer a = m_messageAnswers.front();
+    m_messageAnswers.pop_front();
+    if (!a.textContains.empty() && r.text.find(a.textContains) == std::string::npos)
+        ADD_FAILURE() << "message box \"" << r.text << "\" does not contain \"" << a.textContains << "\"";
+    return a.answer;
+}
+
+std::vector<std::string> ScriptedPrompter::chooseFiles(const FileRequest& r)
+{
+    m_fileRequests.push_back(r);
+    if (m_fileAnswers.empty()) {
+        ADD_FAILURE() << "unexpected file chooser: " << r.title;
+        return {};
+    }
+    auto a = m_fileAnswers.front();
+    m_fileAnswers.pop_front();
+    return a;
+}
+
+std::string ScriptedPrompter::chooseFolder(const FolderRequest& r)
+{
+    m_folderRequests.push_back(r);
+    if (m_folderAnswers.empty()) {
+        ADD_FAILURE() << "unexpected folder chooser: " << r.title;
+        return {};
+    }
+    auto a = m_folderAnswers.front();
+    m_folderAnswers.pop_front();
+    return a;
+}
+
+int ScriptedPrompter::popupMenu(const PopupRequest& r)
+{
+    m_popupRequests.push_back(r);
+    if (m_popupAnswers.empty()) {
+        ADD_FAILURE() << "unexpected popup menu " << r.menuId;
+        return 0;
+    }
+    int a = m_popupAnswers.front();
+    m_popupAnswers.pop_front();
+    return a;
+}
+
+bool ScriptedPrompter::openInViewer(const std::string& path)
+{
+    m_viewed.push_back(path);
+    if (m_viewerAnswers.empty()) {
+        ADD_FAILURE() << "unexpected viewer call: " << path;
+        return false;
+    }
+    bool a = m_viewerAnswers.front();
+    m_viewerAnswers.pop_front();
+    return a;
+}
+
+int StrictPrompter::messageBox(const MessageRequest& r)
+{
+    ADD_FAILURE() << "unexpected message box [" << r.caption << "]: " << r.text;
+    return r.buttons() == MB_OK ? IDOK : IDCANCEL;
+}
+
+std::vector<std::string> StrictPrompter::chooseFiles(const FileRequest& r)
+{
+    ADD_FAILURE() << "unexpected file chooser: " << r.title;
+    return {};
+}
+
+std::string StrictPrompter::chooseFolder(const FolderRequest& r)
+{
+    ADD_FAILURE() << "unexpected folder chooser: " << r.title;
+    return {};
+}
+
+int StrictPrompter::popupMenu(const PopupRequest& r)
+{
+    ADD_FAILURE() << "unexpected popup menu " << r.menuId;
+    return 0;
+}
+
+bool StrictPrompter::openInViewer(const std::string& path)
+{
+    ADD_FAILURE() << "unexpected viewer call: " << path;
+    return false;
+}
+
+namespace {
+void throwFatal(const std::string& text) { throw FatalErrorCalled(text); }
+} // namespace
+
+void InstallTestFatalHandler() { SetFatalHandler(&throwFatal); }

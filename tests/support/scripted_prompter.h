@@ -1,0 +1,85 @@
+#ifndef TESTS_SUPPORT_SCRIPTED_PROMPTER_H
+#define TESTS_SUPPORT_SCRIPTED_PROMPTER_H
+
+// Answers message boxes, choosers and popup menus from a script and records
+// every request. A request the script did not expect fails the test, as does
+// an expected answer left unused when the script ends.
+//
+//   ScriptedPrompter script;
+//   script.expectMessage(IDYES, "Save before closing?");
+//   view.OnExit();
+//   EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+
+#include "platform/prompter.h"
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct ScriptedMessage {
+    std::string text;
+    std::string caption;
+    unsigned style = 0;
+};
+
+class ScriptedPrompter : public Prompter {
+public:
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    // Each expect adds one answer, used in order per kind. `textContains`
+    // (when not empty) must appear in the box's text.
+    ScriptedPrompter& expectMessage(int answer, const std::string& textContains = {});
+    ScriptedPrompter& expectFiles(std::vector<std::string> paths); // empty = cancel
+    ScriptedPrompter& expectFolder(const std::string& folder);     // "" = cancel
+    ScriptedPrompter& expectPopup(int command);                     // 0 = dismissed
+    ScriptedPrompter& expectViewer(bool opens = true);
+
+    const std::vector<ScriptedMessage>& messages() const { return m_messages; }
+    const std::vector<FileRequest>& fileRequests() const { return m_fileRequests; }
+    const std::vector<FolderRequest>& folderRequests() const { return m_folderRequests; }
+    const std::vector<PopupRequest>& popupRequests() const { return m_popupRequests; }
+    const std::vector<std::string>& viewed() const { return m_viewed; }
+
+    int messageBox(const MessageRequest& r) override;
+    std::vector<std::string> chooseFiles(const FileRequest& r) override;
+    std::string chooseFolder(const FolderRequest& r) override;
+    int popupMenu(const PopupRequest& r) override;
+    bool openInViewer(const std::string& path) override;
+
+private:
+    struct MessageAnswer {
+        int answer;
+        std::string textContains;
+    };
+    Prompter* m_previous;
+    std::deque<MessageAnswer> m_messageAnswers;
+    std::deque<std::vector<std::string>> m_fileAnswers;
+    std::deque<std::string> m_folderAnswers;
+    std::deque<int> m_popupAnswers;
+    std::deque<bool> m_viewerAnswers;
+    std::vector<ScriptedMessage> m_messages;
+    std::vector<FileRequest> m_fileRequests;
+    std::vector<FolderRequest> m_folderRequests;
+    std::vector<PopupRequest> m_popupRequests;
+    std::vector<std::string> m_viewed;
+};
+
+// Installed by the GUI test main when no script is: any request fails the test.
+class StrictPrompter : public Prompter {
+public:
+    int messageBox(const MessageRequest& r) override;
+    std::vector<std::string> chooseFiles(const FileRequest& r) override;
+    std::string chooseFolder(const FolderRequest& r) override;
+    int popupMenu(const PopupRequest& r) override;
+    bool openInViewer(const std::string& path) override;
+};
+
+// FatalError in tests throws this instead of ending the process.
+struct FatalErrorCalled : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+void InstallTestFatalHandler();
+
+#endif

@@ -1,0 +1,25 @@
+// Test main of the GUI suites: a QApplication on the offscreen platform,
+// numbers in the "C" locale, and a prompter that fails on any box the test
+// did not script.
+
+#include "scripted_prompter.h"
+
+#include "platform/clocale.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    ForceCLocaleNumbers();
+    ConnectNotifyToPrompter();
+    static StrictPrompter strict;
+    SetPrompter(&strict);
+    InstallTestFatalHandler();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
