@@ -137,7 +137,9 @@ StoreFatalHandler g_storeFatalHandler = &ExitWithMessage;
 
 std::string StorePath(const std::string& folder, int index)
 {
-    const std::string path = nivor::JoinPath(folder.empty() ? "." : folder, kStoreFileNames[index]);
+    // In the current directory the bare name is the path, as messages show it.
+    const bool here = folder.empty() || folder == ".";
+    const std::string path = here ? kStoreFileNames[index] : nivor::JoinPath(folder, kStoreFileNames[index]);
     return nivor::ResolvePathNoCase(path);
 }
 
