@@ -456,7 +456,7 @@ StoreFatalHandler SetStoreFatalHandler(StoreFatalHandler handler)
     return previous;
 }
 
-const StoreResult& CheckStore(const StoreResult& r)
+StoreResult CheckStore(StoreResult r)
 {
     if (!r.ok) {
         g_storeFatalHandler(r.message);

@@ -127,6 +127,6 @@ StoreFatalHandler SetStoreFatalHandler(StoreFatalHandler handler);
 
 // Returns r when it succeeded; otherwise hands r.message to the fatal handler.
 // Usage: CheckStore(SaveStore000(dir));
-const StoreResult& CheckStore(const StoreResult& r);
+StoreResult CheckStore(StoreResult r);
 
 #endif
