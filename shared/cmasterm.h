@@ -219,7 +219,8 @@ struct CMasterm {
     // to 3000
     int32_t depletedepth;
     float wsi[10];                     // per crop slot: sensitivity index to water stress (0 to 1)
-    // 1 = use the monthly irrigation maximums of irrMaxTable (written as the last section
+    // 1 = use the monthly irrigation maximums of irrMaxTable (written as the last section of
+    // the engine input)
     int32_t irrMaxFlag;
     int32_t irrMaxCount;               // rows of irrMaxTable in use, 0..100
     float irrMaxTable[100][13];        // per row: year, then 12 monthly irrigation limits (cm)

@@ -276,11 +276,11 @@ struct CMasterp {
     // per horizon, full Brooks-Corey method: 1 when the 1/10-bar water content was entered, 0 when
     // the 1/3-bar one was
     int32_t fullBcWcAt10kPa[10];
-    // transfer fraction from the slow residue pool (1) to the slow soil humus pool (5); at most 1
-    // - r14
+    // transfer fraction from the slow residue pool (1) to the slow soil humus pool (5);
+    // at most 1 - r14
     float r53;
-    // transfer fraction from the fast residue pool (2) to the slow soil humus pool (5); at most 1
-    // - r23
+    // transfer fraction from the fast residue pool (2) to the slow soil humus pool (5);
+    // at most 1 - r23
     float r43;
     // phosphorus values: [0] replenishment rate coefficient, [1] detachability coefficient, [2]
     // filtration coefficient, [3] P extraction coefficient, [4] initial dissolved reactive P in

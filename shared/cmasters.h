@@ -49,7 +49,7 @@ struct CMasters {
     // solar radiation, pan evaporation, relative humidity, rainfall and CO2
     float metmod[8][12];
     // macropore express fraction kept with the scenario settings (the legacy import copies it into
-    // xpresf of when that is 0 and macropores are present)
+    // xpresf of CMasterp when that is 0 and macropores are present)
     float legacyExpressFraction;
 };
 
