@@ -1,5 +1,6 @@
 #include "shared/process.h"
 
+#include "shared/cancelevent.h"
 #include "shared/paths.h"
 
 #include <algorithm>
@@ -32,12 +33,14 @@ std::string errnoText(int e) { return std::strerror(e); }
 
 // Redirection files and the program are named relative to the child's
 // working folder, as a command interpreter started there would see them.
+// An existing file in another spelling is reused ("nivor2.log" for
+// "NIVOR2.LOG"), as the workbench's Windows spellings expect.
 std::string inFolder(const std::string& workDir, const std::string& path)
 {
     const std::string p = NativePath(path);
-    if (p.empty() || p.front() == '/')
+    if (p.empty())
         return p;
-    return JoinPath(workDir, p);
+    return ResolvePathNoCase(p.front() == '/' ? p : JoinPath(workDir, p));
 }
 
 void closeFd(int& fd)
@@ -110,11 +113,11 @@ bool Process::Start(const ProcessSpec& spec)
     }
     const std::string prefix = "Cannot start " + quoted(spec.program) + ": ";
     std::error_code ec;
-    if (spec.workDir.empty() || !fs::is_directory(NativePath(spec.workDir), ec)) {
+    const std::string workDir = spec.workDir.empty() ? std::string() : FindPathNoCase(spec.workDir);
+    if (workDir.empty() || !fs::is_directory(workDir, ec)) {
         m_error = prefix + "the working folder " + quoted(spec.workDir) + " does not exist";
         return false;
     }
-    const std::string workDir = NativePath(spec.workDir);
     // Resolve the program before the child changes folder, so a relative
     // name means the same as it does to the caller.
     std::string program = NativePath(spec.program);
@@ -124,6 +127,11 @@ bool Process::Start(const ProcessSpec& spec)
     }
     if (program.front() != '/')
         program = fs::absolute(program, ec).string();
+    if (::access(program.c_str(), F_OK) != 0) {
+        const std::string found = FindPathNoCase(program);
+        if (!found.empty())
+            program = found;
+    }
     struct stat st {};
     if (::stat(program.c_str(), &st) != 0) {
         m_error = prefix + errnoText(errno);
@@ -308,9 +316,22 @@ void Process::Terminate(int graceMs)
     reap(true);
 }
 
+bool WaitOrCancel(Process& process, CEvent& cancel, int pollMs)
+{
+    for (;;) {
+        if (process.Wait(0))
+            return true;
+        if (cancel.Wait(pollMs)) {
+            process.Terminate();
+            return false;
+        }
+    }
+}
+
 bool CopyPipeToFile(int fd, const std::string& path, std::string* error)
 {
-    int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string target = ResolvePathNoCase(path);
+    int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = out >= 0;
     if (!ok && error)
         *error = path + ": cannot open for writing (" + errnoText(errno) + ")";

@@ -16,6 +16,8 @@
 
 #include <sys/types.h>
 
+class CEvent;
+
 namespace nivor {
 
 // Where a standard stream of the child goes.
@@ -32,6 +34,8 @@ struct ProcessSpec {
     std::vector<std::string> args;  // argv[1..]; argv[0] is `program`
     std::string workDir;            // required; the child starts there
     std::string stdinFile;          // "" = /dev/null
+    // Relative redirection files are in workDir; files and folders are found
+    // without regard to case, and an existing spelling is reused.
     StreamTarget out = StreamTarget::Inherit;
     std::string outFile;            // for out == File
     bool outAppend = false;         // ">>" rather than ">"
@@ -99,10 +103,17 @@ private:
     std::string m_program;
 };
 
+// The engine run's watch: every pollMs look whether the child has ended and
+// whether `cancel` was set; on a cancel the child is terminated. True when
+// the child ended by itself, false when it was cancelled (the auto-reset
+// event is then cleared).
+bool WaitOrCancel(Process& process, CEvent& cancel, int pollMs = 100);
+
 // Reads `fd` to its end and writes every byte, unchanged, to `path`
-// (created or truncated), as it arrives so that the file can be watched
-// while the child runs. Closes `fd`. False with "path: reason" on a write
-// failure (the pipe is still drained so the child does not block).
+// (created or truncated; an existing spelling of the name is reused), as
+// it arrives, so that the file can be watched while the child runs.
+// Closes `fd`. False with "path: reason" on a write failure (the pipe is
+// still drained so the child does not block).
 bool CopyPipeToFile(int fd, const std::string& path, std::string* error = nullptr);
 
 // Reads `fd` to its end into a string. Closes `fd`.

@@ -1,9 +1,11 @@
 #include "shared/process.h"
+#include "shared/cancelevent.h"
 
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -104,7 +106,7 @@ TEST(Process, StandardInputFromAFileOrNothing)
     TempDir dir;
     dir.write("answers.txt", "\"F\\pest\\main.jco\"\r\n");
     ProcessSpec s = child(dir.path(), {"--cat"});
-    s.stdinFile = "answers.txt";
+    s.stdinFile = "ANSWERS.TXT"; // found whatever its case
     s.out = StreamTarget::Pipe;
     nivor::RunResult r = nivor::RunAndWait(s, 10000);
     ASSERT_TRUE(r.ok()) << r.message;
@@ -214,4 +216,25 @@ TEST(Process, RelativeProgramIsFoundFromTheCallersFolder)
     nivor::RunResult r = nivor::RunAndWait(s, 10000);
     ASSERT_TRUE(r.started) << r.message;
     EXPECT_EQ(r.status.code, 3);
+}
+
+TEST(Process, CancelEndsTheWatchedChild)
+{
+    TempDir dir;
+    CEvent cancel;
+    Process p;
+    ASSERT_TRUE(p.Start(child(dir.path(), {"--sleep", "20000"})));
+    std::thread gui([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        cancel.Set();
+    });
+    EXPECT_FALSE(nivor::WaitOrCancel(p, cancel, 20));
+    gui.join();
+    EXPECT_FALSE(p.IsRunning());
+    EXPECT_FALSE(cancel.IsSet());
+
+    Process quick;
+    ASSERT_TRUE(quick.Start(child(dir.path(), {"--exit", "2"})));
+    EXPECT_TRUE(nivor::WaitOrCancel(quick, cancel, 20));
+    EXPECT_EQ(quick.Status().code, 2);
 }
