@@ -66,7 +66,7 @@ std::string belowExeDir(const std::string& exeDir, const std::string& name, bool
     if (!dir.empty() && n.size() > dir.size() && n.compare(0, dir.size(), dir) == 0 && n[dir.size()] == '/')
         n = n.substr(dir.size() + 1);
     else
-        absolute = !n.empty() && n.front() == '/';
+        absolute = !name.empty() && name.front() == '/'; // "\pest\x" is Windows spelling, below exeDir
     while (n.size() >= 2 && n[0] == '.' && n[1] == '/')
         n.erase(0, 2);
     while (!n.empty() && n.front() == '/')
@@ -92,7 +92,7 @@ std::string ProgramRelativePath(const std::string& exeDir, const std::string& na
     for (const char* ext : {".exe", ".bat"})
         if (endsWithNoCase(rel, ext))
             return rel.substr(0, rel.size() - 4);
-    return {};
+    return rel;
 }
 
 std::string ProgramPath(const std::string& exeDir, const std::string& name)

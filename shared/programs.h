@@ -12,15 +12,15 @@
 namespace nivor {
 
 // The executable-directory-relative path ("pest/PARREP") for a program
-// name as the workbench writes it, or "" for a name the table does not know
-// and that has no ".exe"/".bat" ending to drop. Accepts either separator, a
-// leading "\" or ".\", a leading `exeDir` and the fixed "C:\NIVOR2\bin\".
+// name as the workbench writes it: the table's name, else the name with a
+// ".exe"/".bat" ending dropped. Accepts either separator, a leading "\" or
+// ".\", a leading `exeDir` and the fixed "C:\NIVOR2\bin\". "" for an
+// absolute path elsewhere ("/bin/sh").
 std::string ProgramRelativePath(const std::string& exeDir, const std::string& name);
 
 // Full path of the program: exeDir joined with ProgramRelativePath, in the
-// spelling found on disk when the file exists in another case. A name the
-// table does not know and that ends in no ".exe"/".bat" is returned as a
-// native path unchanged.
+// spelling found on disk when the file exists in another case; an absolute
+// path elsewhere is returned unchanged.
 std::string ProgramPath(const std::string& exeDir, const std::string& name);
 
 } // namespace nivor

@@ -24,6 +24,7 @@ TEST(Programs, WindowsNamesMapToTheExecutableDirectory)
         {".\\pest\\RUNLHS", exe + "/pest/RUNLHS"},
         {exe + "\\NIVOR2_PEST_RUN.BAT", exe + "/NIVOR2_PEST_RUN"},
         {"C:\\NIVOR2\\bin\\NIVOR2_PROJPEST_RUN.BAT", exe + "/NIVOR2_PROJPEST_RUN"},
+        {"\\pest\\NEWTOOL", exe + "/pest/NEWTOOL"},
         {"/bin/echo", "/bin/echo"},
         {"/usr/lib/tool.exe", "/usr/lib/tool.exe"},
     };
