@@ -1,5 +1,6 @@
 #include "shared/numericallayers.h"
 
+#include "shared/cmasterp.h"
 #include "shared/notify.h"
 #include "shared/strformat.h"
 
@@ -249,4 +250,9 @@ int BuildNumericalLayers(int nhor, int* nn, float* horthk, float* delz, float* n
     if (n >= 2)
         nodeDepth[n - 1] = nodeDepth[n - 2] + delz[n - 2];
     return 1;
+}
+
+int BuildNumericalLayers(CMasterp& site, float* nodeDepth)
+{
+    return BuildNumericalLayers(site.nhor, &site.nn, site.horthk, site.delz, nodeDepth);
 }

@@ -27,4 +27,8 @@ constexpr float kMaxProfileDepth = 3000.0f;
 // nivor::Notify.
 int BuildNumericalLayers(int nhor, int* nn, float* horthk, float* delz, float* nodeDepth);
 
+// The same on a site record's nhor, nn, horthk and delz; nodeDepth has room for 300.
+struct CMasterp;
+int BuildNumericalLayers(CMasterp& site, float* nodeDepth);
+
 #endif

@@ -1,10 +1,12 @@
 #include "shared/numericallayers.h"
 
+#include "shared/cmasterp.h"
 #include "shared/notify.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -163,4 +165,20 @@ TEST(BuildNumericalLayers, RejectsHorizonCountsTheRecordCannotHold)
     int nn = 0;
     EXPECT_EQ(BuildNumericalLayers(0, &nn, horthk, delz, node), 0);
     EXPECT_EQ(BuildNumericalLayers(11, &nn, horthk, delz, node), 0);
+}
+
+TEST(BuildNumericalLayers, WorksOnTheSiteRecord)
+{
+    NotifyCapture capture;
+    auto site = std::make_unique<CMasterp>();
+    site->nhor = 3;
+    site->horthk[0] = 10;
+    site->horthk[1] = 30;
+    site->horthk[2] = 100;
+    float node[300] = {};
+    ASSERT_EQ(BuildNumericalLayers(*site, node), 1);
+    EXPECT_EQ(site->nn, 25);
+    EXPECT_EQ(site->delz[23], 3.0f);
+    EXPECT_EQ(site->delz[24], 0.0f);
+    EXPECT_EQ(node[24], 100.0f);
 }
