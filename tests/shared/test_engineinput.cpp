@@ -9,6 +9,7 @@
 #include "shared/notify.h"
 #include "shared/recordutil.h"
 #include "shared/store.h"
+#include "shared/strformat.h"
 #include "writer/writeoutnivor.h"
 
 #include "tempdir.h"
@@ -572,4 +573,34 @@ TEST(EngineInput, LibraryExportReportsThroughItsResult)
     ASSERT_EQ(g_libraryMessages.size(), 1u);
     EXPECT_EQ(g_libraryMessages[0], "NIVOR2|3|Can't Open qvdatcomments.dat");
     write_out_NIVOR_SetMessageSink(nullptr);
+}
+
+TEST(EngineInput, ShippedTemplatesHoldEveryBlockInOrder)
+{
+    Folders f;
+    Scenario sc;
+    sc.Save(f.scenario.path());
+    for (const char* name : {"qvdatcomments.dat", "qvinit.dat"}) {
+        std::string bytes;
+        ASSERT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/" + name, bytes).ok) << name;
+        f.startup.write(name, bytes);
+    }
+    const EngineFileResult r = WriteEngineInputFiles(f.scenario.path(), f.startup.path());
+    ASSERT_TRUE(r.ok) << r.message;
+
+    const std::string out = f.scenario.read("newout.dat");
+    size_t at = 0;
+    for (int section = 1; section <= 34; ++section) {
+        if (section == 33)
+            continue; // replaced by the fixed banner
+        const std::string title = nivor::StrFormat("= %-2d ", section);
+        const size_t found = out.find(title, at);
+        ASSERT_NE(found, std::string::npos) << section;
+        at = found;
+    }
+    EXPECT_EQ(out.find("= 33 "), std::string::npos);
+    const std::string init = f.scenario.read("newint.dat");
+    EXPECT_LT(init.find("= 1  WATER"), init.find("= 2  SOIL CHEMISTRY"));
+    EXPECT_LT(init.find("= 3  ORGANIC"), init.find("= 4  PESTICIDE"));
+    EXPECT_EQ(init.find("-333.0"), init.find("\n-333.0  15.0  \n") + 1); // sample data is not copied
 }
