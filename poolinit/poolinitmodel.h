@@ -48,6 +48,7 @@ public:
     long long LastDay() const { return 365LL * m_in.years + m_in.startDay; }
     const LayerData& layer(int i) const { return m_layers[i]; }  // 1-based
     double uptakeShare(int doy) const { return m_F[doy]; }       // 1..365
+    int dayOfYear() const { return m_doy; }                      // of the last day run
 
 private:
     const PoolInitInput& m_in;
