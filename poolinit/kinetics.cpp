@@ -196,8 +196,10 @@ void NutrientKinetics::nutder(double* y, double* dy) const
     const double EF = efden2 * P;
     double X[6] = {}, J[6] = {};
     double Gsum = 0.0, Z = 0.0;
-    if (Den < 0.0) {
-        const double dsum = d[1] + d[2] + d[3] + d[4] + d[5];
+    const double dsum = d[1] + d[2] + d[3] + d[4] + d[5];
+    // With no decay factor at all there is no pool to share the oxidised
+    // carbon out by (0/0); nothing is taken rather than filling the state with NaN.
+    if (Den < 0.0 && dsum != 0.0) {
         double Xsum = 0.0;
         for (int k = 1; k <= 5; ++k) {
             X[k] = (d[k] / dsum) * (Den * (-EF));

@@ -206,3 +206,30 @@ TEST(Kinetics, DeathCappedAtThePopulationWithAWarningBelowZero)
     EXPECT_EQ(console.str(),
               "WARNING -- POPULATION BELOW MINIMUM LIKELY -- DETECTED BY REMAIN CHECK ON AUTOTROPH POPULATION\n");
 }
+
+TEST(Kinetics, DenitrificationTakesCarbonByDecayFactors)
+{
+    PoolInitInput in = FastPoolOnly();
+    in.decayA = {0, 0, 0, 0, 0, 0};
+    in.rateA[3] = 1e-6;  // denitrification
+    std::ostringstream console;
+    NutrientKinetics k(in, console);
+    StandardConditions(k);
+    k.conditions.W = 85.0;  // wet: anaerobic factor above 0, f3 = 0.1667
+    LayerState y{}, dy{};
+    y[2] = 100.0;
+    y[9] = 10.0;
+    y[11] = 1e-4;
+    k.nutder(y.data(), dy.data());  // no decay factor: nothing to take carbon from
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_FALSE(std::isnan(dy[i])) << i;
+    EXPECT_EQ(dy[2], 0.0);
+
+    in.decayA = {0, 1, 3, 0, 0, 0};  // pool 2 gives three quarters, pool 1 (empty) none
+    y[1] = 0.0;
+    k.nutder(y.data(), dy.data());
+    EXPECT_LT(dy[2], 0.0);
+    EXPECT_EQ(dy[1], 0.0);
+    EXPECT_LT(dy[13] + dy[16], 0.0);  // nitrate denitrified, split by f3
+    EXPECT_NEAR(dy[16] / (dy[13] + dy[16]), poolinit::moisfc(85.0).f3, 1e-12);
+}

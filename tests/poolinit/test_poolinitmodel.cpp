@@ -198,3 +198,37 @@ TEST(PoolInitModel, ResidueSplitFollowsItsCarbonToNitrogenRatio)
         EXPECT_NEAR(m.layer(1).RB - rb, c.fastShare * carbon, 1e-15) << c.residueCN;
     }
 }
+
+TEST(PoolInitModel, UptakeLowersTheWorkingNitrogenNotTheStateRow)
+{
+    PoolInitInput in = ZeroRateInput(1);
+    in.decayA = {0, 0, 0.02, 0, 0, 0};  // the fast pool mineralises ammonium
+    in.cn[2] = 10;
+    in.layers[1].initial[2] = 20;
+    in.seasonalUptake = 400;
+    std::ostringstream console;
+    PoolInitModel m(in, console);
+    m.SetUp();
+    m.DayZero();
+    m.BuildUptakeTable();
+    int limited = 0, partial = 0;
+    for (int day = 1; day <= 365; ++day) {
+        const poolinit::DayTotals T = m.Day(day);
+        const poolinit::LayerData& l = m.layer(1);
+        const double cn = 0.1 * (20 * l.theta);
+        const double available = l.Y[12] * cn;  // the state row: before the uptake
+        const double demand = 400 * m.uptakeShare(m.dayOfYear());
+        if (demand >= available) {
+            EXPECT_EQ(T[11], 0.0) << day;
+            ++limited;
+        } else {
+            EXPECT_NEAR(T[11], available - demand, 1e-9) << day;
+            if (demand > 0)
+                ++partial;
+        }
+        EXPECT_NEAR(T[11], l.NH4 * cn, 1e-12);
+        EXPECT_EQ(T[10], 0.0);  // no nitrification without autotroph activity
+    }
+    EXPECT_GT(partial, 0);
+    EXPECT_GT(limited, 0);
+}
