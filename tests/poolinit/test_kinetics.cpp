@@ -83,6 +83,29 @@ TEST(Kinetics, HandComputedDecayOfTheFastPool)
     EXPECT_EQ(console.str(), "");
 }
 
+TEST(Kinetics, TransferToAnotherPoolKeepsItsNitrogen)
+{
+    // Half of the fast residue's decay moves to the fast humus pool (C:N 10 -> 20):
+    // that carbon carries its nitrogen, so the humus pool receives twice the carbon,
+    // and the difference is taken from the carbon dioxide term.
+    PoolInitInput in = FastPoolOnly();
+    in.ftof = 0.5;
+    in.cn[3] = 20;
+    std::ostringstream console;
+    NutrientKinetics k(in, console);
+    StandardConditions(k);
+    LayerState y{}, dy{};
+    y[2] = 100.0;
+    y[7] = 10.0;
+    k.nutder(y.data(), dy.data());
+    const double D2 = 0.09083767920597839;  // as in the hand-computed decay
+    EXPECT_NEAR(dy[2], -D2, 1e-15);
+    EXPECT_NEAR(dy[3], D2, 1e-15);
+    EXPECT_NEAR(dy[6], -0.733 * 0.5 * D2 + 0.5 * D2, 1e-15);
+    EXPECT_NEAR(dy[7], 0.5 * D2 * 0.267, 1e-15);
+    EXPECT_NEAR(dy[12], (0.5 * D2 / 10 - 0.267 * 0.5 * D2 * 0.125) / 2800, 1e-20);
+}
+
 TEST(Kinetics, DecayThatNeedsNitrogenStopsWithoutMineralNitrogen)
 {
     PoolInitInput in = FastPoolOnly();
@@ -101,8 +124,10 @@ TEST(Kinetics, DecayThatNeedsNitrogenStopsWithoutMineralNitrogen)
     y[11] = 1e-7;
     y[12] = 1e-7;
     k.nutder(y.data(), dy.data());
-    EXPECT_LT(dy[2], 0.0);
-    EXPECT_LT(dy[15], 0.0);                    // immobilised from nitrate
+    // The need of about 7.6e-7 mol/L exceeds the 2e-7 there is: the decay
+    // shrinks to what 2e-7 mol/L allows, 2e-7 x 2800 / (0.033375 - 1/100).
+    EXPECT_NEAR(dy[2], -2e-7 * 2800 / (0.033375 - 0.01), 1e-15);
+    EXPECT_NEAR(dy[15], -1e-7, 1e-20);         // immobilised from nitrate
     EXPECT_NEAR(dy[18], dy[15], 1e-22);        // and as much from ammonium
 }
 
@@ -186,6 +211,7 @@ TEST(Kinetics, DeathCappedAtThePopulationWithAWarningBelowZero)
 {
     PoolInitInput in = FastPoolOnly();
     in.deathA = {0, 1e-20, 0, 0};
+    in.misc[6] = 2.0;  // 2 population units a ug C
     std::ostringstream console;
     NutrientKinetics k(in, console);
     StandardConditions(k);
@@ -193,7 +219,7 @@ TEST(Kinetics, DeathCappedAtThePopulationWithAWarningBelowZero)
     y[7] = 10.0;
     k.nutder(y.data(), dy.data());
     EXPECT_EQ(dy[7], -10.0);            // the whole population dies, no more
-    EXPECT_NEAR(dy[3], 10.0, 1e-12);    // into the fast humus pool
+    EXPECT_NEAR(dy[3], 5.0, 1e-12);     // its 5 ug C go to the fast humus pool
     EXPECT_EQ(console.str(), "");
 
     y[7] = -1.0;  // possible inside a Runge-Kutta stage
@@ -232,4 +258,29 @@ TEST(Kinetics, DenitrificationTakesCarbonByDecayFactors)
     EXPECT_EQ(dy[1], 0.0);
     EXPECT_LT(dy[13] + dy[16], 0.0);  // nitrate denitrified, split by f3
     EXPECT_NEAR(dy[16] / (dy[13] + dy[16]), poolinit::moisfc(85.0).f3, 1e-12);
+}
+
+TEST(Kinetics, AmmoniumLossesShrinkTogetherToWhatThereIs)
+{
+    // Nitrification takes all the ammonium and volatilisation a little more:
+    // both shrink in proportion so that together they take exactly y12, and
+    // nitrate gains what nitrification kept.
+    PoolInitInput in = FastPoolOnly();
+    in.decayA[2] = 0.0;
+    in.rateA[2] = 1e6;  // nitrification
+    in.misc[3] = 0.0;   // autotrophs assimilate nothing: all nitrified ammonium is the term Q
+    std::ostringstream console;
+    NutrientKinetics k(in, console);
+    StandardConditions(k);
+    k.conditions.z = 1.0;
+    LayerState y{}, dy{};
+    y[8] = 1.0;
+    y[12] = 1e-3;
+    const double vol = poolinit::phflux(y.data(), k.conditions);
+    ASSERT_LT(vol, 0.0);
+    k.nutder(y.data(), dy.data());
+    EXPECT_EQ(dy[12], -1e-3);
+    EXPECT_NEAR(dy[17] + dy[19], -1e-3, 1e-18);
+    EXPECT_NEAR(dy[17] / dy[19], vol / -1e-3, 1e-12);
+    EXPECT_NEAR(dy[11], -dy[19], 1e-18);
 }
