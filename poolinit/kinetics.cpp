@@ -82,12 +82,12 @@ NutrientKinetics::NutrientKinetics(const PoolInitInput& constants, std::ostream&
 {
 }
 
-void NutrientKinetics::nutder(double* y, double* dy) const
+void NutrientKinetics::prcrat(double* y, ProcessRates& r) const
 {
     const PoolInitInput& in = m_in;
     const LayerConditions& c = conditions;
     const double M3 = in.misc[3], efden1 = in.misc[4], efden2 = in.misc[5];
-    const double M6 = in.misc[6], M7 = in.misc[7], M8 = in.misc[8];
+    const double M6 = in.misc[6], M8 = in.misc[8];
     const double* CN = in.cn.data();
     const double* d = in.decayA.data();
 
@@ -195,7 +195,7 @@ void NutrientKinetics::nutder(double* y, double* dy) const
     }
     const double EF = efden2 * P;
     double X[6] = {}, J[6] = {};
-    double Gsum = 0.0, Z = 0.0;
+    double G[6] = {}, Z = 0.0;
     const double dsum = d[1] + d[2] + d[3] + d[4] + d[5];
     // With no decay factor at all there is no pool to share the oxidised
     // carbon out by (0/0); nothing is taken rather than filling the state with NaN.
@@ -212,7 +212,7 @@ void NutrientKinetics::nutder(double* y, double* dy) const
             }
             const double R = (1.0 - FTR[k]) * X[k];
             J[k] = (R / CN[k] - 0.267 * R * 0.125) / P;
-            Gsum += X[k] * efden1;
+            G[k] = X[k] * efden1;
             Xsum += X[k];
         }
         Z = Xsum / (-EF);
@@ -244,9 +244,65 @@ void NutrientKinetics::nutder(double* y, double* dy) const
         y[10] = 0.0;
     }
 
+    r.P = P;
+    r.f3 = f3;
+    for (int k = 1; k <= 5; ++k) {
+        r.D[k] = D[k];
+        r.X[k] = X[k];
+        r.I[k] = I[k];
+        r.J[k] = J[k];
+        r.G[k] = G[k];
+    }
+    r.Sn = Sn;
+    r.Z = Z;
+    r.U1 = U1;
+    r.U2 = U2;
+    r.U3 = U3;
+    r.V2 = V2;
+    r.Q = Q;
+    r.Kt[1] = Kt1;
+    r.Kt[2] = Kt2;
+    r.Kt[3] = Kt3;
+    r.Kt[4] = Kt4;
+    r.Kt[5] = Kt5;
+    r.Kt[6] = Kt6;
+    r.Ctsum = Ctsum;
+    r.Hy = Hy;
+    r.death[1] = death1;
+    r.death[2] = death2;
+    r.death[3] = death3;
+}
+
+void NutrientKinetics::nutder(double* y, double* dy) const
+{
+    ProcessRates r;
+    prcrat(y, r);
     // 13. Ammonia volatilisation, only at the surface layer's depth of 1 cm.
-    double Vol = c.z == 1.0 ? phflux(y, c) : 0.0;
-    double Isum = I[1] + I[2] + I[3] + I[4] + I[5];
+    r.Vol = conditions.z == 1.0 ? phflux(y, conditions) : 0.0;
+    r.Gsum = r.G[1] + r.G[2] + r.G[3] + r.G[4] + r.G[5];
+    r.Isum = r.I[1] + r.I[2] + r.I[3] + r.I[4] + r.I[5];
+    omnidc(y, r, dy);
+}
+
+void NutrientKinetics::omnidc(const double* y, ProcessRates& r, double* dy) const
+{
+    const PoolInitInput& in = m_in;
+    const LayerConditions& c = conditions;
+    const double M6 = in.misc[6], M7 = in.misc[7], M8 = in.misc[8];
+    const double P = r.P, f3 = r.f3, U1 = r.U1, U2 = r.U2, U3 = r.U3, V2 = r.V2, Hy = r.Hy, Gsum = r.Gsum;
+    const double Kt1 = r.Kt[1], Kt2 = r.Kt[2], Kt3 = r.Kt[3], Kt4 = r.Kt[4], Kt5 = r.Kt[5], Kt6 = r.Kt[6];
+    const double Ctsum = r.Ctsum;
+    double* D = r.D;
+    double* X = r.X;
+    double* J = r.J;
+    double& Sn = r.Sn;
+    double& Z = r.Z;
+    double& Q = r.Q;
+    double& Vol = r.Vol;
+    double& Isum = r.Isum;
+    double& death1 = r.death[1];
+    double& death2 = r.death[2];
+    double& death3 = r.death[3];
 
     // 14. Organic pools, capped so that none goes below 0.
     dy[1] = -(D[1] + X[1]);

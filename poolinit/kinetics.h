@@ -47,6 +47,25 @@ double o2sol(double TK);
 // Ammonia volatilisation rate (not above 0) of a layer with state y.
 double phflux(const double* y, const LayerConditions& cond);
 
+// The process rates of one evaluation, handed from the rate part to the
+// assembly of the 20 derivatives (1-based arrays over the five pools).
+struct ProcessRates {
+    double P = 0.0;   // ug N/g soil per mol N/L of soil water
+    double f3 = 0.0;  // split of denitrification
+    double D[6] = {}; // aerobic decay, ug C/g soil per day
+    double X[6] = {}; // decay driven by nitrate reduction
+    double I[6] = {}; // ammonium term of the aerobic decay (mol N/L)
+    double J[6] = {}; // nitrogen released by the nitrate-driven decay
+    double G[6] = {}; // carbon to the anaerobic heterotrophs
+    double Sn = 0.0, Z = 0.0;            // immobilised from nitrate; nitrate denitrified
+    double U1 = 0.0, U2 = 0.0, U3 = 0.0; // carbon assimilated by the three populations
+    double V2 = 0.0, Q = 0.0;            // autotroph nitrogen uptake; nitrification term
+    double Kt[7] = {}, Ctsum = 0.0;      // carbon received by transfers; their CO2 difference
+    double Hy = 0.0;                     // urea hydrolysis
+    double death[4] = {};
+    double Vol = 0.0, Gsum = 0.0, Isum = 0.0;
+};
+
 class NutrientKinetics {
 public:
     // console receives the population warnings, one line each.
@@ -60,6 +79,11 @@ public:
     void nutder(double* y, double* dy) const;
 
 private:
+    // Process rates from the state and the conditions; may clear y[10].
+    void prcrat(double* y, ProcessRates& r) const;
+    // The 20 rates, capped so that no pool or mineral form goes below 0.
+    void omnidc(const double* y, ProcessRates& r, double* dy) const;
+
     const PoolInitInput& m_in;
     std::ostream& m_console;
 };

@@ -110,7 +110,7 @@ ListReader::ListReader(const std::string& text, std::string name) : m_name(std::
     }
 }
 
-void ListReader::SkipTitles()
+void ListReader::echo()
 {
     m_col = 0;
     while (m_line < m_lines.size() && !m_lines[m_line].empty() && m_lines[m_line][0] == '=')

@@ -25,7 +25,7 @@ bool ParsePoolInitInput(const std::string& text, const std::string& name, PoolIn
     in = PoolInitInput{};
     ListReader reader(text, name);
     auto group = [&](const std::vector<ListItem>& items) {
-        reader.SkipTitles();
+        reader.echo();
         return reader.Read(items, error);
     };
 
@@ -37,7 +37,7 @@ bool ParsePoolInitInput(const std::string& text, const std::string& name, PoolIn
         !group(Reals(&in.kp[1], 3)) || !group(Reals(&in.cn[1], 9)))
         return false;
 
-    reader.SkipTitles();
+    reader.echo();
     const int drivingLine = reader.NextLine();
     if (!reader.Read({ListItem::Real(in.minAirTemperature), ListItem::Real(in.maxAirTemperature),
                       ListItem::Integer(in.hemisphere), ListItem::Integer(in.uptakeStartDay),
@@ -62,7 +62,7 @@ bool ParsePoolInitInput(const std::string& text, const std::string& name, PoolIn
         return false;
     }
 
-    reader.SkipTitles();
+    reader.echo();
     const int countLine = reader.NextLine();
     if (!reader.Read({ListItem::Integer(in.layerCount)}, error))
         return false;
@@ -80,7 +80,7 @@ bool ParsePoolInitInput(const std::string& text, const std::string& name, PoolIn
                          error))
             return false;
     }
-    reader.SkipTitles();
+    reader.echo();
     for (int i = 1; i <= in.layerCount; ++i) {
         if (!reader.Read(Reals(&in.layers[i].initial[1], 9), error))
             return false;

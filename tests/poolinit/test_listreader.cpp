@@ -117,19 +117,19 @@ TEST(ListReader, IntegersMustBeWholeNumbers)
     }
 }
 
-TEST(ListReader, SkipTitlesStopsAtTheFirstOtherLine)
+TEST(ListReader, echoStopsAtTheFirstOtherLine)
 {
     ListReader reader("= A\n=B\n\n1 2\n= C\n3\n", "f");
     double a = 0, b = 0, c = 0;
     std::string error;
-    reader.SkipTitles();
+    reader.echo();
     EXPECT_EQ(reader.NextLine(), 3);  // a blank line is not a title
     ASSERT_TRUE(reader.Read({ListItem::Real(a), ListItem::Real(b)}, error)) << error;
-    reader.SkipTitles();
+    reader.echo();
     ASSERT_TRUE(reader.Read({ListItem::Real(c)}, error)) << error;
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
     EXPECT_EQ(c, 3);
-    reader.SkipTitles();
+    reader.echo();
     EXPECT_TRUE(reader.AtEnd());
 }
