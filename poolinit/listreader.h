@@ -34,7 +34,7 @@ public:
     // The text is split into lines (LF or CR LF); name is used in messages.
     ListReader(const std::string& text, std::string name);
 
-    // Skips title lines ("echo"), those whose first character is "=", so that the next
+    // Skips title lines, those whose first character is "=", so that the next
     // read starts at the first line that is not one. A blank line is not a title.
     void echo();
 

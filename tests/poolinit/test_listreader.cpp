@@ -117,7 +117,7 @@ TEST(ListReader, IntegersMustBeWholeNumbers)
     }
 }
 
-TEST(ListReader, echoStopsAtTheFirstOtherLine)
+TEST(ListReader, EchoSkipsTitlesUpToTheFirstOtherLine)
 {
     ListReader reader("= A\n=B\n\n1 2\n= C\n3\n", "f");
     double a = 0, b = 0, c = 0;
