@@ -224,11 +224,11 @@ void NutrientKinetics::prcrat(double* y, ProcessRates& r) const
     const double CwMin = Cw < 0.0001 ? 0.0001 : Cw;
     const double E[4] = {0.0, 15.19, 12.64, 12.83};
     double base[4] = {};
-    for (int r = 1; r <= 3; ++r) {
-        const double pop = y[6 + r];
+    for (int p = 1; p <= 3; ++p) {
+        const double pop = y[6 + p];
         if (pop < 0.0)
             continue;
-        base[r] = pop * (h * (1.0 / f1p) * (1.0 / o) * (in.deathA[r] * B) * (1.0 / Arr(E[r] + 12.3 * c.a2, TK)) *
+        base[p] = pop * (h * (1.0 / f1p) * (1.0 / o) * (in.deathA[p] * B) * (1.0 / Arr(E[p] + 12.3 * c.a2, TK)) *
                          pop * (1.0 / g));
     }
     double death1 = base[1] / CwMin;
