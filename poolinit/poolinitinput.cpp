@@ -49,9 +49,9 @@ bool ParsePoolInitInput(const std::string& text, const std::string& name, PoolIn
                      error))
         return false;
     const std::string drivingWhere = name + ":" + std::to_string(drivingLine) + ": ";
-    // The uptake table covers one year; a longer window, or none with uptake
-    // to spread over it, has no meaning.
-    if (in.uptakeLength > kDaysPerYear || (in.uptakeLength < 1 && in.seasonalUptake != 0.0)) {
+    // The uptake table covers one year: uptake spread over no days, or over
+    // more than a year, has no meaning. Without uptake the window is unused.
+    if (in.seasonalUptake != 0.0 && (in.uptakeLength < 1 || in.uptakeLength > kDaysPerYear)) {
         error = drivingWhere + "the uptake period of " + std::to_string(in.uptakeLength) +
                 " days is outside 1 to 365";
         return false;

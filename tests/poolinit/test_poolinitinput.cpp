@@ -117,9 +117,11 @@ TEST(PoolInitInput, NoUptakeNeedsNoWindow)
 {
     PoolInitInput in = ZeroRateInput(0);
     in.seasonalUptake = 0;
-    in.uptakeLength = 0;
-    PoolInitInput got;
-    std::string error;
-    EXPECT_TRUE(Parse(PoolInitText(in), got, error)) << error;
-    EXPECT_EQ(got.layerCount, 0);
+    for (int length : {0, -5, 400}) {
+        in.uptakeLength = length;
+        PoolInitInput got;
+        std::string error;
+        EXPECT_TRUE(Parse(PoolInitText(in), got, error)) << error;
+        EXPECT_EQ(got.uptakeLength, length);
+    }
 }
