@@ -141,9 +141,10 @@ ChartBuildResult build3D(const PlotRequest& req)
     const size_t cells = static_cast<size_t>(s.subsets) * s.points;
     s.z.assign(cells, 0.0);
     s.zDrawn.assign(cells, false);
+    // A short file reads as missing values: those cells are not drawn.
     for (size_t i = 0; i < cells && i < zs.size(); ++i) {
         s.z[i] = zs[i];
-        s.zDrawn[i] = true;
+        s.zDrawn[i] = zs[i] != kMissing;
     }
     ChartBuildResult r;
     r.ok = true;
