@@ -28,7 +28,7 @@ CAutoPlot::CAutoPlot(QWidget* parent, std::string scenarioDir)
         "subplot defined within that file."), this));
     m_list = new QListWidget(this);
     m_list->setObjectName(QString::number(IDC_PLOT_LIST));
-    m_list->setSortingEnabled(true);
+    // Kept in the order ListPlotFiles gives: sorted without regard to case.
     layout->addWidget(m_list);
     m_timeConvert = new QCheckBox(
         QStringLiteral("Convert time axis to character based equivalent \n(ex. day 56 in 1992 becomes Feb 25 1992)"), this);
