@@ -152,6 +152,12 @@ QChart* ChartWidget::buildPanel(const std::vector<int>& axes, bool first, bool l
             hi = d.yAxes[a].max;
         if (hi <= lo)
             hi = lo + 1;
+        // A little room above and below, so that markers at the extremes show whole.
+        const double pad = (hi - lo) * 0.04;
+        if (!d.yAxes[a].fixedMin && !(bars && lo == 0.0))
+            lo -= pad;
+        if (!d.yAxes[a].fixedMax)
+            hi += pad;
         y->setRange(lo, hi);
         if (!d.yAxes[a].fixedMin && !d.yAxes[a].fixedMax)
             y->applyNiceNumbers();
@@ -290,6 +296,10 @@ QChart* ChartWidget::buildPanel(const std::vector<int>& axes, bool first, bool l
                 }
         });
     }
+    // Unlabelled subsets (list 2 of types 7 to 12) stay out of the legend.
+    for (QLegendMarker* m : chart->legend()->markers())
+        if (m->label().isEmpty())
+            m->setVisible(false);
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
 }

@@ -50,12 +50,19 @@ void Plot3DWidget::setRotation(double yaw, double pitch)
     update();
 }
 
+double Plot3DWidget::along(double i, int n) const
+{
+    // Surfaces span the floor edge to edge; bars sit in the middle of their cells.
+    if (m_desc.surface.type == 2)
+        return n <= 0 ? 0.0 : -1.0 + (2.0 * i + 1.0) / n;
+    return n <= 1 ? 0.0 : -1.0 + 2.0 * i / (n - 1);
+}
+
 Plot3DWidget::Vec3 Plot3DWidget::model(double subset, double point, double value) const
 {
     const Chart3D& s = m_desc.surface;
-    auto spread = [](double i, int n) { return n <= 1 ? 0.0 : -1.0 + 2.0 * i / (n - 1); };
-    const double x = spread(point, s.points);
-    const double z = spread(subset, s.subsets);
+    const double x = along(point, s.points);
+    const double z = along(subset, s.subsets);
     const double y = -1.0 + 2.0 * (value - m_zMin) / (m_zMax - m_zMin);
     return {x, y * 0.8, z};
 }
@@ -118,11 +125,11 @@ void Plot3DWidget::paintEvent(QPaintEvent*)
     p.drawPolygon(floor);
     p.setPen(QPen(QColor(200, 200, 200), 0.8));
     for (int i = 0; i < s.points; ++i) {
-        const double x = s.points <= 1 ? 0.0 : -1.0 + 2.0 * i / (s.points - 1);
+        const double x = along(i, s.points);
         p.drawLine(corner(x, floorY, -1), corner(x, floorY, 1));
     }
     for (int k = 0; k < s.subsets; ++k) {
-        const double z = s.subsets <= 1 ? 0.0 : -1.0 + 2.0 * k / (s.subsets - 1);
+        const double z = along(k, s.subsets);
         p.drawLine(corner(-1, floorY, z), corner(1, floorY, z));
     }
     // Faces, far ones first.
@@ -171,8 +178,8 @@ void Plot3DWidget::paintEvent(QPaintEvent*)
                         p.drawLine(valuePosition(k, i), valuePosition(k + 1, i));
         }
     } else {
-        const double halfX = s.points > 1 ? 0.35 * 2.0 / (s.points - 1) : 0.3;
-        const double halfZ = s.subsets > 1 ? 0.35 * 2.0 / (s.subsets - 1) : 0.3;
+        const double halfX = 0.7 / std::max(1, s.points);
+        const double halfZ = 0.7 / std::max(1, s.subsets);
         const double zeroY = model(0, 0, std::clamp(0.0, m_zMin, m_zMax)).y;
         for (int k = 0; k < s.subsets; ++k)
             for (int i = 0; i < s.points; ++i) {
@@ -218,14 +225,14 @@ void Plot3DWidget::paintEvent(QPaintEvent*)
     const double edgeX = nearXPositive ? 1.15 : -1.15;
     const int pointStep = std::max(1, s.points / 8), subsetStep = std::max(1, s.subsets / 8);
     for (int i = 0; i < s.points; i += pointStep) {
-        const double x = s.points <= 1 ? 0.0 : -1.0 + 2.0 * i / (s.points - 1);
+        const double x = along(i, s.points);
         const QString label = s.type == 2 ? (i < static_cast<int>(s.pointLabels.size()) ? qs(s.pointLabels[i]) : QString())
                                           : (i < static_cast<int>(s.pointValues.size()) ? number(s.pointValues[i]) : QString());
         const QPointF at = corner(x, floorY, edgeZ);
         p.drawText(QRectF(at.x() - 40, at.y() - 8, 80, 16), Qt::AlignCenter, label);
     }
     for (int k = 0; k < s.subsets; k += subsetStep) {
-        const double z = s.subsets <= 1 ? 0.0 : -1.0 + 2.0 * k / (s.subsets - 1);
+        const double z = along(k, s.subsets);
         const QString label = s.type == 2 ? (k < static_cast<int>(s.subsetLabels.size()) ? qs(s.subsetLabels[k]) : QString())
                                           : (k < static_cast<int>(s.subsetValues.size()) ? number(s.subsetValues[k]) : QString());
         const QPointF at = corner(edgeX, floorY, z);

@@ -39,6 +39,7 @@ private:
     };
     // Model space: x across the points, y up, z along the subsets; each in -1..1.
     Vec3 model(double subset, double point, double value) const;
+    double along(double index, int count) const;
     QPointF project(const Vec3& v) const;
     double depth(const Vec3& v) const;
     QRectF plotArea() const;

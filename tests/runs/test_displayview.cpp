@@ -350,3 +350,69 @@ TEST(CDisplayView, PrintsToPdf)
     ASSERT_TRUE(view.SaveAsPdf(tmp.file("chart.pdf")));
     EXPECT_EQ(tmp.read("chart.pdf").substr(0, 5), "%PDF-");
 }
+
+TEST(CDisplayView, EveryPlotTypeBuildsAndDraws)
+{
+    struct Case {
+        int type;
+        int c1, c2, c3;
+        int panels;
+        const char* file;
+    };
+    const std::vector<Case> cases = {
+        {1, 2, 0, 0, 1, "type01.png"}, {2, 1, 1, 0, 1, "type02.png"}, {3, 1, 2, 0, 2, "type03.png"},
+        {4, 1, 1, 0, 1, "type04.png"}, {5, 1, 1, 1, 3, "type05.png"}, {6, 1, 1, 1, 1, "type06.png"},
+        {7, 2, 1, 0, 1, "type07.png"}, {8, 2, 0, 0, 1, "type08.png"}, {9, 1, 0, 0, 1, "type09.png"},
+        {10, 1, 0, 0, 1, "type10.png"}, {11, 2, 0, 0, 1, "type11.png"}, {13, 1, 0, 0, 1, "type13.png"},
+    };
+    TempDir tmp;
+    for (const Case& k : cases) {
+        Request q(k.type, 6);
+        if (k.type == 10)
+            q.texts("Layer", {"0-10", "0-10", "10-30", "10-30", "30-60", "60-90"});
+        else if (k.type == 11)
+            q.texts("Date", {"5-1-1992", "5-8-1992", "5-15-1992", "5-22-1992", "5-29-1992", "6-5-1992"});
+        else
+            q.floats("x", {1, 2, 3, 4, 5, 6});
+        const int subsets = k.c1 + k.c2 + k.c3;
+        for (int s = 0; s < subsets; ++s) {
+            std::vector<float> v;
+            for (int i = 0; i < 6; ++i)
+                v.push_back(static_cast<float>((s + 1) * 10 + i * (s % 2 ? -1.5 : 2) + s * i * i));
+            if (k.type == 11 && s == 1)
+                v[2] = -99.0f;
+            q.floats("Series " + std::to_string(s + 1), v);
+        }
+        q.r.info.seriesCount[0] = k.c1;
+        q.r.info.seriesCount[1] = k.c2;
+        q.r.info.seriesCount[2] = k.c3;
+        q.r.hasPointLabels = k.type == 7 || k.type == 8;
+        q.r.pointLabels = {"Jan", "Feb", "Mar", "Apr", "May", "Jun"};
+        SetPlotText(q.r.info.title, "Plot type " + std::to_string(k.type));
+        SetPlotText(q.r.info.xLabel, "X label");
+        SetPlotText(q.r.info.yLabel, "Y label");
+        SetPlotText(q.r.info.y2Label, "Y2 label");
+        SetPlotText(q.r.info.y3Label, "Y3 label");
+        CDisplayView view(q.r, nullptr);
+        ASSERT_NE(view.Chart2D(), nullptr) << "type " << k.type;
+        EXPECT_EQ(view.Chart2D()->charts().size(), k.panels) << "type " << k.type;
+        const QImage image = view.RenderImage(QSize(720, 480));
+        ASSERT_TRUE(image.save(QString::fromStdString(renderPath(tmp, k.file))));
+        EXPECT_GT(countColour(image, Qt::red) + countColour(image, Qt::black, 10), 20) << "type " << k.type;
+    }
+
+    // The labelled 3-D kind draws bars in alternating blues.
+    Request b(2, 6, true);
+    b.texts("Crop", {"maize", "maize", "maize", "wheat", "wheat", "wheat"})
+        .texts("Month", {"May", "Jun", "Jul", "May", "Jun", "Jul"})
+        .floats("Yield", {1, 3, 5, 2, 4, 6});
+    b.r.columns = {"Yield"};
+    SetPlotText(b.r.info.title, "Yield by crop");
+    SetPlotText(b.r.info.caption, "Yield (t/ha)");
+    CDisplayView bars(b.r, nullptr);
+    ASSERT_NE(bars.Chart3D(), nullptr);
+    const QImage image = bars.RenderImage(QSize(720, 520));
+    ASSERT_TRUE(image.save(QString::fromStdString(renderPath(tmp, "bars-3d.png"))));
+    EXPECT_GT(countColour(image, QColor(11, 75, 214), 60), 50);
+    EXPECT_GT(countColour(image, QColor(24, 169, 217), 60), 50);
+}
