@@ -9,6 +9,7 @@
 #include <QDateTimeAxis>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -81,7 +82,39 @@ ChartWidget::ChartWidget(const ChartDescription& chart, QWidget* parent) : QWidg
         layout->addWidget(view, std::max(1, static_cast<int>(std::lround(fraction * 100))));
         m_charts << c;
         m_views << view;
+        view->viewport()->installEventFilter(this);
     }
+}
+
+int ChartWidget::categoryAt(int panel, const QPoint& pos) const
+{
+    if (m_desc.kind != ChartKind::Category || panel < 0 || panel >= m_charts.size())
+        return -1;
+    QChart* chart = m_charts[panel];
+    const QPointF scene = m_views[panel]->mapToScene(pos);
+    const QPointF at = chart->mapFromScene(scene);
+    const QRectF area = chart->plotArea();
+    if (at.y() <= area.bottom() || at.y() > area.bottom() + 40 || at.x() < area.left() || at.x() > area.right())
+        return -1;
+    const int n = static_cast<int>(m_desc.xAxis.categories.size());
+    if (n == 0)
+        return -1;
+    const int index = static_cast<int>((at.x() - area.left()) / area.width() * n);
+    return std::clamp(index, 0, n - 1);
+}
+
+bool ChartWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int p = 0; p < m_views.size(); ++p)
+            if (watched == m_views[p]->viewport()) {
+                const auto* me = static_cast<QMouseEvent*>(event);
+                const int index = categoryAt(p, me->position().toPoint());
+                if (index >= 0)
+                    emit hit({ChartHit::Point, -1, index});
+            }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QChart* ChartWidget::buildPanel(const std::vector<int>& axes, bool first, bool last)

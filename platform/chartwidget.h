@@ -28,8 +28,16 @@ public:
     // Qt's x coordinate of a description x value (milliseconds for dates).
     static double toChartX(const ChartDescription& chart, double x);
 
+    // The category (0-based) under a point of a panel's view, -1 when the
+    // point is not below the plot area of a category chart.
+    int categoryAt(int panel, const QPoint& viewportPos) const;
+
 signals:
     void hit(const ChartHit& hit);
+
+protected:
+    // A click on a category label reports a Point hit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QChart* buildPanel(const std::vector<int>& axes, bool first, bool last);

@@ -12,6 +12,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
+#include <QMouseEvent>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QLegendMarker>
@@ -254,13 +256,25 @@ TEST(CDisplayView, StackedAndCategoryCharts)
     auto* series = qobject_cast<QBarSeries*>(chart->series().value(0));
     ASSERT_NE(series, nullptr);
     ASSERT_EQ(series->barSets().size(), 1);
-    // A click on a bar reports its value.
+    // A click on a bar reports its value, a click on a category label its point.
+    const QImage shown = bars.RenderImage(QSize(640, 480));
+    (void)shown;
+    const QRectF area = chart->plotArea();
+    auto* view = bars.Chart2D()->findChild<QChartView*>();
+    ASSERT_NE(view, nullptr);
+    const QPoint label = view->mapFromScene(chart->mapToScene(QPointF(area.left() + area.width() * 5 / 6, area.bottom() + 12)));
+    EXPECT_EQ(bars.Chart2D()->categoryAt(0, label), 2);
     ScriptedPrompter script;
+    script.expectMessage(IDOK, "You clicked point 2.  Point label is 1993.");
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(label), view->viewport()->mapToGlobal(QPointF(label)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &release);
     script.expectMessage(IDOK, "You clicked subset 0, point 2.  The data value is equal to 6.00");
     emit series->barSets()[0]->clicked(2);
-    ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_EQ(script.messages()[0].caption, "Table Drill Down");
-    EXPECT_EQ(script.messages()[0].style & MB_ICONMASK, static_cast<unsigned>(MB_ICONINFORMATION));
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(script.messages()[0].caption, "Point Drill Down");
+    EXPECT_EQ(script.messages()[1].caption, "Table Drill Down");
+    EXPECT_EQ(script.messages()[1].style & MB_ICONMASK, static_cast<unsigned>(MB_ICONINFORMATION));
 }
 
 TEST(CDisplayView, DrillDownBoxes)
@@ -279,6 +293,19 @@ TEST(CDisplayView, DrillDownBoxes)
     EXPECT_EQ(script.messages()[1].text, "You clicked point 3.  Point label is .");
     EXPECT_EQ(script.messages()[1].caption, "Point Drill Down");
     EXPECT_EQ(script.messages()[2].text, "You clicked subset 0, point 3.  The data value is equal to 0.33");
+
+    // The chart's own signals: a point of a line, a legend entry.
+    QChart* chart = view.Chart2D()->charts()[0];
+    QLineSeries* nitrate = nullptr;
+    for (QAbstractSeries* a : chart->series())
+        if (a->name() == "Nitrate")
+            nitrate = qobject_cast<QLineSeries*>(a);
+    ASSERT_NE(nitrate, nullptr);
+    script.expectMessage(IDOK, "You clicked subset 1, point 4.  The data value is equal to 0.18");
+    emit nitrate->clicked(nitrate->at(4) + QPointF(3600000.0, 0.0));
+    script.expectMessage(IDOK, "You clicked subset 1.  Subset label is Nitrate.");
+    emit chart->legend()->markers(nitrate).at(0)->clicked();
+    EXPECT_EQ(script.messages().size(), 5u);
 }
 
 TEST(CDisplayView, SurfaceChartRendersAndReportsClicks)
