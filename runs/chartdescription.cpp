@@ -157,6 +157,10 @@ ChartBuildResult build2D(const PlotRequest& req)
     const QVSubPlotInfo& info = req.info;
     const int type = info.plotType;
     const int n = std::max(info.dataColumn, 0);
+    for (int l = 0; l < kSeriesLists; ++l)
+        if (info.seriesCount[l] < 0 || info.seriesCount[l] > kMaxSeriesColumns)
+            return fail(StrFormat("The chart \"%s\" has %d columns in series list %d; a list holds 0 to %d.",
+                                  text(info.title).c_str(), info.seriesCount[l], l + 1, kMaxSeriesColumns));
     const int subsets = type == 12 ? 1 : info.totalSeries();
     const int count1 = info.seriesCount[0], count2 = info.seriesCount[1];
     if (static_cast<int>(req.files.size()) < subsets + 1)

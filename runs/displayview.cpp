@@ -155,7 +155,8 @@ QImage CDisplayView::RenderImage(const QSize& size)
 
 void CDisplayView::PrintTo(QPagedPaintDevice* device)
 {
-    const QImage image = RenderImage(QSize(1100, 750));
+    // An open window prints as it is shown; a hidden one at a page-like size.
+    const QImage image = isVisible() ? grab().toImage() : RenderImage(QSize(1100, 750));
     QPainter painter(device);
     const QRect page = painter.viewport();
     const QSize fit = image.size().scaled(page.size(), Qt::KeepAspectRatio);

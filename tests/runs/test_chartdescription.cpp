@@ -192,7 +192,7 @@ TEST(ChartDescription, BarsOverPointLabelsAndThePalette)
     b.floats("Placeholder - Column Names", {0, 1, 2});
     for (int k = 0; k < 30; ++k)
         b.floats("c" + std::to_string(k), {1, 2, 3});
-    b.counts(29, 1);
+    b.counts(20, 10);
     b.r.hasPointLabels = true;
     b.r.pointLabels = {"1992", std::string(200, 'x'), "1994"};
     const ChartDescription c = b.build();
@@ -208,7 +208,8 @@ TEST(ChartDescription, BarsOverPointLabelsAndThePalette)
     EXPECT_EQ(c.layout, AxisLayout::LeftRight);
     EXPECT_EQ(c.series[29].axis, 1);
     EXPECT_TRUE(c.series[29].label.empty());
-    EXPECT_EQ(c.series[28].label, "c28");
+    EXPECT_EQ(c.series[19].label, "c19");
+    EXPECT_TRUE(c.series[20].label.empty());
 }
 
 TEST(ChartDescription, ShortRequestsAreRefused)
@@ -222,6 +223,10 @@ TEST(ChartDescription, ShortRequestsAreRefused)
     r = BuildChartDescription(b.r);
     EXPECT_NE(r.error.find("needs 3 column labels"), std::string::npos) << r.error;
     b.r.columns.push_back("b");
+    b.r.info.seriesCount[1] = -1;
+    r = BuildChartDescription(b.r);
+    EXPECT_NE(r.error.find("-1 columns in series list 2"), std::string::npos) << r.error;
+    b.r.info.seriesCount[1] = 0;
     b.r.files.back() = "missing.pbn";
     r = BuildChartDescription(b.r);
     EXPECT_FALSE(r.ok);
