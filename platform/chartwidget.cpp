@@ -43,6 +43,20 @@ QStringList uniqueCategories(const std::vector<std::string>& labels)
     return out;
 }
 
+// The point of `series` nearest to a clicked x (clicks land near, not on, a point).
+int nearestPoint(const QXYSeries* series, const QPointF& at)
+{
+    const QList<QPointF> pts = series->points();
+    int best = -1;
+    double bestD = std::numeric_limits<double>::max();
+    for (int i = 0; i < pts.size(); ++i) {
+        const double d = std::abs(pts[i].x() - at.x());
+        if (d < bestD)
+            bestD = d, best = i;
+    }
+    return best;
+}
+
 void hideLegend(QChart* chart, QAbstractSeries* s)
 {
     for (QLegendMarker* m : chart->legend()->markers(s))
@@ -249,14 +263,7 @@ QChart* ChartWidget::buildPanel(const std::vector<int>& axes, bool first, bool l
             if (s.label.empty())
                 hideLegend(chart, sc);
             connect(sc, &QXYSeries::clicked, this, [this, k, sc, index](const QPointF& p) {
-                const QList<QPointF> pts = sc->points();
-                int best = -1;
-                double bestD = std::numeric_limits<double>::max();
-                for (int i = 0; i < pts.size(); ++i) {
-                    const double dd = std::abs(pts[i].x() - p.x());
-                    if (dd < bestD)
-                        bestD = dd, best = i;
-                }
+                const int best = nearestPoint(sc, p);
                 if (best >= 0)
                     emit hit({ChartHit::Value, k, (*index)[best]});
             });
@@ -289,14 +296,7 @@ QChart* ChartWidget::buildPanel(const std::vector<int>& axes, bool first, bool l
                 hideLegend(chart, ls);
             legendShown = true;
             connect(ls, &QXYSeries::clicked, this, [this, k, ls, index](const QPointF& p) {
-                const QList<QPointF> pts = ls->points();
-                int best = -1;
-                double bestD = std::numeric_limits<double>::max();
-                for (int j = 0; j < pts.size(); ++j) {
-                    const double dd = std::abs(pts[j].x() - p.x());
-                    if (dd < bestD)
-                        bestD = dd, best = j;
-                }
+                const int best = nearestPoint(ls, p);
                 if (best >= 0)
                     emit hit({ChartHit::Value, k, (*index)[best]});
             });

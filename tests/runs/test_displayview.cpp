@@ -322,16 +322,30 @@ TEST(CDisplayView, SurfaceChartRendersAndReportsClicks)
     ASSERT_TRUE(image.save(QString::fromStdString(renderPath(tmp, "surface-3d.png"))));
     EXPECT_GT(countColour(image, QColor(255, 60, 60), 200), 200); // the red surface
     // Turning the chart changes the picture.
+    const double yaw0 = w->yaw(), pitch0 = w->pitch();
     w->setRotation(120, 40);
     const QImage turned = view.RenderImage(QSize(800, 600));
     EXPECT_NE(image, turned);
+    w->setRotation(yaw0, pitch0);
 
+    // A click on a value reports it; a drag turns the chart and reports nothing.
+    auto send = [w](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
     ScriptedPrompter script;
     script.expectMessage(IDOK, "You clicked subset 2, point 5.");
     const QPointF at = w->valuePosition(2, 5);
-    emit w->hit({ChartHit::Value, 2, 5});
-    EXPECT_EQ(script.messages().at(0).caption, "Table Drill Down");
-    (void)at;
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].caption, "Table Drill Down");
+    const double yaw = w->yaw();
+    send(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(160, 110), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPointF(160, 110), Qt::NoButton);
+    EXPECT_DOUBLE_EQ(w->yaw(), yaw + 30.0);
+    EXPECT_EQ(script.messages().size(), 1u);
 }
 
 TEST(CDisplayView, ThreeDWithoutACycleIsRefused)
