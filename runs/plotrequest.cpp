@@ -2,7 +2,6 @@
 
 #include "shared/strformat.h"
 
-#include <cstring>
 #include <filesystem>
 
 QVSubPlotInfo g_CurrentPlotInfo;
@@ -10,13 +9,6 @@ std::vector<std::string> g_astrPlotFiles;
 std::vector<std::string> g_astrPlotColumns;
 std::vector<std::string>* g_pPlotPointLabels = nullptr;
 std::string g_strPlotSubtitleName;
-
-void SetPlotText(char (&field)[kPlotTextSize], const std::string& text, int keep)
-{
-    const size_t n = std::min<size_t>(text.size(), std::min(keep, kPlotTextSize - 1));
-    std::memset(field, 0, sizeof field);
-    std::memcpy(field, text.data(), n);
-}
 
 PlotRequest TakePlotRequest()
 {
