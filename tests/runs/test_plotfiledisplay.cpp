@@ -124,3 +124,16 @@ TEST(PlotRequest, TakeCopiesAndDeletesThePointLabels)
     g_strPlotSubtitleName.clear();
     ClearPlotRequest();
 }
+
+TEST(QVSubPlotInfo, TextsNeverOverrunTheirField)
+{
+    QVSubPlotInfo info;
+    SetPlotText(info.title, std::string(150, 'T'));
+    EXPECT_EQ(std::string(info.title).size(), 99u);
+    SetPlotText(info.title, "Short title", 30);
+    EXPECT_STREQ(info.title, "Short title");
+    SetPlotText(info.xLabel, std::string(50, 'X'), 40);
+    EXPECT_EQ(std::string(info.xLabel).size(), 40u);
+    SetPlotText(info.yLabel, "Y", -5);
+    EXPECT_STREQ(info.yLabel, "");
+}
