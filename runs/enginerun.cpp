@@ -5,6 +5,7 @@
 #include "runs/scrivocall.h"
 #include "shared/cancelevent.h"
 #include "shared/cmastero.h"
+#include "shared/engineinputwriter.h"
 #include "shared/fileops.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
@@ -117,8 +118,13 @@ bool EngineRun::PrepareDirectory()
     m_passes = 1;
     CheckStore(LoadStore003(m_dir));
 
-    if (m_calls.writeEngineInput)
+    if (m_calls.writeEngineInput) {
         m_calls.writeEngineInput(m_dir, m_settings.startupDir, m_name);
+    } else {
+        const EngineFileResult w = WriteEngineInputFiles(m_dir, m_settings.startupDir);
+        if (!w.ok)
+            Notify(w.message, NotifyIcon::Error);
+    }
     MoveOver(m_dir, "newout.dat", "NIVOR.DAT");
     MoveOver(m_dir, "newint.dat", "QVINIT.DAT");
 

@@ -39,7 +39,8 @@ struct EngineRunSettings {
 
 struct EngineRunCalls {
     // write_out_NIVOR(scenario folder, start-up folder, scenario name): leaves
-    // "newout.dat" and "newint.dat" in the scenario folder.
+    // "newout.dat" and "newint.dat" in the scenario folder. When empty, the
+    // workbench's own writer (WriteEngineInputFiles) is called.
     std::function<void(const std::string&, const std::string&, const std::string&)> writeEngineInput;
     // scrivo(scenario folder, start-up folder): leaves "newcntrl.dat". When
     // empty, libscrivo.so of the executable directory is called.

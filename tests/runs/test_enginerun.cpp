@@ -3,10 +3,16 @@
 
 #include "runs/enginerun.h"
 
+#include "runs/plot3dbinfile.h"
+#include "runs/plotbinfile.h"
 #include "runs/plotfromoutput.h"
 #include "runs/scrivocall.h"
 #include "shared/cancelevent.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
 #include "shared/cmastero.h"
+#include "shared/cmasterp.h"
+#include "shared/cmasters.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/notify.h"
@@ -24,6 +30,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -153,17 +160,19 @@ struct Harness {
     std::vector<std::string> inputWrites;
     std::vector<std::pair<int, int>> controlFlags;  // readStateBin, writeStateBin at each scrivo
     std::string executableDir = NIVOR_BIN_DIR;
+    bool useRealWriter = false;  // the workbench's writer and the templates of data/
     std::unique_ptr<EngineRun> run;
 
     void Start(std::vector<std::string> dirs)
     {
         EngineRunSettings s;
         s.dirs = std::move(dirs);
-        s.startupDir = "/startup";
+        s.startupDir = useRealWriter ? std::string(NIVOR_SOURCE_DIR) + "/data" : "/startup";
         s.executableDir = executableDir;
         s.databaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
         EngineRunCalls c;
-        c.writeEngineInput = [this](const std::string& dir, const std::string& startup,
+        if (!useRealWriter)
+            c.writeEngineInput = [this](const std::string& dir, const std::string& startup,
                                     const std::string& name) {
             inputWrites.push_back(name + "|" + startup);
             WriteFileAtomic(JoinPath(dir, "newout.dat"), "= written for " + name + "\n0.3 0.4\n");
@@ -227,10 +236,25 @@ TEST(EngineRun, RunsOneScenarioEndToEnd)
         << log;
     EXPECT_NE(log.find("normal end\n"), std::string::npos);
 
+    TempDir columns;
     for (const char* name : kEngineOutputs) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(CheckPlotFile(Read(JoinPath(dir, std::string(name) + ".plt"))), "");
+        const std::string plt = JoinPath(dir, std::string(name) + ".plt");
+        EXPECT_EQ(CheckPlotFile(Read(plt)), "");
         EXPECT_FALSE(PathExists(JoinPath(dir, std::string(name) + ".OUT")));
+        // The chart window's converters take every one of them.
+        if (std::string(name) == "profile") {
+            CPlot3DBinFile f;
+            EXPECT_TRUE(f.Convert(plt, columns.path())) << f.m_strError;
+            EXPECT_EQ(f.m_nSubPlots, 3);
+            EXPECT_EQ(f.m_nRows, 30 * 6);
+        } else {
+            CPlotBinFile f;
+            EXPECT_TRUE(f.Convert(plt, columns.path())) << f.m_strError;
+            EXPECT_EQ(f.m_nSubPlots, 1);
+            EXPECT_EQ(f.m_nRows, 30);
+            EXPECT_EQ(f.m_nStartValue, 1990);
+        }
     }
     const std::vector<std::string> stamp = Lines(JoinPath(dir, "Scenario.qvp"));
     ASSERT_EQ(stamp.size(), 5u);
@@ -240,6 +264,32 @@ TEST(EngineRun, RunsOneScenarioEndToEnd)
     EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}}));
     // One pass: no numbered copies, the log stays.
     EXPECT_FALSE(PathExists(JoinPath(dir, "NIVOR2-1.log")));
+}
+
+// The workbench's own engine-input writer and the stand-in scrivo and
+// engine, from the store images of a scenario.
+TEST(EngineRun, RunsWithTheRealInputWriter)
+{
+    TempDir project;
+    const std::string dir = MakeScenario(project, "Stores", 6, 0);
+    DeleteOneFile(JoinPath(dir, "NIVOR.DAT"));
+    DeleteOneFile(JoinPath(dir, "QVINIT.DAT"));
+    CMasterp site{};
+    CMasteri init{};
+    auto man = std::make_unique<CMasterm>();
+    CMasters settings{};
+    ASSERT_TRUE(SaveStore(site, dir).ok && SaveStore(init, dir).ok && SaveStore(*man, dir).ok &&
+                SaveStore(settings, dir).ok);
+
+    Harness h;
+    h.useRealWriter = true;
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_FALSE(Read(JoinPath(dir, "NIVOR.DAT")).empty());
+    EXPECT_FALSE(Read(JoinPath(dir, "QVINIT.DAT")).empty());
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "1   0");
+    EXPECT_EQ(CheckPlotFile(Read(JoinPath(dir, "nutri.plt"))), "");
 }
 
 TEST(EngineRun, ThreePassesLeaveNumberedCopiesAndPutTheSettingsBack)
