@@ -62,7 +62,15 @@ T* as(CWnd* w)
 } // namespace
 
 std::string DdxDoubleText(double value) { return StrFormat("%.*g", DBL_DIG, value); }
-std::string DdxFloatText(float value) { return FloatToStr(value); }
+std::string DdxFloatText(float value)
+{
+    for (int digits = FLT_DIG; digits < 9; ++digits) {
+        std::string t = StrFormat("%.*G", digits, double(value));
+        if (std::strtof(t.c_str(), nullptr) == value)
+            return t;
+    }
+    return StrFormat("%.9G", double(value));
+}
 
 std::string DdxIntRangePrompt(long long minVal, long long maxVal)
 {
@@ -81,6 +89,7 @@ CDataExchange::CDataExchange(CControlsHost* host, bool saveAndValidate)
 
 CWnd* CDataExchange::PrepareCtrl(int id)
 {
+    m_restoreLast = nullptr;
     CWnd* w = m_pDlgWnd->GetDlgItem(id);
     assert(w && "data exchange with a control the dialog does not have");
     if (!w)
@@ -99,6 +108,8 @@ CWnd* CDataExchange::PrepareEditCtrl(int id)
 
 void CDataExchange::Fail()
 {
+    if (m_bSaveAndValidate && m_restoreLast)
+        m_restoreLast();
     if (m_bSaveAndValidate && m_idLastControl != 0) {
         if (CWnd* w = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
             w->SetFocus();
@@ -124,6 +135,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value)
         prompt("Please enter an integer.");
         pDX->Fail();
     }
+    pDX->m_restoreLast = [&value, old = value] { value = old; };
     value = int(v);
 }
 
@@ -139,6 +151,7 @@ void DDX_Text(CDataExchange* pDX, int id, unsigned& value)
         prompt("Please enter a positive integer.");
         pDX->Fail();
     }
+    pDX->m_restoreLast = [&value, old = value] { value = old; };
     value = unsigned(v);
 }
 
@@ -154,6 +167,7 @@ void DDX_Text(CDataExchange* pDX, int id, float& value)
         prompt("Please enter a number.");
         pDX->Fail();
     }
+    pDX->m_restoreLast = [&value, old = value] { value = old; };
     value = float(v);
 }
 
@@ -169,16 +183,19 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
         prompt("Please enter a number.");
         pDX->Fail();
     }
+    pDX->m_restoreLast = [&value, old = value] { value = old; };
     value = v;
 }
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value)
 {
     CWnd* w = pDX->PrepareEditCtrl(id);
-    if (pDX->m_bSaveAndValidate)
+    if (pDX->m_bSaveAndValidate) {
+        pDX->m_restoreLast = [&value, old = value] { value = old; };
         value = w->GetWindowText();
-    else
+    } else {
         w->SetWindowText(value);
+    }
 }
 
 // ---- validation (saving only, on the control prepared last)

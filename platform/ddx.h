@@ -16,13 +16,17 @@
 // Saving (controls -> members) goes in the order written; the first refusal
 // shows the standard prompt (exclamation icon, caption "NIVOR2"), puts the
 // focus back on its control and ends the exchange: members exchanged before
-// it keep their new values, later ones keep their old ones, and UpdateData
+// it keep their new values, the refused one and later ones keep their old
+// ones (a value out of range never reaches the member), and UpdateData
 // returns false. An edit read as a number must hold a number and nothing
 // else (blanks around it are allowed). Numbers are shown as "%d", "%u",
-// doubles with 15 significant digits, floats as "%.8G" (C locale).
+// doubles with 15 significant digits ("%.15g"), floats in "%G" form with
+// the fewest digits (6 to 9) that read back as the same float, so that a
+// plain OK never changes a float member. All in the "C" locale.
 
 #include "platform/controls_ranges.h"
 
+#include <functional>
 #include <string>
 
 class CControlsHost;
@@ -38,6 +42,8 @@ public:
     CControlsHost* m_pDlgWnd;
     int m_idLastControl = 0;
     bool m_bEditLastControl = false;
+    // Puts the member last exchanged back as it was, when its validation fails.
+    std::function<void()> m_restoreLast;
 
     // The control's handle (never null: a missing id is a programming error
     // and aborts the exchange with an assertion in debug builds).
@@ -83,6 +89,6 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 std::string DdxIntRangePrompt(long long minVal, long long maxVal);
 std::string DdxRealRangePrompt(const std::string& minText, const std::string& maxText);
 std::string DdxDoubleText(double value); // 15 significant digits
-std::string DdxFloatText(float value);   // "%.8G"
+std::string DdxFloatText(float value);   // "%G", 6 to 9 digits, reads back exactly
 
 #endif
