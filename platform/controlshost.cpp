@@ -388,6 +388,9 @@ void CControlsHost::requestTab(int id, int wanted)
 
 void CControlsHost::DestroyControls()
 {
+    // Deleting a focused control moves the focus: no handler may run on a
+    // half-destroyed set of controls.
+    ++m_lockNotify;
     m_byId.clear();
     std::vector<std::unique_ptr<Entry>> entries;
     entries.swap(m_entries);
@@ -406,6 +409,7 @@ void CControlsHost::DestroyControls()
     m_lastRow = -1;
     m_lastCol = 0;
     m_lastCreated = nullptr;
+    --m_lockNotify;
 }
 
 CWnd* CControlsHost::GetDlgItem(int id) const

@@ -226,8 +226,11 @@ void CPropertySheet::activate(int index)
         return;
     m_active = index;
     m_tabs->setCurrentQuietly(index);
-    if (!p->IsCreated())
+    if (!p->IsCreated()) {
         p->CreatePage(m_stack);
+        if (isVisible()) // a larger page made later widens the sheet
+            resize(size().expandedTo(sizeHint()));
+    }
     m_stack->setCurrentWidget(p);
     p->OnSetActive();
     updateWizardButtons();

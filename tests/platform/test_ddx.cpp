@@ -43,6 +43,7 @@ public:
     int m_combo = -1;
     std::string m_editCombo;
     int m_list = -1;
+    CComboBox m_comboCtl;
 
     bool OnInitDialog() override
     {
@@ -72,6 +73,7 @@ public:
         DDX_CBIndex(pDX, kCombo, m_combo);
         DDX_CBString(pDX, kEditCombo, m_editCombo);
         DDX_LBIndex(pDX, kList, m_list);
+        DDX_Control(pDX, kCombo, m_comboCtl);
     }
 };
 
@@ -90,6 +92,7 @@ TEST(Ddx, LoadShowsMembersInTheirFormats)
     EXPECT_EQ(dlg.IsDlgButtonChecked(kRadio2), BST_CHECKED);
     EXPECT_EQ(dlg.IsDlgButtonChecked(kCheck), BST_CHECKED);
     EXPECT_EQ(dlg.GetDlgItemAs<CComboBox>(kCombo)->GetCurSel(), -1);
+    EXPECT_EQ(dlg.m_comboCtl.GetCount(), 2); // the member handle is bound to control 1024
 }
 
 TEST(Ddx, PlainOkKeepsAFloatAsItWas)

@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -402,6 +405,38 @@ TEST(Controls, ManualRadiosAndRunTimeChanges)
     CWnd* added = dlg.AddControl({1200, Ctl::Progress, "", 0, At(0, 100, 200, 15)});
     EXPECT_EQ(dlg.GetDlgItem(1200), added);
     EXPECT_EQ(added->widget()->geometry(), QRect(0, 100, 200, 15));
+}
+
+TEST(Controls, NotificationsReachHandlersById)
+{
+    ControlsDlg dlg;
+    std::vector<std::string> seen;
+    dlg.OnClicked(kLabel, [&] { seen.push_back("static clicked"); });
+    dlg.OnKillFocus(kBuddy, [&] { seen.push_back("edit left"); });
+    dlg.OnDblClk(kList, [&] { seen.push_back("list double click"); });
+    dlg.OnSelChange(kList, [&] { seen.push_back("list selection"); });
+    dlg.OnScroll(kSlider, [&] { seen.push_back("slider"); });
+    dlg.OnSelChange(kDate, [&] { seen.push_back("date"); });
+    dlg.InitForTest();
+
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(dlg.GetDlgItem(kLabel)->widget(), &release);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(dlg.GetDlgItem(kBuddy)->widget(), &out);
+    auto* l = dlg.GetDlgItemAs<CListBox>(kList);
+    l->AddString("one");
+    l->SetCurSel(0); // from code: silent
+    auto* lw = qobject_cast<QListWidget*>(l->widget());
+    lw->setCurrentRow(0, QItemSelectionModel::Deselect);
+    emit lw->itemDoubleClicked(lw->item(0));
+    qobject_cast<QSlider*>(dlg.GetDlgItem(kSlider)->widget())->setValue(60); // as dragged
+    dlg.GetDlgItemAs<CSliderCtrl>(kSlider)->SetPos(10);                      // from code: silent
+    qobject_cast<QDateEdit*>(dlg.GetDlgItem(kDate)->widget())->setDate(QDate(2001, 5, 6));
+    dlg.GetDlgItemAs<CDateTimeCtrl>(kDate)->SetTime({2002, 1, 1});
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"static clicked", "edit left", "list selection", "list double click",
+                                              "slider", "date"}));
 }
 
 namespace {
