@@ -3,6 +3,12 @@
 #include "platform/controls_widgets.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -253,6 +259,45 @@ EditValidator* EditValidatorOf(QLineEdit* edit)
     auto* v = new EditValidator(edit);
     edit->setValidator(v);
     return v;
+}
+
+namespace {
+// Draws an item's text with the list's tab stops; the rest (selection,
+// check box, focus) as the style draws it.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    TabStopDelegate(const QList<qreal>& stops, QObject* parent) : QStyledItemDelegate(parent), m_stops(stops) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        const QWidget* w = o.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &o, w).adjusted(2, 0, -2, 0);
+        QTextOption to(Qt::AlignLeft | Qt::AlignVCenter);
+        to.setWrapMode(QTextOption::NoWrap);
+        to.setTabArray(m_stops);
+        painter->save();
+        painter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                         : QPalette::Text));
+        painter->drawText(QRectF(r), text, to);
+        painter->restore();
+    }
+
+private:
+    QList<qreal> m_stops;
+};
+} // namespace
+
+void SetListTabStops(QListWidget* list, const QList<qreal>& stops)
+{
+    QAbstractItemDelegate* old = list->itemDelegate();
+    list->setItemDelegate(new TabStopDelegate(stops, list));
+    if (old && old->parent() == list)
+        old->deleteLater();
 }
 
 // ---- VetoTabBar

@@ -1,5 +1,7 @@
 #include "platform/controls_lists.h"
 
+#include "platform/controls_widgets.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -362,9 +364,12 @@ void CListBox::SetTabStops(const std::vector<int>& stops)
     auto* l = listw(m_widget);
     if (!l || stops.empty())
         return;
-    // One stop distance for the whole list: Qt lays out tabs at fixed intervals.
-    const int avg = QFontMetrics(l->font()).averageCharWidth();
-    l->setProperty("nivorTabStop", stops.front() * avg / 4);
+    // Stops come in dialog units: a quarter of the average character width.
+    const qreal avg = QFontMetrics(l->font()).averageCharWidth();
+    QList<qreal> px;
+    for (int s : stops)
+        px << s * avg / 4;
+    SetListTabStops(l, px);
 }
 
 int CCheckListBox::GetCheck(int index) const

@@ -85,4 +85,8 @@ public:
 class QLineEdit;
 EditValidator* EditValidatorOf(QLineEdit* edit); // made on first use
 
+class QListWidget;
+// List box items with tab characters drawn at the given stops (pixels).
+void SetListTabStops(QListWidget* list, const QList<qreal>& stops);
+
 #endif

@@ -260,8 +260,9 @@ CWnd* CControlsHost::AddControl(const ControlSpec& spec)
 
     // Radio groups: Sty::Group starts one; any other control marked
     // Sty::Group ends the running one (radios of one group may have other
-    // controls between them).
-    if (spec.kind == Ctl::Radio && !(spec.style & Sty::ManualRadio)) {
+    // controls between them). Manual radios join groups too: a click does
+    // not check them, but checking one from code clears the others.
+    if (spec.kind == Ctl::Radio) {
         if ((spec.style & Sty::Group) || !m_radioGroup) {
             m_radioGroup = new QButtonGroup(m_host);
             m_radioGroup->setExclusive(true);

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QDateEdit>
 #include <QMouseEvent>
 #include <QSlider>
@@ -144,6 +146,18 @@ TEST(Dialog, DoModalReturnsTheEndingAndCanRunAgain)
     EXPECT_FALSE(hookRan);
 }
 
+TEST(Dialog, RealModalLoopEndsOnOk)
+{
+    AddCropDlg dlg;
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.SetDlgItemText(2300, "Oats");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(dlg.GetDlgItem(2300)->widget(), &enter); // the default button
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_name, "Oats");
+}
+
 TEST(Dialog, ModelessSelfDeletingDialogGoesAfterItEnds)
 {
     QPointer<AddCropDlg> dlg = new AddCropDlg;
@@ -186,9 +200,9 @@ const DialogTemplate kControls{"Controls", {
     {kDate, Ctl::DatePicker, ""},
     {kTab, Ctl::Tab, ""},
     {kPicture, Ctl::Bitmap, ""},
-    {kManual1, Ctl::Radio, "Parent", Sty::ManualRadio},
+    {kManual1, Ctl::Radio, "Parent", Sty::ManualRadio | Sty::Group},
     {kManual2, Ctl::Radio, "Daughter", Sty::ManualRadio},
-    {kLabel, Ctl::Static, "Click && see", Sty::Hidden},
+    {kLabel, Ctl::Static, "Click && see", Sty::Hidden | Sty::Group},
 }};
 
 class ControlsDlg : public CDialog {
@@ -298,6 +312,19 @@ TEST(Controls, ReportListHasColumnsChecksAndImages)
     EXPECT_EQ(r->GetItemText(0, 0), "wet");
 }
 
+TEST(Controls, ListTabStopsDrawAlignedColumns)
+{
+    ControlsDlg dlg;
+    dlg.InitForTest();
+    auto* l = dlg.GetDlgItemAs<CListBox>(kList);
+    l->AddString("Scenario\t12/03/1999\tdone");
+    l->SetTabStops({64, 120});
+    auto* lw = qobject_cast<QListWidget*>(l->widget());
+    lw->resize(300, 100);
+    EXPECT_FALSE(lw->grab().isNull()); // paints through the tab-stop delegate
+    EXPECT_EQ(l->GetText(0), "Scenario\t12/03/1999\tdone");
+}
+
 TEST(Controls, SpinSliderProgressAndDate)
 {
     ControlsDlg dlg;
@@ -382,6 +409,9 @@ TEST(Controls, ManualRadiosAndRunTimeChanges)
     EXPECT_EQ(dlg.IsDlgButtonChecked(kManual1), BST_UNCHECKED); // no handler: stays clear
     dlg.GetDlgItemAs<CButton>(kManual2)->Click();
     EXPECT_EQ(dlg.GetCheckedRadioButton(kManual1, kManual2), kManual2);
+    dlg.CheckDlgButton(kManual1, BST_CHECKED); // one of a group, from code
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kManual2), BST_UNCHECKED);
+    EXPECT_EQ(dlg.RadioGroupFrom(kManual1), (std::vector<int>{kManual1, kManual2}));
 
     CWnd* label = dlg.GetDlgItem(kLabel);
     EXPECT_FALSE(label->IsWindowVisible());

@@ -4,6 +4,9 @@
 
 #include "scripted_prompter.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -126,6 +129,38 @@ TEST(PropertySheet, KillActiveRefusesTabChangeAndOk)
     tabBar(sheet)->setCurrentIndex(2);
     EXPECT_EQ(sheet.GetActiveIndex(), 2);
     EXPECT_TRUE(sheet.c.IsCreated());
+}
+
+TEST(PropertySheet, MouseKeysAndWheelPassTheSameGate)
+{
+    OutputSheet sheet;
+    sheet.InitForTest();
+    sheet.show();
+    sheet.a.refuseLeave = true;
+    QTabBar* bar = tabBar(sheet);
+    const QPoint third = bar->tabRect(2).center();
+    QMouseEvent press(QEvent::MouseButtonPress, third, bar->mapToGlobal(third), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &press);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &right);
+    EXPECT_EQ(bar->currentIndex(), 0);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "kill A"), 2);
+
+    sheet.a.refuseLeave = false;
+    QCoreApplication::sendEvent(bar, &press);
+    EXPECT_EQ(sheet.GetActiveIndex(), 2);
+}
+
+TEST(PropertySheet, EscapeInAPageCancelsTheSheet)
+{
+    OutputSheet sheet;
+    sheet.InitForTest();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(sheet.a.GetDlgItem(1008)->widget(), &esc);
+    EXPECT_TRUE(sheet.IsEnded());
+    EXPECT_EQ(sheet.GetResult(), IDCANCEL);
 }
 
 TEST(PropertySheet, RefusedValueKeepsThePageWithThePrompt)
