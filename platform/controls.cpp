@@ -300,6 +300,12 @@ void SetListTabStops(QListWidget* list, const QList<qreal>& stops)
         old->deleteLater();
 }
 
+void ManualRadioButton::nextCheckState()
+{
+    if (isChecked() && group() && group()->checkedButton() != this)
+        setChecked(false);
+}
+
 // ---- VetoTabBar
 
 VetoTabBar::VetoTabBar(QWidget* parent) : QTabBar(parent)

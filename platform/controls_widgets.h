@@ -68,7 +68,9 @@ public:
     using QRadioButton::QRadioButton;
 
 protected:
-    void nextCheckState() override {}
+    // A click leaves the state alone. The exclusive group also clears its
+    // previous button through this call; that must still happen.
+    void nextCheckState() override;
 };
 
 // What an edit accepts while the user types: digits only, and at most
