@@ -102,8 +102,12 @@ std::string CWnd::GetWindowText() const
         return {};
     if (auto* e = qobject_cast<QLineEdit*>(m_widget))
         return FromQ(e->text());
-    if (auto* p = qobject_cast<QPlainTextEdit*>(m_widget))
-        return FromQ(p->toPlainText());
+    if (auto* p = qobject_cast<QPlainTextEdit*>(m_widget)) {
+        // Multi-line edits give CR LF line breaks, as the stored texts hold them.
+        QString t = p->toPlainText();
+        t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        return FromQ(t);
+    }
     if (auto* l = qobject_cast<QLabel*>(m_widget)) {
         const QVariant v = l->property(kWinText);
         return FromQ(v.isValid() ? v.toString() : l->text());

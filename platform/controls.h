@@ -5,8 +5,9 @@
 // caption and place, and reached through handles named as the original
 // design names them (`CEdit`, `CComboBox`, `CListCtrl`...). A handle does not
 // own its widget: the dialog does. Texts are std::string in UTF-8; QString
-// only inside; multi-line edits give and take lines separated by "\n" (a
-// "\r" put in is dropped). Indexes are 0-based, -1 = none (CB_ERR / LB_ERR).
+// only inside; multi-line edits take "\n" or "\r\n" and give "\r\n" line
+// breaks, as the original edits do (stored texts keep their bytes through a
+// plain OK). Indexes are 0-based, -1 = none (CB_ERR / LB_ERR).
 //
 //   {1424, Ctl::Edit, "", Sty::Number}                  next row of the layout
 //   {1372, Ctl::Spin, "", Sty::SameRow}                 beside the previous one

@@ -7,6 +7,7 @@
 #include "platform/ddx.h"
 #include "platform/prompter.h"
 
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cassert>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 // Delivers focus loss, clicks on statics and context menus, which Qt gives
 // as events rather than signals.
@@ -327,6 +330,11 @@ CWnd* CControlsHost::RegisterControl(int id, Ctl kind, QWidget* w)
     if (!m_filter)
         m_filter = new HostEventFilter(this, m_host);
     w->installEventFilter(m_filter);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        // Lists and multi-line edits get mouse events on their viewport.
+        area->viewport()->setProperty("nivorId", id);
+        area->viewport()->installEventFilter(m_filter);
+    }
     if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) {
         c->lineEdit()->setProperty("nivorId", id);
         c->lineEdit()->installEventFilter(m_filter);

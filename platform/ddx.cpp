@@ -8,8 +8,8 @@
 
 #include <QComboBox>
 #include <QString>
+#include <QtGlobal>
 
-#include <cassert>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -91,9 +91,11 @@ CWnd* CDataExchange::PrepareCtrl(int id)
 {
     m_restoreLast = nullptr;
     CWnd* w = m_pDlgWnd->GetDlgItem(id);
-    assert(w && "data exchange with a control the dialog does not have");
-    if (!w)
+    if (!w) {
+        // A programming error (a wrong id): the exchange ends, loudly.
+        qWarning("data exchange with control %d, which the dialog does not have", id);
         throw CUserException{};
+    }
     m_idLastControl = id;
     m_bEditLastControl = false;
     return w;

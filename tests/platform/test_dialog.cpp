@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QDateEdit>
@@ -168,6 +169,29 @@ TEST(Dialog, ModelessSelfDeletingDialogGoesAfterItEnds)
     ASSERT_TRUE(dlg); // deleted from the event loop, not inside its own handler
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(dlg);
+}
+
+TEST(Dialog, PostedCallsRunAfterTheHandler)
+{
+    AddCropDlg dlg;
+    dlg.InitForTest();
+    int step = 0;
+    dlg.PostCall([&] { step = 2; });
+    step = 1;
+    EXPECT_EQ(step, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(step, 2);
+}
+
+TEST(Dialog, MultiLineEditsKeepCrLf)
+{
+    const DialogTemplate t{"Summary", {{1002, Ctl::Edit, "", Sty::MultiLine}}};
+    CDialog dlg(150, t);
+    dlg.InitForTest();
+    dlg.SetDlgItemText(1002, "first\r\nsecond");
+    EXPECT_EQ(dlg.GetDlgItemText(1002), "first\r\nsecond");
+    dlg.SetDlgItemText(1002, "a\nb");
+    EXPECT_EQ(dlg.GetDlgItemText(1002), "a\r\nb");
 }
 
 TEST(Dialog, NoParentMeansTheMainWindow)
@@ -467,6 +491,24 @@ TEST(Controls, NotificationsReachHandlersById)
 
     EXPECT_EQ(seen, (std::vector<std::string>{"static clicked", "edit left", "list selection", "list double click",
                                               "slider", "date"}));
+}
+
+TEST(Controls, ContextMenuOnAControlAsksThePrompter)
+{
+    ControlsDlg dlg;
+    int chosen = -1;
+    dlg.OnContextMenu(kList, [&](int x, int y) {
+        PopupRequest r{209, {{32845, "Open"}, {0, ""}, {32846, "Delete", false}}, x, y, &dlg};
+        chosen = CurrentPrompter().popupMenu(r);
+    });
+    dlg.InitForTest();
+    ScriptedPrompter script;
+    script.expectPopup(32845);
+    QWidget* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(kList)->widget())->viewport();
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(3, 4), list->mapToGlobal(QPoint(3, 4)));
+    QCoreApplication::sendEvent(list, &ev);
+    EXPECT_EQ(chosen, 32845);
+    EXPECT_EQ(script.popupRequests().at(0).menuId, 209);
 }
 
 namespace {

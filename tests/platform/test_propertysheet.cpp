@@ -284,7 +284,16 @@ TEST(PropertySheet, OkFromCodeEndsTheModalRun)
         s.PressButton(PSBTN_OK);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
-    SetModalHook(previous);
     EXPECT_FALSE(sheet.b.IsCreated()); // windows go with the run; members stay
     EXPECT_EQ(sheet.b.m_node, 1);
+
+    SetModalHook([](CDialog& d) { // a second run builds the sheet again
+        auto& s = static_cast<OutputSheet&>(d);
+        EXPECT_EQ(s.b.GetDlgItemText(1008), "1");
+        s.b.SetCaption("Node");
+        EXPECT_EQ(s.GetTabText(1), "Node");
+        s.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    SetModalHook(previous);
 }
