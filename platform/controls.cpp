@@ -127,6 +127,12 @@ void CWnd::SetFocus()
         m_widget->setFocus(Qt::OtherFocusReason);
 }
 
+void CWnd::MoveWindow(int x, int y, int width, int height)
+{
+    if (m_widget)
+        m_widget->setGeometry(x, y, width, height);
+}
+
 bool CWnd::HasFocus() const
 {
     if (!m_widget)

@@ -126,6 +126,8 @@ public:
     std::string GetWindowText() const;
     void SetFocus();
     bool HasFocus() const;
+    // Pixels in the dialog's client area.
+    void MoveWindow(int x, int y, int width, int height);
     void SetToolTip(const std::string& text);
 
 protected:

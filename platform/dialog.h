@@ -86,6 +86,10 @@ public:
     int GetResult() const { return m_result; }
     bool IsEnded() const { return m_ended; }
 
+    // The dialog's caption.
+    void SetWindowText(const std::string& title) { setWindowTitle(ToQ(title)); }
+    std::string GetWindowText() const { return FromQ(windowTitle()); }
+
     // Runs fn from the event loop, after the current handler returns (the
     // original's posted messages; progress dialogs start their work so).
     void PostCall(std::function<void()> fn);
