@@ -76,6 +76,9 @@ EngineRun::EngineRun(EngineRunSettings settings, EngineRunCalls calls, EngineRun
 
 EngineRun::~EngineRun()
 {
+    // An engine still running when its owner goes is ended, not waited for.
+    if (m_running)
+        m_cancel.Set();
     m_alive.reset();
     m_worker.Join();
 }
