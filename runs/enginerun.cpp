@@ -88,6 +88,10 @@ void EngineRun::Start()
     m_running = true;
     m_cancelled = false;
     m_index = 1;
+    if (m_settings.dirs.empty()) {
+        NextOrFinish();
+        return;
+    }
     while (m_running && !PrepareDirectory())
         NextOrFinish();
 }

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -203,6 +205,28 @@ struct Harness {
 
 } // namespace
 
+// Whatever the engine writes, on either stream, reaches the log unchanged:
+// tabs, CR LF, control bytes and bytes above 127.
+TEST(EngineWorker, LogKeepsTheEnginesBytes)
+{
+    TempDir bin, work;
+    const std::string engine = bin.write("engine", "#!/bin/sh\n"
+                                                   "printf 'a\\tb\\r\\n\\001\\377'\n"
+                                                   "printf 'err\\n' >&2\n"
+                                                   "printf 'c\\0d'\n");
+    ASSERT_EQ(chmod(engine.c_str(), 0755), 0);
+    CEvent cancel;
+    const EngineWorkerResult r = RunEngineWorker(engine, work.path(), work.file("NIVOR2.LOG"), cancel);
+    ASSERT_TRUE(r.completed()) << r.detail;
+    EXPECT_EQ(work.read("NIVOR2.LOG"), std::string("a\tb\r\n\001\377err\nc\0d", 14));
+
+    // A folder that cannot take the log: nothing is started.
+    const EngineWorkerResult noLog =
+        RunEngineWorker(engine, work.path(), work.file("missing/NIVOR2.LOG"), cancel);
+    EXPECT_FALSE(noLog.logCreated);
+    EXPECT_FALSE(noLog.started);
+}
+
 TEST(EngineRun, RunsOneScenarioEndToEnd)
 {
     TempDir project;
@@ -360,7 +384,7 @@ TEST(EngineRun, CancelEndsTheEngineQuicklyAndLeavesNoCurrentResults)
 TEST(EngineRun, RunsAQueueInOrder)
 {
     TempDir project;
-    const std::vector<std::string> dirs = {MakeScenario(project, "A", 8, 0),
+    const std::vector<std::string> dirs = {MakeScenario(project, "A", 8, 1),
                                            MakeScenario(project, "B", 12, 2),
                                            MakeScenario(project, "C", 10, 0)};
     Harness h;
@@ -378,6 +402,17 @@ TEST(EngineRun, RunsAQueueInOrder)
         EXPECT_EQ(CheckPlotFile(Read(JoinPath(d, "plprod.plt"))), "") << d;
     }
     EXPECT_TRUE(PathExists(JoinPath(dirs[1], "Nutri-2.plt")));
+    // One pass (numberOfPasses 1): no numbered copies, the log stays.
+    EXPECT_TRUE(PathExists(JoinPath(dirs[0], "NIVOR2.LOG")));
+    EXPECT_FALSE(PathExists(JoinPath(dirs[0], "NIVOR2-1.log")));
+}
+
+TEST(EngineRun, AnEmptyQueueEndsAtOnce)
+{
+    Harness h;
+    h.Start({});
+    EXPECT_TRUE(h.finished);
+    EXPECT_FALSE(h.run->Running());
 }
 
 TEST(EngineRun, AnEngineThatCannotStartOrRefusesGivesNoCurrentResults)
@@ -427,7 +462,7 @@ TEST(EngineRun, PathLengthWarnsOrRefusesWithoutCutting)
                   "to shorter path length directory."}));
     // The refused folder was not touched; the warned one ran.
     EXPECT_EQ(h.inputWrites.size(), 1u);
-    EXPECT_FALSE(PathExists(JoinPath(refused, "NIVOR.DAT.x")));
+    EXPECT_FALSE(PathExists(JoinPath(refused, "CNTRL.DAT")));
     EXPECT_FALSE(PathExists(JoinPath(refused, "NIVOR2.LOG")));
     EXPECT_EQ(Lines(JoinPath(refused, "Scenario.qvp"))[4], "2   0");
     EXPECT_EQ(Lines(JoinPath(warned, "Scenario.qvp"))[4], "1   0");
