@@ -39,6 +39,32 @@ void DeleteOutputFiles(const std::string& folder)
     DeleteFilesByPattern(folder, "*.LOG");
 }
 
+void LoadScenarioRecords(const std::string& scenarioDir)
+{
+    CheckStore(LoadStore004(scenarioDir));
+    CheckStore(LoadStore003(scenarioDir));
+    CheckStore(LoadStore001(scenarioDir));
+    CheckStore(LoadStore002(scenarioDir));
+    CheckStore(LoadStore000(scenarioDir));
+    CheckStore(LoadStore005(scenarioDir));
+    CheckStore(LoadStore006(scenarioDir));
+}
+
+FileResult DeleteScenario(const std::string& projectDir, const std::string& name, bool deleteAnalysis)
+{
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+        return {false, "\"" + name + "\" is not a scenario folder name"};
+    if (deleteAnalysis) {
+        const std::string ana = FindPathNoCase(JoinPath(JoinPath(projectDir, "Analysis"), name + ".ana"));
+        if (!ana.empty())
+            DeleteOneFile(ana);
+    }
+    const std::string dir = FindPathNoCase(JoinPath(projectDir, name));
+    if (dir.empty() || !IsDirectory(dir))
+        return {false, JoinPath(projectDir, name) + ": no such folder"};
+    return DeleteFolderTree(dir);
+}
+
 bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,
                     bool fromOpenScenario, std::string& newDir, std::string& message)
 {

@@ -7,6 +7,8 @@
 // and show the messages; the folder work is here. After either, the caller
 // updates the database block of every "*.qvx" of the new folder.
 
+#include "shared/fileio.h"
+
 #include <string>
 
 namespace nivor {
@@ -28,6 +30,16 @@ bool CreateScenario(const std::string& projectDir, const std::string& name, cons
 // in the settings record and the run stamp. False when the folder exists.
 bool SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
                     const std::string& description, std::string& newDir);
+
+// Loads the seven records from scenarioDir in the order the project window
+// opens a scenario: .004, .003, .001, .002, .000, .005, .006.
+void LoadScenarioRecords(const std::string& scenarioDir);
+
+// The project window's Delete Scenario: with deleteAnalysis the scenario's
+// "Analysis/<name>.ana", then the folder projectDir/name with everything in
+// it, permanently. A name that is empty or not a plain folder name (a
+// separator, "." or "..") is refused: it would reach the project itself.
+FileResult DeleteScenario(const std::string& projectDir, const std::string& name, bool deleteAnalysis);
 
 // The scenario window's cleanups: "*.TMP" and "*.pbn"; "*.OUT", "*.PLT" and "*.LOG".
 void DeleteTempFiles(const std::string& folder);
