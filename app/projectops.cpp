@@ -75,6 +75,23 @@ bool IsWorkspaceFolder(const std::string& folder)
     return !FindFilesToList(folder, "*.qvp", FindKind::Files).empty();
 }
 
+ProjectFolder ResolveProjectFolder(const std::string& folder)
+{
+    ProjectFolder f;
+    std::string dir = NativePath(folder);
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    if (!FindPathNoCase(JoinPath(dir, kProjectFileName)).empty()) {
+        f.projectDir = dir;
+        return f;
+    }
+    f.scenarioName = PathName(dir);
+    f.projectDir = PathFolder(dir);
+    if (f.projectDir.empty())
+        f.projectDir = "/";
+    return f;
+}
+
 std::string CheckNewProjectTarget(const std::string& location, const std::string& name)
 {
     if (IsWorkspaceFolder(location))

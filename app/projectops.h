@@ -34,6 +34,15 @@ inline constexpr const char* kWorkspaceInWorkspace =
     "This would create a new project workspace within an \nexisting workspace. Please choose again";
 inline constexpr const char* kFolderInUse = "This folder is already in use \nby an existing project. \nPlease choose again.";
 
+// The folder the project window is opened on: a folder holding
+// "Project.qvp" is the project; any other folder is taken as a scenario
+// folder (a "Scenario.qvp" passed at start), its parent as the project.
+struct ProjectFolder {
+    std::string projectDir;
+    std::string scenarioName; // "" when folder is the project
+};
+ProjectFolder ResolveProjectFolder(const std::string& folder);
+
 // New project: refusals in the order the dialog tests them. location must
 // exist (the dialog offers to create it). "" when the project may be made
 // in location/name (missing or an existing folder without a "*.qvp").

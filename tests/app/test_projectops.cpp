@@ -146,3 +146,16 @@ TEST(ProjectOps, WorkspaceFolder)
     root.write("Scenario.QVP", "x");
     EXPECT_TRUE(IsWorkspaceFolder(root.path()));
 }
+
+TEST(ProjectOps, StartFolderIsAProjectOrAScenarioInOne)
+{
+    TempDir root;
+    root.write("Proj/Project.qvp", "=\n");
+    root.write("Proj/Field/Scenario.qvp", "Field\n");
+    ProjectFolder f = ResolveProjectFolder(root.file("Proj/"));
+    EXPECT_EQ(f.projectDir, root.file("Proj"));
+    EXPECT_TRUE(f.scenarioName.empty());
+    f = ResolveProjectFolder(root.file("Proj/Field"));
+    EXPECT_EQ(f.projectDir, root.file("Proj"));
+    EXPECT_EQ(f.scenarioName, "Field");
+}
