@@ -187,7 +187,7 @@ int Simulation::Step(int jd, const DayWeather& w0, float stormInches)
 
     // Crop.
     m_gdd += std::max(0.0, tavg - 8);
-    const double stage = std::min(2.0, m_gdd / 1200);
+    const double stage = std::min(2.0, m_gdd / 1000);
     const double rootCm = std::min(kLayers * kLayerCm, 5 + 0.06 * m_gdd);
     const int rootLayers = std::max(1, std::min(kLayers, int(std::ceil(rootCm / kLayerCm))));
     double avail = 0, capAvail = 0;
@@ -219,7 +219,7 @@ int Simulation::Step(int jd, const DayWeather& w0, float stormInches)
         m_leaf += 0.1 * dBio, m_stem += 0.2 * dBio, m_grain += 0.7 * dBio;
         m_nGrain += uptake;
     }
-    m_lai = stage < 1 ? m_leaf * 2 : std::max(0.0, m_leaf * 2 * (1 - (stage - 1) * 0.8));
+    m_lai = std::min(6.0, stage < 1 ? m_leaf * 2 : std::max(0.0, m_leaf * 2 * (1 - (stage - 1) * 0.8)));
     const double height = std::min(2.5, 0.2 * m_lai + m_stem * 0.1);
 
     // Evaporation and transpiration take water from the top and root zone.

@@ -316,6 +316,44 @@ TEST(EngineRun, RunsWithTheRealInputWriter)
     EXPECT_EQ(CheckPlotFile(Read(JoinPath(dir, "nutri.plt"))), "");
 }
 
+// The example project as shipped, opened from another folder: the run-file
+// list names that folder (as the scenario window rewrites it), then the
+// workbench's writer, scrivo and the engine run a year.
+TEST(EngineRun, RunsTheExampleScenario)
+{
+    TempDir project;
+    ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", project.path()).ok);
+    const std::string dir = JoinPath(project.path(), "Loam Maize");
+    std::string ip = Read(JoinPath(dir, "ipnames.dat"));
+    for (size_t at; (at = ip.find("/NIVOR2/examples/Example")) != std::string::npos;)
+        ip.replace(at, 24, project.path());
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "ipnames.dat"), ip).ok);
+
+    Harness h;
+    h.useRealWriter = true;
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.totals, std::vector<int>{365});
+    EXPECT_EQ(h.run->Progress().day, 365);
+    EXPECT_NE(Read(JoinPath(dir, "NIVOR2.LOG")).find("normal end"), std::string::npos)
+        << Read(JoinPath(dir, "NIVOR2.LOG"));
+    TempDir columns;
+    for (const char* name : kEngineOutputs) {
+        SCOPED_TRACE(name);
+        const std::string plt = JoinPath(dir, std::string(name) + ".plt");
+        if (std::string(name) == "profile") {
+            CPlot3DBinFile f;
+            EXPECT_TRUE(f.Convert(plt, columns.path())) << f.m_strError;
+        } else {
+            CPlotBinFile f;
+            EXPECT_TRUE(f.Convert(plt, columns.path())) << f.m_strError;
+            EXPECT_EQ(f.m_nRows, 365);
+        }
+    }
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "1   0");
+}
+
 TEST(EngineRun, ThreePassesLeaveNumberedCopiesAndPutTheSettingsBack)
 {
     TempDir project;
