@@ -8,8 +8,20 @@
 
 #include <algorithm>
 
-CDocTemplate::CDocTemplate(int resourceId) : m_nIDResource(resourceId)
+CDocTemplate::CDocTemplate(int resourceId) : m_nIDResource(resourceId) { SetViewFactory(nullptr); }
+
+std::string CDocTemplate::GetDocString(int index) const
 {
+    return nivor::StringPart(NivorResources(), m_nIDResource, index);
+}
+
+void CDocTemplate::SetViewFactory(ViewFactory factory)
+{
+    if (factory) {
+        m_factory = std::move(factory);
+        return;
+    }
+    // An empty form until the kind's subsystem plugs in its view.
     m_factory = [](CDocTemplate& t) {
         auto* form = new QWidget;
         form->setMinimumSize(480, 320);
@@ -17,13 +29,6 @@ CDocTemplate::CDocTemplate(int resourceId) : m_nIDResource(resourceId)
         return form;
     };
 }
-
-std::string CDocTemplate::GetDocString(int index) const
-{
-    return nivor::StringPart(NivorResources(), m_nIDResource, index);
-}
-
-void CDocTemplate::SetViewFactory(ViewFactory factory) { m_factory = std::move(factory); }
 
 CChildFrame* CDocTemplate::OpenDocumentFile()
 {

@@ -34,7 +34,7 @@ public:
     // Part `index` of the kind's string-table entry (1 = document name).
     std::string GetDocString(int index) const;
 
-    // The view of each new window; the default is an empty form.
+    // The view of each new window; null puts back the default, an empty form.
     void SetViewFactory(ViewFactory factory);
 
     // The frame that new windows open in (set at start-up).

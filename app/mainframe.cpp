@@ -79,7 +79,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_wndMdiClient(ne
     }
 }
 
-CMainFrame::~CMainFrame() = default;
+// Child frames are destroyed with the frame: their last-window notices must
+// not rebuild menus of a frame half torn down.
+CMainFrame::~CMainFrame() { m_bDestroying = true; }
 
 bool CMainFrame::LoadFrame(int resourceId)
 {
@@ -166,6 +168,7 @@ bool CMainFrame::LoadFrame(int resourceId)
     connect(m_idleTimer, &QTimer::timeout, this, &CMainFrame::OnIdle);
     m_idleTimer->start();
     OnUpdateClock();
+    UpdateToolbarUI();
     return true;
 }
 
@@ -273,13 +276,14 @@ QAction* CMainFrame::FindMenuAction(int menuId, int command) const
 CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
 {
     auto* frame = new CChildFrame(templ, view);
+    frame->setWindowIcon(windowIcon());
     m_wndMdiClient->addSubWindow(frame);
     // A form keeps its own size; the frame fits around it.
     frame->adjustSize();
     frame->show();
     m_wndMdiClient->setActiveSubWindow(frame);
     connect(frame, &QObject::destroyed, this, [this] {
-        if (m_wndMdiClient->subWindowList().isEmpty())
+        if (!m_bDestroying && m_wndMdiClient->subWindowList().isEmpty())
             OnChildActivated(nullptr);
     });
     return frame;
@@ -313,6 +317,7 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
     for (int id : {IDR_MAINFRAME, IDR_SCENARIO, IDR_PLOT})
         if (QToolBar* bar = GetToolBar(id))
             bar->setVisible(id == shown);
+    UpdateToolbarUI();
     UpdateFrameTitle();
 }
 

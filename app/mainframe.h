@@ -91,6 +91,7 @@ private:
     std::map<int, std::vector<QAction*>> m_menuTops;  // top-level entries of each menu
     std::map<int, std::vector<QAction*>> m_menuItems; // every item of each menu
     int m_nShownMenu = 0;
+    bool m_bDestroying = false;
     QLabel* m_panes[5] = {};
     QTimer* m_clockTimer = nullptr;
     QTimer* m_idleTimer = nullptr;

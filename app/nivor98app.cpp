@@ -97,14 +97,14 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
 int CNIVOR98App::ExitInstance()
 {
     SaveAppSettings();
+    if (CSplashWnd* splash = CSplashWnd::Current())
+        splash->HideSplash();
     if (m_pMainWnd) {
         for (CDocTemplate* t : {GetProjectTemplate(), GetScenarioTemplate(), GetPlotTemplate()})
             t->SetMainFrame(nullptr);
         delete m_pMainWnd;
         m_pMainWnd = nullptr;
     }
-    if (CSplashWnd* splash = CSplashWnd::Current())
-        splash->HideSplash();
     return 0;
 }
 

@@ -42,6 +42,7 @@ CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& bitmap)
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5% early
     m_timer->setInterval(kDisplayMs);
     connect(m_timer, &QTimer::timeout, this, &CSplashWnd::HideSplash);
     m_timer->start();

@@ -6,6 +6,7 @@
 // mouse-button press anywhere in the program; that press is swallowed.
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 class QTimer;
@@ -37,7 +38,7 @@ private:
 
     QPixmap m_bitmap;
     QTimer* m_timer;
-    QWidget* m_pOwner;
+    QPointer<QWidget> m_pOwner;
 };
 
 #endif
