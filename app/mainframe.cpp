@@ -118,14 +118,18 @@ bool CMainFrame::LoadFrame(int resourceId)
     }
     ShowMenu(IDR_MAINFRAME);
 
-    // Accelerators act on the whole frame; a disabled command ignores its key.
+    // Accelerators act on the whole frame. One whose command is disabled is
+    // disabled too, so that its key reaches the focused control (Ctrl+C in a
+    // grid) instead of vanishing.
     for (const nivor::Accelerator& acc : res.accelerators.at(resourceId)) {
         auto* a = new QAction(this);
         a->setShortcut(QKeySequence(QString::fromStdString(acc.key)));
         a->setShortcutContext(Qt::WindowShortcut);
         const int cmd = acc.command;
+        a->setProperty(kCommandProperty, cmd);
         connect(a, &QAction::triggered, this, [this, cmd] { SendCommand(cmd); });
         addAction(a);
+        m_accelerators.push_back(a);
     }
 
     // The status bar: pane 0 stretches; a menu prompt covers it while shown.
@@ -273,6 +277,14 @@ QAction* CMainFrame::FindMenuAction(int menuId, int command) const
     return nullptr;
 }
 
+QAction* CMainFrame::FindAccelerator(const QString& key) const
+{
+    for (QAction* a : m_accelerators)
+        if (a->shortcut() == QKeySequence(key))
+            return a;
+    return nullptr;
+}
+
 CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
 {
     auto* frame = new CChildFrame(templ, view);
@@ -374,6 +386,8 @@ void CMainFrame::UpdateMenuPopup(QMenu* menu)
 
 void CMainFrame::UpdateToolbarUI()
 {
+    for (QAction* a : m_accelerators)
+        a->setEnabled(GetCommandUI(CommandOf(a)).m_bEnabled);
     for (int id : {IDR_MAINFRAME, IDR_SCENARIO, IDR_PLOT}) {
         QToolBar* bar = GetToolBar(id);
         if (!bar || bar->isHidden())

@@ -54,7 +54,10 @@ public:
 
     // What opening a popup does: updates its items from the command route.
     void UpdateMenuPopup(QMenu* menu);
+    // Toolbar buttons and accelerators, as the idle time does it.
     void UpdateToolbarUI();
+    // The accelerator of `key` ("Ctrl+N"), or null.
+    QAction* FindAccelerator(const QString& key) const;
 
     // Refreshes the clock pane and pane 0.
     void OnUpdateClock();
@@ -90,6 +93,7 @@ private:
     CMdiClient* m_wndMdiClient;
     std::map<int, std::vector<QAction*>> m_menuTops;  // top-level entries of each menu
     std::map<int, std::vector<QAction*>> m_menuItems; // every item of each menu
+    std::vector<QAction*> m_accelerators;
     int m_nShownMenu = 0;
     bool m_bDestroying = false;
     QLabel* m_panes[5] = {};

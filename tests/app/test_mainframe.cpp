@@ -1,5 +1,7 @@
 #include "app/aboutdlg.h"
 #include "app/childframe.h"
+#include "app/creditsdialog.h"
+#include "app/creditstatic.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
 #include "app/globals.h"
@@ -145,6 +147,11 @@ TEST_F(MainFrameTest, ItemsWithoutAHandlerAreDisabled)
     EXPECT_TRUE(frame->statusBar()->isHidden());
 
     frame->UpdateToolbarUI();
+    // Keys of commands nobody handles pass on to the focused control.
+    ASSERT_NE(frame->FindAccelerator("Ctrl+S"), nullptr);
+    EXPECT_FALSE(frame->FindAccelerator("Ctrl+S")->isEnabled());
+    EXPECT_FALSE(frame->FindAccelerator("Ctrl+C")->isEnabled());
+    EXPECT_NE(frame->FindAccelerator("Shift+Insert"), nullptr);
     bool sawDisabled = false;
     for (QAction* a : frame->m_wndProjectBar->actions())
         if (a->property("nivorCommand").toInt() == ID_FILE_SAVE)
@@ -250,6 +257,15 @@ TEST_F(MainFrameTest, ScreenshotShowsMenusToolbarAndStatusBar)
     const QString dir = QStringLiteral(NIVOR_BIN_DIR "/../screenshots");
     QDir().mkpath(dir);
     EXPECT_TRUE(shot.save(dir + "/mainframe.png"));
+
+    CAboutDlg about;
+    about.adjustSize();
+    EXPECT_TRUE(about.grab().save(dir + "/about.png"));
+    CCreditsDialog credits;
+    for (int i = 0; i < 200; ++i)
+        credits.Credits()->Step();
+    credits.adjustSize();
+    EXPECT_TRUE(credits.grab().save(dir + "/credits.png"));
     EXPECT_FALSE(frame->menuBar()->isHidden());
     EXPECT_FALSE(frame->statusBar()->isHidden());
 }
