@@ -8,9 +8,9 @@
 #include "app/nivor98app.h"
 #include "app/splashwnd.h"
 #include "app/statustext.h"
-#include "app/trash.h"
 #include "platform/prompter.h"
 #include "resources/nivorresources.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 
 #include <QAction>
@@ -477,8 +477,8 @@ void CMainFrame::OnDeleteProject()
     if (ec)
         return;
     std::filesystem::current_path(full.parent_path(), ec);
-    std::string error;
-    if (!MoveFolderToTrash(full.string(), &error))
-        NivorMessageBox(this, full.string() + "\ncould not be moved to the trash:\n" + error, "Delete Project",
+    const nivor::FileResult moved = nivor::MoveToTrash(full.string(), "Project.qvp");
+    if (!moved.ok)
+        NivorMessageBox(this, "The project could not be moved to the trash:\n" + moved.error, "Delete Project",
                         MB_OK | MB_ICONWARNING);
 }
