@@ -11,6 +11,7 @@
 #include "app/mainframe.h"
 #include "app/splashwnd.h"
 #include "app/whatsnew.h"
+#include "platform/prompter.h"
 #include "resources/nivorresources.h"
 #include "shared/paths.h"
 
@@ -38,6 +39,12 @@ CNIVOR98App::CNIVOR98App()
         Cwhatsnew dlg;
         dlg.exec();
     });
+    OnCommand(ID_FILE_NEW, [this] { OnProjectDialog(m_pfnNewProjectDialog); });
+    OnCommand(ID_PROJECT_SAVE_AS, [this] { OnProjectDialog(m_pfnSaveProjectAsDialog); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnUpdateCommandUI(ID_FILE_NEW, [this](CCmdUI* ui) { ui->Enable(bool(m_pfnNewProjectDialog)); });
+    OnUpdateCommandUI(ID_PROJECT_SAVE_AS, [this](CCmdUI* ui) { ui->Enable(bool(m_pfnSaveProjectAsDialog)); });
+    OnUpdateCommandUI(ID_FILE_OPEN, [this](CCmdUI* ui) { ui->Enable(bool(m_pfnOpenProjectDialog)); });
 }
 
 // The main frame is gone by now (ExitInstance); widgets must not outlive
@@ -116,3 +123,27 @@ void CNIVOR98App::CloseAllDocumentWindows()
 }
 
 void CNIVOR98App::OnFileNew() { GetProjectTemplate()->OpenDocumentFile(); }
+
+void CNIVOR98App::OnProjectDialog(const std::function<bool()>& dialog)
+{
+    if (g_bModelRunning || !dialog)
+        return;
+    if (dialog()) {
+        CloseAllDocumentWindows();
+        OnFileNew();
+    }
+}
+
+void CNIVOR98App::OnFileOpen()
+{
+    if (g_bModelRunning || !m_pfnOpenProjectDialog)
+        return;
+    std::string message;
+    const int result = m_pfnOpenProjectDialog(message);
+    if (result == 1) {
+        CloseAllDocumentWindows();
+        OnFileNew();
+    } else if (result == 2 && !message.empty()) {
+        NivorMessageBox(m_pMainWnd, message, "NIVOR2", MB_OK | MB_ICONWARNING);
+    }
+}

@@ -2,15 +2,16 @@
 #define APP_NIVOR98APP_H
 
 // The application object `theApp`: start-up, the three window kinds, the
-// application's commands (New/Open/Save As Project are added by the project
-// subsystem with theApp.OnCommand), and services other code calls.
+// application's commands, and services other code calls.
 //
 //   theApp.GetScenarioTemplate()->SetViewFactory(...);   // plug a window kind
-//   theApp.OnCommand(ID_FILE_OPEN, [] { ... });           // add a command
+//   theApp.m_pfnOpenProjectDialog = RunOpenProjectDialog; // plug a project dialog
+//   theApp.OnCommand(ID_SOME_COMMAND, [] { ... });        // add a command
 //   g_strScenarioDir, g_strDatabaseDir ...                // app/globals.h
 
 #include "app/cmdtarget.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -50,12 +51,24 @@ public:
     // with g_strDatabaseDir, g_strScenarioDir and g_astrCultivarFiles.
     static void UpdateDatabaseLocations(const char* path);
 
+    // The project dialogs, plugged in by the project subsystem; their
+    // commands stay disabled until then. New and Save As return true when
+    // the dialog ended with OK and made the new project current. Open
+    // returns 1 when a project was opened, 2 when it was refused (with a
+    // message to show when not empty).
+    std::function<bool()> m_pfnNewProjectDialog;
+    std::function<bool()> m_pfnSaveProjectAsDialog;
+    std::function<int(std::string& message)> m_pfnOpenProjectDialog;
+
     CMainFrame* m_pMainWnd = nullptr;
     std::string m_strHelpFilePath;
     // The characters a project or scenario name must not hold, tested in this order.
     const std::vector<std::string> m_astrIllegalNameChars;
 
 private:
+    void OnProjectDialog(const std::function<bool()>& dialog);
+    void OnFileOpen();
+
     std::unique_ptr<CDocTemplate> m_pProjectTemplate;
     std::unique_ptr<CDocTemplate> m_pScenarioTemplate;
     std::unique_ptr<CDocTemplate> m_pPlotTemplate;

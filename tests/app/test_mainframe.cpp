@@ -66,6 +66,8 @@ protected:
     {
         theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
         theApp.GetProjectTemplate()->SetViewFactory(nullptr);
+        theApp.m_pfnNewProjectDialog = nullptr;
+        theApp.m_pfnOpenProjectDialog = nullptr;
         AppTest::TearDown();
     }
     void SetUp() override
@@ -315,4 +317,40 @@ TEST_F(MainFrameTest, InformationWindowsOpenFromTheirCommands)
                 EXPECT_EQ(about.value(int(i)).toStdString(), aboutBoxes[i][1]);
         }
     }
+}
+
+TEST_F(MainFrameTest, ProjectDialogsReopenTheProjectWindow)
+{
+    EXPECT_FALSE(frame->GetCommandUI(ID_FILE_NEW).m_bEnabled); // no dialog plugged in yet
+    int shown = 0;
+    bool ok = false;
+    theApp.m_pfnNewProjectDialog = [&] {
+        ++shown;
+        return ok;
+    };
+    theApp.GetPlotTemplate()->OpenDocumentFile();
+    CChildFrame* before = theApp.GetProjectTemplate()->GetFirstFrame();
+
+    EXPECT_TRUE(frame->SendCommand(ID_FILE_NEW)); // cancelled: nothing changes
+    QCoreApplication::processEvents();
+    EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), before);
+    ok = true;
+    EXPECT_TRUE(frame->SendCommand(ID_FILE_NEW)); // every window closes, a new project window opens
+    QCoreApplication::processEvents();
+    EXPECT_EQ(theApp.GetPlotTemplate()->GetFirstFrame(), nullptr);
+    ASSERT_EQ(theApp.GetProjectTemplate()->GetFrames().size(), 1u);
+    EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), before);
+    g_bModelRunning = 1;
+    frame->SendCommand(ID_FILE_NEW);
+    EXPECT_EQ(shown, 2);
+    g_bModelRunning = 0;
+
+    theApp.m_pfnOpenProjectDialog = [](std::string& message) {
+        message = "Project.qvp not found";
+        return 2;
+    };
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Project.qvp not found");
+    EXPECT_TRUE(frame->SendCommand(ID_FILE_OPEN));
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONWARNING));
 }
