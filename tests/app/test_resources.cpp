@@ -32,8 +32,9 @@ TEST(Resources, EmbeddedTablesLoad)
     // Every toolbar button has its picture; the splash and background exist.
     for (const auto& [id, buttons] : res.toolbars) {
         for (int cmd : buttons) {
-            if (cmd)
+            if (cmd) {
                 EXPECT_FALSE(ToolbarButtonPixmap(cmd).isNull()) << cmd;
+            }
         }
     }
     for (const char* name : {"195", "237", "228", "BITMAP1", "BITMAP2"})
