@@ -18,8 +18,6 @@ std::string g_strGridDateMin;
 std::string g_strGridDateMax;
 
 std::vector<std::string> g_astrBatchDirs;
-std::vector<std::string> g_astrPlotFiles;
-std::vector<std::string> g_astrPlotColumns;
 std::vector<std::string> g_astrFoundFiles;
 std::vector<std::string> g_astrFoundDssatFiles;
 std::vector<std::string> g_astrCultivarFiles;
@@ -58,7 +56,7 @@ void ResetAppGlobals()
                            &g_strScenarioDir, &g_strScenarioName, &g_strMainTitle, &g_strLegacyImportDir,
                            &g_strEditFilePath, &g_strSelectedCrops, &g_strGridDateMin, &g_strGridDateMax})
         s->clear();
-    for (auto* a : {&g_astrBatchDirs, &g_astrPlotFiles, &g_astrPlotColumns, &g_astrFoundFiles,
+    for (auto* a : {&g_astrBatchDirs, &g_astrFoundFiles,
                     &g_astrFoundDssatFiles, &g_astrCultivarFiles, &g_astrCropNames})
         a->clear();
     g_bModelRunning = 0;

@@ -2,7 +2,8 @@
 #define APP_GLOBALS_H
 
 // Process-wide values of the workbench. Only the GUI thread writes them;
-// workers get copies. Directory strings are full native paths without a
+// workers get copies. The plot request (g_astrPlotFiles ...) lives in
+// runs/plotrequest.h. Directory strings are full native paths without a
 // trailing "/", empty until the settings are loaded at start-up.
 
 #include <string>
@@ -26,8 +27,6 @@ extern std::string g_strGridDateMin;
 extern std::string g_strGridDateMax;
 
 extern std::vector<std::string> g_astrBatchDirs;
-extern std::vector<std::string> g_astrPlotFiles;
-extern std::vector<std::string> g_astrPlotColumns;
 extern std::vector<std::string> g_astrFoundFiles;
 extern std::vector<std::string> g_astrFoundDssatFiles;
 extern std::vector<std::string> g_astrCultivarFiles; // 29 entries after start-up
