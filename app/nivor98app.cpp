@@ -9,6 +9,7 @@
 #include "app/doctemplate.h"
 #include "app/globals.h"
 #include "app/mainframe.h"
+#include "app/projectops.h"
 #include "app/splashwnd.h"
 #include "app/whatsnew.h"
 #include "platform/prompter.h"
@@ -22,7 +23,7 @@
 CNIVOR98App theApp;
 
 CNIVOR98App::CNIVOR98App()
-    : m_astrIllegalNameChars{"<", ">", ":", "\"", "/", "\\", "|", "?", "*"},
+    : m_astrIllegalNameChars(nivor::IllegalNameChars()),
       m_pProjectTemplate(std::make_unique<CDocTemplate>(IDR_PROJECT)),
       m_pScenarioTemplate(std::make_unique<CDocTemplate>(IDR_SCENARIO)),
       m_pPlotTemplate(std::make_unique<CDocTemplate>(IDR_PLOT))
