@@ -76,8 +76,9 @@ void CNIVOR98App::UpdateDatabaseLocations(const char* path)
     if (CopyCommentLines(in, out).empty())
         out << kBlockRule << '\n' << "= DATABASE FILE LOCATIONS" << '\n' << kBlockRule << '\n';
 
-    // Paths keep their real case: the file system here tells cases apart.
-    out << nivor::JoinPath(g_strDatabaseDir, "DSSAT") << "/\n";
+    // Paths keep their real case, and the DSSAT folder its spelling on disk:
+    // the file system here tells cases apart.
+    out << nivor::ResolvePathNoCase(nivor::JoinPath(g_strDatabaseDir, "DSSAT")) << "/\n";
     out << g_strScenarioDir << "/\n";
     out << g_astrCultivarFiles.size() << '\n';
     for (const std::string& file : g_astrCultivarFiles)

@@ -72,6 +72,14 @@ TEST_F(DbLocations, RewritesTheBlockKeepingPathCase)
     EXPECT_EQ(dir.read("Proj/Wheat/maize.qvx"), expected);
 }
 
+TEST_F(DbLocations, DssatFolderKeepsItsSpellingOnDisk)
+{
+    dir.write("Data Base/dssat/x.cul", "");
+    const std::string path = dir.write("x.qvx", ControlFile(0));
+    CNIVOR98App::UpdateDatabaseLocations(path.c_str());
+    EXPECT_NE(dir.read("x.qvx").find("\n" + g_strDatabaseDir + "/dssat/\n"), std::string::npos);
+}
+
 TEST_F(DbLocations, CountZeroKeepsTheOldHeaderOnce)
 {
     const std::string path = dir.write("x.qvx", ControlFile(0));
