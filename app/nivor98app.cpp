@@ -28,16 +28,17 @@ CNIVOR98App::CNIVOR98App()
       m_pScenarioTemplate(std::make_unique<CDocTemplate>(IDR_SCENARIO)),
       m_pPlotTemplate(std::make_unique<CDocTemplate>(IDR_PLOT))
 {
-    OnCommand(ID_APP_ABOUT, [] {
-        CAboutDlg dlg;
+    // "No parent" windows belong to the main window, so they stay above it.
+    OnCommand(ID_APP_ABOUT, [this] {
+        CAboutDlg dlg(m_pMainWnd);
         dlg.exec();
     });
-    OnCommand(ID_CONTACT_US, [] {
-        CContactUs dlg;
+    OnCommand(ID_CONTACT_US, [this] {
+        CContactUs dlg(m_pMainWnd);
         dlg.exec();
     });
-    OnCommand(ID_WHATS_NEW, [] {
-        Cwhatsnew dlg;
+    OnCommand(ID_WHATS_NEW, [this] {
+        Cwhatsnew dlg(m_pMainWnd);
         dlg.exec();
     });
     OnCommand(ID_FILE_NEW, [this] { OnProjectDialog(m_pfnNewProjectDialog); });
