@@ -69,6 +69,6 @@ QString CAboutDlg::ControlText(int id) const
 
 void CAboutDlg::OnCredits()
 {
-    CCreditsDialog dlg;
+    CCreditsDialog dlg(this);
     dlg.exec();
 }
