@@ -1,6 +1,8 @@
 // NIVOR2: the workbench's entry point.
 
+#include "app/chartwindows.h"
 #include "app/nivor98app.h"
+#include "app/scenarioview.h"
 #include "platform/clocale.h"
 #include "platform/prompter.h"
 
@@ -16,6 +18,9 @@ int main(int argc, char** argv)
     ConnectNotifyToPrompter();
     // QApplication has taken its own options out of argv.
     std::vector<std::string> args(argv + 1, argv + argc);
+    // Window kinds before start-up: a scenario named on the command line opens at once.
+    InstallChartWindows();
+    InstallScenarioWindow();
     if (!theApp.InitInstance(args, QCoreApplication::applicationDirPath().toStdString()))
         return 1;
     const int rc = app.exec();

@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,21 @@ QImage Canvas(int w, int h, QColor fill = Qt::transparent)
 {
     QImage img(w, h, QImage::Format_ARGB32);
     img.fill(fill);
+    return img;
+}
+
+// The scenario window's status light: a lit lamp, 48 x 48.
+QImage StatusLight(QColor lamp)
+{
+    QImage img = Canvas(48, 48, QColor(212, 208, 200));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 2));
+    QRadialGradient g(QPointF(19, 17), 26);
+    g.setColorAt(0, lamp.lighter(170));
+    g.setColorAt(1, lamp.darker(130));
+    p.setBrush(g);
+    p.drawEllipse(QRectF(5, 5, 38, 38));
     return img;
 }
 
@@ -266,7 +282,9 @@ int main(int argc, char** argv)
     QDir().mkpath(g_out + "/toolbar");
     bool ok = Save(Background(), "195") && Save(Splash(), "237") && Save(CreditsBackground(), "228") &&
               Save(Logo("NIVOR2", QColor(40, 120, 60)), "BITMAP1") &&
-              Save(Logo("Field Models", QColor(40, 90, 180)), "BITMAP2") && Save(AppIcon(32), "icon128");
+              Save(Logo("Field Models", QColor(40, 90, 180)), "BITMAP2") && Save(AppIcon(32), "icon128") &&
+              Save(StatusLight(QColor(200, 30, 30)), "200") && Save(StatusLight(QColor(30, 170, 40)), "201") &&
+              Save(StatusLight(QColor(230, 200, 20)), "202");
     // Every command on a toolbar gets a button; one without its own picture
     // shows its id's last two digits.
     for (int i = 2; i < argc; ++i) {

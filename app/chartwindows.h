@@ -1,0 +1,15 @@
+#ifndef APP_CHARTWINDOWS_H
+#define APP_CHARTWINDOWS_H
+
+// Chart windows as windows of kind 101 in the main window's MDI area: each
+// chart the run subsystem opens (AutoPlot, plot files, graphs) becomes a
+// child frame holding a CDisplayView, with the plot window's commands
+// (32777 close, 32844 close all, 57607 print) on that frame.
+
+// Installs the opener and the kind's view; call once at start-up.
+void InstallChartWindows();
+
+// Closes every chart window (the scenario window's "Close All Plots").
+void CloseAllChartWindows();
+
+#endif

@@ -1,0 +1,74 @@
+#include "app/scenarionewdlg.h"
+
+#include "app/globals.h"
+#include "app/nivor98app.h"
+#include "app/projectops.h"
+#include "app/scenarionew.h"
+#include "platform/ddx.h"
+#include "shared/paths.h"
+
+#include <filesystem>
+
+namespace {
+
+const DialogTemplate& NewScenarioForm()
+{
+    static const DialogTemplate t{
+        "Create New Scenario",
+        {
+            {IDC_STATIC, Ctl::Static, "Enter new scenario directory name"},
+            {CScenarioNew::IDC_NAME, Ctl::Edit, ""},
+            {IDC_STATIC, Ctl::GroupBox, "How to create the new scenario"},
+            {CScenarioNew::IDC_FROM_DEFAULT, Ctl::Radio, "Create from system default scenario", Sty::Group},
+            {CScenarioNew::IDC_FROM_CURRENT, Ctl::Radio, "Create from current scenario:"},
+            {CScenarioNew::IDC_SOURCE, Ctl::Edit, "", Sty::ReadOnly},
+            {CScenarioNew::IDC_FROM_WIZARD, Ctl::Radio, "Create from New Scenario Wizard", Sty::Group | Sty::Disabled},
+            {IDOK, Ctl::Button, "OK"},
+            {IDCANCEL, Ctl::Button, "Cancel"},
+        }};
+    return t;
+}
+
+} // namespace
+
+CScenarioNew::CScenarioNew(QWidget* parent) : CDialog(IDD, NewScenarioForm(), parent) {}
+
+bool CScenarioNew::OnInitDialog()
+{
+    m_strSource = g_strScenarioDir;
+    return CDialog::OnInitDialog();
+}
+
+void CScenarioNew::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_SOURCE, m_strSource);
+    DDX_Text(pDX, IDC_NAME, m_strName);
+    DDX_Radio(pDX, IDC_FROM_DEFAULT, m_nSource);
+}
+
+void CScenarioNew::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    std::error_code ec;
+    std::filesystem::current_path(g_strProjectDir, ec);
+    const std::vector<std::string> illegal = nivor::IllegalNameMessages(m_strName, "New Scenario Name: ");
+    for (const std::string& m : illegal)
+        NivorMessageBox(this, m, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
+    if (!illegal.empty())
+        return;
+    const std::string source = m_nSource == 1 ? g_strScenarioDir : g_strStartupDir;
+    std::string newDir, message;
+    if (!nivor::CreateScenario(g_strProjectDir, m_strName, source, m_nSource == 1, newDir, message)) {
+        NivorMessageBox(this, message, "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    g_strScenarioName = m_strName;
+    g_strScenarioDir = newDir;
+    std::filesystem::current_path(newDir, ec);
+    // The copy's DSSAT control files name the current database folders.
+    for (const std::string& name : nivor::FindFilesToList(newDir, "*.qvx", nivor::FindKind::Files))
+        CNIVOR98App::UpdateDatabaseLocations(nivor::JoinPath(newDir, name).c_str());
+    g_astrFoundFiles.clear();
+    EndDialog(IDOK);
+}

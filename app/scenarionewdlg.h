@@ -1,0 +1,32 @@
+#ifndef APP_SCENARIONEWDLG_H
+#define APP_SCENARIONEWDLG_H
+
+// "Create New Scenario" (dialog 134): a new scenario folder of the project,
+// copied from the system's default scenario (the start-up folder) or from
+// the open scenario. OK leaves the new scenario open in the records,
+// g_strScenarioDir/g_strScenarioName naming it and its folder current.
+
+#include "platform/dialog.h"
+
+#include <string>
+
+class CScenarioNew : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 134, IDC_SOURCE = 1058, IDC_NAME = 1081, IDC_FROM_DEFAULT = 1061, IDC_FROM_CURRENT = 1076,
+                 IDC_FROM_WIZARD = 1067 };
+
+    explicit CScenarioNew(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    std::string m_strSource;
+    std::string m_strName = "New Scenario";
+    int m_nSource = 0; // 0 the system default scenario, 1 the open scenario
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+#endif

@@ -1,0 +1,81 @@
+#include "app/scenariosaveasdlg.h"
+
+#include "app/globals.h"
+#include "app/nivor98app.h"
+#include "app/projectops.h"
+#include "app/scenarionew.h"
+#include "platform/ddx.h"
+#include "shared/cmasters.h"
+#include "shared/paths.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+const DialogTemplate& SaveAsForm()
+{
+    static const DialogTemplate t{
+        "Scenario Save As....",
+        {
+            {IDC_STATIC, Ctl::GroupBox, "New Scenario Information"},
+            {IDC_STATIC, Ctl::Static, "Name"},
+            {CScenarioSaveAs::IDC_NAME, Ctl::Edit, ""},
+            {IDC_STATIC, Ctl::Static, "Description"},
+            {CScenarioSaveAs::IDC_DESCRIPTION, Ctl::Edit, ""},
+            {IDC_STATIC, Ctl::GroupBox, "Project Directory"},
+            {CScenarioSaveAs::IDC_PROJECT, Ctl::Edit, "", Sty::ReadOnly},
+            {IDOK, Ctl::Button, "OK"},
+            {IDCANCEL, Ctl::Button, "Cancel"},
+        }};
+    return t;
+}
+
+} // namespace
+
+CScenarioSaveAs::CScenarioSaveAs(QWidget* parent) : CDialog(IDD, SaveAsForm(), parent)
+{
+    m_strName = g_strScenarioName;
+}
+
+bool CScenarioSaveAs::OnInitDialog()
+{
+    m_strProjectDir = g_strProjectDir;
+    m_strDescription.assign(g_masters.scenarioDescription,
+                            strnlen(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription));
+    return CDialog::OnInitDialog();
+}
+
+void CScenarioSaveAs::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_PROJECT, m_strProjectDir);
+    DDX_Text(pDX, IDC_DESCRIPTION, m_strDescription);
+    DDX_Text(pDX, IDC_NAME, m_strName);
+}
+
+void CScenarioSaveAs::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    std::error_code ec;
+    std::filesystem::current_path(g_strProjectDir, ec);
+    const std::vector<std::string> illegal = nivor::IllegalNameMessages(m_strName, "Scenario name: ");
+    for (const std::string& m : illegal)
+        NivorMessageBox(this, m, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
+    if (!illegal.empty())
+        return;
+    std::string newDir;
+    if (!nivor::SaveScenarioAs(g_strProjectDir, g_strScenarioDir, m_strName, m_strDescription, newDir)) {
+        std::filesystem::current_path(g_strScenarioDir, ec);
+        NivorMessageBox(this, "New Project Directory : " + m_strName + " already exists.\n  Please choose another...",
+                        "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    g_strScenarioName = m_strName;
+    g_strScenarioDir = newDir;
+    std::filesystem::current_path(newDir, ec);
+    for (const std::string& name : nivor::FindFilesToList(newDir, "*.qvx", nivor::FindKind::Files))
+        CNIVOR98App::UpdateDatabaseLocations(nivor::JoinPath(newDir, name).c_str());
+    g_astrFoundFiles.clear();
+    EndDialog(IDOK);
+}

@@ -1,0 +1,30 @@
+#ifndef APP_SCENARIOSAVEASDLG_H
+#define APP_SCENARIOSAVEASDLG_H
+
+// "Scenario Save As...." (dialog 135): continues the open scenario under a
+// new folder name of the project. OK leaves the copy open in the records,
+// g_strScenarioDir/g_strScenarioName naming it and its folder current.
+
+#include "platform/dialog.h"
+
+#include <string>
+
+class CScenarioSaveAs : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 135, IDC_PROJECT = 1104, IDC_NAME = 1106, IDC_DESCRIPTION = 1108 };
+
+    explicit CScenarioSaveAs(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    std::string m_strProjectDir;
+    std::string m_strDescription;
+    std::string m_strName;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+#endif

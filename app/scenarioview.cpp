@@ -1,0 +1,693 @@
+#include "app/scenarioview.h"
+
+#include "app/chartwindows.h"
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/globals.h"
+#include "app/ipnames.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "app/rundialog.h"
+#include "app/scenariofile.h"
+#include "app/runprepare.h"
+#include "app/scenarioform.h"
+#include "app/scenarionew.h"
+#include "app/scenarionewdlg.h"
+#include "app/scenariosaveasdlg.h"
+#include "app/workingbackup.h"
+#include "platform/bitmappicture.h"
+#include "platform/controls_lists.h"
+#include "platform/ddx.h"
+#include "platform/prompter.h"
+#include "platform/queuedcall.h"
+#include "resources/nivorresources.h"
+#include "runs/autoplot.h"
+#include "runs/outputview.h"
+#include "runs/plotrequest.h"
+#include "shared/cmastero.h"
+#include "shared/cmasters.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+#include "shared/strformat.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <cstring>
+#include <filesystem>
+
+using namespace nivor;
+
+namespace {
+
+const char* const kOlderScenarioText =
+    "   Older Version of Scenario Detected.\nMUST UPGRADE TO CURRENT VERSION \nWITH INPUT/IMPORT BEFORE RUNNING";
+const char* const kRunAbortedText =
+    "          !RUN ABORTED! \nREVISIT INPUT/IMPORT CLICK O.K.\n      THEN TRY RUN AGAIN";
+
+// Form 133.
+const DialogTemplate& ScenarioForm()
+{
+    static const DialogTemplate t{
+        "",
+        {
+            {IDC_STATIC, Ctl::Static, "Scenario Description", 0, At(10, 6, 380, 18)},
+            {CScenarioView::IDC_DESCRIPTION, Ctl::Edit, "", 0, At(10, 24, 380, 24)},
+            {IDC_STATIC, Ctl::Static, "Detailed Descriptive Summary", 0, At(10, 52, 380, 18)},
+            {CScenarioView::IDC_SUMMARY, Ctl::Edit, "", Sty::MultiLine, At(10, 70, 380, 56)},
+            {IDC_STATIC, Ctl::Static, "Daily Meteorology File", 0, At(10, 132, 185, 18)},
+            {CScenarioView::IDC_DAILY, Ctl::Combo, "", Sty::DropDownList, At(10, 150, 185, 26)},
+            {IDC_STATIC, Ctl::Static, "Breakpoint Rainfall File", 0, At(205, 132, 185, 18)},
+            {CScenarioView::IDC_BREAKPOINT, Ctl::Combo, "", Sty::DropDownList | Sty::Sorted, At(205, 150, 185, 26)},
+            {IDC_STATIC, Ctl::Static, "Snowpack Dynamics File", 0, At(10, 182, 185, 18)},
+            {CScenarioView::IDC_SNOW, Ctl::Combo, "", Sty::DropDownList | Sty::Sorted, At(10, 200, 185, 26)},
+            {IDC_STATIC, Ctl::GroupBox, "Range of Dates from Datafiles", 0, At(205, 180, 185, 54)},
+            {CScenarioView::IDC_MET_BEGIN, Ctl::Edit, "", Sty::ReadOnly, At(212, 202, 72, 24)},
+            {IDC_STATIC, Ctl::Static, "<------->", 0, At(286, 205, 30, 18)},
+            {CScenarioView::IDC_MET_END, Ctl::Edit, "", Sty::ReadOnly, At(312, 202, 72, 24)},
+            {IDC_STATIC, Ctl::GroupBox, "Simulation Period", 0, At(10, 240, 380, 62)},
+            {IDC_STATIC, Ctl::Static, "Begin (MMDDYYYY)", 0, At(20, 258, 110, 18)},
+            {CScenarioView::IDC_PERIOD, Ctl::Edit, "", 0, At(20, 274, 110, 24)},
+            {IDC_STATIC, Ctl::Static, "End (MMDDYYYY)", 0, At(200, 258, 110, 18)},
+            {CScenarioView::IDC_PERIOD_END, Ctl::Edit, "", 0, At(200, 274, 110, 24)},
+            {IDC_STATIC, Ctl::GroupBox, "Scenario Status", 0, At(400, 6, 215, 100)},
+            {CScenarioView::IDC_LIGHT, Ctl::Bitmap, "", 0, At(410, 30, 48, 48)},
+            {CScenarioView::IDC_STATUS_TEXT, Ctl::Static, "", Sty::MultiLine, At(466, 26, 142, 70)},
+            {IDC_STATIC, Ctl::Static, "Iteration\nCount", Sty::MultiLine, At(400, 112, 70, 36)},
+            {CScenarioView::IDC_PASSES, Ctl::Button, "0", 0, At(400, 150, 64, 28)},
+            {IDC_STATIC, Ctl::Static, "Modifiers\nState", Sty::MultiLine, At(474, 112, 70, 36)},
+            {CScenarioView::IDC_MODIFIERS, Ctl::Button, "inactive", 0, At(474, 150, 70, 28)},
+            {IDC_STATIC, Ctl::Static, "View\nOutput", Sty::MultiLine, At(554, 112, 60, 36)},
+            {CScenarioView::IDC_VIEW_OUTPUT, Ctl::Button, "Files", 0, At(554, 150, 60, 28)},
+            {CScenarioView::IDC_DELETE_OUTPUT, Ctl::CheckBox, "Delete all NIVOR2 output files at close", 0,
+             At(400, 186, 215, 24)},
+            {1565, Ctl::Static,
+             "! FIRST TIME USE OF PREVIOUS VERSION SCENARIOS NEEDS \"INPUT\" \"IMPORT QV*.DAT\" AND \"RUN/SAVE AS\" "
+             "TO UPGRADE",
+             Sty::MultiLine, At(400, 214, 215, 62)},
+            {1566, Ctl::Static, "CHECK NIVOR2.LOG FOR IRREGULARITIES", 0, At(400, 280, 215, 20)},
+        },
+        625,
+        312};
+    return t;
+}
+
+void SetRecordText(char* dest, std::size_t size, const std::string& text)
+{
+    std::memset(dest, 0, size);
+    std::memcpy(dest, text.data(), std::min(text.size(), size - 1));
+}
+
+std::string RecordText(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
+
+void ChangeDir(const std::string& dir)
+{
+    std::error_code ec;
+    if (!dir.empty())
+        std::filesystem::current_path(dir, ec);
+}
+
+int Ask(QWidget* owner, const std::string& text, unsigned style, const std::string& caption = "NIVOR2")
+{
+    return NivorMessageBox(owner, text, caption, style);
+}
+
+} // namespace
+
+CScenarioView::CScenarioView() : CFormView(IDD, ScenarioForm()), m_doc(this)
+{
+    m_doc.OnNewDocument();
+    m_state = ReadResultsState(g_strScenarioDir);
+    m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
+    m_strSummary = RecordText(g_masters.scenarioSummary, sizeof g_masters.scenarioSummary);
+    RegisterCommands();
+}
+
+CScenarioView::~CScenarioView()
+{
+    ShutdownControls();
+    if (!g_strScenarioDir.empty())
+        DeleteTempFiles(g_strScenarioDir);
+    g_strScenarioName.clear();
+    g_bScenarioOpen = 0;
+}
+
+void CScenarioView::RegisterCommands()
+{
+    CCmdTarget::OnCommand(ID_NEW_SCENARIO, [this] { OnNewScenario(); });
+    CCmdTarget::OnCommand(ID_SAVE_SCENARIO, [this] { OnSaveScenarioCommand(); });
+    CCmdTarget::OnCommand(ID_SAVE_SCENARIO_AS, [this] { OnSaveScenarioAs(); });
+    CCmdTarget::OnCommand(ID_EXIT_SCENARIO, [this] { OnExitScenario(); });
+    CCmdTarget::OnCommand(ID_RUN_SCENARIO, [this] { OnRunScenario(); });
+    OnUpdateCommandUI(ID_RUN_SCENARIO, [](CCmdUI* ui) { ui->Enable(!g_bModelRunning); });
+    CCmdTarget::OnCommand(ID_AUTOPLOT, [this] { OnAutoPlot(); });
+    CCmdTarget::OnCommand(ID_VIEW_OUTPUT_FILES, [this] { OnViewOutputFiles(); });
+    CCmdTarget::OnCommand(ID_CLOSE_ALL_PLOTS_SCENARIO, [] { CloseAllChartWindows(); });
+    CCmdTarget::OnCommand(ID_DELETE_EXPERIMENTAL_DATA, [this] { OnDeleteExperimentalData(); });
+    CCmdTarget::OnCommand(ID_DELETE_DSSAT_FILES, [this] { OnDeleteDssatFiles(); });
+    CCmdTarget::OnCommand(ID_PRMS_SNOW, [this] { OnPrmsSnow(); });
+    // The input sheets, legacy import, what-if, calibration, distributed
+    // input and graph commands belong to subsystems that plug in their own
+    // handlers; until then they have none and show disabled.
+
+    OnSelChange(IDC_DAILY, [this] { OnDailyWeatherChanged(); });
+    OnClicked(IDC_VIEW_OUTPUT, [this] { OnViewOutputFiles(); });
+    // The two state buttons open their sheets through the command route.
+    OnClicked(IDC_PASSES, [] {
+        if (theApp.m_pMainWnd)
+            theApp.m_pMainWnd->SendCommand(ID_ITERATION_CONTROL);
+    });
+    OnClicked(IDC_MODIFIERS, [] {
+        if (theApp.m_pMainWnd)
+            theApp.m_pMainWnd->SendCommand(ID_WHAT_IF);
+    });
+}
+
+void CScenarioView::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_DESCRIPTION, m_strDescription);
+    DDV_MaxChars(pDX, m_strDescription, 99);
+    DDX_Text(pDX, IDC_SUMMARY, m_strSummary);
+    DDV_MaxChars(pDX, m_strSummary, 249);
+}
+
+// --- Set-up ------------------------------------------------------------------
+
+void CScenarioView::OnCreate()
+{
+    // Older store images are upgraded by the legacy import; until it runs
+    // the scenario cannot be run.
+    if (NeedsLegacyImport(g_strScenarioDir))
+        Ask(this, kOlderScenarioText, MB_OK | MB_ICONWARNING);
+}
+
+void CScenarioView::OnInitialUpdate()
+{
+    CFormView::OnInitialUpdate();
+    MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
+    if (auto* c = GetDlgItemAs<CEdit>(IDC_DESCRIPTION))
+        c->SetLimitText(99);
+    if (auto* c = GetDlgItemAs<CEdit>(IDC_SUMMARY))
+        c->SetLimitText(249);
+    CheckDlgButton(IDC_DELETE_OUTPUT, 0);
+    FillWeatherLists();
+    ShowModifierState();
+    ChangeDir(g_strScenarioDir);
+    LoadSimulationDates();
+    ShowStatus();
+    update();
+}
+
+void CScenarioView::FillWeatherLists()
+{
+    const WeatherLists lists = ListWeatherFiles(g_strMetDir);
+    struct Box {
+        int id;
+        const std::vector<std::string>& names;
+        std::string (*emptyMessage)();
+        char* path;
+        std::size_t size;
+    };
+    const Box boxes[] = {
+        {IDC_DAILY, lists.daily, EmptyDailyListMessage, g_masters.dailyWeatherPath, sizeof g_masters.dailyWeatherPath},
+        {IDC_BREAKPOINT, lists.breakpoint, EmptyBreakpointListMessage, g_masters.breakpointRainPath,
+         sizeof g_masters.breakpointRainPath},
+        {IDC_SNOW, lists.snow, EmptySnowListMessage, g_masters.snowPath, sizeof g_masters.snowPath},
+    };
+    for (const Box& b : boxes) {
+        auto* combo = GetDlgItemAs<CComboBox>(b.id);
+        combo->ResetContent();
+        for (const std::string& n : b.names)
+            combo->AddString(n);
+        if (b.names.empty())
+            Ask(this, b.emptyMessage(), MB_OK);
+    }
+    // Which entry each stored path selects; a selection re-bases the path
+    // on this project's weather folder.
+    for (const Box& b : boxes) {
+        auto* combo = GetDlgItemAs<CComboBox>(b.id);
+        std::vector<std::string> shown;
+        for (int i = 0; i < combo->GetCount(); ++i)
+            shown.push_back(combo->GetLBText(i));
+        const int index = SelectWeatherEntry(shown, RecordText(b.path, b.size));
+        combo->SetCurSel(index);
+        if (index < 0)
+            continue;
+        SetRecordText(b.path, b.size, JoinPath(g_strMetDir, shown[index]));
+        if (b.id == IDC_DAILY)
+            LoadMetDateRange(JoinPath(g_strMetDir, shown[index]));
+    }
+}
+
+int CScenarioView::LoadMetDateRange(const std::string& path)
+{
+    MetDateRange range;
+    std::string message;
+    const int rc = ReadMetDateRange(path, range, message);
+    if (rc != 0) {
+        if (!message.empty())
+            Ask(this, message, MB_OK);
+        return rc;
+    }
+    SetDlgItemText(IDC_MET_BEGIN, range.beginText);
+    SetDlgItemText(IDC_MET_END, range.endText);
+    g_strGridDateMin = range.gridMin;
+    g_strGridDateMax = range.gridMax;
+    // A newly chosen weather file sets the period to the whole weather period.
+    SetPeriodCellText(0, g_strGridDateMin);
+    SetPeriodCellText(1, g_strGridDateMax);
+    return 0;
+}
+
+void CScenarioView::OnDailyWeatherChanged()
+{
+    auto* combo = GetDlgItemAs<CComboBox>(IDC_DAILY);
+    const int sel = combo->GetCurSel();
+    if (sel < 0)
+        return;
+    if (LoadMetDateRange(JoinPath(g_strMetDir, combo->GetLBText(sel))) == 0)
+        return;
+    // The file cannot serve: the earlier choice comes back.
+    std::vector<std::string> shown;
+    for (int i = 0; i < combo->GetCount(); ++i)
+        shown.push_back(combo->GetLBText(i));
+    combo->SetCurSel(SelectWeatherEntry(
+        shown, RecordText(g_masters.dailyWeatherPath, sizeof g_masters.dailyWeatherPath)));
+}
+
+void CScenarioView::LoadSimulationDates()
+{
+    int p[6];
+    if (!ReadSimulationPeriod(g_strScenarioDir, p))
+        return; // the cells keep the weather period
+    SetPeriodCellText(0, FormatPeriodCell(p[0], p[1], p[2]));
+    SetPeriodCellText(1, FormatPeriodCell(p[3], p[4], p[5]));
+}
+
+std::string CScenarioView::GetPeriodCellText(int cell) const
+{
+    return GetDlgItemText(cell == 0 ? IDC_PERIOD : IDC_PERIOD_END);
+}
+
+void CScenarioView::SetPeriodCellText(int cell, const std::string& text)
+{
+    SetDlgItemText(cell == 0 ? IDC_PERIOD : IDC_PERIOD_END, text);
+}
+
+void CScenarioView::ShowModifierState()
+{
+    SetDlgItemText(IDC_MODIFIERS, ModifiersActive(g_masters) ? "active" : "inactive");
+    SetDlgItemText(IDC_PASSES, StrFormat("%d", g_mastero.numberOfPasses));
+}
+
+// --- Activation and the results light ---------------------------------------
+
+void CScenarioView::showEvent(QShowEvent* event)
+{
+    CFormView::showEvent(event);
+    if (m_bActivationHooked)
+        return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        m_bActivationHooked = true;
+        connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+                    if (!(oldState & Qt::WindowActive) && (newState & Qt::WindowActive))
+                        OnActivateView(true);
+                });
+        if (frame->isActiveWindow() || frame->windowState() & Qt::WindowActive)
+            OnActivateView(true);
+    }
+}
+
+void CScenarioView::OnActivateView(bool activate)
+{
+    ChangeDir(g_strScenarioDir);
+    if (!activate || m_bClosing)
+        return;
+    ShowModifierState();
+    PostRefreshStatus();
+}
+
+void CScenarioView::PostRefreshStatus()
+{
+    // One queued check serves every request made before it runs.
+    if (m_bRefreshQueued)
+        return;
+    m_bRefreshQueued = true;
+    QueueCall(this, [this] { OnCheckResultsCurrent(); });
+}
+
+void CScenarioView::OnCheckResultsCurrent()
+{
+    m_bRefreshQueued = false;
+    if (m_bClosing || g_strScenarioDir.empty())
+        return;
+    RefreshResultsStatus(g_strScenarioDir, m_strDescription, m_state);
+    g_astrFoundFiles.clear();
+    ShowStatus();
+}
+
+void CScenarioView::ShowStatus()
+{
+    SetDlgItemText(IDC_STATUS_TEXT, ResultsStatusText(m_state.status));
+    m_nLightBitmap = ResultsStatusBitmap(m_state.status);
+    LoadNivorResources();
+    if (auto* light = GetDlgItemAs<CBitmapPicture>(IDC_LIGHT))
+        light->SetBitmap(StrFormat(":/nivor/bitmaps/%d.png", m_nLightBitmap));
+    update();
+}
+
+void CScenarioView::WriteScenarioFile()
+{
+    ChangeDir(g_strScenarioDir);
+    WriteScenarioState(g_strScenarioDir, m_strDescription, m_state);
+}
+
+// --- The form into the records -----------------------------------------------
+
+void CScenarioView::CollectFormInputs()
+{
+    UpdateData(true);
+    ScenarioFormInputs form;
+    form.description = m_strDescription;
+    form.summary = m_strSummary;
+    auto selected = [this](int id) {
+        auto* combo = GetDlgItemAs<CComboBox>(id);
+        const int sel = combo ? combo->GetCurSel() : -1;
+        return sel < 0 ? std::string() : combo->GetLBText(sel);
+    };
+    form.daily = selected(IDC_DAILY);
+    form.breakpoint = selected(IDC_BREAKPOINT);
+    form.snow = selected(IDC_SNOW);
+    nivor::CollectFormInputs(g_masters, form, g_strMetDir);
+}
+
+namespace {
+
+// The run-file list's input from the records and the two period cells;
+// false after a message when a cell holds no date.
+bool BuildIpnamesInput(QWidget* owner, const std::string& begin, const std::string& end, IpnamesInput& in)
+{
+    in = IpnamesFromSettings(g_masters, g_strScenarioDir, g_strAnalysisDir);
+    const struct {
+        const std::string& text;
+        int *day, *month, *year;
+        const char* which;
+    } cells[] = {{begin, &in.beginDay, &in.beginMonth, &in.beginYear, "begin"},
+                 {end, &in.endDay, &in.endMonth, &in.endYear, "end"}};
+    for (const auto& c : cells) {
+        if (!ParsePeriodCell(c.text, *c.day, *c.month, *c.year)) {
+            NivorMessageBox(owner,
+                            StrFormat("The simulation %s date \"%s\" is not a date (MMDDYYYY).\n"
+                                      "\"ipnames.dat\" was not written.",
+                                      c.which, c.text.c_str()),
+                            "NIVOR2", MB_OK | MB_ICONWARNING);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int CScenarioView::WriteIpnames()
+{
+    IpnamesInput in = IpnamesFromSettings(g_masters, g_strScenarioDir, g_strAnalysisDir);
+    // A missing weather choice is reported first, as the list is written in that order.
+    if (const std::string missing = MissingWeatherChoice(in); !missing.empty()) {
+        Ask(this, missing, MB_OK);
+        return 0;
+    }
+    if (!BuildIpnamesInput(this, GetPeriodCellText(0), GetPeriodCellText(1), in))
+        return 0;
+    const IpnamesResult r = nivor::WriteIpnames(in);
+    if (!r.ok) {
+        Ask(this, r.message, MB_OK);
+        return 0;
+    }
+    return 1;
+}
+
+void CScenarioView::UpdateQvxLocations()
+{
+    for (const std::string& name : FindFilesToList(g_strScenarioDir, "*.qvx", FindKind::Files))
+        CNIVOR98App::UpdateDatabaseLocations(JoinPath(g_strScenarioDir, name).c_str());
+    g_astrFoundFiles.clear();
+}
+
+// --- Save and Exit -------------------------------------------------------------
+
+void CScenarioView::OnSaveScenarioCommand()
+{
+    Ask(this, "Saving Scenario Information", MB_OK | MB_ICONINFORMATION, "Save Scenario");
+    SaveScenario();
+    MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
+}
+
+void CScenarioView::SaveScenario()
+{
+    ChangeDir(g_strScenarioDir);
+    if (const std::string dssat = FindPathNoCase(JoinPath(g_strScenarioDir, "dssat.qvx")); !dssat.empty())
+        DeleteOneFile(dssat);
+    CollectFormInputs();
+    CheckStore(SaveStore004(g_strScenarioDir));
+    WriteScenarioFile();
+    WriteIpnames();
+    UpdateQvxLocations();
+}
+
+bool CScenarioView::OnExitScenario() { return ExitScenario(true); }
+
+bool CScenarioView::CanCloseFrame()
+{
+    // Closing the frame by its own button runs Exit; the frame then closes itself.
+    return m_bClosing || ExitScenario(false);
+}
+
+bool CScenarioView::ExitScenario(bool postClose)
+{
+    // Each Exit starts allowed: an earlier Cancel must not keep the
+    // application from closing for good.
+    m_bCloseAllowed = true;
+    const int answer = Ask(this, "Save before closing?", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) {
+        m_bCloseAllowed = false;
+        return false;
+    }
+    if (answer == IDYES) {
+        SaveBeforeClose();
+    } else {
+        bool stale = m_state.stale;
+        RestoreScenarioBackup(g_strProjectDir, g_strScenarioName, stale);
+        m_state.stale = stale;
+    }
+    CloseScenarioWindow(postClose);
+    return true;
+}
+
+void CScenarioView::SaveBeforeClose()
+{
+    if (m_state.stale) {
+        m_state.status = kResultsCurrent;
+        m_state.stale = false;
+    }
+    ChangeDir(g_strScenarioDir);
+    SaveScenario();
+    CheckStore(SaveStore004(g_strScenarioDir));
+}
+
+void CScenarioView::CloseScenarioWindow(bool postClose)
+{
+    if (m_state.stale) {
+        m_state.status = kResultsOutOfDate;
+        WriteScenarioFile();
+    }
+    DeleteScenarioBackup(g_strProjectDir, g_strScenarioName);
+    DeleteTempFiles(g_strScenarioDir);
+    if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
+        DeleteOutputFiles(g_strScenarioDir);
+    CloseAllChartWindows();
+    m_bClosing = true;
+    if (postClose) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            QueueCall(frame, [frame] { frame->close(); });
+    }
+    g_strSelectedCrops.clear();
+    g_bScenarioOpen = 0;
+}
+
+// --- New scenario and Save As ------------------------------------------------------
+
+void CScenarioView::OnNewScenario()
+{
+    const int answer = Ask(this, "Save before creating a new scenario?", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+        return;
+    if (answer == IDYES) {
+        if (m_state.stale) {
+            m_state.status = kResultsCurrent;
+            m_state.stale = false;
+        }
+        ChangeDir(g_strScenarioDir);
+        SaveScenario();
+        CheckStore(SaveStore004(g_strScenarioDir));
+    } else {
+        bool stale = m_state.stale;
+        RestoreScenarioBackup(g_strProjectDir, g_strScenarioName, stale);
+        m_state.stale = stale;
+        if (m_state.stale) {
+            m_state.status = kResultsOutOfDate;
+            WriteScenarioFile();
+        }
+    }
+    DeleteScenarioBackup(g_strProjectDir, g_strScenarioName);
+    DeleteTempFiles(g_strScenarioDir);
+    if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
+        DeleteOutputFiles(g_strScenarioDir);
+
+    CScenarioNew dlg(this);
+    if (dlg.DoModal() == IDOK) {
+        // The window now shows the new scenario, freshly stamped.
+        m_state = ReadResultsState(g_strScenarioDir);
+        m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
+        m_strSummary = RecordText(g_masters.scenarioSummary, sizeof g_masters.scenarioSummary);
+        OnInitialUpdate();
+        m_doc.SetTitle(ScenarioWindowTitle(g_strScenarioName));
+        g_strPlotSubtitleName = g_strScenarioName;
+        SetDlgItemText(IDC_DESCRIPTION, " ");
+        PostRefreshStatus();
+    }
+    MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
+}
+
+void CScenarioView::OnSaveScenarioAs()
+{
+    CollectFormInputs();
+    CheckStore(SaveStore004(g_strScenarioDir));
+    const std::string oldName = g_strScenarioName;
+    CScenarioSaveAs dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The old scenario returns to its last saved content; the edits live on in the copy.
+    bool oldStale = false;
+    RestoreScenarioBackup(g_strProjectDir, oldName, oldStale);
+    DeleteScenarioBackup(g_strProjectDir, oldName);
+    ChangeDir(g_strScenarioDir);
+    m_doc.SetTitle(ScenarioWindowTitle(g_strScenarioName));
+    g_strPlotSubtitleName = g_strScenarioName;
+    m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
+    SetDlgItemText(IDC_DESCRIPTION, m_strDescription);
+    m_state = ReadResultsState(g_strScenarioDir);
+    SaveScenario();
+    CheckStore(SaveStore004(g_strScenarioDir));
+    MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
+    PostRefreshStatus();
+}
+
+// --- Run Scenario ------------------------------------------------------------------
+
+void CScenarioView::OnRunScenario()
+{
+    // Two runs in one folder would overwrite each other's files.
+    if (g_bModelRunning) {
+        Ask(this, "Simulation model is executing try later", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    ChangeDir(g_strScenarioDir);
+    PrepareRunFolder(g_strScenarioDir);
+    if (NeedsLegacyImport(g_strScenarioDir)) {
+        Ask(this, kOlderScenarioText, MB_OK | MB_ICONWARNING);
+        // The legacy import is not part of this workbench yet: nothing can upgrade the images.
+        Ask(this, kRunAbortedText, MB_OK | MB_ICONERROR);
+        return;
+    }
+    UpdateQvxLocations();
+    CollectFormInputs();
+    IpnamesInput in;
+    if (!BuildIpnamesInput(this, GetPeriodCellText(0), GetPeriodCellText(1), in))
+        return;
+    const RunQueueResult r = QueueScenarioRun(in, g_astrBatchDirs);
+    switch (r.outcome) {
+    case RunQueueResult::Queued:
+        break;
+    case RunQueueResult::LayeringFailed:
+        return; // the layering has shown its message
+    default:
+        Ask(this, r.message, MB_OK);
+        return;
+    }
+    // The results count as current from the moment the run starts; the
+    // run's own stamp and the check after it settle them.
+    m_state.status = kResultsCurrent;
+    m_state.stale = false;
+    QPointer<CScenarioView> self(this);
+    OpenRunDialog(window(), [self] {
+        if (!self)
+            return;
+        // The run's stamp says whether it completed (a cancelled run is stale).
+        const ResultsState stamped = ReadResultsState(g_strScenarioDir);
+        self->m_state.status = stamped.status;
+        self->m_state.stale = stamped.stale;
+        self->PostRefreshStatus();
+    });
+}
+
+// --- Output ------------------------------------------------------------------------
+
+void CScenarioView::OnAutoPlot()
+{
+    ChangeDir(g_strScenarioDir);
+    g_strPlotSubtitleName = g_strScenarioName;
+    CAutoPlot dlg(this, g_strScenarioDir);
+    dlg.DoModal();
+    PostRefreshStatus();
+}
+
+void CScenarioView::OnViewOutputFiles() { ViewOutputFile(g_strScenarioDir, this); }
+
+void CScenarioView::OnDeleteExperimentalData()
+{
+    if (Ask(this, "Ok to delete Experimental data file?", MB_YESNO) != IDYES)
+        return;
+    for (const char* name : {"expdata.dat", "Comp2Exp.Out"})
+        if (const std::string f = FindPathNoCase(JoinPath(g_strScenarioDir, name)); !f.empty())
+            DeleteOneFile(f);
+}
+
+void CScenarioView::OnDeleteDssatFiles()
+{
+    if (Ask(this, "Ok to delete DSSAT cultivar and qvx files?", MB_YESNO) != IDYES)
+        return;
+    DeleteFilesByPattern(g_strScenarioDir, "*.cul");
+    DeleteFilesByPattern(g_strScenarioDir, "*.qvx");
+}
+
+void CScenarioView::OnPrmsSnow()
+{
+    g_astrFoundFiles.clear();
+    auto* combo = GetDlgItemAs<CComboBox>(IDC_SNOW);
+    const int sel = combo->GetCurSel();
+    const std::string name = sel < 0 ? std::string() : combo->GetLBText(sel);
+    const std::string path = name.empty() ? std::string() : FindPathNoCase(JoinPath(g_strMetDir, name));
+    if (path.empty()) {
+        Ask(this, "Snowpack Dyanmics file must be selected for scenario in order to be accessed", MB_OK);
+        return;
+    }
+    if (!CurrentPrompter().openInViewer(path))
+        Ask(this, "Could not locate a text viewer on your system !!!!", MB_OK);
+}
+
+// --- The window kind ---------------------------------------------------------------
+
+void InstallScenarioWindow()
+{
+    theApp.GetScenarioTemplate()->SetViewFactory([](CDocTemplate&) -> QWidget* {
+        auto* view = new CScenarioView;
+        view->OnCreate();
+        view->Create();
+        view->GetDocument().SetTitle(ScenarioWindowTitle(g_strScenarioName));
+        g_strPlotSubtitleName = g_strScenarioName;
+        return view;
+    });
+}

@@ -1,0 +1,123 @@
+#ifndef APP_SCENARIOVIEW_H
+#define APP_SCENARIOVIEW_H
+
+// The scenario window (kind 130, form 133): the open scenario's
+// description, weather files, simulation period, what-if state, number of
+// passes and the results light, and every command on the open scenario.
+// The scenario itself lives in the process-wide records and its folder
+// (g_strScenarioDir); the rules are in scenarioform, ipnames, runprepare,
+// resultsstatus, workingbackup and scenarionew.
+//
+//   InstallScenarioWindow();                              // at start-up
+//   g_strScenarioDir = ...; load the records; g_bScenarioOpen = 1;
+//   theApp.GetScenarioTemplate()->OpenDocumentFile();     // opens this view
+//
+// Commands of subsystems that are not there yet have no handler and are
+// shown disabled.
+
+#include "app/cmdtarget.h"
+#include "app/resultsstatus.h"
+#include "app/scenariodoc.h"
+#include "platform/formview.h"
+
+#include <string>
+
+class CScenarioView : public CFormView, public CCmdTarget {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 133,
+        IDC_DESCRIPTION = 1018,
+        IDC_SUMMARY = 1057,
+        IDC_DAILY = 1024,
+        IDC_BREAKPOINT = 1030,
+        IDC_SNOW = 1035,
+        IDC_PERIOD = 1002,     // the period's first cell (begin)
+        IDC_PERIOD_END = 1003, // its second cell (end)
+        IDC_MET_BEGIN = 1123,
+        IDC_MET_END = 1069,
+        IDC_LIGHT = 1469,
+        IDC_STATUS_TEXT = 1468,
+        IDC_PASSES = 1464,
+        IDC_MODIFIERS = 1466,
+        IDC_VIEW_OUTPUT = 1467,
+        IDC_DELETE_OUTPUT = 1423,
+    };
+
+    CScenarioView();
+    ~CScenarioView() override;
+
+    // The scenario-level checks of window creation (older store images).
+    void OnCreate();
+    void OnInitialUpdate() override;
+    // Activation: the scenario folder becomes current and the light is refreshed.
+    void OnActivateView(bool activate);
+
+    // Results status (light and "Scenario.qvp").
+    void OnCheckResultsCurrent();
+    // Queues a results check (after input dialogs, runs and activation).
+    void PostRefreshStatus();
+    void WriteScenarioFile();
+    int GetResultsStatus() const { return m_state.status; }
+    bool IsResultsStale() const { return m_state.stale; }
+    int GetLightBitmap() const { return m_nLightBitmap; }
+
+    // The form.
+    void CollectFormInputs();
+    // Writes "ipnames.dat" from the records and the period cells: 1 when
+    // written, 0 after a message (missing weather choice or bad date).
+    int WriteIpnames();
+    int LoadMetDateRange(const std::string& path);
+    void LoadSimulationDates();
+    void ShowModifierState();
+    void OnDailyWeatherChanged();
+    // The period cells, "MMDDYYYY" (a blank may lead a one-digit month or day).
+    std::string GetPeriodCellText(int cell) const;
+    void SetPeriodCellText(int cell, const std::string& text);
+
+    // Commands.
+    void OnSaveScenarioCommand();
+    void SaveScenario();
+    // Exit: asks "Save before closing?". True when the window closes.
+    bool OnExitScenario();
+    void OnNewScenario();
+    void OnSaveScenarioAs();
+    void OnRunScenario();
+    void OnAutoPlot();
+    void OnViewOutputFiles();
+    void OnDeleteExperimentalData();
+    void OnDeleteDssatFiles();
+    void OnPrmsSnow();
+
+    bool CanCloseFrame() override;
+    bool IsCloseAllowed() const { return m_bCloseAllowed; }
+    CScenarioDoc& GetDocument() { return m_doc; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RegisterCommands();
+    void FillWeatherLists();
+    bool ExitScenario(bool postClose);
+    void SaveBeforeClose();
+    void CloseScenarioWindow(bool postClose);
+    void ShowStatus();
+    void UpdateQvxLocations();
+
+    CScenarioDoc m_doc;
+    nivor::ResultsState m_state;
+    std::string m_strDescription;
+    std::string m_strSummary;
+    bool m_bCloseAllowed = true;
+    bool m_bClosing = false;
+    bool m_bActivationHooked = false;
+    bool m_bRefreshQueued = false;
+    int m_nLightBitmap = 0;
+};
+
+// Plugs the scenario window into its window kind.
+void InstallScenarioWindow();
+
+#endif

@@ -1,0 +1,416 @@
+// The scenario window over the example project: the form, Save and Exit,
+// the results light, new scenario and Save As, and Run Scenario with the
+// stand-in engine.
+
+#include "app/scenarioview.h"
+
+#include "app/chartwindows.h"
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/globals.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "app/scenarionew.h"
+#include "app/scenarionewdlg.h"
+#include "app/scenariosaveasdlg.h"
+#include "platform/controls_lists.h"
+#include "runs/computedlg.h"
+#include "shared/cmasters.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include "appfixture.h"
+#include "scripted_prompter.h"
+#include "tempdir.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+using namespace nivor;
+
+namespace {
+
+const std::string kRepo = NIVOR_SOURCE_DIR;
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    ReadTextLines(path, lines);
+    return lines;
+}
+
+std::string Read(const std::string& path)
+{
+    std::string s;
+    ReadFileBytes(path, s);
+    return s;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void SetFileTime(const std::string& path, int secondsFromNow)
+{
+    namespace fs = std::filesystem;
+    fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::seconds(secondsFromNow));
+}
+
+class ScenarioViewTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(StartApp());
+        InstallChartWindows();
+        InstallScenarioWindow();
+        m_projectDir = m_project.file("Example");
+        ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", m_projectDir).ok);
+        g_strProjectDir = m_projectDir;
+        g_strProjectName = "Example";
+        g_strAnalysisDir = JoinPath(m_projectDir, "Analysis");
+        g_strMetDir = JoinPath(m_projectDir, "Meteorology");
+        g_strStartupDir = kRepo + "/data";
+        g_strDatabaseDir = kRepo + "/data";
+        g_strExecutableDir = NIVOR_BIN_DIR;
+    }
+
+    void TearDown() override
+    {
+        theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
+        theApp.GetPlotTemplate()->SetViewFactory(nullptr);
+        AppTest::TearDown();
+    }
+
+    std::string ScenarioDir(const std::string& name = "Loam Maize") const { return JoinPath(m_projectDir, name); }
+
+    // What the project window does before it opens the scenario window.
+    CScenarioView* Open(const std::string& name = "Loam Maize")
+    {
+        g_strScenarioName = name;
+        g_strScenarioDir = ScenarioDir(name);
+        LoadScenarioRecords(g_strScenarioDir);
+        g_bScenarioOpen = 1;
+        m_frame = theApp.GetScenarioTemplate()->OpenDocumentFile();
+        if (!m_frame)
+            return nullptr;
+        m_view = qobject_cast<CScenarioView*>(m_frame->GetActiveView());
+        QCoreApplication::processEvents();
+        return m_view;
+    }
+
+    bool WaitClosed() { return PumpUntil([this] { return m_frame.isNull(); }, 5000); }
+
+    void Refresh()
+    {
+        m_view->PostRefreshStatus();
+        QCoreApplication::processEvents();
+    }
+
+    bool Send(int id) { return theApp.m_pMainWnd->SendCommand(id); }
+
+    TempDir m_project;
+    std::string m_projectDir;
+    QPointer<CChildFrame> m_frame;
+    QPointer<CScenarioView> m_view;
+};
+
+TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(m_frame->windowTitle().toStdString(), "Scenario-> Loam Maize");
+    EXPECT_EQ(view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY)->GetLBText(
+                  view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY)->GetCurSel()),
+              "Example.met");
+    EXPECT_EQ(view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_SNOW)->GetCurSel(), 0);
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_BEGIN), " 1/ 1/2021");
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_END), "31/12/2021");
+    EXPECT_EQ(view->GetPeriodCellText(0), " 1 12021");
+    EXPECT_EQ(view->GetPeriodCellText(1), "12312021");
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MODIFIERS), "inactive");
+    // The stored weather paths now name this project's weather folder.
+    EXPECT_EQ(std::string(g_masters.dailyWeatherPath), JoinPath(g_strMetDir, "Example.met"));
+    EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~Loam Maize")));
+
+    view->SetPeriodCellText(0, " 315" "2021");
+    view->SetPeriodCellText(1, " 930" "2021");
+    view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Spring to autumn");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Saving Scenario Information");
+        EXPECT_TRUE(Send(ID_SAVE_SCENARIO));
+        EXPECT_EQ(script.messages().at(0).caption, "Save Scenario");
+    }
+    const std::vector<std::string> ip = Lines(JoinPath(ScenarioDir(), "ipnames.dat"));
+    ASSERT_EQ(ip.size(), 36u);
+    EXPECT_EQ(ip[0], JoinPath(ScenarioDir(), "cntrl.dat"));
+    EXPECT_EQ(ip[7], JoinPath(g_strAnalysisDir, "Loam Maize.ana"));
+    EXPECT_EQ(ip[8], "15  3  2021  30  9  2021");
+    EXPECT_EQ(Lines(JoinPath(ScenarioDir(), "Scenario.qvp")).at(1), "Spring to autumn");
+
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDYES, "Save before closing?");
+        EXPECT_TRUE(Send(ID_EXIT_SCENARIO));
+        ASSERT_TRUE(WaitClosed());
+    }
+    EXPECT_EQ(g_bScenarioOpen, 0);
+    EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~Loam Maize")));
+
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetPeriodCellText(0), " 315" "2021");
+    EXPECT_EQ(view->GetPeriodCellText(1), " 930" "2021");
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_DESCRIPTION), "Spring to autumn");
+}
+
+TEST_F(ScenarioViewTest, ABadPeriodCellIsRefusedAndTheListKept)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string before = Read(JoinPath(ScenarioDir(), "ipnames.dat"));
+    view->SetPeriodCellText(1, "13402021");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "\"13402021\" is not a date");
+    EXPECT_EQ(view->WriteIpnames(), 0);
+    EXPECT_EQ(Read(JoinPath(ScenarioDir(), "ipnames.dat")), before);
+}
+
+TEST_F(ScenarioViewTest, TheLightFollowsTheRunAndTheInputTimes)
+{
+    const std::string dir = ScenarioDir();
+    // The example has never run: not settled, yellow, whatever the times.
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    Refresh();
+    EXPECT_EQ(view->GetLightBitmap(), 202);
+
+    // A settled scenario whose control file is newer than every store file: green.
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "cntrl.dat"), "control\r\n").ok);
+    SetFileTime(JoinPath(dir, "cntrl.dat"), 100);
+    Send(ID_CLOSE_ALL_PLOTS_SCENARIO);
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDNO, "Save before closing?");
+        Send(ID_EXIT_SCENARIO);
+        ASSERT_TRUE(WaitClosed());
+    }
+    const std::vector<std::string> qvp = Lines(JoinPath(dir, "Scenario.qvp"));
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "Scenario.qvp"),
+                                qvp[0] + "\r\n" + qvp[1] + "\r\n0\r\n0\r\n0   0\r\n").ok);
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    Refresh();
+    EXPECT_EQ(view->GetLightBitmap(), 201);
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), "The simulation results are current");
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
+
+    // An input edited after the run: red.
+    SetFileTime(JoinPath(dir, "qvzzzz.002"), 200);
+    Refresh();
+    EXPECT_EQ(view->GetLightBitmap(), 200);
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   0");
+
+    // Exit with No: the backup (run time 0) is older than the scenario's run
+    // by more than 15 seconds, so the results are stale and closing says so.
+    ScriptedPrompter script;
+    script.expectMessage(IDNO, "Save before closing?");
+    Send(ID_EXIT_SCENARIO);
+    ASSERT_TRUE(WaitClosed());
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   1");
+}
+
+TEST_F(ScenarioViewTest, ExitCancelledOnceStillLetsTheWindowAndTheApplicationClose)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    ScriptedPrompter script;
+    script.expectMessage(IDCANCEL, "Save before closing?");
+    Send(ID_EXIT_SCENARIO);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_frame.isNull());
+    EXPECT_FALSE(view->IsCloseAllowed());
+    EXPECT_EQ(g_bScenarioOpen, 1);
+
+    // The main window's close asks again and closes on Yes.
+    script.expectMessage(IDYES, "Save before closing?");
+    EXPECT_TRUE(theApp.m_pMainWnd->close());
+    EXPECT_TRUE(WaitClosed());
+    EXPECT_EQ(g_bScenarioOpen, 0);
+}
+
+TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        std::string name;
+        int source;
+    } cases[] = {{"From Default", 0}, {"Field B", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string oldName = g_strScenarioName;
+        ScriptedPrompter script;
+        script.expectMessage(IDNO, "Save before creating a new scenario?");
+        // Two illegal characters, then an existing folder, then the name.
+        script.expectMessage(IDOK, "contains illegal character \"<\"");
+        script.expectMessage(IDOK, "contains illegal character \"?\"");
+        script.expectMessage(IDOK, "Loam Maize already exists");
+        ModalHook old = SetModalHook([&](CDialog& dlg) {
+            auto& d = dynamic_cast<CScenarioNew&>(dlg);
+            EXPECT_EQ(d.GetDlgItemText(CScenarioNew::IDC_SOURCE), g_strScenarioDir);
+            d.CheckRadioButton(CScenarioNew::IDC_FROM_DEFAULT, CScenarioNew::IDC_FROM_CURRENT,
+                               c.source ? CScenarioNew::IDC_FROM_CURRENT : CScenarioNew::IDC_FROM_DEFAULT);
+            for (const std::string& name : {std::string("a<b?"), std::string("Loam Maize"), c.name}) {
+                d.SetDlgItemText(CScenarioNew::IDC_NAME, name);
+                d.OnOK();
+            }
+        });
+        Send(ID_NEW_SCENARIO);
+        SetModalHook(old);
+        EXPECT_EQ(script.messages().at(1).caption, "Create New Scenario");
+        EXPECT_EQ(script.messages().at(3).caption, "Create New Project Directory");
+
+        const std::string dir = ScenarioDir(c.name);
+        EXPECT_EQ(g_strScenarioName, c.name);
+        EXPECT_EQ(g_strScenarioDir, dir);
+        EXPECT_EQ(m_frame->windowTitle().toStdString(), "Scenario-> " + c.name);
+        const std::vector<std::string> ip = Lines(JoinPath(dir, "ipnames.dat"));
+        ASSERT_GE(ip.size(), 9u);
+        EXPECT_EQ(ip[0], JoinPath(dir, "cntrl.dat"));
+        EXPECT_EQ(ip[4], JoinPath(dir, "qvinit.dat"));
+        EXPECT_EQ(ip[7], JoinPath(g_strAnalysisDir, c.name + ".ana"));
+        EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(0), c.name);
+        EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~" + c.name)));
+        EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~" + oldName)));
+        EXPECT_EQ(view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY)->GetCurSel(), 0);
+    }
+}
+
+TEST_F(ScenarioViewTest, SaveAsContinuesInTheCopyAndPutsTheOldScenarioBack)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string oldStore = Read(JoinPath(ScenarioDir(), "qvzzzz.004"));
+    view->SetPeriodCellText(0, " 1 22021");
+    const std::string longText(120, 'd');
+    ScriptedPrompter script;
+    ModalHook old = SetModalHook([&](CDialog& dlg) {
+        auto& d = dynamic_cast<CScenarioSaveAs&>(dlg);
+        EXPECT_EQ(d.GetDlgItemText(CScenarioSaveAs::IDC_PROJECT), m_projectDir);
+        EXPECT_EQ(d.GetDlgItemText(CScenarioSaveAs::IDC_NAME), "Loam Maize");
+        d.SetDlgItemText(CScenarioSaveAs::IDC_NAME, "Copy B");
+        d.SetDlgItemText(CScenarioSaveAs::IDC_DESCRIPTION, longText);
+        d.OnOK();
+    });
+    Send(ID_SAVE_SCENARIO_AS);
+    SetModalHook(old);
+    const std::string dir = ScenarioDir("Copy B");
+    EXPECT_EQ(g_strScenarioDir, dir);
+    EXPECT_EQ(m_frame->windowTitle().toStdString(), "Scenario-> Copy B");
+    EXPECT_EQ(std::string(g_masters.scenarioDescription), longText.substr(0, 90));
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(1), longText.substr(0, 90));
+    const std::vector<std::string> ip = Lines(JoinPath(dir, "ipnames.dat"));
+    ASSERT_EQ(ip.size(), 36u);
+    EXPECT_EQ(ip[0], JoinPath(dir, "cntrl.dat"));
+    EXPECT_EQ(ip[8], "2  1  2021  31  12  2021");
+    EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~Copy B")));
+    EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~Loam Maize")));
+    // The old scenario has its saved content back.
+    EXPECT_EQ(Read(JoinPath(ScenarioDir(), "qvzzzz.004")), oldStore);
+}
+
+struct SlowEngine {
+    explicit SlowEngine(int ms) { setenv("NIVOR_STANDIN_DAY_MS", std::to_string(ms).c_str(), 1); }
+    ~SlowEngine() { unsetenv("NIVOR_STANDIN_DAY_MS"); }
+};
+
+CComputeDlg* FindRunDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<CComputeDlg*>(w))
+            return d;
+    return nullptr;
+}
+
+const char* const kPlotNames[] = {"avg6in", "nuptak", "nutri",  "pest1",  "pestp",  "pest2",  "pest3",  "plant0",
+                                  "plant1", "plant2", "plant3", "plant4", "plant5", "plprod", "profile"};
+
+TEST_F(ScenarioViewTest, RunScenarioRunsTheExampleToTheEndAndTheLightTurnsGreen)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string dir = ScenarioDir();
+    // A shorter period and windier Julys than the example's.
+    view->SetPeriodCellText(0, " 315" "2021");
+    view->SetPeriodCellText(1, " 930" "2021");
+    g_masters.metmod[2][6] = 110.0f;
+    ASSERT_TRUE(Send(ID_RUN_SCENARIO));
+    EXPECT_EQ(g_astrBatchDirs, std::vector<std::string>{dir});
+    EXPECT_EQ(g_bModelRunning, 1);
+    ASSERT_NE(FindRunDialog(), nullptr);
+
+    // The run-file list Run Scenario wrote, with the project's folder in place.
+    std::string golden = Read(TestDataPath("app/ipnames_run.golden"));
+    for (size_t at; (at = golden.find("@PROJECT@")) != std::string::npos;)
+        golden.replace(at, 9, m_projectDir);
+    EXPECT_EQ(Read(JoinPath(dir, "ipnames.dat")), golden);
+
+    // A second start while the engine runs is refused.
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Simulation model is executing try later");
+        view->OnRunScenario();
+        EXPECT_FALSE(theApp.m_pMainWnd->GetCommandUI(ID_RUN_SCENARIO).m_bEnabled);
+    }
+
+    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && FindRunDialog() == nullptr; }, 120000));
+    QCoreApplication::processEvents();
+    for (const char* name : kPlotNames)
+        EXPECT_TRUE(PathExists(JoinPath(dir, std::string(name) + ".plt"))) << name;
+    EXPECT_NE(Read(JoinPath(dir, "NIVOR2.LOG")).find("normal end"), std::string::npos);
+    EXPECT_EQ(view->GetLightBitmap(), 201);
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
+
+    if (const char* shots = std::getenv("NIVOR_SCREENSHOT_DIR"))
+        m_frame->grab().save(QString::fromStdString(JoinPath(shots, "scenariowindow.png")));
+}
+
+TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string dir = ScenarioDir();
+    SlowEngine slow(40);
+    ASSERT_TRUE(Send(ID_RUN_SCENARIO));
+    CComputeDlg* dlg = FindRunDialog();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(PumpUntil([dlg] { return dlg->Run() && dlg->Run()->Progress().day >= 3; }, 30000));
+    dlg->OnCancel();
+    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && FindRunDialog() == nullptr; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   1");
+    EXPECT_EQ(view->GetLightBitmap(), 200);
+    EXPECT_TRUE(view->IsResultsStale());
+}
+
+} // namespace
