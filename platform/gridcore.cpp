@@ -1,0 +1,1658 @@
+#include "platform/gridcore.h"
+
+#include "shared/fileio.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+// Grid file, version 1: text, LF line ends (CR LF accepted), fields
+// separated by tabs. Texts inside a field escape "\" as "\\", tab as "\t",
+// line feed as "\n" and carriage return as "\r". Lines:
+//   NIVOR2 grid file 1                       always first
+//   size <maxCols> <maxRows>
+//   formats                                  only when formats follow (not data-only)
+//   col <c> <lock> <colour> <align> <width> <header> <formula> <format...>   c = 0..maxCols
+//   rowheader <r> <text>
+//   cell <c> <r> <lock> <hascolour> <colour> <hasformat> <format...>  per-cell settings
+//   row <r> <value c1> <value c2> ...        rows holding values
+//   end
+// <format...> = kind, maxLength, decimals, min ("" none), max ("" none),
+// spin, date form, date min, date max, button caption, combo entries
+// (joined by tabs, then escaped). Kinds: text integer float combo date
+// check button static. Lock -1 in a cell line = the column's; colours are
+// Windows 0x00BBGGRR in decimal. Example:
+//   NIVOR2 grid file 1
+//   size	2	200
+//   row	1	01051990	12.50
+//   end
+namespace {
+
+const char* const kGridFileMagic = "NIVOR2 grid file";
+constexpr int kGridFileVersion = 1;
+
+const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+const char* const kKindNames[] = {"text", "integer", "float", "combo", "date", "check", "button", "static"};
+
+// ---- tab-joined row texts -------------------------------------------------
+
+bool FindField(const std::string& s, int col, size_t& b, size_t& e)
+{
+    if (s.empty() || col < 1)
+        return false;
+    size_t pos = 0;
+    for (int c = 1; c < col; ++c) {
+        size_t t = s.find('\t', pos);
+        if (t == std::string::npos)
+            return false;
+        pos = t + 1;
+    }
+    size_t t = s.find('\t', pos);
+    b = pos;
+    e = t == std::string::npos ? s.size() : t;
+    return true;
+}
+
+void TrimTrailingTabs(std::string& s)
+{
+    size_t n = s.size();
+    while (n > 0 && s[n - 1] == '\t')
+        --n;
+    s.resize(n);
+}
+
+void SetField(std::string& s, int col, const std::string& v)
+{
+    size_t b, e;
+    if (FindField(s, col, b, e)) {
+        s.replace(b, e - b, v);
+        if (v.empty())
+            TrimTrailingTabs(s);
+        return;
+    }
+    if (v.empty())
+        return;
+    int fields = s.empty() ? 0 : int(std::count(s.begin(), s.end(), '\t')) + 1;
+    s.append(size_t(fields == 0 ? col - 1 : col - fields), '\t');
+    s += v;
+}
+
+std::vector<std::string> SplitTabs(const std::string& s)
+{
+    std::vector<std::string> out;
+    if (s.empty())
+        return out;
+    size_t pos = 0;
+    for (;;) {
+        size_t t = s.find('\t', pos);
+        if (t == std::string::npos) {
+            out.push_back(s.substr(pos));
+            break;
+        }
+        out.push_back(s.substr(pos, t - pos));
+        pos = t + 1;
+    }
+    return out;
+}
+
+std::string JoinTabs(const std::vector<std::string>& v)
+{
+    std::string s;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i)
+            s += '\t';
+        s += v[i];
+    }
+    TrimTrailingTabs(s);
+    return s;
+}
+
+// ---- numbers --------------------------------------------------------------
+
+bool ParseNumber(const std::string& text, double& d)
+{
+    std::string t = nivor::Trim(text);
+    if (!t.empty() && t[0] == '+')
+        t.erase(0, 1);
+    if (t.empty())
+        return false;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), d);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(d);
+}
+
+std::string FormatFixed(double d, int decimals)
+{
+    char buf[512];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed, std::max(0, decimals));
+    if (r.ec != std::errc())
+        return {};
+    std::string s(buf, r.ptr);
+    if (s[0] == '-' && s.find_first_of("123456789") == std::string::npos)
+        s.erase(0, 1); // no "-0.00"
+    return s;
+}
+
+std::string FormatShortest(double d)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, r.ptr);
+}
+
+bool AllDigits(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::string Lower(std::string s)
+{
+    for (auto& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// ---- dates ----------------------------------------------------------------
+
+int DaysInMonth(int m, int y)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
+        return 29;
+    return days[m - 1];
+}
+
+bool ValidDate(int d, int m, int y)
+{
+    return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(m, y);
+}
+
+// A number field of a fixed-position date: blanks pad, digits only.
+bool FixedNumber(const std::string& s, int& v)
+{
+    std::string t = nivor::Trim(s);
+    if (!AllDigits(t))
+        return false;
+    v = std::stoi(t);
+    return true;
+}
+
+bool ParseDate(const std::string& text, DateForm form, int& d, int& m, int& y)
+{
+    if (text.size() == 8 && text.find('/') == std::string::npos) {
+        return FixedNumber(text.substr(0, 2), m) && FixedNumber(text.substr(2, 2), d) &&
+               FixedNumber(text.substr(4, 4), y) && ValidDate(d, m, y);
+    }
+    std::string t = nivor::Trim(text);
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    for (;;) {
+        size_t s = t.find_first_of("/-", pos);
+        parts.push_back(nivor::Trim(t.substr(pos, s == std::string::npos ? std::string::npos : s - pos)));
+        if (s == std::string::npos)
+            break;
+        pos = s + 1;
+    }
+    if (parts.size() != 3 || parts[2].size() != 4 || !AllDigits(parts[2]) || !AllDigits(parts[0]))
+        return false;
+    y = std::stoi(parts[2]);
+    if (!AllDigits(parts[1])) {
+        std::string mon = nivor::ToUpperAscii(parts[1]);
+        m = 0;
+        for (int i = 0; i < 12; ++i)
+            if (mon == kMonths[i])
+                m = i + 1;
+        d = std::stoi(parts[0]);
+        return m > 0 && ValidDate(d, m, y);
+    }
+    if (parts[0].size() > 2 || parts[1].size() > 2)
+        return false;
+    int a = std::stoi(parts[0]), b = std::stoi(parts[1]);
+    if (form == DateForm::MonthDayYear) {
+        m = a;
+        d = b;
+    } else {
+        d = a;
+        m = b;
+    }
+    return ValidDate(d, m, y);
+}
+
+long DateKey(const std::string& value)
+{
+    int d, m, y;
+    if (!ParseDate(value, DateForm::DayMonthYear, d, m, y))
+        return -1;
+    return long(y) * 10000 + m * 100 + d;
+}
+
+// ---- escaping for grid files ------------------------------------------------
+
+std::string Escape(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool Unescape(const std::string& s, std::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i >= s.size())
+            return false;
+        switch (s[i]) {
+        case '\\': out += '\\'; break;
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+// ---- formulas -------------------------------------------------------------
+
+struct Token {
+    char op = 0;        // + - * / ( )  or 0 for an operand
+    double num = 0;
+    int refCol = 0;     // > 0: cell reference
+    int refRow = 0;     // 0 = the row being computed
+};
+
+bool Tokenise(const std::string& f, std::vector<Token>& out)
+{
+    out.clear();
+    size_t i = 0;
+    while (i < f.size()) {
+        unsigned char c = f[i];
+        if (std::isspace(c)) {
+            ++i;
+        } else if (std::strchr("+-*/()", c)) {
+            Token t;
+            t.op = char(c);
+            out.push_back(t);
+            ++i;
+        } else if (std::isdigit(c) || c == '.') {
+            size_t j = i;
+            while (j < f.size() && (std::isdigit(static_cast<unsigned char>(f[j])) || f[j] == '.'))
+                ++j;
+            Token t;
+            if (!ParseNumber(f.substr(i, j - i), t.num))
+                return false;
+            out.push_back(t);
+            i = j;
+        } else if (std::isalpha(c)) {
+            size_t j = i;
+            while (j < f.size() && std::isalpha(static_cast<unsigned char>(f[j])))
+                ++j;
+            Token t;
+            t.refCol = ColumnFromLetters(f.substr(i, j - i));
+            if (j < f.size() && f[j] == '#') {
+                ++j;
+            } else {
+                size_t k = j;
+                while (k < f.size() && std::isdigit(static_cast<unsigned char>(f[k])))
+                    ++k;
+                if (k == j)
+                    return false;
+                t.refRow = std::stoi(f.substr(j, k - j));
+                j = k;
+            }
+            out.push_back(t);
+            i = j;
+        } else {
+            return false;
+        }
+    }
+    return !out.empty();
+}
+
+template <class Lookup>
+class Evaluator {
+public:
+    Evaluator(const std::vector<Token>& t, Lookup look) : m_t(t), m_look(look) {}
+    std::optional<double> run()
+    {
+        auto v = expr();
+        if (!v || m_i != m_t.size())
+            return std::nullopt;
+        return v;
+    }
+
+private:
+    std::optional<double> expr()
+    {
+        auto v = term();
+        while (v && m_i < m_t.size() && (m_t[m_i].op == '+' || m_t[m_i].op == '-')) {
+            char op = m_t[m_i++].op;
+            auto r = term();
+            if (!r)
+                return std::nullopt;
+            v = op == '+' ? *v + *r : *v - *r;
+        }
+        return v;
+    }
+    std::optional<double> term()
+    {
+        auto v = factor();
+        while (v && m_i < m_t.size() && (m_t[m_i].op == '*' || m_t[m_i].op == '/')) {
+            char op = m_t[m_i++].op;
+            auto r = factor();
+            if (!r || (op == '/' && *r == 0))
+                return std::nullopt;
+            v = op == '*' ? *v * *r : *v / *r;
+        }
+        return v;
+    }
+    std::optional<double> factor()
+    {
+        if (m_i >= m_t.size())
+            return std::nullopt;
+        const Token& t = m_t[m_i++];
+        if (t.op == '-') {
+            auto v = factor();
+            return v ? std::optional<double>(-*v) : std::nullopt;
+        }
+        if (t.op == '(') {
+            auto v = expr();
+            if (!v || m_i >= m_t.size() || m_t[m_i].op != ')')
+                return std::nullopt;
+            ++m_i;
+            return v;
+        }
+        if (t.op)
+            return std::nullopt;
+        if (t.refCol > 0)
+            return m_look(t.refCol, t.refRow);
+        return t.num;
+    }
+
+    const std::vector<Token>& m_t;
+    Lookup m_look;
+    size_t m_i = 0;
+};
+
+int ComboIndex(const CellFormat& f, const std::string& text, bool preferIndex)
+{
+    std::string t = nivor::Trim(text);
+    auto byIndex = [&]() -> int {
+        if (!AllDigits(t) || t.size() > 6)
+            return -1;
+        int i = std::stoi(t);
+        return (f.items.empty() || i < int(f.items.size())) ? i : -1;
+    };
+    auto byText = [&]() -> int {
+        std::string lt = Lower(t);
+        for (size_t i = 0; i < f.items.size(); ++i)
+            if (Lower(nivor::Trim(f.items[i])) == lt)
+                return int(i);
+        return -1;
+    };
+    int i = preferIndex ? byIndex() : byText();
+    if (i < 0)
+        i = preferIndex ? byText() : byIndex();
+    return i;
+}
+
+std::string Sanitise(const std::string& s)
+{
+    std::string t = s;
+    std::replace(t.begin(), t.end(), '\t', ' ');
+    return t;
+}
+
+std::string FormatToFields(const CellFormat& f)
+{
+    std::string items;
+    for (size_t i = 0; i < f.items.size(); ++i)
+        items += (i ? "\t" : "") + f.items[i];
+    return std::string(kKindNames[int(f.kind)]) + '\t' + std::to_string(f.maxLength) + '\t' +
+           std::to_string(f.decimals) + '\t' + (f.hasMin ? FormatShortest(f.min) : "") + '\t' +
+           (f.hasMax ? FormatShortest(f.max) : "") + '\t' + (f.spin ? "1" : "0") + '\t' +
+           std::to_string(int(f.dateForm)) + '\t' + f.dateMin + '\t' + f.dateMax + '\t' +
+           Escape(f.buttonText) + '\t' + Escape(items);
+}
+
+constexpr size_t kFormatFields = 11;
+
+bool FieldsToFormat(const std::vector<std::string>& v, size_t at, CellFormat& f, std::string& why)
+{
+    if (v.size() < at + kFormatFields) {
+        why = "missing format fields";
+        return false;
+    }
+    f = CellFormat();
+    int kind = -1;
+    for (int k = 0; k < 8; ++k)
+        if (v[at] == kKindNames[k])
+            kind = k;
+    if (kind < 0) {
+        why = "unknown cell type \"" + v[at] + "\"";
+        return false;
+    }
+    f.kind = CellKind(kind);
+    double d;
+    if (!ParseNumber(v[at + 1], d) || !ParseNumber(v[at + 2], d) || !ParseNumber(v[at + 6], d)) {
+        why = "bad number in format";
+        return false;
+    }
+    f.maxLength = std::stoi(v[at + 1]);
+    f.decimals = std::stoi(v[at + 2]);
+    f.hasMin = !v[at + 3].empty();
+    f.hasMax = !v[at + 4].empty();
+    if ((f.hasMin && !ParseNumber(v[at + 3], f.min)) || (f.hasMax && !ParseNumber(v[at + 4], f.max))) {
+        why = "bad limit in format";
+        return false;
+    }
+    f.spin = v[at + 5] == "1";
+    int form = std::stoi(v[at + 6]);
+    if (form < 0 || form > 2) {
+        why = "bad date form";
+        return false;
+    }
+    f.dateForm = DateForm(form);
+    f.dateMin = v[at + 7];
+    f.dateMax = v[at + 8];
+    std::string items;
+    if (!Unescape(v[at + 9], f.buttonText) || !Unescape(v[at + 10], items)) {
+        why = "bad escape in format";
+        return false;
+    }
+    if (!items.empty() || f.kind == CellKind::Combo)
+        f.items = SplitTabs(items);
+    return true;
+}
+
+} // namespace
+
+int ColumnFromLetters(const std::string& letters)
+{
+    int col = 0;
+    for (char c : letters)
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(c)) - 'A' + 1);
+    return col;
+}
+
+// ---- CellFormat ----------------------------------------------------------------
+
+CellFormat CellFormat::Text(int maxLength)
+{
+    CellFormat f;
+    f.maxLength = maxLength;
+    return f;
+}
+
+CellFormat CellFormat::Integer(double min, double max, bool spin)
+{
+    CellFormat f;
+    f.kind = CellKind::Integer;
+    f.hasMin = f.hasMax = true;
+    f.min = min;
+    f.max = max;
+    f.spin = spin;
+    return f;
+}
+
+CellFormat CellFormat::IntegerNoLimits()
+{
+    CellFormat f;
+    f.kind = CellKind::Integer;
+    return f;
+}
+
+CellFormat CellFormat::Float(int decimals, double min, double max)
+{
+    CellFormat f;
+    f.kind = CellKind::Float;
+    f.decimals = decimals;
+    f.hasMin = f.hasMax = true;
+    f.min = min;
+    f.max = max;
+    return f;
+}
+
+CellFormat CellFormat::FloatNoLimits(int decimals)
+{
+    CellFormat f;
+    f.kind = CellKind::Float;
+    f.decimals = decimals;
+    return f;
+}
+
+CellFormat CellFormat::Combo(const std::string& list)
+{
+    CellFormat f;
+    f.kind = CellKind::Combo;
+    f.items = SplitTabs(list);
+    if (!list.empty() && list.back() == '\t')
+        f.items.pop_back(); // a trailing tab ends the list
+    return f;
+}
+
+CellFormat CellFormat::Date(const std::string& minV, const std::string& maxV, DateForm form)
+{
+    CellFormat f;
+    f.kind = CellKind::Date;
+    f.dateMin = GridCore::DateValue(minV, form);
+    f.dateMax = GridCore::DateValue(maxV, form);
+    f.dateForm = form;
+    return f;
+}
+
+CellFormat CellFormat::Check()
+{
+    CellFormat f;
+    f.kind = CellKind::Check;
+    return f;
+}
+
+CellFormat CellFormat::Button(const std::string& caption)
+{
+    CellFormat f;
+    f.kind = CellKind::Button;
+    f.buttonText = caption;
+    return f;
+}
+
+CellFormat CellFormat::Static()
+{
+    CellFormat f;
+    f.kind = CellKind::Static;
+    return f;
+}
+
+bool CellFormat::operator==(const CellFormat& o) const
+{
+    return kind == o.kind && maxLength == o.maxLength && decimals == o.decimals && hasMin == o.hasMin &&
+           hasMax == o.hasMax && min == o.min && max == o.max && spin == o.spin && items == o.items &&
+           dateMin == o.dateMin && dateMax == o.dateMax && dateForm == o.dateForm &&
+           buttonText == o.buttonText;
+}
+
+// ---- storage ---------------------------------------------------------------------
+
+struct GridCore::CellAttr {
+    int col = 0;
+    std::shared_ptr<const CellFormat> format; // null = the column's
+    int8_t lock = -1;                         // -1 = the column's
+    bool hasColor = false;
+    WinColor color = kWhite;
+    bool unused() const { return !format && lock < 0 && !hasColor; }
+};
+
+struct GridCore::Row {
+    std::string text; // values joined by tabs, no trailing empty cells
+    std::unique_ptr<std::vector<CellAttr>> attrs; // sorted by column
+    bool empty() const { return text.empty() && (!attrs || attrs->empty()); }
+};
+
+struct GridCore::Column {
+    std::shared_ptr<const CellFormat> format = std::make_shared<CellFormat>();
+    bool lock = false;
+    WinColor color = kWhite;
+    std::string header;
+    CellAlign align = CellAlign::Default;
+    double width = 0;
+    std::string formula;
+    std::vector<Token> tokens;
+};
+
+GridCore::GridCore(int maxCols, int maxRows)
+    : m_maxCols(std::max(0, maxCols)), m_maxRows(std::max(0, maxRows)), m_cols(size_t(m_maxCols) + 1)
+{
+}
+
+GridCore::~GridCore() = default;
+
+void GridCore::setMaxCols(int n)
+{
+    n = std::max(0, n);
+    if (n == m_maxCols)
+        return;
+    if (n < m_maxCols) {
+        for (auto& r : m_rows) {
+            size_t b, e;
+            if (FindField(r.text, n + 1, b, e)) {
+                r.text.resize(b > 0 ? b - 1 : 0);
+                TrimTrailingTabs(r.text);
+            }
+            if (r.attrs)
+                std::erase_if(*r.attrs, [n](const CellAttr& a) { return a.col > n; });
+        }
+        trimRows();
+    }
+    m_cols.resize(size_t(n) + 1);
+    m_maxCols = n;
+    m_hasFormula = std::any_of(m_cols.begin(), m_cols.end(), [](const Column& c) { return !c.tokens.empty(); });
+    if (m_observer)
+        m_observer->gridReset();
+}
+
+void GridCore::setMaxRows(int n)
+{
+    n = std::max(0, n);
+    if (n == m_maxRows)
+        return;
+    int old = m_maxRows;
+    m_maxRows = n;
+    if (int(m_rows.size()) > n) {
+        m_rows.resize(size_t(n));
+        trimRows();
+    }
+    if (m_observer) {
+        if (n < old)
+            m_observer->gridRowsRemoved(n + 1, old - n);
+        else
+            m_observer->gridRowsInserted(old + 1, n - old);
+    }
+}
+
+GridCore::Row* GridCore::rowAt(int row)
+{
+    return row >= 1 && row <= int(m_rows.size()) ? &m_rows[size_t(row - 1)] : nullptr;
+}
+
+const GridCore::Row* GridCore::rowAt(int row) const
+{
+    return row >= 1 && row <= int(m_rows.size()) ? &m_rows[size_t(row - 1)] : nullptr;
+}
+
+GridCore::Row& GridCore::ensureRow(int row)
+{
+    if (row > int(m_rows.size()))
+        m_rows.resize(size_t(row));
+    return m_rows[size_t(row - 1)];
+}
+
+const GridCore::CellAttr* GridCore::attr(int col, int row) const
+{
+    const Row* r = rowAt(row);
+    if (!r || !r->attrs)
+        return nullptr;
+    auto it = std::lower_bound(r->attrs->begin(), r->attrs->end(), col,
+                               [](const CellAttr& a, int c) { return a.col < c; });
+    return it != r->attrs->end() && it->col == col ? &*it : nullptr;
+}
+
+GridCore::CellAttr* GridCore::attr(int col, int row, bool create)
+{
+    Row* r = rowAt(row);
+    if (!r) {
+        if (!create)
+            return nullptr;
+        r = &ensureRow(row);
+    }
+    if (!r->attrs) {
+        if (!create)
+            return nullptr;
+        r->attrs = std::make_unique<std::vector<CellAttr>>();
+    }
+    auto it = std::lower_bound(r->attrs->begin(), r->attrs->end(), col,
+                               [](const CellAttr& a, int c) { return a.col < c; });
+    if (it != r->attrs->end() && it->col == col)
+        return &*it;
+    if (!create)
+        return nullptr;
+    CellAttr a;
+    a.col = col;
+    return &*r->attrs->insert(it, a);
+}
+
+void GridCore::trimRows()
+{
+    while (!m_rows.empty() && m_rows.back().empty())
+        m_rows.pop_back();
+}
+
+void GridCore::changed(int c1, int r1, int c2, int r2)
+{
+    if (m_observer)
+        m_observer->gridCellsChanged(c1, r1, c2, r2);
+}
+
+bool GridCore::resolve(const GridBlock& b, int& c1, int& r1, int& c2, int& r2) const
+{
+    c1 = b.col1 < 1 ? 1 : b.col1;
+    c2 = b.col1 < 1 || b.col2 < 1 ? m_maxCols : b.col2;
+    r1 = b.row1 < 1 ? 1 : b.row1;
+    r2 = b.row1 < 1 || b.row2 < 1 ? m_maxRows : b.row2;
+    if (c1 > c2)
+        std::swap(c1, c2);
+    if (r1 > r2)
+        std::swap(r1, r2);
+    c2 = std::min(c2, m_maxCols);
+    r2 = std::min(r2, m_maxRows);
+    return c1 <= c2 && r1 <= r2;
+}
+
+// ---- values ----------------------------------------------------------------------
+
+std::string GridCore::value(int col, int row) const
+{
+    const Row* r = rowAt(row);
+    size_t b, e;
+    if (!r || col < 1 || col > m_maxCols || !FindField(r->text, col, b, e))
+        return {};
+    return r->text.substr(b, e - b);
+}
+
+std::string GridCore::displayText(int col, int row) const
+{
+    std::string v = value(col, row);
+    const CellFormat& f = format(col, row);
+    switch (f.kind) {
+    case CellKind::Date:
+        return DateDisplay(v, f.dateForm);
+    case CellKind::Combo: {
+        if (v.empty() || !AllDigits(v))
+            return {};
+        size_t i = size_t(std::stoul(v));
+        return i < f.items.size() ? f.items[i] : std::string();
+    }
+    case CellKind::Button:
+        return f.buttonText;
+    default:
+        return v;
+    }
+}
+
+std::string GridCore::normalise(const CellFormat& f, const std::string& text) const
+{
+    std::string t = Sanitise(text);
+    double d;
+    switch (f.kind) {
+    case CellKind::Text:
+        if (f.maxLength > 0 && int(t.size()) > f.maxLength)
+            t.resize(size_t(f.maxLength));
+        return t;
+    case CellKind::Static:
+    case CellKind::Button:
+        return t;
+    case CellKind::Integer:
+        if (!ParseNumber(t, d) || std::fabs(d) > 9.2e18)
+            return {};
+        return std::to_string(std::llround(d));
+    case CellKind::Float:
+        return ParseNumber(t, d) ? FormatFixed(d, f.decimals) : std::string();
+    case CellKind::Combo: {
+        int i = ComboIndex(f, t, true);
+        return i < 0 ? std::string() : std::to_string(i);
+    }
+    case CellKind::Date:
+        return DateValue(t, f.dateForm);
+    case CellKind::Check:
+        if (!ParseNumber(t, d))
+            return {};
+        return d != 0 ? "1" : "0";
+    }
+    return t;
+}
+
+void GridCore::storeValue(int col, int row, const std::string& v)
+{
+    Row* r = rowAt(row);
+    if (!r) {
+        if (v.empty())
+            return;
+        r = &ensureRow(row);
+    }
+    SetField(r->text, col, v);
+    if (r->empty() && row == int(m_rows.size()))
+        trimRows();
+}
+
+void GridCore::setValue(int col, int row, const std::string& text)
+{
+    if (col < 1 || col > m_maxCols || row < 1 || row > m_maxRows)
+        return;
+    storeValue(col, row, normalise(format(col, row), text));
+    if (m_hasFormula)
+        recalcRow(row);
+    changed(col, row, m_hasFormula ? m_maxCols : col, row);
+}
+
+void GridCore::setRowValues(int row, const std::vector<std::string>& values)
+{
+    if (row < 1 || row > m_maxRows)
+        return;
+    std::vector<std::string> v(std::min(values.size(), size_t(m_maxCols)));
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = normalise(format(int(i) + 1, row), values[i]);
+    Row* r = rowAt(row);
+    // Values beyond the given ones stay.
+    std::vector<std::string> all = r ? SplitTabs(r->text) : std::vector<std::string>();
+    if (all.size() < v.size())
+        all.resize(v.size());
+    std::copy(v.begin(), v.end(), all.begin());
+    std::string text = JoinTabs(all);
+    if (!r && text.empty())
+        return;
+    if (!r)
+        r = &ensureRow(row);
+    r->text = std::move(text);
+    if (r->empty())
+        trimRows();
+    if (m_hasFormula)
+        recalcRow(row);
+    changed(1, row, m_maxCols, row);
+}
+
+bool GridCore::checkEdit(int col, int row, const std::string& text, std::string* stored,
+                         std::string* reason) const
+{
+    auto refuse = [&](const std::string& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (col < 1 || col > m_maxCols || row < 1 || row > m_maxRows)
+        return refuse("outside the grid");
+    if (isLocked(col, row))
+        return refuse("the cell is locked");
+    const CellFormat& f = format(col, row);
+    std::string t = Sanitise(text);
+    std::string tt = nivor::Trim(t);
+    std::string out;
+    double d = 0;
+    switch (f.kind) {
+    case CellKind::Static:
+    case CellKind::Button:
+        return refuse("the cell cannot be edited");
+    case CellKind::Text:
+        if (f.maxLength > 0 && int(t.size()) > f.maxLength)
+            return refuse(nivor::StrFormat("longer than %d characters", f.maxLength));
+        out = t;
+        break;
+    case CellKind::Integer: {
+        if (tt.empty())
+            break;
+        std::string digits = (tt[0] == '-' || tt[0] == '+') ? tt.substr(1) : tt;
+        if (!AllDigits(digits) || digits.size() > 15)
+            return refuse("not a whole number");
+        d = std::stod(digits) * (tt[0] == '-' ? -1 : 1);
+        if ((f.hasMin && d < f.min) || (f.hasMax && d > f.max))
+            return refuse("out of range");
+        out = normalise(f, tt);
+        break;
+    }
+    case CellKind::Float: {
+        if (tt.empty())
+            break;
+        std::string num = (tt[0] == '-' || tt[0] == '+') ? tt.substr(1) : tt;
+        size_t dot = num.find('.');
+        std::string ip = num.substr(0, dot);
+        std::string fp = dot == std::string::npos ? "" : num.substr(dot + 1);
+        if ((ip.empty() && fp.empty()) || (!ip.empty() && !AllDigits(ip)) || (!fp.empty() && !AllDigits(fp)))
+            return refuse("not a number");
+        size_t first = ip.find_first_not_of('0');
+        if (first != std::string::npos && ip.size() - first > 8)
+            return refuse("more than 8 digits before the point");
+        if (!ParseNumber(tt, d))
+            return refuse("not a number");
+        out = FormatFixed(d, f.decimals);
+        ParseNumber(out, d);
+        if ((f.hasMin && d < f.min) || (f.hasMax && d > f.max))
+            return refuse("out of range");
+        break;
+    }
+    case CellKind::Combo: {
+        if (tt.empty())
+            break;
+        int i = ComboIndex(f, tt, false);
+        if (i < 0 || (!f.items.empty() && i >= int(f.items.size())))
+            return refuse("not an entry of the list");
+        out = std::to_string(i);
+        break;
+    }
+    case CellKind::Date: {
+        if (tt.empty())
+            break;
+        out = DateValue(t, f.dateForm);
+        if (out.empty())
+            return refuse("not a date");
+        long k = DateKey(out);
+        if ((!f.dateMin.empty() && k < DateKey(f.dateMin)) || (!f.dateMax.empty() && k > DateKey(f.dateMax)))
+            return refuse("outside the accepted dates");
+        break;
+    }
+    case CellKind::Check:
+        if (!tt.empty() && tt != "0" && tt != "1")
+            return refuse("not a check box state");
+        out = tt;
+        break;
+    }
+    if (stored)
+        *stored = out;
+    return true;
+}
+
+bool GridCore::commitEdit(int col, int row, const std::string& text, std::string* reason)
+{
+    std::string v;
+    if (!checkEdit(col, row, text, &v, reason))
+        return false;
+    storeValue(col, row, v);
+    if (m_hasFormula)
+        recalcRow(row);
+    changed(col, row, m_hasFormula ? m_maxCols : col, row);
+    return true;
+}
+
+// ---- formats, locks, colours --------------------------------------------------------
+
+const CellFormat& GridCore::format(int col, int row) const
+{
+    static const CellFormat text;
+    if (col < 0 || col > m_maxCols)
+        return text;
+    if (const CellAttr* a = attr(col, row); a && a->format)
+        return *a->format;
+    return *m_cols[size_t(col)].format;
+}
+
+void GridCore::setFormat(const GridBlock& b, const CellFormat& f)
+{
+    int c1, r1, c2, r2;
+    if (!resolve(b, c1, r1, c2, r2))
+        return;
+    auto shared = std::make_shared<const CellFormat>(f);
+    bool wholeColumns = b.row1 < 1;
+    for (int c = c1; c <= c2; ++c) {
+        if (wholeColumns) {
+            m_cols[size_t(c)].format = shared;
+            for (int r = 1; r <= int(m_rows.size()); ++r)
+                if (CellAttr* a = attr(c, r, false))
+                    a->format.reset();
+        } else {
+            for (int r = r1; r <= r2; ++r)
+                attr(c, r, true)->format = shared;
+        }
+    }
+    // Values keep meaning across a change of type only as far as the new
+    // type reads them (an integer day number does not become a date).
+    int last = std::min(r2, int(m_rows.size()));
+    for (int r = r1; r <= last; ++r)
+        for (int c = c1; c <= c2; ++c) {
+            std::string v = value(c, r);
+            if (!v.empty())
+                storeValue(c, r, normalise(format(c, r), v));
+        }
+    trimRows();
+    changed(c1, r1, c2, std::min(r2, std::max(1, int(m_rows.size()))));
+    if (wholeColumns && m_observer)
+        m_observer->gridReset();
+}
+
+bool GridCore::isLocked(int col, int row) const
+{
+    if (col < 1 || col > m_maxCols)
+        return true;
+    const Column& c = m_cols[size_t(col)];
+    if (!c.tokens.empty())
+        return true;
+    if (const CellAttr* a = attr(col, row); a && a->lock >= 0)
+        return a->lock == 1;
+    return c.lock;
+}
+
+void GridCore::setLock(const GridBlock& b, bool locked)
+{
+    int c1, r1, c2, r2;
+    if (!resolve(b, c1, r1, c2, r2))
+        return;
+    for (int c = c1; c <= c2; ++c) {
+        if (b.row1 < 1) {
+            m_cols[size_t(c)].lock = locked;
+            for (int r = 1; r <= int(m_rows.size()); ++r)
+                if (CellAttr* a = attr(c, r, false))
+                    a->lock = -1;
+        } else {
+            for (int r = r1; r <= r2; ++r) {
+                if (locked == m_cols[size_t(c)].lock) {
+                    if (CellAttr* a = attr(c, r, false))
+                        a->lock = -1;
+                } else {
+                    attr(c, r, true)->lock = locked ? 1 : 0;
+                }
+            }
+        }
+    }
+    changed(c1, r1, c2, std::min(r2, std::max(1, int(m_rows.size()))));
+}
+
+WinColor GridCore::backColor(int col, int row) const
+{
+    if (col < 1 || col > m_maxCols)
+        return kWhite;
+    if (const CellAttr* a = attr(col, row); a && a->hasColor)
+        return a->color;
+    return m_cols[size_t(col)].color;
+}
+
+void GridCore::setBackColor(const GridBlock& b, WinColor color)
+{
+    int c1, r1, c2, r2;
+    if (!resolve(b, c1, r1, c2, r2))
+        return;
+    color &= 0xFFFFFF;
+    for (int c = c1; c <= c2; ++c) {
+        if (b.row1 < 1) {
+            m_cols[size_t(c)].color = color;
+            for (int r = 1; r <= int(m_rows.size()); ++r)
+                if (CellAttr* a = attr(c, r, false))
+                    a->hasColor = false;
+        } else {
+            for (int r = r1; r <= r2; ++r) {
+                // The column's own colour costs nothing per cell, so marking
+                // and unmarking every row of a long grid stays small.
+                if (color == m_cols[size_t(c)].color) {
+                    if (CellAttr* a = attr(c, r, false))
+                        a->hasColor = false;
+                } else {
+                    CellAttr* a = attr(c, r, true);
+                    a->hasColor = true;
+                    a->color = color;
+                }
+            }
+        }
+    }
+    // Drop per-cell records that no longer say anything.
+    int last = std::min(r2, int(m_rows.size()));
+    for (int r = r1; r <= last; ++r) {
+        Row& row = m_rows[size_t(r - 1)];
+        if (row.attrs) {
+            std::erase_if(*row.attrs, [](const CellAttr& a) { return a.unused(); });
+            if (row.attrs->empty())
+                row.attrs.reset();
+        }
+    }
+    trimRows();
+    changed(c1, r1, c2, std::min(r2, std::max(1, int(m_rows.size()))));
+}
+
+std::string GridCore::header(int col) const
+{
+    return col >= 0 && col <= m_maxCols ? m_cols[size_t(col)].header : std::string();
+}
+
+void GridCore::setHeader(int col, const std::string& text)
+{
+    if (col >= 0 && col <= m_maxCols)
+        m_cols[size_t(col)].header = text;
+    changed(col, 0, col, 0);
+}
+
+std::string GridCore::rowHeader(int row) const
+{
+    auto it = m_rowHeaders.find(row);
+    return it == m_rowHeaders.end() ? std::string() : it->second;
+}
+
+void GridCore::setRowHeader(int row, const std::string& text)
+{
+    if (text.empty())
+        m_rowHeaders.erase(row);
+    else
+        m_rowHeaders[row] = text;
+    changed(0, row, 0, row);
+}
+
+CellAlign GridCore::align(int col) const
+{
+    return col >= 0 && col <= m_maxCols ? m_cols[size_t(col)].align : CellAlign::Default;
+}
+
+void GridCore::setAlign(int col, CellAlign a)
+{
+    if (col >= 0 && col <= m_maxCols)
+        m_cols[size_t(col)].align = a;
+    changed(col, 1, col, std::max(1, int(m_rows.size())));
+}
+
+double GridCore::colWidth(int col) const
+{
+    return col >= 0 && col <= m_maxCols ? m_cols[size_t(col)].width : 0;
+}
+
+void GridCore::setColWidth(int col, double chars)
+{
+    if (col >= 0 && col <= m_maxCols)
+        m_cols[size_t(col)].width = chars;
+}
+
+// ---- formulas ----------------------------------------------------------------------
+
+void GridCore::setFormula(int col, const std::string& formula)
+{
+    if (col < 1 || col > m_maxCols)
+        return;
+    Column& c = m_cols[size_t(col)];
+    c.formula = formula;
+    if (formula.empty() || !Tokenise(formula, c.tokens))
+        c.tokens.clear();
+    m_hasFormula = std::any_of(m_cols.begin(), m_cols.end(), [](const Column& k) { return !k.tokens.empty(); });
+}
+
+std::string GridCore::formula(int col) const
+{
+    return col >= 1 && col <= m_maxCols ? m_cols[size_t(col)].formula : std::string();
+}
+
+void GridCore::recalcRow(int row)
+{
+    for (int c = 1; c <= m_maxCols; ++c) {
+        const Column& col = m_cols[size_t(c)];
+        if (col.tokens.empty())
+            continue;
+        auto look = [this, row](int rc, int rr) -> std::optional<double> {
+            double d;
+            if (ParseNumber(value(rc, rr ? rr : row), d))
+                return d;
+            return std::nullopt;
+        };
+        auto v = Evaluator<decltype(look)>(col.tokens, look).run();
+        storeValue(c, row, v ? normalise(format(c, row), FormatShortest(*v)) : std::string());
+    }
+}
+
+void GridCore::recalc()
+{
+    if (!m_hasFormula)
+        return;
+    int n = dataRowCount();
+    for (int r = 1; r <= n; ++r)
+        recalcRow(r);
+    trimRows();
+    if (n > 0)
+        changed(1, 1, m_maxCols, n);
+}
+
+// ---- counts ------------------------------------------------------------------------
+
+int GridCore::dataRowCount() const
+{
+    int n = int(m_rows.size());
+    while (n > 0 && m_rows[size_t(n - 1)].text.empty())
+        --n;
+    return n;
+}
+
+int GridCore::dataColCount() const
+{
+    int best = 0;
+    for (const Row& r : m_rows) {
+        if (r.text.empty())
+            continue;
+        int fields = int(std::count(r.text.begin(), r.text.end(), '\t')) + 1;
+        best = std::max(best, fields);
+    }
+    return std::min(best, m_maxCols);
+}
+
+// ---- rows ----------------------------------------------------------------------------
+
+void GridCore::clear(const GridBlock& b)
+{
+    int c1, r1, c2, r2;
+    if (!resolve(b, c1, r1, c2, r2))
+        return;
+    int last = std::min(r2, int(m_rows.size()));
+    for (int r = r1; r <= last; ++r) {
+        for (int c = c1; c <= c2; ++c)
+            if (!isLocked(c, r) || !m_cols[size_t(c)].tokens.empty())
+                storeValue(c, r, {});
+        if (m_hasFormula)
+            recalcRow(r);
+    }
+    trimRows();
+    if (last >= r1)
+        changed(c1, r1, m_hasFormula ? m_maxCols : c2, last);
+}
+
+void GridCore::clearAll()
+{
+    for (Row& r : m_rows)
+        r.text.clear();
+    trimRows();
+    if (m_observer)
+        m_observer->gridReset();
+}
+
+void GridCore::insertRows(int row, int count)
+{
+    if (row < 1 || row > m_maxRows || count < 1)
+        return;
+    count = std::min(count, m_maxRows - row + 1);
+    if (row <= int(m_rows.size())) {
+        std::vector<Row> fresh(static_cast<size_t>(count));
+        m_rows.insert(m_rows.begin() + (row - 1), std::make_move_iterator(fresh.begin()),
+                      std::make_move_iterator(fresh.end()));
+        if (int(m_rows.size()) > m_maxRows)
+            m_rows.resize(size_t(m_maxRows));
+        trimRows();
+    }
+    if (m_observer)
+        m_observer->gridRowsInserted(row, count);
+}
+
+void GridCore::deleteRows(int row1, int row2)
+{
+    if (row1 > row2)
+        std::swap(row1, row2);
+    row1 = std::max(row1, 1);
+    row2 = std::min(row2, m_maxRows);
+    if (row1 > row2)
+        return;
+    if (row1 <= int(m_rows.size())) {
+        auto end = m_rows.begin() + std::min(row2, int(m_rows.size()));
+        m_rows.erase(m_rows.begin() + (row1 - 1), end);
+        trimRows();
+    }
+    if (m_observer)
+        m_observer->gridRowsRemoved(row1, row2 - row1 + 1);
+}
+
+// ---- sort ------------------------------------------------------------------------------
+
+void GridCore::sort(const GridBlock& b, SortKey key1, SortKey key2)
+{
+    int c1, r1, c2, r2;
+    if (!resolve(b, c1, r1, c2, r2) || key1.col < 1)
+        return;
+    r2 = std::min(r2, dataRowCount()); // rows past the data are empty and stay last
+    if (r2 - r1 < 1)
+        return;
+    const int n = r2 - r1 + 1;
+    struct Key {
+        bool empty = true;
+        double num = 0;
+        std::string text;
+    };
+    SortKey keys[2] = {key1, key2};
+    int nkeys = key2.col >= 1 ? 2 : 1;
+    std::vector<Key> k(static_cast<size_t>(n) * static_cast<size_t>(nkeys));
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < nkeys; ++j) {
+            Key& key = k[size_t(i) * size_t(nkeys) + size_t(j)];
+            int col = keys[j].col;
+            std::string v = value(col, r1 + i);
+            if (v.empty())
+                continue;
+            const CellFormat& f = format(col, r1 + i);
+            switch (f.kind) {
+            case CellKind::Integer:
+            case CellKind::Float:
+            case CellKind::Combo:
+            case CellKind::Check:
+                key.empty = !ParseNumber(v, key.num);
+                break;
+            case CellKind::Date:
+                key.num = double(DateKey(v));
+                key.empty = key.num < 0;
+                break;
+            default:
+                key.empty = false;
+                key.text = Lower(v);
+            }
+        }
+    }
+    std::vector<int> idx(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        idx[size_t(i)] = i;
+    std::stable_sort(idx.begin(), idx.end(), [&](int a, int bb) {
+        for (int j = 0; j < nkeys; ++j) {
+            const Key& x = k[size_t(a) * size_t(nkeys) + size_t(j)];
+            const Key& y = k[size_t(bb) * size_t(nkeys) + size_t(j)];
+            if (x.empty != y.empty)
+                return y.empty; // empty cells last, whatever the direction
+            if (x.empty)
+                continue;
+            int cmp = x.num < y.num ? -1 : x.num > y.num ? 1 : x.text.compare(y.text);
+            if (cmp != 0)
+                return keys[j].ascending ? cmp < 0 : cmp > 0;
+        }
+        return false;
+    });
+    if (c1 == 1 && c2 == m_maxCols) {
+        ensureRow(r2);
+        std::vector<Row> moved(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            moved[size_t(i)] = std::move(m_rows[size_t(r1 - 1 + idx[size_t(i)])]);
+        for (int i = 0; i < n; ++i)
+            m_rows[size_t(r1 - 1 + i)] = std::move(moved[size_t(i)]);
+    } else {
+        std::vector<std::vector<std::string>> vals(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            for (int c = c1; c <= c2; ++c)
+                vals[size_t(i)].push_back(value(c, r1 + i));
+        for (int i = 0; i < n; ++i)
+            for (int c = c1; c <= c2; ++c)
+                storeValue(c, r1 + i, vals[size_t(idx[size_t(i)])][size_t(c - c1)]);
+    }
+    trimRows();
+    m_sortOrder.clear();
+    for (int j = 0; j < nkeys; ++j)
+        m_sortOrder[keys[j].col] = keys[j].ascending ? 1 : 2;
+    changed(c1, r1, c2, r2);
+}
+
+int GridCore::sortOrder(int col) const
+{
+    auto it = m_sortOrder.find(col);
+    return it == m_sortOrder.end() ? 0 : it->second;
+}
+
+// ---- clipboard text ------------------------------------------------------------------
+
+std::string GridCore::copyText(const GridBlock& b) const
+{
+    int c1, r1, c2, r2;
+    if (!resolve(b, c1, r1, c2, r2))
+        return {};
+    // A whole row or column copies only as far as the data goes.
+    if (b.row1 < 1 || b.row2 < 1)
+        r2 = std::min(r2, dataRowCount());
+    if (b.col1 < 1 || b.col2 < 1)
+        c2 = std::min(c2, std::max(c1, dataColCount()));
+    std::string out;
+    for (int r = r1; r <= r2; ++r) {
+        for (int c = c1; c <= c2; ++c) {
+            if (c > c1)
+                out += '\t';
+            std::string t = displayText(c, r);
+            std::replace(t.begin(), t.end(), '\n', ' ');
+            std::replace(t.begin(), t.end(), '\r', ' ');
+            out += t;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+GridResult GridCore::pasteText(int col, int row, const std::string& text)
+{
+    GridResult res;
+    col = std::max(col, 1);
+    row = std::max(row, 1);
+    std::vector<std::string> lines = nivor::SplitLines(text);
+    res.rows = int(lines.size());
+    int lastRow = row - 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int r = row + int(i);
+        if (r > m_maxRows)
+            break;
+        std::vector<std::string> cells = SplitTabs(lines[i]);
+        if (lines[i].empty())
+            cells.push_back({});
+        res.cols = std::max(res.cols, int(cells.size()));
+        for (size_t j = 0; j < cells.size(); ++j) {
+            int c = col + int(j);
+            if (c > m_maxCols)
+                break;
+            std::string v;
+            if (checkEdit(c, r, cells[j], &v, nullptr))
+                storeValue(c, r, v);
+            else if (nivor::Trim(cells[j]) != nivor::Trim(displayText(c, r)))
+                ++res.refused;
+        }
+        if (m_hasFormula)
+            recalcRow(r);
+        lastRow = r;
+    }
+    trimRows();
+    if (lastRow >= row)
+        changed(col, row, m_hasFormula ? m_maxCols : std::min(m_maxCols, col + res.cols - 1), lastRow);
+    return res;
+}
+
+// ---- files -----------------------------------------------------------------------------
+
+std::string GridCore::tabText() const
+{
+    int rows = dataRowCount(), cols = dataColCount();
+    std::string out;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols; ++c) {
+            if (c > 1)
+                out += '\t';
+            out += displayText(c, r);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string GridCore::gridFileText(bool dataOnly) const
+{
+    std::string out = nivor::StrFormat("%s %d\n", kGridFileMagic, kGridFileVersion);
+    out += nivor::StrFormat("size\t%d\t%d\n", m_maxCols, m_maxRows);
+    if (!dataOnly) {
+        out += "formats\n";
+        for (int c = 0; c <= m_maxCols; ++c) {
+            const Column& k = m_cols[size_t(c)];
+            out += nivor::StrFormat("col\t%d\t%d\t%u\t%d\t", c, k.lock ? 1 : 0, unsigned(k.color), int(k.align)) +
+                   FormatShortest(k.width) + '\t' + Escape(k.header) + '\t' + Escape(k.formula) + '\t' +
+                   FormatToFields(*k.format) + '\n';
+        }
+        for (const auto& [r, t] : m_rowHeaders)
+            out += nivor::StrFormat("rowheader\t%d\t", r) + Escape(t) + '\n';
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (!m_rows[i].attrs)
+                continue;
+            for (const CellAttr& a : *m_rows[i].attrs)
+                out += nivor::StrFormat("cell\t%d\t%d\t%d\t%d\t%u\t%d\t", a.col, int(i) + 1, int(a.lock),
+                                        a.hasColor ? 1 : 0, unsigned(a.color), a.format ? 1 : 0) +
+                       FormatToFields(a.format ? *a.format : CellFormat()) + '\n';
+        }
+    }
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].text.empty())
+            continue;
+        out += nivor::StrFormat("row\t%d", int(i) + 1);
+        for (const std::string& v : SplitTabs(m_rows[i].text))
+            out += '\t' + Escape(v);
+        out += '\n';
+    }
+    out += "end\n";
+    return out;
+}
+
+GridResult GridCore::loadGridFileText(const std::string& text, const std::string& name)
+{
+    GridResult res;
+    std::vector<std::string> lines = nivor::SplitLines(text);
+    auto fail = [&](size_t line, const std::string& why) {
+        res.ok = false;
+        res.error = nivor::StrFormat("%s:%zu: ", name.c_str(), line) + why;
+        return res;
+    };
+    const std::string magic = kGridFileMagic;
+    if (lines.empty() || lines[0].compare(0, magic.size() + 1, magic + " ") != 0)
+        return fail(1, "not a NIVOR2 grid file");
+    int version = 0;
+    std::string vtext = lines[0].substr(magic.size() + 1);
+    if (!AllDigits(vtext) || (version = std::stoi(vtext)) < 1)
+        return fail(1, "not a NIVOR2 grid file");
+    if (version > kGridFileVersion)
+        return fail(1, nivor::StrFormat("grid file version %d is newer than this program reads (%d)", version,
+                                        kGridFileVersion));
+
+    auto toInt = [](const std::string& s, int& v) {
+        std::string t = s[0] == '-' ? s.substr(1) : s;
+        if (!AllDigits(t) || t.size() > 9)
+            return false;
+        v = std::stoi(s);
+        return true;
+    };
+    int cols = -1, rows = -1;
+    bool formats = false, ended = false;
+    std::vector<Column> newCols;
+    std::map<int, std::string> rowHeaders;
+    struct PendingCell {
+        int col, row;
+        CellAttr a;
+    };
+    std::vector<PendingCell> cells;
+    std::vector<std::pair<int, std::string>> rowTexts;
+    for (size_t li = 1; li < lines.size(); ++li) {
+        const size_t ln = li + 1;
+        if (ended) {
+            if (!lines[li].empty())
+                return fail(ln, "text after \"end\"");
+            continue;
+        }
+        std::vector<std::string> f = SplitTabs(lines[li]);
+        if (f.empty())
+            return fail(ln, "empty line");
+        const std::string& tag = f[0];
+        if (tag == "end") {
+            ended = true;
+            continue;
+        }
+        if (tag == "size") {
+            if (f.size() != 3 || !toInt(f[1], cols) || !toInt(f[2], rows) || cols < 0 || rows < 0)
+                return fail(ln, "bad size line");
+            newCols.assign(size_t(cols) + 1, Column());
+            continue;
+        }
+        if (cols < 0)
+            return fail(ln, "\"size\" must come first");
+        if (tag == "formats") {
+            formats = true;
+        } else if (tag == "col") {
+            int c, lock, align;
+            std::string why;
+            CellFormat fmt;
+            Column k;
+            if (f.size() != 8 + kFormatFields || !toInt(f[1], c) || c < 0 || c > cols || !toInt(f[2], lock) ||
+                !toInt(f[4], align) || align < 0 || align > 3 || !AllDigits(f[3]) || !ParseNumber(f[5], k.width) ||
+                !Unescape(f[6], k.header) || !Unescape(f[7], k.formula))
+                return fail(ln, "bad column line");
+            if (!FieldsToFormat(f, 8, fmt, why))
+                return fail(ln, why);
+            k.lock = lock == 1;
+            k.color = WinColor(std::stoul(f[3]));
+            k.align = CellAlign(align);
+            k.format = std::make_shared<const CellFormat>(fmt);
+            if (!k.formula.empty() && !Tokenise(k.formula, k.tokens))
+                return fail(ln, "bad formula \"" + k.formula + "\"");
+            newCols[size_t(c)] = std::move(k);
+        } else if (tag == "rowheader") {
+            int r;
+            std::string t;
+            if (f.size() != 3 || !toInt(f[1], r) || !Unescape(f[2], t))
+                return fail(ln, "bad row header line");
+            rowHeaders[r] = t;
+        } else if (tag == "cell") {
+            PendingCell p;
+            int lock, hasColor, hasFormat;
+            std::string why;
+            CellFormat fmt;
+            if (f.size() != 7 + kFormatFields || !toInt(f[1], p.col) || !toInt(f[2], p.row) || p.col < 1 ||
+                p.col > cols || p.row < 1 || p.row > rows || !toInt(f[3], lock) || lock < -1 || lock > 1 ||
+                !toInt(f[4], hasColor) || !AllDigits(f[5]) || !toInt(f[6], hasFormat))
+                return fail(ln, "bad cell line");
+            if (!FieldsToFormat(f, 7, fmt, why))
+                return fail(ln, why);
+            p.a.col = p.col;
+            p.a.lock = int8_t(lock);
+            p.a.hasColor = hasColor == 1;
+            p.a.color = WinColor(std::stoul(f[5]));
+            if (hasFormat == 1)
+                p.a.format = std::make_shared<const CellFormat>(fmt);
+            cells.push_back(std::move(p));
+        } else if (tag == "row") {
+            int r;
+            if (f.size() < 2 || !toInt(f[1], r) || r < 1 || r > rows)
+                return fail(ln, "bad row line");
+            if (f.size() - 2 > size_t(cols))
+                return fail(ln, "more values than columns");
+            std::vector<std::string> vals;
+            for (size_t i = 2; i < f.size(); ++i) {
+                std::string v;
+                if (!Unescape(f[i], v))
+                    return fail(ln, "bad escape in value");
+                vals.push_back(Sanitise(v));
+            }
+            rowTexts.emplace_back(r, JoinTabs(vals));
+        } else {
+            return fail(ln, "unknown line \"" + tag + "\"");
+        }
+    }
+    if (cols < 0)
+        return fail(lines.size(), "no \"size\" line");
+    if (!ended)
+        return fail(lines.size(), "the file ends early (no \"end\" line)");
+
+    // Everything read: now replace the grid.
+    if (formats) {
+        m_cols = std::move(newCols);
+        m_rowHeaders = std::move(rowHeaders);
+        m_rows.clear();
+    } else {
+        m_cols.resize(size_t(cols) + 1);
+        for (Row& r : m_rows)
+            r.text.clear();
+        if (int(m_rows.size()) > rows)
+            m_rows.resize(size_t(rows));
+    }
+    m_maxCols = cols;
+    m_maxRows = rows;
+    for (PendingCell& p : cells) {
+        CellAttr* a = attr(p.col, p.row, true);
+        *a = std::move(p.a);
+    }
+    for (auto& [r, t] : rowTexts)
+        ensureRow(r).text = std::move(t);
+    trimRows();
+    m_sortOrder.clear();
+    m_hasFormula = std::any_of(m_cols.begin(), m_cols.end(), [](const Column& c) { return !c.tokens.empty(); });
+    if (m_observer)
+        m_observer->gridReset();
+    return res;
+}
+
+// ---- dates -----------------------------------------------------------------------------
+
+std::string GridCore::DateDisplay(const std::string& value, DateForm form)
+{
+    int d, m, y;
+    if (value.empty() || !ParseDate(value, DateForm::DayMonthYear, d, m, y))
+        return value;
+    switch (form) {
+    case DateForm::DayMonYear:
+        return nivor::StrFormat("%02d/%s/%04d", d, kMonths[m - 1], y);
+    case DateForm::DayMonthYear:
+        return nivor::StrFormat("%02d/%02d/%04d", d, m, y);
+    case DateForm::MonthDayYear:
+        return nivor::StrFormat("%2d/%2d/%4d", m, d, y);
+    }
+    return value;
+}
+
+std::string GridCore::DateValue(const std::string& text, DateForm form)
+{
+    int d, m, y;
+    if (!ParseDate(text, form, d, m, y))
+        return {};
+    return nivor::StrFormat("%02d%02d%04d", m, d, y);
+}
