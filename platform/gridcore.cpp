@@ -997,9 +997,7 @@ void GridCore::setFormat(const GridBlock& b, const CellFormat& f)
                 storeValue(c, r, normalise(format(c, r), v));
         }
     trimRows();
-    changed(c1, r1, c2, std::min(r2, std::max(1, int(m_rows.size()))));
-    if (wholeColumns && m_observer)
-        m_observer->gridReset();
+    changed(c1, r1, c2, r2);
 }
 
 bool GridCore::isLocked(int col, int row) const
@@ -1036,7 +1034,7 @@ void GridCore::setLock(const GridBlock& b, bool locked)
             }
         }
     }
-    changed(c1, r1, c2, std::min(r2, std::max(1, int(m_rows.size()))));
+    changed(c1, r1, c2, r2);
 }
 
 WinColor GridCore::backColor(int col, int row) const
@@ -1086,7 +1084,7 @@ void GridCore::setBackColor(const GridBlock& b, WinColor color)
         }
     }
     trimRows();
-    changed(c1, r1, c2, std::min(r2, std::max(1, int(m_rows.size()))));
+    changed(c1, r1, c2, r2);
 }
 
 std::string GridCore::header(int col) const

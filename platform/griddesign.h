@@ -1,0 +1,45 @@
+#ifndef PLATFORM_GRIDDESIGN_H
+#define PLATFORM_GRIDDESIGN_H
+
+// A grid's design, declared as one table next to the dialog that owns the
+// grid and applied by one call (CSpreadSheet3::ApplyDesign, or
+// ApplyGridDesign for a grid without a view):
+//
+//   static const GridDesign kHorizonGrid = {
+//       10,                                   // row maximum
+//       {{"Soil Type", CellFormat::Combo(kTextureList), 14},
+//        {"Bottom Depth (cm)", CellFormat::Float(1, 0, 10000), 10},
+//        {"Porosity", CellFormat::Float(6, 0, 1), 10, CellAlign::Right, true, kWhite, "1-D#/C#"}},
+//   };
+
+#include "platform/gridcore.h"
+
+#include <string>
+#include <vector>
+
+struct GridColumnDesign {
+    std::string header;                  // row 0 text; "\n" breaks the line
+    CellFormat format = CellFormat::Text();
+    double width = 0;                    // characters; 0 = the view's default
+    CellAlign align = CellAlign::Default;
+    bool locked = false;
+    WinColor color = kWhite;             // 0x00BBGGRR
+    std::string formula;                 // e.g. "1-D#/C#"; the column is then locked
+};
+
+struct GridDesign {
+    int maxRows = 1;
+    std::vector<GridColumnDesign> columns; // column 1 first; their number is the column count
+    std::string cornerHeader;              // text over the row numbers (header 0)
+    double rowHeaderWidth = 0;             // characters; 0 = default
+    bool deleteRemovesRows = false;        // Delete key: delete the block's rows, not clear its cells
+    bool rowHeaders = true;                // show the row numbers
+    bool colHeaders = true;                // show the column titles
+};
+
+// Shapes the core: column count, row maximum, headers, widths, alignment,
+// types, locks, colours and formulas. Values already in the grid stay
+// (normalised to their new types).
+void ApplyGridDesign(GridCore& grid, const GridDesign& design);
+
+#endif
