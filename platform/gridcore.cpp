@@ -149,6 +149,36 @@ bool AllDigits(const std::string& s)
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// Already the text an edit would store: "-12", "0", "3.50" with exactly
+// `decimals` places, no superfluous zeros in front, no "-0". Filling a long
+// grid mostly meets such texts, so they skip the parse and format.
+bool CanonicalNumber(const std::string& s, int decimals)
+{
+    size_t i = 0, n = s.size();
+    if (n == 0)
+        return false;
+    if (s[0] == '-')
+        ++i;
+    size_t intStart = i;
+    while (i < n && s[i] >= '0' && s[i] <= '9')
+        ++i;
+    size_t intDigits = i - intStart;
+    if (intDigits == 0 || intDigits > 15 || (intDigits > 1 && s[intStart] == '0'))
+        return false;
+    if (decimals > 0) {
+        if (i >= n || s[i] != '.' || n - i - 1 != size_t(decimals))
+            return false;
+        for (size_t k = i + 1; k < n; ++k)
+            if (s[k] < '0' || s[k] > '9')
+                return false;
+    } else if (i != n) {
+        return false;
+    }
+    if (s[0] == '-' && s.find_first_of("123456789") == std::string::npos)
+        return false;
+    return true;
+}
+
 std::string Lower(std::string s)
 {
     for (auto& c : s)
@@ -183,6 +213,12 @@ bool FixedNumber(const std::string& s, int& v)
 
 bool ParseDate(const std::string& text, DateForm form, int& d, int& m, int& y)
 {
+    if (text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        m = (text[0] - '0') * 10 + (text[1] - '0');
+        d = (text[2] - '0') * 10 + (text[3] - '0');
+        y = std::atoi(text.c_str() + 4);
+        return ValidDate(d, m, y);
+    }
     if (text.size() == 8 && text.find('/') == std::string::npos) {
         return FixedNumber(text.substr(0, 2), m) && FixedNumber(text.substr(2, 2), d) &&
                FixedNumber(text.substr(4, 4), y) && ValidDate(d, m, y);
@@ -788,10 +824,14 @@ std::string GridCore::normalise(const CellFormat& f, const std::string& text) co
     case CellKind::Button:
         return t;
     case CellKind::Integer:
+        if (CanonicalNumber(t, 0))
+            return t;
         if (!ParseNumber(t, d) || std::fabs(d) > 9.2e18)
             return {};
         return std::to_string(std::llround(d));
     case CellKind::Float:
+        if (CanonicalNumber(t, f.decimals))
+            return t;
         return ParseNumber(t, d) ? FormatFixed(d, f.decimals) : std::string();
     case CellKind::Combo: {
         int i = ComboIndex(f, t, true);
@@ -1652,5 +1692,7 @@ std::string GridCore::DateValue(const std::string& text, DateForm form)
     int d, m, y;
     if (!ParseDate(text, form, d, m, y))
         return {};
-    return nivor::StrFormat("%02d%02d%04d", m, d, y);
+    const char v[8] = {char('0' + m / 10), char('0' + m % 10), char('0' + d / 10),       char('0' + d % 10),
+                       char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
+    return std::string(v, 8);
 }

@@ -57,11 +57,23 @@ void GridModel::syncShape()
     }
 }
 
+void GridModel::setSuspended(bool on)
+{
+    if (on == m_suspended)
+        return;
+    m_suspended = on;
+    if (!on && m_dirty) {
+        m_dirty = false;
+        gridReset();
+    }
+}
+
 void GridModel::ensureRowShown(int row)
 {
     if (row > m_extent) {
         m_extent = std::min(row, m_core.maxRows());
-        syncShape();
+        if (!m_suspended)
+            syncShape();
     }
 }
 
@@ -178,6 +190,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
 
 void GridModel::gridCellsChanged(int col1, int row1, int col2, int row2)
 {
+    if (m_suspended) {
+        m_dirty = true;
+        return;
+    }
     if (row1 == 0) {
         emit headerDataChanged(Qt::Horizontal, std::max(0, col1 - 1), std::max(0, col2 - 1));
     } else if (col1 == 0) {
@@ -193,6 +209,10 @@ void GridModel::gridCellsChanged(int col1, int row1, int col2, int row2)
 
 void GridModel::gridRowsInserted(int row, int count)
 {
+    if (m_suspended) {
+        m_dirty = true;
+        return;
+    }
     if (row <= m_shown) {
         beginInsertRows({}, row - 1, row - 1 + count - 1);
         m_shown += count;
@@ -203,6 +223,10 @@ void GridModel::gridRowsInserted(int row, int count)
 
 void GridModel::gridRowsRemoved(int row, int count)
 {
+    if (m_suspended) {
+        m_dirty = true;
+        return;
+    }
     if (row <= m_shown) {
         int last = std::min(row + count - 1, m_shown);
         beginRemoveRows({}, row - 1, last - 1);
@@ -215,6 +239,10 @@ void GridModel::gridRowsRemoved(int row, int count)
 
 void GridModel::gridReset()
 {
+    if (m_suspended) {
+        m_dirty = true;
+        return;
+    }
     beginResetModel();
     m_extent = std::min(m_extent, m_core.maxRows());
     m_shown = wantedRows();

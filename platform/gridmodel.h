@@ -41,6 +41,11 @@ public:
     static int RowOf(const QModelIndex& i) { return i.row() + 1; }
     QModelIndex cellIndex(int col, int row) const { return index(row - 1, col - 1); }
 
+    // While suspended the model ignores the core's notices and resets once
+    // when resumed: filling a long grid cell by cell then costs no view work.
+    void setSuspended(bool on);
+    bool suspended() const { return m_suspended; }
+
     // Makes sure the view has a row `row` (within the row maximum).
     void ensureRowShown(int row);
 
@@ -71,6 +76,8 @@ private:
     int m_shown = 0;
     int m_extent = 0; // furthest row the user has gone to
     std::string m_lastRefusal;
+    bool m_suspended = false;
+    bool m_dirty = false;
 };
 
 #endif

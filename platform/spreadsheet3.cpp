@@ -291,6 +291,16 @@ void CSpreadSheet3::SetValue(const std::string& value)
     SetText(value);
 }
 
+void CSpreadSheet3::SetReDraw(bool on)
+{
+    m_model->setSuspended(!on);
+}
+
+bool CSpreadSheet3::GetReDraw() const
+{
+    return !m_model->suspended();
+}
+
 void CSpreadSheet3::SetMaxCols(int n)
 {
     m_core.setMaxCols(n);

@@ -121,8 +121,11 @@ public:
     void SetDeleteRemovesRows(bool rows) { m_deleteRemovesRows = rows; }
     bool GetDeleteRemovesRows() const { return m_deleteRemovesRows; }
 
-    // No-ops kept for the original call shapes (the view repaints itself).
-    void SetReDraw(bool) {}
+    // SetReDraw(false) stops the view following each change (a long fill
+    // goes faster); SetReDraw(true) brings it up to date at once.
+    void SetReDraw(bool on);
+    bool GetReDraw() const;
+    // Kept for the original call shapes: the view repaints itself.
     void Refresh() {}
 
     // ---- files and printing (false with LastError() on failure) --------
