@@ -124,6 +124,27 @@ TEST_F(SpreadSheet3Test, LongGridShowsDataPlusASparePage)
     EXPECT_EQ(grid.GetTopRow(), 1000);
 }
 
+TEST_F(SpreadSheet3Test, FillWithDrawingSuspendedCatchesUpOnce)
+{
+    grid.SetMaxRows(2000000);
+    QSignalSpy resets(grid.Model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(grid.Model(), &QAbstractItemModel::rowsInserted);
+    grid.SetReDraw(false);
+    for (int r = 1; r <= 3000; ++r) {
+        grid.SetRow(r);
+        grid.SetCol(2);
+        grid.SetValue(std::to_string(r));
+    }
+    grid.SetRow(1);
+    grid.SetAction(CSpreadSheet3::ActionDeleteRow);
+    EXPECT_EQ(grid.Model()->rowCount(), GridModel::kSpareRows);
+    EXPECT_EQ(inserts.count(), 0);
+    grid.SetReDraw(true);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(grid.Model()->rowCount(), 2999 + GridModel::kSpareRows);
+    EXPECT_EQ(grid.Model()->data(grid.Model()->cellIndex(2, 1), Qt::DisplayRole).toString(), "2.0");
+}
+
 TEST_F(SpreadSheet3Test, UserEditsFireChangeCodeDoesNot)
 {
     Events ev;
