@@ -230,6 +230,17 @@ CSpreadSheet3::CSpreadSheet3(QWidget* parent) : QTableView(parent), m_core(1, 1)
         if (onDblClick)
             onDblClick(0, s + 1);
     });
+    // Right clicks on the titles: type 1 for a column title, 2 for a row number.
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const QPoint g = horizontalHeader()->mapToGlobal(p);
+        RightClickCell(horizontalHeader()->logicalIndexAt(p) + 1, 0, g.x(), g.y());
+    });
+    connect(verticalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const QPoint g = verticalHeader()->mapToGlobal(p);
+        RightClickCell(0, verticalHeader()->logicalIndexAt(p) + 1, g.x(), g.y());
+    });
     // The view follows a grid reset (new shape, loaded file) with its widths.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this]() {
         for (int c = 0; c <= m_core.maxCols(); ++c)

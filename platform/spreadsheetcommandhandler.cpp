@@ -68,3 +68,15 @@ void SpreadSheetCommandHandler::DoCommand(CSpreadSheet3* grid, unsigned command)
         break;
     }
 }
+
+void SpreadSheetCommandHandler::Attach(QWidget* owner, CSpreadSheet3* grid)
+{
+    grid->onRightClick = [this, owner, grid](int type, int, int, int, int) {
+        if (type == 0)
+            ShowContextMenu(owner, grid);
+    };
+    grid->onKeyDown = [this, grid](int key, int) {
+        if (key == 46)
+            OnDeleteKey(grid);
+    };
+}

@@ -37,6 +37,9 @@ public:
     void ShowContextMenu(QWidget* owner, CSpreadSheet3* grid);
     void OnDeleteKey(CSpreadSheet3* grid) { DoCommand(grid, ID_GRID_DELETE); }
     void DoCommand(CSpreadSheet3* grid, unsigned command);
+    // For dialogs with nothing else to do on those events: the grid's
+    // RightClick on a cell opens the menu, KeyDown 46 deletes.
+    void Attach(QWidget* owner, CSpreadSheet3* grid);
 
     // "Cut", "Copy", "Paste", "Insert", "Delete" with their commands.
     static std::vector<MenuItem> MenuItems();

@@ -9,6 +9,10 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QValidator>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -315,6 +319,47 @@ TEST_F(SpreadSheet3Test, LeaveCellCanKeepTheUserInTheCell)
     grid.ClickCell(3, 5);
     EXPECT_EQ(grid.GetActiveCol(), 3);
     EXPECT_EQ(grid.GetActiveRow(), 5);
+}
+
+TEST_F(SpreadSheet3Test, EditorsKeepToTheCellType)
+{
+    Events ev;
+    ev.attach(grid);
+    QAbstractItemDelegate* d = grid.itemDelegate();
+    QStyleOptionViewItem option;
+    auto edit = [&](int col, int row) {
+        return d->createEditor(grid.viewport(), option, grid.Model()->cellIndex(col, row));
+    };
+    std::unique_ptr<QWidget> combo(edit(1, 1));
+    auto* cb = qobject_cast<QComboBox*>(combo.get());
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->count(), 3);
+    cb->setCurrentIndex(2);
+    d->setModelData(cb, grid.Model(), grid.Model()->cellIndex(1, 1));
+    EXPECT_EQ(grid.Core().value(1, 1), "2");
+
+    std::unique_ptr<QWidget> number(edit(3, 1));
+    auto* line = qobject_cast<QLineEdit*>(number.get());
+    ASSERT_NE(line, nullptr);
+    QString typed = "1e3";
+    int pos = 0;
+    EXPECT_EQ(line->validator()->validate(typed, pos), QValidator::Invalid);
+    typed = "2.6555";
+    EXPECT_EQ(line->validator()->validate(typed, pos), QValidator::Invalid); // 3 places at most
+    line->setText("2.655");
+    d->setModelData(line, grid.Model(), grid.Model()->cellIndex(3, 1));
+    EXPECT_EQ(grid.Core().value(3, 1), "2.655");
+
+    std::unique_ptr<QWidget> date(edit(6, 2));
+    auto* dl = qobject_cast<QLineEdit*>(date.get());
+    ASSERT_NE(dl, nullptr);
+    dl->setText("29/02/2000");
+    d->setModelData(dl, grid.Model(), grid.Model()->cellIndex(6, 2));
+    EXPECT_EQ(grid.Core().value(6, 2), "02292000");
+    dl->setText("29/02/1900"); // no such day: refused, the cell keeps its date
+    d->setModelData(dl, grid.Model(), grid.Model()->cellIndex(6, 2));
+    EXPECT_EQ(grid.Core().value(6, 2), "02292000");
+    EXPECT_EQ(ev.log, (std::vector<std::string>{"Change 1,1", "Change 3,1", "Change 6,2"}));
 }
 
 TEST_F(SpreadSheet3Test, TipTextRequest)

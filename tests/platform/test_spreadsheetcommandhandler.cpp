@@ -7,6 +7,8 @@
 
 #include "scripted_prompter.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -100,6 +102,21 @@ TEST_F(GridMenu, CutAndInsertOfThisMenuWork)
     EXPECT_EQ(cell(1, 4), "2a");
     handler.DoCommand(&grid, 12345); // anything else: nothing
     EXPECT_EQ(grid.GetDataRowCnt(), 7);
+}
+
+TEST_F(GridMenu, AttachedHandlerAnswersRightClickAndDeleteKey)
+{
+    handler.Attach(&grid, &grid);
+    grid.SetSelection(1, 1, 1, 1);
+    script.expectPopup(32947);
+    grid.RightClickCell(1, 1, 10, 10);
+    EXPECT_EQ(cell(1, 1), "");
+    grid.RightClickCell(1, 0, 10, 10); // a column title: no menu
+    grid.SetSelection(2, 2, 2, 2);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &del);
+    EXPECT_EQ(cell(2, 2), "");
+    EXPECT_EQ(cell(3, 2), "2c");
 }
 
 TEST(MyModeless, ShowsItsTextAndDeletesItselfOnDestroy)
