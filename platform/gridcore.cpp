@@ -58,6 +58,11 @@ bool FindField(const std::string& s, int col, size_t& b, size_t& e)
     return true;
 }
 
+int FieldCount(const std::string& s)
+{
+    return s.empty() ? 0 : int(std::count(s.begin(), s.end(), '\t')) + 1;
+}
+
 void TrimTrailingTabs(std::string& s)
 {
     size_t n = s.size();
@@ -661,6 +666,7 @@ GridCore::~GridCore() = default;
 
 void GridCore::setMaxCols(int n)
 {
+    m_dataCols = -1;
     n = std::max(0, n);
     if (n == m_maxCols)
         return;
@@ -685,6 +691,7 @@ void GridCore::setMaxCols(int n)
 
 void GridCore::setMaxRows(int n)
 {
+    m_dataCols = -1;
     n = std::max(0, n);
     if (n == m_maxRows)
         return;
@@ -855,9 +862,21 @@ void GridCore::storeValue(int col, int row, const std::string& v)
             return;
         r = &ensureRow(row);
     }
+    const int before = FieldCount(r->text);
     SetField(r->text, col, v);
+    noteRowWidth(before, FieldCount(r->text));
     if (r->empty() && row == int(m_rows.size()))
         trimRows();
+}
+
+void GridCore::noteRowWidth(int before, int after)
+{
+    if (m_dataCols < 0)
+        return;
+    if (after >= m_dataCols)
+        m_dataCols = after;
+    else if (before >= m_dataCols)
+        m_dataCols = -1; // the widest row may have shrunk: count again when asked
 }
 
 void GridCore::setValue(int col, int row, const std::string& text)
@@ -888,6 +907,7 @@ void GridCore::setRowValues(int row, const std::vector<std::string>& values)
         return;
     if (!r)
         r = &ensureRow(row);
+    noteRowWidth(FieldCount(r->text), FieldCount(text));
     r->text = std::move(text);
     if (r->empty())
         trimRows();
@@ -1236,14 +1256,13 @@ int GridCore::dataRowCount() const
 
 int GridCore::dataColCount() const
 {
-    int best = 0;
-    for (const Row& r : m_rows) {
-        if (r.text.empty())
-            continue;
-        int fields = int(std::count(r.text.begin(), r.text.end(), '\t')) + 1;
-        best = std::max(best, fields);
+    if (m_dataCols < 0) {
+        int best = 0;
+        for (const Row& r : m_rows)
+            best = std::max(best, FieldCount(r.text));
+        m_dataCols = best;
     }
-    return std::min(best, m_maxCols);
+    return std::min(m_dataCols, m_maxCols);
 }
 
 // ---- rows ----------------------------------------------------------------------------
@@ -1268,6 +1287,7 @@ void GridCore::clear(const GridBlock& b)
 
 void GridCore::clearAll()
 {
+    m_dataCols = -1;
     for (Row& r : m_rows)
         r.text.clear();
     trimRows();
@@ -1294,6 +1314,7 @@ void GridCore::insertRows(int row, int count)
 
 void GridCore::deleteRows(int row1, int row2)
 {
+    m_dataCols = -1;
     if (row1 > row2)
         std::swap(row1, row2);
     row1 = std::max(row1, 1);
@@ -1313,6 +1334,7 @@ void GridCore::deleteRows(int row1, int row2)
 
 void GridCore::sort(const GridBlock& b, SortKey key1, SortKey key2)
 {
+    m_dataCols = -1;
     int c1, r1, c2, r2;
     if (!resolve(b, c1, r1, c2, r2) || key1.col < 1)
         return;
@@ -1516,6 +1538,7 @@ std::string GridCore::gridFileText(bool dataOnly) const
 
 GridResult GridCore::loadGridFileText(const std::string& text, const std::string& name)
 {
+    m_dataCols = -1;
     GridResult res;
     std::vector<std::string> lines = nivor::SplitLines(text);
     auto fail = [&](size_t line, const std::string& why) {

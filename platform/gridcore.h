@@ -181,7 +181,7 @@ public:
     void recalc();
 
     // Last row and last column holding a value (0 when empty); empty rows
-    // and columns before them count.
+    // and columns before them count. Both are cheap to ask in a loop.
     int dataRowCount() const;
     int dataColCount() const;
 
@@ -241,6 +241,7 @@ private:
     const CellAttr* attr(int col, int row) const;
     std::string normalise(const CellFormat& f, const std::string& text) const;
     void storeValue(int col, int row, const std::string& v); // no recalc, no notice
+    void noteRowWidth(int fieldsBefore, int fieldsAfter);
     void recalcRow(int row);
     void trimRows();
     void changed(int c1, int r1, int c2, int r2);
@@ -253,6 +254,7 @@ private:
     std::map<int, std::string> m_rowHeaders;
     std::map<int, int> m_sortOrder;
     bool m_hasFormula = false;
+    mutable int m_dataCols = 0; // cached dataColCount, -1 = count again
     GridObserver* m_observer = nullptr;
 };
 
