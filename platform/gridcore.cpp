@@ -865,6 +865,8 @@ void GridCore::storeValue(int col, int row, const std::string& v)
     const int before = FieldCount(r->text);
     SetField(r->text, col, v);
     noteRowWidth(before, FieldCount(r->text));
+    if (r->text.capacity() > r->text.size() + 16)
+        r->text.shrink_to_fit(); // appends double the capacity; a long grid holds millions of rows
     if (r->empty() && row == int(m_rows.size()))
         trimRows();
 }
@@ -893,22 +895,33 @@ void GridCore::setRowValues(int row, const std::vector<std::string>& values)
 {
     if (row < 1 || row > m_maxRows)
         return;
-    std::vector<std::string> v(std::min(values.size(), size_t(m_maxCols)));
-    for (size_t i = 0; i < v.size(); ++i)
-        v[i] = normalise(format(int(i) + 1, row), values[i]);
+    const size_t n = std::min(values.size(), size_t(m_maxCols));
     Row* r = rowAt(row);
-    // Values beyond the given ones stay.
-    std::vector<std::string> all = r ? SplitTabs(r->text) : std::vector<std::string>();
-    if (all.size() < v.size())
-        all.resize(v.size());
-    std::copy(v.begin(), v.end(), all.begin());
-    std::string text = JoinTabs(all);
+    std::string text;
+    if (!r || r->text.empty()) {
+        // The usual case (filling): build the row's text at once.
+        for (size_t i = 0; i < n; ++i) {
+            if (i)
+                text += '\t';
+            text += normalise(format(int(i) + 1, row), values[i]);
+        }
+        TrimTrailingTabs(text);
+    } else {
+        // Values beyond the given ones stay.
+        std::vector<std::string> all = SplitTabs(r->text);
+        if (all.size() < n)
+            all.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            all[i] = normalise(format(int(i) + 1, row), values[i]);
+        text = JoinTabs(all);
+    }
     if (!r && text.empty())
         return;
     if (!r)
         r = &ensureRow(row);
     noteRowWidth(FieldCount(r->text), FieldCount(text));
     r->text = std::move(text);
+    r->text.shrink_to_fit(); // a long grid holds millions of these
     if (r->empty())
         trimRows();
     if (m_hasFormula)
