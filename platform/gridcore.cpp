@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string_view>
 #include <optional>
 
 // Grid file, version 1: text, LF line ends (CR LF accepted), fields
@@ -41,7 +44,7 @@ const char* const kKindNames[] = {"text", "integer", "float", "combo", "date", "
 
 // ---- tab-joined row texts -------------------------------------------------
 
-bool FindField(const std::string& s, int col, size_t& b, size_t& e)
+bool FindField(std::string_view s, int col, size_t& b, size_t& e)
 {
     if (s.empty() || col < 1)
         return false;
@@ -58,7 +61,7 @@ bool FindField(const std::string& s, int col, size_t& b, size_t& e)
     return true;
 }
 
-int FieldCount(const std::string& s)
+int FieldCount(std::string_view s)
 {
     return s.empty() ? 0 : int(std::count(s.begin(), s.end(), '\t')) + 1;
 }
@@ -87,7 +90,7 @@ void SetField(std::string& s, int col, const std::string& v)
     s += v;
 }
 
-std::vector<std::string> SplitTabs(const std::string& s)
+std::vector<std::string> SplitTabs(std::string_view s)
 {
     std::vector<std::string> out;
     if (s.empty())
@@ -96,10 +99,10 @@ std::vector<std::string> SplitTabs(const std::string& s)
     for (;;) {
         size_t t = s.find('\t', pos);
         if (t == std::string::npos) {
-            out.push_back(s.substr(pos));
+            out.emplace_back(s.substr(pos));
             break;
         }
-        out.push_back(s.substr(pos, t - pos));
+        out.emplace_back(s.substr(pos, t - pos));
         pos = t + 1;
     }
     return out;
@@ -640,8 +643,61 @@ struct GridCore::CellAttr {
     bool unused() const { return !format && lock < 0 && !hasColor; }
 };
 
+namespace {
+
+// A row's values joined by tabs, in one heap block of exactly their size
+// (a 4-byte length, then the characters): a row record stays 16 bytes, so
+// 2,000,000 filled rows cost little beyond their text.
+class RowText {
+public:
+    RowText() = default;
+    RowText(RowText&& o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
+    RowText& operator=(RowText&& o) noexcept
+    {
+        if (this != &o) {
+            std::free(m_p);
+            m_p = o.m_p;
+            o.m_p = nullptr;
+        }
+        return *this;
+    }
+    RowText(const RowText&) = delete;
+    RowText& operator=(const RowText&) = delete;
+    ~RowText() { std::free(m_p); }
+
+    bool empty() const { return m_p == nullptr; }
+    std::string_view view() const
+    {
+        if (!m_p)
+            return {};
+        uint32_t n;
+        std::memcpy(&n, m_p, 4);
+        return {m_p + 4, n};
+    }
+    void assign(std::string_view s)
+    {
+        char* p = nullptr;
+        if (!s.empty()) {
+            p = static_cast<char*>(std::malloc(s.size() + 4));
+            if (!p)
+                throw std::bad_alloc();
+            const uint32_t n = uint32_t(s.size());
+            std::memcpy(p, &n, 4);
+            std::memcpy(p + 4, s.data(), s.size());
+        }
+        std::free(m_p);
+        m_p = p;
+    }
+    void clear() { assign({}); }
+
+private:
+    char* m_p = nullptr;
+};
+
+} // namespace
+
 struct GridCore::Row {
-    std::string text; // values joined by tabs, no trailing empty cells
+    RowText text; // values joined by tabs, no trailing empty cells
     std::unique_ptr<std::vector<CellAttr>> attrs; // sorted by column
     bool empty() const { return text.empty() && (!attrs || attrs->empty()); }
 };
@@ -673,9 +729,10 @@ void GridCore::setMaxCols(int n)
     if (n < m_maxCols) {
         for (auto& r : m_rows) {
             size_t b, e;
-            if (FindField(r.text, n + 1, b, e)) {
-                r.text.resize(b > 0 ? b - 1 : 0);
-                TrimTrailingTabs(r.text);
+            if (FindField(r.text.view(), n + 1, b, e)) {
+                std::string t(r.text.view().substr(0, b > 0 ? b - 1 : 0));
+                TrimTrailingTabs(t);
+                r.text.assign(t);
             }
             if (r.attrs)
                 std::erase_if(*r.attrs, [n](const CellAttr& a) { return a.col > n; });
@@ -793,9 +850,9 @@ std::string GridCore::value(int col, int row) const
 {
     const Row* r = rowAt(row);
     size_t b, e;
-    if (!r || col < 1 || col > m_maxCols || !FindField(r->text, col, b, e))
+    if (!r || col < 1 || col > m_maxCols || !FindField(r->text.view(), col, b, e))
         return {};
-    return r->text.substr(b, e - b);
+    return std::string(r->text.view().substr(b, e - b));
 }
 
 std::string GridCore::displayText(int col, int row) const
@@ -862,11 +919,11 @@ void GridCore::storeValue(int col, int row, const std::string& v)
             return;
         r = &ensureRow(row);
     }
-    const int before = FieldCount(r->text);
-    SetField(r->text, col, v);
-    noteRowWidth(before, FieldCount(r->text));
-    if (r->text.capacity() > r->text.size() + 16)
-        r->text.shrink_to_fit(); // appends double the capacity; a long grid holds millions of rows
+    std::string t(r->text.view());
+    const int before = FieldCount(t);
+    SetField(t, col, v);
+    noteRowWidth(before, FieldCount(t));
+    r->text.assign(t);
     if (r->empty() && row == int(m_rows.size()))
         trimRows();
 }
@@ -908,7 +965,7 @@ void GridCore::setRowValues(int row, const std::vector<std::string>& values)
         TrimTrailingTabs(text);
     } else {
         // Values beyond the given ones stay.
-        std::vector<std::string> all = SplitTabs(r->text);
+        std::vector<std::string> all = SplitTabs(r->text.view());
         if (all.size() < n)
             all.resize(n);
         for (size_t i = 0; i < n; ++i)
@@ -919,9 +976,8 @@ void GridCore::setRowValues(int row, const std::vector<std::string>& values)
         return;
     if (!r)
         r = &ensureRow(row);
-    noteRowWidth(FieldCount(r->text), FieldCount(text));
-    r->text = std::move(text);
-    r->text.shrink_to_fit(); // a long grid holds millions of these
+    noteRowWidth(FieldCount(r->text.view()), FieldCount(text));
+    r->text.assign(text);
     if (r->empty())
         trimRows();
     if (m_hasFormula)
@@ -1272,7 +1328,7 @@ int GridCore::dataColCount() const
     if (m_dataCols < 0) {
         int best = 0;
         for (const Row& r : m_rows)
-            best = std::max(best, FieldCount(r.text));
+            best = std::max(best, FieldCount(r.text.view()));
         m_dataCols = best;
     }
     return std::min(m_dataCols, m_maxCols);
@@ -1541,7 +1597,7 @@ std::string GridCore::gridFileText(bool dataOnly) const
         if (m_rows[i].text.empty())
             continue;
         out += nivor::StrFormat("row\t%d", int(i) + 1);
-        for (const std::string& v : SplitTabs(m_rows[i].text))
+        for (const std::string& v : SplitTabs(m_rows[i].text.view()))
             out += '\t' + Escape(v);
         out += '\n';
     }
@@ -1696,7 +1752,7 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
         *a = std::move(p.a);
     }
     for (auto& [r, t] : rowTexts)
-        ensureRow(r).text = std::move(t);
+        ensureRow(r).text.assign(t);
     trimRows();
     m_sortOrder.clear();
     m_hasFormula = std::any_of(m_cols.begin(), m_cols.end(), [](const Column& c) { return !c.tokens.empty(); });
