@@ -21,14 +21,17 @@
 //   formats                                  only when formats follow (not data-only)
 //   col <c> <lock> <colour> <align> <width> <header> <formula> <format...>   c = 0..maxCols
 //   rowheader <r> <text>
-//   cell <c> <r> <lock> <hascolour> <colour> <hasformat> <format...>  per-cell settings
+//   formatrun <c> <r> <hasformat> <format...>  from row r on (to the next run
+//   lockrun <c> <r> <lock>                     line of that kind and column)
+//   colorrun <c> <r> <colour>                  the cells' own setting
 //   row <r> <value c1> <value c2> ...        rows holding values
 //   end
 // <format...> = kind, maxLength, decimals, min ("" none), max ("" none),
 // spin, date form, date min, date max, button caption, combo entries
 // (joined by tabs, then escaped). Kinds: text integer float combo date
-// check button static. Lock -1 in a cell line = the column's; colours are
-// Windows 0x00BBGGRR in decimal. Example:
+// check button static. Hasformat 0, lock -1 and colour -1 in a run line =
+// the column's own setting; colours are Windows 0x00BBGGRR in decimal.
+// Example:
 //   NIVOR2 grid file 1
 //   size	2	200
 //   row	1	01051990	12.50
@@ -634,16 +637,109 @@ bool CellFormat::operator==(const CellFormat& o) const
 
 // ---- storage ---------------------------------------------------------------------
 
-struct GridCore::CellAttr {
-    int col = 0;
-    std::shared_ptr<const CellFormat> format; // null = the column's
-    int8_t lock = -1;                         // -1 = the column's
-    bool hasColor = false;
-    WinColor color = kWhite;
-    bool unused() const { return !format && lock < 0 && !hasColor; }
+namespace {
+
+// Per-cell settings of one column as runs of rows: a key is the first row
+// of a run, whose value holds up to the next key. Setting a whole range,
+// or every row one by one to the same value, keeps one run, so marking
+// all 2,000,000 rows of a column costs one entry. `none` = no per-cell
+// setting (the column's own applies).
+template <class T>
+class RunMap {
+public:
+    bool empty() const { return m_runs.empty(); }
+    const std::map<int, T>& runs() const { return m_runs; }
+
+    T get(int row, const T& none) const
+    {
+        auto it = m_runs.upper_bound(row);
+        if (it == m_runs.begin())
+            return none;
+        return std::prev(it)->second;
+    }
+
+    // Rows r1..r2 (r2 below INT_MAX) take v.
+    void set(int r1, int r2, const T& v, const T& none)
+    {
+        if (r1 > r2 || (m_runs.empty() && v == none))
+            return;
+        const T after = get(r2 + 1, none);
+        m_runs.erase(m_runs.lower_bound(r1), m_runs.upper_bound(r2 + 1));
+        m_runs[r1] = v;
+        m_runs[r2 + 1] = after;
+        fix(r2 + 1, none);
+        fix(r1, none);
+    }
+
+    // Empty rows inserted before `row`; runs pushed past maxRows end there.
+    void insertRows(int row, int n, int maxRows, const T& none)
+    {
+        if (m_runs.empty())
+            return;
+        const T at = get(row, none);
+        std::map<int, T> out;
+        for (auto& [k, v] : m_runs) {
+            if (k < row)
+                out.emplace(k, v);
+            else if (k + n <= maxRows)
+                out.emplace(k + n, v);
+        }
+        m_runs.swap(out);
+        if (row + n <= maxRows && !m_runs.count(row + n))
+            m_runs[row + n] = at;
+        m_runs[row] = none;
+        fix(row, none);
+        fix(row + n, none);
+    }
+
+    // Rows r1..r2 removed; the rows below move up.
+    void deleteRows(int r1, int r2, const T& none)
+    {
+        if (m_runs.empty())
+            return;
+        const int n = r2 - r1 + 1;
+        const T after = get(r2 + 1, none);
+        std::map<int, T> out;
+        for (auto& [k, v] : m_runs) {
+            if (k < r1)
+                out.emplace(k, v);
+            else if (k > r2)
+                out[k - n] = v;
+        }
+        m_runs.swap(out);
+        if (!m_runs.count(r1))
+            m_runs[r1] = after;
+        auto next = m_runs.upper_bound(r1);
+        const int nextKey = next == m_runs.end() ? -1 : next->first;
+        fix(r1, none);
+        if (nextKey > 0)
+            fix(nextKey, none);
+    }
+
+    void truncate(int maxRows, const T& none)
+    {
+        m_runs.erase(m_runs.upper_bound(maxRows), m_runs.end());
+        (void)none;
+    }
+
+private:
+    // Drops the key when it repeats the value before it.
+    void fix(int key, const T& none)
+    {
+        auto it = m_runs.find(key);
+        if (it == m_runs.end())
+            return;
+        const T& before = it == m_runs.begin() ? none : std::prev(it)->second;
+        if (it->second == before)
+            m_runs.erase(it);
+    }
+
+    std::map<int, T> m_runs;
 };
 
-namespace {
+using FormatPtr = std::shared_ptr<const CellFormat>;
+constexpr int8_t kNoLock = -1;
+constexpr int64_t kNoColor = -1;
 
 // A row's values joined by tabs, in one heap block of exactly their size
 // (a 4-byte length, then the characters): a row record stays 16 bytes, so
@@ -698,12 +794,11 @@ private:
 
 struct GridCore::Row {
     RowText text; // values joined by tabs, no trailing empty cells
-    std::unique_ptr<std::vector<CellAttr>> attrs; // sorted by column
-    bool empty() const { return text.empty() && (!attrs || attrs->empty()); }
+    bool empty() const { return text.empty(); }
 };
 
 struct GridCore::Column {
-    std::shared_ptr<const CellFormat> format = std::make_shared<CellFormat>();
+    FormatPtr format = std::make_shared<CellFormat>();
     bool lock = false;
     WinColor color = kWhite;
     std::string header;
@@ -711,6 +806,10 @@ struct GridCore::Column {
     double width = 0;
     std::string formula;
     std::vector<Token> tokens;
+    // Per-cell settings that differ from the column's.
+    RunMap<FormatPtr> formats;
+    RunMap<int8_t> locks;
+    RunMap<int64_t> colors;
 };
 
 GridCore::GridCore(int maxCols, int maxRows)
@@ -734,8 +833,6 @@ void GridCore::setMaxCols(int n)
                 TrimTrailingTabs(t);
                 r.text.assign(t);
             }
-            if (r.attrs)
-                std::erase_if(*r.attrs, [n](const CellAttr& a) { return a.col > n; });
         }
         trimRows();
     }
@@ -757,6 +854,11 @@ void GridCore::setMaxRows(int n)
     if (int(m_rows.size()) > n) {
         m_rows.resize(size_t(n));
         trimRows();
+    }
+    for (Column& c : m_cols) {
+        c.formats.truncate(n, nullptr);
+        c.locks.truncate(n, kNoLock);
+        c.colors.truncate(n, kNoColor);
     }
     if (m_observer) {
         if (n < old)
@@ -783,39 +885,7 @@ GridCore::Row& GridCore::ensureRow(int row)
     return m_rows[size_t(row - 1)];
 }
 
-const GridCore::CellAttr* GridCore::attr(int col, int row) const
-{
-    const Row* r = rowAt(row);
-    if (!r || !r->attrs)
-        return nullptr;
-    auto it = std::lower_bound(r->attrs->begin(), r->attrs->end(), col,
-                               [](const CellAttr& a, int c) { return a.col < c; });
-    return it != r->attrs->end() && it->col == col ? &*it : nullptr;
-}
 
-GridCore::CellAttr* GridCore::attr(int col, int row, bool create)
-{
-    Row* r = rowAt(row);
-    if (!r) {
-        if (!create)
-            return nullptr;
-        r = &ensureRow(row);
-    }
-    if (!r->attrs) {
-        if (!create)
-            return nullptr;
-        r->attrs = std::make_unique<std::vector<CellAttr>>();
-    }
-    auto it = std::lower_bound(r->attrs->begin(), r->attrs->end(), col,
-                               [](const CellAttr& a, int c) { return a.col < c; });
-    if (it != r->attrs->end() && it->col == col)
-        return &*it;
-    if (!create)
-        return nullptr;
-    CellAttr a;
-    a.col = col;
-    return &*r->attrs->insert(it, a);
-}
 
 void GridCore::trimRows()
 {
@@ -1093,9 +1163,13 @@ const CellFormat& GridCore::format(int col, int row) const
     static const CellFormat text;
     if (col < 0 || col > m_maxCols)
         return text;
-    if (const CellAttr* a = attr(col, row); a && a->format)
-        return *a->format;
-    return *m_cols[size_t(col)].format;
+    const Column& c = m_cols[size_t(col)];
+    if (!c.formats.empty()) {
+        auto it = c.formats.runs().upper_bound(row);
+        if (it != c.formats.runs().begin() && std::prev(it)->second)
+            return *std::prev(it)->second;
+    }
+    return *c.format;
 }
 
 void GridCore::setFormat(const GridBlock& b, const CellFormat& f)
@@ -1103,18 +1177,22 @@ void GridCore::setFormat(const GridBlock& b, const CellFormat& f)
     int c1, r1, c2, r2;
     if (!resolve(b, c1, r1, c2, r2))
         return;
-    auto shared = std::make_shared<const CellFormat>(f);
-    bool wholeColumns = b.row1 < 1;
+    const bool wholeColumns = b.row1 < 1;
+    FormatPtr shared = std::make_shared<const CellFormat>(f);
     for (int c = c1; c <= c2; ++c) {
+        Column& col = m_cols[size_t(c)];
         if (wholeColumns) {
-            m_cols[size_t(c)].format = shared;
-            for (int r = 1; r <= int(m_rows.size()); ++r)
-                if (CellAttr* a = attr(c, r, false))
-                    a->format.reset();
-        } else {
-            for (int r = r1; r <= r2; ++r)
-                attr(c, r, true)->format = shared;
+            col.format = shared;
+            col.formats = RunMap<FormatPtr>();
+            continue;
         }
+        // Formats set row by row join the run above when they are equal.
+        if (FormatPtr above = col.formats.get(r1 - 1, nullptr); above && *above == f)
+            col.formats.set(r1, r2, above, nullptr);
+        else if (*col.format == f)
+            col.formats.set(r1, r2, nullptr, nullptr);
+        else
+            col.formats.set(r1, r2, shared, nullptr);
     }
     // Values keep meaning across a change of type only as far as the new
     // type reads them (an integer day number does not become a date).
@@ -1136,9 +1214,8 @@ bool GridCore::isLocked(int col, int row) const
     const Column& c = m_cols[size_t(col)];
     if (!c.tokens.empty())
         return true;
-    if (const CellAttr* a = attr(col, row); a && a->lock >= 0)
-        return a->lock == 1;
-    return c.lock;
+    const int8_t l = c.locks.get(row, kNoLock);
+    return l == kNoLock ? c.lock : l == 1;
 }
 
 void GridCore::setLock(const GridBlock& b, bool locked)
@@ -1147,20 +1224,12 @@ void GridCore::setLock(const GridBlock& b, bool locked)
     if (!resolve(b, c1, r1, c2, r2))
         return;
     for (int c = c1; c <= c2; ++c) {
+        Column& col = m_cols[size_t(c)];
         if (b.row1 < 1) {
-            m_cols[size_t(c)].lock = locked;
-            for (int r = 1; r <= int(m_rows.size()); ++r)
-                if (CellAttr* a = attr(c, r, false))
-                    a->lock = -1;
+            col.lock = locked;
+            col.locks = RunMap<int8_t>();
         } else {
-            for (int r = r1; r <= r2; ++r) {
-                if (locked == m_cols[size_t(c)].lock) {
-                    if (CellAttr* a = attr(c, r, false))
-                        a->lock = -1;
-                } else {
-                    attr(c, r, true)->lock = locked ? 1 : 0;
-                }
-            }
+            col.locks.set(r1, r2, locked == col.lock ? kNoLock : int8_t(locked ? 1 : 0), kNoLock);
         }
     }
     changed(c1, r1, c2, r2);
@@ -1170,9 +1239,9 @@ WinColor GridCore::backColor(int col, int row) const
 {
     if (col < 1 || col > m_maxCols)
         return kWhite;
-    if (const CellAttr* a = attr(col, row); a && a->hasColor)
-        return a->color;
-    return m_cols[size_t(col)].color;
+    const Column& c = m_cols[size_t(col)];
+    const int64_t v = c.colors.get(row, kNoColor);
+    return v == kNoColor ? c.color : WinColor(v);
 }
 
 void GridCore::setBackColor(const GridBlock& b, WinColor color)
@@ -1182,37 +1251,14 @@ void GridCore::setBackColor(const GridBlock& b, WinColor color)
         return;
     color &= 0xFFFFFF;
     for (int c = c1; c <= c2; ++c) {
+        Column& col = m_cols[size_t(c)];
         if (b.row1 < 1) {
-            m_cols[size_t(c)].color = color;
-            for (int r = 1; r <= int(m_rows.size()); ++r)
-                if (CellAttr* a = attr(c, r, false))
-                    a->hasColor = false;
+            col.color = color;
+            col.colors = RunMap<int64_t>();
         } else {
-            for (int r = r1; r <= r2; ++r) {
-                // The column's own colour costs nothing per cell, so marking
-                // and unmarking every row of a long grid stays small.
-                if (color == m_cols[size_t(c)].color) {
-                    if (CellAttr* a = attr(c, r, false))
-                        a->hasColor = false;
-                } else {
-                    CellAttr* a = attr(c, r, true);
-                    a->hasColor = true;
-                    a->color = color;
-                }
-            }
+            col.colors.set(r1, r2, color == col.color ? kNoColor : int64_t(color), kNoColor);
         }
     }
-    // Drop per-cell records that no longer say anything.
-    int last = std::min(r2, int(m_rows.size()));
-    for (int r = r1; r <= last; ++r) {
-        Row& row = m_rows[size_t(r - 1)];
-        if (row.attrs) {
-            std::erase_if(*row.attrs, [](const CellAttr& a) { return a.unused(); });
-            if (row.attrs->empty())
-                row.attrs.reset();
-        }
-    }
-    trimRows();
     changed(c1, r1, c2, r2);
 }
 
@@ -1377,6 +1423,11 @@ void GridCore::insertRows(int row, int count)
             m_rows.resize(size_t(m_maxRows));
         trimRows();
     }
+    for (Column& c : m_cols) {
+        c.formats.insertRows(row, count, m_maxRows, nullptr);
+        c.locks.insertRows(row, count, m_maxRows, kNoLock);
+        c.colors.insertRows(row, count, m_maxRows, kNoColor);
+    }
     if (m_observer)
         m_observer->gridRowsInserted(row, count);
 }
@@ -1394,6 +1445,11 @@ void GridCore::deleteRows(int row1, int row2)
         auto end = m_rows.begin() + std::min(row2, int(m_rows.size()));
         m_rows.erase(m_rows.begin() + (row1 - 1), end);
         trimRows();
+    }
+    for (Column& c : m_cols) {
+        c.formats.deleteRows(row1, row2, nullptr);
+        c.locks.deleteRows(row1, row2, kNoLock);
+        c.colors.deleteRows(row1, row2, kNoColor);
     }
     if (m_observer)
         m_observer->gridRowsRemoved(row1, row2 - row1 + 1);
@@ -1468,6 +1524,20 @@ void GridCore::sort(const GridBlock& b, SortKey key1, SortKey key2)
             moved[size_t(i)] = std::move(m_rows[size_t(r1 - 1 + idx[size_t(i)])]);
         for (int i = 0; i < n; ++i)
             m_rows[size_t(r1 - 1 + i)] = std::move(moved[size_t(i)]);
+        auto permute = [&](auto& runs, auto none) {
+            if (runs.empty())
+                return;
+            std::vector<decltype(none)> vals(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                vals[size_t(i)] = runs.get(r1 + idx[size_t(i)], none);
+            for (int i = 0; i < n; ++i)
+                runs.set(r1 + i, r1 + i, vals[size_t(i)], none);
+        };
+        for (Column& c : m_cols) {
+            permute(c.formats, FormatPtr());
+            permute(c.locks, kNoLock);
+            permute(c.colors, kNoColor);
+        }
     } else {
         std::vector<std::vector<std::string>> vals(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
@@ -1584,13 +1654,18 @@ std::string GridCore::gridFileText(bool dataOnly) const
         }
         for (const auto& [r, t] : m_rowHeaders)
             out += nivor::StrFormat("rowheader\t%d\t", r) + Escape(t) + '\n';
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            if (!m_rows[i].attrs)
-                continue;
-            for (const CellAttr& a : *m_rows[i].attrs)
-                out += nivor::StrFormat("cell\t%d\t%d\t%d\t%d\t%u\t%d\t", a.col, int(i) + 1, int(a.lock),
-                                        a.hasColor ? 1 : 0, unsigned(a.color), a.format ? 1 : 0) +
-                       FormatToFields(a.format ? *a.format : CellFormat()) + '\n';
+        for (int c = 1; c <= m_maxCols; ++c) {
+            const Column& k = m_cols[size_t(c)];
+            for (const auto& [r, f] : k.formats.runs())
+                if (r <= m_maxRows)
+                    out += nivor::StrFormat("formatrun\t%d\t%d\t%d\t", c, r, f ? 1 : 0) +
+                           FormatToFields(f ? *f : CellFormat()) + '\n';
+            for (const auto& [r, l] : k.locks.runs())
+                if (r <= m_maxRows)
+                    out += nivor::StrFormat("lockrun\t%d\t%d\t%d\n", c, r, int(l));
+            for (const auto& [r, v] : k.colors.runs())
+                if (r <= m_maxRows)
+                    out += nivor::StrFormat("colorrun\t%d\t%d\t%lld\n", c, r, (long long)v);
         }
     }
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -1637,11 +1712,13 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
     bool formats = false, ended = false;
     std::vector<Column> newCols;
     std::map<int, std::string> rowHeaders;
-    struct PendingCell {
-        int col, row;
-        CellAttr a;
+    // Runs of per-cell settings: kind (0 format, 1 lock, 2 colour), column, first row.
+    struct PendingRun {
+        int kind, col, row;
+        FormatPtr format;
+        int64_t value = 0;
     };
-    std::vector<PendingCell> cells;
+    std::vector<PendingRun> runs;
     std::vector<std::pair<int, std::string>> rowTexts;
     for (size_t li = 1; li < lines.size(); ++li) {
         const size_t ln = li + 1;
@@ -1692,24 +1769,35 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
             if (f.size() != 3 || !toInt(f[1], r) || !Unescape(f[2], t))
                 return fail(ln, "bad row header line");
             rowHeaders[r] = t;
-        } else if (tag == "cell") {
-            PendingCell p;
-            int lock, hasColor, hasFormat;
-            std::string why;
-            CellFormat fmt;
-            if (f.size() != 7 + kFormatFields || !toInt(f[1], p.col) || !toInt(f[2], p.row) || p.col < 1 ||
-                p.col > cols || p.row < 1 || p.row > rows || !toInt(f[3], lock) || lock < -1 || lock > 1 ||
-                !toInt(f[4], hasColor) || !AllDigits(f[5]) || !toInt(f[6], hasFormat))
-                return fail(ln, "bad cell line");
-            if (!FieldsToFormat(f, 7, fmt, why))
-                return fail(ln, why);
-            p.a.col = p.col;
-            p.a.lock = int8_t(lock);
-            p.a.hasColor = hasColor == 1;
-            p.a.color = WinColor(std::stoul(f[5]));
-            if (hasFormat == 1)
-                p.a.format = std::make_shared<const CellFormat>(fmt);
-            cells.push_back(std::move(p));
+        } else if (tag == "formatrun" || tag == "lockrun" || tag == "colorrun") {
+            PendingRun p;
+            p.kind = tag == "formatrun" ? 0 : tag == "lockrun" ? 1 : 2;
+            const size_t want = p.kind == 0 ? 4 + kFormatFields : 4;
+            long long v = 0;
+            int has = 0;
+            if (f.size() != want || !toInt(f[1], p.col) || !toInt(f[2], p.row) || p.col < 1 || p.col > cols ||
+                p.row < 1 || p.row > rows)
+                return fail(ln, "bad " + tag + " line");
+            if (p.kind == 0) {
+                CellFormat fmt;
+                std::string why;
+                if (!toInt(f[3], has) || has < 0 || has > 1)
+                    return fail(ln, "bad " + tag + " line");
+                if (!FieldsToFormat(f, 4, fmt, why))
+                    return fail(ln, why);
+                if (has)
+                    p.format = std::make_shared<const CellFormat>(fmt);
+            } else {
+                const std::string& t = f[3];
+                const std::string digits = !t.empty() && t[0] == '-' ? t.substr(1) : t;
+                if (!AllDigits(digits) || digits.size() > 10)
+                    return fail(ln, "bad " + tag + " line");
+                v = std::stoll(t);
+                if ((p.kind == 1 && (v < -1 || v > 1)) || (p.kind == 2 && (v < -1 || v > 0xFFFFFF)))
+                    return fail(ln, "bad " + tag + " line");
+                p.value = v;
+            }
+            runs.push_back(std::move(p));
         } else if (tag == "row") {
             int r;
             if (f.size() < 2 || !toInt(f[1], r) || r < 1 || r > rows)
@@ -1747,9 +1835,20 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
     }
     m_maxCols = cols;
     m_maxRows = rows;
-    for (PendingCell& p : cells) {
-        CellAttr* a = attr(p.col, p.row, true);
-        *a = std::move(p.a);
+    for (Column& c : m_cols) {
+        c.formats = RunMap<FormatPtr>();
+        c.locks = RunMap<int8_t>();
+        c.colors = RunMap<int64_t>();
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const PendingRun& x, const PendingRun& y) { return x.row < y.row; });
+    for (PendingRun& p : runs) {
+        Column& c = m_cols[size_t(p.col)];
+        if (p.kind == 0)
+            c.formats.set(p.row, m_maxRows, p.format, nullptr);
+        else if (p.kind == 1)
+            c.locks.set(p.row, m_maxRows, int8_t(p.value), kNoLock);
+        else
+            c.colors.set(p.row, m_maxRows, p.value, kNoColor);
     }
     for (auto& [r, t] : rowTexts)
         ensureRow(r).text.assign(t);

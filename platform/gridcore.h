@@ -9,13 +9,15 @@
 // headers. In a block, -1 as a column means every column, -1 as a row
 // every row (a whole row or a whole column).
 //
-// Storage is sparse: a row costs nothing until it holds a value or a
-// per-cell setting, so a grid with a row maximum of 2,000,000 costs only
-// what its data needs. Each stored row keeps its values as one text with
-// the cells separated by tabs (no trailing empty cells), which keeps a
-// nine-column weather row near the size of its file line. Inserting,
-// deleting, sorting, pasting and counting walk the stored rows only, never
-// up to the row maximum.
+// Storage is sparse: rows are stored up to the last one holding a value,
+// so a grid with a row maximum of 2,000,000 costs only what its data needs.
+// Each stored row keeps its values as one text with the cells separated by
+// tabs (no trailing empty cells), in a block of exactly its size: a
+// nine-column weather row costs about its file line plus 16 bytes. Per-cell
+// formats, locks and colours are kept per column as runs of rows, so
+// marking a whole range, or every row one by one alike, costs one entry.
+// Inserting, deleting, sorting, pasting and counting walk the stored rows
+// and runs only, never up to the row maximum.
 //
 // Values are texts:
 //   text, static, button  the text itself
@@ -230,15 +232,12 @@ public:
     static std::string DateValue(const std::string& text, DateForm form);
 
 private:
-    struct CellAttr;
     struct Row;
     struct Column;
 
     Row* rowAt(int row);              // nullptr when not stored
     const Row* rowAt(int row) const;
     Row& ensureRow(int row);
-    CellAttr* attr(int col, int row, bool create);
-    const CellAttr* attr(int col, int row) const;
     std::string normalise(const CellFormat& f, const std::string& text) const;
     void storeValue(int col, int row, const std::string& v); // no recalc, no notice
     void noteRowWidth(int fieldsBefore, int fieldsAfter);

@@ -129,6 +129,54 @@ TEST(GridCore, ColoursPerCellBlockAndColumn)
     EXPECT_EQ(g.dataRowCount(), 0);
 }
 
+TEST(GridCore, PerCellSettingsMoveWithTheirRows)
+{
+    GridCore g(2, 100);
+    for (int r = 1; r <= 6; ++r)
+        g.setRowValues(r, {std::to_string(r)});
+    g.setBackColor({1, 2, 1, 4}, 255);
+    g.setLock({2, 3, 2, 3}, true);
+    g.setFormat({2, 3, 2, 3}, CellFormat::IntegerNoLimits());
+    auto red = [&g]() {
+        std::string s;
+        for (int r = 1; r <= 8; ++r)
+            s += g.backColor(1, r) == 255 ? 'R' : '.';
+        return s;
+    };
+    g.insertRows(3, 2);
+    EXPECT_EQ(red(), ".R..RR..");
+    EXPECT_TRUE(g.isLocked(2, 5));
+    EXPECT_FALSE(g.isLocked(2, 3));
+    EXPECT_EQ(g.format(2, 5).kind, CellKind::Integer);
+    g.deleteRows(1, 2);
+    EXPECT_EQ(red(), "..RR....");
+    EXPECT_TRUE(g.isLocked(2, 3));
+    // Whole-row sort: the marks follow their values ("3" and "4" go last).
+    g.setFormat({1, -1, 1, -1}, CellFormat::IntegerNoLimits());
+    g.sort({-1, -1, -1, -1}, {1, false});
+    EXPECT_EQ(g.value(1, 1), "6");
+    EXPECT_EQ(red(), "..RR....");
+    EXPECT_EQ(g.value(1, 3), "4");
+    EXPECT_TRUE(g.isLocked(2, 4));
+    EXPECT_EQ(g.value(1, 4), "3");
+}
+
+TEST(GridCore, MarkingEveryRowOfAColumnKeepsOneRun)
+{
+    GridCore g(9, 2000000);
+    for (int r = 1; r <= 200000; ++r) {
+        g.setBackColor({9, r, 9, r}, 0x808080);
+        g.setFormat({1, r, 1, r}, CellFormat::Date("", ""));
+    }
+    const std::string file = g.gridFileText(false);
+    EXPECT_NE(file.find("colorrun\t9\t1\t8421504\ncolorrun\t9\t200001\t-1\n"), std::string::npos);
+    size_t formatRuns = 0;
+    for (size_t at = 0; (at = file.find("formatrun", at)) != std::string::npos; ++at)
+        ++formatRuns;
+    EXPECT_EQ(formatRuns, 2u);
+    EXPECT_EQ(g.dataRowCount(), 0);
+}
+
 TEST(GridCore, FormulaRecalculates)
 {
     GridCore g(5, 10);
