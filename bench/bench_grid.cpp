@@ -177,6 +177,27 @@ void BM_ScrollJump(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollJump)->Unit(benchmark::kMicrosecond);
 
+// The same page on a 1,000-row grid: what painting costs whatever the length.
+void BM_RepaintShortGrid(benchmark::State& state)
+{
+    CSpreadSheet3 grid;
+    GridDesign d = WeatherDesign();
+    d.maxRows = 1000;
+    grid.ApplyDesign(d);
+    for (int r = 1; r <= 1000; ++r)
+        grid.Core().setRowValues(r, WeatherRow(r));
+    grid.resize(1000, 700);
+    grid.show();
+    QApplication::processEvents();
+    QScrollBar* bar = grid.verticalScrollBar();
+    for (auto _ : state) {
+        int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        grid.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_RepaintShortGrid)->Unit(benchmark::kMicrosecond);
+
 // Inserting and deleting a row at the top moves every stored row.
 void BM_InsertDeleteTopRow(benchmark::State& state)
 {

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -199,6 +200,9 @@ CSpreadSheet3::CSpreadSheet3(QWidget* parent) : QTableView(parent), m_core(1, 1)
     };
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        // A click whose cell LeaveCell refused is no click on that cell.
+        if (std::exchange(m_leaveRefused, false))
+            return;
         if (onClick)
             onClick(GridModel::ColOf(i), GridModel::RowOf(i));
     });
@@ -592,6 +596,8 @@ void CSpreadSheet3::ClickCell(int col, int row)
         m_selKind = SelKind::Cells;
         m_model->ensureRowShown(row);
         setCurrentIndex(m_model->cellIndex(col, row));
+        if (std::exchange(m_leaveRefused, false))
+            return;
     }
     if (onClick)
         onClick(col, row);
@@ -667,6 +673,7 @@ void CSpreadSheet3::currentChanged(const QModelIndex& current, const QModelIndex
     onLeaveCell(GridModel::ColOf(previous), GridModel::RowOf(previous), GridModel::ColOf(current),
                 GridModel::RowOf(current), cancel);
     if (cancel) {
+        m_leaveRefused = true;
         m_quiet = true;
         selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
         m_quiet = false;

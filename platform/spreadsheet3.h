@@ -179,6 +179,7 @@ private:
     GridBlock m_sel{0, 0, 0, 0};
     enum class SelKind { Cells, Rows, Cols } m_selKind = SelKind::Cells;
     bool m_quiet = false; // code moves the active cell: no LeaveCell
+    bool m_leaveRefused = false; // LeaveCell kept the user in the cell: no Click
     std::string m_lastError;
 };
 

@@ -311,12 +311,16 @@ TEST_F(SpreadSheet3Test, LeaveCellCanKeepTheUserInTheCell)
         calls.push_back({c, r, nc, nr});
         cancel = refuse;
     };
+    int clicks = 0;
+    grid.onClick = [&](int, int) { ++clicks; };
     grid.ClickCell(3, 5);
     EXPECT_EQ(calls, (std::vector<std::vector<int>>{{2, 2, 3, 5}}));
+    EXPECT_EQ(clicks, 0);
     EXPECT_EQ(grid.GetActiveCol(), 2);
     EXPECT_EQ(grid.GetActiveRow(), 2);
     refuse = false;
     grid.ClickCell(3, 5);
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(grid.GetActiveCol(), 3);
     EXPECT_EQ(grid.GetActiveRow(), 5);
 }
