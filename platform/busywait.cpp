@@ -1,0 +1,75 @@
+#include "platform/busywait.h"
+
+#include "shared/process.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QThread>
+
+#include <chrono>
+
+namespace {
+
+bool onGuiThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// The wait cursor while the GUI thread is busy, when there is a GUI.
+class WaitCursor {
+public:
+    WaitCursor() : m_on(onGuiThread() && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_on;
+};
+
+} // namespace
+
+void KeepWindowsPainted()
+{
+    if (onGuiThread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+void WaitKeepingPainted(const std::function<bool(int)>& waitStep, int stepMs)
+{
+    WaitCursor cursor;
+    KeepWindowsPainted();
+    while (!waitStep(stepMs))
+        KeepWindowsPainted();
+}
+
+bool WaitProcessKeepingPainted(nivor::Process& process, int timeoutMs, int stepMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    bool ended = false;
+    WaitKeepingPainted(
+        [&](int step) {
+            int slice = step;
+            if (timeoutMs >= 0) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                if (left <= 0)
+                    return true;
+                slice = left < step ? static_cast<int>(left) : step;
+            }
+            ended = process.Wait(slice);
+            return ended;
+        },
+        stepMs);
+    return ended || process.Wait(0);
+}

@@ -1,0 +1,29 @@
+#ifndef PLATFORM_BUSYWAIT_H
+#define PLATFORM_BUSYWAIT_H
+
+// The GUI thread waits for outside programs (the pool initialiser, the
+// weather generator, the calibration suite) and works as thread 0 of the
+// parallel case loops. Meanwhile the windows must still repaint, but the
+// user must not start anything: these helpers let paint and other
+// non-input events through every `stepMs` and hold back keyboard and mouse
+// input (it is delivered after the wait). Timers and queued calls do run.
+// Off the GUI thread they only wait.
+
+#include <functional>
+
+namespace nivor {
+class Process;
+}
+
+// One pass over pending non-input events; nothing off the GUI thread.
+void KeepWindowsPainted();
+
+// Calls waitStep(stepMs) until it returns true, keeping windows painted in
+// between; shows the wait cursor meanwhile.
+void WaitKeepingPainted(const std::function<bool(int stepMs)>& waitStep, int stepMs = 50);
+
+// Waits for the process to end (timeoutMs < 0: without limit), keeping
+// windows painted. True when it has ended.
+bool WaitProcessKeepingPainted(nivor::Process& process, int timeoutMs = -1, int stepMs = 50);
+
+#endif

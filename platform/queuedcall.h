@@ -1,0 +1,25 @@
+#ifndef PLATFORM_QUEUEDCALL_H
+#define PLATFORM_QUEUEDCALL_H
+
+// How a worker thread (the engine run's workers, a parallel case loop)
+// tells a window something: the call is queued to the window's thread, the
+// GUI thread, and runs there from its event loop. Workers never touch a
+// widget themselves. When the window is gone before the call runs, the
+// call is dropped.
+//
+//   QueueCall(dialog, [dialog] { dialog->OnRunFinished(); });
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <utility>
+
+template <typename F>
+bool QueueCall(QObject* target, F&& call)
+{
+    if (!target)
+        return false;
+    return QMetaObject::invokeMethod(target, std::forward<F>(call), Qt::QueuedConnection);
+}
+
+#endif

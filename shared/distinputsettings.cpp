@@ -1,0 +1,6 @@
+#include "shared/distinputsettings.h"
+
+void ResetDistInputSettings()
+{
+    g_DistInputSettings = CDistInputSettings{};
+}

@@ -1,0 +1,394 @@
+#include "shared/fileops.h"
+
+#include "shared/paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace nivor {
+namespace {
+
+FileResult ok() { return {true, {}}; }
+FileResult fail(const std::string& path, const std::string& what) { return {false, path + ": " + what}; }
+FileResult fail(const std::string& path, const std::error_code& ec) { return fail(path, ec.message()); }
+
+// The existing entry, in its spelling on disk; "" when none.
+std::string existing(const std::string& path) { return FindPathNoCase(path); }
+
+// Where a new entry goes: an existing spelling of it or of its folder.
+std::string target(const std::string& path) { return ResolvePathNoCase(path); }
+
+bool isRoot(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path abs = fs::absolute(NativePath(path), ec).lexically_normal();
+    return ec || abs == abs.root_path() || abs.relative_path().empty();
+}
+
+// "Path=" of a trash entry: the absolute path, bytes outside the URI's
+// unreserved set percent-encoded.
+std::string uriPath(const std::string& path)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Copies the file's bytes to `to` by a temporary beside it and a rename.
+FileResult copyReplacing(const std::string& from, const std::string& to)
+{
+    std::string tmpl = to + ".tmpXXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return fail(to, std::string("cannot create a temporary file (") + std::strerror(errno) + ")");
+    ::close(fd);
+    std::error_code ec;
+    fs::copy_file(from, name.data(), fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(name.data(), to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(name.data(), ignored);
+        return fail(to, "cannot copy " + from + " (" + ec.message() + ")");
+    }
+    return ok();
+}
+
+// Copies `from` into `to`, merging; records the first failure in `first`.
+void copyTree(const fs::path& from, const fs::path& to, FileResult& first)
+{
+    const auto note = [&first](const FileResult& r) {
+        if (!r.ok && first.ok)
+            first = r;
+    };
+    std::error_code ec;
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path src = it->path();
+        const std::string name = src.filename().string();
+        // Merge into an entry spelled in another case, as Windows would.
+        std::string dest = FindPathNoCase((to / name).string());
+        if (dest.empty())
+            dest = (to / name).string();
+        std::error_code e;
+        const fs::file_status st = it->symlink_status(e);
+        if (fs::is_symlink(st)) {
+            fs::remove(dest, e);
+            fs::copy_symlink(src, dest, e);
+            if (e)
+                note(fail(dest, e));
+        } else if (fs::is_directory(st)) {
+            if (!fs::is_directory(dest, e)) {
+                fs::create_directory(dest, e);
+                if (e) {
+                    note(fail(dest, e));
+                    continue;
+                }
+            }
+            copyTree(src, dest, first);
+        } else {
+            fs::copy_file(src, dest, fs::copy_options::overwrite_existing, e);
+            if (e)
+                note(fail(dest, e));
+        }
+    }
+    if (ec)
+        note(fail(from.string(), ec));
+}
+
+std::string localIsoTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    return buf;
+}
+
+} // namespace
+
+FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite)
+{
+    const std::string src = existing(from);
+    std::error_code ec;
+    if (src.empty() || fs::is_directory(src, ec))
+        return fail(from, "no such file");
+    const std::string dest = target(to);
+    const bool destExists = fs::exists(dest, ec);
+    if (destExists && !overwrite)
+        return fail(dest, "already exists");
+    if (destExists && fs::is_directory(dest, ec))
+        return fail(dest, "is a folder");
+    return copyReplacing(src, dest);
+}
+
+FileResult RenameFile(const std::string& from, const std::string& to)
+{
+    const std::string src = existing(from);
+    if (src.empty())
+        return fail(from, "no such file or folder");
+    std::string dest = target(to);
+    std::error_code ec;
+    if (fs::exists(dest, ec)) {
+        if (!fs::equivalent(src, dest, ec))
+            return fail(dest, "already exists");
+        // The same entry in another spelling: the rename changes its case.
+        const std::string folder = PathFolder(dest);
+        dest = folder.empty() ? PathName(NativePath(to)) : JoinPath(folder, PathName(NativePath(to)));
+    }
+    fs::rename(src, dest, ec);
+    if (ec == std::errc::cross_device_link && !fs::is_directory(src)) {
+        FileResult r = copyReplacing(src, dest);
+        if (!r.ok)
+            return r;
+        fs::remove(src, ec);
+    }
+    return ec ? fail(src, "cannot rename to " + dest + " (" + ec.message() + ")") : ok();
+}
+
+FileResult DeleteOneFile(const std::string& path)
+{
+    const std::string p = existing(path);
+    std::error_code ec;
+    if (p.empty())
+        return fail(path, "no such file");
+    if (fs::is_directory(fs::symlink_status(p, ec)))
+        return fail(p, "is a folder");
+    fs::remove(p, ec);
+    return ec ? fail(p, ec) : ok();
+}
+
+int DeleteFilesByPattern(const std::string& folder, const std::string& pattern)
+{
+    std::string dir = folder.empty() ? std::string(".") : existing(folder);
+    if (dir.empty())
+        return 0;
+    int count = 0;
+    for (const std::string& name : FindFilesToList(dir, pattern, FindKind::Files)) {
+        std::error_code ec;
+        if (fs::remove(JoinPath(dir, name), ec))
+            ++count;
+    }
+    return count;
+}
+
+FileResult MakeDirectory(const std::string& path)
+{
+    const std::string p = NativePath(path);
+    if (p.empty())
+        return fail(path, "no folder named");
+    std::string cur = p.front() == '/' ? "/" : "";
+    size_t start = p.front() == '/' ? 1 : 0;
+    while (start < p.size()) {
+        const size_t slash = p.find('/', start);
+        const std::string part = p.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        start = slash == std::string::npos ? p.size() : slash + 1;
+        if (part.empty())
+            continue;
+        const std::string next = cur.empty() ? part : JoinPath(cur, part);
+        const std::string found = (part == "." || part == "..") ? next : existing(next);
+        std::error_code ec;
+        if (!found.empty() && fs::exists(found, ec)) {
+            if (!fs::is_directory(found, ec))
+                return fail(found, "exists and is not a folder");
+            cur = found;
+            continue;
+        }
+        fs::create_directory(next, ec);
+        if (ec)
+            return fail(next, ec);
+        cur = next;
+    }
+    return ok();
+}
+
+bool PathExists(const std::string& path) { return !existing(path).empty(); }
+
+bool IsDirectory(const std::string& path)
+{
+    const std::string p = existing(path);
+    std::error_code ec;
+    return !p.empty() && fs::is_directory(p, ec);
+}
+
+int64_t FileSize(const std::string& path)
+{
+    const std::string p = existing(path);
+    struct stat st {};
+    if (p.empty() || ::stat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+int64_t FileModTime(const std::string& path)
+{
+    const std::string p = existing(path);
+    struct stat st {};
+    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+        return 0;
+    return static_cast<int64_t>(st.st_mtime);
+}
+
+FileResult CopyFolderTree(const std::string& from, const std::string& to)
+{
+    const std::string src = existing(from);
+    std::error_code ec;
+    if (src.empty() || !fs::is_directory(src, ec))
+        return fail(from, "no such folder");
+    FileResult made = MakeDirectory(to);
+    if (!made.ok)
+        return made;
+    const std::string dest = existing(to);
+    // A copy into its own subfolder would never end.
+    const fs::path a = fs::weakly_canonical(src, ec);
+    const fs::path b = fs::weakly_canonical(dest, ec);
+    const std::string as = a.string() + "/", bs = b.string() + "/";
+    if (bs.compare(0, as.size(), as) == 0)
+        return fail(dest, "lies inside " + src + "; not copied");
+    FileResult first = ok();
+    copyTree(src, dest, first);
+    return first;
+}
+
+FileResult DeleteFolderTree(const std::string& path, const std::string& refuseIfHolds)
+{
+    if (NativePath(path).empty() || isRoot(path))
+        return fail(path, "refused to delete this folder");
+    const std::string p = existing(path);
+    if (p.empty())
+        return fail(path, "no such folder");
+    std::error_code ec;
+    const bool isLink = fs::is_symlink(fs::symlink_status(p, ec));
+    if (!isLink) {
+        const fs::path real = fs::canonical(p, ec);
+        if (!ec && real == real.root_path())
+            return fail(path, "refused to delete this folder");
+        if (!refuseIfHolds.empty() && fs::is_directory(p, ec) && PathExists(JoinPath(p, refuseIfHolds)))
+            return fail(p, "holds " + refuseIfHolds + "; not deleted");
+    }
+    fs::remove_all(p, ec);
+    return ec ? fail(p, ec) : ok();
+}
+
+std::string TrashFolder()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data == '/')
+        return JoinPath(data, "Trash");
+    const char* home = std::getenv("HOME");
+    return JoinPath(home && *home ? home : "/tmp", ".local/share/Trash");
+}
+
+FileResult MoveToTrash(const std::string& path, const std::string& requiredFile)
+{
+    if (NativePath(path).empty() || isRoot(path))
+        return fail(path, "refused to move this folder to the trash");
+    const std::string p = existing(path);
+    if (p.empty())
+        return fail(path, "no such file or folder");
+    std::error_code ec;
+    if (!requiredFile.empty() && !(fs::is_directory(p, ec) && PathExists(JoinPath(p, requiredFile))))
+        return fail(p, "holds no " + requiredFile + "; not moved to the trash");
+
+    const std::string trash = TrashFolder();
+    const std::string files = JoinPath(trash, "files"), info = JoinPath(trash, "info");
+    fs::create_directories(files, ec);
+    fs::create_directories(info, ec);
+    if (!fs::is_directory(files, ec) || !fs::is_directory(info, ec))
+        return fail(trash, "cannot create the trash folder");
+    fs::permissions(trash, fs::perms::owner_all, ec);
+
+    const std::string absolute = fs::absolute(p, ec).lexically_normal().string();
+    std::string base = fs::path(absolute).filename().string();
+    if (base.empty())
+        base = fs::path(absolute).parent_path().filename().string();
+    const std::string content =
+        "[Trash Info]\nPath=" + uriPath(absolute) + "\nDeletionDate=" + localIsoTime() + "\n";
+
+    // The info file is made first and exclusively: it reserves the name.
+    for (int n = 1; n < 10000; ++n) {
+        const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+        const std::string infoFile = JoinPath(info, name + ".trashinfo");
+        const std::string dest = JoinPath(files, name);
+        const int fd = ::open(infoFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return fail(infoFile, std::strerror(errno));
+        }
+        const bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+        ::close(fd);
+        if (!written || fs::exists(fs::symlink_status(dest, ec))) {
+            fs::remove(infoFile, ec);
+            if (!written)
+                return fail(infoFile, "write failed");
+            continue;
+        }
+        fs::rename(p, dest, ec);
+        if (ec == std::errc::cross_device_link) {
+            // Another file system: copy, then delete the original.
+            ec.clear();
+            std::error_code e2;
+            if (fs::is_directory(fs::symlink_status(p, e2))) {
+                FileResult c = CopyFolderTree(p, dest);
+                if (!c.ok) {
+                    fs::remove_all(dest, ec);
+                    fs::remove(infoFile, ec);
+                    return c;
+                }
+            } else {
+                fs::copy(p, dest, fs::copy_options::copy_symlinks, ec);
+            }
+            if (!ec)
+                fs::remove_all(p, ec);
+        }
+        if (ec) {
+            std::error_code ignored;
+            fs::remove(infoFile, ignored);
+            return fail(p, "cannot move to the trash (" + ec.message() + ")");
+        }
+        return ok();
+    }
+    return fail(p, "no free name in the trash");
+}
+
+std::string GetCurrentDir()
+{
+    std::error_code ec;
+    const fs::path p = fs::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+FileResult SetCurrentDir(const std::string& path)
+{
+    const std::string p = existing(path);
+    if (p.empty())
+        return fail(path, "no such folder");
+    if (::chdir(p.c_str()) != 0)
+        return fail(p, std::strerror(errno));
+    return ok();
+}
+
+} // namespace nivor

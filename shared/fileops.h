@@ -1,0 +1,74 @@
+#ifndef SHARED_FILEOPS_H
+#define SHARED_FILEOPS_H
+
+// File and folder operations the workbench did through the Windows file
+// functions and shell: copy, rename, delete, folders, trees, the trash and
+// the current directory. Every path is found without regard to case
+// ("PEST\Main.pst" finds "pest/main.pst"), either separator is accepted, and
+// new files and folders reuse an existing spelling. Failures come back as a
+// FileResult ("path: reason"); none of these shows a message.
+
+#include "shared/fileio.h"
+
+#include <cstdint>
+#include <string>
+
+namespace nivor {
+
+// Copies one file. Without `overwrite` an existing target is kept and the
+// copy fails. The copy is made under a temporary name beside the target and
+// renamed over it, so a failed copy leaves the old target whole.
+FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite);
+
+// Renames (moves) a file or folder. Fails when the target exists, unless it
+// is the same entry spelled in another case.
+FileResult RenameFile(const std::string& from, const std::string& to);
+
+// Deletes one file (not a folder).
+FileResult DeleteOneFile(const std::string& path);
+
+// Deletes the files (never folders) of `folder` whose names match the
+// Windows pattern ("*.cultemp", "lhs_?.out"), case-insensitively. Silent:
+// returns how many were deleted.
+int DeleteFilesByPattern(const std::string& folder, const std::string& pattern);
+
+// Creates the folder and any missing parents; ok when it exists already.
+FileResult MakeDirectory(const std::string& path);
+
+bool PathExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+// Size in bytes; -1 when the file does not exist.
+int64_t FileSize(const std::string& path);
+// Last modification as seconds since 1970-01-01 UTC; 0 when missing.
+int64_t FileModTime(const std::string& path);
+
+// Copies the tree `from` into `to` (created when missing): folders merge,
+// files are overwritten, symbolic links are copied as links. Silent: goes on
+// after a failure and reports the first one. Refuses to copy a folder into
+// itself.
+FileResult CopyFolderTree(const std::string& from, const std::string& to);
+
+// Deletes a folder (or file) with everything in it, permanently and
+// silently; symbolic links are removed, never followed. Refuses "" and "/".
+// With `refuseIfHolds` ("Scenario.qvp") a folder holding that file is kept:
+// the cleanup of working copies must never reach a real scenario.
+FileResult DeleteFolderTree(const std::string& path, const std::string& refuseIfHolds = "");
+
+// Moves a file or folder to the desktop's trash (the freedesktop.org trash
+// under $XDG_DATA_HOME, by default ~/.local/share/Trash), from where the
+// user can restore it. Refuses "" and "/". With `requiredFile`
+// ("Project.qvp") a folder without that file is refused: only a project
+// folder goes to the trash as a project.
+FileResult MoveToTrash(const std::string& path, const std::string& requiredFile = "");
+
+// The trash folder MoveToTrash uses (holding "files" and "info").
+std::string TrashFolder();
+
+// The process's current directory; "" when it cannot be read. Only the GUI
+// thread changes it: workers pass folders explicitly.
+std::string GetCurrentDir();
+FileResult SetCurrentDir(const std::string& path);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,6 @@
+#include "shared/pestsettings.h"
+
+void ResetPestSettings()
+{
+    g_PestSettings = CPestSettings{};
+}

@@ -1,0 +1,451 @@
+#include "shared/process.h"
+
+#include "shared/cancelevent.h"
+#include "shared/paths.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace nivor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string errnoText(int e) { return std::strerror(e); }
+
+// Redirection files and the program are named relative to the child's
+// working folder, as a command interpreter started there would see them.
+// An existing file in another spelling is reused ("nivor2.log" for
+// "NIVOR2.LOG"), as the workbench's Windows spellings expect.
+std::string inFolder(const std::string& workDir, const std::string& path)
+{
+    const std::string p = NativePath(path);
+    if (p.empty())
+        return p;
+    return ResolvePathNoCase(p.front() == '/' ? p : JoinPath(workDir, p));
+}
+
+void closeFd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// Holds the descriptors opened for one start until the spawn has copied them.
+struct Fds {
+    int in = -1, out = -1, err = -1, pipeRead = -1, pipeWrite = -1;
+    ~Fds()
+    {
+        closeFd(in);
+        closeFd(out);
+        closeFd(err);
+        closeFd(pipeRead);
+        closeFd(pipeWrite);
+    }
+};
+
+int openOutput(const std::string& path, bool append)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0644);
+}
+
+int remainingMs(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+int pidfdOpen(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+} // namespace
+
+Process::~Process()
+{
+    if (Started() && !m_finished)
+        Terminate(500);
+    closePipe();
+}
+
+void Process::closePipe() { closeFd(m_pipe); }
+
+int Process::TakeOutputPipe()
+{
+    const int fd = m_pipe;
+    m_pipe = -1;
+    return fd;
+}
+
+bool Process::Start(const ProcessSpec& spec)
+{
+    m_error.clear();
+    m_program = spec.program;
+    if (Started()) {
+        m_error = "Cannot start " + quoted(spec.program) + ": this process object is in use";
+        return false;
+    }
+    const std::string prefix = "Cannot start " + quoted(spec.program) + ": ";
+    std::error_code ec;
+    const std::string workDir = spec.workDir.empty() ? std::string() : FindPathNoCase(spec.workDir);
+    if (workDir.empty() || !fs::is_directory(workDir, ec)) {
+        m_error = prefix + "the working folder " + quoted(spec.workDir) + " does not exist";
+        return false;
+    }
+    // Resolve the program before the child changes folder, so a relative
+    // name means the same as it does to the caller.
+    std::string program = NativePath(spec.program);
+    if (program.empty()) {
+        m_error = "Cannot start a program without a name";
+        return false;
+    }
+    if (program.front() != '/')
+        program = fs::absolute(program, ec).string();
+    if (::access(program.c_str(), F_OK) != 0) {
+        const std::string found = FindPathNoCase(program);
+        if (!found.empty())
+            program = found;
+    }
+    struct stat st {};
+    if (::stat(program.c_str(), &st) != 0) {
+        m_error = prefix + errnoText(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode) || ::access(program.c_str(), X_OK) != 0) {
+        m_error = prefix + "the file is not an executable program";
+        return false;
+    }
+    if (spec.out == StreamTarget::Stdout || spec.err == StreamTarget::Pipe) {
+        m_error = prefix + "standard error can join standard output, which may go to a pipe";
+        return false;
+    }
+
+    Fds fds;
+    const std::string inPath = spec.stdinFile.empty() ? "/dev/null" : inFolder(workDir, spec.stdinFile);
+    fds.in = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fds.in < 0) {
+        m_error = prefix + "cannot open " + quoted(spec.stdinFile) + " for input (" + errnoText(errno) + ")";
+        return false;
+    }
+    switch (spec.out) {
+    case StreamTarget::Null:
+        fds.out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        break;
+    case StreamTarget::File:
+        fds.out = openOutput(inFolder(workDir, spec.outFile), spec.outAppend);
+        if (fds.out < 0) {
+            m_error = prefix + "cannot open " + quoted(spec.outFile) + " for output (" + errnoText(errno) + ")";
+            return false;
+        }
+        break;
+    case StreamTarget::Pipe: {
+        int p[2];
+        if (::pipe2(p, O_CLOEXEC) != 0) {
+            m_error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
+            return false;
+        }
+        fds.pipeRead = p[0];
+        fds.pipeWrite = p[1];
+        break;
+    }
+    default:
+        break;
+    }
+    switch (spec.err) {
+    case StreamTarget::Null:
+        fds.err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        break;
+    case StreamTarget::File:
+        fds.err = openOutput(inFolder(workDir, spec.errFile), spec.errAppend);
+        if (fds.err < 0) {
+            m_error = prefix + "cannot open " + quoted(spec.errFile) + " for output (" + errnoText(errno) + ")";
+            return false;
+        }
+        break;
+    default:
+        break;
+    }
+
+    posix_spawn_file_actions_t fa;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawnattr_init(&attr);
+
+    posix_spawn_file_actions_adddup2(&fa, fds.in, 0);
+    if (fds.out >= 0)
+        posix_spawn_file_actions_adddup2(&fa, fds.out, 1);
+    else if (fds.pipeWrite >= 0)
+        posix_spawn_file_actions_adddup2(&fa, fds.pipeWrite, 1);
+    if (spec.err == StreamTarget::Stdout)
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    else if (fds.err >= 0)
+        posix_spawn_file_actions_adddup2(&fa, fds.err, 2);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // Descriptors opened elsewhere without close-on-exec (libraries, Qt)
+    // must not reach the child: a held pipe end would keep a reader waiting.
+    posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+#endif
+    posix_spawn_file_actions_addchdir_np(&fa, workDir.c_str());
+
+    // Own process group, so Terminate reaches what the child starts; default
+    // signal handling and no blocked signals, whatever the workbench set.
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2})
+        sigaddset(&defaults, s);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : spec.args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &fa, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        m_error = prefix + errnoText(rc);
+        return false;
+    }
+    m_pid = pid;
+    m_finished = false;
+    m_status = ExitStatus{};
+    m_pipe = fds.pipeRead;
+    fds.pipeRead = -1;
+    return true;
+}
+
+bool Process::reap(bool block)
+{
+    if (m_finished || !Started())
+        return true;
+    int st = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(m_pid, &st, block ? 0 : WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == 0)
+        return false;
+    m_finished = true;
+    m_status = ExitStatus{};
+    if (r == m_pid) {
+        if (WIFEXITED(st)) {
+            m_status.exited = true;
+            m_status.code = WEXITSTATUS(st);
+        } else if (WIFSIGNALED(st)) {
+            m_status.signal = WTERMSIG(st);
+        }
+    }
+    // r < 0 (ECHILD): reaped elsewhere; the child is gone, its status unknown.
+    return true;
+}
+
+bool Process::IsRunning() { return Started() && !reap(false); }
+
+bool Process::Wait(int timeoutMs)
+{
+    if (!Started() || m_finished)
+        return true;
+    if (timeoutMs < 0)
+        return reap(true);
+    if (reap(false))
+        return true;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    int pfd = pidfdOpen(m_pid);
+    if (pfd >= 0) {
+        pollfd p{pfd, POLLIN, 0};
+        int r;
+        do {
+            r = ::poll(&p, 1, remainingMs(deadline));
+        } while (r < 0 && errno == EINTR);
+        ::close(pfd);
+        return reap(false);
+    }
+    // Kernels without pidfd: poll the child in short steps.
+    while (!reap(false)) {
+        const int left = remainingMs(deadline);
+        if (left == 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(left < 10 ? left : 10));
+    }
+    return true;
+}
+
+void Process::Terminate(int graceMs)
+{
+    if (!Started() || reap(false))
+        return;
+    if (::kill(-m_pid, SIGTERM) != 0)
+        ::kill(m_pid, SIGTERM);
+    if (graceMs > 0 && Wait(graceMs))
+        return;
+    if (::kill(-m_pid, SIGKILL) != 0)
+        ::kill(m_pid, SIGKILL);
+    reap(true);
+}
+
+bool WaitOrCancel(Process& process, CEvent& cancel, int pollMs)
+{
+    for (;;) {
+        if (process.Wait(0))
+            return true;
+        if (cancel.Wait(pollMs)) {
+            process.Terminate();
+            return false;
+        }
+    }
+}
+
+bool CopyPipeToFile(int fd, const std::string& path, std::string* error)
+{
+    const std::string target = ResolvePathNoCase(path);
+    int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = out >= 0;
+    if (!ok && error)
+        *error = path + ": cannot open for writing (" + errnoText(errno) + ")";
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        size_t done = 0;
+        while (ok && done < static_cast<size_t>(n)) {
+            const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n) - done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0) {
+                ok = false;
+                if (error)
+                    *error = path + ": write failed (" + errnoText(errno) + ")";
+                break;
+            }
+            done += static_cast<size_t>(w);
+        }
+    }
+    if (out >= 0 && ::close(out) != 0 && ok) {
+        ok = false;
+        if (error)
+            *error = path + ": write failed (" + errnoText(errno) + ")";
+    }
+    ::close(fd);
+    return ok;
+}
+
+std::string ReadPipeAll(int fd)
+{
+    std::string all;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        all.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return all;
+}
+
+std::string DescribeExit(const std::string& program, const ExitStatus& status)
+{
+    if (status.exited)
+        return status.code == 0 ? std::string() : quoted(program) + " ended with exit code " + std::to_string(status.code);
+    if (status.signal != 0)
+        return quoted(program) + " was ended by signal " + std::to_string(status.signal) + " (" +
+               strsignal(status.signal) + ")";
+    return quoted(program) + " ended; its exit status is unknown";
+}
+
+RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs)
+{
+    RunResult result;
+    Process p;
+    if (!p.Start(spec)) {
+        result.message = p.Error();
+        return result;
+    }
+    result.started = true;
+    const bool limited = timeoutMs >= 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
+    bool ended = false;
+
+    const int fd = p.TakeOutputPipe();
+    if (fd >= 0) {
+        // Collect the output while the child runs. A grandchild may keep the
+        // pipe open after the child ends: then take what is there and stop.
+        char buf[65536];
+        bool open = true;
+        while (open) {
+            pollfd pf{fd, POLLIN, 0};
+            const int slice = limited ? std::min(100, remainingMs(deadline)) : 100;
+            const int r = ::poll(&pf, 1, slice);
+            if (r > 0) {
+                const ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n > 0)
+                    result.output.append(buf, static_cast<size_t>(n));
+                else if (n == 0 || errno != EINTR)
+                    open = false;
+                continue;
+            }
+            if (!p.IsRunning()) {
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+                ssize_t n;
+                while ((n = ::read(fd, buf, sizeof buf)) > 0)
+                    result.output.append(buf, static_cast<size_t>(n));
+                open = false;
+            } else if (limited && remainingMs(deadline) == 0) {
+                open = false;
+            }
+        }
+        ::close(fd);
+    }
+    ended = p.Wait(limited ? remainingMs(deadline) : -1);
+    if (!ended) {
+        p.Terminate();
+        result.timedOut = true;
+        result.status = p.Status();
+        result.message = quoted(spec.program) + " did not end within " + std::to_string(timeoutMs) +
+                         " ms and was stopped";
+        return result;
+    }
+    result.status = p.Status();
+    result.message = DescribeExit(spec.program, result.status);
+    return result;
+}
+
+} // namespace nivor

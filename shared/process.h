@@ -1,0 +1,141 @@
+#ifndef SHARED_PROCESS_H
+#define SHARED_PROCESS_H
+
+// Starting outside programs (the engine, the weather generator, the
+// calibration suite, poolinit) without a shell: the program gets its
+// arguments exactly as given, so names holding "$ ; & % ( )" or blanks reach
+// it literally. Plain C++ over posix_spawn and waitpid, so the GUI thread,
+// the run workers and the OpenMP case loops all use the same code.
+//
+// Every start names its working directory: the process's current directory
+// belongs to the GUI thread, and parallel cases each run in their own folder.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+class CEvent;
+
+namespace nivor {
+
+// Where a standard stream of the child goes.
+enum class StreamTarget {
+    Inherit,  // the workbench's own stream
+    Null,     // /dev/null
+    File,     // a file, truncated (or appended) when the child starts
+    Pipe,     // a pipe whose read end the parent keeps (stdout only)
+    Stdout,   // stderr only: merged into whatever stdout goes to ("2>&1")
+};
+
+struct ProcessSpec {
+    std::string program;            // path of the executable; no PATH search
+    std::vector<std::string> args;  // argv[1..]; argv[0] is `program`
+    std::string workDir;            // required; the child starts there
+    std::string stdinFile;          // "" = /dev/null
+    // Relative redirection files are in workDir; files and folders are found
+    // without regard to case, and an existing spelling is reused.
+    StreamTarget out = StreamTarget::Inherit;
+    std::string outFile;            // for out == File
+    bool outAppend = false;         // ">>" rather than ">"
+    StreamTarget err = StreamTarget::Inherit;
+    std::string errFile;            // for err == File
+    bool errAppend = false;
+};
+
+// How a child ended.
+struct ExitStatus {
+    bool exited = false;    // ended by itself (exit code valid)
+    int code = -1;          // exit code when `exited`
+    int signal = 0;         // the signal that ended it otherwise
+};
+
+// One child process. Not copyable; one thread uses an object at a time.
+// Destroying the object while the child still runs ends the child (its whole
+// process group) and reaps it, so no child outlives its owner unnoticed.
+class Process {
+public:
+    Process() = default;
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // Starts the child; false with Error() naming the program (or folder or
+    // file) and the reason. Other descriptors of the workbench stay closed
+    // in the child. The child leads a process group of its own so that
+    // Terminate also reaches what it started.
+    bool Start(const ProcessSpec& spec);
+    const std::string& Error() const { return m_error; }
+
+    bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
+
+    // True while the child runs (polls without blocking).
+    bool IsRunning();
+
+    // Waits for the end; timeoutMs < 0 waits without limit. True when the
+    // child has ended (then Status() holds how), false on time-out.
+    bool Wait(int timeoutMs = -1);
+
+    // Ends the child: SIGTERM to its group, SIGKILL after graceMs if it is
+    // still there, then reaps it. Nothing when it has already ended.
+    void Terminate(int graceMs = 1000);
+
+    // How the child ended (valid once IsRunning() is false or Wait() true).
+    const ExitStatus& Status() const { return m_status; }
+    bool Finished() const { return m_finished; }
+
+    // Read end of the stdout pipe (out == Pipe), -1 otherwise. TakeOutputPipe
+    // hands it over: the caller then owns and closes it.
+    int OutputPipe() const { return m_pipe; }
+    int TakeOutputPipe();
+
+private:
+    bool reap(bool block);
+    void closePipe();
+
+    pid_t m_pid = -1;
+    int m_pipe = -1;
+    bool m_finished = false;
+    ExitStatus m_status;
+    std::string m_error;
+    std::string m_program;
+};
+
+// The engine run's watch: every pollMs look whether the child has ended and
+// whether `cancel` was set; on a cancel the child is terminated. True when
+// the child ended by itself, false when it was cancelled (the auto-reset
+// event is then cleared).
+bool WaitOrCancel(Process& process, CEvent& cancel, int pollMs = 100);
+
+// Reads `fd` to its end and writes every byte, unchanged, to `path`
+// (created or truncated; an existing spelling of the name is reused), as
+// it arrives, so that the file can be watched while the child runs.
+// Closes `fd`. False with "path: reason" on a write failure (the pipe is
+// still drained so the child does not block).
+bool CopyPipeToFile(int fd, const std::string& path, std::string* error = nullptr);
+
+// Reads `fd` to its end into a string. Closes `fd`.
+std::string ReadPipeAll(int fd);
+
+struct RunResult {
+    bool started = false;   // false: `message` says why
+    bool timedOut = false;  // true: the child was terminated
+    ExitStatus status;
+    std::string message;    // "" when the child ran and exited with code 0
+    std::string output;     // what stdout gave when out == Pipe
+    bool ok() const { return started && !timedOut && status.exited; }
+};
+
+// Starts, waits (timeoutMs < 0: without limit; on time-out the child is
+// terminated) and reports. With out == Pipe the output is collected while
+// waiting, so a talkative child cannot fill the pipe and stall.
+RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs = -1);
+
+// "\"prog\" ended with exit code 3" and the like; "" for exit code 0.
+std::string DescribeExit(const std::string& program, const ExitStatus& status);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,466 @@
+#include "shared/store.h"
+
+#include "shared/cmasteri.h"
+#include "shared/cmastermanorig.h"
+#include "shared/cmasterm.h"
+#include "shared/cmastero.h"
+#include "shared/cmasterp.h"
+#include "shared/cmasters.h"
+#include "shared/distinputsettings.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <utility>
+
+// Images hold the records' bytes as they lie in memory, little-endian.
+static_assert(std::endian::native == std::endian::little, "store images are little-endian");
+
+namespace {
+
+// The two raw readers differ only in their read-error text.
+constexpr const char* kReadBlockError = "Error Reading from binary file";
+constexpr const char* kReadFileError = "Error reading from binary file.";
+constexpr const char* kWriteFileError = "Error writing to binary file";
+constexpr const char* kWriteBlockError = "Error writing to binary file.";
+
+StoreResult Failure(const std::string& message, const std::string& detail)
+{
+    StoreResult r;
+    r.ok = false;
+    r.message = message;
+    r.detail = detail;
+    return r;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Reads at most len bytes of path into bytes. A file that does not exist
+// reads as 0 bytes; one that exists but will not open is an error.
+StoreResult ReadImage(const std::string& path, std::size_t len, std::string& bytes, const char* readError)
+{
+    bytes.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (errno == ENOENT || !Exists(path))
+            return {};
+        return Failure("Unable to open read binary file " + path, std::strerror(errno));
+    }
+    bytes.resize(len);
+    const std::size_t n = len ? std::fread(bytes.data(), 1, len, f) : 0;
+    const bool bad = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (bad)
+        return Failure(readError, path + ": " + std::strerror(err));
+    bytes.resize(n);
+    StoreResult r;
+    r.count = n;
+    return r;
+}
+
+StoreResult ReadRaw(const std::string& path, void* dest, std::size_t len, const char* readError)
+{
+    std::string bytes;
+    StoreResult r = ReadImage(path, len, bytes, readError);
+    if (r.ok && !bytes.empty())
+        std::memcpy(dest, bytes.data(), bytes.size());
+    return r;
+}
+
+StoreResult WriteRaw(const std::string& path, const void* src, std::size_t len, const char* writeError)
+{
+    const nivor::FileResult w =
+        nivor::WriteFileAtomic(path, std::string(static_cast<const char*>(src), len));
+    if (w.ok)
+        return {};
+    // The temporary could not be created: the file cannot be opened for writing.
+    if (w.error.find("cannot create") != std::string::npos)
+        return Failure("Unable to open write binary file " + path, w.error);
+    return Failure(writeError, w.error);
+}
+
+// Clears the record, then reads its image over it.
+template <typename Record>
+StoreResult ReadRecord(Record& rec, int index, const std::string& folder, std::string* image = nullptr)
+{
+    std::memset(static_cast<void*>(&rec), 0, sizeof rec);
+    std::string bytes;
+    StoreResult r = ReadImage(StorePath(folder, index), sizeof rec, bytes, kReadBlockError);
+    if (r.ok && !bytes.empty())
+        std::memcpy(static_cast<void*>(&rec), bytes.data(), bytes.size());
+    if (image)
+        *image = std::move(bytes);
+    return r;
+}
+
+// The settings records: defaults first, so a short image leaves defaults (not
+// the previous scenario's values) behind it; a missing image keeps them all.
+template <typename Record>
+StoreResult ReadSettings(Record& rec, int index, const std::string& folder)
+{
+    rec = Record{};
+    std::string bytes;
+    StoreResult r = ReadImage(StorePath(folder, index), sizeof rec, bytes, kReadBlockError);
+    if (!r.ok && r.message.rfind("Unable to open", 0) == 0)
+        return {}; // an image that cannot be opened gives the defaults
+    if (r.ok && !bytes.empty())
+        std::memcpy(static_cast<void*>(&rec), bytes.data(), bytes.size());
+    return r;
+}
+
+template <typename Record>
+StoreResult WriteRecord(const Record& rec, int index, const std::string& folder)
+{
+    return WriteRaw(StorePath(folder, index), &rec, sizeof rec, kWriteFileError);
+}
+
+void ExitWithMessage(const std::string& message)
+{
+    std::fprintf(stderr, "NIVOR2: %s\n", message.c_str());
+    std::exit(1);
+}
+
+StoreFatalHandler g_storeFatalHandler = &ExitWithMessage;
+
+} // namespace
+
+std::string StorePath(const std::string& folder, int index)
+{
+    // In the current directory the bare name is the path, as messages show it.
+    const bool here = folder.empty() || folder == ".";
+    const std::string path = here ? kStoreFileNames[index] : nivor::JoinPath(folder, kStoreFileNames[index]);
+    return nivor::ResolvePathNoCase(path);
+}
+
+bool IsAcceptedMasterpImageSize(std::size_t count)
+{
+    static constexpr std::size_t kAccepted[] = {3916, 3924, 3932, 3936, 3944, 4016, 4020,
+                                                4044, 4056, 4064, 4104, 4108, 4112, 4160};
+    for (std::size_t s : kAccepted)
+        if (s == count)
+            return true;
+    return false;
+}
+
+StoreResult ReadBinaryBlock(const std::string& path, void* dest, std::size_t len)
+{
+    return ReadRaw(path, dest, len, kReadBlockError);
+}
+
+StoreResult ReadBinaryFile(const std::string& path, void* dest, std::size_t len)
+{
+    return ReadRaw(path, dest, len, kReadFileError);
+}
+
+StoreResult WriteBinaryFile(const std::string& path, const void* src, std::size_t len)
+{
+    return WriteRaw(path, src, len, kWriteFileError);
+}
+
+StoreResult WriteBinaryBlock(const std::string& path, const void* src, std::size_t len)
+{
+    return WriteRaw(path, src, len, kWriteBlockError);
+}
+
+// --- Upgrades ----------------------------------------------------------------
+
+void UpgradeMasterp(CMasterp& p, std::size_t n)
+{
+    // The three oldest layouts are exact sizes; from there on the steps form a
+    // cascade: every step whose threshold n does not exceed runs.
+    if (n == 2724) {
+        p.rich_eps = 1e-6f;
+        p.maxcycle_rich = 2;
+        p.maxiter_rich = 2000;
+        p.effwr = 0.5f;
+        p.effwc = 0.5f;
+        p.idrain = (p.itbl == 1 && p.drrad > 0) ? 1 : 0;
+    }
+    if (n == 2724 || n == 2748) {
+        for (int k = 0; k < 3; ++k) {
+            p.xkow[k] = p.xkoc[k];
+            p.halfssa[k] = -1.0f;
+            p.halfssv[k] = -1.0f;
+            p.pbind[k] = 0;
+        }
+    }
+    if (n == 2724 || n == 2748 || n == 2796)
+        p.hydgrad = 0;
+    if (n <= 3848)
+        p.xpresf = 0;
+    if (n <= 3852) {
+        p.ressai = 0;
+        p.resstht = 0;
+        p.resstmass = 0;
+        p.ipenflux = 0;
+    }
+    if (n <= 3916) {
+        p.hmin = -15000;
+        p.soilResistance = 37;
+    }
+    if (n <= 3924) {
+        p.methane = 1e-15f;
+        p.nitfrn2o = 0.0016f;
+    }
+    if (n <= 3932)
+        p.waterStressMethod = 0;
+    if (n <= 3936) {
+        p.fieldCapacityHead = -333.0f;
+        p.wiltingHead = -15000;
+    }
+    if (n <= 3944) {
+        // One daughter code per formation site replaced the single code.
+        for (int k = 0; k < 3; ++k) {
+            p.dyield2[k] = p.dyield[k];
+            p.dyield3[k] = p.dyield[k];
+            p.dyield4[k] = p.dyield[k];
+            const int32_t code = p.ipcode[k];
+            if (code <= 3) {
+                p.ipcode2[k] = -1;
+                p.ipcode3[k] = -1;
+                p.ipcode4[k] = -1;
+            } else if (code <= 6) {
+                p.ipcode2[k] = code;
+            } else if (code <= 10) {
+                p.ipcode3[k] = code;
+            } else {
+                p.ipcode4[k] = code;
+            }
+        }
+    }
+    if (n <= 4016) {
+        p.co2 = 330;
+        if (p.waterStressMethod > 3)
+            p.waterStressMethod = 0;
+    }
+    if (n <= 4020) {
+        p.plasticCover = 0;
+        for (float& v : p.plasticProps)
+            v = 1.0f;
+    }
+    if (n <= 4044) {
+        p.petMethod = 0;
+        p.kcInitial = 0.4f;
+        p.kcMax = 1.0f;
+    }
+    if (n <= 4060) {
+        p.plasticProp6 = 0;
+        p.plasticProp7 = 1.0f;
+    }
+    if (n <= 4112) {
+        for (int k = 0; k < 4; ++k)
+            p.phosParams[k] = 1.0f;
+        p.phosParams[4] = 25.0f;
+        p.phosParams[5] = 25.0f;
+        const float cp[5] = {500, 400, 500, 500, 500};
+        std::memcpy(p.cp, cp, sizeof cp);
+        p.residueCpRatio = 500;
+    }
+}
+
+void UpgradeMasteri(CMasteri& rec, std::size_t n)
+{
+    if (n > 1744)
+        return;
+    for (auto& row : rec.initialPhosphorusPools) {
+        if (n <= 1624)
+            row[0] = row[1] = row[2] = 0;
+        row[3] = 4.0f; // ratio of stable to active inorganic P
+    }
+}
+
+void UpgradeMasterm(CMasterm& m, std::size_t n)
+{
+    if (n <= 232452)
+        m.depletedepth = 0;
+    if (n <= 232496) {
+        m.irrMaxFlag = 0;
+        m.irrMaxCount = 0;
+        std::memset(m.irrMaxTable, 0, sizeof m.irrMaxTable);
+    }
+    if (n <= 237704) {
+        m.irrSettings[0] = 0;
+        m.irrSettings[1] = 100.0f;
+        m.irrSettings[2] = 15.0f;
+    }
+    if (n <= 237716) {
+        m.irrSettings[3] = 0;
+        m.irrMovingSumYears = 0;
+    }
+    if (n <= 237724) {
+        std::memset(m.plantingSoilWater, 0, sizeof m.plantingSoilWater);
+        std::memset(m.plantingWindow, 0, sizeof m.plantingWindow);
+    }
+    if (n <= 239324) {
+        const float canopy[5] = {1.0f, 7.0f, -100.0f, 5.0f, 100000.0f};
+        for (int r = 0; r < 5; ++r)
+            for (int slot = 0; slot < 10; ++slot)
+                m.cropCanopyParams[r][slot] = canopy[r];
+    }
+    if (n <= 239524) {
+        for (int k = 0; k < 200; ++k) {
+            m.Fertp[k] = 0;
+            m.Mantpper[k] = 30.0f;
+            m.Manweipper[k] = 3.0f;
+            m.Manweopper[k] = 5.0f;
+            m.Manwcper[k] = 40.0f;
+        }
+    }
+    if (n <= 249404)
+        std::memset(m.Mandecomp, 0, sizeof m.Mandecomp);
+    if (n <= 251004) {
+        for (float& v : m.PManureMixCoeff)
+            v = 0.2f;
+        for (int slot = 0; slot < 10; ++slot) {
+            m.cropPhosphorusParams[0][slot] = 0.024f;
+            m.cropPhosphorusParams[1][slot] = 0.0008f;
+            m.cropPhosphorusParams[2][slot] = 0.016f;
+            m.cropPhosphorusParams[4][slot] = 10.0f;
+            m.cropPhosphorusParams[6][slot] = 0;
+        }
+    }
+    if (n <= 351012)
+        m.irrTriggerOption = 0;
+}
+
+void UpgradeMastero(CMastero& o, std::size_t n)
+{
+    if (n <= 256)
+        o.phosphorusSim = 0;
+}
+
+void UpgradeMasters(CMasters& s, std::size_t n)
+{
+    if (n == 1584) {
+        // Before the eighth weather-modifier row existed, the express fraction
+        // sat where that row now begins.
+        s.legacyExpressFraction = s.metmod[7][0];
+        for (float& v : s.metmod[7])
+            v = 100.0f;
+    }
+    // The two temperature rows add degrees, so their neutral value is 0, not
+    // the 100 of the percentage rows that older images hold there.
+    for (int r = 0; r < 2; ++r)
+        for (float& v : s.metmod[r])
+            if (v == 100.0f)
+                v = 0;
+    for (float& v : s.metmod[7])
+        if (v == 0)
+            v = 100.0f;
+}
+
+// --- Loading and saving --------------------------------------------------------
+
+StoreResult LoadStore(CMasterp& rec, const std::string& folder)
+{
+    StoreResult r = ReadRecord(rec, 0, folder);
+    if (r.ok)
+        UpgradeMasterp(rec, r.count);
+    return r;
+}
+
+StoreResult LoadStore(CMasteri& rec, const std::string& folder)
+{
+    StoreResult r = ReadRecord(rec, 1, folder);
+    if (r.ok)
+        UpgradeMasteri(rec, r.count);
+    return r;
+}
+
+StoreResult LoadStore(CMasterm& rec, const std::string& folder)
+{
+    std::string image;
+    StoreResult r = ReadRecord(rec, 2, folder, &image);
+    if (!r.ok)
+        return r;
+    if (r.count == kMasterManOrigImageSize)
+        ConvertMasterManOrigImage(image, rec);
+    UpgradeMasterm(rec, r.count);
+    if (r.count <= 351012) {
+        // The depletion-trigger grid of older layouts does not match the new
+        // trigger option; a missing file is no error.
+        const std::string grid = nivor::FindPathNoCase(
+            nivor::JoinPath(folder.empty() ? "." : folder, "ITDepletion.ss2"));
+        if (!grid.empty())
+            std::remove(grid.c_str());
+    }
+    return r;
+}
+
+StoreResult LoadStore(CMastero& rec, const std::string& folder)
+{
+    StoreResult r = ReadRecord(rec, 3, folder);
+    if (r.ok)
+        UpgradeMastero(rec, r.count);
+    return r;
+}
+
+StoreResult LoadStore(CMasters& rec, const std::string& folder)
+{
+    StoreResult r = ReadRecord(rec, 4, folder);
+    if (r.ok)
+        UpgradeMasters(rec, r.count);
+    return r;
+}
+
+StoreResult LoadStore(CPestSettings& rec, const std::string& folder)
+{
+    return ReadSettings(rec, 5, folder);
+}
+
+StoreResult LoadStore(CDistInputSettings& rec, const std::string& folder)
+{
+    return ReadSettings(rec, 6, folder);
+}
+
+StoreResult SaveStore(const CMasterp& rec, const std::string& folder) { return WriteRecord(rec, 0, folder); }
+StoreResult SaveStore(const CMasteri& rec, const std::string& folder) { return WriteRecord(rec, 1, folder); }
+StoreResult SaveStore(const CMasterm& rec, const std::string& folder) { return WriteRecord(rec, 2, folder); }
+StoreResult SaveStore(const CMastero& rec, const std::string& folder) { return WriteRecord(rec, 3, folder); }
+StoreResult SaveStore(const CMasters& rec, const std::string& folder) { return WriteRecord(rec, 4, folder); }
+StoreResult SaveStore(const CPestSettings& rec, const std::string& folder) { return WriteRecord(rec, 5, folder); }
+StoreResult SaveStore(const CDistInputSettings& rec, const std::string& folder) { return WriteRecord(rec, 6, folder); }
+
+StoreResult LoadStore000(const std::string& folder) { return LoadStore(g_masterp, folder); }
+StoreResult LoadStore001(const std::string& folder) { return LoadStore(g_masteri, folder); }
+StoreResult LoadStore002(const std::string& folder) { return LoadStore(g_masterm, folder); }
+StoreResult LoadStore003(const std::string& folder) { return LoadStore(g_mastero, folder); }
+StoreResult LoadStore004(const std::string& folder) { return LoadStore(g_masters, folder); }
+StoreResult LoadStore005(const std::string& folder) { return LoadStore(g_PestSettings, folder); }
+StoreResult LoadStore006(const std::string& folder) { return LoadStore(g_DistInputSettings, folder); }
+StoreResult SaveStore000(const std::string& folder) { return SaveStore(g_masterp, folder); }
+StoreResult SaveStore001(const std::string& folder) { return SaveStore(g_masteri, folder); }
+StoreResult SaveStore002(const std::string& folder) { return SaveStore(g_masterm, folder); }
+StoreResult SaveStore003(const std::string& folder) { return SaveStore(g_mastero, folder); }
+StoreResult SaveStore004(const std::string& folder) { return SaveStore(g_masters, folder); }
+StoreResult SaveStore005(const std::string& folder) { return SaveStore(g_PestSettings, folder); }
+StoreResult SaveStore006(const std::string& folder) { return SaveStore(g_DistInputSettings, folder); }
+
+// --- Fatal path ----------------------------------------------------------------
+
+StoreFatalHandler SetStoreFatalHandler(StoreFatalHandler handler)
+{
+    StoreFatalHandler previous = g_storeFatalHandler;
+    g_storeFatalHandler = handler ? handler : &ExitWithMessage;
+    return previous;
+}
+
+StoreResult CheckStore(StoreResult r)
+{
+    if (!r.ok) {
+        g_storeFatalHandler(r.message);
+        ExitWithMessage(r.message); // a handler that returns must not let the caller go on
+    }
+    return r;
+}

@@ -1,0 +1,132 @@
+#ifndef SHARED_STORE_H
+#define SHARED_STORE_H
+
+// Store images: each of a scenario's seven records lives in the scenario
+// folder as one file holding the record's raw bytes and nothing else; the
+// layout version of an image is told by its length alone.
+//
+//   "qvzzzz.000"  CMasterp            4160 bytes  (older: 2724, 2748, 2796, up to 4112)
+//   "qvzzzz.001"  CMasteri            1784 bytes  (older: up to 1624, up to 1744)
+//   "qvzzzz.002"  CMasterm          353020 bytes  (older: 111664 = CMasterManOrig, up to 351012)
+//   "qvzzzz.003"  CMastero             260 bytes  (older: up to 256)
+//   "qvzzzz.004"  CMasters            1632 bytes  (older: 1584)
+//   "qvzzzz.005"  CPestSettings       6768 bytes  (no upgrade; missing = defaults)
+//   "qvzzzz.006"  CDistInputSettings  6072 bytes  (no upgrade; missing = defaults)
+//
+// A load first clears the record (zero, or the defaults for the two settings
+// records), reads at most the record's size, then sets the fields an older,
+// shorter image lacks. A missing image reads as 0 bytes: callers rely on that
+// (a folder holding only legacy input files is opened, and Run Scenario sends
+// a missing "qvzzzz.000" through the legacy import). A save writes the whole
+// record through a temporary file, so a failed save keeps the old image.
+//
+// Nothing here shows a message: a failure comes back as a StoreResult with
+// the user's text. The workbench ends the process on it (CheckStore).
+
+#include <cstddef>
+#include <string>
+
+struct CMasterp;
+struct CMasteri;
+struct CMasterm;
+struct CMastero;
+struct CMasters;
+struct CPestSettings;
+struct CDistInputSettings;
+
+struct StoreResult {
+    bool ok = true;
+    std::string message;    // when !ok: the text the user sees, e.g. "Error writing to binary file"
+    std::string detail;     // when !ok: the system's reason, for a log
+    std::size_t count = 0;  // reads: bytes read (0 for a missing file)
+};
+
+// Image file names, as the workbench writes them.
+inline constexpr const char* kStoreFileNames[7] = {
+    "qvzzzz.000", "qvzzzz.001", "qvzzzz.002", "qvzzzz.003", "qvzzzz.004", "qvzzzz.005", "qvzzzz.006"};
+
+// folder + "/" + the image name of index 0..6, in the spelling an existing
+// file already has ("QVZZZZ.000" from a Windows copy is found too).
+std::string StorePath(const std::string& folder, int index);
+
+// True for the 14 sizes of "qvzzzz.000" that a run accepts as current
+// (3916 ... 4112 and 4160); any other count, 0 included, asks for the legacy import.
+bool IsAcceptedMasterpImageSize(std::size_t count);
+
+// --- Raw block helpers -----------------------------------------------------
+// Read at most len bytes of path into dest; count = bytes read. Bytes of dest
+// beyond count are left as they were. A missing file reads as 0 bytes.
+// Failures: "Unable to open read binary file " + path (exists but cannot be
+// opened), "Error Reading from binary file" / "Error reading from binary file."
+// (ReadBinaryFile) for a read error.
+StoreResult ReadBinaryBlock(const std::string& path, void* dest, std::size_t len);
+StoreResult ReadBinaryFile(const std::string& path, void* dest, std::size_t len);
+
+// Write exactly len bytes to path (replaced through a temporary file).
+// Failures: "Unable to open write binary file " + path; a failed write is
+// "Error writing to binary file" (WriteBinaryFile, the stores) or
+// "Error writing to binary file." (WriteBinaryBlock, the plot-data files).
+StoreResult WriteBinaryFile(const std::string& path, const void* src, std::size_t len);
+StoreResult WriteBinaryBlock(const std::string& path, const void* src, std::size_t len);
+
+// --- Upgrades of older images ------------------------------------------------
+// n is the number of bytes the image held; the record holds them (and zero or
+// the earlier contents beyond them). Each sets the fields the older layout lacks.
+void UpgradeMasterp(CMasterp& p, std::size_t n);
+void UpgradeMasteri(CMasteri& i, std::size_t n);
+// The steps after the conversion of the oldest layout; the conversion itself
+// (n == 111664) and the removal of "ITDepletion.ss2" belong to the loader.
+void UpgradeMasterm(CMasterm& m, std::size_t n);
+void UpgradeMastero(CMastero& o, std::size_t n);
+void UpgradeMasters(CMasters& s, std::size_t n);
+
+// --- Loading and saving any record of a scenario folder ----------------------
+StoreResult LoadStore(CMasterp& rec, const std::string& folder);
+StoreResult LoadStore(CMasteri& rec, const std::string& folder);
+// Converts a 111664-byte image; an image of 351012 bytes or less also removes
+// the folder's "ITDepletion.ss2" (its layout predates the trigger option).
+StoreResult LoadStore(CMasterm& rec, const std::string& folder);
+StoreResult LoadStore(CMastero& rec, const std::string& folder);
+StoreResult LoadStore(CMasters& rec, const std::string& folder);
+// A missing or unopenable image leaves the defaults.
+StoreResult LoadStore(CPestSettings& rec, const std::string& folder);
+StoreResult LoadStore(CDistInputSettings& rec, const std::string& folder);
+
+StoreResult SaveStore(const CMasterp& rec, const std::string& folder);
+StoreResult SaveStore(const CMasteri& rec, const std::string& folder);
+StoreResult SaveStore(const CMasterm& rec, const std::string& folder);
+StoreResult SaveStore(const CMastero& rec, const std::string& folder);
+StoreResult SaveStore(const CMasters& rec, const std::string& folder);
+StoreResult SaveStore(const CPestSettings& rec, const std::string& folder);
+StoreResult SaveStore(const CDistInputSettings& rec, const std::string& folder);
+
+// --- The open scenario's records (g_masterp ... g_DistInputSettings) ---------
+// folder: the scenario folder; "." is the current directory.
+StoreResult LoadStore000(const std::string& folder = ".");
+StoreResult LoadStore001(const std::string& folder = ".");
+StoreResult LoadStore002(const std::string& folder = ".");
+StoreResult LoadStore003(const std::string& folder = ".");
+StoreResult LoadStore004(const std::string& folder = ".");
+StoreResult LoadStore005(const std::string& folder = ".");
+StoreResult LoadStore006(const std::string& folder = ".");
+StoreResult SaveStore000(const std::string& folder = ".");
+StoreResult SaveStore001(const std::string& folder = ".");
+StoreResult SaveStore002(const std::string& folder = ".");
+StoreResult SaveStore003(const std::string& folder = ".");
+StoreResult SaveStore004(const std::string& folder = ".");
+StoreResult SaveStore005(const std::string& folder = ".");
+StoreResult SaveStore006(const std::string& folder = ".");
+
+// --- The fatal path ----------------------------------------------------------
+// A store that cannot be read or written ends the process: the workbench
+// installs a handler that shows the message (error icon, caption "NIVOR2")
+// and exits with a non-zero code. Without one, the message goes to stderr and
+// the process exits with code 1. The handler must not return.
+using StoreFatalHandler = void (*)(const std::string& message);
+StoreFatalHandler SetStoreFatalHandler(StoreFatalHandler handler);
+
+// Returns r when it succeeded; otherwise hands r.message to the fatal handler.
+// Usage: CheckStore(SaveStore000(dir));
+StoreResult CheckStore(StoreResult r);
+
+#endif

@@ -1,0 +1,67 @@
+#include "platform/outputwindow.h"
+
+#include "tempdir.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QPlainTextEdit* windowTitled(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == title && w->isVisible())
+            return qobject_cast<QPlainTextEdit*>(w);
+    return nullptr;
+}
+
+nivor::ProcessSpec talker(const std::string& dir)
+{
+    nivor::ProcessSpec s;
+    s.program = NIVOR_CHILDPROG;
+    s.args = {"--out", "PEST run\n", "--err", "warning\n", "--exit", "1"};
+    s.workDir = dir;
+    return s;
+}
+
+} // namespace
+
+TEST(OutputWindow, KeepSwitchLeavesTheOutputShownAfterTheProgramEnds)
+{
+    TempDir dir;
+    const nivor::RunResult r = RunInOutputWindow(talker(dir.path()), "pest main", true);
+    ASSERT_TRUE(r.started) << r.message;
+    EXPECT_EQ(r.status.code, 1);
+    EXPECT_EQ(r.output, "PEST run\nwarning\n");
+    QPointer<QPlainTextEdit> w = windowTitled("pest main");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->toPlainText(), "PEST run\nwarning\n");
+    EXPECT_TRUE(w->isReadOnly());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+}
+
+TEST(OutputWindow, CloseSwitchClosesItAndAFileTakesTheOutput)
+{
+    TempDir dir;
+    nivor::RunResult r = RunInOutputWindow(talker(dir.path()), "engine", false);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(windowTitled("engine"), nullptr);
+
+    nivor::ProcessSpec s = talker(dir.path());
+    s.out = nivor::StreamTarget::File;
+    s.outFile = "NIVOR2.LOG";
+    s.err = nivor::StreamTarget::Stdout;
+    r = RunInOutputWindow(s, "logged", true);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(windowTitled("logged"), nullptr);
+    EXPECT_EQ(dir.read("NIVOR2.LOG"), "PEST run\nwarning\n");
+
+    s.program = dir.file("missing");
+    r = RunInOutputWindow(s, "missing", true);
+    EXPECT_FALSE(r.started);
+    EXPECT_NE(r.message.find("missing"), std::string::npos);
+}

@@ -1,0 +1,71 @@
+// A small program the process tests start. Its arguments are steps run in
+// order:
+//   --args        write every following argument on its own line, then stop
+//   --cwd         write the working folder and a line end
+//   --bytes       write the bytes 0..255 to stdout
+//   --err TEXT    write TEXT to stderr
+//   --out TEXT    write TEXT to stdout
+//   --cat         copy stdin to stdout
+//   --fds         write how many descriptors above 2 are open
+//   --sleep MS    sleep
+//   --exit N      end with exit code N
+// Writes go straight to the descriptors so stdout and stderr interleave in
+// the order written when they share a file.
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <fcntl.h>
+
+static void put(int fd, const std::string& s)
+{
+    size_t done = 0;
+    while (done < s.size()) {
+        ssize_t w = write(fd, s.data() + done, s.size() - done);
+        if (w <= 0)
+            return;
+        done += static_cast<size_t>(w);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--args") {
+            for (++i; i < argc; ++i)
+                put(1, std::string(argv[i]) + "\n");
+            return 0;
+        } else if (a == "--cwd") {
+            char buf[4096];
+            if (getcwd(buf, sizeof buf))
+                put(1, std::string(buf) + "\n");
+        } else if (a == "--bytes") {
+            std::string b;
+            for (int c = 0; c < 256; ++c)
+                b += static_cast<char>(c);
+            put(1, b);
+        } else if (a == "--err" && i + 1 < argc) {
+            put(2, argv[++i]);
+        } else if (a == "--out" && i + 1 < argc) {
+            put(1, argv[++i]);
+        } else if (a == "--cat") {
+            char buf[4096];
+            ssize_t n;
+            while ((n = read(0, buf, sizeof buf)) > 0)
+                put(1, std::string(buf, static_cast<size_t>(n)));
+        } else if (a == "--fds") {
+            int open = 0;
+            for (int fd = 3; fd < 1024; ++fd)
+                if (fcntl(fd, F_GETFD) != -1)
+                    ++open;
+            put(1, std::to_string(open) + "\n");
+        } else if (a == "--sleep" && i + 1 < argc) {
+            usleep(static_cast<useconds_t>(std::atoi(argv[++i])) * 1000u);
+        } else if (a == "--exit" && i + 1 < argc) {
+            return std::atoi(argv[++i]);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,212 @@
+#include "shared/fileops.h"
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace nivor;
+
+TEST(FileOps, CopyFindsTheSourceAndReusesTheTargetSpelling)
+{
+    TempDir dir;
+    dir.write("pest/main.pst", "new");
+    dir.write("backup/MAIN.PST", "old");
+    EXPECT_FALSE(CopyOneFile(dir.file("PEST\\Main.pst"), dir.file("Backup/main.pst"), false).ok);
+    EXPECT_EQ(dir.read("backup/MAIN.PST"), "old");
+    ASSERT_TRUE(CopyOneFile(dir.file("PEST\\Main.pst"), dir.file("Backup/main.pst"), true).ok);
+    EXPECT_EQ(dir.read("backup/MAIN.PST"), "new");
+    EXPECT_FALSE(fs::exists(dir.file("backup/main.pst")) && !fs::equivalent(dir.file("backup/main.pst"), dir.file("backup/MAIN.PST")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("backup")), fs::directory_iterator()), 1);
+
+    const FileResult missing = CopyOneFile(dir.file("none.dat"), dir.file("x.dat"), true);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("none.dat"), std::string::npos);
+}
+
+TEST(FileOps, RenameRefusesAnExistingTargetButChangesCase)
+{
+    TempDir dir;
+    dir.write("main2.pst", "2");
+    dir.write("main.pst", "1");
+    EXPECT_FALSE(RenameFile(dir.file("main2.pst"), dir.file("MAIN.PST")).ok);
+    ASSERT_TRUE(DeleteOneFile(dir.file("Main.pst")).ok);
+    ASSERT_TRUE(RenameFile(dir.file("MAIN2.pst"), dir.file("main.pst")).ok);
+    EXPECT_EQ(dir.read("main.pst"), "2");
+    ASSERT_TRUE(RenameFile(dir.file("main.pst"), dir.file("Main.PST")).ok);
+    EXPECT_TRUE(fs::exists(dir.file("Main.PST")));
+    EXPECT_FALSE(DeleteOneFile(dir.file("main2.pst")).ok);
+}
+
+TEST(FileOps, DeleteByPatternTakesFilesOnlyWithoutRegardToCase)
+{
+    TempDir dir;
+    dir.write("a.cultemp", "");
+    dir.write("B.CulTemp", "");
+    dir.write("keep.cul", "");
+    fs::create_directory(dir.file("folder.cultemp"));
+    EXPECT_EQ(DeleteFilesByPattern(dir.path(), "*.CULTEMP"), 2);
+    EXPECT_TRUE(fs::exists(dir.file("keep.cul")));
+    EXPECT_TRUE(fs::is_directory(dir.file("folder.cultemp")));
+    EXPECT_EQ(DeleteFilesByPattern(dir.path(), "*.cultemp"), 0);
+    EXPECT_EQ(DeleteFilesByPattern(dir.file("missing"), "*.*"), 0);
+}
+
+TEST(FileOps, MakeDirectoryReusesExistingSpellings)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("Proj"));
+    ASSERT_TRUE(MakeDirectory(dir.file("PROJ\\pest\\sub")).ok);
+    EXPECT_TRUE(fs::is_directory(dir.file("Proj/pest/sub")));
+    EXPECT_FALSE(fs::exists(dir.file("PROJ")));
+    EXPECT_TRUE(MakeDirectory(dir.file("proj/PEST")).ok); // exists already
+    dir.write("file", "");
+    EXPECT_FALSE(MakeDirectory(dir.file("file/sub")).ok);
+    EXPECT_TRUE(IsDirectory(dir.file("PROJ/Pest")));
+    EXPECT_FALSE(IsDirectory(dir.file("file")));
+    EXPECT_TRUE(PathExists(dir.file("FILE")));
+}
+
+TEST(FileOps, SizeAndModificationTimeBeyond2038)
+{
+    TempDir dir;
+    const std::string p = dir.write("COMP2EXP.OUT", "12345");
+    const int64_t y2100 = 4102444800; // 2100-01-01 00:00:00 UTC
+    timespec times[2] = {{static_cast<time_t>(y2100), 0}, {static_cast<time_t>(y2100), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    EXPECT_EQ(FileModTime(dir.file("Comp2Exp.out")), y2100);
+    EXPECT_EQ(FileSize(dir.file("comp2exp.out")), 5);
+    EXPECT_EQ(FileModTime(dir.file("none")), 0);
+    EXPECT_EQ(FileSize(dir.file("none")), -1);
+}
+
+TEST(FileOps, FolderCopyMergesAndOverwrites)
+{
+    TempDir dir;
+    dir.write("src/Scenario.qvp", "new");
+    dir.write("src/pest/main.pst", "pst");
+    dir.write("src/empty/.keep", "");
+    fs::create_symlink("Scenario.qvp", dir.file("src/link"));
+    dir.write("dst/scenario.QVP", "old");
+    dir.write("dst/other.txt", "kept");
+    dir.write("dst/PEST/extra", "kept");
+    ASSERT_TRUE(CopyFolderTree(dir.file("SRC"), dir.file("dst")).ok);
+    EXPECT_EQ(dir.read("dst/scenario.QVP"), "new");
+    EXPECT_EQ(dir.read("dst/other.txt"), "kept");
+    EXPECT_EQ(dir.read("dst/PEST/main.pst"), "pst");
+    EXPECT_EQ(dir.read("dst/PEST/extra"), "kept");
+    EXPECT_TRUE(fs::is_symlink(dir.file("dst/link")));
+    EXPECT_TRUE(fs::exists(dir.file("dst/empty/.keep")));
+
+    ASSERT_TRUE(CopyFolderTree(dir.file("src"), dir.file("new/copy")).ok);
+    EXPECT_EQ(dir.read("new/copy/pest/main.pst"), "pst");
+    // Into itself: refused instead of copying without end.
+    EXPECT_FALSE(CopyFolderTree(dir.file("src"), dir.file("src/pest/again")).ok);
+    EXPECT_FALSE(fs::exists(dir.file("src/pest/again/pest")));
+}
+
+TEST(FileOps, TreeDeleteRefusalsAndNoSymlinkFollowing)
+{
+    TempDir dir;
+    for (const std::string p : {"", "/", "//", "/.", "/tmp/.."})
+        EXPECT_FALSE(DeleteFolderTree(p).ok) << p;
+
+    dir.write("proj/scen/scenario.QVP", "x");
+    dir.write("proj/~slave1/NIVOR.DAT", "x");
+    dir.write("outside/precious.txt", "x");
+    fs::create_directory_symlink(dir.file("outside"), dir.file("proj/~slave1/link"));
+
+    // The working-copy cleanup never removes a real scenario.
+    const FileResult refused = DeleteFolderTree(dir.file("proj/scen"), "Scenario.qvp");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("Scenario.qvp"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir.file("proj/scen/scenario.QVP")));
+
+    ASSERT_TRUE(DeleteFolderTree(dir.file("PROJ/~Slave1"), "Scenario.qvp").ok);
+    EXPECT_FALSE(fs::exists(dir.file("proj/~slave1")));
+    EXPECT_TRUE(fs::exists(dir.file("outside/precious.txt")));
+
+    // A link to a folder: the link goes, not what it points to.
+    fs::create_directory_symlink(dir.file("outside"), dir.file("proj/link"));
+    ASSERT_TRUE(DeleteFolderTree(dir.file("proj/link")).ok);
+    EXPECT_TRUE(fs::exists(dir.file("outside/precious.txt")));
+
+    ASSERT_TRUE(DeleteFolderTree(dir.file("proj/scen")).ok);
+    EXPECT_FALSE(fs::exists(dir.file("proj/scen")));
+    EXPECT_FALSE(DeleteFolderTree(dir.file("proj/scen")).ok);
+}
+
+namespace {
+
+// Points the trash at a temporary folder for one test.
+class ScopedTrash {
+public:
+    explicit ScopedTrash(const std::string& dataHome)
+    {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            m_old = old, m_had = true;
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    }
+    ~ScopedTrash()
+    {
+        if (m_had)
+            setenv("XDG_DATA_HOME", m_old.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    std::string m_old;
+    bool m_had = false;
+};
+
+} // namespace
+
+TEST(FileOps, TrashTakesOnlyProjectFoldersWhenAsked)
+{
+    TempDir dir, data;
+    ScopedTrash trash(data.path());
+    EXPECT_EQ(TrashFolder(), data.path() + "/Trash");
+    dir.write("Not a project/notes.txt", "x");
+    const FileResult refused = MoveToTrash(dir.file("Not a project"), "Project.qvp");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("Project.qvp"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir.file("Not a project/notes.txt")));
+    EXPECT_FALSE(MoveToTrash("/", "").ok);
+    EXPECT_FALSE(MoveToTrash("", "").ok);
+
+    dir.write("Field 50%/project.QVP", "p");
+    dir.write("Field 50%/scen/Scenario.qvp", "s");
+    ASSERT_TRUE(MoveToTrash(dir.file("field 50%"), "Project.qvp").ok);
+    EXPECT_FALSE(fs::exists(dir.file("Field 50%")));
+    EXPECT_TRUE(fs::exists(data.file("Trash/files/Field 50%/scen/Scenario.qvp")));
+    const std::string info = data.read("Trash/info/Field 50%.trashinfo");
+    const std::string path = fs::absolute(dir.file("Field 50%")).string();
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=", 0), 0u) << info;
+    EXPECT_NE(info.find("/Field%2050%25\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("\nDeletionDate=2"), std::string::npos) << info;
+
+    // A second project of the same name gets a name of its own in the trash.
+    dir.write("Field 50%/Project.qvp", "p2");
+    ASSERT_TRUE(MoveToTrash(dir.file("Field 50%"), "Project.qvp").ok);
+    EXPECT_EQ(data.read("Trash/files/Field 50%.2/Project.qvp"), "p2");
+    EXPECT_TRUE(fs::exists(data.file("Trash/info/Field 50%.2.trashinfo")));
+}
+
+TEST(FileOps, CurrentDirectoryWithAResult)
+{
+    ScopedTempCwd cwd;
+    fs::create_directory(cwd.dir().file("Scen"));
+    EXPECT_EQ(fs::canonical(GetCurrentDir()), fs::canonical(cwd.path()));
+    ASSERT_TRUE(SetCurrentDir(cwd.dir().file("SCEN")).ok);
+    EXPECT_EQ(fs::canonical(GetCurrentDir()), fs::canonical(cwd.dir().file("Scen")));
+    const FileResult r = SetCurrentDir(cwd.dir().file("gone"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("gone"), std::string::npos);
+    EXPECT_EQ(fs::canonical(GetCurrentDir()), fs::canonical(cwd.dir().file("Scen")));
+}

@@ -1,0 +1,240 @@
+#include "shared/process.h"
+#include "shared/cancelevent.h"
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using nivor::Process;
+using nivor::ProcessSpec;
+using nivor::StreamTarget;
+
+namespace {
+
+ProcessSpec child(const std::string& workDir, std::vector<std::string> args)
+{
+    ProcessSpec s;
+    s.program = NIVOR_CHILDPROG;
+    s.args = std::move(args);
+    s.workDir = workDir;
+    return s;
+}
+
+std::string allBytes()
+{
+    std::string b;
+    for (int c = 0; c < 256; ++c)
+        b += static_cast<char>(c);
+    return b;
+}
+
+} // namespace
+
+TEST(Process, ArgumentsReachTheChildLiterally)
+{
+    TempDir dir;
+    const std::vector<std::string> args = {
+        "$HOME", "a;b", "x & y", "%PATH%", "(paren)", "two  words", "'single'", "\"dq\"",
+        "back\\slash", "*", "", "|", "`id`", "$(id)", "name>out.txt", "<in",
+    };
+    std::vector<std::string> argv = {"--args"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessSpec s = child(dir.path(), argv);
+    s.out = StreamTarget::Pipe;
+    nivor::RunResult r = nivor::RunAndWait(s, 10000);
+    ASSERT_TRUE(r.ok()) << r.message;
+    std::string expected;
+    for (const std::string& a : args)
+        expected += a + "\n";
+    EXPECT_EQ(r.output, expected);
+    EXPECT_FALSE(fs::exists(dir.file("out.txt")));
+}
+
+TEST(Process, StartsInTheGivenWorkingFolder)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("case 1"));
+    ProcessSpec s = child(dir.file("case 1"), {"--cwd"});
+    s.out = StreamTarget::Pipe;
+    nivor::RunResult r = nivor::RunAndWait(s);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.output, fs::canonical(dir.file("case 1")).string() + "\n");
+}
+
+TEST(Process, MergedOutputToAFileIsByteExact)
+{
+    TempDir dir;
+    // Bytes 0 to 10 and 128 to 255 on stdout, others of them on stderr.
+    ProcessSpec s = child(dir.path(), {"--bytes", "--err", "E\x01\x0a\x0d\x80\xff", "--bytes"});
+    s.out = StreamTarget::File;
+    s.outFile = "NIVOR2.LOG"; // relative to the working folder
+    s.err = StreamTarget::Stdout;
+    nivor::RunResult r = nivor::RunAndWait(s);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(dir.read("NIVOR2.LOG"), allBytes() + "E\x01\x0a\x0d\x80\xff" + allBytes());
+}
+
+TEST(Process, MergedOutputThroughAPipeIsCopiedUnchanged)
+{
+    TempDir dir;
+    ProcessSpec s = child(dir.path(), {"--bytes", "--err", "\x01\x02\xfe", "--bytes"});
+    s.out = StreamTarget::Pipe;
+    s.err = StreamTarget::Stdout;
+    Process p;
+    ASSERT_TRUE(p.Start(s)) << p.Error();
+    const int fd = p.TakeOutputPipe();
+    ASSERT_GE(fd, 0);
+    bool copied = false;
+    std::thread copier([&] { copied = nivor::CopyPipeToFile(fd, dir.file("NIVOR2.LOG")); });
+    ASSERT_TRUE(p.Wait(10000));
+    copier.join();
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(p.Status().exited);
+    EXPECT_EQ(dir.read("NIVOR2.LOG"), allBytes() + "\x01\x02\xfe" + allBytes());
+}
+
+TEST(Process, StandardInputFromAFileOrNothing)
+{
+    TempDir dir;
+    dir.write("answers.txt", "\"F\\pest\\main.jco\"\r\n");
+    ProcessSpec s = child(dir.path(), {"--cat"});
+    s.stdinFile = "ANSWERS.TXT"; // found whatever its case
+    s.out = StreamTarget::Pipe;
+    nivor::RunResult r = nivor::RunAndWait(s, 10000);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.output, "\"F\\pest\\main.jco\"\r\n");
+
+    s.stdinFile.clear(); // /dev/null: the child reads an end at once
+    r = nivor::RunAndWait(s, 10000);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.output, "");
+}
+
+TEST(Process, TimeOutThenTerminate)
+{
+    TempDir dir;
+    Process p;
+    ASSERT_TRUE(p.Start(child(dir.path(), {"--sleep", "20000"}))) << p.Error();
+    EXPECT_FALSE(p.Wait(100));
+    EXPECT_TRUE(p.IsRunning());
+    p.Terminate();
+    EXPECT_FALSE(p.IsRunning());
+    EXPECT_TRUE(p.Finished());
+    EXPECT_FALSE(p.Status().exited);
+    EXPECT_EQ(p.Status().signal, SIGTERM);
+
+    nivor::RunResult r = nivor::RunAndWait(child(dir.path(), {"--sleep", "20000"}), 150);
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.message.find(NIVOR_CHILDPROG), std::string::npos) << r.message;
+}
+
+TEST(Process, ExitCodeIsKept)
+{
+    TempDir dir;
+    Process p;
+    ASSERT_TRUE(p.Start(child(dir.path(), {"--exit", "7"})));
+    ASSERT_TRUE(p.Wait());
+    EXPECT_TRUE(p.Status().exited);
+    EXPECT_EQ(p.Status().code, 7);
+    EXPECT_TRUE(p.Wait(0)); // waiting again is harmless
+    EXPECT_EQ(p.Status().code, 7);
+    EXPECT_EQ(nivor::DescribeExit("prog", p.Status()), "\"prog\" ended with exit code 7");
+
+    nivor::RunResult r = nivor::RunAndWait(child(dir.path(), {"--exit", "0"}));
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.message, "");
+}
+
+TEST(Process, FailedStartIsReportedNamingTheProgram)
+{
+    TempDir dir;
+    dir.write("notes.txt", "not a program");
+    struct Case {
+        std::string program, workDir, stdinFile, mustMention;
+    };
+    const Case cases[] = {
+        {dir.file("DIRIRirudazu"), dir.path(), "", "DIRIRirudazu"},
+        {dir.file("notes.txt"), dir.path(), "", "not an executable"},
+        {NIVOR_CHILDPROG, dir.file("no such folder"), "", "no such folder"},
+        {NIVOR_CHILDPROG, "", "", "working folder"},
+        {NIVOR_CHILDPROG, dir.path(), "pestIn.txt", "pestIn.txt"},
+    };
+    for (const Case& c : cases) {
+        ProcessSpec s;
+        s.program = c.program;
+        s.workDir = c.workDir;
+        s.stdinFile = c.stdinFile;
+        Process p;
+        EXPECT_FALSE(p.Start(s)) << c.program;
+        EXPECT_FALSE(p.Started());
+        EXPECT_NE(p.Error().find(c.mustMention), std::string::npos) << p.Error();
+        EXPECT_NE(p.Error().find(c.program), std::string::npos) << p.Error();
+        EXPECT_TRUE(p.Wait()); // nothing to wait for
+
+        nivor::RunResult r = nivor::RunAndWait(s);
+        EXPECT_FALSE(r.started);
+        EXPECT_EQ(r.message, p.Error());
+    }
+}
+
+TEST(Process, OtherDescriptorsDoNotReachTheChild)
+{
+    TempDir dir;
+    dir.write("held.txt", "x");
+    // Opened without close-on-exec, as code outside our control may do.
+    const int leaked = ::open(dir.file("held.txt").c_str(), O_RDONLY);
+    ASSERT_GE(leaked, 0);
+    ProcessSpec s = child(dir.path(), {"--fds"});
+    s.out = StreamTarget::Pipe;
+    nivor::RunResult r = nivor::RunAndWait(s, 10000);
+    ::close(leaked);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.output, "0\n");
+}
+
+TEST(Process, RelativeProgramIsFoundFromTheCallersFolder)
+{
+    // The child changes folder before the program is loaded: a relative
+    // program name must still mean what it meant to the caller.
+    ScopedTempCwd cwd;
+    fs::copy_file(NIVOR_CHILDPROG, cwd.dir().file("prog"));
+    fs::create_directory(cwd.dir().file("work"));
+    ProcessSpec s;
+    s.program = "./prog";
+    s.args = {"--exit", "3"};
+    s.workDir = "work";
+    nivor::RunResult r = nivor::RunAndWait(s, 10000);
+    ASSERT_TRUE(r.started) << r.message;
+    EXPECT_EQ(r.status.code, 3);
+}
+
+TEST(Process, CancelEndsTheWatchedChild)
+{
+    TempDir dir;
+    CEvent cancel;
+    Process p;
+    ASSERT_TRUE(p.Start(child(dir.path(), {"--sleep", "20000"})));
+    std::thread gui([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        cancel.Set();
+    });
+    EXPECT_FALSE(nivor::WaitOrCancel(p, cancel, 20));
+    gui.join();
+    EXPECT_FALSE(p.IsRunning());
+    EXPECT_FALSE(cancel.IsSet());
+
+    Process quick;
+    ASSERT_TRUE(quick.Start(child(dir.path(), {"--exit", "2"})));
+    EXPECT_TRUE(nivor::WaitOrCancel(quick, cancel, 20));
+    EXPECT_EQ(quick.Status().code, 2);
+}

@@ -1,0 +1,41 @@
+#include "shared/programs.h"
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+TEST(Programs, WindowsNamesMapToTheExecutableDirectory)
+{
+    const std::string exe = "/opt/nivor/bin";
+    struct Case {
+        std::string name, expected;
+    };
+    const Case cases[] = {
+        {"DIRIRirudazu.exe", exe + "/DIRIRirudazu"},
+        {"\\DIRIRirudazu.exe", exe + "/DIRIRirudazu"},
+        {exe + "\\DIRIRirudazu.exe", exe + "/DIRIRirudazu"},
+        {"dirirudazu.EXE", exe + "/dirirudazu"}, // unknown name: only the ending goes
+        {"\\poolinit.exe", exe + "/poolinit"},
+        {"zephraqv.exe", exe + "/zephraqv"},
+        {"ANALYSIS.exe", exe + "/ANALYSIS"},
+        {exe + "\\pest\\PARREP", exe + "/pest/PARREP"},
+        {exe + "\\pest\\parrep", exe + "/pest/PARREP"},
+        {"\\pest\\pest", exe + "/pest/pest"},
+        {".\\pest\\RUNLHS", exe + "/pest/RUNLHS"},
+        {exe + "\\NIVOR2_PEST_RUN.BAT", exe + "/NIVOR2_PEST_RUN"},
+        {"C:\\NIVOR2\\bin\\NIVOR2_PROJPEST_RUN.BAT", exe + "/NIVOR2_PROJPEST_RUN"},
+        {"\\pest\\NEWTOOL", exe + "/pest/NEWTOOL"},
+        {"/bin/echo", "/bin/echo"},
+        {"/usr/lib/tool.exe", "/usr/lib/tool.exe"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nivor::ProgramPath(exe, c.name), c.expected) << c.name;
+    EXPECT_EQ(nivor::ProgramRelativePath(exe, "\\pest\\jactest"), "pest/jactest");
+}
+
+TEST(Programs, InstalledSpellingIsFound)
+{
+    TempDir dir;
+    dir.write("pest/parrep", "");
+    EXPECT_EQ(nivor::ProgramPath(dir.path(), "\\pest\\PARREP"), dir.path() + "/pest/parrep");
+}

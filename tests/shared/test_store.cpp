@@ -1,0 +1,602 @@
+#include "shared/store.h"
+
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
+#include "shared/cmastero.h"
+#include "shared/cmasterp.h"
+#include "shared/cmasters.h"
+#include "shared/distinputsettings.h"
+#include "shared/pestsettings.h"
+
+#include "image_builder.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every 4-byte word of a marked image holds this value, so a field keeps it
+// when the image covers it and no upgrade step sets it.
+constexpr int32_t kMark = 0x41414141;
+
+Image Marked(std::size_t size)
+{
+    return Image(size, 0x41);
+}
+
+} // namespace
+
+// --- Raw helpers ---------------------------------------------------------------
+
+TEST(StoreRaw, ReadsAtMostLenAndLeavesTheRest)
+{
+    TempDir dir;
+    const std::string path = dir.write("block.bin", "abcdef");
+    char buf[8];
+    std::memset(buf, '.', sizeof buf);
+    StoreResult r = ReadBinaryBlock(path, buf, sizeof buf);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.count, 6u);
+    EXPECT_EQ(std::string(buf, 8), "abcdef..");
+
+    r = ReadBinaryFile(path, buf, 3);
+    EXPECT_EQ(r.count, 3u);
+}
+
+TEST(StoreRaw, MissingFileReadsAsZeroBytes)
+{
+    TempDir dir;
+    char buf[4] = {'k', 'e', 'e', 'p'};
+    const StoreResult r = ReadBinaryBlock(dir.file("none.bin"), buf, 4);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.count, 0u);
+    EXPECT_EQ(std::string(buf, 4), "keep");
+}
+
+TEST(StoreRaw, UnreadableFileGivesTheOpenMessage)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    TempDir dir;
+    const std::string path = dir.write("locked.bin", "abc");
+    chmod(path.c_str(), 0);
+    char buf[4];
+    const StoreResult r = ReadBinaryFile(path, buf, 4);
+    chmod(path.c_str(), 0644);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Unable to open read binary file " + path);
+}
+
+TEST(StoreRaw, WriteFailuresKeepTheOldFileAndGiveTheMessage)
+{
+    TempDir dir;
+    const std::string missing = dir.file("nope/out.bin");
+    StoreResult r = WriteBinaryFile(missing, "x", 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Unable to open write binary file " + missing);
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const std::string path = dir.write("ro/qvzzzz.000", "old image");
+    chmod(dir.file("ro").c_str(), 0555);
+    CMasterp rec{};
+    r = SaveStore(rec, dir.file("ro"));
+    chmod(dir.file("ro").c_str(), 0755);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Unable to open write binary file " + path);
+    EXPECT_EQ(dir.read("ro/qvzzzz.000"), "old image");
+}
+
+TEST(StoreRaw, WriteBinaryBlockWritesExactBytes)
+{
+    TempDir dir;
+    const float values[3] = {0.0f, 1.0f, 2.0f};
+    ASSERT_TRUE(WriteBinaryBlock(dir.file("PlotData0.pbn"), values, sizeof values).ok);
+    EXPECT_EQ(dir.read("PlotData0.pbn"), std::string(reinterpret_cast<const char*>(values), 12));
+}
+
+TEST(StoreRaw, CheckStoreHandsFailuresToTheFatalHandler)
+{
+    static std::string seen;
+    StoreFatalHandler previous = SetStoreFatalHandler([](const std::string& m) {
+        seen = m;
+        throw std::runtime_error(m);
+    });
+    StoreResult bad;
+    bad.ok = false;
+    bad.message = "Error writing to binary file";
+    EXPECT_THROW(CheckStore(bad), std::runtime_error);
+    EXPECT_EQ(seen, "Error writing to binary file");
+    StoreResult good;
+    EXPECT_NO_THROW(CheckStore(good));
+    SetStoreFatalHandler(previous);
+}
+
+// --- Round trips -----------------------------------------------------------------
+
+template <typename Record>
+void ExpectRoundTrip(int index, unsigned seed)
+{
+    TempDir dir;
+    auto rec = std::make_unique<Record>();
+    FillPattern(*rec, seed);
+    ASSERT_TRUE(SaveStore(*rec, dir.path()).ok);
+    EXPECT_EQ(dir.read(kStoreFileNames[index]), BytesOf(*rec)) << kStoreFileNames[index];
+    auto back = std::make_unique<Record>();
+    FillPattern(*back, seed + 100);
+    const StoreResult r = LoadStore(*back, dir.path());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.count, sizeof(Record));
+    EXPECT_TRUE(BytesOf(*back) == BytesOf(*rec)) << kStoreFileNames[index];
+}
+
+TEST(Store, SaveThenLoadGivesBackTheSameBytes)
+{
+    ExpectRoundTrip<CMasterp>(0, 1);
+    ExpectRoundTrip<CMasteri>(1, 2);
+    ExpectRoundTrip<CMasterm>(2, 3);
+    ExpectRoundTrip<CMastero>(3, 4);
+    ExpectRoundTrip<CMasters>(4, 5);
+    ExpectRoundTrip<CPestSettings>(5, 6);
+    ExpectRoundTrip<CDistInputSettings>(6, 7);
+}
+
+TEST(Store, GlobalsLoadFromTheCurrentFolderInAnySpelling)
+{
+    ScopedTempCwd cwd;
+    Image im = Marked(4160);
+    cwd.dir().write("QVZZZZ.000", im.bytes());
+    FillPattern(g_masterp, 9);
+    const StoreResult r = LoadStore000();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.count, 4160u);
+    EXPECT_EQ(BytesOf(g_masterp), im.bytes());
+    ASSERT_TRUE(SaveStore000().ok);
+    EXPECT_EQ(cwd.dir().read("QVZZZZ.000"), im.bytes()); // the existing file, not a second one
+    EXPECT_FALSE(fs::exists(cwd.dir().file("qvzzzz.000")));
+    EXPECT_EQ(StorePath(".", 5), "qvzzzz.005");
+}
+
+// A short image must not leave the previously opened scenario's bytes behind it.
+TEST(Store, ShortImageNeverKeepsThePreviousScenario)
+{
+    TempDir dir;
+    dir.write("qvzzzz.000", Marked(4160).bytes());
+    dir.write("qvzzzz.003", Marked(260).bytes());
+    dir.write("qvzzzz.006", Marked(6072).bytes());
+    CMasterp p{};
+    CMastero o{};
+    CDistInputSettings d;
+    ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+    ASSERT_TRUE(LoadStore(o, dir.path()).ok);
+    ASSERT_TRUE(LoadStore(d, dir.path()).ok);
+    EXPECT_EQ(p.ipenflux, kMark);
+    EXPECT_EQ(d.anLayerMap[9], kMark);
+
+    dir.write("qvzzzz.000", Marked(3944).bytes());
+    dir.write("qvzzzz.003", Image(12).i32(4, 2).bytes());
+    dir.write("qvzzzz.006", Marked(6000).bytes());
+    ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+    ASSERT_TRUE(LoadStore(o, dir.path()).ok);
+    ASSERT_TRUE(LoadStore(d, dir.path()).ok);
+    EXPECT_EQ(p.fullBcWcAt10kPa[9], 0); // beyond the image, set by no step
+    EXPECT_EQ(p.r53, 0.0f);
+    EXPECT_EQ(p.ipenflux, kMark);         // inside the image
+    EXPECT_EQ(o.nScalarOut, 2);
+    EXPECT_EQ(o.scalarOutCodes[0], 0);
+    EXPECT_EQ(o.phosphorusSim, 0);
+    EXPECT_EQ(d.anReserved[0], kMark);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(d.anLayerMap[k], k); // beyond byte 6000: the defaults
+    EXPECT_EQ(d.abReserved[0], 0);
+}
+
+// --- "qvzzzz.000" ------------------------------------------------------------------
+
+TEST(StoreUpgrade000, OldestLayoutGetsEveryDefault)
+{
+    CMasterp p{};
+    p.itbl = 1;
+    p.drrad = 5.0f;
+    p.xkoc[0] = 300.0f;
+    p.xkoc[2] = 12.0f;
+    UpgradeMasterp(p, 2724);
+    EXPECT_EQ(At<int32_t>(p, 0xEC0), 1);                   // idrain
+    EXPECT_EQ(At<int32_t>(p, 0xEC4), 2000);                // maxiter_rich
+    EXPECT_EQ(At<int32_t>(p, 0xEC8), 2);                   // maxcycle_rich
+    EXPECT_FLOAT_EQ(At<float>(p, 0xEBC), 1e-6f);           // rich_eps
+    EXPECT_FLOAT_EQ(p.effwr, 0.5f);
+    EXPECT_FLOAT_EQ(p.effwc, 0.5f);
+    EXPECT_FLOAT_EQ(p.xkow[0], 300.0f);
+    EXPECT_FLOAT_EQ(p.xkow[2], 12.0f);
+    EXPECT_FLOAT_EQ(p.halfssa[1], -1.0f);
+    EXPECT_FLOAT_EQ(p.halfssv[2], -1.0f);
+    EXPECT_EQ(p.pbind[0], 0.0f);
+    EXPECT_EQ(p.hydgrad, 0.0f);
+    EXPECT_EQ(At<int32_t>(p, 0xFB0), 330);                 // co2
+    const float cp[5] = {500, 400, 500, 500, 500};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_FLOAT_EQ(At<float>(p, 0x1028 + 4 * k), cp[k]);
+    EXPECT_FLOAT_EQ(p.residueCpRatio, 500.0f);
+
+    p.drrad = 0.0f; // no drain radius: no drains
+    UpgradeMasterp(p, 2724);
+    EXPECT_EQ(p.idrain, 0);
+}
+
+TEST(StoreUpgrade000, OldestImageFromFile)
+{
+    // itbl (0xC90) lies beyond a 2724-byte image: it reads as 0 rather than
+    // as whatever the previously opened scenario held, so no drains.
+    TempDir dir;
+    dir.write("qvzzzz.000", Marked(2724).f32(0x878, 5.0f).bytes());
+    CMasterp p{};
+    FillPattern(p, 4);
+    p.itbl = 1;
+    ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+    EXPECT_FLOAT_EQ(p.drrad, 5.0f);
+    EXPECT_EQ(p.itbl, 0);
+    EXPECT_EQ(p.idrain, 0);
+    EXPECT_EQ(p.maxiter_rich, 2000);
+    EXPECT_EQ(p.maxcycle_rich, 2);
+    EXPECT_EQ(p.co2, 330);
+    EXPECT_FLOAT_EQ(p.cp[1], 400.0f);
+    EXPECT_FLOAT_EQ(p.halfssa[0], -1.0f);
+    EXPECT_EQ(p.nhor, 0);
+    EXPECT_EQ(At<int32_t>(p, 0xA00), kMark); // irrPh, inside the image
+}
+
+TEST(StoreUpgrade000, ExactOldSizesRunOnlyTheirOwnFirstStep)
+{
+    TempDir dir;
+    CMasterp p{};
+    dir.write("qvzzzz.000", Image(2748).bytes());
+    ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+    EXPECT_FLOAT_EQ(p.halfssa[0], -1.0f);
+    EXPECT_EQ(p.maxiter_rich, 0);     // the 2724 step did not run
+    EXPECT_FLOAT_EQ(p.xpresf, 0.0f);
+
+    dir.write("qvzzzz.000", Image(2796).bytes());
+    ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+    EXPECT_EQ(p.halfssa[0], 0.0f);    // the 2748 step did not run
+    EXPECT_EQ(p.hmin, -15000);
+
+    // Any other small size runs only the cascade.
+    dir.write("qvzzzz.000", Image(2800).bytes());
+    ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+    EXPECT_EQ(p.halfssa[0], 0.0f);
+    EXPECT_EQ(p.soilResistance, 37);
+}
+
+TEST(StoreUpgrade000, CascadeSetsExactlyTheFieldsEachLayoutLacks)
+{
+    // A probe field per step: it gets its default when the image is no longer
+    // than the step's threshold; otherwise it keeps what the image holds (or 0
+    // when the image does not reach it).
+    struct Probe {
+        const char* name;
+        std::size_t offset;
+        std::size_t threshold;
+        bool isInt;
+        float value;
+    };
+    const Probe probes[] = {
+        {"xpresf", 0xF08, 3848, false, 0.0f},
+        {"resstmass", 0xF14, 3852, false, 0.0f},
+        {"ipenflux", 0xF18, 3852, true, 0},
+        {"hmin", 0xF4C, 3916, true, -15000},
+        {"soilResistance", 0xF50, 3916, true, 37},
+        {"nitfrn2o", 0xF54, 3924, false, 0.0016f},
+        {"methane", 0xF58, 3924, false, 1e-15f},
+        {"wiltingHead", 0xF60, 3936, true, -15000},
+        {"fieldCapacityHead", 0xF64, 3936, false, -333.0f},
+        {"co2", 0xFB0, 4016, true, 330},
+        {"plasticCover", 0xFB4, 4020, false, 0.0f},
+        {"plasticProps[4]", 0xFC8, 4020, false, 1.0f},
+        {"petMethod", 0xFCC, 4044, true, 0},
+        {"kcInitial", 0xFD0, 4044, false, 0.4f},
+        {"kcMax", 0xFD4, 4044, false, 1.0f},
+        {"plasticProp6", 0xFD8, 4060, false, 0.0f},
+        {"plasticProp7", 0xFDC, 4060, false, 1.0f},
+        {"phosParams[0]", 0x1010, 4112, false, 1.0f},
+        {"phosParams[5]", 0x1024, 4112, false, 25.0f},
+        {"cp[1]", 0x102C, 4112, false, 400.0f},
+        {"residueCpRatio", 0x103C, 4112, false, 500.0f},
+    };
+    const std::size_t sizes[] = {3000, 3848, 3852, 3916, 3924, 3932, 3936, 3944, 4016, 4020,
+                                 4044, 4056, 4060, 4064, 4104, 4108, 4112, 4160};
+    TempDir dir;
+    CMasterp p{};
+    for (std::size_t n : sizes) {
+        dir.write("qvzzzz.000", Marked(n).bytes());
+        ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+        for (const Probe& pr : probes) {
+            const int32_t raw = At<int32_t>(p, pr.offset);
+            SCOPED_TRACE(std::string(pr.name) + " in an image of " + std::to_string(n) + " bytes");
+            if (n <= pr.threshold) {
+                if (pr.isInt)
+                    EXPECT_EQ(raw, static_cast<int32_t>(pr.value));
+                else
+                    EXPECT_FLOAT_EQ(At<float>(p, pr.offset), pr.value);
+            } else {
+                EXPECT_EQ(raw, pr.offset + 4 <= n ? kMark : 0);
+            }
+        }
+    }
+    // The current size is taken unchanged.
+    ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+    EXPECT_EQ(BytesOf(p), Marked(4160).bytes());
+}
+
+TEST(StoreUpgrade000, WaterStressMethodIsReset)
+{
+    TempDir dir;
+    CMasterp p{};
+    // Up to 3932 bytes always 0; up to 4016 only a method above 3.
+    struct Case {
+        std::size_t size;
+        int32_t stored;
+        int32_t expected;
+    };
+    for (const Case& c : {Case{3944, 5, 0}, Case{3944, 3, 3}, Case{4016, 4, 0}, Case{4020, 4, 4}}) {
+        dir.write("qvzzzz.000", Image(c.size).i32(0xF5C, c.stored).bytes());
+        ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+        EXPECT_EQ(p.waterStressMethod, c.expected) << c.size << " " << c.stored;
+    }
+}
+
+TEST(StoreUpgrade000, DaughterCodesSplitBySite)
+{
+    TempDir dir;
+    Image im(3944);
+    // dyield at 0xA44, ipcode at 0xCDC
+    im.f32(0xA44, 0.5f).f32(0xA48, 0.25f).f32(0xA4C, 1.0f);
+    im.i32(0xCDC, 8).i32(0xCE0, 2).i32(0xCE4, 5);
+    dir.write("qvzzzz.000", im.bytes());
+    CMasterp p{};
+    ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+    EXPECT_EQ(p.ipcode3[0], 8);
+    EXPECT_EQ(p.ipcode2[0], 0); // not assigned by the step
+    EXPECT_FLOAT_EQ(p.dyield2[0], 0.5f);
+    EXPECT_FLOAT_EQ(p.dyield3[0], 0.5f);
+    EXPECT_FLOAT_EQ(p.dyield4[0], 0.5f);
+    EXPECT_EQ(p.ipcode2[1], -1);
+    EXPECT_EQ(p.ipcode3[1], -1);
+    EXPECT_EQ(p.ipcode4[1], -1);
+    EXPECT_EQ(p.ipcode2[2], 5);
+    EXPECT_FLOAT_EQ(p.dyield4[2], 1.0f);
+
+    im.i32(0xCDC, 11);
+    dir.write("qvzzzz.000", im.bytes());
+    ASSERT_TRUE(LoadStore(p, dir.path()).ok);
+    EXPECT_EQ(p.ipcode4[0], 11);
+}
+
+TEST(StoreUpgrade000, RunScenarioAcceptsFourteenSizes)
+{
+    for (std::size_t n : {3916, 3924, 3932, 3936, 3944, 4016, 4020, 4044, 4056, 4064, 4104, 4108, 4112, 4160})
+        EXPECT_TRUE(IsAcceptedMasterpImageSize(n)) << n;
+    for (std::size_t n : {0, 2724, 2748, 2796, 4060, 4159, 4164})
+        EXPECT_FALSE(IsAcceptedMasterpImageSize(n)) << n;
+}
+
+// --- "qvzzzz.001" ------------------------------------------------------------------
+
+TEST(StoreUpgrade001, PhosphorusPoolsOfOlderImages)
+{
+    TempDir dir;
+    CMasteri rec{};
+    dir.write("qvzzzz.001", Marked(1624).bytes());
+    ASSERT_TRUE(LoadStore(rec, dir.path()).ok);
+    for (int row = 0; row < 10; ++row)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_FLOAT_EQ(At<float>(rec, 0x658 + 16 * row + 4 * k), k == 3 ? 4.0f : 0.0f);
+
+    // 1744 bytes reach into row 7: rows 0-6 keep their values but value 3.
+    Image im = Marked(1744);
+    dir.write("qvzzzz.001", im.bytes());
+    ASSERT_TRUE(LoadStore(rec, dir.path()).ok);
+    for (int row = 0; row < 10; ++row) {
+        EXPECT_EQ(At<int32_t>(rec, 0x658 + 16 * row), row < 8 ? kMark : 0) << row;
+        EXPECT_FLOAT_EQ(rec.initialPhosphorusPools[row][3], 4.0f) << row;
+    }
+
+    dir.write("qvzzzz.001", Marked(1784).bytes());
+    ASSERT_TRUE(LoadStore(rec, dir.path()).ok);
+    EXPECT_EQ(BytesOf(rec), Marked(1784).bytes());
+}
+
+// --- "qvzzzz.002" ------------------------------------------------------------------
+
+TEST(StoreUpgrade002, CascadeSetsExactlyTheFieldsEachLayoutLacks)
+{
+    struct Probe {
+        const char* name;
+        std::size_t offset;
+        std::size_t threshold;
+        bool isInt;
+        float value;
+    };
+    const Probe probes[] = {
+        {"depletedepth", 0x38C04, 232452, true, 0},
+        {"irrMaxFlag", 0x38C30, 232496, true, 0},
+        {"irrMaxTable[99][12]", 0x38C38 + 4 * (13 * 99 + 12), 232496, false, 0.0f},
+        {"irrSettings[0]", 0x3A088, 237704, false, 0.0f},
+        {"irrSettings[1]", 0x3A08C, 237704, false, 100.0f},
+        {"irrSettings[2]", 0x3A090, 237704, false, 15.0f},
+        {"irrSettings[3]", 0x3A094, 237716, false, 0.0f},
+        {"irrMovingSumYears", 0x3A098, 237716, true, 0},
+        {"plantingSoilWater[0]", 0x3A09C, 237724, true, 0},
+        {"plantingWindow[199]", 0x3A3BC + 4 * 199, 237724, true, 0},
+        {"cropCanopyParams[0][0]", 0x3A6DC, 239324, false, 1.0f},
+        {"cropCanopyParams[1][9]", 0x3A6DC + 40 + 36, 239324, false, 7.0f},
+        {"cropCanopyParams[2][0]", 0x3A6DC + 80, 239324, false, -100.0f},
+        {"cropCanopyParams[3][0]", 0x3A6DC + 120, 239324, false, 5.0f},
+        {"cropCanopyParams[4][9]", 0x3A6DC + 160 + 36, 239324, false, 100000.0f},
+        {"Fertp[0]", 0x3A7A4, 239524, false, 0.0f},
+        {"Mantpper[199]", 0x3B744 + 4 * 199, 239524, false, 30.0f},
+        {"Manweipper[0]", 0x3BA64, 239524, false, 3.0f},
+        {"Manweopper[0]", 0x3BD84, 239524, false, 5.0f},
+        {"Manwcper[0]", 0x3C0A4, 239524, false, 40.0f},
+        {"Mandecomp[0]", 0x3CE3C, 249404, true, 0},
+        {"PManureMixCoeff[0]", 0x40FE4, 251004, false, 0.2f},
+        {"cropPhosphorusParams[0][0]", 0x3CD24, 251004, false, 0.024f},
+        {"cropPhosphorusParams[1][5]", 0x3CD24 + 40 + 20, 251004, false, 0.0008f},
+        {"cropPhosphorusParams[2][9]", 0x3CD24 + 80 + 36, 251004, false, 0.016f},
+        {"cropPhosphorusParams[4][0]", 0x3CD24 + 160, 251004, false, 10.0f},
+        {"cropPhosphorusParams[6][0]", 0x3CD24 + 240, 251004, false, 0.0f},
+        {"irrTriggerOption", 0x562F8, 351012, true, 0},
+    };
+    const std::size_t sizes[] = {200000, 232452, 232496, 237704, 237716, 237724, 239324,
+                                 239524, 240000, 249404, 251004, 300000, 351012, 353020};
+    TempDir dir;
+    auto m = std::make_unique<CMasterm>();
+    for (std::size_t n : sizes) {
+        dir.write("qvzzzz.002", Marked(n).bytes());
+        dir.write("ITDepletion.ss2", "grid");
+        ASSERT_TRUE(LoadStore(*m, dir.path()).ok);
+        EXPECT_EQ(fs::exists(dir.file("ITDepletion.ss2")), n > 351012) << n;
+        for (const Probe& pr : probes) {
+            SCOPED_TRACE(std::string(pr.name) + " in an image of " + std::to_string(n) + " bytes");
+            const int32_t raw = At<int32_t>(*m, pr.offset);
+            if (n <= pr.threshold) {
+                if (pr.isInt)
+                    EXPECT_EQ(raw, static_cast<int32_t>(pr.value));
+                else
+                    EXPECT_FLOAT_EQ(At<float>(*m, pr.offset), pr.value);
+            } else {
+                EXPECT_EQ(raw, pr.offset + 4 <= n ? kMark : 0);
+            }
+        }
+    }
+    EXPECT_EQ(BytesOf(*m), Marked(353020).bytes());
+}
+
+TEST(StoreUpgrade002, OldestLayoutIsConvertedWithinTheImage)
+{
+    // 111664 bytes in the old layout: the counts and names lie beyond the end
+    // of such an image, so they read as 0.
+    Image im(111664);
+    im.i32(0, 0x2A);
+    im.f32(0x0004 + 8, 3.5f);                       // cnup1[2]
+    im.f32(0x00CC + 4 * 5, 62000.0f);               // plden[5]
+    im.f32(0x390C, 150.0f);                         // ygoal
+    im.f32(0x4BF0 + 4 * (100 * 7 + 42), 1.25f);     // vdoi[7][42]
+    im.f32(0x18470 + 4 * (20 * 9 + 3), 6.0f);       // xku[9][3]
+    im.f32(0x138C, 11.0f);                          // Fertp[0]
+    TempDir dir;
+    dir.write("qvzzzz.002", im.bytes());
+    dir.write("ITDepletion.ss2", "grid");
+    FillPattern(g_masterm, 21); // the previous scenario
+    ASSERT_TRUE(LoadStore002(dir.path()).ok);
+    EXPECT_EQ(g_masterm.reservedWord, 0x2A);
+    EXPECT_FLOAT_EQ(g_masterm.cnup1[2], 3.5f);
+    EXPECT_FLOAT_EQ(g_masterm.plden[5], 62000.0f);
+    EXPECT_FLOAT_EQ(g_masterm.ygoal, 150.0f);
+    EXPECT_FLOAT_EQ(g_masterm.vdoi[7][42], 1.25f);
+    EXPECT_FLOAT_EQ(g_masterm.xku[9][3], 6.0f);
+    EXPECT_EQ(g_masterm.xmad[0][0], 0.0f);  // the old xmad starts past the image
+    EXPECT_EQ(g_masterm.npl, 0);
+    EXPECT_EQ(g_masterm.nappi, 0);
+    EXPECT_STREQ(g_masterm.cropName[0], "");
+    EXPECT_EQ(g_masterm.cutCount, 0);
+    EXPECT_EQ(g_masterm.thgoff[0][0], 0);
+    // Then every upgrade step.
+    EXPECT_EQ(g_masterm.Fertp[0], 0.0f);
+    EXPECT_FLOAT_EQ(g_masterm.Mantpper[0], 30.0f);
+    EXPECT_FLOAT_EQ(g_masterm.irrSettings[1], 100.0f);
+    EXPECT_FLOAT_EQ(g_masterm.cropCanopyParams[4][0], 100000.0f);
+    EXPECT_FLOAT_EQ(g_masterm.PManureMixCoeff[199], 0.2f);
+    EXPECT_FALSE(fs::exists(dir.file("ITDepletion.ss2")));
+}
+
+// --- "qvzzzz.003" and "qvzzzz.004" ---------------------------------------------------
+
+TEST(StoreUpgrade003, ShortImageHasNoPhosphorusSimulation)
+{
+    TempDir dir;
+    CMastero o{};
+    dir.write("qvzzzz.003", Marked(256).bytes());
+    ASSERT_TRUE(LoadStore(o, dir.path()).ok);
+    EXPECT_EQ(o.phosphorusSim, 0);
+    EXPECT_EQ(o.numberOfPasses, kMark);
+    dir.write("qvzzzz.003", Image(260).i32(0x100, 1).bytes());
+    ASSERT_TRUE(LoadStore(o, dir.path()).ok);
+    EXPECT_EQ(o.phosphorusSim, 1);
+}
+
+TEST(StoreUpgrade004, OldImageMovesTheExpressFraction)
+{
+    TempDir dir;
+    CMasters s{};
+    Image im(1584);
+    im.text(4, "Corn after soy");
+    im.f32(1580, 0.35f);
+    dir.write("qvzzzz.004", im.bytes());
+    FillPattern(s, 8);
+    ASSERT_TRUE(LoadStore(s, dir.path()).ok);
+    EXPECT_STREQ(s.scenarioDescription, "Corn after soy");
+    EXPECT_FLOAT_EQ(s.legacyExpressFraction, 0.35f);
+    for (int m = 0; m < 12; ++m)
+        EXPECT_FLOAT_EQ(At<float>(s, 1580 + 4 * m), 100.0f) << m;
+
+    dir.write("qvzzzz.004", Image(1584).bytes());
+    ASSERT_TRUE(LoadStore(s, dir.path()).ok);
+    EXPECT_EQ(s.legacyExpressFraction, 0.0f);
+}
+
+TEST(StoreUpgrade004, NeutralValuesOfTheWeatherModifiers)
+{
+    TempDir dir;
+    Image im(1632);
+    im.f32(0x4DC, 100.0f).f32(0x4DC + 48 + 44, 100.0f);   // rows 0 and 1: additive
+    im.f32(0x4DC + 4, 1.5f);
+    im.f32(0x4DC + 96, 100.0f);                            // row 2: a percentage
+    im.f32(0x4DC + 7 * 48 + 8, 80.0f);                     // row 7, March
+    im.f32(0x65C, 0.2f);
+    dir.write("qvzzzz.004", im.bytes());
+    CMasters s{};
+    ASSERT_TRUE(LoadStore(s, dir.path()).ok);
+    EXPECT_EQ(s.metmod[0][0], 0.0f);
+    EXPECT_EQ(s.metmod[1][11], 0.0f);
+    EXPECT_FLOAT_EQ(s.metmod[0][1], 1.5f);
+    EXPECT_FLOAT_EQ(s.metmod[2][0], 100.0f);
+    EXPECT_EQ(s.metmod[2][1], 0.0f); // only the CO2 row turns 0 into 100
+    EXPECT_FLOAT_EQ(s.metmod[7][2], 80.0f);
+    EXPECT_FLOAT_EQ(s.metmod[7][0], 100.0f);
+    EXPECT_FLOAT_EQ(s.legacyExpressFraction, 0.2f);
+}
+
+// --- "qvzzzz.005" and "qvzzzz.006" ---------------------------------------------------
+
+TEST(StoreSettings, MissingImageGivesTheDefaults)
+{
+    TempDir dir;
+    g_PestSettings.NOPTMAX = 3;
+    g_DistInputSettings.nParameterSets = 7;
+    ASSERT_TRUE(LoadStore005(dir.path()).ok);
+    ASSERT_TRUE(LoadStore006(dir.path()).ok);
+    EXPECT_EQ(BytesOf(g_PestSettings), BytesOf(CPestSettings{}));
+    EXPECT_EQ(BytesOf(g_DistInputSettings), BytesOf(CDistInputSettings{}));
+}
+
+TEST(StoreSettings, ShortImageFillsOnlyTheLeadingBytes)
+{
+    TempDir dir;
+    dir.write("qvzzzz.005", Marked(6000).bytes());
+    ASSERT_TRUE(LoadStore005(dir.path()).ok);
+    const std::string bytes = BytesOf(g_PestSettings);
+    const std::string defaults = BytesOf(CPestSettings{});
+    EXPECT_EQ(bytes.substr(0, 6000), Marked(6000).bytes());
+    EXPECT_EQ(bytes.substr(6000), defaults.substr(6000));
+    EXPECT_EQ(g_PestSettings.TiedHorizon[9], 9);
+    ResetPestSettings();
+}
