@@ -1,6 +1,7 @@
 #include "platform/mymodeless.h"
 
-#include <QCoreApplication>
+#include "platform/busywait.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -62,7 +63,7 @@ void CMyModeless::Pump()
 {
     if (isVisible())
         repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    KeepWindowsPainted();
 }
 
 void CMyModeless::DestroyWindow()
