@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 
 #include <algorithm>
+#include <memory>
 
 std::vector<std::vector<PrintSegment>> ParsePrintCodes(const std::string& codes, int page)
 {
@@ -171,8 +173,26 @@ bool PrintGrid(const GridCore& grid, const GridPrintSettings& s, std::string& er
     const int bodyBottom = area.bottom() - footerHeight;
     const int perPage = std::max(1, (bodyBottom - bodyTop) / rowHeight - (s.colHeaders ? 1 : 0));
 
+    // On a printer the user can stop the job between pages (the abort text);
+    // a PDF is written at once.
+    std::unique_ptr<QProgressDialog> abortBox;
+    if (s.pdfPath.empty()) {
+        abortBox = std::make_unique<QProgressDialog>(QString::fromStdString(s.abortText), "Cancel", 0,
+                                                     (std::max(rows, 1) + perPage - 1) / perPage);
+        abortBox->setWindowTitle("NIVOR2");
+        abortBox->setMinimumDuration(0);
+    }
     int page = 1;
     for (int first = 1; first <= std::max(rows, 1); first += perPage, ++page) {
+        if (abortBox) {
+            abortBox->setValue(page - 1);
+            if (abortBox->wasCanceled()) {
+                printer.abort();
+                p.end();
+                error.clear();
+                return false;
+            }
+        }
         if (page > 1)
             printer.newPage();
         DrawCodes(p, s.header, page, area, area.top(), false);
