@@ -1,8 +1,11 @@
 // The plot output of a 50-year daily run (18,262 rows x 16 columns, about
 // 2 MB) converted into column files "PlotData%d.pbn", against a plain read
-// of the same bytes. Both report bytes/s of the plot-definition file.
+// of the same bytes. Both report bytes/s of the plot-definition file over
+// wall time: each column file is synced to disk before it replaces the old
+// one, and that wait belongs to the cost the user sees.
 
 #include "runs/plotbinfile.h"
+#include "runs/plotfilecursor.h"
 #include "shared/fileio.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,7 +119,28 @@ void BM_ConvertDailyRunToColumnFiles(benchmark::State& state)
     state.counters["rows"] = kRows;
     state.counters["file_bytes"] = static_cast<double>(f.bytes);
 }
-BENCHMARK(BM_ConvertDailyRunToColumnFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertDailyRunToColumnFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same reading and splitting without the column files: what the disk adds.
+void BM_ParseDailyRunWithoutWriting(benchmark::State& state)
+{
+    const BenchFolder& f = Folder();
+    for (auto _ : state) {
+        std::vector<std::string> lines;
+        nivor::ReadTextLines(f.plotFile, lines);
+        PlotFileCursor cursor(std::move(lines));
+        CPlotBinFile file;
+        if (!file.ReadHeader(cursor)) {
+            state.SkipWithError(file.m_strError.c_str());
+            break;
+        }
+        file.m_nRows = file.CountRows(cursor);
+        file.ReadRows(cursor);
+        benchmark::DoNotOptimize(file.m_cells.data());
+    }
+    state.SetBytesProcessed(state.iterations() * f.bytes);
+}
+BENCHMARK(BM_ParseDailyRunWithoutWriting)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainReadOfTheSameBytes(benchmark::State& state)
 {
@@ -130,6 +155,6 @@ void BM_PlainReadOfTheSameBytes(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * f.bytes);
 }
-BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
