@@ -1,9 +1,16 @@
 #include "runs/autoplot.h"
 #include "platform/chartwidget.h"
 #include "runs/displayview.h"
+#include "runs/enginerun.h"
 #include "runs/outputview.h"
 #include "runs/plotfiledisplay.h"
+#include "runs/plotfromoutput.h"
 #include "runs/plotrequest.h"
+#include "shared/cancelevent.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
 
 #include "scripted_prompter.h"
 #include "tempdir.h"
@@ -13,12 +20,16 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -77,6 +88,32 @@ const char* const kYieldPlotFile = "NIVOR2-2D\n"
                                    "1992\n"
                                    "1 5.1 4.8 11.2\n366 6.3 6.9 12.5\n731 4.2 4.0 9.8\n"
                                    "1096 7.0 7.4 13.1\n1461 5.8 5.5 11.9\n1827 6.6 6.1 12.7\n";
+
+// Runs the queue with the workbench's writer, the stand-in scrivo and engine;
+// the worker's calls come back through the event loop, as in the run dialog.
+bool RunEngine(const std::string& scenarioDir)
+{
+    nivor::EngineRunSettings s;
+    s.dirs = {scenarioDir};
+    s.startupDir = std::string(NIVOR_SOURCE_DIR) + "/data";
+    s.executableDir = NIVOR_BIN_DIR;
+    s.databaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
+    nivor::EngineRunCalls calls;
+    calls.post = [](std::function<void()> f) { QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection); };
+    bool finished = false;
+    nivor::EngineRunEvents events;
+    events.finished = [&finished] { finished = true; };
+    CEvent cancel;
+    nivor::EngineRun run(s, calls, events, cancel);
+    run.Start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!finished && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!finished)
+        run.Cancel();
+    return finished;
+}
 
 void checkAll(QListWidget* list)
 {
@@ -201,6 +238,60 @@ TEST(CAutoPlot, OpensChartWindowsForTheCheckedFilesOfAScenarioFolder)
     CDisplayView::OnCloseAllPlots();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(openChartWindows().empty());
+    SetChartWindowOpener(previous);
+}
+
+// The example project as shipped, run by the engine: AutoPlot lists the
+// fifteen plot files it leaves and opens every chart of them.
+TEST(CAutoPlot, OpensEveryChartOfTheExampleScenarioRun)
+{
+    TempDir project;
+    ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", project.path()).ok);
+    const std::string scenario = nivor::JoinPath(project.path(), "Loam Maize");
+    // The run-file list names the project folder, as the scenario window rewrites it.
+    std::string ip;
+    ASSERT_TRUE(nivor::ReadFileBytes(nivor::JoinPath(scenario, "ipnames.dat"), ip).ok);
+    for (size_t at; (at = ip.find("/NIVOR2/examples/Example")) != std::string::npos;)
+        ip.replace(at, 24, project.path());
+    ASSERT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(scenario, "ipnames.dat"), ip).ok);
+    ASSERT_TRUE(RunEngine(scenario));
+
+    CurrentDirGuard cwd(scenario);
+    const ChartWindowOpener previous = SetChartWindowOpener({});
+    UseStandaloneChartWindows();
+    CAutoPlot dlg(nullptr, scenario);
+    ASSERT_TRUE(dlg.OnInitDialog());
+    std::vector<std::string> listed, expected;
+    for (int i = 0; i < dlg.PlotList()->count(); ++i)
+        listed.push_back(dlg.PlotList()->item(i)->text().toStdString());
+    for (const char* name : nivor::kEngineOutputs)
+        expected.push_back(std::string(name) + ".plt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    checkAll(dlg.PlotList());
+    dlg.OnOK();
+
+    // One 2-D chart per line-chart output, one 3-D chart per profile quantity.
+    const std::vector<CDisplayView*> views = openChartWindows();
+    int twoD = 0, threeD = 0;
+    for (CDisplayView* v : views) {
+        EXPECT_TRUE(v->HasChart()) << v->windowTitle().toStdString();
+        twoD += v->Chart2D() ? 1 : 0;
+        threeD += v->Chart3D() ? 1 : 0;
+        if (v->Chart2D())
+            EXPECT_EQ(v->Request().info.dataColumn, 365) << v->windowTitle().toStdString(); // one row a day
+    }
+    EXPECT_EQ(twoD, nivor::kEngineOutputCount - 1);
+    EXPECT_EQ(threeD, 3);
+    // For a look at the real outputs' charts: NIVOR_CHART_RENDERS=<folder>.
+    if (const char* renders = std::getenv("NIVOR_CHART_RENDERS"); renders && *renders) {
+        std::filesystem::create_directories(renders);
+        for (size_t i = 0; i < views.size(); ++i)
+            views[i]->RenderImage(QSize(900, 560)).save(QString::fromStdString(
+                nivor::StrFormat("%s/example-%02d.png", renders, static_cast<int>(i))));
+    }
+    CDisplayView::OnCloseAllPlots();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetChartWindowOpener(previous);
 }
 
