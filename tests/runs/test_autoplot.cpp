@@ -278,8 +278,9 @@ TEST(CAutoPlot, OpensEveryChartOfTheExampleScenarioRun)
         EXPECT_TRUE(v->HasChart()) << v->windowTitle().toStdString();
         twoD += v->Chart2D() ? 1 : 0;
         threeD += v->Chart3D() ? 1 : 0;
-        if (v->Chart2D())
+        if (v->Chart2D()) {
             EXPECT_EQ(v->Request().info.dataColumn, 365) << v->windowTitle().toStdString(); // one row a day
+        }
     }
     EXPECT_EQ(twoD, nivor::kEngineOutputCount - 1);
     EXPECT_EQ(threeD, 3);
