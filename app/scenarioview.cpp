@@ -8,8 +8,8 @@
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/rundialog.h"
-#include "app/scenariofile.h"
 #include "app/runprepare.h"
+#include "app/scenariofile.h"
 #include "app/scenarioform.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
@@ -18,8 +18,10 @@
 #include "platform/bitmappicture.h"
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
+#include "platform/griddesign.h"
 #include "platform/prompter.h"
 #include "platform/queuedcall.h"
+#include "platform/spreadsheet3.h"
 #include "resources/nivorresources.h"
 #include "runs/autoplot.h"
 #include "runs/outputview.h"
@@ -31,6 +33,8 @@
 #include "shared/store.h"
 #include "shared/strformat.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -67,10 +71,6 @@ const DialogTemplate& ScenarioForm()
             {IDC_STATIC, Ctl::Static, "<------->", 0, At(306, 205, 48, 18)},
             {CScenarioView::IDC_MET_END, Ctl::Edit, "", Sty::ReadOnly, At(352, 202, 74, 24)},
             {IDC_STATIC, Ctl::GroupBox, "Simulation Period", 0, At(10, 240, 420, 62)},
-            {IDC_STATIC, Ctl::Static, "Begin (MMDDYYYY)", 0, At(20, 258, 150, 18)},
-            {CScenarioView::IDC_PERIOD, Ctl::Edit, "", 0, At(20, 274, 120, 24)},
-            {IDC_STATIC, Ctl::Static, "End (MMDDYYYY)", 0, At(225, 258, 150, 18)},
-            {CScenarioView::IDC_PERIOD_END, Ctl::Edit, "", 0, At(225, 274, 120, 24)},
             {IDC_STATIC, Ctl::GroupBox, "Scenario Status", 0, At(442, 6, 250, 100)},
             {CScenarioView::IDC_LIGHT, Ctl::Bitmap, "", 0, At(452, 30, 48, 48)},
             {CScenarioView::IDC_STATUS_TEXT, Ctl::Static, "", Sty::MultiLine, At(508, 26, 180, 70)},
@@ -91,6 +91,16 @@ const DialogTemplate& ScenarioForm()
         700,
         312};
     return t;
+}
+
+// The period grid (control 1002): one row, the simulation's first and last
+// day. Its cells take dates within the daily weather file's range.
+const GridDesign& PeriodGridDesign()
+{
+    static const GridDesign d{1,
+                              {{"Begin", CellFormat::Date("", ""), 14, CellAlign::Center},
+                               {"End", CellFormat::Date("", ""), 14, CellAlign::Center}}};
+    return d;
 }
 
 void SetRecordText(char* dest, std::size_t size, const std::string& text)
@@ -185,6 +195,15 @@ void CScenarioView::OnCreate()
 void CScenarioView::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
+    if (!m_pPeriodGrid) {
+        m_pPeriodGrid = new CSpreadSheet3(HostWidget());
+        m_pPeriodGrid->setObjectName(QString::number(IDC_PERIOD));
+        m_pPeriodGrid->ApplyDesign(PeriodGridDesign());
+        m_pPeriodGrid->setGeometry(20, 260, 400, 36);
+        m_pPeriodGrid->verticalHeader()->hide();
+        m_pPeriodGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        m_pPeriodGrid->show();
+    }
     MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
     if (auto* c = GetDlgItemAs<CEdit>(IDC_DESCRIPTION))
         c->SetLimitText(99);
@@ -257,6 +276,8 @@ int CScenarioView::LoadMetDateRange(const std::string& path)
     // A newly chosen weather file sets the period to the whole weather period.
     SetPeriodCellText(0, g_strGridDateMin);
     SetPeriodCellText(1, g_strGridDateMax);
+    SetPeriodCellLimits("01011300", "01013000");
+    SetPeriodCellLimits(g_strGridDateMin, g_strGridDateMax);
     return 0;
 }
 
@@ -287,12 +308,31 @@ void CScenarioView::LoadSimulationDates()
 
 std::string CScenarioView::GetPeriodCellText(int cell) const
 {
-    return GetDlgItemText(cell == 0 ? IDC_PERIOD : IDC_PERIOD_END);
+    if (!m_pPeriodGrid)
+        return {};
+    m_pPeriodGrid->SetCol(cell + 1);
+    m_pPeriodGrid->SetRow(1);
+    return m_pPeriodGrid->GetValue();
 }
 
 void CScenarioView::SetPeriodCellText(int cell, const std::string& text)
 {
-    SetDlgItemText(cell == 0 ? IDC_PERIOD : IDC_PERIOD_END, text);
+    if (!m_pPeriodGrid)
+        return;
+    m_pPeriodGrid->SetCol(cell + 1);
+    m_pPeriodGrid->SetRow(1);
+    m_pPeriodGrid->SetValue(text);
+}
+
+void CScenarioView::SetPeriodCellLimits(const std::string& minMMDDYYYY, const std::string& maxMMDDYYYY)
+{
+    if (!m_pPeriodGrid)
+        return;
+    for (int col : {1, 2}) {
+        m_pPeriodGrid->SetCol(col);
+        m_pPeriodGrid->SetRow(1);
+        m_pPeriodGrid->SetCellFormat(CellFormat::Date(minMMDDYYYY, maxMMDDYYYY));
+    }
 }
 
 void CScenarioView::ShowModifierState()
@@ -688,6 +728,9 @@ void InstallScenarioWindow()
         view->Create();
         view->GetDocument().SetTitle(ScenarioWindowTitle(g_strScenarioName));
         g_strPlotSubtitleName = g_strScenarioName;
+        // Chart windows do not outlive the scenario window.
+        QObject::connect(view, &QObject::destroyed, qApp,
+                         [] { QueueCall(qApp, [] { CScenarioDoc::OnChangedViewList(); }); });
         return view;
     });
 }

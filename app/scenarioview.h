@@ -22,6 +22,8 @@
 
 #include <string>
 
+class CSpreadSheet3;
+
 class CScenarioView : public CFormView, public CCmdTarget {
     Q_OBJECT
 public:
@@ -32,8 +34,7 @@ public:
         IDC_DAILY = 1024,
         IDC_BREAKPOINT = 1030,
         IDC_SNOW = 1035,
-        IDC_PERIOD = 1002,     // the period's first cell (begin)
-        IDC_PERIOD_END = 1003, // its second cell (end)
+        IDC_PERIOD = 1002, // the period grid: begin and end cells
         IDC_MET_BEGIN = 1123,
         IDC_MET_END = 1069,
         IDC_LIGHT = 1469,
@@ -71,9 +72,11 @@ public:
     void LoadSimulationDates();
     void ShowModifierState();
     void OnDailyWeatherChanged();
-    // The period cells, "MMDDYYYY" (a blank may lead a one-digit month or day).
+    // The period grid's cells (0 begin, 1 end), values "MMDDYYYY".
+    CSpreadSheet3* GetPeriodGrid() const { return m_pPeriodGrid; }
     std::string GetPeriodCellText(int cell) const;
     void SetPeriodCellText(int cell, const std::string& text);
+    void SetPeriodCellLimits(const std::string& minMMDDYYYY, const std::string& maxMMDDYYYY);
 
     // Commands.
     void OnSaveScenarioCommand();
@@ -107,6 +110,7 @@ private:
     void UpdateQvxLocations();
 
     CScenarioDoc m_doc;
+    CSpreadSheet3* m_pPeriodGrid = nullptr;
     nivor::ResultsState m_state;
     std::string m_strDescription;
     std::string m_strSummary;

@@ -10,12 +10,16 @@
 #include "app/doctemplate.h"
 #include "app/globals.h"
 #include "app/mainframe.h"
+#include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenariosaveasdlg.h"
 #include "platform/controls_lists.h"
+#include "platform/spreadsheet3.h"
 #include "runs/computedlg.h"
+#include "runs/displayview.h"
+#include "runs/plotfiledisplay.h"
 #include "shared/cmasters.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -144,15 +148,19 @@ TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
     EXPECT_EQ(view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_SNOW)->GetCurSel(), 0);
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_BEGIN), " 1/ 1/2021");
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_END), "31/12/2021");
-    EXPECT_EQ(view->GetPeriodCellText(0), " 1 12021");
+    EXPECT_EQ(view->GetPeriodCellText(0), "01012021");
     EXPECT_EQ(view->GetPeriodCellText(1), "12312021");
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MODIFIERS), "inactive");
     // The stored weather paths now name this project's weather folder.
     EXPECT_EQ(std::string(g_masters.dailyWeatherPath), JoinPath(g_strMetDir, "Example.met"));
     EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~Loam Maize")));
 
-    view->SetPeriodCellText(0, " 315" "2021");
-    view->SetPeriodCellText(1, " 930" "2021");
+    // The period grid takes dates of the weather file only.
+    CSpreadSheet3* grid = view->GetPeriodGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->EditCell(1, 1, "31/DEC/2020"));
+    EXPECT_TRUE(grid->EditCell(1, 1, "15/MAR/2021"));
+    EXPECT_TRUE(grid->EditCell(2, 1, "30/SEP/2021"));
     view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Spring to autumn");
     {
         ScriptedPrompter script;
@@ -178,8 +186,8 @@ TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
 
     view = Open();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetPeriodCellText(0), " 315" "2021");
-    EXPECT_EQ(view->GetPeriodCellText(1), " 930" "2021");
+    EXPECT_EQ(view->GetPeriodCellText(0), "03152021");
+    EXPECT_EQ(view->GetPeriodCellText(1), "09302021");
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_DESCRIPTION), "Spring to autumn");
 }
 
@@ -188,9 +196,10 @@ TEST_F(ScenarioViewTest, ABadPeriodCellIsRefusedAndTheListKept)
     CScenarioView* view = Open();
     ASSERT_NE(view, nullptr);
     const std::string before = Read(JoinPath(ScenarioDir(), "ipnames.dat"));
-    view->SetPeriodCellText(1, "13402021");
+    // A period cell the user emptied.
+    ASSERT_TRUE(view->GetPeriodGrid()->EditCell(2, 1, ""));
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "\"13402021\" is not a date");
+    script.expectMessage(IDOK, "end date \"\" is not a date");
     EXPECT_EQ(view->WriteIpnames(), 0);
     EXPECT_EQ(Read(JoinPath(ScenarioDir(), "ipnames.dat")), before);
 }
@@ -393,6 +402,23 @@ TEST_F(ScenarioViewTest, RunScenarioRunsTheExampleToTheEndAndTheLightTurnsGreen)
 
     if (const char* shots = std::getenv("NIVOR_SCREENSHOT_DIR"))
         m_frame->grab().save(QString::fromStdString(JoinPath(shots, "scenariowindow.png")));
+
+    // Charts open as windows of kind 101 in the main window and close with the scenario.
+    EXPECT_EQ(g_strPlotSubtitleName, "Loam Maize");
+    CPlotFileDisplay display(view);
+    const int charts = display.Display(JoinPath(dir, "nutri.plt"), "", true);
+    EXPECT_GT(charts, 0);
+    EXPECT_EQ(int(theApp.GetPlotTemplate()->GetFrames().size()), charts);
+    ASSERT_FALSE(theApp.GetPlotTemplate()->GetFrames().empty());
+    EXPECT_NE(qobject_cast<CDisplayView*>(theApp.GetPlotTemplate()->GetFrames()[0]->GetActiveView()), nullptr);
+    // Exit belongs to the scenario window: a chart window's menu has none.
+    EXPECT_FALSE(theApp.m_pMainWnd->GetCommandUI(ID_EXIT_SCENARIO).m_bEnabled);
+    theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(m_frame);
+    ScriptedPrompter script;
+    script.expectMessage(IDYES, "Save before closing?");
+    EXPECT_TRUE(Send(ID_EXIT_SCENARIO));
+    ASSERT_TRUE(WaitClosed());
+    EXPECT_TRUE(theApp.GetPlotTemplate()->GetFrames().empty());
 }
 
 TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)
