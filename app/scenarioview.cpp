@@ -273,10 +273,12 @@ int CScenarioView::LoadMetDateRange(const std::string& path)
     SetDlgItemText(IDC_MET_END, range.endText);
     g_strGridDateMin = range.gridMin;
     g_strGridDateMax = range.gridMax;
-    // A newly chosen weather file sets the period to the whole weather period.
+    // A newly chosen weather file sets the period to the whole weather
+    // period. The cells are opened to every date first, so that the
+    // earlier file's limits cannot refuse the new dates.
+    SetPeriodCellLimits("01011300", "01013000");
     SetPeriodCellText(0, g_strGridDateMin);
     SetPeriodCellText(1, g_strGridDateMax);
-    SetPeriodCellLimits("01011300", "01013000");
     SetPeriodCellLimits(g_strGridDateMin, g_strGridDateMax);
     return 0;
 }
@@ -715,7 +717,7 @@ void CScenarioView::OnPrmsSnow()
         return;
     }
     if (!CurrentPrompter().openInViewer(path))
-        Ask(this, "Could not locate a text viewer on your system !!!!", MB_OK);
+        Ask(this, "Could not locate a wordpad.exe on your system !!!!", MB_OK);
 }
 
 // --- The window kind ---------------------------------------------------------------

@@ -204,6 +204,40 @@ TEST_F(ScenarioViewTest, ABadPeriodCellIsRefusedAndTheListKept)
     EXPECT_EQ(Read(JoinPath(ScenarioDir(), "ipnames.dat")), before);
 }
 
+TEST_F(ScenarioViewTest, AnotherDailyWeatherFileSetsThePeriodAndAnOldOneIsRefused)
+{
+    // Two more daily files: a year earlier, and one in the older layout.
+    std::vector<std::string> met = Lines(JoinPath(g_strMetDir, "Example.met"));
+    std::size_t first = 0;
+    while (met[first][0] == '=')
+        ++first;
+    met[first] = "    2020 1 1    2020 12 31   0";
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(g_strMetDir, "Earlier.met"), JoinLines(met, LineEnd::CRLF)).ok);
+    met[first] = "    1 1 1    365 12 31   0";
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(g_strMetDir, "Old.met"), JoinLines(met, LineEnd::CRLF)).ok);
+
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto* daily = view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY);
+    ASSERT_EQ(daily->GetLBText(daily->GetCurSel()), "Example.met");
+
+    daily->SetCurSel(daily->FindStringExact(-1, "Earlier.met"));
+    view->SendNotify(Notify::SelChange, CScenarioView::IDC_DAILY);
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_BEGIN), " 1/ 1/2020");
+    EXPECT_EQ(view->GetPeriodCellText(0), "01012020");
+    EXPECT_EQ(view->GetPeriodCellText(1), "12312020");
+    EXPECT_EQ(g_strGridDateMax, "12312020");
+    EXPECT_FALSE(view->GetPeriodGrid()->EditCell(2, 1, "01/JAN/2021"));
+
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, " Daily Meteorology File has not been converted");
+    daily->SetCurSel(daily->FindStringExact(-1, "Old.met"));
+    view->SendNotify(Notify::SelChange, CScenarioView::IDC_DAILY);
+    // The stored choice (Example.met) comes back; the dates stay.
+    EXPECT_EQ(daily->GetLBText(daily->GetCurSel()), "Example.met");
+    EXPECT_EQ(view->GetPeriodCellText(0), "01012020");
+}
+
 TEST_F(ScenarioViewTest, TheLightFollowsTheRunAndTheInputTimes)
 {
     const std::string dir = ScenarioDir();
@@ -241,11 +275,18 @@ TEST_F(ScenarioViewTest, TheLightFollowsTheRunAndTheInputTimes)
 
     // Exit with No: the backup (run time 0) is older than the scenario's run
     // by more than 15 seconds, so the results are stale and closing says so.
+    // The box at the bottom takes the outputs with it.
+    for (const char* f : {"nutri.plt", "ZUVIZAV.OUT", "NIVOR2.LOG"})
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, f), "x").ok);
+    view->CheckDlgButton(CScenarioView::IDC_DELETE_OUTPUT, 1);
     ScriptedPrompter script;
     script.expectMessage(IDNO, "Save before closing?");
     Send(ID_EXIT_SCENARIO);
     ASSERT_TRUE(WaitClosed());
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   1");
+    for (const char* f : {"nutri.plt", "ZUVIZAV.OUT", "NIVOR2.LOG"})
+        EXPECT_FALSE(PathExists(JoinPath(dir, f))) << f;
+    EXPECT_TRUE(PathExists(JoinPath(dir, "qvzzzz.000")));
 }
 
 TEST_F(ScenarioViewTest, ExitCancelledOnceStillLetsTheWindowAndTheApplicationClose)
