@@ -267,9 +267,16 @@ TEST_F(ScenarioViewTest, TheLightFollowsTheRunAndTheInputTimes)
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), "The simulation results are current");
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
 
-    // An input edited after the run: red.
+    // An input edited after the run (in another window): red as soon as
+    // the scenario window is active again.
     SetFileTime(JoinPath(dir, "qvzzzz.002"), 200);
-    Refresh();
+    CChildFrame* project = theApp.GetProjectTemplate()->GetFirstFrame();
+    ASSERT_NE(project, nullptr);
+    theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(project);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetLightBitmap(), 201);
+    theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(m_frame);
+    QCoreApplication::processEvents();
     EXPECT_EQ(view->GetLightBitmap(), 200);
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   0");
 
