@@ -469,6 +469,51 @@ TEST_F(ScenarioViewTest, RunScenarioRunsTheExampleToTheEndAndTheLightTurnsGreen)
     EXPECT_TRUE(theApp.GetPlotTemplate()->GetFrames().empty());
 }
 
+TEST_F(ScenarioViewTest, RunScenarioStopsAtItsChecksWithoutStartingAnything)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CScenarioView&)> spoil;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"no snow file", [](CScenarioView& v) { v.GetDlgItemAs<CComboBox>(CScenarioView::IDC_SNOW)->SetCurSel(-1); },
+         {"Must first select a Snow Datafile"}},
+        {"empty period cell", [](CScenarioView& v) { v.GetPeriodGrid()->EditCell(1, 1, ""); },
+         {"begin date \"\" is not a date"}},
+        {"older store image",
+         [this](CScenarioView&) {
+             std::string image = Read(JoinPath(ScenarioDir(), "qvzzzz.000"));
+             image.resize(4000);
+             WriteFileAtomic(JoinPath(ScenarioDir(), "qvzzzz.000"), image);
+         },
+         {"Older Version of Scenario Detected", "!RUN ABORTED!"}},
+    };
+    const std::string list = Read(JoinPath(ScenarioDir(), "ipnames.dat"));
+    const std::string store = Read(JoinPath(ScenarioDir(), "qvzzzz.000"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScenarioView* view = Open();
+        ASSERT_NE(view, nullptr);
+        const int status = view->GetResultsStatus();
+        c.spoil(*view);
+        {
+            ScriptedPrompter script;
+            for (const std::string& m : c.messages)
+                script.expectMessage(IDOK, m);
+            EXPECT_TRUE(Send(ID_RUN_SCENARIO));
+        }
+        EXPECT_EQ(g_bModelRunning, 0);
+        EXPECT_EQ(FindRunDialog(), nullptr);
+        EXPECT_TRUE(g_astrBatchDirs.empty());
+        EXPECT_EQ(view->GetResultsStatus(), status);
+        EXPECT_EQ(Read(JoinPath(ScenarioDir(), "ipnames.dat")), list);
+        // Back to the example for the next case, without asking.
+        WriteFileAtomic(JoinPath(ScenarioDir(), "qvzzzz.000"), store);
+        theApp.GetScenarioTemplate()->CloseAllDocuments();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)
 {
     CScenarioView* view = Open();
