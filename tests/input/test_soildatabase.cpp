@@ -1,6 +1,8 @@
 #include "input/soildatabase.h"
 
 #include "horizon_fixture.h"
+#include "input/verifyhorizons.h"
+#include "shared/strformat.h"
 #include "shared/soilproperties.h"
 #include "tempdir.h"
 
@@ -146,4 +148,32 @@ TEST(ApplyDatabaseSoil, RefusesNoSoilAndTooManyHorizons)
     EXPECT_EQ(std::memcmp(p.init.get(), before.init.get(), sizeof(CMasteri)), 0);
     EXPECT_EQ(SoilApplyMessage(SoilApply::TooManyHorizons, big),
               "This soil has 11 horizons; a scenario holds at most 10.\nPlease choose another soil.");
+}
+
+TEST(SoilDatabase, ShippedSoilsReadApplyAndPassTheProfileCheck)
+{
+    const std::string db = std::string(NIVOR_SOURCE_DIR) + "/data";
+    int soils = 0;
+    for (int state = 1; state <= 44; ++state) {
+        const SoilList list = ListStateSoils(db, state);
+        EXPECT_EQ(list.error, "");
+        for (std::size_t k = 0; k < list.names.size(); ++k) {
+            const SoilRead read = ReadStateSoil(db, state, static_cast<int>(k) + 1);
+            ASSERT_TRUE(read.found) << state << " " << list.names[k];
+            EXPECT_EQ(read.error, "");
+            EXPECT_EQ(read.soil.description.rfind(Trim(list.names[k]), 0), 0u) << read.soil.description;
+            Profile p;
+            p.site->aef = 0.8f;
+            ASSERT_EQ(ApplyDatabaseSoil(read.soil, list.names[k], *p.site, *p.init), SoilApply::Applied);
+            std::vector<HorizonGridRow> rows;
+            for (int h = 0; h < p.site->nhor; ++h)
+                rows.push_back(HorizonRowFromRecord(*p.site, h));
+            NotifyCapture notes;
+            const HorizonCheck check = VerifyHorizons(*p.site, *p.init, p.site->nhor, rows);
+            EXPECT_TRUE(check.accepted) << list.names[k] << ": " << check.message;
+            EXPECT_TRUE(notes.messages.empty()) << list.names[k] << ": depths off the nodes";
+            ++soils;
+        }
+    }
+    EXPECT_EQ(soils, 5);
 }
