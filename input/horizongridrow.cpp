@@ -14,7 +14,9 @@ HorizonGridRow HorizonRowFromRecord(const CMasterp& site, int h)
         return row;
     const float* pp = site.soilpp[h];
     row.textureIndex = TextureListIndex(pp[kSand], pp[kSilt], pp[kClay]);
-    row.depth = static_cast<int>(site.horthk[h]);
+    // An image from elsewhere may hold any bits: no float-to-int overflow.
+    const float depth = site.horthk[h];
+    row.depth = depth > -1e9f && depth < 1e9f ? static_cast<int>(depth) : 0;
     row.particleDensity = pp[kParticleDensity];
     row.bulkDensity = pp[kBulkDensity];
     row.sand = pp[kSand];
