@@ -3,6 +3,7 @@
 CMyPropertySheet::CMyPropertySheet(QWidget* parent) : CPropertySheet("Site Description", parent)
 {
     AddPage(&m_page1);
+    AddPage(&m_page2);
 }
 
 CMyPropertySheet1::CMyPropertySheet1(QWidget* parent) : CPropertySheet("Advanced Nutrient Parameters", parent) {}

@@ -6,8 +6,8 @@
 // load from and write to the scenario records themselves; loading the
 // stores before and saving them after OK belong to the opener.
 //
-//   CMyPropertySheet   "Site Description": General Information (then Horizon
-//                      Description, Soil Hydraulics, Soil Physical
+//   CMyPropertySheet   "Site Description": General Information, Horizon
+//                      Description (then Soil Hydraulics, Soil Physical
 //                      Properties, Hydraulic Control, Background Chemistry,
 //                      PET, Nutrients, NH3, Soil Erosion as they are built)
 //   CMyPropertySheet1  "Advanced Nutrient Parameters"
@@ -15,6 +15,7 @@
 //   CMyPropertySheet3  "Initial System State"
 
 #include "input/mypropertypage1.h"
+#include "input/mypropertypage2.h"
 #include "platform/propertysheet.h"
 
 class CMyPropertySheet : public CPropertySheet {
@@ -23,6 +24,7 @@ public:
     explicit CMyPropertySheet(QWidget* parent = nullptr);
 
     CMyPropertyPage1 m_page1;
+    CMyPropertyPage2 m_page2;
 };
 
 class CMyPropertySheet1 : public CPropertySheet {
