@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const DialogTemplate kSelectSoil{
