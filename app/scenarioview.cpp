@@ -18,6 +18,7 @@
 #include "platform/bitmappicture.h"
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
+#include "platform/gridcontrol.h"
 #include "platform/griddesign.h"
 #include "platform/prompter.h"
 #include "platform/queuedcall.h"
@@ -196,10 +197,7 @@ void CScenarioView::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
     if (!m_pPeriodGrid) {
-        m_pPeriodGrid = new CSpreadSheet3(HostWidget());
-        m_pPeriodGrid->setObjectName(QString::number(IDC_PERIOD));
-        m_pPeriodGrid->ApplyDesign(PeriodGridDesign());
-        m_pPeriodGrid->setGeometry(20, 260, 400, 36);
+        m_pPeriodGrid = CreateGridControl(*this, IDC_PERIOD, PeriodGridDesign(), At(20, 260, 400, 36));
         m_pPeriodGrid->verticalHeader()->hide();
         m_pPeriodGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         m_pPeriodGrid->show();

@@ -110,7 +110,7 @@ private:
     void UpdateQvxLocations();
 
     CScenarioDoc m_doc;
-    CSpreadSheet3* m_pPeriodGrid = nullptr;
+    CSpreadSheet3* m_pPeriodGrid = nullptr; // a control of the form: lives as long as the view
     nivor::ResultsState m_state;
     std::string m_strDescription;
     std::string m_strSummary;

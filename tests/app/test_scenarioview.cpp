@@ -16,6 +16,7 @@
 #include "app/scenarionewdlg.h"
 #include "app/scenariosaveasdlg.h"
 #include "platform/controls_lists.h"
+#include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "runs/computedlg.h"
 #include "runs/displayview.h"
@@ -158,6 +159,7 @@ TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
     // The period grid takes dates of the weather file only.
     CSpreadSheet3* grid = view->GetPeriodGrid();
     ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(GetGridControl(*view, CScenarioView::IDC_PERIOD), grid);
     EXPECT_FALSE(grid->EditCell(1, 1, "31/DEC/2020"));
     EXPECT_TRUE(grid->EditCell(1, 1, "15/MAR/2021"));
     EXPECT_TRUE(grid->EditCell(2, 1, "30/SEP/2021"));
