@@ -41,6 +41,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 using namespace nivor;
 
@@ -110,6 +111,18 @@ void SetRecordText(char* dest, std::size_t size, const std::string& text)
     std::memcpy(dest, text.data(), std::min(text.size(), size - 1));
 }
 
+std::map<int, CScenarioView::ScenarioCommand>& PluggedCommands()
+{
+    static std::map<int, CScenarioView::ScenarioCommand> commands;
+    return commands;
+}
+
+std::function<int(CScenarioView&)>& PluggedImport()
+{
+    static std::function<int(CScenarioView&)> import;
+    return import;
+}
+
 std::string RecordText(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
 
 void ChangeDir(const std::string& dir)
@@ -144,8 +157,28 @@ CScenarioView::~CScenarioView()
     g_bScenarioOpen = 0;
 }
 
+void CScenarioView::PlugCommand(int id, ScenarioCommand handler)
+{
+    if (handler)
+        PluggedCommands()[id] = std::move(handler);
+    else
+        PluggedCommands().erase(id);
+}
+
+void CScenarioView::PlugImport(std::function<int(CScenarioView&)> import) { PluggedImport() = std::move(import); }
+
+int CScenarioView::OnImportDatFiles()
+{
+    ChangeDir(g_strScenarioDir);
+    return PluggedImport() ? PluggedImport()(*this) : 2;
+}
+
 void CScenarioView::RegisterCommands()
 {
+    for (const auto& [id, handler] : PluggedCommands())
+        CCmdTarget::OnCommand(id, [this, h = handler] { h(*this); });
+    if (PluggedImport())
+        CCmdTarget::OnCommand(ID_IMPORT_DAT_FILES, [this] { OnImportDatFiles(); });
     CCmdTarget::OnCommand(ID_NEW_SCENARIO, [this] { OnNewScenario(); });
     CCmdTarget::OnCommand(ID_SAVE_SCENARIO, [this] { OnSaveScenarioCommand(); });
     CCmdTarget::OnCommand(ID_SAVE_SCENARIO_AS, [this] { OnSaveScenarioAs(); });
@@ -189,8 +222,14 @@ void CScenarioView::OnCreate()
 {
     // Older store images are upgraded by the legacy import; until it runs
     // the scenario cannot be run.
-    if (NeedsLegacyImport(g_strScenarioDir))
-        Ask(this, kOlderScenarioText, MB_OK | MB_ICONWARNING);
+    if (!NeedsLegacyImport(g_strScenarioDir))
+        return;
+    Ask(this, kOlderScenarioText, MB_OK | MB_ICONWARNING);
+    if (PluggedImport() && OnImportDatFiles() == 2)
+        Ask(this,
+            "          !IMPORT ABORTED! \nREVISIT INPUT/IMPORT CLICK O.K. \n      RUN AND SAVE SCENARIO \n      TO "
+            "COMPLETE UPGRADE",
+            MB_OK | MB_ICONERROR);
 }
 
 void CScenarioView::OnInitialUpdate()
@@ -638,9 +677,11 @@ void CScenarioView::OnRunScenario()
     PrepareRunFolder(g_strScenarioDir);
     if (NeedsLegacyImport(g_strScenarioDir)) {
         Ask(this, kOlderScenarioText, MB_OK | MB_ICONWARNING);
-        // The legacy import is not part of this workbench yet: nothing can upgrade the images.
-        Ask(this, kRunAbortedText, MB_OK | MB_ICONERROR);
-        return;
+        // Without a legacy import nothing can upgrade the images.
+        if (OnImportDatFiles() != 1) {
+            Ask(this, kRunAbortedText, MB_OK | MB_ICONERROR);
+            return;
+        }
     }
     UpdateQvxLocations();
     CollectFormInputs();

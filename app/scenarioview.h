@@ -13,13 +13,18 @@
 //   theApp.GetScenarioTemplate()->OpenDocumentFile();     // opens this view
 //
 // Commands of subsystems that are not there yet have no handler and are
-// shown disabled.
+// shown disabled. A subsystem plugs its command in at start-up, for every
+// scenario window opened after that:
+//
+//   CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, [](CScenarioView& v) { ... v.PostRefreshStatus(); });
+//   CScenarioView::PlugImport([](CScenarioView& v) { return 1; });  // 1 imported, 2 or more aborted
 
 #include "app/cmdtarget.h"
 #include "app/resultsstatus.h"
 #include "app/scenariodoc.h"
 #include "platform/formview.h"
 
+#include <functional>
 #include <string>
 
 class CSpreadSheet3;
@@ -47,6 +52,15 @@ public:
 
     CScenarioView();
     ~CScenarioView() override;
+
+    using ScenarioCommand = std::function<void(CScenarioView&)>;
+    // Adds (or, with an empty handler, removes) a command of another subsystem.
+    static void PlugCommand(int id, ScenarioCommand handler);
+    // The legacy import (command 32803): 1 when the store images were
+    // upgraded, 2 or more when the import was cancelled or failed.
+    static void PlugImport(std::function<int(CScenarioView&)> import);
+    // Runs the legacy import; 2 when none is plugged in.
+    int OnImportDatFiles();
 
     // The scenario-level checks of window creation (older store images).
     void OnCreate();

@@ -516,6 +516,44 @@ TEST_F(ScenarioViewTest, RunScenarioStopsAtItsChecksWithoutStartingAnything)
     }
 }
 
+TEST_F(ScenarioViewTest, CommandsOfOtherSubsystemsAreDisabledUntilPluggedIn)
+{
+    int sheets = 0;
+    CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, [&](CScenarioView& v) {
+        ++sheets;
+        v.PostRefreshStatus();
+    });
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, nullptr);
+    EXPECT_TRUE(Send(ID_SITE_DESCRIPTION));
+    EXPECT_EQ(sheets, 1);
+    for (int id : {ID_MANAGEMENT_PRACTICES, ID_WHAT_IF, ID_IMPORT_DAT_FILES, ID_TIME_SERIES, ID_PEST_RUN,
+                   ID_DIST_INPUT_RUN, ID_INTERACTIVE_PLOTTING, ID_RUN_WITH_UNCERTAINTY})
+        EXPECT_FALSE(theApp.m_pMainWnd->GetCommandUI(id).m_bEnabled) << id;
+    for (int id : {ID_NEW_SCENARIO, ID_SAVE_SCENARIO, ID_SAVE_SCENARIO_AS, ID_EXIT_SCENARIO, ID_RUN_SCENARIO,
+                   ID_AUTOPLOT, ID_VIEW_OUTPUT_FILES, ID_CLOSE_ALL_PLOTS_SCENARIO})
+        EXPECT_TRUE(theApp.m_pMainWnd->GetCommandUI(id).m_bEnabled) << id;
+
+    // An older store image runs the plugged-in import before the run goes on.
+    std::string image = Read(JoinPath(ScenarioDir(), "qvzzzz.000"));
+    const std::string whole = image;
+    image.resize(4000);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(ScenarioDir(), "qvzzzz.000"), image).ok);
+    CScenarioView::PlugImport([&](CScenarioView&) {
+        WriteFileAtomic(JoinPath(ScenarioDir(), "qvzzzz.000"), whole);
+        return 1;
+    });
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Older Version of Scenario Detected");
+        EXPECT_TRUE(Send(ID_RUN_SCENARIO));
+    }
+    CScenarioView::PlugImport(nullptr);
+    EXPECT_EQ(g_bModelRunning, 1);
+    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && FindRunDialog() == nullptr; }, 120000));
+}
+
 TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)
 {
     CScenarioView* view = Open();
