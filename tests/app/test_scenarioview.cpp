@@ -461,6 +461,11 @@ TEST_F(ScenarioViewTest, RunScenarioRunsTheExampleToTheEndAndTheLightTurnsGreen)
     EXPECT_EQ(int(theApp.GetPlotTemplate()->GetFrames().size()), charts);
     ASSERT_FALSE(theApp.GetPlotTemplate()->GetFrames().empty());
     EXPECT_NE(qobject_cast<CDisplayView*>(theApp.GetPlotTemplate()->GetFrames()[0]->GetActiveView()), nullptr);
+    if (const char* shots = std::getenv("NIVOR_SCREENSHOT_DIR")) {
+        theApp.m_pMainWnd->resize(1280, 900);
+        QCoreApplication::processEvents();
+        theApp.m_pMainWnd->grab().save(QString::fromStdString(JoinPath(shots, "mainwindow.png")));
+    }
     // Exit belongs to the scenario window: a chart window's menu has none.
     EXPECT_FALSE(theApp.m_pMainWnd->GetCommandUI(ID_EXIT_SCENARIO).m_bEnabled);
     theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(m_frame);
