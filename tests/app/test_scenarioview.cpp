@@ -559,6 +559,28 @@ TEST_F(ScenarioViewTest, CommandsOfOtherSubsystemsAreDisabledUntilPluggedIn)
     ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && FindRunDialog() == nullptr; }, 120000));
 }
 
+TEST_F(ScenarioViewTest, FileCommandsAskAndTouchOnlyTheirFiles)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string dir = ScenarioDir();
+    for (const char* f : {"expdata.dat", "Comp2Exp.Out", "maize.cul", "dssat.qvx"})
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, f), "x").ok);
+    ScriptedPrompter script;
+    script.expectMessage(IDNO, "Ok to delete DSSAT cultivar and qvx files?");
+    script.expectMessage(IDYES, "Ok to delete Experimental data file?");
+    script.expectViewer(true);
+    EXPECT_TRUE(Send(ID_DELETE_DSSAT_FILES));
+    EXPECT_TRUE(Send(ID_DELETE_EXPERIMENTAL_DATA));
+    EXPECT_TRUE(Send(ID_PRMS_SNOW));
+    EXPECT_TRUE(PathExists(JoinPath(dir, "maize.cul")));
+    EXPECT_TRUE(PathExists(JoinPath(dir, "dssat.qvx")));
+    EXPECT_FALSE(PathExists(JoinPath(dir, "expdata.dat")));
+    EXPECT_FALSE(PathExists(JoinPath(dir, "Comp2Exp.Out")));
+    EXPECT_TRUE(PathExists(JoinPath(dir, "qvzzzz.000")));
+    EXPECT_EQ(script.viewed(), std::vector<std::string>{JoinPath(g_strMetDir, "Example.sno")});
+}
+
 TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)
 {
     CScenarioView* view = Open();
