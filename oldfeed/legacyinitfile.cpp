@@ -109,6 +109,7 @@ void ReadLegacyInitFile(LegacyText& t, int nhor, int npest, CMasteri& in)
     ReadChemistry(t, nhor, in);
     const bool more = ReadPools(t, nhor, in);
     if (npest > 0) {
+        t.SetPart("residual pesticides");
         if (!more)
             t.FailAtEnd();
         ReadPesticides(t, nhor, npest, in);
