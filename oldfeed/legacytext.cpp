@@ -297,8 +297,8 @@ Tokens::Tokens(const LegacyText& text, std::string_view line) : m_text(text), m_
 
 void Tokens::Missing() const
 {
-    m_text.FailHere("expected at least " + std::to_string(m_pos + 1) + " values on the line, found " +
-                    std::to_string(m_words.size()));
+    m_text.FailHere("the line has " + std::to_string(m_words.size()) + " values, expected at least " +
+                    std::to_string(m_pos + 1));
 }
 
 std::string_view Tokens::Word()

@@ -49,7 +49,9 @@ std::string CheckLegacyReaders(const uint8_t* data, std::size_t size)
     const std::string initText = nul == std::string::npos ? std::string() : input.substr(nul + 1);
 
     CMasterp p{};
-    auto m = std::make_unique<CMasterm>();
+    // One management record for every run: it is 345 kB, and the reader
+    // clears it first anyway.
+    static const std::unique_ptr<CMasterm> m = std::make_unique<CMasterm>();
     LegacyMainInfo info;
     const ImportResult main = ReadLegacyMainText(mainText, "nivor.dat", p, *m, info);
     std::string problem = CheckFailure(main, "nivor.dat");

@@ -127,6 +127,23 @@ TEST(LegacyImport, WritesTheThreeImagesAndRemovesTheReplacedGrids)
     EXPECT_EQ(scenario.read("qvzzzz.003"), "untouched");
 }
 
+TEST(LegacyImport, ProcessWideRecordsAreLeftAlone)
+{
+    // The caller reloads the images itself; a failed import must leave the
+    // open scenario exactly as it was.
+    g_masterp.area = 42.0f;
+    g_masteri.hydraulicStateMode = 7;
+    g_masterm.npl = 3;
+    TempDir scenario;
+    ASSERT_TRUE(ImportLegacyFolder(TestDataPath("oldfeed/keyword"), scenario.path()).ok);
+    EXPECT_EQ(g_masterp.area, 42.0f);
+    EXPECT_EQ(g_masteri.hydraulicStateMode, 7);
+    EXPECT_EQ(g_masterm.npl, 3);
+    g_masterp = CMasterp{};
+    g_masteri = CMasteri{};
+    g_masterm.npl = 0;
+}
+
 TEST(LegacyImport, LegacyFilesAreNeverChanged)
 {
     LegacyFolder folder;
@@ -419,7 +436,7 @@ TEST(LegacyImport, MalformedFilesFailWithFileAndLine)
         {"garbage number", "1.5 250.0 0.1 0.7 0.02", "1.5 250.0 abc 0.7 0.02", false,
          "/nivor.dat:6: site: value 3: expected a number, found \"abc\""},
         {"missing value", "1.5 250.0 0.1 0.7 0.02", "1.5 250.0 0.1 0.7", false,
-         "/nivor.dat:6: site: expected at least 5 values on the line, found 4"},
+         "/nivor.dat:6: site: the line has 4 values, expected at least 5"},
         {"horizon count", "2 120.0\n", "11 120.0\n", false,
          "/nivor.dat:8: horizon depths: horizon count 11 is out of range (0 to 10)"},
         {"negative count", "=  NUMERICAL LAYERS\n3\n", "=  NUMERICAL LAYERS\n-3\n", false,
@@ -441,7 +458,7 @@ TEST(LegacyImport, MalformedFilesFailWithFileAndLine)
         {"date", "1 5 3 2 96 2 1", "1 5 3 13 96 2 1", false,
          "/nivor.dat:95: manure applications: 3 13 1996 is not a date (day, month, year)"},
         {"tillage implement missing", "1 5 15 4 95 3 10.0 0.5 1", "1 5 15 4 95", false,
-         "/nivor.dat:107: tillage: expected at least 1 values on the line, found 0"},
+         "/nivor.dat:107: tillage: the line has 0 values, expected at least 1"},
         {"irrigation date count", "=  IRRIGATION SCHEDULE\n2\n", "=  IRRIGATION SCHEDULE\n11\n", false,
          "/nivor.dat:114: irrigation schedule: irrigation date count 11 is out of range (0 to 10)"},
         {"ends in the amounts", "2\n50 1.5 80 2.0\n", "2\n50 1.5 80\n", false,

@@ -138,7 +138,7 @@ TEST(LegacyText, FailuresNameFileLineAndPart)
                   k.Int();
                   k.Float();
               }),
-              "q.dat:1: expected at least 2 values on the line, found 1");
+              "q.dat:1: the line has 1 values, expected at least 2");
     EXPECT_EQ(FailureOf([] {
                   LegacyText t("q.dat", "\n\n 12 \n");
                   t.RequireLine();
