@@ -1,0 +1,601 @@
+#include "platform/controls_lists.h"
+
+#include "platform/controls_widgets.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIcon>
+#include <QSignalBlocker>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
+const char* kSorted = "nivorSorted";
+const char* kImages = "nivorStatusImages";
+
+bool isSorted(const QWidget* w) { return w && w->property(kSorted).toBool(); }
+
+// Where a sorted control puts a new text: after every item that does not
+// sort after it, so equal texts keep their order of arrival.
+template <class TextAt>
+int sortedPosition(int count, const QString& text, TextAt textAt)
+{
+    int i = 0;
+    while (i < count && QString::compare(textAt(i), text, Qt::CaseInsensitive) <= 0)
+        ++i;
+    return i;
+}
+
+// The search of the original lists: start after `startAfter`, wrap around,
+// stop where it began; case ignored. Prefix or whole-text match.
+template <class TextAt>
+int findText(int count, int startAfter, const QString& text, bool exact, TextAt textAt)
+{
+    if (count <= 0)
+        return -1;
+    const int first = (startAfter < 0 || startAfter >= count) ? 0 : startAfter + 1;
+    for (int n = 0; n < count; ++n) {
+        const int i = (first + n) % count;
+        const QString t = textAt(i);
+        const bool hit = exact ? QString::compare(t, text, Qt::CaseInsensitive) == 0
+                               : t.startsWith(text, Qt::CaseInsensitive);
+        if (hit)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+// ---- CComboBox
+
+static QComboBox* combo(const QPointer<QWidget>& w) { return qobject_cast<QComboBox*>(w.data()); }
+
+// QComboBox selects the first item put into an empty box; the original
+// keeps "no selection" (-1) until the program or the user chooses.
+static void insertKeepingSelection(QComboBox* c, int at, const QString& text)
+{
+    const int before = c->currentIndex();
+    const QString edit = c->isEditable() ? c->currentText() : QString();
+    c->insertItem(at, text);
+    if (before < 0 && c->currentIndex() >= 0) {
+        const QSignalBlocker block(c);
+        c->setCurrentIndex(-1);
+        if (c->isEditable())
+            c->setEditText(edit);
+    }
+}
+
+int CComboBox::AddString(const std::string& text)
+{
+    auto* c = combo(m_widget);
+    if (!c)
+        return CB_ERR;
+    const QString q = ToQ(text);
+    const int at = isSorted(c) ? sortedPosition(c->count(), q, [c](int i) { return c->itemText(i); })
+                               : c->count();
+    insertKeepingSelection(c, at, q);
+    return at;
+}
+
+int CComboBox::InsertString(int index, const std::string& text)
+{
+    auto* c = combo(m_widget);
+    if (!c || index > c->count())
+        return CB_ERR;
+    const int at = index < 0 ? c->count() : index;
+    insertKeepingSelection(c, at, ToQ(text));
+    return at;
+}
+
+int CComboBox::DeleteString(int index)
+{
+    auto* c = combo(m_widget);
+    if (!c || index < 0 || index >= c->count())
+        return CB_ERR;
+    const bool wasCurrent = c->currentIndex() == index;
+    c->removeItem(index);
+    if (wasCurrent) {
+        const QSignalBlocker block(c);
+        c->setCurrentIndex(-1);
+    }
+    return c->count();
+}
+
+void CComboBox::ResetContent()
+{
+    if (auto* c = combo(m_widget)) {
+        c->clear();
+        c->setCurrentIndex(-1);
+    }
+}
+
+int CComboBox::GetCount() const
+{
+    auto* c = combo(m_widget);
+    return c ? c->count() : CB_ERR;
+}
+
+int CComboBox::GetCurSel() const
+{
+    auto* c = combo(m_widget);
+    return c ? c->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int index)
+{
+    auto* c = combo(m_widget);
+    if (!c)
+        return CB_ERR;
+    if (index < 0 || index >= c->count()) {
+        c->setCurrentIndex(-1);
+        if (c->isEditable())
+            c->setEditText({});
+        return CB_ERR;
+    }
+    c->setCurrentIndex(index);
+    return index;
+}
+
+std::string CComboBox::GetLBText(int index) const
+{
+    auto* c = combo(m_widget);
+    return c && index >= 0 && index < c->count() ? FromQ(c->itemText(index)) : std::string();
+}
+
+int CComboBox::FindString(int startAfter, const std::string& prefix) const
+{
+    auto* c = combo(m_widget);
+    return c ? findText(c->count(), startAfter, ToQ(prefix), false, [c](int i) { return c->itemText(i); })
+             : CB_ERR;
+}
+
+int CComboBox::FindStringExact(int startAfter, const std::string& text) const
+{
+    auto* c = combo(m_widget);
+    return c ? findText(c->count(), startAfter, ToQ(text), true, [c](int i) { return c->itemText(i); })
+             : CB_ERR;
+}
+
+int CComboBox::SelectString(int startAfter, const std::string& prefix)
+{
+    const int i = FindString(startAfter, prefix);
+    if (i >= 0)
+        SetCurSel(i);
+    return i;
+}
+
+void CComboBox::SetItemData(int index, DWORD_PTR data)
+{
+    if (auto* c = combo(m_widget); c && index >= 0 && index < c->count())
+        c->setItemData(index, QVariant::fromValue<qulonglong>(data), kDataRole);
+}
+
+DWORD_PTR CComboBox::GetItemData(int index) const
+{
+    auto* c = combo(m_widget);
+    return c && index >= 0 && index < c->count() ? DWORD_PTR(c->itemData(index, kDataRole).toULongLong()) : 0;
+}
+
+// ---- CListBox
+
+static QListWidget* listw(const QPointer<QWidget>& w) { return qobject_cast<QListWidget*>(w.data()); }
+
+static QListWidgetItem* newListItem(const QWidget* w, const QString& text)
+{
+    auto* item = new QListWidgetItem(text);
+    if (w->property("nivorCheckList").toBool()) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    return item;
+}
+
+int CListBox::AddString(const std::string& text)
+{
+    auto* l = listw(m_widget);
+    if (!l)
+        return LB_ERR;
+    const QString q = ToQ(text);
+    const int at = isSorted(l) ? sortedPosition(l->count(), q, [l](int i) { return l->item(i)->text(); })
+                               : l->count();
+    l->insertItem(at, newListItem(l, q));
+    return at;
+}
+
+int CListBox::InsertString(int index, const std::string& text)
+{
+    auto* l = listw(m_widget);
+    if (!l || index > l->count())
+        return LB_ERR;
+    const int at = index < 0 ? l->count() : index;
+    l->insertItem(at, newListItem(l, ToQ(text)));
+    return at;
+}
+
+int CListBox::DeleteString(int index)
+{
+    auto* l = listw(m_widget);
+    if (!l || index < 0 || index >= l->count())
+        return LB_ERR;
+    const QSignalBlocker block(l);
+    delete l->takeItem(index);
+    return l->count();
+}
+
+void CListBox::ResetContent()
+{
+    if (auto* l = listw(m_widget)) {
+        const QSignalBlocker block(l);
+        l->clear();
+    }
+}
+
+int CListBox::GetCount() const
+{
+    auto* l = listw(m_widget);
+    return l ? l->count() : LB_ERR;
+}
+
+int CListBox::GetCurSel() const
+{
+    auto* l = listw(m_widget);
+    if (!l)
+        return LB_ERR;
+    if (l->selectionMode() != QAbstractItemView::SingleSelection)
+        return l->currentRow(); // the caret, as multiple-selection lists answer
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->isSelected())
+            return i;
+    return LB_ERR;
+}
+
+int CListBox::SetCurSel(int index)
+{
+    auto* l = listw(m_widget);
+    if (!l)
+        return LB_ERR;
+    const QSignalBlocker block(l);
+    if (index < 0 || index >= l->count()) {
+        l->clearSelection();
+        l->setCurrentRow(-1);
+        return LB_ERR;
+    }
+    l->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    return index;
+}
+
+bool CListBox::GetSel(int index) const
+{
+    auto* l = listw(m_widget);
+    return l && index >= 0 && index < l->count() && l->item(index)->isSelected();
+}
+
+int CListBox::SetSel(int index, bool select)
+{
+    auto* l = listw(m_widget);
+    if (!l || index >= l->count())
+        return LB_ERR;
+    const QSignalBlocker block(l);
+    if (index < 0) {
+        for (int i = 0; i < l->count(); ++i)
+            l->item(i)->setSelected(select);
+    } else {
+        l->item(index)->setSelected(select);
+    }
+    return 0;
+}
+
+int CListBox::GetSelCount() const { return int(GetSelItems().size()); }
+
+std::vector<int> CListBox::GetSelItems() const
+{
+    std::vector<int> out;
+    if (auto* l = listw(m_widget))
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->isSelected())
+                out.push_back(i);
+    return out;
+}
+
+std::string CListBox::GetText(int index) const
+{
+    auto* l = listw(m_widget);
+    return l && index >= 0 && index < l->count() ? FromQ(l->item(index)->text()) : std::string();
+}
+
+int CListBox::FindString(int startAfter, const std::string& prefix) const
+{
+    auto* l = listw(m_widget);
+    return l ? findText(l->count(), startAfter, ToQ(prefix), false, [l](int i) { return l->item(i)->text(); })
+             : LB_ERR;
+}
+
+int CListBox::FindStringExact(int startAfter, const std::string& text) const
+{
+    auto* l = listw(m_widget);
+    return l ? findText(l->count(), startAfter, ToQ(text), true, [l](int i) { return l->item(i)->text(); })
+             : LB_ERR;
+}
+
+int CListBox::SelectString(int startAfter, const std::string& prefix)
+{
+    const int i = FindString(startAfter, prefix);
+    if (i >= 0)
+        SetCurSel(i);
+    return i;
+}
+
+void CListBox::SetItemData(int index, DWORD_PTR data)
+{
+    if (auto* l = listw(m_widget); l && index >= 0 && index < l->count()) {
+        const QSignalBlocker block(l);
+        l->item(index)->setData(kDataRole, QVariant::fromValue<qulonglong>(data));
+    }
+}
+
+DWORD_PTR CListBox::GetItemData(int index) const
+{
+    auto* l = listw(m_widget);
+    return l && index >= 0 && index < l->count() ? DWORD_PTR(l->item(index)->data(kDataRole).toULongLong()) : 0;
+}
+
+int CListBox::GetTopIndex() const
+{
+    auto* l = listw(m_widget);
+    if (!l || l->count() == 0)
+        return 0;
+    const QModelIndex top = l->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void CListBox::SetTopIndex(int index)
+{
+    if (auto* l = listw(m_widget); l && index >= 0 && index < l->count())
+        l->scrollToItem(l->item(index), QAbstractItemView::PositionAtTop);
+}
+
+void CListBox::SetTabStops(const std::vector<int>& stops)
+{
+    auto* l = listw(m_widget);
+    if (!l || stops.empty())
+        return;
+    // Stops come in dialog units: a quarter of the average character width.
+    const qreal avg = QFontMetrics(l->font()).averageCharWidth();
+    QList<qreal> px;
+    for (int s : stops)
+        px << s * avg / 4;
+    SetListTabStops(l, px);
+}
+
+int CCheckListBox::GetCheck(int index) const
+{
+    auto* l = listw(m_widget);
+    return l && index >= 0 && index < l->count() && l->item(index)->checkState() == Qt::Checked ? BST_CHECKED
+                                                                                              : BST_UNCHECKED;
+}
+
+void CCheckListBox::SetCheck(int index, int check)
+{
+    if (auto* l = listw(m_widget); l && index >= 0 && index < l->count()) {
+        const QSignalBlocker block(l);
+        l->item(index)->setCheckState(check == BST_CHECKED ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+// ---- CListCtrl
+
+static QTreeWidget* tree(const QPointer<QWidget>& w) { return qobject_cast<QTreeWidget*>(w.data()); }
+
+int CListCtrl::InsertColumn(int col, const std::string& heading, int format, int width)
+{
+    auto* t = tree(m_widget);
+    if (!t)
+        return -1;
+    const int n = t->property("nivorColumns").toInt();
+    const int at = std::clamp(col, 0, n);
+    QTreeWidgetItem* header = t->headerItem();
+    t->setColumnCount(n + 1);
+    for (int c = n; c > at; --c) {
+        header->setText(c, header->text(c - 1));
+        header->setTextAlignment(c, Qt::Alignment(header->textAlignment(c - 1)));
+        t->setColumnWidth(c, t->columnWidth(c - 1));
+        for (int r = 0; r < t->topLevelItemCount(); ++r)
+            t->topLevelItem(r)->setText(c, t->topLevelItem(r)->text(c - 1));
+    }
+    const Qt::Alignment align = format == LVCFMT_RIGHT ? Qt::AlignRight : format == LVCFMT_CENTER ? Qt::AlignHCenter
+                                                                                                  : Qt::AlignLeft;
+    header->setText(at, ToQ(heading));
+    header->setTextAlignment(at, align | Qt::AlignVCenter);
+    t->setColumnWidth(at, width);
+    t->setProperty("nivorColumns", n + 1);
+    return at;
+}
+
+int CListCtrl::GetColumnCount() const
+{
+    auto* t = tree(m_widget);
+    return t ? t->property("nivorColumns").toInt() : 0;
+}
+
+void CListCtrl::SetCheckBoxes(bool on)
+{
+    auto* t = tree(m_widget);
+    if (!t)
+        return;
+    t->setProperty("nivorCheckBoxes", on);
+    const QSignalBlocker block(t);
+    for (int r = 0; r < t->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* it = t->topLevelItem(r);
+        if (on) {
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(0, Qt::Unchecked);
+        } else {
+            it->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+}
+
+void CListCtrl::SetStatusImages(const std::vector<std::string>& imagePaths)
+{
+    auto* t = tree(m_widget);
+    if (!t)
+        return;
+    QStringList paths;
+    for (const auto& p : imagePaths)
+        paths << ToQ(p);
+    t->setProperty(kImages, paths);
+}
+
+int CListCtrl::InsertItem(int row, const std::string& text, int image)
+{
+    auto* t = tree(m_widget);
+    if (!t)
+        return -1;
+    const int at = (row < 0 || row > t->topLevelItemCount()) ? t->topLevelItemCount() : row;
+    auto* it = new QTreeWidgetItem;
+    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+    it->setText(0, ToQ(text));
+    if (t->property("nivorCheckBoxes").toBool()) {
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+    }
+    t->insertTopLevelItem(at, it);
+    if (image >= 0)
+        SetItemImage(at, image);
+    return at;
+}
+
+bool CListCtrl::SetItemText(int row, int col, const std::string& text)
+{
+    auto* t = tree(m_widget);
+    if (!t || row < 0 || row >= t->topLevelItemCount() || col < 0 || col >= std::max(1, GetColumnCount()))
+        return false;
+    const QSignalBlocker block(t);
+    t->topLevelItem(row)->setText(col, ToQ(text));
+    return true;
+}
+
+std::string CListCtrl::GetItemText(int row, int col) const
+{
+    auto* t = tree(m_widget);
+    if (!t || row < 0 || row >= t->topLevelItemCount())
+        return {};
+    return FromQ(t->topLevelItem(row)->text(col));
+}
+
+bool CListCtrl::SetItemImage(int row, int image)
+{
+    auto* t = tree(m_widget);
+    if (!t || row < 0 || row >= t->topLevelItemCount())
+        return false;
+    const QSignalBlocker block(t);
+    QTreeWidgetItem* it = t->topLevelItem(row);
+    it->setData(0, kImageRole, image);
+    const QStringList paths = t->property(kImages).toStringList();
+    it->setIcon(0, image >= 0 && image < paths.size() ? QIcon(paths[image]) : QIcon());
+    return true;
+}
+
+int CListCtrl::GetItemImage(int row) const
+{
+    auto* t = tree(m_widget);
+    if (!t || row < 0 || row >= t->topLevelItemCount())
+        return -1;
+    const QVariant v = t->topLevelItem(row)->data(0, kImageRole);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+bool CListCtrl::DeleteItem(int row)
+{
+    auto* t = tree(m_widget);
+    if (!t || row < 0 || row >= t->topLevelItemCount())
+        return false;
+    const QSignalBlocker block(t);
+    delete t->takeTopLevelItem(row);
+    return true;
+}
+
+void CListCtrl::DeleteAllItems()
+{
+    if (auto* t = tree(m_widget)) {
+        const QSignalBlocker block(t);
+        t->clear();
+    }
+}
+
+int CListCtrl::GetItemCount() const
+{
+    auto* t = tree(m_widget);
+    return t ? t->topLevelItemCount() : 0;
+}
+
+bool CListCtrl::GetCheck(int row) const
+{
+    auto* t = tree(m_widget);
+    return t && row >= 0 && row < t->topLevelItemCount() && t->topLevelItem(row)->checkState(0) == Qt::Checked;
+}
+
+bool CListCtrl::SetCheck(int row, bool check)
+{
+    auto* t = tree(m_widget);
+    if (!t || row < 0 || row >= t->topLevelItemCount())
+        return false;
+    const QSignalBlocker block(t);
+    t->topLevelItem(row)->setCheckState(0, check ? Qt::Checked : Qt::Unchecked);
+    return true;
+}
+
+std::vector<int> CListCtrl::GetSelectedItems() const
+{
+    std::vector<int> out;
+    if (auto* t = tree(m_widget))
+        for (int r = 0; r < t->topLevelItemCount(); ++r)
+            if (t->topLevelItem(r)->isSelected())
+                out.push_back(r);
+    return out;
+}
+
+int CListCtrl::GetSelectionMark() const
+{
+    const auto sel = GetSelectedItems();
+    return sel.empty() ? -1 : sel.front();
+}
+
+bool CListCtrl::SetSelected(int row, bool select)
+{
+    auto* t = tree(m_widget);
+    if (!t || row < 0 || row >= t->topLevelItemCount())
+        return false;
+    const QSignalBlocker block(t);
+    t->topLevelItem(row)->setSelected(select);
+    if (select)
+        t->setCurrentItem(t->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
+    return true;
+}
+
+void CListCtrl::SetItemData(int row, DWORD_PTR data)
+{
+    if (auto* t = tree(m_widget); t && row >= 0 && row < t->topLevelItemCount()) {
+        const QSignalBlocker block(t);
+        t->topLevelItem(row)->setData(0, kDataRole, QVariant::fromValue<qulonglong>(data));
+    }
+}
+
+DWORD_PTR CListCtrl::GetItemData(int row) const
+{
+    auto* t = tree(m_widget);
+    return t && row >= 0 && row < t->topLevelItemCount()
+               ? DWORD_PTR(t->topLevelItem(row)->data(0, kDataRole).toULongLong())
+               : 0;
+}
+
+void CListCtrl::EnsureVisible(int row)
+{
+    if (auto* t = tree(m_widget); t && row >= 0 && row < t->topLevelItemCount())
+        t->scrollToItem(t->topLevelItem(row));
+}

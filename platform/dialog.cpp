@@ -1,0 +1,135 @@
+#include "platform/dialog.h"
+
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+QPointer<QWidget> g_owner;
+ModalHook g_modalHook;
+} // namespace
+
+void SetDefaultDialogOwner(QWidget* owner) { g_owner = owner; }
+QWidget* DefaultDialogOwner() { return g_owner; }
+ModalHook SetModalHook(ModalHook hook) { return std::exchange(g_modalHook, std::move(hook)); }
+
+CDialog::CDialog(int idd, QWidget* parent) : QDialog(parent), CControlsHost(this), m_idd(idd) {}
+
+CDialog::CDialog(int idd, const DialogTemplate& t, QWidget* parent)
+    : QDialog(parent), CControlsHost(this), m_idd(idd), m_template(t)
+{
+}
+
+CDialog::~CDialog() { ShutdownControls(); }
+
+bool CDialog::CreateDialogWindow(QWidget* parent)
+{
+    if (m_created)
+        return !m_ended;
+    if (parent)
+        setParent(parent, Qt::Dialog);
+    else if (!parentWidget() && DefaultDialogOwner() && DefaultDialogOwner() != this)
+        setParent(DefaultDialogOwner(), Qt::Dialog);
+    if (!m_template.caption.empty())
+        setWindowTitle(ToQ(m_template.caption));
+    m_ended = false;
+    m_result = IDCANCEL;
+    OnCreateWindow();
+    CreateControls(m_template);
+    m_created = true;
+    OnInitDialog();
+    return !m_ended;
+}
+
+int CDialog::DoModal()
+{
+    if (CreateDialogWindow(nullptr)) {
+        if (g_modalHook) {
+            g_modalHook(*this);
+        } else {
+            m_inModal = true;
+            exec();
+            m_inModal = false;
+        }
+    }
+    const int result = m_ended ? m_result : IDCANCEL;
+    hide();
+    OnDestroyWindow();
+    DestroyControls();
+    m_created = false;
+    return result;
+}
+
+bool CDialog::Create(QWidget* parent)
+{
+    if (!CreateDialogWindow(parent))
+        return false;
+    show();
+    return true;
+}
+
+bool CDialog::InitForTest() { return CreateDialogWindow(nullptr); }
+
+void CDialog::DestroyWindow()
+{
+    hide();
+    OnDestroyWindow();
+    DestroyControls();
+    m_created = false;
+    PostNcDestroy();
+}
+
+void CDialog::PostNcDestroy()
+{
+    if (m_selfDelete)
+        deleteLater();
+}
+
+bool CDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result)
+{
+    m_result = result;
+    m_ended = true;
+    if (m_inModal) {
+        QDialog::done(result);
+        return;
+    }
+    hide();
+    if (m_selfDelete && m_created)
+        DestroyWindow();
+}
+
+void CDialog::PostCall(std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(this, [fn = std::move(fn)] { fn(); }, Qt::QueuedConnection);
+}
+
+void CDialog::accept() { OnOK(); }
+void CDialog::reject() { OnCancel(); }
+
+bool CDialog::OnCommand(int id)
+{
+    if (id == IDOK) {
+        OnOK();
+        return true;
+    }
+    if (id == IDCANCEL) {
+        OnCancel();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,420 @@
+#include "platform/propertysheet.h"
+
+#include "platform/controls_widgets.h"
+#include "platform/propertypage.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, int selectPage)
+    : CDialog(0, DialogTemplate{caption, {}}, parent), m_startPage(selectPage)
+{
+}
+
+CPropertySheet::~CPropertySheet()
+{
+    // Pages belong to the caller (often members of the derived sheet, gone
+    // by now): let the live ones go without their windows.
+    ShutdownControls();
+    for (auto& p : m_pages)
+        if (p) {
+            p->m_sheet = nullptr;
+            p->DestroyPage();
+        }
+    m_pages.clear();
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const
+{
+    return index >= 0 && index < GetPageCount() ? m_pages[size_t(index)].data() : nullptr;
+}
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* page) const
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (m_pages[size_t(i)] == page)
+            return i;
+    return -1;
+}
+
+void CPropertySheet::AddPage(CPropertyPage* page)
+{
+    if (!page || GetPageIndex(page) >= 0)
+        return;
+    m_pages.emplace_back(page);
+    page->m_sheet = this;
+    if (m_stack) {
+        attach(page);
+        updateWizardButtons();
+    }
+}
+
+void CPropertySheet::attach(CPropertyPage* page)
+{
+    page->m_sheet = this;
+    page->setParent(m_stack, Qt::Widget);
+    m_stack->addWidget(page);
+    const int i = GetPageIndex(page);
+    m_tabs->quietly([&] { m_tabs->insertTab(i, ToQ(page->GetCaption())); });
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
+
+void CPropertySheet::RemovePage(int index)
+{
+    CPropertyPage* page = GetPage(index);
+    if (index < 0 || index >= GetPageCount())
+        return;
+    const bool wasActive = index == m_active;
+    m_pages.erase(m_pages.begin() + index);
+    if (page) {
+        page->m_sheet = nullptr;
+        if (m_stack)
+            page->DestroyPage();
+    }
+    if (!m_tabs)
+        return;
+    m_tabs->quietly([&] { m_tabs->removeTab(index); });
+    if (wasActive) {
+        // The page is gone: its neighbour becomes active without being asked.
+        m_active = -1;
+        activate(std::min(index, GetPageCount() - 1));
+    } else {
+        if (index < m_active)
+            --m_active;
+        m_tabs->setCurrentQuietly(m_active);
+    }
+}
+
+void CPropertySheet::forgetPage(CPropertyPage* page)
+{
+    // No other page is activated: the sheet may itself be going away.
+    const int index = GetPageIndex(page);
+    if (index < 0)
+        return;
+    m_pages.erase(m_pages.begin() + index);
+    if (m_tabs)
+        m_tabs->quietly([&] { m_tabs->removeTab(index); });
+    if (index == m_active)
+        m_active = -1;
+    else if (index < m_active)
+        --m_active;
+}
+
+void CPropertySheet::SetTitle(const std::string& title)
+{
+    DialogTemplate t = GetTemplate();
+    t.caption = title;
+    SetTemplate(t);
+    setWindowTitle(ToQ(title));
+}
+
+std::string CPropertySheet::GetTabText(int index) const
+{
+    return m_tabs && index >= 0 && index < m_tabs->count() ? FromQ(m_tabs->tabText(index)) : std::string();
+}
+
+void CPropertySheet::pageCaptionChanged(int index)
+{
+    CPropertyPage* p = GetPage(index);
+    if (m_tabs && p && index < m_tabs->count())
+        m_tabs->setTabText(index, ToQ(p->GetCaption()));
+}
+
+void CPropertySheet::OnCreateWindow()
+{
+    auto* outer = new QVBoxLayout(this);
+    m_tabs = new VetoTabBar(this);
+    m_tabs->setExpanding(false);
+    m_tabs->setVisible(!IsWizard());
+    outer->addWidget(m_tabs);
+    m_stack = new QStackedWidget(this);
+    m_stack->setFrameShape(IsWizard() ? QFrame::NoFrame : QFrame::StyledPanel);
+    outer->addWidget(m_stack, 1);
+    if (IsWizard()) {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        outer->addWidget(line);
+    }
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    outer->addLayout(row);
+
+    auto button = [&](int id, const char* text, bool shown) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        b->setAutoDefault(true);
+        RegisterControl(id, Ctl::Button, b);
+        row->addWidget(b);
+        b->setVisible(shown);
+        return b;
+    };
+    const bool help = (m_psh.dwFlags & PSH_HASHELP) != 0;
+    if (IsWizard()) {
+        button(ID_WIZBACK, "< &Back", true);
+        button(ID_WIZNEXT, "&Next >", true);
+        button(ID_WIZFINISH, m_finishText.empty() ? "Finish" : m_finishText.c_str(), false);
+        button(IDCANCEL, "Cancel", true);
+        button(IDHELP, "&Help", help);
+    } else {
+        button(IDOK, "OK", true)->setDefault(true);
+        button(IDCANCEL, "Cancel", true);
+        button(ID_APPLY_NOW, "&Apply", !(m_psh.dwFlags & PSH_NOAPPLYNOW))->setEnabled(false);
+        button(IDHELP, "&Help", help);
+    }
+
+    for (auto& p : m_pages)
+        if (p)
+            attach(p);
+    connect(m_tabs, &VetoTabBar::changeRequested, this, [this](int i) { tabRequested(i); });
+}
+
+void CPropertySheet::OnDestroyWindow()
+{
+    for (auto& p : m_pages)
+        if (p)
+            p->DestroyPage();
+    delete m_tabs;
+    delete m_stack;
+    delete layout();
+    m_tabs = nullptr;
+    m_stack = nullptr;
+    m_active = -1;
+}
+
+bool CPropertySheet::OnInitDialog()
+{
+    if (GetPageCount() > 0)
+        activate(std::clamp(m_startPage, 0, GetPageCount() - 1));
+    updateApply();
+    return true;
+}
+
+bool CPropertySheet::SetActivePage(int index)
+{
+    if (index < 0 || index >= GetPageCount())
+        return false;
+    if (!m_stack) {
+        m_startPage = index;
+        return true;
+    }
+    if (index == m_active)
+        return true;
+    if (!leaveActive())
+        return false;
+    activate(index);
+    return true;
+}
+
+bool CPropertySheet::SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
+
+bool CPropertySheet::leaveActive()
+{
+    CPropertyPage* p = GetActivePage();
+    return !p || !p->IsCreated() || p->OnKillActive();
+}
+
+void CPropertySheet::activate(int index)
+{
+    CPropertyPage* p = GetPage(index);
+    if (!p || !m_stack)
+        return;
+    m_active = index;
+    m_tabs->setCurrentQuietly(index);
+    if (!p->IsCreated()) {
+        p->CreatePage(m_stack);
+        if (isVisible()) // a larger page made later widens the sheet
+            resize(size().expandedTo(sizeHint()));
+    }
+    m_stack->setCurrentWidget(p);
+    p->OnSetActive();
+    updateWizardButtons();
+}
+
+void CPropertySheet::tabRequested(int index)
+{
+    if (index == m_active)
+        return;
+    if (!leaveActive())
+        return; // the tab strip stays where it was
+    activate(index);
+}
+
+bool CPropertySheet::applyAll()
+{
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage* p = GetPage(i);
+        if (!p || !p->IsCreated())
+            continue;
+        if (!p->OnApply()) {
+            if (i != m_active)
+                activate(i);
+            return false;
+        }
+    }
+    for (auto& p : m_pages)
+        if (p)
+            p->m_modified = false;
+    updateApply();
+    return true;
+}
+
+void CPropertySheet::OnOK()
+{
+    if (!leaveActive())
+        return;
+    if (!applyAll())
+        return;
+    EndDialog(IDOK);
+}
+
+void CPropertySheet::OnApplyNow()
+{
+    if (!leaveActive())
+        return;
+    applyAll();
+}
+
+void CPropertySheet::OnCancel()
+{
+    if (CPropertyPage* p = GetActivePage(); p && p->IsCreated() && !p->OnQueryCancel())
+        return;
+    for (auto& p : m_pages)
+        if (p && p->IsCreated())
+            p->OnReset();
+    EndDialog(IDCANCEL);
+}
+
+static int indexOfDialog(const CPropertySheet& sheet, LRESULT idd)
+{
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (sheet.GetPage(i) && sheet.GetPage(i)->GetDlgId() == idd)
+            return i;
+    return -1;
+}
+
+void CPropertySheet::OnWizBack()
+{
+    CPropertyPage* p = GetActivePage();
+    if (!p || !leaveActive())
+        return;
+    const LRESULT r = p->OnWizardBack();
+    if (r == -1)
+        return;
+    const int target = r == 0 ? m_active - 1 : indexOfDialog(*this, r);
+    if (target >= 0 && target < GetPageCount())
+        activate(target);
+}
+
+void CPropertySheet::OnWizNext()
+{
+    CPropertyPage* p = GetActivePage();
+    if (!p || !leaveActive())
+        return;
+    const LRESULT r = p->OnWizardNext();
+    if (r == -1)
+        return;
+    const int target = r == 0 ? m_active + 1 : indexOfDialog(*this, r);
+    if (target >= 0 && target < GetPageCount())
+        activate(target);
+}
+
+void CPropertySheet::OnWizFinish()
+{
+    CPropertyPage* p = GetActivePage();
+    // The last page's controls reach its members before the caller reads them.
+    if (p && !leaveActive())
+        return;
+    if (p && !p->OnWizardFinish())
+        return;
+    EndDialog(ID_WIZFINISH);
+}
+
+bool CPropertySheet::OnCommand(int id)
+{
+    switch (id) {
+    case IDOK: OnOK(); return true;
+    case IDCANCEL: OnCancel(); return true;
+    case ID_APPLY_NOW: OnApplyNow(); return true;
+    case IDHELP: OnHelp(); return true;
+    case ID_WIZBACK: OnWizBack(); return true;
+    case ID_WIZNEXT: OnWizNext(); return true;
+    case ID_WIZFINISH: OnWizFinish(); return true;
+    default: return CDialog::OnCommand(id);
+    }
+}
+
+void CPropertySheet::SetWizardButtons(int flags)
+{
+    m_wizButtons = flags;
+    updateWizardButtons();
+}
+
+void CPropertySheet::SetFinishText(const std::string& text)
+{
+    m_finishText = text;
+    if (CWnd* b = GetDlgItem(ID_WIZFINISH))
+        b->SetWindowText(text);
+    // Set text: the original shows Finish in place of Next from then on.
+    m_wizButtons = (m_wizButtons & ~PSWIZB_NEXT) | PSWIZB_FINISH;
+    updateWizardButtons();
+}
+
+void CPropertySheet::updateWizardButtons()
+{
+    if (!IsWizard() || !m_stack)
+        return;
+    CWnd* back = GetDlgItem(ID_WIZBACK);
+    CWnd* next = GetDlgItem(ID_WIZNEXT);
+    CWnd* finish = GetDlgItem(ID_WIZFINISH);
+    if (!back || !next || !finish)
+        return;
+    back->EnableWindow(m_wizButtons & PSWIZB_BACK);
+    const bool showFinish = m_wizButtons & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH);
+    next->ShowWindow(showFinish ? SW_HIDE : SW_SHOW);
+    next->EnableWindow(m_wizButtons & PSWIZB_NEXT);
+    finish->ShowWindow(showFinish ? SW_SHOW : SW_HIDE);
+    finish->EnableWindow(m_wizButtons & PSWIZB_FINISH);
+    auto* nb = qobject_cast<QPushButton*>(next->widget());
+    auto* fb = qobject_cast<QPushButton*>(finish->widget());
+    if (nb && fb) {
+        nb->setDefault(!showFinish);
+        fb->setDefault(showFinish);
+    }
+}
+
+void CPropertySheet::pageModified() { updateApply(); }
+
+bool CPropertySheet::IsApplyEnabled() const
+{
+    CWnd* a = GetDlgItem(ID_APPLY_NOW);
+    return a && a->IsWindowVisible() && a->IsWindowEnabled();
+}
+
+void CPropertySheet::updateApply()
+{
+    CWnd* a = GetDlgItem(ID_APPLY_NOW);
+    if (!a)
+        return;
+    bool any = false;
+    for (auto& p : m_pages)
+        any = any || (p && p->IsModified());
+    a->EnableWindow(any);
+}
+
+bool CPropertySheet::PressButton(int button)
+{
+    static const int ids[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDOK, ID_APPLY_NOW, IDCANCEL, IDHELP};
+    if (button < 0 || button >= int(std::size(ids)))
+        return false;
+    auto* b = GetDlgItemAs<CButton>(ids[button]);
+    if (!b || !b->IsWindowVisible() || !b->IsWindowEnabled())
+        return false;
+    b->Click();
+    return true;
+}

@@ -1,0 +1,91 @@
+#include "poolinitinput.h"
+
+#include "poolinit/listreader.h"
+
+#include <climits>
+#include <vector>
+
+namespace poolinit {
+
+namespace {
+
+std::vector<ListItem> Reals(double* first, int count)
+{
+    std::vector<ListItem> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back(ListItem::Real(first[i]));
+    return items;
+}
+
+}  // namespace
+
+bool ParsePoolInitInput(const std::string& text, const std::string& name, PoolInitInput& in,
+                        std::string& error)
+{
+    in = PoolInitInput{};
+    ListReader reader(text, name);
+    auto group = [&](const std::vector<ListItem>& items) {
+        reader.echo();
+        return reader.Read(items, error);
+    };
+
+    if (!group({ListItem::Real(in.stoi), ListItem::Real(in.ftof), ListItem::Real(in.ftoi),
+                ListItem::Real(in.itof), ListItem::Real(in.itos), ListItem::Real(in.stof)}))
+        return false;
+    if (!group(Reals(&in.misc[1], 8)) || !group(Reals(&in.rateA[1], 4)) ||
+        !group(Reals(&in.decayA[1], 5)) || !group(Reals(&in.deathA[1], 3)) ||
+        !group(Reals(&in.kp[1], 3)) || !group(Reals(&in.cn[1], 9)))
+        return false;
+
+    reader.echo();
+    const int drivingLine = reader.NextLine();
+    if (!reader.Read({ListItem::Real(in.minAirTemperature), ListItem::Real(in.maxAirTemperature),
+                      ListItem::Integer(in.hemisphere), ListItem::Integer(in.uptakeStartDay),
+                      ListItem::Integer(in.uptakeLength), ListItem::Real(in.seasonalUptake),
+                      ListItem::Integer(in.wetCycles), ListItem::Integer(in.wetPhase),
+                      ListItem::Real(in.residueMass), ListItem::Real(in.residueCN),
+                      ListItem::Integer(in.tillageDay), ListItem::Integer(in.startDay),
+                      ListItem::Integer(in.years)},
+                     error))
+        return false;
+    const std::string drivingWhere = name + ":" + std::to_string(drivingLine) + ": ";
+    // The uptake table covers one year: uptake spread over no days, or over
+    // more than a year, has no meaning. Without uptake the window is unused.
+    if (in.seasonalUptake != 0.0 && (in.uptakeLength < 1 || in.uptakeLength > kDaysPerYear)) {
+        error = drivingWhere + "the uptake period of " + std::to_string(in.uptakeLength) +
+                " days is outside 1 to 365";
+        return false;
+    }
+    const long long days = 365LL * in.years + in.startDay;
+    if (days > INT_MAX) {
+        error = drivingWhere + "the run of " + std::to_string(in.years) + " years is too long";
+        return false;
+    }
+
+    reader.echo();
+    const int countLine = reader.NextLine();
+    if (!reader.Read({ListItem::Integer(in.layerCount)}, error))
+        return false;
+    if (in.layerCount < 0 || in.layerCount > kMaxLayers) {
+        error = name + ":" + std::to_string(countLine) + ": the layer count " +
+                std::to_string(in.layerCount) + " is outside 0 to " + std::to_string(kMaxLayers);
+        return false;
+    }
+    for (int i = 1; i <= in.layerCount; ++i) {
+        PoolInitLayer& l = in.layers[i];
+        if (!reader.Read({ListItem::Real(l.depth), ListItem::Real(l.thickness),
+                          ListItem::Real(l.bulkDensity), ListItem::Real(l.particleDensity),
+                          ListItem::Real(l.rootFraction), ListItem::Real(l.saturated),
+                          ListItem::Real(l.wiltingPoint)},
+                         error))
+            return false;
+    }
+    reader.echo();
+    for (int i = 1; i <= in.layerCount; ++i) {
+        if (!reader.Read(Reals(&in.layers[i].initial[1], 9), error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace poolinit

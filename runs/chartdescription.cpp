@@ -1,0 +1,393 @@
+#include "runs/chartdescription.h"
+
+#include "runs/plotcolumnfile.h"
+#include "shared/convert.h"
+#include "shared/dates.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using nivor::StrFormat;
+
+namespace {
+constexpr ChartRgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kGrey{192, 192, 192},
+    kMagenta{255, 0, 255}, kCyan{0, 255, 255}, kYellow{255, 255, 0}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+constexpr float kMissing = -999999.0f;
+constexpr float kMissingType11 = -99.0f;
+constexpr size_t kMaxBoxText = 127;
+
+std::string text(const char (&field)[kPlotTextSize])
+{
+    return std::string(field, strnlen(field, kPlotTextSize));
+}
+
+std::string cut(std::string s, size_t n)
+{
+    if (s.size() > n)
+        s.resize(n);
+    return s;
+}
+
+std::string pathOf(const PlotRequest& r, const std::string& name)
+{
+    if (r.dataDir.empty() || (!name.empty() && name[0] == '/'))
+        return name;
+    return nivor::JoinPath(r.dataDir, name);
+}
+
+struct Reader {
+    const PlotRequest& request;
+    std::string error;
+    bool floats(size_t file, int count, std::vector<float>& out)
+    {
+        const nivor::FileResult r = ReadPlotColumnFloats(pathOf(request, request.files[file]), count, kMissing, out);
+        if (!r.ok)
+            error = "Error Reading from binary file\n" + r.error;
+        return r.ok;
+    }
+    bool texts(size_t file, int count, std::vector<std::string>& out)
+    {
+        const nivor::FileResult r = ReadPlotColumnTexts(pathOf(request, request.files[file]), count, out);
+        if (!r.ok)
+            error = "Error Reading from binary file\n" + r.error;
+        out.resize(std::max(count, 0));
+        return r.ok;
+    }
+};
+
+// Texts with consecutive repeats dropped; `runOf` gets each text's run index.
+std::vector<std::string> dropRepeats(const std::vector<std::string>& texts, std::vector<int>* runOf = nullptr)
+{
+    std::vector<std::string> out;
+    for (const std::string& t : texts) {
+        if (out.empty() || out.back() != t)
+            out.push_back(t);
+        if (runOf)
+            runOf->push_back(static_cast<int>(out.size()) - 1);
+    }
+    return out;
+}
+
+ChartBuildResult fail(const std::string& why)
+{
+    ChartBuildResult r;
+    r.error = why;
+    return r;
+}
+
+ChartBuildResult build3D(const PlotRequest& req)
+{
+    const QVSubPlotInfo& info = req.info;
+    if (req.columns.empty())
+        return {}; // nothing to show, as an empty request always was
+    if (req.files.size() < 3)
+        return fail(StrFormat("A 3-D chart needs three column files; the request names %d.",
+                              static_cast<int>(req.files.size())));
+    const int n = std::max(info.dataColumn, 0);
+    ChartDescription c;
+    c.kind = ChartKind::Surface3D;
+    c.plotType = info.plotType;
+    c.title = info.plotType == 1 ? text(info.caption) : text(info.title);
+    c.subtitle = ChartSubtitle(req.subtitleName, req.created);
+    Chart3D& s = c.surface;
+    s.type = info.plotType == 2 ? 2 : 1;
+    s.pointAxisLabel = text(info.yLabel);
+    s.valueAxisLabel = text(info.caption);
+    s.subsetAxisLabel = text(info.xLabel);
+    Reader rd{req, {}};
+    const std::string noCycle =
+        "The 3-D chart \"" + text(info.caption) + "\" cannot be drawn: the values of \"" + text(info.yLabel) +
+        "\" never return to their first value, so the points of each subset are not known.";
+    if (s.type == 1) {
+        std::vector<float> xs, ys;
+        if (!rd.floats(0, n, xs) || !rd.floats(1, n, ys))
+            return fail(rd.error);
+        for (int i = 0; i < n; ++i)
+            if (i == 0 || std::trunc(xs[i]) != std::trunc(xs[i - 1]))
+                s.subsetValues.push_back(xs[i]);
+        int cycle = 0;
+        for (int i = 1; i < n && cycle == 0; ++i)
+            if (std::trunc(ys[i]) == std::trunc(ys[0]))
+                cycle = i;
+        if (cycle == 0)
+            return fail(noCycle);
+        s.pointValues.assign(ys.begin(), ys.begin() + cycle);
+        s.subsets = static_cast<int>(s.subsetValues.size());
+        s.points = cycle;
+        s.subsetColors = {kRed, kWhite};
+    } else {
+        std::vector<std::string> xs, ys;
+        if (!rd.texts(0, n, xs) || !rd.texts(1, n, ys))
+            return fail(rd.error);
+        s.subsetLabels = dropRepeats(xs);
+        int cycle = 0;
+        for (int i = 1; i < n && cycle == 0; ++i)
+            if (ys[i] == ys[0])
+                cycle = i;
+        if (cycle == 0)
+            return fail(noCycle);
+        s.pointLabels.assign(ys.begin(), ys.begin() + cycle);
+        s.subsets = static_cast<int>(s.subsetLabels.size());
+        s.points = cycle;
+        for (int k = 0; k < s.subsets; ++k)
+            s.subsetColors.push_back(k % 2 == 0 ? ChartRgb{11, 75, 214} : ChartRgb{24, 169, 217});
+    }
+    std::vector<float> zs;
+    if (!rd.floats(2, n, zs))
+        return fail(rd.error);
+    const size_t cells = static_cast<size_t>(s.subsets) * s.points;
+    s.z.assign(cells, 0.0);
+    s.zDrawn.assign(cells, false);
+    // A short file reads as missing values: those cells are not drawn.
+    for (size_t i = 0; i < cells && i < zs.size(); ++i) {
+        s.z[i] = zs[i];
+        s.zDrawn[i] = zs[i] != kMissing;
+    }
+    ChartBuildResult r;
+    r.ok = true;
+    r.chart = std::move(c);
+    return r;
+}
+
+ChartBuildResult build2D(const PlotRequest& req)
+{
+    const QVSubPlotInfo& info = req.info;
+    const int type = info.plotType;
+    const int n = std::max(info.dataColumn, 0);
+    for (int l = 0; l < kSeriesLists; ++l)
+        if (info.seriesCount[l] < 0 || info.seriesCount[l] > kMaxSeriesColumns)
+            return fail(StrFormat("The chart \"%s\" has %d columns in series list %d; a list holds 0 to %d.",
+                                  text(info.title).c_str(), info.seriesCount[l], l + 1, kMaxSeriesColumns));
+    const int subsets = type == 12 ? 1 : info.totalSeries();
+    const int count1 = info.seriesCount[0], count2 = info.seriesCount[1];
+    if (static_cast<int>(req.files.size()) < subsets + 1)
+        return fail(StrFormat("The chart \"%s\" needs %d column files; the request names %d.", text(info.title).c_str(),
+                              subsets + 1, static_cast<int>(req.files.size())));
+    if (static_cast<int>(req.columns.size()) < subsets + 1)
+        return fail(StrFormat("The chart \"%s\" needs %d column labels; the request names %d.",
+                              text(info.title).c_str(), subsets + 1, static_cast<int>(req.columns.size())));
+
+    ChartDescription c;
+    c.kind = (type == 7 || type == 8 || type == 10) ? ChartKind::Category : ChartKind::XY;
+    c.plotType = type;
+    c.title = text(info.title);
+    c.subtitle = (type == 11 || type == 12) ? std::string() : ChartSubtitle(req.subtitleName, req.created);
+    c.xAxis.label = text(info.xLabel);
+    const float missing = type == 11 ? kMissingType11 : kMissing;
+    Reader rd{req, {}};
+
+    // x values and whether each x can be drawn.
+    std::vector<double> xs(n, 0.0);
+    std::vector<bool> xOk(n, true);
+    if (type == 11) {
+        std::vector<std::string> dates;
+        if (!rd.texts(0, n, dates))
+            return fail(rd.error);
+        for (int i = 0; i < n; ++i) {
+            const std::vector<std::string> mdy = [&] {
+                std::vector<std::string> parts;
+                size_t p = 0;
+                while (true) {
+                    const size_t e = dates[i].find('-', p);
+                    parts.push_back(dates[i].substr(p, e == std::string::npos ? std::string::npos : e - p));
+                    if (e == std::string::npos)
+                        return parts;
+                    p = e + 1;
+                }
+            }();
+            const int m = mdy.size() == 3 ? StrToInt(mdy[0]) : 0, d = mdy.size() == 3 ? StrToInt(mdy[1]) : 0;
+            const int y = mdy.size() == 3 ? StrToInt(mdy[2]) : -1;
+            xOk[i] = m >= 1 && m <= 12 && d >= 1 && d <= 31 && y >= 0;
+            xs[i] = xOk[i] ? CalendarX(d, m, y) : 0.0;
+        }
+        c.xAxis.calendar = true;
+    } else if (type == 10) {
+        std::vector<std::string> texts;
+        if (!rd.texts(0, n, texts))
+            return fail(rd.error);
+        std::vector<int> runOf;
+        c.xAxis.categories = dropRepeats(texts, &runOf);
+        for (int i = 0; i < n; ++i)
+            xs[i] = runOf[i];
+    } else if (type == 7 || type == 8) {
+        for (int i = 0; i < n; ++i) {
+            xs[i] = i;
+            c.xAxis.categories.push_back(i < static_cast<int>(req.pointLabels.size())
+                                             ? cut(req.pointLabels[i], kMaxBoxText)
+                                             : std::string());
+        }
+    } else {
+        std::vector<float> fx;
+        if (!rd.floats(0, n, fx))
+            return fail(rd.error);
+        const bool calendar = type != 12 && info.calendarAxis == 1 &&
+                              nivor::EqualsNoCase(nivor::PathName(req.files[0]), "PlotData0.pbn");
+        const double base = calendar ? CalendarX(1, 1, info.startValue) - 1.0 : 0.0;
+        for (int i = 0; i < n; ++i) {
+            xOk[i] = fx[i] != missing;
+            xs[i] = fx[i] + base;
+        }
+        c.xAxis.calendar = calendar;
+    }
+
+    // Axes and which list each subset belongs to.
+    auto listOf = [&](int k) { return k < count1 ? 0 : (k < count1 + count2 ? 1 : 2); };
+    const std::string yl = text(info.yLabel), y2 = text(info.y2Label), y3 = text(info.y3Label);
+    std::vector<int> axisOf(subsets, 0);
+    switch (type) {
+    case 2: case 7: case 8:
+        c.layout = (type == 2 || count2 > 0) ? AxisLayout::LeftRight : AxisLayout::Single;
+        c.yAxes = {{yl}};
+        if (c.layout == AxisLayout::LeftRight)
+            c.yAxes.push_back({y2});
+        for (int k = 0; k < subsets; ++k)
+            axisOf[k] = c.layout == AxisLayout::LeftRight && listOf(k) >= 1 ? 1 : 0;
+        break;
+    case 3: case 4:
+        c.layout = type == 3 ? AxisLayout::Stacked : AxisLayout::Overlapping;
+        c.yAxes = {{yl}, {y2}};
+        c.yAxes[0].fraction = c.yAxes[1].fraction = 0.5;
+        for (int k = 0; k < subsets; ++k)
+            axisOf[k] = std::min(listOf(k), 1);
+        break;
+    case 5: case 6:
+        c.layout = type == 5 ? AxisLayout::Stacked : AxisLayout::Overlapping;
+        c.yAxes = {{yl}, {y2}, {y3}};
+        c.yAxes[0].fraction = c.yAxes[1].fraction = 0.33;
+        c.yAxes[2].fraction = 0.34;
+        for (int k = 0; k < subsets; ++k)
+            axisOf[k] = listOf(k);
+        break;
+    default:
+        c.yAxes = {{yl}};
+        break;
+    }
+    if (type == 10) {
+        c.yAxes[0].fixedMin = true;
+        c.yAxes[0].min = 0.0;
+    }
+
+    const SeriesStyle style = type == 7 ? SeriesStyle::Bars
+                              : type == 8 ? SeriesStyle::LineMarkers
+                              : (type == 9 || type == 10 || type == 12) ? SeriesStyle::Markers
+                                                                        : SeriesStyle::Line;
+    const bool labelAll = type >= 2 && type <= 6;
+    for (int k = 0; k < subsets; ++k) {
+        ChartSeries s;
+        if (labelAll || k < count1 || type == 12)
+            s.label = req.columns[k + 1];
+        s.color = kChartPalette[k % 28];
+        s.style = style;
+        s.axis = axisOf[k];
+        if (type == 11) {
+            s.color = k == 0 ? kBlack : (k == 1 ? kBlue : s.color);
+            s.style = k == 1 ? SeriesStyle::Markers : SeriesStyle::Line;
+        }
+        std::vector<float> fy;
+        if (!rd.floats(k + 1, n, fy))
+            return fail(rd.error);
+        s.x = xs;
+        s.y.assign(fy.begin(), fy.end());
+        s.drawn.resize(n);
+        for (int i = 0; i < n; ++i)
+            s.drawn[i] = xOk[i] && fy[i] != missing;
+        c.series.push_back(std::move(s));
+    }
+
+    if (type == 12) {
+        double top = 0.0;
+        const ChartSeries& s = c.series[0];
+        for (int i = 0; i < n; ++i)
+            if (s.drawn[i])
+                top = std::max({top, s.x[i], s.y[i]});
+        top *= 1.1;
+        c.xAxis.fixedRange = true;
+        c.xAxis.min = 0.0;
+        c.xAxis.max = top;
+        c.yAxes[0].fixedMin = c.yAxes[0].fixedMax = true;
+        c.yAxes[0].min = 0.0;
+        c.yAxes[0].max = top;
+        c.guides.push_back({0.0, 0.0, top, top, false, kBlack});
+        c.guides.push_back({0.0, 0.0, top / 1.1, top, true, kBlack});
+        c.guides.push_back({0.0, 0.0, top, top * 0.9, true, kBlack});
+    }
+
+    ChartBuildResult r;
+    r.ok = true;
+    r.chart = std::move(c);
+    return r;
+}
+} // namespace
+
+const ChartRgb kChartPalette[28] = {
+    kRed, kBlue, kGreen, kGrey, kMagenta, kCyan, kGrey, kRed, kGreen, kYellow, kBlue, kMagenta, kCyan, kGrey,
+    kRed, kGreen, kYellow, kBlue, kMagenta, kCyan, kGrey, kRed, kGreen, kYellow, kBlue, kMagenta, kCyan, kYellow};
+
+ChartBuildResult BuildChartDescription(const PlotRequest& request)
+{
+    return request.info.is3D == 1 ? build3D(request) : build2D(request);
+}
+
+std::string ChartSubtitle(const std::string& name, std::time_t created)
+{
+    std::tm t{};
+    localtime_r(&created, &t);
+    const int hour12 = t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12;
+    return name + StrFormat("  (%02d/%02d/%04d  %d:%02d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, hour12, t.tm_min) +
+           (t.tm_hour < 12 ? " AM)" : " PM)");
+}
+
+double CalendarX(int day, int month, int year)
+{
+    return JulianDayNumber(day, month, year);
+}
+
+void CalendarDate(double x, int* day, int* month, int* year)
+{
+    JulianDayToDate(static_cast<int>(std::floor(x + 1e-9)), day, month, year);
+}
+
+DrillDownBox DrillDownText(const ChartDescription& c, const ChartHit& hit)
+{
+    DrillDownBox box;
+    const bool is3D = c.kind == ChartKind::Surface3D;
+    const int subsets = is3D ? c.surface.subsets : static_cast<int>(c.series.size());
+    const int points = is3D ? c.surface.points : (c.series.empty() ? 0 : static_cast<int>(c.series[0].y.size()));
+    auto subsetLabel = [&](int s) -> std::string {
+        if (s < 0 || s >= subsets)
+            return {};
+        if (is3D)
+            return s < static_cast<int>(c.surface.subsetLabels.size()) ? c.surface.subsetLabels[s] : std::string();
+        return c.series[s].label;
+    };
+    auto pointLabel = [&](int p) -> std::string {
+        const auto& labels = is3D ? c.surface.pointLabels : c.xAxis.categories;
+        return p >= 0 && p < static_cast<int>(labels.size()) ? labels[p] : std::string();
+    };
+    switch (hit.kind) {
+    case ChartHit::Subset:
+        box.text = StrFormat("You clicked subset %i.  Subset label is %s.", hit.subset, subsetLabel(hit.subset).c_str());
+        box.caption = "Subset Drill Down";
+        break;
+    case ChartHit::Point:
+        box.text = StrFormat("You clicked point %i.  Point label is %s.", hit.point, pointLabel(hit.point).c_str());
+        box.caption = "Point Drill Down";
+        break;
+    case ChartHit::Value: {
+        if (hit.subset < 0 || hit.subset >= subsets || hit.point < 0 || hit.point >= points)
+            return box;
+        const double v = is3D ? c.surface.zAt(hit.subset, hit.point) : c.series[hit.subset].y[hit.point];
+        box.text = StrFormat("You clicked subset %i, point %i.  The data value is equal to %.2f", hit.subset, hit.point,
+                             static_cast<double>(static_cast<float>(v)));
+        box.caption = "Table Drill Down";
+        break;
+    }
+    case ChartHit::None:
+        break;
+    }
+    box.text = cut(box.text, kMaxBoxText);
+    return box;
+}

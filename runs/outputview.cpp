@@ -1,0 +1,42 @@
+#include "runs/outputview.h"
+
+#include "shared/paths.h"
+
+#include <filesystem>
+
+FileRequest COutputView::Request(const std::string& scenarioDir, QWidget* owner)
+{
+    FileRequest r;
+    r.title = "View NIVOR Output Files";
+    r.filter = "NIVOR Output Files (*.OUT)|*.OUT|NIVOR Input Files (*.DAT)|*.DAT|NIVOR Plot Files (*.PLT)|*.PLT|"
+               "NIVOR Log Files (*.LOG)|*.LOG|DSSAT Cul Files (*.CUL)|*.CUL|DSSAT CTNL Files (*.QVX)|*.QVX|"
+               "ANALYSIS Files (*.ANA)|*.ANA|All Files (*.*)|*.*||";
+    r.defaultExt = "OUT";
+    r.initialDir = scenarioDir;
+    r.initialName = "NIVOR";
+    r.multiSelect = true;
+    r.mustExist = true;
+    r.okLabel = "View";
+    r.owner = owner;
+    return r;
+}
+
+int ViewOutputFile(const std::string& scenarioDir, QWidget* owner)
+{
+    // A log left by an earlier version of the engine is not shown.
+    const std::string oldLog = nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, "NIVOR98.LOG"));
+    if (!oldLog.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(oldLog, ec);
+    }
+    const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(COutputView::Request(scenarioDir, owner));
+    if (chosen.empty())
+        return 2;
+    // Only the first of several chosen files is opened. The path travels as
+    // one argument, so blanks in it need no quoting.
+    const std::string& path = chosen.front();
+    if (!CurrentPrompter().openInViewer(path))
+        NivorMessageBox(owner, "Could not open " + path + " in a viewer on your system.", "NIVOR2",
+                        MB_OK | MB_ICONERROR);
+    return 1;
+}

@@ -1,0 +1,60 @@
+#ifndef RUNS_PLOT3DBINFILE_H
+#define RUNS_PLOT3DBINFILE_H
+
+// Converts a 3-D plot-definition file into column files "PlotData%d.pbn".
+// Columns: 0 = x (one run of equal whole values per subset), 1 = y (cycling
+// through the points of every subset), 2.. = one z column per sub-plot.
+//
+//   NIVOR2-3D
+//   * comment lines
+//   2 1                        sub-plots, plot type (1 when missing)
+//   * comment lines
+//   Year                       label of column 0
+//   Depth                      label of column 1
+//   Water                      one label per sub-plot
+//   Nitrate
+//   ****** DATA STARTS HERE    skipped
+//   1992 10 0.25 3.5           rows, values separated by blanks
+//
+// Type 2 files hold texts in columns 0 and 1 (written as tab-ended texts).
+
+#include "runs/qvsubplotinfo.h"
+
+#include <string>
+#include <vector>
+
+class PlotFileCursor;
+
+constexpr int kMaxPlotColumns3D = 20;
+constexpr int kMaxSubPlots3D = kMaxPlotColumns3D - 2;
+
+class CPlot3DBinFile {
+public:
+    bool Convert(const std::string& path, const std::string& outDir = {});
+
+    bool ReadHeader(PlotFileCursor& cursor);
+    int CountRows(const PlotFileCursor& cursor) const;
+    void ReadRows(PlotFileCursor& cursor);
+    bool WriteColumnFiles(const std::string& outDir);
+    bool WriteColumnFile(const std::string& outDir, int column);
+    void AddColumnLabel(const std::string& label);
+
+    int m_nSubPlots = 0;
+    int m_nRows = 0;
+    int m_nColumns = 0;
+    int m_nLastPlotType = 0;
+    std::vector<std::string> m_astrLabels;
+    std::vector<std::vector<std::string>> m_cells;
+    std::vector<QVSubPlotInfo> m_subPlots;
+    bool m_bValid = true;
+    bool m_bNotPlotFile = false;
+    std::string m_strError;
+
+private:
+    bool refuse(int line, const std::string& what);
+    std::string m_strPath;
+};
+
+extern const char* const kNot3DPlotFileText;
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef RUNS_PLOTFILECURSOR_H
+#define RUNS_PLOTFILECURSOR_H
+
+// Reading position in the lines of a plot-definition file: integers are
+// read across line ends as a stream reader does, lines from the position on.
+// Line numbers are 1-based.
+
+#include <string>
+#include <vector>
+
+class PlotFileCursor {
+public:
+    explicit PlotFileCursor(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
+
+    bool atEnd() const { return m_line >= m_lines.size(); }
+    int lineNumber() const { return static_cast<int>(m_line) + 1; }
+    size_t lineIndex() const { return m_line; }
+    const std::vector<std::string>& lines() const { return m_lines; }
+
+    // The rest of the current line; moves to the next line. False at the end.
+    bool readLine(std::string& out);
+    // Skips blanks, tabs and line ends, then reads an optionally signed
+    // integer. False at the end or when no digits follow.
+    bool readInt(int& value);
+    void skipRestOfLine();
+    // Moves to the next line when only blanks remain on the current one.
+    void skipBlankRest();
+    // Skips lines whose first or second character is '*'.
+    void skipCommentLines();
+
+private:
+    std::vector<std::string> m_lines;
+    size_t m_line = 0;
+    size_t m_col = 0;
+};
+
+// Splits at any of `separators`; runs of separators count as one.
+std::vector<std::string> SplitFields(const std::string& line, const char* separators);
+
+bool IsPlotCommentLine(const std::string& line);
+
+#endif

@@ -1,0 +1,127 @@
+#include "runs/plotfiledisplay.h"
+
+#include "platform/prompter.h"
+#include "runs/plot3dbinfile.h"
+#include "runs/plotbinfile.h"
+#include "runs/plotrequest.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+
+#include <cstring>
+
+namespace {
+ChartWindowOpener& opener()
+{
+    static ChartWindowOpener o;
+    return o;
+}
+
+bool firstLineIs3D(const std::string& path)
+{
+    std::vector<std::string> lines;
+    if (!nivor::ReadTextLines(path, lines).ok || lines.empty())
+        return false;
+    return lines[0].find("NIVOR2-3D") != std::string::npos;
+}
+
+void showRefusal(bool notPlotFile, const std::string& text)
+{
+    AfxMessageBox(text, notPlotFile ? MB_OK : MB_OK | MB_ICONEXCLAMATION);
+}
+} // namespace
+
+ChartWindowOpener SetChartWindowOpener(ChartWindowOpener o)
+{
+    std::swap(opener(), o);
+    return o;
+}
+
+std::string ChartWindowTitle(const QVSubPlotInfo& info)
+{
+    const std::string title(info.title, strnlen(info.title, kPlotTextSize));
+    if (title.find("NIVOR2 PLOT") != std::string::npos)
+        return std::string(info.caption, strnlen(info.caption, kPlotTextSize));
+    return title;
+}
+
+void CPlotFileDisplay::AddPlotDataFile(int column)
+{
+    const std::string name = PlotDataFileName(column);
+    g_astrPlotFiles.push_back(m_strDataDir.empty() ? name : nivor::JoinPath(m_strDataDir, name));
+}
+
+void CPlotFileDisplay::OpenChartWindow()
+{
+    if (opener())
+        opener()(m_pParent, ChartWindowTitle(g_CurrentPlotInfo));
+}
+
+int CPlotFileDisplay::Display(const std::string& path, const std::string& title, bool calendarAxis)
+{
+    m_strPlotFile = path;
+    m_strTitle = title;
+    g_CurrentPlotInfo = QVSubPlotInfo{};
+    g_CurrentPlotInfo.is3D = firstLineIs3D(path) ? 1 : 0;
+    int opened = 0;
+
+    if (g_CurrentPlotInfo.is3D) {
+        CPlot3DBinFile file;
+        if (!file.Convert(path, m_strDataDir)) {
+            showRefusal(file.m_bNotPlotFile, file.m_strError);
+            return 0;
+        }
+        for (const QVSubPlotInfo& sub : file.m_subPlots) {
+            g_astrPlotColumns.clear();
+            g_astrPlotFiles.clear();
+            QVSubPlotInfo& r = g_CurrentPlotInfo;
+            r.plotType = sub.plotType;
+            r.dataColumn = file.m_nRows;
+            std::memcpy(r.title, sub.title, kPlotTextSize);
+            std::memcpy(r.xLabel, sub.xLabel, kPlotTextSize);
+            std::memcpy(r.yLabel, sub.yLabel, kPlotTextSize);
+            std::memcpy(r.caption, sub.caption, kPlotTextSize);
+            AddPlotDataFile(0);
+            AddPlotDataFile(1);
+            AddPlotDataFile(sub.dataColumn);
+            g_astrPlotColumns.push_back(file.m_astrLabels[sub.dataColumn]);
+            if (sub.plotType == 2)
+                SetPlotText(r.title, m_strTitle);
+            OpenChartWindow();
+            ++opened;
+        }
+        return opened;
+    }
+
+    CPlotBinFile file;
+    if (!file.Convert(path, m_strDataDir)) {
+        showRefusal(file.m_bNotPlotFile, file.m_strError);
+        return 0;
+    }
+    for (const QVSubPlotInfo& sub : file.m_subPlots) {
+        g_astrPlotColumns.clear();
+        g_astrPlotFiles.clear();
+        QVSubPlotInfo& r = g_CurrentPlotInfo;
+        r.plotType = sub.plotType;
+        r.dataColumn = file.m_nRows;
+        for (int l = 0; l < kSeriesLists; ++l)
+            r.seriesCount[l] = sub.seriesCount[l];
+        r.startValue = file.m_nStartValue;
+        r.calendarAxis = calendarAxis ? 1 : 0;
+        std::memcpy(r.title, sub.title, kPlotTextSize);
+        std::memcpy(r.xLabel, sub.xLabel, kPlotTextSize);
+        std::memcpy(r.yLabel, sub.yLabel, kPlotTextSize);
+        std::memcpy(r.y2Label, sub.y2Label, kPlotTextSize);
+        std::memcpy(r.y3Label, sub.y3Label, kPlotTextSize);
+        std::memcpy(r.caption, sub.yLabel, kPlotTextSize);
+        AddPlotDataFile(sub.dataColumn);
+        g_astrPlotColumns.push_back(file.m_astrLabels[sub.dataColumn]);
+        for (int l = 0; l < kSeriesLists; ++l)
+            for (int k = 0; k < sub.seriesCount[l]; ++k) {
+                AddPlotDataFile(sub.seriesColumns[l][k]);
+                g_astrPlotColumns.push_back(file.m_astrLabels[sub.seriesColumns[l][k]]);
+            }
+        OpenChartWindow();
+        ++opened;
+    }
+    return opened;
+}

@@ -1,0 +1,45 @@
+#ifndef RUNS_PLOTFILEDISPLAY_H
+#define RUNS_PLOTFILEDISPLAY_H
+
+// Shows a plot-definition file: converts it into column files and opens
+// one chart window per sub-plot, filling the plot request (plotrequest.h)
+// before each. Refusals are shown as message boxes through the prompter.
+//
+//   CPlotFileDisplay display(this);
+//   display.Display(JoinPath(dir, "Water.plt"), "", true);
+
+#include <functional>
+#include <string>
+
+class QWidget;
+struct QVSubPlotInfo;
+
+// Opens one chart window for the current plot request under the given
+// window title (the app creates a plot child frame holding a CDisplayView).
+using ChartWindowOpener = std::function<void(QWidget* parent, const std::string& windowTitle)>;
+// Installs the opener and returns the previous one. Without one, no window opens.
+ChartWindowOpener SetChartWindowOpener(ChartWindowOpener opener);
+
+// The request's title, or its caption when the title contains "NIVOR2 PLOT".
+std::string ChartWindowTitle(const QVSubPlotInfo& info);
+
+class CPlotFileDisplay {
+public:
+    explicit CPlotFileDisplay(QWidget* parent = nullptr) : m_pParent(parent) {}
+
+    // Converts the file and opens its charts; returns the number of charts
+    // opened (0 after a refusal). `title` replaces the title of 3-D type 2
+    // charts; `calendarAxis` shows day numbers as dates.
+    int Display(const std::string& path, const std::string& title, bool calendarAxis);
+    // Appends the column file of `column` to g_astrPlotFiles.
+    void AddPlotDataFile(int column);
+    void OpenChartWindow();
+
+    std::string m_strPlotFile;
+    std::string m_strTitle;
+    QWidget* m_pParent = nullptr;
+    // Where the column files are written and found; "" = the current directory.
+    std::string m_strDataDir;
+};
+
+#endif

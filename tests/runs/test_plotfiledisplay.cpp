@@ -1,0 +1,139 @@
+#include "runs/plotfiledisplay.h"
+#include "runs/plotrequest.h"
+
+#include "scripted_prompter.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+struct Opened {
+    std::string windowTitle;
+    PlotRequest request;
+};
+
+// Records every chart window the display opens, as the chart window reads the request.
+class RecordingOpener {
+public:
+    RecordingOpener()
+    {
+        m_previous = SetChartWindowOpener([this](QWidget*, const std::string& title) {
+            opened.push_back({title, TakePlotRequest()});
+        });
+    }
+    ~RecordingOpener() { SetChartWindowOpener(m_previous); }
+    std::vector<Opened> opened;
+
+private:
+    ChartWindowOpener m_previous;
+};
+
+std::string copyFixture(const ScopedTempCwd& cwd, const std::string& name)
+{
+    const std::string to = cwd.dir().file(name);
+    std::filesystem::copy_file(TestDataPath("runs/" + name), to);
+    return to;
+}
+} // namespace
+
+TEST(CPlotFileDisplay, TwoDFileFillsOneRequestPerSubPlot)
+{
+    ScopedTempCwd cwd;
+    RecordingOpener rec;
+    CPlotFileDisplay display;
+    EXPECT_EQ(display.Display(copyFixture(cwd, "water.plt"), "", true), 1);
+    ASSERT_EQ(rec.opened.size(), 1u);
+    const PlotRequest& r = rec.opened[0].request;
+    EXPECT_EQ(r.files, (std::vector<std::string>{"PlotData0.pbn", "PlotData1.pbn", "PlotData2.pbn"}));
+    EXPECT_EQ(r.columns, (std::vector<std::string>{"Day", "Water", "Nitrate"}));
+    EXPECT_EQ(r.info.is3D, 0);
+    EXPECT_EQ(r.info.plotType, 1);
+    EXPECT_EQ(r.info.dataColumn, 3); // rows
+    EXPECT_EQ(r.info.seriesCount[0], 2);
+    EXPECT_EQ(r.info.seriesColumns[0][0], 0); // the request carries counts only
+    EXPECT_EQ(r.info.startValue, 1992);
+    EXPECT_EQ(r.info.calendarAxis, 1);
+    EXPECT_STREQ(r.info.caption, r.info.yLabel);
+    EXPECT_EQ(rec.opened[0].windowTitle, "Soil water and nitrate in the ");
+    EXPECT_TRUE(std::filesystem::exists(cwd.dir().file("PlotData2.pbn")));
+}
+
+TEST(CPlotFileDisplay, ThreeDFileOpensAChartPerSubPlot)
+{
+    ScopedTempCwd cwd;
+    RecordingOpener rec;
+    CPlotFileDisplay display;
+    EXPECT_EQ(display.Display(copyFixture(cwd, "layers3d.plt"), "Ignored for type 1", false), 2);
+    ASSERT_EQ(rec.opened.size(), 2u);
+    const PlotRequest& second = rec.opened[1].request;
+    EXPECT_EQ(second.info.is3D, 1);
+    EXPECT_EQ(second.info.dataColumn, 6);
+    EXPECT_EQ(second.files, (std::vector<std::string>{"PlotData0.pbn", "PlotData1.pbn", "PlotData3.pbn"}));
+    EXPECT_EQ(second.columns, (std::vector<std::string>{"Soil nitrate (kg/ha)"}));
+    EXPECT_STREQ(second.info.title, "NIVOR2 PLOT");
+    // A "NIVOR2 PLOT" title gives way to the caption in the window title.
+    EXPECT_EQ(rec.opened[1].windowTitle, "Soil nitrate (kg/ha)");
+}
+
+TEST(CPlotFileDisplay, ThreeDTypeTwoTakesTheDisplayTitle)
+{
+    ScopedTempCwd cwd;
+    RecordingOpener rec;
+    cwd.dir().write("t2.plt", "NIVOR2-3D\n1 2\nCrop\nMonth\nYield\n***\nmaize Jan 1\nmaize Feb 2\n");
+    CPlotFileDisplay display;
+    EXPECT_EQ(display.Display(cwd.dir().file("t2.plt"), "Yield by crop", false), 1);
+    ASSERT_EQ(rec.opened.size(), 1u);
+    EXPECT_STREQ(rec.opened[0].request.info.title, "Yield by crop");
+    EXPECT_EQ(rec.opened[0].windowTitle, "Yield by crop");
+}
+
+TEST(CPlotFileDisplay, RefusalsShowABoxAndOpenNothing)
+{
+    ScopedTempCwd cwd;
+    RecordingOpener rec;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "This is not a NIVOR2-2D formatted plot file\n Can not process");
+    script.expectMessage(IDOK, "bad.plt:5: 30 columns");
+    CPlotFileDisplay display;
+    EXPECT_EQ(display.Display(cwd.dir().file("missing.plt"), "", true), 0);
+    cwd.dir().write("bad.plt", "NIVOR2-2D\n*\n*\n*\n30 1\n");
+    EXPECT_EQ(display.Display(cwd.dir().file("bad.plt"), "", true), 0);
+    EXPECT_TRUE(rec.opened.empty());
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(script.messages()[0].caption, "NIVOR2");
+    EXPECT_EQ(script.messages()[0].text, "This is not a NIVOR2-2D formatted plot file\n Can not process");
+}
+
+TEST(PlotRequest, TakeCopiesAndDeletesThePointLabels)
+{
+    ClearPlotRequest();
+    g_CurrentPlotInfo.plotType = 7;
+    g_astrPlotFiles = {"PlotData0.pbn", "PlotData1.pbn"};
+    g_pPlotPointLabels = new std::vector<std::string>{"1992", "1993"};
+    g_strPlotSubtitleName = "Field A";
+    const PlotRequest r = TakePlotRequest();
+    EXPECT_EQ(g_pPlotPointLabels, nullptr);
+    EXPECT_TRUE(r.hasPointLabels);
+    EXPECT_EQ(r.pointLabels, (std::vector<std::string>{"1992", "1993"}));
+    EXPECT_EQ(r.subtitleName, "Field A");
+    // The request can be refilled at once; the copy keeps what it took.
+    g_astrPlotFiles.clear();
+    EXPECT_EQ(r.files.size(), 2u);
+    g_strPlotSubtitleName.clear();
+    ClearPlotRequest();
+}
+
+TEST(QVSubPlotInfo, TextsNeverOverrunTheirField)
+{
+    QVSubPlotInfo info;
+    SetPlotText(info.title, std::string(150, 'T'));
+    EXPECT_EQ(std::string(info.title).size(), 99u);
+    SetPlotText(info.title, "Short title", 30);
+    EXPECT_STREQ(info.title, "Short title");
+    SetPlotText(info.xLabel, std::string(50, 'X'), 40);
+    EXPECT_EQ(std::string(info.xLabel).size(), 40u);
+    SetPlotText(info.yLabel, "Y", -5);
+    EXPECT_STREQ(info.yLabel, "");
+}
