@@ -9,13 +9,10 @@ struct CMasterp;
 namespace oldfeed {
 
 // For horizon h (0-based): a saturated conductivity (soilhp[h][3]), saturated
-// water content ([5]) or 15-bar water content ([8]) of 0 becomes the texture
-// class's value.
+// water content ([5]) or 15-bar water content ([8]) of 0 becomes the value of
+// the horizon's texture class; a texture outside every class takes the
+// table's row for "no class".
 void ApplyTextureDefaults(CMasterp& p, int h);
-
-// False while the build lacks the soil-property table (the defaults are then
-// not applied).
-bool TextureDefaultsAvailable();
 
 } // namespace oldfeed
 

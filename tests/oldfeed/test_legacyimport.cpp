@@ -1,6 +1,5 @@
 #include "oldfeed/legacyimport.h"
 
-#include "oldfeed/texturedefaults.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
@@ -316,20 +315,31 @@ TEST(LegacyImport, WormDecompositionConstant)
 
 TEST(LegacyImport, TextureClassSuppliesMissingHydraulicValues)
 {
-    if (!oldfeed::TextureDefaultsAvailable())
-        GTEST_SKIP() << "the soil-property table is not part of this build yet";
-    // Horizon 1 as sand (0.90, 0.05, 0.05) with conductivity, saturated and
-    // 15-bar water content and lateral conductivity all 0.
-    LegacyFolder folder;
-    folder.ReplaceMain("0.40 0.40 0.20\n", "0.90 0.05 0.05\n");
-    folder.ReplaceMain("1 11.15 0.22 2.66 1.32 0.027 0.463\n0.30 0.0 0.1164",
-                       "1 11.15 0.22 2.66 0.0 0.027 0.0\n0.30 0.0 0.0");
-    LegacyRecords r;
-    ASSERT_TRUE(Read(folder, r).ok);
-    EXPECT_EQ(r.masterp.soilhp[0][3], 21.0f);
-    EXPECT_EQ(r.masterp.soilhp[0][5], 0.437f);
-    EXPECT_EQ(r.masterp.soilhp[0][8], 0.0245f);
-    EXPECT_EQ(r.masterp.clat[0], 21.0f);
+    // Horizon 1 with conductivity, saturated and 15-bar water content and
+    // lateral conductivity all 0 in the file.
+    struct Case {
+        const char* texture;
+        float ks;
+        float thetaS;
+        float theta15;
+    } cases[] = {
+        {"0.90 0.05 0.05\n", 21.0f, 0.437f, 0.0245f}, // sand
+        {"0.0 0.0 0.0\n", 0.68f, 0.501f, 0.1362f},    // no class: the table's last row
+    };
+    for (const Case& c : cases) {
+        LegacyFolder folder;
+        folder.ReplaceMain("0.40 0.40 0.20\n", c.texture);
+        folder.ReplaceMain("1 11.15 0.22 2.66 1.32 0.027 0.463\n0.30 0.0 0.1164",
+                           "1 11.15 0.22 2.66 0.0 0.027 0.0\n0.30 0.0 0.0");
+        LegacyRecords r;
+        ASSERT_TRUE(Read(folder, r).ok);
+        EXPECT_EQ(r.masterp.soilhp[0][3], c.ks) << c.texture;
+        EXPECT_EQ(r.masterp.soilhp[0][5], c.thetaS) << c.texture;
+        EXPECT_EQ(r.masterp.soilhp[0][8], c.theta15) << c.texture;
+        EXPECT_EQ(r.masterp.clat[0], c.ks) << c.texture;
+        // Values the file gives are kept.
+        EXPECT_EQ(r.masterp.soilhp[1][3], 0.06f) << c.texture;
+    }
 }
 
 TEST(LegacyImport, FieldCapacityPoint)
