@@ -147,23 +147,15 @@ void ReadHorizonNames(LegacyText& t, CMasterp& p)
     }
 }
 
-// Field-capacity point of a horizon whose 1/3-bar or 1/10-bar water content is
-// missing: 1 when only the 1/10-bar one is given.
+// Field-capacity point of a horizon whose 1/3-bar or 1/10-bar water content
+// is missing: 1 when only the 1/10-bar one is given, else 0.
 void SetFieldCapacityPoint(CMasterp& p, int h)
 {
     const float wc333 = p.soilhp[h][6];
     const float wc100 = p.soilhp[h][7];
-    if (wc333 != 0.0f && wc100 != 0.0f)
-        return;
-    int flag = 0;
-    if (wc333 > 0.0f)
-        flag = 0;
-    else if (wc100 > 0.0f)
-        flag = 1;
-    else
-        return;
-    p.minInputWcAt10kPa[h] = flag;
-    p.fullBcWcAt10kPa[h] = flag;
+    const bool onlyTenthBar = (wc333 == 0.0f || wc100 == 0.0f) && !(wc333 > 0.0f) && wc100 > 0.0f;
+    p.minInputWcAt10kPa[h] = onlyTenthBar ? 1 : 0;
+    p.fullBcWcAt10kPa[h] = onlyTenthBar ? 1 : 0;
 }
 
 void ReadHydraulics(LegacyText& t, CMasterp& p)
