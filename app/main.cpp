@@ -1,17 +1,24 @@
 // NIVOR2: the workbench's entry point.
 
-#include "app/mainframe.h"
+#include "app/nivor98app.h"
 #include "platform/clocale.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
+
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ForceCLocaleNumbers();
     ConnectNotifyToPrompter();
-    CMainFrame frame;
-    frame.show();
-    return app.exec();
+    // QApplication has taken its own options out of argv.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!theApp.InitInstance(args, QCoreApplication::applicationDirPath().toStdString()))
+        return 1;
+    const int rc = app.exec();
+    theApp.ExitInstance();
+    return rc;
 }

@@ -1,10 +1,484 @@
 #include "app/mainframe.h"
 
-#include <QMdiArea>
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/globals.h"
+#include "app/mdiclient.h"
+#include "app/nivor98app.h"
+#include "app/splashwnd.h"
+#include "app/statustext.h"
+#include "platform/prompter.h"
+#include "resources/nivorresources.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_mdi(new QMdiArea(this))
+#include <QAction>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+const char* const kCommandProperty = "nivorCommand";
+const char* const kGrayedProperty = "nivorGrayed";
+const char* const kRunUncertaintyText = "Run Scenarios w/ Uncertainty";
+
+int CommandOf(const QAction* a) { return a->property(kCommandProperty).toInt(); }
+
+// The toolbar that belongs to a window kind's view.
+int ToolbarForKind(int kind)
 {
-    setWindowTitle(QStringLiteral("NIVOR2"));
-    setCentralWidget(m_mdi);
+    switch (kind) {
+    case IDR_PROJECT: return IDR_MAINFRAME;
+    case IDR_SCENARIO: return IDR_SCENARIO;
+    case IDR_PLOT: return IDR_PLOT;
+    default: return 0;
+    }
+}
+
+bool CanEnter(const std::string& dir)
+{
+    std::error_code ec;
+    return !dir.empty() && std::filesystem::is_directory(dir, ec) && access(dir.c_str(), X_OK) == 0;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_wndMdiClient(new CMdiClient(this))
+{
+    setCentralWidget(m_wndMdiClient);
     resize(1024, 720);
+    connect(m_wndMdiClient, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
+
+    OnCommand(ID_DELETE_PROJECT, [this] { OnDeleteProject(); });
+    OnCommand(ID_APP_EXIT, [this] { close(); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_wndMdiClient->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_wndMdiClient->tileSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_VERT, [this] { m_wndMdiClient->tileSubWindows(); });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    OnUpdateCommandUI(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(statusBar()->isVisible() ? 1 : 0); });
+    // Help opens the help file in the desktop's viewer; grayed while it is missing.
+    for (int id : {ID_HELP_FINDER, ID_DEFAULT_HELP, ID_HELP}) {
+        OnCommand(id, [this] { OpenHelp(); });
+        OnUpdateCommandUI(id, [](CCmdUI* ui) {
+            std::error_code ec;
+            ui->Enable(!theApp.m_strHelpFilePath.empty() &&
+                       std::filesystem::exists(theApp.m_strHelpFilePath, ec));
+        });
+    }
+}
+
+// Child frames are destroyed with the frame: their last-window notices must
+// not rebuild menus of a frame half torn down.
+CMainFrame::~CMainFrame() { m_bDestroying = true; }
+
+bool CMainFrame::LoadFrame(int resourceId)
+{
+    const nivor::ResourceTables& res = NivorResources();
+    for (int id : {IDR_MAINFRAME, IDR_PROJECT, IDR_SCENARIO, IDR_PLOT})
+        if (!res.menus.count(id))
+            return false;
+    if (!res.toolbars.count(IDR_MAINFRAME) || !res.toolbars.count(IDR_SCENARIO) || !res.toolbars.count(IDR_PLOT) ||
+        !res.accelerators.count(resourceId))
+        return false;
+
+    setWindowTitle(LoadResourceString(resourceId));
+    setWindowIcon(QIcon(LoadBitmapResource(QStringLiteral("icon128"))));
+
+    // Every menu is built once; the menu bar shows the entries of one of them.
+    for (const auto& [id, menu] : res.menus) {
+        std::vector<QAction*> all;
+        for (const nivor::MenuNode& node : menu.items) {
+            if (node.kind == nivor::MenuNode::Popup) {
+                auto* popup = new QMenu(QString::fromStdString(node.text), this);
+                popup->menuAction()->setEnabled(!node.grayed);
+                popup->menuAction()->setProperty(kGrayedProperty, node.grayed);
+                AddMenuNodes(popup, node.children, all);
+                m_menuTops[id].push_back(popup->menuAction());
+            } else if (node.kind == nivor::MenuNode::Item) {
+                QAction* a = MakeCommandAction(node.command, node.text, this);
+                a->setProperty(kGrayedProperty, node.grayed);
+                a->setEnabled(!node.grayed);
+                m_menuTops[id].push_back(a);
+                all.push_back(a);
+            }
+        }
+        m_menuItems[id] = all;
+    }
+    ShowMenu(IDR_MAINFRAME);
+
+    // Accelerators act on the whole frame. One whose command is disabled is
+    // disabled too, so that its key reaches the focused control (Ctrl+C in a
+    // grid) instead of vanishing.
+    for (const nivor::Accelerator& acc : res.accelerators.at(resourceId)) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(QString::fromStdString(acc.key)));
+        a->setShortcutContext(Qt::WindowShortcut);
+        const int cmd = acc.command;
+        a->setProperty(kCommandProperty, cmd);
+        connect(a, &QAction::triggered, this, [this, cmd] { SendCommand(cmd); });
+        addAction(a);
+        m_accelerators.push_back(a);
+    }
+
+    // The status bar: pane 0 stretches; a menu prompt covers it while shown.
+    QStatusBar* bar = statusBar();
+    const char* texts[5] = {"", "CAP", "NUM", "SCRL", ""};
+    for (int i = 0; i < 5; ++i) {
+        m_panes[i] = new QLabel(QString::fromLatin1(texts[i]), bar);
+        m_panes[i]->setObjectName(QStringLiteral("pane%1").arg(i));
+        if (i == 0) {
+            bar->addWidget(m_panes[i], 1);
+        } else {
+            m_panes[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            m_panes[i]->setAlignment(Qt::AlignCenter);
+            bar->addPermanentWidget(m_panes[i]);
+        }
+    }
+    // The lock keys' states are not visible to the program here: their
+    // panes stay in the "off" look.
+    for (int i = 1; i <= 3; ++i)
+        m_panes[i]->setEnabled(false);
+
+    // Toolbars docked in the order 130, 101, 128; only 128 shows at first.
+    m_wndScenarioBar = BuildToolBar(IDR_SCENARIO);
+    m_wndPlotBar = BuildToolBar(IDR_PLOT);
+    m_wndProjectBar = BuildToolBar(IDR_MAINFRAME);
+    m_wndScenarioBar->hide();
+    m_wndPlotBar->hide();
+
+    m_wndMdiClient->SetBitmap(QStringLiteral("195"));
+
+    CSplashWnd::ShowSplashScreen(this);
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setInterval(kClockPeriodMs);
+    connect(m_clockTimer, &QTimer::timeout, this, &CMainFrame::OnUpdateClock);
+    m_clockTimer->start();
+    // Stands in for the framework's idle processing: toolbar states and panes.
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setInterval(250);
+    connect(m_idleTimer, &QTimer::timeout, this, &CMainFrame::OnIdle);
+    m_idleTimer->start();
+    OnUpdateClock();
+    UpdateToolbarUI();
+    return true;
+}
+
+QAction* CMainFrame::MakeCommandAction(int id, const std::string& text, QObject* parent)
+{
+    auto* a = new QAction(QString::fromStdString(text), parent);
+    a->setProperty(kCommandProperty, id);
+    a->setStatusTip(QString::fromStdString(nivor::StringPart(NivorResources(), id, 0)));
+    connect(a, &QAction::triggered, this, [this, id] { SendCommand(id); });
+    return a;
+}
+
+void CMainFrame::AddMenuNodes(QMenu* menu, const std::vector<nivor::MenuNode>& nodes, std::vector<QAction*>& all)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuPopup(menu); });
+    for (const nivor::MenuNode& node : nodes) {
+        switch (node.kind) {
+        case nivor::MenuNode::Separator:
+            menu->addSeparator();
+            break;
+        case nivor::MenuNode::Item: {
+            QAction* a = MakeCommandAction(node.command, node.text, menu);
+            a->setProperty(kGrayedProperty, node.grayed);
+            a->setEnabled(!node.grayed);
+            menu->addAction(a);
+            all.push_back(a);
+            break;
+        }
+        case nivor::MenuNode::Popup: {
+            QMenu* sub = menu->addMenu(QString::fromStdString(node.text));
+            sub->menuAction()->setEnabled(!node.grayed);
+            sub->menuAction()->setProperty(kGrayedProperty, node.grayed);
+            AddMenuNodes(sub, node.children, all);
+            break;
+        }
+        }
+    }
+}
+
+QToolBar* CMainFrame::BuildToolBar(int id)
+{
+    auto* bar = new QToolBar(QStringLiteral("Toolbar %1").arg(id), this);
+    bar->setObjectName(QStringLiteral("toolbar%1").arg(id));
+    bar->setIconSize(QSize(16, 15));
+    for (int cmd : NivorResources().toolbars.at(id)) {
+        if (cmd == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QString tip = QString::fromStdString(nivor::StringPart(NivorResources(), cmd, 1));
+        if (tip.isEmpty())
+            tip = QString::number(cmd);
+        QAction* a = MakeCommandAction(cmd, tip.toStdString(), bar);
+        a->setIcon(QIcon(ToolbarButtonPixmap(cmd)));
+        a->setToolTip(tip);
+        bar->addAction(a);
+    }
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+void CMainFrame::ShowMenu(int id)
+{
+    if (id == m_nShownMenu)
+        return;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QAction* a : m_menuTops[id])
+        bar->addAction(a);
+    m_nShownMenu = id;
+}
+
+QToolBar* CMainFrame::GetToolBar(int id) const
+{
+    switch (id) {
+    case IDR_MAINFRAME: return m_wndProjectBar;
+    case IDR_SCENARIO: return m_wndScenarioBar;
+    case IDR_PLOT: return m_wndPlotBar;
+    default: return nullptr;
+    }
+}
+
+QMenu* CMainFrame::FindPopup(int menuId, const QString& text) const
+{
+    auto it = m_menuTops.find(menuId);
+    if (it == m_menuTops.end())
+        return nullptr;
+    for (QAction* a : it->second)
+        if (a->menu() && a->text() == text)
+            return a->menu();
+    return nullptr;
+}
+
+QAction* CMainFrame::FindMenuAction(int menuId, int command) const
+{
+    auto it = m_menuItems.find(menuId);
+    if (it == m_menuItems.end())
+        return nullptr;
+    for (QAction* a : it->second)
+        if (CommandOf(a) == command)
+            return a;
+    return nullptr;
+}
+
+QAction* CMainFrame::FindAccelerator(const QString& key) const
+{
+    for (QAction* a : m_accelerators)
+        if (a->shortcut() == QKeySequence(key))
+            return a;
+    return nullptr;
+}
+
+CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
+{
+    auto* frame = new CChildFrame(templ, view);
+    frame->setWindowIcon(windowIcon());
+    m_wndMdiClient->addSubWindow(frame);
+    // A form keeps its own size; the frame fits around it.
+    frame->adjustSize();
+    frame->show();
+    m_wndMdiClient->setActiveSubWindow(frame);
+    connect(frame, &QObject::destroyed, this, [this] {
+        if (!m_bDestroying && m_wndMdiClient->subWindowList().isEmpty())
+            OnChildActivated(nullptr);
+    });
+    return frame;
+}
+
+CChildFrame* CMainFrame::MDIGetActive() const
+{
+    auto* f = qobject_cast<CChildFrame*>(m_wndMdiClient->currentSubWindow());
+    return f && !f->IsClosing() ? f : nullptr;
+}
+
+void CMainFrame::OnChildActivated(QMdiSubWindow* window)
+{
+    auto* child = qobject_cast<CChildFrame*>(window);
+    if (!child) {
+        // Also sent when the whole program loses the focus: keep the child's
+        // menu while one is open.
+        bool anyOpen = false;
+        for (QMdiSubWindow* w : m_wndMdiClient->subWindowList())
+            if (auto* f = qobject_cast<CChildFrame*>(w); f && !f->IsClosing())
+                anyOpen = true;
+        if (anyOpen)
+            return;
+        ShowMenu(IDR_MAINFRAME);
+        UpdateFrameTitle();
+        return;
+    }
+    const int kind = child->GetDocTemplate() ? child->GetDocTemplate()->GetResourceId() : 0;
+    ShowMenu(m_menuTops.count(kind) ? kind : IDR_MAINFRAME);
+    const int shown = ToolbarForKind(kind);
+    for (int id : {IDR_MAINFRAME, IDR_SCENARIO, IDR_PLOT})
+        if (QToolBar* bar = GetToolBar(id))
+            bar->setVisible(id == shown);
+    UpdateToolbarUI();
+    UpdateFrameTitle();
+}
+
+void CMainFrame::UpdateFrameTitle()
+{
+    QString title = LoadResourceString(IDR_MAINFRAME);
+    if (CChildFrame* child = MDIGetActive(); child && !child->windowTitle().isEmpty())
+        title += QStringLiteral(" - ") + child->windowTitle();
+    setWindowTitle(title);
+}
+
+std::vector<CCmdTarget*> CMainFrame::GetCommandRoute() const
+{
+    std::vector<CCmdTarget*> route;
+    if (CChildFrame* child = MDIGetActive()) {
+        route.push_back(child->GetViewTarget());
+        route.push_back(child);
+    }
+    route.push_back(const_cast<CMainFrame*>(this));
+    route.push_back(&theApp);
+    return route;
+}
+
+CCmdUI CMainFrame::GetCommandUI(int id) const { return RouteCommandUI(GetCommandRoute(), id); }
+
+bool CMainFrame::SendCommand(int id)
+{
+    // As from a menu: a command whose item would be disabled is not run.
+    if (!GetCommandUI(id).m_bEnabled)
+        return false;
+    return RouteCommand(GetCommandRoute(), id);
+}
+
+void CMainFrame::UpdateMenuPopup(QMenu* menu)
+{
+    const QList<QAction*> items = menu->actions();
+    for (QAction* a : items) {
+        const int id = CommandOf(a);
+        if (id == 0 || a->property(kGrayedProperty).toBool())
+            continue;
+        const CCmdUI ui = GetCommandUI(id);
+        a->setEnabled(ui.m_bEnabled);
+        a->setCheckable(ui.m_nCheck != 0);
+        a->setChecked(ui.m_nCheck != 0);
+    }
+    // The scenario's Run popup: no parameter sets, no uncertainty run.
+    if (items.size() == 3 && items[2]->text() == QLatin1String(kRunUncertaintyText)) {
+        std::error_code ec;
+        const std::string cwd = std::filesystem::current_path(ec).string();
+        if (!UncertaintyParamsPresent(cwd))
+            items[2]->setEnabled(false);
+    }
+}
+
+void CMainFrame::UpdateToolbarUI()
+{
+    for (QAction* a : m_accelerators)
+        a->setEnabled(GetCommandUI(CommandOf(a)).m_bEnabled);
+    for (int id : {IDR_MAINFRAME, IDR_SCENARIO, IDR_PLOT}) {
+        QToolBar* bar = GetToolBar(id);
+        if (!bar || bar->isHidden())
+            continue;
+        for (QAction* a : bar->actions()) {
+            const int cmd = CommandOf(a);
+            if (cmd == 0)
+                continue;
+            const CCmdUI ui = GetCommandUI(cmd);
+            a->setEnabled(ui.m_bEnabled);
+            a->setCheckable(ui.m_nCheck != 0);
+            a->setChecked(ui.m_nCheck != 0);
+        }
+    }
+}
+
+void CMainFrame::OnIdle()
+{
+    UpdateToolbarUI();
+    OnUpdateClock();
+}
+
+void CMainFrame::OnUpdateClock()
+{
+    if (!m_panes[0])
+        return;
+    const QTime now = QTime::currentTime();
+    m_panes[m_nClockPane]->setText(QString::fromStdString(ClockText(now.hour(), now.minute())));
+    m_panes[0]->setText(QString::fromStdString(StatusProjectText(g_strProjectName, g_strScenarioName)));
+}
+
+QString CMainFrame::GetPaneText(int pane) const
+{
+    return pane >= 0 && pane < 5 && m_panes[pane] ? m_panes[pane]->text() : QString();
+}
+
+void CMainFrame::OpenHelp() { CurrentPrompter().openInViewer(theApp.m_strHelpFilePath); }
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (g_bScenarioOpen) {
+        CChildFrame* active = MDIGetActive();
+        const bool onScenario = active && active->GetDocTemplate() == theApp.GetScenarioTemplate();
+        if (!onScenario) {
+            NivorMessageBox(this, "Scenario is open.\nYou must be on the scenario view screen to exit", "NIVOR2",
+                            MB_OK | MB_ICONWARNING);
+            event->ignore();
+            return;
+        }
+        // The scenario's Exit asks "Save before closing?"; Cancel keeps everything open.
+        CCmdTarget* view = active->GetViewTarget();
+        if (view && !view->CanCloseFrame()) {
+            event->ignore();
+            return;
+        }
+    }
+    theApp.CloseAllDocumentWindows();
+    event->accept();
+}
+
+void CMainFrame::OnDeleteProject()
+{
+    if (g_bModelRunning)
+        return;
+    // Deleting the folder under an open scenario would take the scenario's
+    // files and its working backup with it.
+    if (g_bScenarioOpen) {
+        NivorMessageBox(this, "A scenario is open.\nExit the scenario before deleting the project.",
+                        "Delete Project", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // Only a project folder goes to the trash, never a folder the settings
+    // happen to name (a home or root folder).
+    const std::string dir = g_strProjectDir;
+    if (CanEnter(dir) && nivor::FindPathNoCase(nivor::JoinPath(dir, "Project.qvp")).empty()) {
+        NivorMessageBox(this, dir + "\nholds no Project.qvp and is not a project folder.\nNothing was deleted.",
+                        "Delete Project", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (NivorMessageBox(this, "Delete Current Project?", "Delete Project", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    theApp.GetProjectTemplate()->CloseAllDocuments();
+    if (!CanEnter(dir))
+        return;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::canonical(dir, ec);
+    if (ec)
+        return;
+    std::filesystem::current_path(full.parent_path(), ec);
+    const nivor::FileResult moved = nivor::MoveToTrash(full.string(), "Project.qvp");
+    if (!moved.ok)
+        NivorMessageBox(this, "The project could not be moved to the trash:\n" + moved.error, "Delete Project",
+                        MB_OK | MB_ICONWARNING);
 }

@@ -2,20 +2,103 @@
 #define APP_MAINFRAME_H
 
 // The workbench's main window: an MDI frame holding the project, scenario
-// and chart windows.
+// and chart windows. It shows menu 128 while no child window exists and the
+// active child's menu otherwise, swaps toolbars 128/130/101 with the active
+// child, and keeps the status bar (pane 0 project and scenario names, CAP,
+// NUM, SCRL, pane 4 the clock). Commands from menus, toolbars and keys go
+// along GetCommandRoute(); an item no target handles is disabled.
+
+#include "app/cmdtarget.h"
 
 #include <QMainWindow>
 
-class QMdiArea;
+#include <map>
+#include <vector>
 
-class CMainFrame : public QMainWindow {
+class CChildFrame;
+class CDocTemplate;
+class CMdiClient;
+class QAction;
+class QLabel;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace nivor {
+struct MenuNode;
+}
+
+class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
+    static constexpr int kClockPeriodMs = 10000;
+
     explicit CMainFrame(QWidget* parent = nullptr);
-    QMdiArea* mdiArea() const { return m_mdi; }
+    ~CMainFrame() override;
+
+    // Builds menus, toolbars, accelerators, status bar, background and the
+    // splash from the resources; false when one is missing.
+    bool LoadFrame(int resourceId);
+
+    CMdiClient* MdiClient() const { return m_wndMdiClient; }
+    CChildFrame* AddChildFrame(CDocTemplate* templ, QWidget* view);
+    // The active (or last active) child window, or null.
+    CChildFrame* MDIGetActive() const;
+
+    // Active view, its child frame, this frame, the application.
+    std::vector<CCmdTarget*> GetCommandRoute() const;
+    // Sends a command along the route; false when it is disabled or unhandled.
+    bool SendCommand(int id);
+    CCmdUI GetCommandUI(int id) const;
+
+    // What opening a popup does: updates its items from the command route.
+    void UpdateMenuPopup(QMenu* menu);
+    // Toolbar buttons and accelerators, as the idle time does it.
+    void UpdateToolbarUI();
+    // The accelerator of `key` ("Ctrl+N"), or null.
+    QAction* FindAccelerator(const QString& key) const;
+
+    // Refreshes the clock pane and pane 0.
+    void OnUpdateClock();
+    QString GetPaneText(int pane) const;
+
+    int GetShownMenuId() const { return m_nShownMenu; }
+    QToolBar* GetToolBar(int id) const;
+    // The top-level popup of menu `menuId` whose text is `text` ("&File").
+    QMenu* FindPopup(int menuId, const QString& text) const;
+    // The menu item of `command` in menu `menuId` (first found).
+    QAction* FindMenuAction(int menuId, int command) const;
+
+    void OnDeleteProject();
+
+    int m_nClockPane = 4;
+    QToolBar* m_wndProjectBar = nullptr;  // 128
+    QToolBar* m_wndScenarioBar = nullptr; // 130
+    QToolBar* m_wndPlotBar = nullptr;     // 101
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QMdiArea* m_mdi;
+    void AddMenuNodes(QMenu* menu, const std::vector<nivor::MenuNode>& nodes, std::vector<QAction*>& all);
+    QAction* MakeCommandAction(int id, const std::string& text, QObject* parent);
+    QToolBar* BuildToolBar(int id);
+    void ShowMenu(int id);
+    void OnChildActivated(QMdiSubWindow* window);
+    void OnIdle();
+    void UpdateFrameTitle();
+    void OpenHelp();
+
+    CMdiClient* m_wndMdiClient;
+    std::map<int, std::vector<QAction*>> m_menuTops;  // top-level entries of each menu
+    std::map<int, std::vector<QAction*>> m_menuItems; // every item of each menu
+    std::vector<QAction*> m_accelerators;
+    int m_nShownMenu = 0;
+    bool m_bDestroying = false;
+    QLabel* m_panes[5] = {};
+    QTimer* m_clockTimer = nullptr;
+    QTimer* m_idleTimer = nullptr;
 };
 
 #endif

@@ -1,0 +1,74 @@
+#include "app/aboutdlg.h"
+
+#include "app/creditsdialog.h"
+#include "app/globals.h"
+#include "resources/nivorresources.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("About NIVOR2"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(LoadBitmapResource(QStringLiteral("icon128")));
+    top->addWidget(icon);
+    auto* title = new QLabel(QString::fromStdString(g_strMainTitle), this);
+    title->setObjectName(QStringLiteral("1507"));
+    top->addWidget(title, 1);
+    layout->addLayout(top);
+
+    auto* group = new QGroupBox(QStringLiteral("Current System Status"), this);
+    auto* form = new QFormLayout(group);
+    const struct {
+        int id;
+        const char* label;
+        const std::string& value;
+    } rows[] = {
+        {1010, "Current Scenario Directory:", g_strScenarioDir},
+        {1039, "Project Root Directory:", g_strProjectDir},
+        {1047, "Executable Directory:", g_strExecutableDir},
+        {1055, "Meteorology Directory:", g_strMetDir},
+        {1059, "Analysis Directory:", g_strAnalysisDir},
+    };
+    for (const auto& row : rows) {
+        auto* edit = new QLineEdit(QString::fromStdString(row.value), group);
+        edit->setObjectName(QString::number(row.id));
+        edit->setReadOnly(true);
+        edit->setMinimumWidth(360);
+        form->addRow(QString::fromLatin1(row.label), edit);
+    }
+    layout->addWidget(group);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    QPushButton* credits = buttons->addButton(QStringLiteral("Credits"), QDialogButtonBox::ActionRole);
+    credits->setObjectName(QStringLiteral("1068"));
+    connect(credits, &QPushButton::clicked, this, &CAboutDlg::OnCredits);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}
+
+QString CAboutDlg::ControlText(int id) const
+{
+    const QString name = QString::number(id);
+    if (auto* edit = findChild<QLineEdit*>(name))
+        return edit->text();
+    if (auto* label = findChild<QLabel*>(name))
+        return label->text();
+    return {};
+}
+
+void CAboutDlg::OnCredits()
+{
+    CCreditsDialog dlg(this);
+    dlg.exec();
+}

@@ -1,0 +1,35 @@
+#include "app/childframe.h"
+
+#include "app/commandids.h"
+
+#include <QCloseEvent>
+
+CChildFrame::CChildFrame(CDocTemplate* templ, QWidget* view) : m_pTemplate(templ)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(view);
+    setWindowTitle(view->windowTitle());
+    connect(view, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+    // The document close of the project window's menu.
+    OnCommand(ID_FILE_CLOSE, [this] { close(); });
+}
+
+CCmdTarget* CChildFrame::GetViewTarget() const { return dynamic_cast<CCmdTarget*>(widget()); }
+
+void CChildFrame::ForceClose()
+{
+    m_bForce = true;
+    close();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    // A scenario view runs its Exit here and may refuse; other views close at once.
+    CCmdTarget* view = GetViewTarget();
+    if (!m_bForce && view && !view->CanCloseFrame()) {
+        event->ignore();
+        return;
+    }
+    m_bClosing = true;
+    QMdiSubWindow::closeEvent(event);
+}

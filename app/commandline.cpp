@@ -1,0 +1,39 @@
+#include "app/commandline.h"
+
+#include "shared/paths.h"
+
+#include <filesystem>
+
+CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args)
+{
+    CCommandLineInfo info;
+    for (const std::string& arg : args) {
+        // Only "-" marks a flag: "/" starts every absolute path here.
+        if (arg.size() > 1 && arg[0] == '-') {
+            const std::string flag = arg.substr(arg[1] == '-' ? 2 : 1);
+            if (nivor::EqualsNoCase(flag, "Embedding") || nivor::EqualsNoCase(flag, "Automation") ||
+                nivor::EqualsNoCase(flag, "dde"))
+                info.m_bShowSplash = false;
+            continue;
+        }
+        if (info.m_strFileName.empty())
+            info.m_strFileName = arg;
+    }
+    return info;
+}
+
+bool ScenarioFromCommandLine(const std::string& fileName, std::string& projectDir, std::string& scenarioName)
+{
+    if (fileName.find("Scenario.qvp") == std::string::npos)
+        return false;
+    std::string path = nivor::NativePath(fileName);
+    std::error_code ec;
+    if (!std::filesystem::path(path).is_absolute()) {
+        const std::filesystem::path abs = std::filesystem::absolute(path, ec);
+        if (!ec)
+            path = abs.lexically_normal().string();
+    }
+    projectDir = nivor::PathFolder(path);
+    scenarioName = nivor::PathName(path);
+    return true;
+}

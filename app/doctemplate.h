@@ -1,0 +1,62 @@
+#ifndef APP_DOCTEMPLATE_H
+#define APP_DOCTEMPLATE_H
+
+// A window kind of the workbench: the project window (129, one), the
+// scenario window (130, at most one) and chart windows (101, any number).
+// Each window is an MDI child frame holding one view; the kind's resource
+// id names its menu, toolbar and string-table entry. The subsystem that
+// owns the view plugs it in:
+//
+//   theApp.GetPlotTemplate()->SetViewFactory([](CDocTemplate&) { return new CDisplayView; });
+//   CChildFrame* frame = theApp.GetPlotTemplate()->OpenDocumentFile();
+//
+// A view that derives from CCmdTarget receives commands first and is asked
+// (CanCloseFrame) before its frame closes. Windows open and close only
+// through their kind.
+
+#include <QPointer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CChildFrame;
+class CMainFrame;
+class QWidget;
+
+class CDocTemplate {
+public:
+    using ViewFactory = std::function<QWidget*(CDocTemplate&)>;
+
+    explicit CDocTemplate(int resourceId);
+
+    int GetResourceId() const { return m_nIDResource; }
+    // Part `index` of the kind's string-table entry (1 = document name).
+    std::string GetDocString(int index) const;
+
+    // The view of each new window; null puts back the default, an empty form.
+    void SetViewFactory(ViewFactory factory);
+
+    // The frame that new windows open in (set at start-up).
+    void SetMainFrame(CMainFrame* frame) { m_pMainFrame = frame; }
+
+    // Opens a new window of this kind and activates it; null without a main
+    // frame or when the factory made no view.
+    CChildFrame* OpenDocumentFile();
+
+    // Closes every window of this kind without asking its view.
+    void CloseAllDocuments();
+
+    // Open windows in the order they opened.
+    std::vector<CChildFrame*> GetFrames() const;
+    CChildFrame* GetFirstFrame() const;
+    QWidget* GetFirstView() const;
+
+private:
+    int m_nIDResource;
+    ViewFactory m_factory;
+    CMainFrame* m_pMainFrame = nullptr;
+    mutable std::vector<QPointer<CChildFrame>> m_frames;
+};
+
+#endif

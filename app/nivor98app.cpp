@@ -1,0 +1,151 @@
+#include "app/nivor98app.h"
+
+#include "app/aboutdlg.h"
+#include "app/appsettings.h"
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/commandline.h"
+#include "app/contactus.h"
+#include "app/doctemplate.h"
+#include "app/globals.h"
+#include "app/mainframe.h"
+#include "app/projectops.h"
+#include "app/splashwnd.h"
+#include "app/whatsnew.h"
+#include "platform/prompter.h"
+#include "resources/nivorresources.h"
+#include "shared/paths.h"
+
+#include <QWidget>
+
+#include <cstdio>
+
+CNIVOR98App theApp;
+
+CNIVOR98App::CNIVOR98App()
+    : m_astrIllegalNameChars(nivor::IllegalNameChars()),
+      m_pProjectTemplate(std::make_unique<CDocTemplate>(IDR_PROJECT)),
+      m_pScenarioTemplate(std::make_unique<CDocTemplate>(IDR_SCENARIO)),
+      m_pPlotTemplate(std::make_unique<CDocTemplate>(IDR_PLOT))
+{
+    // "No parent" windows belong to the main window, so they stay above it.
+    OnCommand(ID_APP_ABOUT, [this] {
+        CAboutDlg dlg(m_pMainWnd);
+        dlg.exec();
+    });
+    OnCommand(ID_CONTACT_US, [this] {
+        CContactUs dlg(m_pMainWnd);
+        dlg.exec();
+    });
+    OnCommand(ID_WHATS_NEW, [this] {
+        Cwhatsnew dlg(m_pMainWnd);
+        dlg.exec();
+    });
+    OnCommand(ID_FILE_NEW, [this] { OnProjectDialog(m_pfnNewProjectDialog); });
+    OnCommand(ID_PROJECT_SAVE_AS, [this] { OnProjectDialog(m_pfnSaveProjectAsDialog); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnUpdateCommandUI(ID_FILE_NEW, [this](CCmdUI* ui) { ui->Enable(bool(m_pfnNewProjectDialog)); });
+    OnUpdateCommandUI(ID_PROJECT_SAVE_AS, [this](CCmdUI* ui) { ui->Enable(bool(m_pfnSaveProjectAsDialog)); });
+    OnUpdateCommandUI(ID_FILE_OPEN, [this](CCmdUI* ui) { ui->Enable(bool(m_pfnOpenProjectDialog)); });
+}
+
+// The main frame is gone by now (ExitInstance); widgets must not outlive
+// the QApplication, which ends before static objects do.
+CNIVOR98App::~CNIVOR98App() = default;
+
+bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::string& programDir)
+{
+    std::string error;
+    if (!LoadNivorResources(&error)) {
+        std::fprintf(stderr, "NIVOR2: %s\n", error.c_str());
+        return false;
+    }
+
+    const CCommandLineInfo cmdInfo = ParseCommandLine(args);
+    CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);
+
+    LoadAppSettings(programDir);
+
+    std::string projectDir, scenarioName;
+    if (ScenarioFromCommandLine(cmdInfo.m_strFileName, projectDir, scenarioName)) {
+        g_bScenarioFromCommandLine = 1;
+        g_strScenarioName = scenarioName;
+        g_strProjectDir = projectDir;
+    }
+
+    auto frame = std::make_unique<CMainFrame>();
+    if (!frame->LoadFrame(IDR_MAINFRAME))
+        return false;
+    m_pMainWnd = frame.release();
+    for (CDocTemplate* t : {GetProjectTemplate(), GetScenarioTemplate(), GetPlotTemplate()})
+        t->SetMainFrame(m_pMainWnd);
+    g_strMainTitle = m_pMainWnd->windowTitle().toStdString();
+
+    OnFileNew();
+    m_pMainWnd->show();
+
+    m_strHelpFilePath = nivor::JoinPath(g_strExecutableDir, "NIVOR2.CHM");
+    g_bModelRunning = 0;
+
+    if (g_bScenarioFromCommandLine) {
+        // The project window has opened the scenario; only the scenario stays.
+        if (CChildFrame* project = GetProjectTemplate()->GetFirstFrame())
+            project->ForceClose();
+    } else if (g_bScenarioOpen) {
+        if (CChildFrame* scenario = GetScenarioTemplate()->GetFirstFrame()) {
+            scenario->raise();
+            scenario->activateWindow();
+            if (QWidget* view = scenario->GetActiveView())
+                view->setFocus();
+            scenario->update();
+        }
+    }
+    return true;
+}
+
+int CNIVOR98App::ExitInstance()
+{
+    SaveAppSettings();
+    if (CSplashWnd* splash = CSplashWnd::Current())
+        splash->HideSplash();
+    if (m_pMainWnd) {
+        for (CDocTemplate* t : {GetProjectTemplate(), GetScenarioTemplate(), GetPlotTemplate()})
+            t->SetMainFrame(nullptr);
+        delete m_pMainWnd;
+        m_pMainWnd = nullptr;
+    }
+    return 0;
+}
+
+void CNIVOR98App::CloseAllDocumentWindows()
+{
+    GetPlotTemplate()->CloseAllDocuments();
+    GetScenarioTemplate()->CloseAllDocuments();
+    GetProjectTemplate()->CloseAllDocuments();
+}
+
+void CNIVOR98App::OnFileNew() { GetProjectTemplate()->OpenDocumentFile(); }
+
+void CNIVOR98App::OnProjectDialog(const std::function<bool()>& dialog)
+{
+    if (g_bModelRunning || !dialog)
+        return;
+    if (dialog()) {
+        CloseAllDocumentWindows();
+        OnFileNew();
+    }
+}
+
+void CNIVOR98App::OnFileOpen()
+{
+    if (g_bModelRunning || !m_pfnOpenProjectDialog)
+        return;
+    std::string message;
+    const int result = m_pfnOpenProjectDialog(message);
+    if (result == 1) {
+        CloseAllDocumentWindows();
+        OnFileNew();
+    } else if (result == 2 && !message.empty()) {
+        NivorMessageBox(m_pMainWnd, message, "NIVOR2", MB_OK | MB_ICONWARNING);
+    }
+}

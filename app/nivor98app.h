@@ -1,0 +1,79 @@
+#ifndef APP_NIVOR98APP_H
+#define APP_NIVOR98APP_H
+
+// The application object `theApp`: start-up, the three window kinds, the
+// application's commands, and services other code calls.
+//
+//   theApp.GetScenarioTemplate()->SetViewFactory(...);   // plug a window kind
+//   theApp.m_pfnOpenProjectDialog = RunOpenProjectDialog; // plug a project dialog
+//   theApp.OnCommand(ID_SOME_COMMAND, [] { ... });        // add a command
+//   g_strScenarioDir, g_strDatabaseDir ...                // app/globals.h
+
+#include "app/cmdtarget.h"
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDocTemplate;
+class CMainFrame;
+
+class CNIVOR98App : public CCmdTarget {
+public:
+    CNIVOR98App();
+    ~CNIVOR98App() override;
+
+    // Start-up; false ends the process. `args` without the program name;
+    // `programDir` is the program's folder (the default executable folder).
+    bool InitInstance(const std::vector<std::string>& args, const std::string& programDir);
+    // Saves the settings and destroys the main frame.
+    int ExitInstance();
+
+    CDocTemplate* GetProjectTemplate() const { return m_pProjectTemplate.get(); } // 129
+    CDocTemplate* GetScenarioTemplate() const { return m_pScenarioTemplate.get(); } // 130
+    CDocTemplate* GetPlotTemplate() const { return m_pPlotTemplate.get(); }       // 101
+
+    // Closes every chart, then the scenario, then the project window, without asking.
+    void CloseAllDocumentWindows();
+    // Opens a new project window (the only kind File New makes).
+    void OnFileNew();
+
+    // Copies the comment lines (starting with "=") at the stream's position
+    // to `out`, each with a line end, and returns the first other line ("" at
+    // the end); lines are cut at 259 characters.
+    static std::string CopyCommentLines(std::istream& in, std::ostream& out);
+    // Fills g_astrFoundFiles with the names in `dir` matching `pattern`
+    // (files and folders, "*.*" also "." and ".."); true when none matched.
+    static bool FindFilesToList(const std::string& pattern, const std::string& dir);
+    // Rewrites the database-location block of a DSSAT control file (".qvx")
+    // with g_strDatabaseDir, g_strScenarioDir and g_astrCultivarFiles.
+    static void UpdateDatabaseLocations(const char* path);
+
+    // The project dialogs, plugged in by the project subsystem; their
+    // commands stay disabled until then. New and Save As return true when
+    // the dialog ended with OK and made the new project current. Open
+    // returns 1 when a project was opened, 2 when it was refused (with a
+    // message to show when not empty).
+    std::function<bool()> m_pfnNewProjectDialog;
+    std::function<bool()> m_pfnSaveProjectAsDialog;
+    std::function<int(std::string& message)> m_pfnOpenProjectDialog;
+
+    CMainFrame* m_pMainWnd = nullptr;
+    std::string m_strHelpFilePath;
+    // The characters a project or scenario name must not hold, tested in this order.
+    const std::vector<std::string> m_astrIllegalNameChars;
+
+private:
+    void OnProjectDialog(const std::function<bool()>& dialog);
+    void OnFileOpen();
+
+    std::unique_ptr<CDocTemplate> m_pProjectTemplate;
+    std::unique_ptr<CDocTemplate> m_pScenarioTemplate;
+    std::unique_ptr<CDocTemplate> m_pPlotTemplate;
+};
+
+extern CNIVOR98App theApp;
+
+#endif

@@ -1,0 +1,198 @@
+#include "app/projectops.h"
+
+#include "app/projectfile.h"
+#include "app/scenariocopy.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include <filesystem>
+
+namespace nivor {
+
+namespace {
+
+std::string canonical(const std::string& p)
+{
+    std::error_code ec;
+    return std::filesystem::weakly_canonical(NativePath(p), ec).lexically_normal().string();
+}
+
+bool isInside(const std::string& inner, const std::string& outer)
+{
+    std::string a = canonical(inner), b = canonical(outer);
+    while (a.size() > 1 && a.back() == '/')
+        a.pop_back();
+    while (b.size() > 1 && b.back() == '/')
+        b.pop_back();
+    return a == b || a.compare(0, b.size() + 1, b + "/") == 0;
+}
+
+bool isEmptyFolder(const std::string& dir)
+{
+    std::error_code ec;
+    return std::filesystem::is_empty(dir, ec) && !ec;
+}
+
+void fillPaths(const std::string& projectDir, ProjectPaths& out)
+{
+    out.projectDir = projectDir;
+    out.metDir = JoinPath(projectDir, "Meteorology");
+    out.analysisDir = JoinPath(projectDir, "Analysis");
+    out.scenarioDir.clear();
+}
+
+} // namespace
+
+const std::vector<std::string>& IllegalNameChars()
+{
+    static const std::vector<std::string> chars = {"<", ">", ":", "\"", "/", "\\", "|", "?", "*"};
+    return chars;
+}
+
+std::vector<std::string> IllegalNameMessages(const std::string& name, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string& c : IllegalNameChars())
+        if (name.find(c) != std::string::npos)
+            out.push_back(prefix + name + " contains illegal character \"" + c +
+                          "\"\n  Please remove any of these characters <,>,:,\",?,\\,/,|,* from the name");
+    return out;
+}
+
+std::string DefaultProjectLocation(const std::string& projectDir)
+{
+    const std::size_t last = projectDir.find_last_of("/\\");
+    if (last == std::string::npos)
+        return projectDir;
+    // A Windows drive root keeps its three characters ("C:\"), the root keeps "/".
+    const bool drive = projectDir.size() >= 3 && projectDir[1] == ':';
+    const std::size_t keep = drive ? 3 : 1;
+    return projectDir.substr(0, std::max(last, keep));
+}
+
+bool IsWorkspaceFolder(const std::string& folder)
+{
+    return !FindFilesToList(folder, "*.qvp", FindKind::Files).empty();
+}
+
+ProjectFolder ResolveProjectFolder(const std::string& folder)
+{
+    ProjectFolder f;
+    std::string dir = NativePath(folder);
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    if (!FindPathNoCase(JoinPath(dir, kProjectFileName)).empty()) {
+        f.projectDir = dir;
+        return f;
+    }
+    f.scenarioName = PathName(dir);
+    f.projectDir = PathFolder(dir);
+    if (f.projectDir.empty())
+        f.projectDir = "/";
+    return f;
+}
+
+std::string CheckNewProjectTarget(const std::string& location, const std::string& name)
+{
+    if (IsWorkspaceFolder(location))
+        return kWorkspaceInWorkspace;
+    const std::string target = FindPathNoCase(JoinPath(location, name));
+    if (!target.empty() && (!IsDirectory(target) || IsWorkspaceFolder(target)))
+        return kFolderInUse;
+    return "";
+}
+
+void CopyExampleWeather(const std::string& sourceDir, const std::string& targetDir)
+{
+    for (const char* pattern : {"*.BRK", "*.MET", "*.SNO", "*.HRT"})
+        ShellCopyFiles(sourceDir, targetDir, pattern);
+}
+
+void CopyExampleAnalysis(const std::string& sourceDir, const std::string& targetDir)
+{
+    CopyFileToDir(sourceDir, "New Scenario.ana", targetDir);
+}
+
+bool CreateNewProject(const std::string& location, const std::string& name, const std::string& description,
+                      bool exampleScenario, const std::string& startupDir, ProjectPaths& out, std::string& message)
+{
+    const std::string dir = ResolvePathNoCase(JoinPath(location, name));
+    FileResult r = MakeDirectory(dir);
+    if (r.ok)
+        r = WriteProjectHeader(dir, description);
+    if (!r.ok) {
+        message = r.error;
+        return false;
+    }
+    fillPaths(dir, out);
+    MakeDirectory(out.metDir);
+    MakeDirectory(out.analysisDir);
+    if (exampleScenario) {
+        out.scenarioDir = JoinPath(dir, "New Scenario");
+        MakeDirectory(out.scenarioDir);
+        CopyScenarioFiles(startupDir, out.scenarioDir);
+        CopyStoreFiles(startupDir, out.scenarioDir);
+        CopyExampleWeather(startupDir, out.metDir);
+        CopyExampleAnalysis(startupDir, out.analysisDir);
+    }
+    return true;
+}
+
+std::string CheckSaveAsTarget(const std::string& projectDir, const std::string& location, const std::string& name)
+{
+    if (!IsDirectory(location))
+        return "didn't change directory to :" + location;
+    if (IsWorkspaceFolder(location))
+        return kWorkspaceInWorkspace;
+    const std::string target = JoinPath(location, name);
+    if (isInside(target, projectDir))
+        return "Project Directory: " + target +
+               "\nlies inside the current project, which would be copied into itself.\n  Please choose another...";
+    const std::string existing = FindPathNoCase(target);
+    if (!existing.empty() && (!IsDirectory(existing) || !isEmptyFolder(existing)))
+        return "Project Directory: " + existing + " already exists and is not empty.\n  Please choose another...";
+    return "";
+}
+
+bool SaveProjectAs(const std::string& projectDir, const std::string& location, const std::string& name,
+                   const std::string& description, ProjectPaths& out, std::string& message)
+{
+    message = CheckSaveAsTarget(projectDir, location, name);
+    if (!message.empty())
+        return false;
+    const std::string dir = ResolvePathNoCase(JoinPath(location, name));
+    FileResult r = MakeDirectory(dir);
+    if (r.ok)
+        r = CopyFolderTree(projectDir, dir);
+    // The copy goes on past a file it cannot copy; the new project file is written anyway.
+    FileResult w = WriteProjectHeader(dir, description);
+    if (!w.ok) {
+        message = w.error;
+        return false;
+    }
+    fillPaths(dir, out);
+    if (!r.ok)
+        message = r.error;
+    return true;
+}
+
+int CheckOpenProject(const std::string& chosenFile, std::string& projectDir, std::string& message)
+{
+    const std::string file = NativePath(chosenFile);
+    const std::string name = PathName(file);
+    if (name != kProjectFileName) {
+        message = "Can only open Project.qvp files...\n\"" + name + "\" is not a valid project file. Please choose another...";
+        return 2;
+    }
+    const std::string folder = PathFolder(file);
+    const std::string met = FindPathNoCase(JoinPath(folder, "Meteorology"));
+    if (met.empty() || !IsDirectory(met)) {
+        message = "Directory Structure Invalid.\nUnable to open the project.";
+        return 2;
+    }
+    projectDir = folder;
+    message.clear();
+    return 1;
+}
+
+} // namespace nivor

@@ -1,0 +1,89 @@
+#ifndef APP_PROJECTOPS_H
+#define APP_PROJECTOPS_H
+
+// New, open and save-as of whole projects, and the name checks of projects
+// and scenarios. The dialogs gather names and folders, ask their questions
+// and show the messages these return; the work and the refusals are here.
+// Folders are passed in; nothing here changes the current directory.
+
+#include <string>
+#include <vector>
+
+namespace nivor {
+
+// The nine characters a project or scenario name must not contain, in the
+// order they are tested: < > : " / \ | ? *
+const std::vector<std::string>& IllegalNameChars();
+
+// One message for each illegal character found, in the order above:
+// prefix + name + " contains illegal character \"?\"\n  Please remove any of
+// these characters <,>,:,\",?,\\,/,|,* from the name". Prefixes:
+// "New Project Directory: ", "Project Directory: ", "New Scenario Name: ",
+// "Scenario name: ". Empty when the name is clean.
+std::vector<std::string> IllegalNameMessages(const std::string& name, const std::string& prefix);
+
+// The location both project dialogs start with: the parent of the current
+// project folder ("/" for a project directly under the root; a Windows
+// spelling "C:\\Proj" gives "C:\\").
+std::string DefaultProjectLocation(const std::string& projectDir);
+
+// True when folder holds a file matching "*.qvp" (a project or scenario folder).
+bool IsWorkspaceFolder(const std::string& folder);
+
+inline constexpr const char* kWorkspaceInWorkspace =
+    "This would create a new project workspace within an \nexisting workspace. Please choose again";
+inline constexpr const char* kFolderInUse = "This folder is already in use \nby an existing project. \nPlease choose again.";
+
+// The folder the project window is opened on: a folder holding
+// "Project.qvp" is the project; any other folder is taken as a scenario
+// folder (a "Scenario.qvp" passed at start), its parent as the project.
+struct ProjectFolder {
+    std::string projectDir;
+    std::string scenarioName; // "" when folder is the project
+};
+ProjectFolder ResolveProjectFolder(const std::string& folder);
+
+// New project: refusals in the order the dialog tests them. location must
+// exist (the dialog offers to create it). "" when the project may be made
+// in location/name (missing or an existing folder without a "*.qvp").
+std::string CheckNewProjectTarget(const std::string& location, const std::string& name);
+
+struct ProjectPaths {
+    std::string projectDir;   // the new project folder
+    std::string metDir;       // projectDir/Meteorology
+    std::string analysisDir;  // projectDir/Analysis
+    std::string scenarioDir;  // the example scenario, "" for a blank project
+};
+
+// Creates location/name with "Project.qvp" (four lines), "Meteorology" and
+// "Analysis", and with exampleScenario the scenario "New Scenario" copied
+// from startupDir (scenario and store files), the example weather and the
+// example analysis file. False with a message when the folder cannot be made.
+bool CreateNewProject(const std::string& location, const std::string& name, const std::string& description,
+                      bool exampleScenario, const std::string& startupDir, ProjectPaths& out, std::string& message);
+
+// Copies sourceDir's "*.BRK", "*.MET", "*.SNO" and "*.HRT" into targetDir.
+void CopyExampleWeather(const std::string& sourceDir, const std::string& targetDir);
+// Copies sourceDir/"New Scenario.ana" into targetDir.
+void CopyExampleAnalysis(const std::string& sourceDir, const std::string& targetDir);
+
+// Save-As Project: "" when the whole project may be copied to
+// location/name; otherwise the message. Refused: a location that is missing
+// or is itself a project or scenario folder, a target folder that exists and
+// is not empty (its files would be mixed with the copy), and a target inside
+// the current project (the copy would copy itself).
+std::string CheckSaveAsTarget(const std::string& projectDir, const std::string& location, const std::string& name);
+
+// Copies projectDir whole into location/name (checked first) and writes the
+// new "Project.qvp" (four lines). False with a message on refusal or failure.
+bool SaveProjectAs(const std::string& projectDir, const std::string& location, const std::string& name,
+                   const std::string& description, ProjectPaths& out, std::string& message);
+
+// The open-project dialog's checks on the chosen file: 1 with projectDir set
+// when it is a "Project.qvp" (exact spelling) in a folder holding
+// "Meteorology"; else 2 with the message.
+int CheckOpenProject(const std::string& chosenFile, std::string& projectDir, std::string& message);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,48 @@
+#ifndef APP_RUNPREPARE_H
+#define APP_RUNPREPARE_H
+
+// Run Scenario's preparation of the scenario folder, up to the queue the run
+// dialog works through. The scenario window calls, in order:
+//   PrepareRunFolder(dir);
+//   if (NeedsLegacyImport(dir)) { warn; run the import; stop unless it returned 1 }
+//   (update the database block of every "*.qvx")
+//   r = QueueScenarioRun(ipnamesInput, batchDirs);   // writes the list, lays out the soil, saves
+//   on r.ok: status 1, clear the stale flag, start the run dialog on batchDirs.
+// The window refuses a second Run Scenario while a run is in progress: two
+// runs in one folder would overwrite each other's files.
+
+#include "app/ipnames.h"
+
+#include <string>
+#include <vector>
+
+namespace nivor {
+
+// Deletes every "*.culnew" of folder.
+void DeleteNewCultivarFiles(const std::string& folder);
+
+// "expdata.tmp" over "expdata.dat" (when there is one), the new cultivar
+// files removed, a leftover "ZUVIZAV.OUT" (the run dialog's progress file)
+// removed. Failures are ignored.
+void PrepareRunFolder(const std::string& scenarioDir);
+
+// True when "qvzzzz.000" is missing or has a size no current loader
+// accepts: the scenario must go through the legacy import first.
+bool NeedsLegacyImport(const std::string& scenarioDir);
+
+struct RunQueueResult {
+    enum Outcome { Queued, MissingWeather, LayeringFailed, WriteFailed } outcome = WriteFailed;
+    std::string message;        // MissingWeather: the text to show; WriteFailed: the failure
+    int simStartDayOfYear = 0;
+};
+
+// Empties batchDirs; writes "ipnames.dat" (stops on a missing weather
+// choice); queues the scenario folder; re-reads "qvzzzz.000" into the open
+// scenario's site record, lays out its numerical layers and saves
+// "qvzzzz.000" and "qvzzzz.002" (the open scenario's management record).
+// The layering shows its own message when it fails; nothing is saved then.
+RunQueueResult QueueScenarioRun(const IpnamesInput& in, std::vector<std::string>& batchDirs);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,179 @@
+#include "app/scenariocopy.h"
+
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include <filesystem>
+
+namespace nivor {
+
+namespace {
+
+// Last two components of a path written with either separator: "folder/file".
+bool lastTwoParts(const std::string& line, std::string& folder, std::string& file)
+{
+    const std::string p = NativePath(line);
+    const std::size_t last = p.rfind('/');
+    if (last == std::string::npos || last == 0)
+        return false;
+    const std::size_t prev = p.rfind('/', last - 1);
+    if (prev == std::string::npos)
+        return false;
+    folder = p.substr(prev + 1, last - prev - 1);
+    file = p.substr(last + 1);
+    return true;
+}
+
+std::string lineEndOf(const std::string& text)
+{
+    return text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+}
+
+FileResult retargetIpnames(const std::string& newDir, const std::string& projectDir, const std::string& newName)
+{
+    const std::string path = FindPathNoCase(JoinPath(newDir, "ipnames.dat"));
+    if (path.empty())
+        return {true, ""};
+    std::vector<std::string> lines;
+    FileResult r = ReadTextLines(path, lines);
+    if (!r.ok)
+        return r;
+    std::string oldFolder, file;
+    if (!lines.empty())
+        lastTwoParts(lines[0], oldFolder, file);
+    for (std::size_t k = 0; k < lines.size() && k < 8; ++k) {
+        if (k == 7) {
+            lines[k] = JoinPath(JoinPath(projectDir, "Analysis"), newName + ".ana");
+            continue;
+        }
+        std::string folder;
+        if (!lastTwoParts(lines[k], folder, file))
+            continue;
+        if (!oldFolder.empty() && folder == oldFolder)
+            folder = newName;
+        lines[k] = JoinPath(JoinPath(projectDir, folder), file);
+    }
+    return WriteFileAtomic(path, JoinLines(lines, LineEnd::CRLF));
+}
+
+FileResult retargetControlFile(const std::string& path, const std::string& scenarioLine)
+{
+    std::string text;
+    FileResult r = ReadFileBytes(path, text);
+    if (!r.ok)
+        return r;
+    std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].find("= DATABASE FILE LOCATIONS") == std::string::npos)
+            continue;
+        if (k + 3 < lines.size()) {
+            lines[k + 3] = scenarioLine;
+            return WriteFileAtomic(path, JoinLines(lines, lineEndOf(text) == "\r\n" ? LineEnd::CRLF : LineEnd::LF));
+        }
+        break;
+    }
+    return {true, ""};
+}
+
+} // namespace
+
+FileResult CopyFileToDir(const std::string& sourceDir, const std::string& fileName, const std::string& targetDir)
+{
+    const std::string from = FindPathNoCase(JoinPath(sourceDir, fileName));
+    if (from.empty())
+        return {false, JoinPath(sourceDir, fileName) + ": no such file"};
+    return CopyOneFile(from, ResolvePathNoCase(JoinPath(targetDir, PathName(from))), true);
+}
+
+int ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, const std::string& pattern)
+{
+    const std::string p = NativePath(pattern);
+    const std::string folder = FindPathNoCase(JoinPath(sourceDir, PathFolder(p)));
+    if (folder.empty())
+        return 0;
+    int n = 0;
+    for (const std::string& name : FindFilesToList(folder, PathName(p), FindKind::Files))
+        if (CopyOneFile(JoinPath(folder, name), ResolvePathNoCase(JoinPath(targetDir, name)), true).ok)
+            ++n;
+    return n;
+}
+
+void CopyScenarioFiles(const std::string& sourceDir, const std::string& targetDir)
+{
+    for (const char* name : {"Scenario.qvp", "state.bin", "comp2exp.out"})
+        CopyFileToDir(sourceDir, name, targetDir);
+    for (const char* pattern : {"*.qvx", "*.qvq", "*.dat", "*.backup", "*.cul", "qvzzzz.*", "*.??A"})
+        ShellCopyFiles(sourceDir, targetDir, pattern);
+    for (const char* pattern : {"*.ss2", "expdssat.*"})
+        ShellCopyFiles(sourceDir, targetDir, pattern);
+}
+
+void CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir)
+{
+    ShellCopyFiles(sourceDir, targetDir, "qvzzzz.*");
+}
+
+void CopyPestFiles(const std::string& sourceDir, const std::string& targetDir)
+{
+    const std::string target = ResolvePathNoCase(JoinPath(targetDir, "PEST"));
+    MakeDirectory(target);
+    for (const char* name : {"pest/cov.mat", "pest/pstchk.txt", "pest/newweights.pst"}) {
+        const std::string from = FindPathNoCase(JoinPath(sourceDir, name));
+        if (!from.empty())
+            CopyOneFile(from, ResolvePathNoCase(JoinPath(target, PathName(from))), true);
+    }
+    for (const char* pattern : {"pest/case*", "pest/main*", "PEST/*.in", "pest/*.tpl", "pest/*.unc"})
+        ShellCopyFiles(sourceDir, target, pattern);
+}
+
+void CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir)
+{
+    const std::string target = ResolvePathNoCase(JoinPath(targetDir, "DistInput"));
+    MakeDirectory(target);
+    for (const char* pattern : {"DistInput/*.in", "DistInput/*.tpl"})
+        ShellCopyFiles(sourceDir, target, pattern);
+}
+
+FileResult RetargetScenarioFiles(const std::string& /*sourceDir*/, const std::string& newDir,
+                                 const std::string& newName)
+{
+    const std::string dir = NativePath(newDir);
+    const std::string projectDir = PathFolder(dir);
+    FileResult first = retargetIpnames(dir, projectDir, newName);
+    const std::string scenarioLine = JoinPath(projectDir, newName) + "/";
+    for (const std::string& qvx : FindFilesToList(dir, "*.qvx", FindKind::Files)) {
+        FileResult r = retargetControlFile(JoinPath(dir, qvx), scenarioLine);
+        if (first.ok && !r.ok)
+            first = r;
+    }
+    return first;
+}
+
+ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir)
+{
+    ScenarioImportResult r;
+    std::error_code ec;
+    const std::string src = std::filesystem::weakly_canonical(NativePath(sourceDir), ec).string();
+    if (src.empty() || !IsDirectory(src) || FindFilesToList(src, "*.qvp", FindKind::Files).empty()) {
+        r.message = "\"" + sourceDir + "\" holds no scenario (*.qvp) file.";
+        return r;
+    }
+    const std::string name = PathName(src);
+    const std::string target = JoinPath(projectDir, name);
+    const std::string dest = std::filesystem::weakly_canonical(NativePath(target), ec).string();
+    if (dest == src) {
+        r.message = "\"" + name + "\" is already a scenario of this project.";
+        return r;
+    }
+    FileResult c = CopyFolderTree(src, target);
+    if (!c.ok) {
+        r.message = c.error;
+        return r;
+    }
+    RetargetScenarioFiles(src, target, name);
+    r.ok = true;
+    r.newDir = target;
+    return r;
+}
+
+} // namespace nivor

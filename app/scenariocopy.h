@@ -1,0 +1,59 @@
+#ifndef APP_SCENARIOCOPY_H
+#define APP_SCENARIOCOPY_H
+
+// Copies of scenario folders and the retargeting of a copy's file
+// references. Making a scenario means copying one: the default scenario of
+// the start-up folder, the open scenario, a scenario of another project, or
+// a case of a calibration or distributed-input run. Folders are passed in;
+// nothing here changes the current directory or shows a message. Copies go
+// on past a file that cannot be copied (a missing source file is simply not
+// copied), as the shell's copy did.
+
+#include "shared/fileio.h"
+
+#include <string>
+
+namespace nivor {
+
+// Copies sourceDir/fileName to targetDir/fileName, replacing it.
+FileResult CopyFileToDir(const std::string& sourceDir, const std::string& fileName, const std::string& targetDir);
+
+// Copies every file of sourceDir matching pattern (which may begin with a
+// sub-folder: "pest\\case*") into targetDir, replacing. Returns the count.
+int ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, const std::string& pattern);
+
+// "Scenario.qvp", "state.bin", "comp2exp.out"; then "*.qvx", "*.qvq",
+// "*.dat", "*.backup", "*.cul", "qvzzzz.*", "*.??A"; "*.ss2" and "expdssat.*".
+void CopyScenarioFiles(const std::string& sourceDir, const std::string& targetDir);
+// "qvzzzz.*".
+void CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir);
+// The calibration files of sourceDir/pest into targetDir/PEST.
+void CopyPestFiles(const std::string& sourceDir, const std::string& targetDir);
+// "DistInput\\*.in" and "DistInput\\*.tpl" into targetDir/DistInput.
+void CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir);
+
+// Points the file references of the copy newDir (named newName, in the
+// project folder P = the parent of newDir) into the copy:
+// - "ipnames.dat" lines 1-7 become P/folder/file, the folder renamed to
+//   newName when it was the old scenario's folder (from line 1); line 8
+//   becomes P/Analysis/newName.ana; later lines are kept. Lines may use
+//   either separator; they are written with "/". A copy without
+//   "ipnames.dat" is left without one.
+// - every "*.qvx": the scenario folder line of its database-location block
+//   becomes P/newName/.
+// sourceDir is not read (kept for callers that name it).
+FileResult RetargetScenarioFiles(const std::string& sourceDir, const std::string& newDir, const std::string& newName);
+
+// The project window's copy of a scenario from another project: sourceDir
+// must hold a "*.qvp" file; it is copied whole into projectDir under its own
+// folder name and retargeted. newDir receives the copy's folder.
+struct ScenarioImportResult {
+    bool ok = false;
+    std::string message; // why nothing was copied
+    std::string newDir;
+};
+ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,203 @@
+#include "app/scenariofile.h"
+
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+
+namespace nivor {
+
+namespace {
+
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// One token up to `delim`; leading delimiters are skipped, as a tokenizer does.
+std::string nextToken(const std::string& s, std::size_t& p, char delim)
+{
+    while (p < s.size() && s[p] == delim)
+        ++p;
+    const std::size_t start = p;
+    while (p < s.size() && s[p] != delim)
+        ++p;
+    std::string tok = s.substr(start, p - start);
+    if (p < s.size())
+        ++p;
+    return tok;
+}
+
+// Leading decimal integer (blanks before it allowed); 0 when there is none.
+long leadingInt(const std::string& s)
+{
+    return std::strtol(s.c_str(), nullptr, 10);
+}
+
+bool parseInt64(const std::string& text, int64_t& value)
+{
+    const std::string t = Trim(text);
+    if (t.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(t.c_str(), &end, 10);
+    if (end == t.c_str() || errno == ERANGE)
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
+int64_t FolderFileTime(const std::string& folder, const std::string& name)
+{
+    return FileModTime(JoinPath(folder, name));
+}
+
+bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data)
+{
+    data = ScenarioFileData{};
+    const std::string path = FindPathNoCase(JoinPath(folder, kScenarioFileName));
+    std::vector<std::string> lines;
+    if (path.empty() || !ReadTextLines(path, lines).ok)
+        return false;
+    data.lineCount = static_cast<int>(lines.size());
+    auto line = [&](std::size_t k) { return k < lines.size() ? lines[k] : std::string(); };
+    data.name = line(0);
+    data.description = TrimRight(line(1));
+    data.inputTime = Trim(line(2));
+    data.runTime = Trim(line(3));
+    if (lines.size() < 5) {
+        data.status = kResultsNotSettled;
+        return true;
+    }
+    const std::string l5 = lines[4];
+    char* end = nullptr;
+    const long status = std::strtol(l5.c_str(), &end, 10);
+    if (end == l5.c_str()) {
+        data.status = kResultsOutOfDate;
+        return true;
+    }
+    data.status = static_cast<int>(status);
+    char* end2 = nullptr;
+    const long flag = std::strtol(end, &end2, 10);
+    if (end2 != end)
+        data.stale = flag != 0 ? 1 : 0;
+    return true;
+}
+
+std::string ScenarioFileText(const ScenarioFileData& d)
+{
+    return JoinLines({d.name, d.description, d.inputTime, d.runTime, StrFormat("%d   %d", d.status, d.stale)},
+                     LineEnd::CRLF);
+}
+
+FileResult WriteScenarioFile(const std::string& folder, const ScenarioFileData& data)
+{
+    return WriteFileAtomic(ResolvePathNoCase(JoinPath(folder, kScenarioFileName)), ScenarioFileText(data));
+}
+
+int64_t ParseStampDate(const std::string& text, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    int month = -1;
+    for (int m = 0; m < 12 && month < 0; ++m)
+        if (text.find(kMonths[m]) != std::string::npos)
+            month = m;
+    if (month < 0)
+        return 0;
+
+    std::size_t p = 0;
+    nextToken(text, p, ' ');
+    const long day = leadingInt(nextToken(text, p, ','));
+    const long year = leadingInt(nextToken(text, p, ' '));
+    long hour = leadingInt(nextToken(text, p, ':'));
+    const long minute = leadingInt(nextToken(text, p, ':'));
+    const long second = leadingInt(nextToken(text, p, ' '));
+    const std::string ampm = Trim(nextToken(text, p, ' '));
+    if (ampm == "AM" && hour == 12)
+        hour = 0;
+    else if (ampm == "PM" && hour < 12)
+        hour += 12;
+
+    if (year < 1970 || year > 9999 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 59) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(year - 1900);
+    tm.tm_mon = month;
+    tm.tm_mday = static_cast<int>(day);
+    tm.tm_hour = static_cast<int>(hour);
+    tm.tm_min = static_cast<int>(minute);
+    tm.tm_sec = static_cast<int>(second);
+    tm.tm_isdst = -1;
+    errno = 0;
+    const std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1) && errno != 0) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    return static_cast<int64_t>(t);
+}
+
+int64_t StampToTime(const std::string& text, bool* ok)
+{
+    bool good = true;
+    int64_t t = ParseStampDate(text, &good);
+    if (good && t == 0) {
+        int64_t v = 0;
+        good = parseInt64(text, v) && v >= 0;
+        t = good ? v : 0;
+    }
+    if (ok)
+        *ok = good;
+    return t;
+}
+
+bool FormatStampTime(int64_t time, std::string& text)
+{
+    if (time < 0)
+        return false;
+    const std::time_t t = static_cast<std::time_t>(time);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm) || tm.tm_year + 1900 > 9999)
+        return false;
+    int hour12 = tm.tm_hour % 12;
+    if (hour12 == 0)
+        hour12 = 12;
+    text = StrFormat("%s %02d, %04d  %02d:%02d:%02d %s", kMonths[tm.tm_mon], tm.tm_mday, tm.tm_year + 1900, hour12,
+                     tm.tm_min, tm.tm_sec, tm.tm_hour < 12 ? "AM" : "PM");
+    return true;
+}
+
+FileResult UpdateScenarioRunStamp(const std::string& scenarioDir)
+{
+    const int64_t run = FolderFileTime(scenarioDir, "cntrl.dat");
+    int64_t modified = run;
+    for (int k = 0; k < 4; ++k) {
+        const int64_t t = FolderFileTime(scenarioDir, StrFormat("qvzzzz.%03d", k));
+        if (t > run)
+            modified = t;
+    }
+    ScenarioFileData old;
+    ReadScenarioFile(scenarioDir, old);
+    ScenarioFileData d;
+    d.name = PathName(NativePath(scenarioDir));
+    d.description = old.description;
+    d.inputTime = std::to_string(modified);
+    d.runTime = std::to_string(run);
+    d.status = kResultsCurrent;
+    d.stale = 0;
+    return WriteScenarioFile(scenarioDir, d);
+}
+
+} // namespace nivor

@@ -1,0 +1,50 @@
+#ifndef APP_SCENARIONEW_H
+#define APP_SCENARIONEW_H
+
+// New scenario and Save Scenario As: a scenario is made by copying one
+// folder into a new folder of the project, then the open scenario's records
+// are loaded from the copy. The dialogs check names (IllegalNameMessages)
+// and show the messages; the folder work is here. After either, the caller
+// updates the database block of every "*.qvx" of the new folder.
+
+#include "shared/fileio.h"
+
+#include <string>
+
+namespace nivor {
+
+// "New Project Directory : " + name + " already exists.  Please choose another..."
+std::string ScenarioExistsMessage(const std::string& name);
+
+// New scenario name of the project: copies sourceDir (the start-up folder's
+// default scenario, or the open scenario with fromOpenScenario) into
+// projectDir/name with its store and calibration files, retargets the copy,
+// removes a copied open scenario's temporary files, loads the seven records
+// from it and restamps its "Scenario.qvp" (status 1, flag 0). False with
+// the message when the folder exists already.
+bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,
+                    bool fromOpenScenario, std::string& newDir, std::string& message);
+
+// Save As of the open scenario scenarioDir as projectDir/newName: the copy,
+// the records loaded from it, the description (its first 90 characters) set
+// in the settings record and the run stamp. False when the folder exists.
+bool SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
+                    const std::string& description, std::string& newDir);
+
+// Loads the seven records from scenarioDir in the order the project window
+// opens a scenario: .004, .003, .001, .002, .000, .005, .006.
+void LoadScenarioRecords(const std::string& scenarioDir);
+
+// The project window's Delete Scenario: with deleteAnalysis the scenario's
+// "Analysis/<name>.ana", then the folder projectDir/name with everything in
+// it, permanently. A name that is empty or not a plain folder name (a
+// separator, "." or "..") is refused: it would reach the project itself.
+FileResult DeleteScenario(const std::string& projectDir, const std::string& name, bool deleteAnalysis);
+
+// The scenario window's cleanups: "*.TMP" and "*.pbn"; "*.OUT", "*.PLT" and "*.LOG".
+void DeleteTempFiles(const std::string& folder);
+void DeleteOutputFiles(const std::string& folder);
+
+} // namespace nivor
+
+#endif

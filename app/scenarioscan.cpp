@@ -1,0 +1,76 @@
+#include "app/scenarioscan.h"
+
+#include "app/scenariofile.h"
+#include "shared/paths.h"
+
+namespace nivor {
+
+namespace {
+constexpr std::size_t kMaxText = 259;
+}
+
+int StatusImage(int status)
+{
+    if (status == 1)
+        return 0;
+    if (status == 0)
+        return 2;
+    return 1;
+}
+
+bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder, ScenarioListEntry& entry,
+                       std::string& error)
+{
+    entry = ScenarioListEntry{};
+    ScenarioFileData d;
+    if (!ReadScenarioFile(JoinPath(projectDir, folder), d))
+        return false;
+    entry.modified = d.inputTime;
+    entry.executed = d.runTime;
+    if (!d.inputTime.empty() && !d.runTime.empty()) {
+        bool ok1 = true, ok2 = true;
+        const int64_t m = StampToTime(d.inputTime, &ok1);
+        const int64_t e = StampToTime(d.runTime, &ok2);
+        if (!ok1 || !ok2 || !FormatStampTime(m, entry.modified) || !FormatStampTime(e, entry.executed)) {
+            error = "\"" + folder + "\": " + std::string(kScenarioFileName) + ": the time \"" +
+                    (ok1 ? d.runTime : d.inputTime) + "\" cannot be read";
+            return false;
+        }
+        if (!folder.empty() && folder[0] == '~')
+            return false;
+    }
+    entry.info.name = folder.substr(0, kMaxText);
+    entry.info.description = d.description.substr(0, kMaxText);
+    entry.status = d.status;
+    entry.image = StatusImage(d.status);
+    return true;
+}
+
+ScenarioScanResult ScanScenarioFolders(const std::string& projectDir)
+{
+    ScenarioScanResult r;
+    for (const std::string& folder : FindFilesToList(projectDir, "*", FindKind::Folders)) {
+        if (folder.empty() || folder[0] == '.')
+            continue;
+        ScenarioListEntry e;
+        std::string error;
+        if (ReadScenarioEntry(projectDir, folder, e, error)) {
+            r.entries.push_back(e);
+        } else if (!error.empty()) {
+            r.ok = false;
+            r.error = error;
+            break;
+        }
+    }
+    return r;
+}
+
+std::vector<CScenInfo> ScenarioInfos(const std::vector<ScenarioListEntry>& entries)
+{
+    std::vector<CScenInfo> out;
+    for (const ScenarioListEntry& e : entries)
+        out.push_back(e.info);
+    return out;
+}
+
+} // namespace nivor

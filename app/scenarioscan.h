@@ -1,0 +1,51 @@
+#ifndef APP_SCENARIOSCAN_H
+#define APP_SCENARIOSCAN_H
+
+// The project window's scenario list: every sub-folder of the project that
+// holds "Scenario.qvp", with its description, stamps and status. A folder
+// whose name begins with "~" is the working backup of an open scenario and is
+// left out when both its stamp lines are set (a backup of a scenario never
+// restamped, with an empty stamp, is still listed).
+
+#include "app/projectfile.h"
+
+#include <string>
+#include <vector>
+
+namespace nivor {
+
+struct ScenarioListEntry {
+    CScenInfo info;
+    std::string modified;  // "Dec 16, 2023  12:30:00 AM", or the line as read when a stamp line is empty
+    std::string executed;
+    int status = 2;
+    int image = 1;         // row image of the status (StatusImage)
+};
+
+struct ScenarioScanResult {
+    std::vector<ScenarioListEntry> entries;
+    bool ok = true;
+    // When !ok: a stamp of the scenario named here could not be read. The
+    // scan stopped there; entries holds the rows before it and the project
+    // file must not be rewritten.
+    std::string error;
+};
+
+// Row image: status 1 -> 0, status 0 -> 2, anything else -> 1.
+int StatusImage(int status);
+
+// Reads one folder of the project; returns false when the folder is not
+// listed (no "Scenario.qvp", or a "~" backup with both stamps). A bad stamp
+// sets `error` and returns false.
+bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder, ScenarioListEntry& entry,
+                       std::string& error);
+
+// Every folder of projectDir not beginning with ".", in name order.
+ScenarioScanResult ScanScenarioFolders(const std::string& projectDir);
+
+// The CScenInfo list of a scan, for "Project.qvp".
+std::vector<CScenInfo> ScenarioInfos(const std::vector<ScenarioListEntry>& entries);
+
+} // namespace nivor
+
+#endif

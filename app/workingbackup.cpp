@@ -1,0 +1,112 @@
+#include "app/workingbackup.h"
+
+#include "app/scenariofile.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+namespace nivor {
+
+namespace {
+
+std::string runTimeLine(const std::string& folder, bool& found)
+{
+    found = false;
+    const std::string path = FindPathNoCase(JoinPath(folder, kScenarioFileName));
+    std::vector<std::string> lines;
+    if (path.empty() || !ReadTextLines(path, lines).ok)
+        return "";
+    found = true;
+    return lines.size() >= 4 ? lines[3] : "";
+}
+
+bool calibrationFinished(const std::string& scenarioDir)
+{
+    const std::string rec = FindPathNoCase(JoinPath(scenarioDir, "pest/main.rec"));
+    std::vector<std::string> lines;
+    if (rec.empty() || !ReadTextLines(rec, lines).ok)
+        return false;
+    for (const std::string& l : lines)
+        if (l.find("OPTIMISATION RESULTS") != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string BackupFolder(const std::string& projectDir, const std::string& name)
+{
+    return JoinPath(projectDir, "~" + name);
+}
+
+const std::vector<std::string>& BackupPatterns()
+{
+    static const std::vector<std::string> patterns = {"*.dat*", "*.cul*", "*.qvx", "*.qvq",
+                                                      "*.qvp",  "*.ss2",  "*.bin", "qvzzzz.*"};
+    return patterns;
+}
+
+void MakeScenarioBackup(const std::string& projectDir, const std::string& name)
+{
+    if (name.empty())
+        return;
+    const std::string s = FindPathNoCase(JoinPath(projectDir, name));
+    if (s.empty() || !IsDirectory(s))
+        return;
+    DeleteScenarioBackup(projectDir, name);
+    const std::string b = BackupFolder(projectDir, name);
+    if (!MakeDirectory(b).ok)
+        return;
+    for (const std::string& pattern : BackupPatterns())
+        for (const std::string& file : FindFilesToList(s, pattern, FindKind::Files))
+            CopyOneFile(JoinPath(s, file), JoinPath(b, file), false);
+    const std::string pest = FindPathNoCase(JoinPath(s, "pest"));
+    if (!pest.empty() && IsDirectory(pest) && calibrationFinished(s)) {
+        CopyFolderTree(pest, JoinPath(b, "pest"));
+        const std::string comp = FindPathNoCase(JoinPath(s, "comp2exp.out"));
+        if (!comp.empty())
+            CopyOneFile(comp, JoinPath(b, PathName(comp)), false);
+    }
+}
+
+void DeleteScenarioBackup(const std::string& projectDir, const std::string& name)
+{
+    if (name.empty())
+        return;
+    const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
+    // Only the "~" copy: the path is built that way, and checked again so that
+    // a scenario folder can never be reached from here.
+    if (!b.empty() && IsDirectory(b) && PathName(b).rfind('~', 0) == 0)
+        DeleteFolderTree(b);
+}
+
+bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun)
+{
+    return backupRun < scenarioRun - 15 || backupRun > scenarioRun;
+}
+
+bool RestoreScenarioBackup(const std::string& projectDir, const std::string& name, bool& stale)
+{
+    const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
+    const std::string s = FindPathNoCase(JoinPath(projectDir, name));
+    if (b.empty() || s.empty() || name.empty())
+        return true;
+    bool haveB = false, haveS = false;
+    const std::string lb = runTimeLine(b, haveB);
+    const std::string ls = runTimeLine(s, haveS);
+    if (haveB && haveS) {
+        const int64_t tb = StampToTime(lb);
+        const int64_t ts = StampToTime(ls);
+        if (RunTimesMakeStale(tb, ts))
+            stale = true;
+    }
+    if (!FindPathNoCase(JoinPath(b, "pest")).empty()) {
+        const std::string sp = FindPathNoCase(JoinPath(s, "pest"));
+        if (!sp.empty())
+            DeleteFolderTree(sp);
+    }
+    CopyFolderTree(b, s);
+    return true;
+}
+
+} // namespace nivor

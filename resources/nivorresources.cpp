@@ -1,0 +1,77 @@
+#include "resources/nivorresources.h"
+
+#include <QFile>
+
+
+// Q_INIT_RESOURCE declares its function in the enclosing namespace: keep it global.
+static void InitResources() { Q_INIT_RESOURCE(nivor); }
+
+namespace {
+
+nivor::ResourceTables g_tables;
+bool g_loaded = false;
+bool g_ok = false;
+std::string g_error;
+QString g_missingBitmap;
+
+std::string ReadResource(const char* name)
+{
+    QFile f(QStringLiteral(":/nivor/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().toStdString();
+}
+
+} // namespace
+
+bool LoadNivorResources(std::string* error)
+{
+    if (!g_loaded) {
+        g_loaded = true;
+        InitResources();
+        nivor::ResourceTables tables;
+        nivor::ParseResult r = nivor::ParseMenus(ReadResource("menus.txt"), "menus.txt", tables);
+        if (r.ok)
+            r = nivor::ParseToolbars(ReadResource("toolbars.txt"), "toolbars.txt", tables);
+        if (r.ok)
+            r = nivor::ParseAccelerators(ReadResource("accelerators.txt"), "accelerators.txt", tables);
+        if (r.ok)
+            r = nivor::ParseStrings(ReadResource("strings.txt"), "strings.txt", tables);
+        g_ok = r.ok;
+        g_error = r.message;
+        if (r.ok)
+            g_tables = std::move(tables);
+    }
+    if (error)
+        *error = g_error;
+    return g_ok;
+}
+
+const nivor::ResourceTables& NivorResources()
+{
+    LoadNivorResources();
+    return g_tables;
+}
+
+QString LoadResourceString(int id)
+{
+    const auto& strings = NivorResources().strings;
+    auto it = strings.find(id);
+    return it == strings.end() ? QString() : QString::fromStdString(it->second);
+}
+
+QPixmap LoadBitmapResource(const QString& name)
+{
+    LoadNivorResources();
+    if (!g_missingBitmap.isEmpty() && name == g_missingBitmap)
+        return {};
+    return QPixmap(QStringLiteral(":/nivor/bitmaps/") + name + QStringLiteral(".png"));
+}
+
+QPixmap ToolbarButtonPixmap(int command)
+{
+    LoadNivorResources();
+    return QPixmap(QStringLiteral(":/nivor/toolbar/") + QString::number(command) + QStringLiteral(".png"));
+}
+
+void SetMissingBitmapForTest(const QString& name) { g_missingBitmap = name; }

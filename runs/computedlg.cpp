@@ -1,0 +1,104 @@
+#include "runs/computedlg.h"
+
+#include "platform/controls_ranges.h"
+#include "platform/queuedcall.h"
+#include "runs/enginerunstatus.h"
+
+#include <QTimer>
+
+namespace {
+
+const DialogTemplate kComputeDlg{"", {
+    {CComputeDlg::IDC_DAY, Ctl::Static, ""},
+    {IDC_STATIC, Ctl::Static, "PLEASE WAIT\nRunning NIVOR Simulation"},
+    {IDC_STATIC, Ctl::GroupBox, "Status"},
+    {CComputeDlg::IDC_STATUS, Ctl::Static, ""},
+    {IDCANCEL, Ctl::Button, "Cancel"},
+}};
+
+} // namespace
+
+CComputeDlg::CComputeDlg(ComputeDlgContext context, QWidget* parent)
+    : CDialog(IDD, kComputeDlg, parent), m_context(std::move(context))
+{
+    SetSelfDelete(true);
+}
+
+CComputeDlg::~CComputeDlg() = default;
+
+bool CComputeDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    AddControl({IDC_PROGRESS, Ctl::Progress, ""});
+    if (m_context.modelRunning)
+        *m_context.modelRunning = 1;
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        connect(m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
+    }
+    m_timer->start(kTimerMs);
+
+    nivor::EngineRunCalls calls = m_context.calls;
+    calls.post = [this](std::function<void()> f) { QueueCall(this, std::move(f)); };
+    nivor::EngineRunEvents events;
+    events.directoryStarted = [this](const std::string& t, int days) { OnDirectoryStarted(t, days); };
+    events.passStarted = [this](const std::string& t) { OnPassStarted(t); };
+    events.finished = [this] { OnFinished(); };
+    m_run = std::make_unique<nivor::EngineRun>(m_context.settings, calls, events, *m_context.cancel);
+    m_run->Start();
+    return true;
+}
+
+void CComputeDlg::OnDirectoryStarted(const std::string& title, int totalDays)
+{
+    if (m_context.scenarioChanged)
+        m_context.scenarioChanged(m_run->ScenarioDir(), m_run->ScenarioName());
+    SetWindowText(title);
+    if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS)) {
+        // The whole day count: a run of more than 65535 days still fills the bar.
+        bar->SetRange32(1, totalDays);
+        bar->SetStep(1);
+        bar->SetPos(1);
+    }
+}
+
+void CComputeDlg::OnPassStarted(const std::string& title)
+{
+    SetWindowText(title);
+    SetDlgItemText(IDC_DAY, title);
+}
+
+void CComputeDlg::OnTimer()
+{
+    if (!m_run || !m_run->Running())
+        return;
+    const nivor::RunStatusText s = nivor::BuildRunStatus(m_run->Progress(), m_run->TotalDays());
+    SetDlgItemText(IDC_DAY, s.dayText);
+    SetDlgItemText(IDC_STATUS, s.status);
+    if (s.setColour) {
+        if (auto* status = GetDlgItemAs<CStatic>(IDC_STATUS))
+            status->SetTextColor((s.colour >> 16) & 0xFF, (s.colour >> 8) & 0xFF, s.colour & 0xFF);
+    }
+    if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS))
+        bar->SetPos(s.position);
+}
+
+void CComputeDlg::OnCancel()
+{
+    // The dialog stays until the engine has ended and the run has tidied up.
+    if (m_run && m_run->Running())
+        m_run->Cancel();
+}
+
+void CComputeDlg::OnFinished()
+{
+    if (m_timer)
+        m_timer->stop();
+    if (m_context.modelRunning)
+        *m_context.modelRunning = 0;
+    if (m_context.finished)
+        m_context.finished();
+    // From the event loop: the run may end inside OnInitDialog (every folder
+    // refused), and EngineRun must have returned before the dialog goes.
+    PostCall([this] { DestroyWindow(); });
+}

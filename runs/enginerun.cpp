@@ -1,0 +1,260 @@
+#include "runs/enginerun.h"
+
+#include "runs/plotfromoutput.h"
+#include "runs/scenariorunstamp.h"
+#include "runs/scrivocall.h"
+#include "shared/cancelevent.h"
+#include "shared/cmastero.h"
+#include "shared/engineinputwriter.h"
+#include "shared/fileops.h"
+#include "shared/notify.h"
+#include "shared/paths.h"
+#include "shared/programs.h"
+#include "shared/store.h"
+#include "shared/strformat.h"
+
+#include <utility>
+
+namespace nivor {
+
+namespace {
+
+std::string In(const std::string& dir, const std::string& name)
+{
+    return ResolvePathNoCase(JoinPath(dir, name));
+}
+
+// Copies `from` over `to` and deletes `from`. A missing `from` changes
+// nothing: the previous target stays, as the engine's inputs always have.
+void MoveOver(const std::string& dir, const std::string& from, const std::string& to)
+{
+    const std::string src = FindPathNoCase(JoinPath(dir, from));
+    if (src.empty())
+        return;
+    if (CopyOneFile(src, In(dir, to), true).ok)
+        DeleteOneFile(src);
+}
+
+void CopyTo(const std::string& dir, const std::string& from, const std::string& to)
+{
+    const std::string src = FindPathNoCase(JoinPath(dir, from));
+    if (!src.empty())
+        CopyOneFile(src, In(dir, to), true);
+}
+
+std::string FolderName(std::string dir)
+{
+    dir = NativePath(dir);
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return PathName(dir);
+}
+
+} // namespace
+
+RunPathCheck CheckRunPathLength(const std::string& dir)
+{
+    RunPathCheck c;
+    const size_t n = dir.size();
+    if (n >= 260) {
+        c.refuse = true;
+        c.message = StrFormat("project path length is longer than allowable,\nMove project to "
+                              "shorter path length directory...\nlength: %zu", n);
+    } else if (n > 200) {
+        c.message = "Project path length is longer than supported by science module.\n"
+                    "Move project to shorter path length directory.";
+    }
+    return c;
+}
+
+EngineRun::EngineRun(EngineRunSettings settings, EngineRunCalls calls, EngineRunEvents events,
+                     CEvent& cancel)
+    : m_settings(std::move(settings)), m_calls(std::move(calls)), m_events(std::move(events)),
+      m_cancel(cancel)
+{
+}
+
+EngineRun::~EngineRun()
+{
+    // An engine still running when its owner goes is ended, not waited for.
+    if (m_running)
+        m_cancel.Set();
+    m_alive.reset();
+    m_worker.Join();
+}
+
+void EngineRun::Start()
+{
+    m_running = true;
+    m_cancelled = false;
+    m_index = 1;
+    if (m_settings.dirs.empty()) {
+        NextOrFinish();
+        return;
+    }
+    while (m_running && !PrepareDirectory())
+        NextOrFinish();
+}
+
+void EngineRun::Cancel()
+{
+    m_cancel.Set();
+    m_pass = m_passes;
+    m_cancelled = true;
+}
+
+bool EngineRun::PrepareDirectory()
+{
+    m_dir = NativePath(m_settings.dirs[m_index - 1]);
+    m_name = FolderName(m_dir);
+    m_allPassesCompleted = true;
+    const RunPathCheck path = CheckRunPathLength(m_dir);
+    if (!path.message.empty())
+        Notify(path.message, NotifyIcon::None);
+    if (path.refuse)
+        return false;
+
+    std::string error;
+    m_totalDays = CountSimulationDays(m_dir, &error);
+    if (m_totalDays < 1) {
+        Notify(error.empty() ? "ipnames.dat: the simulation period is empty" : error,
+               NotifyIcon::Error);
+        return false;
+    }
+    m_pass = 1;
+    m_passes = 1;
+    CheckStore(LoadStore003(m_dir));
+
+    if (m_calls.writeEngineInput) {
+        m_calls.writeEngineInput(m_dir, m_settings.startupDir, m_name);
+    } else {
+        const EngineFileResult w = WriteEngineInputFiles(m_dir, m_settings.startupDir);
+        if (!w.ok)
+            Notify(w.message, NotifyIcon::Error);
+    }
+    MoveOver(m_dir, "newout.dat", "NIVOR.DAT");
+    MoveOver(m_dir, "newint.dat", "QVINIT.DAT");
+
+    m_numberOfPasses = g_mastero.numberOfPasses;
+    std::string title = "Scenario: " + m_name;
+    if (m_numberOfPasses > 1) {
+        m_passes = m_numberOfPasses;
+        title = StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), 1, m_passes);
+    }
+    m_readStateBin = g_mastero.readStateBin;
+    m_writeStateBin = g_mastero.writeStateBin;
+    if (m_numberOfPasses > 1)
+        g_mastero.writeStateBin = 1;  // the first pass saves the engine state
+    WriteControlFile();
+
+    m_cancel.Reset();
+    if (m_events.directoryStarted)
+        m_events.directoryStarted(title, m_totalDays);
+    StartPass();
+    return true;
+}
+
+void EngineRun::WriteControlFile()
+{
+    CheckStore(SaveStore003(m_dir));
+    if (m_calls.writeControlFile) {
+        m_calls.writeControlFile(m_dir, m_settings.startupDir);
+    } else {
+        std::string error;
+        if (!CallScrivo(m_settings.executableDir, m_dir, m_settings.startupDir, &error))
+            Notify("Could not load scrivo: " + error, NotifyIcon::Error);
+    }
+    MoveOver(m_dir, "newcntrl.dat", "CNTRL.DAT");
+}
+
+void EngineRun::StartPass()
+{
+    // The progress of an earlier pass or run must not show as this one's.
+    const std::string progress = FindPathNoCase(JoinPath(m_dir, "ZUVIZAV.OUT"));
+    if (!progress.empty())
+        DeleteOneFile(progress);
+    std::weak_ptr<int> alive = m_alive;
+    auto post = m_calls.post;
+    m_worker.Start(ProgramPath(m_settings.executableDir, "DIRIRirudazu.exe"), m_dir,
+                   In(m_dir, "NIVOR2.LOG"), m_cancel,
+                   [this, alive, post](const EngineWorkerResult& r) {
+                       post([this, alive, r] {
+                           if (alive.lock())
+                               OnPassEnded(r);
+                       });
+                   });
+}
+
+void EngineRun::OnPassEnded(const EngineWorkerResult& r)
+{
+    m_worker.Join();
+    if (!r.logCreated)
+        Notify("Failed to create file: NIVOR2.LOG", NotifyIcon::Error);
+    else if (!r.started)
+        Notify("Could not start NIVOR2 Science!", NotifyIcon::Error);
+    if (!r.completed())
+        m_allPassesCompleted = false;
+
+    for (const char* name : kEngineOutputs) {
+        std::string error;
+        if (!BuildPlotFromOutput(m_dir, m_settings.databaseDir, name, &error))
+            Notify(error, NotifyIcon::Error);
+    }
+    // Numbered copies only for a scenario of several passes; a single pass
+    // leaves its "NIVOR2.LOG" alone.
+    const bool severalPasses = m_numberOfPasses > 1;
+    if (severalPasses && m_pass != m_passes) {
+        CopyTo(m_dir, "NIVOR2.LOG", StrFormat("NIVOR2-%d.log", m_pass));
+        CopyTo(m_dir, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass));
+    }
+    if (m_pass < m_passes) {
+        ++m_pass;
+        // Every later pass starts from the state the previous one saved.
+        g_mastero.readStateBin = 1;
+        g_mastero.writeStateBin = 1;
+        WriteControlFile();
+        const std::string title =
+            StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), m_pass, m_passes);
+        if (m_events.passStarted)
+            m_events.passStarted(title);
+        StartPass();
+        return;
+    }
+    if (severalPasses) {
+        // The scenario's own restart settings come back, after a cancel too,
+        // so that the next run does not start from a saved state by surprise.
+        g_mastero.readStateBin = m_readStateBin;
+        g_mastero.writeStateBin = m_writeStateBin;
+        WriteControlFile();
+        const std::string log = StrFormat("NIVOR2-%d.log", m_pass);
+        const std::string nutri = StrFormat("Nutri-%d.plt", m_pass);
+        MoveOver(m_dir, "NIVOR2.LOG", log);
+        MoveOver(m_dir, "nutri.plt", nutri);
+    }
+    FinishDirectory(m_allPassesCompleted && !m_cancelled);
+    NextOrFinish();
+    while (m_running && !PrepareDirectory())
+        NextOrFinish();
+}
+
+void EngineRun::FinishDirectory(bool current)
+{
+    std::string error;
+    if (!UpdateScenarioRunStamp(m_dir, current, &error))
+        Notify(error, NotifyIcon::Error);
+    if (m_events.directoryFinished)
+        m_events.directoryFinished(m_index, current);
+}
+
+void EngineRun::NextOrFinish()
+{
+    if (m_index < static_cast<int>(m_settings.dirs.size()) && !m_cancelled) {
+        ++m_index;
+        return;
+    }
+    m_running = false;
+    if (m_events.finished)
+        m_events.finished();
+}
+
+} // namespace nivor

@@ -1,0 +1,131 @@
+#ifndef RUNS_ENGINERUN_H
+#define RUNS_ENGINERUN_H
+
+// The engine run of the run dialog, as plain C++: works through the queued
+// scenario folders in order; for each one writes the engine's inputs, runs
+// the engine for the scenario's number of passes (each pass on an
+// EngineWorker), turns the outputs into plot files and restamps
+// "Scenario.qvp". The owner (the dialog) lives on one thread: every call
+// into the run and every event out of it happens there; the worker hands
+// its end back through `post`.
+//
+//   EngineRun run(settings, calls, events, g_evCancelRun);
+//   run.Start();                 // OnInitDialog
+//   run.Cancel();                // OnCancel
+//   BuildRunStatus(run.Progress(), run.TotalDays());  // OnTimer
+//
+// The scenario's own output controls are loaded from, changed in and saved
+// to g_mastero and "qvzzzz.003"; messages go through nivor::Notify.
+
+#include "runs/engineworker.h"
+
+#include "runs/enginerunstatus.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CEvent;
+
+namespace nivor {
+
+struct EngineRunSettings {
+    std::vector<std::string> dirs;  // the queue (g_astrBatchDirs), full paths
+    std::string startupDir;         // g_strStartupDir
+    std::string executableDir;      // g_strExecutableDir: engine and libscrivo.so
+    std::string databaseDir;        // g_strDatabaseDir: "Headers" of the plot files
+};
+
+struct EngineRunCalls {
+    // write_out_NIVOR(scenario folder, start-up folder, scenario name): leaves
+    // "newout.dat" and "newint.dat" in the scenario folder. When empty, the
+    // workbench's own writer (WriteEngineInputFiles) is called.
+    std::function<void(const std::string&, const std::string&, const std::string&)> writeEngineInput;
+    // scrivo(scenario folder, start-up folder): leaves "newcntrl.dat". When
+    // empty, libscrivo.so of the executable directory is called.
+    std::function<void(const std::string&, const std::string&)> writeControlFile;
+    // Runs a call on the owner's thread later (the dialog queues it to
+    // itself). Called from the worker thread.
+    std::function<void(std::function<void()>)> post;
+};
+
+// Events, all on the owner's thread; any may be empty.
+struct EngineRunEvents {
+    // A folder is prepared and its first pass starts: window text, and the
+    // progress range 1 .. totalDays.
+    std::function<void(const std::string& windowText, int totalDays)> directoryStarted;
+    // A later pass starts: "Scenario: %s  [Iteration: %d of %d]" for the
+    // window text and the day control.
+    std::function<void(const std::string& passTitle)> passStarted;
+    // A folder is done (its stamp written): index in the queue, and whether
+    // its results are current.
+    std::function<void(int index, bool current)> directoryFinished;
+    // The whole run is over: the dialog goes.
+    std::function<void()> finished;
+};
+
+class EngineRun {
+public:
+    EngineRun(EngineRunSettings settings, EngineRunCalls calls, EngineRunEvents events,
+              CEvent& cancel);
+    ~EngineRun();  // waits for a running pass's worker (cancel first to end it)
+    EngineRun(const EngineRun&) = delete;
+    EngineRun& operator=(const EngineRun&) = delete;
+
+    // Prepares the first folder and starts its first pass.
+    void Start();
+    // Ends the engine within about 100 ms; the current pass becomes the
+    // last one and no further folder is run.
+    void Cancel();
+
+    bool Running() const { return m_running; }
+    bool Cancelled() const { return m_cancelled; }
+    // The folder being run (g_strScenarioDir) and its name (g_strScenarioName).
+    const std::string& ScenarioDir() const { return m_dir; }
+    const std::string& ScenarioName() const { return m_name; }
+    int RunIndex() const { return m_index; }  // from 1
+    int TotalDays() const { return m_totalDays; }
+    int CurrentPass() const { return m_pass; }
+    int Passes() const { return m_passes; }
+    // The engine's progress in the current folder.
+    RunProgress Progress() const { return ReadRunProgress(m_dir); }
+
+private:
+    bool PrepareDirectory();
+    void WriteControlFile();
+    void StartPass();
+    void OnPassEnded(const EngineWorkerResult& r);
+    void FinishDirectory(bool current);
+    void NextOrFinish();
+
+    EngineRunSettings m_settings;
+    EngineRunCalls m_calls;
+    EngineRunEvents m_events;
+    CEvent& m_cancel;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    EngineWorker m_worker;
+
+    bool m_running = false;
+    bool m_cancelled = false;
+    int m_index = 0;          // position in the queue, from 1
+    std::string m_dir, m_name;
+    int m_totalDays = 0;
+    int m_pass = 1, m_passes = 1;
+    int m_numberOfPasses = 0; // the scenario's setting
+    int m_readStateBin = 0, m_writeStateBin = 0;
+    bool m_allPassesCompleted = true;
+};
+
+// The scenario folder's path as the engine and its helpers take it: in
+// 260-character buffers, so at most 259 characters; the science module
+// itself handles 200. refuse: the run of the folder must not start.
+struct RunPathCheck {
+    bool refuse = false;
+    std::string message;  // "" when the path is short enough
+};
+RunPathCheck CheckRunPathLength(const std::string& dir);
+
+} // namespace nivor
+
+#endif

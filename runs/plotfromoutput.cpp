@@ -1,0 +1,36 @@
+#include "runs/plotfromoutput.h"
+
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+namespace nivor {
+
+const char* const kEngineOutputs[kEngineOutputCount] = {
+    "avg6in", "nuptak", "nutri",  "pest1",  "pestp",  "pest2",  "pest3",  "plant0",
+    "plant1", "plant2", "plant3", "plant4", "plant5", "plprod", "profile"};
+
+bool BuildPlotFromOutput(const std::string& scenarioDir, const std::string& databaseDir,
+                         const std::string& name, std::string* error)
+{
+    const std::string out = FindPathNoCase(JoinPath(scenarioDir, name + ".OUT"));
+    std::string body;
+    if (out.empty() || !ReadFileBytes(out, body).ok)
+        return true;
+    std::string header;
+    const std::string hdr = FindPathNoCase(JoinPath(JoinPath(databaseDir, "Headers"), name + ".hdr"));
+    if (!hdr.empty())
+        ReadFileBytes(hdr, header);
+    const FileResult w =
+        WriteFileAtomic(ResolvePathNoCase(JoinPath(scenarioDir, name + ".plt")), header + body);
+    if (!w.ok) {
+        // Keeps the output so that nothing of the run is lost.
+        if (error)
+            *error = w.error;
+        return false;
+    }
+    DeleteOneFile(out);
+    return true;
+}
+
+} // namespace nivor

@@ -1,0 +1,25 @@
+#ifndef RUNS_PLOTFROMOUTPUT_H
+#define RUNS_PLOTFROMOUTPUT_H
+
+// The engine's outputs become plot-definition files: each name + ".OUT" of
+// the scenario folder is prefixed with its header "Headers/<name>.hdr" of
+// the database folder and saved as name + ".plt".
+
+#include <string>
+
+namespace nivor {
+
+// The fifteen outputs, in the order they are converted.
+inline constexpr int kEngineOutputCount = 15;
+extern const char* const kEngineOutputs[kEngineOutputCount];
+
+// Writes name + ".plt" (header text, then the output text) and deletes the
+// output. A missing output does nothing (an older plot file stays); a
+// missing or empty header contributes nothing. False only when the plot
+// file cannot be written: the output is then kept and `error` says why.
+bool BuildPlotFromOutput(const std::string& scenarioDir, const std::string& databaseDir,
+                         const std::string& name, std::string* error = nullptr);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,39 @@
+#include "runs/scenariorunstamp.h"
+
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+#include "shared/strformat.h"
+
+#include <vector>
+
+namespace nivor {
+
+bool UpdateScenarioRunStamp(const std::string& scenarioDir, bool current, std::string* error)
+{
+    const int64_t runTime = FileModTime(FindPathNoCase(JoinPath(scenarioDir, "cntrl.dat")));
+    int64_t modified = runTime;
+    for (int i = 0; i < 4; ++i) {
+        const int64_t t = FileModTime(StorePath(scenarioDir, i));
+        if (t > runTime)
+            modified = t;
+    }
+    const std::string qvp = ResolvePathNoCase(JoinPath(scenarioDir, "Scenario.qvp"));
+    std::vector<std::string> old;
+    std::string description;
+    if (ReadTextLines(qvp, old).ok && old.size() > 1)
+        description = TrimRight(old[1]);
+    std::string folder = NativePath(scenarioDir);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::vector<std::string> lines = {
+        PathName(folder), description, StrFormat("%lld", static_cast<long long>(modified)),
+        StrFormat("%lld", static_cast<long long>(runTime)), current ? "1   0" : "0   1"};
+    const FileResult w = WriteFileAtomic(qvp, JoinLines(lines, LineEnd::CRLF));
+    if (!w.ok && error)
+        *error = w.error;
+    return w.ok;
+}
+
+} // namespace nivor

@@ -1,0 +1,152 @@
+// DIRIRirudazu: the stand-in for the simulation engine. Started without
+// arguments in the scenario folder; reads the run-file list, the control
+// file, the main parameter and initial-state files and the weather files,
+// writes "ZUVIZAV.OUT" after every simulated day and the fifteen "*.OUT"
+// outputs at the end. Refuses bad input with a message on standard error and
+// exit code 2. NIVOR_STANDIN_DAY_MS slows it down per simulated day.
+
+#include "shared/cmastero.h"
+#include "shared/dates.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+#include "standins/engine/ipnames.h"
+#include "standins/engine/model.h"
+#include "standins/engine/weather.h"
+#include "standins/scrivo/cntrlfile.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+
+using namespace nivor;
+using namespace nivor::standin;
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& message)
+{
+    std::fprintf(stderr, "DIRIRirudazu: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::exit(2);
+}
+
+// The file in the scenario folder, whatever the case of its name.
+std::string ReadScenarioFile(const std::string& name)
+{
+    const std::string path = FindPathNoCase(name);
+    if (path.empty())
+        Refuse(name + ": not found in " + GetCurrentDir());
+    std::string bytes;
+    const FileResult r = ReadFileBytes(path, bytes);
+    if (!r.ok)
+        Refuse(r.error);
+    return bytes;
+}
+
+// The workbench's own input files: their layout belongs to its writers, so
+// only what every text file must be is checked here.
+std::string ReadTextInput(const std::string& name)
+{
+    const std::string bytes = ReadScenarioFile(name);
+    if (Trim(bytes).empty())
+        Refuse(name + ": the file is empty");
+    if (bytes.find('\0') != std::string::npos)
+        Refuse(name + ": not a text file");
+    return bytes;
+}
+
+// A file named in the run-file list: absolute, or relative to the folder.
+std::string NamedFile(const Ipnames& ip, int index, const char* what)
+{
+    const std::string path = FindPathNoCase(NativePath(ip.files[index]));
+    if (path.empty())
+        Refuse(StrFormat("ipnames.dat:%d: %s \"%s\" not found", index + 1, what,
+                         ip.files[index].c_str()));
+    return path;
+}
+
+void Say(const std::string& line)
+{
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main()
+{
+    std::string error;
+    Ipnames ip;
+    if (!ParseIpnames(ReadScenarioFile("ipnames.dat"), "ipnames.dat", ip, error))
+        Refuse(error);
+    CMastero control{};
+    if (!ParseControlFile(ReadScenarioFile("CNTRL.DAT"), "CNTRL.DAT", control, error))
+        Refuse(error);
+    const std::string nivorText = ReadTextInput("NIVOR.DAT");
+    const std::string qvinitText = ReadTextInput("QVINIT.DAT");
+
+    std::map<int, DayWeather> weather;
+    if (!ReadWeatherFile(NamedFile(ip, 2, "weather file"), weather, error))
+        Refuse(error);
+    std::map<int, float> storms;
+    if (!ReadBreakpointFile(NamedFile(ip, 3, "breakpoint rainfall file"), storms, error))
+        Refuse(error);
+    NamedFile(ip, 6, "snowpack file");
+
+    const int first = JulianDayNumber(ip.beginDay, ip.beginMonth, ip.beginYear);
+    const int last = JulianDayNumber(ip.endDay, ip.endMonth, ip.endYear);
+    for (int jd = first; jd <= last; ++jd) {
+        if (!weather.count(jd)) {
+            int d, m, y;
+            JulianDayToDate(jd, &d, &m, &y);
+            Refuse(StrFormat("%s: no weather for %d/%d/%d, a day of the simulation period",
+                             ip.files[2].c_str(), m, d, y));
+        }
+    }
+
+    SoilState restart;
+    const bool fromState = control.readStateBin == 1;
+    if (fromState && !ParseState(ReadScenarioFile("STATE.BIN"), "STATE.BIN", restart, error))
+        Refuse(error);
+
+    int dayMs = 0;
+    if (const char* env = std::getenv("NIVOR_STANDIN_DAY_MS"))
+        dayMs = std::max(0, std::atoi(env));
+
+    Say(StrFormat("NIVOR2 stand-in engine\tsimulating %d days%s\n", last - first + 1,
+                  fromState ? "\trestarting from STATE.BIN" : ""));
+    Simulation sim(ip, DeriveSoil(nivorText, qvinitText), fromState ? &restart : nullptr);
+    const std::string progress = ResolvePathNoCase("ZUVIZAV.OUT");
+    for (int jd = first; jd <= last; ++jd) {
+        const auto storm = storms.find(jd);
+        const int flags = sim.Step(jd, weather[jd], storm == storms.end() ? -1.0f : storm->second);
+        int d, m, y;
+        JulianDayToDate(jd, &d, &m, &y);
+        const int day = jd - first + 1;
+        const FileResult r = WriteFileAtomic(progress, StrFormat("%d %d %d %d %d\n", day, m, d, y,
+                                                                  flags));
+        if (!r.ok)
+            Refuse(r.error);
+        if (control.debugFlag != 0 || day == 1 || day % 30 == 0)
+            Say(StrFormat("Day %d\t%d/%d/%d\tflags %d\n", day, m, d, y, flags));
+        if (dayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(dayMs));
+    }
+    for (const auto& [name, text] : sim.Outputs()) {
+        const FileResult r = WriteFileAtomic(ResolvePathNoCase(name + ".OUT"), text);
+        if (!r.ok)
+            Refuse(r.error);
+    }
+    if (control.writeStateBin == 1) {
+        const FileResult r = WriteFileAtomic(ResolvePathNoCase("STATE.BIN"), FormatState(sim.State()));
+        if (!r.ok)
+            Refuse(r.error);
+    }
+    Say("NIVOR2 stand-in engine\tnormal end\n");
+    return 0;
+}

@@ -1,0 +1,44 @@
+#ifndef TESTS_APP_APPFIXTURE_H
+#define TESTS_APP_APPFIXTURE_H
+
+// Runs each test with its own settings files (user and machine scope), its
+// own trash and a temporary current directory; starts the application
+// object on request and ends it afterwards.
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class SettingsSandbox {
+public:
+    SettingsSandbox();
+    ~SettingsSandbox();
+    // Writes a value of the machine-wide group.
+    void WriteMachine(const std::string& key, const std::string& value);
+    const std::string& UserFolder() const { return m_user.path(); }
+
+private:
+    TempDir m_user;
+    TempDir m_system;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // InitInstance with these arguments (the splash off unless asked for).
+    bool StartApp(std::vector<std::string> args = {}, bool splash = false);
+    const std::string& Cwd() const { return m_cwd.path(); }
+    std::string TrashFolder() const { return m_data.path() + "/Trash/files"; }
+
+    SettingsSandbox m_settings;
+    ScopedTempCwd m_cwd;
+    TempDir m_data; // XDG_DATA_HOME: the trash
+    std::string m_oldDataHome;
+    bool m_hadDataHome = false;
+};
+
+#endif

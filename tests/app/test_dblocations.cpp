@@ -1,0 +1,118 @@
+#include "app/globals.h"
+#include "app/nivor98app.h"
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+const char* const kRule = "====================================================";
+
+// A control file as the DSSAT pages write it, with an old location block.
+std::string ControlFile(int count)
+{
+    std::string s = "= header A\nA\nB\n= about C\n=second\nC\n" + std::to_string(count) + "\n";
+    for (int i = 0; i < count; ++i)
+        s += std::to_string(i + 1) + ".5\n";
+    s += std::string(kRule) + "\n= DATABASE FILE LOCATIONS\n" + kRule +
+         "\nC:\\OLD\\DSSAT\\\nC:\\OLD\\SCEN\\\n29\nMZCER040\n";
+    return s;
+}
+
+std::string NewBlock(const std::string& db, const std::string& scen)
+{
+    std::string s = db + "/DSSAT/\n" + scen + "/\n29\n";
+    for (const std::string& f : DefaultCultivarFiles()) {
+        std::string name = f.substr(0, 8);
+        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        s += name + "\n";
+    }
+    return s;
+}
+
+class DbLocations : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetAppGlobals();
+        g_astrCultivarFiles = DefaultCultivarFiles();
+        g_strDatabaseDir = dir.path() + "/Data Base";
+        g_strScenarioDir = dir.path() + "/Proj/Wheat";
+    }
+    void TearDown() override { ResetAppGlobals(); }
+    TempDir dir;
+};
+
+} // namespace
+
+TEST(CopyCommentLines, CopiesCommentsAndReturnsTheFirstOtherLine)
+{
+    std::istringstream in("=one\r\n=two\nrecord\n=three\n");
+    std::ostringstream out;
+    EXPECT_EQ(CNIVOR98App::CopyCommentLines(in, out), "record");
+    EXPECT_EQ(out.str(), "=one\n=two\n");
+    EXPECT_EQ(CNIVOR98App::CopyCommentLines(in, out), "");
+    EXPECT_EQ(out.str(), "=one\n=two\n=three\n");
+
+    std::istringstream longLine(std::string(300, 'x') + "\nnext\n");
+    EXPECT_EQ(CNIVOR98App::CopyCommentLines(longLine, out).size(), 259u);
+}
+
+TEST_F(DbLocations, RewritesTheBlockKeepingPathCase)
+{
+    const std::string path = dir.write("Proj/Wheat/maize.qvx", ControlFile(3));
+    CNIVOR98App::UpdateDatabaseLocations(path.c_str());
+    const std::string expected = std::string("= header A\nA\nB\n= about C\n=second\nC\n3\n1.5\n2.5\n3.5\n") + kRule +
+                                 "\n= DATABASE FILE LOCATIONS\n" + kRule + "\n" +
+                                 NewBlock(g_strDatabaseDir, g_strScenarioDir);
+    EXPECT_EQ(dir.read("Proj/Wheat/maize.qvx"), expected);
+}
+
+TEST_F(DbLocations, DssatFolderKeepsItsSpellingOnDisk)
+{
+    dir.write("Data Base/dssat/x.cul", "");
+    const std::string path = dir.write("x.qvx", ControlFile(0));
+    CNIVOR98App::UpdateDatabaseLocations(path.c_str());
+    EXPECT_NE(dir.read("x.qvx").find("\n" + g_strDatabaseDir + "/dssat/\n"), std::string::npos);
+}
+
+TEST_F(DbLocations, CountZeroKeepsTheOldHeaderOnce)
+{
+    const std::string path = dir.write("x.qvx", ControlFile(0));
+    CNIVOR98App::UpdateDatabaseLocations(path.c_str());
+    const std::string expected = std::string("= header A\nA\nB\n= about C\n=second\nC\n0\n") + kRule +
+                                 "\n= DATABASE FILE LOCATIONS\n" + kRule + "\n" +
+                                 NewBlock(g_strDatabaseDir, g_strScenarioDir);
+    EXPECT_EQ(dir.read("x.qvx"), expected);
+}
+
+TEST_F(DbLocations, MissingFileGetsEmptyRecordsAndTheBlock)
+{
+    const std::string path = dir.file("none.qvx");
+    CNIVOR98App::UpdateDatabaseLocations(path.c_str());
+    EXPECT_EQ(dir.read("none.qvx"), std::string("\n\n\n\n") + kRule + "\n= DATABASE FILE LOCATIONS\n" + kRule + "\n" +
+                                        NewBlock(g_strDatabaseDir, g_strScenarioDir));
+}
+
+TEST_F(DbLocations, FindFilesToListListsFilesAndFolders)
+{
+    dir.write("b.QVX", "");
+    dir.write("a.qvx", "");
+    dir.write("sub/c.txt", "");
+    EXPECT_FALSE(CNIVOR98App::FindFilesToList("*.qvx", dir.path()));
+    EXPECT_EQ(g_astrFoundFiles, (std::vector<std::string>{"a.qvx", "b.QVX"}));
+    EXPECT_FALSE(CNIVOR98App::FindFilesToList("*.*", dir.path()));
+    EXPECT_EQ(g_astrFoundFiles, (std::vector<std::string>{".", "..", "a.qvx", "b.QVX", "sub"}));
+    EXPECT_TRUE(CNIVOR98App::FindFilesToList("*.met", dir.path()));
+    EXPECT_TRUE(g_astrFoundFiles.empty());
+}
+
+TEST(NIVOR98App, NineIllegalNameCharacters)
+{
+    const std::vector<std::string> expected = {"<", ">", ":", "\"", "/", "\\", "|", "?", "*"};
+    EXPECT_EQ(theApp.m_astrIllegalNameChars, expected);
+}

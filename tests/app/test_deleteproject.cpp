@@ -1,0 +1,98 @@
+#include "app/doctemplate.h"
+#include "app/globals.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+
+#include "appfixture.h"
+#include "scripted_prompter.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DeleteProject : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(StartApp());
+        projectDir = projects.path() + "/Field1";
+        projects.write("Field1/Project.qvp", "project\n");
+        projects.write("Field1/Wheat/Scenario.qvp", "scenario\n");
+        g_strProjectDir = projectDir;
+    }
+    void Delete()
+    {
+        theApp.m_pMainWnd->OnDeleteProject();
+        QCoreApplication::processEvents();
+    }
+    TempDir projects;
+    std::string projectDir;
+};
+
+} // namespace
+
+TEST_F(DeleteProject, MovesTheProjectFolderToTheTrash)
+{
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Delete Current Project?");
+    Delete();
+    EXPECT_EQ(script.messages().at(0).caption, "Delete Project");
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OKCANCEL | MB_ICONQUESTION));
+    EXPECT_FALSE(fs::exists(projectDir));
+    EXPECT_TRUE(fs::exists(TrashFolder() + "/Field1/Wheat/Scenario.qvp"));
+    EXPECT_EQ(fs::current_path(), fs::canonical(projects.path()));
+    EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
+}
+
+TEST_F(DeleteProject, CancelKeepsEverything)
+{
+    ScriptedPrompter script;
+    script.expectMessage(IDCANCEL, "Delete Current Project?");
+    Delete();
+    EXPECT_TRUE(fs::exists(projectDir + "/Project.qvp"));
+    EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
+}
+
+TEST_F(DeleteProject, RefusedWhileTheModelRunsOrAScenarioIsOpen)
+{
+    g_bModelRunning = 1;
+    Delete(); // nothing, not even a question
+    EXPECT_TRUE(fs::exists(projectDir + "/Project.qvp"));
+    g_bModelRunning = 0;
+
+    g_bScenarioOpen = 1;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "A scenario is open.\nExit the scenario before deleting the project.");
+    Delete();
+    EXPECT_TRUE(fs::exists(projectDir + "/Wheat/Scenario.qvp"));
+    EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
+    g_bScenarioOpen = 0;
+}
+
+TEST_F(DeleteProject, RefusesAFolderThatIsNoProject)
+{
+    g_strProjectDir = projects.path(); // holds a project, but is none itself
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "holds no Project.qvp and is not a project folder.\nNothing was deleted.");
+    Delete();
+    EXPECT_TRUE(fs::exists(projectDir + "/Project.qvp"));
+    EXPECT_FALSE(fs::exists(TrashFolder()));
+}
+
+TEST_F(DeleteProject, GoneFolderDeletesNothing)
+{
+    g_strProjectDir = projects.path() + "/Gone";
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Delete Current Project?");
+    Delete();
+    EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
+    EXPECT_TRUE(fs::exists(projectDir + "/Project.qvp"));
+    EXPECT_FALSE(fs::exists(TrashFolder()));
+}

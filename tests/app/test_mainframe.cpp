@@ -1,0 +1,356 @@
+#include "app/aboutdlg.h"
+#include "app/childframe.h"
+#include "app/creditsdialog.h"
+#include "app/creditstatic.h"
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/globals.h"
+#include "app/mainframe.h"
+#include "app/mdiclient.h"
+#include "app/nivor98app.h"
+
+#include "appfixture.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// A scenario view as the scenario subsystem will plug it in.
+class FakeScenarioView : public QWidget, public CCmdTarget {
+public:
+    FakeScenarioView()
+    {
+        setWindowTitle("Wheat");
+        OnCommand(ID_RUN_WITH_UNCERTAINTY, [this] { ++runs; });
+        OnCommand(ID_EXIT_SCENARIO, [] {});
+    }
+    bool CanCloseFrame() override
+    {
+        ++asked;
+        return allowClose;
+    }
+    int runs = 0;
+    int asked = 0;
+    bool allowClose = true;
+};
+
+QStringList MenuBarTexts(QMainWindow* w)
+{
+    QStringList texts;
+    for (QAction* a : w->menuBar()->actions())
+        texts << a->text();
+    return texts;
+}
+
+class MainFrameTest : public AppTest {
+protected:
+    void TearDown() override
+    {
+        theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
+        theApp.GetProjectTemplate()->SetViewFactory(nullptr);
+        theApp.m_pfnNewProjectDialog = nullptr;
+        theApp.m_pfnOpenProjectDialog = nullptr;
+        AppTest::TearDown();
+    }
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(StartApp());
+        frame = theApp.m_pMainWnd;
+        ASSERT_NE(frame, nullptr);
+    }
+    FakeScenarioView* OpenScenario()
+    {
+        FakeScenarioView* view = nullptr;
+        theApp.GetScenarioTemplate()->SetViewFactory([&view](CDocTemplate&) { return view = new FakeScenarioView; });
+        theApp.GetScenarioTemplate()->OpenDocumentFile();
+        return view;
+    }
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, StartsWithTheProjectWindowMenusAndToolbar)
+{
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(g_strMainTitle, "NIVOR2 Version 4.5 (12.16.2023)");
+    EXPECT_EQ(frame->windowTitle(), "NIVOR2 Version 4.5 (12.16.2023) - Project");
+    EXPECT_EQ(theApp.GetProjectTemplate()->GetFrames().size(), 1u);
+    EXPECT_EQ(frame->GetShownMenuId(), IDR_PROJECT);
+    EXPECT_EQ(MenuBarTexts(frame), (QStringList{"&File", "&View", "&Meteorology", "&Batch Simulations",
+                                                "&Project Summary", "Project P-Est", "&Window", "&Help"}));
+    EXPECT_FALSE(frame->m_wndProjectBar->isHidden());
+    EXPECT_TRUE(frame->m_wndScenarioBar->isHidden());
+    EXPECT_TRUE(frame->m_wndPlotBar->isHidden());
+    EXPECT_TRUE(frame->MdiClient()->HasBitmap());
+    EXPECT_EQ(g_bModelRunning, 0);
+    EXPECT_EQ(theApp.m_strHelpFilePath, g_strExecutableDir + "/NIVOR2.CHM");
+}
+
+TEST_F(MainFrameTest, MenuAndToolbarFollowTheActiveChild)
+{
+    CChildFrame* plot = theApp.GetPlotTemplate()->OpenDocumentFile();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(frame->GetShownMenuId(), IDR_PLOT);
+    EXPECT_TRUE(frame->m_wndProjectBar->isHidden());
+    EXPECT_FALSE(frame->m_wndPlotBar->isHidden());
+
+    OpenScenario();
+    EXPECT_EQ(frame->GetShownMenuId(), IDR_SCENARIO);
+    EXPECT_FALSE(frame->m_wndScenarioBar->isHidden());
+    EXPECT_TRUE(frame->m_wndPlotBar->isHidden());
+    EXPECT_EQ(frame->windowTitle(), "NIVOR2 Version 4.5 (12.16.2023) - Wheat");
+
+    theApp.CloseAllDocumentWindows();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetShownMenuId(), IDR_MAINFRAME);
+    EXPECT_EQ(MenuBarTexts(frame), (QStringList{"&File", "&View", "&Help"}));
+    EXPECT_EQ(theApp.GetPlotTemplate()->GetFirstFrame(), nullptr);
+}
+
+TEST_F(MainFrameTest, ItemsWithoutAHandlerAreDisabled)
+{
+    QMenu* file = frame->FindPopup(IDR_PROJECT, "&File");
+    ASSERT_NE(file, nullptr);
+    frame->UpdateMenuPopup(file);
+    EXPECT_TRUE(frame->FindMenuAction(IDR_PROJECT, ID_DELETE_PROJECT)->isEnabled());
+    EXPECT_TRUE(frame->FindMenuAction(IDR_PROJECT, ID_APP_EXIT)->isEnabled());
+    EXPECT_TRUE(frame->FindMenuAction(IDR_PROJECT, ID_FILE_CLOSE)->isEnabled());
+    EXPECT_FALSE(frame->FindMenuAction(IDR_PROJECT, ID_FILE_SAVE)->isEnabled()); // the project window has none yet
+    EXPECT_FALSE(frame->FindMenuAction(IDR_PROJECT, ID_EXPORT_VAXO)->isEnabled()); // grayed for good
+    EXPECT_FALSE(frame->SendCommand(ID_FILE_SAVE));
+
+    QMenu* view = frame->FindPopup(IDR_PROJECT, "&View");
+    frame->UpdateMenuPopup(view);
+    QAction* statusItem = frame->FindMenuAction(IDR_PROJECT, ID_VIEW_STATUS_BAR);
+    EXPECT_TRUE(statusItem->isChecked());
+    EXPECT_TRUE(frame->SendCommand(ID_VIEW_STATUS_BAR));
+    frame->UpdateMenuPopup(view);
+    EXPECT_FALSE(statusItem->isChecked());
+    EXPECT_TRUE(frame->statusBar()->isHidden());
+
+    frame->UpdateToolbarUI();
+    // Keys of commands nobody handles pass on to the focused control.
+    ASSERT_NE(frame->FindAccelerator("Ctrl+S"), nullptr);
+    EXPECT_FALSE(frame->FindAccelerator("Ctrl+S")->isEnabled());
+    EXPECT_FALSE(frame->FindAccelerator("Ctrl+C")->isEnabled());
+    EXPECT_NE(frame->FindAccelerator("Shift+Insert"), nullptr);
+    bool sawDisabled = false;
+    for (QAction* a : frame->m_wndProjectBar->actions())
+        if (a->property("nivorCommand").toInt() == ID_FILE_SAVE)
+            sawDisabled = !a->isEnabled();
+    EXPECT_TRUE(sawDisabled);
+}
+
+TEST_F(MainFrameTest, RunPopupGraysUncertaintyWithoutParameterSets)
+{
+    FakeScenarioView* view = OpenScenario();
+    QMenu* run = frame->FindPopup(IDR_SCENARIO, "&Run...");
+    ASSERT_NE(run, nullptr);
+    QAction* uncertainty = frame->FindMenuAction(IDR_SCENARIO, ID_RUN_WITH_UNCERTAINTY);
+    TempDir scenario;
+    std::filesystem::current_path(scenario.path());
+    frame->UpdateMenuPopup(run);
+    EXPECT_FALSE(uncertainty->isEnabled());
+
+    scenario.write("pest/params.unc", "1\n");
+    frame->UpdateMenuPopup(run);
+    EXPECT_TRUE(uncertainty->isEnabled());
+    EXPECT_TRUE(frame->SendCommand(ID_RUN_WITH_UNCERTAINTY));
+    EXPECT_EQ(view->runs, 1);
+    std::filesystem::current_path(Cwd());
+}
+
+TEST_F(MainFrameTest, StatusBarShowsNamesAndClock)
+{
+    g_strProjectName = "Example";
+    g_strScenarioName = "Wheat";
+    frame->OnUpdateClock();
+    EXPECT_EQ(frame->GetPaneText(0).toStdString(), "PROJECT ==> Example    SCENARIO ==> Wheat");
+    EXPECT_EQ(frame->GetPaneText(1), "CAP");
+    EXPECT_EQ(frame->GetPaneText(2), "NUM");
+    EXPECT_EQ(frame->GetPaneText(3), "SCRL");
+    EXPECT_TRUE(frame->GetPaneText(4).endsWith("M "));
+    EXPECT_EQ(CMainFrame::kClockPeriodMs, 10000);
+    g_strProjectName.clear();
+    frame->OnUpdateClock();
+    EXPECT_EQ(frame->GetPaneText(0).toStdString(), "    SCENARIO ==> Wheat");
+}
+
+TEST_F(MainFrameTest, ClosingIsRefusedAwayFromAnOpenScenario)
+{
+    FakeScenarioView* view = OpenScenario();
+    g_bScenarioOpen = 1;
+    CChildFrame* scenarioFrame = theApp.GetScenarioTemplate()->GetFirstFrame();
+    // Another window active: refused with the warning.
+    frame->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Scenario is open.\nYou must be on the scenario view screen to exit");
+        EXPECT_FALSE(frame->close());
+        EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONWARNING));
+    }
+    // On the scenario: its Exit decides; Cancel keeps everything open.
+    frame->MdiClient()->setActiveSubWindow(scenarioFrame);
+    view->allowClose = false;
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(view->asked, 1);
+    EXPECT_NE(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
+    // Closing the scenario's own frame asks too; a chart window never asks.
+    EXPECT_FALSE(scenarioFrame->close());
+    EXPECT_EQ(view->asked, 2);
+    view->allowClose = true;
+    g_bScenarioOpen = 0;
+    EXPECT_TRUE(frame->close());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
+}
+
+TEST_F(MainFrameTest, CommandLineScenarioLeavesOnlyTheScenarioWindow)
+{
+    theApp.ExitInstance();
+    ResetAppGlobals();
+    TempDir project;
+    const std::string scen = project.write("Wheat/Scenario.qvp", "");
+    // The project window opens the scenario it finds named on the command line.
+    theApp.GetProjectTemplate()->SetViewFactory([](CDocTemplate& t) {
+        theApp.GetScenarioTemplate()->OpenDocumentFile();
+        g_bScenarioOpen = 1;
+        auto* w = new QWidget;
+        w->setWindowTitle(QString::fromStdString(t.GetDocString(1)));
+        return w;
+    });
+    ASSERT_TRUE(StartApp({scen}));
+    EXPECT_EQ(g_bScenarioFromCommandLine, 1);
+    EXPECT_EQ(g_strScenarioName, "Scenario.qvp");
+    EXPECT_EQ(g_strProjectDir, project.path() + "/Wheat");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
+    EXPECT_NE(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
+}
+
+TEST_F(MainFrameTest, ScreenshotShowsMenusToolbarAndStatusBar)
+{
+    g_strProjectName = "Example";
+    frame->resize(1000, 640);
+    frame->OnUpdateClock();
+    QCoreApplication::processEvents();
+    const QPixmap shot = frame->grab();
+    ASSERT_FALSE(shot.isNull());
+    const QString dir = QStringLiteral(NIVOR_BIN_DIR "/../screenshots");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(dir + "/mainframe.png"));
+
+    CAboutDlg about;
+    about.adjustSize();
+    EXPECT_TRUE(about.grab().save(dir + "/about.png"));
+    CCreditsDialog credits;
+    for (int i = 0; i < 200; ++i)
+        credits.Credits()->Step();
+    credits.adjustSize();
+    EXPECT_TRUE(credits.grab().save(dir + "/credits.png"));
+    EXPECT_FALSE(frame->menuBar()->isHidden());
+    EXPECT_FALSE(frame->statusBar()->isHidden());
+}
+
+TEST_F(MainFrameTest, InformationWindowsOpenFromTheirCommands)
+{
+    g_strScenarioDir = "/p/Field1/Wheat";
+    g_strProjectDir = "/p/Field1";
+    g_strExecutableDir = "/opt/nivor/bin";
+    g_strMetDir = "/p/Field1/Meteorology";
+    g_strAnalysisDir = "/p/Field1/Analysis";
+    struct {
+        int command;
+        const char* caption;
+        const char* control;
+        const char* text;
+    } cases[] = {
+        {ID_APP_ABOUT, "About NIVOR2", "1039", "/p/Field1"},
+        {ID_CONTACT_US, "Contact Us ", "1564", "  Nivor Model Support \n"},
+        {ID_WHATS_NEW, "What's New?", "1564", "Grisel overland flow erosion. Hermes Crop Model."},
+    };
+    const char* aboutBoxes[][2] = {{"1507", "NIVOR2 Version 4.5 (12.16.2023)"}, {"1010", "/p/Field1/Wheat"},
+                                   {"1047", "/opt/nivor/bin"}, {"1055", "/p/Field1/Meteorology"},
+                                   {"1059", "/p/Field1/Analysis"}};
+    for (const auto& c : cases) {
+        QString caption, text;
+        QStringList about;
+        QTimer::singleShot(0, [&] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            caption = dlg->windowTitle();
+            if (auto* edit = dlg->findChild<QLineEdit*>(c.control))
+                text = edit->text();
+            else if (auto* label = dlg->findChild<QLabel*>(c.control))
+                text = label->text();
+            if (c.command == ID_APP_ABOUT) {
+                for (const auto& box : aboutBoxes)
+                    about << static_cast<CAboutDlg*>(dlg)->ControlText(QString(box[0]).toInt());
+            }
+            dlg->close();
+        });
+        EXPECT_TRUE(frame->SendCommand(c.command));
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_TRUE(text.startsWith(c.text)) << text.toStdString();
+        if (c.command == ID_APP_ABOUT) {
+            for (size_t i = 0; i < std::size(aboutBoxes); ++i)
+                EXPECT_EQ(about.value(int(i)).toStdString(), aboutBoxes[i][1]);
+        }
+    }
+}
+
+TEST_F(MainFrameTest, ProjectDialogsReopenTheProjectWindow)
+{
+    EXPECT_FALSE(frame->GetCommandUI(ID_FILE_NEW).m_bEnabled); // no dialog plugged in yet
+    int shown = 0;
+    bool ok = false;
+    theApp.m_pfnNewProjectDialog = [&] {
+        ++shown;
+        return ok;
+    };
+    theApp.GetPlotTemplate()->OpenDocumentFile();
+    CChildFrame* before = theApp.GetProjectTemplate()->GetFirstFrame();
+
+    EXPECT_TRUE(frame->SendCommand(ID_FILE_NEW)); // cancelled: nothing changes
+    QCoreApplication::processEvents();
+    EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), before);
+    ok = true;
+    EXPECT_TRUE(frame->SendCommand(ID_FILE_NEW)); // every window closes, a new project window opens
+    QCoreApplication::processEvents();
+    EXPECT_EQ(theApp.GetPlotTemplate()->GetFirstFrame(), nullptr);
+    ASSERT_EQ(theApp.GetProjectTemplate()->GetFrames().size(), 1u);
+    EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), before);
+    g_bModelRunning = 1;
+    frame->SendCommand(ID_FILE_NEW);
+    EXPECT_EQ(shown, 2);
+    g_bModelRunning = 0;
+
+    theApp.m_pfnOpenProjectDialog = [](std::string& message) {
+        message = "Project.qvp not found";
+        return 2;
+    };
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Project.qvp not found");
+    EXPECT_TRUE(frame->SendCommand(ID_FILE_OPEN));
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONWARNING));
+}

@@ -1,0 +1,161 @@
+#include "app/projectops.h"
+
+#include "app/projectfile.h"
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace nivor;
+
+TEST(ProjectOps, IllegalCharactersOneMessageEachInListOrder)
+{
+    EXPECT_TRUE(IllegalNameMessages("Field 7", "New Scenario Name: ").empty());
+    const std::vector<std::string> m = IllegalNameMessages("a*b?c", "New Project Directory: ");
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0], "New Project Directory: a*b?c contains illegal character \"?\"\n"
+                    "  Please remove any of these characters <,>,:,\",?,\\,/,|,* from the name");
+    EXPECT_NE(m[1].find("character \"*\""), std::string::npos);
+    EXPECT_EQ(IllegalNameMessages("<>:\"/\\|?*", "x").size(), 9u);
+}
+
+TEST(ProjectOps, DefaultLocation)
+{
+    EXPECT_EQ(DefaultProjectLocation("/home/ann/Work/Proj"), "/home/ann/Work");
+    EXPECT_EQ(DefaultProjectLocation("/Proj"), "/");
+    EXPECT_EQ(DefaultProjectLocation("C:\\Work\\Proj"), "C:\\Work");
+    EXPECT_EQ(DefaultProjectLocation("C:\\Proj"), "C:\\");
+}
+
+TEST(ProjectOps, NewProjectRefusals)
+{
+    TempDir root;
+    root.write("Existing/Project.qvp", "=\n");
+    root.write("Used/Scenario.qvp", "x\n");
+    fs::create_directories(root.file("EmptyFolder"));
+    EXPECT_EQ(CheckNewProjectTarget(root.file("Existing"), "Inner"), kWorkspaceInWorkspace);
+    EXPECT_EQ(CheckNewProjectTarget(root.path(), "Used"), kFolderInUse);
+    EXPECT_EQ(CheckNewProjectTarget(root.path(), "Existing"), kFolderInUse);
+    EXPECT_EQ(CheckNewProjectTarget(root.path(), "EmptyFolder"), "");
+    EXPECT_EQ(CheckNewProjectTarget(root.path(), "Fresh"), "");
+}
+
+TEST(ProjectOps, NewBlankProjectAndExampleProject)
+{
+    TempDir root, startup;
+    startup.write("Scenario.qvp", "x\nDefault\n0\n0\n2   0\n");
+    startup.write("qvzzzz.000", "p");
+    startup.write("qvzzzz.004", "s");
+    startup.write("ipnames.dat", "list");
+    startup.write("Sample.MET", "m");
+    startup.write("Sample.brk", "b");
+    startup.write("Sample.sno", "s");
+    startup.write("New Scenario.ana", "a");
+    startup.write("qvdatcomments.dat", "template");
+
+    ProjectPaths paths;
+    std::string message;
+    ASSERT_TRUE(CreateNewProject(root.path(), "Blank", "Line one\nline two", false, startup.path(), paths, message));
+    EXPECT_EQ(paths.projectDir, root.file("Blank"));
+    EXPECT_TRUE(fs::is_directory(paths.metDir));
+    EXPECT_TRUE(fs::is_directory(paths.analysisDir));
+    EXPECT_TRUE(paths.scenarioDir.empty());
+    EXPECT_EQ(root.read("Blank/Project.qvp"), "=================\n== Description ==\n=================\nLine one line two\n");
+
+    ASSERT_TRUE(CreateNewProject(root.path(), "Example", "d", true, startup.path(), paths, message));
+    EXPECT_EQ(paths.scenarioDir, root.file("Example/New Scenario"));
+    EXPECT_EQ(root.read("Example/New Scenario/qvzzzz.004"), "s");
+    EXPECT_EQ(root.read("Example/New Scenario/Scenario.qvp"), "x\nDefault\n0\n0\n2   0\n");
+    EXPECT_EQ(root.read("Example/Meteorology/Sample.MET"), "m");
+    EXPECT_EQ(root.read("Example/Meteorology/Sample.brk"), "b");
+    EXPECT_EQ(root.read("Example/Meteorology/Sample.sno"), "s");
+    EXPECT_EQ(root.read("Example/Analysis/New Scenario.ana"), "a");
+    EXPECT_EQ(CheckNewProjectTarget(root.path(), "Example"), kFolderInUse);
+}
+
+TEST(ProjectOps, SaveAsRefusals)
+{
+    TempDir root;
+    root.write("Proj/Project.qvp", "=\n");
+    root.write("Proj/Field/Scenario.qvp", "Field\n");
+    root.write("Full/data.txt", "keep me");
+    fs::create_directories(root.file("Empty"));
+    const std::string proj = root.file("Proj");
+
+    EXPECT_EQ(CheckSaveAsTarget(proj, root.file("Missing"), "Copy"), "didn't change directory to :" + root.file("Missing"));
+    EXPECT_EQ(CheckSaveAsTarget(proj, proj, "Copy"), kWorkspaceInWorkspace);
+    // Inside the project, below a folder that is not itself a workspace.
+    fs::create_directories(root.file("Proj/Meteorology"));
+    EXPECT_NE(CheckSaveAsTarget(proj, root.file("Proj/Meteorology"), "Copy").find("lies inside the current project"),
+              std::string::npos);
+    EXPECT_NE(CheckSaveAsTarget(proj, root.path(), "Full").find("is not empty"), std::string::npos);
+    EXPECT_EQ(CheckSaveAsTarget(proj, root.path(), "Empty"), "");
+    EXPECT_EQ(CheckSaveAsTarget(proj, root.path(), "New"), "");
+
+    ProjectPaths paths;
+    std::string message;
+    EXPECT_FALSE(SaveProjectAs(proj, root.path(), "Full", "d", paths, message));
+    EXPECT_EQ(root.read("Full/data.txt"), "keep me");
+    EXPECT_FALSE(fs::exists(root.file("Full/Project.qvp")));
+}
+
+TEST(ProjectOps, SaveAsCopiesTheWholeProjectAndReopens)
+{
+    TempDir root;
+    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
+    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+    root.write("Proj/Field/qvzzzz.000", "store");
+    root.write("Proj/Meteorology/site.met", "met");
+    ProjectPaths paths;
+    std::string message;
+    ASSERT_TRUE(SaveProjectAs(root.file("Proj"), root.path(), "Proj2", "New description", paths, message)) << message;
+    EXPECT_EQ(paths.projectDir, root.file("Proj2"));
+    EXPECT_EQ(root.read("Proj2/Field/qvzzzz.000"), "store");
+    EXPECT_EQ(root.read("Proj2/Meteorology/site.met"), "met");
+    ProjectFileData d;
+    ASSERT_TRUE(ReadProjectFile(paths.projectDir, d));
+    EXPECT_EQ(d.description, "New description");
+    EXPECT_TRUE(d.scenarios.empty()); // listed again at the project window's first refresh
+
+    std::string dir;
+    EXPECT_EQ(CheckOpenProject(root.file("Proj2/Project.qvp"), dir, message), 1);
+    EXPECT_EQ(dir, root.file("Proj2"));
+    EXPECT_TRUE(message.empty());
+}
+
+TEST(ProjectOps, OpenRefusals)
+{
+    TempDir root;
+    root.write("P/project.qvp", "=\n");
+    root.write("Q/Project.qvp", "=\n");
+    std::string dir, message;
+    EXPECT_EQ(CheckOpenProject(root.file("P/project.qvp"), dir, message), 2);
+    EXPECT_EQ(message, "Can only open Project.qvp files...\n\"project.qvp\" is not a valid project file. Please choose another...");
+    EXPECT_EQ(CheckOpenProject(root.file("Q/Project.qvp"), dir, message), 2);
+    EXPECT_EQ(message, "Directory Structure Invalid.\nUnable to open the project.");
+    EXPECT_TRUE(dir.empty());
+}
+
+TEST(ProjectOps, WorkspaceFolder)
+{
+    TempDir root;
+    EXPECT_FALSE(IsWorkspaceFolder(root.path()));
+    root.write("Scenario.QVP", "x");
+    EXPECT_TRUE(IsWorkspaceFolder(root.path()));
+}
+
+TEST(ProjectOps, StartFolderIsAProjectOrAScenarioInOne)
+{
+    TempDir root;
+    root.write("Proj/Project.qvp", "=\n");
+    root.write("Proj/Field/Scenario.qvp", "Field\n");
+    ProjectFolder f = ResolveProjectFolder(root.file("Proj/"));
+    EXPECT_EQ(f.projectDir, root.file("Proj"));
+    EXPECT_TRUE(f.scenarioName.empty());
+    f = ResolveProjectFolder(root.file("Proj/Field"));
+    EXPECT_EQ(f.projectDir, root.file("Proj"));
+    EXPECT_EQ(f.scenarioName, "Field");
+}

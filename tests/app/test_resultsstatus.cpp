@@ -1,0 +1,168 @@
+#include "app/resultsstatus.h"
+
+#include "app/scenariofile.h"
+#include "app/scenarioscan.h"
+#include "app/workingbackup.h"
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utime.h>
+
+namespace fs = std::filesystem;
+using namespace nivor;
+
+namespace {
+
+void touch(const TempDir& d, const std::string& name, int64_t t, const std::string& text = "x")
+{
+    const std::string p = d.write(name, text);
+    utimbuf b{static_cast<time_t>(t), static_cast<time_t>(t)};
+    utime(p.c_str(), &b);
+}
+
+// A scenario "Field" run at time 2000 with its inputs from time 1000.
+void runScenario(const TempDir& p)
+{
+    p.write("Field/Scenario.qvp", "Field\nLoam\n1000\n1000\n0   0\r\n");
+    for (int k = 0; k < 4; ++k)
+        touch(p, "Field/qvzzzz.00" + std::to_string(k), 1000);
+    touch(p, "Field/CNTRL.DAT", 2000);
+}
+
+} // namespace
+
+TEST(ResultsStatus, GreenAfterARunRedAfterAnEdit)
+{
+    TempDir p;
+    runScenario(p);
+    const std::string dir = p.file("Field");
+    p.write("Field/ZUVIZAV.OUT", "progress");
+    ResultsState s = ReadResultsState(dir);
+    EXPECT_EQ(s.status, 0);
+    ASSERT_TRUE(RefreshResultsStatus(dir, "Loam", s).ok);
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(ResultsStatusBitmap(s.status), 201);
+    EXPECT_EQ(p.read("Field/Scenario.qvp"), "Field\r\nLoam\r\n2000\r\n2000\r\n1   0\r\n");
+    EXPECT_FALSE(fs::exists(p.file("Field/ZUVIZAV.OUT")));
+
+    // The management sheet saves .000 and .002 after the run.
+    touch(p, "Field/qvzzzz.000", 3000);
+    touch(p, "Field/qvzzzz.002", 2500);
+    RefreshResultsStatus(dir, "Loam", s);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(ResultsStatusBitmap(s.status), 200);
+    EXPECT_EQ(s.inputTime, "2500"); // the last newer file in order .000 ... .003
+    EXPECT_EQ(p.read("Field/Scenario.qvp"), "Field\r\nLoam\r\n2500\r\n2000\r\n0   0\r\n");
+    EXPECT_STREQ(ResultsStatusText(0), "The simulation results need to be Updated");
+}
+
+TEST(ResultsStatus, YellowForAnOldFileUntilTheNextRun)
+{
+    TempDir p;
+    runScenario(p);
+    p.write("Field/Scenario.qvp", "Field\nLoam\nDec 16, 2023  12:30:00 AM\nDec 16, 2023  12:30:00 AM\n");
+    ResultsState s = ReadResultsState(p.file("Field"));
+    EXPECT_EQ(s.status, 2);
+    CheckResultsCurrent(p.file("Field"), s);
+    EXPECT_EQ(s.status, 2);
+    touch(p, "Field/qvzzzz.001", 5000);
+    RefreshResultsStatus(p.file("Field"), "Loam", s);
+    EXPECT_EQ(s.status, 2);
+    EXPECT_EQ(ResultsStatusBitmap(2), 202);
+    EXPECT_EQ(ReadResultsState(p.file("Field")).status, 2); // written back as "2   0"
+    ASSERT_TRUE(UpdateScenarioRunStamp(p.file("Field")).ok); // the next run settles it
+    EXPECT_EQ(ReadResultsState(p.file("Field")).status, 1);
+}
+
+TEST(ResultsStatus, StaleFlagAndMissingControlFileGiveRed)
+{
+    TempDir p;
+    runScenario(p);
+    ResultsState s;
+    s.status = 1;
+    s.stale = true;
+    CheckResultsCurrent(p.file("Field"), s);
+    EXPECT_EQ(s.status, 0);
+
+    fs::remove(p.file("Field/CNTRL.DAT"));
+    s = ResultsState{};
+    s.status = 1;
+    CheckResultsCurrent(p.file("Field"), s);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.runTime, "0");
+}
+
+TEST(WorkingBackup, FifteenSecondRule)
+{
+    const int64_t s = 100000;
+    EXPECT_FALSE(RunTimesMakeStale(s, s));
+    EXPECT_FALSE(RunTimesMakeStale(s - 15, s));
+    EXPECT_TRUE(RunTimesMakeStale(s - 16, s));
+    EXPECT_TRUE(RunTimesMakeStale(s + 1, s));
+}
+
+TEST(WorkingBackup, MakeRestoreAndDelete)
+{
+    TempDir p;
+    p.write("Field/Scenario.qvp", "Field\nLoam\n1000\n1000\n1   0\r\n");
+    p.write("Field/qvzzzz.000", "before");
+    p.write("Field/ipnames.dat", "list");
+    p.write("Field/dssat.qvx", "qvx");
+    p.write("Field/state.bin", "bin");
+    p.write("Field/NIVOR2.LOG", "log");
+    p.write("Field/pest/main.rec", "running");
+    MakeScenarioBackup(p.path(), "Field");
+    const std::string b = BackupFolder(p.path(), "Field");
+    EXPECT_EQ(b, p.file("~Field"));
+    EXPECT_EQ(p.read("~Field/qvzzzz.000"), "before");
+    EXPECT_TRUE(fs::exists(p.file("~Field/ipnames.dat")));
+    EXPECT_TRUE(fs::exists(p.file("~Field/state.bin")));
+    EXPECT_FALSE(fs::exists(p.file("~Field/NIVOR2.LOG")));
+    EXPECT_FALSE(fs::exists(p.file("~Field/pest"))); // calibration not finished
+
+    // The backup is not listed while the scenario has both stamps.
+    const ScenarioScanResult scan = ScanScenarioFolders(p.path());
+    ASSERT_EQ(scan.entries.size(), 1u);
+    EXPECT_EQ(scan.entries[0].info.name, "Field");
+
+    // A run, then the edits are discarded: the backup's older run time marks the results stale.
+    p.write("Field/qvzzzz.000", "after");
+    p.write("Field/Scenario.qvp", "Field\nLoam\n1100\n1100\n1   0\r\n");
+    bool stale = false;
+    EXPECT_TRUE(RestoreScenarioBackup(p.path(), "Field", stale));
+    EXPECT_TRUE(stale);
+    EXPECT_EQ(p.read("Field/qvzzzz.000"), "before");
+    EXPECT_TRUE(fs::exists(p.file("~Field"))); // closing deletes it
+
+    // Run times within 15 seconds, backup earlier: not stale.
+    p.write("Field/Scenario.qvp", "Field\nLoam\n1010\n1010\n1   0\r\n");
+    stale = false;
+    RestoreScenarioBackup(p.path(), "Field", stale);
+    EXPECT_FALSE(stale);
+
+    DeleteScenarioBackup(p.path(), "Field");
+    EXPECT_FALSE(fs::exists(p.file("~Field")));
+    EXPECT_TRUE(fs::exists(p.file("Field/Scenario.qvp")));
+}
+
+TEST(WorkingBackup, FinishedCalibrationIsKept)
+{
+    TempDir p;
+    p.write("Field/Scenario.qvp", "Field\n\n1\n1\n1   0\n");
+    p.write("Field/pest/main.rec", "header\n   OPTIMISATION RESULTS\n");
+    p.write("Field/pest/case.par", "par");
+    p.write("Field/comp2exp.out", "cmp");
+    MakeScenarioBackup(p.path(), "Field");
+    EXPECT_EQ(p.read("~Field/pest/case.par"), "par");
+    EXPECT_EQ(p.read("~Field/comp2exp.out"), "cmp");
+
+    // Restoring replaces the scenario's pest folder by the backup's.
+    p.write("Field/pest/new.par", "later");
+    bool stale = false;
+    RestoreScenarioBackup(p.path(), "Field", stale);
+    EXPECT_FALSE(fs::exists(p.file("Field/pest/new.par")));
+    EXPECT_EQ(p.read("Field/pest/case.par"), "par");
+}

@@ -1,0 +1,178 @@
+#include "app/runprepare.h"
+
+#include "app/projectops.h"
+#include "app/scenarionew.h"
+#include "app/scenarioscan.h"
+#include "shared/cmasterp.h"
+#include "shared/cmasters.h"
+#include "shared/fileops.h"
+#include "shared/notify.h"
+#include "shared/store.h"
+
+#include "examplescenario.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace nivor;
+
+namespace {
+
+// A project "Proj" holding the example scenario "Field 7" and its weather.
+struct ExampleProject {
+    TempDir root;
+    std::string project = root.file("Proj");
+    std::string scenario = root.file("Proj/Field 7");
+    ExampleProject()
+    {
+        std::string message;
+        EXPECT_TRUE(example::WriteScenario(scenario, project, "Field 7", "Loam with maize", message)) << message;
+        EXPECT_TRUE(example::WriteWeather(root.file("Proj/Meteorology"), message)) << message;
+        MakeDirectory(root.file("Proj/Analysis"));
+    }
+};
+
+IpnamesInput runInput(const ExampleProject& e)
+{
+    CMasters s{};
+    LoadStore(s, e.scenario);
+    IpnamesInput in = IpnamesFromSettings(s, e.scenario, e.project + "/Analysis");
+    in.beginDay = 1;
+    in.beginMonth = 1;
+    in.beginYear = 2021;
+    in.endDay = 31;
+    in.endMonth = 12;
+    in.endYear = 2021;
+    return in;
+}
+
+} // namespace
+
+TEST(RunPrepare, FolderPreparation)
+{
+    TempDir d;
+    d.write("expdata.tmp", "new observations");
+    d.write("expdata.dat", "old");
+    d.write("a.culnew", "");
+    d.write("B.CULNEW", "");
+    d.write("keep.cul", "");
+    d.write("ZUVIZAV.OUT", "progress");
+    PrepareRunFolder(d.path());
+    EXPECT_EQ(d.read("expdata.dat"), "new observations");
+    EXPECT_FALSE(fs::exists(d.file("a.culnew")));
+    EXPECT_FALSE(fs::exists(d.file("B.CULNEW")));
+    EXPECT_TRUE(fs::exists(d.file("keep.cul")));
+    EXPECT_FALSE(fs::exists(d.file("ZUVIZAV.OUT")));
+}
+
+TEST(RunPrepare, StoreSizeDecidesTheLegacyImport)
+{
+    TempDir d;
+    EXPECT_TRUE(NeedsLegacyImport(d.path())); // missing
+    for (std::size_t size : {3916u, 4112u, 4160u}) {
+        d.write("qvzzzz.000", std::string(size, '\0'));
+        EXPECT_FALSE(NeedsLegacyImport(d.path())) << size;
+    }
+    d.write("qvzzzz.000", std::string(4000, '\0'));
+    EXPECT_TRUE(NeedsLegacyImport(d.path()));
+}
+
+TEST(RunPrepare, QueuesTheScenarioAfterWritingItsInputs)
+{
+    ExampleProject e;
+    EXPECT_FALSE(NeedsLegacyImport(e.scenario));
+    // Layers spoiled on disk are laid out again from the horizons.
+    CMasterp site{};
+    LoadStore(site, e.scenario);
+    const int goodLayers = site.nn;
+    site.nn = 0;
+    SaveStore(site, e.scenario);
+
+    std::vector<std::string> queue = {"/stale/entry"};
+    RunQueueResult r = QueueScenarioRun(runInput(e), queue);
+    ASSERT_EQ(r.outcome, RunQueueResult::Queued) << r.message;
+    EXPECT_EQ(queue, std::vector<std::string>{e.scenario});
+    EXPECT_EQ(r.simStartDayOfYear, 1);
+    LoadStore(site, e.scenario);
+    EXPECT_EQ(site.nn, goodLayers);
+    EXPECT_GT(goodLayers, 3);
+    int period[6];
+    ASSERT_TRUE(ReadSimulationPeriod(e.scenario, period));
+    EXPECT_EQ(period[2], 2021);
+}
+
+TEST(RunPrepare, MissingWeatherStopsBeforeAnythingIsQueued)
+{
+    ExampleProject e;
+    const std::string before = e.root.read("Proj/Field 7/ipnames.dat");
+    IpnamesInput in = runInput(e);
+    in.snowPath.clear();
+    std::vector<std::string> queue = {"/stale/entry"};
+    RunQueueResult r = QueueScenarioRun(in, queue);
+    EXPECT_EQ(r.outcome, RunQueueResult::MissingWeather);
+    EXPECT_EQ(r.message, "Must first select a Snow Datafile");
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(e.root.read("Proj/Field 7/ipnames.dat"), before);
+}
+
+TEST(ScenarioNew, NewScenarioFromTheDefaultAndSaveAs)
+{
+    ExampleProject e;
+    std::string newDir, message;
+    // The default scenario: the example written as a start-up folder.
+    TempDir startup;
+    ASSERT_TRUE(example::WriteScenario(startup.path(), "/install/data/..", "data", "Default", message)) << message;
+
+    ASSERT_TRUE(CreateScenario(e.project, "Field B", startup.path(), false, newDir, message)) << message;
+    EXPECT_EQ(newDir, e.project + "/Field B");
+    int period[6];
+    ASSERT_TRUE(ReadSimulationPeriod(newDir, period));
+    ScenarioScanResult scan = ScanScenarioFolders(e.project);
+    ASSERT_EQ(scan.entries.size(), 2u);
+    EXPECT_EQ(scan.entries[0].info.name, "Field 7");
+    EXPECT_EQ(scan.entries[1].info.name, "Field B");
+    EXPECT_EQ(scan.entries[1].status, 1); // restamped after the copy
+    std::vector<std::string> lines;
+    ReadTextLines(newDir + "/ipnames.dat", lines);
+    EXPECT_EQ(lines[0], e.project + "/Field B/cntrl.dat");
+    EXPECT_EQ(lines[2], e.project + "/Meteorology/Example.met");
+    EXPECT_EQ(lines[7], e.project + "/Analysis/Field B.ana");
+    EXPECT_EQ(g_masterp.nhor, 3); // the records describe the new scenario
+
+    EXPECT_FALSE(CreateScenario(e.project, "field b", startup.path(), false, newDir, message));
+    EXPECT_EQ(message, "New Project Directory : field b already exists.  Please choose another...");
+
+    // Save As from the open scenario, with a long description.
+    e.root.write("Proj/Field 7/run.TMP", "temp");
+    const std::string longText(120, 'd');
+    ASSERT_TRUE(SaveScenarioAs(e.project, e.scenario, "Field C", longText, newDir));
+    EXPECT_EQ(std::strlen(g_masters.scenarioDescription), 90u);
+    EXPECT_TRUE(fs::exists(e.project + "/Field C/qvzzzz.002"));
+    EXPECT_FALSE(fs::exists(e.project + "/Field C/run.TMP"));
+    EXPECT_FALSE(SaveScenarioAs(e.project, e.scenario, "Field C", "x", newDir));
+
+    // A scenario copied from the open one drops its temporary files.
+    ASSERT_TRUE(CreateScenario(e.project, "Field D", e.scenario, true, newDir, message));
+    EXPECT_FALSE(fs::exists(e.project + "/Field D/run.TMP"));
+}
+
+TEST(ScenarioNew, ExampleProjectFromTheStartupFolder)
+{
+    TempDir startup, root;
+    std::string message;
+    ASSERT_TRUE(example::WriteScenario(startup.path(), "/install", "data", "Default", message)) << message;
+    ASSERT_TRUE(example::WriteWeather(startup.path(), message)) << message;
+    ProjectPaths paths;
+    ASSERT_TRUE(CreateNewProject(root.path(), "NIVOR2-Project", "d", true, startup.path(), paths, message));
+    EXPECT_TRUE(fs::exists(paths.metDir + "/Example.met"));
+    EXPECT_TRUE(fs::exists(paths.metDir + "/Example.brk"));
+    EXPECT_TRUE(fs::exists(paths.metDir + "/Example.sno"));
+    const ScenarioScanResult scan = ScanScenarioFolders(paths.projectDir);
+    ASSERT_EQ(scan.entries.size(), 1u);
+    EXPECT_EQ(scan.entries[0].info.name, "New Scenario");
+    EXPECT_FALSE(NeedsLegacyImport(paths.scenarioDir));
+}

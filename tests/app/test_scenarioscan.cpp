@@ -1,0 +1,82 @@
+#include "app/scenarioscan.h"
+
+#include "app/scenariofile.h"
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+using namespace nivor;
+
+namespace {
+std::string shown(int64_t t)
+{
+    std::string s;
+    FormatStampTime(t, s);
+    return s;
+}
+} // namespace
+
+TEST(ScenarioScan, ListingRules)
+{
+    TempDir p;
+    p.write("Project.qvp", "=\n");
+    p.write("Alpha/Scenario.qvp", "Alpha\nFirst  \n1700000500\n1700000000\n1   0\r\n");
+    p.write("~Alpha/Scenario.qvp", "Alpha\nFirst\n1700000500\n1700000000\n1   0\n");    // backup: skipped
+    p.write("~Beta/Scenario.qvp", "Beta\nNever restamped\n1700000500\n\n0   0\n");     // empty stamp: listed
+    p.write("Gamma/notes.txt", "no scenario file");                                      // not a scenario
+    p.write(".git/Scenario.qvp", "x\nx\n1\n1\n1\n");                                     // dot folder
+    p.write("Old/Scenario.qvp", "Old\nFrom long ago\nDec 16, 2023  12:30:00 AM\n0\n");   // four lines
+    p.write("Red/Scenario.qvp", "Red\nEdited\n1700000900\n1700000000\n0   0\n");
+    p.write("loose.qvp", "a file, not a folder");
+
+    const ScenarioScanResult r = ScanScenarioFolders(p.path());
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<std::string> names;
+    for (const ScenarioListEntry& e : r.entries)
+        names.push_back(e.info.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Old", "Red", "~Beta"}));
+
+    const ScenarioListEntry& a = r.entries[0];
+    EXPECT_EQ(a.info.description, "First");
+    EXPECT_EQ(a.modified, shown(1700000500));
+    EXPECT_EQ(a.executed, shown(1700000000));
+    EXPECT_EQ(a.image, 0);
+
+    const ScenarioListEntry& old = r.entries[1];
+    EXPECT_EQ(old.status, 2);
+    EXPECT_EQ(old.image, 1);
+    EXPECT_EQ(old.modified, "Dec 16, 2023  12:30:00 AM");
+    EXPECT_EQ(old.executed, shown(0)); // never run: second 0 of 1970, local time
+
+    EXPECT_EQ(r.entries[2].image, 2);
+    EXPECT_EQ(r.entries[3].executed, ""); // shown as read
+
+    const std::vector<CScenInfo> infos = ScenarioInfos(r.entries);
+    ASSERT_EQ(infos.size(), 4u);
+    EXPECT_EQ(infos[2].name, "Red");
+}
+
+TEST(ScenarioScan, BadStampStopsTheScan)
+{
+    TempDir p;
+    p.write("A/Scenario.qvp", "A\nfine\n1\n1\n1\n");
+    p.write("B/Scenario.qvp", "B\nbroken\nFeb 3, 1960  10:00:00 AM\n1\n1\n");
+    p.write("C/Scenario.qvp", "C\nfine\n1\n1\n1\n");
+    const ScenarioScanResult r = ScanScenarioFolders(p.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("\"B\""), std::string::npos) << r.error;
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].info.name, "A");
+
+    p.write("B/Scenario.qvp", "B\nnegative\n-7\n1\n1\n");
+    EXPECT_FALSE(ScanScenarioFolders(p.path()).ok);
+}
+
+TEST(ScenarioScan, StatusImages)
+{
+    EXPECT_EQ(StatusImage(1), 0);
+    EXPECT_EQ(StatusImage(0), 2);
+    EXPECT_EQ(StatusImage(2), 1);
+    EXPECT_EQ(StatusImage(7), 1);
+}

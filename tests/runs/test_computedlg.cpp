@@ -1,0 +1,184 @@
+// The run dialog over the stand-in engine: progress, status, Cancel, and
+// the dialog's end.
+
+#include "runs/computedlg.h"
+
+#include "platform/controls_ranges.h"
+#include "scripted_prompter.h"
+#include "shared/cancelevent.h"
+#include "shared/cmastero.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+#include "tempdir.h"
+#include "tests/standins/scenariofixture.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using namespace nivor;
+
+namespace {
+
+std::string MakeRunnableScenario(const TempDir& project, const std::string& name, int days,
+                                 int weatherDays = -1)
+{
+    const std::string dir = JoinPath(project.path(), name);
+    MakeDirectory(dir);
+    FixtureOptions o;
+    o.days = days;
+    o.weatherDays = weatherDays;
+    WriteScenarioInputs(dir, o);
+    CMastero rec{};
+    rec.breakthroughNode = 1;
+    EXPECT_TRUE(SaveStore(rec, dir).ok);
+    WriteFileAtomic(JoinPath(dir, "Scenario.qvp"), name + "\r\nfield\r\n0\r\n0\r\n2   0\r\n");
+    return dir;
+}
+
+std::string StatusLine(const std::string& dir)
+{
+    std::vector<std::string> lines;
+    ReadTextLines(JoinPath(dir, "Scenario.qvp"), lines);
+    return lines.size() == 5 ? lines[4] : "";
+}
+
+struct DialogRun {
+    CEvent cancel;
+    int modelRunning = 0;
+    std::string scenarioDir, scenarioName;
+    bool finished = false;
+    QPointer<CComputeDlg> dlg;
+
+    void Open(std::vector<std::string> dirs)
+    {
+        ComputeDlgContext ctx;
+        ctx.settings.dirs = std::move(dirs);
+        ctx.settings.startupDir = std::string(NIVOR_SOURCE_DIR) + "/data";
+        ctx.settings.executableDir = NIVOR_BIN_DIR;
+        ctx.settings.databaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
+        // The fixture's engine inputs are in place already.
+        ctx.calls.writeEngineInput = [](const std::string&, const std::string&, const std::string&) {};
+        ctx.cancel = &cancel;
+        ctx.modelRunning = &modelRunning;
+        ctx.scenarioChanged = [this](const std::string& d, const std::string& n) {
+            scenarioDir = d;
+            scenarioName = n;
+        };
+        ctx.finished = [this] { finished = true; };
+        dlg = new CComputeDlg(std::move(ctx));
+        ASSERT_TRUE(dlg->InitForTest());
+    }
+    // Runs the event loop until the dialog is gone; tick() while it lives.
+    bool WaitGone(int timeoutMs, const std::function<void()>& tick = {})
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (dlg) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            QCoreApplication::processEvents();
+            if (dlg && tick)
+                tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+};
+
+class SlowEngine {
+public:
+    explicit SlowEngine(int ms) { setenv("NIVOR_STANDIN_DAY_MS", std::to_string(ms).c_str(), 1); }
+    ~SlowEngine() { unsetenv("NIVOR_STANDIN_DAY_MS"); }
+};
+
+} // namespace
+
+TEST(ComputeDlg, ShowsProgressAndGoesWhenTheRunEnds)
+{
+    TempDir project;
+    const std::string dir = MakeRunnableScenario(project, "Field 7", 20);
+    SlowEngine slow(30);
+    DialogRun r;
+    r.Open({dir});
+    EXPECT_EQ(r.modelRunning, 1);
+    EXPECT_EQ(r.dlg->GetWindowText(), "Scenario: Field 7");
+    EXPECT_EQ(r.scenarioDir, dir);
+    EXPECT_EQ(r.scenarioName, "Field 7");
+    int lower = 0, upper = 0;
+    r.dlg->GetDlgItemAs<CProgressCtrl>(CComputeDlg::IDC_PROGRESS)->GetRange(lower, upper);
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 20);
+
+    int maxPos = 0;
+    std::string status, day;
+    ASSERT_TRUE(r.WaitGone(30000, [&] {
+        if (!r.dlg->IsCreated())
+            return;
+        r.dlg->OnTimer();
+        auto* bar = r.dlg->GetDlgItemAs<CProgressCtrl>(CComputeDlg::IDC_PROGRESS);
+        if (bar && bar->GetPos() >= maxPos) {
+            maxPos = bar->GetPos();
+            status = r.dlg->GetDlgItemText(CComputeDlg::IDC_STATUS);
+            day = r.dlg->GetDlgItemText(CComputeDlg::IDC_DAY);
+        }
+    }));
+    EXPECT_EQ(maxPos, 20);
+    EXPECT_EQ(day, "Day: 20 of 20\nDate: 1/20/1990");
+    EXPECT_EQ(status, "Normal Operation");
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.modelRunning, 0);
+    EXPECT_EQ(StatusLine(dir), "1   0");
+    EXPECT_TRUE(PathExists(JoinPath(dir, "nutri.plt")));
+}
+
+TEST(ComputeDlg, CancelEndsTheRunWithinASecond)
+{
+    TempDir project;
+    const std::string dir = MakeRunnableScenario(project, "Long", 400);
+    SlowEngine slow(50);
+    DialogRun r;
+    r.Open({dir});
+    const auto start = std::chrono::steady_clock::now();
+    while (r.dlg->Run()->Progress().day < 3 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto cancelled = std::chrono::steady_clock::now();
+    r.dlg->GetDlgItemAs<CButton>(IDCANCEL)->Click();
+    ASSERT_TRUE(r.WaitGone(5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
+    EXPECT_EQ(r.modelRunning, 0);
+    EXPECT_EQ(StatusLine(dir), "0   1");
+}
+
+TEST(ComputeDlg, ProgressRangeTakesTheFullDayCount)
+{
+    TempDir project;
+    // 73050 days; the weather covers only ten, so the engine refuses at once.
+    const std::string dir = MakeRunnableScenario(project, "Centuries", 73050, 10);
+    DialogRun r;
+    r.Open({dir});
+    int lower = 0, upper = 0;
+    r.dlg->GetDlgItemAs<CProgressCtrl>(CComputeDlg::IDC_PROGRESS)->GetRange(lower, upper);
+    EXPECT_EQ(upper, 73050);
+    ASSERT_TRUE(r.WaitGone(10000));
+    EXPECT_EQ(StatusLine(dir), "0   1");
+}
+
+TEST(ComputeDlg, ARefusedPathShowsItsBoxAndEndsTheDialog)
+{
+    TempDir project;
+    const std::string dir = project.path() + "/" + std::string(270 - project.path().size(), 'p');
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "project path length is longer than allowable");
+    DialogRun r;
+    r.Open({dir});
+    ASSERT_TRUE(r.WaitGone(5000));
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.modelRunning, 0);
+}

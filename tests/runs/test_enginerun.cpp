@@ -1,0 +1,508 @@
+// The run as the dialog drives it, with the stand-in engine and scrivo: one
+// scenario end to end, cancel, passes, a queue, and the refusals.
+
+#include "runs/enginerun.h"
+
+#include "runs/plot3dbinfile.h"
+#include "runs/plotbinfile.h"
+#include "runs/plotfromoutput.h"
+#include "runs/scrivocall.h"
+#include "shared/cancelevent.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
+#include "shared/cmastero.h"
+#include "shared/cmasterp.h"
+#include "shared/cmasters.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/notify.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+#include "shared/strformat.h"
+#include "standins/scrivo/cntrlfile.h"
+#include "tempdir.h"
+#include "tests/standins/scenariofixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+using namespace nivor;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The owner's thread: calls posted by the worker wait here until pumped.
+class Pump {
+public:
+    void post(std::function<void()> f)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(f));
+        m_cv.notify_one();
+    }
+    // Runs posted calls until done() or the time-out; tick() between waits.
+    bool RunUntil(const std::function<bool()>& done, int timeoutMs,
+                  const std::function<void()>& tick = {})
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!done()) {
+            if (Clock::now() > end)
+                return false;
+            std::function<void()> f;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_cv.wait_for(lock, std::chrono::milliseconds(20), [&] { return !m_queue.empty(); });
+                if (!m_queue.empty()) {
+                    f = std::move(m_queue.front());
+                    m_queue.pop_front();
+                }
+            }
+            if (f)
+                f();
+            if (tick)
+                tick();
+        }
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<std::function<void()>> m_queue;
+};
+
+// Messages the run shows, instead of boxes.
+class NotifyLog {
+public:
+    NotifyLog()
+    {
+        m_previous = SetNotifySink([this](const Notification& n) { texts.push_back(n.text); });
+    }
+    ~NotifyLog() { SetNotifySink(m_previous); }
+    std::vector<std::string> texts;
+
+private:
+    NotifySink m_previous;
+};
+
+class SlowEngine {
+public:
+    explicit SlowEngine(int ms) { setenv("NIVOR_STANDIN_DAY_MS", std::to_string(ms).c_str(), 1); }
+    ~SlowEngine() { unsetenv("NIVOR_STANDIN_DAY_MS"); }
+};
+
+std::string Read(const std::string& path)
+{
+    std::string bytes;
+    ReadFileBytes(FindPathNoCase(path), bytes);
+    return bytes;
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    return SplitLines(Read(path));
+}
+
+// A scenario folder ready for a run: engine inputs, "qvzzzz.003" and
+// "Scenario.qvp"; the writer stand-in leaves "newout.dat"/"newint.dat".
+std::string MakeScenario(const TempDir& project, const std::string& name, int days,
+                         int numberOfPasses, int readState = 0, int writeState = 0)
+{
+    const std::string dir = JoinPath(project.path(), name);
+    MakeDirectory(dir);
+    FixtureOptions o;
+    o.days = days;
+    WriteScenarioInputs(dir, o);
+    CMastero rec{};
+    rec.breakthroughNode = 1;
+    rec.numberOfPasses = numberOfPasses;
+    rec.readStateBin = readState;
+    rec.writeStateBin = writeState;
+    EXPECT_TRUE(SaveStore(rec, dir).ok);
+    WriteFileAtomic(JoinPath(dir, "Scenario.qvp"), name + "\r\nA test field\r\n0\r\n0\r\n2   0\r\n");
+    return dir;
+}
+
+CMastero StoredControls(const std::string& dir)
+{
+    CMastero o{};
+    LoadStore(o, dir);
+    return o;
+}
+
+CMastero ControlFile(const std::string& dir)
+{
+    CMastero o{};
+    std::string error;
+    EXPECT_TRUE(standin::ParseControlFile(Read(JoinPath(dir, "CNTRL.DAT")), "CNTRL.DAT", o, error))
+        << error;
+    return o;
+}
+
+// One run with everything a test looks at afterwards.
+struct Harness {
+    Pump pump;
+    CEvent cancel;
+    NotifyLog notes;
+    bool finished = false;
+    std::vector<std::string> titles, passTitles;
+    std::vector<int> totals;
+    std::vector<std::pair<int, bool>> done;
+    std::vector<std::string> inputWrites;
+    std::vector<std::pair<int, int>> controlFlags;  // readStateBin, writeStateBin at each scrivo
+    std::string executableDir = NIVOR_BIN_DIR;
+    bool useRealWriter = false;  // the workbench's writer and the templates of data/
+    std::unique_ptr<EngineRun> run;
+
+    void Start(std::vector<std::string> dirs)
+    {
+        EngineRunSettings s;
+        s.dirs = std::move(dirs);
+        s.startupDir = useRealWriter ? std::string(NIVOR_SOURCE_DIR) + "/data" : "/startup";
+        s.executableDir = executableDir;
+        s.databaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
+        EngineRunCalls c;
+        if (!useRealWriter)
+            c.writeEngineInput = [this](const std::string& dir, const std::string& startup,
+                                    const std::string& name) {
+            inputWrites.push_back(name + "|" + startup);
+            WriteFileAtomic(JoinPath(dir, "newout.dat"), "= written for " + name + "\n0.3 0.4\n");
+            WriteFileAtomic(JoinPath(dir, "newint.dat"), "= initial state\n-333.0\n");
+        };
+        c.writeControlFile = [this](const std::string& dir, const std::string& startup) {
+            controlFlags.push_back({g_mastero.readStateBin, g_mastero.writeStateBin});
+            std::string error;
+            EXPECT_TRUE(CallScrivo(NIVOR_BIN_DIR, dir, startup, &error)) << error;
+        };
+        c.post = [this](std::function<void()> f) { pump.post(std::move(f)); };
+        EngineRunEvents e;
+        e.directoryStarted = [this](const std::string& t, int total) {
+            titles.push_back(t);
+            totals.push_back(total);
+        };
+        e.passStarted = [this](const std::string& t) { passTitles.push_back(t); };
+        e.directoryFinished = [this](int i, bool current) { done.push_back({i, current}); };
+        e.finished = [this] { finished = true; };
+        run = std::make_unique<EngineRun>(s, c, e, cancel);
+        run->Start();
+    }
+    bool Wait(int timeoutMs = 60000, const std::function<void()>& tick = {})
+    {
+        return pump.RunUntil([this] { return finished; }, timeoutMs, tick);
+    }
+};
+
+} // namespace
+
+// Whatever the engine writes, on either stream, reaches the log unchanged:
+// tabs, CR LF, control bytes and bytes above 127.
+TEST(EngineWorker, LogKeepsTheEnginesBytes)
+{
+    TempDir bin, work;
+    const std::string engine = bin.write("engine", "#!/bin/sh\n"
+                                                   "printf 'a\\tb\\r\\n\\001\\377'\n"
+                                                   "printf 'err\\n' >&2\n"
+                                                   "printf 'c\\0d'\n");
+    ASSERT_EQ(chmod(engine.c_str(), 0755), 0);
+    CEvent cancel;
+    const EngineWorkerResult r = RunEngineWorker(engine, work.path(), work.file("NIVOR2.LOG"), cancel);
+    ASSERT_TRUE(r.completed()) << r.detail;
+    EXPECT_EQ(work.read("NIVOR2.LOG"), std::string("a\tb\r\n\001\377err\nc\0d", 14));
+
+    // A folder that cannot take the log: nothing is started.
+    const EngineWorkerResult noLog =
+        RunEngineWorker(engine, work.path(), work.file("missing/NIVOR2.LOG"), cancel);
+    EXPECT_FALSE(noLog.logCreated);
+    EXPECT_FALSE(noLog.started);
+}
+
+TEST(EngineRun, RunsOneScenarioEndToEnd)
+{
+    TempDir project;
+    const std::string dir = MakeScenario(project, "Field 7", 30, 0);
+    SlowEngine slow(20);
+    Harness h;
+    h.Start({dir});
+    int lastDay = 0;
+    ASSERT_TRUE(h.Wait(60000, [&] {
+        if (h.run->Running())
+            lastDay = std::max(lastDay, BuildRunStatus(h.run->Progress(), h.run->TotalDays()).position);
+    }));
+    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.titles, std::vector<std::string>{"Scenario: Field 7"});
+    EXPECT_EQ(h.totals, std::vector<int>{30});
+    EXPECT_EQ(h.inputWrites, std::vector<std::string>{"Field 7|/startup"});
+    EXPECT_EQ(lastDay, 30);  // the progress reached the day count
+    EXPECT_EQ(h.run->ScenarioDir(), dir);
+    EXPECT_EQ(h.run->ScenarioName(), "Field 7");
+
+    // The writer's files became the engine's inputs; scrivo's the control file.
+    EXPECT_EQ(Read(JoinPath(dir, "NIVOR.DAT")), "= written for Field 7\n0.3 0.4\n");
+    EXPECT_FALSE(PathExists(JoinPath(dir, "newout.dat")));
+    EXPECT_FALSE(PathExists(JoinPath(dir, "newint.dat")));
+    EXPECT_FALSE(PathExists(JoinPath(dir, "newcntrl.dat")));
+    EXPECT_EQ(ControlFile(dir).breakthroughNode, 1);
+
+    // The log holds the engine's bytes as written, tabs and line feeds included.
+    const std::string log = Read(JoinPath(dir, "NIVOR2.LOG"));
+    EXPECT_EQ(log.rfind("NIVOR2 stand-in engine\tsimulating 30 days\nDay 1\t1/1/1990\tflags 0\n", 0), 0u)
+        << log;
+    EXPECT_NE(log.find("normal end\n"), std::string::npos);
+
+    TempDir columns;
+    for (const char* name : kEngineOutputs) {
+        SCOPED_TRACE(name);
+        const std::string plt = JoinPath(dir, std::string(name) + ".plt");
+        EXPECT_EQ(CheckPlotFile(Read(plt)), "");
+        EXPECT_FALSE(PathExists(JoinPath(dir, std::string(name) + ".OUT")));
+        // The chart window's converters take every one of them.
+        if (std::string(name) == "profile") {
+            CPlot3DBinFile f;
+            EXPECT_TRUE(f.Convert(plt, columns.path())) << f.m_strError;
+            EXPECT_EQ(f.m_nSubPlots, 3);
+            EXPECT_EQ(f.m_nRows, 30 * 6);
+        } else {
+            CPlotBinFile f;
+            EXPECT_TRUE(f.Convert(plt, columns.path())) << f.m_strError;
+            EXPECT_EQ(f.m_nSubPlots, 1);
+            EXPECT_EQ(f.m_nRows, 30);
+            EXPECT_EQ(f.m_nStartValue, 1990);
+        }
+    }
+    const std::vector<std::string> stamp = Lines(JoinPath(dir, "Scenario.qvp"));
+    ASSERT_EQ(stamp.size(), 5u);
+    EXPECT_EQ(stamp[0], "Field 7");
+    EXPECT_EQ(stamp[1], "A test field");
+    EXPECT_EQ(stamp[4], "1   0");  // green
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}}));
+    // One pass: no numbered copies, the log stays.
+    EXPECT_FALSE(PathExists(JoinPath(dir, "NIVOR2-1.log")));
+}
+
+// The workbench's own engine-input writer and the stand-in scrivo and
+// engine, from the store images of a scenario.
+TEST(EngineRun, RunsWithTheRealInputWriter)
+{
+    TempDir project;
+    const std::string dir = MakeScenario(project, "Stores", 6, 0);
+    DeleteOneFile(JoinPath(dir, "NIVOR.DAT"));
+    DeleteOneFile(JoinPath(dir, "QVINIT.DAT"));
+    CMasterp site{};
+    CMasteri init{};
+    auto man = std::make_unique<CMasterm>();
+    CMasters settings{};
+    ASSERT_TRUE(SaveStore(site, dir).ok && SaveStore(init, dir).ok && SaveStore(*man, dir).ok &&
+                SaveStore(settings, dir).ok);
+
+    Harness h;
+    h.useRealWriter = true;
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_FALSE(Read(JoinPath(dir, "NIVOR.DAT")).empty());
+    EXPECT_FALSE(Read(JoinPath(dir, "QVINIT.DAT")).empty());
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "1   0");
+    EXPECT_EQ(CheckPlotFile(Read(JoinPath(dir, "nutri.plt"))), "");
+}
+
+// The example project as shipped, opened from another folder: the run-file
+// list names that folder (as the scenario window rewrites it), then the
+// workbench's writer, scrivo and the engine run a year.
+TEST(EngineRun, RunsTheExampleScenario)
+{
+    TempDir project;
+    ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", project.path()).ok);
+    const std::string dir = JoinPath(project.path(), "Loam Maize");
+    std::string ip = Read(JoinPath(dir, "ipnames.dat"));
+    for (size_t at; (at = ip.find("/NIVOR2/examples/Example")) != std::string::npos;)
+        ip.replace(at, 24, project.path());
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "ipnames.dat"), ip).ok);
+
+    Harness h;
+    h.useRealWriter = true;
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.totals, std::vector<int>{365});
+    EXPECT_EQ(h.run->Progress().day, 365);
+    EXPECT_NE(Read(JoinPath(dir, "NIVOR2.LOG")).find("normal end"), std::string::npos)
+        << Read(JoinPath(dir, "NIVOR2.LOG"));
+    TempDir columns;
+    for (const char* name : kEngineOutputs) {
+        SCOPED_TRACE(name);
+        const std::string plt = JoinPath(dir, std::string(name) + ".plt");
+        if (std::string(name) == "profile") {
+            CPlot3DBinFile f;
+            EXPECT_TRUE(f.Convert(plt, columns.path())) << f.m_strError;
+        } else {
+            CPlotBinFile f;
+            EXPECT_TRUE(f.Convert(plt, columns.path())) << f.m_strError;
+            EXPECT_EQ(f.m_nRows, 365);
+        }
+    }
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "1   0");
+}
+
+TEST(EngineRun, ThreePassesLeaveNumberedCopiesAndPutTheSettingsBack)
+{
+    TempDir project;
+    const std::string dir = MakeScenario(project, "Passes", 15, 3);
+    Harness h;
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.titles, std::vector<std::string>{"Scenario: Passes  [Iteration: 1 of 3]"});
+    EXPECT_EQ(h.passTitles, (std::vector<std::string>{"Scenario: Passes  [Iteration: 2 of 3]",
+                                                      "Scenario: Passes  [Iteration: 3 of 3]"}));
+    // Pass 1 saves the state; 2 and 3 restart from it and save their own;
+    // then the scenario's own settings come back.
+    EXPECT_EQ(h.controlFlags, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {1, 1}, {0, 0}}));
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        const std::string log = Read(JoinPath(dir, StrFormat("NIVOR2-%d.log", p)));
+        EXPECT_NE(log.find("normal end"), std::string::npos);
+        EXPECT_EQ(log.find("restarting from STATE.BIN") != std::string::npos, p > 1);
+        EXPECT_EQ(CheckPlotFile(Read(JoinPath(dir, StrFormat("Nutri-%d.plt", p)))), "");
+    }
+    EXPECT_NE(Read(JoinPath(dir, "Nutri-1.plt")), Read(JoinPath(dir, "Nutri-2.plt")));
+    EXPECT_FALSE(PathExists(JoinPath(dir, "NIVOR2.LOG")));
+    EXPECT_FALSE(PathExists(JoinPath(dir, "nutri.plt")));
+    EXPECT_EQ(StoredControls(dir).readStateBin, 0);
+    EXPECT_EQ(StoredControls(dir).writeStateBin, 0);
+    EXPECT_EQ(ControlFile(dir).readStateBin, 0);
+    EXPECT_EQ(ControlFile(dir).writeStateBin, 0);
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "1   0");
+}
+
+TEST(EngineRun, CancelEndsTheEngineQuicklyAndLeavesNoCurrentResults)
+{
+    TempDir project;
+    const std::string dir = MakeScenario(project, "Cancelled", 60, 3, 0, 1);
+    const std::string next = MakeScenario(project, "Never", 5, 0);
+    SlowEngine slow(50);
+    Harness h;
+    h.Start({dir, next});
+    // Cancel during pass 2, a few days in.
+    ASSERT_TRUE(h.pump.RunUntil(
+        [&] { return h.run->CurrentPass() == 2 && h.run->Progress().day >= 3; }, 60000));
+    const auto cancelled = Clock::now();
+    h.run->Cancel();
+    ASSERT_TRUE(h.Wait(10000));
+    EXPECT_LT(Clock::now() - cancelled, std::chrono::seconds(1));
+    EXPECT_TRUE(h.run->Cancelled());
+    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+
+    EXPECT_LT(h.run->Progress().day, 60);
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "0   1");  // not current
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+    // The pass settings came back although the run was cancelled.
+    EXPECT_EQ(StoredControls(dir).readStateBin, 0);
+    EXPECT_EQ(StoredControls(dir).writeStateBin, 1);
+    EXPECT_EQ(ControlFile(dir).readStateBin, 0);
+    // The cancelled pass's log is kept under the pass count.
+    EXPECT_TRUE(PathExists(JoinPath(dir, "NIVOR2-1.log")));
+    EXPECT_FALSE(PathExists(JoinPath(dir, "NIVOR2-2.log")));
+    EXPECT_NE(Read(JoinPath(dir, "NIVOR2-3.log")).find("restarting from STATE.BIN"), std::string::npos);
+    // The queue stopped.
+    EXPECT_EQ(Lines(JoinPath(next, "Scenario.qvp"))[4], "2   0");
+    EXPECT_EQ(h.run->ScenarioName(), "Cancelled");
+}
+
+TEST(EngineRun, RunsAQueueInOrder)
+{
+    TempDir project;
+    const std::vector<std::string> dirs = {MakeScenario(project, "A", 8, 1),
+                                           MakeScenario(project, "B", 12, 2),
+                                           MakeScenario(project, "C", 10, 0)};
+    Harness h;
+    h.Start(dirs);
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.titles, (std::vector<std::string>{"Scenario: A", "Scenario: B  [Iteration: 1 of 2]",
+                                                  "Scenario: C"}));
+    EXPECT_EQ(h.totals, (std::vector<int>{8, 12, 10}));
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}, {3, true}}));
+    EXPECT_EQ(h.run->ScenarioDir(), dirs[2]);
+    EXPECT_EQ(h.run->ScenarioName(), "C");
+    for (const std::string& d : dirs) {
+        EXPECT_EQ(Lines(JoinPath(d, "Scenario.qvp"))[4], "1   0") << d;
+        EXPECT_EQ(CheckPlotFile(Read(JoinPath(d, "plprod.plt"))), "") << d;
+    }
+    EXPECT_TRUE(PathExists(JoinPath(dirs[1], "Nutri-2.plt")));
+    // One pass (numberOfPasses 1): no numbered copies, the log stays.
+    EXPECT_TRUE(PathExists(JoinPath(dirs[0], "NIVOR2.LOG")));
+    EXPECT_FALSE(PathExists(JoinPath(dirs[0], "NIVOR2-1.log")));
+}
+
+TEST(EngineRun, AnEmptyQueueEndsAtOnce)
+{
+    Harness h;
+    h.Start({});
+    EXPECT_TRUE(h.finished);
+    EXPECT_FALSE(h.run->Running());
+}
+
+TEST(EngineRun, AnEngineThatCannotStartOrRefusesGivesNoCurrentResults)
+{
+    TempDir project, noPrograms;
+    const std::string missing = MakeScenario(project, "NoEngine", 5, 0);
+    {
+        Harness h;
+        h.executableDir = noPrograms.path();
+        h.Start({missing});
+        ASSERT_TRUE(h.Wait());
+        EXPECT_EQ(h.notes.texts, std::vector<std::string>{"Could not start NIVOR2 Science!"});
+        EXPECT_EQ(Lines(JoinPath(missing, "Scenario.qvp"))[4], "0   1");
+    }
+    const std::string refused = MakeScenario(project, "Refused", 5, 0);
+    DeleteOneFile(JoinPath(refused, "met/field.sno"));
+    Harness h;
+    h.Start({refused});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_NE(Read(JoinPath(refused, "NIVOR2.LOG")).find("snowpack file"), std::string::npos);
+    EXPECT_EQ(Lines(JoinPath(refused, "Scenario.qvp"))[4], "0   1");
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+}
+
+TEST(EngineRun, PathLengthWarnsOrRefusesWithoutCutting)
+{
+    TempDir project;
+    // Names that bring the folder's path to 230 and to 260 characters.
+    const size_t base = project.path().size() + 1;
+    ASSERT_LT(base + 10, 200u);
+    const std::string longName(230 - base, 'w');
+    const std::string tooLong = std::string(200 - base, 'x') + "/" + std::string(59, 'y');
+    const std::string warned = MakeScenario(project, longName, 3, 0);
+    MakeDirectory(JoinPath(project.path(), tooLong.substr(0, tooLong.find('/'))));
+    const std::string refused = MakeScenario(project, tooLong, 3, 0);
+    ASSERT_EQ(warned.size(), 230u);
+    ASSERT_EQ(refused.size(), 260u);
+
+    Harness h;
+    h.Start({refused, warned});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.notes.texts,
+              (std::vector<std::string>{
+                  "project path length is longer than allowable,\nMove project to shorter path "
+                  "length directory...\nlength: 260",
+                  "Project path length is longer than supported by science module.\nMove project "
+                  "to shorter path length directory."}));
+    // The refused folder was not touched; the warned one ran.
+    EXPECT_EQ(h.inputWrites.size(), 1u);
+    EXPECT_FALSE(PathExists(JoinPath(refused, "CNTRL.DAT")));
+    EXPECT_FALSE(PathExists(JoinPath(refused, "NIVOR2.LOG")));
+    EXPECT_EQ(Lines(JoinPath(refused, "Scenario.qvp"))[4], "2   0");
+    EXPECT_EQ(Lines(JoinPath(warned, "Scenario.qvp"))[4], "1   0");
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{2, true}}));
+}
