@@ -1,6 +1,7 @@
 // NIVOR2: the workbench's entry point.
 
 #include "app/chartwindows.h"
+#include "app/importscenario.h"
 #include "app/nivor98app.h"
 #include "app/scenarioview.h"
 #include "platform/clocale.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // Window kinds before start-up: a scenario named on the command line opens at once.
     InstallChartWindows();
     InstallScenarioWindow();
+    RegisterImportCommand();
     if (!theApp.InitInstance(args, QCoreApplication::applicationDirPath().toStdString()))
         return 1;
     const int rc = app.exec();

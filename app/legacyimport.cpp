@@ -1,0 +1,183 @@
+#include "app/legacyimport.h"
+
+#include "app/globals.h"
+#include "app/nivor98app.h"
+#include "oldfeed/oldfeed.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
+#include "shared/cmasterp.h"
+#include "shared/cmasters.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/soilproperties.h"
+#include "shared/store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kMainFilesMissing = "NIVOR.DAT, QVINIT.DAT or CNTRL.DAT not found in import directory";
+
+// The companion groups copied into the scenario folder, in order, with the
+// message each gives when the import folder has none.
+struct CompanionGroup {
+    const char* pattern;
+    const char* missing;
+};
+const CompanionGroup kCompanions[] = {
+    {"*.DAT", "NIVOR2 *.DAT files were not present in the import directory!"},
+    {"*.QVQ", "NIVOR2 *.QVQ crop selection files were not present in the import directory!"},
+    {"*.CUL", "DSSAT Model files were not present in the import directory!"},
+    {"*.QVX", "DSSAT *.QVX were not found but expected in the import directory!\nRevisit Edit DSSAT Parameters for "
+              "this scenario to set Simulation Controls for the cultivar imported."},
+};
+
+std::vector<std::string> FilesMatching(const std::string& dir, const std::string& pattern)
+{
+    return nivor::FindFilesToList(dir, pattern, nivor::FindKind::Files);
+}
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    const bool same = fs::equivalent(a, b, ec);
+    return !ec && same;
+}
+
+// Copies one group; a file already there in another letter case is replaced.
+void CopyGroup(const std::string& from, const std::string& to, const std::vector<std::string>& names, bool controlFiles)
+{
+    for (const std::string& name : names) {
+        const std::string target = nivor::ResolvePathNoCase(nivor::JoinPath(to, name));
+        // A failed copy is not reported: the images are already in place.
+        if (nivor::CopyOneFile(nivor::JoinPath(from, name), target, true).ok && controlFiles)
+            CNIVOR98App::UpdateDatabaseLocations(target.c_str());
+    }
+}
+
+// Brooks-Corey values for horizons given by the minimum input, and the
+// initial state's missing half (water content or potential).
+void CompleteSoilValues(CMasterp& p, CMasteri& i)
+{
+    const int nhor = std::clamp(p.nhor, 0, 10);
+    for (int h = 0; h < nhor; ++h) {
+        float* hp = p.soilhp[h];
+        if (p.soilpp[h][0] != 0)
+            EstimateSoilHydraulics(hp, p.soilpp[h]);
+        if (i.hydraulicStateMode == 0)
+            i.initialWaterContent[h] = WaterContentAtHead(i.initialSoilWaterPotential[h], hp[0], hp[1], hp[4], hp[5], hp[12]);
+        else
+            i.initialSoilWaterPotential[h] = HeadAtWaterContent(i.initialWaterContent[h], i.initialSoilWaterPotential[h],
+                                                                hp[0], hp[1], hp[4], hp[5], hp[8], hp[12]);
+    }
+}
+
+} // namespace
+
+void PromoteNewCultivarFiles()
+{
+    const std::string dir = nivor::GetCurrentDir();
+    for (const std::string& name : FilesMatching(dir, "*.culnew")) {
+        const std::string from = nivor::JoinPath(dir, name);
+        const std::string to = nivor::JoinPath(dir, name.substr(0, name.size() - 3));
+        if (nivor::CopyOneFile(from, to, true).ok)
+            nivor::DeleteOneFile(from);
+    }
+}
+
+void ResolvePesticideIds(CMasterp& p)
+{
+    std::vector<std::string> lines;
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strDatabaseDir, "pest.dat"));
+    if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
+        return;
+    std::vector<std::string> names;
+    for (std::size_t k = 2; k < lines.size(); ++k) {
+        std::string name = lines[k].substr(0, 32);
+        name.erase(name.find_last_not_of(' ') + 1);
+        names.push_back(name);
+    }
+    const int npest = std::clamp(p.npest, 0, 3);
+    for (int k = 0; k < npest; ++k) {
+        std::string name(p.pestName[k], strnlen(p.pestName[k], sizeof p.pestName[k]));
+        name.erase(name.find_last_not_of(' ') + 1);
+        for (std::size_t e = 0; e < names.size(); ++e) {
+            if (names[e].compare(0, name.size(), name) == 0) {
+                p.pestDbIndex[k] = static_cast<int32_t>(e + 1);
+                break;
+            }
+        }
+    }
+}
+
+std::string ImportFromLegacyFiles()
+{
+    // The import folder as an absolute path; a folder that is not there
+    // holds no legacy files (rather than whatever the current folder holds).
+    std::error_code ec;
+    const fs::path importPath = fs::absolute(g_strLegacyImportDir, ec);
+    const bool importExists = !ec && !g_strLegacyImportDir.empty() && nivor::IsDirectory(importPath.string());
+    const std::string importDir = importPath.lexically_normal().string();
+    nivor::SetCurrentDir(g_strScenarioDir);
+    const std::string scenarioDir = g_strScenarioDir;
+
+    if (g_strScenarioDir == g_strLegacyImportDir)
+        PromoteNewCultivarFiles();
+
+    if (!importExists || FilesMatching(importDir, "NIVOR.DAT").empty() ||
+        FilesMatching(importDir, "QVINIT.DAT").empty() || FilesMatching(importDir, "CNTRL.DAT").empty())
+        return kMainFilesMissing;
+
+    // Every companion group is checked before the library writes anything,
+    // so a folder that cannot be imported leaves the scenario as it was.
+    const bool copyCompanions = !SameFolder(importDir, scenarioDir);
+    std::vector<std::vector<std::string>> groups;
+    if (copyCompanions) {
+        for (const CompanionGroup& g : kCompanions) {
+            groups.push_back(FilesMatching(importDir, g.pattern));
+            if (groups.back().empty())
+                return g.missing;
+        }
+    }
+
+    char message[2048] = {};
+    if (!read_in_NIVOR_checked(importDir.c_str(), message, static_cast<int>(sizeof message)))
+        return message[0] ? std::string(message) : std::string("The legacy files could not be imported");
+
+    if (copyCompanions) {
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            CopyGroup(importDir, scenarioDir, groups[g], g == groups.size() - 1);
+        g_astrFoundFiles.clear();
+    }
+
+    // The new images go into records of our own; the open scenario's records
+    // change only once everything has been read and saved.
+    auto p = std::make_unique<CMasterp>();
+    auto i = std::make_unique<CMasteri>();
+    auto m = std::make_unique<CMasterm>();
+    for (const StoreResult& r : {LoadStore(*p, scenarioDir), LoadStore(*i, scenarioDir), LoadStore(*m, scenarioDir)})
+        if (!r.ok)
+            return r.message;
+
+    CompleteSoilValues(*p, *i);
+    if (g_masters.legacyExpressFraction > 0 && p->xpresf == 0 && p->yesmac == 1)
+        p->xpresf = g_masters.legacyExpressFraction;
+    ResolvePesticideIds(*p);
+
+    if (const StoreResult r = SaveStore(*p, scenarioDir); !r.ok)
+        return r.message;
+    if (const StoreResult r = SaveStore(*i, scenarioDir); !r.ok)
+        return r.message;
+    g_masterp = *p;
+    g_masteri = *i;
+    g_masterm = *m;
+    return {};
+}

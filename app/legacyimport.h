@@ -1,0 +1,36 @@
+#ifndef APP_LEGACYIMPORT_H
+#define APP_LEGACYIMPORT_H
+
+// The legacy import without its dialog: the legacy input files of
+// g_strLegacyImportDir ("NIVOR.DAT", "QVINIT.DAT", "CNTRL.DAT" and their
+// companions) become the store images of the open scenario g_strScenarioDir
+// through liboldfeed, the derived soil values are completed, and the records
+// g_masterp, g_masteri and g_masterm are reloaded.
+//
+//   g_strLegacyImportDir = g_strScenarioDir;          // re-import the scenario's own files
+//   const std::string message = ImportFromLegacyFiles();
+//   if (!message.empty()) AfxMessageBox(message);     // the caller shows it
+//
+// Every check (main files, companion groups, the library's reading) comes
+// before anything is reloaded or saved: a failed import leaves the records
+// as they were and writes no store image; the companions are copied only
+// once the library has written the new images. The scenario folder is the
+// current directory afterwards.
+
+#include <string>
+
+struct CMasterp;
+
+// Empty on success, else the text to show.
+std::string ImportFromLegacyFiles();
+
+// Every "*.culnew" of the current folder replaces the ".cul" of the same
+// name and is then removed.
+void PromoteNewCultivarFiles();
+
+// Sets pestDbIndex of each of p's pesticides to the 1-based position of the
+// first entry of g_strDatabaseDir's "pest.dat" that begins with its name;
+// a name found nowhere (or a missing database) keeps its index.
+void ResolvePesticideIds(CMasterp& p);
+
+#endif

@@ -1,0 +1,340 @@
+// The legacy import command over the example scenario: the dialog and its
+// folder browser, the library, the companion files and the reloaded records;
+// failures leave the images and the records as they were.
+
+#include "app/importscenario.h"
+
+#include "app/chartwindows.h"
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/globals.h"
+#include "app/legacyimport.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "app/scenarionew.h"
+#include "app/scenarioview.h"
+#include "oldfeed/legacyimport.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
+#include "shared/cmasterp.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+
+#include "appfixture.h"
+#include "scripted_prompter.h"
+#include "tempdir.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <cstring>
+#include <memory>
+
+using namespace nivor;
+
+namespace {
+
+const std::string kRepo = NIVOR_SOURCE_DIR;
+
+template <class T>
+std::string Bytes(const T& rec)
+{
+    return std::string(reinterpret_cast<const char*>(&rec), sizeof rec);
+}
+
+std::string Read(const std::string& path)
+{
+    std::string s;
+    ReadFileBytes(path, s);
+    return s;
+}
+
+// The state a failed import must leave alone: the seven images and the
+// three records the import reloads.
+struct Snapshot {
+    std::vector<std::string> images;
+    std::string p, i, m;
+
+    static Snapshot Take(const std::string& dir)
+    {
+        Snapshot s;
+        for (int k = 0; k < 7; ++k)
+            s.images.push_back(Read(StorePath(dir, k)));
+        s.p = Bytes(g_masterp);
+        s.i = Bytes(g_masteri);
+        s.m = Bytes(g_masterm);
+        return s;
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+class ImportScenarioTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(StartApp());
+        InstallChartWindows();
+        InstallScenarioWindow();
+        RegisterImportCommand();
+        m_projectDir = m_project.file("Example");
+        ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", m_projectDir).ok);
+        g_strProjectDir = m_projectDir;
+        g_strProjectName = "Example";
+        g_strAnalysisDir = JoinPath(m_projectDir, "Analysis");
+        g_strMetDir = JoinPath(m_projectDir, "Meteorology");
+        g_strStartupDir = kRepo + "/data";
+        g_strDatabaseDir = kRepo + "/data";
+        g_strExecutableDir = NIVOR_BIN_DIR;
+    }
+
+    void TearDown() override
+    {
+        SetModalHook({});
+        if (m_frame) {
+            ScriptedPrompter script;
+            script.expectMessage(IDNO, "Save before closing?");
+            theApp.m_pMainWnd->SendCommand(ID_EXIT_SCENARIO);
+        }
+        CScenarioView::PlugImport({});
+        theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
+        theApp.GetPlotTemplate()->SetViewFactory(nullptr);
+        AppTest::TearDown();
+    }
+
+    std::string ScenarioDir() const { return JoinPath(m_projectDir, "Loam Maize"); }
+
+    CScenarioView* Open()
+    {
+        g_strScenarioName = "Loam Maize";
+        g_strScenarioDir = ScenarioDir();
+        LoadScenarioRecords(g_strScenarioDir);
+        g_bScenarioOpen = 1;
+        m_frame = theApp.GetScenarioTemplate()->OpenDocumentFile();
+        if (!m_frame)
+            return nullptr;
+        m_view = qobject_cast<CScenarioView*>(m_frame->GetActiveView());
+        QCoreApplication::processEvents();
+        return m_view;
+    }
+
+    // A legacy folder from a fixture, with the companions a legacy scenario
+    // had beside its input files (leave out a group with its pattern).
+    std::string LegacyFolder(const std::string& fixture, const std::string& without = "")
+    {
+        const std::string dir = m_legacy.file(fixture);
+        EXPECT_TRUE(CopyFolderTree(TestDataPath("oldfeed/" + fixture), dir).ok);
+        if (without != "*.QVQ")
+            m_legacy.write(fixture + "/MAIZE.QVQ", "maize selection\n");
+        if (without != "*.CUL")
+            m_legacy.write(fixture + "/MZCER.CUL", "cultivars\n");
+        if (without != "*.QVX")
+            m_legacy.write(fixture + "/maize.qvx", "");
+        return dir;
+    }
+
+    // The dialog as a user fills it: Browse answered by the script, then OK.
+    void BrowseAndOk()
+    {
+        SetModalHook([](CDialog& d) {
+            auto& dlg = static_cast<CImportScenario&>(d);
+            EXPECT_EQ(dlg.GetDlgItemText(CImportScenario::IDC_FOLDER), g_strScenarioDir);
+            dlg.OnBrowse();
+            dlg.OnOK();
+        });
+    }
+
+    TempDir m_project;
+    TempDir m_legacy;
+    std::string m_projectDir;
+    QPointer<CChildFrame> m_frame;
+    QPointer<CScenarioView> m_view;
+};
+
+class ImportFixtureTest : public ImportScenarioTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ImportFixtureTest, TheCommandImportsALegacyFolderAndReloadsTheRecords)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string legacy = LegacyFolder(GetParam());
+    const std::string settingsImages = Read(StorePath(ScenarioDir(), 3)) + Read(StorePath(ScenarioDir(), 4));
+
+    ScriptedPrompter script; // any box fails the test
+    script.expectFolder(legacy);
+    BrowseAndOk();
+    EXPECT_TRUE(theApp.m_pMainWnd->SendCommand(ID_IMPORT_DAT_FILES));
+    ASSERT_EQ(script.folderRequests().size(), 1u);
+    EXPECT_EQ(script.folderRequests()[0].title, "Choose the legacy NIVOR directory");
+    EXPECT_EQ(g_strLegacyImportDir, legacy);
+    EXPECT_EQ(GetCurrentDir(), ScenarioDir());
+
+    // The records are what the saved images hold...
+    auto p = std::make_unique<CMasterp>();
+    auto i = std::make_unique<CMasteri>();
+    auto m = std::make_unique<CMasterm>();
+    ASSERT_TRUE(LoadStore(*p, ScenarioDir()).ok);
+    ASSERT_TRUE(LoadStore(*i, ScenarioDir()).ok);
+    ASSERT_TRUE(LoadStore(*m, ScenarioDir()).ok);
+    EXPECT_EQ(Bytes(g_masterp), Bytes(*p));
+    EXPECT_EQ(Bytes(g_masteri), Bytes(*i));
+    EXPECT_EQ(Bytes(g_masterm), Bytes(*m));
+
+    // ... and those are the legacy folder's: the management record as read,
+    // the site and initial state with their derived soil values completed.
+    oldfeed::LegacyRecords legacyRecords;
+    ASSERT_TRUE(oldfeed::ReadLegacyFolder(legacy, legacyRecords).ok);
+    EXPECT_EQ(Bytes(g_masterm), Bytes(*legacyRecords.masterm));
+    const CMasterp& lp = legacyRecords.masterp;
+    EXPECT_EQ(g_masterp.nhor, lp.nhor);
+    EXPECT_EQ(0, std::memcmp(g_masterp.horthk, lp.horthk, sizeof lp.horthk));
+    EXPECT_EQ(0, std::memcmp(g_masterp.soilpp, lp.soilpp, sizeof lp.soilpp));
+    EXPECT_EQ(g_masterp.npest, lp.npest);
+    EXPECT_EQ(g_masteri.hydraulicStateMode, legacyRecords.masteri.hydraulicStateMode);
+    for (int h = 0; h < g_masterp.nhor; ++h) {
+        if (lp.soilpp[h][0] == 0)
+            EXPECT_EQ(0, std::memcmp(g_masterp.soilhp[h], lp.soilhp[h], sizeof lp.soilhp[h])) << h;
+        EXPECT_GT(g_masteri.initialWaterContent[h], 0.0f) << h;
+    }
+
+    // The companions came along; the settings images were not touched.
+    for (const char* name : {"MAIZE.QVQ", "MZCER.CUL", "maize.qvx"})
+        EXPECT_TRUE(PathExists(JoinPath(ScenarioDir(), name))) << name;
+    EXPECT_FALSE(FindPathNoCase(JoinPath(ScenarioDir(), "nivor.dat")).empty());
+    EXPECT_EQ(Read(StorePath(ScenarioDir(), 3)) + Read(StorePath(ScenarioDir(), 4)), settingsImages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ImportFixtureTest, ::testing::Values("keyword", "numeric"));
+
+// Failures show their message in a box; nothing is reloaded or saved.
+struct FailureCase {
+    const char* name;
+    const char* without;       // companion group left out
+    const char* truncateAfter; // "nivor.dat" cut after this text
+    const char* message;
+};
+
+class ImportFailureTest : public ImportScenarioTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ImportFailureTest, LeavesImagesAndRecordsAsTheyWere)
+{
+    const FailureCase& c = GetParam();
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string legacy = LegacyFolder("keyword", c.without);
+    if (*c.truncateAfter) {
+        std::string text = Read(JoinPath(legacy, "nivor.dat"));
+        text.resize(text.find(c.truncateAfter) + std::strlen(c.truncateAfter));
+        m_legacy.write("keyword/nivor.dat", text);
+    }
+    const Snapshot before = Snapshot::Take(ScenarioDir());
+
+    ScriptedPrompter script;
+    script.expectFolder(legacy);
+    script.expectMessage(IDOK, c.message);
+    BrowseAndOk();
+    EXPECT_EQ(view->OnImportDatFiles(), 2);
+    EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK));
+    EXPECT_TRUE(Snapshot::Take(ScenarioDir()) == before);
+    EXPECT_FALSE(PathExists(JoinPath(ScenarioDir(), "MZCER.CUL")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportFailureTest,
+    ::testing::Values(FailureCase{"Truncated", "", "30.0 120.0\n", "nivor.dat:"},
+                      FailureCase{"NoControlFiles", "*.QVX", "", "DSSAT *.QVX were not found"},
+                      FailureCase{"NoCultivars", "*.CUL", "", "DSSAT Model files were not present"},
+                      FailureCase{"NoCropSelection", "*.QVQ", "", "*.QVQ crop selection files"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImportScenarioTest, AFolderWithoutTheMainFilesOrACancelChangesNothing)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const Snapshot before = Snapshot::Take(ScenarioDir());
+    {
+        // The example's own folder has no legacy files.
+        ScriptedPrompter script;
+        script.expectFolder(m_project.path());
+        script.expectMessage(IDOK, "NIVOR.DAT, QVINIT.DAT or CNTRL.DAT not found in import directory");
+        BrowseAndOk();
+        EXPECT_EQ(view->OnImportDatFiles(), 2);
+    }
+    {
+        // A cancelled browser keeps the folder typed; Cancel ends the command.
+        ScriptedPrompter script;
+        script.expectFolder("");
+        SetModalHook([](CDialog& d) {
+            auto& dlg = static_cast<CImportScenario&>(d);
+            dlg.SetDlgItemText(CImportScenario::IDC_FOLDER, "/typed/folder");
+            dlg.OnBrowse();
+            EXPECT_EQ(dlg.GetDlgItemText(CImportScenario::IDC_FOLDER), "/typed/folder");
+            dlg.OnCancel();
+        });
+        EXPECT_EQ(view->OnImportDatFiles(), 2);
+    }
+    {
+        // A typed folder that does not exist is not the current one.
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "NIVOR.DAT, QVINIT.DAT or CNTRL.DAT not found");
+        SetModalHook([](CDialog& d) {
+            d.SetDlgItemText(CImportScenario::IDC_FOLDER, "/no/such/legacy/folder");
+            d.OnOK();
+        });
+        EXPECT_EQ(view->OnImportDatFiles(), 2);
+    }
+    EXPECT_TRUE(Snapshot::Take(ScenarioDir()) == before);
+}
+
+// The calibration tools re-import a scenario's own rewritten files: no
+// dialog, nothing copied, new cultivar files promoted.
+TEST_F(ImportScenarioTest, ImportingTheScenarioFolderItselfPromotesNewCultivars)
+{
+    const std::string dir = ScenarioDir();
+    for (const char* name : {"nivor.dat", "qvinit.dat", "CNTRL.DAT"})
+        ASSERT_TRUE(CopyOneFile(TestDataPath(std::string("oldfeed/keyword/") + name), JoinPath(dir, name), true).ok);
+    WriteFileAtomic(JoinPath(dir, "MZCER.culnew"), "new cultivars\n");
+    WriteFileAtomic(JoinPath(dir, "MZCER.cul"), "old cultivars\n");
+    g_strScenarioDir = dir;
+    g_strLegacyImportDir = dir;
+    LoadScenarioRecords(dir);
+
+    EXPECT_EQ(ImportFromLegacyFiles(), "");
+    EXPECT_EQ(Read(JoinPath(dir, "MZCER.cul")), "new cultivars\n");
+    EXPECT_FALSE(PathExists(JoinPath(dir, "MZCER.culnew")));
+    oldfeed::LegacyRecords legacyRecords;
+    ASSERT_TRUE(oldfeed::ReadLegacyFolder(dir, legacyRecords).ok);
+    EXPECT_EQ(g_masterp.nhor, legacyRecords.masterp.nhor);
+    EXPECT_EQ(Bytes(g_masterm), Bytes(*legacyRecords.masterm));
+}
+
+TEST_F(ImportScenarioTest, PesticidesGetTheirDatabasePositionByNamePrefix)
+{
+    TempDir db;
+    db.write("pest.dat", "header one\nheader two\n"
+                         "Atrazine herbicide              1 2 3\n"
+                         "Metolachlor                     4 5 6\n");
+    g_strDatabaseDir = db.path();
+    CMasterp p{};
+    p.npest = 3;
+    std::strcpy(p.pestName[0], "Atrazine   ");
+    std::strcpy(p.pestName[1], "Metolachlor");
+    std::strcpy(p.pestName[2], "Unknown");
+    p.pestDbIndex[2] = 7;
+    ResolvePesticideIds(p);
+    EXPECT_EQ(p.pestDbIndex[0], 1);
+    EXPECT_EQ(p.pestDbIndex[1], 2);
+    EXPECT_EQ(p.pestDbIndex[2], 7);
+
+    // No database: nothing changes.
+    g_strDatabaseDir = db.file("missing");
+    p.pestDbIndex[0] = 9;
+    ResolvePesticideIds(p);
+    EXPECT_EQ(p.pestDbIndex[0], 9);
+}
+
+} // namespace
