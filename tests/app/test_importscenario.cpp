@@ -290,6 +290,38 @@ TEST_F(ImportScenarioTest, AFolderWithoutTheMainFilesOrACancelChangesNothing)
     EXPECT_TRUE(Snapshot::Take(ScenarioDir()) == before);
 }
 
+// A scenario whose site image has an outdated size is imported as its window
+// opens; a cancelled import leaves it to be done later.
+TEST_F(ImportScenarioTest, AnOutdatedScenarioIsImportedWhenItsWindowOpens)
+{
+    const std::string image = StorePath(ScenarioDir(), 0);
+    WriteFileAtomic(image, Read(image).substr(0, 2000));
+    const std::string legacy = LegacyFolder("keyword");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Older Version of Scenario Detected");
+        script.expectMessage(IDOK, "!IMPORT ABORTED!");
+        SetModalHook([](CDialog& d) { d.OnCancel(); });
+        ASSERT_NE(Open(), nullptr);
+        ScriptedPrompter close;
+        close.expectMessage(IDNO, "Save before closing?");
+        theApp.m_pMainWnd->SendCommand(ID_EXIT_SCENARIO);
+    }
+    EXPECT_EQ(FileSize(image), 2000);
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Older Version of Scenario Detected");
+        script.expectFolder(legacy);
+        BrowseAndOk();
+        ASSERT_NE(Open(), nullptr);
+    }
+    EXPECT_EQ(FileSize(image), 4160);
+    oldfeed::LegacyRecords legacyRecords;
+    ASSERT_TRUE(oldfeed::ReadLegacyFolder(legacy, legacyRecords).ok);
+    EXPECT_EQ(g_masterp.nhor, legacyRecords.masterp.nhor);
+    EXPECT_EQ(Bytes(g_masterm), Bytes(*legacyRecords.masterm));
+}
+
 // The calibration tools re-import a scenario's own rewritten files: no
 // dialog, nothing copied, new cultivar files promoted.
 TEST_F(ImportScenarioTest, ImportingTheScenarioFolderItselfPromotesNewCultivars)
