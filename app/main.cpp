@@ -1,6 +1,7 @@
 // NIVOR2: the workbench's entry point.
 
 #include "app/nivor98app.h"
+#include "app/projectform.h"
 #include "platform/clocale.h"
 #include "platform/prompter.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     ConnectNotifyToPrompter();
     // QApplication has taken its own options out of argv.
     std::vector<std::string> args(argv + 1, argv + argc);
+    RegisterProjectWindows();
     if (!theApp.InitInstance(args, QCoreApplication::applicationDirPath().toStdString()))
         return 1;
     const int rc = app.exec();

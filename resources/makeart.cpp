@@ -253,6 +253,22 @@ const std::map<int, Button>& Buttons()
     return buttons;
 }
 
+// The project list's row images (bitmap 199, 16 pixels wide): a light per
+// results status, 0 current (green), 1 not settled (yellow), 2 out of date (red).
+QImage StatusLight(QColor colour)
+{
+    QImage img = Canvas(16, 16);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour.darker(160), 1));
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(8, 8), 5.5, 5.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 150));
+    p.drawEllipse(QPointF(6.5, 6.5), 2, 1.5);
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -266,7 +282,9 @@ int main(int argc, char** argv)
     QDir().mkpath(g_out + "/toolbar");
     bool ok = Save(Background(), "195") && Save(Splash(), "237") && Save(CreditsBackground(), "228") &&
               Save(Logo("NIVOR2", QColor(40, 120, 60)), "BITMAP1") &&
-              Save(Logo("Field Models", QColor(40, 90, 180)), "BITMAP2") && Save(AppIcon(32), "icon128");
+              Save(Logo("Field Models", QColor(40, 90, 180)), "BITMAP2") && Save(AppIcon(32), "icon128") &&
+              Save(StatusLight(QColor(40, 170, 60)), "199_0") && Save(StatusLight(QColor(235, 200, 40)), "199_1") &&
+              Save(StatusLight(QColor(210, 40, 40)), "199_2");
     // Every command on a toolbar gets a button; one without its own picture
     // shows its id's last two digits.
     for (int i = 2; i < argc; ++i) {
