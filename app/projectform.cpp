@@ -295,6 +295,12 @@ void CProjectForm::CreateScenarioWindow()
         return;
     if (QWidget* view = frame->GetActiveView())
         view->setWindowTitle(ToQ("Scenario-> " + m_strScenarioName));
+    // Once the last scenario window has gone, another scenario may be opened
+    // (a window replaced by OpenScenario leaves its successor open).
+    connect(frame, &QObject::destroyed, [] {
+        if (theApp.GetScenarioTemplate()->GetFrames().empty())
+            g_bScenarioOpen = 0;
+    });
     frame->show();
     frame->raise();
     if (frame->mdiArea())
@@ -447,6 +453,12 @@ void CProjectForm::OnSaveProject()
         return;
     NivorMessageBox(this, "Saving Project Information", "Save Project", MB_OK | MB_ICONINFORMATION);
     SaveAppSettings();
+}
+
+void RefreshProjectWindow()
+{
+    if (auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView()))
+        form->OnRefreshList();
 }
 
 void RegisterProjectWindows(bool on)

@@ -13,7 +13,8 @@
 //
 // The scenario side plugs in its "Create New Scenario" dialog:
 //   CProjectForm::s_pfnNewScenarioDialog = [] { CScenarioNew dlg; return dlg.DoModal() == IDOK; };
-// Until then Create Scenario (button 1118, popup 32855) does nothing.
+// Until then Create Scenario (button 1118, popup 32855) does nothing. The
+// scenario window calls RefreshProjectWindow() after it changed a scenario.
 
 #include "app/cmdtarget.h"
 #include "app/projectdoc.h"
@@ -94,6 +95,10 @@ private:
     CProjectDoc m_doc;
     QMdiSubWindow* m_pFrame = nullptr;
 };
+
+// What the scenario window sends when a scenario's state changed (saved,
+// run, renamed): the open project window rescans its list. Nothing without one.
+void RefreshProjectWindow();
 
 // Plugs the project window and the project dialogs into theApp; calling it
 // with false takes them out again (tests).

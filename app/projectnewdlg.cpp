@@ -11,23 +11,23 @@
 namespace {
 
 const DialogTemplate kProjectNew{"New Project Workspace", {
-    {IDC_STATIC, Ctl::GroupBox, "Type of project"},
+    {IDC_STATIC, Ctl::GroupBox, "Type of project", 0, At(10, 8, 460, 128)},
     {IDC_STATIC, Ctl::Static,
      "Create a NEW Project\nBy default you create a project with an example scenario, \n"
-     "or choose a blank project without an example scenario.", Sty::MultiLine},
-    {1112, Ctl::Radio, "Create project with example scenario", Sty::Group},
-    {1110, Ctl::Radio, "Create blank project"},
-    {IDC_STATIC, Ctl::Static, "Name:"},
-    {1455, Ctl::Edit, ""},
-    {IDC_STATIC, Ctl::Static, "Description"},
-    {1062, Ctl::Edit, "", Sty::MultiLine},
-    {IDC_STATIC, Ctl::Static, "Location:"},
-    {1219, Ctl::Edit, ""},
-    {1456, Ctl::Button, "Browse", Sty::SameRow},
-    {IDOK, Ctl::Button, "OK"},
-    {IDCANCEL, Ctl::Button, "Cancel"},
-    {IDHELP, Ctl::Button, "Help"},
-}};
+     "or choose a blank project without an example scenario.", Sty::MultiLine, At(20, 28, 440, 54)},
+    {1112, Ctl::Radio, "Create project with example scenario", Sty::Group, At(20, 86, 420, 20)},
+    {1110, Ctl::Radio, "Create blank project", 0, At(20, 108, 420, 20)},
+    {IDC_STATIC, Ctl::Static, "Name:", 0, At(10, 150, 76, 20)},
+    {1455, Ctl::Edit, "", 0, At(90, 148, 380, 24)},
+    {IDC_STATIC, Ctl::Static, "Description", 0, At(10, 180, 120, 20)},
+    {1062, Ctl::Edit, "", Sty::MultiLine, At(10, 200, 460, 80)},
+    {IDC_STATIC, Ctl::Static, "Location:", 0, At(10, 294, 76, 20)},
+    {1219, Ctl::Edit, "", 0, At(90, 292, 300, 24)},
+    {1456, Ctl::Button, "Browse", 0, At(396, 291, 74, 26)},
+    {IDOK, Ctl::Button, "OK", Sty::DefPush, At(216, 332, 80, 28)},
+    {IDCANCEL, Ctl::Button, "Cancel", 0, At(302, 332, 80, 28)},
+    {IDHELP, Ctl::Button, "Help", 0, At(388, 332, 82, 28)},
+}, 480, 370};
 
 void ChangeDir(const std::string& dir)
 {

@@ -13,18 +13,18 @@ const DialogTemplate kProjectSaveAs{"Save Project As", {
     {IDC_STATIC, Ctl::Static,
      "Save Project As...\nThis will copy the entire current project (including all scenarios) \n"
      "into the new project directory selected.\nThe new project will be opened following selection.",
-     Sty::MultiLine},
-    {IDC_STATIC, Ctl::Static, "Name:"},
-    {1457, Ctl::Edit, ""},
-    {IDC_STATIC, Ctl::Static, "Description"},
-    {1458, Ctl::Edit, "", Sty::MultiLine},
-    {IDC_STATIC, Ctl::Static, "Location:"},
-    {1459, Ctl::Edit, ""},
-    {1456, Ctl::Button, "Browse", Sty::SameRow},
-    {IDOK, Ctl::Button, "OK"},
-    {IDCANCEL, Ctl::Button, "Cancel"},
-    {IDHELP, Ctl::Button, "Help"},
-}};
+     Sty::MultiLine, At(10, 8, 460, 76)},
+    {IDC_STATIC, Ctl::Static, "Name:", 0, At(10, 96, 76, 20)},
+    {1457, Ctl::Edit, "", 0, At(90, 94, 380, 24)},
+    {IDC_STATIC, Ctl::Static, "Description", 0, At(10, 126, 120, 20)},
+    {1458, Ctl::Edit, "", Sty::MultiLine, At(10, 146, 460, 80)},
+    {IDC_STATIC, Ctl::Static, "Location:", 0, At(10, 240, 76, 20)},
+    {1459, Ctl::Edit, "", 0, At(90, 238, 300, 24)},
+    {1456, Ctl::Button, "Browse", 0, At(396, 237, 74, 26)},
+    {IDOK, Ctl::Button, "OK", Sty::DefPush, At(216, 278, 80, 28)},
+    {IDCANCEL, Ctl::Button, "Cancel", 0, At(302, 278, 80, 28)},
+    {IDHELP, Ctl::Button, "Help", 0, At(388, 278, 82, 28)},
+}, 480, 316};
 
 } // namespace
 

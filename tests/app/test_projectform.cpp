@@ -196,6 +196,11 @@ TEST_F(ProjectWindow, OpenScenarioOpensTheScenarioWindowOnce)
     script.expectMessage(IDOK, "Cannot delete scenarios while a scenario is open");
     Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     EXPECT_TRUE(fs::exists(Cwd() + "/Loam/Scenario.qvp"));
+
+    // Closing the scenario window lets another scenario open.
+    scenario->ForceClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(g_bScenarioOpen);
 }
 
 TEST_F(ProjectWindow, ActivationRescansTheProject)
@@ -215,6 +220,11 @@ TEST_F(ProjectWindow, ActivationRescansTheProject)
     EXPECT_EQ(Rows(), (Names{"Loam", "Sand"}));
     EXPECT_EQ(g_strMetDir, Cwd() + "/Meteorology");
     EXPECT_EQ(Lines(Cwd() + "/Project.qvp").back(), "Sand=Sand");
+
+    // The scenario window's notice rescans too.
+    m_cwd.dir().write("Clay/Scenario.qvp", ScenarioQvp("x", "Clay", "", "", 1));
+    RefreshProjectWindow();
+    EXPECT_EQ(Rows(), (Names{"Clay", "Loam", "Sand"}));
 
     // While the engine runs, activation only hides Open and Delete.
     g_bModelRunning = 1;
