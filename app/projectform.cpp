@@ -337,6 +337,12 @@ void CProjectForm::OnCreateScenario()
 {
     if (g_bModelRunning || !s_pfnNewScenarioDialog)
         return;
+    // Making a scenario loads its records and moves g_strScenarioDir: an open
+    // scenario window would lose its unsaved edits and save into the wrong folder.
+    if (g_bScenarioOpen) {
+        NivorMessageBox(this, "Cannot create scenarios while a scenario is open", "Create Scenario", MB_OK);
+        return;
+    }
     g_strScenarioDir = g_strStartupDir;
     if (s_pfnNewScenarioDialog()) {
         ShowItem(IDC_CREATE_SCENARIO, false);

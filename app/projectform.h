@@ -13,7 +13,8 @@
 //
 // The scenario side plugs in its "Create New Scenario" dialog:
 //   CProjectForm::s_pfnNewScenarioDialog = [] { CScenarioNew dlg; return dlg.DoModal() == IDOK; };
-// Until then Create Scenario (button 1118, popup 32855) does nothing. The
+// Until then Create Scenario (button 1118, popup 32855) does nothing; while a
+// scenario is open it is refused (making one moves the open scenario's records). The
 // scenario window calls RefreshProjectWindow() after it changed a scenario.
 
 #include "app/cmdtarget.h"

@@ -197,6 +197,12 @@ TEST_F(ProjectWindow, OpenScenarioOpensTheScenarioWindowOnce)
     Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     EXPECT_TRUE(fs::exists(Cwd() + "/Loam/Scenario.qvp"));
 
+    // Nor created: the open scenario keeps its records and folder.
+    CProjectForm::s_pfnNewScenarioDialog = [] { return true; };
+    script.expectPopup(ID_LIST_NEW_SCENARIO).expectMessage(IDOK, "Cannot create scenarios while a scenario is open");
+    Form()->OnScenarioListRightClick();
+    EXPECT_EQ(g_strScenarioDir, Cwd() + "/Loam");
+
     // Closing the scenario window lets another scenario open.
     scenario->ForceClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
