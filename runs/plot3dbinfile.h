@@ -18,41 +18,19 @@
 //
 // Type 2 files hold texts in columns 0 and 1 (written as tab-ended texts).
 
-#include "runs/qvsubplotinfo.h"
-
-#include <string>
-#include <vector>
-
-class PlotFileCursor;
+#include "runs/plottablefile.h"
 
 constexpr int kMaxPlotColumns3D = 20;
 constexpr int kMaxSubPlots3D = kMaxPlotColumns3D - 2;
 
-class CPlot3DBinFile {
+class CPlot3DBinFile : public CPlotTableFile {
 public:
-    bool Convert(const std::string& path, const std::string& outDir = {});
+    CPlot3DBinFile() : CPlotTableFile(" ") {}
 
-    bool ReadHeader(PlotFileCursor& cursor);
-    int CountRows(const PlotFileCursor& cursor) const;
-    void ReadRows(PlotFileCursor& cursor);
-    bool WriteColumnFiles(const std::string& outDir);
-    bool WriteColumnFile(const std::string& outDir, int column);
-    void AddColumnLabel(const std::string& label);
+    bool ReadHeader(PlotFileCursor& cursor) override;
 
-    int m_nSubPlots = 0;
-    int m_nRows = 0;
-    int m_nColumns = 0;
-    int m_nLastPlotType = 0;
-    std::vector<std::string> m_astrLabels;
-    std::vector<std::vector<std::string>> m_cells;
-    std::vector<QVSubPlotInfo> m_subPlots;
-    bool m_bValid = true;
-    bool m_bNotPlotFile = false;
-    std::string m_strError;
-
-private:
-    bool refuse(int line, const std::string& what);
-    std::string m_strPath;
+protected:
+    bool IsTextColumn(int column) const override;
 };
 
 extern const char* const kNot3DPlotFileText;

@@ -1,11 +1,7 @@
 #include "runs/plotbinfile.h"
 
-#include "runs/plotcolumnfile.h"
 #include "runs/plotfilecursor.h"
-#include "runs/plotrequest.h"
 #include "shared/convert.h"
-#include "shared/fileio.h"
-#include "shared/paths.h"
 #include "shared/strformat.h"
 
 using nivor::StrFormat;
@@ -34,28 +30,11 @@ TypeLayout layoutOf(int type)
 }
 } // namespace
 
-bool CPlotBinFile::refuse(int line, const std::string& what)
-{
-    m_bValid = false;
-    m_strError = line > 0 ? StrFormat("%s:%d: %s", m_strPath.c_str(), line, what.c_str())
-                          : StrFormat("%s: %s", m_strPath.c_str(), what.c_str());
-    return false;
-}
-
-void CPlotBinFile::AddColumnLabel(const std::string& label)
-{
-    m_astrLabels.push_back(nivor::Trim(label));
-}
-
 bool CPlotBinFile::ReadHeader(PlotFileCursor& c)
 {
     std::string line;
-    if (!c.readLine(line) || line.find("NIVOR2-2D") == std::string::npos) {
-        m_bValid = false;
-        m_bNotPlotFile = true;
-        m_strError = kNot2DPlotFileText;
-        return false;
-    }
+    if (!c.readLine(line) || line.find("NIVOR2-2D") == std::string::npos)
+        return refuseNotPlotFile(kNot2DPlotFileText);
     c.skipCommentLines();
     const int countsLine = c.lineNumber();
     if (!c.readLine(line))
@@ -129,70 +108,7 @@ bool CPlotBinFile::ReadHeader(PlotFileCursor& c)
     return true;
 }
 
-int CPlotBinFile::CountRows(const PlotFileCursor& c) const
+bool CPlotBinFile::IsTextColumn(int column) const
 {
-    return static_cast<int>(c.lines().size() - std::min(c.lineIndex(), c.lines().size()));
-}
-
-void CPlotBinFile::ReadRows(PlotFileCursor& c)
-{
-    m_cells.assign(m_nRows, std::vector<std::string>(m_nColumns));
-    std::string line;
-    for (int r = 0; r < m_nRows && c.readLine(line); ++r) {
-        std::vector<std::string> f = SplitFields(line, " \t");
-        for (int k = 0; k < m_nColumns && k < static_cast<int>(f.size()); ++k)
-            m_cells[r][k] = std::move(f[k]);
-    }
-}
-
-bool CPlotBinFile::WriteColumnFile(const std::string& outDir, int column)
-{
-    const std::string path = outDir.empty() ? PlotDataFileName(column) : nivor::JoinPath(outDir, PlotDataFileName(column));
-    nivor::FileResult r;
-    if (column == 0 && (m_nLastPlotType == 10 || m_nLastPlotType == 11)) {
-        std::vector<std::string> texts;
-        for (const auto& row : m_cells)
-            texts.push_back(row[column]);
-        r = WritePlotColumnTexts(path, texts);
-    } else {
-        std::vector<float> values;
-        values.reserve(m_cells.size());
-        for (const auto& row : m_cells)
-            values.push_back(StrToFloat(row[column]));
-        r = WritePlotColumnFloats(path, values);
-    }
-    if (!r.ok) {
-        m_strError = "Unable to open write binary file " + path + "\n" + r.error;
-        return false;
-    }
-    return true;
-}
-
-bool CPlotBinFile::WriteColumnFiles(const std::string& outDir)
-{
-    for (int col = 0; col < m_nColumns; ++col)
-        if (!WriteColumnFile(outDir, col))
-            return false;
-    return true;
-}
-
-bool CPlotBinFile::Convert(const std::string& path, const std::string& outDir)
-{
-    m_strPath = path;
-    m_astrLabels.clear();
-    m_subPlots.clear();
-    std::vector<std::string> lines;
-    // A file that cannot be read is refused like one without the identification.
-    nivor::ReadTextLines(path, lines);
-    PlotFileCursor cursor(std::move(lines));
-    if (!ReadHeader(cursor))
-        return false;
-    // Every line after the start value is a row, the last one too when it
-    // has no line end.
-    m_nRows = CountRows(cursor);
-    ReadRows(cursor);
-    const bool ok = WriteColumnFiles(outDir);
-    m_cells.clear();
-    m_cells.shrink_to_fit();
-    return ok;
+    return column == 0 && (m_nLastPlotType == 10 || m_nLastPlotType == 11);
 }

@@ -26,42 +26,21 @@
 // not a 2-D file, no sub-plot, more than 21 columns, more than 20 indices
 // in a list, a column index outside the columns, a file cut short.
 
-#include "runs/qvsubplotinfo.h"
-
-#include <string>
-#include <vector>
-
-class PlotFileCursor;
+#include "runs/plottablefile.h"
 
 constexpr int kMaxPlotColumns2D = 21;
 
-class CPlotBinFile {
+class CPlotBinFile : public CPlotTableFile {
 public:
-    // Converts `path`; the column files go to `outDir` ("" = current directory).
-    bool Convert(const std::string& path, const std::string& outDir = {});
+    CPlotBinFile() : CPlotTableFile(" \t") {}
 
-    bool ReadHeader(PlotFileCursor& cursor);
-    int CountRows(const PlotFileCursor& cursor) const;
-    void ReadRows(PlotFileCursor& cursor);
-    bool WriteColumnFiles(const std::string& outDir);
-    bool WriteColumnFile(const std::string& outDir, int column);
-    void AddColumnLabel(const std::string& label);
+    bool ReadHeader(PlotFileCursor& cursor) override;
 
-    int m_nSubPlots = 0;
-    int m_nRows = 0;
-    int m_nColumns = 0;
     int m_nStartValue = 0;
-    int m_nLastPlotType = 0;
-    std::vector<std::string> m_astrLabels;
-    std::vector<std::vector<std::string>> m_cells; // rows x columns, only during Convert
-    std::vector<QVSubPlotInfo> m_subPlots;
-    bool m_bValid = true;
-    bool m_bNotPlotFile = false; // the first line lacks the identification
-    std::string m_strError;
 
-private:
-    bool refuse(int line, const std::string& what);
-    std::string m_strPath;
+protected:
+    // Types 10 and 11 keep their x column (column 0) as texts.
+    bool IsTextColumn(int column) const override;
 };
 
 // The exact refusal of a file that is not a 2-D plot file.

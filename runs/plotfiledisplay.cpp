@@ -61,67 +61,68 @@ int CPlotFileDisplay::Display(const std::string& path, const std::string& title,
     m_strPlotFile = path;
     m_strTitle = title;
     g_CurrentPlotInfo = QVSubPlotInfo{};
-    g_CurrentPlotInfo.is3D = firstLineIs3D(path) ? 1 : 0;
-    int opened = 0;
+    const bool is3D = firstLineIs3D(path);
+    g_CurrentPlotInfo.is3D = is3D ? 1 : 0;
 
-    if (g_CurrentPlotInfo.is3D) {
-        CPlot3DBinFile file;
-        if (!file.Convert(path, m_strDataDir)) {
-            showRefusal(file.m_bNotPlotFile, file.m_strError);
-            return 0;
-        }
-        for (const QVSubPlotInfo& sub : file.m_subPlots) {
-            g_astrPlotColumns.clear();
-            g_astrPlotFiles.clear();
-            QVSubPlotInfo& r = g_CurrentPlotInfo;
-            r.plotType = sub.plotType;
-            r.dataColumn = file.m_nRows;
-            std::memcpy(r.title, sub.title, kPlotTextSize);
-            std::memcpy(r.xLabel, sub.xLabel, kPlotTextSize);
-            std::memcpy(r.yLabel, sub.yLabel, kPlotTextSize);
-            std::memcpy(r.caption, sub.caption, kPlotTextSize);
-            AddPlotDataFile(0);
-            AddPlotDataFile(1);
-            AddPlotDataFile(sub.dataColumn);
-            g_astrPlotColumns.push_back(file.m_astrLabels[sub.dataColumn]);
-            if (sub.plotType == 2)
-                SetPlotText(r.title, m_strTitle);
-            OpenChartWindow();
-            ++opened;
-        }
-        return opened;
-    }
-
-    CPlotBinFile file;
+    CPlotBinFile file2D;
+    CPlot3DBinFile file3D;
+    CPlotTableFile& file = is3D ? static_cast<CPlotTableFile&>(file3D) : file2D;
     if (!file.Convert(path, m_strDataDir)) {
         showRefusal(file.m_bNotPlotFile, file.m_strError);
         return 0;
     }
+    int opened = 0;
     for (const QVSubPlotInfo& sub : file.m_subPlots) {
         g_astrPlotColumns.clear();
         g_astrPlotFiles.clear();
-        QVSubPlotInfo& r = g_CurrentPlotInfo;
-        r.plotType = sub.plotType;
-        r.dataColumn = file.m_nRows;
-        for (int l = 0; l < kSeriesLists; ++l)
-            r.seriesCount[l] = sub.seriesCount[l];
-        r.startValue = file.m_nStartValue;
-        r.calendarAxis = calendarAxis ? 1 : 0;
-        std::memcpy(r.title, sub.title, kPlotTextSize);
-        std::memcpy(r.xLabel, sub.xLabel, kPlotTextSize);
-        std::memcpy(r.yLabel, sub.yLabel, kPlotTextSize);
-        std::memcpy(r.y2Label, sub.y2Label, kPlotTextSize);
-        std::memcpy(r.y3Label, sub.y3Label, kPlotTextSize);
-        std::memcpy(r.caption, sub.yLabel, kPlotTextSize);
-        AddPlotDataFile(sub.dataColumn);
-        g_astrPlotColumns.push_back(file.m_astrLabels[sub.dataColumn]);
-        for (int l = 0; l < kSeriesLists; ++l)
-            for (int k = 0; k < sub.seriesCount[l]; ++k) {
-                AddPlotDataFile(sub.seriesColumns[l][k]);
-                g_astrPlotColumns.push_back(file.m_astrLabels[sub.seriesColumns[l][k]]);
-            }
+        g_CurrentPlotInfo.plotType = sub.plotType;
+        g_CurrentPlotInfo.dataColumn = file.m_nRows;
+        if (is3D)
+            fill3DRequest(sub, file3D);
+        else
+            fill2DRequest(sub, file2D, calendarAxis);
         OpenChartWindow();
         ++opened;
     }
     return opened;
+}
+
+// Columns 0 and 1 (x and y) and the sub-plot's z column; a type 2 chart
+// takes the display's title.
+void CPlotFileDisplay::fill3DRequest(const QVSubPlotInfo& sub, const CPlot3DBinFile& file)
+{
+    QVSubPlotInfo& r = g_CurrentPlotInfo;
+    std::memcpy(r.title, sub.title, kPlotTextSize);
+    std::memcpy(r.xLabel, sub.xLabel, kPlotTextSize);
+    std::memcpy(r.yLabel, sub.yLabel, kPlotTextSize);
+    std::memcpy(r.caption, sub.caption, kPlotTextSize);
+    AddPlotDataFile(0);
+    AddPlotDataFile(1);
+    AddPlotDataFile(sub.dataColumn);
+    g_astrPlotColumns.push_back(file.m_astrLabels[sub.dataColumn]);
+    if (sub.plotType == 2)
+        SetPlotText(r.title, m_strTitle);
+}
+
+// The x column, then every column of the series lists in order.
+void CPlotFileDisplay::fill2DRequest(const QVSubPlotInfo& sub, const CPlotBinFile& file, bool calendarAxis)
+{
+    QVSubPlotInfo& r = g_CurrentPlotInfo;
+    for (int l = 0; l < kSeriesLists; ++l)
+        r.seriesCount[l] = sub.seriesCount[l];
+    r.startValue = file.m_nStartValue;
+    r.calendarAxis = calendarAxis ? 1 : 0;
+    std::memcpy(r.title, sub.title, kPlotTextSize);
+    std::memcpy(r.xLabel, sub.xLabel, kPlotTextSize);
+    std::memcpy(r.yLabel, sub.yLabel, kPlotTextSize);
+    std::memcpy(r.y2Label, sub.y2Label, kPlotTextSize);
+    std::memcpy(r.y3Label, sub.y3Label, kPlotTextSize);
+    std::memcpy(r.caption, sub.yLabel, kPlotTextSize);
+    AddPlotDataFile(sub.dataColumn);
+    g_astrPlotColumns.push_back(file.m_astrLabels[sub.dataColumn]);
+    for (int l = 0; l < kSeriesLists; ++l)
+        for (int k = 0; k < sub.seriesCount[l]; ++k) {
+            AddPlotDataFile(sub.seriesColumns[l][k]);
+            g_astrPlotColumns.push_back(file.m_astrLabels[sub.seriesColumns[l][k]]);
+        }
 }

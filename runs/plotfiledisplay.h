@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+class CPlot3DBinFile;
+class CPlotBinFile;
 class QWidget;
 struct QVSubPlotInfo;
 
@@ -40,6 +42,11 @@ public:
     QWidget* m_pParent = nullptr;
     // Where the column files are written and found; "" = the current directory.
     std::string m_strDataDir;
+
+private:
+    // Fill the rest of the plot request for one sub-plot.
+    void fill2DRequest(const QVSubPlotInfo& sub, const CPlotBinFile& file, bool calendarAxis);
+    void fill3DRequest(const QVSubPlotInfo& sub, const CPlot3DBinFile& file);
 };
 
 #endif

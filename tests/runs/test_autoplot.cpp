@@ -1,16 +1,36 @@
 #include "runs/autoplot.h"
+#include "platform/chartwidget.h"
+#include "runs/displayview.h"
+#include "runs/enginerun.h"
 #include "runs/outputview.h"
 #include "runs/plotfiledisplay.h"
+#include "runs/plotfromoutput.h"
 #include "runs/plotrequest.h"
+#include "shared/cancelevent.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
 
 #include "scripted_prompter.h"
 #include "tempdir.h"
 
+#include <QApplication>
+#include <QChart>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 namespace {
 class RecordingOpener {
@@ -29,6 +49,71 @@ public:
 private:
     ChartWindowOpener m_previous;
 };
+
+// Makes `dir` the current directory, as the scenario window does, and puts the old one back.
+class CurrentDirGuard {
+public:
+    explicit CurrentDirGuard(const std::string& dir) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~CurrentDirGuard() { std::filesystem::current_path(m_previous); }
+
+private:
+    std::filesystem::path m_previous;
+};
+
+// The chart windows AutoPlot opened as windows of their own.
+std::vector<CDisplayView*> openChartWindows()
+{
+    std::vector<CDisplayView*> views;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<CDisplayView*>(w); v && v->isVisible())
+            views.push_back(v);
+    return views;
+}
+
+// Yields over six years, and observed against simulated on a 1:1 chart.
+const char* const kYieldPlotFile = "NIVOR2-2D\n"
+                                   "* Yield\n"
+                                   "  4 2\n"
+                                   "*\n*\n*\n"
+                                   "1\n0  2\n1 3\n"
+                                   "Yield and biomass\nYear\nt/ha\n"
+                                   "12\n2  1\n1\n"
+                                   "Grain yield\nOBSERVED Grain yield\nSIMULATED Grain yield\n"
+                                   "*\n"
+                                   "Day\nSimulated yield\nObserved yield\nBiomass\n"
+                                   "****** DATA STARTS HERE\n"
+                                   "1992\n"
+                                   "1 5.1 4.8 11.2\n366 6.3 6.9 12.5\n731 4.2 4.0 9.8\n"
+                                   "1096 7.0 7.4 13.1\n1461 5.8 5.5 11.9\n1827 6.6 6.1 12.7\n";
+
+// Runs the queue with the workbench's writer, the stand-in scrivo and engine;
+// the worker's calls come back through the event loop, as in the run dialog.
+bool RunEngine(const std::string& scenarioDir)
+{
+    nivor::EngineRunSettings s;
+    s.dirs = {scenarioDir};
+    s.startupDir = std::string(NIVOR_SOURCE_DIR) + "/data";
+    s.executableDir = NIVOR_BIN_DIR;
+    s.databaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
+    nivor::EngineRunCalls calls;
+    calls.post = [](std::function<void()> f) { QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection); };
+    bool finished = false;
+    nivor::EngineRunEvents events;
+    events.finished = [&finished] { finished = true; };
+    CEvent cancel;
+    nivor::EngineRun run(s, calls, events, cancel);
+    run.Start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!finished && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!finished)
+        run.Cancel();
+    return finished;
+}
 
 void checkAll(QListWidget* list)
 {
@@ -75,6 +160,140 @@ TEST(CAutoPlot, UncheckedTimeBoxKeepsDayNumbersAndUncheckedFilesStayClosed)
     dlg.OnOK();
     ASSERT_EQ(rec.requests.size(), 1u);
     EXPECT_EQ(rec.requests[0].info.calendarAxis, 0);
+}
+
+TEST(CAutoPlot, OpensChartWindowsForTheCheckedFilesOfAScenarioFolder)
+{
+    namespace fs = std::filesystem;
+    TempDir project;
+    const std::string scenario = project.file("Loam Maize");
+    fs::create_directories(scenario);
+    fs::copy_file(TestDataPath("runs/water.plt"), scenario + "/Water.plt");
+    fs::copy_file(TestDataPath("runs/water.plt"), scenario + "/Old water.PLT");
+    fs::copy_file(TestDataPath("runs/layers3d.plt"), scenario + "/layers.plt");
+    project.write("Loam Maize/Yield.plt", kYieldPlotFile);
+    project.write("Loam Maize/Broken.plt", "Water content by day\n1 0.25\n");
+    CurrentDirGuard cwd(scenario);
+    const ChartWindowOpener previous = SetChartWindowOpener({});
+    UseStandaloneChartWindows();
+    ASSERT_TRUE(openChartWindows().empty());
+
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "This is not a NIVOR2-2D formatted plot file");
+    CAutoPlot dlg(nullptr, scenario);
+    QTimer::singleShot(0, &dlg, [&dlg] {
+        QListWidget* list = dlg.PlotList();
+        const std::vector<std::string> order = {"Broken.plt", "layers.plt", "Old water.PLT", "Water.plt", "Yield.plt"};
+        bool listed = list->count() == static_cast<int>(order.size());
+        for (int i = 0; listed && i < list->count(); ++i) {
+            listed = list->item(i)->text().toStdString() == order[i];
+            if (i != 2) // the old run stays closed
+                list->item(i)->setCheckState(Qt::Checked);
+        }
+        EXPECT_TRUE(listed);
+        if (!listed)
+            dlg.reject();
+        else
+            dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(script.messages().at(0).text.find("\n Can not process") != std::string::npos);
+
+    // Two 3-D charts from layers.plt, one from Water.plt, two from Yield.plt.
+    const std::vector<CDisplayView*> views = openChartWindows();
+    ASSERT_EQ(views.size(), 5u);
+    std::map<std::string, CDisplayView*> byTitle;
+    int threeD = 0;
+    for (CDisplayView* v : views) {
+        EXPECT_TRUE(v->HasChart()) << v->windowTitle().toStdString();
+        threeD += v->Chart3D() ? 1 : 0;
+        byTitle[v->windowTitle().toStdString()] = v;
+    }
+    EXPECT_EQ(threeD, 2);
+    EXPECT_TRUE(byTitle.count("Soil water (cm3/cm3)") && byTitle.count("Soil nitrate (kg/ha)"));
+
+    // The time box is checked: the day numbers show as dates from the start year.
+    ASSERT_TRUE(byTitle.count("Yield and biomass"));
+    const CDisplayView* yields = byTitle["Yield and biomass"];
+    ASSERT_NE(yields->Chart2D(), nullptr);
+    QChart* chart = yields->Chart2D()->charts().at(0);
+    auto* dates = qobject_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).at(0));
+    ASSERT_NE(dates, nullptr);
+    EXPECT_EQ(dates->min().date(), QDate(1992, 1, 1));
+    QStringList names;
+    for (QAbstractSeries* s : chart->series())
+        names << s->name();
+    EXPECT_TRUE(names.contains("Simulated yield") && names.contains("Biomass"));
+
+    ASSERT_TRUE(byTitle.count("Grain yield"));
+    EXPECT_EQ(byTitle["Grain yield"]->Description().guides.size(), 3u); // the 1:1 chart
+    int water = 0;
+    for (const auto& [title, view] : byTitle)
+        water += title.rfind("Soil water and nitrate", 0) == 0 && view->Chart2D() ? 1 : 0;
+    EXPECT_EQ(water, 1);
+
+    // The column files are written in the scenario folder, which is current.
+    EXPECT_TRUE(fs::exists(scenario + "/PlotData0.pbn"));
+
+    CDisplayView::OnCloseAllPlots();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(openChartWindows().empty());
+    SetChartWindowOpener(previous);
+}
+
+// The example project as shipped, run by the engine: AutoPlot lists the
+// fifteen plot files it leaves and opens every chart of them.
+TEST(CAutoPlot, OpensEveryChartOfTheExampleScenarioRun)
+{
+    TempDir project;
+    ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", project.path()).ok);
+    const std::string scenario = nivor::JoinPath(project.path(), "Loam Maize");
+    // The run-file list names the project folder, as the scenario window rewrites it.
+    std::string ip;
+    ASSERT_TRUE(nivor::ReadFileBytes(nivor::JoinPath(scenario, "ipnames.dat"), ip).ok);
+    for (size_t at; (at = ip.find("/NIVOR2/examples/Example")) != std::string::npos;)
+        ip.replace(at, 24, project.path());
+    ASSERT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(scenario, "ipnames.dat"), ip).ok);
+    ASSERT_TRUE(RunEngine(scenario));
+
+    CurrentDirGuard cwd(scenario);
+    const ChartWindowOpener previous = SetChartWindowOpener({});
+    UseStandaloneChartWindows();
+    CAutoPlot dlg(nullptr, scenario);
+    ASSERT_TRUE(dlg.OnInitDialog());
+    std::vector<std::string> listed, expected;
+    for (int i = 0; i < dlg.PlotList()->count(); ++i)
+        listed.push_back(dlg.PlotList()->item(i)->text().toStdString());
+    for (const char* name : nivor::kEngineOutputs)
+        expected.push_back(std::string(name) + ".plt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    checkAll(dlg.PlotList());
+    dlg.OnOK();
+
+    // One 2-D chart per line-chart output, one 3-D chart per profile quantity.
+    const std::vector<CDisplayView*> views = openChartWindows();
+    int twoD = 0, threeD = 0;
+    for (CDisplayView* v : views) {
+        EXPECT_TRUE(v->HasChart()) << v->windowTitle().toStdString();
+        twoD += v->Chart2D() ? 1 : 0;
+        threeD += v->Chart3D() ? 1 : 0;
+        if (v->Chart2D()) {
+            EXPECT_EQ(v->Request().info.dataColumn, 365) << v->windowTitle().toStdString(); // one row a day
+        }
+    }
+    EXPECT_EQ(twoD, nivor::kEngineOutputCount - 1);
+    EXPECT_EQ(threeD, 3);
+    // For a look at the real outputs' charts: NIVOR_CHART_RENDERS=<folder>.
+    if (const char* renders = std::getenv("NIVOR_CHART_RENDERS"); renders && *renders) {
+        std::filesystem::create_directories(renders);
+        for (size_t i = 0; i < views.size(); ++i)
+            views[i]->RenderImage(QSize(900, 560)).save(QString::fromStdString(
+                nivor::StrFormat("%s/example-%02d.png", renders, static_cast<int>(i))));
+    }
+    CDisplayView::OnCloseAllPlots();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetChartWindowOpener(previous);
 }
 
 TEST(CAutoPlot, NoPlotFilesClosesAsCancelled)

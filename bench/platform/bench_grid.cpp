@@ -1,0 +1,236 @@
+// The weather grids hold up to 2,000,000 rows of nine columns: a date and
+// eight numbers with two decimals. These benchmarks fill such a grid (the
+// core alone, and through the view's cursor calls as the editors do),
+// scroll the filled view page by page and across its whole length, and
+// insert and sort on it. Memory is the growth of the resident set while
+// filling, reported as counters (MB and bytes per row).
+//
+//   build/bin/bench_grid [--benchmark_filter=Fill]
+
+#include "platform/griddesign.h"
+#include "platform/gridmodel.h"
+#include "platform/spreadsheet3.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 2000000;
+
+double ResidentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+GridDesign WeatherDesign()
+{
+    GridDesign d(kRows, {{"Date\nDD/MM/YYYY", CellFormat::Date("01011900", "12312200", DateForm::DayMonthYear), 11}});
+    for (const char* h : {"Tmin", "Tmax", "Wind", "Solar", "Pan", "RH", "PAR", "Rain"})
+        d.columns.push_back({h, CellFormat::FloatNoLimits(2), 8});
+    d.columns[0].color = 0xFFFF80;
+    return d;
+}
+
+// Row r of a synthetic daily record starting 1 January 1900 (texts made
+// without printf, so the benchmark measures the grid, not the generator).
+std::vector<std::string> WeatherRow(int r)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int d = r % 365, m = 0;
+    while (d >= days[m])
+        d -= days[m++];
+    const int y = 1900 + (r / 365) % 300;
+    std::vector<std::string> v;
+    v.reserve(9);
+    const char date[8] = {char('0' + (m + 1) / 10), char('0' + (m + 1) % 10), char('0' + (d + 1) / 10),
+                          char('0' + (d + 1) % 10), char('0' + y / 1000),      char('0' + y / 100 % 10),
+                          char('0' + y / 10 % 10),  char('0' + y % 10)};
+    v.emplace_back(date, 8);
+    for (int c = 0; c < 8; ++c) {
+        int tenths = (r * 7 + c * 13) % 4000 - 500; // -50.0 .. 349.9
+        std::string s = tenths < 0 ? "-" : "";
+        int a = tenths < 0 ? -tenths : tenths;
+        s += std::to_string(a / 10);
+        s += '.';
+        s += char('0' + a % 10);
+        s += '0';
+        if (s == "-0.00")
+            s = "0.00";
+        v.push_back(std::move(s));
+    }
+    return v;
+}
+
+void BM_FillCore(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = ResidentMB();
+        auto grid = std::make_unique<GridCore>(9, kRows);
+        ApplyGridDesign(*grid, WeatherDesign());
+        state.ResumeTiming();
+        for (int r = 1; r <= kRows; ++r)
+            grid->setRowValues(r, WeatherRow(r));
+        state.PauseTiming();
+        const double mb = ResidentMB() - before;
+        state.counters["rss_MB"] = mb;
+        state.counters["bytes_per_row"] = mb * 1024 * 1024 / kRows;
+        benchmark::DoNotOptimize(grid->dataRowCount());
+        grid.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FillCore)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The editors' way: cursor and SetValue per cell, drawing suspended.
+void BM_FillViewCellByCell(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = ResidentMB();
+        auto grid = std::make_unique<CSpreadSheet3>();
+        grid->ApplyDesign(WeatherDesign());
+        grid->resize(1000, 700);
+        grid->show();
+        state.ResumeTiming();
+        grid->SetReDraw(false);
+        for (int r = 1; r <= kRows; ++r) {
+            const auto row = WeatherRow(r);
+            grid->SetRow(r);
+            for (int c = 1; c <= 9; ++c) {
+                grid->SetCol(c);
+                grid->SetValue(row[size_t(c - 1)]);
+            }
+        }
+        grid->SetReDraw(true);
+        QApplication::processEvents();
+        state.PauseTiming();
+        const double mb = ResidentMB() - before;
+        state.counters["rss_MB"] = mb;
+        state.counters["bytes_per_row"] = mb * 1024 * 1024 / kRows;
+        grid.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FillViewCellByCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Made once, destroyed before the application object.
+std::unique_ptr<CSpreadSheet3> g_filled;
+
+CSpreadSheet3& FilledView()
+{
+    std::unique_ptr<CSpreadSheet3>& grid = g_filled;
+    if (!grid) {
+        grid = std::make_unique<CSpreadSheet3>();
+        grid->ApplyDesign(WeatherDesign());
+        grid->SetReDraw(false);
+        for (int r = 1; r <= kRows; ++r)
+            grid->Core().setRowValues(r, WeatherRow(r));
+        grid->SetReDraw(true);
+        grid->resize(1000, 700);
+        grid->show();
+        QApplication::processEvents();
+    }
+    return *grid;
+}
+
+// One page down and a full repaint of the visible rows.
+void BM_ScrollPageDown(benchmark::State& state)
+{
+    CSpreadSheet3& grid = FilledView();
+    QScrollBar* bar = grid.verticalScrollBar();
+    bar->setValue(0);
+    for (auto _ : state) {
+        int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        grid.viewport()->repaint();
+    }
+    state.counters["rows"] = grid.Model()->rowCount();
+}
+BENCHMARK(BM_ScrollPageDown)->Unit(benchmark::kMicrosecond);
+
+// Jumps spread over the whole 2,000,000 rows (dragging the thumb).
+void BM_ScrollJump(benchmark::State& state)
+{
+    CSpreadSheet3& grid = FilledView();
+    QScrollBar* bar = grid.verticalScrollBar();
+    int i = 0;
+    for (auto _ : state) {
+        bar->setValue(int((long long)(i++ * 7919) * 97 % (bar->maximum() + 1)));
+        grid.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollJump)->Unit(benchmark::kMicrosecond);
+
+// The same page on a 1,000-row grid: what painting costs whatever the length.
+void BM_RepaintShortGrid(benchmark::State& state)
+{
+    CSpreadSheet3 grid;
+    GridDesign d = WeatherDesign();
+    d.maxRows = 1000;
+    grid.ApplyDesign(d);
+    for (int r = 1; r <= 1000; ++r)
+        grid.Core().setRowValues(r, WeatherRow(r));
+    grid.resize(1000, 700);
+    grid.show();
+    QApplication::processEvents();
+    QScrollBar* bar = grid.verticalScrollBar();
+    for (auto _ : state) {
+        int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        grid.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_RepaintShortGrid)->Unit(benchmark::kMicrosecond);
+
+// Inserting and deleting a row at the top moves every stored row.
+void BM_InsertDeleteTopRow(benchmark::State& state)
+{
+    CSpreadSheet3& grid = FilledView();
+    for (auto _ : state) {
+        grid.Core().insertRows(1);
+        grid.Core().deleteRows(1, 1);
+    }
+}
+BENCHMARK(BM_InsertDeleteTopRow)->Unit(benchmark::kMillisecond);
+
+void BM_CountsAndSortByDateThenRain(benchmark::State& state)
+{
+    CSpreadSheet3& grid = FilledView();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(grid.GetDataRowCnt());
+        benchmark::DoNotOptimize(grid.GetDataColCnt());
+        grid.Sort(1, 1, 9, kRows, 1, true, 9, false);
+    }
+}
+BENCHMARK(BM_CountsAndSortByDateThenRain)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_filled.reset();
+    return 0;
+}

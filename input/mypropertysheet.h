@@ -1,0 +1,48 @@
+#ifndef INPUT_MYPROPERTYSHEET_H
+#define INPUT_MYPROPERTYSHEET_H
+
+// The input property sheets: plain sheets whose pages are members, added in
+// a fixed order (the tab order and the index SetActivePage takes). Pages
+// load from and write to the scenario records themselves; loading the
+// stores before and saving them after OK belong to the opener.
+//
+//   CMyPropertySheet   "Site Description": General Information, Horizon
+//                      Description (then Soil Hydraulics, Soil Physical
+//                      Properties, Hydraulic Control, Background Chemistry,
+//                      PET, Nutrients, NH3, Soil Erosion as they are built)
+//   CMyPropertySheet1  "Advanced Nutrient Parameters"
+//   CMyPropertySheet2  "Residue Condition"
+//   CMyPropertySheet3  "Initial System State"
+
+#include "input/mypropertypage1.h"
+#include "input/mypropertypage2.h"
+#include "platform/propertysheet.h"
+
+class CMyPropertySheet : public CPropertySheet {
+    Q_OBJECT
+public:
+    explicit CMyPropertySheet(QWidget* parent = nullptr);
+
+    CMyPropertyPage1 m_page1;
+    CMyPropertyPage2 m_page2;
+};
+
+class CMyPropertySheet1 : public CPropertySheet {
+    Q_OBJECT
+public:
+    explicit CMyPropertySheet1(QWidget* parent = nullptr);
+};
+
+class CMyPropertySheet2 : public CPropertySheet {
+    Q_OBJECT
+public:
+    explicit CMyPropertySheet2(QWidget* parent = nullptr);
+};
+
+class CMyPropertySheet3 : public CPropertySheet {
+    Q_OBJECT
+public:
+    explicit CMyPropertySheet3(QWidget* parent = nullptr);
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "input/siteglobals.h"
+
+int g_nHorizons = 0;

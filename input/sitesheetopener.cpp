@@ -1,0 +1,30 @@
+#include "input/sitesheetopener.h"
+
+#include "input/mypropertysheet.h"
+#include "input/siteglobals.h"
+#include "shared/cmasterp.h"
+#include "shared/cmasters.h"
+#include "shared/recordutil.h"
+#include "shared/store.h"
+
+#include <memory>
+
+int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
+{
+    CheckStore(LoadStore000(folder));
+    CheckStore(LoadStore001(folder));
+    CheckStore(LoadStore002(folder));
+    SetRecordText(g_masters.scenarioDescription, description);
+    g_nHorizons = g_masterp.nhor;
+
+    auto sheet = std::make_unique<CMyPropertySheet>();
+    const int result = sheet->DoModal();
+    sheet.reset();
+    if (result == IDOK) {
+        description = RecordText(g_masters.scenarioDescription);
+        CheckStore(SaveStore000(folder));
+        CheckStore(SaveStore001(folder));
+        CheckStore(SaveStore002(folder));
+    }
+    return result;
+}

@@ -1,0 +1,16 @@
+#ifndef INPUT_SITESHEETOPENER_H
+#define INPUT_SITESHEETOPENER_H
+
+// The scenario window's "Site Description" command around its sheet: loads
+// the site, initial-state and management stores of the scenario folder,
+// puts the window's description into the scenario settings (at most 99
+// characters: a longer text is cut), sets g_nHorizons from nhor, runs the
+// sheet and, only when it ends with OK, takes the description back and
+// saves the three stores. Cancel saves and reloads nothing. Returns the
+// sheet's result (IDOK, IDCANCEL).
+
+#include <string>
+
+int RunSiteDescriptionSheet(const std::string& scenarioFolder, std::string& description);
+
+#endif

@@ -1,0 +1,55 @@
+#ifndef INPUT_SOILVIEW_H
+#define INPUT_SOILVIEW_H
+
+// "Select From Soils Database" (dialog 191): choose a state, then one of its
+// soils, look at its horizons, and on OK replace the scenario's horizons in
+// g_masterp and g_masteri with that soil (see ApplyDatabaseSoil). OK with
+// no soil shown changes nothing and ends as Cancel; a soil with more
+// horizons than a scenario holds is refused with a message.
+
+#include "input/soildatabase.h"
+#include "platform/dialog.h"
+
+#include <QPointer>
+
+#include <string>
+
+class CSpreadSheet3;
+
+class CSoilView : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 191, IDC_SOIL_NAME = 1410, IDC_STATE = 1409, IDC_SOIL_GRID = 1453 };
+
+    // The database directory holding the "Soils" folder; "" = the one the
+    // input editors were given (SoilDatabaseDir).
+    explicit CSoilView(QWidget* parent = nullptr, const std::string& databaseDir = {});
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    // 0-based selections of the two combos.
+    int m_nState = 0;
+    int m_nSoil = 0;
+
+    const DatabaseSoil& ShownSoil() const { return m_soil; }
+    CSpreadSheet3* Grid() const;
+
+    // The database directory of the input editors: set by the application
+    // at start-up; until then the "data" folder beside the executable's.
+    static void SetSoilDatabaseDir(const std::string& dir);
+    static std::string SoilDatabaseDir();
+
+private:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void ListSoils();
+    void ShowSoil();
+    void Report(const std::string& error);
+
+    std::string m_databaseDir;
+    DatabaseSoil m_soil;
+    std::string m_soilName;
+    QPointer<CSpreadSheet3> m_grid;
+};
+
+#endif

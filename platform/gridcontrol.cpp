@@ -1,0 +1,47 @@
+#include "platform/gridcontrol.h"
+
+#include "platform/controlshost.h"
+#include "platform/griddesign.h"
+#include "platform/spreadsheet3.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLayout>
+
+#include <algorithm>
+
+CSpreadSheet3* CreateGridControl(CControlsHost& host, int id, const GridDesign& design, const Place& place)
+{
+    QWidget* parent = host.HostWidget();
+    auto* grid = new CSpreadSheet3(parent);
+    grid->ApplyDesign(design);
+    // Registered as a plain control: the grid has its own events, the host
+    // only needs to find it by id and destroy it with the window.
+    host.RegisterControl(id, Ctl::Static, grid);
+
+    if (place.kind == Place::Absolute) {
+        grid->setGeometry(place.x, place.y, place.w, place.h);
+        return grid;
+    }
+    QGridLayout* layout = parent && parent->layout() ? parent->layout()->findChild<QGridLayout*>() : nullptr;
+    if (!layout)
+        return grid;
+    if (place.kind == Place::GridCell)
+        layout->addWidget(grid, place.row, place.col, place.rowSpan, place.colSpan);
+    else
+        layout->addWidget(grid, layout->rowCount(), 0, 1, std::max(1, layout->columnCount()));
+    return grid;
+}
+
+CSpreadSheet3* GetGridControl(const CControlsHost& host, int id)
+{
+    CWnd* w = host.GetDlgItem(id);
+    return w ? qobject_cast<CSpreadSheet3*>(w->widget()) : nullptr;
+}
+
+void WrapGridHeaders(CSpreadSheet3& grid, int lines)
+{
+    QHeaderView* header = grid.horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setFixedHeight(grid.fontMetrics().lineSpacing() * std::max(1, lines) + 8);
+}

@@ -1,0 +1,263 @@
+#ifndef PLATFORM_GRIDCORE_H
+#define PLATFORM_GRIDCORE_H
+
+// The widget-free heart of the spreadsheet grid CSpreadSheet3: cells, cell
+// types, locks, colours, counts, sorting, rows, clipboard text and grid
+// files. Hidden grids and tests use it alone; GridModel shows it in a view.
+//
+// Addressing: columns and rows count from 1; column 0 and row 0 are the
+// headers. In a block, -1 as a column means every column, -1 as a row
+// every row (a whole row or a whole column).
+//
+// Storage is sparse: rows are stored up to the last one holding a value,
+// so a grid with a row maximum of 2,000,000 costs only what its data needs.
+// Each stored row keeps its values as one text with the cells separated by
+// tabs (no trailing empty cells), in a block of exactly its size: a
+// nine-column weather row costs about its file line plus 16 bytes. Per-cell
+// formats, locks and colours are kept per column as runs of rows, so
+// marking a whole range, or every row one by one alike, costs one entry.
+// Inserting, deleting, sorting, pasting and counting walk the stored rows
+// and runs only, never up to the row maximum.
+//
+// Values are texts:
+//   text, static, button  the text itself
+//   integer               "%d", e.g. "12"
+//   float                 fixed with the cell's decimals, e.g. "0.350"
+//   combo                 0-based index of the chosen entry, e.g. "2"
+//   date                  "MMDDYYYY", zero padded, e.g. "01051990"
+//   check box             "1" or "0"
+// An empty value ("") is an empty cell.
+//
+// Normalisation of values set from code: a value is stored as the text its
+// cell type would show after an edit. So "2." in an integer cell is stored
+// as "2", "0.35" in a 3-decimal float cell as "0.350", " 1 51990" (month,
+// day, year as "%2i%2i%4i") or a display form such as "05/JAN/1990" in a
+// date cell as "01051990", an entry's text in a combo cell as its index,
+// any non-zero number in a check box as "1". A text that is no value of
+// the cell's type (letters in a number cell, 31 February) is stored as
+// empty. Code is trusted with ranges: limits and locks apply to the
+// user's edits and pastes (CommitEdit, PasteText), not to SetValue. Tabs
+// in a value become blanks, since the tab separates cells.
+//
+// Display texts: dates in the cell's date form, combo cells their entry's
+// text, button cells their caption, everything else the value.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum class CellKind : int { Text, Integer, Float, Combo, Date, Check, Button, Static };
+
+// How date cells show their value.
+enum class DateForm : int {
+    DayMonYear,   // "05/JAN/1990"  (headers say "dd/MON/yyyy")
+    DayMonthYear, // "05/01/1990"   (DD/MM/YYYY)
+    MonthDayYear, // " 1/ 5/1990"   (month and day padded with a blank)
+};
+
+enum class CellAlign : int { Default, Left, Center, Right };
+
+struct CellFormat {
+    CellKind kind = CellKind::Text;
+    int maxLength = 0;           // text: longest accepted edit, 0 = no limit
+    int decimals = 2;            // float: places after the point
+    bool hasMin = false, hasMax = false;
+    double min = 0, max = 0;     // integer and float limits
+    bool spin = false;           // integer: spin buttons in the editor
+    std::vector<std::string> items; // combo entries
+    std::string dateMin, dateMax;   // date limits as MMDDYYYY, "" = none
+    DateForm dateForm = DateForm::DayMonYear;
+    std::string buttonText;      // button caption
+
+    static CellFormat Text(int maxLength = 0);
+    static CellFormat Integer(double min, double max, bool spin = false);
+    static CellFormat IntegerNoLimits();
+    static CellFormat Float(int decimals, double min, double max);
+    static CellFormat FloatNoLimits(int decimals);
+    // Entries separated by tabs; a trailing tab ends the list.
+    static CellFormat Combo(const std::string& tabSeparatedList);
+    static CellFormat Date(const std::string& minMMDDYYYY, const std::string& maxMMDDYYYY,
+                           DateForm form = DateForm::DayMonYear);
+    static CellFormat Check();
+    static CellFormat Button(const std::string& caption);
+    static CellFormat Static();
+
+    bool operator==(const CellFormat& o) const;
+};
+
+// A rectangle of cells, 1-based and inclusive; -1 = whole row or column.
+struct GridBlock {
+    int col1 = -1, row1 = -1, col2 = -1, row2 = -1;
+};
+
+struct SortKey {
+    int col = 0; // 0 = unused key
+    bool ascending = true;
+};
+
+// Result of reading a grid file or pasting text.
+struct GridResult {
+    bool ok = true;
+    std::string error; // "file:line: what" when !ok
+    int refused = 0;   // pasted cells left unchanged (locked or not a value of their type)
+    int rows = 0, cols = 0; // size of the pasted text
+};
+
+// Told of every change, so a view can update exactly what changed.
+class GridObserver {
+public:
+    virtual ~GridObserver() = default;
+    virtual void gridCellsChanged(int col1, int row1, int col2, int row2) = 0;
+    virtual void gridRowsInserted(int row, int count) = 0;
+    virtual void gridRowsRemoved(int row, int count) = 0;
+    virtual void gridReset() = 0;
+};
+
+// Windows colour 0x00BBGGRR.
+using WinColor = uint32_t;
+constexpr WinColor kWhite = 0xFFFFFF;
+
+class GridCore {
+public:
+    GridCore(int maxCols = 1, int maxRows = 1);
+    ~GridCore();
+    GridCore(const GridCore&) = delete;
+    GridCore& operator=(const GridCore&) = delete;
+
+    void setObserver(GridObserver* o) { m_observer = o; }
+
+    // Shape. Lowering the row maximum drops the rows beyond it; lowering the
+    // column count drops the columns beyond it.
+    int maxCols() const { return m_maxCols; }
+    int maxRows() const { return m_maxRows; }
+    void setMaxCols(int n);
+    void setMaxRows(int n);
+
+    // Values and display texts (see the header comment). Outside the grid:
+    // "" and no effect.
+    std::string value(int col, int row) const;
+    std::string displayText(int col, int row) const;
+    void setValue(int col, int row, const std::string& text);
+    // All values of a row at once (column 1 first), normalised as setValue.
+    void setRowValues(int row, const std::vector<std::string>& values);
+    // A user's edit: refused (false, reason) for locked, static and button
+    // cells and for texts that are no value of the type or break its limits.
+    bool commitEdit(int col, int row, const std::string& text, std::string* reason = nullptr);
+    // The value a text would be stored as in this cell; false when refused
+    // as a user's edit.
+    bool checkEdit(int col, int row, const std::string& text, std::string* stored,
+                   std::string* reason = nullptr) const;
+
+    // Formats, locks and colours of a block (-1 rules apply). A whole
+    // column sets the column's own setting and drops per-cell settings of
+    // that kind in it.
+    const CellFormat& format(int col, int row) const;
+    void setFormat(const GridBlock& b, const CellFormat& f);
+    bool isLocked(int col, int row) const;
+    void setLock(const GridBlock& b, bool locked);
+    WinColor backColor(int col, int row) const;
+    void setBackColor(const GridBlock& b, WinColor c);
+
+    // Header texts: header(0..maxCols) of row 0; rowHeader(r) of column 0
+    // ("" = show the row number).
+    std::string header(int col) const;
+    void setHeader(int col, const std::string& text);
+    std::string rowHeader(int row) const;
+    void setRowHeader(int row, const std::string& text);
+    CellAlign align(int col) const;
+    void setAlign(int col, CellAlign a);
+    // Column width in characters; 0 = the view's default.
+    double colWidth(int col) const;
+    void setColWidth(int col, double chars);
+
+    // Formula of a column: arithmetic (+ - * / parentheses) on numbers and
+    // cell references, a column letter and "#" for the same row ("1-D#/C#")
+    // or a column letter and a row number ("B3"). Formula cells are locked;
+    // a row holding an empty or non-numeric reference, or dividing by zero,
+    // gets an empty result. Rows recalculate when a value in them changes;
+    // recalc() does all data rows.
+    void setFormula(int col, const std::string& formula);
+    std::string formula(int col) const;
+    void recalc();
+
+    // Last row and last column holding a value (0 when empty); empty rows
+    // and columns before them count. Both are cheap to ask in a loop.
+    int dataRowCount() const;
+    int dataColCount() const;
+
+    // Empties the unlocked cells of a block (formats stay).
+    void clear(const GridBlock& b);
+    void clearAll();
+    // Inserts empty rows before `row`; rows pushed beyond the row maximum
+    // are lost.
+    void insertRows(int row, int count = 1);
+    // Deletes rows row1..row2; the rows below move up.
+    void deleteRows(int row1, int row2);
+
+    // Sorts the rows of a block by one or two keys, stable, typed: numbers
+    // by value, dates by time, texts without regard to case. Empty key cells
+    // go last in either direction. A block spanning every column moves whole
+    // rows (values with their per-cell settings); a narrower block moves the
+    // values of its columns only. The last sort of each key column can be
+    // read back with sortOrder (0 none, 1 ascending, 2 descending).
+    void sort(const GridBlock& b, SortKey key1, SortKey key2 = {});
+    int sortOrder(int col) const;
+
+    // Clipboard text: one line per row, cells separated by tabs, lines
+    // ended by CR LF, cells as display texts.
+    std::string copyText(const GridBlock& b) const;
+    // Pastes tab-separated lines (CR LF or LF) with its top left cell at
+    // (col, row), each cell as a user's edit; cells beyond the grid are
+    // dropped, refused cells are counted and left unchanged.
+    GridResult pasteText(int col, int row, const std::string& text);
+
+    // Tab-separated text of rows 1..data × columns 1..data, value texts for
+    // dates and combos as displayed, one line per row, LF.
+    std::string tabText() const;
+    // Our grid file: see gridcore.cpp (kGridFileMagic) for the format.
+    std::string gridFileText(bool dataOnly) const;
+    // Replaces the grid by a grid file; name is used in messages only.
+    // A foreign or damaged file changes nothing.
+    GridResult loadGridFileText(const std::string& text, const std::string& name);
+
+    // Block with -1 expanded (and clipped to the grid); false when empty.
+    bool resolve(const GridBlock& b, int& c1, int& r1, int& c2, int& r2) const;
+
+    // Date helpers shared with the view: MMDDYYYY value <-> display.
+    static std::string DateDisplay(const std::string& value, DateForm form);
+    // Accepts MMDDYYYY (blank or zero padded) and the display forms;
+    // "" when no valid date.
+    static std::string DateValue(const std::string& text, DateForm form);
+
+private:
+    struct Row;
+    struct Column;
+
+    Row* rowAt(int row);              // nullptr when not stored
+    const Row* rowAt(int row) const;
+    Row& ensureRow(int row);
+    std::string normalise(const CellFormat& f, const std::string& text) const;
+    void storeValue(int col, int row, const std::string& v); // no recalc, no notice
+    void noteRowWidth(int fieldsBefore, int fieldsAfter);
+    void recalcRow(int row);
+    void trimRows();
+    void changed(int c1, int r1, int c2, int r2);
+    void setColumnAttr(int col, int kind, const void* v); // helper for whole-column settings
+
+    int m_maxCols;
+    int m_maxRows;
+    std::vector<Row> m_rows;          // rows 1..m_rows.size(), only up to the last stored one
+    std::vector<Column> m_cols;       // 0..m_maxCols
+    std::map<int, std::string> m_rowHeaders;
+    std::map<int, int> m_sortOrder;
+    bool m_hasFormula = false;
+    mutable int m_dataCols = 0; // cached dataColCount, -1 = count again
+    GridObserver* m_observer = nullptr;
+};
+
+// Column letters of formulas: A = 1, Z = 26, AA = 27.
+int ColumnFromLetters(const std::string& letters);
+
+#endif

@@ -1,0 +1,73 @@
+#include "platform/mymodeless.h"
+
+#include "platform/busywait.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+// 187 x 112 dialog units, the text 155 x 70, at the usual 1.5 x 1.625
+// pixels per unit.
+constexpr int kWidth = 281, kHeight = 182;
+constexpr int kTextWidth = 233, kTextHeight = 114;
+} // namespace
+
+CMyModeless::CMyModeless(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::FramelessWindowHint)
+{
+    setModal(false);
+    setFixedSize(kWidth, kHeight);
+    m_text = new QLabel(this);
+    m_text->setObjectName("1439");
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setWordWrap(true);
+    m_text->setFrameShape(QFrame::Box);
+    m_text->setFixedSize(kTextWidth, kTextHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text, 0, Qt::AlignCenter);
+}
+
+bool CMyModeless::Create(int id, QWidget* parent)
+{
+    if (id != IDD)
+        return false;
+    if (parent && parent != parentWidget())
+        setParent(parent, windowFlags());
+    if (QWidget* p = parentWidget())
+        move(p->mapToGlobal(p->rect().center()) - rect().center());
+    show();
+    raise();
+    Pump();
+    return true;
+}
+
+QWidget* CMyModeless::GetDlgItem(int id) const
+{
+    return id == IDC_TEXT ? m_text : nullptr;
+}
+
+void CMyModeless::SetDlgItemText(int id, const std::string& text)
+{
+    if (id != IDC_TEXT)
+        return;
+    m_text->setText(QString::fromStdString(text));
+    Pump();
+}
+
+std::string CMyModeless::GetDlgItemText(int id) const
+{
+    return id == IDC_TEXT ? m_text->text().toStdString() : std::string();
+}
+
+void CMyModeless::Pump()
+{
+    if (isVisible())
+        repaint();
+    KeepWindowsPainted();
+}
+
+void CMyModeless::DestroyWindow()
+{
+    hide();
+    delete this;
+}

@@ -1,0 +1,419 @@
+#include "platform/gridcore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct NormCase {
+    const char* what;
+    CellFormat format;
+    const char* input;
+    const char* stored;
+    const char* shown;
+};
+
+TEST(GridCore, ValuesFromCodeAreNormalisedToWhatAnEditWouldStore)
+{
+    const NormCase cases[] = {
+        {"whole number given as 2.", CellFormat::IntegerNoLimits(), "2.", "2", "2"},
+        {"whole number rounded", CellFormat::IntegerNoLimits(), " 12.6 ", "13", "13"},
+        {"%.8G into 3 decimals", CellFormat::Float(3, 0, 1), "0.35", "0.350", "0.350"},
+        {"exponent form", CellFormat::FloatNoLimits(6), "1.5E-05", "0.000015", "0.000015"},
+        {"negative zero", CellFormat::FloatNoLimits(2), "-0.001", "0.00", "0.00"},
+        {"letters in a number cell", CellFormat::FloatNoLimits(2), "abc", "", ""},
+        {"range not checked from code", CellFormat::Integer(0, 10), "99", "99", "99"},
+        {"combo index", CellFormat::Combo("sand\tloam\tclay\t"), "2", "2", "clay"},
+        {"combo entry text", CellFormat::Combo("sand\tloam\tclay\t"), "Loam", "1", "loam"},
+        {"combo unknown", CellFormat::Combo("sand\tloam\t"), "rock", "", ""},
+        {"date %2i%2i%4i", CellFormat::Date("", ""), " 1 51990", "01051990", "05/JAN/1990"},
+        {"date display form", CellFormat::Date("", ""), "05/jan/1990", "01051990", "05/JAN/1990"},
+        {"date DD/MM/YYYY", CellFormat::Date("", "", DateForm::DayMonthYear), "31/12/2000", "12312000",
+         "31/12/2000"},
+        {"date blank padded m/d", CellFormat::Date("", "", DateForm::MonthDayYear), " 1/ 5/1990", "01051990",
+         " 1/ 5/1990"},
+        {"no 31 February", CellFormat::Date("", ""), "02312000", "", ""},
+        {"leap day 2000", CellFormat::Date("", ""), "02292000", "02292000", "29/FEB/2000"},
+        {"no leap day 1900", CellFormat::Date("", ""), "02291900", "", ""},
+        {"check box", CellFormat::Check(), "5", "1", "1"},
+        {"text keeps blanks, tab to blank", CellFormat::Text(), " a\tb ", " a b ", " a b "},
+        {"text cut to its length", CellFormat::Text(3), "abcdef", "abc", "abc"},
+        {"button shows caption", CellFormat::Button("Edit"), "0", "0", "Edit"},
+    };
+    for (const auto& c : cases) {
+        GridCore g(1, 5);
+        g.setFormat({1, -1, 1, -1}, c.format);
+        g.setValue(1, 2, c.input);
+        EXPECT_EQ(g.value(1, 2), c.stored) << c.what;
+        EXPECT_EQ(g.displayText(1, 2), c.shown) << c.what;
+    }
+}
+
+struct EditCase {
+    CellFormat format;
+    const char* input;
+    bool accepted;
+    const char* stored;
+};
+
+TEST(GridCore, EditsRefuseTextsOutsideTypeAndLimits)
+{
+    const EditCase cases[] = {
+        {CellFormat::Integer(0, 366), "366", true, "366"},
+        {CellFormat::Integer(0, 366), "367", false, ""},
+        {CellFormat::Integer(0, 366), "-1", false, ""},
+        {CellFormat::Integer(0, 366), "2.5", false, ""},
+        {CellFormat::Integer(0, 366), "12a", false, ""},
+        {CellFormat::Integer(0, 366), "", true, ""},
+        {CellFormat::Float(2, -50, 60), "-12.5", true, "-12.50"},
+        {CellFormat::Float(2, -50, 60), "12.345", true, "12.35"}, // pasted extra places round
+        {CellFormat::Float(2, -50, 60), "60.004", true, "60.00"},
+        {CellFormat::Float(2, -50, 60), "60.01", false, ""},
+        {CellFormat::Float(2, -50, 60), "1,000", false, ""},
+        {CellFormat::Float(2, -50, 60), "1e3", false, ""},
+        {CellFormat::FloatNoLimits(2), "123456789", false, ""}, // 8 integer digits at most
+        {CellFormat::FloatNoLimits(2), "-12345678.5", true, "-12345678.50"},
+        {CellFormat::FloatNoLimits(2), ".5", true, "0.50"},
+        {CellFormat::Combo("a\tb\t"), "b", true, "1"},
+        {CellFormat::Combo("a\tb\t"), "2", false, ""},
+        {CellFormat::Date("01011900", "12312200", DateForm::DayMonthYear), "01/01/1900", true, "01011900"},
+        {CellFormat::Date("01011900", "12312200", DateForm::DayMonthYear), "31/12/1899", false, ""},
+        {CellFormat::Date("01011900", "12312200", DateForm::DayMonthYear), "32/01/1990", false, ""},
+        {CellFormat::Date("01011900", "12312200", DateForm::DayMonthYear), "1/1/90", false, ""},
+        {CellFormat::Check(), "1", true, "1"},
+        {CellFormat::Check(), "yes", false, ""},
+        {CellFormat::Text(5), "12345", true, "12345"},
+        {CellFormat::Text(5), "123456", false, ""},
+        {CellFormat::Static(), "x", false, ""},
+        {CellFormat::Button("Go"), "x", false, ""},
+    };
+    for (const auto& c : cases) {
+        GridCore g(1, 3);
+        g.setFormat({1, -1, 1, -1}, c.format);
+        std::string why;
+        EXPECT_EQ(g.commitEdit(1, 1, c.input, &why), c.accepted) << c.input;
+        EXPECT_EQ(g.value(1, 1), c.stored) << c.input;
+        EXPECT_EQ(why.empty(), c.accepted) << c.input;
+    }
+}
+
+TEST(GridCore, LocksRefuseEditsButNotCode)
+{
+    GridCore g(3, 10);
+    g.setLock({2, -1, 2, -1}, true);      // whole column
+    g.setLock({3, 4, 3, 4}, true);        // one cell
+    g.setLock({2, 5, 2, 5}, false);       // unlocked inside a locked column
+    EXPECT_FALSE(g.commitEdit(2, 1, "x"));
+    EXPECT_FALSE(g.commitEdit(3, 4, "x"));
+    EXPECT_TRUE(g.commitEdit(2, 5, "x"));
+    EXPECT_TRUE(g.commitEdit(3, 5, "x"));
+    g.setValue(2, 1, "code");
+    EXPECT_EQ(g.value(2, 1), "code");
+}
+
+TEST(GridCore, ColoursPerCellBlockAndColumn)
+{
+    GridCore g(9, 2000000);
+    g.setBackColor({1, -1, 1, -1}, 0xFFFF80);
+    g.setBackColor({9, 7, 9, 7}, 0x808080);
+    g.setBackColor({3, 1999999, 3, 1999999}, 255);
+    EXPECT_EQ(g.backColor(1, 123456), 0xFFFF80u);
+    EXPECT_EQ(g.backColor(9, 7), 0x808080u);
+    EXPECT_EQ(g.backColor(3, 1999999), 255u);
+    EXPECT_EQ(g.backColor(2, 7), kWhite);
+    // Back to the column's own colour: the cell is plain again.
+    g.setBackColor({3, 1999999, 3, 1999999}, kWhite);
+    EXPECT_EQ(g.backColor(3, 1999999), kWhite);
+    EXPECT_EQ(g.dataRowCount(), 0);
+}
+
+TEST(GridCore, PerCellSettingsMoveWithTheirRows)
+{
+    GridCore g(2, 100);
+    for (int r = 1; r <= 6; ++r)
+        g.setRowValues(r, {std::to_string(r)});
+    g.setBackColor({1, 2, 1, 4}, 255);
+    g.setLock({2, 3, 2, 3}, true);
+    g.setFormat({2, 3, 2, 3}, CellFormat::IntegerNoLimits());
+    auto red = [&g]() {
+        std::string s;
+        for (int r = 1; r <= 8; ++r)
+            s += g.backColor(1, r) == 255 ? 'R' : '.';
+        return s;
+    };
+    g.insertRows(3, 2);
+    EXPECT_EQ(red(), ".R..RR..");
+    EXPECT_TRUE(g.isLocked(2, 5));
+    EXPECT_FALSE(g.isLocked(2, 3));
+    EXPECT_EQ(g.format(2, 5).kind, CellKind::Integer);
+    g.deleteRows(1, 2);
+    EXPECT_EQ(red(), "..RR....");
+    EXPECT_TRUE(g.isLocked(2, 3));
+    // Whole-row sort: the marks follow their values ("3" and "4" go last).
+    g.setFormat({1, -1, 1, -1}, CellFormat::IntegerNoLimits());
+    g.sort({-1, -1, -1, -1}, {1, false});
+    EXPECT_EQ(g.value(1, 1), "6");
+    EXPECT_EQ(red(), "..RR....");
+    EXPECT_EQ(g.value(1, 3), "4");
+    EXPECT_TRUE(g.isLocked(2, 4));
+    EXPECT_EQ(g.value(1, 4), "3");
+}
+
+TEST(GridCore, MarkingEveryRowOfAColumnKeepsOneRun)
+{
+    GridCore g(9, 2000000);
+    for (int r = 1; r <= 200000; ++r) {
+        g.setBackColor({9, r, 9, r}, 0x808080);
+        g.setFormat({1, r, 1, r}, CellFormat::Date("", ""));
+    }
+    const std::string file = g.gridFileText(false);
+    EXPECT_NE(file.find("colorrun\t9\t1\t8421504\ncolorrun\t9\t200001\t-1\n"), std::string::npos);
+    size_t formatRuns = 0;
+    for (size_t at = 0; (at = file.find("formatrun", at)) != std::string::npos; ++at)
+        ++formatRuns;
+    EXPECT_EQ(formatRuns, 2u);
+    EXPECT_EQ(g.dataRowCount(), 0);
+}
+
+TEST(GridCore, FormulaRecalculates)
+{
+    GridCore g(5, 10);
+    g.setFormat({3, -1, 4, -1}, CellFormat::Float(3, 0, 5));
+    g.setFormat({5, -1, 5, -1}, CellFormat::Float(6, 0, 1));
+    g.setFormula(5, "1-D#/C#");
+    g.setValue(3, 1, "2.65");
+    g.setValue(4, 1, "1.50");
+    EXPECT_EQ(g.value(5, 1), "0.433962");
+    EXPECT_TRUE(g.isLocked(5, 1));
+    EXPECT_FALSE(g.commitEdit(5, 1, "0.5"));
+    EXPECT_TRUE(g.commitEdit(4, 1, "1.325"));
+    EXPECT_EQ(g.value(5, 1), "0.500000");
+    // Empty and zero inputs give an empty result, not a number.
+    g.setValue(3, 2, "0");
+    g.setValue(4, 2, "1");
+    EXPECT_EQ(g.value(5, 2), "");
+    g.setValue(4, 1, "");
+    g.recalc();
+    EXPECT_EQ(g.value(5, 1), "");
+    EXPECT_EQ(ColumnFromLetters("AA"), 27);
+}
+
+TEST(GridCore, CountsAreLastRowAndColumnHoldingData)
+{
+    GridCore g(10, 100);
+    EXPECT_EQ(g.dataRowCount(), 0);
+    g.setValue(2, 3, "a");
+    g.setValue(7, 1, "b");
+    EXPECT_EQ(g.dataRowCount(), 3);
+    EXPECT_EQ(g.dataColCount(), 7);
+    g.setValue(2, 3, "");
+    EXPECT_EQ(g.dataRowCount(), 1);
+    g.setMaxCols(5);
+    EXPECT_EQ(g.dataColCount(), 0);
+}
+
+// Column 1 dates, column 2 numbers, column 3 a label telling the original row.
+void FillSortFixture(GridCore& g)
+{
+    g.setFormat({1, -1, 1, -1}, CellFormat::Date("", ""));
+    g.setFormat({2, -1, 2, -1}, CellFormat::FloatNoLimits(1));
+    const char* rows[][3] = {
+        {"02011990", "5", "r1"}, {"12311989", "5", "r2"}, {"02011990", "10", "r3"},
+        {"", "1", "r4"},         {"01151990", "", "r5"},  {"12311989", "2", "r6"},
+    };
+    for (int r = 0; r < 6; ++r)
+        g.setRowValues(r + 1, {rows[r][0], rows[r][1], rows[r][2]});
+}
+
+std::string Labels(const GridCore& g)
+{
+    std::string s;
+    for (int r = 1; r <= g.dataRowCount(); ++r)
+        s += g.value(3, r) + " ";
+    return s;
+}
+
+TEST(GridCore, SortsByTwoTypedKeysWithEmptiesLast)
+{
+    GridCore g(3, 20);
+    FillSortFixture(g);
+    // Dates chronologically (not as "MMDDYYYY" text), then numbers by value.
+    g.sort({1, 1, 3, 6}, {1, true}, {2, true});
+    EXPECT_EQ(Labels(g), "r6 r2 r5 r1 r3 r4 ");
+    g.sort({1, 1, 3, 6}, {1, false}, {2, false});
+    EXPECT_EQ(Labels(g), "r3 r1 r5 r2 r6 r4 ");
+    EXPECT_EQ(g.sortOrder(1), 2);
+    // Numbers by value, not as text ("10" after "5"); equal keys keep order.
+    GridCore h(3, 20);
+    FillSortFixture(h);
+    h.sort({-1, -1, -1, -1}, {2, true});
+    EXPECT_EQ(Labels(h), "r4 r6 r1 r2 r3 r5 ");
+    EXPECT_EQ(h.sortOrder(2), 1);
+}
+
+TEST(GridCore, SortOfNarrowBlockMovesOnlyItsColumns)
+{
+    GridCore g(3, 20);
+    FillSortFixture(g);
+    g.sort({2, 1, 2, 3}, {2, false});
+    EXPECT_EQ(g.value(2, 1), "10.0");
+    EXPECT_EQ(Labels(g), "r1 r2 r3 r4 r5 r6 ");
+}
+
+TEST(GridCore, DeleteRowsMovesUpClearKeepsRows)
+{
+    GridCore g(2, 10);
+    for (int r = 1; r <= 5; ++r)
+        g.setRowValues(r, {std::to_string(r), "x" + std::to_string(r)});
+    g.setLock({2, 2, 2, 2}, true);
+    g.clear({1, 2, 2, 3});
+    EXPECT_EQ(g.value(1, 2), "");
+    EXPECT_EQ(g.value(2, 2), "x2"); // locked cells survive a clear
+    EXPECT_EQ(g.value(2, 3), "");
+    EXPECT_EQ(g.dataRowCount(), 5);
+    g.deleteRows(2, 3);
+    EXPECT_EQ(g.value(1, 2), "4");
+    EXPECT_EQ(g.dataRowCount(), 3);
+    g.insertRows(1, 2);
+    EXPECT_EQ(g.value(1, 3), "1");
+    EXPECT_EQ(g.dataRowCount(), 5);
+    g.clear({-1, 5, -1, 5});
+    EXPECT_EQ(g.dataRowCount(), 4);
+}
+
+TEST(GridCore, InsertAtTheRowMaximumLosesTheLastRow)
+{
+    GridCore g(1, 3);
+    g.setRowValues(1, {"a"});
+    g.setRowValues(3, {"c"});
+    g.insertRows(1);
+    EXPECT_EQ(g.value(1, 2), "a");
+    EXPECT_EQ(g.dataRowCount(), 2);
+}
+
+TEST(GridCore, ClipboardRoundTrip)
+{
+    GridCore g(3, 20);
+    FillSortFixture(g);
+    std::string text = g.copyText({1, 1, 3, 2});
+    EXPECT_EQ(text, "01/FEB/1990\t5.0\tr1\r\n31/DEC/1989\t5.0\tr2\r\n");
+    GridResult res = g.pasteText(1, 10, text);
+    EXPECT_EQ(res.refused, 0);
+    EXPECT_EQ(res.rows, 2);
+    EXPECT_EQ(res.cols, 3);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(g.displayText(c, 10 + r), g.displayText(c, 1 + r));
+    EXPECT_EQ(g.value(1, 11), "12311989");
+    // Whole columns copy only their data rows.
+    EXPECT_EQ(g.copyText({3, -1, 3, -1}).substr(0, 8), "r1\r\nr2\r\n");
+}
+
+TEST(GridCore, PasteSkipsRefusedAndLockedCellsAndStopsAtTheEdges)
+{
+    GridCore g(2, 3);
+    g.setFormat({1, -1, 1, -1}, CellFormat::Integer(0, 9));
+    g.setLock({2, 2, 2, 2}, true);
+    g.setValue(2, 2, "keep");
+    GridResult res = g.pasteText(1, 1, "1\ta\nx\tb\n3\tc\tdropped\n4\td\n");
+    EXPECT_EQ(res.refused, 2); // "x" is no whole number, (2,2) is locked
+    EXPECT_EQ(g.value(1, 1), "1");
+    EXPECT_EQ(g.value(1, 2), "");
+    EXPECT_EQ(g.value(2, 2), "keep");
+    EXPECT_EQ(g.value(1, 3), "3");
+    EXPECT_EQ(g.dataRowCount(), 3);
+}
+
+TEST(GridCore, TabTextHoldsTheDataRectangle)
+{
+    GridCore g(4, 10);
+    g.setFormat({2, -1, 2, -1}, CellFormat::Combo("no\tyes"));
+    g.setRowValues(1, {"a", "1"});
+    g.setRowValues(3, {"", "", "c"});
+    EXPECT_EQ(g.tabText(), "a\tyes\t\n\t\t\n\t\tc\n");
+}
+
+TEST(GridCore, GridFileKeepsValuesTypesAndSettings)
+{
+    GridCore g(4, 200);
+    g.setFormat({1, -1, 1, -1}, CellFormat::Date("01011300", "01013000"));
+    g.setFormat({2, -1, 2, -1}, CellFormat::Combo("Preplant\tLayby\tSpecific Date\t"));
+    g.setFormat({3, 2, 3, 2}, CellFormat::Float(3, 0, 99));
+    g.setFormula(4, "C#*2");
+    g.setHeader(1, "Date\n(dd/MON/yyyy)");
+    g.setBackColor({2, 1, 2, 1}, 255);
+    g.setLock({1, 3, 1, 3}, true);
+    g.setRowValues(1, {"01051990", "2", "tab\\back"});
+    g.setRowValues(2, {"", "0", "1.5"});
+    const std::string text = g.gridFileText(false);
+
+    GridCore h(1, 1);
+    GridResult res = h.loadGridFileText(text, "ITSpecific.ss2");
+    ASSERT_TRUE(res.ok) << res.error;
+    EXPECT_EQ(h.gridFileText(false), text);
+    EXPECT_EQ(h.maxRows(), 200);
+    EXPECT_EQ(h.value(1, 1), "01051990");
+    EXPECT_EQ(h.displayText(2, 1), "Specific Date");
+    EXPECT_EQ(h.value(3, 1), "tab\\back");
+    EXPECT_EQ(h.value(3, 2), "1.500");
+    EXPECT_EQ(h.value(4, 2), "3");
+    EXPECT_EQ(h.format(3, 2).decimals, 3);
+    EXPECT_EQ(h.header(1), "Date\n(dd/MON/yyyy)");
+    EXPECT_EQ(h.backColor(2, 1), 255u);
+    EXPECT_TRUE(h.isLocked(1, 3));
+    EXPECT_FALSE(h.commitEdit(1, 1, "01/JAN/1200")); // limits came back too
+
+    // Data only: the values travel, the reader keeps its own formats.
+    GridCore d(4, 200);
+    d.setFormat({3, -1, 3, -1}, CellFormat::Text());
+    ASSERT_TRUE(d.loadGridFileText(g.gridFileText(true), "x.ss2").ok);
+    EXPECT_EQ(d.value(1, 1), "01051990");
+    EXPECT_EQ(d.format(1, 1).kind, CellKind::Text);
+}
+
+TEST(GridCore, ForeignOrDamagedGridFileChangesNothing)
+{
+    GridCore src(2, 5);
+    src.setRowValues(1, {"a", "b"});
+    const std::string good = src.gridFileText(false);
+    struct Bad {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"\x01\x02 binary grid of another program", "g.ss2:1: not a NIVOR2 grid file"},
+        {"NIVOR2 grid file 7\n", "g.ss2:1: grid file version 7 is newer"},
+        {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t9\tx\nend\n", "g.ss2:3: bad row line"},
+        {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t1\tx\n", "g.ss2:3: the file ends early"},
+        {good.substr(0, good.size() - 4) + "bogus\nend\n", "unknown line \"bogus\""},
+    };
+    for (const auto& c : cases) {
+        GridCore g(3, 7);
+        g.setValue(1, 1, "mine");
+        GridResult res = g.loadGridFileText(c.text, "g.ss2");
+        EXPECT_FALSE(res.ok);
+        EXPECT_NE(res.error.find(c.error), std::string::npos) << res.error;
+        EXPECT_EQ(g.value(1, 1), "mine");
+        EXPECT_EQ(g.maxRows(), 7);
+    }
+}
+
+TEST(GridCore, LongGridCostsOnlyItsData)
+{
+    GridCore g(9, 2000000);
+    g.setValue(1, 5, "x");
+    g.insertRows(1, 1000);
+    EXPECT_EQ(g.value(1, 1005), "x");
+    g.sort({-1, -1, -1, -1}, {1, true});
+    EXPECT_EQ(g.value(1, 1), "x");
+    g.deleteRows(1, 1999999);
+    EXPECT_EQ(g.dataRowCount(), 0);
+    g.setValue(1, 2000000, "last");
+    g.setValue(1, 2000001, "beyond");
+    EXPECT_EQ(g.dataRowCount(), 2000000);
+    g.setMaxRows(100);
+    EXPECT_EQ(g.dataRowCount(), 0);
+}
+
+} // namespace
