@@ -119,10 +119,10 @@ void CProjectForm::OnInitialUpdate()
 
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
     list->SetStatusImages({":/nivor/bitmaps/199_0.png", ":/nivor/bitmaps/199_1.png", ":/nivor/bitmaps/199_2.png"});
-    // The stamp columns are a little wider than 150: a full stamp must fit in the default font.
-    list->InsertColumn(0, "Name", LVCFMT_LEFT, 152);
-    list->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 165);
-    list->InsertColumn(2, "Last Executed", LVCFMT_LEFT, 165);
+    // The stamp columns are wider than 150: a full stamp must fit in the default font.
+    list->InsertColumn(0, "Name", LVCFMT_LEFT, 146);
+    list->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 172);
+    list->InsertColumn(2, "Last Executed", LVCFMT_LEFT, 166);
     RefreshScenarioList();
 
     SetDlgItemText(IDC_PROJECT_FOLDER, g_strProjectDir2);
