@@ -1,0 +1,146 @@
+#include "oldfeed/legacyimport.h"
+
+#include "oldfeed/legacyinitfile.h"
+#include "oldfeed/legacytext.h"
+#include "shared/cmasterm.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+namespace oldfeed {
+namespace {
+
+ImportResult Failed(std::string message)
+{
+    return {false, std::move(message)};
+}
+
+// The text of a legacy file of the folder, whatever its letter case.
+bool ReadLegacyFile(const std::string& folder, const char* name, std::string& path, std::string& bytes)
+{
+    path = nivor::FindPathNoCase(nivor::JoinPath(folder, name));
+    return !path.empty() && nivor::ReadFileBytes(path, bytes).ok;
+}
+
+// An image as it was before the import, to put back when a later write fails.
+struct PreviousImage {
+    std::string path;
+    bool existed = false;
+    std::string bytes;
+};
+
+PreviousImage Remember(const std::string& path)
+{
+    PreviousImage prev{path, false, {}};
+    prev.existed = nivor::ReadFileBytes(path, prev.bytes).ok;
+    return prev;
+}
+
+void Restore(const PreviousImage& prev)
+{
+    if (prev.existed)
+        WriteBinaryFile(prev.path, prev.bytes.data(), prev.bytes.size());
+    else
+        std::remove(prev.path.c_str());
+}
+
+} // namespace
+
+LegacyRecords::LegacyRecords() : masterm(std::make_unique<CMasterm>()) {}
+LegacyRecords::~LegacyRecords() = default;
+
+ImportResult ReadLegacyMainText(const std::string& text, const std::string& label, CMasterp& p, CMasterm& m,
+                                LegacyMainInfo& info)
+{
+    try {
+        LegacyText t(label, text);
+        ReadLegacyMainFile(t, p, m, info);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return Failed(label + ": not enough memory to read the file");
+    } catch (const std::exception& e) {
+        return Failed(e.what());
+    }
+}
+
+ImportResult ReadLegacyInitText(const std::string& text, const std::string& label, int nhor, int npest,
+                                CMasteri& i)
+{
+    try {
+        LegacyText t(label, text);
+        ReadLegacyInitFile(t, nhor, npest, i);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return Failed(label + ": not enough memory to read the file");
+    } catch (const std::exception& e) {
+        return Failed(e.what());
+    }
+}
+
+ImportResult ReadLegacyFolder(const std::string& importDir, LegacyRecords& out)
+{
+    std::string path;
+    std::string bytes;
+    if (!ReadLegacyFile(importDir, "nivor.dat", path, bytes))
+        return Failed("Can't open nivor.dat");
+    ImportResult r = ReadLegacyMainText(bytes, path, out.masterp, *out.masterm, out.info);
+    if (!r.ok)
+        return r;
+    if (!ReadLegacyFile(importDir, "qvinit.dat", path, bytes))
+        return Failed("Can't open qvinit.dat");
+    // The pesticide count as the main file gave it, also when the clean-up
+    // removed the pesticides: the initial-state file holds their rows.
+    return ReadLegacyInitText(bytes, path, out.masterp.HorizonCount(), out.info.pesticideCountRead,
+                              out.masteri);
+}
+
+ImportResult ImportLegacyFolder(const std::string& importDir, const std::string& scenarioDir)
+{
+    std::unique_ptr<LegacyRecords> records;
+    try {
+        records = std::make_unique<LegacyRecords>();
+    } catch (const std::bad_alloc&) {
+        return Failed("Not enough memory for the legacy import");
+    }
+    ImportResult r = ReadLegacyFolder(importDir, *records);
+    if (!r.ok)
+        return r;
+
+    // The order the legacy import always wrote them in.
+    const struct {
+        int index;
+        const void* data;
+        std::size_t size;
+    } images[] = {{0, &records->masterp, sizeof(CMasterp)},
+                  {2, records->masterm.get(), sizeof(CMasterm)},
+                  {1, &records->masteri, sizeof(CMasteri)}};
+    std::vector<PreviousImage> written;
+    for (const auto& image : images) {
+        const std::string path = StorePath(scenarioDir, image.index);
+        PreviousImage prev = Remember(path);
+        const StoreResult w = WriteBinaryFile(path, image.data, image.size);
+        if (!w.ok) {
+            // Keeps the scenario's images a matching set.
+            for (const PreviousImage& p : written)
+                Restore(p);
+            std::string message = "Error writing to binary file.\n" + path;
+            if (!w.detail.empty())
+                message += ": " + w.detail;
+            return Failed(message);
+        }
+        written.push_back(std::move(prev));
+    }
+
+    for (const std::string& grid : records->info.gridFilesToRemove) {
+        const std::string path = nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, grid));
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+    return {};
+}
+
+} // namespace oldfeed
