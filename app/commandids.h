@@ -52,6 +52,13 @@ constexpr int ID_PROJECT_SUMMARY = 32837;
 constexpr int ID_MET_FROM_MEASURED = 32941;
 constexpr int ID_BRK_FROM_HOURLY = 32943;
 constexpr int ID_PROJECT_PEST = 32946;
+// The scenario list's popup menu (209).
+constexpr int IDR_SCENARIO_LIST_POPUP = 209;
+constexpr int ID_LIST_NEW_SCENARIO = 32855;
+constexpr int ID_LIST_OPEN_SCENARIO = 32856;
+constexpr int ID_LIST_DELETE_SCENARIO = 32857;
+constexpr int ID_LIST_COPY_SCENARIO = 32859;
+constexpr int ID_LIST_SET_DEFAULT_SCENARIO = 32860;
 
 // Scenario window.
 constexpr int ID_SITE_DESCRIPTION = 32779;

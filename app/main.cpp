@@ -3,6 +3,7 @@
 #include "app/chartwindows.h"
 #include "app/importscenario.h"
 #include "app/nivor98app.h"
+#include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "platform/clocale.h"
 #include "platform/prompter.h"
@@ -20,8 +21,9 @@ int main(int argc, char** argv)
     // QApplication has taken its own options out of argv.
     std::vector<std::string> args(argv + 1, argv + argc);
     // Window kinds before start-up: a scenario named on the command line opens at once.
-    InstallChartWindows();
+    RegisterProjectWindows();
     InstallScenarioWindow();
+    InstallChartWindows();
     RegisterImportCommand();
     if (!theApp.InitInstance(args, QCoreApplication::applicationDirPath().toStdString()))
         return 1;

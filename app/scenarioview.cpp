@@ -1,6 +1,7 @@
 #include "app/scenarioview.h"
 
 #include "app/chartwindows.h"
+#include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
 #include "app/globals.h"
@@ -142,6 +143,7 @@ int Ask(QWidget* owner, const std::string& text, unsigned style, const std::stri
 CScenarioView::CScenarioView() : CFormView(IDD, ScenarioForm()), m_doc(this)
 {
     m_doc.OnNewDocument();
+    m_strScenarioDir = g_strScenarioDir;
     m_state = ReadResultsState(g_strScenarioDir);
     m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
     m_strSummary = RecordText(g_masters.scenarioSummary, sizeof g_masters.scenarioSummary);
@@ -151,8 +153,13 @@ CScenarioView::CScenarioView() : CFormView(IDD, ScenarioForm()), m_doc(this)
 CScenarioView::~CScenarioView()
 {
     ShutdownControls();
-    if (!g_strScenarioDir.empty())
-        DeleteTempFiles(g_strScenarioDir);
+    if (!m_strScenarioDir.empty())
+        DeleteTempFiles(m_strScenarioDir);
+    // A window closed to make room for another scenario's leaves the
+    // successor's names alone.
+    for (CChildFrame* f : theApp.GetScenarioTemplate()->GetFrames())
+        if (f->GetActiveView() != this)
+            return;
     g_strScenarioName.clear();
     g_bScenarioOpen = 0;
 }
@@ -628,6 +635,7 @@ void CScenarioView::OnNewScenario()
     CScenarioNew dlg(this);
     if (dlg.DoModal() == IDOK) {
         // The window now shows the new scenario, freshly stamped.
+        m_strScenarioDir = g_strScenarioDir;
         m_state = ReadResultsState(g_strScenarioDir);
         m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
         m_strSummary = RecordText(g_masters.scenarioSummary, sizeof g_masters.scenarioSummary);
@@ -653,6 +661,7 @@ void CScenarioView::OnSaveScenarioAs()
     RestoreScenarioBackup(g_strProjectDir, oldName, oldStale);
     DeleteScenarioBackup(g_strProjectDir, oldName);
     ChangeDir(g_strScenarioDir);
+    m_strScenarioDir = g_strScenarioDir;
     m_doc.SetTitle(ScenarioWindowTitle(g_strScenarioName));
     g_strPlotSubtitleName = g_strScenarioName;
     m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);

@@ -124,6 +124,7 @@ private:
     void UpdateQvxLocations();
 
     CScenarioDoc m_doc;
+    std::string m_strScenarioDir; // the folder this window shows
     CSpreadSheet3* m_pPeriodGrid = nullptr; // a control of the form: lives as long as the view
     nivor::ResultsState m_state;
     std::string m_strDescription;

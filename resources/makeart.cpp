@@ -39,7 +39,7 @@ QImage Canvas(int w, int h, QColor fill = Qt::transparent)
 }
 
 // The scenario window's status light: a lit lamp, 48 x 48.
-QImage StatusLight(QColor lamp)
+QImage ScenarioLight(QColor lamp)
 {
     QImage img = Canvas(48, 48, QColor(212, 208, 200));
     QPainter p(&img);
@@ -269,6 +269,22 @@ const std::map<int, Button>& Buttons()
     return buttons;
 }
 
+// The project list's row images (bitmap 199, 16 pixels wide): a light per
+// results status, 0 current (green), 1 not settled (yellow), 2 out of date (red).
+QImage StatusLight(QColor colour)
+{
+    QImage img = Canvas(16, 16);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour.darker(160), 1));
+    p.setBrush(colour);
+    p.drawEllipse(QPointF(8, 8), 5.5, 5.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 150));
+    p.drawEllipse(QPointF(6.5, 6.5), 2, 1.5);
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -283,8 +299,10 @@ int main(int argc, char** argv)
     bool ok = Save(Background(), "195") && Save(Splash(), "237") && Save(CreditsBackground(), "228") &&
               Save(Logo("NIVOR2", QColor(40, 120, 60)), "BITMAP1") &&
               Save(Logo("Field Models", QColor(40, 90, 180)), "BITMAP2") && Save(AppIcon(32), "icon128") &&
-              Save(StatusLight(QColor(200, 30, 30)), "200") && Save(StatusLight(QColor(30, 170, 40)), "201") &&
-              Save(StatusLight(QColor(230, 200, 20)), "202");
+              Save(StatusLight(QColor(40, 170, 60)), "199_0") && Save(StatusLight(QColor(235, 200, 40)), "199_1") &&
+              Save(StatusLight(QColor(210, 40, 40)), "199_2") &&
+              Save(ScenarioLight(QColor(200, 30, 30)), "200") && Save(ScenarioLight(QColor(30, 170, 40)), "201") &&
+              Save(ScenarioLight(QColor(230, 200, 20)), "202");
     // Every command on a toolbar gets a button; one without its own picture
     // shows its id's last two digits.
     for (int i = 2; i < argc; ++i) {

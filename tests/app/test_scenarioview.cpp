@@ -12,9 +12,11 @@
 #include "app/mainframe.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
+#include "app/projectform.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenariosaveasdlg.h"
+#include "platform/controls.h"
 #include "platform/controls_lists.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
@@ -597,6 +599,51 @@ TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   1");
     EXPECT_EQ(view->GetLightBitmap(), 200);
     EXPECT_TRUE(view->IsResultsStale());
+}
+
+// The project window opens this window through the scenario window kind.
+class ScenarioFromProjectTest : public AppTest {
+protected:
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        RegisterProjectWindows(false);
+        theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
+    }
+};
+
+TEST_F(ScenarioFromProjectTest, TheProjectWindowOpensTheScenarioWindow)
+{
+    ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", Cwd()).ok);
+    RegisterProjectWindows();
+    InstallScenarioWindow();
+    ASSERT_TRUE(StartApp());
+    auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    ASSERT_NE(form, nullptr);
+    auto* list = form->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    list->SetSelected(0);
+    form->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
+    QCoreApplication::processEvents();
+
+    QPointer<CChildFrame> frame = theApp.GetScenarioTemplate()->GetFirstFrame();
+    ASSERT_FALSE(frame.isNull());
+    auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Scenario-> Loam Maize");
+    EXPECT_EQ(g_bScenarioOpen, 1);
+    auto* daily = view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY);
+    ASSERT_GE(daily->GetCurSel(), 0);
+    EXPECT_EQ(daily->GetLBText(daily->GetCurSel()), "Example.met");
+    EXPECT_TRUE(IsDirectory(JoinPath(Cwd(), "~Loam Maize")));
+
+    ScriptedPrompter script;
+    script.expectMessage(IDNO, "Save before closing?");
+    EXPECT_TRUE(view->OnExitScenario());
+    ASSERT_TRUE(PumpUntil([&] { return frame.isNull(); }, 5000));
+    EXPECT_EQ(g_bScenarioOpen, 0);
+    EXPECT_EQ(g_strScenarioName, "");
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "~Loam Maize")));
 }
 
 } // namespace

@@ -1,0 +1,493 @@
+#include "app/projectform.h"
+
+#include "app/appsettings.h"
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/globals.h"
+#include "app/nivor98app.h"
+#include "app/projectnewdlg.h"
+#include "app/projectopen.h"
+#include "app/projectops.h"
+#include "app/projectsaveasdlg.h"
+#include "app/scenariocopy.h"
+#include "app/scenarionew.h"
+#include "app/scenarioscan.h"
+#include "platform/controls_lists.h"
+#include "platform/ddx.h"
+#include "platform/prompter.h"
+#include "resources/nivorresources.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+
+std::vector<nivor::CScenInfo> g_arrScenInfo;
+std::function<bool()> CProjectForm::s_pfnNewScenarioDialog;
+
+namespace {
+
+const char* kCaption = "NIVOR2";
+
+const DialogTemplate kProjectForm{"", {
+    {IDC_STATIC, Ctl::Static, "Project Description", 0, At(12, 6, 300, 18)},
+    {IDC_PROJECT_DESCRIPTION, Ctl::Edit, "", Sty::MultiLine, At(12, 26, 496, 54)},
+    {IDC_PROJECT_FOLDER, Ctl::Edit, "", Sty::ReadOnly, At(12, 88, 496, 22)},
+    {IDC_STATIC, Ctl::GroupBox, "Select  a scenario for current project", 0, At(6, 118, 508, 282)},
+    {IDC_SCENARIO_LIST, Ctl::Report, "", 0, At(16, 140, 488, 170)},
+    {IDC_STATIC, Ctl::Static, "Scenario Description", 0, At(16, 316, 240, 18)},
+    {IDC_SCENARIO_DESCRIPTION, Ctl::Edit, "", Sty::ReadOnly, At(16, 334, 488, 22)},
+    {IDC_OPEN_SCENARIO, Ctl::Button, "Open Scenario", Sty::DefPush, At(16, 364, 130, 26)},
+    {IDC_DELETE_SCENARIO, Ctl::Button, "Delete Scenario", 0, At(156, 364, 130, 26)},
+    {IDC_CREATE_SCENARIO, Ctl::Button, "Create Scenario", 0, At(374, 364, 130, 26)},
+}, 520, 406};
+
+void ChangeDir(const std::string& dir)
+{
+    std::error_code ec;
+    std::filesystem::current_path(dir, ec);
+}
+
+// The first popup of a menu resource as popup-menu items.
+std::vector<MenuItem> PopupItems(int menuId)
+{
+    std::vector<MenuItem> items;
+    const auto& menus = NivorResources().menus;
+    auto it = menus.find(menuId);
+    if (it == menus.end() || it->second.items.empty())
+        return items;
+    for (const nivor::MenuNode& n : it->second.items.front().children) {
+        if (n.kind == nivor::MenuNode::Separator)
+            items.push_back({0, ""});
+        else if (n.kind == nivor::MenuNode::Item)
+            items.push_back({n.command, n.text, !n.grayed});
+    }
+    return items;
+}
+
+} // namespace
+
+CProjectForm::CProjectForm() : CFormView(IDR_PROJECT, kProjectForm)
+{
+    m_doc.OnNewDocument();
+    OnClicked(IDC_OPEN_SCENARIO, [this] { OnOpenScenario(); });
+    OnDblClk(IDC_SCENARIO_LIST, [this] { OnOpenScenario(); });
+    OnClicked(IDC_DELETE_SCENARIO, [this] { OnDeleteScenario(); });
+    OnClicked(IDC_CREATE_SCENARIO, [this] { OnCreateScenario(); });
+    OnSelChange(IDC_SCENARIO_LIST, [this] { OnScenarioSelected(); });
+    OnKillFocus(IDC_PROJECT_DESCRIPTION, [this] { OnDescriptionKillFocus(); });
+    OnContextMenu(IDC_SCENARIO_LIST, [this](int, int) { OnScenarioListRightClick(); });
+    CCmdTarget::OnCommand(ID_FILE_SAVE, [this] { OnSaveProject(); });
+}
+
+CProjectForm::~CProjectForm()
+{
+    ShutdownControls();
+    m_doc.OnCloseDocument();
+}
+
+void CProjectForm::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_PROJECT_DESCRIPTION, m_strDescription); }
+
+void CProjectForm::SetTitle() { setWindowTitle(ToQ("Project-> " + g_strProjectDir)); }
+
+void CProjectForm::OnInitialUpdate()
+{
+    CFormView::OnInitialUpdate();
+    SetTitle();
+    std::string scenario;
+    // A folder without "Project.qvp" is a scenario folder given at start;
+    // its parent is the project. A folder holding neither file is shown as
+    // an (empty) project rather than opened as a scenario it is not.
+    const nivor::ProjectFolder where = nivor::ResolveProjectFolder(g_strProjectDir);
+    if (!where.scenarioName.empty() &&
+        !nivor::FindPathNoCase(nivor::JoinPath(g_strProjectDir, "Scenario.qvp")).empty()) {
+        scenario = where.scenarioName;
+        g_strProjectDir = where.projectDir;
+        g_strMetDir = nivor::JoinPath(g_strProjectDir, "Meteorology");
+        g_strScenarioName = scenario;
+        m_strScenarioName = scenario;
+    }
+    ChangeDir(g_strProjectDir);
+    m_strShownProjectDir = g_strProjectDir;
+    nivor::ProjectFileData data;
+    if (nivor::ReadProjectFile(g_strProjectDir, data))
+        m_strDescription = data.description;
+    SetDlgItemText(IDC_PROJECT_DESCRIPTION, m_strDescription);
+
+    auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
+    list->SetStatusImages({":/nivor/bitmaps/199_0.png", ":/nivor/bitmaps/199_1.png", ":/nivor/bitmaps/199_2.png"});
+    // The stamp columns are wider than 150: a full stamp must fit in the default font.
+    list->InsertColumn(0, "Name", LVCFMT_LEFT, 146);
+    list->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 172);
+    list->InsertColumn(2, "Last Executed", LVCFMT_LEFT, 166);
+    RefreshScenarioList();
+
+    SetDlgItemText(IDC_PROJECT_FOLDER, g_strProjectDir2);
+    ShowCreateButton();
+    if (!g_arrScenInfo.empty())
+        SetDlgItemText(IDC_SCENARIO_DESCRIPTION, g_arrScenInfo.front().description);
+
+    if (!scenario.empty()) {
+        g_bScenarioOpen = 1;
+        g_strScenarioDir = nivor::JoinPath(g_strProjectDir, scenario);
+        m_strScenarioName = scenario;
+        OpenScenario();
+    }
+}
+
+void CProjectForm::showEvent(QShowEvent* event)
+{
+    CFormView::showEvent(event);
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!frame || frame == m_pFrame)
+        return;
+    m_pFrame = frame;
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
+        if ((now & Qt::WindowMinimized) && !(was & Qt::WindowMinimized)) {
+            RefreshScenarioList();
+            update();
+        } else if ((now & Qt::WindowActive) && !(was & Qt::WindowActive)) {
+            OnActivateView();
+        }
+    });
+}
+
+void CProjectForm::OnActivateView()
+{
+    if (g_bModelRunning) {
+        ShowOpenDeleteButtons(false);
+        return;
+    }
+    g_strAnalysisDir = nivor::JoinPath(g_strProjectDir, "Analysis");
+    g_strMetDir = nivor::JoinPath(g_strProjectDir, "Meteorology");
+    RefreshScenarioList();
+    ShowCreateButton();
+    ShowOpenDeleteButtons(true);
+}
+
+void CProjectForm::ShowCreateButton() { ShowItem(IDC_CREATE_SCENARIO, g_arrScenInfo.empty()); }
+
+void CProjectForm::ShowOpenDeleteButtons(bool show)
+{
+    ShowItem(IDC_OPEN_SCENARIO, show);
+    ShowItem(IDC_DELETE_SCENARIO, show);
+}
+
+bool CProjectForm::RefreshScenarioList()
+{
+    if (!ScanScenarioFolders())
+        return false;
+    WriteProjectFile();
+    return true;
+}
+
+bool CProjectForm::ScanScenarioFolders()
+{
+    ChangeDir(g_strProjectDir);
+    auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
+    g_arrScenInfo.clear();
+    list->DeleteAllItems();
+    const nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(g_strProjectDir);
+    for (const nivor::ScenarioListEntry& e : scan.entries) {
+        g_arrScenInfo.push_back(e.info);
+        const int row = list->InsertItem(list->GetItemCount(), e.info.name, e.image);
+        if (!list->SetItemText(row, 1, e.modified))
+            NivorMessageBox(this, "problem setting modification time", kCaption, MB_OK);
+        if (!list->SetItemText(row, 2, e.executed))
+            NivorMessageBox(this, "problem setting execution time", kCaption, MB_OK);
+    }
+    if (!scan.ok) {
+        // The rows before the bad scenario stay; "Project.qvp" keeps its old list.
+        NivorMessageBox(this, scan.error, kCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void CProjectForm::WriteProjectFile()
+{
+    if (m_strShownProjectDir != g_strProjectDir) {
+        nivor::ProjectFileData data;
+        if (nivor::ReadProjectFile(g_strProjectDir, data)) {
+            m_strDescription = data.description;
+            SetDlgItemText(IDC_PROJECT_DESCRIPTION, m_strDescription);
+        }
+        SetTitle();
+        // Read once: later writes keep what the user types.
+        m_strShownProjectDir = g_strProjectDir;
+    }
+    // Never makes a project of a folder that has gone.
+    if (!nivor::IsDirectory(g_strProjectDir))
+        return;
+    const nivor::FileResult r =
+        nivor::WriteProjectFile(g_strProjectDir, GetDlgItemText(IDC_PROJECT_DESCRIPTION), g_arrScenInfo);
+    if (!r.ok)
+        NivorMessageBox(this, r.error, kCaption, MB_OK | MB_ICONERROR);
+}
+
+int CProjectForm::SelectedRow() const
+{
+    return GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetSelectionMark();
+}
+
+void CProjectForm::OnScenarioSelected()
+{
+    const int row = SelectedRow();
+    if (row < 0)
+        return;
+    const std::string name = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
+    for (const nivor::CScenInfo& s : g_arrScenInfo)
+        if (s.name == name)
+            SetDlgItemText(IDC_SCENARIO_DESCRIPTION, s.description);
+}
+
+void CProjectForm::OnDescriptionKillFocus()
+{
+    if (!g_bModelRunning)
+        WriteProjectFile();
+}
+
+void CProjectForm::OnOpenScenario()
+{
+    if (g_bModelRunning)
+        return;
+    if (g_bScenarioOpen) {
+        NivorMessageBox(this, "A Scenario is Open!\nPlease Save/Exit Scenario Before Opening Another", kCaption,
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    g_bScenarioOpen = 1;
+    const int row = SelectedRow();
+    if (row < 0) {
+        NivorMessageBox(this, "You must first select a scenario", kCaption, MB_OK | MB_ICONERROR);
+        g_bScenarioOpen = 0;
+        return;
+    }
+    ChangeDir(g_strProjectDir);
+    m_strScenarioName = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
+    const std::string dir = nivor::JoinPath(g_strProjectDir, m_strScenarioName);
+    if (!nivor::IsDirectory(dir)) {
+        NivorMessageBox(this, "Directory for selected scenario does not exist", kCaption, MB_OK | MB_ICONERROR);
+        g_bScenarioOpen = 0;
+        return;
+    }
+    g_strScenarioDir = dir;
+    OpenScenario();
+}
+
+void CProjectForm::OpenScenario()
+{
+    ChangeDir(g_strScenarioDir);
+    nivor::LoadScenarioRecords(g_strScenarioDir);
+    theApp.GetPlotTemplate()->CloseAllDocuments();
+    theApp.GetScenarioTemplate()->CloseAllDocuments();
+    g_strScenarioName = m_strScenarioName;
+    CreateScenarioWindow();
+}
+
+void CProjectForm::CreateScenarioWindow()
+{
+    CChildFrame* frame = theApp.GetScenarioTemplate()->OpenDocumentFile();
+    if (!frame)
+        return;
+    if (QWidget* view = frame->GetActiveView())
+        view->setWindowTitle(ToQ("Scenario-> " + m_strScenarioName));
+    // Once the last scenario window has gone, another scenario may be opened
+    // (a window replaced by OpenScenario leaves its successor open).
+    connect(frame, &QObject::destroyed, [] {
+        if (theApp.GetScenarioTemplate()->GetFrames().empty())
+            g_bScenarioOpen = 0;
+    });
+    frame->show();
+    frame->raise();
+    if (frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+}
+
+void CProjectForm::OnDeleteScenario()
+{
+    if (g_bScenarioOpen) {
+        NivorMessageBox(this, "Cannot delete scenarios while a scenario is open", "Delete Scenario", MB_OK);
+        return;
+    }
+    if (g_bModelRunning)
+        return;
+    bool deleted = false;
+    const int row = SelectedRow();
+    if (row >= 0 &&
+        NivorMessageBox(this, "Delete selected scenario?", "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+        ChangeDir(g_strProjectDir);
+        const std::string name = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
+        const bool ana = NivorMessageBox(this, "Delete .ana File?", kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        const nivor::FileResult r = nivor::DeleteScenario(g_strProjectDir, name, ana);
+        if (r.ok)
+            deleted = true;
+        else
+            NivorMessageBox(this, r.error, "Delete Scenario", MB_OK | MB_ICONERROR);
+    }
+    RefreshScenarioList();
+    if (deleted && g_arrScenInfo.empty())
+        ShowItem(IDC_CREATE_SCENARIO, true);
+}
+
+void CProjectForm::OnCreateScenario()
+{
+    if (g_bModelRunning || !s_pfnNewScenarioDialog)
+        return;
+    // Making a scenario loads its records and moves g_strScenarioDir: an open
+    // scenario window would lose its unsaved edits and save into the wrong folder.
+    if (g_bScenarioOpen) {
+        NivorMessageBox(this, "Cannot create scenarios while a scenario is open", "Create Scenario", MB_OK);
+        return;
+    }
+    g_strScenarioDir = g_strStartupDir;
+    if (s_pfnNewScenarioDialog()) {
+        ShowItem(IDC_CREATE_SCENARIO, false);
+        RefreshScenarioList();
+    }
+}
+
+void CProjectForm::OnScenarioListRightClick()
+{
+    PopupRequest request;
+    request.menuId = IDR_SCENARIO_LIST_POPUP;
+    request.items = PopupItems(IDR_SCENARIO_LIST_POPUP);
+    request.owner = this;
+    const int chosen = CurrentPrompter().popupMenu(request);
+    if (g_bModelRunning) {
+        NivorMessageBox(this, "Simulation model is executing try later", kCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    switch (chosen) {
+    case ID_LIST_NEW_SCENARIO:
+        OnCreateScenario();
+        break;
+    case ID_LIST_OPEN_SCENARIO:
+    case ID_LIST_DELETE_SCENARIO:
+        if (SelectedRow() < 0) {
+            NivorMessageBox(this, "You must first select a scenario", kCaption, MB_OK | MB_ICONERROR);
+        } else if (chosen == ID_LIST_OPEN_SCENARIO) {
+            OnOpenScenario();
+        } else {
+            OnDeleteScenario();
+            update();
+        }
+        break;
+    case ID_LIST_COPY_SCENARIO:
+        OnCopyScenarioFromProject();
+        break;
+    default:
+        break;
+    }
+}
+
+void CProjectForm::OnCopyScenarioFromProject()
+{
+    FolderRequest folder{"Choose a NIVOR Scenario Directory", g_strProjectDir, this};
+    const std::string src = CurrentPrompter().chooseFolder(folder);
+    // A cancelled browser ends here: the copy never works on whatever
+    // folder happens to be current.
+    if (src.empty() || !nivor::IsWorkspaceFolder(src))
+        return;
+    ChangeDir(src);
+    const nivor::ScenarioImportResult copied = nivor::CopyScenarioFromProject(src, g_strProjectDir);
+    if (!copied.ok) {
+        NivorMessageBox(this, copied.message, kCaption, MB_OK | MB_ICONERROR);
+        ChangeDir(g_strProjectDir);
+        return;
+    }
+    NivorMessageBox(this,
+                    "1. BROWSE up a directory to Meteorology,Open \n2. SELECT *.MET File to Copy, SAVE.\n"
+                    "3. SELECT *.BRK File to Copy, SAVE.\n4. SELECT *.SNO File to Copy, SAVE.\n"
+                    "5. IF HOURLY MET SELECT *.HMT File to Copy, SAVE.",
+                    kCaption, MB_OK);
+    struct WeatherChoice {
+        const char* defaultExt;
+        const char* name;
+        const char* filter;
+        const char* title;
+    };
+    static const WeatherChoice kChoices[] = {
+        {"", "", "Meteorolgy Files (*.MET;*.HMT)|*.MET;*.HMT||", "Browse Up to Meteorology/Select MET or HMT"},
+        {"*.brk", "NIVOR2MetData", "Break Point Files (*.brk)|*.brk||", "Select Break Point (BRK) File"},
+        {"*.sno", "NIVOR2MetData", "Snow Files (*.sno)|*.sno||", "Select Snow (SNO) File"},
+        {"*.hmt", "NIVOR2MetData", "Hourly Met Files (*.hmt)|*.hmt||", "Select Hourly Met (HMT) File"},
+    };
+    int copiedCount = 0;
+    for (const WeatherChoice& c : kChoices) {
+        FileRequest r;
+        r.save = true;
+        r.overwritePrompt = false; // the chosen file is a source, not a target
+        r.title = c.title;
+        r.filter = c.filter;
+        r.defaultExt = c.defaultExt;
+        r.initialName = c.name;
+        if (copiedCount == 0)
+            r.initialDir = src;
+        r.owner = this;
+        const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(r);
+        if (chosen.empty())
+            break;
+        const std::string& path = chosen.front();
+        nivor::CopyFileToDir(nivor::PathFolder(path), nivor::PathName(path), g_strMetDir);
+        ++copiedCount;
+    }
+    if (copiedCount < 3)
+        NivorMessageBox(this,
+                        "!All Climate Files Not Copied!\n!Be Sure Climate Files Are Selected On This Scenario Before "
+                        "Running!",
+                        kCaption, MB_OK);
+    else if (copiedCount == 3)
+        NivorMessageBox(this, "!Required Files Copied\n!Optional Hourly Met Not Copied!", kCaption, MB_OK);
+    ChangeDir(g_strProjectDir);
+    RefreshScenarioList();
+}
+
+void CProjectForm::OnRefreshList()
+{
+    RefreshScenarioList();
+    ShowOpenDeleteButtons(true);
+    update();
+}
+
+void CProjectForm::OnSaveProject()
+{
+    if (g_bModelRunning)
+        return;
+    NivorMessageBox(this, "Saving Project Information", "Save Project", MB_OK | MB_ICONINFORMATION);
+    SaveAppSettings();
+}
+
+void RefreshProjectWindow()
+{
+    if (auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView()))
+        form->OnRefreshList();
+}
+
+void RegisterProjectWindows(bool on)
+{
+    if (!on) {
+        theApp.GetProjectTemplate()->SetViewFactory(nullptr);
+        theApp.m_pfnNewProjectDialog = nullptr;
+        theApp.m_pfnSaveProjectAsDialog = nullptr;
+        theApp.m_pfnOpenProjectDialog = nullptr;
+        return;
+    }
+    theApp.GetProjectTemplate()->SetViewFactory([](CDocTemplate&) -> QWidget* {
+        auto* form = new CProjectForm;
+        form->Create();
+        return form;
+    });
+    theApp.m_pfnNewProjectDialog = [] {
+        CProjectNew dlg;
+        return dlg.DoModal() == IDOK;
+    };
+    theApp.m_pfnSaveProjectAsDialog = [] {
+        CProjectSaveAs dlg;
+        return dlg.DoModal() == IDOK;
+    };
+    theApp.m_pfnOpenProjectDialog = RunOpenProjectDialog;
+}

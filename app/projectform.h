@@ -1,0 +1,108 @@
+#ifndef APP_PROJECTFORM_H
+#define APP_PROJECTFORM_H
+
+// The project window (window kind 129): the project's description, its
+// folder and the list of its scenarios with their stamps and a status light
+// per row; opens, creates, copies and deletes scenarios, and keeps
+// "Project.qvp" in step with the list. At most one exists. The work is done
+// by the plain functions of projectfile, scenarioscan, scenarionew,
+// scenariocopy and projectops; the form gathers choices and shows messages.
+//
+//   RegisterProjectWindows();   // at start-up: the view of kind 129 and
+//                               // theApp's New/Open/Save-As project dialogs
+//
+// The scenario side plugs in its "Create New Scenario" dialog:
+//   CProjectForm::s_pfnNewScenarioDialog = [] { CScenarioNew dlg; return dlg.DoModal() == IDOK; };
+// Until then Create Scenario (button 1118, popup 32855) does nothing; while a
+// scenario is open it is refused (making one moves the open scenario's records). The
+// scenario window calls RefreshProjectWindow() after it changed a scenario.
+
+#include "app/cmdtarget.h"
+#include "app/projectdoc.h"
+#include "app/projectfile.h"
+#include "platform/formview.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QMdiSubWindow;
+
+// One element per list row, in row order.
+extern std::vector<nivor::CScenInfo> g_arrScenInfo;
+
+// Control ids of the form.
+enum : int {
+    IDC_PROJECT_DESCRIPTION = 1466,
+    IDC_PROJECT_FOLDER = 1058,
+    IDC_SCENARIO_LIST = 1094,
+    IDC_SCENARIO_DESCRIPTION = 1087,
+    IDC_OPEN_SCENARIO = 1049,
+    IDC_DELETE_SCENARIO = 1113,
+    IDC_CREATE_SCENARIO = 1118,
+};
+
+class CProjectForm : public CFormView, public CCmdTarget {
+    Q_OBJECT
+public:
+    CProjectForm();
+    ~CProjectForm() override;
+
+    // Shows the "Create New Scenario" dialog (source g_strScenarioDir, new
+    // folder in g_strProjectDir); true when a scenario was made.
+    static std::function<bool()> s_pfnNewScenarioDialog;
+
+    void OnInitialUpdate() override;
+    // The form became the active window.
+    void OnActivateView();
+
+    // Loads the records of g_strScenarioDir and opens the scenario window.
+    void OpenScenario();
+    void CreateScenarioWindow();
+    // Rescans the folders and rewrites "Project.qvp". False when a stamp
+    // could not be read (the message has been shown; the file is untouched).
+    bool RefreshScenarioList();
+    bool ScanScenarioFolders();
+    void WriteProjectFile();
+
+    void OnOpenScenario();
+    void OnDeleteScenario();
+    void OnCreateScenario();
+    // Right button on the list: popup 209 and its commands.
+    void OnScenarioListRightClick();
+    // Popup 32859: a scenario folder of another project copied in.
+    void OnCopyScenarioFromProject();
+    void OnScenarioSelected();
+    void OnDescriptionKillFocus();
+    // WM_REFRESH_STATUS: the scenario window changed a scenario's state.
+    void OnRefreshList();
+    void OnSaveProject();
+
+    std::string m_strDescription;
+    std::string m_strScenarioName;
+    std::string m_strShownProjectDir;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetTitle();
+    int SelectedRow() const;
+    void ShowCreateButton();
+    void ShowOpenDeleteButtons(bool show);
+    void ActivateOpenScenarioWindow();
+
+    CProjectDoc m_doc;
+    QMdiSubWindow* m_pFrame = nullptr;
+};
+
+// What the scenario window sends when a scenario's state changed (saved,
+// run, renamed): the open project window rescans its list. Nothing without one.
+void RefreshProjectWindow();
+
+// Plugs the project window and the project dialogs into theApp; calling it
+// with false takes them out again (tests).
+void RegisterProjectWindows(bool on = true);
+
+#endif

@@ -1,0 +1,124 @@
+#include "app/projectnewdlg.h"
+
+#include "app/globals.h"
+#include "app/projectops.h"
+#include "platform/ddx.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include <filesystem>
+
+namespace {
+
+const DialogTemplate kProjectNew{"New Project Workspace", {
+    {IDC_STATIC, Ctl::GroupBox, "Type of project", 0, At(10, 8, 460, 128)},
+    {IDC_STATIC, Ctl::Static,
+     "Create a NEW Project\nBy default you create a project with an example scenario, \n"
+     "or choose a blank project without an example scenario.", Sty::MultiLine, At(20, 28, 440, 54)},
+    {1112, Ctl::Radio, "Create project with example scenario", Sty::Group, At(20, 86, 420, 20)},
+    {1110, Ctl::Radio, "Create blank project", 0, At(20, 108, 420, 20)},
+    {IDC_STATIC, Ctl::Static, "Name:", 0, At(10, 150, 76, 20)},
+    {1455, Ctl::Edit, "", 0, At(90, 148, 380, 24)},
+    {IDC_STATIC, Ctl::Static, "Description", 0, At(10, 180, 120, 20)},
+    {1062, Ctl::Edit, "", Sty::MultiLine, At(10, 200, 460, 80)},
+    {IDC_STATIC, Ctl::Static, "Location:", 0, At(10, 294, 76, 20)},
+    {1219, Ctl::Edit, "", 0, At(90, 292, 300, 24)},
+    {1456, Ctl::Button, "Browse", 0, At(396, 291, 74, 26)},
+    {IDOK, Ctl::Button, "OK", Sty::DefPush, At(216, 332, 80, 28)},
+    {IDCANCEL, Ctl::Button, "Cancel", 0, At(302, 332, 80, 28)},
+    {IDHELP, Ctl::Button, "Help", 0, At(388, 332, 82, 28)},
+}, 480, 370};
+
+void ChangeDir(const std::string& dir)
+{
+    std::error_code ec;
+    std::filesystem::current_path(dir, ec);
+}
+
+} // namespace
+
+void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner)
+{
+    const std::string chosen =
+        CurrentPrompter().chooseFolder({"Choose a directory", host.GetDlgItemText(editId), owner});
+    if (chosen.empty())
+        return;
+    ChangeDir(chosen);
+    host.SetDlgItemText(editId, chosen);
+}
+
+bool CheckProjectName(const std::string& name, const std::string& prefix, QWidget* owner)
+{
+    const std::vector<std::string> messages = nivor::IllegalNameMessages(name, prefix);
+    for (const std::string& m : messages)
+        NivorMessageBox(owner, m, "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
+    return messages.empty();
+}
+
+CProjectNew::CProjectNew(QWidget* parent) : CDialog(145, kProjectNew, parent)
+{
+    OnClicked(1456, [this] { BrowseForProjectLocation(*this, 1219, this); });
+}
+
+bool CProjectNew::OnInitDialog()
+{
+    ChangeDir(g_strProjectDir);
+    m_strLocation = nivor::DefaultProjectLocation(g_strProjectDir);
+    return CDialog::OnInitDialog();
+}
+
+void CProjectNew::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Radio(pDX, 1112, m_nProjectType);
+    DDX_Text(pDX, 1455, m_strName);
+    DDX_Text(pDX, 1062, m_strDescription);
+    DDX_Text(pDX, 1219, m_strLocation);
+}
+
+void CProjectNew::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    const std::string& location = m_strLocation;
+    if (!nivor::IsDirectory(location)) {
+        if (NivorMessageBox(this, location + "\n\nDoes NOT exist! \nDo you want to create it?", "NIVOR2", MB_YESNO) !=
+            IDYES)
+            return; // no project is made anywhere but where the user said
+        nivor::MakeDirectory(location);
+        if (!nivor::IsDirectory(location))
+            return;
+    }
+    const bool inWorkspace = nivor::IsWorkspaceFolder(location);
+    if (!CheckProjectName(m_strName, "New Project Directory: ", this))
+        return;
+    bool missing = false;
+    if (nivor::FindPathNoCase(nivor::JoinPath(location, m_strName)).empty())
+        missing = NivorMessageBox(this, nivor::JoinPath(location, m_strName) +
+                                            "\n\nDoes NOT Exist \nDo you want to create it?",
+                                  "NIVOR2", MB_YESNO) != IDYES;
+    std::string refusal = nivor::CheckNewProjectTarget(location, m_strName);
+    if (inWorkspace)
+        refusal = nivor::kWorkspaceInWorkspace;
+    else if (missing)
+        refusal = nivor::kFolderInUse;
+    if (!refusal.empty()) {
+        NivorMessageBox(this, refusal, "NIVOR2", MB_OK);
+        return;
+    }
+    nivor::ProjectPaths paths;
+    std::string message;
+    if (!nivor::CreateNewProject(location, m_strName, m_strDescription, m_nProjectType == 0, g_strStartupDir, paths,
+                                 message)) {
+        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONERROR);
+        return;
+    }
+    g_strProjectName = m_strName;
+    g_strProjectDir = paths.projectDir;
+    g_strProjectDir2 = paths.projectDir;
+    g_strScenarioDir = paths.scenarioDir;
+    g_strScenarioName.clear();
+    g_strAnalysisDir = paths.analysisDir;
+    g_strMetDir = paths.metDir;
+    ChangeDir(paths.scenarioDir.empty() ? paths.projectDir : paths.scenarioDir);
+    EndDialog(IDOK);
+}

@@ -1,0 +1,39 @@
+#ifndef APP_PROJECTNEWDLG_H
+#define APP_PROJECTNEWDLG_H
+
+// "New Project Workspace" (dialog 145): a name, a description and a
+// location; with "Create project with example scenario" the project gets the
+// start-up folder's default scenario as "New Scenario", its weather files
+// and its analysis file. OK makes the project and the directory globals
+// point at it (CreateNewProject); every refusal keeps the dialog open.
+
+#include "platform/dialog.h"
+
+#include <string>
+
+class CProjectNew : public CDialog {
+    Q_OBJECT
+public:
+    explicit CProjectNew(QWidget* parent = nullptr);
+
+    int m_nProjectType = 0; // 0 example scenario (radio 1112), 1 blank (radio 1110)
+    std::string m_strName = "NIVOR2-Project";
+    std::string m_strDescription = "Enter project description here";
+    std::string m_strLocation;
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// The location edits' Browse (1456): the chosen folder goes into editId and
+// becomes current; a cancelled browser changes nothing.
+void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner);
+
+// One box per illegal character of name (caption "Create New Project
+// Directory"); true when the name is clean.
+bool CheckProjectName(const std::string& name, const std::string& prefix, QWidget* owner);
+
+#endif

@@ -1,0 +1,28 @@
+#include "app/projectopen.h"
+
+#include "app/globals.h"
+#include "app/projectops.h"
+#include "platform/prompter.h"
+
+#include <vector>
+
+int RunOpenProjectDialog(std::string& message)
+{
+    message.clear();
+    FileRequest r;
+    r.title = "Open Project File";
+    r.filter = "NIVOR98 project files (*.qvp)|*.qvp||";
+    r.defaultExt = "qvp";
+    r.initialName = "Project";
+    r.initialDir = g_strProjectDir;
+    r.okLabel = "Open Project";
+    const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(r);
+    if (chosen.empty())
+        return 2;
+    std::string folder;
+    if (nivor::CheckOpenProject(chosen.front(), folder, message) != 1)
+        return 2;
+    g_strProjectDir = folder;
+    g_strProjectDir2 = folder;
+    return 1;
+}

@@ -1,0 +1,75 @@
+#include "app/projectsaveasdlg.h"
+
+#include "app/globals.h"
+#include "app/projectnewdlg.h"
+#include "app/projectops.h"
+#include "platform/ddx.h"
+
+#include <filesystem>
+
+namespace {
+
+const DialogTemplate kProjectSaveAs{"Save Project As", {
+    {IDC_STATIC, Ctl::Static,
+     "Save Project As...\nThis will copy the entire current project (including all scenarios) \n"
+     "into the new project directory selected.\nThe new project will be opened following selection.",
+     Sty::MultiLine, At(10, 8, 460, 76)},
+    {IDC_STATIC, Ctl::Static, "Name:", 0, At(10, 96, 76, 20)},
+    {1457, Ctl::Edit, "", 0, At(90, 94, 380, 24)},
+    {IDC_STATIC, Ctl::Static, "Description", 0, At(10, 126, 120, 20)},
+    {1458, Ctl::Edit, "", Sty::MultiLine, At(10, 146, 460, 80)},
+    {IDC_STATIC, Ctl::Static, "Location:", 0, At(10, 240, 76, 20)},
+    {1459, Ctl::Edit, "", 0, At(90, 238, 300, 24)},
+    {1456, Ctl::Button, "Browse", 0, At(396, 237, 74, 26)},
+    {IDOK, Ctl::Button, "OK", Sty::DefPush, At(216, 278, 80, 28)},
+    {IDCANCEL, Ctl::Button, "Cancel", 0, At(302, 278, 80, 28)},
+    {IDHELP, Ctl::Button, "Help", 0, At(388, 278, 82, 28)},
+}, 480, 316};
+
+} // namespace
+
+CProjectSaveAs::CProjectSaveAs(QWidget* parent) : CDialog(146, kProjectSaveAs, parent)
+{
+    OnClicked(1456, [this] { BrowseForProjectLocation(*this, 1459, this); });
+}
+
+bool CProjectSaveAs::OnInitDialog()
+{
+    std::error_code ec;
+    std::filesystem::current_path(g_strProjectDir, ec);
+    m_strLocation = nivor::DefaultProjectLocation(g_strProjectDir);
+    return CDialog::OnInitDialog();
+}
+
+void CProjectSaveAs::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, 1457, m_strName);
+    DDX_Text(pDX, 1458, m_strDescription);
+    DDX_Text(pDX, 1459, m_strLocation);
+}
+
+void CProjectSaveAs::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    if (!CheckProjectName(m_strName, "Project Directory: ", this))
+        return;
+    nivor::ProjectPaths paths;
+    std::string message;
+    if (!nivor::SaveProjectAs(g_strProjectDir, m_strLocation, m_strName, m_strDescription, paths, message)) {
+        NivorMessageBox(this, message, "NIVOR2", MB_OK);
+        return;
+    }
+    if (!message.empty()) // the copy went on past a file it could not copy
+        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONWARNING);
+    g_strProjectName = m_strName;
+    g_strProjectDir = paths.projectDir;
+    g_strProjectDir2 = paths.projectDir;
+    g_strScenarioDir.clear();
+    g_strScenarioName.clear();
+    g_strAnalysisDir = paths.analysisDir;
+    g_strMetDir = paths.metDir;
+    std::error_code ec;
+    std::filesystem::current_path(paths.projectDir, ec);
+    EndDialog(IDOK);
+}

@@ -1,0 +1,591 @@
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/globals.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "app/projectfile.h"
+#include "app/projectform.h"
+#include "app/projectnewdlg.h"
+#include "app/scenarionew.h"
+#include "platform/controls_lists.h"
+#include "platform/dialog.h"
+#include "shared/fileio.h"
+
+#include "appfixture.h"
+#include "examplescenario.h"
+#include "scripted_prompter.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kRepo = NIVOR_SOURCE_DIR;
+
+std::string ProjectHeader(const std::string& description)
+{
+    return "=================\n== Description ==\n=================\n" + description + "\n";
+}
+
+std::string ScenarioQvp(const std::string& name, const std::string& desc, const std::string& modified,
+                        const std::string& executed, int status)
+{
+    return name + "\n" + desc + "\n" + modified + "\n" + executed + "\n" + std::to_string(status) + "   0\n";
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    nivor::ReadTextLines(path, lines);
+    return lines;
+}
+
+class ProjectWindow : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        RegisterProjectWindows();
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        RegisterProjectWindows(false);
+        CProjectForm::s_pfnNewScenarioDialog = nullptr;
+        SetModalHook({});
+    }
+    // A project in the current directory (where the workbench starts).
+    void MakeProject(const std::string& description = "Two fields")
+    {
+        m_cwd.dir().write("Project.qvp", ProjectHeader(description));
+        fs::create_directories(Cwd() + "/Meteorology");
+        fs::create_directories(Cwd() + "/Analysis");
+    }
+    // A complete scenario, loadable by the store.
+    void MakeScenario(const std::string& folder, const std::string& description)
+    {
+        std::string message;
+        ASSERT_TRUE(example::WriteScenario(Cwd() + "/" + folder, Cwd(), folder, description, message)) << message;
+    }
+    CProjectForm* Form() const
+    {
+        return dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    }
+    CListCtrl* List() const { return Form()->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST); }
+    std::vector<std::string> Rows() const
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < List()->GetItemCount(); ++i)
+            rows.push_back(List()->GetItemText(i, 0));
+        return rows;
+    }
+    void Select(const std::string& name)
+    {
+        for (int i = 0; i < List()->GetItemCount(); ++i)
+            if (List()->GetItemText(i, 0) == name)
+                List()->SetSelected(i);
+    }
+};
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(ProjectWindow, ListsScenarioFoldersWithStatusAndWritesTheProjectFile)
+{
+    MakeProject();
+    const TempDir& d = m_cwd.dir();
+    d.write("Wheat/Scenario.qvp", ScenarioQvp("x", "Winter wheat  ", "Dec 16, 2023  12:30:00 AM",
+                                              "Dec 16, 2023  12:30:00 PM", 1));
+    d.write("Barley/Scenario.qvp", ScenarioQvp("x", "Spring barley", "Dec 16, 2023  12:30:00 AM", "0", 0));
+    d.write("Oats/Scenario.qvp", ScenarioQvp("x", "Oats", "", "", 2));
+    // Working copies: left out once both stamps are set, listed otherwise.
+    d.write("~Wheat/Scenario.qvp", ScenarioQvp("x", "backup", "Dec 16, 2023  12:30:00 AM", "0", 1));
+    d.write("~Rye/Scenario.qvp", ScenarioQvp("x", "Rye backup", "Dec 16, 2023  12:30:00 AM", "", 1));
+    d.write("Notes/readme.txt", "not a scenario\n");
+    d.write(".hidden/Scenario.qvp", ScenarioQvp("x", "hidden", "", "", 1));
+    ASSERT_TRUE(StartApp());
+    ASSERT_NE(Form(), nullptr);
+
+    EXPECT_EQ(Rows(), (Names{"Barley", "Oats", "Wheat", "~Rye"}));
+    EXPECT_EQ(List()->GetItemImage(0), 2); // out of date
+    EXPECT_EQ(List()->GetItemImage(1), 1); // not settled
+    EXPECT_EQ(List()->GetItemImage(2), 0); // current
+    EXPECT_EQ(List()->GetItemText(2, 1), "Dec 16, 2023  12:30:00 AM");
+    EXPECT_EQ(List()->GetItemText(2, 2), "Dec 16, 2023  12:30:00 PM");
+    EXPECT_EQ(List()->GetItemText(1, 1), "");
+    EXPECT_EQ(List()->GetItemText(3, 2), "");
+    EXPECT_EQ(Form()->GetDlgItemText(IDC_PROJECT_DESCRIPTION), "Two fields");
+    EXPECT_EQ(Form()->GetDlgItemText(IDC_PROJECT_FOLDER), Cwd());
+    EXPECT_EQ(Form()->GetDlgItemText(IDC_SCENARIO_DESCRIPTION), "Spring barley");
+    EXPECT_FALSE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
+    EXPECT_EQ(Form()->windowTitle().toStdString(), "Project-> " + Cwd());
+    ASSERT_EQ(g_arrScenInfo.size(), 4u);
+
+    nivor::ProjectFileData data;
+    ASSERT_TRUE(nivor::ReadProjectFile(Cwd(), data));
+    EXPECT_EQ(data.description, "Two fields");
+    ASSERT_EQ(data.scenarios.size(), 4u);
+    EXPECT_EQ(data.scenarios[2].name, "Wheat");
+    EXPECT_EQ(data.scenarios[2].description, "Winter wheat");
+
+    Select("Oats");
+    Form()->SendNotify(Notify::SelChange, IDC_SCENARIO_LIST);
+    EXPECT_EQ(Form()->GetDlgItemText(IDC_SCENARIO_DESCRIPTION), "Oats");
+}
+
+TEST_F(ProjectWindow, BadStampKeepsTheProjectFileAndReportsTheScenario)
+{
+    MakeProject();
+    m_cwd.dir().write("Alpha/Scenario.qvp", ScenarioQvp("x", "a", "0", "0", 1));
+    m_cwd.dir().write("Beta/Scenario.qvp", ScenarioQvp("x", "b", "Feb 30, 2023  99:00:00 AM", "0", 1));
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Beta");
+    ASSERT_TRUE(StartApp());
+    EXPECT_EQ(Rows(), (Names{"Alpha"}));
+    EXPECT_EQ(Lines(Cwd() + "/Project.qvp").size(), 4u);
+}
+
+TEST_F(ProjectWindow, DescriptionOverSeveralLinesIsWrittenAsOneLine)
+{
+    MakeProject();
+    MakeScenario("Loam", "Loam field");
+    ASSERT_TRUE(StartApp());
+    Form()->SetDlgItemText(IDC_PROJECT_DESCRIPTION, "First line\r\nsecond line");
+    Form()->SendNotify(Notify::KillFocus, IDC_PROJECT_DESCRIPTION);
+    const auto lines = Lines(Cwd() + "/Project.qvp");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[3], "First line second line");
+    EXPECT_EQ(lines[7], "Loam=Loam field");
+}
+
+TEST_F(ProjectWindow, OpenScenarioOpensTheScenarioWindowOnce)
+{
+    MakeProject();
+    MakeScenario("Loam", "Loam field");
+    ASSERT_TRUE(StartApp());
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "You must first select a scenario");
+    Form()->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
+    EXPECT_FALSE(g_bScenarioOpen);
+
+    Select("Loam");
+    Form()->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
+    EXPECT_TRUE(g_bScenarioOpen);
+    EXPECT_EQ(g_strScenarioDir, Cwd() + "/Loam");
+    EXPECT_EQ(g_strScenarioName, "Loam");
+    EXPECT_EQ(fs::current_path(), fs::path(Cwd() + "/Loam"));
+    CChildFrame* scenario = theApp.GetScenarioTemplate()->GetFirstFrame();
+    ASSERT_NE(scenario, nullptr);
+    EXPECT_EQ(scenario->windowTitle().toStdString(), "Scenario-> Loam");
+
+    script.expectMessage(IDOK, "A Scenario is Open!");
+    Form()->SendNotify(Notify::DblClk, IDC_SCENARIO_LIST);
+    EXPECT_EQ(theApp.GetScenarioTemplate()->GetFrames().size(), 1u);
+    EXPECT_EQ(script.messages().back().style, unsigned(MB_OK | MB_ICONWARNING));
+
+    // No scenario is deleted while one is open.
+    script.expectMessage(IDOK, "Cannot delete scenarios while a scenario is open");
+    Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
+    EXPECT_TRUE(fs::exists(Cwd() + "/Loam/Scenario.qvp"));
+
+    // Nor created: the open scenario keeps its records and folder.
+    CProjectForm::s_pfnNewScenarioDialog = [] { return true; };
+    script.expectPopup(ID_LIST_NEW_SCENARIO).expectMessage(IDOK, "Cannot create scenarios while a scenario is open");
+    Form()->OnScenarioListRightClick();
+    EXPECT_EQ(g_strScenarioDir, Cwd() + "/Loam");
+
+    // Closing the scenario window lets another scenario open.
+    scenario->ForceClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(g_bScenarioOpen);
+}
+
+TEST_F(ProjectWindow, ActivationRescansTheProject)
+{
+    MakeProject();
+    MakeScenario("Loam", "Loam field");
+    ASSERT_TRUE(StartApp());
+    CChildFrame* project = theApp.GetProjectTemplate()->GetFirstFrame();
+    Select("Loam");
+    Form()->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
+    CChildFrame* scenario = theApp.GetScenarioTemplate()->GetFirstFrame();
+    ASSERT_NE(scenario, nullptr);
+    EXPECT_EQ(project->mdiArea()->activeSubWindow(), scenario);
+    m_cwd.dir().write("Sand/Scenario.qvp", ScenarioQvp("x", "Sand", "", "", 1));
+    g_strMetDir.clear();
+    project->mdiArea()->setActiveSubWindow(project);
+    EXPECT_EQ(Rows(), (Names{"Loam", "Sand"}));
+    EXPECT_EQ(g_strMetDir, Cwd() + "/Meteorology");
+    EXPECT_EQ(Lines(Cwd() + "/Project.qvp").back(), "Sand=Sand");
+
+    // The scenario window's notice rescans too.
+    m_cwd.dir().write("Clay/Scenario.qvp", ScenarioQvp("x", "Clay", "", "", 1));
+    RefreshProjectWindow();
+    EXPECT_EQ(Rows(), (Names{"Clay", "Loam", "Sand"}));
+
+    // While the engine runs, activation only hides Open and Delete.
+    g_bModelRunning = 1;
+    project->mdiArea()->setActiveSubWindow(scenario);
+    project->mdiArea()->setActiveSubWindow(project);
+    EXPECT_FALSE(Form()->GetDlgItem(IDC_OPEN_SCENARIO)->IsWindowVisible());
+    EXPECT_FALSE(Form()->GetDlgItem(IDC_DELETE_SCENARIO)->IsWindowVisible());
+    g_bModelRunning = 0;
+}
+
+TEST_F(ProjectWindow, StartedOnAScenarioFolderOpensThatScenario)
+{
+    MakeProject();
+    MakeScenario("Loam", "Loam field");
+    ASSERT_TRUE(StartApp({Cwd() + "/Loam/Scenario.qvp"}));
+    EXPECT_TRUE(g_bScenarioOpen);
+    EXPECT_EQ(g_strProjectDir, Cwd());
+    EXPECT_EQ(g_strScenarioDir, Cwd() + "/Loam");
+    ASSERT_NE(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
+    // The command line keeps only the scenario window.
+    EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
+}
+
+TEST_F(ProjectWindow, DeleteScenarioRemovesFolderAndAnalysisThenShowsCreate)
+{
+    MakeProject();
+    MakeScenario("Loam", "Loam field");
+    MakeScenario("Sand", "Sand field");
+    m_cwd.dir().write("Analysis/Loam.ana", "summary\n");
+    ASSERT_TRUE(StartApp());
+    ScriptedPrompter script;
+    Select("Loam");
+    script.expectMessage(IDCANCEL, "Delete selected scenario?");
+    Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
+    EXPECT_TRUE(fs::exists(Cwd() + "/Loam"));
+
+    Select("Loam");
+    script.expectMessage(IDOK, "Delete selected scenario?").expectMessage(IDYES, "Delete .ana File?");
+    Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
+    EXPECT_FALSE(fs::exists(Cwd() + "/Loam"));
+    EXPECT_FALSE(fs::exists(Cwd() + "/Analysis/Loam.ana"));
+    EXPECT_EQ(Rows(), (Names{"Sand"}));
+    EXPECT_EQ(Lines(Cwd() + "/Project.qvp").back(), "Sand=Sand field");
+    EXPECT_FALSE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
+
+    // The last one, through the list's popup menu; the summary file stays.
+    m_cwd.dir().write("Analysis/Sand.ana", "summary\n");
+    Select("Sand");
+    script.expectPopup(ID_LIST_DELETE_SCENARIO)
+        .expectMessage(IDOK, "Delete selected scenario?")
+        .expectMessage(IDNO, "Delete .ana File?");
+    Form()->OnScenarioListRightClick();
+    EXPECT_FALSE(fs::exists(Cwd() + "/Sand"));
+    EXPECT_TRUE(fs::exists(Cwd() + "/Analysis/Sand.ana"));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
+}
+
+TEST_F(ProjectWindow, CreateScenarioFromTheDefaultScenario)
+{
+    MakeProject();
+    TempDir startup;
+    std::string message;
+    ASSERT_TRUE(example::WriteScenario(startup.path(), startup.path(), "Default", "Default scenario", message));
+    ASSERT_TRUE(StartApp());
+    g_strStartupDir = startup.path();
+    EXPECT_TRUE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
+    std::string source;
+    CProjectForm::s_pfnNewScenarioDialog = [&source] {
+        source = g_strScenarioDir;
+        std::string dir, msg;
+        return nivor::CreateScenario(g_strProjectDir, "Made", g_strScenarioDir, false, dir, msg);
+    };
+    Form()->GetDlgItemAs<CButton>(IDC_CREATE_SCENARIO)->Click();
+    EXPECT_EQ(source, startup.path());
+    EXPECT_EQ(Rows(), (Names{"Made"}));
+    EXPECT_FALSE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
+}
+
+TEST_F(ProjectWindow, PopupMenuIsMenu209AndRefusedWhileTheModelRuns)
+{
+    MakeProject();
+    ASSERT_TRUE(StartApp());
+    ScriptedPrompter script;
+    script.expectPopup(ID_LIST_COPY_SCENARIO).expectMessage(IDOK, "Simulation model is executing try later");
+    g_bModelRunning = 1;
+    Form()->OnScenarioListRightClick();
+    g_bModelRunning = 0;
+    const PopupRequest& r = script.popupRequests().at(0);
+    EXPECT_EQ(r.menuId, 209);
+    ASSERT_EQ(r.items.size(), 7u);
+    EXPECT_EQ(r.items[0].command, ID_LIST_NEW_SCENARIO);
+    EXPECT_EQ(r.items[6].command, ID_LIST_SET_DEFAULT_SCENARIO);
+    EXPECT_FALSE(r.items[6].enabled);
+    EXPECT_TRUE(script.folderRequests().empty());
+}
+
+TEST_F(ProjectWindow, CopyScenarioFromAnotherProject)
+{
+    MakeProject();
+    TempDir other;
+    std::string message;
+    ASSERT_TRUE(example::WriteScenario(other.path() + "/Clay", other.path(), "Clay", "Clay field", message));
+    ASSERT_TRUE(example::WriteWeather(other.path() + "/Meteorology", message));
+    ASSERT_TRUE(StartApp());
+    ScriptedPrompter script;
+
+    // A cancelled browser ends the command: nothing is copied from the
+    // folder that happens to be current (here the project itself).
+    script.expectPopup(ID_LIST_COPY_SCENARIO).expectFolder("");
+    Form()->OnScenarioListRightClick();
+    EXPECT_TRUE(Rows().empty());
+
+    // A folder without a "*.qvp" ends it silently too.
+    script.expectPopup(ID_LIST_COPY_SCENARIO).expectFolder(other.path() + "/Meteorology");
+    Form()->OnScenarioListRightClick();
+    EXPECT_TRUE(Rows().empty());
+
+    script.expectPopup(ID_LIST_COPY_SCENARIO)
+        .expectFolder(other.path() + "/Clay")
+        .expectMessage(IDOK, "1. BROWSE up a directory to Meteorology")
+        .expectFiles({other.path() + "/Meteorology/Example.met"})
+        .expectFiles({other.path() + "/Meteorology/Example.brk"})
+        .expectFiles({})
+        .expectMessage(IDOK, "!All Climate Files Not Copied!");
+    Form()->OnScenarioListRightClick();
+    EXPECT_EQ(Rows(), (Names{"Clay"}));
+    EXPECT_TRUE(fs::exists(Cwd() + "/Clay/qvzzzz.000"));
+    EXPECT_TRUE(fs::exists(Cwd() + "/Meteorology/Example.met"));
+    EXPECT_TRUE(fs::exists(Cwd() + "/Meteorology/Example.brk"));
+    EXPECT_EQ(script.fileRequests().at(0).initialDir, other.path() + "/Clay");
+    EXPECT_EQ(script.fileRequests().at(1).title, "Select Break Point (BRK) File");
+    EXPECT_EQ(fs::current_path(), fs::path(Cwd()));
+}
+
+TEST_F(ProjectWindow, SaveProjectSavesTheSettings)
+{
+    MakeProject();
+    ASSERT_TRUE(StartApp());
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Saving Project Information");
+    CChildFrame* frame = theApp.GetProjectTemplate()->GetFirstFrame();
+    ASSERT_TRUE(RouteCommand({frame->GetViewTarget()}, ID_FILE_SAVE));
+    EXPECT_EQ(script.messages().at(0).caption, "Save Project");
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONINFORMATION));
+    // Subsystems not built yet: their commands stay disabled.
+    for (int id : {ID_BATCH_SIMULATIONS, ID_PROJECT_SUMMARY, ID_MET_EDIT, ID_PROJECT_PEST})
+        EXPECT_FALSE(RouteCommandUI({frame->GetViewTarget(), frame, &theApp}, id).m_bEnabled) << id;
+}
+
+// New, save-as and open: the project dialogs through theApp's commands.
+namespace {
+
+void NewProjectAnswers(const std::string& name, const std::string& location, int type)
+{
+    SetModalHook([=](CDialog& dlg) {
+        dlg.SetDlgItemText(1455, name);
+        dlg.SetDlgItemText(1062, "A new project");
+        dlg.SetDlgItemText(1219, location);
+        dlg.CheckRadioButton(1110, 1112, type == 0 ? 1112 : 1110);
+        dlg.OnOK();
+    });
+}
+
+} // namespace
+
+TEST_F(ProjectWindow, NewProjectWithExampleScenarioOpensItsWindow)
+{
+    MakeProject();
+    TempDir startup, where;
+    std::string message;
+    ASSERT_TRUE(example::WriteScenario(startup.path(), startup.path(), "Default", "Default scenario", message));
+    ASSERT_TRUE(example::WriteWeather(startup.path(), message));
+    startup.write("New Scenario.ana", "summary\n");
+    ASSERT_TRUE(StartApp());
+    g_strStartupDir = startup.path();
+    ScriptedPrompter script;
+    script.expectMessage(IDYES, "Does NOT Exist");
+    NewProjectAnswers("Field 9", where.path(), 0);
+    ASSERT_TRUE(RouteCommand({&theApp}, ID_FILE_NEW));
+    const std::string project = where.path() + "/Field 9";
+    EXPECT_EQ(g_strProjectDir, project);
+    EXPECT_EQ(g_strProjectName, "Field 9");
+    EXPECT_TRUE(fs::exists(project + "/Meteorology/Example.met"));
+    EXPECT_TRUE(fs::exists(project + "/Analysis/New Scenario.ana"));
+    EXPECT_EQ(theApp.GetProjectTemplate()->GetFrames().size(), 1u);
+    EXPECT_EQ(Rows(), (Names{"New Scenario"}));
+    EXPECT_EQ(Form()->GetDlgItemText(IDC_PROJECT_DESCRIPTION), "A new project");
+    EXPECT_EQ(Lines(project + "/Project.qvp").back(), "New Scenario=Default scenario");
+}
+
+TEST_F(ProjectWindow, NewBlankProjectShowsCreateScenario)
+{
+    MakeProject();
+    TempDir where;
+    ASSERT_TRUE(StartApp());
+    ScriptedPrompter script;
+    script.expectMessage(IDYES, "Does NOT Exist");
+    NewProjectAnswers("Blank", where.path(), 1);
+    RouteCommand({&theApp}, ID_FILE_NEW);
+    EXPECT_EQ(g_strProjectDir, where.path() + "/Blank");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
+    EXPECT_TRUE(fs::is_directory(where.path() + "/Blank/Analysis"));
+}
+
+TEST_F(ProjectWindow, NewProjectRefusals)
+{
+    MakeProject();
+    TempDir where;
+    where.write("Used/Project.qvp", ProjectHeader("used"));
+    ASSERT_TRUE(StartApp());
+    CProjectNew dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    EXPECT_EQ(dlg.GetDlgItemText(1219), fs::path(Cwd()).parent_path().string());
+    EXPECT_EQ(dlg.GetDlgItemText(1455), "NIVOR2-Project");
+    EXPECT_EQ(dlg.GetCheckedRadioButton(1110, 1112), 1112);
+    ScriptedPrompter script;
+    struct Case {
+        std::string name, location;
+        std::vector<std::pair<int, std::string>> boxes; // answer, text
+    };
+    const std::vector<Case> cases = {
+        {"a?b*", where.path(), {{IDOK, "illegal character \"?\""}, {IDOK, "illegal character \"*\""}}},
+        {"Inside", Cwd(), {{IDYES, "Does NOT Exist"}, {IDOK, "within an \nexisting workspace"}}},
+        {"Used", where.path(), {{IDOK, "already in use"}}},
+        {"Later", where.path(), {{IDNO, "Does NOT Exist"}, {IDOK, "already in use"}}},
+        {"Nowhere", where.path() + "/missing", {{IDNO, "Does NOT exist!"}}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [answer, text] : c.boxes)
+            script.expectMessage(answer, text);
+        dlg.SetDlgItemText(1455, c.name);
+        dlg.SetDlgItemText(1219, c.location);
+        dlg.OnOK();
+        EXPECT_FALSE(dlg.IsEnded()) << c.name;
+    }
+    EXPECT_EQ(script.messages().at(0).caption, "Create New Project Directory");
+    EXPECT_FALSE(fs::exists(where.path() + "/missing"));
+    EXPECT_FALSE(fs::exists(where.path() + "/Later"));
+    EXPECT_FALSE(fs::exists(Cwd() + "/Inside/Project.qvp"));
+}
+
+TEST_F(ProjectWindow, BrowseFillsTheLocationAndCancelChangesNothing)
+{
+    MakeProject();
+    TempDir where;
+    ASSERT_TRUE(StartApp());
+    CProjectNew dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    const std::string before = dlg.GetDlgItemText(1219);
+    ScriptedPrompter script;
+    script.expectFolder("");
+    dlg.GetDlgItemAs<CButton>(1456)->Click();
+    EXPECT_EQ(dlg.GetDlgItemText(1219), before);
+    EXPECT_EQ(script.folderRequests().at(0).title, "Choose a directory");
+    script.expectFolder(where.path());
+    dlg.GetDlgItemAs<CButton>(1456)->Click();
+    EXPECT_EQ(dlg.GetDlgItemText(1219), where.path());
+}
+
+TEST_F(ProjectWindow, SaveAsCopiesTheProjectAndOpenReopensIt)
+{
+    MakeProject("Original");
+    MakeScenario("Loam", "Loam field");
+    TempDir where;
+    ASSERT_TRUE(StartApp());
+    ScriptedPrompter script;
+    SetModalHook([&](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgId(), 146);
+        dlg.SetDlgItemText(1457, "Copy");
+        dlg.SetDlgItemText(1458, "The copy");
+        dlg.SetDlgItemText(1459, where.path());
+        dlg.OnOK();
+    });
+    ASSERT_TRUE(RouteCommand({&theApp}, ID_PROJECT_SAVE_AS));
+    const std::string copy = where.path() + "/Copy";
+    EXPECT_EQ(g_strProjectDir, copy);
+    EXPECT_EQ(g_strProjectDir2, copy);
+    EXPECT_TRUE(g_strScenarioDir.empty());
+    EXPECT_TRUE(fs::exists(copy + "/Loam/qvzzzz.000"));
+    EXPECT_EQ(Rows(), (Names{"Loam"}));
+    auto lines = Lines(copy + "/Project.qvp");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[3], "The copy");
+    EXPECT_EQ(lines[7], "Loam=Loam field");
+    EXPECT_EQ(Lines(Cwd() + "/Project.qvp")[3], "Original");
+
+    // Reopen the original through File Open.
+    script.expectFiles({Cwd() + "/Project.qvp"});
+    ASSERT_TRUE(RouteCommand({&theApp}, ID_FILE_OPEN));
+    EXPECT_EQ(g_strProjectDir, Cwd());
+    EXPECT_EQ(Form()->GetDlgItemText(IDC_PROJECT_DESCRIPTION), "Original");
+    EXPECT_EQ(Rows(), (Names{"Loam"}));
+    const FileRequest& r = script.fileRequests().at(0);
+    EXPECT_EQ(r.title, "Open Project File");
+    EXPECT_EQ(r.okLabel, "Open Project");
+    EXPECT_EQ(r.initialDir, copy);
+}
+
+TEST_F(ProjectWindow, SaveAsAndOpenRefusals)
+{
+    MakeProject("Original");
+    MakeScenario("Loam", "Loam field");
+    TempDir where;
+    where.write("Full/file.txt", "x\n");
+    where.write("Other/Project.qvp", ProjectHeader("other"));
+    ASSERT_TRUE(StartApp());
+    ScriptedPrompter script;
+    struct Case {
+        std::string name, location, message;
+    };
+    const std::vector<Case> cases = {
+        {"Full", where.path(), "already exists and is not empty"},
+        {"Sub", Cwd() + "/Loam", "within an \nexisting workspace"},
+        {"Inner", Cwd() + "/Analysis", "lies inside the current project"},
+        {"Bad|Name", where.path(), "illegal character \"|\""},
+    };
+    for (const Case& c : cases) {
+        script.expectMessage(IDOK, c.message);
+        bool ended = true;
+        SetModalHook([&](CDialog& dlg) {
+            dlg.SetDlgItemText(1457, c.name);
+            dlg.SetDlgItemText(1459, c.location);
+            dlg.OnOK();
+            ended = dlg.IsEnded();
+        });
+        RouteCommand({&theApp}, ID_PROJECT_SAVE_AS);
+        EXPECT_FALSE(ended) << c.name;
+        EXPECT_EQ(g_strProjectDir, Cwd());
+    }
+    EXPECT_EQ(fs::directory_iterator(where.path() + "/Full")->path().filename(), "file.txt");
+    EXPECT_FALSE(fs::exists(Cwd() + "/Analysis/Inner"));
+
+    // Open: the exact file name, a folder with "Meteorology"; cancel says nothing.
+    script.expectFiles({Cwd() + "/project.qvp"}).expectMessage(IDOK, "Can only open Project.qvp files...");
+    script.expectFiles({where.path() + "/Other/Project.qvp"}).expectMessage(IDOK, "Directory Structure Invalid.");
+    script.expectFiles({});
+    for (int i = 0; i < 3; ++i)
+        RouteCommand({&theApp}, ID_FILE_OPEN);
+    EXPECT_EQ(g_strProjectDir, Cwd());
+}
+
+TEST_F(ProjectWindow, ScreenshotOfTheExampleProject)
+{
+    // A copy: the window rewrites "Project.qvp".
+    fs::copy(kRepo + "/examples/Example", Cwd(), fs::copy_options::recursive);
+    ASSERT_TRUE(StartApp());
+    ASSERT_EQ(Rows(), (Names{"Loam Maize"}));
+    EXPECT_EQ(List()->GetItemImage(0), 1);
+    CChildFrame* frame = theApp.GetProjectTemplate()->GetFirstFrame();
+    frame->resize(frame->sizeHint());
+    QCoreApplication::processEvents();
+    const QPixmap shot = frame->grab();
+    const std::string path = std::string(NIVOR_BIN_DIR) + "/project_window.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(path)));
+    EXPECT_GT(shot.width(), 400);
+}
