@@ -1,0 +1,23 @@
+#include "app/inputcommands.h"
+
+#include "app/commandids.h"
+#include "app/globals.h"
+#include "app/scenarioview.h"
+#include "input/sitesheetopener.h"
+#include "input/soilview.h"
+#include "platform/prompter.h"
+
+#include <string>
+
+void RegisterInputCommands()
+{
+    CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, [](CScenarioView& view) {
+        // The database folder is known only after start-up has read the settings.
+        CSoilView::SetSoilDatabaseDir(g_strDatabaseDir);
+        std::string description = view.GetDlgItemText(CScenarioView::IDC_DESCRIPTION);
+        if (RunSiteDescriptionSheet(g_strScenarioDir, description) == IDOK) {
+            view.SetDlgItemText(CScenarioView::IDC_DESCRIPTION, description);
+            view.PostRefreshStatus();
+        }
+    });
+}
