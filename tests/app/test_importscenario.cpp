@@ -195,8 +195,9 @@ TEST_P(ImportFixtureTest, TheCommandImportsALegacyFolderAndReloadsTheRecords)
     EXPECT_EQ(g_masterp.npest, lp.npest);
     EXPECT_EQ(g_masteri.hydraulicStateMode, legacyRecords.masteri.hydraulicStateMode);
     for (int h = 0; h < g_masterp.nhor; ++h) {
-        if (lp.soilpp[h][0] == 0)
+        if (lp.soilpp[h][0] == 0) {
             EXPECT_EQ(0, std::memcmp(g_masterp.soilhp[h], lp.soilhp[h], sizeof lp.soilhp[h])) << h;
+        }
         EXPECT_GT(g_masteri.initialWaterContent[h], 0.0f) << h;
     }
 
