@@ -119,6 +119,8 @@ private:
     void FillWeatherLists();
     bool ExitScenario(bool postClose);
     void SaveBeforeClose();
+    void ReturnToBackup();
+    void LeaveScenarioFolder();
     void CloseScenarioWindow(bool postClose);
     void ShowStatus();
     void UpdateQvxLocations();
