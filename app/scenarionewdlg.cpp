@@ -5,7 +5,6 @@
 #include "app/projectops.h"
 #include "app/scenarionew.h"
 #include "platform/ddx.h"
-#include "shared/paths.h"
 
 #include <filesystem>
 
@@ -63,12 +62,16 @@ void CScenarioNew::OnOK()
         NivorMessageBox(this, message, "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    g_strScenarioName = m_strName;
+    OpenScenarioCopy(m_strName, newDir);
+    EndDialog(IDOK);
+}
+
+void OpenScenarioCopy(const std::string& name, const std::string& newDir)
+{
+    g_strScenarioName = name;
     g_strScenarioDir = newDir;
+    std::error_code ec;
     std::filesystem::current_path(newDir, ec);
     // The copy's DSSAT control files name the current database folders.
-    for (const std::string& name : nivor::FindFilesToList(newDir, "*.qvx", nivor::FindKind::Files))
-        CNIVOR98App::UpdateDatabaseLocations(nivor::JoinPath(newDir, name).c_str());
-    g_astrFoundFiles.clear();
-    EndDialog(IDOK);
+    CNIVOR98App::UpdateDatabaseLocationsIn(newDir);
 }

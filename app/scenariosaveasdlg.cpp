@@ -1,12 +1,11 @@
 #include "app/scenariosaveasdlg.h"
 
 #include "app/globals.h"
-#include "app/nivor98app.h"
 #include "app/projectops.h"
 #include "app/scenarionew.h"
+#include "app/scenarionewdlg.h"
 #include "platform/ddx.h"
 #include "shared/cmasters.h"
-#include "shared/paths.h"
 
 #include <cstring>
 #include <filesystem>
@@ -71,11 +70,6 @@ void CScenarioSaveAs::OnOK()
                         "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    g_strScenarioName = m_strName;
-    g_strScenarioDir = newDir;
-    std::filesystem::current_path(newDir, ec);
-    for (const std::string& name : nivor::FindFilesToList(newDir, "*.qvx", nivor::FindKind::Files))
-        CNIVOR98App::UpdateDatabaseLocations(nivor::JoinPath(newDir, name).c_str());
-    g_astrFoundFiles.clear();
+    OpenScenarioCopy(m_strName, newDir);
     EndDialog(IDOK);
 }

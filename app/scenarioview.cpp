@@ -515,13 +515,6 @@ int CScenarioView::WriteIpnames()
     return 1;
 }
 
-void CScenarioView::UpdateQvxLocations()
-{
-    for (const std::string& name : FindFilesToList(g_strScenarioDir, "*.qvx", FindKind::Files))
-        CNIVOR98App::UpdateDatabaseLocations(JoinPath(g_strScenarioDir, name).c_str());
-    g_astrFoundFiles.clear();
-}
-
 // --- Save and Exit -------------------------------------------------------------
 
 void CScenarioView::OnSaveScenarioCommand()
@@ -540,7 +533,7 @@ void CScenarioView::SaveScenario()
     CheckStore(SaveStore004(g_strScenarioDir));
     WriteScenarioFile();
     WriteIpnames();
-    UpdateQvxLocations();
+    CNIVOR98App::UpdateDatabaseLocationsIn(g_strScenarioDir);
 }
 
 bool CScenarioView::OnExitScenario() { return ExitScenario(true); }
@@ -688,7 +681,7 @@ void CScenarioView::OnRunScenario()
             return;
         }
     }
-    UpdateQvxLocations();
+    CNIVOR98App::UpdateDatabaseLocationsIn(g_strScenarioDir);
     CollectFormInputs();
     IpnamesInput in;
     if (!BuildIpnamesInput(this, GetPeriodCellText(0), GetPeriodCellText(1), in))

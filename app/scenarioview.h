@@ -123,7 +123,6 @@ private:
     void LeaveScenarioFolder();
     void CloseScenarioWindow(bool postClose);
     void ShowStatus();
-    void UpdateQvxLocations();
 
     CScenarioDoc m_doc;
     std::string m_strScenarioDir; // the folder this window shows
