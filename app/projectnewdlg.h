@@ -32,8 +32,8 @@ protected:
 // becomes current; a cancelled browser changes nothing.
 void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner);
 
-// One box per illegal character of name (caption "Create New Project
-// Directory"); true when the name is clean.
-bool CheckProjectName(const std::string& name, const std::string& prefix, QWidget* owner);
+// One box per illegal character of a new project or scenario name, with
+// that dialog's caption; true when the name is clean.
+bool CheckNewName(const std::string& name, const std::string& prefix, const char* caption, QWidget* owner);
 
 #endif

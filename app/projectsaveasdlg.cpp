@@ -52,7 +52,7 @@ void CProjectSaveAs::OnOK()
 {
     if (!UpdateData(true))
         return;
-    if (!CheckProjectName(m_strName, "Project Directory: ", this))
+    if (!CheckNewName(m_strName, "Project Directory: ", "Create New Project Directory", this))
         return;
     nivor::ProjectPaths paths;
     std::string message;

@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/nivor98app.h"
-#include "app/projectops.h"
+#include "app/projectnewdlg.h"
 #include "app/scenarionew.h"
 #include "platform/ddx.h"
 
@@ -51,10 +51,7 @@ void CScenarioNew::OnOK()
         return;
     std::error_code ec;
     std::filesystem::current_path(g_strProjectDir, ec);
-    const std::vector<std::string> illegal = nivor::IllegalNameMessages(m_strName, "New Scenario Name: ");
-    for (const std::string& m : illegal)
-        NivorMessageBox(this, m, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
-    if (!illegal.empty())
+    if (!CheckNewName(m_strName, "New Scenario Name: ", "Create New Scenario", this))
         return;
     const std::string source = m_nSource == 1 ? g_strScenarioDir : g_strStartupDir;
     std::string newDir, message;

@@ -1,7 +1,7 @@
 #include "app/scenariosaveasdlg.h"
 
 #include "app/globals.h"
-#include "app/projectops.h"
+#include "app/projectnewdlg.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "platform/ddx.h"
@@ -58,10 +58,7 @@ void CScenarioSaveAs::OnOK()
         return;
     std::error_code ec;
     std::filesystem::current_path(g_strProjectDir, ec);
-    const std::vector<std::string> illegal = nivor::IllegalNameMessages(m_strName, "Scenario name: ");
-    for (const std::string& m : illegal)
-        NivorMessageBox(this, m, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
-    if (!illegal.empty())
+    if (!CheckNewName(m_strName, "Scenario name: ", "Create New Scenario", this))
         return;
     std::string newDir;
     if (!nivor::SaveScenarioAs(g_strProjectDir, g_strScenarioDir, m_strName, m_strDescription, newDir)) {
