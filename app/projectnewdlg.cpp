@@ -112,7 +112,13 @@ void CProjectNew::OnOK()
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONERROR);
         return;
     }
-    g_strProjectName = m_strName;
+    MakeProjectCurrent(m_strName, paths);
+    EndDialog(IDOK);
+}
+
+void MakeProjectCurrent(const std::string& name, const nivor::ProjectPaths& paths)
+{
+    g_strProjectName = name;
     g_strProjectDir = paths.projectDir;
     g_strProjectDir2 = paths.projectDir;
     g_strScenarioDir = paths.scenarioDir;
@@ -120,5 +126,4 @@ void CProjectNew::OnOK()
     g_strAnalysisDir = paths.analysisDir;
     g_strMetDir = paths.metDir;
     ChangeDir(paths.scenarioDir.empty() ? paths.projectDir : paths.scenarioDir);
-    EndDialog(IDOK);
 }

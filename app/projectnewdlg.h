@@ -11,6 +11,10 @@
 
 #include <string>
 
+namespace nivor {
+struct ProjectPaths;
+}
+
 class CProjectNew : public CDialog {
     Q_OBJECT
 public:
@@ -31,6 +35,11 @@ protected:
 // The location edits' Browse (1456): the chosen folder goes into editId and
 // becomes current; a cancelled browser changes nothing.
 void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner);
+
+// Points the directory globals at a project just made or copied
+// (g_strScenarioDir its example scenario or empty, g_strScenarioName empty)
+// and makes that scenario's folder, or else the project folder, current.
+void MakeProjectCurrent(const std::string& name, const nivor::ProjectPaths& paths);
 
 // One box per illegal character of a new project or scenario name, with
 // that dialog's caption; true when the name is clean.
