@@ -48,6 +48,13 @@ bool CNIVOR98App::FindFilesToList(const std::string& pattern, const std::string&
     return g_astrFoundFiles.empty();
 }
 
+void CNIVOR98App::UpdateDatabaseLocationsIn(const std::string& folder)
+{
+    for (const std::string& name : nivor::FindFilesToList(folder, "*.qvx", nivor::FindKind::Files))
+        UpdateDatabaseLocations(nivor::JoinPath(folder, name).c_str());
+    g_astrFoundFiles.clear();
+}
+
 void CNIVOR98App::UpdateDatabaseLocations(const char* path)
 {
     std::ifstream in(path, std::ios::binary);

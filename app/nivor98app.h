@@ -50,6 +50,9 @@ public:
     // Rewrites the database-location block of a DSSAT control file (".qvx")
     // with g_strDatabaseDir, g_strScenarioDir and g_astrCultivarFiles.
     static void UpdateDatabaseLocations(const char* path);
+    // UpdateDatabaseLocations on every "*.qvx" file of folder; leaves
+    // g_astrFoundFiles empty.
+    static void UpdateDatabaseLocationsIn(const std::string& folder);
 
     // The project dialogs, plugged in by the project subsystem; their
     // commands stay disabled until then. New and Save As return true when

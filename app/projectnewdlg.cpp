@@ -47,11 +47,11 @@ void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner)
     host.SetDlgItemText(editId, chosen);
 }
 
-bool CheckProjectName(const std::string& name, const std::string& prefix, QWidget* owner)
+bool CheckNewName(const std::string& name, const std::string& prefix, const char* caption, QWidget* owner)
 {
     const std::vector<std::string> messages = nivor::IllegalNameMessages(name, prefix);
     for (const std::string& m : messages)
-        NivorMessageBox(owner, m, "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
+        NivorMessageBox(owner, m, caption, MB_OK | MB_ICONINFORMATION);
     return messages.empty();
 }
 
@@ -89,7 +89,7 @@ void CProjectNew::OnOK()
             return;
     }
     const bool inWorkspace = nivor::IsWorkspaceFolder(location);
-    if (!CheckProjectName(m_strName, "New Project Directory: ", this))
+    if (!CheckNewName(m_strName, "New Project Directory: ", "Create New Project Directory", this))
         return;
     bool missing = false;
     if (nivor::FindPathNoCase(nivor::JoinPath(location, m_strName)).empty())
@@ -112,7 +112,13 @@ void CProjectNew::OnOK()
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONERROR);
         return;
     }
-    g_strProjectName = m_strName;
+    MakeProjectCurrent(m_strName, paths);
+    EndDialog(IDOK);
+}
+
+void MakeProjectCurrent(const std::string& name, const nivor::ProjectPaths& paths)
+{
+    g_strProjectName = name;
     g_strProjectDir = paths.projectDir;
     g_strProjectDir2 = paths.projectDir;
     g_strScenarioDir = paths.scenarioDir;
@@ -120,5 +126,4 @@ void CProjectNew::OnOK()
     g_strAnalysisDir = paths.analysisDir;
     g_strMetDir = paths.metDir;
     ChangeDir(paths.scenarioDir.empty() ? paths.projectDir : paths.scenarioDir);
-    EndDialog(IDOK);
 }

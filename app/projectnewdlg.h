@@ -11,6 +11,10 @@
 
 #include <string>
 
+namespace nivor {
+struct ProjectPaths;
+}
+
 class CProjectNew : public CDialog {
     Q_OBJECT
 public:
@@ -32,8 +36,13 @@ protected:
 // becomes current; a cancelled browser changes nothing.
 void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner);
 
-// One box per illegal character of name (caption "Create New Project
-// Directory"); true when the name is clean.
-bool CheckProjectName(const std::string& name, const std::string& prefix, QWidget* owner);
+// Points the directory globals at a project just made or copied
+// (g_strScenarioDir its example scenario or empty, g_strScenarioName empty)
+// and makes that scenario's folder, or else the project folder, current.
+void MakeProjectCurrent(const std::string& name, const nivor::ProjectPaths& paths);
+
+// One box per illegal character of a new project or scenario name, with
+// that dialog's caption; true when the name is clean.
+bool CheckNewName(const std::string& name, const std::string& prefix, const char* caption, QWidget* owner);
 
 #endif

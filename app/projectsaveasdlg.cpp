@@ -52,7 +52,7 @@ void CProjectSaveAs::OnOK()
 {
     if (!UpdateData(true))
         return;
-    if (!CheckProjectName(m_strName, "Project Directory: ", this))
+    if (!CheckNewName(m_strName, "Project Directory: ", "Create New Project Directory", this))
         return;
     nivor::ProjectPaths paths;
     std::string message;
@@ -62,14 +62,6 @@ void CProjectSaveAs::OnOK()
     }
     if (!message.empty()) // the copy went on past a file it could not copy
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONWARNING);
-    g_strProjectName = m_strName;
-    g_strProjectDir = paths.projectDir;
-    g_strProjectDir2 = paths.projectDir;
-    g_strScenarioDir.clear();
-    g_strScenarioName.clear();
-    g_strAnalysisDir = paths.analysisDir;
-    g_strMetDir = paths.metDir;
-    std::error_code ec;
-    std::filesystem::current_path(paths.projectDir, ec);
+    MakeProjectCurrent(m_strName, paths); // SaveProjectAs leaves paths.scenarioDir empty
     EndDialog(IDOK);
 }

@@ -2,10 +2,9 @@
 
 #include "app/globals.h"
 #include "app/nivor98app.h"
-#include "app/projectops.h"
+#include "app/projectnewdlg.h"
 #include "app/scenarionew.h"
 #include "platform/ddx.h"
-#include "shared/paths.h"
 
 #include <filesystem>
 
@@ -52,10 +51,7 @@ void CScenarioNew::OnOK()
         return;
     std::error_code ec;
     std::filesystem::current_path(g_strProjectDir, ec);
-    const std::vector<std::string> illegal = nivor::IllegalNameMessages(m_strName, "New Scenario Name: ");
-    for (const std::string& m : illegal)
-        NivorMessageBox(this, m, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
-    if (!illegal.empty())
+    if (!CheckNewName(m_strName, "New Scenario Name: ", "Create New Scenario", this))
         return;
     const std::string source = m_nSource == 1 ? g_strScenarioDir : g_strStartupDir;
     std::string newDir, message;
@@ -63,12 +59,16 @@ void CScenarioNew::OnOK()
         NivorMessageBox(this, message, "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    g_strScenarioName = m_strName;
+    OpenScenarioCopy(m_strName, newDir);
+    EndDialog(IDOK);
+}
+
+void OpenScenarioCopy(const std::string& name, const std::string& newDir)
+{
+    g_strScenarioName = name;
     g_strScenarioDir = newDir;
+    std::error_code ec;
     std::filesystem::current_path(newDir, ec);
     // The copy's DSSAT control files name the current database folders.
-    for (const std::string& name : nivor::FindFilesToList(newDir, "*.qvx", nivor::FindKind::Files))
-        CNIVOR98App::UpdateDatabaseLocations(nivor::JoinPath(newDir, name).c_str());
-    g_astrFoundFiles.clear();
-    EndDialog(IDOK);
+    CNIVOR98App::UpdateDatabaseLocationsIn(newDir);
 }

@@ -29,4 +29,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
+// The end of New Scenario and of Scenario Save As: the copy newDir becomes
+// the open scenario (g_strScenarioName/g_strScenarioDir), its folder current,
+// and its "*.qvx" control files name the current database folders.
+void OpenScenarioCopy(const std::string& name, const std::string& newDir);
+
 #endif

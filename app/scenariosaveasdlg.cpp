@@ -1,12 +1,11 @@
 #include "app/scenariosaveasdlg.h"
 
 #include "app/globals.h"
-#include "app/nivor98app.h"
-#include "app/projectops.h"
+#include "app/projectnewdlg.h"
 #include "app/scenarionew.h"
+#include "app/scenarionewdlg.h"
 #include "platform/ddx.h"
 #include "shared/cmasters.h"
-#include "shared/paths.h"
 
 #include <cstring>
 #include <filesystem>
@@ -59,10 +58,7 @@ void CScenarioSaveAs::OnOK()
         return;
     std::error_code ec;
     std::filesystem::current_path(g_strProjectDir, ec);
-    const std::vector<std::string> illegal = nivor::IllegalNameMessages(m_strName, "Scenario name: ");
-    for (const std::string& m : illegal)
-        NivorMessageBox(this, m, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
-    if (!illegal.empty())
+    if (!CheckNewName(m_strName, "Scenario name: ", "Create New Scenario", this))
         return;
     std::string newDir;
     if (!nivor::SaveScenarioAs(g_strProjectDir, g_strScenarioDir, m_strName, m_strDescription, newDir)) {
@@ -71,11 +67,6 @@ void CScenarioSaveAs::OnOK()
                         "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    g_strScenarioName = m_strName;
-    g_strScenarioDir = newDir;
-    std::filesystem::current_path(newDir, ec);
-    for (const std::string& name : nivor::FindFilesToList(newDir, "*.qvx", nivor::FindKind::Files))
-        CNIVOR98App::UpdateDatabaseLocations(nivor::JoinPath(newDir, name).c_str());
-    g_astrFoundFiles.clear();
+    OpenScenarioCopy(m_strName, newDir);
     EndDialog(IDOK);
 }

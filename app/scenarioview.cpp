@@ -515,13 +515,6 @@ int CScenarioView::WriteIpnames()
     return 1;
 }
 
-void CScenarioView::UpdateQvxLocations()
-{
-    for (const std::string& name : FindFilesToList(g_strScenarioDir, "*.qvx", FindKind::Files))
-        CNIVOR98App::UpdateDatabaseLocations(JoinPath(g_strScenarioDir, name).c_str());
-    g_astrFoundFiles.clear();
-}
-
 // --- Save and Exit -------------------------------------------------------------
 
 void CScenarioView::OnSaveScenarioCommand()
@@ -540,7 +533,7 @@ void CScenarioView::SaveScenario()
     CheckStore(SaveStore004(g_strScenarioDir));
     WriteScenarioFile();
     WriteIpnames();
-    UpdateQvxLocations();
+    CNIVOR98App::UpdateDatabaseLocationsIn(g_strScenarioDir);
 }
 
 bool CScenarioView::OnExitScenario() { return ExitScenario(true); }
@@ -561,13 +554,10 @@ bool CScenarioView::ExitScenario(bool postClose)
         m_bCloseAllowed = false;
         return false;
     }
-    if (answer == IDYES) {
+    if (answer == IDYES)
         SaveBeforeClose();
-    } else {
-        bool stale = m_state.stale;
-        RestoreScenarioBackup(g_strProjectDir, g_strScenarioName, stale);
-        m_state.stale = stale;
-    }
+    else
+        ReturnToBackup();
     CloseScenarioWindow(postClose);
     return true;
 }
@@ -583,7 +573,16 @@ void CScenarioView::SaveBeforeClose()
     CheckStore(SaveStore004(g_strScenarioDir));
 }
 
-void CScenarioView::CloseScenarioWindow(bool postClose)
+// The edits since the last Save are dropped: the scenario's files return to its backup.
+void CScenarioView::ReturnToBackup()
+{
+    bool stale = m_state.stale;
+    RestoreScenarioBackup(g_strProjectDir, g_strScenarioName, stale);
+    m_state.stale = stale;
+}
+
+// What leaving the open scenario (Exit or New Scenario) does to its folder.
+void CScenarioView::LeaveScenarioFolder()
 {
     if (m_state.stale) {
         m_state.status = kResultsOutOfDate;
@@ -593,6 +592,11 @@ void CScenarioView::CloseScenarioWindow(bool postClose)
     DeleteTempFiles(g_strScenarioDir);
     if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
         DeleteOutputFiles(g_strScenarioDir);
+}
+
+void CScenarioView::CloseScenarioWindow(bool postClose)
+{
+    LeaveScenarioFolder();
     CloseAllChartWindows();
     m_bClosing = true;
     if (postClose) {
@@ -610,27 +614,12 @@ void CScenarioView::OnNewScenario()
     const int answer = Ask(this, "Save before creating a new scenario?", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return;
-    if (answer == IDYES) {
-        if (m_state.stale) {
-            m_state.status = kResultsCurrent;
-            m_state.stale = false;
-        }
-        ChangeDir(g_strScenarioDir);
-        SaveScenario();
-        CheckStore(SaveStore004(g_strScenarioDir));
-    } else {
-        bool stale = m_state.stale;
-        RestoreScenarioBackup(g_strProjectDir, g_strScenarioName, stale);
-        m_state.stale = stale;
-        if (m_state.stale) {
-            m_state.status = kResultsOutOfDate;
-            WriteScenarioFile();
-        }
-    }
-    DeleteScenarioBackup(g_strProjectDir, g_strScenarioName);
-    DeleteTempFiles(g_strScenarioDir);
-    if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
-        DeleteOutputFiles(g_strScenarioDir);
+    // After SaveBeforeClose nothing is stale, so only the discarded edits restamp the folder.
+    if (answer == IDYES)
+        SaveBeforeClose();
+    else
+        ReturnToBackup();
+    LeaveScenarioFolder();
 
     CScenarioNew dlg(this);
     if (dlg.DoModal() == IDOK) {
@@ -692,7 +681,7 @@ void CScenarioView::OnRunScenario()
             return;
         }
     }
-    UpdateQvxLocations();
+    CNIVOR98App::UpdateDatabaseLocationsIn(g_strScenarioDir);
     CollectFormInputs();
     IpnamesInput in;
     if (!BuildIpnamesInput(this, GetPeriodCellText(0), GetPeriodCellText(1), in))

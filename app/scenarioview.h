@@ -119,9 +119,10 @@ private:
     void FillWeatherLists();
     bool ExitScenario(bool postClose);
     void SaveBeforeClose();
+    void ReturnToBackup();
+    void LeaveScenarioFolder();
     void CloseScenarioWindow(bool postClose);
     void ShowStatus();
-    void UpdateQvxLocations();
 
     CScenarioDoc m_doc;
     std::string m_strScenarioDir; // the folder this window shows

@@ -76,6 +76,16 @@ void ReadCalendarDate(Source& src, int32_t (&date)[2])
     date[1] = year;
 }
 
+// n (key, value) pairs of an irrigation rule's timing or amount list, as
+// free-format values.
+void ReadFreePairs(LegacyText& t, int n, int32_t (&keys)[20], float (&values)[20])
+{
+    for (int j = 0; j < n; ++j) {
+        keys[j] = t.FreeInt();
+        values[j] = t.FreeFloat();
+    }
+}
+
 // The date of a management operation: timing code 5 gives a calendar date,
 // any other code one number of days from the timing event.
 template <typename Source>
@@ -841,10 +851,7 @@ void ReadKeywordIrrigation(LegacyText& t, CMasterm& m)
         break;
     case 3:
         m.nmad[0] = t.LeadingCount(kMaxPairs, "irrigation rule count");
-        for (int j = 0; j < m.nmad[0]; ++j) {
-            m.jmad[0][j] = t.FreeInt();
-            m.xmad[0][j] = t.FreeFloat();
-        }
+        ReadFreePairs(t, m.nmad[0], m.jmad[0], m.xmad[0]);
         break;
     default:
         break;
@@ -864,10 +871,7 @@ void ReadKeywordIrrigation(LegacyText& t, CMasterm& m)
         break;
     case 3:
         m.nku[0] = t.LeadingCount(kMaxPairs, "irrigation amount rule count");
-        for (int j = 0; j < m.nku[0]; ++j) {
-            m.jku[0][j] = t.FreeInt();
-            m.xku[0][j] = t.FreeFloat();
-        }
+        ReadFreePairs(t, m.nku[0], m.jku[0], m.xku[0]);
         break;
     default:
         break;
@@ -920,10 +924,7 @@ void ReadIrrigationEntry(LegacyText& t, CMasterm& m, int r, LegacyMainInfo& info
         // Kind 6 puts two more pairs after the list, at position nmad.
         const int max = schedule == 6 ? kMaxPairs - 1 : kMaxPairs;
         m.nmad[r] = t.FreeCount(max, "irrigation rule count");
-        for (int j = 0; j < m.nmad[r]; ++j) {
-            m.jmad[r][j] = t.FreeInt();
-            m.xmad[r][j] = t.FreeFloat();
-        }
+        ReadFreePairs(t, m.nmad[r], m.jmad[r], m.xmad[r]);
         if (schedule == 6) {
             const int n = m.nmad[r];
             m.jmad[r][n] = t.FreeInt();
@@ -943,10 +944,7 @@ void ReadIrrigationEntry(LegacyText& t, CMasterm& m, int r, LegacyMainInfo& info
     } else if (amounts >= 3 && amounts <= 6) {
         const int max = amounts == 6 ? kMaxPairs - 1 : kMaxPairs;
         m.nku[r] = t.FreeCount(max, "irrigation amount rule count");
-        for (int j = 0; j < m.nku[r]; ++j) {
-            m.jku[r][j] = t.FreeInt();
-            m.xku[r][j] = t.FreeFloat();
-        }
+        ReadFreePairs(t, m.nku[r], m.jku[r], m.xku[r]);
         if (amounts == 6) {
             const int n = m.nku[r];
             m.jku[r][n] = t.FreeInt();

@@ -45,18 +45,24 @@ std::string NumberProblem(NumberStatus status, std::string_view word)
     return "expected a number, found " + Quoted(word);
 }
 
-} // namespace
-
-NumberStatus ParseLeadingInt(std::string_view s, int& out, std::size_t* used)
+// Moves i past leading white space and a plus sign to where from_chars
+// starts: it takes a minus sign itself, but no plus sign. False for "+-".
+bool SkipToNumber(std::string_view s, std::size_t& i)
 {
-    std::size_t i = 0;
     while (i < s.size() && IsSpace(s[i]))
         ++i;
     const std::size_t start = i;
     if (i < s.size() && s[i] == '+')
         ++i;
-    // from_chars takes a minus sign itself, but no plus sign.
-    if (i > start && i < s.size() && s[i] == '-')
+    return !(i > start && i < s.size() && s[i] == '-');
+}
+
+} // namespace
+
+NumberStatus ParseLeadingInt(std::string_view s, int& out, std::size_t* used)
+{
+    std::size_t i = 0;
+    if (!SkipToNumber(s, i))
         return NumberStatus::NotANumber;
     long long v = 0;
     const auto [ptr, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
@@ -74,12 +80,7 @@ NumberStatus ParseLeadingInt(std::string_view s, int& out, std::size_t* used)
 NumberStatus ParseLeadingFloat(std::string_view s, float& out, std::size_t* used)
 {
     std::size_t i = 0;
-    while (i < s.size() && IsSpace(s[i]))
-        ++i;
-    const std::size_t start = i;
-    if (i < s.size() && s[i] == '+')
-        ++i;
-    if (i > start && i < s.size() && s[i] == '-')
+    if (!SkipToNumber(s, i))
         return NumberStatus::NotANumber;
     // Only decimal text: hexadecimal floats, "inf" and "nan" are not numbers of
     // these files.

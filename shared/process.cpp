@@ -153,18 +153,20 @@ bool Process::Start(const ProcessSpec& spec)
         m_error = prefix + "cannot open " + quoted(spec.stdinFile) + " for input (" + errnoText(errno) + ")";
         return false;
     }
-    switch (spec.out) {
-    case StreamTarget::Null:
-        fds.out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        break;
-    case StreamTarget::File:
-        fds.out = openOutput(inFolder(workDir, spec.outFile), spec.outAppend);
-        if (fds.out < 0) {
-            m_error = prefix + "cannot open " + quoted(spec.outFile) + " for output (" + errnoText(errno) + ")";
-            return false;
+    // Standard output and standard error open their Null and File targets alike.
+    const auto openOutputTarget = [&](StreamTarget target, const std::string& file, bool append, int& fd) {
+        if (target == StreamTarget::Null) {
+            fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        } else if (target == StreamTarget::File) {
+            fd = openOutput(inFolder(workDir, file), append);
+            if (fd < 0) {
+                m_error = prefix + "cannot open " + quoted(file) + " for output (" + errnoText(errno) + ")";
+                return false;
+            }
         }
-        break;
-    case StreamTarget::Pipe: {
+        return true;
+    };
+    if (spec.out == StreamTarget::Pipe) {
         int p[2];
         if (::pipe2(p, O_CLOEXEC) != 0) {
             m_error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
@@ -172,25 +174,11 @@ bool Process::Start(const ProcessSpec& spec)
         }
         fds.pipeRead = p[0];
         fds.pipeWrite = p[1];
-        break;
+    } else if (!openOutputTarget(spec.out, spec.outFile, spec.outAppend, fds.out)) {
+        return false;
     }
-    default:
-        break;
-    }
-    switch (spec.err) {
-    case StreamTarget::Null:
-        fds.err = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        break;
-    case StreamTarget::File:
-        fds.err = openOutput(inFolder(workDir, spec.errFile), spec.errAppend);
-        if (fds.err < 0) {
-            m_error = prefix + "cannot open " + quoted(spec.errFile) + " for output (" + errnoText(errno) + ")";
-            return false;
-        }
-        break;
-    default:
-        break;
-    }
+    if (!openOutputTarget(spec.err, spec.errFile, spec.errAppend, fds.err))
+        return false;
 
     posix_spawn_file_actions_t fa;
     posix_spawnattr_t attr;

@@ -104,6 +104,17 @@ StoreResult ReadRecord(Record& rec, int index, const std::string& folder, std::s
     return r;
 }
 
+// Reads the image, then brings an older (shorter) layout up to date from the
+// number of bytes read.
+template <typename Record>
+StoreResult ReadAndUpgrade(Record& rec, int index, const std::string& folder, void (*upgrade)(Record&, std::size_t))
+{
+    StoreResult r = ReadRecord(rec, index, folder);
+    if (r.ok)
+        upgrade(rec, r.count);
+    return r;
+}
+
 // The settings records: defaults first, so a short image leaves defaults (not
 // the previous scenario's values) behind it; a missing image keeps them all.
 template <typename Record>
@@ -364,18 +375,12 @@ void UpgradeMasters(CMasters& s, std::size_t n)
 
 StoreResult LoadStore(CMasterp& rec, const std::string& folder)
 {
-    StoreResult r = ReadRecord(rec, 0, folder);
-    if (r.ok)
-        UpgradeMasterp(rec, r.count);
-    return r;
+    return ReadAndUpgrade(rec, 0, folder, UpgradeMasterp);
 }
 
 StoreResult LoadStore(CMasteri& rec, const std::string& folder)
 {
-    StoreResult r = ReadRecord(rec, 1, folder);
-    if (r.ok)
-        UpgradeMasteri(rec, r.count);
-    return r;
+    return ReadAndUpgrade(rec, 1, folder, UpgradeMasteri);
 }
 
 StoreResult LoadStore(CMasterm& rec, const std::string& folder)
@@ -400,18 +405,12 @@ StoreResult LoadStore(CMasterm& rec, const std::string& folder)
 
 StoreResult LoadStore(CMastero& rec, const std::string& folder)
 {
-    StoreResult r = ReadRecord(rec, 3, folder);
-    if (r.ok)
-        UpgradeMastero(rec, r.count);
-    return r;
+    return ReadAndUpgrade(rec, 3, folder, UpgradeMastero);
 }
 
 StoreResult LoadStore(CMasters& rec, const std::string& folder)
 {
-    StoreResult r = ReadRecord(rec, 4, folder);
-    if (r.ok)
-        UpgradeMasters(rec, r.count);
-    return r;
+    return ReadAndUpgrade(rec, 4, folder, UpgradeMasters);
 }
 
 StoreResult LoadStore(CPestSettings& rec, const std::string& folder)

@@ -57,10 +57,3 @@ bool SameOutsideHorizons(const Profile& a, const Profile& b)
     return std::memcmp(x.site.get(), y.site.get(), sizeof(CMasterp)) == 0 &&
            std::memcmp(x.init.get(), y.init.get(), sizeof(CMasteri)) == 0;
 }
-
-NotifyCapture::NotifyCapture()
-{
-    m_previous = nivor::SetNotifySink([this](const nivor::Notification& n) { messages.push_back(n); });
-}
-
-NotifyCapture::~NotifyCapture() { nivor::SetNotifySink(m_previous); }

@@ -2,11 +2,12 @@
 #define TESTS_INPUT_HORIZON_FIXTURE_H
 
 // Records whose per-horizon entries carry a byte tag per slot, so a test can
-// see where each horizon went and that nothing else moved.
+// see where each horizon went and that nothing else moved. NotifyCapture
+// comes along for the tests that check the messages.
 
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
-#include "shared/notify.h"
+#include "notifycapture.h"
 
 #include <cstddef>
 #include <memory>
@@ -34,16 +35,5 @@ Profile TaggedProfile();
 int SlotTag(Profile& p, int slot);
 // Both records equal, outside the slices of every slot.
 bool SameOutsideHorizons(const Profile& a, const Profile& b);
-
-// Collects nivor::Notify messages for one test.
-class NotifyCapture {
-public:
-    NotifyCapture();
-    ~NotifyCapture();
-    std::vector<nivor::Notification> messages;
-
-private:
-    nivor::NotifySink m_previous;
-};
 
 #endif

@@ -20,6 +20,7 @@
 #include "shared/store.h"
 #include "shared/strformat.h"
 #include "standins/scrivo/cntrlfile.h"
+#include "notifycapture.h"
 #include "tempdir.h"
 #include "tests/standins/scenariofixture.h"
 
@@ -82,20 +83,6 @@ private:
     std::deque<std::function<void()>> m_queue;
 };
 
-// Messages the run shows, instead of boxes.
-class NotifyLog {
-public:
-    NotifyLog()
-    {
-        m_previous = SetNotifySink([this](const Notification& n) { texts.push_back(n.text); });
-    }
-    ~NotifyLog() { SetNotifySink(m_previous); }
-    std::vector<std::string> texts;
-
-private:
-    NotifySink m_previous;
-};
-
 class SlowEngine {
 public:
     explicit SlowEngine(int ms) { setenv("NIVOR_STANDIN_DAY_MS", std::to_string(ms).c_str(), 1); }
@@ -154,7 +141,7 @@ CMastero ControlFile(const std::string& dir)
 struct Harness {
     Pump pump;
     CEvent cancel;
-    NotifyLog notes;
+    NotifyCapture notes; // the messages the run shows, instead of boxes
     bool finished = false;
     std::vector<std::string> titles, passTitles;
     std::vector<int> totals;
@@ -239,7 +226,7 @@ TEST(EngineRun, RunsOneScenarioEndToEnd)
         if (h.run->Running())
             lastDay = std::max(lastDay, BuildRunStatus(h.run->Progress(), h.run->TotalDays()).position);
     }));
-    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
     EXPECT_EQ(h.titles, std::vector<std::string>{"Scenario: Field 7"});
     EXPECT_EQ(h.totals, std::vector<int>{30});
     EXPECT_EQ(h.inputWrites, std::vector<std::string>{"Field 7|/startup"});
@@ -309,7 +296,7 @@ TEST(EngineRun, RunsWithTheRealInputWriter)
     h.useRealWriter = true;
     h.Start({dir});
     ASSERT_TRUE(h.Wait());
-    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
     EXPECT_FALSE(Read(JoinPath(dir, "NIVOR.DAT")).empty());
     EXPECT_FALSE(Read(JoinPath(dir, "QVINIT.DAT")).empty());
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "1   0");
@@ -333,7 +320,7 @@ TEST(EngineRun, RunsTheExampleScenario)
     h.useRealWriter = true;
     h.Start({dir});
     ASSERT_TRUE(h.Wait());
-    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
     EXPECT_EQ(h.totals, std::vector<int>{365});
     EXPECT_EQ(h.run->Progress().day, 365);
     EXPECT_NE(Read(JoinPath(dir, "NIVOR2.LOG")).find("normal end"), std::string::npos)
@@ -361,7 +348,7 @@ TEST(EngineRun, ThreePassesLeaveNumberedCopiesAndPutTheSettingsBack)
     Harness h;
     h.Start({dir});
     ASSERT_TRUE(h.Wait());
-    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
     EXPECT_EQ(h.titles, std::vector<std::string>{"Scenario: Passes  [Iteration: 1 of 3]"});
     EXPECT_EQ(h.passTitles, (std::vector<std::string>{"Scenario: Passes  [Iteration: 2 of 3]",
                                                       "Scenario: Passes  [Iteration: 3 of 3]"}));
@@ -401,7 +388,7 @@ TEST(EngineRun, CancelEndsTheEngineQuicklyAndLeavesNoCurrentResults)
     ASSERT_TRUE(h.Wait(10000));
     EXPECT_LT(Clock::now() - cancelled, std::chrono::seconds(1));
     EXPECT_TRUE(h.run->Cancelled());
-    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
 
     EXPECT_LT(h.run->Progress().day, 60);
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "0   1");  // not current
@@ -428,7 +415,7 @@ TEST(EngineRun, RunsAQueueInOrder)
     Harness h;
     h.Start(dirs);
     ASSERT_TRUE(h.Wait());
-    EXPECT_EQ(h.notes.texts, std::vector<std::string>{});
+    EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
     EXPECT_EQ(h.titles, (std::vector<std::string>{"Scenario: A", "Scenario: B  [Iteration: 1 of 2]",
                                                   "Scenario: C"}));
     EXPECT_EQ(h.totals, (std::vector<int>{8, 12, 10}));
@@ -462,7 +449,7 @@ TEST(EngineRun, AnEngineThatCannotStartOrRefusesGivesNoCurrentResults)
         h.executableDir = noPrograms.path();
         h.Start({missing});
         ASSERT_TRUE(h.Wait());
-        EXPECT_EQ(h.notes.texts, std::vector<std::string>{"Could not start NIVOR2 Science!"});
+        EXPECT_EQ(h.notes.texts(), std::vector<std::string>{"Could not start NIVOR2 Science!"});
         EXPECT_EQ(Lines(JoinPath(missing, "Scenario.qvp"))[4], "0   1");
     }
     const std::string refused = MakeScenario(project, "Refused", 5, 0);
@@ -492,7 +479,7 @@ TEST(EngineRun, PathLengthWarnsOrRefusesWithoutCutting)
     Harness h;
     h.Start({refused, warned});
     ASSERT_TRUE(h.Wait());
-    EXPECT_EQ(h.notes.texts,
+    EXPECT_EQ(h.notes.texts(),
               (std::vector<std::string>{
                   "project path length is longer than allowable,\nMove project to shorter path "
                   "length directory...\nlength: 260",

@@ -12,6 +12,7 @@
 #include "shared/strformat.h"
 #include "writer/writeoutnivor.h"
 
+#include "notifycapture.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -349,19 +350,6 @@ void ExpectGolden(const std::string& text, const std::string& name)
     }
     EXPECT_EQ(text, Fixture(name)) << name;
 }
-
-class NotifyCapture {
-public:
-    NotifyCapture()
-    {
-        m_previous = nivor::SetNotifySink([this](const nivor::Notification& n) { messages.push_back(n); });
-    }
-    ~NotifyCapture() { nivor::SetNotifySink(m_previous); }
-    std::vector<nivor::Notification> messages;
-
-private:
-    nivor::NotifySink m_previous;
-};
 
 struct Folders {
     TempDir scenario;

@@ -3,6 +3,8 @@
 #include "shared/cmasterp.h"
 #include "shared/notify.h"
 
+#include "notifycapture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,20 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Collects the messages of one test and puts the previous sink back.
-class NotifyCapture {
-public:
-    NotifyCapture()
-    {
-        m_previous = nivor::SetNotifySink([this](const nivor::Notification& n) { messages.push_back(n); });
-    }
-    ~NotifyCapture() { nivor::SetNotifySink(m_previous); }
-    std::vector<nivor::Notification> messages;
-
-private:
-    nivor::NotifySink m_previous;
-};
 
 struct Layering {
     int result = 0;
