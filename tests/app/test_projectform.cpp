@@ -585,7 +585,9 @@ TEST_F(ProjectWindow, ScreenshotOfTheExampleProject)
     frame->resize(frame->sizeHint());
     QCoreApplication::processEvents();
     const QPixmap shot = frame->grab();
-    const std::string path = std::string(NIVOR_BIN_DIR) + "/project_window.png";
-    ASSERT_TRUE(shot.save(QString::fromStdString(path)));
+    // Beside the other screenshots, out of the executable directory.
+    const std::string dir = std::string(NIVOR_BIN_DIR) + "/../screenshots";
+    fs::create_directories(dir);
+    ASSERT_TRUE(shot.save(QString::fromStdString(dir + "/project_window.png")));
     EXPECT_GT(shot.width(), 400);
 }
