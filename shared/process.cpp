@@ -85,6 +85,22 @@ int pidfdOpen(pid_t pid)
 #endif
 }
 
+// Reads fd until its end or an error, handing each chunk to sink; an
+// interrupted read is tried again. The caller closes fd.
+template <typename Sink>
+void readToEnd(int fd, Sink&& sink)
+{
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        sink(buf, static_cast<size_t>(n));
+    }
+}
+
 } // namespace
 
 Process::~Process()
@@ -323,16 +339,10 @@ bool CopyPipeToFile(int fd, const std::string& path, std::string* error)
     bool ok = out >= 0;
     if (!ok && error)
         *error = path + ": cannot open for writing (" + errnoText(errno) + ")";
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
+    readToEnd(fd, [&](const char* buf, size_t n) {
         size_t done = 0;
-        while (ok && done < static_cast<size_t>(n)) {
-            const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n) - done);
+        while (ok && done < n) {
+            const ssize_t w = ::write(out, buf + done, n - done);
             if (w < 0 && errno == EINTR)
                 continue;
             if (w < 0) {
@@ -343,7 +353,7 @@ bool CopyPipeToFile(int fd, const std::string& path, std::string* error)
             }
             done += static_cast<size_t>(w);
         }
-    }
+    });
     if (out >= 0 && ::close(out) != 0 && ok) {
         ok = false;
         if (error)
@@ -356,15 +366,7 @@ bool CopyPipeToFile(int fd, const std::string& path, std::string* error)
 std::string ReadPipeAll(int fd)
 {
     std::string all;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        all.append(buf, static_cast<size_t>(n));
-    }
+    readToEnd(fd, [&](const char* buf, size_t n) { all.append(buf, n); });
     ::close(fd);
     return all;
 }

@@ -276,18 +276,41 @@ TEST(StoreUpgrade000, ExactOldSizesRunOnlyTheirOwnFirstStep)
     EXPECT_EQ(p.soilResistance, 37);
 }
 
+namespace {
+
+// A probe field per upgrade step: it gets its default when the image is no
+// longer than the step's threshold; otherwise it keeps what the image holds
+// (or 0 when the image does not reach it).
+struct Probe {
+    const char* name;
+    std::size_t offset;
+    std::size_t threshold;
+    bool isInt;
+    float value;
+};
+
+// Checks every probe of rec, loaded from an image of n bytes.
+template <typename Record, std::size_t N>
+void ExpectProbes(const Record& rec, const Probe (&probes)[N], std::size_t n)
+{
+    for (const Probe& pr : probes) {
+        SCOPED_TRACE(std::string(pr.name) + " in an image of " + std::to_string(n) + " bytes");
+        const int32_t raw = At<int32_t>(rec, pr.offset);
+        if (n <= pr.threshold) {
+            if (pr.isInt)
+                EXPECT_EQ(raw, static_cast<int32_t>(pr.value));
+            else
+                EXPECT_FLOAT_EQ(At<float>(rec, pr.offset), pr.value);
+        } else {
+            EXPECT_EQ(raw, pr.offset + 4 <= n ? kMark : 0);
+        }
+    }
+}
+
+} // namespace
+
 TEST(StoreUpgrade000, CascadeSetsExactlyTheFieldsEachLayoutLacks)
 {
-    // A probe field per step: it gets its default when the image is no longer
-    // than the step's threshold; otherwise it keeps what the image holds (or 0
-    // when the image does not reach it).
-    struct Probe {
-        const char* name;
-        std::size_t offset;
-        std::size_t threshold;
-        bool isInt;
-        float value;
-    };
     const Probe probes[] = {
         {"xpresf", 0xF08, 3848, false, 0.0f},
         {"resstmass", 0xF14, 3852, false, 0.0f},
@@ -318,18 +341,7 @@ TEST(StoreUpgrade000, CascadeSetsExactlyTheFieldsEachLayoutLacks)
     for (std::size_t n : sizes) {
         dir.write("qvzzzz.000", Marked(n).bytes());
         ASSERT_TRUE(LoadStore(p, dir.path()).ok);
-        for (const Probe& pr : probes) {
-            const int32_t raw = At<int32_t>(p, pr.offset);
-            SCOPED_TRACE(std::string(pr.name) + " in an image of " + std::to_string(n) + " bytes");
-            if (n <= pr.threshold) {
-                if (pr.isInt)
-                    EXPECT_EQ(raw, static_cast<int32_t>(pr.value));
-                else
-                    EXPECT_FLOAT_EQ(At<float>(p, pr.offset), pr.value);
-            } else {
-                EXPECT_EQ(raw, pr.offset + 4 <= n ? kMark : 0);
-            }
-        }
+        ExpectProbes(p, probes, n);
     }
     // The current size is taken unchanged.
     ASSERT_TRUE(LoadStore(p, dir.path()).ok);
@@ -418,13 +430,6 @@ TEST(StoreUpgrade001, PhosphorusPoolsOfOlderImages)
 
 TEST(StoreUpgrade002, CascadeSetsExactlyTheFieldsEachLayoutLacks)
 {
-    struct Probe {
-        const char* name;
-        std::size_t offset;
-        std::size_t threshold;
-        bool isInt;
-        float value;
-    };
     const Probe probes[] = {
         {"depletedepth", 0x38C04, 232452, true, 0},
         {"irrMaxFlag", 0x38C30, 232496, true, 0},
@@ -464,18 +469,7 @@ TEST(StoreUpgrade002, CascadeSetsExactlyTheFieldsEachLayoutLacks)
         dir.write("ITDepletion.ss2", "grid");
         ASSERT_TRUE(LoadStore(*m, dir.path()).ok);
         EXPECT_EQ(fs::exists(dir.file("ITDepletion.ss2")), n > 351012) << n;
-        for (const Probe& pr : probes) {
-            SCOPED_TRACE(std::string(pr.name) + " in an image of " + std::to_string(n) + " bytes");
-            const int32_t raw = At<int32_t>(*m, pr.offset);
-            if (n <= pr.threshold) {
-                if (pr.isInt)
-                    EXPECT_EQ(raw, static_cast<int32_t>(pr.value));
-                else
-                    EXPECT_FLOAT_EQ(At<float>(*m, pr.offset), pr.value);
-            } else {
-                EXPECT_EQ(raw, pr.offset + 4 <= n ? kMark : 0);
-            }
-        }
+        ExpectProbes(*m, probes, n);
     }
     EXPECT_EQ(BytesOf(*m), Marked(353020).bytes());
 }
