@@ -40,78 +40,11 @@ std::string Quoted(std::string_view word)
 
 std::string NumberProblem(NumberStatus status, std::string_view word)
 {
-    if (status == NumberStatus::OutOfRange)
-        return "the number " + Quoted(word) + " is out of range";
-    return "expected a number, found " + Quoted(word);
-}
-
-// Moves i past leading white space and a plus sign to where from_chars
-// starts: it takes a minus sign itself, but no plus sign. False for "+-".
-bool SkipToNumber(std::string_view s, std::size_t& i)
-{
-    while (i < s.size() && IsSpace(s[i]))
-        ++i;
-    const std::size_t start = i;
-    if (i < s.size() && s[i] == '+')
-        ++i;
-    return !(i > start && i < s.size() && s[i] == '-');
+    return DescribeNumberProblem(status, word);
 }
 
 } // namespace
 
-NumberStatus ParseLeadingInt(std::string_view s, int& out, std::size_t* used)
-{
-    std::size_t i = 0;
-    if (!SkipToNumber(s, i))
-        return NumberStatus::NotANumber;
-    long long v = 0;
-    const auto [ptr, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
-    if (ec == std::errc::invalid_argument)
-        return NumberStatus::NotANumber;
-    if (ec == std::errc::result_out_of_range || v < std::numeric_limits<int>::min() ||
-        v > std::numeric_limits<int>::max())
-        return NumberStatus::OutOfRange;
-    out = static_cast<int>(v);
-    if (used)
-        *used = static_cast<std::size_t>(ptr - s.data());
-    return NumberStatus::Ok;
-}
-
-NumberStatus ParseLeadingFloat(std::string_view s, float& out, std::size_t* used)
-{
-    std::size_t i = 0;
-    if (!SkipToNumber(s, i))
-        return NumberStatus::NotANumber;
-    // Only decimal text: hexadecimal floats, "inf" and "nan" are not numbers of
-    // these files.
-    std::size_t j = i;
-    if (j < s.size() && s[j] == '-')
-        ++j;
-    if (j >= s.size() || !((s[j] >= '0' && s[j] <= '9') || s[j] == '.'))
-        return NumberStatus::NotANumber;
-    const char* first = s.data() + i;
-    const char* last = s.data() + s.size();
-    float v = 0;
-    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ec == std::errc::invalid_argument)
-        return NumberStatus::NotANumber;
-    if (ec == std::errc::result_out_of_range) {
-        // Underflow reads as the nearest float (0 or a denormal), as atof
-        // gives it; only overflow is refused.
-        double d = 0;
-        const auto r = std::from_chars(first, last, d, std::chars_format::general);
-        if (r.ec != std::errc() || !std::isfinite(d) || std::fabs(d) >= 1.0)
-            return NumberStatus::OutOfRange;
-        v = static_cast<float>(d);
-        ptr = r.ptr;
-    }
-    if (!std::isfinite(v))
-        return NumberStatus::OutOfRange;
-    out = v;
-    if (used)
-        *used = static_cast<std::size_t>(ptr - s.data());
-    return NumberStatus::Ok;
-}
 
 // --- LegacyText ------------------------------------------------------------------
 

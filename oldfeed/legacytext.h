@@ -14,6 +14,8 @@
 // Every failure throws std::runtime_error with "file:line: part: what"; the
 // entry points catch it and hand the text to the caller.
 
+#include "shared/checkednumbers.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -116,15 +118,10 @@ private:
     std::size_t m_pos = 0;
 };
 
-// --- Number conversion ---------------------------------------------------------
-enum class NumberStatus { Ok, NotANumber, OutOfRange };
-
-// The leading integer (optional sign, digits) of s; *used receives the
-// characters it took. Values beyond the int range are OutOfRange.
-NumberStatus ParseLeadingInt(std::string_view s, int& out, std::size_t* used = nullptr);
-// The leading decimal number of s in the "C" locale, rounded to single
-// precision; values beyond the float range, infinities and NaN are refused.
-NumberStatus ParseLeadingFloat(std::string_view s, float& out, std::size_t* used = nullptr);
+// --- Number conversion: the workbench's checked conversions ------------------
+using ::NumberStatus;
+using ::ParseLeadingInt;
+using ::ParseLeadingFloat;
 
 } // namespace oldfeed
 

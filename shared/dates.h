@@ -7,6 +7,13 @@
 // engine expect; the day-of-year functions take every year divisible by 4 as
 // a leap year (1900 included).
 
+// The years every reader and calendar function accepts. A year from a
+// file outside this range is refused by its reader before it reaches the
+// arithmetic below, which would overflow far beyond it.
+constexpr int kMinDateYear = 1;
+constexpr int kMaxDateYear = 9999;
+inline bool IsYearInRange(int year) { return year >= kMinDateYear && year <= kMaxDateYear; }
+
 // Day of the year (1 = January 1); -1 with an error message for a negative year.
 int DayOfYear(int day, int month, int year);
 

@@ -1,0 +1,229 @@
+#include "shared/checkednumbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// White space as the C library's isspace has it in the "C" locale.
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Moves i past leading white space and a plus sign to where from_chars
+// starts: it takes a minus sign itself, but no plus sign. False for "+-".
+bool SkipToNumber(std::string_view s, std::size_t& i)
+{
+    while (i < s.size() && IsSpace(s[i]))
+        ++i;
+    const std::size_t start = i;
+    if (i < s.size() && s[i] == '+')
+        ++i;
+    return !(i > start && i < s.size() && s[i] == '-');
+}
+
+// Only decimal text starts a float: a digit or a point after an optional minus.
+bool StartsDecimal(std::string_view s, std::size_t i)
+{
+    if (i < s.size() && s[i] == '-')
+        ++i;
+    return i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.');
+}
+
+bool OnlySpaceFrom(std::string_view s, std::size_t i)
+{
+    for (; i < s.size(); ++i)
+        if (!IsSpace(s[i]))
+            return false;
+    return true;
+}
+
+template <class T, class Leading>
+NumberStatus Whole(std::string_view s, T& out, Leading leading)
+{
+    T v{};
+    std::size_t used = 0;
+    const NumberStatus status = leading(s, v, &used);
+    if (status != NumberStatus::Ok)
+        return status;
+    if (!OnlySpaceFrom(s, used))
+        return NumberStatus::NotANumber;
+    out = v;
+    return NumberStatus::Ok;
+}
+
+} // namespace
+
+NumberStatus ParseLeadingLong(std::string_view s, long long& out, std::size_t* used)
+{
+    std::size_t i = 0;
+    if (!SkipToNumber(s, i))
+        return NumberStatus::NotANumber;
+    long long v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data() + i, s.data() + s.size(), v);
+    if (ec == std::errc::invalid_argument)
+        return NumberStatus::NotANumber;
+    if (ec == std::errc::result_out_of_range)
+        return NumberStatus::OutOfRange;
+    out = v;
+    if (used)
+        *used = static_cast<std::size_t>(ptr - s.data());
+    return NumberStatus::Ok;
+}
+
+NumberStatus ParseLeadingInt(std::string_view s, int& out, std::size_t* used)
+{
+    long long v = 0;
+    std::size_t n = 0;
+    const NumberStatus status = ParseLeadingLong(s, v, &n);
+    if (status != NumberStatus::Ok)
+        return status;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return NumberStatus::OutOfRange;
+    out = static_cast<int>(v);
+    if (used)
+        *used = n;
+    return NumberStatus::Ok;
+}
+
+NumberStatus ParseLeadingDouble(std::string_view s, double& out, std::size_t* used)
+{
+    std::size_t i = 0;
+    if (!SkipToNumber(s, i) || !StartsDecimal(s, i))
+        return NumberStatus::NotANumber;
+    const char* first = s.data() + i;
+    const char* last = s.data() + s.size();
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ec == std::errc::invalid_argument)
+        return NumberStatus::NotANumber;
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow (a negative exponent) reads as zero, as atof gives it;
+        // overflow is refused. ptr ends the pattern from_chars matched.
+        const std::string_view matched(first, static_cast<std::size_t>(ptr - first));
+        const std::size_t e = matched.find_first_of("eE");
+        if (e == std::string_view::npos || e + 1 >= matched.size() || matched[e + 1] != '-')
+            return NumberStatus::OutOfRange;
+        v = 0;
+    }
+    if (!std::isfinite(v))
+        return NumberStatus::OutOfRange;
+    out = v;
+    if (used)
+        *used = static_cast<std::size_t>(ptr - s.data());
+    return NumberStatus::Ok;
+}
+
+NumberStatus ParseLeadingFloat(std::string_view s, float& out, std::size_t* used)
+{
+    std::size_t i = 0;
+    if (!SkipToNumber(s, i) || !StartsDecimal(s, i))
+        return NumberStatus::NotANumber;
+    const char* first = s.data() + i;
+    const char* last = s.data() + s.size();
+    float v = 0;
+    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (ec == std::errc::invalid_argument)
+        return NumberStatus::NotANumber;
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as the nearest float (0 or a denormal), as atof
+        // gives it; only overflow is refused.
+        double d = 0;
+        const auto r = std::from_chars(first, last, d, std::chars_format::general);
+        if (r.ec != std::errc() || !std::isfinite(d) || std::fabs(d) >= 1.0)
+            return NumberStatus::OutOfRange;
+        v = static_cast<float>(d);
+        ptr = r.ptr;
+    }
+    if (!std::isfinite(v))
+        return NumberStatus::OutOfRange;
+    out = v;
+    if (used)
+        *used = static_cast<std::size_t>(ptr - s.data());
+    return NumberStatus::Ok;
+}
+
+NumberStatus ParseInt(std::string_view s, int& out)
+{
+    return Whole(s, out, [](std::string_view t, int& v, std::size_t* u) { return ParseLeadingInt(t, v, u); });
+}
+
+NumberStatus ParseLong(std::string_view s, long long& out)
+{
+    return Whole(s, out, [](std::string_view t, long long& v, std::size_t* u) { return ParseLeadingLong(t, v, u); });
+}
+
+NumberStatus ParseFloat(std::string_view s, float& out)
+{
+    return Whole(s, out, [](std::string_view t, float& v, std::size_t* u) { return ParseLeadingFloat(t, v, u); });
+}
+
+NumberStatus ParseDouble(std::string_view s, double& out)
+{
+    return Whole(s, out, [](std::string_view t, double& v, std::size_t* u) { return ParseLeadingDouble(t, v, u); });
+}
+
+NumberStatus ParseIntInRange(std::string_view s, int& out, int lo, int hi)
+{
+    int v = 0;
+    const NumberStatus status = ParseInt(s, v);
+    if (status != NumberStatus::Ok)
+        return status;
+    if (v < lo || v > hi)
+        return NumberStatus::OutOfRange;
+    out = v;
+    return NumberStatus::Ok;
+}
+
+NumberStatus ParseFloatInRange(std::string_view s, float& out, float lo, float hi)
+{
+    float v = 0;
+    const NumberStatus status = ParseFloat(s, v);
+    if (status != NumberStatus::Ok)
+        return status;
+    if (v < lo || v > hi)
+        return NumberStatus::OutOfRange;
+    out = v;
+    return NumberStatus::Ok;
+}
+
+bool IsFiniteInRange(double value, double lo, double hi)
+{
+    return std::isfinite(value) && value >= lo && value <= hi;
+}
+
+bool CheckedFloatToInt(double value, int& out, int lo, int hi)
+{
+    if (!std::isfinite(value))
+        return false;
+    const double t = std::trunc(value);
+    if (t < static_cast<double>(lo) || t > static_cast<double>(hi))
+        return false;
+    out = static_cast<int>(t);
+    return true;
+}
+
+bool CheckedFloatToInt(double value, int& out)
+{
+    return CheckedFloatToInt(value, out, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+bool CheckedRoundToInt(double value, int& out, int lo, int hi)
+{
+    if (!std::isfinite(value))
+        return false;
+    return CheckedFloatToInt(std::round(value), out, lo, hi);
+}
+
+std::string DescribeNumberProblem(NumberStatus status, std::string_view word)
+{
+    std::string w(word.substr(0, 40));
+    if (word.size() > 40)
+        w += "...";
+    const std::string quoted = "\"" + w + "\"";
+    if (status == NumberStatus::OutOfRange)
+        return "the number " + quoted + " is out of range";
+    return "expected a number, found " + quoted;
+}

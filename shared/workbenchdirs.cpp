@@ -1,0 +1,22 @@
+#include "shared/workbenchdirs.h"
+
+std::string g_strExecutableDir;
+std::string g_strStartupDir;
+std::string g_strDatabaseDir;
+std::string g_strMetDir;
+std::string g_strProjectDir;
+std::string g_strProjectDir2;
+std::string g_strProjectName;
+std::string g_strAnalysisDir;
+std::string g_strScenarioDir;
+std::string g_strScenarioName;
+int g_bModelRunning = 0;
+
+void ResetWorkbenchDirs()
+{
+    for (std::string* s : {&g_strExecutableDir, &g_strStartupDir, &g_strDatabaseDir, &g_strMetDir,
+                           &g_strProjectDir, &g_strProjectDir2, &g_strProjectName, &g_strAnalysisDir,
+                           &g_strScenarioDir, &g_strScenarioName})
+        s->clear();
+    g_bModelRunning = 0;
+}

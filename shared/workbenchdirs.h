@@ -1,0 +1,29 @@
+#ifndef SHARED_WORKBENCHDIRS_H
+#define SHARED_WORKBENCHDIRS_H
+
+// The folders every subsystem of the workbench works in. Only the GUI thread
+// writes them, and only the command that changes the project or scenario (or
+// start-up, for the program, start-up and database folders); workers get
+// copies. Full native paths without a trailing "/", empty until set.
+
+#include <string>
+
+extern std::string g_strExecutableDir; // the program and the programs it starts
+extern std::string g_strStartupDir;    // templates and the default scenario
+extern std::string g_strDatabaseDir;   // crop, soil, weather-station and DSSAT databases
+extern std::string g_strMetDir;        // the project's weather files
+extern std::string g_strProjectDir;    // the project folder
+extern std::string g_strProjectDir2;
+extern std::string g_strProjectName;   // last component of g_strProjectDir
+extern std::string g_strAnalysisDir;   // g_strProjectDir + "/Analysis"
+extern std::string g_strScenarioDir;   // the current scenario folder
+extern std::string g_strScenarioName;
+
+// Set by the run dialog while the engine runs; commands that would change
+// the running scenario's folder or records refuse while it is set.
+extern int g_bModelRunning;
+
+// Empties every folder above and clears g_bModelRunning (start-up and tests).
+void ResetWorkbenchDirs();
+
+#endif
