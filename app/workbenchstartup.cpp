@@ -1,0 +1,17 @@
+#include "app/workbenchstartup.h"
+
+#include "app/chartwindows.h"
+#include "app/importscenario.h"
+#include "app/inputcommands.h"
+#include "app/projectform.h"
+#include "app/scenarioview.h"
+
+void RegisterWorkbench()
+{
+    // Window kinds before start-up: a scenario named on the command line opens at once.
+    RegisterProjectWindows();
+    InstallScenarioWindow();
+    InstallChartWindows();
+    RegisterInputCommands();
+    RegisterImportCommand();
+}
