@@ -40,7 +40,7 @@ const DialogTemplate kSoilHydraulics{
 const CellFormat kKsatCell = CellFormat::Float(6, -3, 999);
 const CellFormat kWaterContentCell = CellFormat::Float(6, 0, 1);
 // A column that holds no data, between Ksat and the water contents.
-const GridColumnDesign kEmptyColumn{"", CellFormat::Static(), 2, CellAlign::Default, true};
+const GridColumnDesign kEmptyColumn{" ", CellFormat::Static(), 2, CellAlign::Default, true};
 
 GridDesign MinimumInputDesign()
 {
