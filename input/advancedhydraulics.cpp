@@ -17,7 +17,8 @@ RichardsParams LoadRichardsParams(const CMasterp& s)
     p.lateralGradient = s.hydgrad;
     // Whole bar, truncated toward zero, as the integer division gives.
     p.minimumHeadBar = s.hmin / -1000;
-    p.fieldCapacityBar = s.fieldCapacityHead / -1000.0f;
+    // Adding 0 turns the -0 of an empty head into 0, so the dialog shows "0".
+    p.fieldCapacityBar = s.fieldCapacityHead / -1000.0f + 0.0f;
     p.wiltingHeadBar = s.wiltingHead / -1000;
     return p;
 }

@@ -12,7 +12,7 @@ const DialogTemplate kMacropores{
         {CAdvMacropores::IDC_SORPTIVITY, Ctl::Edit, "", 0, Cell(0, 1)},
         {IDC_STATIC, Ctl::Static, "Macropore / Tile Drain Express fraction", 0, Cell(1, 0)},
         {CAdvMacropores::IDC_EXPRESS_FRACTION, Ctl::Edit, "", 0, Cell(1, 1)},
-        {IDC_STATIC, Ctl::GroupBox, "Effective Lateral Infiltration Wetting Thickness (cm)", 0, Cell(2, 0, 1, 2)},
+        {IDC_STATIC, Ctl::Static, "Effective Lateral Infiltration Wetting Thickness (cm)", 0, Cell(2, 0, 1, 2)},
         {IDC_STATIC, Ctl::Static, "Radial Holes", 0, Cell(3, 0)},
         {CAdvMacropores::IDC_RADIAL_THICKNESS, Ctl::Edit, "", 0, Cell(3, 1)},
         {IDC_STATIC, Ctl::Static, "Columns/Cracks", 0, Cell(4, 0)},

@@ -129,7 +129,7 @@ bool CMyPropertyPage3::OnInitDialog()
     for (int m = 1; m <= 5; ++m) {
         CSpreadSheet3* grid = CreateGridControl(*this, kGridIds[m], designs[m], Cell(6, 0, 1, 4));
         grid->setMinimumSize(820, 260);
-        WrapGridHeaders(*grid, 4);
+        WrapGridHeaders(*grid, 5);
         grid->onChange = [this, m](int col, int row) { OnGridChange(m, col, row); };
         m_grids[m] = grid;
     }

@@ -61,7 +61,7 @@ bool CMyPropertyPage4::OnInitDialog()
     CPropertyPage::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_PHYSICAL_GRID, PhysicalGridDesign(), Cell(3, 0, 1, 4));
     m_grid->setMinimumSize(820, 300);
-    WrapGridHeaders(*m_grid, 4);
+    WrapGridHeaders(*m_grid, 5);
     m_grid->onTextTipFetch = [](int col, int row, int&, int&, std::string& text, bool& show) {
         text = row >= 1 && row <= Rows() ? PhysicalGridTip(col) : "";
         show = !text.empty();

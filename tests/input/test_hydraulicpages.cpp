@@ -2,6 +2,7 @@
 // of the site sheet, and the advanced dialogs they open, driven offscreen
 // through their controls.
 
+#include "input/advmacropores.h"
 #include "input/advmicropores.h"
 #include "input/advrichardequ.h"
 #include "input/horizontexture.h"
@@ -454,4 +455,15 @@ TEST_F(HydraulicPagesTest, Screenshots)
     m_sheet.SetActivePage(2);
     Click(Page3(), P3::IDC_CONSTRAINED_BC);
     m_sheet.grab().toImage().save(QString::fromStdString(dir + "site_page3_constrained.png"));
+
+    CAdvRichardEqu richards;
+    CAdvMacropores macropores;
+    CAdvMicropores micropores;
+    const std::pair<CDialog*, const char*> dialogs[] = {
+        {&richards, "adv_richards.png"}, {&macropores, "adv_macropores.png"}, {&micropores, "adv_micropores.png"}};
+    for (const auto& [dlg, name] : dialogs) {
+        ASSERT_TRUE(dlg->InitForTest());
+        dlg->resize(dlg->sizeHint());
+        dlg->grab().toImage().save(QString::fromStdString(dir + name));
+    }
 }

@@ -165,6 +165,8 @@ TEST(RichardsParams, HeadsInWholeBar)
     EXPECT_EQ(s->wiltingHead, -200000);
     EXPECT_FLOAT_EQ(s->fieldCapacityHead, -333.0f);
     EXPECT_EQ(s->maxcycle_rich, 1);
+    s->fieldCapacityHead = 0;
+    EXPECT_FALSE(std::signbit(LoadRichardsParams(*s).fieldCapacityBar));
 }
 
 TEST(Micropores, PressureList)
