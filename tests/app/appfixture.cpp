@@ -1,8 +1,12 @@
 #include "appfixture.h"
 
 #include "app/globals.h"
+#include "app/doctemplate.h"
 #include "app/nivor98app.h"
+#include "app/projectform.h"
 #include "app/splashwnd.h"
+
+#include "platform/controls_lists.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -51,4 +55,18 @@ bool AppTest::StartApp(std::vector<std::string> args, bool splash)
     if (!splash)
         args.insert(args.begin(), "-Embedding");
     return theApp.InitInstance(args, NIVOR_BIN_DIR);
+}
+
+bool OpenOnlyScenarioFromProjectWindow()
+{
+    auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    if (!form)
+        return false;
+    auto* list = form->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
+    if (list->GetItemCount() != 1)
+        return false;
+    list->SetSelected(0);
+    form->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
+    QCoreApplication::processEvents();
+    return true;
 }

@@ -41,4 +41,9 @@ protected:
     bool m_hadDataHome = false;
 };
 
+// Opens the project window's only scenario as a user does: selects it in
+// the list and presses Open Scenario. False when the window lists no single
+// scenario.
+bool OpenOnlyScenarioFromProjectWindow();
+
 #endif

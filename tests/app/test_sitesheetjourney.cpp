@@ -13,7 +13,6 @@
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "input/mypropertysheet.h"
-#include "platform/controls_lists.h"
 #include "platform/dialog.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterp.h"
@@ -79,12 +78,7 @@ protected:
 TEST_F(SiteSheetJourney, HydraulicMethodSwitchIsSavedOnOk)
 {
     ASSERT_TRUE(StartApp());
-    auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
-    ASSERT_NE(form, nullptr);
-    auto* list = form->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
-    ASSERT_EQ(list->GetItemCount(), 1);
-    list->SetSelected(0);
-    form->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     ASSERT_TRUE(g_bScenarioOpen);
     const std::string scenario = JoinPath(Cwd(), "Loam Maize");
     ASSERT_EQ(g_strScenarioDir, scenario);
