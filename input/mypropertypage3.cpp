@@ -3,6 +3,7 @@
 #include "input/advrichardequ.h"
 #include "input/siteglobals.h"
 #include "platform/griddesign.h"
+#include "platform/propertysheet.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterp.h"
@@ -69,7 +70,7 @@ GridDesign BcDesign(bool constrained)
                        {"(S1)  Bubbling Pressure <K-curve> (cm)", number, 12},
                        {constrained ? "  (C2)            2nd Intercept <K-curve>"
                                     : "   (C2)         2nd Intercept <K-curve>",
-                        number, 13},
+                        number, 14},
                        {constrained ? " (N1)      1st Exponent <K-curve>" : "  (N1)     1st Exponent <K-curve>",
                         number, 11},
                        {"(A1) Constant <Theta>", small, 12},
@@ -341,6 +342,11 @@ bool CMyPropertyPage3::OnApply()
     int method = CheckedHydraulicMethod();
     const int before = method;
     HydraulicGrids g = ReadGrids();
+    // Every edit of this page reached the record at once, so the grids of a
+    // page left earlier hold nothing the record lacks; filled again they
+    // cannot put back horizons the horizon page has changed since.
+    if (GetParentSheet() && GetParentSheet()->GetActivePage() != this)
+        FillHydraulicGrids(g_masterp, Rows(), g);
     const std::vector<std::string> warnings = ApplyHydraulicsOnOk(g_masterp, Rows(), method, g);
     if (method != before) {
         WriteGrids(g);

@@ -40,7 +40,7 @@ GridDesign PhysicalGridDesign()
                       {{"(Heat Model) Texture Class Index", CellFormat::Combo("1- Coarse\t2 - Medium\t3 - Fine"), 12},
                        {"Dry Vol. Heat Capacity  (J/mm^3/C)", CellFormat::Float(5, 0, 9), 11},
                        {"Fraction Microporosity of Total Porosity", CellFormat::Float(6, 0, 1), 12},
-                       {"Total Macroporosity (cc/cc)", CellFormat::Float(5, 0, 1), 11},
+                       {"Total Macroporosity (cc/cc)", CellFormat::Float(5, 0, 1), 12.5},
                        {"Fraction Dead-End Macropores", CellFormat::Float(3, 0, 1), 11},
                        {"Average Radius of Cylindrical Pores (cm)", CellFormat::Float(3, 0, 10), 12},
                        {"Width of Cracks (cm)", tenCm, 10},
@@ -84,10 +84,22 @@ bool CMyPropertyPage4::OnInitDialog()
     g_nHorizons = g_masterp.nhor;
     if (g_masterp.nmicp == 0)
         SetDefaultMicroporosity(g_masterp, Rows());
+    FillGrid();
+    return true;
+}
+
+void CMyPropertyPage4::FillGrid()
+{
+    m_shown = PhysicalRowsFrom(g_masterp, Rows());
     m_grid->SetMaxRows(Rows());
     for (int r = 1; r <= Rows(); ++r)
-        WriteRow(r, PhysicalRowFrom(g_masterp, r - 1));
-    return true;
+        WriteRow(r, m_shown[r - 1]);
+}
+
+void CMyPropertyPage4::FollowHorizonChanges()
+{
+    if (m_grid && !SameHorizonsBehindGrid(m_shown, PhysicalRowsFrom(g_masterp, Rows())))
+        FillGrid();
 }
 
 void CMyPropertyPage4::DoDataExchange(CDataExchange* pDX)
@@ -135,6 +147,7 @@ bool CMyPropertyPage4::OnSetActive()
     g_nHorizons = g_masterp.nhor;
     if (m_grid)
         m_grid->SetMaxRows(Rows());
+    FollowHorizonChanges();
     RefreshMicroporosityColumn();
     return ok;
 }
@@ -165,6 +178,7 @@ void CMyPropertyPage4::OnKnownMicroporosityClicked()
 bool CMyPropertyPage4::OnApply()
 {
     UpdateData(true);
+    FollowHorizonChanges();
     std::vector<PhysicalRow> rows;
     const GridCore& g = m_grid->Core();
     for (int r = 1; r <= Rows(); ++r) {

@@ -6,14 +6,19 @@
 // (shown, locked), the microporosity fraction and the macropore geometry.
 // The two check boxes unlock the microporosity column and the macropore
 // columns. Without known microporosity every horizon's fraction is set to
-// its default at once; the rest reaches g_masterp on OK.
+// its default at once; the rest reaches g_masterp on OK. When horizons are
+// inserted, deleted or replaced on the horizon page, the grid is filled
+// again from the record before it is shown or written back, so its old rows
+// never overwrite the changed horizons.
 
+#include "input/soilphysical.h"
 #include "platform/propertypage.h"
 
 #include <QPointer>
 
+#include <vector>
+
 class CSpreadSheet3;
-struct PhysicalRow;
 
 class CMyPropertyPage4 : public CPropertyPage {
     Q_OBJECT
@@ -52,8 +57,13 @@ private:
     void OnMacroporesClicked();
     void OnKnownMicroporosityClicked();
     void WriteRow(int row, const PhysicalRow& v);
+    void FillGrid();
+    // Refills the grid when the horizons behind it changed on the horizon
+    // page since it was filled.
+    void FollowHorizonChanges();
 
     QPointer<CSpreadSheet3> m_grid;
+    std::vector<PhysicalRow> m_shown; // the record's rows when the grid was filled
 };
 
 #endif

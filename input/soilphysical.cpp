@@ -6,6 +6,7 @@
 #include "shared/soilproperties.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace nivor;
 
@@ -34,6 +35,25 @@ PhysicalRow PhysicalRowFrom(const CMasterp& site, int h)
     row.crackLength = m[kPl];
     row.crackDepth = m[kAgsz];
     return row;
+}
+
+std::vector<PhysicalRow> PhysicalRowsFrom(const CMasterp& site, int n)
+{
+    std::vector<PhysicalRow> rows;
+    n = std::clamp(n, 0, kMaxHorizons);
+    for (int h = 0; h < n; ++h)
+        rows.push_back(PhysicalRowFrom(site, h));
+    return rows;
+}
+
+bool SameHorizonsBehindGrid(const std::vector<PhysicalRow>& shown, const std::vector<PhysicalRow>& now)
+{
+    const auto key = [](const PhysicalRow& r) {
+        return std::make_tuple(r.textureGroupIndex, r.heatCapacity, r.macroporosity, r.deadEnd, r.poreRadius,
+                               r.crackWidth, r.crackLength, r.crackDepth);
+    };
+    return std::equal(shown.begin(), shown.end(), now.begin(), now.end(),
+                      [&](const PhysicalRow& a, const PhysicalRow& b) { return key(a) == key(b); });
 }
 
 void SetDefaultMicroporosity(CMasterp& site, int n)

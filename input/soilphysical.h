@@ -28,6 +28,13 @@ struct PhysicalRow {
 };
 
 PhysicalRow PhysicalRowFrom(const CMasterp& site, int h);
+std::vector<PhysicalRow> PhysicalRowsFrom(const CMasterp& site, int n);
+
+// Whether the horizons behind a grid filled with `shown` are still the same:
+// every value but the microporosity (which the page refreshes on its own)
+// alike. A horizon inserted, deleted or replaced on the horizon page since
+// the grid was filled makes them differ.
+bool SameHorizonsBehindGrid(const std::vector<PhysicalRow>& shown, const std::vector<PhysicalRow>& now);
 
 // Every horizon's microporosity set to its default (horizontexture.h).
 void SetDefaultMicroporosity(CMasterp& site, int n);

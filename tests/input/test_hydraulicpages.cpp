@@ -429,6 +429,35 @@ TEST_F(HydraulicPagesTest, ControlPageCascades)
     EXPECT_EQ(g_masterp.drspac, 1000.0f); // the defaults typed in stay
 }
 
+TEST_F(HydraulicPagesTest, HorizonsInsertedAfterVisitingThePagesAreKept)
+{
+    // Distinct macropore rows and conductivities for the two horizons.
+    for (int h = 0; h < 2; ++h) {
+        g_masterp.mcpor[h][0] = 0.01f * (h + 1);
+        g_masterp.horizonCoef[h] = 0.002f * (h + 1);
+        g_masterp.textureGroup[h] = h + 1;
+    }
+    g_masterp.soilhp[0][kThetaS] = 0.45f; // the porosity of the fixture's first horizon
+    const float ksat[2] = {g_masterp.soilhp[0][kKs], g_masterp.soilhp[1][kKs]};
+    Open(2);
+    m_sheet.SetActivePage(3);
+    ASSERT_TRUE(m_sheet.SetActivePage(1));
+    CMyPropertyPage2& horizons = m_sheet.m_page2;
+    horizons.Grid()->SetActiveCell(1, 1);
+    horizons.GetDlgItemAs<CButton>(CMyPropertyPage2::IDC_INSERT_HORIZON)->Click();
+    ASSERT_EQ(g_nHorizons, 3);
+    EXPECT_TRUE(m_sheet.PressButton(PSBTN_OK));
+    EXPECT_TRUE(m_sheet.IsEnded());
+    // Slot 1 is the copy of the first horizon, slot 2 the former second.
+    const int from[3] = {0, 0, 1};
+    for (int h = 0; h < 3; ++h) {
+        EXPECT_EQ(g_masterp.mcpor[h][0], 0.01f * (from[h] + 1)) << h;
+        EXPECT_EQ(g_masterp.horizonCoef[h], 0.002f * (from[h] + 1)) << h;
+        EXPECT_EQ(g_masterp.textureGroup[h], from[h] + 1) << h;
+        EXPECT_EQ(g_masterp.soilhp[h][kKs], ksat[from[h]]) << h;
+    }
+}
+
 TEST_F(HydraulicPagesTest, MicroporeDialogCancelChangesNothing)
 {
     g_masterp.soilhp[0][kTheta15000] = 0.2f;
