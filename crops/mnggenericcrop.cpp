@@ -57,29 +57,29 @@ DialogTemplate BuildTemplate()
         {IDC_STATIC, Ctl::GroupBox, "Exit Options", 0, At(10, 222, 260, 112)},
         {IDOK, Ctl::Button, "Save and Exit", 0, At(22, 248, 236, 32)},
         {IDCANCEL, Ctl::Button, "Exit", 0, At(22, 290, 236, 32)},
-        {IDC_STATIC, Ctl::GroupBox, "Scenario Generic Crops", 0, At(280, 10, 870, 548)},
-        {M::IDC_CROP_TAB, Ctl::Tab, "", 0, At(292, 32, 846, 30)},
-        {2289, Ctl::GroupBox, "Plant Growth", 0, At(292, 68, 846, 214)},
+        {IDC_STATIC, Ctl::GroupBox, "Scenario Generic Crops", 0, At(280, 10, 950, 548)},
+        {M::IDC_CROP_TAB, Ctl::Tab, "", 0, At(292, 32, 926, 30)},
+        {2289, Ctl::GroupBox, "Plant Growth", 0, At(292, 68, 926, 214)},
         {M::IDC_USE_GDD, Ctl::CheckBox, "Use Growing Degree Days", 0, At(304, 90, 300, 22)},
-        {2290, Ctl::GroupBox, "Growing Degree Days", 0, At(302, 116, 412, 158)},
-        {2291, Ctl::GroupBox, "Min Days Per Growth Stage", 0, At(720, 116, 408, 158)},
-        {2292, Ctl::GroupBox, "Plant Attributes", 0, At(292, 290, 846, 206)},
-        {2293, Ctl::GroupBox, "Plant Dimensions", 0, At(302, 312, 412, 174)},
-        {2294, Ctl::GroupBox, "Temperature Control", 0, At(720, 312, 408, 174)},
-        {M::IDC_VERNALIZATION, Ctl::CheckBox, "Plant Requires Vernalization ", 0, At(730, 442, 380, 22)},
+        {2290, Ctl::GroupBox, "Growing Degree Days", 0, At(302, 116, 455, 158)},
+        {2291, Ctl::GroupBox, "Min Days Per Growth Stage", 0, At(765, 116, 443, 158)},
+        {2292, Ctl::GroupBox, "Plant Attributes", 0, At(292, 290, 926, 206)},
+        {2293, Ctl::GroupBox, "Plant Dimensions", 0, At(302, 312, 455, 174)},
+        {2294, Ctl::GroupBox, "Temperature Control", 0, At(765, 312, 443, 174)},
+        {M::IDC_VERNALIZATION, Ctl::CheckBox, "Plant Requires Vernalization ", 0, At(775, 442, 380, 22)},
         {M::IDC_DETAILED, Ctl::Button, "Detailed Plant Parameters", 0, At(302, 508, 230, 32)},
         {M::IDC_REMOVE_CROP, Ctl::Button, "Remove Current Crop", 0, At(542, 508, 200, 32)},
         {M::IDC_NOTE, Ctl::Static, "Note: Any changes to the customized crops are automatically saved.",
-         Sty::MultiLine, At(752, 504, 380, 40)},
-    }, 1160, 568};
+         Sty::MultiLine, At(752, 504, 460, 40)},
+    }, 1240, 568};
     // Five rows in each of the four inner boxes: degree days and days side
     // by side, then dimensions beside temperatures.
     for (int i = 0; i < M::kEdits; ++i) {
         const int box = i / 5; // 0 degree days, 1 days, 2 dimensions, 3 temperatures
-        const int x = box % 2 == 0 ? 312 : 730;
+        const int x = box % 2 == 0 ? 312 : 775;
         const int y = (box < 2 ? 138 : 334) + (i % 5) * 26;
-        t.controls.push_back({kRows[i].label, Ctl::Static, kRows[i].text, 0, At(x, y + 2, 312, 20)});
-        t.controls.push_back({kRows[i].edit, Ctl::Edit, "", 0, At(x + 316, y, 72, 24)});
+        t.controls.push_back({kRows[i].label, Ctl::Static, kRows[i].text, 0, At(x, y + 2, 352, 20)});
+        t.controls.push_back({kRows[i].edit, Ctl::Edit, "", 0, At(x + 356, y, 76, 24)});
     }
     return t;
 }

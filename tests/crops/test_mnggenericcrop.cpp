@@ -369,7 +369,7 @@ TEST_F(GenericCropManagerTest, ScreenshotOfTheManagerWithTwoCrops)
     WriteCropFile(Scenario(), {SampleCrop("1000  CORN (EARLY)", 0.25f, true), SampleCrop("1001  WHEAT (LATE)", 0.5f)});
     auto dlg = Open();
     ChooseSpecies(*dlg, "Corn");
-    dlg->resize(1160, 568);
+    dlg->resize(1240, 568);
     QCoreApplication::processEvents();
     const QPixmap shot = dlg->grab();
     ASSERT_FALSE(shot.isNull());
