@@ -86,28 +86,6 @@ DialogTemplate BuildTemplate()
 
 } // namespace
 
-const std::array<int, M::kEdits>& CMngGenericCrop::EditIds()
-{
-    static const std::array<int, kEdits> ids = [] {
-        std::array<int, kEdits> a{};
-        for (int i = 0; i < kEdits; ++i)
-            a[std::size_t(i)] = kRows[i].edit;
-        return a;
-    }();
-    return ids;
-}
-
-const std::array<int, M::kEdits>& CMngGenericCrop::EditValues()
-{
-    static const std::array<int, kEdits> reals = [] {
-        std::array<int, kEdits> a{};
-        for (int i = 0; i < kEdits; ++i)
-            a[std::size_t(i)] = kRows[i].real;
-        return a;
-    }();
-    return reals;
-}
-
 const std::vector<int>& CMngGenericCrop::CropControlIds()
 {
     static const std::vector<int> ids = [] {

@@ -40,9 +40,6 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
-    // The edit ids in the order of their values, and the real each shows.
-    static const std::array<int, kEdits>& EditIds();
-    static const std::array<int, kEdits>& EditValues();
     // The controls hidden while no custom crop exists.
     static const std::vector<int>& CropControlIds();
 

@@ -6,6 +6,7 @@
 #include "cropfixtures.h"
 #include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"
+#include "modalhookscope.h"
 #include "scripted_prompter.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -23,12 +24,6 @@
 using M = CMngGenericCrop;
 
 namespace {
-
-struct ModalHookScope {
-    explicit ModalHookScope(ModalHook h) : previous(SetModalHook(std::move(h))) {}
-    ~ModalHookScope() { SetModalHook(previous); }
-    ModalHook previous;
-};
 
 // A database folder with our PLGEN.DAT and a scenario folder whose plgen.dat
 // holds the custom crops 1000-1002.
