@@ -1,6 +1,7 @@
 #include "runs/scenariosummary.h"
 
 #include "shared/fileio.h"
+#include "shared/paths.h"
 
 #include <sstream>
 #include <utility>
@@ -43,7 +44,7 @@ void ScenarioSummary::WriteSummaryHeaders(SummaryGrid& grid, int S) const
         grid.SetCol(scenarioIndex + c * K * S + 2);
         for (const AggregateFunction* a : *aggregates) {
             grid.SetRow(0);
-            grid.SetText(anaFile);
+            grid.SetText(nivor::PathName(anaFile));
             grid.SetRow(1);
             std::ostringstream name;
             name << v.name << ' ' << *a;

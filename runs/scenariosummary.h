@@ -17,8 +17,8 @@
 
 class ScenarioSummary {
 public:
-    // anaFile: a bare name in the current directory (the Analysis folder)
-    // or a path.
+    // anaFile: the file's path (a bare name is in the current directory);
+    // the header cells show its name.
     ScenarioSummary(std::string anaFile_, const std::vector<SummaryVariable>* variables_,
                     const AggregateList* aggregates_, SummaryType* summaryType_, int scenarioIndex_);
 
