@@ -41,14 +41,16 @@ bool IsBlankLine(std::string_view line)
     return true;
 }
 
-// The numbers from the line's start up to the first word that is none.
-// `firstBad` receives that word ("" when every word is a number).
-std::vector<double> LeadingNumbers(std::string_view line, std::string_view& firstBad)
+// The numbers from the line's start up to the first word that is none, at
+// most `limit` of them (the columns past the last chosen one are not read).
+// `firstBad` receives the word that stopped the read ("" when none did).
+std::vector<double> LeadingNumbers(std::string_view line, std::string_view& firstBad,
+                                   std::size_t limit = std::string_view::npos)
 {
     std::vector<double> values;
     firstBad = {};
     std::size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && values.size() < limit) {
         while (i < line.size() && IsBlank(line[i]))
             ++i;
         const std::size_t start = i;
@@ -80,7 +82,7 @@ std::size_t FirstDataIndex(const std::vector<std::string_view>& lines)
 bool FirstNumber(std::string_view line, double& value)
 {
     std::string_view bad;
-    const std::vector<double> values = LeadingNumbers(line, bad);
+    const std::vector<double> values = LeadingNumbers(line, bad, 1);
     if (values.empty())
         return false;
     value = values.front();
@@ -131,7 +133,8 @@ AnaReadResult ReadAnaColumns(const std::string& text, const std::string& label,
         if (IsBlankLine(lines[i]))
             continue;
         std::string_view bad;
-        const std::vector<double> values = LeadingNumbers(lines[i], bad);
+        const std::vector<double> values =
+            LeadingNumbers(lines[i], bad, static_cast<std::size_t>(maxColumn) + 1);
         if (values.empty())
             return fail(i, DescribeNumberProblem(NumberStatus::NotANumber, bad));
         int d = 0, m = 0, y = 0;
