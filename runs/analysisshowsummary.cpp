@@ -116,7 +116,9 @@ bool CAnalysisShowSummary::OnInitDialog()
     cursor.SetRow(0);
     cursor.SetText("Scenarios:");
     m_grid->SetReDraw(true);
-    m_grid->FitColWidthToText(1);
+    // Every result column as wide as its variable and statistic names.
+    for (int col = 1; col <= m_grid->GetDataColCnt(); ++col)
+        m_grid->SetColWidth(col, std::max(10.0, m_grid->GetMaxTextColWidth(col)));
     if (!refused.empty())
         AfxMessageBox("These analysis files could not be summarised; their columns stay empty:\n" + refused,
                       MB_OK | MB_ICONWARNING);

@@ -85,7 +85,7 @@ bool CAnalysisSummaryPage::OnInitDialog()
         for (const std::string& name : variableNames)
             List(*this, id)->AddString(name);
     }
-    List(*this, IDC_VARIABLES)->widget()->setMinimumHeight(360);
+    List(*this, IDC_VARIABLES)->widget()->setMinimumSize(420, 360);
     List(*this, IDC_VARIABLES)->SetSel(1);
     List(*this, IDC_VARIABLES_HIDDEN)->SetCurSel(1);
     ShowItem(IDC_VARIABLES_HIDDEN, false);
