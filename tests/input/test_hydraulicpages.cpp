@@ -10,6 +10,7 @@
 #include "input/siteglobals.h"
 
 #include "platform/controls_lists.h"
+#include "modalhookscope.h"
 #include "platform/spreadsheet3.h"
 #include "scripted_prompter.h"
 #include "shared/cmasteri.h"
@@ -30,12 +31,6 @@ using P4 = CMyPropertyPage4;
 using P5 = CMyPropertyPage5;
 
 namespace {
-
-struct ModalHookScope {
-    explicit ModalHookScope(ModalHook h) : previous(SetModalHook(std::move(h))) {}
-    ~ModalHookScope() { SetModalHook(previous); }
-    ModalHook previous;
-};
 
 // Two horizons entered as minimum input: loam (bulk density set for a total
 // porosity of 0.45) ending at 30 cm, clay loam ending at 60 cm.
