@@ -1,0 +1,25 @@
+#include "input/mypropertysheet4.h"
+
+#include "shared/store.h"
+
+#include <memory>
+
+CMyPropertySheet4::CMyPropertySheet4(QWidget* parent) : CPropertySheet("Program Output Control", parent)
+{
+    AddPage(&m_page14);
+    AddPage(&m_page24);
+    AddPage(&m_page34);
+    AddPage(&m_page44);
+}
+
+int RunOutputControlSheet(const std::string& folder, int page)
+{
+    CheckStore(LoadStore003(folder));
+    auto sheet = std::make_unique<CMyPropertySheet4>();
+    sheet->SetActivePage(page);
+    const int result = sheet->DoModal();
+    sheet.reset();
+    if (result == IDOK)
+        CheckStore(SaveStore003(folder));
+    return result;
+}
