@@ -1,8 +1,7 @@
 #include "input/mypropertysheet4.h"
 
+#include "platform/runsheet.h"
 #include "shared/store.h"
-
-#include <memory>
 
 CMyPropertySheet4::CMyPropertySheet4(QWidget* parent) : CPropertySheet("Program Output Control", parent)
 {
@@ -15,10 +14,7 @@ CMyPropertySheet4::CMyPropertySheet4(QWidget* parent) : CPropertySheet("Program 
 int RunOutputControlSheet(const std::string& folder, int page)
 {
     CheckStore(LoadStore003(folder));
-    auto sheet = std::make_unique<CMyPropertySheet4>();
-    sheet->SetActivePage(page);
-    const int result = sheet->DoModal();
-    sheet.reset();
+    const int result = RunSheetOnPage<CMyPropertySheet4>(page);
     if (result == IDOK)
         CheckStore(SaveStore003(folder));
     return result;

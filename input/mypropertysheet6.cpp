@@ -1,10 +1,9 @@
 #include "input/mypropertysheet6.h"
 
 #include "input/whatif.h"
+#include "platform/runsheet.h"
 #include "shared/cmasters.h"
 #include "shared/store.h"
-
-#include <memory>
 
 CMyPropertySheet6::CMyPropertySheet6(QWidget* parent) : CPropertySheet("What If -- Modifiers Adjustment", parent)
 {
@@ -16,10 +15,7 @@ int RunWhatIfSheet(const std::string& folder, int page)
 {
     CheckStore(LoadStore004(folder));
     CheckStore(LoadStore000(folder));
-    auto sheet = std::make_unique<CMyPropertySheet6>();
-    sheet->SetActivePage(page);
-    const int result = sheet->DoModal();
-    sheet.reset();
+    const int result = RunSheetOnPage<CMyPropertySheet6>(page);
     if (result == IDOK)
         CheckStore(SaveStore004(folder));
     return result;

@@ -13,42 +13,54 @@ void ResetWhatIfModifiers(CMasters& rec)
             rec.metmod[r][m] = r < 2 ? 0.0f : kNeutralPercent;
 }
 
+namespace {
+
+// Each page value and the record field it edits.
+const struct {
+    float ManagementAdjustments::*value;
+    float CMasters::*field;
+} kPercents[] = {
+    {&ManagementAdjustments::fertNitrate, &CMasters::pctFertNitrate},
+    {&ManagementAdjustments::fertAmmonium, &CMasters::pctFertAmmonium},
+    {&ManagementAdjustments::fertUrea, &CMasters::pctFertUrea},
+    {&ManagementAdjustments::manureAmmonium, &CMasters::pctManureAmmonium},
+    {&ManagementAdjustments::manureWaste, &CMasters::pctManureWaste},
+    {&ManagementAdjustments::manureBedding, &CMasters::pctManureBedding},
+    {&ManagementAdjustments::irrigation, &CMasters::pctIrrigation},
+};
+const struct {
+    int ManagementAdjustments::*value;
+    int32_t CMasters::*field;
+} kShifts[] = {
+    {&ManagementAdjustments::fertShift, &CMasters::shiftFertilizer},
+    {&ManagementAdjustments::manureShift, &CMasters::shiftManure},
+    {&ManagementAdjustments::irrigationShift, &CMasters::shiftIrrigation},
+    {&ManagementAdjustments::pesticideShift, &CMasters::shiftPesticide},
+    {&ManagementAdjustments::tillageShift, &CMasters::shiftTillage},
+};
+
+} // namespace
+
 ManagementAdjustments LoadManagementAdjustments(const CMasters& rec)
 {
     ManagementAdjustments v;
-    v.fertNitrate = rec.pctFertNitrate;
-    v.fertAmmonium = rec.pctFertAmmonium;
-    v.fertUrea = rec.pctFertUrea;
-    v.manureAmmonium = rec.pctManureAmmonium;
-    v.manureWaste = rec.pctManureWaste;
-    v.manureBedding = rec.pctManureBedding;
-    v.irrigation = rec.pctIrrigation;
+    for (const auto& p : kPercents)
+        v.*p.value = rec.*p.field;
     for (int i = 0; i < 3; ++i)
         v.pesticide[std::size_t(i)] = rec.pctPesticide[i];
-    v.fertShift = rec.shiftFertilizer;
-    v.manureShift = rec.shiftManure;
-    v.irrigationShift = rec.shiftIrrigation;
-    v.pesticideShift = rec.shiftPesticide;
-    v.tillageShift = rec.shiftTillage;
+    for (const auto& s : kShifts)
+        v.*s.value = rec.*s.field;
     return v;
 }
 
 void StoreManagementAdjustments(const ManagementAdjustments& v, CMasters& rec)
 {
-    rec.pctFertNitrate = v.fertNitrate;
-    rec.pctFertAmmonium = v.fertAmmonium;
-    rec.pctFertUrea = v.fertUrea;
-    rec.pctManureAmmonium = v.manureAmmonium;
-    rec.pctManureWaste = v.manureWaste;
-    rec.pctManureBedding = v.manureBedding;
-    rec.pctIrrigation = v.irrigation;
+    for (const auto& p : kPercents)
+        rec.*p.field = v.*p.value;
     for (int i = 0; i < 3; ++i)
         rec.pctPesticide[i] = v.pesticide[std::size_t(i)];
-    rec.shiftFertilizer = v.fertShift;
-    rec.shiftManure = v.manureShift;
-    rec.shiftIrrigation = v.irrigationShift;
-    rec.shiftPesticide = v.pesticideShift;
-    rec.shiftTillage = v.tillageShift;
+    for (const auto& s : kShifts)
+        rec.*s.field = v.*s.value;
 }
 
 const std::array<const char*, kDrivingRows>& DrivingRowNames()

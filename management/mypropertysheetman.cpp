@@ -1,6 +1,7 @@
 #include "management/mypropertysheetman.h"
 
 #include "platform/propertypage.h"
+#include "platform/runsheet.h"
 #include "shared/store.h"
 
 CMyPropertySheetMan::CMyPropertySheetMan(QWidget* parent) : CPropertySheet("Management Options", parent)
@@ -35,10 +36,7 @@ int RunManagementSheet(const std::string& folder)
 {
     CheckStore(LoadStore000(folder));
     CheckStore(LoadStore002(folder));
-    auto sheet = std::make_unique<CMyPropertySheetMan>();
-    sheet->SetActivePage(0);
-    const int result = sheet->DoModal();
-    sheet.reset();
+    const int result = RunSheetOnPage<CMyPropertySheetMan>(0);
     if (result == IDOK) {
         CheckStore(SaveStore000(folder));
         CheckStore(SaveStore002(folder));

@@ -11,7 +11,6 @@
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
-#include "app/scenarionew.h"
 #include "app/scenarioview.h"
 #include "input/mypropertysheet4.h"
 #include "input/mypropertysheet6.h"
@@ -24,8 +23,6 @@
 #include "shared/cmastero.h"
 #include "shared/cmasters.h"
 #include "shared/fileio.h"
-#include "shared/fileops.h"
-#include "shared/paths.h"
 #include "shared/store.h"
 
 #include "appfixture.h"
@@ -53,20 +50,7 @@ protected:
         AppTest::SetUp();
         RegisterWorkbench();
         ASSERT_TRUE(StartApp());
-        const std::string repo = NIVOR_SOURCE_DIR;
-        g_strProjectDir = m_project.file("Example");
-        ASSERT_TRUE(CopyFolderTree(repo + "/examples/Example", g_strProjectDir).ok);
-        g_strAnalysisDir = JoinPath(g_strProjectDir, "Analysis");
-        g_strMetDir = JoinPath(g_strProjectDir, "Meteorology");
-        g_strStartupDir = g_strDatabaseDir = repo + "/data";
-        g_strExecutableDir = NIVOR_BIN_DIR;
-        g_strScenarioName = "Loam Maize";
-        g_strScenarioDir = JoinPath(g_strProjectDir, g_strScenarioName);
-        LoadScenarioRecords(g_strScenarioDir);
-        g_bScenarioOpen = 1;
-        ASSERT_NE(theApp.GetScenarioTemplate()->OpenDocumentFile(), nullptr);
-        QCoreApplication::processEvents();
-        m_view = qobject_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
+        m_view = OpenExampleScenario(m_project.path());
         ASSERT_NE(m_view, nullptr);
     }
 
@@ -123,13 +107,6 @@ Sheet& As(CDialog& dlg)
     return *sheet;
 }
 
-void ClickRow(CPropertyPage& page, int listId, int row)
-{
-    auto* list = page.GetDlgItemAs<CListBox>(listId);
-    list->SetSel(row, !list->GetSel(row));
-    page.SendNotify(Notify::SelChange, listId);
-}
-
 } // namespace
 
 TEST_F(ScenarioSheetsTest, OutputMenuOpensEachPageAndOkSavesTheControls)
@@ -159,8 +136,8 @@ TEST_F(ScenarioSheetsTest, OutputMenuOpensEachPageAndOkSavesTheControls)
         auto& sheet = As<CMyPropertySheet4>(dlg);
         P14& page = sheet.m_page14;
         page.GetDlgItemAs<CButton>(P14::IDC_SCALAR_CLEAR)->Click();
-        ClickRow(page, P14::IDC_SCALAR_LIST, 3); // Depth of water table
-        ClickRow(page, P14::IDC_SCALAR_LIST, 16); // Actual evaporation
+        page.GetDlgItemAs<CListBox>(P14::IDC_SCALAR_LIST)->ClickItem(3); // Depth of water table
+        page.GetDlgItemAs<CListBox>(P14::IDC_SCALAR_LIST)->ClickItem(16); // Actual evaporation
         page.GetDlgItemAs<CButton>(P14::IDC_TRANSFER)->Click();
         EXPECT_TRUE(page.Grid()->EditCell(P14::ColTabular, 3, "1"));
         sheet.PressButton(PSBTN_OK);

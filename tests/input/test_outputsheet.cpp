@@ -64,14 +64,13 @@ protected:
     // Runs the sheet on `page`; `edit` works on it, then OK is pressed.
     int Run(int page, const std::function<void(CMyPropertySheet4&)>& edit, int button = PSBTN_OK)
     {
-        ModalHookScope hook([&](CDialog& dlg) {
-            auto& sheet = dynamic_cast<CMyPropertySheet4&>(dlg);
-            EXPECT_EQ(sheet.GetActiveIndex(), page);
-            edit(sheet);
-            if (!sheet.IsEnded())
-                sheet.PressButton(button);
-        });
-        return RunOutputControlSheet(dir.path(), page);
+        return RunSheetWith<CMyPropertySheet4>(
+            [&] { return RunOutputControlSheet(dir.path(), page); },
+            [&](CMyPropertySheet4& sheet) {
+                EXPECT_EQ(sheet.GetActiveIndex(), page);
+                edit(sheet);
+            },
+            button);
     }
 
     TempDir dir;
@@ -79,12 +78,7 @@ protected:
 
 std::string Cell(CSpreadSheet3* g, int col, int row) { return g->Core().value(col, row); }
 
-void Click(CMyPropertyPage14& page, int listId, int row)
-{
-    auto* list = page.GetDlgItemAs<CListBox>(listId);
-    list->SetSel(row, !list->GetSel(row));
-    page.SendNotify(Notify::SelChange, listId);
-}
+void Click(CMyPropertyPage14& page, int listId, int row) { page.GetDlgItemAs<CListBox>(listId)->ClickItem(row); }
 
 } // namespace
 

@@ -58,14 +58,13 @@ protected:
 
     int Run(int page, const std::function<void(CMyPropertySheet6&)>& edit, int button = PSBTN_OK)
     {
-        ModalHookScope hook([&](CDialog& dlg) {
-            auto& sheet = dynamic_cast<CMyPropertySheet6&>(dlg);
-            EXPECT_EQ(sheet.GetActiveIndex(), page);
-            edit(sheet);
-            if (!sheet.IsEnded())
-                sheet.PressButton(button);
-        });
-        return RunWhatIfSheet(dir.path(), page);
+        return RunSheetWith<CMyPropertySheet6>(
+            [&] { return RunWhatIfSheet(dir.path(), page); },
+            [&](CMyPropertySheet6& sheet) {
+                EXPECT_EQ(sheet.GetActiveIndex(), page);
+                edit(sheet);
+            },
+            button);
     }
 
     TempDir dir;
