@@ -6,6 +6,7 @@
 #include "input/simadjust.h"
 #include "management/managementpages.h"
 #include "management/mypropertysheetman.h"
+#include "platform/prompter.h"
 #include "shared/workbenchdirs.h"
 
 namespace {
@@ -17,6 +18,12 @@ void RegisterManagementPages() {}
 void PlugOutputControl(int command, int page)
 {
     CScenarioView::PlugCommand(command, [page](CScenarioView& view) {
+        // A run with passes switches the restart flags of these controls
+        // and saves them itself: an edit now would be lost or saved with them.
+        if (g_bModelRunning) {
+            NivorMessageBox(&view, "Simulation model is executing try later", "NIVOR2", MB_OK | MB_ICONINFORMATION);
+            return;
+        }
         if (RunOutputControlSheet(g_strScenarioDir, page) == IDOK) {
             view.ShowModifierState(); // the number of passes
             view.PostRefreshStatus();

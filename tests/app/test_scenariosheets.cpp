@@ -27,6 +27,7 @@
 
 #include "appfixture.h"
 #include "modalhookscope.h"
+#include "scripted_prompter.h"
 #include "tempdir.h"
 
 #include <QAction>
@@ -167,6 +168,14 @@ TEST_F(ScenarioSheetsTest, PassesButtonOpensIterationControlAndShowsTheNewCount)
     QCoreApplication::processEvents();
     EXPECT_EQ(Saved<CMastero>().numberOfPasses, 3);
     EXPECT_EQ(m_view->GetDlgItemText(CScenarioView::IDC_PASSES), "3");
+
+    // While a run switches these controls pass by pass, they stay closed.
+    g_bModelRunning = 1;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Simulation model is executing try later");
+    SetModalHook([](CDialog&) { ADD_FAILURE() << "no sheet while the model runs"; });
+    Choose(ID_ITERATION_CONTROL);
+    g_bModelRunning = 0;
 }
 
 TEST_F(ScenarioSheetsTest, WhatIfEditsShowAsActiveAndResetShowsInactive)
