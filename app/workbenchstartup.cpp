@@ -6,6 +6,7 @@
 #include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "app/scenariosheets.h"
+#include "app/summarycommands.h"
 
 void RegisterWorkbench()
 {
@@ -16,4 +17,5 @@ void RegisterWorkbench()
     RegisterInputCommands();
     RegisterImportCommand();
     RegisterScenarioSheets();
+    RegisterSummaryCommands();
 }

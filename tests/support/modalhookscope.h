@@ -1,8 +1,10 @@
 #ifndef TESTS_SUPPORT_MODALHOOKSCOPE_H
 #define TESTS_SUPPORT_MODALHOOKSCOPE_H
 
-// Answers every DoModal of the code under test with `hook` for one scope,
-// then puts the previous hook back.
+// Answers the dialogs that the code under test runs with DoModal through a
+// hook for the life of the scope, then puts the previous hook back.
+//
+//   ModalHookScope hook([](CDialog& d) { d.GetDlgItemAs<CButton>(IDOK)->Click(); });
 
 #include "platform/dialog.h"
 #include "platform/propertysheet.h"
