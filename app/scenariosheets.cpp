@@ -11,8 +11,9 @@
 
 namespace {
 
-// The management sheet's pages, one line each, in any order: each knows
-// its own place (managementpages.h).
+// The management sheet's pages, one line each, in any order: each names
+// its own place (managementpages.h). Until a page is here the sheet opens
+// with the pages there are.
 void RegisterManagementPages() {}
 
 void PlugOutputControl(int command, int page)

@@ -17,8 +17,15 @@
 // default constructor that loads from and writes to the records itself
 // (g_masterm, g_masterp; the crop column of every practice page reads
 // g_strSelectedCrops, which the crop selection page writes); the sheet
-// owns it and deletes it with itself, last page first. The opener loads
-// and saves the store images around the sheet.
+// owns it and deletes it with itself, last page first. A page's window is
+// made when its tab is first shown (OnInitDialog); OK and Apply call
+// OnApply (by default OnOK) of the pages made so far, in tab order, so a
+// page never shown neither loads nor writes. The opener loads "qvzzzz.000"
+// and "qvzzzz.002" before the sheet and saves them only after OK.
+//
+// To add a page: write it in its folder, include its header in
+// app/scenariosheets.cpp, add its line to RegisterManagementPages there, and
+// let app link its folder's library (app/CMakeLists.txt).
 
 #include <functional>
 #include <memory>
