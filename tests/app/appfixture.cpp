@@ -1,10 +1,14 @@
 #include "appfixture.h"
 
-#include "app/globals.h"
 #include "app/doctemplate.h"
+#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
+#include "app/scenarionew.h"
+#include "app/scenarioview.h"
 #include "app/splashwnd.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
 
 #include "platform/controls_lists.h"
 
@@ -26,6 +30,26 @@ void SettingsSandbox::WriteMachine(const std::string& key, const std::string& va
     QSettings s(QSettings::IniFormat, QSettings::SystemScope, "Korvel Research", "Nivor Model");
     s.setValue(QString::fromStdString("NIVOR98/System Information/" + key), QString::fromStdString(value));
     s.sync();
+}
+
+CScenarioView* OpenExampleScenario(const std::string& parentFolder)
+{
+    const std::string repo = NIVOR_SOURCE_DIR;
+    g_strProjectDir = nivor::JoinPath(parentFolder, "Example");
+    if (!nivor::CopyFolderTree(repo + "/examples/Example", g_strProjectDir).ok)
+        return nullptr;
+    g_strAnalysisDir = nivor::JoinPath(g_strProjectDir, "Analysis");
+    g_strMetDir = nivor::JoinPath(g_strProjectDir, "Meteorology");
+    g_strStartupDir = g_strDatabaseDir = repo + "/data";
+    g_strExecutableDir = NIVOR_BIN_DIR;
+    g_strScenarioName = "Loam Maize";
+    g_strScenarioDir = nivor::JoinPath(g_strProjectDir, g_strScenarioName);
+    nivor::LoadScenarioRecords(g_strScenarioDir);
+    g_bScenarioOpen = 1;
+    if (!theApp.GetScenarioTemplate()->OpenDocumentFile())
+        return nullptr;
+    QCoreApplication::processEvents();
+    return qobject_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
 }
 
 void AppTest::SetUp()
