@@ -1,5 +1,6 @@
 #include "app/workbenchstartup.h"
 
+#include "app/batchcommands.h"
 #include "app/chartwindows.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
@@ -16,4 +17,5 @@ void RegisterWorkbench()
     RegisterInputCommands();
     RegisterImportCommand();
     RegisterSummaryCommands();
+    RegisterBatchCommands();
 }
