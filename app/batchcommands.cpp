@@ -21,7 +21,16 @@ void RegisterBatchCommands()
         if (dlg.DoModal() != IDOK || dlg.queue.empty())
             return;
         g_astrBatchDirs = dlg.queue;
+        const std::string dirBefore = g_strScenarioDir, nameBefore = g_strScenarioName;
         g_strScenarioDir = dlg.queue.back();
-        OpenRunDialog(&form, [] { RefreshProjectWindow(); });
+        OpenRunDialog(&form, [dirBefore, nameBefore] {
+            // The run named each scenario while it ran; with no scenario window
+            // open, the status bar must not go on naming the last one.
+            if (!g_bScenarioOpen) {
+                g_strScenarioDir = dirBefore;
+                g_strScenarioName = nameBefore;
+            }
+            RefreshProjectWindow();
+        });
     });
 }

@@ -39,6 +39,7 @@ bool CBatchRun::OnInitDialog()
     list->SetStatusImages({":/nivor/bitmaps/199_0.png", ":/nivor/bitmaps/199_1.png", ":/nivor/bitmaps/199_2.png"});
     list->SetCheckBoxes(true);
     list->InsertColumn(0, "Name", LVCFMT_LEFT, 220);
+    list->widget()->setMinimumWidth(360);
     m_rowScenario.clear();
     m_status.clear();
     for (std::size_t i = 0; i < m_scenarios.size(); ++i) {
