@@ -14,6 +14,13 @@ public:
     bool SetBitmap(const QString& resourceName);
     bool HasBitmap() const { return m_bHasBitmap; }
 
+    // Shrinks a child window that is larger than the area and moves it so
+    // that it lies wholly inside.
+    void FitInside(QMdiSubWindow* window);
+    // Overlapping windows down and to the right, each at its own size as
+    // far as the area allows, every one wholly inside.
+    void Cascade();
+
 private:
     bool m_bHasBitmap = false;
 };

@@ -81,6 +81,7 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
         t->SetMainFrame(m_pMainWnd);
     g_strMainTitle = m_pMainWnd->windowTitle().toStdString();
 
+    m_pMainWnd->RestorePlacement();
     OnFileNew();
     m_pMainWnd->show();
 

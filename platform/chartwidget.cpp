@@ -98,6 +98,60 @@ ChartWidget::ChartWidget(const ChartDescription& chart, QWidget* parent) : QWidg
         m_views << view;
         view->viewport()->installEventFilter(this);
     }
+    // A stacked panel never shrinks below a readable chart: the window
+    // scrolls or grows instead of cutting titles and tick labels.
+    if (m_views.size() > 1)
+        for (int p = 0; p < m_views.size(); ++p)
+            m_views[p]->setMinimumHeight(panelMinimumHeight(p));
+}
+
+namespace {
+// Heights in pixels a panel needs for its plot area, tick labels and axis
+// title, plus the title above the first panel and the x axis below the last.
+constexpr int kPanelPlot = 170;
+constexpr int kTitleRoom = 60;
+constexpr int kXAxisRoom = 60;
+constexpr int kLegendRow = 26;
+constexpr int kChartWidth = 820;
+
+int legendRows(const QChart* chart, int width)
+{
+    int shown = 0, textWidth = 0;
+    const QFontMetrics fm(chart->legend()->font());
+    for (QLegendMarker* m : chart->legend()->markers())
+        if (m->isVisible()) {
+            ++shown;
+            textWidth += fm.horizontalAdvance(m->label()) + 40;
+        }
+    if (shown == 0)
+        return 0;
+    return std::max(1, (textWidth + width - 1) / std::max(1, width - 40));
+}
+} // namespace
+
+int ChartWidget::panelMinimumHeight(int panel) const
+{
+    int h = kPanelPlot + legendRows(m_charts[panel], kChartWidth) * kLegendRow;
+    if (panel == 0)
+        h += kTitleRoom + (m_desc.subtitle.empty() ? 0 : 16);
+    if (panel + 1 == m_charts.size())
+        h += kXAxisRoom;
+    return h;
+}
+
+QSize ChartWidget::minimumSizeHint() const
+{
+    int h = 0;
+    for (int p = 0; p < m_charts.size(); ++p)
+        h += panelMinimumHeight(p);
+    return {480, h};
+}
+
+QSize ChartWidget::sizeHint() const
+{
+    const int h = minimumSizeHint().height();
+    // One chart gets room to spare; stacked panels their readable height.
+    return {kChartWidth, m_charts.size() > 1 ? h : std::max(h, 560)};
 }
 
 int ChartWidget::categoryAt(int panel, const QPoint& pos) const
