@@ -11,6 +11,7 @@
 #include "platform/controlshost.h"
 #include "platform/prompter.h"
 #include "platform/settings.h"
+#include "platform/textviewer.h"
 #include "resources/nivorresources.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -88,7 +89,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_wndMdiClient(ne
 
 // Child frames are destroyed with the frame: their last-window notices must
 // not rebuild menus of a frame half torn down.
-CMainFrame::~CMainFrame() { m_bDestroying = true; }
+CMainFrame::~CMainFrame()
+{
+    m_bDestroying = true;
+    SetTextViewerOpener(nullptr);
+}
 
 bool CMainFrame::LoadFrame(int resourceId)
 {
@@ -166,6 +171,8 @@ bool CMainFrame::LoadFrame(int resourceId)
     m_wndPlotBar->hide();
 
     m_wndMdiClient->SetBitmap(QStringLiteral("195"));
+    // Text files the desktop cannot open show in a window of the MDI area.
+    SetTextViewerOpener([this](CTextViewer* viewer) { AddChildFrame(nullptr, viewer); });
 
     CSplashWnd::ShowSplashScreen(this);
 
@@ -363,6 +370,11 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
         return;
     }
     const int kind = child->GetDocTemplate() ? child->GetDocTemplate()->GetResourceId() : 0;
+    if (kind == 0) {
+        // A file shown in our text window: the menus of the window under it stay.
+        UpdateFrameTitle();
+        return;
+    }
     ShowMenu(m_menuTops.count(kind) ? kind : IDR_MAINFRAME);
     const int shown = ToolbarForKind(kind);
     for (int id : {IDR_MAINFRAME, IDR_SCENARIO, IDR_PLOT})

@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,18 @@ protected:
             if (qobject_cast<QLabel*>(watched))
                 m_host->dispatch(Notify::Clicked, id);
             break;
+        case QEvent::KeyPress: {
+            // Enter on a list acts as a double click on its current item
+            // (the project window's scenario list opens the scenario).
+            const int key = static_cast<QKeyEvent*>(ev)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                (qobject_cast<QTreeWidget*>(watched) || qobject_cast<QListWidget*>(watched)) &&
+                m_host->m_handlers.count({int(Notify::DblClk), id}) && m_host->m_lockNotify == 0) {
+                m_host->dispatch(Notify::DblClk, id);
+                return true;
+            }
+            break;
+        }
         case QEvent::ContextMenu: {
             auto it = m_host->m_contextMenus.find(id);
             if (it != m_host->m_contextMenus.end() && m_host->m_lockNotify == 0) {

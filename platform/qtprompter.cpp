@@ -30,7 +30,12 @@ QString QtFilterFromWindowsFilter(const std::string& filter)
             break;
         QString pats = parts[i + 1];
         pats.replace(';', ' ');
-        out << QStringLiteral("%1 (%2)").arg(parts[i], pats);
+        // A label that already names its patterns keeps them once:
+        // "NIVOR98 project files (*.qvp)", not "... (*.qvp) (*.qvp)".
+        if (parts[i].endsWith(QStringLiteral("(%1)").arg(pats), Qt::CaseInsensitive))
+            out << parts[i];
+        else
+            out << QStringLiteral("%1 (%2)").arg(parts[i], pats);
     }
     return out.join(";;");
 }
@@ -110,9 +115,32 @@ int QtPrompter::popupMenu(const PopupRequest& r)
     return chosen ? chosen->data().toInt() : 0;
 }
 
+namespace {
+// The output of a short query program, or empty when it fails.
+QString queryOutput(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+} // namespace
+
 bool QtPrompter::openInViewer(const std::string& path)
 {
     if (!QFileInfo::exists(q(path)))
+        return false;
+    // xdg-open "succeeds" as it starts even when the desktop has no
+    // application for the file, and then nothing happens: ask first.
+    const QString type = queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), q(path)});
+    if (type.isEmpty())
+        return false;
+    const QString app = queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (app.isEmpty())
         return false;
     // An argument vector: the file name is never read by a shell.
     return QProcess::startDetached(QStringLiteral("xdg-open"), {q(path)});

@@ -1,5 +1,6 @@
 #include "runs/autoplot.h"
 #include "platform/chartwidget.h"
+#include "platform/textviewer.h"
 #include "runs/displayview.h"
 #include "runs/enginerun.h"
 #include "runs/outputview.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 class RecordingOpener {
@@ -312,6 +315,8 @@ TEST(ViewOutputFile, OpensOnlyTheFirstChosenFileInTheViewer)
     dir.write("NIVOR98.LOG", "old log");
     ScriptedPrompter script;
     const std::string withBlanks = dir.file("my run/NIVOR.OUT");
+    std::filesystem::create_directories(dir.file("my run"));
+    dir.write("my run/NIVOR.OUT", "output");
     script.expectFiles({withBlanks, dir.file("b.OUT"), dir.file("c.OUT")}).expectViewer(true);
     EXPECT_EQ(ViewOutputFile(dir.path()), 1);
     ASSERT_EQ(script.viewed().size(), 1u);
@@ -333,7 +338,34 @@ TEST(ViewOutputFile, CancelAndViewerFailure)
     ScriptedPrompter script;
     script.expectFiles({});
     EXPECT_EQ(ViewOutputFile(dir.path()), 2);
-    script.expectFiles({dir.file("x.OUT")}).expectViewer(false).expectMessage(IDOK, "Could not open");
+    // Gone by the time it is opened, or not text and no desktop viewer: said, naming the file.
+    dir.write("b.OUT", std::string("\x01\x00\x02", 3));
+    script.expectFiles({dir.file("x.OUT")}).expectMessage(IDOK, "Could not open " + dir.file("x.OUT"));
+    EXPECT_EQ(ViewOutputFile(dir.path()), 1);
+    script.expectFiles({dir.file("b.OUT")}).expectViewer(false).expectMessage(IDOK, "Could not open " + dir.file("b.OUT"));
     EXPECT_EQ(ViewOutputFile(dir.path()), 1);
     EXPECT_EQ(script.messages().at(0).style & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
+}
+
+TEST(ViewOutputFile, TextWithoutADesktopViewerOpensInTheWorkbench)
+{
+    TempDir dir;
+    dir.write("NIVOR.OUT", "  DAY   WATER\r\n    1   0.25\r\n    2   0.31\r\n");
+    CTextViewer* shown = nullptr;
+    const TextViewerOpener previous = SetTextViewerOpener([&](CTextViewer* v) { shown = v; });
+    ScriptedPrompter script;
+    script.expectFiles({dir.file("NIVOR.OUT")}).expectViewer(false);
+    EXPECT_EQ(ViewOutputFile(dir.path()), 1);
+    SetTextViewerOpener(previous);
+    ASSERT_NE(shown, nullptr);
+    std::unique_ptr<CTextViewer> viewer(shown);
+    EXPECT_EQ(viewer->windowTitle(), "NIVOR.OUT");
+    EXPECT_TRUE(viewer->Text()->isReadOnly());
+    EXPECT_EQ(viewer->Text()->toPlainText(), "  DAY   WATER\n    1   0.25\n    2   0.31\n");
+    // Find walks the matches and wraps to the top.
+    EXPECT_TRUE(viewer->FindNext("0.3"));
+    EXPECT_EQ(viewer->Text()->textCursor().blockNumber(), 2);
+    EXPECT_TRUE(viewer->FindNext("DAY"));
+    EXPECT_EQ(viewer->Text()->textCursor().blockNumber(), 0);
+    EXPECT_FALSE(viewer->FindNext("nitrogen"));
 }
