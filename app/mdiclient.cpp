@@ -3,7 +3,6 @@
 #include "resources/nivorresources.h"
 
 #include <QBrush>
-#include <QLayout>
 #include <QMdiSubWindow>
 #include <QStyle>
 
@@ -23,13 +22,12 @@ bool CMdiClient::SetBitmap(const QString& resourceName)
 }
 
 namespace {
-// The space child windows may take (the area's client part).
+// The space child windows may take (the area's client part); empty until
+// the main window shows and its layout has sized the area.
 QSize AreaSize(QMdiArea* area)
 {
-    // Before the main window first shows, its layout has not sized the area yet.
-    if (!area->window()->isVisible())
-        if (QLayout* l = area->window()->layout())
-            l->activate();
+    if (!area->isVisible())
+        return {};
     return area->viewport()->size();
 }
 } // namespace
@@ -57,6 +55,8 @@ void CMdiClient::Cascade()
     if (windows.isEmpty())
         return;
     const QSize area = AreaSize(this);
+    if (area.isEmpty())
+        return;
     const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 6;
     // Windows keep their preferred size while it fits; the steps shrink when
     // there are too many windows for the room left.
@@ -82,4 +82,12 @@ void CMdiClient::Cascade()
         w->raise();
     }
     setActiveSubWindow(windows.last());
+}
+
+void CMdiClient::showEvent(QShowEvent* event)
+{
+    QMdiArea::showEvent(event);
+    // Windows opened before the main window showed are fitted now.
+    for (QMdiSubWindow* w : subWindowList())
+        FitInside(w);
 }

@@ -21,6 +21,9 @@ public:
     // far as the area allows, every one wholly inside.
     void Cascade();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool m_bHasBitmap = false;
 };

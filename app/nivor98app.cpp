@@ -13,9 +13,11 @@
 #include "app/splashwnd.h"
 #include "app/whatsnew.h"
 #include "platform/prompter.h"
+#include "platform/workbenchstyle.h"
 #include "resources/nivorresources.h"
 #include "shared/paths.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <cstdio>
@@ -60,6 +62,9 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
         std::fprintf(stderr, "NIVOR2: %s\n", error.c_str());
         return false;
     }
+
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        UseWorkbenchStyle(*app);
 
     const CCommandLineInfo cmdInfo = ParseCommandLine(args);
     CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);

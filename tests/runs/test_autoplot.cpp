@@ -1,6 +1,7 @@
 #include "runs/autoplot.h"
 #include "platform/chartwidget.h"
 #include "platform/textviewer.h"
+#include "platform/workbenchstyle.h"
 #include "runs/displayview.h"
 #include "runs/enginerun.h"
 #include "runs/outputview.h"
@@ -24,6 +25,8 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -368,4 +371,39 @@ TEST(ViewOutputFile, TextWithoutADesktopViewerOpensInTheWorkbench)
     EXPECT_TRUE(viewer->FindNext("DAY"));
     EXPECT_EQ(viewer->Text()->textCursor().blockNumber(), 0);
     EXPECT_FALSE(viewer->FindNext("nitrogen"));
+}
+
+TEST(CAutoPlot, LongListOpensAtItsTopWithTheScrollBarThere)
+{
+    UseWorkbenchStyle(*qApp);
+    ScopedTempCwd cwd;
+    for (int i = 0; i < 30; ++i)
+        std::filesystem::copy_file(TestDataPath("runs/water.plt"), cwd.dir().file(nivor::StrFormat("plant%02d.plt", i)));
+    CAutoPlot dlg(nullptr, cwd.path());
+    ASSERT_TRUE(dlg.OnInitDialog());
+    dlg.show();
+    QApplication::processEvents();
+    QScrollBar* bar = dlg.PlotList()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_FALSE(bar->invertedAppearance());
+    // The thumb is drawn at the top of the groove.
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    opt.upsideDown = bar->invertedAppearance();
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    EXPECT_LE(thumb.top() - groove.top(), 2);
+    // The thumb is the darker part: what looks like the thumb is where it is.
+    const QImage shot = bar->grab().toImage();
+    const auto grey = [&](int y) { return qGray(shot.pixel(shot.width() / 2, y)); };
+    EXPECT_LT(grey(thumb.center().y()), grey((thumb.bottom() + groove.bottom()) / 2));
+    dlg.grab().save(QString::fromStdString(std::string(NIVOR_BIN_DIR) + "/../tests/autoplot_list.png"));
 }
