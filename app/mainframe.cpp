@@ -71,8 +71,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_wndMdiClient(ne
     OnCommand(ID_DELETE_PROJECT, [this] { OnDeleteProject(); });
     OnCommand(ID_APP_EXIT, [this] { close(); });
     OnCommand(ID_WINDOW_CASCADE, [this] { m_wndMdiClient->Cascade(); });
-    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_wndMdiClient->tileSubWindows(); });
-    OnCommand(ID_WINDOW_TILE_VERT, [this] { m_wndMdiClient->tileSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_wndMdiClient->Tile(); });
+    OnCommand(ID_WINDOW_TILE_VERT, [this] { m_wndMdiClient->Tile(); });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
     OnUpdateCommandUI(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(statusBar()->isVisible() ? 1 : 0); });
     // Help opens the help file in the desktop's viewer; grayed while it is missing.

@@ -91,3 +91,34 @@ void CMdiClient::showEvent(QShowEvent* event)
     for (QMdiSubWindow* w : subWindowList())
         FitInside(w);
 }
+
+void CMdiClient::Tile()
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : subWindowList(QMdiArea::CreationOrder))
+        if (w->isVisible() && !w->isMinimized())
+            windows << w;
+    const QSize area = AreaSize(this);
+    if (windows.isEmpty() || area.isEmpty())
+        return;
+    for (QMdiSubWindow* w : windows)
+        if (w->isMaximized())
+            w->showNormal();
+    std::stable_sort(windows.begin(), windows.end(), [](QMdiSubWindow* a, QMdiSubWindow* b) {
+        return a->sizeHint().height() > b->sizeHint().height();
+    });
+    const int n = int(windows.size());
+    int cols = 1;
+    while (cols * cols < n)
+        ++cols;
+    const int base = n / cols, extra = n % cols;
+    int next = 0;
+    for (int c = 0; c < cols; ++c) {
+        const int count = base + (c >= cols - extra ? 1 : 0);
+        const int x0 = area.width() * c / cols, x1 = area.width() * (c + 1) / cols;
+        for (int r = 0; r < count && next < n; ++r, ++next) {
+            const int y0 = area.height() * r / count, y1 = area.height() * (r + 1) / count;
+            windows[next]->setGeometry(QRect(x0, y0, x1 - x0, y1 - y0));
+        }
+    }
+}

@@ -20,6 +20,9 @@ public:
     // Overlapping windows down and to the right, each at its own size as
     // far as the area allows, every one wholly inside.
     void Cascade();
+    // Side by side in columns; the tallest windows (stacked charts) get the
+    // columns with the fewest windows, so they keep their height.
+    void Tile();
 
 protected:
     void showEvent(QShowEvent* event) override;

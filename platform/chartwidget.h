@@ -45,11 +45,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    int panelMinimumHeight(int panel) const;
+    int panelExtras(int panel) const;
+    int panelPlotHeight(int panel) const;
     QChart* buildPanel(const std::vector<int>& axes, bool first, bool last);
     ChartDescription m_desc;
     QList<QChart*> m_charts;
     QList<QChartView*> m_views;
+    QList<int> m_panelAxis; // the first y axis of each panel
 };
 
 #endif
