@@ -1,5 +1,7 @@
 #include "platform/qtprompter.h"
 
+#include "platform/dialog.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -14,9 +16,16 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// The window a box belongs to: the owner's window while it shows (a box
+// centres on it), else the active one.
 QWidget* ownerOrActive(QWidget* owner)
 {
-    return owner ? owner : QApplication::activeWindow();
+    QWidget* w = owner ? owner->window() : nullptr;
+    if (w && w->isVisible())
+        return w;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return w ? w : DefaultDialogOwner();
 }
 
 } // namespace

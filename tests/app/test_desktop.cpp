@@ -241,3 +241,15 @@ TEST_F(DesktopTest, HelpButtonsFollowTheHelpFile)
     EXPECT_TRUE(dlg.GetDlgItem(IDHELP)->IsWindowEnabled());
     EXPECT_TRUE(frame->GetCommandUI(ID_HELP_FINDER).m_bEnabled);
 }
+
+TEST_F(DesktopTest, DialogsOpenCentredOnTheirOwnersWindow)
+{
+    CChildFrame* project = theApp.GetProjectTemplate()->GetFirstFrame();
+    ASSERT_NE(project, nullptr);
+    // Owned by a view inside the MDI area, as the pages' dialogs are.
+    CDialog dlg(1, DialogTemplate{"Centred", {{IDOK, Ctl::Button, "OK"}}}, project->GetActiveView());
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_LE((dlg.frameGeometry().center() - frame->frameGeometry().center()).manhattanLength(), 4);
+}
