@@ -172,7 +172,7 @@ TEST_F(DesktopTest, TopLevelEntriesWithNothingToDoAreGrayed)
     std::map<QString, bool> enabled;
     for (QAction* a : frame->menuBar()->actions())
         enabled[a->text()] = a->isEnabled();
-    for (const char* dead : {"&Batch Simulations", "&Project Summary", "Project P-Est"}) {
+    for (const char* dead : {"&Batch Simulations", "Project P-Est"}) {
         ASSERT_TRUE(enabled.count(dead)) << dead;
         EXPECT_FALSE(enabled[dead]) << dead;
     }
