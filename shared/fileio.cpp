@@ -38,6 +38,11 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes)
 
 FileResult WriteFileAtomic(const std::string& path, const std::string& bytes)
 {
+    return WriteFileAtomic(path, std::string_view(bytes), FileSync::Durable);
+}
+
+FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, FileSync sync)
+{
     std::string tmpl = path + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
@@ -61,7 +66,13 @@ FileResult WriteFileAtomic(const std::string& path, const std::string& bytes)
         }
         done += static_cast<size_t>(w);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // Closed in any case, so a failed sync does not leak the descriptor.
+    const bool synced = sync == FileSync::NoSync || ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        if (!synced)
+            errno = syncErrno;
         FileResult r = failErrno(path, "write failed");
         std::remove(name.data());
         return r;
