@@ -50,25 +50,37 @@ bool HasNonZeroDigit(std::string_view mantissaAndMore)
     return false;
 }
 
+constexpr size_t kStrToFloatChars = 259; // StrToFloat reads no further
+
+// The number at the start of `text` when it can be taken as read, with the
+// characters it used; false for the cases ColumnValue settles.
+bool PlainLeadingValue(std::string_view text, float& v, size_t& used)
+{
+    if (ParseLeadingFloat(text, v, &used) != NumberStatus::Ok || used > kStrToFloatChars)
+        return false;
+    // A written zero keeps its sign; at the edge of underflow StrToFloat's
+    // answer turns on the C library's range error.
+    return std::fabs(v) > std::numeric_limits<float>::min() || (v == 0 && !HasNonZeroDigit(text.substr(0, used)));
+}
+
 // The value of a number field: its leading number as StrToFloat reads it,
 // 0 for no number and for a value beyond float range (the column files
-// have always held these). Read in place with the checked conversion; the
-// rare values at the edge of underflow, where StrToFloat's answer turns on
-// the C library's range error, and texts longer than it reads, go to it.
+// have always held these). Read with the checked conversion; texts longer
+// than StrToFloat reads and values at the edge of underflow go to it.
 float ColumnValue(std::string_view field)
 {
-    constexpr size_t kStrToFloatChars = 259;
-    if (field.size() <= kStrToFloatChars) {
-        float v = 0;
-        size_t used = 0;
-        if (ParseLeadingFloat(field, v, &used) != NumberStatus::Ok)
-            return 0.0f;
-        if (std::fabs(v) > std::numeric_limits<float>::min())
-            return v;
-        if (v == 0 && !HasNonZeroDigit(field.substr(0, used)))
-            return v; // a written zero keeps its sign
-    }
+    float v = 0;
+    size_t used = 0;
+    if (PlainLeadingValue(field, v, used))
+        return v;
+    if (field.size() <= kStrToFloatChars && ParseLeadingFloat(field, v, &used) != NumberStatus::Ok)
+        return 0.0f;
     return StrToFloat(std::string(field));
+}
+
+bool StartsNumber(char ch)
+{
+    return (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+';
 }
 
 } // namespace
@@ -105,6 +117,20 @@ void CPlotTableFile::ReadRows(PlotFileCursor& c)
         for (size_t k = 0; k < columns; ++k) {
             while (p < n && separator[static_cast<unsigned char>(text[p])])
                 ++p;
+            // Nearly every field is a plain number: read it where it is, then
+            // pass what follows it up to the separator. A number never holds
+            // a separator, and starting on no white space it cannot reach
+            // into the next field.
+            float v = 0;
+            size_t used = 0;
+            if (!isText[k] && p < n && StartsNumber(text[p]) &&
+                PlainLeadingValue(std::string_view(text + p, n - p), v, used)) {
+                p += used;
+                while (p < n && !separator[static_cast<unsigned char>(text[p])])
+                    ++p;
+                m_columnValues[k].push_back(v);
+                continue;
+            }
             const size_t begin = p;
             while (p < n && !separator[static_cast<unsigned char>(text[p])])
                 ++p;

@@ -105,13 +105,16 @@ double ThreadCpuSeconds()
 // The editors' way (cursor and SetValue per cell, drawing suspended, then
 // the view brought up to date) against the core's row path on the same
 // rows, in the same run. Goals: ratio <= 1.5 and the cursor fill under
-// 1.5 s; bytes_per_row is what the filled grid keeps resident.
+// 1.5 s; bytes_per_row is what the filled grid keeps resident,
+// heap_bytes_per_row what it holds allocated (without the allocator's
+// free space).
 void BM_FillCursorVsCoreRows(benchmark::State& state)
 {
     double cursorSeconds = 0, rowSeconds = 0, cursorCpu = 0, rowCpu = 0;
     for (auto _ : state) {
         {
             const double before = ResidentMB();
+            const double heapBefore = double(mallinfo2().uordblks);
             auto grid = std::make_unique<CSpreadSheet3>();
             grid->ApplyDesign(WeatherDesign());
             grid->resize(1000, 700);
@@ -133,10 +136,12 @@ void BM_FillCursorVsCoreRows(benchmark::State& state)
             cursorCpu = ThreadCpuSeconds() - cpu;
             state.SetIterationTime(cursorSeconds);
             state.counters["bytes_per_row"] = (ResidentMB() - before) * 1024 * 1024 / kRows;
+            state.counters["heap_bytes_per_row"] = (double(mallinfo2().uordblks) - heapBefore) / kRows;
         }
         malloc_trim(0); // what the next fill grows is its own
         {
             const double before = ResidentMB();
+            const double heapBefore = double(mallinfo2().uordblks);
             auto core = std::make_unique<GridCore>(9, kRows);
             ApplyGridDesign(*core, WeatherDesign());
             const auto start = Clock::now();
@@ -146,6 +151,7 @@ void BM_FillCursorVsCoreRows(benchmark::State& state)
             rowSeconds = SecondsSince(start);
             rowCpu = ThreadCpuSeconds() - cpu;
             state.counters["core_bytes_per_row"] = (ResidentMB() - before) * 1024 * 1024 / kRows;
+            state.counters["core_heap_bytes_per_row"] = (double(mallinfo2().uordblks) - heapBefore) / kRows;
             benchmark::DoNotOptimize(core->dataRowCount());
         }
         malloc_trim(0);
