@@ -65,9 +65,30 @@ bool FindField(std::string_view s, int col, size_t& b, size_t& e)
     return true;
 }
 
+// Tabs in s, eight bytes at a time: a row is read whenever one of its cells
+// is set, so this is on the path of every cell of a long fill.
+int CountTabs(std::string_view s)
+{
+    constexpr uint64_t kTabs = 0x0909090909090909ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const char* p = s.data();
+    size_t n = s.size();
+    int count = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        w ^= kTabs; // a tab byte becomes zero
+        // The high bit of each zero byte, exactly (no borrow between bytes).
+        const uint64_t zero = ~(((w & kLow7) + kLow7) | w | kLow7);
+        count += int(((zero >> 7) * 0x0101010101010101ull) >> 56);
+    }
+    for (; n > 0; ++p, --n)
+        count += *p == '\t';
+    return count;
+}
+
 int FieldCount(std::string_view s)
 {
-    return s.empty() ? 0 : int(std::count(s.begin(), s.end(), '\t')) + 1;
+    return s.empty() ? 0 : CountTabs(s) + 1;
 }
 
 void TrimTrailingTabs(std::string& s)
@@ -779,22 +800,17 @@ public:
     {
         const std::string_view s = view();
         const size_t len = s.size();
-        int fields = 0;
+        const int fields = FieldCount(s);
+        // Where field col lies, when the row has it (a fill appends instead).
         size_t b = 0, e = 0;
-        bool found = false;
-        if (len > 0) {
-            size_t start = 0;
-            for (fields = 1;; ++fields) {
-                const void* tab = std::memchr(s.data() + start, '\t', len - start);
-                const size_t end = tab ? size_t(static_cast<const char*>(tab) - s.data()) : len;
-                if (fields == col) {
-                    b = start;
-                    e = end;
-                    found = true;
-                }
-                if (!tab)
+        const bool found = col >= 1 && col <= fields;
+        if (found) {
+            for (int f = 1;; ++f) {
+                const void* tab = std::memchr(s.data() + b, '\t', len - b);
+                e = tab ? size_t(static_cast<const char*>(tab) - s.data()) : len;
+                if (f == col)
                     break;
-                start = end + 1;
+                b = e + 1;
             }
         }
         fieldsBefore = fieldsAfter = fields;
@@ -842,7 +858,18 @@ private:
         // than its text is given back.
         const size_t usable = m_p ? malloc_usable_size(m_p) : 0;
         char* p = m_p;
-        if (n + 4 > usable || usable - (n + 4) >= 32) {
+        if (n + 4 > usable) {
+            // A fresh block and a copy: cheaper than realloc for a row's few bytes.
+            p = static_cast<char*>(std::malloc(n + 4));
+            if (!p)
+                throw std::bad_alloc();
+            if (m_p) {
+                uint32_t old;
+                std::memcpy(&old, m_p, 4);
+                std::memcpy(p + 4, m_p + 4, std::min<size_t>(old, n));
+                std::free(m_p);
+            }
+        } else if (usable - (n + 4) >= 32) {
             p = static_cast<char*>(std::realloc(m_p, n + 4));
             if (!p)
                 throw std::bad_alloc();

@@ -78,11 +78,6 @@ float ColumnValue(std::string_view field)
     return StrToFloat(std::string(field));
 }
 
-bool StartsNumber(char ch)
-{
-    return (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+';
-}
-
 } // namespace
 
 int CPlotTableFile::CountRows(const PlotFileCursor& c) const
@@ -117,20 +112,6 @@ void CPlotTableFile::ReadRows(PlotFileCursor& c)
         for (size_t k = 0; k < columns; ++k) {
             while (p < n && separator[static_cast<unsigned char>(text[p])])
                 ++p;
-            // Nearly every field is a plain number: read it where it is, then
-            // pass what follows it up to the separator. A number never holds
-            // a separator, and starting on no white space it cannot reach
-            // into the next field.
-            float v = 0;
-            size_t used = 0;
-            if (!isText[k] && p < n && StartsNumber(text[p]) &&
-                PlainLeadingValue(std::string_view(text + p, n - p), v, used)) {
-                p += used;
-                while (p < n && !separator[static_cast<unsigned char>(text[p])])
-                    ++p;
-                m_columnValues[k].push_back(v);
-                continue;
-            }
             const size_t begin = p;
             while (p < n && !separator[static_cast<unsigned char>(text[p])])
                 ++p;
