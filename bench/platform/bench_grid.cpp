@@ -8,6 +8,7 @@
 //
 //   build/bench/bench_grid [--benchmark_filter=Fill]
 
+#include "bench/benchclock.h"
 #include "platform/griddesign.h"
 #include "platform/gridmodel.h"
 #include "platform/spreadsheet3.h"
@@ -17,8 +18,6 @@
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <malloc.h>
 #include <cstdlib>
@@ -86,21 +85,9 @@ std::vector<std::string> WeatherRow(int r)
     return v;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// CPU time of this thread: on a machine busy with other work, a steadier
-// second figure than wall time.
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using benchclock::Clock;
+using benchclock::SecondsSince;
+using benchclock::ThreadCpuSeconds;
 
 // The editors' way (cursor and SetValue per cell, drawing suspended, then
 // the view brought up to date) against the core's row path on the same

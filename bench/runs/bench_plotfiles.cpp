@@ -13,6 +13,7 @@
 //
 //   build/bench/bench_runs [--benchmark_filter=Convert]
 
+#include "bench/benchclock.h"
 #include "runs/engineworker.h"
 #include "runs/plotbinfile.h"
 #include "shared/cancelevent.h"
@@ -23,8 +24,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -45,21 +44,9 @@ constexpr int kRows = 18262; // 1 Jan 1970 to 31 Dec 2019
 constexpr int kColumns = 16;
 constexpr int kRepetitions = 7;
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// CPU time of this thread: on a machine busy with other work, a steadier
-// second figure than wall time.
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using benchclock::Clock;
+using benchclock::SecondsSince;
+using benchclock::ThreadCpuSeconds;
 
 // A daily output as the engine writes it: day, then 15 state and rate
 // columns with seasonal swings, three line-chart sub-plots over the days.
