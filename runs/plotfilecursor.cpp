@@ -9,6 +9,10 @@ PlotFileCursor::PlotFileCursor(std::string text) : m_text(std::move(text))
     // line end counts, a final line end adds no empty line.
     const char* const base = m_text.data();
     const size_t n = m_text.size();
+    size_t lines = 1;
+    for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', n - size_t(p - base)))); ++p)
+        ++lines;
+    m_spans.reserve(lines);
     size_t start = 0;
     while (start < n) {
         const void* nl = std::memchr(base + start, '\n', n - start);

@@ -25,6 +25,11 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes)
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return failErrno(path, "cannot open for reading");
+    // One block of the file's size, so a long file is not copied again and
+    // again as it grows (the loop still reads what is there if it changed).
+    struct stat st {};
+    if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
