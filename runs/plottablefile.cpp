@@ -10,6 +10,7 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -56,7 +57,21 @@ constexpr size_t kStrToFloatChars = 259; // StrToFloat reads no further
 // characters it used; false for the cases ColumnValue settles.
 bool PlainLeadingValue(std::string_view text, float& v, size_t& used)
 {
-    if (ParseLeadingFloat(text, v, &used) != NumberStatus::Ok || used > kStrToFloatChars)
+    // A field that starts with a digit, a point or a minus before one is
+    // where ParseLeadingFloat would hand it to from_chars anyway (nothing
+    // to skip): go there at once, the common case of a long file.
+    const char* const first = text.data();
+    const size_t n = text.size();
+    const auto decimal = [](char ch) { return (ch >= '0' && ch <= '9') || ch == '.'; };
+    if (n > 0 && (decimal(first[0]) || (first[0] == '-' && n > 1 && decimal(first[1])))) {
+        const auto [ptr, ec] = std::from_chars(first, first + n, v, std::chars_format::general);
+        if (ec != std::errc())
+            return false; // no number, or beyond float range: ColumnValue decides
+        used = static_cast<size_t>(ptr - first);
+    } else if (ParseLeadingFloat(text, v, &used) != NumberStatus::Ok) {
+        return false;
+    }
+    if (used > kStrToFloatChars)
         return false;
     // A written zero keeps its sign; at the edge of underflow StrToFloat's
     // answer turns on the C library's range error.
