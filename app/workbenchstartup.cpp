@@ -1,10 +1,12 @@
 #include "app/workbenchstartup.h"
 
+#include "app/batchcommands.h"
 #include "app/chartwindows.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
+#include "app/scenariosheets.h"
 #include "app/summarycommands.h"
 
 void RegisterWorkbench()
@@ -15,5 +17,7 @@ void RegisterWorkbench()
     InstallChartWindows();
     RegisterInputCommands();
     RegisterImportCommand();
+    RegisterScenarioSheets();
     RegisterSummaryCommands();
+    RegisterBatchCommands();
 }
