@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 
 #include <filesystem>
+#include <map>
 
 std::vector<nivor::CScenInfo> g_arrScenInfo;
 std::function<bool()> CProjectForm::s_pfnNewScenarioDialog;
@@ -45,27 +46,16 @@ const DialogTemplate kProjectForm{"", {
     {IDC_CREATE_SCENARIO, Ctl::Button, "Create Scenario", 0, At(374, 364, 130, 26)},
 }, 520, 406};
 
+std::map<int, CProjectForm::ProjectCommand>& PluggedCommands()
+{
+    static std::map<int, CProjectForm::ProjectCommand> commands;
+    return commands;
+}
+
 void ChangeDir(const std::string& dir)
 {
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
-}
-
-// The first popup of a menu resource as popup-menu items.
-std::vector<MenuItem> PopupItems(int menuId)
-{
-    std::vector<MenuItem> items;
-    const auto& menus = NivorResources().menus;
-    auto it = menus.find(menuId);
-    if (it == menus.end() || it->second.items.empty())
-        return items;
-    for (const nivor::MenuNode& n : it->second.items.front().children) {
-        if (n.kind == nivor::MenuNode::Separator)
-            items.push_back({0, ""});
-        else if (n.kind == nivor::MenuNode::Item)
-            items.push_back({n.command, n.text, !n.grayed});
-    }
-    return items;
 }
 
 } // namespace
@@ -81,6 +71,16 @@ CProjectForm::CProjectForm() : CFormView(IDR_PROJECT, kProjectForm)
     OnKillFocus(IDC_PROJECT_DESCRIPTION, [this] { OnDescriptionKillFocus(); });
     OnContextMenu(IDC_SCENARIO_LIST, [this](int, int) { OnScenarioListRightClick(); });
     CCmdTarget::OnCommand(ID_FILE_SAVE, [this] { OnSaveProject(); });
+    for (const auto& [id, handler] : PluggedCommands())
+        CCmdTarget::OnCommand(id, [this, h = handler] { h(*this); });
+}
+
+void CProjectForm::PlugCommand(int id, ProjectCommand handler)
+{
+    if (handler)
+        PluggedCommands()[id] = std::move(handler);
+    else
+        PluggedCommands().erase(id);
 }
 
 CProjectForm::~CProjectForm()
@@ -354,7 +354,7 @@ void CProjectForm::OnScenarioListRightClick()
 {
     PopupRequest request;
     request.menuId = IDR_SCENARIO_LIST_POPUP;
-    request.items = PopupItems(IDR_SCENARIO_LIST_POPUP);
+    request.items = PopupMenuItems(IDR_SCENARIO_LIST_POPUP);
     request.owner = this;
     const int chosen = CurrentPrompter().popupMenu(request);
     if (g_bModelRunning) {

@@ -11,6 +11,8 @@
 //   RegisterProjectWindows();   // at start-up: the view of kind 129 and
 //                               // theApp's New/Open/Save-As project dialogs
 //
+// Other subsystems plug in their commands of the project window:
+//   CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm& form) { ... });
 // The scenario side plugs in its "Create New Scenario" dialog:
 //   CProjectForm::s_pfnNewScenarioDialog = [] { CScenarioNew dlg; return dlg.DoModal() == IDOK; };
 // Until then Create Scenario (button 1118, popup 32855) does nothing; while a
@@ -47,6 +49,11 @@ class CProjectForm : public CFormView, public CCmdTarget {
 public:
     CProjectForm();
     ~CProjectForm() override;
+
+    using ProjectCommand = std::function<void(CProjectForm&)>;
+    // Adds (or, with an empty handler, removes) a command of another
+    // subsystem (the meteorology tools); a window made later handles it.
+    static void PlugCommand(int id, ProjectCommand handler);
 
     // Shows the "Create New Scenario" dialog (source g_strScenarioDir, new
     // folder in g_strProjectDir); true when a scenario was made.
