@@ -63,7 +63,7 @@ DialogTemplate EditorTemplate(const MetEditorLayout& l)
 
 GridColumnDesign DateColumn()
 {
-    return {"Date (DD/MM/YYYY)", CellFormat::Date("01011800", "12313000", DateForm::DayMonthYear), 11,
+    return {"Date (DD/MM/YYYY)", CellFormat::Date("01011800", "12313000", DateForm::DayMonthYear), 14,
             CellAlign::Center, false, kMetDateColumn};
 }
 
