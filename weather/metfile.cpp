@@ -220,23 +220,20 @@ int MetFileData::RecordCount() const
     return static_cast<int>(kind == MetKind::Daily ? daily.size() : hourly.size());
 }
 
-void MetFileData::FirstDate(int& day, int& month, int& year) const
+namespace {
+// The date of the first or last record (0/0/0 when there is none).
+void EndDate(const MetFileData& data, bool last, int& day, int& month, int& year)
 {
     day = month = year = 0;
-    if (kind == MetKind::Daily && !daily.empty())
-        DateOf(daily.front(), day, month, year);
-    else if (kind == MetKind::Hourly && !hourly.empty())
-        DateOf(hourly.front(), day, month, year);
+    if (data.kind == MetKind::Daily && !data.daily.empty())
+        DateOf(last ? data.daily.back() : data.daily.front(), day, month, year);
+    else if (data.kind == MetKind::Hourly && !data.hourly.empty())
+        DateOf(last ? data.hourly.back() : data.hourly.front(), day, month, year);
 }
+} // namespace
 
-void MetFileData::LastDate(int& day, int& month, int& year) const
-{
-    day = month = year = 0;
-    if (kind == MetKind::Daily && !daily.empty())
-        DateOf(daily.back(), day, month, year);
-    else if (kind == MetKind::Hourly && !hourly.empty())
-        DateOf(hourly.back(), day, month, year);
-}
+void MetFileData::FirstDate(int& day, int& month, int& year) const { EndDate(*this, false, day, month, year); }
+void MetFileData::LastDate(int& day, int& month, int& year) const { EndDate(*this, true, day, month, year); }
 
 int MetFileData::DaySpan() const
 {
