@@ -46,22 +46,37 @@ const DialogTemplate kProjectForm{"", {
     {IDC_CREATE_SCENARIO, Ctl::Button, "Create Scenario", 0, At(374, 364, 130, 26)},
 }, 520, 406};
 
-std::map<int, CProjectForm::ProjectCommand>& PluggedCommands()
-{
-    static std::map<int, CProjectForm::ProjectCommand> commands;
-    return commands;
-}
-
 void ChangeDir(const std::string& dir)
 {
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
 }
 
+std::map<int, CProjectForm::ProjectCommand>& PluggedProjectCommands()
+{
+    static std::map<int, CProjectForm::ProjectCommand> commands;
+    return commands;
+}
+
 } // namespace
+
+void CProjectForm::PlugCommand(int id, ProjectCommand handler)
+{
+    if (handler)
+        PluggedProjectCommands()[id] = std::move(handler);
+    else
+        PluggedProjectCommands().erase(id);
+}
 
 CProjectForm::CProjectForm() : CFormView(IDR_PROJECT, kProjectForm)
 {
+    for (const auto& [id, handler] : PluggedProjectCommands()) {
+        CCmdTarget::OnCommand(id, [this, h = handler] {
+            if (!g_bModelRunning)
+                h(*this);
+        });
+        OnUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(!g_bModelRunning); });
+    }
     m_doc.OnNewDocument();
     OnClicked(IDC_OPEN_SCENARIO, [this] { OnOpenScenario(); });
     OnDblClk(IDC_SCENARIO_LIST, [this] { OnOpenScenario(); });
@@ -71,16 +86,6 @@ CProjectForm::CProjectForm() : CFormView(IDR_PROJECT, kProjectForm)
     OnKillFocus(IDC_PROJECT_DESCRIPTION, [this] { OnDescriptionKillFocus(); });
     OnContextMenu(IDC_SCENARIO_LIST, [this](int, int) { OnScenarioListRightClick(); });
     CCmdTarget::OnCommand(ID_FILE_SAVE, [this] { OnSaveProject(); });
-    for (const auto& [id, handler] : PluggedCommands())
-        CCmdTarget::OnCommand(id, [this, h = handler] { h(*this); });
-}
-
-void CProjectForm::PlugCommand(int id, ProjectCommand handler)
-{
-    if (handler)
-        PluggedCommands()[id] = std::move(handler);
-    else
-        PluggedCommands().erase(id);
 }
 
 CProjectForm::~CProjectForm()

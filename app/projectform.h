@@ -11,8 +11,6 @@
 //   RegisterProjectWindows();   // at start-up: the view of kind 129 and
 //                               // theApp's New/Open/Save-As project dialogs
 //
-// Other subsystems plug in their commands of the project window:
-//   CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm& form) { ... });
 // The scenario side plugs in its "Create New Scenario" dialog:
 //   CProjectForm::s_pfnNewScenarioDialog = [] { CScenarioNew dlg; return dlg.DoModal() == IDOK; };
 // Until then Create Scenario (button 1118, popup 32855) does nothing; while a
@@ -50,9 +48,12 @@ public:
     CProjectForm();
     ~CProjectForm() override;
 
+    // Commands of other subsystems on the project window (meteorology tools,
+    // project summaries, batch runs, project calibration), plugged in at
+    // start-up by their registration functions; an empty handler unplugs.
+    // Like every project-level command they are disabled while the engine
+    // runs. Unplugged commands stay disabled.
     using ProjectCommand = std::function<void(CProjectForm&)>;
-    // Adds (or, with an empty handler, removes) a command of another
-    // subsystem (the meteorology tools); a window made later handles it.
     static void PlugCommand(int id, ProjectCommand handler);
 
     // Shows the "Create New Scenario" dialog (source g_strScenarioDir, new

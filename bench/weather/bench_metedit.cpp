@@ -30,6 +30,7 @@ public:
     std::string chooseFolder(const FolderRequest&) override { return {}; }
     int popupMenu(const PopupRequest&) override { return 0; }
     bool openInViewer(const std::string&) override { return false; }
+    bool choosePrinter(QPrinter&, QWidget*) override { return false; }
 };
 
 struct Fixture {

@@ -19,6 +19,7 @@
 #include "weather/metedit.h"
 
 #include "appfixture.h"
+#include "modalhookscope.h"
 #include "scripted_prompter.h"
 
 #include <QAction>
@@ -42,7 +43,6 @@ protected:
     }
     void TearDown() override
     {
-        SetModalHook(nullptr);
         CProjectForm::PlugCommand(ID_MET_EDIT, nullptr);
         AppTest::TearDown();
     }
@@ -73,7 +73,7 @@ TEST_F(WeatherCommandsTest, EditVerifySaveWithErrorsThenCancelRestores)
     script.expectFiles({m_file});
     script.expectMessage(IDNO, "Continue with save?");
     int editors = 0;
-    SetModalHook([&](CDialog& dlg) {
+    ModalHookScope hook([&](CDialog& dlg) {
         ++editors;
         auto* editor = dynamic_cast<CMetEdit*>(&dlg);
         ASSERT_NE(editor, nullptr);
@@ -104,7 +104,7 @@ TEST_F(WeatherCommandsTest, AValidEditIsSaved)
 {
     ScriptedPrompter script;
     script.expectFiles({m_file});
-    SetModalHook([&](CDialog& dlg) {
+    ModalHookScope hook([&](CDialog& dlg) {
         auto& editor = dynamic_cast<CWeatherEditor&>(dlg);
         ASSERT_TRUE(editor.Grid()->EditCell(9, 3, "12.5"));
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
@@ -126,7 +126,7 @@ TEST_F(WeatherCommandsTest, TheChosenNameDecidesTheEditor)
         .expectMessage(IDOK, "\"" + JoinPath(m_met, "notes.txt") + "\" is not a valid meteorology file.")
         .expectFiles({});
     std::vector<std::string> opened;
-    SetModalHook([&](CDialog& dlg) {
+    ModalHookScope hook([&](CDialog& dlg) {
         opened.push_back(dynamic_cast<CHrlyMetEdit*>(&dlg) ? "hourly" : "other");
         dlg.OnCancel();
     });
