@@ -108,7 +108,7 @@ GridDesign DailyMetGridDesign(int rows)
                    {"PAR    (mole/m2/d)", 2, 0, 100},
                    {"Optional Daily Rain (mm)", 2, 0, 5000}};
     for (const auto& c : columns)
-        d.columns.push_back({c.heading, CellFormat::Float(c.decimals, c.lo, c.hi), 10, CellAlign::Right});
+        d.columns.push_back({c.heading, CellFormat::Float(c.decimals, c.lo, c.hi), 11, CellAlign::Right});
     d.columns.back().color = kMetUncheckedRain;
     return d;
 }
@@ -128,7 +128,7 @@ GridDesign HourlyMetGridDesign(int rows)
                    {"PAR    (umole/m2/s)", 2, 0, 2500},
                    {"Optional Rain (mm/hr)", 2, 0, 5000}};
     for (const auto& c : columns)
-        d.columns.push_back({c.heading, CellFormat::Float(c.decimals, c.lo, c.hi), 10, CellAlign::Right});
+        d.columns.push_back({c.heading, CellFormat::Float(c.decimals, c.lo, c.hi), 11, CellAlign::Right});
     d.columns.back().color = kMetUncheckedRain;
     return d;
 }
@@ -157,7 +157,7 @@ bool CWeatherEditor::OnInitDialog()
                                    daily ? DailyMetGridDesign(kNewDailyRows) : HourlyMetGridDesign(kNewHourlyRows),
                                    Cell(1, 0, 1, 6));
     m_gridData->setMinimumSize(980, 460);
-    WrapGridHeaders(*m_gridData, 3);
+    WrapGridHeaders(*m_gridData, 4);
     m_gridData->onBlockSelected = [this](int c1, int r1, int c2, int r2) { OnBlockSelected(c1, r1, c2, r2); };
     m_gridData->onClick = [this](int col, int row) { OnGridClick(col, row); };
     m_gridData->onRightClick = [this](int type, int col, int row, int x, int y) {
@@ -233,8 +233,12 @@ void CWeatherEditor::ShowTotal()
     SetDlgItemText(m_layout.countId, StrFormat("Total\nDays:%d", total));
 }
 
-void CWeatherEditor::OnGridClick(int, int)
+void CWeatherEditor::OnGridClick(int col, int row)
 {
+    // A click on a row number or a column title selects: the selection's
+    // label stays.
+    if (col < 1 || row < 1)
+        return;
     ShowTotal();
     SetDlgItemText(m_layout.deleteId, "Delete");
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructions);
@@ -297,6 +301,7 @@ void CWeatherEditor::OnDelete()
         m_gridData->SetAction(CSpreadSheet3::ActionDeselect);
         RewriteDates();
         ShowTotal();
+        SetDlgItemText(m_layout.deleteId, "Delete");
     } else if (c1 > 1 && c2 > 1) {
         if (NivorMessageBox(this, "Ok to clear column data?", kCaption, MB_YESNO) != IDYES)
             return;

@@ -64,7 +64,7 @@ TEST_F(MetEditTest, FiftyYearsOpenAndTheFirstDayIsDeletedThenCancelled)
     EXPECT_EQ(Cell(dlg, 1, 18262), "12312019");
     const std::string secondTmax = Cell(dlg, 3, 2);
 
-    SelectRows(dlg, 1, 1);
+    dlg.Grid()->ClickCell(0, 1); // the row number: the whole day is selected
     EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_COUNT), "Selected\nDays:1");
     EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_DELETE), "Delete Days");
     {
@@ -74,6 +74,8 @@ TEST_F(MetEditTest, FiftyYearsOpenAndTheFirstDayIsDeletedThenCancelled)
     }
     // The first date stays, the values move one day earlier.
     EXPECT_EQ(dlg.m_nRowCount, 18261);
+    EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_COUNT), "Total\nDays:18261");
+    EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_DELETE), "Delete");
     EXPECT_EQ(Cell(dlg, 1, 1), "01011970");
     EXPECT_EQ(Cell(dlg, 3, 1), secondTmax);
     EXPECT_EQ(Cell(dlg, 1, 18261), "12302019");
