@@ -1,10 +1,12 @@
 #include "app/workbenchstartup.h"
 
+#include "app/batchcommands.h"
 #include "app/chartwindows.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
+#include "app/scenariosheets.h"
 #include "app/summarycommands.h"
 #include "app/weathercommands.h"
 
@@ -16,6 +18,8 @@ void RegisterWorkbench()
     InstallChartWindows();
     RegisterInputCommands();
     RegisterImportCommand();
+    RegisterScenarioSheets();
     RegisterSummaryCommands();
+    RegisterBatchCommands();
     RegisterWeatherCommands();
 }
