@@ -207,7 +207,22 @@ std::string CCultivar::FormatCoefficient(float v)
 {
     char text[400];
     std::snprintf(text, sizeof text, "%f", double(v));
-    return std::string(text).substr(0, 5);
+    std::string s(text);
+    const std::size_t point = s.find('.');
+    if (point == std::string::npos || point >= 5)
+        return s.substr(0, 5);
+    // As many decimals as the five characters hold, rounded: cutting the
+    // six-decimal text instead would turn 35.51 (35.509998 in single
+    // precision) into 35.50, and a little less on every save.
+    for (int decimals = 4 - int(point); decimals >= 0; --decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, double(v));
+        s = text;
+        if (decimals == 0)
+            s += ".";
+        if (s.size() <= 5)
+            return s;
+    }
+    return s.substr(0, 5);
 }
 
 bool CCultivar::CoefficientFits(float v)

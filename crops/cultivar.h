@@ -44,7 +44,9 @@ public:
     void AddCoefficient(float v); // ignored once 15 are held
     void SetCoefficient(int i, float v);
 
-    // The "%f" text of v cut to its first five characters.
+    // Five characters: v rounded to the decimals that fit ("0.750",
+    // "-1.50", "1234."); an integer part of five digits or more gives its
+    // first five digits.
     static std::string FormatCoefficient(float v);
     // False when that text would not be v to its last whole digit (an
     // integer part longer than five characters, or no finite value).
