@@ -59,21 +59,21 @@ DialogTemplate BuildTemplate()
     DialogTemplate t{"DSSAT Simulation Control", {
         {IDC_STATIC, Ctl::Static, "Species", 0, At(12, 14, 70, 20)},
         {S::IDC_SPECIES, Ctl::Edit, "", Sty::ReadOnly, At(86, 10, 200, 24)},
-        {IDC_STATIC, Ctl::GroupBox, "Simulation Control", 0, At(10, 44, 370, 250)},
+        {IDC_STATIC, Ctl::GroupBox, "Simulation Control", 0, At(10, 44, 370, 280)},
         {IDC_STATIC, Ctl::Static, "Yes", 0, At(270, 64, 40, 18)},
         {IDC_STATIC, Ctl::Static, "No", 0, At(322, 64, 40, 18)},
-    }, 1000, 640};
+    }, 1000, 660};
     for (int i = 0; i < 7; ++i)
         AddPair(t, kSimulationPairs[i], 20, 86 + i * 28);
-    t.controls.push_back({IDC_STATIC, Ctl::Static, "Photosynthesis", 0, At(20, 264, 130, 20)});
-    t.controls.push_back({S::IDC_DAILY, Ctl::Radio, "Daily (C)", Sty::Group, At(150, 262, 100, 22)});
-    t.controls.push_back({S::IDC_HOURLY, Ctl::Radio, "Hourly (L)", 0, At(256, 262, 110, 22)});
+    t.controls.push_back({IDC_STATIC, Ctl::Static, "Photosynthesis", 0, At(20, 292, 130, 20)});
+    t.controls.push_back({S::IDC_DAILY, Ctl::Radio, "Daily (C)", Sty::Group, At(150, 290, 100, 22)});
+    t.controls.push_back({S::IDC_HOURLY, Ctl::Radio, "Hourly (L)", 0, At(256, 290, 110, 22)});
 
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Output Control", 0, At(10, 302, 370, 326)});
-    t.controls.push_back({IDC_STATIC, Ctl::Static, "Yes", 0, At(270, 320, 40, 18)});
-    t.controls.push_back({IDC_STATIC, Ctl::Static, "No", 0, At(322, 320, 40, 18)});
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Output Control", 0, At(10, 334, 370, 316)});
+    t.controls.push_back({IDC_STATIC, Ctl::Static, "Yes", 0, At(270, 352, 40, 18)});
+    t.controls.push_back({IDC_STATIC, Ctl::Static, "No", 0, At(322, 352, 40, 18)});
     for (int i = 0; i < 10; ++i)
-        AddPair(t, kOutputPairs[i], 20, 342 + i * 28);
+        AddPair(t, kOutputPairs[i], 20, 374 + i * 27);
 
     const auto box = [&t](int id, const char* label, int y, unsigned style) {
         t.controls.push_back({IDC_STATIC, Ctl::Static, label, 0, At(402, y + 2, 300, 20)});
@@ -99,16 +99,16 @@ DialogTemplate BuildTemplate()
     t.controls.push_back({S::IDC_EXPONENT, Ctl::Edit, "", Sty::Disabled, At(734, 332, 64, 24)});
     t.controls.push_back({S::IDC_CALCULATE, Ctl::Button, "CALCULATE", Sty::Disabled, At(600, 378, 198, 30)});
 
-    t.controls.push_back({IDOK, Ctl::Button, "OK", Sty::DefPush, At(820, 560, 80, 30)});
-    t.controls.push_back({IDCANCEL, Ctl::Button, "Cancel", 0, At(908, 560, 80, 30)});
+    t.controls.push_back({IDOK, Ctl::Button, "OK", Sty::DefPush, At(820, 618, 80, 30)});
+    t.controls.push_back({IDCANCEL, Ctl::Button, "Cancel", 0, At(908, 618, 80, 30)});
     return t;
 }
 
 const GridDesign& RootGridDesign()
 {
     static const GridDesign d{kMaxRootLayers,
-                              {{"Depth (cm)", CellFormat::Text(), 10, CellAlign::Right, true},
-                               {"Soil Root Growth Factor (SRGF)", CellFormat::Text(), 18, CellAlign::Right}}};
+                              {{"Depth (cm)", CellFormat::Text(), 8, CellAlign::Right, true},
+                               {"Soil Root Growth Factor (SRGF)", CellFormat::Text(), 20, CellAlign::Right}}};
     return d;
 }
 
@@ -141,7 +141,8 @@ std::string CDssatSimCntrl::SaveFilePath() const
 
 bool CDssatSimCntrl::OnInitDialog()
 {
-    m_grid = CreateGridControl(*this, IDC_ROOT_GRID, RootGridDesign(), At(392, 438, 416, 190));
+    m_grid = CreateGridControl(*this, IDC_ROOT_GRID, RootGridDesign(), At(392, 438, 416, 212));
+    WrapGridHeaders(*m_grid, 2);
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_SPECIES, nivor::ToUpperAscii(m_species));
     if (!LoadControlFile(GetControlFilePath())) {
