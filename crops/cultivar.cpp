@@ -1,6 +1,7 @@
 #include "crops/cultivar.h"
 
 #include "shared/checkednumbers.h"
+#include "shared/dssatcontrolfile.h"
 #include "shared/fileio.h"
 
 #include <cmath>
@@ -260,15 +261,9 @@ CultivarRead ParseCultivarLines(const std::string& text, const std::string& file
         if (line.size() <= 30)
             break;
         CCultivar c(line.substr(0, kCultivarNameWidth), line.substr(kCultivarNameWidth, kEcotypeWidth), species);
-        std::size_t pos = 30;
-        for (int k = 0; k < kMaxCoefficients; ++k) {
-            const std::size_t start = line.find_first_not_of(" \t,", pos);
-            if (start == std::string::npos)
-                break;
-            std::size_t end = line.find_first_of(" \t,", start);
-            if (end == std::string::npos)
-                end = line.size();
-            const std::string word = line.substr(start, end - start);
+        const std::vector<std::string> words = nivor::DssatWords(line.substr(30));
+        for (std::size_t k = 0; k < words.size() && k < std::size_t(kMaxCoefficients); ++k) {
+            const std::string& word = words[k];
             // A note after the numbers ends them; the first word is always one.
             if (k > 0 && word.find('!') != std::string::npos)
                 break;
@@ -278,7 +273,6 @@ CultivarRead ParseCultivarLines(const std::string& text, const std::string& file
                 return {false, fileName + ":" + std::to_string(n + 1) + ": coefficient " + std::to_string(k + 1) +
                                    " of \"" + c.GetName() + "\": " + DescribeNumberProblem(s, word)};
             c.AddCoefficient(v);
-            pos = end;
         }
         read.push_back(c);
         if (cut)

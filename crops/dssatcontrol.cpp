@@ -13,7 +13,7 @@
 namespace {
 
 using nivor::ControlFileLines;
-using nivor::ControlFileTokens;
+using nivor::DssatWords;
 
 bool ReadFloatWord(const ControlFileLines& in, const std::string& word, float& out, std::string& error)
 {
@@ -55,18 +55,18 @@ ControlRead ParseControlText(const std::string& text, const std::string& fileNam
     ControlFileLines in(text, fileName);
     std::string error;
 
-    std::vector<std::string> w = ControlFileTokens(in.ReadDataLine());
+    std::vector<std::string> w = DssatWords(in.ReadDataLine());
     for (std::size_t i = 0; i < w.size() && i < r.factors.size(); ++i)
         if (!ReadFloatWord(in, w[i], r.factors[i], error))
             return {false, error};
 
-    w = ControlFileTokens(in.ReadDataLine());
+    w = DssatWords(in.ReadDataLine());
     for (std::size_t i = 0; i < 6 && i < w.size(); ++i)
         r.simulation[i] = IsNoFlag(w[i]);
     r.simulation[6] = w.size() > 6 ? IsNoFlag(w[6]) : 1;
     r.photosynthesis = w.size() > 7 && w[7][0] != 'C' && w[7][0] != 'Y' ? 1 : 0;
 
-    w = ControlFileTokens(in.ReadDataLine());
+    w = DssatWords(in.ReadDataLine());
     for (std::size_t i = 0; i < 3 && i < w.size(); ++i)
         r.outputA[i] = IsNoFlag(w[i]);
     if (w.size() > 3 && !ReadIntWord(in, w[3], r.frequency, error))
@@ -78,7 +78,7 @@ ControlRead ParseControlText(const std::string& text, const std::string& fileNam
         return {false, error};
 
     if (roots) {
-        w = ControlFileTokens(in.ReadDataLine());
+        w = DssatWords(in.ReadDataLine());
         int n = 0;
         if (!w.empty() && !ReadIntWord(in, w[0], n, error))
             return {false, error};

@@ -117,7 +117,7 @@ std::string ControlFileLines::Where(const std::string& what) const
     return m_name + ":" + std::to_string(m_line) + ": " + what;
 }
 
-std::vector<std::string> ControlFileTokens(const std::string& line)
+std::vector<std::string> DssatWords(const std::string& line)
 {
     std::vector<std::string> words;
     std::size_t pos = 0;

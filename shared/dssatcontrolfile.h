@@ -60,8 +60,9 @@ private:
     std::optional<std::string> m_rest; // what ReadReals left of its last line
 };
 
-// The words of a data line, split at blanks, tabs and commas.
-std::vector<std::string> ControlFileTokens(const std::string& line);
+// The words of a control file's data line or of a cultivar line, split at
+// blanks, tabs and commas.
+std::vector<std::string> DssatWords(const std::string& line);
 
 // Rewrites the database-location block of the control file at `path`: data
 // lines 1 to 4 and the root growth factors are kept, then comes the block
