@@ -184,7 +184,10 @@ void CDssatSelection::OnAddCultivar()
     if (m_current >= 0)
         StoreCoefficientEdits();
     auto* box = GetDlgItemAs<CComboBox>(IDC_CULTIVAR);
-    const int sel = box->GetCurSel();
+    int sel = box->GetCurSel();
+    // Text typed over the chosen entry makes it no longer chosen.
+    if (sel >= 0 && GetDlgItemText(IDC_CULTIVAR) != box->GetLBText(sel))
+        sel = -1;
     if (sel >= 0) {
         m_lastChosen = sel;
         const std::string entry = box->GetLBText(sel);

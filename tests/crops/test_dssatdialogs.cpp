@@ -149,8 +149,7 @@ TEST_F(DssatDialogTest, ScenarioCultivarsAreTabsAndJoinTheDatabaseList)
     EXPECT_EQ(dlg->CurrentTab(), 2);
     EXPECT_EQ(dlg->GetDlgItemText(1385), "185.0000");
 
-    // Typed text names a copy of the last chosen cultivar.
-    box->SetCurSel(-1);
+    // Text typed over the chosen entry names a copy of it.
     dlg->SetDlgItemText(D::IDC_CULTIVAR, "  MY COPY ");
     dlg->GetDlgItemAs<CButton>(D::IDC_ADD)->Click();
     EXPECT_EQ(Tabs(*dlg).back(), "MY COPY");
