@@ -3,6 +3,7 @@
 #include "app/chartwindows.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
+#include "app/observedcommands.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
 
@@ -13,5 +14,6 @@ void RegisterWorkbench()
     InstallScenarioWindow();
     InstallChartWindows();
     RegisterInputCommands();
+    RegisterObservedCommands();
     RegisterImportCommand();
 }
