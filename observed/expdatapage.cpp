@@ -4,6 +4,8 @@
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 
+#include <QFontDatabase>
+
 #include <fstream>
 #include <ostream>
 
@@ -26,17 +28,22 @@ std::string SpreadSheetRows::DisplayText(int col, int row) const
 
 namespace {
 
-enum : int { IDC_PAGE_NOTE = 2600 };
+enum : int { IDC_PAGE_NOTE = 2600, IDC_KEPT_LINES = 2601 };
 
 DialogTemplate PageTemplate(const ExpDataPageSpec& spec)
 {
     std::string note;
     for (const std::string& line : spec.notes)
         note += (note.empty() ? "" : "\n") + line;
-    if (spec.columns.empty())
-        note = "The measurements of this page are kept as they stand in the scenario's \"expdata.dat\":\n"
-               "they are written back unchanged when the sheet closes with OK.";
-    return DialogTemplate{spec.tabCaption, {{IDC_PAGE_NOTE, Ctl::Static, note, Sty::MultiLine, Cell(0, 0)}}};
+    if (!spec.columns.empty())
+        return DialogTemplate{spec.tabCaption, {{IDC_PAGE_NOTE, Ctl::Static, note, Sty::MultiLine, Cell(0, 0)}}};
+    return DialogTemplate{
+        spec.tabCaption,
+        {{IDC_PAGE_NOTE, Ctl::Static,
+          "The measurements of this page are kept as they stand in the scenario's \"expdata.dat\":\n"
+          "they are written back unchanged when the sheet closes with OK.",
+          Sty::MultiLine, Cell(0, 0)},
+         {IDC_KEPT_LINES, Ctl::Edit, "", Sty::MultiLine | Sty::ReadOnly, Cell(1, 0)}}};
 }
 
 GridDesign PageGridDesign(const ExpDataPageSpec& spec)
@@ -91,7 +98,25 @@ bool CExpDataPage::OnInitDialog()
     }
     LoadData();
     SetLoaded();
+    ShowKeptSections();
     return true;
+}
+
+void CExpDataPage::ShowKeptSections()
+{
+    CWnd* view = GetDlgItem(IDC_KEPT_LINES);
+    if (!view || !view->widget())
+        return;
+    view->widget()->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->widget()->setMinimumSize(640, 320);
+    std::string text;
+    for (const auto& [key, lines] : m_kept) {
+        for (const std::string& l : lines.header)
+            text += l + "\n";
+        for (const std::string& l : lines.body)
+            text += l + "\n";
+    }
+    view->SetWindowText(text.empty() ? "No Data Present" : text);
 }
 
 void CExpDataPage::LoadData()

@@ -64,6 +64,8 @@ protected:
     SpreadSheetCommandHandler m_cmdHandler;
 
 private:
+    // A page without its own grid shows the kept lines, read-only.
+    void ShowKeptSections();
     const ExpDataSectionSpec* SectionOf(int part, int flagIndex) const;
     const ExpDataSectionLines* KeptSection(int part, int flagIndex);
 

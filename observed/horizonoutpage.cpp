@@ -54,7 +54,8 @@ bool CExpData_HorizonOut::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     CSpreadSheet3* grid = CreateGridControl(*this, IDC_DEPTH_GRID, DepthGridDesign(), Cell(0, 0, 5, 1));
-    grid->setMinimumSize(220, 360);
+    grid->setMinimumSize(200, 360);
+    grid->setMaximumWidth(240);
     WrapGridHeaders(*grid, 2);
     m_rows.Attach(grid);
     SetGrid(&m_rows);
