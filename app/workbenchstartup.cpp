@@ -1,11 +1,14 @@
 #include "app/workbenchstartup.h"
 
+#include "app/batchcommands.h"
 #include "app/chartwindows.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
 #include "app/observedcommands.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
+#include "app/scenariosheets.h"
+#include "app/summarycommands.h"
 
 void RegisterWorkbench()
 {
@@ -16,4 +19,7 @@ void RegisterWorkbench()
     RegisterInputCommands();
     RegisterObservedCommands();
     RegisterImportCommand();
+    RegisterScenarioSheets();
+    RegisterSummaryCommands();
+    RegisterBatchCommands();
 }

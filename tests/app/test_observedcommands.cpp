@@ -14,6 +14,7 @@
 #include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
+#include "management/mypropertysheetman.h"
 #include "observed/expdatasheet.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
@@ -30,7 +31,9 @@
 #include "scripted_prompter.h"
 #include "tempdir.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 
 #include <algorithm>
 #include <cstring>
@@ -60,9 +63,26 @@ protected:
         theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
         theApp.GetPlotTemplate()->SetViewFactory(nullptr);
         SetChartWindowOpener(nullptr);
-        for (int id : {ID_SITE_DESCRIPTION, ID_EDIT_EXPERIMENTAL_DATA, ID_DELETE_EXPERIMENTAL_DATA})
+        for (int id : {ID_SITE_DESCRIPTION, ID_SELECT_OUTPUT, ID_DEBUGGING_FLAGS, ID_ITERATION_CONTROL,
+                       ID_BREAKTHROUGH_NODE, ID_SHUTDOWN_COMPONENTS, ID_WHAT_IF, ID_MANAGEMENT_PRACTICES,
+                       ID_EDIT_EXPERIMENTAL_DATA, ID_DELETE_EXPERIMENTAL_DATA})
             CScenarioView::PlugCommand(id, nullptr);
         CScenarioView::PlugImport(nullptr);
+        for (int s = 0; s < kManagementPageSlots; ++s)
+            RegisterManagementPage(ManagementPageSlot(s), nullptr);
+    }
+
+    // A scenario-window menu item chosen as the user would: it must be
+    // enabled when its menu opens.
+    void Choose(int command)
+    {
+        CMainFrame* frame = theApp.m_pMainWnd;
+        QAction* item = frame->FindMenuAction(IDR_SCENARIO, command);
+        ASSERT_NE(item, nullptr) << command;
+        frame->UpdateMenuPopup(qobject_cast<QMenu*>(item->parent()));
+        ASSERT_TRUE(item->isEnabled()) << command;
+        item->trigger();
+        QCoreApplication::processEvents();
     }
 
     // As the user does it: select the scenario in the project window and press Open Scenario.
@@ -109,7 +129,7 @@ TEST_F(ObservedCommandsTest, EditExperimentalDataWritesTheDepthsAndRegistersTheO
             ASSERT_TRUE(grid->EditCell(1, 2, "15"));
             sheet->GetDlgItemAs<CButton>(IDOK)->Click();
         });
-        EXPECT_TRUE(theApp.m_pMainWnd->SendCommand(ID_EDIT_EXPERIMENTAL_DATA));
+        Choose(ID_EDIT_EXPERIMENTAL_DATA);
     }
     EXPECT_EQ(sheets, 1);
     const std::vector<std::string> lines = SplitLines(ScenarioFile("expdata.dat"));
@@ -136,11 +156,11 @@ TEST_F(ObservedCommandsTest, DeleteOldExperimentalDataAsksFirst)
     ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "COMP2EXP.OUT"), "compared\n").ok);
     ScriptedPrompter script;
     script.expectMessage(IDNO, "Ok to delete Experimental data file?");
-    EXPECT_TRUE(theApp.m_pMainWnd->SendCommand(ID_DELETE_EXPERIMENTAL_DATA));
+    Choose(ID_DELETE_EXPERIMENTAL_DATA);
     EXPECT_TRUE(PathExists(JoinPath(m_scenario, "expdata.dat")));
 
     script.expectMessage(IDYES, "Ok to delete Experimental data file?");
-    EXPECT_TRUE(theApp.m_pMainWnd->SendCommand(ID_DELETE_EXPERIMENTAL_DATA));
+    Choose(ID_DELETE_EXPERIMENTAL_DATA);
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "expdata.dat")));
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "COMP2EXP.OUT")));
     EXPECT_EQ(script.messages().at(1).style, unsigned(MB_YESNO));
