@@ -1,5 +1,6 @@
 #include "observed/expdatafile.h"
 
+#include "observed/expdatasections.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
@@ -7,22 +8,6 @@
 namespace observed {
 
 namespace {
-
-std::vector<std::string> Split(const std::string& line, const std::string& seps)
-{
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && seps.find(line[i]) != std::string::npos)
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && seps.find(line[i]) == std::string::npos)
-            ++i;
-        if (i > start)
-            out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
 
 bool HasEq(const std::string& line)
 {
@@ -42,7 +27,7 @@ public:
             out.hasDepthsBlock = true;
             if (m_lines.size() < 4)
                 return Fail(int(m_lines.size()) + 1, "the file ends inside the depths block");
-            for (const std::string& word : Split(m_lines[3], " \t")) {
+            for (const std::string& word : SplitExpDataLine(m_lines[3], " \t")) {
                 float depth = 0;
                 const NumberStatus s = ParseFloat(word, depth);
                 if (s != NumberStatus::Ok)
@@ -108,7 +93,7 @@ private:
     bool Flags(int part, bool* flags, int n)
     {
         const int lineNo = int(m_next) + 1;
-        const std::vector<std::string> tokens = Split(m_lines[m_next++], " \t");
+        const std::vector<std::string> tokens = SplitExpDataLine(m_lines[m_next++], " \t");
         const char* which = part == kLayerPart ? "layer" : "daily";
         if (int(tokens.size()) != n) {
             Fail(lineNo, std::string("the ") + which + " flag line holds " + std::to_string(tokens.size()) +
@@ -147,7 +132,7 @@ private:
             return false;
         }
         s.countLine = m_lines[m_next++];
-        const std::vector<std::string> fields = Split(s.countLine, " \t,");
+        const std::vector<std::string> fields = SplitExpDataLine(s.countLine, " \t,");
         const std::string first = fields.empty() ? std::string() : fields[0];
         const NumberStatus st = ParseIntInRange(first, s.count, 0, 2147483647);
         if (st != NumberStatus::Ok) {
@@ -157,7 +142,7 @@ private:
         while (m_next < m_lines.size() && (m_lines[m_next].empty() || m_lines[m_next][0] != '=')) {
             const std::string& line = m_lines[m_next++];
             std::vector<double> values;
-            for (const std::string& word : Split(line, " \t")) {
+            for (const std::string& word : SplitExpDataLine(line, " \t")) {
                 double v = 0;
                 const NumberStatus vs = ParseDouble(word, v);
                 if (vs != NumberStatus::Ok) {

@@ -18,6 +18,18 @@ std::string Head(const std::string& title, int row)
     return "Error in " + title + " order. \nData error on row " + std::to_string(row) + ".\n";
 }
 
+std::string YearBack(const std::string& title, int row, int prevYear, int year)
+{
+    return Head(title, row) + "Year is: " + std::to_string(prevYear) + ", next year (" + std::to_string(year) +
+           ") is earlier than this date.";
+}
+
+std::string MonthBack(const std::string& title, int row, int prevMonth, int month, int year)
+{
+    return Head(title, row) + "Date is: " + std::to_string(prevMonth) + "-" + std::to_string(year) + ", next date (" +
+           std::to_string(month) + "-" + std::to_string(year) + ") is earlier than this date.";
+}
+
 } // namespace
 
 bool CExpDataOrderCheck::CheckDailyDateOrder(const ExpDataGrid& grid, const std::string& title,
@@ -29,8 +41,7 @@ bool CExpDataOrderCheck::CheckDailyDateOrder(const ExpDataGrid& grid, const std:
         const int year = LeadingIntOfCell(grid.Value(3, r));
         if (year < prevYear) {
             if (prevYear != 0)
-                message = Head(title, prevRow) + "Year is: " + std::to_string(prevYear) + ", next year (" +
-                          std::to_string(year) + ") is earlier than this date.";
+                message = YearBack(title, prevRow, prevYear, year);
         } else {
             if (year > prevYear)
                 prevMonth = 0;
@@ -38,9 +49,7 @@ bool CExpDataOrderCheck::CheckDailyDateOrder(const ExpDataGrid& grid, const std:
             const int month = LeadingIntOfCell(grid.Value(2, r));
             if (month < prevMonth) {
                 if (prevMonth != 0)
-                    message = Head(title, prevRow) + "Date is: " + std::to_string(prevMonth) + "-" +
-                              std::to_string(year) + ", next date (" + std::to_string(month) + "-" +
-                              std::to_string(year) + ") is earlier than this date.";
+                    message = MonthBack(title, prevRow, prevMonth, month, year);
             } else {
                 prevMonth = month;
             }
@@ -66,16 +75,13 @@ bool CExpDataOrderCheck::CheckLayerDateOrder(const ExpDataGrid& grid, const std:
         const int day = LeadingIntOfCell(grid.Value(1, r));
         const int depth = LeadingIntOfCell(grid.Value(4, r));
         if (year < prevYear) {
-            message = Head(title, prevRow) + "Year is: " + std::to_string(prevYear) + ", next year (" +
-                      std::to_string(year) + ") is earlier than this date.";
+            message = YearBack(title, prevRow, prevYear, year);
         } else {
             if (year > prevYear)
                 prevMonth = 0;
             prevYear = year;
             if (month < prevMonth) {
-                message = Head(title, prevRow) + "Date is: " + std::to_string(prevMonth) + "-" +
-                          std::to_string(year) + ", next date (" + std::to_string(month) + "-" +
-                          std::to_string(year) + ") is earlier than this date.";
+                message = MonthBack(title, prevRow, prevMonth, month, year);
             } else {
                 if (month > prevMonth)
                     prevDay = 0;

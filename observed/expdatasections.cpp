@@ -20,18 +20,7 @@ bool HasEq(const std::string& line)
 
 std::vector<std::string> SplitTokens(const std::string& line)
 {
-    std::vector<std::string> tokens;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start)
-            tokens.push_back(line.substr(start, i - start));
-    }
-    return tokens;
+    return SplitExpDataLine(line, " \t");
 }
 
 // Where the section of a set token starts (its first header line) and
@@ -117,6 +106,23 @@ std::string FirstExisting(const std::string& folder, const char* first, const ch
 }
 
 } // namespace
+
+std::vector<std::string> SplitExpDataLine(const std::string& line, const char* separators)
+{
+    const std::string seps(separators);
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && seps.find(line[i]) != std::string::npos)
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && seps.find(line[i]) == std::string::npos)
+            ++i;
+        if (i > start)
+            out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
 
 bool ReadExpDataLine(std::istream& in, std::string& line)
 {

@@ -16,6 +16,9 @@
 
 namespace observed {
 
+// The words of a line, split at any of the separator characters.
+std::vector<std::string> SplitExpDataLine(const std::string& line, const char* separators);
+
 // Reads one line without its line end; false at the end of the stream.
 bool ReadExpDataLine(std::istream& in, std::string& line);
 

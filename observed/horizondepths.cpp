@@ -14,27 +14,6 @@
 
 namespace observed {
 
-namespace {
-
-std::vector<std::string> Tokens(const std::string& line, const char* separators)
-{
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    const std::string seps(separators);
-    while (i < line.size()) {
-        while (i < line.size() && seps.find(line[i]) != std::string::npos)
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && seps.find(line[i]) == std::string::npos)
-            ++i;
-        if (i > start)
-            out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
-} // namespace
-
 HorizonOutRead ReadHorizonOut(std::istream& in)
 {
     HorizonOutRead r;
@@ -45,7 +24,7 @@ HorizonOutRead ReadHorizonOut(std::istream& in)
         r.hasDepthsBlock = true;
         if (!ReadExpDataLine(in, line) || !ReadExpDataLine(in, line))
             return r;
-        r.depths = Tokens(line, " \t");
+        r.depths = SplitExpDataLine(line, " \t");
     }
     r.opened = true;
     if (!ReadExpDataLine(in, line))
@@ -58,7 +37,7 @@ HorizonOutRead ReadHorizonOut(std::istream& in)
         }
     if (!found)
         return r;
-    const std::vector<std::string> tokens = Tokens(line, " \r\n");
+    const std::vector<std::string> tokens = SplitExpDataLine(line, " \r\n");
     for (int i = 0; i < kLayerTokenCount && i < int(tokens.size()); ++i)
         if (tokens[std::size_t(i)].find('1') != std::string::npos)
             r.present.push_back(LayerVariableName(i));

@@ -7,24 +7,12 @@
 #include "shared/cmastero.h"
 #include "shared/strformat.h"
 
-#include <cctype>
 #include <ostream>
 #include <sstream>
 
 namespace observed {
 
 namespace {
-
-bool HasFileAndLine(const std::string& error, const std::string& name)
-{
-    if (error.compare(0, name.size() + 1, name + ":") != 0)
-        return false;
-    std::size_t i = name.size() + 1;
-    const std::size_t digits = i;
-    while (i < error.size() && std::isdigit(static_cast<unsigned char>(error[i])))
-        ++i;
-    return i > digits && error.compare(i, 2, ": ") == 0 && error.size() > i + 2;
-}
 
 // A parsed section written back as it was read.
 class ParsedSection : public ExpDataSectionSource {
@@ -106,7 +94,7 @@ std::string CheckExpDataReaders(const uint8_t* data, std::size_t size)
     ExpData parsed;
     const ExpDataRead r = ParseExpData(text, "expdata.dat", parsed);
     if (!r.ok)
-        return HasFileAndLine(r.error, "expdata.dat") ? std::string()
+        return nivor::IsFileLineMessage(r.error, "expdata.dat") ? std::string()
                                                       : "refused without file and line: " + r.error;
     for (const ExpDataSection& s : parsed.sections) {
         if (s.part != kLayerPart)

@@ -76,13 +76,7 @@ protected:
     // enabled when its menu opens.
     void Choose(int command)
     {
-        CMainFrame* frame = theApp.m_pMainWnd;
-        QAction* item = frame->FindMenuAction(IDR_SCENARIO, command);
-        ASSERT_NE(item, nullptr) << command;
-        frame->UpdateMenuPopup(qobject_cast<QMenu*>(item->parent()));
-        ASSERT_TRUE(item->isEnabled()) << command;
-        item->trigger();
-        QCoreApplication::processEvents();
+        ChooseScenarioMenuItem(command);
     }
 
     // As the user does it: select the scenario in the project window and press Open Scenario.

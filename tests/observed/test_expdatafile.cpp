@@ -6,6 +6,7 @@
 
 #include "shared/fileio.h"
 
+#include "observedfixtures.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 using namespace observed;
 
 namespace {
-
-std::string Golden(const std::string& name)
-{
-    std::string bytes;
-    nivor::ReadFileBytes(TestDataPath("observed/golden/" + name), bytes);
-    return bytes;
-}
 
 // Replaces the first occurrence of `what` in the golden file.
 std::string Edited(const std::string& name, const std::string& what, const std::string& with)

@@ -6,6 +6,7 @@
 
 #include "shared/fileio.h"
 
+#include "observedfixtures.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@
 using namespace observed;
 
 namespace {
-
-std::string Golden(const std::string& name)
-{
-    std::string bytes;
-    nivor::ReadFileBytes(TestDataPath("observed/golden/" + name), bytes);
-    return bytes;
-}
 
 // The count line and first row of a section, "" when FindExpDataSection leaves the stream at the end.
 std::string FoundBody(const std::string& text, int part, int index)

@@ -13,6 +13,7 @@
 #include "shared/fileops.h"
 
 #include "scripted_prompter.h"
+#include "observedfixtures.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,6 @@
 using namespace observed;
 
 namespace {
-
-std::string Golden(const std::string& name)
-{
-    std::string bytes;
-    nivor::ReadFileBytes(TestDataPath("observed/golden/" + name), bytes);
-    return bytes;
-}
 
 // The golden file with its depths line and banner folder replaced.
 std::string Expected(const std::string& name, const std::string& depthsLine, const std::string& folder)

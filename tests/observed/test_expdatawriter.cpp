@@ -10,7 +10,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 
-#include "fakesection.h"
+#include "observedfixtures.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +23,6 @@ using namespace observed;
 namespace {
 
 const std::string kScenario = "/fields/Example/Loam Maize";
-
-std::string Golden(const std::string& name)
-{
-    std::string bytes;
-    EXPECT_TRUE(nivor::ReadFileBytes(TestDataPath("observed/golden/" + name), bytes).ok) << name;
-    return bytes;
-}
 
 std::vector<int> Codes(const CMastero& rec)
 {

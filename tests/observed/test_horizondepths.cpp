@@ -6,6 +6,7 @@
 #include "observed/expdatagrid.h"
 #include "shared/fileio.h"
 
+#include "observedfixtures.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@
 using namespace observed;
 
 namespace {
-
-std::string Golden(const std::string& name)
-{
-    std::string bytes;
-    nivor::ReadFileBytes(TestDataPath("observed/golden/" + name), bytes);
-    return bytes;
-}
 
 ExpDataRows Depths(std::vector<std::string> texts)
 {

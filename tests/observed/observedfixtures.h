@@ -1,13 +1,25 @@
-#ifndef TESTS_OBSERVED_FAKESECTION_H
-#define TESTS_OBSERVED_FAKESECTION_H
+#ifndef TESTS_OBSERVED_OBSERVEDFIXTURES_H
+#define TESTS_OBSERVED_OBSERVEDFIXTURES_H
 
-// A section source holding fixed lines, counting how often it is asked.
+// Fixtures of the observed-data tests: the golden files under
+// tests/data/observed/golden, their sections, and a section source holding
+// fixed lines that counts how often it is asked.
 
 #include "observed/expdatawriter.h"
+#include "shared/fileio.h"
+
+#include "tempdir.h"
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+inline std::string Golden(const std::string& name)
+{
+    std::string bytes;
+    nivor::ReadFileBytes(TestDataPath("observed/golden/" + name), bytes);
+    return bytes;
+}
 
 class FakeSection : public observed::ExpDataSectionSource {
 public:
