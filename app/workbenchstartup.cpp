@@ -9,6 +9,7 @@
 #include "app/scenarioview.h"
 #include "app/scenariosheets.h"
 #include "app/summarycommands.h"
+#include "app/weathercommands.h"
 
 void RegisterWorkbench()
 {
@@ -22,4 +23,5 @@ void RegisterWorkbench()
     RegisterScenarioSheets();
     RegisterSummaryCommands();
     RegisterBatchCommands();
+    RegisterWeatherCommands();
 }
