@@ -99,7 +99,7 @@ void DayOfYearToMonthDay(int n, int* day, int* month, int year)
 
 bool NormalizeDayOfYear(int n, int* day, int* month, int* yearOut, int year)
 {
-    if (!IsYearInRange(year) || n < -365 || n > 2 * yearLength(year))
+    if (!IsYearInRange(year))
         return false;
     if (n <= 0) {
         year -= 1;
@@ -108,7 +108,7 @@ bool NormalizeDayOfYear(int n, int* day, int* month, int* yearOut, int year)
         n -= yearLength(year);
         year += 1;
     }
-    if (!IsYearInRange(year))
+    if (!IsYearInRange(year) || n < 1 || n > yearLength(year))
         return false;
     *yearOut = year;
     DayOfYearToMonthDay(n, day, month, year);
