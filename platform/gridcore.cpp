@@ -1782,7 +1782,7 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
             k.align = CellAlign(align);
             k.format = std::make_shared<const CellFormat>(fmt);
             if (!k.formula.empty() && !Tokenise(k.formula, k.tokens))
-                return fail(ln, "bad formula \"" + k.formula + "\"");
+                return fail(ln, "bad formula \"" + k.formula.substr(0, 40) + (k.formula.size() > 40 ? "...\"" : "\""));
             newCols[size_t(c)] = std::move(k);
         } else if (tag == "rowheader") {
             int r;

@@ -31,7 +31,10 @@ struct Folder {
     std::string path;
     Folder()
     {
-        std::string pattern = (fs::temp_directory_path() / "nivor-fuzz-XXXXXX").string();
+        // Memory-backed where there is such a folder: the writers sync every file.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "nivor-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path = pattern;
     }

@@ -15,8 +15,9 @@ namespace nivor::fuzz {
 // keeps any further NULs); missing parts are empty.
 std::vector<std::string> SplitInput(const uint8_t* data, std::size_t size, std::size_t parts);
 
-// A folder of its own under the system's temporary folder, made on first
-// use, emptied on every call, and removed when the process ends.
+// A folder of its own in memory (or under the system's temporary folder),
+// made on first use, emptied on every call, and removed when the process
+// ends.
 const std::string& FreshFolder();
 
 // "" when `message` starts with "label:" followed by a line number and ": "
