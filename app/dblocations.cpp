@@ -4,6 +4,7 @@
 #include "app/nivor98app.h"
 
 #include "app/globals.h"
+#include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
 
@@ -68,9 +69,11 @@ void CNIVOR98App::UpdateDatabaseLocations(const char* path)
     // Record D: a count, then that many numbers.
     const std::string countLine = CopyCommentLines(in, out);
     out << countLine << '\n';
-    const long n = std::strtol(countLine.c_str(), nullptr, 10);
+    long long n = 0;
+    if (ParseLeadingLong(countLine, n) != NumberStatus::Ok)
+        n = 0;
     in.imbue(std::locale::classic());
-    for (long i = 0; i < n; ++i) {
+    for (long long i = 0; i < n; ++i) {
         float value = 0;
         if (!(in >> value))
             break;
