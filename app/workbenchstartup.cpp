@@ -5,6 +5,8 @@
 #include "app/inputcommands.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
+#include "app/scenariosheets.h"
+#include "app/summarycommands.h"
 
 void RegisterWorkbench()
 {
@@ -14,4 +16,6 @@ void RegisterWorkbench()
     InstallChartWindows();
     RegisterInputCommands();
     RegisterImportCommand();
+    RegisterScenarioSheets();
+    RegisterSummaryCommands();
 }

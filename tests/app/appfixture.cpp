@@ -1,8 +1,16 @@
 #include "appfixture.h"
 
+#include "app/doctemplate.h"
 #include "app/globals.h"
 #include "app/nivor98app.h"
+#include "app/projectform.h"
+#include "app/scenarionew.h"
+#include "app/scenarioview.h"
 #include "app/splashwnd.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include "platform/controls_lists.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -22,6 +30,26 @@ void SettingsSandbox::WriteMachine(const std::string& key, const std::string& va
     QSettings s(QSettings::IniFormat, QSettings::SystemScope, "Korvel Research", "Nivor Model");
     s.setValue(QString::fromStdString("NIVOR98/System Information/" + key), QString::fromStdString(value));
     s.sync();
+}
+
+CScenarioView* OpenExampleScenario(const std::string& parentFolder)
+{
+    const std::string repo = NIVOR_SOURCE_DIR;
+    g_strProjectDir = nivor::JoinPath(parentFolder, "Example");
+    if (!nivor::CopyFolderTree(repo + "/examples/Example", g_strProjectDir).ok)
+        return nullptr;
+    g_strAnalysisDir = nivor::JoinPath(g_strProjectDir, "Analysis");
+    g_strMetDir = nivor::JoinPath(g_strProjectDir, "Meteorology");
+    g_strStartupDir = g_strDatabaseDir = repo + "/data";
+    g_strExecutableDir = NIVOR_BIN_DIR;
+    g_strScenarioName = "Loam Maize";
+    g_strScenarioDir = nivor::JoinPath(g_strProjectDir, g_strScenarioName);
+    nivor::LoadScenarioRecords(g_strScenarioDir);
+    g_bScenarioOpen = 1;
+    if (!theApp.GetScenarioTemplate()->OpenDocumentFile())
+        return nullptr;
+    QCoreApplication::processEvents();
+    return qobject_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
 }
 
 void AppTest::SetUp()
@@ -51,4 +79,18 @@ bool AppTest::StartApp(std::vector<std::string> args, bool splash)
     if (!splash)
         args.insert(args.begin(), "-Embedding");
     return theApp.InitInstance(args, NIVOR_BIN_DIR);
+}
+
+bool OpenOnlyScenarioFromProjectWindow()
+{
+    auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    if (!form)
+        return false;
+    auto* list = form->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
+    if (list->GetItemCount() != 1)
+        return false;
+    list->SetSelected(0);
+    form->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
+    QCoreApplication::processEvents();
+    return true;
 }

@@ -25,6 +25,13 @@ private:
     TempDir m_system;
 };
 
+class CScenarioView;
+
+// Copies examples/Example into parentFolder as the current project and
+// opens its scenario "Loam Maize" in a scenario window (the window kind
+// must be installed and the application started); nullptr on failure.
+CScenarioView* OpenExampleScenario(const std::string& parentFolder);
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -40,5 +47,10 @@ protected:
     std::string m_oldDataHome;
     bool m_hadDataHome = false;
 };
+
+// Opens the project window's only scenario as a user does: selects it in
+// the list and presses Open Scenario. False when the window lists no single
+// scenario.
+bool OpenOnlyScenarioFromProjectWindow();
 
 #endif

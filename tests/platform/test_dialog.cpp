@@ -5,6 +5,7 @@
 #include "platform/dialog.h"
 #include "platform/formview.h"
 
+#include "modalhookscope.h"
 #include "scripted_prompter.h"
 #include "tempdir.h"
 
@@ -65,12 +66,6 @@ public:
         }
         EndDialog(IDOK);
     }
-};
-
-struct ModalHookScope {
-    explicit ModalHookScope(ModalHook h) : previous(SetModalHook(std::move(h))) {}
-    ~ModalHookScope() { SetModalHook(previous); }
-    ModalHook previous;
 };
 
 std::string writeImage(const TempDir& dir, const char* name, int w, int h)
@@ -293,6 +288,17 @@ TEST(Controls, ListBoxesSelectCheckAndKeepData)
     EXPECT_EQ(m->GetSelItems(), (std::vector<int>{0, 2}));
     m->SetSel(-1, false);
     EXPECT_EQ(m->GetSelCount(), 0);
+
+    // Clicks toggle in a multiple-selection list and notify; code does not.
+    int changes = 0;
+    dlg.OnSelChange(kMulti, [&] { ++changes; });
+    m->ClickItem(1);
+    m->ClickItem(2);
+    m->ClickItem(1);
+    EXPECT_EQ(m->GetSelItems(), (std::vector<int>{2}));
+    EXPECT_EQ(changes, 3);
+    l->ClickItem(0);
+    EXPECT_EQ(l->GetCurSel(), 0);
 
     auto* cl = dlg.GetDlgItemAs<CCheckListBox>(kCheckList);
     cl->AddString("Runoff");
