@@ -18,12 +18,15 @@ extern std::string g_strProjectName;   // last component of g_strProjectDir
 extern std::string g_strAnalysisDir;   // g_strProjectDir + "/Analysis"
 extern std::string g_strScenarioDir;   // the current scenario folder
 extern std::string g_strScenarioName;
+// The weather or breakpoint file chosen for editing (full path); the
+// editors' Save As changes it.
+extern std::string g_strEditFilePath;
 
 // Set by the run dialog while the engine runs; commands that would change
 // the running scenario's folder or records refuse while it is set.
 extern int g_bModelRunning;
 
-// Empties every folder above and clears g_bModelRunning (start-up and tests).
+// Empties every folder and path above and clears g_bModelRunning (start-up and tests).
 void ResetWorkbenchDirs();
 
 #endif

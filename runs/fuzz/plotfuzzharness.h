@@ -1,25 +1,22 @@
 #ifndef RUNS_FUZZ_PLOTFUZZHARNESS_H
 #define RUNS_FUZZ_PLOTFUZZHARNESS_H
 
-// One run of the plot readers over arbitrary bytes, shared by the libFuzzer
-// target and the corpus replay. The input is split at NUL bytes into four
-// parts:
-//   1. a plot-definition file (2-D or 3-D by its first line), converted and
-//      charted sub-plot by sub-plot as the plot window does;
-//   2. a plot request: the bytes of a QVSubPlotInfo (missing bytes zero);
-//   3. and 4. the request's x column file and series column file.
+// Checks the plot-file converters on one input: the first byte chooses the
+// 2-D (even) or 3-D (odd) reader, the rest is the file. A refusal must say
+// why (file and line, or the not-a-plot-file text); a conversion must give
+// column files holding, byte for byte, each row's field read the plain way
+// (the rows split at the separators, each number field through
+// StrToFloat). Returns "" when all holds, else what went wrong. Used by the
+// libFuzzer target (scripts/fuzz-plotfiles) and by the corpus replay test.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace runs_fuzz {
+namespace plotfuzz {
 
-// "" when every refusal names the file and line (or is the "not a plot
-// file" text), and every chart built holds what it says: as many values as
-// rows, calendar days on the calendar, a surface no larger than its data.
-std::string CheckPlotInput(const uint8_t* data, std::size_t size);
+std::string CheckPlotConversion(const uint8_t* data, size_t size);
 
-} // namespace runs_fuzz
+} // namespace plotfuzz
 
 #endif
