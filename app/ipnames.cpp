@@ -1,5 +1,7 @@
 #include "app/ipnames.h"
 
+#include "shared/checkednumbers.h"
+
 #include "shared/cmasters.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
@@ -27,8 +29,7 @@ bool parseField(const std::string& s, int& v)
     for (std::size_t j = k; j < s.size(); ++j)
         if (!std::isdigit(static_cast<unsigned char>(s[j])))
             return false;
-    v = std::atoi(s.c_str() + k);
-    return true;
+    return ParseInt(s, v) == NumberStatus::Ok;
 }
 
 } // namespace

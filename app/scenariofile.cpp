@@ -1,5 +1,6 @@
 #include "app/scenariofile.h"
 
+#include "shared/checkednumbers.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
@@ -31,25 +32,28 @@ std::string nextToken(const std::string& s, std::size_t& p, char delim)
     return tok;
 }
 
-// Leading decimal integer (blanks before it allowed); 0 when there is none.
+// Leading decimal integer (blanks before it allowed); 0 when there is none,
+// -1 (outside every field's range) when it is too long for an int.
 long leadingInt(const std::string& s)
 {
-    return std::strtol(s.c_str(), nullptr, 10);
+    int v = 0;
+    const NumberStatus status = ParseLeadingInt(s, v);
+    return status == NumberStatus::Ok ? v : status == NumberStatus::OutOfRange ? -1 : 0;
 }
 
+// A count of seconds with nothing but blanks after it.
 bool parseInt64(const std::string& text, int64_t& value)
 {
-    const std::string t = Trim(text);
-    if (t.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(t.c_str(), &end, 10);
-    if (end == t.c_str() || errno == ERANGE)
+    long long v = 0;
+    std::size_t used = 0;
+    if (ParseLeadingLong(text, v, &used) != NumberStatus::Ok)
         return false;
     value = v;
     return true;
 }
+
+// 9999-12-31 23:59:59 UTC: beyond it no local time has a four-digit year.
+constexpr int64_t kLastStampTime = 253402300799LL;
 
 } // namespace
 
@@ -76,17 +80,17 @@ bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data)
         return true;
     }
     const std::string l5 = lines[4];
-    char* end = nullptr;
-    const long status = std::strtol(l5.c_str(), &end, 10);
-    if (end == l5.c_str()) {
+    int status = 0;
+    std::size_t used = 0;
+    if (ParseLeadingInt(l5, status, &used) != NumberStatus::Ok) {
         data.status = kResultsOutOfDate;
         return true;
     }
-    data.status = static_cast<int>(status);
-    char* end2 = nullptr;
-    const long flag = std::strtol(end, &end2, 10);
-    if (end2 != end)
-        data.stale = flag != 0 ? 1 : 0;
+    data.status = status;
+    long long flag = 0;
+    const NumberStatus flagStatus = ParseLeadingLong(std::string_view(l5).substr(used), flag);
+    if (flagStatus != NumberStatus::NotANumber)
+        data.stale = flagStatus == NumberStatus::OutOfRange || flag != 0 ? 1 : 0;
     return true;
 }
 
@@ -165,7 +169,7 @@ int64_t StampToTime(const std::string& text, bool* ok)
 
 bool FormatStampTime(int64_t time, std::string& text)
 {
-    if (time < 0)
+    if (time < 0 || time > kLastStampTime)
         return false;
     const std::time_t t = static_cast<std::time_t>(time);
     std::tm tm{};

@@ -9,6 +9,8 @@ namespace {
 constexpr std::size_t kMaxText = 259;
 }
 
+const char* const kUnreadableStamp = "unreadable";
+
 int StatusImage(int status)
 {
     if (status == 1)
@@ -28,14 +30,18 @@ bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder,
     entry.modified = d.inputTime;
     entry.executed = d.runTime;
     if (!d.inputTime.empty() && !d.runTime.empty()) {
-        bool ok1 = true, ok2 = true;
-        const int64_t m = StampToTime(d.inputTime, &ok1);
-        const int64_t e = StampToTime(d.runTime, &ok2);
-        if (!ok1 || !ok2 || !FormatStampTime(m, entry.modified) || !FormatStampTime(e, entry.executed)) {
-            error = "\"" + folder + "\": " + std::string(kScenarioFileName) + ": the time \"" +
-                    (ok1 ? d.runTime : d.inputTime) + "\" cannot be read";
-            return false;
-        }
+        auto show = [&](const std::string& stamp, std::string& shown) {
+            bool ok = true;
+            const int64_t t = StampToTime(stamp, &ok);
+            if (ok && FormatStampTime(t, shown))
+                return;
+            shown = kUnreadableStamp;
+            if (error.empty())
+                error = "\"" + folder + "\": " + std::string(kScenarioFileName) + ": the time \"" +
+                        stamp.substr(0, 40) + "\" cannot be read";
+        };
+        show(d.inputTime, entry.modified);
+        show(d.runTime, entry.executed);
         if (!folder.empty() && folder[0] == '~')
             return false;
     }
@@ -54,13 +60,10 @@ ScenarioScanResult ScanScenarioFolders(const std::string& projectDir)
             continue;
         ScenarioListEntry e;
         std::string error;
-        if (ReadScenarioEntry(projectDir, folder, e, error)) {
+        if (ReadScenarioEntry(projectDir, folder, e, error))
             r.entries.push_back(e);
-        } else if (!error.empty()) {
-            r.ok = false;
+        if (r.error.empty())
             r.error = error;
-            break;
-        }
     }
     return r;
 }

@@ -16,18 +16,21 @@ namespace nivor {
 
 struct ScenarioListEntry {
     CScenInfo info;
-    std::string modified;  // "Dec 16, 2023  12:30:00 AM", or the line as read when a stamp line is empty
+    std::string modified;  // "Dec 16, 2023  12:30:00 AM", the line as read when a stamp line is empty,
+                           // kUnreadableStamp when it cannot be read
     std::string executed;
     int status = 2;
     int image = 1;         // row image of the status (StatusImage)
 };
 
+// What the list shows for a stamp that cannot be read.
+extern const char* const kUnreadableStamp;
+
 struct ScenarioScanResult {
     std::vector<ScenarioListEntry> entries;
     bool ok = true;
-    // When !ok: a stamp of the scenario named here could not be read. The
-    // scan stopped there; entries holds the rows before it and the project
-    // file must not be rewritten.
+    // The first stamp that could not be read, naming its scenario; the scan
+    // goes on and lists that scenario with kUnreadableStamp, so ok stays true.
     std::string error;
 };
 
@@ -36,7 +39,7 @@ int StatusImage(int status);
 
 // Reads one folder of the project; returns false when the folder is not
 // listed (no "Scenario.qvp", or a "~" backup with both stamps). A bad stamp
-// sets `error` and returns false.
+// shows as kUnreadableStamp and sets `error`; the entry is still listed.
 bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder, ScenarioListEntry& entry,
                        std::string& error);
 

@@ -1,5 +1,7 @@
 #include "platform/chartwidget.h"
 
+#include "shared/dates.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -105,6 +107,11 @@ double ChartWidget::toChartX(const ChartDescription& chart, double x)
 {
     if (!chart.xAxis.calendar)
         return x;
+    // A day number beyond the calendar's years would overflow the conversion
+    // to a date: such an x sits at the calendar's end.
+    if (!std::isfinite(x))
+        return 0.0;
+    x = std::clamp(x, static_cast<double>(kMinJulianDay), static_cast<double>(kMaxJulianDay));
     const double day = std::floor(x);
     const QDateTime noon(QDate::fromJulianDay(static_cast<qint64>(day)), QTime(12, 0));
     return static_cast<double>(noon.toMSecsSinceEpoch()) + (x - day) * 86400000.0;

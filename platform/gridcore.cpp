@@ -1,5 +1,7 @@
 #include "platform/gridcore.h"
 
+#include "shared/checkednumbers.h"
+#include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
@@ -215,17 +217,20 @@ int DaysInMonth(int m, int y)
 
 bool ValidDate(int d, int m, int y)
 {
-    return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(m, y);
+    return IsYearInRange(y) && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(m, y);
 }
 
 // A number field of a fixed-position date: blanks pad, digits only.
 bool FixedNumber(const std::string& s, int& v)
 {
     std::string t = nivor::Trim(s);
-    if (!AllDigits(t))
-        return false;
-    v = std::stoi(t);
-    return true;
+    return AllDigits(t) && ParseInt(t, v) == NumberStatus::Ok;
+}
+
+// Day and month fields of a typed or pasted date: one or two digits.
+bool DayOrMonth(const std::string& s, int& v)
+{
+    return AllDigits(s) && s.size() <= 2 && ParseInt(s, v) == NumberStatus::Ok;
 }
 
 bool ParseDate(const std::string& text, DateForm form, int& d, int& m, int& y)
@@ -233,7 +238,7 @@ bool ParseDate(const std::string& text, DateForm form, int& d, int& m, int& y)
     if (text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         m = (text[0] - '0') * 10 + (text[1] - '0');
         d = (text[2] - '0') * 10 + (text[3] - '0');
-        y = std::atoi(text.c_str() + 4);
+        y = (text[4] - '0') * 1000 + (text[5] - '0') * 100 + (text[6] - '0') * 10 + (text[7] - '0');
         return ValidDate(d, m, y);
     }
     if (text.size() == 8 && text.find('/') == std::string::npos) {
@@ -252,19 +257,19 @@ bool ParseDate(const std::string& text, DateForm form, int& d, int& m, int& y)
     }
     if (parts.size() != 3 || parts[2].size() != 4 || !AllDigits(parts[2]) || !AllDigits(parts[0]))
         return false;
-    y = std::stoi(parts[2]);
+    if (ParseInt(parts[2], y) != NumberStatus::Ok)
+        return false;
     if (!AllDigits(parts[1])) {
         std::string mon = nivor::ToUpperAscii(parts[1]);
         m = 0;
         for (int i = 0; i < 12; ++i)
             if (mon == kMonths[i])
                 m = i + 1;
-        d = std::stoi(parts[0]);
-        return m > 0 && ValidDate(d, m, y);
+        return m > 0 && DayOrMonth(parts[0], d) && ValidDate(d, m, y);
     }
-    if (parts[0].size() > 2 || parts[1].size() > 2)
+    int a = 0, b = 0;
+    if (!DayOrMonth(parts[0], a) || !DayOrMonth(parts[1], b))
         return false;
-    int a = std::stoi(parts[0]), b = std::stoi(parts[1]);
     if (form == DateForm::MonthDayYear) {
         m = a;
         d = b;
@@ -331,9 +336,15 @@ struct Token {
     int refRow = 0;     // 0 = the row being computed
 };
 
+// The evaluator recurses once per parenthesis and unary minus; a formula
+// longer than this is no formula of ours, and would only risk the stack.
+constexpr size_t kMaxFormulaLength = 1000;
+
 bool Tokenise(const std::string& f, std::vector<Token>& out)
 {
     out.clear();
+    if (f.size() > kMaxFormulaLength)
+        return false;
     size_t i = 0;
     while (i < f.size()) {
         unsigned char c = f[i];
@@ -359,15 +370,16 @@ bool Tokenise(const std::string& f, std::vector<Token>& out)
                 ++j;
             Token t;
             t.refCol = ColumnFromLetters(f.substr(i, j - i));
+            if (t.refCol < 1)
+                return false;
             if (j < f.size() && f[j] == '#') {
                 ++j;
             } else {
                 size_t k = j;
                 while (k < f.size() && std::isdigit(static_cast<unsigned char>(f[k])))
                     ++k;
-                if (k == j)
+                if (k == j || ParseIntInRange(f.substr(j, k - j), t.refRow, 0, kMaxGridRows) != NumberStatus::Ok)
                     return false;
-                t.refRow = std::stoi(f.substr(j, k - j));
                 j = k;
             }
             out.push_back(t);
@@ -448,9 +460,9 @@ int ComboIndex(const CellFormat& f, const std::string& text, bool preferIndex)
 {
     std::string t = nivor::Trim(text);
     auto byIndex = [&]() -> int {
-        if (!AllDigits(t) || t.size() > 6)
+        int i = -1;
+        if (!AllDigits(t) || t.size() > 6 || ParseInt(t, i) != NumberStatus::Ok)
             return -1;
-        int i = std::stoi(t);
         return (f.items.empty() || i < int(f.items.size())) ? i : -1;
     };
     auto byText = [&]() -> int {
@@ -503,13 +515,13 @@ bool FieldsToFormat(const std::vector<std::string>& v, size_t at, CellFormat& f,
         return false;
     }
     f.kind = CellKind(kind);
-    double d;
-    if (!ParseNumber(v[at + 1], d) || !ParseNumber(v[at + 2], d) || !ParseNumber(v[at + 6], d)) {
+    int form = 0;
+    if (ParseIntInRange(v[at + 1], f.maxLength, 0, kMaxGridTextLength) != NumberStatus::Ok ||
+        ParseIntInRange(v[at + 2], f.decimals, 0, kMaxGridDecimals) != NumberStatus::Ok ||
+        ParseInt(v[at + 6], form) != NumberStatus::Ok) {
         why = "bad number in format";
         return false;
     }
-    f.maxLength = std::stoi(v[at + 1]);
-    f.decimals = std::stoi(v[at + 2]);
     f.hasMin = !v[at + 3].empty();
     f.hasMax = !v[at + 4].empty();
     if ((f.hasMin && !ParseNumber(v[at + 3], f.min)) || (f.hasMax && !ParseNumber(v[at + 4], f.max))) {
@@ -517,7 +529,6 @@ bool FieldsToFormat(const std::vector<std::string>& v, size_t at, CellFormat& f,
         return false;
     }
     f.spin = v[at + 5] == "1";
-    int form = std::stoi(v[at + 6]);
     if (form < 0 || form > 2) {
         why = "bad date form";
         return false;
@@ -540,8 +551,14 @@ bool FieldsToFormat(const std::vector<std::string>& v, size_t at, CellFormat& f,
 int ColumnFromLetters(const std::string& letters)
 {
     int col = 0;
-    for (char c : letters)
-        col = col * 26 + (std::toupper(static_cast<unsigned char>(c)) - 'A' + 1);
+    for (char c : letters) {
+        const int u = std::toupper(static_cast<unsigned char>(c));
+        if (u < 'A' || u > 'Z')
+            return 0;
+        col = col * 26 + (u - 'A' + 1);
+        if (col > kMaxGridCols)
+            return 0;
+    }
     return col;
 }
 
@@ -1026,10 +1043,10 @@ std::string GridCore::displayText(int col, int row) const
     case CellKind::Date:
         return DateDisplay(v, f.dateForm);
     case CellKind::Combo: {
-        if (v.empty() || !AllDigits(v))
+        int i = -1;
+        if (!AllDigits(v) || ParseInt(v, i) != NumberStatus::Ok)
             return {};
-        size_t i = size_t(std::stoul(v));
-        return i < f.items.size() ? f.items[i] : std::string();
+        return size_t(i) < f.items.size() ? f.items[size_t(i)] : std::string();
     }
     case CellKind::Button:
         return f.buttonText;
@@ -1787,20 +1804,18 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
     const std::string magic = kGridFileMagic;
     if (lines.empty() || lines[0].compare(0, magic.size() + 1, magic + " ") != 0)
         return fail(1, "not a NIVOR2 grid file");
-    int version = 0;
+    long long version = 0;
     std::string vtext = lines[0].substr(magic.size() + 1);
-    if (!AllDigits(vtext) || (version = std::stoi(vtext)) < 1)
+    if (!AllDigits(vtext) || ParseLong(vtext, version) == NumberStatus::NotANumber || version < 1)
         return fail(1, "not a NIVOR2 grid file");
     if (version > kGridFileVersion)
-        return fail(1, nivor::StrFormat("grid file version %d is newer than this program reads (%d)", version,
-                                        kGridFileVersion));
+        return fail(1, "grid file version " + vtext.substr(0, 20) + " is newer than this program reads (" +
+                           std::to_string(kGridFileVersion) + ")");
 
+    // Integers of the file: an optional minus and digits, nothing else.
     auto toInt = [](const std::string& s, int& v) {
-        std::string t = s[0] == '-' ? s.substr(1) : s;
-        if (!AllDigits(t) || t.size() > 9)
-            return false;
-        v = std::stoi(s);
-        return true;
+        const std::string t = !s.empty() && s[0] == '-' ? s.substr(1) : s;
+        return AllDigits(t) && ParseInt(s, v) == NumberStatus::Ok;
     };
     int cols = -1, rows = -1;
     bool formats = false, ended = false;
@@ -1832,6 +1847,10 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
         if (tag == "size") {
             if (f.size() != 3 || !toInt(f[1], cols) || !toInt(f[2], rows) || cols < 0 || rows < 0)
                 return fail(ln, "bad size line");
+            if (cols > kMaxGridCols || rows > kMaxGridRows)
+                return fail(ln, nivor::StrFormat("a grid of %d columns and %d rows is larger than this program "
+                                                 "holds (%d columns, %d rows)",
+                                                 cols, rows, kMaxGridCols, kMaxGridRows));
             newCols.assign(size_t(cols) + 1, Column());
             continue;
         }
@@ -1841,21 +1860,23 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
             formats = true;
         } else if (tag == "col") {
             int c, lock, align;
+            long long color = 0;
             std::string why;
             CellFormat fmt;
             Column k;
             if (f.size() != 8 + kFormatFields || !toInt(f[1], c) || c < 0 || c > cols || !toInt(f[2], lock) ||
-                !toInt(f[4], align) || align < 0 || align > 3 || !AllDigits(f[3]) || !ParseNumber(f[5], k.width) ||
-                !Unescape(f[6], k.header) || !Unescape(f[7], k.formula))
+                !toInt(f[4], align) || align < 0 || align > 3 || !AllDigits(f[3]) ||
+                ParseLong(f[3], color) != NumberStatus::Ok || color > 0xFFFFFFFFLL || !ParseNumber(f[5], k.width) ||
+                k.width < 0 || k.width > kMaxGridColWidth || !Unescape(f[6], k.header) || !Unescape(f[7], k.formula))
                 return fail(ln, "bad column line");
             if (!FieldsToFormat(f, 8, fmt, why))
                 return fail(ln, why);
             k.lock = lock == 1;
-            k.color = WinColor(std::stoul(f[3]));
+            k.color = WinColor(color);
             k.align = CellAlign(align);
             k.format = std::make_shared<const CellFormat>(fmt);
             if (!k.formula.empty() && !Tokenise(k.formula, k.tokens))
-                return fail(ln, "bad formula \"" + k.formula + "\"");
+                return fail(ln, "bad formula \"" + k.formula.substr(0, 40) + (k.formula.size() > 40 ? "...\"" : "\""));
             newCols[size_t(c)] = std::move(k);
         } else if (tag == "rowheader") {
             int r;
@@ -1884,9 +1905,8 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
             } else {
                 const std::string& t = f[3];
                 const std::string digits = !t.empty() && t[0] == '-' ? t.substr(1) : t;
-                if (!AllDigits(digits) || digits.size() > 10)
+                if (!AllDigits(digits) || ParseLong(t, v) != NumberStatus::Ok)
                     return fail(ln, "bad " + tag + " line");
-                v = std::stoll(t);
                 if ((p.kind == 1 && (v < -1 || v > 1)) || (p.kind == 2 && (v < -1 || v > 0xFFFFFF)))
                     return fail(ln, "bad " + tag + " line");
                 p.value = v;

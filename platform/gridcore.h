@@ -115,6 +115,14 @@ public:
     virtual void gridReset() = 0;
 };
 
+// What a grid file may ask for; a file beyond these is refused, not
+// allocated (a column costs a few hundred bytes, a row eight, even empty).
+constexpr int kMaxGridCols = 16384;
+constexpr int kMaxGridRows = 10000000;
+constexpr int kMaxGridTextLength = 1000000; // a text cell's maxLength
+constexpr int kMaxGridDecimals = 20;
+constexpr double kMaxGridColWidth = 1000;   // characters
+
 // Windows colour 0x00BBGGRR.
 using WinColor = uint32_t;
 constexpr WinColor kWhite = 0xFFFFFF;
@@ -257,7 +265,8 @@ private:
     GridObserver* m_observer = nullptr;
 };
 
-// Column letters of formulas: A = 1, Z = 26, AA = 27.
+// Column letters of formulas: A = 1, Z = 26, AA = 27; 0 for what is no
+// column (other characters, or beyond kMaxGridCols).
 int ColumnFromLetters(const std::string& letters);
 
 #endif

@@ -51,12 +51,10 @@ MoistureFactors moisfc(double W)
 double o2sol(double TK)
 {
     double Tc = TK - 273.15;
-    if (Tc < 0.0)
+    if (!(Tc >= 0.0)) // below freezing, or no number at all
         Tc = 0.0;
     if (Tc > 29.0) {
-        int i = static_cast<int>(Tc * 0.1);
-        if (i > 5)
-            i = 5;
+        const int i = Tc >= 50.0 ? 5 : static_cast<int>(Tc * 0.1);
         const double fr = Tc - 10.0 * i;
         const double v = kKh[i] + 0.1 * (kKh[i + 1] - kKh[i]) * fr;
         return 55.556 * ((0.209 / v) * 0.0001);

@@ -1,9 +1,8 @@
 #include "listreader.h"
 
+#include "shared/checkednumbers.h"
+
 #include <cctype>
-#include <charconv>
-#include <climits>
-#include <system_error>
 
 namespace poolinit {
 
@@ -62,8 +61,7 @@ bool ParseListReal(const std::string& text, double& value)
     if (pos != text.size())
         return false;
     double v = 0.0;
-    const auto res = std::from_chars(norm.data(), norm.data() + norm.size(), v);
-    if (res.ec != std::errc() || res.ptr != norm.data() + norm.size())
+    if (ParseDouble(norm, v) != NumberStatus::Ok)
         return false;
     value = v;
     return true;
@@ -72,27 +70,14 @@ bool ParseListReal(const std::string& text, double& value)
 bool ParseListInteger(const std::string& text, int& value)
 {
     std::size_t pos = 0;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
         ++pos;
-    }
     if (pos == text.size())
         return false;
-    long long v = 0;
-    for (; pos < text.size(); ++pos) {
-        if (!IsDigit(text[pos]))
+    for (std::size_t i = pos; i < text.size(); ++i)
+        if (!IsDigit(text[i]))
             return false;
-        v = v * 10 + (text[pos] - '0');
-        if (v > static_cast<long long>(INT_MAX) + 1)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v > INT_MAX || v < INT_MIN)
-        return false;
-    value = static_cast<int>(v);
-    return true;
+    return ParseInt(text, value) == NumberStatus::Ok;
 }
 
 ListReader::ListReader(const std::string& text, std::string name) : m_name(std::move(name))

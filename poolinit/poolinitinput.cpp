@@ -2,12 +2,19 @@
 
 #include "poolinit/listreader.h"
 
-#include <climits>
+#include <charconv>
 #include <vector>
 
 namespace poolinit {
 
 namespace {
+
+std::string FormatShortest(double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
 
 std::vector<ListItem> Reals(double* first, int count)
 {
@@ -56,11 +63,32 @@ bool ParsePoolInitInput(const std::string& text, const std::string& name, PoolIn
                 " days is outside 1 to 365";
         return false;
     }
-    const long long days = 365LL * in.years + in.startDay;
-    if (days > INT_MAX) {
-        error = drivingWhere + "the run of " + std::to_string(in.years) + " years is too long";
+    // Each simulated day writes a line of "OMNI.OUT" per layer: a run longer
+    // than a thousand years is a typing error, not a wish.
+    if (in.years < 0 || in.years > kMaxYears) {
+        error = drivingWhere + "the run of " + std::to_string(in.years) + " years is outside 0 to " +
+                std::to_string(kMaxYears);
         return false;
     }
+    const struct {
+        const char* what;
+        int value;
+    } days[] = {{"uptake start day", in.uptakeStartDay},
+                {"wetting phase", in.wetPhase},
+                {"tillage day", in.tillageDay},
+                {"start day", in.startDay}};
+    for (const auto& d : days)
+        if (d.value < -kMaxDayNumber || d.value > kMaxDayNumber) {
+            error = drivingWhere + "the " + d.what + " " + std::to_string(d.value) + " is outside " +
+                    std::to_string(-kMaxDayNumber) + " to " + std::to_string(kMaxDayNumber);
+            return false;
+        }
+    for (double t : {in.minAirTemperature, in.maxAirTemperature})
+        if (!(t >= kMinAirTemperature && t <= kMaxAirTemperature)) {
+            error = drivingWhere + "the air temperature " + FormatShortest(t) + " is outside " +
+                    FormatShortest(kMinAirTemperature) + " to " + FormatShortest(kMaxAirTemperature) + " C";
+            return false;
+        }
 
     reader.echo();
     const int countLine = reader.NextLine();

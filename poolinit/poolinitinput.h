@@ -23,6 +23,10 @@ namespace poolinit {
 
 constexpr int kMaxLayers = 40;
 constexpr int kDaysPerYear = 365;
+constexpr int kMaxYears = 1000;                    // the longest run
+constexpr int kMaxDayNumber = kDaysPerYear * kMaxYears; // bound of every day of the driving line
+constexpr double kMinAirTemperature = -100.0;      // deg C
+constexpr double kMaxAirTemperature = 100.0;
 
 struct PoolInitLayer {
     double depth = 0.0;         // bottom of the layer, cm

@@ -1,7 +1,7 @@
 #include "runs/chartdescription.h"
 
 #include "runs/plotcolumnfile.h"
-#include "shared/convert.h"
+#include "shared/checkednumbers.h"
 #include "shared/dates.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 using nivor::StrFormat;
 
@@ -18,6 +19,8 @@ constexpr ChartRgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kGrey{1
 constexpr float kMissing = -999999.0f;
 constexpr float kMissingType11 = -99.0f;
 constexpr size_t kMaxBoxText = 127;
+// The most cells a 3-D surface is drawn with.
+constexpr size_t kMaxSurfaceCells = 1000000;
 
 std::string text(const char (&field)[kPlotTextSize])
 {
@@ -36,6 +39,47 @@ std::string pathOf(const PlotRequest& r, const std::string& name)
     if (r.dataDir.empty() || (!name.empty() && name[0] == '/'))
         return name;
     return nivor::JoinPath(r.dataDir, name);
+}
+
+// The request's row count, cut to what its column files can hold: a row
+// beyond the end of every file has no value to draw, and a request may
+// not make the chart allocate more than its files hold. A file of b bytes
+// holds at most b values (texts take a tab each, floats four bytes);
+// point labels count as rows too.
+int RowsToRead(const PlotRequest& r)
+{
+    const long long asked = std::max(r.info.dataColumn, 0);
+    long long most = static_cast<long long>(r.pointLabels.size());
+    for (const std::string& name : r.files) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(pathOf(r, name), ec);
+        if (!ec)
+            most = std::max(most, static_cast<long long>(std::min<std::uintmax_t>(bytes, INT32_MAX)));
+    }
+    return static_cast<int>(std::min(asked, most));
+}
+
+// Month, day and year of a type-11 date "m-d-y"; false when it is no date.
+bool ReadDashDate(const std::string& text, int& m, int& d, int& y)
+{
+    std::vector<std::string> parts;
+    size_t p = 0;
+    while (true) {
+        const size_t e = text.find('-', p);
+        parts.push_back(text.substr(p, e == std::string::npos ? std::string::npos : e - p));
+        if (e == std::string::npos)
+            break;
+        p = e + 1;
+    }
+    return parts.size() == 3 && ParseLeadingInt(parts[0], m) == NumberStatus::Ok &&
+           ParseLeadingInt(parts[1], d) == NumberStatus::Ok && ParseLeadingInt(parts[2], y) == NumberStatus::Ok &&
+           m >= 1 && m <= 12 && d >= 1 && d <= 31 && IsYearInRange(y);
+}
+
+// A calendar x value a date axis can show.
+bool OnCalendar(double x)
+{
+    return IsFiniteInRange(x, kMinJulianDay, kMaxJulianDay + 1.0);
 }
 
 struct Reader {
@@ -78,6 +122,13 @@ ChartBuildResult fail(const std::string& why)
     return r;
 }
 
+// Subsets of `points` rows each that n rows fill, the last one partly:
+// further subsets would have no row to draw.
+size_t SubsetsOfRows(int n, int points)
+{
+    return (static_cast<size_t>(n) + static_cast<size_t>(points) - 1) / static_cast<size_t>(points);
+}
+
 ChartBuildResult build3D(const PlotRequest& req)
 {
     const QVSubPlotInfo& info = req.info;
@@ -86,7 +137,7 @@ ChartBuildResult build3D(const PlotRequest& req)
     if (req.files.size() < 3)
         return fail(StrFormat("A 3-D chart needs three column files; the request names %d.",
                               static_cast<int>(req.files.size())));
-    const int n = std::max(info.dataColumn, 0);
+    const int n = RowsToRead(req);
     ChartDescription c;
     c.kind = ChartKind::Surface3D;
     c.plotType = info.plotType;
@@ -115,6 +166,7 @@ ChartBuildResult build3D(const PlotRequest& req)
         if (cycle == 0)
             return fail(noCycle);
         s.pointValues.assign(ys.begin(), ys.begin() + cycle);
+        s.subsetValues.resize(std::min(s.subsetValues.size(), SubsetsOfRows(n, cycle)));
         s.subsets = static_cast<int>(s.subsetValues.size());
         s.points = cycle;
         s.subsetColors = {kRed, kWhite};
@@ -130,6 +182,7 @@ ChartBuildResult build3D(const PlotRequest& req)
         if (cycle == 0)
             return fail(noCycle);
         s.pointLabels.assign(ys.begin(), ys.begin() + cycle);
+        s.subsetLabels.resize(std::min(s.subsetLabels.size(), SubsetsOfRows(n, cycle)));
         s.subsets = static_cast<int>(s.subsetLabels.size());
         s.points = cycle;
         for (int k = 0; k < s.subsets; ++k)
@@ -139,6 +192,9 @@ ChartBuildResult build3D(const PlotRequest& req)
     if (!rd.floats(2, n, zs))
         return fail(rd.error);
     const size_t cells = static_cast<size_t>(s.subsets) * s.points;
+    if (cells > kMaxSurfaceCells)
+        return fail(StrFormat("The 3-D chart \"%s\" has %d subsets of %d points; at most %zu cells can be drawn.",
+                              text(info.caption).c_str(), s.subsets, s.points, kMaxSurfaceCells));
     s.z.assign(cells, 0.0);
     s.zDrawn.assign(cells, false);
     // A short file reads as missing values: those cells are not drawn.
@@ -156,7 +212,7 @@ ChartBuildResult build2D(const PlotRequest& req)
 {
     const QVSubPlotInfo& info = req.info;
     const int type = info.plotType;
-    const int n = std::max(info.dataColumn, 0);
+    const int n = RowsToRead(req);
     for (int l = 0; l < kSeriesLists; ++l)
         if (info.seriesCount[l] < 0 || info.seriesCount[l] > kMaxSeriesColumns)
             return fail(StrFormat("The chart \"%s\" has %d columns in series list %d; a list holds 0 to %d.",
@@ -187,20 +243,8 @@ ChartBuildResult build2D(const PlotRequest& req)
         if (!rd.texts(0, n, dates))
             return fail(rd.error);
         for (int i = 0; i < n; ++i) {
-            const std::vector<std::string> mdy = [&] {
-                std::vector<std::string> parts;
-                size_t p = 0;
-                while (true) {
-                    const size_t e = dates[i].find('-', p);
-                    parts.push_back(dates[i].substr(p, e == std::string::npos ? std::string::npos : e - p));
-                    if (e == std::string::npos)
-                        return parts;
-                    p = e + 1;
-                }
-            }();
-            const int m = mdy.size() == 3 ? StrToInt(mdy[0]) : 0, d = mdy.size() == 3 ? StrToInt(mdy[1]) : 0;
-            const int y = mdy.size() == 3 ? StrToInt(mdy[2]) : -1;
-            xOk[i] = m >= 1 && m <= 12 && d >= 1 && d <= 31 && y >= 0;
+            int m = 0, d = 0, y = 0;
+            xOk[i] = ReadDashDate(dates[i], m, d, y);
             xs[i] = xOk[i] ? CalendarX(d, m, y) : 0.0;
         }
         c.xAxis.calendar = true;
@@ -225,10 +269,14 @@ ChartBuildResult build2D(const PlotRequest& req)
             return fail(rd.error);
         const bool calendar = type != 12 && info.calendarAxis == 1 &&
                               nivor::EqualsNoCase(nivor::PathName(req.files[0]), "PlotData0.pbn");
+        if (calendar && !IsYearInRange(info.startValue))
+            return fail(StrFormat("The chart \"%s\" starts in the year %d; a calendar axis shows the years %d to %d.",
+                                  text(info.title).c_str(), info.startValue, kMinDateYear, kMaxDateYear));
         const double base = calendar ? CalendarX(1, 1, info.startValue) - 1.0 : 0.0;
         for (int i = 0; i < n; ++i) {
-            xOk[i] = fx[i] != missing;
             xs[i] = fx[i] + base;
+            // A day beyond the calendar cannot be placed on a date axis.
+            xOk[i] = fx[i] != missing && (!calendar || OnCalendar(xs[i]));
         }
         c.xAxis.calendar = calendar;
     }
@@ -347,7 +395,12 @@ double CalendarX(int day, int month, int year)
 
 void CalendarDate(double x, int* day, int* month, int* year)
 {
-    JulianDayToDate(static_cast<int>(std::floor(x + 1e-9)), day, month, year);
+    int j = 0;
+    if (!CheckedFloatToInt(std::floor(x + 1e-9), j, kMinJulianDay, kMaxJulianDay)) {
+        *day = *month = *year = 0;
+        return;
+    }
+    JulianDayToDate(j, day, month, year);
 }
 
 DrillDownBox DrillDownText(const ChartDescription& c, const ChartHit& hit)

@@ -40,7 +40,8 @@ extern const ChartRgb kChartPalette[28];
 
 // The x value of a day on a calendar axis: its Julian day number.
 double CalendarX(int day, int month, int year);
-// The day a calendar x value falls on.
+// The day a calendar x value falls on; zeros for an x outside the years
+// kMinDateYear..kMaxDateYear.
 void CalendarDate(double x, int* day, int* month, int* year);
 
 // The box a click on the chart shows; empty text for a click on nothing.

@@ -1,12 +1,11 @@
 #include "runs/enginerunstatus.h"
 
+#include "shared/checkednumbers.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -32,20 +31,22 @@ int CountSimulationDays(const std::string& scenarioDir, std::string* error)
         std::istringstream in(lines[i]);
         std::string w;
         while (n < 6 && in >> w) {
-            char* end = nullptr;
-            errno = 0;
-            const long x = std::strtol(w.c_str(), &end, 10);
-            if (*end != '\0' || errno == ERANGE || x < -99999 || x > 99999)
+            int x = 0;
+            if (ParseIntInRange(w, x, -99999, 99999) != NumberStatus::Ok)
                 return fail(StrFormat("%s:%zu: \"%s\" is not an integer", path.c_str(), i + 1,
                                       w.c_str()));
-            v[n++] = static_cast<int>(x);
+            v[n++] = x;
         }
     }
     if (n < 6)
         return fail(path + ":9: the begin and end date (six integers) are missing");
     if (v[2] < 0 || v[5] < 0)
         return fail("Invalid year in Julain Date.");
-    return JulianDayNumber(v[3], v[4], v[5]) - JulianDayNumber(v[0], v[1], v[2]) + 1;
+    const int first = JulianDayNumber(v[0], v[1], v[2]), last = JulianDayNumber(v[3], v[4], v[5]);
+    if (first < 0 || last < 0)
+        return fail(StrFormat("%s:9: the begin or end date is no date of the years %d to %d", path.c_str(),
+                              kMinDateYear, kMaxDateYear));
+    return last - first + 1;
 }
 
 RunProgress ReadRunProgress(const std::string& scenarioDir)
@@ -61,7 +62,9 @@ RunProgress ReadRunProgress(const std::string& scenarioDir)
         std::string w;
         if (!(in >> w))
             break;
-        *s = std::atoi(w.c_str());
+        // The engine's own counter: a word that is no int reads as 0.
+        if (ParseLeadingInt(w, *s) != NumberStatus::Ok)
+            *s = 0;
     }
     return p;
 }

@@ -1,7 +1,7 @@
 #include "runs/plot3dbinfile.h"
 
 #include "runs/plotfilecursor.h"
-#include "shared/convert.h"
+#include "shared/checkednumbers.h"
 #include "shared/strformat.h"
 
 using nivor::StrFormat;
@@ -18,8 +18,10 @@ bool CPlot3DBinFile::ReadHeader(PlotFileCursor& c)
     if (!c.readLine(line))
         return refuse(countsLine, "the file ends before the number of sub-plots");
     const std::vector<std::string> counts = SplitFields(line, " \t,");
-    m_nSubPlots = counts.size() > 0 ? StrToInt(counts[0]) : 0;
-    m_nLastPlotType = counts.size() > 1 ? StrToInt(counts[1]) : 1;
+    m_nSubPlots = 0;
+    m_nLastPlotType = 1;
+    if (!LeadingCount(counts, 0, m_nSubPlots) || !LeadingCount(counts, 1, m_nLastPlotType))
+        return refuse(countsLine, "a count is out of range.");
     if (m_nSubPlots < 1 || m_nSubPlots > kMaxSubPlots3D)
         return refuse(countsLine, StrFormat("%d sub-plots; a 3-D plot file holds 1 to %d sub-plots.",
                                             m_nSubPlots, kMaxSubPlots3D));

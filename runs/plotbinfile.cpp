@@ -1,7 +1,7 @@
 #include "runs/plotbinfile.h"
 
 #include "runs/plotfilecursor.h"
-#include "shared/convert.h"
+#include "shared/checkednumbers.h"
 #include "shared/strformat.h"
 
 using nivor::StrFormat;
@@ -40,8 +40,9 @@ bool CPlotBinFile::ReadHeader(PlotFileCursor& c)
     if (!c.readLine(line))
         return refuse(countsLine, "the file ends before the number of columns");
     const std::vector<std::string> counts = SplitFields(line, " \t,");
-    m_nColumns = counts.size() > 0 ? StrToInt(counts[0]) : 0;
-    m_nSubPlots = counts.size() > 1 ? StrToInt(counts[1]) : 0;
+    m_nColumns = m_nSubPlots = 0;
+    if (!LeadingCount(counts, 0, m_nColumns) || !LeadingCount(counts, 1, m_nSubPlots))
+        return refuse(countsLine, "a count is out of range.");
     if (m_nColumns < 1 || m_nColumns > kMaxPlotColumns2D)
         return refuse(countsLine, StrFormat("%d columns; a 2-D plot file holds 1 to %d columns.",
                                             m_nColumns, kMaxPlotColumns2D));
@@ -103,8 +104,11 @@ bool CPlotBinFile::ReadHeader(PlotFileCursor& c)
     }
     c.skipRestOfLine(); // the data-start line
     // The start value: a year (integer) unless the first sub-plot is of type 11 or 12.
-    if (c.readLine(line) && m_subPlots.front().plotType < 11)
-        m_nStartValue = StrToInt(line);
+    if (c.readLine(line) && m_subPlots.front().plotType < 11) {
+        m_nStartValue = 0;
+        if (ParseLeadingInt(line, m_nStartValue) == NumberStatus::OutOfRange)
+            return refuse(c.lineNumber() - 1, DescribeNumberProblem(NumberStatus::OutOfRange, nivor::Trim(line)));
+    }
     return true;
 }
 

@@ -1,5 +1,10 @@
 #include "runs/plotfilecursor.h"
 
+#include "shared/checkednumbers.h"
+
+#include <limits>
+#include <string_view>
+
 #include <cctype>
 #include <cstring>
 
@@ -62,20 +67,19 @@ bool PlotFileCursor::readInt(int& value)
         return false;
     const std::string_view l = line(m_line);
     size_t p = m_col;
-    bool negative = false;
     if (l[p] == '+' || l[p] == '-')
-        negative = l[p++] == '-';
-    const size_t digits = p;
-    long long v = 0;
-    while (p < l.size() && std::isdigit(static_cast<unsigned char>(l[p]))) {
-        if (v < 1000000000)
-            v = v * 10 + (l[p] - '0');
         ++p;
-    }
+    const size_t digits = p;
+    while (p < l.size() && std::isdigit(static_cast<unsigned char>(l[p])))
+        ++p;
     if (p == digits)
         return false;
+    // A number beyond an int stands at the int's end, where every count
+    // and column check of the readers refuses it.
+    const std::string_view text(l.data() + m_col, p - m_col);
+    if (ParseInt(text, value) == NumberStatus::OutOfRange)
+        value = text[0] == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     m_col = p;
-    value = static_cast<int>(negative ? -v : v);
     return true;
 }
 
@@ -124,4 +128,16 @@ std::vector<std::string> SplitFields(const std::string& line, const char* separa
         p = e;
     }
     return out;
+}
+
+bool LeadingCount(const std::vector<std::string>& fields, size_t i, int& value)
+{
+    if (i >= fields.size())
+        return true;
+    int v = 0;
+    const NumberStatus status = ParseLeadingInt(fields[i], v);
+    if (status == NumberStatus::OutOfRange)
+        return false;
+    value = status == NumberStatus::Ok ? v : 0;
+    return true;
 }

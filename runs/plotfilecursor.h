@@ -48,6 +48,11 @@ private:
 // Splits at any of `separators`; runs of separators count as one.
 std::vector<std::string> SplitFields(const std::string& line, const char* separators);
 
+// The leading number of fields[i] as a count line holds it: 0 when the field
+// starts with no number; fields without an i-th field leave `value` as it
+// is. False when the number is beyond an int.
+bool LeadingCount(const std::vector<std::string>& fields, size_t i, int& value);
+
 bool IsPlotCommentLine(std::string_view line);
 
 #endif

@@ -26,14 +26,20 @@ void yearAndMonthTerms(int month, int year, int* y, int* m)
     }
 }
 
+// A day and month the arithmetic below takes; a negative year is reported.
+bool dateInRange(int day, int month, int year)
+{
+    if (year < 0)
+        reportNegativeYear();
+    return IsYearInRange(year) && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
 } // namespace
 
 int DayOfYear(int day, int month, int year)
 {
-    if (year < 0) {
-        reportNegativeYear();
+    if (!dateInRange(day, month, year))
         return -1;
-    }
     int y, m;
     yearAndMonthTerms(month, year, &y, &m);
     return day - 428 - truncMul(m, -30.6001f) - truncMul(y, -365.25f) + truncMul(year - 1, -365.25f);
@@ -41,18 +47,20 @@ int DayOfYear(int day, int month, int year)
 
 int JulianDayNumber(int day, int month, int year)
 {
-    if (year < 0) {
-        reportNegativeYear();
+    if (!dateInRange(day, month, year))
         return -1;
-    }
     int y, m;
     yearAndMonthTerms(month, year, &y, &m);
     const int c = truncMul(y, 0.01f);
     return day + 1720997 + truncMul(c, 0.25f) - c - truncMul(m, -30.6001f) - truncMul(y, -365.25f);
 }
 
-void JulianDayToDate(int j, int* day, int* month, int* year)
+bool JulianDayToDate(int j, int* day, int* month, int* year)
 {
+    if (j < kMinJulianDay || j > kMaxJulianDay) {
+        *day = *month = *year = 0;
+        return false;
+    }
     int a = j;
     if (j >= 2299161) {
         const int g = static_cast<int>((static_cast<float>(j - 1867216) - 0.25f) / 36524.25f);
@@ -73,6 +81,7 @@ void JulianDayToDate(int j, int* day, int* month, int* year)
     if (yr <= 0)
         yr -= 1;
     *year = yr;
+    return true;
 }
 
 void DayOfYearToMonthDay(int n, int* day, int* month, int year)
@@ -88,8 +97,10 @@ void DayOfYearToMonthDay(int n, int* day, int* month, int year)
     *month = m + 1;
 }
 
-void NormalizeDayOfYear(int n, int* day, int* month, int* yearOut, int year)
+bool NormalizeDayOfYear(int n, int* day, int* month, int* yearOut, int year)
 {
+    if (!IsYearInRange(year))
+        return false;
     if (n <= 0) {
         year -= 1;
         n += yearLength(year);
@@ -97,8 +108,11 @@ void NormalizeDayOfYear(int n, int* day, int* month, int* yearOut, int year)
         n -= yearLength(year);
         year += 1;
     }
+    if (!IsYearInRange(year) || n < 1 || n > yearLength(year))
+        return false;
     *yearOut = year;
     DayOfYearToMonthDay(n, day, month, year);
+    return true;
 }
 
 bool SameDate(int d1, int m1, int y1, int d2, int m2, int y2)
@@ -108,6 +122,8 @@ bool SameDate(int d1, int m1, int y1, int d2, int m2, int y2)
 
 int DaysBetweenDates(int d1, int m1, int y1, int d2, int m2, int y2)
 {
+    if (!IsYearInRange(y1) || !IsYearInRange(y2))
+        return 0;
     if (y1 == y2)
         return DayOfYear(d2, m2, y2) - DayOfYear(d1, m1, y1) + 1;
     const bool gregorianLeap = (y1 % 4 == 0) && (y1 % 100 != 0 || y1 % 400 == 0);

@@ -14,24 +14,35 @@ constexpr int kMinDateYear = 1;
 constexpr int kMaxDateYear = 9999;
 inline bool IsYearInRange(int year) { return year >= kMinDateYear && year <= kMaxDateYear; }
 
-// Day of the year (1 = January 1); -1 with an error message for a negative year.
+// The Julian day numbers of January 1 of kMinDateYear and December 31 of
+// kMaxDateYear, as JulianDayNumber gives them.
+constexpr int kMinJulianDay = 1721426;
+constexpr int kMaxJulianDay = 5373484;
+
+// Day of the year (1 = January 1); -1 with an error message for a negative
+// year, -1 without one for another year outside kMinDateYear..kMaxDateYear,
+// a month outside 1-12 or a day outside 1-31.
 int DayOfYear(int day, int month, int year);
 
-// Julian day number (January 1, 2000 gives 2451545); -1 for a negative year.
+// Julian day number (January 1, 2000 gives 2451545); -1 as DayOfYear.
 int JulianDayNumber(int day, int month, int year);
 
-void JulianDayToDate(int julianDay, int* day, int* month, int* year);
+// False (and zeros) for a day number outside kMinJulianDay..kMaxJulianDay.
+bool JulianDayToDate(int julianDay, int* day, int* month, int* year);
 
 // Day of month and month of a day of the year (1 <= dayOfYear <= year length).
 void DayOfYearToMonthDay(int dayOfYear, int* day, int* month, int year);
 
 // As DayOfYearToMonthDay, but a day of year up to one year outside moves
-// into the neighbouring year, which yearOut receives.
-void NormalizeDayOfYear(int dayOfYear, int* day, int* month, int* yearOut, int year);
+// into the neighbouring year, which yearOut receives. False, and nothing
+// set, when the year is out of range, the day of year more than one year
+// outside, or the neighbouring year out of range.
+bool NormalizeDayOfYear(int dayOfYear, int* day, int* month, int* yearOut, int year);
 
 bool SameDate(int d1, int m1, int y1, int d2, int m2, int y2);
 
-// Days from the first date to the second, both included.
+// Days from the first date to the second, both included; 0 when a year is
+// out of range.
 int DaysBetweenDates(int d1, int m1, int y1, int d2, int m2, int y2);
 
 #endif

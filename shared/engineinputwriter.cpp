@@ -1,5 +1,6 @@
 #include "shared/engineinputwriter.h"
 
+#include "shared/checkednumbers.h"
 #include "shared/chooseformat.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
@@ -13,7 +14,9 @@
 #include "shared/store.h"
 #include "shared/strformat.h"
 
+#include <cmath>
 #include <cstdarg>
+#include <limits>
 #include <memory>
 #include <vector>
 #include <cstdio>
@@ -26,9 +29,20 @@ public:
     explicit EngineText(std::string& out) : m_out(out) {}
 
     void Int(int v) { Fmt("%d  ", v); }
-    void Real(float v) { m_out += FormatReal(v); }
+    void Real(float v)
+    {
+        NoteFinite(v);
+        m_out += FormatReal(v);
+    }
     // A what-if amount: the value after the percentage, in the format of the value before it.
-    void Scaled(float v, float percent) { m_out += FormatRealAs(v * percent / 100.0f, v); }
+    void Scaled(float v, float percent)
+    {
+        NoteFinite(v * percent / 100.0f);
+        m_out += FormatRealAs(v * percent / 100.0f, v);
+    }
+    // The first value the engine could not read ("nan", "inf"), by section.
+    int section = 0;
+    int nonFiniteSection = 0;
     void Line() { m_out += '\n'; }
     void Text(const std::string& s) { m_out += s; }
     void Fmt(const char* fmt, ...) __attribute__((format(printf, 2, 3)))
@@ -42,30 +56,23 @@ public:
     }
 
 private:
+    void NoteFinite(float v)
+    {
+        if (!std::isfinite(v) && nonFiniteSection == 0)
+            nonFiniteSection = section;
+    }
+
     std::string& m_out;
 };
 
-// An application's date: timing 5 is a (day of year, year) pair written as
-// day, month, year after the shift; the other timings are an offset in days
-// from a crop event, written as one shifted number.
-void WriteApplicationDate(EngineText& t, int timing, const int32_t date[2], int shift)
+// A day number moved by a what-if shift, when the sum is an int.
+bool AddShift(int value, int shift, int& out)
 {
-    const int shifted = date[0] + shift;
-    if (timing == 5) {
-        int day = 0, month = 0, year = 0;
-        NormalizeDayOfYear(shifted, &day, &month, &year, date[1]);
-        t.Fmt("%d  %d  %d  ", day, month, year);
-    } else {
-        t.Fmt("%d  ", shifted);
-    }
-}
-
-// An irrigation rule's begin or end date moved by the shift, as "d m y ".
-void WriteShiftedDate(EngineText& t, int day, int month, int year, int shift)
-{
-    int d = 0, m = 0, y = 0;
-    NormalizeDayOfYear(DayOfYear(day, month, year) + shift, &d, &m, &y, year);
-    t.Fmt("%d %d %d ", d, m, y);
+    const long long sum = static_cast<long long>(value) + shift;
+    if (sum < std::numeric_limits<int>::min() || sum > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(sum);
+    return true;
 }
 
 std::string Banner(const char* title, const char* const* lines, int count)
@@ -88,6 +95,52 @@ struct Sections {
     const CMasterm& m;
     const CMasters& s;
     EngineText t;
+    std::string problem; // the first field that cannot be written; nothing is written then
+
+    void Refuse(const std::string& what)
+    {
+        if (problem.empty())
+            problem = what;
+    }
+
+    // A stored real that the engine reads as a whole number.
+    int WholeNumber(float v, const std::string& field)
+    {
+        int out = 0;
+        if (!CheckedFloatToInt(v, out))
+            Refuse(field + " is not a whole number in range");
+        return out;
+    }
+
+    // An application's date: timing 5 is a (day of year, year) pair written as
+    // day, month, year after the shift; the other timings are an offset in days
+    // from a crop event, written as one shifted number.
+    void ApplicationDate(int timing, const int32_t date[2], int shift, const std::string& field)
+    {
+        int shifted = 0;
+        if (!AddShift(date[0], shift, shifted))
+            Refuse(field + " moved by the date shift is out of range");
+        if (timing == 5) {
+            int day = 0, month = 0, year = 0;
+            if (!NormalizeDayOfYear(shifted, &day, &month, &year, date[1]))
+                Refuse(field + " moved by the date shift is not a date of the years " +
+                       std::to_string(kMinDateYear) + "-" + std::to_string(kMaxDateYear));
+            t.Fmt("%d  %d  %d  ", day, month, year);
+        } else {
+            t.Fmt("%d  ", shifted);
+        }
+    }
+
+    // An irrigation rule's begin or end date moved by the shift, as "d m y ".
+    void ShiftedDate(int day, int month, int year, int shift, const std::string& field)
+    {
+        int d = 0, m = 0, y = 0, n = 0;
+        const int doy = DayOfYear(day, month, year);
+        if (doy < 0 || !AddShift(doy, shift, n) || !NormalizeDayOfYear(n, &d, &m, &y, year))
+            Refuse(field + " moved by the date shift is not a date of the years " + std::to_string(kMinDateYear) +
+                   "-" + std::to_string(kMaxDateYear));
+        t.Fmt("%d %d %d ", d, m, y);
+    }
 
     void Site()
     {
@@ -126,7 +179,7 @@ struct Sections {
     {
         for (int i = 0; i < p.HorizonCount(); ++i) {
             t.Fmt("%s\n", RecordText(p.horizonName[i]).c_str());
-            t.Int(static_cast<int>(p.soilpp[i][0]));
+            t.Int(WholeNumber(p.soilpp[i][0], "the type flag of horizon " + std::to_string(i + 1)));
             for (int k = 1; k < 7; ++k)
                 t.Real(p.soilpp[i][k]);
             t.Line();
@@ -398,7 +451,7 @@ struct Sections {
         t.Fmt("%d\n", m.nappm);
         for (int i = 0; i < m.ManureCount(); ++i) {
             t.Fmt("%d  %d  ", m.impl[i], m.iwmanr[i]);
-            WriteApplicationDate(t, m.iwmanr[i], m.imoff[i], s.shiftManure);
+            ApplicationDate(m.iwmanr[i], m.imoff[i], s.shiftManure, "the date of manure application " + std::to_string(i + 1));
             t.Int(m.immeth[i]);
             t.Int(m.imtype[i]);
             t.Scaled(m.amnh4[i], s.pctManureAmmonium);
@@ -417,7 +470,7 @@ struct Sections {
         t.Fmt("%d\n", m.nappf);
         for (int i = 0; i < m.FertilizerCount(); ++i) {
             t.Fmt("%d  %d  ", m.ifpl[i], m.iwfert[i]);
-            WriteApplicationDate(t, m.iwfert[i], m.ifoff[i], s.shiftFertilizer);
+            ApplicationDate(m.iwfert[i], m.ifoff[i], s.shiftFertilizer, "the date of fertilizer application " + std::to_string(i + 1));
             t.Int(m.ifmeth[i]);
             t.Scaled(m.fno3in[i], s.pctFertNitrate);
             t.Scaled(m.fnh4in[i], s.pctFertAmmonium);
@@ -448,7 +501,7 @@ struct Sections {
         t.Fmt("%d\n", m.napp);
         for (int i = 0; i < m.PesticideAppCount(); ++i) {
             t.Fmt("%d  %d  %d  ", m.ippl[i], m.iapp[i], m.iwpest[i]);
-            WriteApplicationDate(t, m.iwpest[i], m.ipoff[i], s.shiftPesticide);
+            ApplicationDate(m.iwpest[i], m.ipoff[i], s.shiftPesticide, "the date of pesticide application " + std::to_string(i + 1));
             t.Int(m.ipmeth[i]);
             if (m.iapp[i] >= 1 && m.iapp[i] <= 3)
                 t.Scaled(m.app[i], s.pctPesticide[m.iapp[i] - 1]);
@@ -464,7 +517,7 @@ struct Sections {
         t.Fmt("%d\n", m.numtl);
         for (int i = 0; i < m.TillageCount(); ++i) {
             t.Fmt("%d %d ", m.itpl[i], m.iwtill[i]);
-            WriteApplicationDate(t, m.iwtill[i], m.itoff[i], s.shiftTillage);
+            ApplicationDate(m.iwtill[i], m.itoff[i], s.shiftTillage, "the date of tillage " + std::to_string(i + 1));
             t.Int(m.imp[i]);
             t.Real(m.udepth[i]);
             t.Real(m.tndx[i]);
@@ -500,8 +553,9 @@ struct Sections {
         t.Line();
         for (int r = 0; r < m.IrrigationCount(); ++r) {
             t.Fmt("%d  %d  %d  %d ", m.iipl[r], m.irrtyp[r], m.itoi[r], m.idoi[r]);
-            WriteShiftedDate(t, m.irigdb[r], m.irigmb[r], m.irigyb[r], d);
-            WriteShiftedDate(t, m.irigde[r], m.irigme[r], m.irigye[r], d);
+            const std::string rule = "irrigation rule " + std::to_string(r + 1);
+            ShiftedDate(m.irigdb[r], m.irigmb[r], m.irigyb[r], d, "the begin date of " + rule);
+            ShiftedDate(m.irigde[r], m.irigme[r], m.irigye[r], d, "the end date of " + rule);
             t.Fmt("%d ", m.ndairr[r]);
             t.Real(m.doimax[r]);
             t.Real(m.rrate[r]);
@@ -514,14 +568,22 @@ struct Sections {
     void IrrigationTiming(int r, int d)
     {
         switch (m.itoi[r]) {
-        case 1:
-            t.Fmt("%d\n", m.irrint[r] + d);
+        case 1: {
+            int interval = 0;
+            if (!AddShift(m.irrint[r], d, interval))
+                Refuse("the interval of irrigation rule " + std::to_string(r + 1) +
+                       " moved by the date shift is out of range");
+            t.Fmt("%d\n", interval);
             break;
+        }
         case 2:
             t.Fmt("%d\n", m.noirr[r]);
             for (int k = 0; k < m.IrrigationDateCount(r); ++k) {
-                int day = 0, month = 0, year = 0;
-                NormalizeDayOfYear(m.jdoi[r][k][0] + d, &day, &month, &year, m.jdoi[r][k][1]);
+                int day = 0, month = 0, year = 0, n = 0;
+                if (!AddShift(m.jdoi[r][k][0], d, n) || !NormalizeDayOfYear(n, &day, &month, &year, m.jdoi[r][k][1]))
+                    Refuse("date " + std::to_string(k + 1) + " of irrigation rule " + std::to_string(r + 1) +
+                           " moved by the date shift is not a date of the years " + std::to_string(kMinDateYear) +
+                           "-" + std::to_string(kMaxDateYear));
                 t.Fmt("%d  %d  %d\n", day, month, year);
             }
             break;
@@ -582,7 +644,8 @@ struct Sections {
         t.Fmt("%d", m.irrMaxCount);
         for (int r = 0; r < m.IrrMaxRows(); ++r) {
             t.Line();
-            t.Fmt(" %d ", static_cast<int>(m.irrMaxTable[r][0]));
+            t.Fmt(" %d ", WholeNumber(m.irrMaxTable[r][0], "the year of row " + std::to_string(r + 1) +
+                                                                  " of the monthly irrigation maximums"));
             for (int k = 1; k < 13; ++k)
                 t.Real(m.irrMaxTable[r][k]);
         }
@@ -633,14 +696,16 @@ std::string TileHeadGateBanner()
 EngineFileResult BuildEngineInputText(CMasterp& site, const CMasterm& man, const CMasters& settings,
                                       CommentTemplate& tmpl, std::string& out)
 {
-    Sections w{site, man, settings, EngineText(out)};
+    std::string text;
+    Sections w{site, man, settings, EngineText(text), {}};
     for (int section = 1; section <= 34; ++section) {
+        w.t.section = section;
         if (section > 1 && !tmpl.tonextcomment())
             return {false, TemplateError("Error Reading File In tonextcomment!", section)};
         if (section == 33) {
             // The head-gate block is the engine's fixed banner, not the template's.
             tmpl.SkipComment();
-        } else if (!tmpl.CopyComment(out)) {
+        } else if (!tmpl.CopyComment(text)) {
             return {false, TemplateError("Error Reading File In CopyComment!", section)};
         }
         switch (section) {
@@ -680,8 +745,14 @@ EngineFileResult BuildEngineInputText(CMasterp& site, const CMasterm& man, const
         case 34: w.Irrigation(); break;
         }
     }
+    w.t.section = 35;
     if (man.irrMaxFlag == 1)
         w.IrrigationMaximums();
+    if (w.problem.empty() && w.t.nonFiniteSection > 0)
+        w.problem = "section " + std::to_string(w.t.nonFiniteSection) + " holds a value that is not a finite number";
+    if (!w.problem.empty())
+        return {false, "\"newout.dat\" was not written: " + w.problem + "."};
+    out += text;
     return {};
 }
 

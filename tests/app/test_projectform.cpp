@@ -146,16 +146,17 @@ TEST_F(ProjectWindow, ListsScenarioFoldersWithStatusAndWritesTheProjectFile)
     EXPECT_EQ(Form()->GetDlgItemText(IDC_SCENARIO_DESCRIPTION), "Oats");
 }
 
-TEST_F(ProjectWindow, BadStampKeepsTheProjectFileAndReportsTheScenario)
+TEST_F(ProjectWindow, BadStampShowsAsUnreadableAndTheScanGoesOn)
 {
     MakeProject();
     m_cwd.dir().write("Alpha/Scenario.qvp", ScenarioQvp("x", "a", "0", "0", 1));
     m_cwd.dir().write("Beta/Scenario.qvp", ScenarioQvp("x", "b", "Feb 30, 2023  99:00:00 AM", "0", 1));
-    ScriptedPrompter script;
-    script.expectMessage(IDOK, "Beta");
+    m_cwd.dir().write("Gamma/Scenario.qvp", ScenarioQvp("x", "c", "0", "67768004603225304", 1));
     ASSERT_TRUE(StartApp());
-    EXPECT_EQ(Rows(), (Names{"Alpha"}));
-    EXPECT_EQ(Lines(Cwd() + "/Project.qvp").size(), 4u);
+    EXPECT_EQ(Rows(), (Names{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(List()->GetItemText(1, 1), "unreadable");
+    EXPECT_EQ(List()->GetItemText(2, 2), "unreadable");
+    EXPECT_EQ(Lines(Cwd() + "/Project.qvp").size(), 10u);
 }
 
 TEST_F(ProjectWindow, DescriptionOverSeveralLinesIsWrittenAsOneLine)

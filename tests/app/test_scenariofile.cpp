@@ -83,6 +83,10 @@ TEST(ParseStampDate, NumericStampsAndFormatting)
     EXPECT_EQ(text, "Mar 05, 1999  03:04:00 PM");
     EXPECT_EQ(ParseStampDate(text), localTime(1999, 3, 5, 15, 4, 0));
     EXPECT_FALSE(FormatStampTime(-1, text));
+    // A count of seconds whose year would overflow the calendar's int.
+    EXPECT_FALSE(FormatStampTime(67768004603225304LL, text));
+    EXPECT_FALSE(FormatStampTime(INT64_MAX, text));
+    EXPECT_TRUE(FormatStampTime(253370000000LL, text)); // in 9998
 }
 
 TEST(ScenarioFile, RoundTripWithCrLf)

@@ -57,20 +57,23 @@ TEST(ScenarioScan, ListingRules)
     EXPECT_EQ(infos[2].name, "Red");
 }
 
-TEST(ScenarioScan, BadStampStopsTheScan)
+TEST(ScenarioScan, BadStampShowsAsUnreadableAndTheScanGoesOn)
 {
     TempDir p;
     p.write("A/Scenario.qvp", "A\nfine\n1\n1\n1\n");
-    p.write("B/Scenario.qvp", "B\nbroken\nFeb 3, 1960  10:00:00 AM\n1\n1\n");
     p.write("C/Scenario.qvp", "C\nfine\n1\n1\n1\n");
-    const ScenarioScanResult r = ScanScenarioFolders(p.path());
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("\"B\""), std::string::npos) << r.error;
-    ASSERT_EQ(r.entries.size(), 1u);
-    EXPECT_EQ(r.entries[0].info.name, "A");
-
-    p.write("B/Scenario.qvp", "B\nnegative\n-7\n1\n1\n");
-    EXPECT_FALSE(ScanScenarioFolders(p.path()).ok);
+    // Before 1970, negative, and a count of seconds whose year overflows an int.
+    for (const char* stamp : {"Feb 3, 1960  10:00:00 AM", "-7", "67768004603225304"}) {
+        p.write("B/Scenario.qvp", std::string("B\nbroken\n1\n") + stamp + "\n1\n");
+        const ScenarioScanResult r = ScanScenarioFolders(p.path());
+        EXPECT_TRUE(r.ok);
+        EXPECT_NE(r.error.find("\"B\""), std::string::npos) << r.error;
+        ASSERT_EQ(r.entries.size(), 3u) << stamp;
+        EXPECT_EQ(r.entries[1].info.name, "B");
+        EXPECT_NE(r.entries[1].modified, kUnreadableStamp);
+        EXPECT_EQ(r.entries[1].executed, kUnreadableStamp) << stamp;
+        EXPECT_EQ(r.entries[2].info.name, "C");
+    }
 }
 
 TEST(ScenarioScan, StatusImages)

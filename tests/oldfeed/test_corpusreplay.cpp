@@ -1,6 +1,4 @@
-// Replays the fuzzing corpus kept under tests/data/oldfeed/corpus through
-// the legacy readers, so every input the fuzzer found interesting is checked
-// by the ordinary test build too.
+// The legacy readers' fuzzing corpus, replayed.
 
 #include "oldfeed/fuzz/legacyfuzzharness.h"
 

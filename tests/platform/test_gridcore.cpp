@@ -435,6 +435,14 @@ TEST(GridCore, GridFileKeepsValuesTypesAndSettings)
     EXPECT_EQ(d.format(1, 1).kind, CellKind::Text);
 }
 
+// A grid file of one column with this colour and formula, and format fields
+// starting with `format` (kind, maxLength, decimals).
+std::string Column(const std::string& colour, const std::string& formula, const std::string& format)
+{
+    return "NIVOR2 grid file 1\nsize\t1\t5\nformats\ncol\t1\t0\t" + colour + "\t0\t0\t\t" + formula + "\t" +
+           format + "\t\t\t0\t0\t\t\t\t\nend\n";
+}
+
 TEST(GridCore, ForeignOrDamagedGridFileChangesNothing)
 {
     GridCore src(2, 5);
@@ -449,6 +457,19 @@ TEST(GridCore, ForeignOrDamagedGridFileChangesNothing)
         {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t9\tx\nend\n", "g.ss2:3: bad row line"},
         {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t1\tx\n", "g.ss2:3: the file ends early"},
         {good.substr(0, good.size() - 4) + "bogus\nend\n", "unknown line \"bogus\""},
+        // Numbers beyond what the program holds, refused instead of thrown or allocated.
+        {"NIVOR2 grid file 2147483680\n", "g.ss2:1: grid file version 2147483680 is newer"},
+        {Column("0", "", "text\t99999999999\t2"), "g.ss2:4: bad number in format"},
+        {Column("0", "", "float\t0\t.5"), "g.ss2:4: bad number in format"},
+        {Column("0", "A99999999999", "text\t0\t2"), "g.ss2:4: bad formula \"A99999999999\""},
+        {Column("0", "ABCDEFG1", "text\t0\t2"), "g.ss2:4: bad formula \"ABCDEFG1\""},
+        {Column("0", std::string(30000, '(') + "1" + std::string(30000, ')'), "text\t0\t2"),
+         "g.ss2:4: bad formula \"((((("},
+        {Column("12345678901234567890", "", "text\t0\t2"), "g.ss2:4: bad column line"},
+        {"NIVOR2 grid file 1\nsize\t999999999\t1\nend\n",
+         "g.ss2:2: a grid of 999999999 columns and 1 rows is larger than this program holds"},
+        {"NIVOR2 grid file 1\nsize\t1\t999999999\nrow\t999999999\tx\nend\n",
+         "g.ss2:2: a grid of 1 columns and 999999999 rows is larger"},
     };
     for (const auto& c : cases) {
         GridCore g(3, 7);
@@ -459,6 +480,26 @@ TEST(GridCore, ForeignOrDamagedGridFileChangesNothing)
         EXPECT_EQ(g.value(1, 1), "mine");
         EXPECT_EQ(g.maxRows(), 7);
     }
+}
+
+TEST(GridCore, ValuesBeyondTheirTypesShowAndPasteWithoutFailing)
+{
+    GridCore g(2, 5);
+    const std::string file = "NIVOR2 grid file 1\nsize\t2\t5\nformats\n"
+                             "col\t1\t0\t0\t0\t0\t\t\tcombo\t0\t2\t\t\t0\t0\t\t\t\ta\\tb\n"
+                             "col\t2\t0\t0\t0\t0\t\t\tdate\t0\t2\t\t\t0\t0\t\t\t\t\n"
+                             "row\t1\t12345678901234567890123\t99999999999/JAN/1990\nend\n";
+    ASSERT_TRUE(g.loadGridFileText(file, "g.ss2").ok);
+    EXPECT_EQ(g.displayText(1, 1), "");
+    EXPECT_EQ(g.displayText(2, 1), "99999999999/JAN/1990");
+    // The clipboard path of a date cell: refused, the cell unchanged.
+    g.setValue(2, 2, "01021990");
+    for (const char* text : {"10502000000000//2000", "99999999999/JAN/1990", "1/2/99999999999"}) {
+        EXPECT_EQ(g.pasteText(2, 2, text).refused, 1) << text;
+        EXPECT_EQ(g.value(2, 2), "01021990");
+        EXPECT_EQ(GridCore::DateValue(text, DateForm::DayMonthYear), "") << text;
+    }
+    EXPECT_EQ(ColumnFromLetters("FXSHRXX"), 0);
 }
 
 TEST(GridCore, LongGridCostsOnlyItsData)

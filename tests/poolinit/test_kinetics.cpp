@@ -55,6 +55,10 @@ TEST(Kinetics, OxygenSolubilityTables)
     const double v = 4.01 + 0.1 * (4.75 - 4.01) * 9.5;  // 10-degree table, i = 2, fr = 9.5
     EXPECT_NEAR(poolinit::o2sol(29.5 + 273.15), 55.556 * ((0.209 / v) * 0.0001), 1e-15);
     EXPECT_NEAR(poolinit::o2sol(-5 + 273.15), 14.62 * 3.125e-05, 1e-15);
+    // No temperature at all reads as freezing, a huge one as the table's end,
+    // never as an index beyond the tables.
+    EXPECT_EQ(poolinit::o2sol(std::nan("")), poolinit::o2sol(273.15));
+    EXPECT_TRUE(std::isfinite(poolinit::o2sol(2.0e11)));
 }
 
 TEST(Kinetics, HandComputedDecayOfTheFastPool)

@@ -92,6 +92,60 @@ TEST(ChartDescription, CalendarAxisCountsDaysFromTheStartYear)
     EXPECT_EQ(plain.series[0].x[1], 56.0);
 }
 
+TEST(ChartDescription, DaysBeyondTheCalendarAreRefusedOrNotDrawn)
+{
+    // A start year beyond the calendar: refused, naming the chart.
+    RequestBuilder b(1, 2);
+    b.floats("Day", {1, 2}).floats("Water", {1, 2}).counts(1);
+    SetPlotText(b.r.info.title, "Soil water");
+    b.r.info.calendarAxis = 1;
+    b.r.info.startValue = 99999999;
+    const ChartBuildResult refused = BuildChartDescription(b.r);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "The chart \"Soil water\" starts in the year 99999999; a calendar axis shows the years 1 "
+                             "to 9999.");
+
+    // Day numbers that leave the calendar are not drawn; type-11 years beyond it neither.
+    RequestBuilder far(1, 3);
+    far.floats("Day", {1, 3.0e38f, -3.0e9f}).floats("Water", {1, 2, 3}).counts(1);
+    far.r.info.calendarAxis = 1;
+    far.r.info.startValue = 9999;
+    EXPECT_EQ(far.build().series[0].drawn, (std::vector<bool>{true, false, false}));
+    RequestBuilder dates(11, 3);
+    dates.texts("Date", {"5-26-99999999", "5-26-1999", "5-26-0"}).floats("Obs", {1, 2, 3}).counts(1);
+    EXPECT_EQ(dates.build().series[0].drawn, (std::vector<bool>{false, true, false}));
+
+    // An x beyond the calendar has no date.
+    EXPECT_EQ(dateOf(1.0e30), (Ymd{0, 0, 0}));
+    EXPECT_EQ(dateOf(-1.0e30), (Ymd{0, 0, 0}));
+}
+
+TEST(ChartDescription, RowsComeFromWhatTheFilesHold)
+{
+    // A request asking for more rows than its files hold makes series as long as the files allow.
+    RequestBuilder b(1, 2147483647);
+    b.floats("Day", {1, 2, 3}).floats("Water", {1, 2, 3}).counts(1);
+    const ChartDescription c = b.build();
+    ASSERT_EQ(c.series.size(), 1u);
+    EXPECT_LE(c.series[0].y.size(), 12u);
+    EXPECT_EQ(c.series[0].drawn[2], true);
+
+    // A 3-D file whose y never repeats within its x runs: the surface is sized from the rows read.
+    const int n = 2000;
+    std::vector<float> xs(n), ys(n), zs(n, 1.0f);
+    for (int i = 0; i < n; ++i)
+        xs[i] = ys[i] = static_cast<float>(i);
+    ys[n - 1] = 0; // the cycle closes only at the last row
+    RequestBuilder s(1, n);
+    s.r.info.is3D = 1;
+    s.floats("x", xs).floats("y", ys).floats("z", zs);
+    s.r.columns = {"z"};
+    const ChartDescription surface = s.build();
+    EXPECT_EQ(surface.surface.points, n - 1);
+    EXPECT_EQ(surface.surface.subsets, 2); // not 2000
+    EXPECT_EQ(surface.surface.z.size(), static_cast<size_t>(2 * (n - 1)));
+}
+
 TEST(ChartDescription, TypeElevenReadsMonthDayYearTexts)
 {
     RequestBuilder b(11, 3);

@@ -4,6 +4,7 @@
 #include "platform/plot3dwidget.h"
 #include "runs/plotcolumnfile.h"
 #include "runs/plotfiledisplay.h"
+#include "shared/dates.h"
 
 #include "scripted_prompter.h"
 #include "tempdir.h"
@@ -25,6 +26,7 @@
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -208,6 +210,18 @@ TEST(CDisplayView, CalendarLineChartSeriesAndAxes)
     ASSERT_TRUE(image.save(QString::fromStdString(renderPath(tmp, "calendar-line.png"))));
     EXPECT_GT(countColour(image, Qt::red), 50);  // subset 0
     EXPECT_GT(countColour(image, Qt::blue), 50); // subset 1
+}
+
+TEST(CDisplayView, CalendarConversionStaysOnTheCalendar)
+{
+    // x values beyond the calendar (a day number cast to qint64 would overflow) land at its ends.
+    ChartDescription d;
+    d.xAxis.calendar = true;
+    const double first = ChartWidget::toChartX(d, kMinJulianDay), last = ChartWidget::toChartX(d, kMaxJulianDay);
+    EXPECT_EQ(ChartWidget::toChartX(d, 1.0e300), last);
+    EXPECT_EQ(ChartWidget::toChartX(d, -1.0e300), first);
+    EXPECT_EQ(ChartWidget::toChartX(d, std::nan("")), 0.0);
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(last)).date().year(), 9999);
 }
 
 TEST(CDisplayView, OneToOneChartAxesAndGuideLines)

@@ -48,6 +48,8 @@ TEST(CountSimulationDays, ReadsTheSixIntegersAfterEightLines)
         {Ipnames("1  1  1999"), -1, ":9: the begin and end date (six integers) are missing"},
         {Ipnames("1  1  -5  1  1  2000"), -1, "Invalid year in Julain Date."},
         {Ipnames("1  Jan  1999  1  1  2000"), -1, ":9: \"Jan\" is not an integer"},
+        {Ipnames("1  1  1999  1  1  99999"), -1, ":9: the begin or end date is no date of the years 1 to 9999"},
+        {Ipnames("1  1  1999  1  1  99999999999"), -1, ":9: \"99999999999\" is not an integer"},
         {"short\r\n", -1, ":9: the begin and end date"},
     };
     for (const auto& c : cases) {
@@ -78,6 +80,10 @@ TEST(RunProgress, ReadsFiveIntegersAndZeroForWhatIsMissing)
     EXPECT_EQ(p.day, 10);
     EXPECT_EQ(p.date[2], 1990);
     EXPECT_EQ(p.flags, 6);
+    dir.write("zuvizav.out", "99999999999999999999 4\n"); // a day beyond an int reads as none
+    p = ReadRunProgress(dir.path());
+    EXPECT_EQ(p.day, 0);
+    EXPECT_EQ(p.date[0], 4);
 }
 
 TEST(RunStatus, TextAndColourFollowTheFlags)

@@ -114,6 +114,11 @@ TEST(CPlotBinFile, RefusesWhatDoesNotFit)
          "column 2 is not one of the 2 columns"},
         {"x column outside", file2D("  2 1", "1\n-1  1\n1\nT\nX\nY\n", "a\nb\n", "0\n"), "x column -1"},
         {"cut short", file2D("  2 1", "1\n0  1\n1\nT\n", "", ""), "ends before the label of column 0"},
+        {"count beyond an int", file2D("  99999999999 1", "", "", ""), ":5: a count is out of range"},
+        {"index beyond an int", file2D("  2 1", "1\n0  1\n99999999999\nT\nX\nY\n", "a\nb\n", "0\n"),
+         "column 2147483647 is not one of the 2 columns"},
+        {"start year beyond an int", file2D("  2 1", "1\n0  1\n1\nT\nX\nY\n", "a\nb\n", "99999999999\n"),
+         ":21: the number \"99999999999\" is out of range"},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -54,11 +54,47 @@ TEST(Dates, NormalizeDayOfYearMovesOneYear)
     };
     for (const Case& c : cases) {
         int d = 0, m = 0, y = 0;
-        NormalizeDayOfYear(c.n, &d, &m, &y, c.year);
+        EXPECT_TRUE(NormalizeDayOfYear(c.n, &d, &m, &y, c.year));
         EXPECT_EQ(d, c.day) << c.n << " " << c.year;
         EXPECT_EQ(m, c.month) << c.n << " " << c.year;
         EXPECT_EQ(y, c.yearOut) << c.n << " " << c.year;
     }
+}
+
+TEST(Dates, ValuesOutsideTheCalendarAreRefused)
+{
+    // Years beyond 1-9999, months beyond 1-12 and days beyond 1-31, silently.
+    std::vector<nivor::Notification> seen;
+    auto previous = nivor::SetNotifySink([&](const nivor::Notification& n) { seen.push_back(n); });
+    const int bad[][3] = {{1, 1, 0},     {1, 1, 10000}, {1, 1, 99999999}, {1, 1, 2147483647},
+                          {1, 0, 2000},  {1, 13, 2000}, {1, 2147483647, 2000}, {0, 1, 2000},
+                          {32, 1, 2000}, {-2147483647, 1, 2000}, {2147483647, 1, 2000}};
+    for (const auto& b : bad) {
+        EXPECT_EQ(DayOfYear(b[0], b[1], b[2]), -1) << b[0] << " " << b[1] << " " << b[2];
+        EXPECT_EQ(JulianDayNumber(b[0], b[1], b[2]), -1) << b[0] << " " << b[1] << " " << b[2];
+    }
+    nivor::SetNotifySink(previous);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(JulianDayNumber(1, 1, 1), kMinJulianDay);
+    EXPECT_EQ(JulianDayNumber(31, 12, 9999), kMaxJulianDay);
+
+    int d = 7, m = 7, y = 7;
+    for (int j : {kMinJulianDay - 1, kMaxJulianDay + 1, 2147483647, -2147483647 - 1}) {
+        EXPECT_FALSE(JulianDayToDate(j, &d, &m, &y)) << j;
+        EXPECT_EQ(d + m + y, 0);
+    }
+    ASSERT_TRUE(JulianDayToDate(kMaxJulianDay, &d, &m, &y));
+    EXPECT_EQ(y * 10000 + m * 100 + d, 99991231);
+
+    // More than a year away, or into a year beyond the calendar.
+    const int far[][2] = {{-366, 2001}, {-2147483647, 2001}, {732, 2001}, {2147483647, 2001},
+                          {0, 1},       {367, 9999},         {1, 0},      {1, 2147483647}};
+    for (const auto& f : far) {
+        d = m = y = 7;
+        EXPECT_FALSE(NormalizeDayOfYear(f[0], &d, &m, &y, f[1])) << f[0] << " " << f[1];
+        EXPECT_EQ(d + m + y, 21);
+    }
+    EXPECT_EQ(DaysBetweenDates(1, 1, 2000, 1, 1, 2147483647), 0);
 }
 
 TEST(Dates, DayOfYearToMonthDayCoversTheYear)

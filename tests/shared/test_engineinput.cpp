@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include <functional>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -512,6 +516,42 @@ TEST(EngineInput, ShortTemplateStopsTheWriteAndKeepsTheOldFiles)
     for (const auto& e : fs::directory_iterator(f.scenario.path()))
         entries += e.path().filename().string().find("tmp") != std::string::npos;
     EXPECT_EQ(entries, 0);
+}
+
+TEST(EngineInput, ValuesThatCannotBeWrittenStopTheWriteNamingTheField)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(Scenario&)> damage;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"huge horizon flag", [](Scenario& sc) { sc.p->soilpp[1][0] = 1e35f; }, "the type flag of horizon 2"},
+        {"no horizon flag", [nan](Scenario& sc) { sc.p->soilpp[0][0] = nan; }, "the type flag of horizon 1"},
+        {"no year of a monthly maximum", [nan](Scenario& sc) { sc.m->irrMaxTable[1][0] = nan; },
+         "the year of row 2 of the monthly irrigation maximums"},
+        {"no monthly maximum", [nan](Scenario& sc) { sc.m->irrMaxTable[0][3] = nan; },
+         "section 35 holds a value that is not a finite number"},
+        {"manure shift beyond an int", [](Scenario& sc) { sc.s->shiftManure = 2147483647; },
+         "the date of manure application 1 moved by the date shift"},
+        {"irrigation shift beyond an int", [](Scenario& sc) { sc.s->shiftIrrigation = 2147483647; },
+         "the begin date of irrigation rule 1 moved by the date shift"},
+        {"year beyond the calendar", [](Scenario& sc) { sc.m->irigyb[0] = 99999999; },
+         "the begin date of irrigation rule 1 moved by the date shift is not a date of the years 1-9999"},
+    };
+    for (const Case& c : cases) {
+        Folders f;
+        Scenario sc;
+        c.damage(sc);
+        sc.Save(f.scenario.path());
+        f.scenario.write("newout.dat", "old");
+        const EngineFileResult r = WriteEngineInputFiles(f.scenario.path(), f.startup.path());
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.message.rfind("\"newout.dat\" was not written: ", 0), 0u) << r.message;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.name << ": " << r.message;
+        EXPECT_EQ(f.scenario.read("newout.dat"), "old") << c.name;
+    }
 }
 
 TEST(EngineInput, MissingTemplatesAndStores)

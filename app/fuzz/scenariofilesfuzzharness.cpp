@@ -1,0 +1,71 @@
+#include "app/fuzz/scenariofilesfuzzharness.h"
+
+#include "app/projectfile.h"
+#include "app/scenariofile.h"
+#include "app/scenarioscan.h"
+#include "shared/fileio.h"
+#include "shared/fuzz/fuzzinput.h"
+#include "shared/paths.h"
+
+#include <filesystem>
+
+namespace nivor::fuzz {
+
+namespace {
+
+const char* const kFolders[3] = {"A", "~B", "C"};
+
+std::string CheckStamp(const std::string& line)
+{
+    bool ok = true;
+    const int64_t t = StampToTime(line, &ok);
+    std::string shown;
+    if (ok && FormatStampTime(t, shown) && shown.size() > 40)
+        return "the stamp \"" + line.substr(0, 40) + "\" shows as \"" + shown + "\"";
+    ParseStampDate(line, &ok);
+    return {};
+}
+
+} // namespace
+
+std::string CheckScenarioFiles(const uint8_t* data, std::size_t size)
+{
+    const std::vector<std::string> parts = SplitInput(data, size, 4);
+    const std::string& project = FreshFolder();
+    if (!WriteFileAtomic(JoinPath(project, kProjectFileName), parts[0]).ok)
+        return {};
+    for (int k = 0; k < 3; ++k) {
+        std::filesystem::create_directories(JoinPath(project, kFolders[k]));
+        if (!WriteFileAtomic(JoinPath(JoinPath(project, kFolders[k]), kScenarioFileName), parts[k + 1]).ok)
+            return {};
+    }
+
+    ProjectFileData projectData;
+    ReadProjectFile(project, projectData);
+    const ScenarioScanResult scan = ScanScenarioFolders(project);
+    if (!scan.ok)
+        return "the scan stopped: " + scan.error;
+    int listed = 0;
+    for (const ScenarioListEntry& e : scan.entries) {
+        listed += e.info.name == "A" || e.info.name == "C";
+        for (const std::string* stamp : {&e.modified, &e.executed})
+            if (stamp->size() > 300)
+                return "a stamp shown at length";
+    }
+    if (listed != 2)
+        return "the scan left out a scenario";
+
+    for (int k = 0; k < 3; ++k) {
+        ScenarioFileData d;
+        if (!ReadScenarioFile(JoinPath(project, kFolders[k]), d))
+            return "a scenario file that is there could not be read";
+        for (const std::string& line : SplitLines(parts[k + 1])) {
+            const std::string problem = CheckStamp(line);
+            if (!problem.empty())
+                return problem;
+        }
+    }
+    return {};
+}
+
+} // namespace nivor::fuzz

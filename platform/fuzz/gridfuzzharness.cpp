@@ -1,0 +1,94 @@
+#include "platform/fuzz/gridfuzzharness.h"
+
+#include "platform/gridcore.h"
+#include "shared/fuzz/fuzzinput.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+constexpr int kShownCells = 40; // display texts asked per side
+
+// A grid with a column of every cell type the pages use.
+std::unique_ptr<GridCore> TypedGrid()
+{
+    auto g = std::make_unique<GridCore>(9, 60);
+    g->setFormat({1, -1, 1, -1}, CellFormat::Text(5));
+    g->setFormat({2, -1, 2, -1}, CellFormat::Integer(-10, 10));
+    g->setFormat({3, -1, 3, -1}, CellFormat::Float(2, -1000, 1000));
+    g->setFormat({4, -1, 4, -1}, CellFormat::Combo("a\tb\tc"));
+    g->setFormat({5, -1, 5, -1}, CellFormat::Date("01011900", "12312200", DateForm::DayMonYear));
+    g->setFormat({6, -1, 6, -1}, CellFormat::Date("", "", DateForm::MonthDayYear));
+    g->setFormat({7, -1, 7, -1}, CellFormat::Check());
+    g->setFormat({8, -1, 8, -1}, CellFormat::FloatNoLimits(3));
+    g->setFormula(9, "B#*2+(C#-1)/3");
+    return g;
+}
+
+std::string CheckDateValue(const std::string& text)
+{
+    for (DateForm form : {DateForm::DayMonYear, DateForm::DayMonthYear, DateForm::MonthDayYear}) {
+        const std::string v = GridCore::DateValue(text, form);
+        if (v.empty())
+            continue;
+        if (v.size() != 8 || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return "a date read as \"" + v + "\"";
+        if (GridCore::DateValue(v, DateForm::DayMonthYear) != v)
+            return "the date value \"" + v + "\" does not read back";
+        GridCore::DateDisplay(v, form);
+    }
+    return {};
+}
+
+void Look(const GridCore& g)
+{
+    const int cols = std::min(g.maxCols(), kShownCells), rows = std::min(g.maxRows(), kShownCells);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            g.displayText(c, r);
+    g.copyText({1, 1, cols, rows});
+}
+
+} // namespace
+
+std::string CheckGridInput(const uint8_t* data, std::size_t size)
+{
+    const std::vector<std::string> parts = nivor::fuzz::SplitInput(data, size, 2);
+    std::unique_ptr<GridCore> grid = TypedGrid();
+    const std::string before = grid->gridFileText(false);
+    const GridResult read = grid->loadGridFileText(parts[0], "grid.ss2");
+    if (!read.ok) {
+        const std::string problem = nivor::fuzz::CheckFileLineMessage(read.error, "grid.ss2");
+        if (!problem.empty())
+            return problem;
+        if (grid->gridFileText(false) != before)
+            return "a refused grid file changed the grid";
+    } else {
+        const std::string saved = grid->gridFileText(false);
+        GridCore again;
+        const GridResult reread = again.loadGridFileText(saved, "saved.ss2");
+        if (!reread.ok)
+            return "a saved grid file is refused: " + reread.error;
+        if (again.gridFileText(false) != saved)
+            return "a saved grid file reads back different";
+        Look(*grid);
+        grid->recalc();
+    }
+
+    grid->pasteText(1, 1, parts[1]);
+    grid->pasteText(3, 2, parts[1]);
+    Look(*grid);
+    grid->sort({1, 1, grid->maxCols(), std::min(grid->maxRows(), kShownCells)}, {std::min(grid->maxCols(), 5), true},
+               {std::min(grid->maxCols(), 2), false});
+    for (const std::string& line : {parts[1].substr(0, 64), parts[0].substr(0, 64)}) {
+        const std::string problem = CheckDateValue(line);
+        if (!problem.empty())
+            return problem;
+    }
+    return {};
+}
+
+} // namespace platform

@@ -1,0 +1,19 @@
+// The fuzzing corpora of the engine-input writer and of the conversions and
+// calendar functions, replayed.
+
+#include "shared/fuzz/conversionsfuzzharness.h"
+#include "shared/fuzz/engineinputfuzzharness.h"
+
+#include "corpusreplay.h"
+
+#include <gtest/gtest.h>
+
+TEST(EngineInputCorpus, EveryImageIsWrittenOrRefusedNamingTheField)
+{
+    ReplayCorpus("shared/fuzz-engineinput", nivor::fuzz::CheckEngineInputWriter);
+}
+
+TEST(ConversionsCorpus, EveryConversionKeepsItsPromise)
+{
+    ReplayCorpus("shared/fuzz-conversions", nivor::fuzz::CheckConversions);
+}
