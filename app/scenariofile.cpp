@@ -4,6 +4,7 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -196,6 +197,25 @@ FileResult UpdateScenarioRunStamp(const std::string& scenarioDir)
     d.inputTime = std::to_string(modified);
     d.runTime = std::to_string(run);
     d.status = kResultsCurrent;
+    d.stale = 0;
+    return WriteScenarioFile(scenarioDir, d);
+}
+
+FileResult StampNewScenario(const std::string& scenarioDir)
+{
+    if (const std::string control = FindPathNoCase(JoinPath(scenarioDir, "cntrl.dat")); !control.empty())
+        DeleteOneFile(control);
+    int64_t modified = 0;
+    for (int k = 0; k < 4; ++k)
+        modified = std::max(modified, FolderFileTime(scenarioDir, StrFormat("qvzzzz.%03d", k)));
+    ScenarioFileData old;
+    ReadScenarioFile(scenarioDir, old);
+    ScenarioFileData d;
+    d.name = PathName(NativePath(scenarioDir));
+    d.description = old.description;
+    d.inputTime = std::to_string(modified);
+    d.runTime = "0";
+    d.status = kResultsNotSettled;
     d.stale = 0;
     return WriteScenarioFile(scenarioDir, d);
 }

@@ -36,6 +36,11 @@ bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder,
                     (ok1 ? d.runTime : d.inputTime) + "\" cannot be read";
             return false;
         }
+        // Time 0 is "never" (a scenario not run yet): no stamp, not 1 January 1970.
+        if (m == 0)
+            entry.modified.clear();
+        if (e == 0)
+            entry.executed.clear();
         if (!folder.empty() && folder[0] == '~')
             return false;
     }

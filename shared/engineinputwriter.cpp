@@ -27,8 +27,9 @@ public:
 
     void Int(int v) { Fmt("%d  ", v); }
     void Real(float v) { m_out += FormatReal(v); }
-    // A what-if amount: the value after the percentage, in the format of the value before it.
-    void Scaled(float v, float percent) { m_out += FormatRealAs(v * percent / 100.0f, v); }
+    // A what-if amount takes the format of the scaled value: that of the
+    // amount before it could round the result away (1 at 1% to "0.0").
+    void Scaled(float v, float percent) { m_out += FormatReal(v * percent / 100.0f); }
     void Line() { m_out += '\n'; }
     void Text(const std::string& s) { m_out += s; }
     void Fmt(const char* fmt, ...) __attribute__((format(printf, 2, 3)))
