@@ -349,6 +349,8 @@ void CProjectForm::OnCreateScenario()
     g_strScenarioDir = g_strStartupDir;
     CScenarioNew dlg(this);
     if (dlg.DoModal() == IDOK) {
+        // Made, not opened: no scenario window shows it.
+        g_strScenarioName.clear();
         ShowItem(IDC_CREATE_SCENARIO, false);
         RefreshScenarioList();
     }

@@ -214,7 +214,7 @@ FileResult StampNewScenario(const std::string& scenarioDir)
     d.name = PathName(NativePath(scenarioDir));
     d.description = old.description;
     d.inputTime = std::to_string(modified);
-    d.runTime = "0";
+    d.runTime = std::to_string(0); // never run
     d.status = kResultsNotSettled;
     d.stale = 0;
     return WriteScenarioFile(scenarioDir, d);

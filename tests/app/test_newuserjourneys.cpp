@@ -278,6 +278,7 @@ TEST_F(NewUserJourney, ABlankProjectGetsItsFirstScenario)
     Form()->GetDlgItemAs<CButton>(IDC_CREATE_SCENARIO)->Click();
     ASSERT_EQ(Row("North Field"), 0);
     EXPECT_FALSE(create->IsWindowVisible());
+    EXPECT_EQ(g_strScenarioName, ""); // made, not open
     EXPECT_TRUE(PathExists(JoinPath(Scenario("Fields", "North Field"), "qvzzzz.000")));
     // It opens, with the project's own folders (still without weather files).
     for (const char* missing : {"No daily or hourly meteorology files", "No breakpoint rainfall files", "No Snow files"})
@@ -293,6 +294,7 @@ TEST_F(NewUserJourney, ABlankProjectGetsItsFirstScenario)
 TEST_F(NewUserJourney, SaveProjectAsKeepsTheDescriptionAndCopiesOnlyProjectData)
 {
     const std::string stale = JoinPath(Project("Example"), "~Loam Maize");
+    ASSERT_TRUE(MakeDirectory(stale).ok);
     WriteFileAtomic(JoinPath(stale, "Scenario.qvp"), "Loam Maize\r\nold\r\n0\r\n0\r\n2   0\r\n");
     ASSERT_TRUE(PathExists(JoinPath(Project("Example"), "Analysis/.gitkeep")));
     ASSERT_TRUE(StartIn(Project("Example")));
