@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 
 #include <filesystem>
+#include <map>
 
 std::vector<nivor::CScenInfo> g_arrScenInfo;
 
@@ -68,10 +69,31 @@ std::vector<MenuItem> PopupItems(int menuId)
     return items;
 }
 
+std::map<int, CProjectForm::ProjectCommand>& PluggedProjectCommands()
+{
+    static std::map<int, CProjectForm::ProjectCommand> commands;
+    return commands;
+}
+
 } // namespace
+
+void CProjectForm::PlugCommand(int id, ProjectCommand handler)
+{
+    if (handler)
+        PluggedProjectCommands()[id] = std::move(handler);
+    else
+        PluggedProjectCommands().erase(id);
+}
 
 CProjectForm::CProjectForm() : CFormView(IDR_PROJECT, kProjectForm)
 {
+    for (const auto& [id, handler] : PluggedProjectCommands()) {
+        CCmdTarget::OnCommand(id, [this, h = handler] {
+            if (!g_bModelRunning)
+                h(*this);
+        });
+        OnUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(!g_bModelRunning); });
+    }
     m_doc.OnNewDocument();
     OnClicked(IDC_OPEN_SCENARIO, [this] { OnOpenScenario(); });
     OnDblClk(IDC_SCENARIO_LIST, [this] { OnOpenScenario(); });

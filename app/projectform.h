@@ -47,6 +47,14 @@ public:
     CProjectForm();
     ~CProjectForm() override;
 
+    // Commands of other subsystems on the project window (meteorology tools,
+    // project summaries, batch runs, project calibration), plugged in at
+    // start-up by their registration functions; an empty handler unplugs.
+    // Like every project-level command they are disabled while the engine
+    // runs. Unplugged commands stay disabled.
+    using ProjectCommand = std::function<void(CProjectForm&)>;
+    static void PlugCommand(int id, ProjectCommand handler);
+
     void OnInitialUpdate() override;
     // The form became the active window.
     void OnActivateView();

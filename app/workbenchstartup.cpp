@@ -5,6 +5,7 @@
 #include "app/inputcommands.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
+#include "app/summarycommands.h"
 
 void RegisterWorkbench()
 {
@@ -14,4 +15,5 @@ void RegisterWorkbench()
     InstallChartWindows();
     RegisterInputCommands();
     RegisterImportCommand();
+    RegisterSummaryCommands();
 }

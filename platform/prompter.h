@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 // Message box styles, combined with "|" as the original calls do.
@@ -89,6 +90,9 @@ public:
     virtual int popupMenu(const PopupRequest& r) = 0;
     // Opens the file in the desktop's default application; false on failure.
     virtual bool openInViewer(const std::string& path) = 0;
+    // The print dialog on `printer` (a printer, or a PDF file chosen there);
+    // false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer, QWidget* owner) = 0;
 };
 
 // Installs a prompter (not owned) and returns the previous one.

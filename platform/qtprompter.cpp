@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStringList>
@@ -108,6 +110,12 @@ int QtPrompter::popupMenu(const PopupRequest& r)
     const QPoint at = r.x < 0 ? QCursor::pos() : QPoint(r.x, r.y);
     QAction* chosen = menu.exec(at);
     return chosen ? chosen->data().toInt() : 0;
+}
+
+bool QtPrompter::choosePrinter(QPrinter& printer, QWidget* owner)
+{
+    QPrintDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtPrompter::openInViewer(const std::string& path)

@@ -14,6 +14,7 @@ public:
     std::string chooseFolder(const FolderRequest& r) override;
     int popupMenu(const PopupRequest& r) override;
     bool openInViewer(const std::string& path) override;
+    bool choosePrinter(QPrinter& printer, QWidget* owner) override;
 };
 
 // "Text (*.txt;*.dat)|*.txt;*.dat|All (*.*)|*.*||" -> Qt's ";;"-separated form.

@@ -1,12 +1,12 @@
 #include "platform/spreadsheet3print.h"
 
+#include "platform/prompter.h"
 #include "shared/strformat.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 
@@ -133,8 +133,7 @@ bool PrintGrid(const GridCore& grid, const GridPrintSettings& s, std::string& er
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(s.pdfPath));
     } else {
-        QPrintDialog dialog(&printer);
-        if (dialog.exec() != QDialog::Accepted) {
+        if (!CurrentPrompter().choosePrinter(printer, nullptr)) {
             error.clear();
             return false;
         }

@@ -142,6 +142,13 @@ int main()
         if (!r.ok)
             Refuse(r.error);
     }
+    // The daily analysis file goes where line 8 of "ipnames.dat" says (the
+    // project's Analysis folder); a folder that does not exist is no error.
+    if (const std::string ana = ip.files[7]; !ana.empty() && IsDirectory(PathFolder(NativePath(ana)))) {
+        const FileResult r = WriteFileAtomic(NativePath(ana), sim.AnalysisText());
+        if (!r.ok)
+            Refuse(r.error);
+    }
     if (control.writeStateBin == 1) {
         const FileResult r = WriteFileAtomic(ResolvePathNoCase("STATE.BIN"), FormatState(sim.State()));
         if (!r.ok)

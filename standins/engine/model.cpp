@@ -289,6 +289,46 @@ int Simulation::Step(int jd, const DayWeather& w0, float stormInches)
     const double total = m_leaf + m_stem + m_root + m_grain;
     Row("plprod", StrFormat("%d %.4f %.4f %.4f", x, total, m_grain,
                             total > 0 ? m_grain / total : 0.0));
+    AnalysisFile::Row a{};
+    double stored = 0;
+    for (int i = 0; i < kLayers; ++i)
+        stored += m_s.water[i] * kLayerCm;
+    a[1] = stored;
+    a[2] = rain / 10;
+    a[4] = (rain - runoff) / 10;
+    a[5] = evap / 10;
+    a[6] = transp / 10;
+    a[7] = pet * (1 - cover) / 10;
+    a[8] = pet * cover / 10;
+    a[9] = drain / 10;
+    a[11] = runoff / 10;
+    a[12] = ws;
+    a[13] = nAvail;
+    a[20] = uptake;
+    a[21] = (m_nLeaf + m_nStem) * 1;
+    a[23] = m_nGrain;
+    a[27] = mineral;
+    a[29] = leached;
+    a[39] = ns;
+    a[40] = (m_leaf + m_stem + m_grain) * 1000;
+    a[41] = m_root * 1000;
+    a[42] = m_lai;
+    a[43] = m_grain * 1000;
+    a[44] = std::min(1.0, stage / 2);
+    for (int p = 0; p < 3; ++p)
+        a[46 + 5 * p] = m_s.pestSoil[p];
+    a[61] = height * 100;
+    a[62] = rootCm;
+    a[63] = tStress;
+    a[83] = (evap + transp) / 10;
+    a[84] = w.tmin;
+    a[85] = w.tmax;
+    a[86] = tavg;
+    a[87] = w.rad;
+    a[88] = w.rh;
+    a[89] = w.wind;
+    a[98] = no3 + nh4;
+    m_analysis.AddDay(y, DayOfYear(d, m, y), a);
     for (int i = 0; i < kLayers; ++i) {
         // 3-D rows: single blanks between the values.
         const double depth = (i + 0.5) * kLayerCm;

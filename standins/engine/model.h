@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "standins/engine/analysisfile.h"
 #include "standins/engine/ipnames.h"
 #include "standins/engine/weather.h"
 
@@ -65,6 +66,8 @@ public:
     std::map<std::string, std::string> Outputs() const;
 
     const SoilState& State() const { return m_s; }
+    // The daily analysis file of the days simulated so far.
+    std::string AnalysisText() const { return m_analysis.Text(m_run.files[7]); }
 
 private:
     void Row(const char* name, const std::string& row);
@@ -79,6 +82,7 @@ private:
     double m_cumMineral = 0, m_cumLeached = 0;
     double m_pestDegraded[3] = {}, m_pestLost[3] = {};
     std::map<std::string, std::string> m_rows;
+    AnalysisFile m_analysis;
 };
 
 } // namespace nivor::standin

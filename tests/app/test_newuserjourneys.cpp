@@ -120,6 +120,7 @@ protected:
         theApp.GetPlotTemplate()->SetViewFactory(nullptr);
         CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, nullptr);
         CScenarioView::PlugImport(nullptr);
+        CProjectForm::PlugCommand(ID_PROJECT_SUMMARY, nullptr);
     }
 
     std::string Project(const std::string& name) const { return JoinPath(Cwd(), name); }

@@ -7,6 +7,7 @@
 #include "input/horizontexture.h"
 #include "platform/controls_lists.h"
 #include "platform/spreadsheet3.h"
+#include "modalhookscope.h"
 #include "scripted_prompter.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasters.h"
@@ -27,12 +28,6 @@ using namespace nivor;
 using P2 = CMyPropertyPage2;
 
 namespace {
-
-struct ModalHookScope {
-    explicit ModalHookScope(ModalHook h) : previous(SetModalHook(std::move(h))) {}
-    ~ModalHookScope() { SetModalHook(previous); }
-    ModalHook previous;
-};
 
 // A scenario folder with a three-horizon profile (loam, clay loam, sand
 // ending at 20, 45 and 90 cm) and marked initial states.

@@ -4,31 +4,11 @@
 
 #include "oldfeed/fuzz/legacyfuzzharness.h"
 
-#include "tempdir.h"
+#include "corpusreplay.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
-
 TEST(LegacyCorpus, EveryInputIsReadOrRefusedWithFileAndLine)
 {
-    const fs::path corpus = TestDataPath("oldfeed/corpus");
-    ASSERT_TRUE(fs::is_directory(corpus));
-    int inputs = 0;
-    for (const auto& entry : fs::directory_iterator(corpus)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        const std::string bytes = ss.str();
-        EXPECT_EQ(oldfeed::CheckLegacyReaders(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "")
-            << entry.path();
-        ++inputs;
-    }
-    EXPECT_GT(inputs, 0);
+    ReplayCorpus("oldfeed/corpus", oldfeed::CheckLegacyReaders);
 }

@@ -5,6 +5,7 @@
 #include "platform/dialog.h"
 #include "platform/formview.h"
 
+#include "modalhookscope.h"
 #include "scripted_prompter.h"
 #include "tempdir.h"
 
@@ -65,12 +66,6 @@ public:
         }
         EndDialog(IDOK);
     }
-};
-
-struct ModalHookScope {
-    explicit ModalHookScope(ModalHook h) : previous(SetModalHook(std::move(h))) {}
-    ~ModalHookScope() { SetModalHook(previous); }
-    ModalHook previous;
 };
 
 std::string writeImage(const TempDir& dir, const char* name, int w, int h)

@@ -1,6 +1,7 @@
 // The run as the dialog drives it, with the stand-in engine and scrivo: one
 // scenario end to end, cancel, passes, a queue, and the refusals.
 
+#include "runs/anafile.h"
 #include "runs/enginerun.h"
 
 #include "runs/plot3dbinfile.h"
@@ -340,6 +341,15 @@ TEST(EngineRun, RunsTheExampleScenario)
         }
     }
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "1   0");
+
+    // The daily analysis file lands in the project's Analysis folder, and
+    // the summaries read every day of it.
+    const std::string ana = Read(JoinPath(project.path(), "Analysis/Loam Maize.ana"));
+    ColumnSeriesMap series;
+    const AnaReadResult r = ReadAnaColumns(ana, "Loam Maize.ana", {{1, "\tA"}, {138, "\tB"}}, series);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(series[1].size(), 365u);
+    EXPECT_GT(series[1].front().value, 0.0);
 }
 
 TEST(EngineRun, ThreePassesLeaveNumberedCopiesAndPutTheSettingsBack)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 ScriptedPrompter::ScriptedPrompter() : m_previous(SetPrompter(this)) {}
 
 ScriptedPrompter::~ScriptedPrompter()
@@ -17,6 +19,8 @@ ScriptedPrompter::~ScriptedPrompter()
         ADD_FAILURE() << m_popupAnswers.size() << " expected popup menu(s) did not appear";
     if (!m_viewerAnswers.empty())
         ADD_FAILURE() << m_viewerAnswers.size() << " expected viewer call(s) did not happen";
+    if (!m_printerAnswers.empty())
+        ADD_FAILURE() << m_printerAnswers.size() << " expected print dialog(s) did not appear";
 }
 
 ScriptedPrompter& ScriptedPrompter::expectMessage(int answer, const std::string& textContains)
@@ -109,6 +113,33 @@ bool ScriptedPrompter::openInViewer(const std::string& path)
     bool a = m_viewerAnswers.front();
     m_viewerAnswers.pop_front();
     return a;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectPrinter(const std::string& pdfPath)
+{
+    m_printerAnswers.push_back(pdfPath);
+    return *this;
+}
+
+bool ScriptedPrompter::choosePrinter(QPrinter& printer, QWidget*)
+{
+    if (m_printerAnswers.empty()) {
+        ADD_FAILURE() << "unexpected print dialog";
+        return false;
+    }
+    const std::string pdf = m_printerAnswers.front();
+    m_printerAnswers.pop_front();
+    if (pdf.empty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+}
+
+bool StrictPrompter::choosePrinter(QPrinter&, QWidget*)
+{
+    ADD_FAILURE() << "unexpected print dialog";
+    return false;
 }
 
 int StrictPrompter::messageBox(const MessageRequest& r)

@@ -35,6 +35,8 @@ public:
     ScriptedPrompter& expectFolder(const std::string& folder);     // "" = cancel
     ScriptedPrompter& expectPopup(int command);                     // 0 = dismissed
     ScriptedPrompter& expectViewer(bool opens = true);
+    // The print dialog answered by printing to this PDF file ("" = cancel).
+    ScriptedPrompter& expectPrinter(const std::string& pdfPath);
 
     const std::vector<ScriptedMessage>& messages() const { return m_messages; }
     const std::vector<FileRequest>& fileRequests() const { return m_fileRequests; }
@@ -47,6 +49,7 @@ public:
     std::string chooseFolder(const FolderRequest& r) override;
     int popupMenu(const PopupRequest& r) override;
     bool openInViewer(const std::string& path) override;
+    bool choosePrinter(QPrinter& printer, QWidget* owner) override;
 
 private:
     struct MessageAnswer {
@@ -59,6 +62,7 @@ private:
     std::deque<std::string> m_folderAnswers;
     std::deque<int> m_popupAnswers;
     std::deque<bool> m_viewerAnswers;
+    std::deque<std::string> m_printerAnswers;
     std::vector<ScriptedMessage> m_messages;
     std::vector<FileRequest> m_fileRequests;
     std::vector<FolderRequest> m_folderRequests;
@@ -74,6 +78,7 @@ public:
     std::string chooseFolder(const FolderRequest& r) override;
     int popupMenu(const PopupRequest& r) override;
     bool openInViewer(const std::string& path) override;
+    bool choosePrinter(QPrinter& printer, QWidget* owner) override;
 };
 
 // FatalError in tests throws this instead of ending the process.

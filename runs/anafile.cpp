@@ -1,0 +1,167 @@
+#include "runs/anafile.h"
+
+#include "shared/checkednumbers.h"
+#include "shared/dates.h"
+#include "shared/strformat.h"
+
+#include <cmath>
+#include <string_view>
+
+using nivor::StrFormat;
+
+namespace {
+
+constexpr int kFirstDataLine = 25;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The lines of text without their line ends, as views into it.
+std::vector<std::string_view> Lines(const std::string& text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool IsBlankLine(std::string_view line)
+{
+    for (char c : line)
+        if (!IsBlank(c))
+            return false;
+    return true;
+}
+
+// The numbers from the line's start up to the first word that is none, at
+// most `limit` of them (the columns past the last chosen one are not read).
+// `firstBad` receives the word that stopped the read ("" when none did).
+std::vector<double> LeadingNumbers(std::string_view line, std::string_view& firstBad,
+                                   std::size_t limit = std::string_view::npos)
+{
+    std::vector<double> values;
+    firstBad = {};
+    std::size_t i = 0;
+    while (i < line.size() && values.size() < limit) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        if (start == i)
+            break;
+        const std::string_view word = line.substr(start, i - start);
+        double v = 0;
+        if (ParseDouble(word, v) != NumberStatus::Ok) {
+            firstBad = word;
+            break;
+        }
+        values.push_back(v);
+    }
+    return values;
+}
+
+// Index of the first data line: the line after the one after the first line
+// holding "="; lines.size() when there is none.
+std::size_t FirstDataIndex(const std::vector<std::string_view>& lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find('=') != std::string_view::npos)
+            return i + 2;
+    return lines.size();
+}
+
+bool FirstNumber(std::string_view line, double& value)
+{
+    std::string_view bad;
+    const std::vector<double> values = LeadingNumbers(line, bad, 1);
+    if (values.empty())
+        return false;
+    value = values.front();
+    return true;
+}
+
+} // namespace
+
+bool AnaTimeToDate(double time, int& day, int& month, int& year)
+{
+    int y = 0;
+    if (!CheckedFloatToInt(time, y, kMinDateYear, kMaxDateYear))
+        return false;
+    // The thousandths are rounded, not cut: 1992.056 is stored as
+    // 1992.05599999... or 1992.05600...01, and both mean day 56.
+    int thousandths = 0;
+    if (!CheckedRoundToInt((time - y) * 1000.0, thousandths, 0, 999))
+        return false;
+    const int yearLength = DayOfYear(31, 12, y);
+    if (thousandths > yearLength + 1)
+        return false;
+    int d = 0, m = 0, yOut = 0;
+    NormalizeDayOfYear(thousandths, &d, &m, &yOut, y);
+    if (!IsYearInRange(yOut))
+        return false;
+    day = d;
+    month = m;
+    year = yOut;
+    return true;
+}
+
+AnaReadResult ReadAnaColumns(const std::string& text, const std::string& label,
+                             const std::vector<SummaryVariable>& variables, ColumnSeriesMap& columns)
+{
+    columns.clear();
+    int maxColumn = 0;
+    for (const SummaryVariable& v : variables) {
+        columns[v.anaColumn];
+        maxColumn = std::max(maxColumn, v.anaColumn);
+    }
+    const std::vector<std::string_view> lines = Lines(text);
+    auto fail = [&](std::size_t index, const std::string& what) {
+        for (auto& [column, series] : columns)
+            series.clear();
+        return AnaReadResult{false, StrFormat("%s:%zu: %s", label.c_str(), index + 1, what.c_str())};
+    };
+    for (std::size_t i = FirstDataIndex(lines); i < lines.size(); ++i) {
+        if (IsBlankLine(lines[i]))
+            continue;
+        std::string_view bad;
+        const std::vector<double> values =
+            LeadingNumbers(lines[i], bad, static_cast<std::size_t>(maxColumn) + 1);
+        if (values.empty())
+            return fail(i, DescribeNumberProblem(NumberStatus::NotANumber, bad));
+        int d = 0, m = 0, y = 0;
+        if (!AnaTimeToDate(values.front(), d, m, y))
+            return fail(i, StrFormat("the time %.3f names no date of the years %d-%d", values.front(),
+                                     kMinDateYear, kMaxDateYear));
+        if (static_cast<int>(values.size()) <= maxColumn && !bad.empty())
+            return fail(i, DescribeNumberProblem(NumberStatus::NotANumber, bad));
+        if (static_cast<int>(values.size()) <= maxColumn)
+            return fail(i, StrFormat("the line holds %zu numbers, too few for column %d", values.size(),
+                                     maxColumn));
+        const auto date = std::make_shared<const DateData>(y, m, d);
+        for (const SummaryVariable& v : variables)
+            columns[v.anaColumn].push_back(DatedValue{date, values[static_cast<std::size_t>(v.anaColumn)]});
+    }
+    return {};
+}
+
+bool ReadAnaPeriod(const std::string& text, double& firstTime, double& lastTime)
+{
+    const std::vector<std::string_view> lines = Lines(text);
+    if (lines.size() < kFirstDataLine)
+        return false;
+    std::size_t last = lines.size();
+    while (last > kFirstDataLine - 1 && IsBlankLine(lines[last - 1]))
+        --last;
+    if (last < kFirstDataLine)
+        return false;
+    return FirstNumber(lines[kFirstDataLine - 1], firstTime) && FirstNumber(lines[last - 1], lastTime);
+}

@@ -1,0 +1,198 @@
+#include "runs/analysisshowsummary.h"
+
+#include "platform/controls.h"
+#include "platform/gridcontrol.h"
+#include "platform/griddesign.h"
+#include "platform/spreadsheet3.h"
+#include "platform/spreadsheet3print.h"
+#include "runs/plotcolumnfile.h"
+#include "runs/plotfiledisplay.h"
+#include "runs/plotrequest.h"
+#include "runs/scenariosummary.h"
+#include "shared/convert.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+
+#include <algorithm>
+
+using nivor::StrFormat;
+
+namespace {
+
+const DialogTemplate kShowSummary{"Summary Information",
+                                  {
+                                      {CAnalysisShowSummary::IDC_NOTE, Ctl::Edit, "", Sty::ReadOnly, Cell(0, 0, 1, 3)},
+                                      {CAnalysisShowSummary::IDC_PRINT, Ctl::Button, "Print", 0, Cell(2, 0)},
+                                      {CAnalysisShowSummary::IDC_PLOT_COLUMNS, Ctl::Button, "Plot Columns", 0, Cell(2, 1)},
+                                      {CAnalysisShowSummary::IDC_COPY_CLIPBOARD, Ctl::Button, "Copy Clipboard",
+                                       Sty::Hidden | Sty::Disabled, Cell(2, 2)},
+                                      {IDOK, Ctl::Button, "Close"},
+                                  }};
+
+// The result grid grows to the request: 2 + S x K x V columns and 2 + the
+// number of periods rows.
+const GridDesign kResultGrid{50, std::vector<GridColumnDesign>(20, GridColumnDesign{"", CellFormat::Text(), 14})};
+const GridDesign kHiddenGrid{1, {GridColumnDesign{}}};
+
+// The summary engine's cursor on the result grid, making room as it writes.
+class ResultGridCursor : public SummaryGrid {
+public:
+    explicit ResultGridCursor(CSpreadSheet3& grid) : m_grid(grid) {}
+    void SetRow(int row) override { m_grid.SetRow(row); }
+    void SetCol(int col) override { m_grid.SetCol(col); }
+    int GetRow() const override { return m_grid.GetRow(); }
+    int GetCol() const override { return m_grid.GetCol(); }
+    void SetText(const std::string& text) override
+    {
+        if (m_grid.GetCol() > m_grid.GetMaxCols())
+            m_grid.SetMaxCols(m_grid.GetCol());
+        if (m_grid.GetRow() > m_grid.GetMaxRows())
+            m_grid.SetMaxRows(m_grid.GetRow());
+        m_grid.SetText(text);
+    }
+
+private:
+    CSpreadSheet3& m_grid;
+};
+
+std::string CellText(CSpreadSheet3& grid, int col, int row)
+{
+    grid.SetCol(col);
+    grid.SetRow(row);
+    return grid.GetText();
+}
+
+} // namespace
+
+std::string SummaryCaptionPrefix(int summaryKind)
+{
+    switch (summaryKind) {
+    case 1: return "Yearly Summary of ";
+    case 2: return "Month by Month Summary of ";
+    case 3: return "Month by Year Summary of ";
+    default: return "Whole Simulation Summary of ";
+    }
+}
+
+CAnalysisShowSummary::CAnalysisShowSummary(const std::vector<ScenarioSummary*>* jobs,
+                                           const AggregateList* aggregates, int summaryKind, QWidget* parent)
+    : CDialog(IDD, kShowSummary, parent), m_jobs(jobs), m_aggregates(aggregates), m_summaryKind(summaryKind)
+{
+    setSizeGripEnabled(true);
+    OnClicked(IDC_PRINT, [this] { PrintSummary(); });
+    OnClicked(IDC_PLOT_COLUMNS, [this] { PlotSummaryColumns(); });
+}
+
+bool CAnalysisShowSummary::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_grid = CreateGridControl(*this, IDC_RESULT_GRID, kResultGrid, Cell(1, 0, 1, 3));
+    m_grid->setMinimumSize(760, 360);
+    CSpreadSheet3* hidden = CreateGridControl(*this, IDC_HIDDEN_GRID, kHiddenGrid, Cell(3, 0));
+    hidden->hide();
+    m_grid->onKeyDown = [this](int key, int) {
+        if (key == 46)
+            m_commands.OnDeleteKey(m_grid);
+    };
+    m_grid->onRightClick = [this](int type, int, int, int, int) {
+        if (type == 0)
+            m_commands.ShowContextMenu(this, m_grid);
+    };
+
+    m_grid->SetReDraw(false);
+    m_grid->SetRow(1);
+    m_grid->SetCol(1);
+    ResultGridCursor cursor(*m_grid);
+    const int S = static_cast<int>(m_jobs->size());
+    std::string refused;
+    for (ScenarioSummary* job : *m_jobs) {
+        job->RunScenarioSummary(cursor, S);
+        if (!job->LastError().empty())
+            refused += job->LastError() + "\n";
+    }
+    cursor.SetRow(1);
+    cursor.SetCol(1);
+    cursor.SetText("Variable:");
+    cursor.SetRow(0);
+    cursor.SetText("Scenarios:");
+    m_grid->SetReDraw(true);
+    // Every result column as wide as its variable and statistic names.
+    for (int col = 1; col <= m_grid->GetDataColCnt(); ++col)
+        m_grid->SetColWidth(col, std::max(10.0, m_grid->GetMaxTextColWidth(col)));
+    if (!refused.empty())
+        AfxMessageBox("These analysis files could not be summarised; their columns stay empty:\n" + refused,
+                      MB_OK | MB_ICONWARNING);
+    return true;
+}
+
+void CAnalysisShowSummary::PrintSummary()
+{
+    const std::string big = "/fn\"Times\"/fz\"24\" /fb1 /fi0 /fu0 /fk0 /fs2";
+    const std::string small = "/fn\"Times\"/fz\"16\" /fb1 /fi0 /fu0 /fk0 /fs1";
+    GridPrintSettings settings;
+    settings.header = StrFormat("%s/f2/c%s/n%s/f1/c%s/n/c%s/n", big.c_str(), "", small.c_str(), "", "");
+    settings.footer = "/cPage #/p";
+    settings.abortText = "Printing - Click Cancel to quit";
+    settings.jobName = "NIVOR2 Summary";
+    if (!m_grid->Print(settings) && !m_grid->LastError().empty())
+        AfxMessageBox(m_grid->LastError(), MB_OK | MB_ICONERROR);
+}
+
+void CAnalysisShowSummary::PlotSummaryColumns()
+{
+    g_astrPlotColumns.clear();
+    g_astrPlotFiles.clear();
+    const int n = m_grid->GetDataRowCnt() - 1;
+    summaryRowCount = n;
+    if (n <= 0)
+        return;
+    g_CurrentPlotInfo = QVSubPlotInfo{};
+    g_CurrentPlotInfo.is3D = 0;
+    g_CurrentPlotInfo.plotType = 7;
+    g_CurrentPlotInfo.dataColumn = n;
+    g_CurrentPlotInfo.seriesCount[0] = 1;
+
+    // The column files go to the current folder, where the chart window
+    // looks for them.
+    std::vector<float> xs(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        xs[static_cast<std::size_t>(i)] = static_cast<float>(i);
+    if (const nivor::FileResult r = WritePlotColumnFloats(PlotDataFileName(0), xs); !r.ok) {
+        AfxMessageBox(r.error, MB_OK | MB_ICONERROR);
+        return;
+    }
+    g_astrPlotFiles = {PlotDataFileName(0), PlotDataFileName(1)};
+    SetPlotText(g_CurrentPlotInfo.title, "NIVOR2 PLOT ");
+    g_astrPlotColumns = {"Placeholder - Column Names", ""};
+
+    // The caption starts each chart's subtitle; the scenario name it stands
+    // in for is put back afterwards.
+    const std::string subtitleBefore = g_strPlotSubtitleName;
+    const int lastCol = m_grid->GetDataColCnt();
+    for (int j = 2; j <= lastCol; ++j) {
+        auto* labels = new std::vector<std::string>;
+        for (int row = 2; row <= n + 1; ++row)
+            labels->push_back(CellText(*m_grid, 1, row));
+        delete g_pPlotPointLabels;
+        g_pPlotPointLabels = labels;
+        const std::string yLabel = CellText(*m_grid, j, 0);
+        const std::string xLabel = CellText(*m_grid, j, 1);
+        // The one series is named after its file (the legend shows it).
+        g_astrPlotColumns[1] = yLabel;
+        SetPlotText(g_CurrentPlotInfo.yLabel, yLabel);
+        SetPlotText(g_CurrentPlotInfo.xLabel, xLabel);
+        SetPlotText(g_CurrentPlotInfo.caption, "NIVOR2 PLOT " + yLabel);
+        g_strPlotSubtitleName = SummaryCaptionPrefix(m_summaryKind) + yLabel + " " + xLabel;
+        std::vector<float> ys;
+        for (int row = 2; row <= n + 1; ++row)
+            ys.push_back(StrToFloatNoCheck(CellText(*m_grid, j, row)));
+        if (const nivor::FileResult r = WritePlotColumnFloats(PlotDataFileName(1), ys); !r.ok) {
+            AfxMessageBox(r.error, MB_OK | MB_ICONERROR);
+            break;
+        }
+        CPlotFileDisplay(parentWidget()).OpenChartWindow();
+    }
+    g_strPlotSubtitleName = subtitleBefore;
+    delete g_pPlotPointLabels;
+    g_pPlotPointLabels = nullptr;
+}

@@ -1,0 +1,33 @@
+#include "standins/engine/analysisfile.h"
+
+#include "shared/anacolumns.h"
+#include "shared/strformat.h"
+
+namespace nivor::standin {
+
+void AnalysisFile::AddDay(int year, int dayOfYear, const Row& values)
+{
+    std::string line = StrFormat("%d.%03d", year, dayOfYear);
+    for (std::size_t c = 1; c < values.size(); ++c)
+        line += StrFormat(" %.4f", values[c]);
+    m_rows += line + "\r\n";
+}
+
+std::string AnalysisFile::Text(const std::string& runName) const
+{
+    std::string text;
+    text += "NIVOR2 stand-in engine: daily analysis outputs\r\n";
+    text += "Run: " + runName + "\r\n";
+    text += "One line per simulated day: the time as year.ddd, then the 138 outputs titled below.\r\n";
+    text += "Outputs the stand-in does not model are written as 0.\r\n";
+    for (int i = 5; i <= 22; ++i)
+        text += "\r\n";
+    text += "==================================================================\r\n";
+    const auto& titles = AnaColumnTitles();
+    for (int c = 0; c < kAnaColumnCount; ++c)
+        text += std::string(c ? "\t" : "") + titles[static_cast<std::size_t>(c)];
+    text += "\r\n";
+    return text + m_rows;
+}
+
+} // namespace nivor::standin

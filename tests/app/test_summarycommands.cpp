@@ -1,0 +1,187 @@
+// Project summaries walked from the project window's menu through the
+// production start-up: files, variables and statistics chosen, the summary
+// window filled, printed to PDF and charted.
+
+#include "app/commandids.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "app/projectform.h"
+#include "app/workbenchstartup.h"
+#include "platform/controls_lists.h"
+#include "platform/controls_ranges.h"
+#include "platform/spreadsheet3.h"
+#include "runs/analysisshowsummary.h"
+#include "runs/analysissummarypage.h"
+#include "runs/displayview.h"
+#include "shared/fileops.h"
+#include "shared/strformat.h"
+
+#include "appfixture.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using nivor::StrFormat;
+
+namespace {
+
+// An analysis file of daily lines from fromYear to toYear: column 1 (stored
+// soil water) is the day of the year, column 11 (runoff) is `runoff`.
+std::string AnaText(int fromYear, int toYear, double runoff)
+{
+    std::string text;
+    for (int i = 0; i < 22; ++i)
+        text += "header\r\n";
+    text += "=====\r\nTIME (YEAR.DAY)\tSTORED SOIL WATER (CM)\r\n";
+    for (int y = fromYear; y <= toYear; ++y) {
+        const int days = y % 4 == 0 ? 366 : 365;
+        for (int d = 1; d <= days; ++d) {
+            text += StrFormat("%d.%03d", y, d);
+            for (int c = 1; c <= 138; ++c)
+                text += StrFormat(" %g", c == 1 ? double(d) : (c == 11 ? runoff : 0.0));
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+class ProjectSummary : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        m_cwd.dir().write("Project.qvp", "=================\n== Description ==\n=================\nSummaries\n");
+        fs::create_directories(Cwd() + "/Meteorology");
+        m_cwd.dir().write("Analysis/North.ana", AnaText(1990, 1995, 0.5));
+        m_cwd.dir().write("Analysis/South.ana", AnaText(1992, 1999, 0.25));
+        m_cwd.dir().write("Analysis/Empty.ana", "");
+        RegisterWorkbench();
+        ASSERT_TRUE(StartApp());
+    }
+    void TearDown() override
+    {
+        SetModalHook({});
+        AppTest::TearDown();
+        RegisterProjectWindows(false);
+    }
+    static void Select(CAnalysisSummaryPage& dlg, int listId, const std::vector<int>& rows)
+    {
+        auto* list = dlg.GetDlgItemAs<CListBox>(listId);
+        for (int i = 0; i < list->GetCount(); ++i)
+            list->SetSel(i, false);
+        for (int r : rows)
+            list->SetSel(r, true);
+        dlg.SendNotify(Notify::SelChange, listId);
+    }
+};
+
+} // namespace
+
+TEST_F(ProjectSummary, FromTheMenuToPrintedTableAndCharts)
+{
+    CMainFrame* frame = theApp.m_pMainWnd;
+    QAction* item = frame->FindMenuAction(IDR_PROJECT, ID_PROJECT_SUMMARY);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(frame->GetCommandUI(ID_PROJECT_SUMMARY).m_bEnabled);
+
+    const std::string pdf = Cwd() + "/summary.pdf";
+    ScriptedPrompter script;
+    script.expectPrinter(pdf);
+    int charts = 0;
+    bool sawWindow = false;
+    SetModalHook([&](CDialog& d) {
+        if (auto* show = dynamic_cast<CAnalysisShowSummary*>(&d)) {
+            sawWindow = true;
+            CSpreadSheet3* g = show->ResultGrid();
+            auto text = [&](int col, int row) {
+                g->SetCol(col);
+                g->SetRow(row);
+                return g->GetText();
+            };
+            EXPECT_EQ(text(1, 0), "Scenarios:");
+            EXPECT_EQ(text(1, 1), "Variable:");
+            EXPECT_EQ(text(2, 0), "North.ana");
+            EXPECT_EQ(text(3, 0), "South.ana");
+            EXPECT_EQ(text(2, 1), " Stored Soil Water (cm) (Minimum)"); // the tab shows as a blank
+            EXPECT_EQ(text(6, 1), " Runoff (cm/day) (Minimum)");
+            // Yearly rows over the common period 1992-1995.
+            EXPECT_EQ(text(1, 2), "1992(366)");
+            EXPECT_EQ(text(1, 5), "1995(365)");
+            EXPECT_EQ(text(4, 2), "366.0000"); // North, soil water, maximum
+            EXPECT_EQ(text(7, 3), "0.2500");   // South, runoff, minimum
+            EXPECT_EQ(g->GetDataColCnt(), 9);
+
+            const int before = CDisplayView::OpenChartCount();
+            show->GetDlgItemAs<CButton>(CAnalysisShowSummary::IDC_PRINT)->Click();
+            show->GetDlgItemAs<CButton>(CAnalysisShowSummary::IDC_PLOT_COLUMNS)->Click();
+            QCoreApplication::processEvents();
+            charts = CDisplayView::OpenChartCount() - before;
+            EXPECT_EQ(show->summaryRowCount, 4);
+            show->EndDialog(IDOK);
+            return;
+        }
+        auto& dlg = dynamic_cast<CAnalysisSummaryPage&>(d);
+        auto* files = dlg.GetDlgItemAs<CListBox>(CAnalysisSummaryPage::IDC_ANA_FILES);
+        ASSERT_EQ(files->GetCount(), 2); // the empty file is not listed
+        Select(dlg, CAnalysisSummaryPage::IDC_ANA_FILES, {0, 1});
+        // The common period becomes the pickers' range.
+        auto* from = dlg.GetDlgItemAs<CDateTimeCtrl>(CAnalysisSummaryPage::IDC_FROM);
+        auto* until = dlg.GetDlgItemAs<CDateTimeCtrl>(CAnalysisSummaryPage::IDC_UNTIL);
+        EXPECT_EQ(from->GetTime(), (DateValue{1992, 1, 1}));
+        EXPECT_EQ(until->GetTime(), (DateValue{1995, 12, 31}));
+        // A heading chosen with two variables stays unselected.
+        Select(dlg, CAnalysisSummaryPage::IDC_VARIABLES, {0, 1, 12});
+        EXPECT_EQ(dlg.GetDlgItemAs<CListBox>(CAnalysisSummaryPage::IDC_VARIABLES)->GetSelItems(),
+                  (std::vector<int>{1, 12}));
+        dlg.GetDlgItemAs<CComboBox>(CAnalysisSummaryPage::IDC_RESOLUTION)->SetCurSel(1);
+        dlg.CheckDlgButton(CAnalysisSummaryPage::IDC_MINIMUM, 1);
+        dlg.CheckDlgButton(CAnalysisSummaryPage::IDC_MAXIMUM, 1);
+        dlg.CheckDlgButton(CAnalysisSummaryPage::IDC_SPECIFIC_DATES, 1);
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_GENERATE)->Click();
+        dlg.EndDialog(IDCANCEL);
+    });
+    item->trigger();
+    EXPECT_TRUE(sawWindow);
+    EXPECT_EQ(charts, 8);
+    EXPECT_GT(nivor::FileSize(pdf), 1000);
+    EXPECT_EQ(nivor::GetCurrentDir(), Cwd()); // the Analysis folder was current only meanwhile
+}
+
+TEST_F(ProjectSummary, RefusesWhatCannotBeSummarised)
+{
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Error: Please select at least 1 Scenario to summarize.")
+        .expectMessage(IDOK, "Error: Please check at least 1 output type box.")
+        .expectMessage(IDOK, "Multiple Scenarios can only be compared over common Specific Dates..")
+        .expectMessage(IDCANCEL, "Are you sure you want to DELETE the selected analysis files?")
+        .expectMessage(IDOK, "Are you sure you want to DELETE the selected analysis files?");
+    SetModalHook([&](CDialog& d) {
+        if (dynamic_cast<CAnalysisShowSummary*>(&d)) {
+            ADD_FAILURE() << "a refused request opened the summary window";
+            d.EndDialog(IDOK);
+            return;
+        }
+        auto& dlg = dynamic_cast<CAnalysisSummaryPage&>(d);
+        auto generate = [&] { dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_GENERATE)->Click(); };
+        generate();
+        Select(dlg, CAnalysisSummaryPage::IDC_ANA_FILES, {0, 1});
+        generate();
+        dlg.CheckDlgButton(CAnalysisSummaryPage::IDC_SUMMATION, 1);
+        dlg.GetDlgItemAs<CComboBox>(CAnalysisSummaryPage::IDC_RESOLUTION)->SetCurSel(2);
+        generate();
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_DELETE_ANA)->Click();
+        EXPECT_TRUE(fs::exists(Cwd() + "/Analysis/North.ana"));
+        Select(dlg, CAnalysisSummaryPage::IDC_ANA_FILES, {0});
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_DELETE_ANA)->Click();
+        EXPECT_FALSE(fs::exists(Cwd() + "/Analysis/North.ana"));
+        EXPECT_EQ(dlg.GetDlgItemAs<CListBox>(CAnalysisSummaryPage::IDC_ANA_FILES)->GetCount(), 1);
+        dlg.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
+}
