@@ -4,7 +4,6 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -180,9 +179,13 @@ bool FormatStampTime(int64_t time, std::string& text)
     return true;
 }
 
-FileResult UpdateScenarioRunStamp(const std::string& scenarioDir)
+namespace {
+
+// "Scenario.qvp" restamped for run time `run` (0: never run), the
+// description kept: input time = the last store file "qvzzzz.000" to ".003"
+// newer than the run, else the run time.
+FileResult writeStamp(const std::string& scenarioDir, int64_t run, int status)
 {
-    const int64_t run = FolderFileTime(scenarioDir, "cntrl.dat");
     int64_t modified = run;
     for (int k = 0; k < 4; ++k) {
         const int64_t t = FolderFileTime(scenarioDir, StrFormat("qvzzzz.%03d", k));
@@ -196,28 +199,23 @@ FileResult UpdateScenarioRunStamp(const std::string& scenarioDir)
     d.description = old.description;
     d.inputTime = std::to_string(modified);
     d.runTime = std::to_string(run);
-    d.status = kResultsCurrent;
+    d.status = status;
     d.stale = 0;
     return WriteScenarioFile(scenarioDir, d);
+}
+
+} // namespace
+
+FileResult UpdateScenarioRunStamp(const std::string& scenarioDir)
+{
+    return writeStamp(scenarioDir, FolderFileTime(scenarioDir, "cntrl.dat"), kResultsCurrent);
 }
 
 FileResult StampNewScenario(const std::string& scenarioDir)
 {
     if (const std::string control = FindPathNoCase(JoinPath(scenarioDir, "cntrl.dat")); !control.empty())
         DeleteOneFile(control);
-    int64_t modified = 0;
-    for (int k = 0; k < 4; ++k)
-        modified = std::max(modified, FolderFileTime(scenarioDir, StrFormat("qvzzzz.%03d", k)));
-    ScenarioFileData old;
-    ReadScenarioFile(scenarioDir, old);
-    ScenarioFileData d;
-    d.name = PathName(NativePath(scenarioDir));
-    d.description = old.description;
-    d.inputTime = std::to_string(modified);
-    d.runTime = std::to_string(0); // never run
-    d.status = kResultsNotSettled;
-    d.stale = 0;
-    return WriteScenarioFile(scenarioDir, d);
+    return writeStamp(scenarioDir, 0, kResultsNotSettled);
 }
 
 } // namespace nivor

@@ -72,8 +72,8 @@ FileResult UpdateScenarioRunStamp(const std::string& scenarioDir);
 
 // The stamp of a scenario just copied (new scenario, Save As): it holds no
 // results yet, so no run time (0) and the status is not settled (yellow)
-// until its first run; input time = the latest store file "qvzzzz.000" to
-// ".003". The engine control file "cntrl.dat" of the source is deleted
+// until its first run; input time = the last store file "qvzzzz.000" to
+// ".003" there is. The engine control file "cntrl.dat" of the source is deleted
 // from the copy: its time would read as a run. The description is kept.
 FileResult StampNewScenario(const std::string& scenarioDir);
 
