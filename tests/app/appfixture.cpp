@@ -3,11 +3,45 @@
 #include "app/globals.h"
 #include "app/nivor98app.h"
 #include "app/splashwnd.h"
+#include "shared/fileio.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSettings>
+#include <QThread>
 
 #include <cstdlib>
+
+namespace apptest {
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    nivor::ReadTextLines(path, lines);
+    return lines;
+}
+
+std::string Read(const std::string& path)
+{
+    std::string s;
+    nivor::ReadFileBytes(path, s);
+    return s;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace apptest
 
 SettingsSandbox::SettingsSandbox()
 {

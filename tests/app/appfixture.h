@@ -9,8 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace apptest {
+// The lines of a text file (CR LF or LF), empty when it cannot be read.
+std::vector<std::string> Lines(const std::string& path);
+// The bytes of a file, empty when it cannot be read.
+std::string Read(const std::string& path);
+// Runs the event loop until done() or the time-out; false on time-out.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
+} // namespace apptest
 
 class SettingsSandbox {
 public:

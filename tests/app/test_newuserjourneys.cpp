@@ -47,38 +47,12 @@
 #include <filesystem>
 #include <functional>
 
+using namespace apptest;
 using namespace nivor;
 
 namespace {
 
 const std::string kRepo = NIVOR_SOURCE_DIR;
-
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    ReadTextLines(path, lines);
-    return lines;
-}
-
-std::string Read(const std::string& path)
-{
-    std::string s;
-    ReadFileBytes(path, s);
-    return s;
-}
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 std::string Placeholder(QWidget* edit)
 {
@@ -152,6 +126,12 @@ protected:
         }
         ADD_FAILURE() << "no toolbar button " << command;
         return false;
+    }
+    // What "Project.qvp" of the project holds as its description.
+    std::string DescriptionOf(const std::string& project) const
+    {
+        ProjectFileData data;
+        return ReadProjectFile(Project(project), data) ? data.description : "(no project file)";
     }
     CProjectForm* Form() const { return dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView()); }
     CListCtrl* List() const { return Form()->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST); }
@@ -264,9 +244,7 @@ TEST_F(NewUserJourney, ABlankProjectGetsItsFirstScenario)
     EXPECT_TRUE(Send(ID_FILE_NEW));
     ASSERT_NE(Form(), nullptr);
     EXPECT_EQ(g_strProjectDir, Project("Fields"));
-    ProjectFileData data;
-    ASSERT_TRUE(ReadProjectFile(Project("Fields"), data));
-    EXPECT_EQ(data.description, "");
+    EXPECT_EQ(DescriptionOf("Fields"), "");
     EXPECT_EQ(List()->GetItemCount(), 0);
 
     CWnd* create = Form()->GetDlgItem(IDC_CREATE_SCENARIO);
@@ -309,9 +287,7 @@ TEST_F(NewUserJourney, SaveProjectAsKeepsTheDescriptionAndCopiesOnlyProjectData)
     EXPECT_TRUE(Send(ID_PROJECT_SAVE_AS));
     ASSERT_NE(Form(), nullptr);
     EXPECT_EQ(g_strProjectDir, Project("Copy"));
-    ProjectFileData data;
-    ASSERT_TRUE(ReadProjectFile(Project("Copy"), data));
-    EXPECT_EQ(data.description, "Example project: one field of loam under maize for 2021");
+    EXPECT_EQ(DescriptionOf("Copy"), "Example project: one field of loam under maize for 2021");
     EXPECT_FALSE(PathExists(JoinPath(Project("Copy"), "~Loam Maize")));
     EXPECT_FALSE(PathExists(JoinPath(Project("Copy"), "Analysis/.gitkeep")));
     EXPECT_TRUE(IsDirectory(JoinPath(Project("Copy"), "Analysis")));
