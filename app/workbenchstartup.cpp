@@ -5,6 +5,7 @@
 #include "app/inputcommands.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
+#include "app/scenariosheets.h"
 #include "app/summarycommands.h"
 
 void RegisterWorkbench()
@@ -15,5 +16,6 @@ void RegisterWorkbench()
     InstallChartWindows();
     RegisterInputCommands();
     RegisterImportCommand();
+    RegisterScenarioSheets();
     RegisterSummaryCommands();
 }

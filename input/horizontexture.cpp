@@ -97,10 +97,15 @@ void ResetHorizonHydraulicsFromTexture(CMasterp& site, CMasteri& init, int h, in
     EstimateSoilHydraulics(hp, site.soilpp[h]);
     SetInitialWaterContent(site, init, h);
 
+    site.micp[h] = DefaultMicroporosity(hp[kTheta15000], hp[kThetaS], site.aef);
+}
+
+float DefaultMicroporosity(float theta15, float thetaS, float aef)
+{
     // A field saturation fraction of 0 leaves nothing to divide by: the
     // micropores then hold all the water, as the cap at 1 would say.
-    const float room = hp[kThetaS] * site.aef;
-    site.micp[h] = room > 0 ? std::min(hp[kTheta15000] / room, 1.0f) : 1.0f;
+    const float room = thetaS * aef;
+    return room > 0 ? std::min(theta15 / room, 1.0f) : 1.0f;
 }
 
 const TextureDefaults* ApplyTextureChoice(CMasterp& site, CMasteri& init, int h, int k)

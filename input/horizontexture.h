@@ -55,6 +55,11 @@ int HeatTextureGroup(int listIndex);
 // fraction. Does nothing when k names no class.
 void ResetHorizonHydraulicsFromTexture(CMasterp& site, CMasteri& init, int h, int k, const std::string& name);
 
+// Microporosity fraction of total porosity when none is known: the 15-bar
+// water content over (saturated water content x field saturation fraction),
+// at most 1; 1 when that product is 0 or less.
+float DefaultMicroporosity(float theta15, float thetaS, float aef);
+
 // A texture chosen in the grid for horizon h: names an unnamed horizon,
 // writes the class defaults into soilpp[h] 1..6 and resets the hydraulics.
 // Returns the defaults written (for the grid's row), nullptr when k names no

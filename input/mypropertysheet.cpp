@@ -4,6 +4,9 @@ CMyPropertySheet::CMyPropertySheet(QWidget* parent) : CPropertySheet("Site Descr
 {
     AddPage(&m_page1);
     AddPage(&m_page2);
+    AddPage(&m_page3);
+    AddPage(&m_page4);
+    AddPage(&m_page5);
 }
 
 CMyPropertySheet1::CMyPropertySheet1(QWidget* parent) : CPropertySheet("Advanced Nutrient Parameters", parent) {}

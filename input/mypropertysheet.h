@@ -7,15 +7,19 @@
 // stores before and saving them after OK belong to the opener.
 //
 //   CMyPropertySheet   "Site Description": General Information, Horizon
-//                      Description (then Soil Hydraulics, Soil Physical
-//                      Properties, Hydraulic Control, Background Chemistry,
-//                      PET, Nutrients, NH3, Soil Erosion as they are built)
+//                      Description, Soil Hydraulics, Soil Physical
+//                      Properties, Hydraulic Control (then Background
+//                      Chemistry, PET, Nutrients, NH3, Soil Erosion as they
+//                      are built)
 //   CMyPropertySheet1  "Advanced Nutrient Parameters"
 //   CMyPropertySheet2  "Residue Condition"
 //   CMyPropertySheet3  "Initial System State"
 
 #include "input/mypropertypage1.h"
 #include "input/mypropertypage2.h"
+#include "input/mypropertypage3.h"
+#include "input/mypropertypage4.h"
+#include "input/mypropertypage5.h"
 #include "platform/propertysheet.h"
 
 class CMyPropertySheet : public CPropertySheet {
@@ -25,6 +29,9 @@ public:
 
     CMyPropertyPage1 m_page1;
     CMyPropertyPage2 m_page2;
+    CMyPropertyPage3 m_page3;
+    CMyPropertyPage4 m_page4;
+    CMyPropertyPage5 m_page5;
 };
 
 class CMyPropertySheet1 : public CPropertySheet {

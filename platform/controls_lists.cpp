@@ -290,6 +290,16 @@ int CListBox::SetSel(int index, bool select)
     return 0;
 }
 
+void CListBox::ClickItem(int index)
+{
+    auto* l = listw(m_widget);
+    if (!l || index < 0 || index >= l->count())
+        return;
+    l->setCurrentRow(index, l->selectionMode() == QAbstractItemView::MultiSelection
+                                ? QItemSelectionModel::Toggle
+                                : QItemSelectionModel::ClearAndSelect);
+}
+
 int CListBox::GetSelCount() const { return int(GetSelItems().size()); }
 
 std::vector<int> CListBox::GetSelItems() const

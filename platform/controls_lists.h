@@ -51,6 +51,9 @@ public:
     int SetSel(int index, bool select = true);
     int GetSelCount() const;
     std::vector<int> GetSelItems() const;
+    // Clicks an item as a user would: a multiple-selection list toggles it,
+    // other lists select it alone; the selection-change notification follows.
+    void ClickItem(int index);
     std::string GetText(int index) const;
     int FindString(int startAfter, const std::string& prefix) const;
     int FindStringExact(int startAfter, const std::string& text) const;

@@ -108,7 +108,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (index.data(GridModel::KindRole).toInt() != int(CellKind::Button))
+        const int kind = index.data(GridModel::KindRole).toInt();
+        if (kind == int(CellKind::Check))
+            return paintCheck(painter, option, index);
+        if (kind != int(CellKind::Button))
             return QStyledItemDelegate::paint(painter, option, index);
         QStyleOptionButton b;
         b.rect = option.rect.adjusted(1, 1, -1, -1);
@@ -120,6 +123,18 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
     {
+        // A check box drawn where its cell's alignment puts it is clicked there too.
+        if (index.data(GridModel::KindRole).toInt() == int(CellKind::Check) &&
+            (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() != Qt::LeftButton || !(index.flags() & Qt::ItemIsEnabled) ||
+                !checkRect(option, index).contains(me->position().toPoint()))
+                return false;
+            if (event->type() == QEvent::MouseButtonDblClick)
+                return true; // the second click of a double click does not toggle back
+            const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
         if (index.data(GridModel::KindRole).toInt() == int(CellKind::Button) &&
             event->type() == QEvent::MouseButtonRelease) {
             auto* me = static_cast<QMouseEvent*>(event);
@@ -131,6 +146,35 @@ public:
     }
 
 private:
+    // The check indicator's place: the style's size, at the cell's alignment.
+    QRect checkRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, opt.widget);
+        const Qt::Alignment h =
+            Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+        return QStyle::alignedRect(opt.direction, h | Qt::AlignVCenter, box.size(), option.rect);
+    }
+
+    void paintCheck(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        const QRect box = checkRect(option, index);
+        // The cell (background, selection, focus) without its check, then the check in its place.
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        QStyleOptionViewItem check = option;
+        initStyleOption(&check, index);
+        check.rect = box;
+        check.state = check.state & ~QStyle::State_HasFocus;
+        check.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, opt.widget);
+    }
+
     GridModel* m_model;
 };
 

@@ -151,6 +151,19 @@ QImage AppIcon(int size)
     return img;
 }
 
+// Icon 319, 64 x 64: the output page's arrow that moves the chosen
+// variables down into its table.
+QImage DownArrow()
+{
+    QImage img = Canvas(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 60, 130), 2));
+    p.setBrush(QColor(40, 90, 180));
+    p.drawPolygon(QPolygonF({{22, 6}, {42, 6}, {42, 32}, {56, 32}, {32, 58}, {8, 32}, {22, 32}}));
+    return img;
+}
+
 // Toolbar buttons: 16 x 15 pixels.
 enum Glyph { Letters, NewPage, Folder, Disk, Cross, Cascade, Tile, Play, Printer, Chart, Door };
 
@@ -302,7 +315,7 @@ int main(int argc, char** argv)
               Save(StatusLight(QColor(40, 170, 60)), "199_0") && Save(StatusLight(QColor(235, 200, 40)), "199_1") &&
               Save(StatusLight(QColor(210, 40, 40)), "199_2") &&
               Save(ScenarioLight(QColor(200, 30, 30)), "200") && Save(ScenarioLight(QColor(30, 170, 40)), "201") &&
-              Save(ScenarioLight(QColor(230, 200, 20)), "202");
+              Save(ScenarioLight(QColor(230, 200, 20)), "202") && Save(DownArrow(), "319");
     // Every command on a toolbar gets a button; one without its own picture
     // shows its id's last two digits.
     for (int i = 2; i < argc; ++i) {

@@ -1,9 +1,19 @@
 #include "appfixture.h"
 
+#include "app/commandids.h"
+#include "app/doctemplate.h"
 #include "app/globals.h"
 #include "app/nivor98app.h"
+#include "app/projectform.h"
+#include "app/scenarionew.h"
+#include "app/scenarioview.h"
 #include "app/splashwnd.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include "management/managementpages.h"
+#include "platform/controls_lists.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,6 +53,20 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 
 } // namespace apptest
 
+void UndoWorkbenchRegistration()
+{
+    RegisterProjectWindows(false);
+    theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
+    theApp.GetPlotTemplate()->SetViewFactory(nullptr);
+    for (int id : {ID_SITE_DESCRIPTION, ID_SELECT_OUTPUT, ID_DEBUGGING_FLAGS, ID_ITERATION_CONTROL,
+                   ID_BREAKTHROUGH_NODE, ID_SHUTDOWN_COMPONENTS, ID_WHAT_IF, ID_MANAGEMENT_PRACTICES})
+        CScenarioView::PlugCommand(id, nullptr);
+    CScenarioView::PlugImport({});
+    for (int s = 0; s < kManagementPageSlots; ++s)
+        RegisterManagementPage(ManagementPageSlot(s), nullptr);
+    CProjectForm::PlugCommand(ID_PROJECT_SUMMARY, nullptr);
+}
+
 SettingsSandbox::SettingsSandbox()
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_user.path()));
@@ -56,6 +80,26 @@ void SettingsSandbox::WriteMachine(const std::string& key, const std::string& va
     QSettings s(QSettings::IniFormat, QSettings::SystemScope, "Korvel Research", "Nivor Model");
     s.setValue(QString::fromStdString("NIVOR98/System Information/" + key), QString::fromStdString(value));
     s.sync();
+}
+
+CScenarioView* OpenExampleScenario(const std::string& parentFolder)
+{
+    const std::string repo = NIVOR_SOURCE_DIR;
+    g_strProjectDir = nivor::JoinPath(parentFolder, "Example");
+    if (!nivor::CopyFolderTree(repo + "/examples/Example", g_strProjectDir).ok)
+        return nullptr;
+    g_strAnalysisDir = nivor::JoinPath(g_strProjectDir, "Analysis");
+    g_strMetDir = nivor::JoinPath(g_strProjectDir, "Meteorology");
+    g_strStartupDir = g_strDatabaseDir = repo + "/data";
+    g_strExecutableDir = NIVOR_BIN_DIR;
+    g_strScenarioName = "Loam Maize";
+    g_strScenarioDir = nivor::JoinPath(g_strProjectDir, g_strScenarioName);
+    nivor::LoadScenarioRecords(g_strScenarioDir);
+    g_bScenarioOpen = 1;
+    if (!theApp.GetScenarioTemplate()->OpenDocumentFile())
+        return nullptr;
+    QCoreApplication::processEvents();
+    return qobject_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
 }
 
 void AppTest::SetUp()
@@ -85,4 +129,18 @@ bool AppTest::StartApp(std::vector<std::string> args, bool splash)
     if (!splash)
         args.insert(args.begin(), "-Embedding");
     return theApp.InitInstance(args, NIVOR_BIN_DIR);
+}
+
+bool OpenOnlyScenarioFromProjectWindow()
+{
+    auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    if (!form)
+        return false;
+    auto* list = form->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
+    if (list->GetItemCount() != 1)
+        return false;
+    list->SetSelected(0);
+    form->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
+    QCoreApplication::processEvents();
+    return true;
 }

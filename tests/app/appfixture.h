@@ -22,6 +22,11 @@ std::string Read(const std::string& path);
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
 } // namespace apptest
 
+// Takes out what RegisterWorkbench() plugged in (window kinds, project
+// dialogs, the commands of the subsystems), so that the next suite of the
+// program starts from an application with nothing registered.
+void UndoWorkbenchRegistration();
+
 class SettingsSandbox {
 public:
     SettingsSandbox();
@@ -34,6 +39,13 @@ private:
     TempDir m_user;
     TempDir m_system;
 };
+
+class CScenarioView;
+
+// Copies examples/Example into parentFolder as the current project and
+// opens its scenario "Loam Maize" in a scenario window (the window kind
+// must be installed and the application started); nullptr on failure.
+CScenarioView* OpenExampleScenario(const std::string& parentFolder);
 
 class AppTest : public ::testing::Test {
 protected:
@@ -50,5 +62,10 @@ protected:
     std::string m_oldDataHome;
     bool m_hadDataHome = false;
 };
+
+// Opens the project window's only scenario as a user does: selects it in
+// the list and presses Open Scenario. False when the window lists no single
+// scenario.
+bool OpenOnlyScenarioFromProjectWindow();
 
 #endif

@@ -37,19 +37,7 @@ protected:
         ASSERT_TRUE(StartApp());
         InstallScenarioWindow();
         RegisterInputCommands();
-        const std::string repo = NIVOR_SOURCE_DIR;
-        g_strProjectDir = m_project.file("Example");
-        ASSERT_TRUE(CopyFolderTree(repo + "/examples/Example", g_strProjectDir).ok);
-        g_strAnalysisDir = JoinPath(g_strProjectDir, "Analysis");
-        g_strMetDir = JoinPath(g_strProjectDir, "Meteorology");
-        g_strStartupDir = g_strDatabaseDir = repo + "/data";
-        g_strExecutableDir = NIVOR_BIN_DIR;
-        g_strScenarioName = "Loam Maize";
-        g_strScenarioDir = JoinPath(g_strProjectDir, g_strScenarioName);
-        LoadScenarioRecords(g_strScenarioDir);
-        g_bScenarioOpen = 1;
-        ASSERT_NE(theApp.GetScenarioTemplate()->OpenDocumentFile(), nullptr);
-        QCoreApplication::processEvents();
+        ASSERT_NE(OpenExampleScenario(m_project.path()), nullptr);
     }
 
     void TearDown() override

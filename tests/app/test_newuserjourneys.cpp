@@ -89,12 +89,7 @@ protected:
         SetModalHook({});
         AppTest::TearDown();
         // The other suites of this program register what they test themselves.
-        RegisterProjectWindows(false);
-        theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
-        theApp.GetPlotTemplate()->SetViewFactory(nullptr);
-        CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, nullptr);
-        CScenarioView::PlugImport(nullptr);
-        CProjectForm::PlugCommand(ID_PROJECT_SUMMARY, nullptr);
+        UndoWorkbenchRegistration();
     }
 
     std::string Project(const std::string& name) const { return JoinPath(Cwd(), name); }

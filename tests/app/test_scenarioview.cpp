@@ -595,13 +595,7 @@ TEST_F(ScenarioFromProjectTest, TheProjectWindowOpensTheScenarioWindow)
     RegisterProjectWindows();
     InstallScenarioWindow();
     ASSERT_TRUE(StartApp());
-    auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
-    ASSERT_NE(form, nullptr);
-    auto* list = form->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
-    ASSERT_EQ(list->GetItemCount(), 1);
-    list->SetSelected(0);
-    form->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
 
     QPointer<CChildFrame> frame = theApp.GetScenarioTemplate()->GetFirstFrame();
     ASSERT_FALSE(frame.isNull());

@@ -289,6 +289,17 @@ TEST(Controls, ListBoxesSelectCheckAndKeepData)
     m->SetSel(-1, false);
     EXPECT_EQ(m->GetSelCount(), 0);
 
+    // Clicks toggle in a multiple-selection list and notify; code does not.
+    int changes = 0;
+    dlg.OnSelChange(kMulti, [&] { ++changes; });
+    m->ClickItem(1);
+    m->ClickItem(2);
+    m->ClickItem(1);
+    EXPECT_EQ(m->GetSelItems(), (std::vector<int>{2}));
+    EXPECT_EQ(changes, 3);
+    l->ClickItem(0);
+    EXPECT_EQ(l->GetCurSel(), 0);
+
     auto* cl = dlg.GetDlgItemAs<CCheckListBox>(kCheckList);
     cl->AddString("Runoff");
     cl->AddString("Yield");

@@ -15,6 +15,7 @@
 #include <QValidator>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -440,3 +441,26 @@ TEST_F(SpreadSheet3Test, PrintsToPdf)
 }
 
 } // namespace
+
+TEST(SpreadSheet3Check, BoxIsDrawnAndClickedWhereItsCellAlignsIt)
+{
+    CSpreadSheet3 grid;
+    ApplyGridDesign(grid.Core(), GridDesign{3, {{"Left", CellFormat::Check(), 20, CellAlign::Left},
+                                                {"Centred", CellFormat::Check(), 20, CellAlign::Center}}});
+    grid.resize(500, 200);
+    grid.show();
+    QApplication::processEvents();
+    const auto click = [&](int col, int row, int dx) {
+        const QRect cell = grid.visualRect(grid.Model()->cellIndex(col, row));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(cell.center().x() + dx, cell.center().y()));
+        return grid.Core().value(col, row);
+    };
+    const int halfWidth = grid.visualRect(grid.Model()->cellIndex(2, 1)).width() / 2;
+    // Centred: a click in the middle ticks, a click at the left edge does not.
+    EXPECT_EQ(click(2, 1, 0), "1");
+    EXPECT_EQ(click(2, 1, 0), "0");
+    EXPECT_EQ(click(2, 2, 4 - halfWidth), "");
+    // Left: as the style places it.
+    EXPECT_EQ(click(1, 1, 0), "");
+    EXPECT_EQ(click(1, 1, 12 - halfWidth), "1");
+}

@@ -7,7 +7,11 @@
 //   ModalHookScope hook([](CDialog& d) { d.GetDlgItemAs<CButton>(IDOK)->Click(); });
 
 #include "platform/dialog.h"
+#include "platform/propertysheet.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <utility>
 
 struct ModalHookScope {
@@ -17,5 +21,21 @@ struct ModalHookScope {
     ModalHookScope& operator=(const ModalHookScope&) = delete;
     ModalHook previous;
 };
+
+// Calls `open`, which shows a sheet of type Sheet modally: `edit` works on
+// the sheet, which then ends with `button` unless `edit` ended it. Returns
+// what `open` returns.
+template <class Sheet>
+int RunSheetWith(const std::function<int()>& open, const std::function<void(Sheet&)>& edit, int button = PSBTN_OK)
+{
+    ModalHookScope hook([&](CDialog& dlg) {
+        auto* sheet = dynamic_cast<Sheet*>(&dlg);
+        ASSERT_NE(sheet, nullptr);
+        edit(*sheet);
+        if (!sheet->IsEnded())
+            sheet->PressButton(button);
+    });
+    return open();
+}
 
 #endif

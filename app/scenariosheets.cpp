@@ -1,0 +1,60 @@
+#include "app/scenariosheets.h"
+
+#include "app/commandids.h"
+#include "app/scenarioview.h"
+#include "input/mypropertysheet4.h"
+#include "input/simadjust.h"
+#include "management/managementpages.h"
+#include "management/mypropertysheetman.h"
+#include "platform/prompter.h"
+#include "shared/workbenchdirs.h"
+
+namespace {
+
+// The management sheet's pages, one line each, in any order: each names
+// its own place (managementpages.h). Until a page is here the sheet opens
+// with the pages there are.
+void RegisterManagementPages() {}
+
+void PlugOutputControl(int command, int page)
+{
+    CScenarioView::PlugCommand(command, [page](CScenarioView& view) {
+        // A run with passes switches the restart flags of these controls
+        // and saves them itself: an edit now would be lost or saved with them.
+        if (g_bModelRunning) {
+            NivorMessageBox(&view, "Simulation model is executing try later", "NIVOR2", MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        if (RunOutputControlSheet(g_strScenarioDir, page) == IDOK) {
+            view.ShowModifierState(); // the number of passes
+            view.PostRefreshStatus();
+        }
+    });
+}
+
+} // namespace
+
+void RegisterScenarioSheets()
+{
+    PlugOutputControl(ID_SELECT_OUTPUT, CMyPropertySheet4::kOutputVariablesPage);
+    PlugOutputControl(ID_DEBUGGING_FLAGS, CMyPropertySheet4::kDebuggingPage);
+    PlugOutputControl(ID_ITERATION_CONTROL, CMyPropertySheet4::kIterationPage);
+    PlugOutputControl(ID_BREAKTHROUGH_NODE, CMyPropertySheet4::kMiscOutputPage);
+    PlugOutputControl(ID_SHUTDOWN_COMPONENTS, CMyPropertySheet4::kMiscOutputPage);
+
+    CScenarioView::PlugCommand(ID_WHAT_IF, [](CScenarioView& view) {
+        CSimAdjust dlg(g_strScenarioDir);
+        const int result = dlg.DoModal();
+        // The sheet and Reset have saved the modifiers whatever this
+        // dialog ends with: the window shows them as they now are.
+        view.ShowModifierState();
+        if (result == IDOK)
+            view.PostRefreshStatus();
+    });
+
+    RegisterManagementPages();
+    CScenarioView::PlugCommand(ID_MANAGEMENT_PRACTICES, [](CScenarioView& view) {
+        if (RunManagementSheet(g_strScenarioDir) == IDOK)
+            view.PostRefreshStatus();
+    });
+}

@@ -1,0 +1,44 @@
+#include "input/simadjust.h"
+
+#include "input/mypropertysheet6.h"
+
+namespace {
+
+const DialogTemplate kSimulationAdjustments{
+    "Simulation Adjustments",
+    {
+        {IDC_STATIC, Ctl::Static,
+         "This allows values to be changed globally during simulation.  The modifications are only in effect when "
+         "the model is executed.  This is helpful when experimenting with \"what if...\" analysis, and should ONLY be "
+         "used after baseline calibration.",
+         Sty::MultiLine, Cell(0, 0, 1, 2)},
+        {IDC_STATIC, Ctl::GroupBox, "Driving Variable Adjustments", 0, Cell(1, 0)},
+        {CSimAdjust::IDC_DRIVING, Ctl::Button, "Adjustments", 0, Cell(2, 0)},
+        {IDC_STATIC, Ctl::GroupBox, "Management Practice Adjustments", 0, Cell(1, 1)},
+        {CSimAdjust::IDC_MANAGEMENT, Ctl::Button, "Adjustments", 0, Cell(2, 1)},
+        {CSimAdjust::IDC_RESET, Ctl::Button, "Reset All Adjustments", 0, Cell(3, 0, 1, 2)},
+        {IDOK, Ctl::Button, "OK"},
+        {IDCANCEL, Ctl::Button, "Cancel"},
+    }};
+
+} // namespace
+
+CSimAdjust::CSimAdjust(std::string folder, QWidget* parent)
+    : CDialog(IDD, kSimulationAdjustments, parent), m_folder(std::move(folder))
+{
+}
+
+bool CSimAdjust::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    OnClicked(IDC_DRIVING, [this] { OnDrivingAdjustments(); });
+    OnClicked(IDC_MANAGEMENT, [this] { OnManagementAdjustments(); });
+    OnClicked(IDC_RESET, [this] { OnResetAll(); });
+    return true;
+}
+
+void CSimAdjust::OnDrivingAdjustments() { RunWhatIfSheet(m_folder, CMyPropertySheet6::kDrivingPage); }
+
+void CSimAdjust::OnManagementAdjustments() { RunWhatIfSheet(m_folder, CMyPropertySheet6::kManagementPage); }
+
+void CSimAdjust::OnResetAll() { ResetWhatIfStore(m_folder); }

@@ -1,0 +1,64 @@
+#ifndef MANAGEMENT_MANAGEMENTPAGES_H
+#define MANAGEMENT_MANAGEMENTPAGES_H
+
+// The pages of the "Management Options" sheet (CMyPropertySheetMan), each
+// in its fixed place. The pages live in the folders of their subsystems
+// (the crop selection in crops/, the practices in management/); neither
+// folder knows the other or the application. The application plugs each
+// page in once at start-up (RegisterManagementPages in
+// app/scenariosheets.cpp), before the first sheet opens:
+//
+//   RegisterManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
+//   RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
+//
+// Every sheet then makes one page per registered place, in place order
+// (the order of the tabs; a place with no page is skipped, so a tab's
+// index counts only the pages there are). A page is a CPropertyPage with a
+// default constructor that loads from and writes to the records itself
+// (g_masterm, g_masterp; the crop column of every practice page reads
+// g_strSelectedCrops, which the crop selection page writes); the sheet
+// owns it and deletes it with itself, last page first. A page's window is
+// made when its tab is first shown (OnInitDialog); OK and Apply call
+// OnApply (by default OnOK) of the pages made so far, in tab order, so a
+// page never shown neither loads nor writes. The opener loads "qvzzzz.000"
+// and "qvzzzz.002" before the sheet and saves them only after OK.
+//
+// To add a page: write it in its folder, include its header in
+// app/scenariosheets.cpp, add its line to RegisterManagementPages there, and
+// let app link its folder's library (app/CMakeLists.txt).
+
+#include <functional>
+#include <memory>
+
+class CPropertyPage;
+
+// The places, in tab order.
+enum ManagementPageSlot : int {
+    kCropSelectionPage = 0, // CCropSelection  155 "Crop Selection"
+    kPlantingPage,          // CPlantCrop      158 "Crop Planting"
+    kManurePage,            // CManureApplication 157 "Manure"
+    kIrrigationPage,        // CIrrigationManagement 159 "Irrigation"
+    kFertilizationPage,     // CFertilizerApplication 150 "Fertilization"
+    kPesticidesPage,        // CPesticideApplication 156 "Pesticides"
+    kTillagePage,           // CTillageOperations 112 "Tillage"
+    kManagementPageSlots
+};
+
+// Makes one new page; called once per sheet.
+using ManagementPageFactory = std::function<std::unique_ptr<CPropertyPage>()>;
+
+// Puts the page into its place (replacing what was there); an empty
+// factory empties the place. Out-of-range places are ignored.
+void RegisterManagementPage(ManagementPageSlot slot, ManagementPageFactory factory);
+
+// The factory of a place; empty when nothing is registered there.
+const ManagementPageFactory& ManagementPageFactoryAt(ManagementPageSlot slot);
+
+// The factory of a page class with a default constructor.
+template <class Page>
+std::unique_ptr<CPropertyPage> MakeManagementPage()
+{
+    return std::make_unique<Page>();
+}
+
+#endif

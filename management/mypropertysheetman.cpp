@@ -1,0 +1,45 @@
+#include "management/mypropertysheetman.h"
+
+#include "platform/propertypage.h"
+#include "platform/runsheet.h"
+#include "shared/store.h"
+
+CMyPropertySheetMan::CMyPropertySheetMan(QWidget* parent) : CPropertySheet("Management Options", parent)
+{
+    for (int s = 0; s < kManagementPageSlots; ++s) {
+        const ManagementPageFactory& make = ManagementPageFactoryAt(ManagementPageSlot(s));
+        if (!make)
+            continue;
+        std::unique_ptr<CPropertyPage> page = make();
+        if (!page)
+            continue;
+        m_slotPages[std::size_t(s)] = page.get();
+        AddPage(page.get());
+        m_ownedPages.push_back(std::move(page));
+    }
+}
+
+CMyPropertySheetMan::~CMyPropertySheetMan()
+{
+    // Members go in reverse order of construction; these pages were made
+    // in tab order, so they go last page first, as member pages would.
+    while (!m_ownedPages.empty())
+        m_ownedPages.pop_back();
+}
+
+CPropertyPage* CMyPropertySheetMan::GetSlotPage(ManagementPageSlot slot) const
+{
+    return slot >= 0 && slot < kManagementPageSlots ? m_slotPages[std::size_t(slot)] : nullptr;
+}
+
+int RunManagementSheet(const std::string& folder)
+{
+    CheckStore(LoadStore000(folder));
+    CheckStore(LoadStore002(folder));
+    const int result = RunSheetOnPage<CMyPropertySheetMan>(0);
+    if (result == IDOK) {
+        CheckStore(SaveStore000(folder));
+        CheckStore(SaveStore002(folder));
+    }
+    return result;
+}

@@ -1,0 +1,45 @@
+#ifndef MANAGEMENT_MYPROPERTYSHEETMAN_H
+#define MANAGEMENT_MYPROPERTYSHEETMAN_H
+
+// "Management Options": the scenario's crops and management practices. A
+// plain sheet: its pages are the ones registered in their places
+// (managementpages.h), made when the sheet is made and deleted with it,
+// last page first; the pages edit g_masterm and g_masterp in place and
+// write their own side files. Loading and saving the store images belong
+// to the opener.
+
+#include "management/managementpages.h"
+#include "platform/propertysheet.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMyPropertySheetMan : public CPropertySheet {
+    Q_OBJECT
+public:
+    explicit CMyPropertySheetMan(QWidget* parent = nullptr);
+    ~CMyPropertySheetMan() override;
+
+    // The page in a place; nullptr when none is registered there.
+    CPropertyPage* GetSlotPage(ManagementPageSlot slot) const;
+    template <class Page>
+    Page* GetSlotPageAs(ManagementPageSlot slot) const
+    {
+        return dynamic_cast<Page*>(GetSlotPage(slot));
+    }
+
+private:
+    std::vector<std::unique_ptr<CPropertyPage>> m_ownedPages; // in tab order
+    std::array<CPropertyPage*, kManagementPageSlots> m_slotPages{};
+};
+
+// The scenario window's "Management Practices": loads "qvzzzz.000" and
+// "qvzzzz.002" of the scenario folder, runs the sheet on its first page,
+// and saves both images only when it ends with OK. Cancel saves and
+// reloads nothing (side files the pages wrote stay written). Returns the
+// sheet's result.
+int RunManagementSheet(const std::string& scenarioFolder);
+
+#endif

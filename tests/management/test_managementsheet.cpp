@@ -1,0 +1,176 @@
+// The management options sheet with pages plugged into its places: tab
+// order, ownership, and what OK and Cancel save.
+
+#include "management/mypropertysheetman.h"
+
+#include "platform/propertypage.h"
+#include "shared/cmasterm.h"
+#include "shared/cmasterp.h"
+#include "shared/fileio.h"
+#include "shared/store.h"
+
+#include "modalhookscope.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the pages did, in order: "init Tillage", "apply Crop Selection", "delete Manure".
+std::vector<std::string> g_log;
+
+// A page that stands for a real one: it writes one field of a record when
+// the sheet applies it and, when asked, a side file when it opens.
+class FakePage : public CPropertyPage {
+public:
+    explicit FakePage(const std::string& caption, std::function<void()> apply = {},
+                      std::function<void()> open = {})
+        : CPropertyPage(0, DialogTemplate{caption, {}}), m_apply(std::move(apply)), m_open(std::move(open))
+    {
+    }
+    ~FakePage() override { g_log.push_back("delete " + GetCaption()); }
+    bool OnInitDialog() override
+    {
+        g_log.push_back("init " + GetCaption());
+        if (m_open)
+            m_open();
+        return CPropertyPage::OnInitDialog();
+    }
+    void OnOK() override
+    {
+        g_log.push_back("apply " + GetCaption());
+        if (m_apply)
+            m_apply();
+    }
+
+private:
+    std::function<void()> m_apply, m_open;
+};
+
+class ManagementSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_log.clear();
+        auto site = std::make_unique<CMasterp>();
+        site->nhor = 3;
+        auto man = std::make_unique<CMasterm>();
+        man->npgs = 1;
+        ASSERT_TRUE(SaveStore(*site, dir.path()).ok);
+        ASSERT_TRUE(SaveStore(*man, dir.path()).ok);
+        g_masterp.nhor = 0;
+        g_masterm.npgs = 0;
+    }
+    void TearDown() override
+    {
+        for (int s = 0; s < kManagementPageSlots; ++s)
+            RegisterManagementPage(ManagementPageSlot(s), nullptr);
+    }
+
+    std::string Image(const char* name) const
+    {
+        std::string bytes;
+        nivor::ReadFileBytes(dir.file(name), bytes);
+        return bytes;
+    }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(ManagementSheetTest, PagesTakeTheirPlacesWhateverTheOrderOfRegistration)
+{
+    RegisterManagementPage(kTillagePage, [] { return std::make_unique<FakePage>("Tillage"); });
+    RegisterManagementPage(kManurePage, [] { return std::make_unique<FakePage>("Manure"); });
+    RegisterManagementPage(kCropSelectionPage, [] { return std::make_unique<FakePage>("Crop Selection"); });
+    RegisterManagementPage(kManagementPageSlots, [] { return std::make_unique<FakePage>("Nowhere"); });
+    {
+        CMyPropertySheetMan sheet;
+        ASSERT_EQ(sheet.GetPageCount(), 3);
+        EXPECT_EQ(sheet.GetPage(0)->GetCaption(), "Crop Selection");
+        EXPECT_EQ(sheet.GetPage(1)->GetCaption(), "Manure");
+        EXPECT_EQ(sheet.GetPage(2)->GetCaption(), "Tillage");
+        EXPECT_EQ(sheet.GetSlotPage(kManurePage), sheet.GetPage(1));
+        EXPECT_EQ(sheet.GetSlotPage(kPlantingPage), nullptr);
+        EXPECT_NE(sheet.GetSlotPageAs<FakePage>(kTillagePage), nullptr);
+        // Each sheet makes its own pages.
+        CMyPropertySheetMan other;
+        EXPECT_NE(other.GetPage(0), sheet.GetPage(0));
+    }
+    // Owned by the sheet and deleted with it, last page first.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"delete Tillage", "delete Manure", "delete Crop Selection",
+                                               "delete Tillage", "delete Manure", "delete Crop Selection"}));
+}
+
+TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
+{
+    RegisterManagementPage(kCropSelectionPage, [] {
+        return std::make_unique<FakePage>("Crop Selection", [] { g_masterm.npgs = 2; });
+    });
+    RegisterManagementPage(kPlantingPage, [] {
+        return std::make_unique<FakePage>("Crop Planting", [] { g_masterm.npgs = 9; });
+    });
+    int sheets = 0;
+    {
+        ModalHookScope hook([&](CDialog& dlg) {
+            ++sheets;
+            auto& sheet = dynamic_cast<CMyPropertySheetMan&>(dlg);
+            EXPECT_EQ(sheet.GetWindowText(), "Management Options");
+            EXPECT_EQ(sheet.GetTabText(1), "Crop Planting");
+            EXPECT_EQ(sheet.GetActiveIndex(), 0);
+            // The records were loaded before the sheet opened.
+            EXPECT_EQ(g_masterp.nhor, 3);
+            EXPECT_EQ(g_masterm.npgs, 1);
+            sheet.PressButton(PSBTN_OK);
+        });
+        EXPECT_EQ(RunManagementSheet(dir.path()), IDOK);
+    }
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"init Crop Selection", "apply Crop Selection", "delete Crop Planting",
+                                               "delete Crop Selection"}));
+    auto man = std::make_unique<CMasterm>();
+    ASSERT_TRUE(LoadStore(*man, dir.path()).ok);
+    EXPECT_EQ(man->npgs, 2);
+}
+
+TEST_F(ManagementSheetTest, CancelSavesNoImageButKeepsSideFiles)
+{
+    const std::string site = Image("qvzzzz.000"), man = Image("qvzzzz.002");
+    const std::string sideFile = dir.file("ITSpecific.ss2");
+    RegisterManagementPage(kCropSelectionPage, [] {
+        return std::make_unique<FakePage>("Crop Selection", [] { g_masterm.npgs = 2; });
+    });
+    RegisterManagementPage(kIrrigationPage, [&] {
+        return std::make_unique<FakePage>(
+            "Irrigation", [] { g_masterp.nhor = 1; },
+            [&] { ASSERT_TRUE(nivor::WriteFileAtomic(sideFile, "rules\n").ok); });
+    });
+    ModalHookScope hook([&](CDialog& dlg) {
+        auto& sheet = dynamic_cast<CMyPropertySheetMan&>(dlg);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(RunManagementSheet(dir.path()), IDCANCEL);
+    // No page applied: the records stay as loaded.
+    EXPECT_EQ(g_masterm.npgs, 1);
+    EXPECT_EQ(g_masterp.nhor, 3);
+    EXPECT_EQ(Image("qvzzzz.000"), site);
+    EXPECT_EQ(Image("qvzzzz.002"), man);
+    EXPECT_EQ(Image("ITSpecific.ss2"), "rules\n");
+}
+
+TEST_F(ManagementSheetTest, OpensWithNoPagesRegistered)
+{
+    ModalHookScope hook([&](CDialog& dlg) {
+        auto& sheet = dynamic_cast<CMyPropertySheetMan&>(dlg);
+        EXPECT_EQ(sheet.GetPageCount(), 0);
+        sheet.PressButton(PSBTN_OK);
+    });
+    EXPECT_EQ(RunManagementSheet(dir.path()), IDOK);
+}
