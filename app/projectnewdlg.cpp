@@ -76,9 +76,11 @@ bool CProjectNew::OnInitDialog()
 {
     ChangeDir(g_strProjectDir);
     m_strLocation = nivor::DefaultProjectLocation(g_strProjectDir);
-    const bool r = CDialog::OnInitDialog();
+    CDialog::OnInitDialog();
     ShowDescriptionHint(*this, 1062);
-    return r;
+    // The name is what a new project needs first.
+    GetDlgItem(1455)->SetFocus();
+    return false;
 }
 
 void CProjectNew::DoDataExchange(CDataExchange* pDX)

@@ -1,5 +1,6 @@
 #include "app/workbenchstartup.h"
 
+#include "app/batchcommands.h"
 #include "app/chartwindows.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
@@ -18,4 +19,5 @@ void RegisterWorkbench()
     RegisterImportCommand();
     RegisterScenarioSheets();
     RegisterSummaryCommands();
+    RegisterBatchCommands();
 }
