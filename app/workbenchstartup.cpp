@@ -8,6 +8,7 @@
 #include "app/scenarioview.h"
 #include "app/scenariosheets.h"
 #include "app/summarycommands.h"
+#include "app/weathercommands.h"
 
 void RegisterWorkbench()
 {
@@ -20,4 +21,5 @@ void RegisterWorkbench()
     RegisterScenarioSheets();
     RegisterSummaryCommands();
     RegisterBatchCommands();
+    RegisterWeatherCommands();
 }

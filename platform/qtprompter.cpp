@@ -107,10 +107,16 @@ std::string QtPrompter::chooseFolder(const FolderRequest& r)
     return QFileDialog::getExistingDirectory(ownerOrActive(r.owner), q(r.title), q(r.initialDir)).toStdString();
 }
 
-int QtPrompter::popupMenu(const PopupRequest& r)
+namespace {
+void AddMenuItems(QMenu& menu, const std::vector<MenuItem>& items)
 {
-    QMenu menu(ownerOrActive(r.owner));
-    for (const MenuItem& item : r.items) {
+    for (const MenuItem& item : items) {
+        if (!item.children.empty()) {
+            QMenu* sub = menu.addMenu(q(item.text));
+            sub->setEnabled(item.enabled);
+            AddMenuItems(*sub, item.children);
+            continue;
+        }
         if (item.command == 0) {
             menu.addSeparator();
             continue;
@@ -121,6 +127,13 @@ int QtPrompter::popupMenu(const PopupRequest& r)
         a->setCheckable(item.checked);
         a->setChecked(item.checked);
     }
+}
+} // namespace
+
+int QtPrompter::popupMenu(const PopupRequest& r)
+{
+    QMenu menu(ownerOrActive(r.owner));
+    AddMenuItems(menu, r.items);
     const QPoint at = r.x < 0 ? QCursor::pos() : QPoint(r.x, r.y);
     QAction* chosen = menu.exec(at);
     return chosen ? chosen->data().toInt() : 0;

@@ -12,6 +12,7 @@ std::string g_strProjectName;
 std::string g_strAnalysisDir;
 std::string g_strScenarioDir;
 std::string g_strScenarioName;
+std::string g_strEditFilePath;
 int g_bModelRunning = 0;
 int g_nSimStartDayOfYear = 0;
 
@@ -29,7 +30,7 @@ void ResetWorkbenchDirs()
 {
     for (std::string* s : {&g_strExecutableDir, &g_strStartupDir, &g_strDatabaseDir, &g_strMetDir,
                            &g_strProjectDir, &g_strProjectDir2, &g_strProjectName, &g_strAnalysisDir,
-                           &g_strScenarioDir, &g_strScenarioName})
+                           &g_strScenarioDir, &g_strScenarioName, &g_strEditFilePath})
         s->clear();
     g_bModelRunning = 0;
     g_nSimStartDayOfYear = 0;

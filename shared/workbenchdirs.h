@@ -18,6 +18,9 @@ extern std::string g_strProjectName;   // last component of g_strProjectDir
 extern std::string g_strAnalysisDir;   // g_strProjectDir + "/Analysis"
 extern std::string g_strScenarioDir;   // the current scenario folder
 extern std::string g_strScenarioName;
+// The weather or breakpoint file chosen for editing (full path); the
+// editors' Save As changes it.
+extern std::string g_strEditFilePath;
 
 // Set by the run dialog while the engine runs; commands that would change
 // the running scenario's folder or records refuse while it is set.
@@ -33,7 +36,7 @@ extern int g_nSimStartDayOfYear;
 // folder is left pointing into the previous project.
 void SetProjectDirs(const std::string& projectDir);
 
-// Empties every folder above and clears g_bModelRunning and
+// Empties every folder and path above and clears g_bModelRunning and
 // g_nSimStartDayOfYear (start-up and tests).
 void ResetWorkbenchDirs();
 

@@ -64,7 +64,8 @@ void UndoWorkbenchRegistration()
     CScenarioView::PlugImport({});
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
-    CProjectForm::PlugCommand(ID_PROJECT_SUMMARY, nullptr);
+    for (int id : {ID_PROJECT_SUMMARY, ID_BATCH_SIMULATIONS, ID_MET_EDIT})
+        CProjectForm::PlugCommand(id, nullptr);
 }
 
 SettingsSandbox::SettingsSandbox()

@@ -172,11 +172,11 @@ TEST_F(DesktopTest, TopLevelEntriesWithNothingToDoAreGrayed)
     std::map<QString, bool> enabled;
     for (QAction* a : frame->menuBar()->actions())
         enabled[a->text()] = a->isEnabled();
-    for (const char* dead : {"&Batch Simulations", "Project P-Est"}) {
+    for (const char* dead : {"Project P-Est"}) {
         ASSERT_TRUE(enabled.count(dead)) << dead;
         EXPECT_FALSE(enabled[dead]) << dead;
     }
-    for (const char* live : {"&File", "&View", "&Window", "&Help"})
+    for (const char* live : {"&File", "&View", "&Batch Simulations", "&Project Summary", "&Window", "&Help"})
         EXPECT_TRUE(enabled[live]) << live;
 }
 

@@ -381,7 +381,7 @@ TEST_F(ProjectWindow, SaveProjectSavesTheSettings)
     EXPECT_EQ(script.messages().at(0).caption, "Save Project");
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONINFORMATION));
     // Subsystems not built yet: their commands stay disabled.
-    for (int id : {ID_BATCH_SIMULATIONS, ID_PROJECT_SUMMARY, ID_MET_EDIT, ID_PROJECT_PEST})
+    for (int id : {ID_BATCH_SIMULATIONS, ID_PROJECT_SUMMARY, ID_PROJECT_PEST})
         EXPECT_FALSE(RouteCommandUI({frame->GetViewTarget(), frame, &theApp}, id).m_bEnabled) << id;
 }
 
