@@ -127,6 +127,9 @@ bool CMainFrame::LoadFrame(int resourceId)
             }
         }
         m_menuItems[id] = all;
+        if (id == IDR_MAINFRAME || id == IDR_PROJECT || id == IDR_SCENARIO || id == IDR_PLOT)
+            for (const QAction* a : all)
+                m_menuBarCommands.insert(CommandOf(a));
     }
     ShowMenu(IDR_MAINFRAME);
 
@@ -404,7 +407,29 @@ std::vector<CCmdTarget*> CMainFrame::GetCommandRoute() const
     return route;
 }
 
-CCmdUI CMainFrame::GetCommandUI(int id) const { return RouteCommandUI(GetCommandRoute(), id); }
+CCmdUI CMainFrame::GetCommandUI(int id) const
+{
+    // A command of another window's menu is not there for the user: its
+    // toolbar button and key are disabled too (Delete Project with no
+    // project window open would act on the project last closed).
+    if (m_menuBarCommands.count(id) && !IsOnShownMenu(id)) {
+        CCmdUI ui(id);
+        ui.Enable(false);
+        return ui;
+    }
+    return RouteCommandUI(GetCommandRoute(), id);
+}
+
+bool CMainFrame::IsOnShownMenu(int id) const
+{
+    auto it = m_menuItems.find(m_nShownMenu);
+    if (it == m_menuItems.end())
+        return false;
+    for (const QAction* a : it->second)
+        if (CommandOf(a) == id)
+            return true;
+    return false;
+}
 
 bool CMainFrame::SendCommand(int id)
 {
@@ -564,7 +589,18 @@ void CMainFrame::OnDeleteProject()
                         "Delete Project", MB_OK | MB_ICONWARNING);
         return;
     }
-    if (NivorMessageBox(this, "Delete Current Project?", "Delete Project", MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    // A folder holding other projects (a projects folder made a project by
+    // mistake) is never trashed with all of them.
+    for (const std::string& sub : nivor::FindFilesToList(dir, "*", nivor::FindKind::Folders)) {
+        if (sub != "." && sub != ".." &&
+            !nivor::FindPathNoCase(nivor::JoinPath(nivor::JoinPath(dir, sub), "Project.qvp")).empty()) {
+            NivorMessageBox(this, dir + "\nholds the project \"" + sub + "\".\nNothing was deleted.", "Delete Project",
+                            MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
+    if (NivorMessageBox(this, "Delete Current Project?\n" + dir, "Delete Project", MB_OKCANCEL | MB_ICONQUESTION) !=
+        IDOK)
         return;
     theApp.GetProjectTemplate()->CloseAllDocuments();
     if (!CanEnter(dir))

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 #include <map>
+#include <set>
 #include <vector>
 
 class CChildFrame;
@@ -50,6 +51,8 @@ public:
     std::vector<CCmdTarget*> GetCommandRoute() const;
     // Sends a command along the route; false when it is disabled or unhandled.
     bool SendCommand(int id);
+    // A command that a menu bar holds but the one now shown does not is
+    // disabled, whoever handles it.
     CCmdUI GetCommandUI(int id) const;
 
     // What opening a popup does: updates its items from the command route.
@@ -89,6 +92,7 @@ private:
     QAction* MakeCommandAction(int id, const std::string& text, QObject* parent);
     QToolBar* BuildToolBar(int id);
     void ShowMenu(int id);
+    bool IsOnShownMenu(int id) const;
     void OnChildActivated(QMdiSubWindow* window);
     void OnIdle();
     void UpdateFrameTitle();
@@ -100,6 +104,7 @@ private:
     CMdiClient* m_wndMdiClient;
     std::map<int, std::vector<QAction*>> m_menuTops;  // top-level entries of each menu
     std::map<int, std::vector<QAction*>> m_menuItems; // every item of each menu
+    std::set<int> m_menuBarCommands;                  // every command of the four menu bars
     std::vector<QAction*> m_accelerators;
     int m_nShownMenu = 0;
     bool m_bDestroying = false;

@@ -16,9 +16,7 @@ bool CProjectDoc::OnOpenDocument(const std::string& path)
     theApp.GetPlotTemplate()->CloseAllDocuments();
     theApp.GetScenarioTemplate()->CloseAllDocuments();
     const std::string folder = nivor::PathFolder(nivor::NativePath(path));
-    g_strProjectDir = folder;
-    g_strProjectDir2 = folder;
-    g_strProjectName = nivor::PathName(folder);
+    SetProjectDirs(folder);
     return true;
 }
 

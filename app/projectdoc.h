@@ -12,8 +12,8 @@ public:
     // g_strProjectName = the last component of g_strProjectDir2.
     bool OnNewDocument();
     // A "Project.qvp" opened in the running workbench: every scenario and
-    // chart window closes, and its folder becomes the project
-    // (g_strProjectDir, g_strProjectDir2, g_strProjectName).
+    // chart window closes, and its folder becomes the project (every
+    // project folder, SetProjectDirs).
     bool OnOpenDocument(const std::string& path);
     // The project window closes: g_strProjectName = "".
     void OnCloseDocument();

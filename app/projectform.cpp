@@ -12,6 +12,7 @@
 #include "app/projectsaveasdlg.h"
 #include "app/scenariocopy.h"
 #include "app/scenarionew.h"
+#include "app/scenarionewdlg.h"
 #include "app/scenarioscan.h"
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
@@ -27,7 +28,6 @@
 #include <map>
 
 std::vector<nivor::CScenInfo> g_arrScenInfo;
-std::function<bool()> CProjectForm::s_pfnNewScenarioDialog;
 
 namespace {
 
@@ -111,10 +111,12 @@ void CProjectForm::OnInitialUpdate()
         !nivor::FindPathNoCase(nivor::JoinPath(g_strProjectDir, "Scenario.qvp")).empty()) {
         scenario = where.scenarioName;
         g_strProjectDir = where.projectDir;
-        g_strMetDir = nivor::JoinPath(g_strProjectDir, "Meteorology");
         g_strScenarioName = scenario;
         m_strScenarioName = scenario;
     }
+    // Every folder of the project at once: the first scenario opened must
+    // not see the previous project's weather or analysis folder.
+    SetProjectDirs(g_strProjectDir);
     ChangeDir(g_strProjectDir);
     m_strShownProjectDir = g_strProjectDir;
     nivor::ProjectFileData data;
@@ -166,8 +168,7 @@ void CProjectForm::OnActivateView()
         ShowOpenDeleteButtons(false);
         return;
     }
-    g_strAnalysisDir = nivor::JoinPath(g_strProjectDir, "Analysis");
-    g_strMetDir = nivor::JoinPath(g_strProjectDir, "Meteorology");
+    SetProjectDirs(g_strProjectDir);
     RefreshScenarioList();
     ShowCreateButton();
     ShowOpenDeleteButtons(true);
@@ -340,7 +341,7 @@ void CProjectForm::OnDeleteScenario()
 
 void CProjectForm::OnCreateScenario()
 {
-    if (g_bModelRunning || !s_pfnNewScenarioDialog)
+    if (g_bModelRunning)
         return;
     // Making a scenario loads its records and moves g_strScenarioDir: an open
     // scenario window would lose its unsaved edits and save into the wrong folder.
@@ -348,8 +349,13 @@ void CProjectForm::OnCreateScenario()
         NivorMessageBox(this, "Cannot create scenarios while a scenario is open", "Create Scenario", MB_OK);
         return;
     }
+    // With no scenario open the dialog offers the default scenario of the
+    // start-up folder; it loads the new scenario's records.
     g_strScenarioDir = g_strStartupDir;
-    if (s_pfnNewScenarioDialog()) {
+    CScenarioNew dlg(this);
+    if (dlg.DoModal() == IDOK) {
+        // Made, not opened: no scenario window shows it.
+        g_strScenarioName.clear();
         ShowItem(IDC_CREATE_SCENARIO, false);
         RefreshScenarioList();
     }
@@ -464,6 +470,14 @@ void CProjectForm::OnSaveProject()
         return;
     NivorMessageBox(this, "Saving Project Information", "Save Project", MB_OK | MB_ICONINFORMATION);
     SaveAppSettings();
+}
+
+std::string CurrentProjectDescription()
+{
+    if (auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView()))
+        return form->GetDlgItemText(IDC_PROJECT_DESCRIPTION);
+    nivor::ProjectFileData data;
+    return nivor::ReadProjectFile(g_strProjectDir, data) ? data.description : std::string();
 }
 
 void RefreshProjectWindow()

@@ -11,11 +11,10 @@
 //   RegisterProjectWindows();   // at start-up: the view of kind 129 and
 //                               // theApp's New/Open/Save-As project dialogs
 //
-// The scenario side plugs in its "Create New Scenario" dialog:
-//   CProjectForm::s_pfnNewScenarioDialog = [] { CScenarioNew dlg; return dlg.DoModal() == IDOK; };
-// Until then Create Scenario (button 1118, popup 32855) does nothing; while a
-// scenario is open it is refused (making one moves the open scenario's records). The
-// scenario window calls RefreshProjectWindow() after it changed a scenario.
+// Create Scenario (button 1118, popup 32855) shows the "Create New
+// Scenario" dialog; while a scenario is open it is refused (making one moves
+// the open scenario's records). The scenario window calls
+// RefreshProjectWindow() after it changed a scenario.
 
 #include "app/cmdtarget.h"
 #include "app/projectdoc.h"
@@ -55,10 +54,6 @@ public:
     // runs. Unplugged commands stay disabled.
     using ProjectCommand = std::function<void(CProjectForm&)>;
     static void PlugCommand(int id, ProjectCommand handler);
-
-    // Shows the "Create New Scenario" dialog (source g_strScenarioDir, new
-    // folder in g_strProjectDir); true when a scenario was made.
-    static std::function<bool()> s_pfnNewScenarioDialog;
 
     void OnInitialUpdate() override;
     // The form became the active window.
@@ -104,6 +99,10 @@ private:
     CProjectDoc m_doc;
     QMdiSubWindow* m_pFrame = nullptr;
 };
+
+// The open project's description: as typed in the project window, else
+// as "Project.qvp" holds it.
+std::string CurrentProjectDescription();
 
 // What the scenario window sends when a scenario's state changed (saved,
 // run, renamed): the open project window rescans its list. Nothing without one.

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/projectops.h"
+#include "platform/controls.h"
 #include "platform/ddx.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -47,8 +48,19 @@ void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner)
     host.SetDlgItemText(editId, chosen);
 }
 
-bool CheckNewName(const std::string& name, const std::string& prefix, const char* caption, QWidget* owner)
+void ShowDescriptionHint(CControlsHost& host, int editId)
 {
+    if (auto* edit = host.GetDlgItemAs<CEdit>(editId))
+        edit->SetCueBanner("Enter project description here");
+}
+
+bool CheckNewName(const std::string& name, const std::string& field, const std::string& prefix, const char* caption,
+                  QWidget* owner)
+{
+    if (nivor::IsBlankName(name)) {
+        NivorMessageBox(owner, nivor::BlankNameMessage(field), caption, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
     const std::vector<std::string> messages = nivor::IllegalNameMessages(name, prefix);
     for (const std::string& m : messages)
         NivorMessageBox(owner, m, caption, MB_OK | MB_ICONINFORMATION);
@@ -65,6 +77,7 @@ bool CProjectNew::OnInitDialog()
     ChangeDir(g_strProjectDir);
     m_strLocation = nivor::DefaultProjectLocation(g_strProjectDir);
     CDialog::OnInitDialog();
+    ShowDescriptionHint(*this, 1062);
     // The name is what a new project needs first.
     GetDlgItem(1455)->SetFocus();
     return false;
@@ -82,6 +95,9 @@ void CProjectNew::OnOK()
 {
     if (!UpdateData(true))
         return;
+    // The name first: no location is made for a project that cannot be.
+    if (!CheckNewName(m_strName, "Name", "New Project Directory: ", "Create New Project Directory", this))
+        return;
     const std::string& location = m_strLocation;
     if (!nivor::IsDirectory(location)) {
         if (NivorMessageBox(this, location + "\n\nDoes NOT exist! \nDo you want to create it?", "NIVOR2", MB_YESNO) !=
@@ -92,8 +108,6 @@ void CProjectNew::OnOK()
             return;
     }
     const bool inWorkspace = nivor::IsWorkspaceFolder(location);
-    if (!CheckNewName(m_strName, "New Project Directory: ", "Create New Project Directory", this))
-        return;
     bool missing = false;
     if (nivor::FindPathNoCase(nivor::JoinPath(location, m_strName)).empty())
         missing = NivorMessageBox(this, nivor::JoinPath(location, m_strName) +
@@ -121,12 +135,9 @@ void CProjectNew::OnOK()
 
 void MakeProjectCurrent(const std::string& name, const nivor::ProjectPaths& paths)
 {
+    SetProjectDirs(paths.projectDir);
     g_strProjectName = name;
-    g_strProjectDir = paths.projectDir;
-    g_strProjectDir2 = paths.projectDir;
     g_strScenarioDir = paths.scenarioDir;
     g_strScenarioName.clear();
-    g_strAnalysisDir = paths.analysisDir;
-    g_strMetDir = paths.metDir;
     ChangeDir(paths.scenarioDir.empty() ? paths.projectDir : paths.scenarioDir);
 }

@@ -22,7 +22,7 @@ public:
 
     int m_nProjectType = 0; // 0 example scenario (radio 1112), 1 blank (radio 1110)
     std::string m_strName = "NIVOR2-Project";
-    std::string m_strDescription = "Enter project description here";
+    std::string m_strDescription;
     std::string m_strLocation;
 
     bool OnInitDialog() override;
@@ -41,8 +41,13 @@ void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner);
 // and makes that scenario's folder, or else the project folder, current.
 void MakeProjectCurrent(const std::string& name, const nivor::ProjectPaths& paths);
 
-// One box per illegal character of a new project or scenario name, with
-// that dialog's caption; true when the name is clean.
-bool CheckNewName(const std::string& name, const std::string& prefix, const char* caption, QWidget* owner);
+// The description box's hint, shown while it is empty.
+void ShowDescriptionHint(CControlsHost& host, int editId);
+
+// A box for a blank name (naming the field labelled `field`), else one box
+// per illegal character of a new project or scenario name, with that
+// dialog's caption; true when the name can be used.
+bool CheckNewName(const std::string& name, const std::string& field, const std::string& prefix, const char* caption,
+                  QWidget* owner);
 
 #endif

@@ -22,7 +22,6 @@ int RunOpenProjectDialog(std::string& message)
     std::string folder;
     if (nivor::CheckOpenProject(chosen.front(), folder, message) != 1)
         return 2;
-    g_strProjectDir = folder;
-    g_strProjectDir2 = folder;
+    SetProjectDirs(folder);
     return 1;
 }

@@ -59,6 +59,13 @@ std::vector<std::string> IllegalNameMessages(const std::string& name, const std:
     return out;
 }
 
+bool IsBlankName(const std::string& name) { return name.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+std::string BlankNameMessage(const std::string& field)
+{
+    return "The field \"" + field + "\" is empty.\nPlease type a name.";
+}
+
 std::string DefaultProjectLocation(const std::string& projectDir)
 {
     const std::size_t last = projectDir.find_last_of("/\\");
@@ -116,6 +123,10 @@ void CopyExampleAnalysis(const std::string& sourceDir, const std::string& target
 bool CreateNewProject(const std::string& location, const std::string& name, const std::string& description,
                       bool exampleScenario, const std::string& startupDir, ProjectPaths& out, std::string& message)
 {
+    if (IsBlankName(name)) {
+        message = BlankNameMessage("Name");
+        return false;
+    }
     const std::string dir = ResolvePathNoCase(JoinPath(location, name));
     FileResult r = MakeDirectory(dir);
     if (r.ok)
@@ -157,13 +168,18 @@ std::string CheckSaveAsTarget(const std::string& projectDir, const std::string& 
 bool SaveProjectAs(const std::string& projectDir, const std::string& location, const std::string& name,
                    const std::string& description, ProjectPaths& out, std::string& message)
 {
-    message = CheckSaveAsTarget(projectDir, location, name);
+    message = IsBlankName(name) ? BlankNameMessage("Name") : CheckSaveAsTarget(projectDir, location, name);
     if (!message.empty())
         return false;
     const std::string dir = ResolvePathNoCase(JoinPath(location, name));
     FileResult r = MakeDirectory(dir);
+    // Neither a scenario's working backup ("~" + name, left over or of an
+    // open scenario) nor a version-control placeholder belongs to the copy.
+    const CopySkip notProjectData = [](const std::string& rel) {
+        return (rel[0] == '~' && rel.find('/') == std::string::npos) || PathName(rel) == ".gitkeep";
+    };
     if (r.ok)
-        r = CopyFolderTree(projectDir, dir);
+        r = CopyFolderTree(projectDir, dir, notProjectData);
     // The copy goes on past a file it cannot copy; the new project file is written anyway.
     FileResult w = WriteProjectHeader(dir, description);
     if (!w.ok) {

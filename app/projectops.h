@@ -22,6 +22,12 @@ const std::vector<std::string>& IllegalNameChars();
 // "Scenario name: ". Empty when the name is clean.
 std::vector<std::string> IllegalNameMessages(const std::string& name, const std::string& prefix);
 
+// True for a name that is empty or only blanks: as a folder name it would
+// be the project (or projects) folder itself.
+bool IsBlankName(const std::string& name);
+// The refusal of a blank name typed into the field labelled `field`.
+std::string BlankNameMessage(const std::string& field);
+
 // The location both project dialogs start with: the parent of the current
 // project folder ("/" for a project directly under the root; a Windows
 // spelling "C:\\Proj" gives "C:\\").
@@ -74,8 +80,9 @@ void CopyExampleAnalysis(const std::string& sourceDir, const std::string& target
 // the current project (the copy would copy itself).
 std::string CheckSaveAsTarget(const std::string& projectDir, const std::string& location, const std::string& name);
 
-// Copies projectDir whole into location/name (checked first) and writes the
-// new "Project.qvp" (four lines). False with a message on refusal or failure.
+// Copies projectDir into location/name (checked first), leaving out the
+// working backups ("~" folders) and ".gitkeep" files, and writes the new
+// "Project.qvp" (four lines). A blank name is refused. False with a message on refusal or failure.
 bool SaveProjectAs(const std::string& projectDir, const std::string& location, const std::string& name,
                    const std::string& description, ProjectPaths& out, std::string& message);
 

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/projectnewdlg.h"
+#include "app/projectform.h"
 #include "app/projectops.h"
 #include "platform/ddx.h"
 
@@ -38,7 +39,11 @@ bool CProjectSaveAs::OnInitDialog()
     std::error_code ec;
     std::filesystem::current_path(g_strProjectDir, ec);
     m_strLocation = nivor::DefaultProjectLocation(g_strProjectDir);
-    return CDialog::OnInitDialog();
+    // The copy keeps the project's description unless the user changes it.
+    m_strDescription = CurrentProjectDescription();
+    const bool r = CDialog::OnInitDialog();
+    ShowDescriptionHint(*this, 1458);
+    return r;
 }
 
 void CProjectSaveAs::DoDataExchange(CDataExchange* pDX)
@@ -52,7 +57,7 @@ void CProjectSaveAs::OnOK()
 {
     if (!UpdateData(true))
         return;
-    if (!CheckNewName(m_strName, "Project Directory: ", "Create New Project Directory", this))
+    if (!CheckNewName(m_strName, "Name", "Project Directory: ", "Create New Project Directory", this))
         return;
     nivor::ProjectPaths paths;
     std::string message;

@@ -17,7 +17,7 @@ public:
     explicit CProjectSaveAs(QWidget* parent = nullptr);
 
     std::string m_strName = "NIVOR2-Project";
-    std::string m_strDescription = "Enter project description here";
+    std::string m_strDescription;
     std::string m_strLocation;
 
     bool OnInitDialog() override;

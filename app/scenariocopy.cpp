@@ -165,6 +165,13 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
         r.message = "\"" + name + "\" is already a scenario of this project.";
         return r;
     }
+    // A scenario of the same name would be merged with the copy and lose
+    // its own files.
+    if (!FindPathNoCase(target).empty()) {
+        r.message = "This project already has a scenario \"" + name +
+                    "\".\nNothing was copied: rename or delete it first.";
+        return r;
+    }
     FileResult c = CopyFolderTree(src, target);
     if (!c.ok) {
         r.message = c.error;

@@ -46,7 +46,8 @@ FileResult RetargetScenarioFiles(const std::string& sourceDir, const std::string
 
 // The project window's copy of a scenario from another project: sourceDir
 // must hold a "*.qvp" file; it is copied whole into projectDir under its own
-// folder name and retargeted. newDir receives the copy's folder.
+// folder name and retargeted. Refused when projectDir already holds a folder
+// of that name (whatever its case). newDir receives the copy's folder.
 struct ScenarioImportResult {
     bool ok = false;
     std::string message; // why nothing was copied

@@ -183,9 +183,13 @@ bool FormatStampTime(int64_t time, std::string& text)
     return true;
 }
 
-FileResult UpdateScenarioRunStamp(const std::string& scenarioDir)
+namespace {
+
+// "Scenario.qvp" restamped for run time `run` (0: never run), the
+// description kept: input time = the last store file "qvzzzz.000" to ".003"
+// newer than the run, else the run time.
+FileResult writeStamp(const std::string& scenarioDir, int64_t run, int status)
 {
-    const int64_t run = FolderFileTime(scenarioDir, "cntrl.dat");
     int64_t modified = run;
     for (int k = 0; k < 4; ++k) {
         const int64_t t = FolderFileTime(scenarioDir, StrFormat("qvzzzz.%03d", k));
@@ -199,9 +203,23 @@ FileResult UpdateScenarioRunStamp(const std::string& scenarioDir)
     d.description = old.description;
     d.inputTime = std::to_string(modified);
     d.runTime = std::to_string(run);
-    d.status = kResultsCurrent;
+    d.status = status;
     d.stale = 0;
     return WriteScenarioFile(scenarioDir, d);
+}
+
+} // namespace
+
+FileResult UpdateScenarioRunStamp(const std::string& scenarioDir)
+{
+    return writeStamp(scenarioDir, FolderFileTime(scenarioDir, "cntrl.dat"), kResultsCurrent);
+}
+
+FileResult StampNewScenario(const std::string& scenarioDir)
+{
+    if (const std::string control = FindPathNoCase(JoinPath(scenarioDir, "cntrl.dat")); !control.empty())
+        DeleteOneFile(control);
+    return writeStamp(scenarioDir, 0, kResultsNotSettled);
 }
 
 } // namespace nivor

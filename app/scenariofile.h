@@ -70,6 +70,13 @@ bool FormatStampTime(int64_t time, std::string& text);
 // The description is kept from the old file (empty when there was none).
 FileResult UpdateScenarioRunStamp(const std::string& scenarioDir);
 
+// The stamp of a scenario just copied (new scenario, Save As): it holds no
+// results yet, so no run time (0) and the status is not settled (yellow)
+// until its first run; input time = the last store file "qvzzzz.000" to
+// ".003" there is. The engine control file "cntrl.dat" of the source is deleted
+// from the copy: its time would read as a run. The description is kept.
+FileResult StampNewScenario(const std::string& scenarioDir);
+
 // Last-write time of folder/name (name found without regard to case), 0 when missing.
 int64_t FolderFileTime(const std::string& folder, const std::string& name);
 

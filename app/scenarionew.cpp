@@ -86,7 +86,7 @@ bool CreateScenario(const std::string& projectDir, const std::string& name, cons
     CheckStore(LoadStore004(newDir));
     CheckStore(LoadStore005(newDir));
     CheckStore(LoadStore006(newDir));
-    UpdateScenarioRunStamp(newDir);
+    StampNewScenario(newDir);
     return true;
 }
 
@@ -110,7 +110,7 @@ bool SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDi
     CheckStore(LoadStore006(newDir));
     std::memset(g_masters.scenarioDescription, 0, sizeof g_masters.scenarioDescription);
     std::strncpy(g_masters.scenarioDescription, description.c_str(), 90);
-    UpdateScenarioRunStamp(newDir);
+    StampNewScenario(newDir);
     return true;
 }
 

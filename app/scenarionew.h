@@ -20,14 +20,14 @@ std::string ScenarioExistsMessage(const std::string& name);
 // default scenario, or the open scenario with fromOpenScenario) into
 // projectDir/name with its store and calibration files, retargets the copy,
 // removes a copied open scenario's temporary files, loads the seven records
-// from it and restamps its "Scenario.qvp" (status 1, flag 0). False with
+// from it and stamps it as not run yet (StampNewScenario). False with
 // the message when the folder exists already.
 bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,
                     bool fromOpenScenario, std::string& newDir, std::string& message);
 
 // Save As of the open scenario scenarioDir as projectDir/newName: the copy,
 // the records loaded from it, the description (its first 90 characters) set
-// in the settings record and the run stamp. False when the folder exists.
+// in the settings record and the not-run stamp (StampNewScenario). False when the folder exists.
 bool SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
                     const std::string& description, std::string& newDir);
 

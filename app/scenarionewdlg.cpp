@@ -51,7 +51,7 @@ void CScenarioNew::OnOK()
         return;
     std::error_code ec;
     std::filesystem::current_path(g_strProjectDir, ec);
-    if (!CheckNewName(m_strName, "New Scenario Name: ", "Create New Scenario", this))
+    if (!CheckNewName(m_strName, "Enter new scenario directory name", "New Scenario Name: ", "Create New Scenario", this))
         return;
     const std::string source = m_nSource == 1 ? g_strScenarioDir : g_strStartupDir;
     std::string newDir, message;

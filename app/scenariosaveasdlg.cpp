@@ -58,7 +58,7 @@ void CScenarioSaveAs::OnOK()
         return;
     std::error_code ec;
     std::filesystem::current_path(g_strProjectDir, ec);
-    if (!CheckNewName(m_strName, "Scenario name: ", "Create New Scenario", this))
+    if (!CheckNewName(m_strName, "Name", "Scenario name: ", "Create New Scenario", this))
         return;
     std::string newDir;
     if (!nivor::SaveScenarioAs(g_strProjectDir, g_strScenarioDir, m_strName, m_strDescription, newDir)) {

@@ -33,8 +33,12 @@ bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder,
         auto show = [&](const std::string& stamp, std::string& shown) {
             bool ok = true;
             const int64_t t = StampToTime(stamp, &ok);
-            if (ok && FormatStampTime(t, shown))
+            if (ok && FormatStampTime(t, shown)) {
+                // Time 0 is "never" (a scenario not run yet): no stamp, not 1 January 1970.
+                if (t == 0)
+                    shown.clear();
                 return;
+            }
             shown = kUnreadableStamp;
             if (error.empty())
                 error = "\"" + folder + "\": " + std::string(kScenarioFileName) + ": the time \"" +

@@ -8,6 +8,7 @@
 #include "app/ipnames.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
+#include "app/projectform.h"
 #include "app/rundialog.h"
 #include "app/runprepare.h"
 #include "app/scenariofile.h"
@@ -31,6 +32,7 @@
 #include "runs/plotrequest.h"
 #include "shared/cmastero.h"
 #include "shared/cmasters.h"
+#include "shared/dates.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/store.h"
@@ -51,6 +53,7 @@ namespace {
 
 const char* const kOlderScenarioText =
     "   Older Version of Scenario Detected.\nMUST UPGRADE TO CURRENT VERSION \nWITH INPUT/IMPORT BEFORE RUNNING";
+const char* const kModelRunningText = "Simulation model is executing try later";
 const char* const kRunAbortedText =
     "          !RUN ABORTED! \nREVISIT INPUT/IMPORT CLICK O.K.\n      THEN TRY RUN AGAIN";
 
@@ -134,6 +137,14 @@ void ChangeDir(const std::string& dir)
         std::filesystem::current_path(dir, ec);
 }
 
+// The project window lists the scenarios as they are now; its rescan moves
+// the current directory, which belongs to the open scenario.
+void UpdateProjectList()
+{
+    RefreshProjectWindow();
+    ChangeDir(g_strScenarioDir);
+}
+
 int Ask(QWidget* owner, const std::string& text, unsigned style, const std::string& caption = "NIVOR2")
 {
     return NivorMessageBox(owner, text, caption, style);
@@ -192,7 +203,9 @@ void CScenarioView::RegisterCommands()
     CCmdTarget::OnCommand(ID_SAVE_SCENARIO_AS, [this] { OnSaveScenarioAs(); });
     CCmdTarget::OnCommand(ID_EXIT_SCENARIO, [this] { OnExitScenario(); });
     CCmdTarget::OnCommand(ID_RUN_SCENARIO, [this] { OnRunScenario(); });
-    OnUpdateCommandUI(ID_RUN_SCENARIO, [](CCmdUI* ui) { ui->Enable(!g_bModelRunning); });
+    // What would leave or copy the scenario waits for its run to end.
+    for (int id : {ID_RUN_SCENARIO, ID_NEW_SCENARIO, ID_SAVE_SCENARIO_AS, ID_EXIT_SCENARIO})
+        OnUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(!g_bModelRunning); });
     CCmdTarget::OnCommand(ID_AUTOPLOT, [this] { OnAutoPlot(); });
     CCmdTarget::OnCommand(ID_VIEW_OUTPUT_FILES, [this] { OnViewOutputFiles(); });
     CCmdTarget::OnCommand(ID_CLOSE_ALL_PLOTS_SCENARIO, [] { CloseAllChartWindows(); });
@@ -349,6 +362,7 @@ void CScenarioView::LoadSimulationDates()
     int p[6];
     if (!ReadSimulationPeriod(g_strScenarioDir, p))
         return; // the cells keep the weather period
+    g_nSimStartDayOfYear = DayOfYear(p[0], p[1], p[2]);
     SetPeriodCellText(0, FormatPeriodCell(p[0], p[1], p[2]));
     SetPeriodCellText(1, FormatPeriodCell(p[3], p[4], p[5]));
 }
@@ -550,6 +564,10 @@ bool CScenarioView::ExitScenario(bool postClose)
     // Each Exit starts allowed: an earlier Cancel must not keep the
     // application from closing for good.
     m_bCloseAllowed = true;
+    if (RefuseWhileRunning()) {
+        m_bCloseAllowed = false;
+        return false;
+    }
     const int answer = Ask(this, "Save before closing?", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) {
         m_bCloseAllowed = false;
@@ -610,8 +628,19 @@ void CScenarioView::CloseScenarioWindow(bool postClose)
 
 // --- New scenario and Save As ------------------------------------------------------
 
+bool CScenarioView::RefuseWhileRunning()
+{
+    if (!g_bModelRunning)
+        return false;
+    Ask(this, kModelRunningText, MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
 void CScenarioView::OnNewScenario()
 {
+    // The run works in this scenario's folder until it ends.
+    if (RefuseWhileRunning())
+        return;
     const int answer = Ask(this, "Save before creating a new scenario?", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL)
         return;
@@ -634,12 +663,15 @@ void CScenarioView::OnNewScenario()
         g_strPlotSubtitleName = g_strScenarioName;
         SetDlgItemText(IDC_DESCRIPTION, " ");
         PostRefreshStatus();
+        UpdateProjectList();
     }
     MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
 }
 
 void CScenarioView::OnSaveScenarioAs()
 {
+    if (RefuseWhileRunning())
+        return;
     CollectFormInputs();
     CheckStore(SaveStore004(g_strScenarioDir));
     const std::string oldName = g_strScenarioName;
@@ -661,6 +693,7 @@ void CScenarioView::OnSaveScenarioAs()
     CheckStore(SaveStore004(g_strScenarioDir));
     MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
     PostRefreshStatus();
+    UpdateProjectList();
 }
 
 // --- Run Scenario ------------------------------------------------------------------
@@ -668,10 +701,8 @@ void CScenarioView::OnSaveScenarioAs()
 void CScenarioView::OnRunScenario()
 {
     // Two runs in one folder would overwrite each other's files.
-    if (g_bModelRunning) {
-        Ask(this, "Simulation model is executing try later", MB_OK | MB_ICONINFORMATION);
+    if (RefuseWhileRunning())
         return;
-    }
     ChangeDir(g_strScenarioDir);
     PrepareRunFolder(g_strScenarioDir);
     if (NeedsLegacyImport(g_strScenarioDir)) {
@@ -690,6 +721,7 @@ void CScenarioView::OnRunScenario()
     const RunQueueResult r = QueueScenarioRun(in, g_astrBatchDirs);
     switch (r.outcome) {
     case RunQueueResult::Queued:
+        g_nSimStartDayOfYear = r.simStartDayOfYear;
         break;
     case RunQueueResult::LayeringFailed:
         return; // the layering has shown its message
@@ -703,10 +735,12 @@ void CScenarioView::OnRunScenario()
     m_state.stale = false;
     QPointer<CScenarioView> self(this);
     OpenRunDialog(window(), [self] {
+        // The project list shows the run's light at once.
+        UpdateProjectList();
         if (!self)
             return;
         // The run's stamp says whether it completed (a cancelled run is stale).
-        const ResultsState stamped = ReadResultsState(g_strScenarioDir);
+        const ResultsState stamped = ReadResultsState(self->m_strScenarioDir);
         self->m_state.status = stamped.status;
         self->m_state.stale = stamped.stale;
         self->PostRefreshStatus();

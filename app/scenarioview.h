@@ -116,6 +116,8 @@ protected:
 
 private:
     void RegisterCommands();
+    // True, after the message, while the engine runs.
+    bool RefuseWhileRunning();
     void FillWeatherLists();
     bool ExitScenario(bool postClose);
     void SaveBeforeClose();

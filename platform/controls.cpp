@@ -200,6 +200,14 @@ bool CEdit::IsReadOnly() const
     return false;
 }
 
+void CEdit::SetCueBanner(const std::string& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(m_widget))
+        e->setPlaceholderText(QString::fromStdString(text));
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(m_widget))
+        p->setPlaceholderText(QString::fromStdString(text));
+}
+
 void CEdit::SetSel(int start, int end)
 {
     if (auto* e = qobject_cast<QLineEdit*>(m_widget)) {

@@ -150,6 +150,8 @@ public:
     bool IsReadOnly() const;
     void SetSel(int start, int end); // end -1 = to the end
     void ReplaceSel(const std::string& text);
+    // A grey hint shown while the edit is empty; never part of its text.
+    void SetCueBanner(const std::string& text);
 };
 
 enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1 };

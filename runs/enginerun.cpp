@@ -123,7 +123,9 @@ bool EngineRun::PrepareDirectory()
     }
     m_pass = 1;
     m_passes = 1;
-    CheckStore(LoadStore003(m_dir));
+    // The run's own copy: the open scenario's records may change (or name
+    // another scenario) while the passes go on.
+    CheckStore(LoadStore(m_output, m_dir));
 
     if (m_calls.writeEngineInput) {
         m_calls.writeEngineInput(m_dir, m_settings.startupDir, m_name);
@@ -135,16 +137,16 @@ bool EngineRun::PrepareDirectory()
     MoveOver(m_dir, "newout.dat", "NIVOR.DAT");
     MoveOver(m_dir, "newint.dat", "QVINIT.DAT");
 
-    m_numberOfPasses = g_mastero.numberOfPasses;
+    m_numberOfPasses = m_output.numberOfPasses;
     std::string title = "Scenario: " + m_name;
     if (m_numberOfPasses > 1) {
         m_passes = m_numberOfPasses;
         title = StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), 1, m_passes);
     }
-    m_readStateBin = g_mastero.readStateBin;
-    m_writeStateBin = g_mastero.writeStateBin;
+    m_readStateBin = m_output.readStateBin;
+    m_writeStateBin = m_output.writeStateBin;
     if (m_numberOfPasses > 1)
-        g_mastero.writeStateBin = 1;  // the first pass saves the engine state
+        m_output.writeStateBin = 1;  // the first pass saves the engine state
     WriteControlFile();
 
     m_cancel.Reset();
@@ -156,7 +158,7 @@ bool EngineRun::PrepareDirectory()
 
 void EngineRun::WriteControlFile()
 {
-    CheckStore(SaveStore003(m_dir));
+    CheckStore(SaveStore(m_output, m_dir));
     if (m_calls.writeControlFile) {
         m_calls.writeControlFile(m_dir, m_settings.startupDir);
     } else {
@@ -210,8 +212,8 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
     if (m_pass < m_passes) {
         ++m_pass;
         // Every later pass starts from the state the previous one saved.
-        g_mastero.readStateBin = 1;
-        g_mastero.writeStateBin = 1;
+        m_output.readStateBin = 1;
+        m_output.writeStateBin = 1;
         WriteControlFile();
         const std::string title =
             StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), m_pass, m_passes);
@@ -223,8 +225,8 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
     if (severalPasses) {
         // The scenario's own restart settings come back, after a cancel too,
         // so that the next run does not start from a saved state by surprise.
-        g_mastero.readStateBin = m_readStateBin;
-        g_mastero.writeStateBin = m_writeStateBin;
+        m_output.readStateBin = m_readStateBin;
+        m_output.writeStateBin = m_writeStateBin;
         WriteControlFile();
         const std::string log = StrFormat("NIVOR2-%d.log", m_pass);
         const std::string nutri = StrFormat("Nutri-%d.plt", m_pass);

@@ -14,12 +14,15 @@
 //   run.Cancel();                // OnCancel
 //   BuildRunStatus(run.Progress(), run.TotalDays());  // OnTimer
 //
-// The scenario's own output controls are loaded from, changed in and saved
-// to g_mastero and "qvzzzz.003"; messages go through nivor::Notify.
+// The scenario's output controls are the run's own copy, loaded from
+// "qvzzzz.003" when a folder starts and saved back to it for each pass: what
+// the workbench does to its records meanwhile does not reach the run.
+// Messages go through nivor::Notify.
 
 #include "runs/engineworker.h"
 
 #include "runs/enginerunstatus.h"
+#include "shared/cmastero.h"
 
 #include <functional>
 #include <memory>
@@ -112,6 +115,7 @@ private:
     std::string m_dir, m_name;
     int m_totalDays = 0;
     int m_pass = 1, m_passes = 1;
+    CMastero m_output{};      // the folder's output controls, as the passes change them
     int m_numberOfPasses = 0; // the scenario's setting
     int m_readStateBin = 0, m_writeStateBin = 0;
     bool m_allPassesCompleted = true;

@@ -46,12 +46,10 @@ std::string ChooseFloatFormat(float x)
     }
 }
 
-std::string FormatRealAs(float value, float formatSource)
+std::string FormatReal(float x)
 {
-    const std::string format = ChooseFloatFormat(formatSource);
+    const std::string format = ChooseFloatFormat(x);
     char text[128];
-    std::snprintf(text, sizeof text, format.c_str(), static_cast<double>(value));
+    std::snprintf(text, sizeof text, format.c_str(), static_cast<double>(x));
     return text;
 }
-
-std::string FormatReal(float x) { return FormatRealAs(x, x); }

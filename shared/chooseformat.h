@@ -16,8 +16,4 @@ std::string ChooseFloatFormat(float x);
 // x written with its own format.
 std::string FormatReal(float x);
 
-// value written with the format chosen for formatSource: a what-if
-// percentage changes the value but not its format.
-std::string FormatRealAs(float value, float formatSource);
-
 #endif

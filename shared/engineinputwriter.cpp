@@ -34,11 +34,12 @@ public:
         NoteFinite(v);
         m_out += FormatReal(v);
     }
-    // A what-if amount: the value after the percentage, in the format of the value before it.
+    // A what-if amount takes the format of the scaled value: that of the
+    // amount before it could round the result away (1 at 1% to "0.0").
     void Scaled(float v, float percent)
     {
         NoteFinite(v * percent / 100.0f);
-        m_out += FormatRealAs(v * percent / 100.0f, v);
+        m_out += FormatReal(v * percent / 100.0f);
     }
     // The first value the engine could not read ("nan", "inf"), by section.
     int section = 0;

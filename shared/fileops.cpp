@@ -77,7 +77,8 @@ FileResult copyReplacing(const std::string& from, const std::string& to)
 }
 
 // Copies `from` into `to`, merging; records the first failure in `first`.
-void copyTree(const fs::path& from, const fs::path& to, FileResult& first)
+void copyTree(const fs::path& from, const fs::path& to, FileResult& first, const CopySkip& skip,
+              const std::string& relative)
 {
     const auto note = [&first](const FileResult& r) {
         if (!r.ok && first.ok)
@@ -87,6 +88,9 @@ void copyTree(const fs::path& from, const fs::path& to, FileResult& first)
     for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path src = it->path();
         const std::string name = src.filename().string();
+        const std::string rel = relative.empty() ? name : relative + "/" + name;
+        if (skip && skip(rel))
+            continue;
         // Merge into an entry spelled in another case, as Windows would.
         std::string dest = FindPathNoCase((to / name).string());
         if (dest.empty())
@@ -106,7 +110,7 @@ void copyTree(const fs::path& from, const fs::path& to, FileResult& first)
                     continue;
                 }
             }
-            copyTree(src, dest, first);
+            copyTree(src, dest, first, skip, rel);
         } else {
             fs::copy_file(src, dest, fs::copy_options::overwrite_existing, e);
             if (e)
@@ -257,7 +261,7 @@ int64_t FileModTime(const std::string& path)
     return static_cast<int64_t>(st.st_mtime);
 }
 
-FileResult CopyFolderTree(const std::string& from, const std::string& to)
+FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip)
 {
     const std::string src = existing(from);
     std::error_code ec;
@@ -274,7 +278,7 @@ FileResult CopyFolderTree(const std::string& from, const std::string& to)
     if (bs.compare(0, as.size(), as) == 0)
         return fail(dest, "lies inside " + src + "; not copied");
     FileResult first = ok();
-    copyTree(src, dest, first);
+    copyTree(src, dest, first, skip, "");
     return first;
 }
 

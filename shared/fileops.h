@@ -11,6 +11,7 @@
 #include "shared/fileio.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace nivor {
@@ -49,8 +50,11 @@ int64_t FileModTime(const std::string& path);
 // Copies the tree `from` into `to` (created when missing): folders merge,
 // files are overwritten, symbolic links are copied as links. Silent: goes on
 // after a failure and reports the first one. Refuses to copy a folder into
-// itself.
-FileResult CopyFolderTree(const std::string& from, const std::string& to);
+// itself. `skip` (when set) is asked for every entry by its path relative
+// to `from`, with "/" between names; true leaves the entry, and all it
+// holds, out of the copy.
+using CopySkip = std::function<bool(const std::string& relativePath)>;
+FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip = {});
 
 // Deletes a folder (or file) with everything in it, permanently and
 // silently; symbolic links are removed, never followed. Refuses "" and "/".

@@ -1,5 +1,7 @@
 #include "shared/workbenchdirs.h"
 
+#include "shared/paths.h"
+
 std::string g_strExecutableDir;
 std::string g_strStartupDir;
 std::string g_strDatabaseDir;
@@ -12,6 +14,17 @@ std::string g_strScenarioDir;
 std::string g_strScenarioName;
 std::string g_strEditFilePath;
 int g_bModelRunning = 0;
+int g_nSimStartDayOfYear = 0;
+
+void SetProjectDirs(const std::string& projectDir)
+{
+    g_strProjectDir = projectDir;
+    g_strProjectDir2 = projectDir;
+    g_strProjectName = nivor::PathName(projectDir);
+    // The project's own spelling of its folders (a copy from Windows may say "METEOROLOGY").
+    g_strMetDir = nivor::ResolvePathNoCase(nivor::JoinPath(projectDir, "Meteorology"));
+    g_strAnalysisDir = nivor::ResolvePathNoCase(nivor::JoinPath(projectDir, "Analysis"));
+}
 
 void ResetWorkbenchDirs()
 {
@@ -20,4 +33,5 @@ void ResetWorkbenchDirs()
                            &g_strScenarioDir, &g_strScenarioName, &g_strEditFilePath})
         s->clear();
     g_bModelRunning = 0;
+    g_nSimStartDayOfYear = 0;
 }

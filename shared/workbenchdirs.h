@@ -26,7 +26,18 @@ extern std::string g_strEditFilePath;
 // the running scenario's folder or records refuse while it is set.
 extern int g_bModelRunning;
 
-// Empties every folder and path above and clears g_bModelRunning (start-up and tests).
+// Day of year of the open scenario's simulation begin date: set when the
+// scenario window reads its period and by Run Scenario; the pool
+// equilibration writes it into "POOLINIT.DAT". 0 until then.
+extern int g_nSimStartDayOfYear;
+
+// Makes projectDir the project: sets g_strProjectDir, g_strProjectDir2,
+// g_strProjectName, g_strMetDir and g_strAnalysisDir together, so that no
+// folder is left pointing into the previous project.
+void SetProjectDirs(const std::string& projectDir);
+
+// Empties every folder and path above and clears g_bModelRunning and
+// g_nSimStartDayOfYear (start-up and tests).
 void ResetWorkbenchDirs();
 
 #endif

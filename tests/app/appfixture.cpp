@@ -9,17 +9,67 @@
 #include "app/scenarionew.h"
 #include "app/scenarioview.h"
 #include "app/splashwnd.h"
+#include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
+#include "management/managementpages.h"
 #include "platform/controls_lists.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QElapsedTimer>
 #include <QSettings>
+#include <QThread>
 
 #include <cstdlib>
+
+namespace apptest {
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    nivor::ReadTextLines(path, lines);
+    return lines;
+}
+
+std::string Read(const std::string& path)
+{
+    std::string s;
+    nivor::ReadFileBytes(path, s);
+    return s;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace apptest
+
+void UndoWorkbenchRegistration()
+{
+    RegisterProjectWindows(false);
+    theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
+    theApp.GetPlotTemplate()->SetViewFactory(nullptr);
+    for (int id : {ID_SITE_DESCRIPTION, ID_SELECT_OUTPUT, ID_DEBUGGING_FLAGS, ID_ITERATION_CONTROL,
+                   ID_BREAKTHROUGH_NODE, ID_SHUTDOWN_COMPONENTS, ID_WHAT_IF, ID_MANAGEMENT_PRACTICES})
+        CScenarioView::PlugCommand(id, nullptr);
+    CScenarioView::PlugImport({});
+    for (int s = 0; s < kManagementPageSlots; ++s)
+        RegisterManagementPage(ManagementPageSlot(s), nullptr);
+    for (int id : {ID_PROJECT_SUMMARY, ID_BATCH_SIMULATIONS, ID_MET_EDIT})
+        CProjectForm::PlugCommand(id, nullptr);
+}
 
 SettingsSandbox::SettingsSandbox()
 {

@@ -9,8 +9,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace apptest {
+// The lines of a text file (CR LF or LF), empty when it cannot be read.
+std::vector<std::string> Lines(const std::string& path);
+// The bytes of a file, empty when it cannot be read.
+std::string Read(const std::string& path);
+// Runs the event loop until done() or the time-out; false on time-out.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
+} // namespace apptest
+
+// Takes out what RegisterWorkbench() plugged in (window kinds, project
+// dialogs, the commands of the subsystems), so that the next suite of the
+// program starts from an application with nothing registered.
+void UndoWorkbenchRegistration();
 
 class SettingsSandbox {
 public:

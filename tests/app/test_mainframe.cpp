@@ -330,6 +330,9 @@ TEST_F(MainFrameTest, ProjectDialogsReopenTheProjectWindow)
     };
     theApp.GetPlotTemplate()->OpenDocumentFile();
     CChildFrame* before = theApp.GetProjectTemplate()->GetFirstFrame();
+    // A chart window's menu has no New Project: neither has its key.
+    EXPECT_FALSE(frame->SendCommand(ID_FILE_NEW));
+    frame->MdiClient()->setActiveSubWindow(before);
 
     EXPECT_TRUE(frame->SendCommand(ID_FILE_NEW)); // cancelled: nothing changes
     QCoreApplication::processEvents();

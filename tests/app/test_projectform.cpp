@@ -8,6 +8,7 @@
 #include "app/projectform.h"
 #include "app/projectnewdlg.h"
 #include "app/scenarionew.h"
+#include "app/scenarionewdlg.h"
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"
 #include "shared/fileio.h"
@@ -63,7 +64,6 @@ protected:
     {
         AppTest::TearDown();
         RegisterProjectWindows(false);
-        CProjectForm::s_pfnNewScenarioDialog = nullptr;
         SetModalHook({});
     }
     // A project in the current directory (where the workbench starts).
@@ -203,7 +203,6 @@ TEST_F(ProjectWindow, OpenScenarioOpensTheScenarioWindowOnce)
     EXPECT_TRUE(fs::exists(Cwd() + "/Loam/Scenario.qvp"));
 
     // Nor created: the open scenario keeps its records and folder.
-    CProjectForm::s_pfnNewScenarioDialog = [] { return true; };
     script.expectPopup(ID_LIST_NEW_SCENARIO).expectMessage(IDOK, "Cannot create scenarios while a scenario is open");
     Form()->OnScenarioListRightClick();
     EXPECT_EQ(g_strScenarioDir, Cwd() + "/Loam");
@@ -304,11 +303,12 @@ TEST_F(ProjectWindow, CreateScenarioFromTheDefaultScenario)
     g_strStartupDir = startup.path();
     EXPECT_TRUE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
     std::string source;
-    CProjectForm::s_pfnNewScenarioDialog = [&source] {
-        source = g_strScenarioDir;
-        std::string dir, msg;
-        return nivor::CreateScenario(g_strProjectDir, "Made", g_strScenarioDir, false, dir, msg);
-    };
+    SetModalHook([&source](CDialog& dlg) {
+        auto& d = dynamic_cast<CScenarioNew&>(dlg);
+        source = d.GetDlgItemText(CScenarioNew::IDC_SOURCE);
+        d.SetDlgItemText(CScenarioNew::IDC_NAME, "Made");
+        d.OnOK();
+    });
     Form()->GetDlgItemAs<CButton>(IDC_CREATE_SCENARIO)->Click();
     EXPECT_EQ(source, startup.path());
     EXPECT_EQ(Rows(), (Names{"Made"}));

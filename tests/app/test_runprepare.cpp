@@ -135,7 +135,8 @@ TEST(ScenarioNew, NewScenarioFromTheDefaultAndSaveAs)
     ASSERT_EQ(scan.entries.size(), 2u);
     EXPECT_EQ(scan.entries[0].info.name, "Field 7");
     EXPECT_EQ(scan.entries[1].info.name, "Field B");
-    EXPECT_EQ(scan.entries[1].status, 1); // restamped after the copy
+    EXPECT_EQ(scan.entries[1].status, 2); // a copy holds no results: not settled until it runs
+    EXPECT_EQ(scan.entries[1].executed, "");
     std::vector<std::string> lines;
     ReadTextLines(newDir + "/ipnames.dat", lines);
     EXPECT_EQ(lines[0], e.project + "/Field B/cntrl.dat");

@@ -47,7 +47,7 @@ TEST(ScenarioScan, ListingRules)
     EXPECT_EQ(old.status, 2);
     EXPECT_EQ(old.image, 1);
     EXPECT_EQ(old.modified, "Dec 16, 2023  12:30:00 AM");
-    EXPECT_EQ(old.executed, shown(0)); // never run: second 0 of 1970, local time
+    EXPECT_EQ(old.executed, ""); // never run (time 0): no stamp
 
     EXPECT_EQ(r.entries[2].image, 2);
     EXPECT_EQ(r.entries[3].executed, ""); // shown as read

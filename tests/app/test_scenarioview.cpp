@@ -48,32 +48,9 @@ namespace {
 
 const std::string kRepo = NIVOR_SOURCE_DIR;
 
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    ReadTextLines(path, lines);
-    return lines;
-}
-
-std::string Read(const std::string& path)
-{
-    std::string s;
-    ReadFileBytes(path, s);
-    return s;
-}
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using apptest::Lines;
+using apptest::PumpUntil;
+using apptest::Read;
 
 void SetFileTime(const std::string& path, int secondsFromNow)
 {

@@ -169,7 +169,8 @@ struct Harness {
             WriteFileAtomic(JoinPath(dir, "newint.dat"), "= initial state\n-333.0\n");
         };
         c.writeControlFile = [this](const std::string& dir, const std::string& startup) {
-            controlFlags.push_back({g_mastero.readStateBin, g_mastero.writeStateBin});
+            const CMastero o = StoredControls(dir);
+            controlFlags.push_back({o.readStateBin, o.writeStateBin});
             std::string error;
             EXPECT_TRUE(CallScrivo(NIVOR_BIN_DIR, dir, startup, &error)) << error;
         };
@@ -355,8 +356,14 @@ TEST(EngineRun, ThreePassesLeaveNumberedCopiesAndPutTheSettingsBack)
 {
     TempDir project;
     const std::string dir = MakeScenario(project, "Passes", 15, 3);
+    const std::string stored = Read(JoinPath(dir, "qvzzzz.003"));
     Harness h;
     h.Start({dir});
+    // The workbench's records change under the run (another scenario made
+    // or opened): the run goes on with its own copy.
+    g_mastero.numberOfPasses = 1;
+    g_mastero.readStateBin = 1;
+    g_mastero.writeStateBin = 0;
     ASSERT_TRUE(h.Wait());
     EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
     EXPECT_EQ(h.titles, std::vector<std::string>{"Scenario: Passes  [Iteration: 1 of 3]"});
@@ -379,6 +386,7 @@ TEST(EngineRun, ThreePassesLeaveNumberedCopiesAndPutTheSettingsBack)
     EXPECT_EQ(StoredControls(dir).writeStateBin, 0);
     EXPECT_EQ(ControlFile(dir).readStateBin, 0);
     EXPECT_EQ(ControlFile(dir).writeStateBin, 0);
+    EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "1   0");
 }
 

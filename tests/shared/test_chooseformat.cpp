@@ -36,10 +36,3 @@ TEST(ChooseFloatFormat, LargeValuesWithAFractionKeepTheirDigits)
         EXPECT_EQ(FormatReal(c.x), c.text) << c.x;
     }
 }
-
-TEST(ChooseFloatFormat, ScaledValueKeepsTheFormatOfTheOriginal)
-{
-    EXPECT_EQ(FormatRealAs(50.0f, 100.0f), "50.0  ");
-    EXPECT_EQ(FormatRealAs(12.5f, 100.0f), "12.5  ");
-    EXPECT_EQ(FormatRealAs(0.375f, 0.25f), "0.38  ");
-}

@@ -404,9 +404,9 @@ TEST(EngineInput, SectionsOfTheScenario)
     // Manure: specific date 3 January 2001 shifted by -5 days; offset 3 becomes -2.
     EXPECT_TRUE(contains("1  5  29  12  2000  2  4  50.0  4000.0  10.0  "));
     EXPECT_TRUE(contains("1  1  -2  2  4  "));
-    // Fertilizer: 100 at 50 % is 50.0 (the format of 100), 33.3 at 150 % keeps one decimal;
+    // Fertilizer: 100 at 50 % and 33.3 at 150 %, each in the format of the scaled amount;
     // day 360 of 2000 + 10 is 4 January 2001.
-    EXPECT_TRUE(contains("1  5  4  1  2001  1  50.0  50.0  0.0  1  0  0  0.25  0.0  1.23456E+04  \n"));
+    EXPECT_TRUE(contains("1  5  4  1  2001  1  50.0  49.95  0.0  1  0  0  0.25  0.0  1.23456E+04  \n"));
     // Tillage: 31 December 2001 + 3 days.
     EXPECT_TRUE(contains("1 5 3  1  2002  3  15.0  0.6  1  0.2  \n"));
     // Pesticide amounts: slot 1 doubled, no slot unchanged; timing 2 writes the offset only.
@@ -415,8 +415,8 @@ TEST(EngineInput, SectionsOfTheScenario)
     EXPECT_TRUE(contains("T I L E H E A D G A T E"));
     EXPECT_FALSE(contains("= section 33"));
     EXPECT_TRUE(contains("1\n29  2  2004  90\n"));
-    // Irrigation: 30 December 2001 + 2 days; the timing and amount kinds.
-    EXPECT_TRUE(contains("1  1  1  1 1 1 2002 3 9 2002 3 50.0  0.5  \n9\n3.8  \n"));
+    // Irrigation: 30 December 2001 + 2 days; the timing and amount kinds; 2.5 at 150 %.
+    EXPECT_TRUE(contains("1  1  1  1 1 1 2002 3 9 2002 3 50.0  0.5  \n9\n3.75  \n"));
     EXPECT_TRUE(contains("2\n21  7  2001\n1  1  2002\n2\n3.0  6.0  \n"));
     EXPECT_TRUE(contains("2\n 10  0.5   60  0.4  \n1\n 10  0.9  \n"));
     EXPECT_TRUE(contains("1\n 5  0.5  0.6  0.7  \n1\n 5  0.9  0.8  \n"));
@@ -426,6 +426,21 @@ TEST(EngineInput, SectionsOfTheScenario)
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3], "2");
     EXPECT_EQ(lines.back(), " 2002 11.0  12.0  13.0  14.0  15.0  16.0  17.0  18.0  19.0  20.0  21.0  22.0  ");
+}
+
+// A what-if percentage must not round a small amount away: the format
+// follows the amount written, not the one entered.
+TEST(EngineInput, ScaledAmountsKeepTheirDigits)
+{
+    Folders f;
+    Scenario sc;
+    sc.m->fno3in[0] = 1.5f;
+    sc.m->fnh4in[0] = 1.0f;
+    sc.s->pctFertNitrate = 50;
+    sc.s->pctFertAmmonium = 1;
+    sc.Save(f.scenario.path());
+    ASSERT_TRUE(WriteEngineInputFiles(f.scenario.path(), f.startup.path()).ok);
+    EXPECT_NE(f.scenario.read("newout.dat").find("2001  1  0.75  0.01  0.0  "), std::string::npos);
 }
 
 TEST(EngineInput, WithoutMonthlyMaximumsTheFileEndsAfterTheLastRule)

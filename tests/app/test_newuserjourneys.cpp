@@ -1,0 +1,444 @@
+// A new user's paths through the workbench, each started the way the
+// program starts (RegisterWorkbench, then InitInstance) and walked through
+// the menus, the toolbar and the project window's buttons: projects made,
+// opened, copied and deleted, a first scenario, a run of several passes.
+
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/globals.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "app/projectfile.h"
+#include "app/projectform.h"
+#include "app/projectnewdlg.h"
+#include "app/projectsaveasdlg.h"
+#include "app/scenarionewdlg.h"
+#include "app/scenarioview.h"
+#include "app/workbenchstartup.h"
+#include "platform/controls.h"
+#include "platform/controls_lists.h"
+#include "platform/dialog.h"
+#include "platform/settings.h"
+#include "resources/nivorresources.h"
+#include "runs/computedlg.h"
+#include "shared/cmastero.h"
+#include "shared/dates.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+
+#include "appfixture.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QThread>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+using namespace apptest;
+using namespace nivor;
+
+namespace {
+
+const std::string kRepo = NIVOR_SOURCE_DIR;
+
+std::string Placeholder(QWidget* edit)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(edit))
+        return line->placeholderText().toStdString();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(edit))
+        return box->placeholderText().toStdString();
+    return "(not an edit)";
+}
+
+// The folder's entries, sub-folders included, as paths relative to it.
+std::vector<std::string> Tree(const std::string& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        out.push_back(std::filesystem::relative(e.path(), dir).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The workbench over a folder of projects (the test's current directory)
+// holding a copy of the example project; it starts in one of them, as
+// scripts/start does.
+class NewUserJourney : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        RegisterWorkbench();
+        ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", Project("Example")).ok);
+    }
+    void TearDown() override
+    {
+        SetModalHook({});
+        AppTest::TearDown();
+        // The other suites of this program register what they test themselves.
+        UndoWorkbenchRegistration();
+    }
+
+    std::string Project(const std::string& name) const { return JoinPath(Cwd(), name); }
+    std::string Scenario(const std::string& project, const std::string& name = "Loam Maize") const
+    {
+        return JoinPath(Project(project), name);
+    }
+    bool StartIn(const std::string& dir, std::vector<std::string> args = {})
+    {
+        std::filesystem::current_path(dir);
+        const bool ok = StartApp(std::move(args));
+        QCoreApplication::processEvents();
+        return ok;
+    }
+
+    CMainFrame* Frame() const { return theApp.m_pMainWnd; }
+    bool Send(int id) const { return Frame()->SendCommand(id); }
+    // A click on the project toolbar's button of `command`; false when it is disabled.
+    bool ClickToolbar(int command) const
+    {
+        for (QAction* a : Frame()->GetToolBar(IDR_MAINFRAME)->actions()) {
+            if (a->property("nivorCommand").toInt() != command)
+                continue;
+            Frame()->UpdateToolbarUI();
+            if (!a->isEnabled())
+                return false;
+            a->trigger();
+            return true;
+        }
+        ADD_FAILURE() << "no toolbar button " << command;
+        return false;
+    }
+    // What "Project.qvp" of the project holds as its description.
+    std::string DescriptionOf(const std::string& project) const
+    {
+        ProjectFileData data;
+        return ReadProjectFile(Project(project), data) ? data.description : "(no project file)";
+    }
+    CProjectForm* Form() const { return dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView()); }
+    CListCtrl* List() const { return Form()->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST); }
+    int Row(const std::string& name) const
+    {
+        for (int i = 0; i < List()->GetItemCount(); ++i)
+            if (List()->GetItemText(i, 0) == name)
+                return i;
+        return -1;
+    }
+    // Selects the scenario in the project window and presses Open Scenario.
+    CScenarioView* OpenScenario(const std::string& name = "Loam Maize")
+    {
+        List()->SetSelected(Row(name));
+        Form()->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
+        QCoreApplication::processEvents();
+        CChildFrame* frame = theApp.GetScenarioTemplate()->GetFirstFrame();
+        return frame ? qobject_cast<CScenarioView*>(frame->GetActiveView()) : nullptr;
+    }
+};
+
+} // namespace
+
+// An empty or blank name never makes the projects folder a project, and a
+// folder holding projects is never trashed as one.
+TEST_F(NewUserJourney, BlankProjectNamesAreRefusedAndAFolderOfProjectsIsNeverDeleted)
+{
+    const std::vector<std::string> blanks = {"", "   ", "\t"};
+    ASSERT_TRUE(StartIn(Project("Example")));
+    ScriptedPrompter script;
+    for (std::size_t i = 0; i < 2 * blanks.size(); ++i)
+        script.expectMessage(IDOK, "The field \"Name\" is empty.");
+    SetModalHook([&](CDialog& dlg) {
+        auto& d = dynamic_cast<CProjectNew&>(dlg);
+        EXPECT_EQ(d.GetDlgItemText(1219), Cwd());
+        for (const std::string& name : blanks) {
+            d.SetDlgItemText(1455, name);
+            d.OnOK();
+            EXPECT_FALSE(d.IsEnded());
+        }
+    });
+    EXPECT_TRUE(Send(ID_FILE_NEW));
+    SetModalHook([&](CDialog& dlg) {
+        auto& d = dynamic_cast<CProjectSaveAs&>(dlg);
+        for (const std::string& name : blanks) {
+            d.SetDlgItemText(1457, name);
+            d.OnOK();
+            EXPECT_FALSE(d.IsEnded());
+        }
+    });
+    EXPECT_TRUE(Send(ID_PROJECT_SAVE_AS));
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "Project.qvp")));
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "Meteorology")));
+    EXPECT_EQ(g_strProjectDir, Project("Example"));
+    theApp.ExitInstance();
+
+    // A projects folder that an earlier version made a project.
+    WriteFileAtomic(JoinPath(Cwd(), "Project.qvp"), "=================\n== Description ==\n=================\n\n");
+    MakeDirectory(JoinPath(Cwd(), "Meteorology"));
+    ASSERT_TRUE(StartIn(Cwd()));
+    script.expectMessage(IDOK, "holds the project \"Example\"");
+    EXPECT_TRUE(ClickToolbar(ID_DELETE_PROJECT));
+    EXPECT_TRUE(IsDirectory(Project("Example")));
+    EXPECT_FALSE(PathExists(TrashFolder()));
+}
+
+// With no project window the project's toolbar buttons do nothing: they
+// follow the menu shown, which has no Save As or Delete Project then.
+TEST_F(NewUserJourney, ProjectButtonsFollowTheMenuOnceTheProjectIsClosed)
+{
+    ASSERT_TRUE(StartIn(Project("Example")));
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDCANCEL, "Delete Current Project?\n" + Project("Example"));
+        EXPECT_TRUE(ClickToolbar(ID_DELETE_PROJECT));
+    }
+    EXPECT_TRUE(Send(ID_FILE_CLOSE));
+    ASSERT_TRUE(PumpUntil([] { return theApp.GetProjectTemplate()->GetFirstFrame() == nullptr; }, 5000));
+    // No box, no dialog, nothing trashed: the strict prompter and the hook fail on any.
+    SetModalHook([](CDialog&) { ADD_FAILURE() << "a project dialog opened"; });
+    for (int id : {ID_DELETE_PROJECT, ID_PROJECT_SAVE_AS, ID_FILE_SAVE, ID_FILE_CLOSE})
+        EXPECT_FALSE(ClickToolbar(id)) << id;
+    EXPECT_FALSE(Send(ID_DELETE_PROJECT));
+    EXPECT_TRUE(IsDirectory(Project("Example")));
+    EXPECT_FALSE(PathExists(TrashFolder()));
+    // New and Open stay: they are on the menu shown.
+    Frame()->UpdateToolbarUI();
+    for (QAction* a : Frame()->GetToolBar(IDR_MAINFRAME)->actions()) {
+        if (const int id = a->property("nivorCommand").toInt(); id == ID_FILE_NEW || id == ID_FILE_OPEN) {
+            EXPECT_TRUE(a->isEnabled()) << id;
+        }
+    }
+}
+
+// A blank project gets its first scenario from the project window's button.
+TEST_F(NewUserJourney, ABlankProjectGetsItsFirstScenario)
+{
+    ASSERT_TRUE(StartIn(Project("Example")));
+    SetModalHook([](CDialog& dlg) {
+        auto& d = dynamic_cast<CProjectNew&>(dlg);
+        // The description starts empty; its hint is not text.
+        EXPECT_EQ(d.GetDlgItemText(1062), "");
+        EXPECT_EQ(Placeholder(d.GetDlgItem(1062)->widget()), "Enter project description here");
+        d.CheckRadioButton(1112, 1110, 1110);
+        d.SetDlgItemText(1455, "Fields");
+        d.OnOK();
+    });
+    ScriptedPrompter script;
+    script.expectMessage(IDYES, "Does NOT Exist");
+    EXPECT_TRUE(Send(ID_FILE_NEW));
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_EQ(g_strProjectDir, Project("Fields"));
+    EXPECT_EQ(DescriptionOf("Fields"), "");
+    EXPECT_EQ(List()->GetItemCount(), 0);
+
+    CWnd* create = Form()->GetDlgItem(IDC_CREATE_SCENARIO);
+    ASSERT_TRUE(create->IsWindowVisible());
+    SetModalHook([](CDialog& dlg) {
+        auto& d = dynamic_cast<CScenarioNew&>(dlg);
+        d.SetDlgItemText(CScenarioNew::IDC_NAME, "North Field");
+        d.OnOK();
+    });
+    Form()->GetDlgItemAs<CButton>(IDC_CREATE_SCENARIO)->Click();
+    ASSERT_EQ(Row("North Field"), 0);
+    EXPECT_FALSE(create->IsWindowVisible());
+    EXPECT_EQ(g_strScenarioName, ""); // made, not open
+    EXPECT_TRUE(PathExists(JoinPath(Scenario("Fields", "North Field"), "qvzzzz.000")));
+    // It opens, with the project's own folders (still without weather files).
+    for (const char* missing : {"No daily or hourly meteorology files", "No breakpoint rainfall files", "No Snow files"})
+        script.expectMessage(IDOK, missing);
+    CScenarioView* view = OpenScenario("North Field");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(g_strScenarioDir, Scenario("Fields", "North Field"));
+    EXPECT_EQ(g_strMetDir, JoinPath(Project("Fields"), "Meteorology"));
+}
+
+// Save Project As starts with the project's description and copies the
+// project's data only: no working backup, no version-control placeholder.
+TEST_F(NewUserJourney, SaveProjectAsKeepsTheDescriptionAndCopiesOnlyProjectData)
+{
+    const std::string stale = JoinPath(Project("Example"), "~Loam Maize");
+    ASSERT_TRUE(MakeDirectory(stale).ok);
+    WriteFileAtomic(JoinPath(stale, "Scenario.qvp"), "Loam Maize\r\nold\r\n0\r\n0\r\n2   0\r\n");
+    ASSERT_TRUE(PathExists(JoinPath(Project("Example"), "Analysis/.gitkeep")));
+    ASSERT_TRUE(StartIn(Project("Example")));
+    SetModalHook([](CDialog& dlg) {
+        auto& d = dynamic_cast<CProjectSaveAs&>(dlg);
+        EXPECT_EQ(d.GetDlgItemText(1458), "Example project: one field of loam under maize for 2021");
+        EXPECT_EQ(Placeholder(d.GetDlgItem(1458)->widget()), "Enter project description here");
+        d.SetDlgItemText(1457, "Copy");
+        d.OnOK();
+    });
+    EXPECT_TRUE(Send(ID_PROJECT_SAVE_AS));
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_EQ(g_strProjectDir, Project("Copy"));
+    EXPECT_EQ(DescriptionOf("Copy"), "Example project: one field of loam under maize for 2021");
+    EXPECT_FALSE(PathExists(JoinPath(Project("Copy"), "~Loam Maize")));
+    EXPECT_FALSE(PathExists(JoinPath(Project("Copy"), "Analysis/.gitkeep")));
+    EXPECT_TRUE(IsDirectory(JoinPath(Project("Copy"), "Analysis")));
+    EXPECT_TRUE(PathExists(JoinPath(Scenario("Copy"), "qvzzzz.000")));
+    EXPECT_EQ(Row("Loam Maize"), 0);
+}
+
+// Opening a project (File > Open) or starting on a scenario of another
+// project sets every folder of that project at once.
+TEST_F(NewUserJourney, OpeningAProjectSetsAllItsFoldersAtOnce)
+{
+    ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", Project("Other")).ok);
+    ASSERT_TRUE(StartIn(Project("Example")));
+    EXPECT_EQ(g_strAnalysisDir, JoinPath(Project("Example"), "Analysis"));
+    {
+        ScriptedPrompter script;
+        script.expectFiles({JoinPath(Project("Other"), "Project.qvp")});
+        EXPECT_TRUE(Send(ID_FILE_OPEN));
+    }
+    EXPECT_EQ(g_strProjectDir, Project("Other"));
+    EXPECT_EQ(g_strMetDir, JoinPath(Project("Other"), "Meteorology"));
+    EXPECT_EQ(g_strAnalysisDir, JoinPath(Project("Other"), "Analysis"));
+    EXPECT_EQ(Form()->GetDlgItemText(IDC_PROJECT_FOLDER), Project("Other"));
+
+    // The first scenario opened there writes the project's own Analysis
+    // folder into its run-file list.
+    CScenarioView* view = OpenScenario();
+    ASSERT_NE(view, nullptr);
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Saving Scenario Information");
+        EXPECT_TRUE(Send(ID_SAVE_SCENARIO));
+    }
+    EXPECT_EQ(Lines(JoinPath(Scenario("Other"), "ipnames.dat")).at(7),
+              JoinPath(JoinPath(Project("Other"), "Analysis"), "Loam Maize.ana"));
+    EXPECT_EQ(Lines(JoinPath(Scenario("Other"), "ipnames.dat")).at(2),
+              JoinPath(JoinPath(Project("Other"), "Meteorology"), "Example.met"));
+    theApp.ExitInstance();
+
+    // A scenario given on the command line, another project remembered.
+    WriteProfileString("ProjectRootDir", Project("Example"));
+    WriteProfileString("MetDir", JoinPath(Project("Example"), "Meteorology"));
+    ASSERT_TRUE(StartIn(Cwd(), {JoinPath(Scenario("Other"), "Scenario.qvp")}));
+    EXPECT_EQ(g_strScenarioDir, Scenario("Other"));
+    EXPECT_EQ(g_strProjectDir, Project("Other"));
+    EXPECT_EQ(g_strMetDir, JoinPath(Project("Other"), "Meteorology"));
+    EXPECT_EQ(g_strAnalysisDir, JoinPath(Project("Other"), "Analysis"));
+}
+
+// A scenario of another project is not merged into one of the same name.
+TEST_F(NewUserJourney, CopyingInAScenarioOfAnExistingNameIsRefused)
+{
+    ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", Project("Other")).ok);
+    WriteFileAtomic(JoinPath(Scenario("Other"), "notes.dat"), "from the other project\n");
+    const std::vector<std::string> before = Tree(Scenario("Example"));
+    const std::string store = Read(JoinPath(Scenario("Example"), "qvzzzz.000"));
+    ASSERT_TRUE(StartIn(Project("Example")));
+    ScriptedPrompter script;
+    script.expectPopup(ID_LIST_COPY_SCENARIO)
+        .expectFolder(Scenario("Other"))
+        .expectMessage(IDOK, "This project already has a scenario \"Loam Maize\"");
+    Form()->OnScenarioListRightClick();
+    EXPECT_EQ(Tree(Scenario("Example")), before);
+    EXPECT_EQ(Read(JoinPath(Scenario("Example"), "qvzzzz.000")), store);
+    EXPECT_TRUE(script.fileRequests().empty());
+}
+
+// A scenario never run shows no stamps; one made from the open scenario
+// has no results, so it is not shown as current or as run.
+TEST_F(NewUserJourney, ANewScenarioFromTheOpenOneIsNotShownAsRun)
+{
+    ASSERT_TRUE(StartIn(Project("Example")));
+    const int example = Row("Loam Maize");
+    ASSERT_GE(example, 0);
+    EXPECT_EQ(List()->GetItemText(example, 1), "");
+    EXPECT_EQ(List()->GetItemText(example, 2), "");
+    EXPECT_EQ(List()->GetItemImage(example), 1);
+
+    CScenarioView* view = OpenScenario();
+    ASSERT_NE(view, nullptr);
+    ScriptedPrompter script;
+    script.expectMessage(IDNO, "Save before creating a new scenario?");
+    SetModalHook([](CDialog& dlg) {
+        auto& d = dynamic_cast<CScenarioNew&>(dlg);
+        d.CheckRadioButton(CScenarioNew::IDC_FROM_DEFAULT, CScenarioNew::IDC_FROM_CURRENT,
+                           CScenarioNew::IDC_FROM_CURRENT);
+        d.SetDlgItemText(CScenarioNew::IDC_NAME, "Field B");
+        d.OnOK();
+    });
+    EXPECT_TRUE(Send(ID_NEW_SCENARIO));
+    QCoreApplication::processEvents();
+    const std::string dir = Scenario("Example", "Field B");
+    ASSERT_EQ(g_strScenarioDir, dir);
+    EXPECT_EQ(view->GetLightBitmap(), 202);
+    const std::vector<std::string> stamp = Lines(JoinPath(dir, "Scenario.qvp"));
+    ASSERT_EQ(stamp.size(), 5u);
+    EXPECT_EQ(stamp[3], "0");
+    EXPECT_EQ(stamp[4], "2   0");
+    EXPECT_TRUE(FindPathNoCase(JoinPath(dir, "cntrl.dat")).empty());
+    // The project list has the new scenario at once: not run, no run stamp.
+    const int row = Row("Field B");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(List()->GetItemImage(row), 1);
+    EXPECT_NE(List()->GetItemText(row, 1), "");
+    EXPECT_EQ(List()->GetItemText(row, 2), "");
+}
+
+// A run of several passes works on its own copy of the scenario's output
+// controls; what would leave or copy the running scenario waits, and the
+// project list shows the result when the run ends.
+TEST_F(NewUserJourney, ARunOfSeveralPassesKeepsItsScenarioUntilItEnds)
+{
+    const std::string dir = Scenario("Example");
+    CMastero controls{};
+    ASSERT_TRUE(LoadStore(controls, dir).ok);
+    controls.numberOfPasses = 2;
+    ASSERT_TRUE(SaveStore(controls, dir).ok);
+    const std::string stored = Read(JoinPath(dir, "qvzzzz.003"));
+    setenv("NIVOR_STANDIN_DAY_MS", "2", 1);
+
+    ASSERT_TRUE(StartIn(Project("Example")));
+    CScenarioView* view = OpenScenario();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(g_nSimStartDayOfYear, DayOfYear(1, 1, 2021));
+    view->SetPeriodCellText(0, " 3152021");
+    ASSERT_TRUE(Send(ID_RUN_SCENARIO));
+    EXPECT_EQ(g_nSimStartDayOfYear, DayOfYear(15, 3, 2021));
+    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning != 0; }, 10000));
+
+    {
+        ScriptedPrompter script;
+        SetModalHook([](CDialog&) { ADD_FAILURE() << "a dialog opened during the run"; });
+        for (int id : {ID_NEW_SCENARIO, ID_SAVE_SCENARIO_AS, ID_EXIT_SCENARIO, ID_RUN_SCENARIO})
+            EXPECT_FALSE(Send(id)) << id;
+        // The window's own close box and the program's close ask Exit, which refuses.
+        script.expectMessage(IDOK, "Simulation model is executing try later");
+        script.expectMessage(IDOK, "Simulation model is executing try later");
+        theApp.GetScenarioTemplate()->GetFirstFrame()->close();
+        Frame()->close();
+        EXPECT_NE(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
+        EXPECT_TRUE(Frame()->isVisible());
+        EXPECT_EQ(g_bModelRunning, 1) << "the run ended before the refusals were tried";
+    }
+    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0; }, 120000));
+    unsetenv("NIVOR_STANDIN_DAY_MS");
+    QCoreApplication::processEvents();
+
+    for (int pass : {1, 2})
+        EXPECT_NE(Read(JoinPath(dir, "NIVOR2-" + std::to_string(pass) + ".log")).find("normal end"),
+                  std::string::npos)
+            << pass;
+    EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
+    EXPECT_EQ(g_strScenarioDir, dir);
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
+    // The project list follows the run without being activated again.
+    const int row = Row("Loam Maize");
+    EXPECT_EQ(List()->GetItemImage(row), 0);
+    EXPECT_NE(List()->GetItemText(row, 2), "");
+}
