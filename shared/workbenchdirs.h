@@ -19,6 +19,11 @@ extern std::string g_strAnalysisDir;   // g_strProjectDir + "/Analysis"
 extern std::string g_strScenarioDir;   // the current scenario folder
 extern std::string g_strScenarioName;
 
+// The open scenario's weather period as "MMDDYYYY": the earliest and latest
+// dates the input dialogs' date cells accept. Empty: no limit.
+extern std::string g_strGridDateMin;
+extern std::string g_strGridDateMax;
+
 // Set by the run dialog while the engine runs; commands that would change
 // the running scenario's folder or records refuse while it is set.
 extern int g_bModelRunning;
