@@ -103,7 +103,7 @@ bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile
         for (float& v : row.values) {
             if (!words.Next(w))
                 return fail(words.line + 1, "row " + std::to_string(r + 1) + ": a value is missing");
-            if (const NumberStatus st = ParseFloat(w, v); st != NumberStatus::Ok)
+            if (const NumberStatus st = ParseFloatInRange(w, v, -1e9f, 1e9f); st != NumberStatus::Ok)
                 return fail(words.line, "value: " + DescribeNumberProblem(st, w));
         }
         data.rows.push_back(row);

@@ -12,6 +12,10 @@
 
 namespace {
 
+// No value of this file comes near; beyond it a value could not be written
+// back in the file's few digits.
+constexpr float kLargest = 1e9f;
+
 bool IsHeaderLine(const std::string& line) { return !line.empty() && line.find('=') != std::string::npos; }
 
 std::vector<std::string> Words(const std::string& line)
@@ -54,11 +58,12 @@ private:
     std::size_t m_pos = 0;
 };
 
+// Left-aligned and padded to its width; a value that fills the width or
+// runs past it still gets one blank, so that it never runs into the next.
 std::string Field(const std::string& text, int width)
 {
     std::string s = text;
-    if (int(s.size()) < width)
-        s.append(std::size_t(width - int(s.size())), ' ');
+    s.append(std::size_t(std::max(width - int(s.size()), 1)), ' ');
     return s;
 }
 
@@ -129,7 +134,7 @@ bool ReadGrisel(const std::string& text, const std::string& fileName, GriselData
     const auto number = [&](const char* what, float& out) {
         if (!next(what))
             return false;
-        const NumberStatus st = ParseFloat(w, out);
+        const NumberStatus st = ParseFloatInRange(w, out, -kLargest, kLargest);
         if (st != NumberStatus::Ok)
             return fail(words.Line(), std::string(what) + ": " + DescribeNumberProblem(st, w));
         return true;
@@ -174,7 +179,7 @@ bool ReadGrisel(const std::string& text, const std::string& fileName, GriselData
             return fail(line + 1, "more than 10 factors");
         for (std::size_t c = 0; c < values.size(); ++c) {
             float v = 0;
-            if (const NumberStatus st = ParseFloat(values[c], v); st != NumberStatus::Ok)
+            if (const NumberStatus st = ParseFloatInRange(values[c], v, -kLargest, kLargest); st != NumberStatus::Ok)
                 return fail(line + 1, "factor: " + DescribeNumberProblem(st, values[c]));
             d.factors[std::size_t(r)][c] = values[c];
         }

@@ -3,6 +3,7 @@
 #include "shared/cmasterp.h"
 
 #include <algorithm>
+#include <cmath>
 
 void ResetNutrientRatios(CMasterp& s)
 {
@@ -56,4 +57,10 @@ bool AppliedVolatilization(float stored, const std::string& shownText, const std
     return true;
 }
 
-float RemainingFraction(float firstTransfer) { return std::max(0.0f, 1.0f - firstTransfer); }
+float RemainingFraction(float firstTransfer)
+{
+    // To six places, so that typing the exact complement (0.4 beside 0.6)
+    // is not refused for the float's last bit.
+    const double rest = std::round((1.0 - double(firstTransfer)) * 1e6) / 1e6;
+    return float(std::max(0.0, rest));
+}

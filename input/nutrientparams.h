@@ -28,7 +28,7 @@ bool AppliedVolatilization(float stored, const std::string& shownText, const std
 inline constexpr const char* kVolatilizationMessage = "Volatilization Constant must be in range 100 - 4000";
 
 // The share of a pool's decay that can still go to the slow humus pool:
-// 1 minus what goes to the first destination, at least 0.
+// 1 minus what goes to the first destination (to six places), at least 0.
 float RemainingFraction(float firstTransfer);
 
 #endif
