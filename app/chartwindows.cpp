@@ -21,7 +21,6 @@ void InstallChartWindows()
         if (!view)
             return;
         view->setWindowTitle(QString::fromStdString(title));
-        frame->resize(800, 560);
         QPointer<CDisplayView> v(view);
         for (int id : {ID_PLOT_EXIT, ID_CLOSE_ALL_PLOTS, int(CDisplayView::ID_FILE_PRINT)})
             frame->OnCommand(id, [v, id] {

@@ -2,7 +2,6 @@
 
 std::string g_strMainTitle;
 std::string g_strLegacyImportDir;
-std::string g_strEditFilePath;
 
 std::vector<std::string> g_astrBatchDirs;
 std::vector<std::string> g_astrFoundFiles;
@@ -14,7 +13,7 @@ void ResetAppGlobals()
 {
     ResetWorkbenchDirs();
     ResetCropState();
-    for (std::string* s : {&g_strMainTitle, &g_strLegacyImportDir, &g_strEditFilePath})
+    for (std::string* s : {&g_strMainTitle, &g_strLegacyImportDir})
         s->clear();
     g_astrBatchDirs.clear();
     g_astrFoundFiles.clear();

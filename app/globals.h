@@ -14,7 +14,6 @@
 
 extern std::string g_strMainTitle;     // the main window's title
 extern std::string g_strLegacyImportDir;
-extern std::string g_strEditFilePath;
 
 extern std::vector<std::string> g_astrBatchDirs;
 extern std::vector<std::string> g_astrFoundFiles;

@@ -8,7 +8,10 @@
 #include "app/nivor98app.h"
 #include "app/splashwnd.h"
 #include "app/statustext.h"
+#include "platform/controlshost.h"
 #include "platform/prompter.h"
+#include "platform/settings.h"
+#include "platform/textviewer.h"
 #include "resources/nivorresources.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -19,7 +22,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -32,6 +37,8 @@ namespace {
 
 const char* const kCommandProperty = "nivorCommand";
 const char* const kGrayedProperty = "nivorGrayed";
+const char* const kWindowListProperty = "nivorWindowList";
+const char* const kPlacementName = "MainFrame";
 const char* const kRunUncertaintyText = "Run Scenarios w/ Uncertainty";
 
 int CommandOf(const QAction* a) { return a->property(kCommandProperty).toInt(); }
@@ -63,25 +70,30 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_wndMdiClient(ne
 
     OnCommand(ID_DELETE_PROJECT, [this] { OnDeleteProject(); });
     OnCommand(ID_APP_EXIT, [this] { close(); });
-    OnCommand(ID_WINDOW_CASCADE, [this] { m_wndMdiClient->cascadeSubWindows(); });
-    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_wndMdiClient->tileSubWindows(); });
-    OnCommand(ID_WINDOW_TILE_VERT, [this] { m_wndMdiClient->tileSubWindows(); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_wndMdiClient->Cascade(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_wndMdiClient->Tile(); });
+    OnCommand(ID_WINDOW_TILE_VERT, [this] { m_wndMdiClient->Tile(); });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
     OnUpdateCommandUI(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(statusBar()->isVisible() ? 1 : 0); });
     // Help opens the help file in the desktop's viewer; grayed while it is missing.
+    // Dialogs' Help buttons follow the same check.
+    SetHelpAvailable([] {
+        std::error_code ec;
+        return !theApp.m_strHelpFilePath.empty() && std::filesystem::exists(theApp.m_strHelpFilePath, ec);
+    });
     for (int id : {ID_HELP_FINDER, ID_DEFAULT_HELP, ID_HELP}) {
         OnCommand(id, [this] { OpenHelp(); });
-        OnUpdateCommandUI(id, [](CCmdUI* ui) {
-            std::error_code ec;
-            ui->Enable(!theApp.m_strHelpFilePath.empty() &&
-                       std::filesystem::exists(theApp.m_strHelpFilePath, ec));
-        });
+        OnUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(IsHelpAvailable()); });
     }
 }
 
 // Child frames are destroyed with the frame: their last-window notices must
 // not rebuild menus of a frame half torn down.
-CMainFrame::~CMainFrame() { m_bDestroying = true; }
+CMainFrame::~CMainFrame()
+{
+    m_bDestroying = true;
+    SetTextViewerOpener(nullptr);
+}
 
 bool CMainFrame::LoadFrame(int resourceId)
 {
@@ -159,6 +171,8 @@ bool CMainFrame::LoadFrame(int resourceId)
     m_wndPlotBar->hide();
 
     m_wndMdiClient->SetBitmap(QStringLiteral("195"));
+    // Text files the desktop cannot open show in a window of the MDI area.
+    SetTextViewerOpener([this](CTextViewer* viewer) { AddChildFrame(nullptr, viewer); });
 
     CSplashWnd::ShowSplashScreen(this);
 
@@ -243,6 +257,36 @@ void CMainFrame::ShowMenu(int id)
     for (QAction* a : m_menuTops[id])
         bar->addAction(a);
     m_nShownMenu = id;
+    UpdateMenuBarUI();
+}
+
+bool CMainFrame::AnyItemEnabled(const QMenu* menu) const
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || a->property(kGrayedProperty).toBool())
+            continue;
+        if (a->menu()) {
+            if (AnyItemEnabled(a->menu()))
+                return true;
+        } else if (const int id = CommandOf(a); id != 0 && GetCommandUI(id).m_bEnabled) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainFrame::UpdateMenuBarUI()
+{
+    // A top-level entry with nothing to do is grayed: it would look alive,
+    // do nothing, and stop arrow keys from walking the menu bar.
+    for (QAction* a : m_menuTops[m_nShownMenu]) {
+        if (a->property(kGrayedProperty).toBool())
+            continue;
+        if (a->menu())
+            a->setEnabled(AnyItemEnabled(a->menu()));
+        else if (const int id = CommandOf(a))
+            a->setEnabled(GetCommandUI(id).m_bEnabled);
+    }
 }
 
 QToolBar* CMainFrame::GetToolBar(int id) const
@@ -290,9 +334,11 @@ CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
     auto* frame = new CChildFrame(templ, view);
     frame->setWindowIcon(windowIcon());
     m_wndMdiClient->addSubWindow(frame);
-    // A form keeps its own size; the frame fits around it.
+    // A form keeps its own size and a chart its default size; the frame
+    // fits around it, and the whole window lies inside the MDI area.
     frame->adjustSize();
     frame->show();
+    m_wndMdiClient->FitInside(frame);
     m_wndMdiClient->setActiveSubWindow(frame);
     connect(frame, &QObject::destroyed, this, [this] {
         if (!m_bDestroying && m_wndMdiClient->subWindowList().isEmpty())
@@ -324,6 +370,11 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
         return;
     }
     const int kind = child->GetDocTemplate() ? child->GetDocTemplate()->GetResourceId() : 0;
+    if (kind == 0) {
+        // A file shown in our text window: the menus of the window under it stay.
+        UpdateFrameTitle();
+        return;
+    }
     ShowMenu(m_menuTops.count(kind) ? kind : IDR_MAINFRAME);
     const int shown = ToolbarForKind(kind);
     for (int id : {IDR_MAINFRAME, IDR_SCENARIO, IDR_PLOT})
@@ -375,12 +426,54 @@ void CMainFrame::UpdateMenuPopup(QMenu* menu)
         a->setCheckable(ui.m_nCheck != 0);
         a->setChecked(ui.m_nCheck != 0);
     }
+    if (ContainsCommand(menu, ID_WINDOW_CASCADE))
+        UpdateWindowList(menu);
     // The scenario's Run popup: no parameter sets, no uncertainty run.
     if (items.size() == 3 && items[2]->text() == QLatin1String(kRunUncertaintyText)) {
         std::error_code ec;
         const std::string cwd = std::filesystem::current_path(ec).string();
         if (!UncertaintyParamsPresent(cwd))
             items[2]->setEnabled(false);
+    }
+}
+
+bool CMainFrame::ContainsCommand(const QMenu* menu, int id)
+{
+    for (QAction* a : menu->actions())
+        if (CommandOf(a) == id)
+            return true;
+    return false;
+}
+
+void CMainFrame::UpdateWindowList(QMenu* menu)
+{
+    // The open windows, numbered, the active one checked; choosing one
+    // brings it to the front.
+    for (QAction* a : menu->actions())
+        if (a->property(kWindowListProperty).toBool())
+            delete a;
+    const QList<QMdiSubWindow*> windows = m_wndMdiClient->subWindowList();
+    if (windows.isEmpty())
+        return;
+    QAction* sep = menu->addSeparator();
+    sep->setProperty(kWindowListProperty, true);
+    int n = 0;
+    for (QMdiSubWindow* w : windows) {
+        ++n;
+        const QString title = w->windowTitle().replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* a = menu->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title)
+                                            : QStringLiteral("%1 %2").arg(n).arg(title));
+        a->setProperty(kWindowListProperty, true);
+        a->setCheckable(true);
+        a->setChecked(w == m_wndMdiClient->activeSubWindow());
+        QPointer<QMdiSubWindow> target(w);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) {
+                if (target->isMinimized())
+                    target->showNormal();
+                m_wndMdiClient->setActiveSubWindow(target);
+            }
+        });
     }
 }
 
@@ -407,6 +500,7 @@ void CMainFrame::UpdateToolbarUI()
 void CMainFrame::OnIdle()
 {
     UpdateToolbarUI();
+    UpdateMenuBarUI();
     OnUpdateClock();
 }
 
@@ -445,8 +539,11 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         }
     }
     theApp.CloseAllDocumentWindows();
+    SaveWindowPlacement(*this, kPlacementName);
     event->accept();
 }
+
+bool CMainFrame::RestorePlacement() { return RestoreWindowPlacement(*this, kPlacementName); }
 
 void CMainFrame::OnDeleteProject()
 {

@@ -56,6 +56,10 @@ public:
     void UpdateMenuPopup(QMenu* menu);
     // Toolbar buttons and accelerators, as the idle time does it.
     void UpdateToolbarUI();
+    // Grays the menu bar's entries that have no enabled item.
+    void UpdateMenuBarUI();
+    // Size, position and state from the last run; false when none was saved.
+    bool RestorePlacement();
     // The accelerator of `key` ("Ctrl+N"), or null.
     QAction* FindAccelerator(const QString& key) const;
 
@@ -89,6 +93,9 @@ private:
     void OnIdle();
     void UpdateFrameTitle();
     void OpenHelp();
+    bool AnyItemEnabled(const QMenu* menu) const;
+    static bool ContainsCommand(const QMenu* menu, int id);
+    void UpdateWindowList(QMenu* menu);
 
     CMdiClient* m_wndMdiClient;
     std::map<int, std::vector<QAction*>> m_menuTops;  // top-level entries of each menu

@@ -14,6 +14,19 @@ public:
     bool SetBitmap(const QString& resourceName);
     bool HasBitmap() const { return m_bHasBitmap; }
 
+    // Shrinks a child window that is larger than the area and moves it so
+    // that it lies wholly inside.
+    void FitInside(QMdiSubWindow* window);
+    // Overlapping windows down and to the right, each at its own size as
+    // far as the area allows, every one wholly inside.
+    void Cascade();
+    // Side by side in columns; the tallest windows (stacked charts) get the
+    // columns with the fewest windows, so they keep their height.
+    void Tile();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool m_bHasBitmap = false;
 };

@@ -13,9 +13,11 @@
 #include "app/splashwnd.h"
 #include "app/whatsnew.h"
 #include "platform/prompter.h"
+#include "platform/workbenchstyle.h"
 #include "resources/nivorresources.h"
 #include "shared/paths.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <cstdio>
@@ -61,6 +63,9 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
         return false;
     }
 
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        UseWorkbenchStyle(*app);
+
     const CCommandLineInfo cmdInfo = ParseCommandLine(args);
     CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);
 
@@ -81,6 +86,7 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
         t->SetMainFrame(m_pMainWnd);
     g_strMainTitle = m_pMainWnd->windowTitle().toStdString();
 
+    m_pMainWnd->RestorePlacement();
     OnFileNew();
     m_pMainWnd->show();
 

@@ -52,23 +52,6 @@ void ChangeDir(const std::string& dir)
     std::filesystem::current_path(dir, ec);
 }
 
-// The first popup of a menu resource as popup-menu items.
-std::vector<MenuItem> PopupItems(int menuId)
-{
-    std::vector<MenuItem> items;
-    const auto& menus = NivorResources().menus;
-    auto it = menus.find(menuId);
-    if (it == menus.end() || it->second.items.empty())
-        return items;
-    for (const nivor::MenuNode& n : it->second.items.front().children) {
-        if (n.kind == nivor::MenuNode::Separator)
-            items.push_back({0, ""});
-        else if (n.kind == nivor::MenuNode::Item)
-            items.push_back({n.command, n.text, !n.grayed});
-    }
-    return items;
-}
-
 std::map<int, CProjectForm::ProjectCommand>& PluggedProjectCommands()
 {
     static std::map<int, CProjectForm::ProjectCommand> commands;
@@ -376,7 +359,7 @@ void CProjectForm::OnScenarioListRightClick()
 {
     PopupRequest request;
     request.menuId = IDR_SCENARIO_LIST_POPUP;
-    request.items = PopupItems(IDR_SCENARIO_LIST_POPUP);
+    request.items = PopupMenuItems(IDR_SCENARIO_LIST_POPUP);
     request.owner = this;
     const int chosen = CurrentPrompter().popupMenu(request);
     if (g_bModelRunning) {

@@ -64,7 +64,10 @@ bool CProjectNew::OnInitDialog()
 {
     ChangeDir(g_strProjectDir);
     m_strLocation = nivor::DefaultProjectLocation(g_strProjectDir);
-    return CDialog::OnInitDialog();
+    CDialog::OnInitDialog();
+    // The name is what a new project needs first.
+    GetDlgItem(1455)->SetFocus();
+    return false;
 }
 
 void CProjectNew::DoDataExchange(CDataExchange* pDX)

@@ -26,12 +26,6 @@ std::string ScenarioExistsMessage(const std::string& name)
     return "New Project Directory : " + name + " already exists.  Please choose another...";
 }
 
-void DeleteTempFiles(const std::string& folder)
-{
-    DeleteFilesByPattern(folder, "*.TMP");
-    DeleteFilesByPattern(folder, "*.pbn");
-}
-
 void DeleteOutputFiles(const std::string& folder)
 {
     DeleteFilesByPattern(folder, "*.OUT");

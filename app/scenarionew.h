@@ -41,8 +41,8 @@ void LoadScenarioRecords(const std::string& scenarioDir);
 // separator, "." or "..") is refused: it would reach the project itself.
 FileResult DeleteScenario(const std::string& projectDir, const std::string& name, bool deleteAnalysis);
 
-// The scenario window's cleanups: "*.TMP" and "*.pbn"; "*.OUT", "*.PLT" and "*.LOG".
-void DeleteTempFiles(const std::string& folder);
+// The scenario window's cleanup of "*.OUT", "*.PLT" and "*.LOG" (the
+// temporary files go with DeleteTempFiles, shared/fileops.h).
 void DeleteOutputFiles(const std::string& folder);
 
 } // namespace nivor

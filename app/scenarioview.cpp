@@ -16,6 +16,7 @@
 #include "app/scenarionewdlg.h"
 #include "app/scenariosaveasdlg.h"
 #include "app/workingbackup.h"
+#include "platform/textviewer.h"
 #include "platform/bitmappicture.h"
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
@@ -753,7 +754,7 @@ void CScenarioView::OnPrmsSnow()
         Ask(this, "Snowpack Dyanmics file must be selected for scenario in order to be accessed", MB_OK);
         return;
     }
-    if (!CurrentPrompter().openInViewer(path))
+    if (ViewFile(path, this) == ViewResult::Failed)
         Ask(this, "Could not locate a wordpad.exe on your system !!!!", MB_OK);
 }
 

@@ -1,5 +1,6 @@
 #include "app/workbenchstartup.h"
 
+#include "app/batchcommands.h"
 #include "app/chartwindows.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
@@ -7,6 +8,7 @@
 #include "app/scenarioview.h"
 #include "app/scenariosheets.h"
 #include "app/summarycommands.h"
+#include "app/weathercommands.h"
 
 void RegisterWorkbench()
 {
@@ -18,4 +20,6 @@ void RegisterWorkbench()
     RegisterImportCommand();
     RegisterScenarioSheets();
     RegisterSummaryCommands();
+    RegisterBatchCommands();
+    RegisterWeatherCommands();
 }

@@ -46,7 +46,7 @@ GridDesign PeriodGrid(int rows, const CellFormat& format)
 {
     GridDesign d{rows, {}};
     for (int c = 1; c <= kErosionPeriods; ++c)
-        d.columns.push_back({"CDATE " + std::to_string(c), format, 8});
+        d.columns.push_back({"CDATE " + std::to_string(c), format, 9});
     d.rowHeaderWidth = 11;
     return d;
 }

@@ -17,6 +17,8 @@
 
 namespace {
 
+const QSize kGridMinimum(760, 300);
+
 const DialogTemplate kHorizonDescription{
     "Horizon Description",
     {
@@ -53,11 +55,21 @@ GridDesign HorizonGridDesign()
 
 CMyPropertyPage2::CMyPropertyPage2() : CPropertyPage(IDD, kHorizonDescription) {}
 
+QSize CMyPropertyPage2::PageSizeHint() const
+{
+    const QSize controls = CPropertyPage::PageSizeHint();
+    if (IsCreated())
+        return controls;
+    // The grid made in OnInitDialog spans the first four columns, beside
+    // the Verify button, above the rows of buttons.
+    return {std::max(controls.width(), kGridMinimum.width() + controls.width() / 4), controls.height() + kGridMinimum.height()};
+}
+
 bool CMyPropertyPage2::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_HORIZON_GRID, HorizonGridDesign(), Cell(0, 0, 1, 4));
-    m_grid->setMinimumSize(760, 300);
+    m_grid->setMinimumSize(kGridMinimum);
     WrapGridHeaders(*m_grid, 3);
     m_grid->onChange = [this](int col, int row) { OnHorizonGridChange(col, row); };
 

@@ -35,6 +35,7 @@ public:
     CMyPropertyPage2();
 
     bool OnInitDialog() override;
+    QSize PageSizeHint() const override;
     bool OnKillActive() override;
     bool OnApply() override;
 

@@ -52,7 +52,7 @@ bool CMyPropertyPage8::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_RATIO_GRID, RatioGrid(), Cell(2, 0));
-    m_grid->setMinimumSize(480, 300);
+    m_grid->setMinimumSize(480, 200);
     GridCore& g = m_grid->Core();
     for (int r = 1; r <= kNutrientPools; ++r)
         g.setRowHeader(r, kPools[r - 1]);

@@ -65,7 +65,7 @@ bool CObservedData::OnInitDialog()
     CDialog::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_GRID, CanopyGrid());
     m_grid->setMinimumSize(1000, 360);
-    WrapGridHeaders(*m_grid, 3);
+    WrapGridHeaders(*m_grid, 4);
     for (std::size_t i = 0; i < file.rows.size(); ++i) {
         const CanopyRow& r = file.rows[i];
         std::vector<std::string> cells{nivor::StrFormat("%.2d%.2d%.4d", r.month, r.day, r.year)};

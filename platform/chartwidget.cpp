@@ -57,10 +57,47 @@ int nearestPoint(const QXYSeries* series, const QPointF& at)
     return best;
 }
 
+// "Water content (cm3/cm3)" as "Water content" over "(cm3/cm3)".
+QString twoLineAxisTitle(const QString& label)
+{
+    const int unit = label.lastIndexOf(QStringLiteral(" ("));
+    if (unit <= 0)
+        return label.toHtmlEscaped();
+    return label.left(unit).toHtmlEscaped() + QStringLiteral("<br>") + label.mid(unit + 1).toHtmlEscaped();
+}
+
 void hideLegend(QChart* chart, QAbstractSeries* s)
 {
     for (QLegendMarker* m : chart->legend()->markers(s))
         m->setVisible(false);
+}
+} // namespace
+
+namespace {
+// Heights in pixels a panel needs for its plot area, tick labels and axis
+// title, plus the title above the first panel and the x axis below the last.
+constexpr int kPanelPlot = 130; // a readable plot area of a stacked panel
+constexpr int kPanelPlotMin = 60;
+constexpr int kTickLabelPitch = 30; // height per y tick label, so that none is cut
+constexpr int kPanelFrame = 62; // margins and the x axis' tick labels
+constexpr int kTitleRoom = 52;
+constexpr int kXAxisRoom = 30;
+constexpr int kXTickRoom = 20; // the x axis' tick labels
+constexpr int kLegendRow = 26;
+constexpr int kChartWidth = 820;
+
+int legendRows(const QChart* chart, int width)
+{
+    int shown = 0, textWidth = 0;
+    const QFontMetrics fm(chart->legend()->font());
+    for (QLegendMarker* m : chart->legend()->markers())
+        if (m->isVisible()) {
+            ++shown;
+            textWidth += fm.horizontalAdvance(m->label()) + 40;
+        }
+    if (shown == 0)
+        return 0;
+    return std::max(1, (textWidth + width - 1) / std::max(1, width - 40));
 }
 } // namespace
 
@@ -92,12 +129,54 @@ ChartWidget::ChartWidget(const ChartDescription& chart, QWidget* parent) : QWidg
         QChart* c = buildPanel(panels[p], p == 0, p + 1 == panels.size());
         auto* view = new QChartView(c, this);
         view->setRenderHint(QPainter::Antialiasing);
-        const double fraction = m_desc.layout == AxisLayout::Stacked ? m_desc.yAxes[panels[p][0]].fraction : 1.0;
-        layout->addWidget(view, std::max(1, static_cast<int>(std::lround(fraction * 100))));
+        layout->addWidget(view);
         m_charts << c;
         m_views << view;
+        m_panelAxis << panels[p][0];
         view->viewport()->installEventFilter(this);
     }
+    // Each panel's share of the height: its title, legend and x axis on top
+    // of its plot area, so the plot areas keep their proportions (the top
+    // panel, under the chart title, is not squeezed).
+    for (int p = 0; p < m_views.size(); ++p)
+        layout->setStretch(p, panelExtras(p) + panelPlotHeight(p));
+}
+
+
+int ChartWidget::panelExtras(int panel) const
+{
+    int h = legendRows(m_charts[panel], kChartWidth) * kLegendRow + kPanelFrame;
+    if (panel == 0 && !m_desc.title.empty())
+        h += kTitleRoom + (m_desc.subtitle.empty() ? 0 : 18);
+    if (panel + 1 == m_charts.size())
+        h += kXAxisRoom;
+    else if (m_charts.size() > 1)
+        h -= kXTickRoom;
+    return h;
+}
+
+int ChartWidget::panelPlotHeight(int panel) const
+{
+    // Stacked panels share out the plot height by their axes' fractions
+    // (a third each for three axes).
+    const double fraction = m_charts.size() > 1 ? m_desc.yAxes[m_panelAxis[panel]].fraction * m_charts.size() : 1.0;
+    return std::max(kPanelPlotMin, static_cast<int>(std::lround(kPanelPlot * std::clamp(fraction, 0.2, 3.0))));
+}
+
+QSize ChartWidget::minimumSizeHint() const
+{
+    // Small enough that tiled and cascaded windows fit their area; a short
+    // panel shows fewer tick labels rather than cut ones.
+    return {360, 80 * static_cast<int>(m_charts.size()) + 120};
+}
+
+QSize ChartWidget::sizeHint() const
+{
+    int h = 0;
+    for (int p = 0; p < m_charts.size(); ++p)
+        h += panelExtras(p) + panelPlotHeight(p);
+    // One chart gets room to spare; stacked panels their readable height.
+    return {kChartWidth, std::max(h, 540)};
 }
 
 int ChartWidget::categoryAt(int panel, const QPoint& pos) const
@@ -136,6 +215,11 @@ QChart* ChartWidget::buildPanel(const std::vector<int>& axes, bool first, bool l
     const ChartDescription& d = m_desc;
     auto* chart = new QChart;
     chart->setBackgroundBrush(Qt::white);
+    if (d.layout == AxisLayout::Stacked) {
+        // Panels stand one on another: their space goes to the plots.
+        chart->setMargins(QMargins(6, 2, 6, 2));
+        chart->setBackgroundRoundness(0);
+    }
     if (first) {
         QString t = qs(d.title).toHtmlEscaped();
         if (!d.subtitle.empty())
@@ -164,6 +248,9 @@ QChart* ChartWidget::buildPanel(const std::vector<int>& axes, bool first, bool l
     }
     if (last)
         xAxis->setTitleText(qs(d.xAxis.label));
+    // Stacked panels share the x axis: its labels show once, at the bottom.
+    if (d.layout == AxisLayout::Stacked && !last)
+        xAxis->setLabelsVisible(false);
     chart->addAxis(xAxis, Qt::AlignBottom);
 
     // Y axes and their ranges from what is drawn.
@@ -171,7 +258,19 @@ QChart* ChartWidget::buildPanel(const std::vector<int>& axes, bool first, bool l
     double xMin = std::numeric_limits<double>::max(), xMax = std::numeric_limits<double>::lowest();
     for (int a : axes) {
         auto* y = new QValueAxis;
-        y->setTitleText(qs(d.yAxes[a].label));
+        if (d.layout == AxisLayout::Stacked) {
+            // A stacked panel is short: its axis title goes over two lines,
+            // the unit below the name, in a smaller font.
+            QFont f = y->titleFont();
+            f.setPointSizeF(f.pointSizeF() * 0.9);
+            y->setTitleFont(f);
+            y->setTitleText(twoLineAxisTitle(qs(d.yAxes[a].label)));
+        } else {
+            // A long title keeps its unit on a line of its own, so that it
+            // still shows whole in a tiled window.
+            const QString label = qs(d.yAxes[a].label);
+            y->setTitleText(label.size() > 24 ? twoLineAxisTitle(label) : label.toHtmlEscaped());
+        }
         const bool right = d.layout == AxisLayout::LeftRight && a == 1;
         chart->addAxis(y, right ? Qt::AlignRight : Qt::AlignLeft);
         yAxes[a] = y;
@@ -334,5 +433,15 @@ QChart* ChartWidget::buildPanel(const std::vector<int>& axes, bool first, bool l
         if (m->label().isEmpty())
             m->setVisible(false);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // As many y tick labels as the plot's height holds whole.
+    QList<QValueAxis*> vertical;
+    for (int a : axes)
+        vertical << yAxes[a];
+    connect(chart, &QChart::plotAreaChanged, chart, [vertical](const QRectF& area) {
+        const int ticks = std::clamp(static_cast<int>(area.height()) / kTickLabelPitch + 1, 2, 5);
+        for (QValueAxis* y : vertical)
+            if (y->tickCount() != ticks)
+                y->setTickCount(ticks);
+    });
     return chart;
 }

@@ -32,6 +32,11 @@ public:
     // point is not below the plot area of a category chart.
     int categoryAt(int panel, const QPoint& viewportPos) const;
 
+    // A size at which every title, tick label and legend entry shows whole:
+    // stacked panels each get the height of a readable chart of their own.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void hit(const ChartHit& hit);
 
@@ -40,10 +45,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    int panelExtras(int panel) const;
+    int panelPlotHeight(int panel) const;
     QChart* buildPanel(const std::vector<int>& axes, bool first, bool last);
     ChartDescription m_desc;
     QList<QChart*> m_charts;
     QList<QChartView*> m_views;
+    QList<int> m_panelAxis; // the first y axis of each panel
 };
 
 #endif

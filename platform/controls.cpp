@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -79,6 +80,10 @@ void CWnd::SetWindowText(const std::string& text)
         p->setPlainText(t);
     } else if (auto* l = qobject_cast<QLabel*>(m_widget)) {
         l->setProperty(kWinText, q);
+        // A text changed while the window shows (a run's status) keeps the
+        // label's width: the dialog does not grow under the user's eyes.
+        if (l->isVisible() && !l->wordWrap() && l->minimumWidth() == 0)
+            l->setMinimumWidth(l->width());
         l->setText(staticText(q));
     } else if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) {
         b->setText(q);
@@ -178,9 +183,11 @@ int CEdit::GetLimitText() const
 
 void CEdit::SetReadOnly(bool readOnly)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(m_widget))
+    if (auto* e = qobject_cast<QLineEdit*>(m_widget)) {
         e->setReadOnly(readOnly);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(m_widget))
+        if (auto* el = dynamic_cast<ElidingLineEdit*>(e))
+            el->syncToolTip();
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(m_widget))
         p->setReadOnly(readOnly);
 }
 
@@ -260,6 +267,45 @@ QValidator::State EditValidator::validate(QString& input, int&) const
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return Invalid;
     return Acceptable;
+}
+
+ElidingLineEdit::ElidingLineEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { syncToolTip(); });
+}
+
+QString ElidingLineEdit::shownText() const
+{
+    if (!isReadOnly())
+        return text();
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).adjusted(2, 0, -2, 0);
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width());
+}
+
+void ElidingLineEdit::paintEvent(QPaintEvent* event)
+{
+    const QString shown = shownText();
+    if (shown == text() || hasFocus()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).adjusted(2, 0, -2, 0);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
+
+void ElidingLineEdit::syncToolTip()
+{
+    if (!toolTip().isEmpty() && toolTip() != m_autoTip)
+        return;
+    m_autoTip = isReadOnly() ? text() : QString();
+    setToolTip(m_autoTip);
 }
 
 EditValidator* EditValidatorOf(QLineEdit* edit)

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QSignalBlocker>
 #include <QListWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -461,6 +462,20 @@ void CListCtrl::SetStatusImages(const std::vector<std::string>& imagePaths)
     t->setProperty(kImages, paths);
 }
 
+// A column is never narrower than a text it holds: widths given in code
+// were measured in another font, and a cut stamp or name misleads.
+static void widenToFit(QTreeWidget* t, int row, int col)
+{
+    const QTreeWidgetItem* it = t->topLevelItem(row);
+    int need = t->fontMetrics().horizontalAdvance(it->text(col)) + 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
+    if (col == 0 && !it->icon(0).isNull())
+        need += t->iconSize().isValid() ? t->iconSize().width() + 6 : 22;
+    if (col == 0 && (it->flags() & Qt::ItemIsUserCheckable))
+        need += 22;
+    if (t->columnWidth(col) < need)
+        t->setColumnWidth(col, need);
+}
+
 int CListCtrl::InsertItem(int row, const std::string& text, int image)
 {
     auto* t = tree(m_widget);
@@ -477,6 +492,7 @@ int CListCtrl::InsertItem(int row, const std::string& text, int image)
     t->insertTopLevelItem(at, it);
     if (image >= 0)
         SetItemImage(at, image);
+    widenToFit(t, at, 0);
     return at;
 }
 
@@ -487,6 +503,7 @@ bool CListCtrl::SetItemText(int row, int col, const std::string& text)
         return false;
     const QSignalBlocker block(t);
     t->topLevelItem(row)->setText(col, ToQ(text));
+    widenToFit(t, row, col);
     return true;
 }
 

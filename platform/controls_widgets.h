@@ -87,6 +87,26 @@ public:
 class QLineEdit;
 EditValidator* EditValidatorOf(QLineEdit* edit); // made on first use
 
+#include <QLineEdit>
+
+// A single-line edit that, while read-only, shows a text too long for it
+// elided in the middle (both ends of a folder path stay readable) and
+// offers the whole text as its tooltip. Its text() is always the whole text.
+class ElidingLineEdit : public QLineEdit {
+public:
+    explicit ElidingLineEdit(QWidget* parent = nullptr);
+    // The text as drawn (tests): elided when read-only and too long.
+    QString shownText() const;
+    // The whole text as tooltip while read-only.
+    void syncToolTip();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_autoTip; // the tooltip we set, so a tooltip set by a page is kept
+};
+
 class QListWidget;
 // List box items with tab characters drawn at the given stops (pixels).
 void SetListTabStops(QListWidget* list, const QList<qreal>& stops);

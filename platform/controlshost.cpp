@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,18 @@ protected:
             if (qobject_cast<QLabel*>(watched))
                 m_host->dispatch(Notify::Clicked, id);
             break;
+        case QEvent::KeyPress: {
+            // Enter on a list acts as a double click on its current item
+            // (the project window's scenario list opens the scenario).
+            const int key = static_cast<QKeyEvent*>(ev)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                (qobject_cast<QTreeWidget*>(watched) || qobject_cast<QListWidget*>(watched)) &&
+                m_host->m_handlers.count({int(Notify::DblClk), id}) && m_host->m_lockNotify == 0) {
+                m_host->dispatch(Notify::DblClk, id);
+                return true;
+            }
+            break;
+        }
         case QEvent::ContextMenu: {
             auto it = m_host->m_contextMenus.find(id);
             if (it != m_host->m_contextMenus.end() && m_host->m_lockNotify == 0) {
@@ -112,9 +125,12 @@ QWidget* makeWidget(const ControlSpec& s, QWidget* parent)
         if (st & Sty::MultiLine) {
             auto* p = new QPlainTextEdit(parent);
             p->setReadOnly(st & Sty::ReadOnly);
+            // Tab moves on, as in every other field: a tab typed into a
+            // description would be saved into the project file.
+            p->setTabChangesFocus(true);
             return p;
         }
-        auto* e = new QLineEdit(parent);
+        auto* e = new ElidingLineEdit(parent);
         e->setReadOnly(st & Sty::ReadOnly);
         if (st & Sty::Number)
             EditValidatorOf(e)->digitsOnly = true;
@@ -211,6 +227,13 @@ bool isStandardButton(const ControlSpec& s)
 }
 } // namespace
 
+namespace {
+std::function<bool()> g_helpAvailable;
+}
+
+void SetHelpAvailable(std::function<bool()> check) { g_helpAvailable = std::move(check); }
+bool IsHelpAvailable() { return g_helpAvailable && g_helpAvailable(); }
+
 CControlsHost::CControlsHost(QWidget* host) : m_host(host) {}
 
 CControlsHost::~CControlsHost() { ShutdownControls(); }
@@ -241,6 +264,20 @@ void CControlsHost::CreateControls(const DialogTemplate& t)
     }
     for (const ControlSpec& s : t.controls)
         AddControl(s);
+    endGroup();
+    if (!IsHelpAvailable())
+        EnableItem(IDHELP, false);
+}
+
+void CControlsHost::endGroup()
+{
+    if (!m_outer.grid)
+        return;
+    m_grid = m_outer.grid;
+    m_nextRow = m_outer.nextRow;
+    m_lastRow = m_outer.lastRow;
+    m_lastCol = m_outer.lastCol;
+    m_outer = {};
 }
 
 CWnd* CControlsHost::AddControl(const ControlSpec& spec)
@@ -306,6 +343,20 @@ void CControlsHost::place(const ControlSpec& spec, QWidget* w)
     }
     if (isStandardButton(spec)) {
         m_buttonRow->addWidget(w);
+        return;
+    }
+    if (spec.kind == Ctl::GroupBox) {
+        // A group box frames the controls that follow it, up to the next
+        // group box or the end of the template.
+        endGroup();
+        m_lastRow = m_nextRow++;
+        m_lastCol = 0;
+        m_grid->addWidget(w, m_lastRow, 0, 1, -1);
+        m_outer = {m_grid, m_nextRow, m_lastRow, m_lastCol};
+        m_grid = new QGridLayout(w);
+        m_nextRow = 0;
+        m_lastRow = -1;
+        m_lastCol = 0;
         return;
     }
     if ((spec.style & Sty::SameRow) && m_lastRow >= 0) {
@@ -409,6 +460,7 @@ void CControlsHost::DestroyControls()
         delete g;
     m_groups.clear();
     m_radioGroup = nullptr;
+    m_outer = {};
     if (m_grid) {
         delete m_host->layout();
         m_grid = nullptr;

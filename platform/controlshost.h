@@ -43,6 +43,12 @@ enum class Notify {
     TabChanged,  // tab strip selection changed
 };
 
+// Whether a help file is installed. Help buttons (IDHELP) are disabled
+// while it says no, as the Help menu's items are; the application installs
+// the check, and without one there is no help.
+void SetHelpAvailable(std::function<bool()> check);
+bool IsHelpAvailable();
+
 class CControlsHost {
 public:
     virtual ~CControlsHost();
@@ -138,6 +144,12 @@ private:
     std::map<int, std::function<void(int, int)>> m_contextMenus;
     QButtonGroup* m_radioGroup = nullptr;
     std::vector<QButtonGroup*> m_groups;
+    void endGroup();
+    // The layout around the group box whose frame m_grid fills.
+    struct GridState {
+        QGridLayout* grid = nullptr;
+        int nextRow = 0, lastRow = -1, lastCol = 0;
+    } m_outer;
     QGridLayout* m_grid = nullptr;
     QBoxLayout* m_buttonRow = nullptr;
     int m_nextRow = 0;

@@ -62,15 +62,7 @@ T* as(CWnd* w)
 } // namespace
 
 std::string DdxDoubleText(double value) { return StrFormat("%.*g", DBL_DIG, value); }
-std::string DdxFloatText(float value)
-{
-    for (int digits = FLT_DIG; digits < 9; ++digits) {
-        std::string t = StrFormat("%.*G", digits, double(value));
-        if (std::strtof(t.c_str(), nullptr) == value)
-            return t;
-    }
-    return StrFormat("%.9G", double(value));
-}
+std::string DdxFloatText(float value) { return StrFormat("%g", double(value)); }
 
 std::string DdxIntRangePrompt(long long minVal, long long maxVal)
 {
@@ -160,12 +152,29 @@ void DDX_Text(CDataExchange* pDX, int id, unsigned& value)
 void DDX_Text(CDataExchange* pDX, int id, float& value)
 {
     CWnd* w = pDX->PrepareEditCtrl(id);
+    // The field shows six digits, which rarely read back as the same float
+    // ("30" for 30.000002): it remembers what it showed and what it stood for,
+    // so a value the user did not edit goes back exactly as it was stored.
+    QWidget* field = w->widget();
+    const char* const shownKey = "nivorFloatShown";
+    const char* const valueKey = "nivorFloatValue";
     if (!pDX->m_bSaveAndValidate) {
-        w->SetWindowText(DdxFloatText(value));
+        const std::string text = DdxFloatText(value);
+        w->SetWindowText(text);
+        if (field) {
+            field->setProperty(shownKey, QString::fromStdString(text));
+            field->setProperty(valueKey, value);
+        }
+        return;
+    }
+    const std::string text = w->GetWindowText();
+    if (field && field->property(shownKey).isValid() && field->property(shownKey).toString().toStdString() == text) {
+        pDX->m_restoreLast = [&value, old = value] { value = old; };
+        value = field->property(valueKey).toFloat();
         return;
     }
     double v = 0;
-    if (!parseReal(w->GetWindowText(), v) || std::fabs(v) > FLT_MAX) {
+    if (!parseReal(text, v) || std::fabs(v) > FLT_MAX) {
         prompt("Please enter a number.");
         pDX->Fail();
     }

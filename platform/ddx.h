@@ -20,9 +20,10 @@
 // ones (a value out of range never reaches the member), and UpdateData
 // returns false. An edit read as a number must hold a number and nothing
 // else (blanks around it are allowed). Numbers are shown as "%d", "%u",
-// doubles with 15 significant digits ("%.15g"), floats in "%G" form with
-// the fewest digits (6 to 9) that read back as the same float, so that a
-// plain OK never changes a float member. All in the "C" locale.
+// doubles with 15 significant digits ("%.15g"), floats with 6 ("%g": 30, not
+// the 30.000002 a float stored from 30 may hold); a float field the user did
+// not edit gives back exactly the value it was loaded with, so a plain OK
+// never changes a float member. All in the "C" locale.
 
 #include "platform/controls_ranges.h"
 
@@ -89,6 +90,6 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 std::string DdxIntRangePrompt(long long minVal, long long maxVal);
 std::string DdxRealRangePrompt(const std::string& minText, const std::string& maxText);
 std::string DdxDoubleText(double value); // 15 significant digits
-std::string DdxFloatText(float value);   // "%G", 6 to 9 digits, reads back exactly
+std::string DdxFloatText(float value);   // "%g": 6 significant digits
 
 #endif

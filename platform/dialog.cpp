@@ -1,7 +1,11 @@
 #include "platform/dialog.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -132,4 +136,22 @@ bool CDialog::OnCommand(int id)
         return true;
     }
     return false;
+}
+
+void CDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!isWindow() || event->spontaneous())
+        return;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : DefaultDialogOwner();
+    if (!owner || owner == this || !owner->isVisible())
+        return;
+    QRect r = frameGeometry();
+    r.moveCenter(owner->frameGeometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect avail = screen->availableGeometry();
+        r.moveLeft(std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width())));
+        r.moveTop(std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height())));
+    }
+    move(r.topLeft());
 }

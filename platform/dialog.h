@@ -99,6 +99,12 @@ public:
     void reject() override;
 
 protected:
+    // A dialog opens centred on its owner's window (Qt centres it on the
+    // owner widget, which may be a view inside the MDI area).
+    void showEvent(QShowEvent* event) override;
+public:
+
+protected:
     // Builds the window before its controls (sheets build their frame here).
     virtual void OnCreateWindow() {}
     // Tears down what OnCreateWindow built, before the controls go.

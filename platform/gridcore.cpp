@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 #include <string_view>
 #include <optional>
@@ -64,9 +65,30 @@ bool FindField(std::string_view s, int col, size_t& b, size_t& e)
     return true;
 }
 
+// Tabs in s, eight bytes at a time: a row is read whenever one of its cells
+// is set, so this is on the path of every cell of a long fill.
+int CountTabs(std::string_view s)
+{
+    constexpr uint64_t kTabs = 0x0909090909090909ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const char* p = s.data();
+    size_t n = s.size();
+    int count = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        w ^= kTabs; // a tab byte becomes zero
+        // The high bit of each zero byte, exactly (no borrow between bytes).
+        const uint64_t zero = ~(((w & kLow7) + kLow7) | w | kLow7);
+        count += int(((zero >> 7) * 0x0101010101010101ull) >> 56);
+    }
+    for (; n > 0; ++p, --n)
+        count += *p == '\t';
+    return count;
+}
+
 int FieldCount(std::string_view s)
 {
-    return s.empty() ? 0 : int(std::count(s.begin(), s.end(), '\t')) + 1;
+    return s.empty() ? 0 : CountTabs(s) + 1;
 }
 
 void TrimTrailingTabs(std::string& s)
@@ -75,22 +97,6 @@ void TrimTrailingTabs(std::string& s)
     while (n > 0 && s[n - 1] == '\t')
         --n;
     s.resize(n);
-}
-
-void SetField(std::string& s, int col, const std::string& v)
-{
-    size_t b, e;
-    if (FindField(s, col, b, e)) {
-        s.replace(b, e - b, v);
-        if (v.empty())
-            TrimTrailingTabs(s);
-        return;
-    }
-    if (v.empty())
-        return;
-    int fields = s.empty() ? 0 : int(std::count(s.begin(), s.end(), '\t')) + 1;
-    s.append(size_t(fields == 0 ? col - 1 : col - fields), '\t');
-    s += v;
 }
 
 std::vector<std::string> SplitTabs(std::string_view s)
@@ -786,7 +792,94 @@ public:
     }
     void clear() { assign({}); }
 
+    // Sets field `col` (1-based) to v in place, with one reallocation of the
+    // block: a cell set from code costs what its own bytes cost, not a copy
+    // of the row. Emptying the last field drops the empty fields before it,
+    // so the text never ends in a tab. Gives the field counts before and after.
+    void setField(int col, std::string_view v, int& fieldsBefore, int& fieldsAfter)
+    {
+        const std::string_view s = view();
+        const size_t len = s.size();
+        const int fields = FieldCount(s);
+        // Where field col lies, when the row has it (a fill appends instead).
+        size_t b = 0, e = 0;
+        const bool found = col >= 1 && col <= fields;
+        if (found) {
+            for (int f = 1;; ++f) {
+                const void* tab = std::memchr(s.data() + b, '\t', len - b);
+                e = tab ? size_t(static_cast<const char*>(tab) - s.data()) : len;
+                if (f == col)
+                    break;
+                b = e + 1;
+            }
+        }
+        fieldsBefore = fieldsAfter = fields;
+        if (!found) {
+            if (v.empty() || col < 1)
+                return;
+            const size_t tabs = size_t(col - std::max(fields, 1));
+            char* p = resize(len + tabs + v.size());
+            std::memset(p + len, '\t', tabs);
+            std::memcpy(p + len + tabs, v.data(), v.size());
+            fieldsAfter = col;
+            return;
+        }
+        if (v.empty() && e == len) {
+            size_t n = b;
+            while (n > 0 && s[n - 1] == '\t')
+                --n;
+            fieldsAfter = n == 0 ? 0 : int(std::count(s.begin(), s.begin() + long(n), '\t')) + 1;
+            resize(n);
+            return;
+        }
+        const size_t newLen = len - (e - b) + v.size();
+        char* p = m_p + 4;
+        if (newLen > len)
+            p = resize(newLen); // grow first, then move the tail right
+        std::memmove(p + b + v.size(), p + e, len - e);
+        std::memcpy(p + b, v.data(), v.size());
+        if (newLen < len)
+            resize(newLen); // moved left first, then shrink
+    }
+
 private:
+    // Sets the text's length to n (0 frees the block), keeping the first
+    // min(n, old length) characters; returns the characters.
+    char* resize(size_t n)
+    {
+        if (n == 0) {
+            std::free(m_p);
+            m_p = nullptr;
+            return nullptr;
+        }
+        // The block's chunk often has room already (the allocator rounds
+        // sizes up): then only the length changes, and a cell appended to
+        // a row being filled costs no allocation. A block left much larger
+        // than its text is given back.
+        const size_t usable = m_p ? malloc_usable_size(m_p) : 0;
+        char* p = m_p;
+        if (n + 4 > usable) {
+            // A fresh block and a copy: cheaper than realloc for a row's few bytes.
+            p = static_cast<char*>(std::malloc(n + 4));
+            if (!p)
+                throw std::bad_alloc();
+            if (m_p) {
+                uint32_t old;
+                std::memcpy(&old, m_p, 4);
+                std::memcpy(p + 4, m_p + 4, std::min<size_t>(old, n));
+                std::free(m_p);
+            }
+        } else if (usable - (n + 4) >= 32) {
+            p = static_cast<char*>(std::realloc(m_p, n + 4));
+            if (!p)
+                throw std::bad_alloc();
+        }
+        m_p = p;
+        const uint32_t len = uint32_t(n);
+        std::memcpy(p, &len, 4);
+        return p + 4;
+    }
+
     char* m_p = nullptr;
 };
 
@@ -947,12 +1040,15 @@ std::string GridCore::displayText(int col, int row) const
 
 std::string GridCore::normalise(const CellFormat& f, const std::string& text) const
 {
-    std::string t = Sanitise(text);
+    // Texts without tabs, nearly all, are read where they are.
+    if (text.find('\t') != std::string::npos)
+        return normalise(f, Sanitise(text));
+    const std::string& t = text;
     double d;
     switch (f.kind) {
     case CellKind::Text:
         if (f.maxLength > 0 && int(t.size()) > f.maxLength)
-            t.resize(size_t(f.maxLength));
+            return t.substr(0, size_t(f.maxLength));
         return t;
     case CellKind::Static:
     case CellKind::Button:
@@ -989,11 +1085,9 @@ void GridCore::storeValue(int col, int row, const std::string& v)
             return;
         r = &ensureRow(row);
     }
-    std::string t(r->text.view());
-    const int before = FieldCount(t);
-    SetField(t, col, v);
-    noteRowWidth(before, FieldCount(t));
-    r->text.assign(t);
+    int before = 0, after = 0;
+    r->text.setField(col, v, before, after);
+    noteRowWidth(before, after);
     if (r->empty() && row == int(m_rows.size()))
         trimRows();
 }

@@ -24,6 +24,9 @@ public:
     // Where the value of (subset, point) is drawn, in widget coordinates.
     QPointF valuePosition(int subset, int point) const;
 
+    QSize sizeHint() const override { return {760, 600}; }
+    QSize minimumSizeHint() const override { return {360, 300}; }
+
 signals:
     void hit(const ChartHit& hit);
 

@@ -65,10 +65,11 @@ struct FolderRequest {
 };
 
 struct MenuItem {
-    int command = 0;      // 0 = separator
+    int command = 0;      // 0 = separator (or a submenu, with children)
     std::string text;
     bool enabled = true;
     bool checked = false;
+    std::vector<MenuItem> children{}; // a submenu titled `text`
 };
 
 struct PopupRequest {

@@ -3,6 +3,28 @@
 #include "platform/propertysheet.h"
 
 #include <QKeyEvent>
+#include <QLayout>
+
+namespace {
+// Holds a copy of a page's template controls, only to be measured.
+class MeasuringHost : public QWidget, public CControlsHost {
+public:
+    MeasuringHost() : CControlsHost(this) {}
+    ~MeasuringHost() override { ShutdownControls(); }
+};
+} // namespace
+
+QSize CPropertyPage::PageSizeHint() const
+{
+    if (IsCreated())
+        return sizeHint();
+    const DialogTemplate& t = GetTemplate();
+    if (t.width > 0 && t.height > 0)
+        return {t.width, t.height};
+    MeasuringHost host;
+    host.CreateControls(t);
+    return host.layout() ? host.layout()->sizeHint() : host.sizeHint();
+}
 
 CPropertyPage::CPropertyPage(int idd, const std::string& caption) : CDialog(idd), m_caption(caption) {}
 

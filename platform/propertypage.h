@@ -57,6 +57,13 @@ public:
     std::string GetCaption() const;
     void SetCaption(const std::string& caption);
 
+    // The size the page needs once shown, known before it is created: the
+    // sheet opens at the size of its largest page instead of growing when
+    // that page is first shown. Base: the template's controls, measured
+    // without creating the page. A page that adds large controls in
+    // OnInitDialog adds their room.
+    virtual QSize PageSizeHint() const;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -191,6 +191,13 @@ bool CPropertySheet::OnInitDialog()
 {
     if (GetPageCount() > 0)
         activate(std::clamp(m_startPage, 0, GetPageCount() - 1));
+    // Room for the largest page from the start: the sheet does not jump
+    // when a larger page is first shown.
+    QSize pages(0, 0);
+    for (auto& p : m_pages)
+        if (p)
+            pages = pages.expandedTo(p->PageSizeHint());
+    m_stack->setMinimumSize(pages.expandedTo(m_stack->minimumSize()));
     updateApply();
     return true;
 }

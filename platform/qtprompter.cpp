@@ -1,5 +1,7 @@
 #include "platform/qtprompter.h"
 
+#include "platform/dialog.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -16,9 +18,16 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// The window a box belongs to: the owner's window while it shows (a box
+// centres on it), else the active one.
 QWidget* ownerOrActive(QWidget* owner)
 {
-    return owner ? owner : QApplication::activeWindow();
+    QWidget* w = owner ? owner->window() : nullptr;
+    if (w && w->isVisible())
+        return w;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return w ? w : DefaultDialogOwner();
 }
 
 } // namespace
@@ -32,7 +41,12 @@ QString QtFilterFromWindowsFilter(const std::string& filter)
             break;
         QString pats = parts[i + 1];
         pats.replace(';', ' ');
-        out << QStringLiteral("%1 (%2)").arg(parts[i], pats);
+        // A label that already names its patterns keeps them once:
+        // "NIVOR98 project files (*.qvp)", not "... (*.qvp) (*.qvp)".
+        if (parts[i].endsWith(QStringLiteral("(%1)").arg(pats), Qt::CaseInsensitive))
+            out << parts[i];
+        else
+            out << QStringLiteral("%1 (%2)").arg(parts[i], pats);
     }
     return out.join(";;");
 }
@@ -93,10 +107,16 @@ std::string QtPrompter::chooseFolder(const FolderRequest& r)
     return QFileDialog::getExistingDirectory(ownerOrActive(r.owner), q(r.title), q(r.initialDir)).toStdString();
 }
 
-int QtPrompter::popupMenu(const PopupRequest& r)
+namespace {
+void AddMenuItems(QMenu& menu, const std::vector<MenuItem>& items)
 {
-    QMenu menu(ownerOrActive(r.owner));
-    for (const MenuItem& item : r.items) {
+    for (const MenuItem& item : items) {
+        if (!item.children.empty()) {
+            QMenu* sub = menu.addMenu(q(item.text));
+            sub->setEnabled(item.enabled);
+            AddMenuItems(*sub, item.children);
+            continue;
+        }
         if (item.command == 0) {
             menu.addSeparator();
             continue;
@@ -107,6 +127,13 @@ int QtPrompter::popupMenu(const PopupRequest& r)
         a->setCheckable(item.checked);
         a->setChecked(item.checked);
     }
+}
+} // namespace
+
+int QtPrompter::popupMenu(const PopupRequest& r)
+{
+    QMenu menu(ownerOrActive(r.owner));
+    AddMenuItems(menu, r.items);
     const QPoint at = r.x < 0 ? QCursor::pos() : QPoint(r.x, r.y);
     QAction* chosen = menu.exec(at);
     return chosen ? chosen->data().toInt() : 0;
@@ -118,9 +145,32 @@ bool QtPrompter::choosePrinter(QPrinter& printer, QWidget* owner)
     return dialog.exec() == QDialog::Accepted;
 }
 
+namespace {
+// The output of a short query program, or empty when it fails.
+QString queryOutput(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+} // namespace
+
 bool QtPrompter::openInViewer(const std::string& path)
 {
     if (!QFileInfo::exists(q(path)))
+        return false;
+    // xdg-open "succeeds" as it starts even when the desktop has no
+    // application for the file, and then nothing happens: ask first.
+    const QString type = queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), q(path)});
+    if (type.isEmpty())
+        return false;
+    const QString app = queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (app.isEmpty())
         return false;
     // An argument vector: the file name is never read by a shell.
     return QProcess::startDetached(QStringLiteral("xdg-open"), {q(path)});

@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include <QMainWindow>
 #include <QSettings>
 
 namespace {
@@ -8,6 +9,7 @@ const char* const kOrganisation = "Korvel Research";
 const char* const kApplication = "Nivor Model";
 const char* const kUserGroup = "NIVOR2/System Information";
 const char* const kMachineGroup = "NIVOR98/System Information";
+const char* const kPlacementGroup = "NIVOR2/Window Placement";
 
 } // namespace
 
@@ -52,5 +54,31 @@ bool GetMachineProfileString(const std::string& entry, std::string& value)
     if (!s.contains(key))
         return false;
     value = s.value(key).toString().toStdString();
+    return true;
+}
+
+void SaveWindowPlacement(const QMainWindow& window, const std::string& name)
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    s.setFallbacksEnabled(false);
+    s.beginGroup(kPlacementGroup);
+    const QString key = QString::fromStdString(name);
+    s.setValue(key + QStringLiteral("Geometry"), window.saveGeometry());
+    s.setValue(key + QStringLiteral("State"), window.saveState());
+    s.endGroup();
+    s.sync();
+}
+
+bool RestoreWindowPlacement(QMainWindow& window, const std::string& name)
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+    s.setFallbacksEnabled(false);
+    s.beginGroup(kPlacementGroup);
+    const QString key = QString::fromStdString(name);
+    const QByteArray geometry = s.value(key + QStringLiteral("Geometry")).toByteArray();
+    if (geometry.isEmpty() || !window.restoreGeometry(geometry))
+        return false;
+    // Qt moves a window saved on a screen that is gone back onto a present one.
+    window.restoreState(s.value(key + QStringLiteral("State")).toByteArray());
     return true;
 }

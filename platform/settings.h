@@ -25,4 +25,11 @@ bool MachineProfileExists();
 // The machine-wide value; false (value untouched) when it is missing.
 bool GetMachineProfileString(const std::string& entry, std::string& value);
 
+// A main window's size, position and state (maximised, toolbars), kept in
+// the user's profile under group "NIVOR2/Window Placement", entry `name`.
+// Restore returns false (the window untouched) when nothing was saved.
+class QMainWindow;
+void SaveWindowPlacement(const QMainWindow& window, const std::string& name);
+bool RestoreWindowPlacement(QMainWindow& window, const std::string& name);
+
 #endif

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -688,6 +689,26 @@ void CSpreadSheet3::keyPressEvent(QKeyEvent* e)
         if (e->modifiers() & Qt::AltModifier)
             shift |= 4;
         onKeyDown(VirtualKey(e->key()), shift);
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // Enter commits the cell and moves down, as in a spreadsheet; it
+        // never reaches the dialog's default button. During an edit the
+        // editor's commit is already queued: move once it has landed.
+        e->accept();
+        QPointer<CSpreadSheet3> self(this);
+        auto moveDown = [self] {
+            if (!self)
+                return;
+            const QModelIndex at = self->currentIndex();
+            if (!at.isValid() || at.row() + 1 >= self->model()->rowCount())
+                return;
+            self->setCurrentIndex(self->model()->index(at.row() + 1, at.column()));
+        };
+        if (state() == QAbstractItemView::EditingState)
+            QMetaObject::invokeMethod(this, moveDown, Qt::QueuedConnection);
+        else
+            moveDown();
+        return;
     }
     if (e->matches(QKeySequence::Copy))
         return SetAction(ActionCopy);

@@ -22,7 +22,30 @@ std::string ReadResource(const char* name)
     return f.readAll().toStdString();
 }
 
+std::vector<MenuItem> MenuItemsOf(const std::vector<nivor::MenuNode>& nodes)
+{
+    std::vector<MenuItem> items;
+    for (const nivor::MenuNode& n : nodes) {
+        if (n.kind == nivor::MenuNode::Separator)
+            items.push_back({0, ""});
+        else if (n.kind == nivor::MenuNode::Item)
+            items.push_back({n.command, n.text, !n.grayed});
+        else
+            items.push_back({0, n.text, !n.grayed, false, MenuItemsOf(n.children)});
+    }
+    return items;
+}
+
 } // namespace
+
+std::vector<MenuItem> PopupMenuItems(int menuId)
+{
+    const auto& menus = NivorResources().menus;
+    auto it = menus.find(menuId);
+    if (it == menus.end() || it->second.items.empty())
+        return {};
+    return MenuItemsOf(it->second.items.front().children);
+}
 
 bool LoadNivorResources(std::string* error)
 {

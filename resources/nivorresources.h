@@ -7,6 +7,7 @@
 //   LoadBitmapResource("237")              the splash picture (null if missing)
 //   ToolbarButtonPixmap(57600)             a 16 x 15 toolbar button
 
+#include "platform/prompter.h"
 #include "resources/resourcetext.h"
 
 #include <QPixmap>
@@ -18,6 +19,10 @@ bool LoadNivorResources(std::string* error = nullptr);
 
 // The parsed tables; empty tables when LoadNivorResources failed.
 const nivor::ResourceTables& NivorResources();
+
+// The first popup of a menu resource as popup-menu items, submenus
+// included (empty when the menu is missing).
+std::vector<MenuItem> PopupMenuItems(int menuId);
 
 // String-table entry as a QString; "" when missing.
 QString LoadResourceString(int id);

@@ -4,12 +4,18 @@
 #include "platform/controls_ranges.h"
 #include "runs/anacatalogue.h"
 #include "runs/anafile.h"
+#include "runs/anatools.h"
+#include "runs/multifileopen.h"
+#include "runs/plotfiledisplay.h"
 #include "runs/analysisshowsummary.h"
 #include "runs/scenariosummary.h"
 #include "shared/anacolumns.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/process.h"
+#include "shared/programs.h"
+#include "shared/workbenchdirs.h"
 
 #include <algorithm>
 #include <memory>
@@ -44,12 +50,10 @@ const DialogTemplate kSummaries{
         {Self::IDC_SUMMATION, Ctl::CheckBox, "Summation", 0, Cell(10, 0)},
         {Self::IDC_GENERATE, Ctl::Button, "Generate Summary Statistics", 0, Cell(9, 2)},
         {IDC_STATIC, Ctl::GroupBox, "ana File Options", 0, Cell(11, 0, 1, 3)},
-        // The mass balance, ".csv" conversion and variable plots come with the
-        // analysis-file tools; until then their buttons stay disabled.
-        {Self::IDC_MASS_BALANCE, Ctl::Button, "Water/N Mass Balance", Sty::Disabled, Cell(12, 0)},
-        {Self::IDC_CONVERT_CSV, Ctl::Button, "Convert *.ana into *.csv", Sty::Disabled, Cell(12, 1)},
+        {Self::IDC_MASS_BALANCE, Ctl::Button, "Water/N Mass Balance", 0, Cell(12, 0)},
+        {Self::IDC_CONVERT_CSV, Ctl::Button, "Convert *.ana into *.csv", 0, Cell(12, 1)},
         {Self::IDC_DELETE_ANA, Ctl::Button, "Delete Selected .ana File(s)", 0, Cell(13, 0)},
-        {Self::IDC_PLOT_VARS, Ctl::Button, "Plot Sel. VARs From Sel. .ana", Sty::Disabled, Cell(13, 1)},
+        {Self::IDC_PLOT_VARS, Ctl::Button, "Plot Sel. VARs From Sel. .ana", 0, Cell(13, 1)},
         // Closed with the window's close box.
         {IDOK, Ctl::Button, "Close", Sty::Hidden | Sty::Disabled},
     }};
@@ -75,6 +79,9 @@ CAnalysisSummaryPage::CAnalysisSummaryPage(std::string analysisDir, QWidget* par
     OnSelChange(IDC_VARIABLES_HIDDEN, [this] { FilterVariableSelection(); });
     OnClicked(IDC_GENERATE, [this] { GenerateSummary(); });
     OnClicked(IDC_DELETE_ANA, [this] { DeleteAnaFiles(); });
+    OnClicked(IDC_MASS_BALANCE, [this] { RunMassBalance(); });
+    OnClicked(IDC_CONVERT_CSV, [this] { ConvertAnaToCsv(); });
+    OnClicked(IDC_PLOT_VARS, [this] { PlotAnaVariables(); });
 }
 
 bool CAnalysisSummaryPage::OnInitDialog()
@@ -264,4 +271,130 @@ void CAnalysisSummaryPage::DeleteAnaFiles()
         if (i < anaFileCount)
             nivor::DeleteOneFile(nivor::JoinPath(m_analysisDir, files->GetText(i)));
     anaFileCount = ListAnaFiles();
+}
+
+std::vector<std::string> CAnalysisSummaryPage::SelectedAnaFiles() const
+{
+    std::vector<std::string> names;
+    CListBox* files = List(*this, IDC_ANA_FILES);
+    for (int i : files->GetSelItems())
+        names.push_back(files->GetText(i));
+    return names;
+}
+
+void CAnalysisSummaryPage::OpenInViewer(const std::vector<std::string>& paths, const std::string& notFound)
+{
+    for (const std::string& path : paths) {
+        if (!CurrentPrompter().openInViewer(path)) {
+            AfxMessageBox(notFound);
+            return;
+        }
+    }
+}
+
+void CAnalysisSummaryPage::RunMassBalance()
+{
+    if (!nivor::IsDirectory(m_analysisDir))
+        return;
+    const std::vector<std::string> names = SelectedAnaFiles();
+    if (names.empty()) {
+        AfxMessageBox("Please select at least one *.ANA file to generate a plant season mass balance summary.");
+        return;
+    }
+    if (!nivor::WriteFileAtomic(nivor::JoinPath(m_analysisDir, "ANAFILES.TXT"), AnaFileListText(names)).ok) {
+        AfxMessageBox("Error creating the output file.", MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The program gets no arguments: the folder and its file list are all it
+    // reads, and nothing of the file names reaches a shell.
+    nivor::ProcessSpec spec;
+    spec.program = nivor::ProgramPath(g_strExecutableDir, "ANALYSIS.exe");
+    spec.workDir = m_analysisDir;
+    spec.out = nivor::StreamTarget::Null;
+    spec.err = nivor::StreamTarget::Null;
+    nivor::RunAndWait(spec);
+    if (!nivor::PathExists(nivor::FindPathNoCase(nivor::JoinPath(m_analysisDir, "Seasonal_Massbl.out")))) {
+        AfxMessageBox("Error generating the Seasonal Mass Balance.");
+        return;
+    }
+    if (AfxMessageBox("Water-Nitrogen Mass Balance Summary Files Generated.\nProceed to file selection screen?",
+                      MB_OKCANCEL) != IDOK)
+        return;
+    std::vector<std::string> chosen;
+    CMultiFileOpen().Open(chosen, "NIVOR2 Output Files(*.OUT) | *.OUT||", "OUT", m_analysisDir);
+    OpenInViewer(chosen, "Could not locate a wordpad.exe on your system !!!!");
+}
+
+void CAnalysisSummaryPage::ConvertAnaToCsv()
+{
+    const std::vector<std::string> names = SelectedAnaFiles();
+    if (names.empty()) {
+        AfxMessageBox("Please select at least one *.ANA file to convert into *.csv");
+        return;
+    }
+    std::string refused;
+    for (const std::string& name : names) {
+        std::string text, csv, error;
+        const std::string path = nivor::JoinPath(m_analysisDir, name);
+        if (!nivor::ReadFileBytes(path, text).ok) {
+            refused += path + ": the file cannot be read\n";
+            continue;
+        }
+        if (!AnaToCsvText(text, path, csv, error)) {
+            refused += error + "\n";
+            continue;
+        }
+        const nivor::FileResult w = nivor::WriteFileAtomic(nivor::JoinPath(m_analysisDir, CsvNameFor(name)), csv);
+        if (!w.ok)
+            refused += w.error + "\n";
+    }
+    if (!refused.empty())
+        AfxMessageBox("These files were not converted:\n" + refused, MB_OK | MB_ICONWARNING);
+    AfxMessageBox("Files successfully converted.");
+    std::vector<std::string> chosen;
+    CMultiFileOpen().Open(chosen, "NIVOR2 Output Files(*.csv) | *.csv||", "csv", m_analysisDir);
+    OpenInViewer(chosen, "Could not locate an excel.exe on your system !!!!");
+}
+
+void CAnalysisSummaryPage::PlotAnaVariables()
+{
+    const std::vector<std::string> names = SelectedAnaFiles();
+    if (names.empty()) {
+        AfxMessageBox("Must Select at least one analysis file to plot.", MB_OK | MB_ICONERROR);
+        return;
+    }
+    std::vector<int> columns;
+    for (int i : List(*this, IDC_VARIABLES)->GetSelItems()) {
+        const auto at = static_cast<std::size_t>(i);
+        if (at < variableColumns.size() && variableColumns[at] != 0)
+            columns.push_back(variableColumns[at]);
+    }
+    if (columns.empty()) {
+        AfxMessageBox("Must Select at least one variable to plot.", MB_OK | MB_ICONERROR);
+        return;
+    }
+    std::sort(columns.begin(), columns.end());
+    CPlotFileDisplay display(parentWidget());
+    display.m_strDataDir = m_analysisDir;
+    for (const std::string& name : names) {
+        std::string text, error;
+        std::vector<std::vector<float>> rows;
+        const std::string path = nivor::JoinPath(m_analysisDir, name);
+        if (!nivor::ReadFileBytes(path, text).ok)
+            continue; // a file that cannot be opened is skipped
+        if (!ReadAnaRows(text, path, columns, rows, error)) {
+            AfxMessageBox(error, MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        if (rows.empty() || rows.front().empty())
+            continue; // nothing to draw
+        const std::string plot = nivor::JoinPath(m_analysisDir, PlotNameFor(name));
+        if (!nivor::WriteFileAtomic(plot, AnaPlotFileText(rows, columns)).ok)
+            continue;
+        const std::string title = PlotNameFor(name).substr(0, PlotNameFor(name).size() - 4);
+        display.Display(plot, title, true);
+        nivor::DeleteOneFile(plot);
+    }
+    nivor::DeleteFilesByPattern(m_analysisDir, "*.pbn");
+    EndDialog(IDOK);
 }

@@ -55,6 +55,10 @@ public:
     void UpdateCommonPeriod();
     void GenerateSummary();
     void DeleteAnaFiles();
+    // The analysis-file tools on the chosen files.
+    void RunMassBalance();
+    void ConvertAnaToCsv();
+    void PlotAnaVariables();
 
     const std::string& AnalysisDir() const { return m_analysisDir; }
 
@@ -65,6 +69,11 @@ public:
     int selectedAnaCount = 0;
 
 private:
+    std::vector<std::string> SelectedAnaFiles() const;
+    // Opens each file in the desktop's viewer; the first failure is shown
+    // with `notFound` and ends the loop.
+    void OpenInViewer(const std::vector<std::string>& paths, const std::string& notFound);
+
     std::string m_analysisDir;
 };
 

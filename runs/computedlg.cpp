@@ -30,6 +30,9 @@ bool CComputeDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     AddControl({IDC_PROGRESS, Ctl::Progress, ""});
+    // Wide enough for the run's titles and status lines from the start: the
+    // dialog keeps its size while they change.
+    setMinimumWidth(420);
     if (m_context.modelRunning)
         *m_context.modelRunning = 1;
     if (!m_timer) {

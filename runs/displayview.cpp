@@ -181,7 +181,7 @@ void UseStandaloneChartWindows()
     SetChartWindowOpener([](QWidget*, const std::string& title) {
         auto* view = new CDisplayView(nullptr);
         view->setWindowTitle(QString::fromStdString(title));
-        view->resize(800, 560);
+        view->resize(view->sizeHint());
         view->show();
     });
 }

@@ -4,9 +4,9 @@
 // One engine pass on a worker thread (RunEngineWorker): starts the engine
 // without arguments in the scenario folder, copies its standard output and
 // error byte for byte into "NIVOR2.LOG" there (PipeToLogWorker, a second
-// thread), looks every 100 ms for a cancel and then ends the engine, and
-// reports once, from the worker thread, when the engine has ended and the
-// log holds all it wrote.
+// thread), waits for the engine's end while looking every 100 ms for a
+// cancel (which ends the engine), and reports once, from the worker thread,
+// when the engine has ended and the log holds all it wrote.
 
 #include "shared/process.h"
 

@@ -1,5 +1,6 @@
 #include "runs/outputview.h"
 
+#include "platform/textviewer.h"
 #include "shared/paths.h"
 
 #include <filesystem>
@@ -35,7 +36,7 @@ int ViewOutputFile(const std::string& scenarioDir, QWidget* owner)
     // Only the first of several chosen files is opened. The path travels as
     // one argument, so blanks in it need no quoting.
     const std::string& path = chosen.front();
-    if (!CurrentPrompter().openInViewer(path))
+    if (ViewFile(path, owner) == ViewResult::Failed)
         NivorMessageBox(owner, "Could not open " + path + " in a viewer on your system.", "NIVOR2",
                         MB_OK | MB_ICONERROR);
     return 1;

@@ -17,22 +17,30 @@ uint32_t toLittle(uint32_t v)
 
 nivor::FileResult WritePlotColumnFloats(const std::string& path, const std::vector<float>& values)
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::string_view bytes(reinterpret_cast<const char*>(values.data()), values.size() * 4);
+        return nivor::WriteFileAtomic(path, bytes, nivor::FileSync::NoSync);
+    }
     std::string bytes(values.size() * 4, '\0');
     for (size_t i = 0; i < values.size(); ++i) {
         const uint32_t v = toLittle(std::bit_cast<uint32_t>(values[i]));
         std::memcpy(bytes.data() + 4 * i, &v, 4);
     }
-    return nivor::WriteFileAtomic(path, bytes);
+    return nivor::WriteFileAtomic(path, bytes, nivor::FileSync::NoSync);
 }
 
 nivor::FileResult WritePlotColumnTexts(const std::string& path, const std::vector<std::string>& texts)
 {
+    size_t size = 0;
+    for (const std::string& t : texts)
+        size += t.size() + 1;
     std::string bytes;
+    bytes.reserve(size);
     for (const std::string& t : texts) {
         bytes += t;
         bytes += '\t';
     }
-    return nivor::WriteFileAtomic(path, bytes);
+    return nivor::WriteFileAtomic(path, bytes, nivor::FileSync::NoSync);
 }
 
 nivor::FileResult ReadPlotColumnFloats(const std::string& path, int count, float fill,

@@ -4,7 +4,9 @@
 // Column files "PlotData%d.pbn": one column of a plot, without header.
 // Numbers: consecutive 32-bit IEEE floats, little-endian, one per row.
 // Texts: each row's text followed by a tab ("5-25-1992\t5-26-1992\t").
-// Each file is read and written in one block.
+// Each file is read and written in one block. The files are made again
+// from the plot file at every conversion, so they are replaced atomically
+// but not synced to disk.
 
 #include "shared/fileio.h"
 

@@ -1,13 +1,47 @@
 #include "runs/plotfilecursor.h"
 
 #include <cctype>
+#include <cstring>
+
+PlotFileCursor::PlotFileCursor(std::string text) : m_text(std::move(text))
+{
+    // LF ends a line and a CR before it is dropped; a last line without a
+    // line end counts, a final line end adds no empty line.
+    const char* const base = m_text.data();
+    const size_t n = m_text.size();
+    size_t lines = 1;
+    for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', n - size_t(p - base)))); ++p)
+        ++lines;
+    m_spans.reserve(lines);
+    size_t start = 0;
+    while (start < n) {
+        const void* nl = std::memchr(base + start, '\n', n - start);
+        const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : n;
+        size_t len = end - start;
+        if (len > 0 && base[end - 1] == '\r')
+            --len;
+        m_spans.push_back({start, len});
+        start = end + 1;
+    }
+}
 
 bool PlotFileCursor::readLine(std::string& out)
 {
     if (atEnd())
         return false;
-    const std::string& l = m_lines[m_line];
-    out = m_col < l.size() ? l.substr(m_col) : std::string();
+    const std::string_view l = line(m_line);
+    out = m_col < l.size() ? std::string(l.substr(m_col)) : std::string();
+    ++m_line;
+    m_col = 0;
+    return true;
+}
+
+bool PlotFileCursor::readLineView(std::string_view& out)
+{
+    if (atEnd())
+        return false;
+    const std::string_view l = line(m_line);
+    out = m_col < l.size() ? l.substr(m_col) : std::string_view();
     ++m_line;
     m_col = 0;
     return true;
@@ -16,7 +50,7 @@ bool PlotFileCursor::readLine(std::string& out)
 bool PlotFileCursor::readInt(int& value)
 {
     while (!atEnd()) {
-        const std::string& l = m_lines[m_line];
+        const std::string_view l = line(m_line);
         while (m_col < l.size() && std::isspace(static_cast<unsigned char>(l[m_col])))
             ++m_col;
         if (m_col < l.size())
@@ -26,7 +60,7 @@ bool PlotFileCursor::readInt(int& value)
     }
     if (atEnd())
         return false;
-    const std::string& l = m_lines[m_line];
+    const std::string_view l = line(m_line);
     size_t p = m_col;
     bool negative = false;
     if (l[p] == '+' || l[p] == '-')
@@ -57,7 +91,7 @@ void PlotFileCursor::skipBlankRest()
 {
     if (atEnd() || m_col == 0)
         return;
-    const std::string& l = m_lines[m_line];
+    const std::string_view l = line(m_line);
     for (size_t p = m_col; p < l.size(); ++p)
         if (!std::isspace(static_cast<unsigned char>(l[p])))
             return;
@@ -66,11 +100,11 @@ void PlotFileCursor::skipBlankRest()
 
 void PlotFileCursor::skipCommentLines()
 {
-    while (!atEnd() && m_col == 0 && IsPlotCommentLine(m_lines[m_line]))
+    while (!atEnd() && m_col == 0 && IsPlotCommentLine(line(m_line)))
         ++m_line;
 }
 
-bool IsPlotCommentLine(const std::string& line)
+bool IsPlotCommentLine(std::string_view line)
 {
     return (!line.empty() && line[0] == '*') || (line.size() > 1 && line[1] == '*');
 }

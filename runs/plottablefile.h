@@ -37,7 +37,10 @@ public:
     int m_nColumns = 0;
     int m_nLastPlotType = 0;
     std::vector<std::string> m_astrLabels;
-    std::vector<std::vector<std::string>> m_cells; // rows x columns, only during Convert
+    // The rows read, one vector per column and only during Convert: numbers
+    // for number columns, texts for text columns (the other stays empty).
+    std::vector<std::vector<float>> m_columnValues;
+    std::vector<std::vector<std::string>> m_columnTexts;
     std::vector<QVSubPlotInfo> m_subPlots;
     bool m_bValid = true;
     bool m_bNotPlotFile = false; // the first line lacks the identification

@@ -25,6 +25,11 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes)
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return failErrno(path, "cannot open for reading");
+    // One block of the file's size, so a long file is not copied again and
+    // again as it grows (the loop still reads what is there if it changed).
+    struct stat st {};
+    if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
@@ -37,6 +42,11 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes)
 }
 
 FileResult WriteFileAtomic(const std::string& path, const std::string& bytes)
+{
+    return WriteFileAtomic(path, std::string_view(bytes), FileSync::Durable);
+}
+
+FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, FileSync sync)
 {
     std::string tmpl = path + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -61,7 +71,13 @@ FileResult WriteFileAtomic(const std::string& path, const std::string& bytes)
         }
         done += static_cast<size_t>(w);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // Closed in any case, so a failed sync does not leak the descriptor.
+    const bool synced = sync == FileSync::NoSync || ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        if (!synced)
+            errno = syncErrno;
         FileResult r = failErrno(path, "write failed");
         std::remove(name.data());
         return r;

@@ -7,6 +7,7 @@
 // final name: a failed write keeps the old file and leaves no partial one.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nivor {
@@ -21,8 +22,16 @@ enum class LineEnd { LF, CRLF };
 // Whole file as bytes; ok=false with a message when it cannot be read.
 FileResult ReadFileBytes(const std::string& path, std::string& bytes);
 
+// Whether WriteFileAtomic waits for the bytes to reach the disk before the
+// rename. Files rebuilt from others at every use (plot column files, the
+// engine's progress file) skip the wait: a crash loses nothing that the
+// next rebuild does not make again, and the rename still keeps readers from
+// ever seeing half a file.
+enum class FileSync { Durable, NoSync };
+
 // Writes bytes to path via "<path>.tmpXXXXXX" + rename.
 FileResult WriteFileAtomic(const std::string& path, const std::string& bytes);
+FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, FileSync sync);
 
 // Lines of a text: CR LF and LF both end a line, the CR is dropped; a last
 // line without a line end counts; a final line end does not add an empty line.

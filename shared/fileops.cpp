@@ -194,6 +194,12 @@ int DeleteFilesByPattern(const std::string& folder, const std::string& pattern)
     return count;
 }
 
+void DeleteTempFiles(const std::string& folder)
+{
+    DeleteFilesByPattern(folder, "*.TMP");
+    DeleteFilesByPattern(folder, "*.pbn");
+}
+
 FileResult MakeDirectory(const std::string& path)
 {
     const std::string p = NativePath(path);

@@ -32,6 +32,10 @@ FileResult DeleteOneFile(const std::string& path);
 // returns how many were deleted.
 int DeleteFilesByPattern(const std::string& folder, const std::string& pattern);
 
+// The temporary files of a scenario or editor folder: "*.TMP", then the
+// chart column files "*.pbn". Silent.
+void DeleteTempFiles(const std::string& folder);
+
 // Creates the folder and any missing parents; ok when it exists already.
 FileResult MakeDirectory(const std::string& path);
 

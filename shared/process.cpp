@@ -322,10 +322,12 @@ void Process::Terminate(int graceMs)
 
 bool WaitOrCancel(Process& process, CEvent& cancel, int pollMs)
 {
+    // Waiting on the child, not on the event, sees its end at once; a
+    // cancel is seen within pollMs.
     for (;;) {
-        if (process.Wait(0))
+        if (process.Wait(pollMs))
             return true;
-        if (cancel.Wait(pollMs)) {
+        if (cancel.Wait(0)) {
             process.Terminate();
             return false;
         }

@@ -103,10 +103,10 @@ private:
     std::string m_program;
 };
 
-// The engine run's watch: every pollMs look whether the child has ended and
+// The engine run's watch: waits for the child's end, and every pollMs looks
 // whether `cancel` was set; on a cancel the child is terminated. True when
-// the child ended by itself, false when it was cancelled (the auto-reset
-// event is then cleared).
+// the child ended by itself (seen as it ends), false when it was cancelled
+// (the auto-reset event is then cleared).
 bool WaitOrCancel(Process& process, CEvent& cancel, int pollMs = 100);
 
 // Reads `fd` to its end and writes every byte, unchanged, to `path`

@@ -18,6 +18,9 @@ extern std::string g_strProjectName;   // last component of g_strProjectDir
 extern std::string g_strAnalysisDir;   // g_strProjectDir + "/Analysis"
 extern std::string g_strScenarioDir;   // the current scenario folder
 extern std::string g_strScenarioName;
+// The weather or breakpoint file chosen for editing (full path); the
+// editors' Save As changes it.
+extern std::string g_strEditFilePath;
 
 // The open scenario's weather period as "MMDDYYYY": the earliest and latest
 // dates the input dialogs' date cells accept. Empty: no limit.
@@ -28,7 +31,7 @@ extern std::string g_strGridDateMax;
 // the running scenario's folder or records refuse while it is set.
 extern int g_bModelRunning;
 
-// Empties every folder above and clears g_bModelRunning (start-up and tests).
+// Empties every folder and path above and clears g_bModelRunning (start-up and tests).
 void ResetWorkbenchDirs();
 
 #endif

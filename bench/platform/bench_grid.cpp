@@ -1,21 +1,25 @@
 // The weather grids hold up to 2,000,000 rows of nine columns: a date and
-// eight numbers with two decimals. These benchmarks fill such a grid (the
-// core alone, and through the view's cursor calls as the editors do),
+// eight numbers with two decimals. These benchmarks fill such a grid
+// (through the view's cursor calls as the editors do, against the core's
+// row path),
 // scroll the filled view page by page and across its whole length, and
 // insert and sort on it. Memory is the growth of the resident set while
 // filling, reported as counters (MB and bytes per row).
 //
-//   build/bin/bench_grid [--benchmark_filter=Fill]
+//   build/bench/bench_grid [--benchmark_filter=Fill]
 
+#include "bench/benchclock.h"
 #include "platform/griddesign.h"
 #include "platform/gridmodel.h"
 #include "platform/spreadsheet3.h"
+#include "shared/checkednumbers.h"
 
 #include <QApplication>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -24,7 +28,12 @@
 
 namespace {
 
-constexpr int kRows = 2000000;
+// NIVOR_BENCH_GRID_ROWS gives fewer rows, for a run under callgrind.
+const int kRows = [] {
+    const char* env = std::getenv("NIVOR_BENCH_GRID_ROWS");
+    int n = 0;
+    return env && ParseIntInRange(env, n, 1, 2000000) == NumberStatus::Ok ? n : 2000000;
+}();
 
 double ResidentMB()
 {
@@ -76,58 +85,75 @@ std::vector<std::string> WeatherRow(int r)
     return v;
 }
 
-void BM_FillCore(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        const double before = ResidentMB();
-        auto grid = std::make_unique<GridCore>(9, kRows);
-        ApplyGridDesign(*grid, WeatherDesign());
-        state.ResumeTiming();
-        for (int r = 1; r <= kRows; ++r)
-            grid->setRowValues(r, WeatherRow(r));
-        state.PauseTiming();
-        const double mb = ResidentMB() - before;
-        state.counters["rss_MB"] = mb;
-        state.counters["bytes_per_row"] = mb * 1024 * 1024 / kRows;
-        benchmark::DoNotOptimize(grid->dataRowCount());
-        grid.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_FillCore)->Unit(benchmark::kMillisecond)->Iterations(1);
+using benchclock::Clock;
+using benchclock::SecondsSince;
+using benchclock::ThreadCpuSeconds;
 
-// The editors' way: cursor and SetValue per cell, drawing suspended.
-void BM_FillViewCellByCell(benchmark::State& state)
+// The editors' way (cursor and SetValue per cell, drawing suspended, then
+// the view brought up to date) against the core's row path on the same
+// rows, in the same run. Goals: ratio <= 1.5 and the cursor fill under
+// 1.5 s; bytes_per_row is what the filled grid keeps resident,
+// heap_bytes_per_row what it holds allocated (without the allocator's
+// free space).
+void BM_FillCursorVsCoreRows(benchmark::State& state)
 {
+    double cursorSeconds = 0, rowSeconds = 0, cursorCpu = 0, rowCpu = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        const double before = ResidentMB();
-        auto grid = std::make_unique<CSpreadSheet3>();
-        grid->ApplyDesign(WeatherDesign());
-        grid->resize(1000, 700);
-        grid->show();
-        state.ResumeTiming();
-        grid->SetReDraw(false);
-        for (int r = 1; r <= kRows; ++r) {
-            const auto row = WeatherRow(r);
-            grid->SetRow(r);
-            for (int c = 1; c <= 9; ++c) {
-                grid->SetCol(c);
-                grid->SetValue(row[size_t(c - 1)]);
+        {
+            const double before = ResidentMB();
+            const double heapBefore = double(mallinfo2().uordblks);
+            auto grid = std::make_unique<CSpreadSheet3>();
+            grid->ApplyDesign(WeatherDesign());
+            grid->resize(1000, 700);
+            grid->show();
+            const auto start = Clock::now();
+            const double cpu = ThreadCpuSeconds();
+            grid->SetReDraw(false);
+            for (int r = 1; r <= kRows; ++r) {
+                const auto row = WeatherRow(r);
+                grid->SetRow(r);
+                for (int c = 1; c <= 9; ++c) {
+                    grid->SetCol(c);
+                    grid->SetValue(row[size_t(c - 1)]);
+                }
             }
+            grid->SetReDraw(true);
+            QApplication::processEvents();
+            cursorSeconds = SecondsSince(start);
+            cursorCpu = ThreadCpuSeconds() - cpu;
+            state.SetIterationTime(cursorSeconds);
+            state.counters["bytes_per_row"] = (ResidentMB() - before) * 1024 * 1024 / kRows;
+            state.counters["heap_bytes_per_row"] = (double(mallinfo2().uordblks) - heapBefore) / kRows;
         }
-        grid->SetReDraw(true);
-        QApplication::processEvents();
-        state.PauseTiming();
-        const double mb = ResidentMB() - before;
-        state.counters["rss_MB"] = mb;
-        state.counters["bytes_per_row"] = mb * 1024 * 1024 / kRows;
-        grid.reset();
-        state.ResumeTiming();
+        malloc_trim(0); // what the next fill grows is its own
+        {
+            const double before = ResidentMB();
+            const double heapBefore = double(mallinfo2().uordblks);
+            auto core = std::make_unique<GridCore>(9, kRows);
+            ApplyGridDesign(*core, WeatherDesign());
+            const auto start = Clock::now();
+            const double cpu = ThreadCpuSeconds();
+            for (int r = 1; r <= kRows; ++r)
+                core->setRowValues(r, WeatherRow(r));
+            rowSeconds = SecondsSince(start);
+            rowCpu = ThreadCpuSeconds() - cpu;
+            state.counters["core_bytes_per_row"] = (ResidentMB() - before) * 1024 * 1024 / kRows;
+            state.counters["core_heap_bytes_per_row"] = (double(mallinfo2().uordblks) - heapBefore) / kRows;
+            benchmark::DoNotOptimize(core->dataRowCount());
+        }
+        malloc_trim(0);
     }
+    state.counters["core_rows_ms"] = rowSeconds * 1e3;
+    state.counters["ratio"] = cursorSeconds / rowSeconds;
+    state.counters["cpu_ratio"] = cursorCpu / rowCpu;
+    state.counters["cursor_cpu_ms"] = cursorCpu * 1e3;
 }
-BENCHMARK(BM_FillViewCellByCell)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FillCursorVsCoreRows)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Made once, destroyed before the application object.
 std::unique_ptr<CSpreadSheet3> g_filled;
@@ -137,7 +163,10 @@ CSpreadSheet3& FilledView()
     std::unique_ptr<CSpreadSheet3>& grid = g_filled;
     if (!grid) {
         grid = std::make_unique<CSpreadSheet3>();
-        grid->ApplyDesign(WeatherDesign());
+        // A row maximum above the data, so that inserting keeps every row.
+        GridDesign d = WeatherDesign();
+        d.maxRows = kRows + 1000;
+        grid->ApplyDesign(d);
         grid->SetReDraw(false);
         for (int r = 1; r <= kRows; ++r)
             grid->Core().setRowValues(r, WeatherRow(r));

@@ -20,8 +20,14 @@ std::string AnalysisFile::Text(const std::string& runName) const
     text += "Run: " + runName + "\r\n";
     text += "One line per simulated day: the time as year.ddd, then the 138 outputs titled below.\r\n";
     text += "Outputs the stand-in does not model are written as 0.\r\n";
-    for (int i = 5; i <= 22; ++i)
-        text += "\r\n";
+    // Lines 5-20 free text, line 21 empty, line 22 the column numbers: the
+    // layout the case statistics of parameter-set runs copy.
+    for (int i = 5; i <= 20; ++i)
+        text += "-\r\n";
+    text += "\r\n    (  1)  ";
+    for (int c = 2; c <= kAnaColumnCount; ++c)
+        text += StrFormat(" (%3d)", c);
+    text += "\r\n";
     text += "==================================================================\r\n";
     const auto& titles = AnaColumnTitles();
     for (int c = 0; c < kAnaColumnCount; ++c)

@@ -3,7 +3,8 @@
 
 // The daily analysis file (".ana") the stand-in engine writes into the
 // project's Analysis folder, at the path of line 8 of "ipnames.dat":
-// 22 header lines, a "====" line, the column titles (tab-separated), then
+// 22 header lines (the 21st empty, the 22nd the column numbers), a "===="
+// line, the column titles (tab-separated), then
 // one line per day: the time as year.ddd and the 138 outputs.
 
 #include <array>

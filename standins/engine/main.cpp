@@ -128,8 +128,9 @@ int main()
         int d, m, y;
         JulianDayToDate(jd, &d, &m, &y);
         const int day = jd - first + 1;
-        const FileResult r = WriteFileAtomic(progress, StrFormat("%d %d %d %d %d\n", day, m, d, y,
-                                                                  flags));
+        // Rewritten every day for the workbench to watch: replaced whole, not synced.
+        const FileResult r = WriteFileAtomic(progress, StrFormat("%d %d %d %d %d\n", day, m, d, y, flags),
+                                             FileSync::NoSync);
         if (!r.ok)
             Refuse(r.error);
         if (control.debugFlag != 0 || day == 1 || day % 30 == 0)

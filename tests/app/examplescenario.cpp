@@ -17,6 +17,7 @@
 #include "shared/soilproperties.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
+#include "weather/metfile.h"
 
 #include <cmath>
 #include <cstring>
@@ -296,56 +297,23 @@ bool WriteWeather(const std::string& dir, std::string& message)
     const std::string rule79(79, '=');
     const int days = 365;
 
-    // Daily weather.
-    std::vector<std::string> met = {
-        rule79,
-        "=",
-        "=                         N I V O R 2",
-        "=                  User edited/created daily met file",
-        "=",
-        "= DAILY METEOROLOGICAL DATA",
-        "= RECORD 1   GENERAL INFORMATION",
-        "= ITEM NO.   DESCRIPTION",
-        "= --------   -----------",
-        "=     1      beginning calendar date of met data[yyyy mm dd]",
-        "=     2      ending calendar date of met data [yyyy mm dd]",
-        "=     3      indicator flag for daily (=0)[*.met file] or hourly (=1)[*.hmt file] input",
-        "=",
-        "=  Beginning Date  Ending Date   MetFLag",
-        rule79 + "+",
-        StrFormat("    %d %d %d    %d %d %d   %d", kYear, 1, 1, kYear, 12, 31, 0),
-        rule79 + "+",
-        "= RECORD 2...N DAILY DATA",
-        "= ITEM NO.   DESCRIPTION",
-        "= --------   -----------",
-        "=   1        Julian day counted from Jan 1st[1-365/366]",
-        "=   2        year [YYYY]",
-        "=   3        daily Tmin [C]",
-        "=   4        daily Tmax [C]",
-        "=   5        daily wind run [km/day]",
-        "=   6        daily sw rad [MJ/m^2/day]",
-        "=   7        daily pan evap [cm H2O/day][optional,default=0]",
-        "=   8        daily relative humidity [0..100]",
-        "=   9        daily photosynthetically active radiation or photon flux",
-        "=            density (moles[quanta]/m2/day)[optional for DSSAT,default=0]",
-        "=   10       daily rainfall [mm] [optional if wanting to create a breakpoint file from a daily precip,default=0]]",
-        "=",
-        "= ...repeat record for each day",
-        "=",
-        "= Day Year  Tmin   Tmax    U       Rad   E-pan  RH  PAR  Rain",
-        std::string(78, '=') + "+",
-    };
+    // Daily weather, written as the weather editors write a new daily file.
+    std::vector<DailyMetRecord> met;
     for (int doy = 1; doy <= days; ++doy) {
         const double season = std::sin(2.0 * 3.14159265 * (doy - 105) / 365.0);
-        const double tmin = std::round((2.0 + 12.0 * season) * 10.0) / 10.0;
-        const double tmax = std::round((13.0 + 14.0 * season) * 10.0) / 10.0;
-        const double rad = std::round((16.0 + 10.0 * season) * 10.0) / 10.0;
-        const double rain = std::round(rainOn(doy) * 10.0) / 10.0;
-        const double rh = rain > 0.0 ? 85.0 : 65.0;
-        met.push_back(StrFormat("   %d   %d   %g   %g   %g   %g   %g   %g   %g    %g", doy, kYear, tmin, tmax, 150.0,
-                                rad, 0.0, rh, 0.0, rain));
+        DailyMetRecord r;
+        r.day = doy;
+        r.year = kYear;
+        r.tempMin = static_cast<float>(std::round((2.0 + 12.0 * season) * 10.0) / 10.0);
+        r.tempMax = static_cast<float>(std::round((13.0 + 14.0 * season) * 10.0) / 10.0);
+        r.windRun = 150.0f;
+        r.radiation = static_cast<float>(std::round((16.0 + 10.0 * season) * 10.0) / 10.0);
+        r.rain = static_cast<float>(std::round(rainOn(doy) * 10.0) / 10.0);
+        r.humidity = r.rain > 0.0f ? 85.0f : 65.0f;
+        met.push_back(r);
     }
-    FileResult w = WriteFileAtomic(JoinPath(dir, std::string(kWeatherBase) + ".met"), JoinLines(met, LineEnd::CRLF));
+    FileResult w = WriteFileAtomic(JoinPath(dir, std::string(kWeatherBase) + ".met"),
+                                   BuildDailyMetText(nullptr, Record1FromDates(1, 1, kYear, 31, 12, kYear, 0), met));
 
     // Breakpoint rain: each shower of the daily file as one storm from 14:00.
     std::vector<std::string> brk = {

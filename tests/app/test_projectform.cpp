@@ -16,9 +16,13 @@
 #include "examplescenario.h"
 #include "scripted_prompter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -377,7 +381,7 @@ TEST_F(ProjectWindow, SaveProjectSavesTheSettings)
     EXPECT_EQ(script.messages().at(0).caption, "Save Project");
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONINFORMATION));
     // Subsystems not built yet: their commands stay disabled.
-    for (int id : {ID_BATCH_SIMULATIONS, ID_PROJECT_SUMMARY, ID_MET_EDIT, ID_PROJECT_PEST})
+    for (int id : {ID_BATCH_SIMULATIONS, ID_PROJECT_SUMMARY, ID_PROJECT_PEST})
         EXPECT_FALSE(RouteCommandUI({frame->GetViewTarget(), frame, &theApp}, id).m_bEnabled) << id;
 }
 
@@ -590,4 +594,37 @@ TEST_F(ProjectWindow, ScreenshotOfTheExampleProject)
     fs::create_directories(dir);
     ASSERT_TRUE(shot.save(QString::fromStdString(dir + "/project_window.png")));
     EXPECT_GT(shot.width(), 400);
+}
+
+TEST_F(ProjectWindow, KeysMoveOnAndOpenAndStampsShowWhole)
+{
+    MakeProject();
+    MakeScenario("Loam", "Loam field");
+    ASSERT_TRUE(StartApp());
+    theApp.m_pMainWnd->show();
+    QApplication::processEvents();
+
+    // Tab leaves the description instead of going into it (and into Project.qvp).
+    auto* description = qobject_cast<QPlainTextEdit*>(Form()->GetDlgItem(IDC_PROJECT_DESCRIPTION)->widget());
+    ASSERT_NE(description, nullptr);
+    description->setFocus();
+    QTest::keyClick(description, Qt::Key_Tab);
+    EXPECT_FALSE(description->hasFocus());
+    EXPECT_EQ(Form()->GetDlgItemText(IDC_PROJECT_DESCRIPTION), "Two fields");
+
+    // Every stamp shows whole in its column.
+    auto* tree = qobject_cast<QTreeWidget*>(List()->widget());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    for (int col = 0; col < 3; ++col) {
+        const QString text = tree->topLevelItem(0)->text(col);
+        EXPECT_GE(tree->columnWidth(col), tree->fontMetrics().horizontalAdvance(text) + 8) << text.toStdString();
+    }
+
+    // Enter on the list opens the selected scenario, as a double click does.
+    Select("Loam");
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_TRUE(g_bScenarioOpen);
+    EXPECT_EQ(g_strScenarioName, "Loam");
 }

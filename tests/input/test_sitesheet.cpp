@@ -16,7 +16,10 @@
 #include "shared/store.h"
 #include "tempdir.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 #include <QTabBar>
 #include <gtest/gtest.h>
 
@@ -352,4 +355,56 @@ TEST(SiteSheet, OpensOnTheExampleScenario)
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
     EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), description), IDOK);
+}
+
+TEST_F(SiteSheetTest, OpensAtItsLargestPageAndEnterInTheGridStaysInTheSheet)
+{
+    std::string description = "Loam Maize";
+    bool ran = false;
+    ModalHookScope hook([&](CDialog& dlg) {
+        ran = true;
+        CMyPropertySheet& sheet = AsSheet(dlg);
+        sheet.show();
+        QApplication::processEvents();
+        const QSize opened = sheet.size();
+        // Float noise of the stored latitude is not shown.
+        CMyPropertyPage1& general = sheet.m_page1;
+        EXPECT_EQ(general.GetDlgItemText(CMyPropertyPage1::IDC_LATITUDE), "40");
+
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        QApplication::processEvents();
+        EXPECT_EQ(sheet.size(), opened); // no jump when the larger page first shows
+        CSpreadSheet3* grid = sheet.m_page2.Grid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_TRUE(QRect(QPoint(0, 0), sheet.size()).contains(QRect(grid->mapTo(&sheet, QPoint(0, 0)), grid->size())));
+
+        // Enter commits the edit and moves down; neither it nor a second
+        // Enter reaches the sheet's OK.
+        const QModelIndex cell = grid->model()->index(1, P2::ColBulkDensity - 1);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "1.325");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(sheet.IsEnded());
+        EXPECT_EQ(Cell(grid, P2::ColBulkDensity, 2), "1.325");
+        EXPECT_EQ(grid->currentIndex().row(), 2);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(sheet.IsEnded());
+        EXPECT_EQ(grid->currentIndex().row(), 2); // the last row: stays
+
+        sheet.SetActivePage(0);
+        general.SetDlgItemText(CMyPropertyPage1::IDC_LATITUDE, "30.5");
+        ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
+    });
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), description), IDOK);
+    ASSERT_TRUE(ran);
+    const Profile saved = Saved();
+    EXPECT_EQ(saved.site->soilpp[1][kBulkDensity], 1.325f);
+    EXPECT_FLOAT_EQ(saved.site->xlat, 30.5f * kDegreesToRadians);
 }

@@ -87,7 +87,7 @@ TEST(Ddx, LoadShowsMembersInTheirFormats)
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetDlgItemText(kPasses), "3");
     EXPECT_EQ(dlg.GetDlgItemText(kRatio), "0.333333333333333"); // 15 significant digits
-    EXPECT_EQ(dlg.GetDlgItemText(kFactor), "1E-05");
+    EXPECT_EQ(dlg.GetDlgItemText(kFactor), "1e-05");
     EXPECT_EQ(dlg.GetDlgItemText(kName), "case");
     EXPECT_EQ(dlg.IsDlgButtonChecked(kRadio2), BST_CHECKED);
     EXPECT_EQ(dlg.IsDlgButtonChecked(kCheck), BST_CHECKED);
@@ -95,16 +95,32 @@ TEST(Ddx, LoadShowsMembersInTheirFormats)
     EXPECT_EQ(dlg.m_comboCtl.GetCount(), 2); // the member handle is bound to control 1024
 }
 
-TEST(Ddx, PlainOkKeepsAFloatAsItWas)
+TEST(Ddx, FloatsShowSixDigitsAndAPlainOkKeepsTheStoredValue)
 {
-    ExchangeDlg dlg;
-    dlg.m_factor = 3.14159274f;
-    dlg.m_ratio = 0.1;
-    ASSERT_TRUE(dlg.InitForTest());
-    EXPECT_EQ(dlg.GetDlgItemText(kFactor), "3.1415927"); // 6 digits would read back as another float
-    EXPECT_EQ(dlg.GetDlgItemText(kRatio), "0.1");
-    ASSERT_TRUE(dlg.UpdateData(true));
-    EXPECT_EQ(dlg.m_factor, 3.14159274f);
+    struct Case {
+        float stored;
+        const char* shown;
+        const char* typed; // nullptr: not edited
+        float expected;
+    };
+    const Case cases[] = {
+        {3.0000002f, "3", nullptr, 3.0000002f}, // float noise is not shown, and not lost
+        {3.14159274f, "3.14159", nullptr, 3.14159274f},
+        {3.0000002f, "3", "3.5", 3.5f},         // an edit is stored as typed
+        {3.0000002f, "3", "3", 3.0000002f},     // typed back as shown: still not edited
+        {0.1f, "0.1", "7", 7.0f},
+    };
+    for (const Case& c : cases) {
+        ExchangeDlg dlg;
+        dlg.m_factor = c.stored;
+        ASSERT_TRUE(dlg.InitForTest());
+        EXPECT_EQ(dlg.GetDlgItemText(kFactor), c.shown);
+        if (c.typed)
+            dlg.SetDlgItemText(kFactor, c.typed);
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_TRUE(dlg.IsEnded());
+        EXPECT_EQ(dlg.m_factor, c.expected) << c.shown << " / " << (c.typed ? c.typed : "-");
+    }
     EXPECT_EQ(DdxFloatText(0.1f), "0.1");
 }
 

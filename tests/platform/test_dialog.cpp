@@ -3,6 +3,7 @@
 #include "platform/controls_ranges.h"
 #include "platform/ddx.h"
 #include "platform/dialog.h"
+#include "platform/controls_widgets.h"
 #include "platform/formview.h"
 
 #include "modalhookscope.h"
@@ -15,6 +16,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QImage>
@@ -540,4 +543,99 @@ TEST(FormView, ControlsByIdAndExchange)
     form.SetDlgItemText(1001, "Wet years");
     ASSERT_TRUE(form.UpdateData(true));
     EXPECT_EQ(form.m_description, "Wet years");
+}
+
+namespace {
+const DialogTemplate kGrouped{"Grouped", {
+    {IDC_STATIC, Ctl::Static, "Name"},
+    {2001, Ctl::Edit, ""},
+    {IDC_STATIC, Ctl::GroupBox, "How to create"},
+    {2002, Ctl::Radio, "From the default", Sty::Group},
+    {2003, Ctl::Radio, "From the current one:"},
+    {2004, Ctl::Edit, "", Sty::ReadOnly},
+    {IDC_STATIC, Ctl::GroupBox, "Notes"},
+    {2005, Ctl::Edit, "", Sty::MultiLine},
+    {2006, Ctl::Static, ""},
+    {IDOK, Ctl::Button, "OK"},
+    {IDCANCEL, Ctl::Button, "Cancel"},
+}};
+} // namespace
+
+TEST(Dialog, GroupBoxesFrameTheControlsThatFollowThem)
+{
+    CDialog dlg(1, kGrouped);
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.show();
+    QApplication::processEvents();
+    const QList<QGroupBox*> groups = dlg.findChildren<QGroupBox*>();
+    ASSERT_EQ(groups.size(), 2);
+    struct Case {
+        int id;
+        int group; // -1: outside every group
+    } cases[] = {{2001, -1}, {2002, 0}, {2003, 0}, {2004, 0}, {2005, 1}, {2006, 1}, {IDOK, -1}};
+    for (const Case& c : cases) {
+        QWidget* w = dlg.GetDlgItem(c.id)->widget();
+        for (int g = 0; g < 2; ++g) {
+            EXPECT_EQ(groups[g]->isAncestorOf(w), g == c.group) << c.id;
+        }
+        if (c.group >= 0) { // drawn inside the frame, below its title
+            EXPECT_GT(w->y(), groups[c.group]->fontMetrics().height() / 2) << c.id;
+        }
+    }
+    // The radios of the group still work as one.
+    dlg.CheckRadioButton(2002, 2003, 2003);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(2002, 2003), 2003);
+}
+
+TEST(Dialog, TabLeavesAMultiLineEdit)
+{
+    CDialog dlg(1, kGrouped);
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.show();
+    QApplication::processEvents();
+    auto* notes = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(2005)->widget());
+    ASSERT_NE(notes, nullptr);
+    dlg.activateWindow();
+    notes->setFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(notes, &tab);
+    EXPECT_EQ(dlg.GetDlgItemText(2005), "");
+    EXPECT_FALSE(notes->toPlainText().contains('\t'));
+}
+
+TEST(Dialog, ReadOnlyPathsElideInTheMiddleWithTheWholePathAsTip)
+{
+    CDialog dlg(1, kGrouped);
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.resize(300, 300);
+    dlg.show();
+    QApplication::processEvents();
+    const std::string path = "/home/someone/projects/Example project/Loam Maize under irrigation/Scenario";
+    dlg.SetDlgItemText(2004, path);
+    auto* edit = dynamic_cast<ElidingLineEdit*>(dlg.GetDlgItem(2004)->widget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(dlg.GetDlgItemText(2004), path); // the text itself is whole
+    const QString shown = edit->shownText();
+    EXPECT_TRUE(shown.startsWith("/home/")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("/Scenario")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_EQ(edit->toolTip().toStdString(), path);
+    // An editable field shows what is typed.
+    dlg.SetDlgItemText(2001, path);
+    auto* name = dynamic_cast<ElidingLineEdit*>(dlg.GetDlgItem(2001)->widget());
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->shownText().toStdString(), path);
+    EXPECT_TRUE(name->toolTip().isEmpty());
+}
+
+TEST(Dialog, StatusTextsDoNotGrowAShownDialog)
+{
+    CDialog dlg(1, kGrouped);
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.show();
+    QApplication::processEvents();
+    const QSize before = dlg.size();
+    dlg.SetDlgItemText(2006, std::string(300, 'x'));
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.size(), before);
 }

@@ -214,6 +214,68 @@ TEST(GridCore, CountsAreLastRowAndColumnHoldingData)
     EXPECT_EQ(g.dataColCount(), 0);
 }
 
+std::string RowCells(const GridCore& g, int row)
+{
+    std::string s;
+    for (int c = 1; c <= g.maxCols(); ++c)
+        s += (c > 1 ? "|" : "") + g.value(c, row);
+    return s;
+}
+
+TEST(GridCore, CellEditsInARowKeepItsOtherCells)
+{
+    const std::string longText(40, 'b');
+    const struct {
+        int col;
+        std::string value;
+        std::string row;
+        int dataCols;
+    } steps[] = {
+        {3, "c", "||c|||", 3}, // beyond the row's end: empty cells before it
+        {1, "a", "a||c|||", 3},
+        {2, longText, "a|" + longText + "|c|||", 3},
+        {2, "b", "a|b|c|||", 3},
+        {6, "f", "a|b|c|||f", 6},
+        {2, "", "a||c|||f", 6},
+        {6, "", "a||c|||", 3}, // the last cell emptied: the row ends at the last value
+        {3, "", "a|||||", 1},
+        {1, "", "|||||", 0},
+    };
+    GridCore g(6, 10);
+    for (const auto& step : steps) {
+        g.setValue(step.col, 4, step.value);
+        EXPECT_EQ(RowCells(g, 4), step.row) << "after column " << step.col << " = \"" << step.value << "\"";
+        EXPECT_EQ(g.dataColCount(), step.dataCols) << "after column " << step.col;
+    }
+    EXPECT_EQ(g.dataRowCount(), 0);
+}
+
+TEST(GridCore, CellByCellFillStoresWhatTheRowPathStores)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {"01011990", "-1.5", "12", "abc"},
+        {" 2 11990", "3.25", "", "x\ty"},
+        {"", "", "", ""},
+        {"31/12/1999", "1e1", "7.", ""},
+    };
+    auto design = [](GridCore& g) {
+        g.setFormat({1, -1, 1, -1}, CellFormat::Date("", ""));
+        g.setFormat({2, -1, 2, -1}, CellFormat::FloatNoLimits(2));
+        g.setFormat({3, -1, 3, -1}, CellFormat::IntegerNoLimits());
+    };
+    GridCore byRow(4, 10), byCell(4, 10);
+    design(byRow);
+    design(byCell);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        byRow.setRowValues(int(r) + 1, rows[r]);
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            byCell.setValue(int(c) + 1, int(r) + 1, rows[r][c]);
+    }
+    EXPECT_EQ(byCell.gridFileText(true), byRow.gridFileText(true));
+    EXPECT_EQ(byCell.dataRowCount(), 4);
+    EXPECT_EQ(byCell.dataColCount(), 4);
+}
+
 // Column 1 dates, column 2 numbers, column 3 a label telling the original row.
 void FillSortFixture(GridCore& g)
 {

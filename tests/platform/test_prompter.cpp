@@ -1,4 +1,5 @@
 #include "platform/prompter.h"
+#include "platform/qtprompter.h"
 #include "shared/notify.h"
 
 #include "scripted_prompter.h"
@@ -63,4 +64,19 @@ TEST(Prompter, PlainCodeNotificationsBecomeBoxes)
     script.expectMessage(IDOK, "Invalid year");
     nivor::Notify("Invalid year in Julian Date.", nivor::NotifyIcon::Error);
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
+}
+
+TEST(QtPrompter, FilterNamesEachPatternListOnce)
+{
+    struct Case {
+        const char* windows;
+        const char* qt;
+    };
+    const Case cases[] = {
+        {"NIVOR98 project files (*.qvp)|*.qvp||", "NIVOR98 project files (*.qvp)"},
+        {"Plot Files|*.PLT;*.plt|All Files (*.*)|*.*||", "Plot Files (*.PLT *.plt);;All Files (*.*)"},
+        {"Text (notes)|*.txt||", "Text (notes) (*.txt)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtFilterFromWindowsFilter(c.windows).toStdString(), c.qt) << c.windows;
 }

@@ -1,5 +1,7 @@
 #include "runs/autoplot.h"
 #include "platform/chartwidget.h"
+#include "platform/textviewer.h"
+#include "platform/workbenchstyle.h"
 #include "runs/displayview.h"
 #include "runs/enginerun.h"
 #include "runs/outputview.h"
@@ -23,6 +25,9 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -31,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 class RecordingOpener {
@@ -312,6 +318,8 @@ TEST(ViewOutputFile, OpensOnlyTheFirstChosenFileInTheViewer)
     dir.write("NIVOR98.LOG", "old log");
     ScriptedPrompter script;
     const std::string withBlanks = dir.file("my run/NIVOR.OUT");
+    std::filesystem::create_directories(dir.file("my run"));
+    dir.write("my run/NIVOR.OUT", "output");
     script.expectFiles({withBlanks, dir.file("b.OUT"), dir.file("c.OUT")}).expectViewer(true);
     EXPECT_EQ(ViewOutputFile(dir.path()), 1);
     ASSERT_EQ(script.viewed().size(), 1u);
@@ -333,7 +341,69 @@ TEST(ViewOutputFile, CancelAndViewerFailure)
     ScriptedPrompter script;
     script.expectFiles({});
     EXPECT_EQ(ViewOutputFile(dir.path()), 2);
-    script.expectFiles({dir.file("x.OUT")}).expectViewer(false).expectMessage(IDOK, "Could not open");
+    // Gone by the time it is opened, or not text and no desktop viewer: said, naming the file.
+    dir.write("b.OUT", std::string("\x01\x00\x02", 3));
+    script.expectFiles({dir.file("x.OUT")}).expectMessage(IDOK, "Could not open " + dir.file("x.OUT"));
+    EXPECT_EQ(ViewOutputFile(dir.path()), 1);
+    script.expectFiles({dir.file("b.OUT")}).expectViewer(false).expectMessage(IDOK, "Could not open " + dir.file("b.OUT"));
     EXPECT_EQ(ViewOutputFile(dir.path()), 1);
     EXPECT_EQ(script.messages().at(0).style & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
+}
+
+TEST(ViewOutputFile, TextWithoutADesktopViewerOpensInTheWorkbench)
+{
+    TempDir dir;
+    dir.write("NIVOR.OUT", "  DAY   WATER\r\n    1   0.25\r\n    2   0.31\r\n");
+    CTextViewer* shown = nullptr;
+    const TextViewerOpener previous = SetTextViewerOpener([&](CTextViewer* v) { shown = v; });
+    ScriptedPrompter script;
+    script.expectFiles({dir.file("NIVOR.OUT")}).expectViewer(false);
+    EXPECT_EQ(ViewOutputFile(dir.path()), 1);
+    SetTextViewerOpener(previous);
+    ASSERT_NE(shown, nullptr);
+    std::unique_ptr<CTextViewer> viewer(shown);
+    EXPECT_EQ(viewer->windowTitle(), "NIVOR.OUT");
+    EXPECT_TRUE(viewer->Text()->isReadOnly());
+    EXPECT_EQ(viewer->Text()->toPlainText(), "  DAY   WATER\n    1   0.25\n    2   0.31\n");
+    // Find walks the matches and wraps to the top.
+    EXPECT_TRUE(viewer->FindNext("0.3"));
+    EXPECT_EQ(viewer->Text()->textCursor().blockNumber(), 2);
+    EXPECT_TRUE(viewer->FindNext("DAY"));
+    EXPECT_EQ(viewer->Text()->textCursor().blockNumber(), 0);
+    EXPECT_FALSE(viewer->FindNext("nitrogen"));
+}
+
+TEST(CAutoPlot, LongListOpensAtItsTopWithTheScrollBarThere)
+{
+    UseWorkbenchStyle(*qApp);
+    ScopedTempCwd cwd;
+    for (int i = 0; i < 30; ++i)
+        std::filesystem::copy_file(TestDataPath("runs/water.plt"), cwd.dir().file(nivor::StrFormat("plant%02d.plt", i)));
+    CAutoPlot dlg(nullptr, cwd.path());
+    ASSERT_TRUE(dlg.OnInitDialog());
+    dlg.show();
+    QApplication::processEvents();
+    QScrollBar* bar = dlg.PlotList()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_FALSE(bar->invertedAppearance());
+    // The thumb is drawn at the top of the groove.
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.pageStep = bar->pageStep();
+    opt.singleStep = bar->singleStep();
+    opt.upsideDown = bar->invertedAppearance();
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, bar);
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+    EXPECT_LE(thumb.top() - groove.top(), 2);
+    // The thumb is the darker part: what looks like the thumb is where it is.
+    const QImage shot = bar->grab().toImage();
+    const auto grey = [&](int y) { return qGray(shot.pixel(shot.width() / 2, y)); };
+    EXPECT_LT(grey(thumb.center().y()), grey((thumb.bottom() + groove.bottom()) / 2));
+    dlg.grab().save(QString::fromStdString(std::string(NIVOR_BIN_DIR) + "/../tests/autoplot_list.png"));
 }

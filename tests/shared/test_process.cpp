@@ -233,8 +233,10 @@ TEST(Process, CancelEndsTheWatchedChild)
     EXPECT_FALSE(p.IsRunning());
     EXPECT_FALSE(cancel.IsSet());
 
+    // The end is seen as it happens, not at the next look for a cancel:
+    // with an hour between looks this returns at once.
     Process quick;
     ASSERT_TRUE(quick.Start(child(dir.path(), {"--exit", "2"})));
-    EXPECT_TRUE(nivor::WaitOrCancel(quick, cancel, 20));
+    EXPECT_TRUE(nivor::WaitOrCancel(quick, cancel, 3600 * 1000));
     EXPECT_EQ(quick.Status().code, 2);
 }

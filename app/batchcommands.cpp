@@ -1,0 +1,36 @@
+#include "app/batchcommands.h"
+
+#include "app/commandids.h"
+#include "app/globals.h"
+#include "app/nivor98app.h"
+#include "app/projectform.h"
+#include "app/rundialog.h"
+#include "runs/batchrundlg.h"
+
+#include <string>
+#include <vector>
+
+void RegisterBatchCommands()
+{
+    CProjectForm::PlugCommand(ID_BATCH_SIMULATIONS, [](CProjectForm& form) {
+        std::vector<std::string> names;
+        for (const nivor::CScenInfo& info : g_arrScenInfo)
+            names.push_back(info.name);
+        CBatchRun dlg(g_strProjectDir, names,
+                      [](const std::string& dir) { CNIVOR98App::UpdateDatabaseLocationsIn(dir); }, &form);
+        if (dlg.DoModal() != IDOK || dlg.queue.empty())
+            return;
+        g_astrBatchDirs = dlg.queue;
+        const std::string dirBefore = g_strScenarioDir, nameBefore = g_strScenarioName;
+        g_strScenarioDir = dlg.queue.back();
+        OpenRunDialog(&form, [dirBefore, nameBefore] {
+            // The run named each scenario while it ran; with no scenario window
+            // open, the status bar must not go on naming the last one.
+            if (!g_bScenarioOpen) {
+                g_strScenarioDir = dirBefore;
+                g_strScenarioName = nameBefore;
+            }
+            RefreshProjectWindow();
+        });
+    });
+}

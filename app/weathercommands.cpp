@@ -1,0 +1,43 @@
+#include "app/weathercommands.h"
+
+#include "app/commandids.h"
+#include "app/projectform.h"
+#include "platform/prompter.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+#include "weather/metedit.h"
+#include "weather/metselect.h"
+
+void EditMeteorologyFile()
+{
+    const int chosen = SelectMetFile();
+    if (chosen == 4) {
+        const std::string path = g_strEditFilePath;
+        g_strEditFilePath.clear();
+        AfxMessageBox(nivor::StrFormat("Only valid NIVOR2 meteorology data files are allowed (*.met, *.brk, "
+                                       "*.hmt).\n\"%s\" is not a valid meteorology file.\n Please choose another...",
+                                       path.c_str()),
+                      MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (chosen != 1)
+        return;
+    // The kind goes by the file's name, never by a folder the path passes.
+    const std::string name = nivor::ToUpperAscii(nivor::PathName(g_strEditFilePath));
+    if (name.find(".MET") != std::string::npos) {
+        CMetEdit dlg;
+        dlg.DoModal();
+    } else if (name.find(".HMT") != std::string::npos) {
+        CHrlyMetEdit dlg;
+        dlg.DoModal();
+    } else {
+        AfxMessageBox("Breakpoint rainfall files (*.brk) cannot be edited in this version of NIVOR2.",
+                      MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+void RegisterWeatherCommands()
+{
+    CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm&) { EditMeteorologyFile(); });
+}

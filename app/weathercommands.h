@@ -1,0 +1,13 @@
+#ifndef APP_WEATHERCOMMANDS_H
+#define APP_WEATHERCOMMANDS_H
+
+// Plugs the meteorology tools into the project window's commands ("Edit/
+// Verify Meteorology Files"). Call once at start-up, before the project
+// window opens.
+void RegisterWeatherCommands();
+
+// "Edit/Verify Meteorology Files": the chooser, then the editor of the
+// chosen file's kind.
+void EditMeteorologyFile();
+
+#endif

@@ -1,0 +1,139 @@
+#include "platform/textviewer.h"
+
+#include "platform/prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <fstream>
+#include <utility>
+
+namespace {
+TextViewerOpener g_opener;
+}
+
+TextViewerOpener SetTextViewerOpener(TextViewerOpener opener) { return std::exchange(g_opener, std::move(opener)); }
+
+CTextViewer::CTextViewer(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_text = new QPlainTextEdit(this);
+    m_text->setReadOnly(true);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Output files line their columns up with blanks.
+    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    layout->addWidget(m_text, 1);
+
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Find:"), this);
+    m_find = new QLineEdit(this);
+    label->setBuddy(m_find);
+    auto* next = new QPushButton(QStringLiteral("Find Next"), this);
+    next->setAutoDefault(false);
+    row->addWidget(label);
+    row->addWidget(m_find, 1);
+    row->addWidget(next);
+    layout->addLayout(row);
+
+    auto findNext = [this] {
+        if (!m_find->text().isEmpty() && !FindNext(m_find->text()))
+            QApplication::beep();
+    };
+    connect(next, &QPushButton::clicked, this, findNext);
+    connect(m_find, &QLineEdit::returnPressed, this, findNext);
+    auto* findAction = new QAction(this);
+    findAction->setShortcuts(QKeySequence::Find);
+    findAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(findAction, &QAction::triggered, this, [this] {
+        m_find->setFocus();
+        m_find->selectAll();
+    });
+    addAction(findAction);
+    auto* againAction = new QAction(this);
+    againAction->setShortcuts(QKeySequence::FindNext);
+    againAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(againAction, &QAction::triggered, this, findNext);
+    addAction(againAction);
+    setFocusProxy(m_text);
+}
+
+bool CTextViewer::LoadFile(const std::string& path)
+{
+    m_path = path;
+    QFile f(QString::fromStdString(path));
+    setWindowTitle(QFileInfo(f).fileName());
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    // Engine outputs are ASCII; anything that is not UTF-8 shows as Latin-1.
+    QString text = QString::fromUtf8(bytes);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = QString::fromLatin1(bytes);
+    text.remove(QLatin1Char('\r'));
+    m_text->setPlainText(text);
+    return true;
+}
+
+bool CTextViewer::FindNext(const QString& what)
+{
+    if (m_text->find(what))
+        return true;
+    // From the top once more.
+    QTextCursor top = m_text->textCursor();
+    top.movePosition(QTextCursor::Start);
+    m_text->setTextCursor(top);
+    return m_text->find(what);
+}
+
+bool LooksLikeText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    char buf[65536];
+    in.read(buf, sizeof buf);
+    const std::streamsize n = in.gcount();
+    for (std::streamsize i = 0; i < n; ++i)
+        if (buf[i] == '\0')
+            return false;
+    return true;
+}
+
+ViewResult ViewFile(const std::string& path, QWidget* owner)
+{
+    if (path.empty() || !QFileInfo(QString::fromStdString(path)).isFile())
+        return ViewResult::Failed;
+    if (CurrentPrompter().openInViewer(path))
+        return ViewResult::Desktop;
+    // No application for it on this desktop: text we can show ourselves.
+    if (!LooksLikeText(path))
+        return ViewResult::Failed;
+    auto* viewer = new CTextViewer;
+    if (!viewer->LoadFile(path)) {
+        delete viewer;
+        return ViewResult::Failed;
+    }
+    if (g_opener) {
+        g_opener(viewer);
+    } else {
+        if (owner)
+            viewer->setParent(owner->window(), Qt::Window);
+        viewer->resize(viewer->sizeHint());
+        viewer->show();
+    }
+    return ViewResult::Workbench;
+}

@@ -1,0 +1,51 @@
+#ifndef PLATFORM_TEXTVIEWER_H
+#define PLATFORM_TEXTVIEWER_H
+
+// Shows a file to the user: in the desktop's default application when the
+// desktop has one for it, otherwise, for a text file, in the workbench's
+// own read-only text window (with find: Ctrl+F, Enter or F3 for the next
+// match). The main frame makes that window an MDI child (SetTextViewerOpener);
+// without an opener it is a window of its own.
+//
+//   if (ViewFile(path, this) == ViewResult::Failed)
+//       NivorMessageBox(this, "Could not open " + path + ...);
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+class CTextViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit CTextViewer(QWidget* parent = nullptr);
+    // Reads the whole file; false (and an empty window) when it cannot be read.
+    bool LoadFile(const std::string& path);
+    const std::string& FilePath() const { return m_path; }
+    QPlainTextEdit* Text() const { return m_text; }
+    QLineEdit* FindField() const { return m_find; }
+    // Selects the next match after the cursor, wrapping to the top; false when none.
+    bool FindNext(const QString& what);
+
+    QSize sizeHint() const override { return {720, 520}; }
+
+private:
+    QPlainTextEdit* m_text;
+    QLineEdit* m_find;
+    std::string m_path;
+};
+
+// True when the file's first 64 KiB hold no NUL byte (a text file).
+bool LooksLikeText(const std::string& path);
+
+using TextViewerOpener = std::function<void(CTextViewer* viewer)>;
+// Returns the previous opener. The opener takes ownership of the window.
+TextViewerOpener SetTextViewerOpener(TextViewerOpener opener);
+
+enum class ViewResult { Desktop, Workbench, Failed };
+ViewResult ViewFile(const std::string& path, QWidget* owner);
+
+#endif

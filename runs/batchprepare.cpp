@@ -1,0 +1,81 @@
+#include "runs/batchprepare.h"
+
+#include "runs/ipnamesretarget.h"
+#include "shared/checkednumbers.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
+#include "shared/cmasterp.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kCurrent000 = sizeof(CMasterp);
+constexpr std::size_t kCurrent002 = sizeof(CMasterm);
+constexpr std::size_t kOldManagementAccepted = 232496;
+
+std::size_t ImageSize(const std::string& dir, int index)
+{
+    const std::int64_t n = nivor::FileSize(StorePath(dir, index));
+    return n < 0 ? 0 : static_cast<std::size_t>(n);
+}
+
+// Loads the image through its loader (which sets what an older layout
+// lacks) and saves it whole.
+template <class Record>
+StoreResult Upgrade(const std::string& dir)
+{
+    auto rec = std::make_unique<Record>();
+    StoreResult r = LoadStore(*rec, dir);
+    if (r.ok)
+        r = SaveStore(*rec, dir);
+    return r;
+}
+
+} // namespace
+
+BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::string& name)
+{
+    const std::string legacy = "Batch Execution Not Allowed on Legacy Binary \nUse OPEN, INPUT IMPORT & SAVE on: " + name;
+    if (!nivor::PathExists(StorePath(dir, 0)))
+        return {false, legacy};
+    const std::size_t count000 = ImageSize(dir, 0);
+    const std::size_t count002 = ImageSize(dir, 2);
+    if (!IsAcceptedMasterpImageSize(count000) && count002 != kOldManagementAccepted)
+        return {false, legacy};
+
+    if (count000 < kCurrent000)
+        if (StoreResult r = Upgrade<CMasterp>(dir); !r.ok)
+            return {false, r.message};
+    if (ImageSize(dir, 1) < sizeof(CMasteri))
+        if (StoreResult r = Upgrade<CMasteri>(dir); !r.ok)
+            return {false, r.message};
+    if (count002 < kCurrent002)
+        if (StoreResult r = Upgrade<CMasterm>(dir); !r.ok)
+            return {false, r.message};
+
+    const std::string progress = nivor::FindPathNoCase(nivor::JoinPath(dir, "ZUVIZAV.OUT"));
+    if (!progress.empty())
+        nivor::DeleteOneFile(progress);
+    const RetargetResult retarget = RewriteIpnamesForBatch(dir);
+    if (!retarget.ok)
+        return {false, retarget.message};
+    return {true, {}};
+}
+
+int ScenarioResultsStatus(const std::string& dir)
+{
+    std::vector<std::string> lines;
+    if (!nivor::ReadTextLines(nivor::JoinPath(dir, "Scenario.qvp"), lines).ok || lines.size() < 5)
+        return -1;
+    int status = 0;
+    std::size_t used = 0;
+    if (ParseLeadingInt(lines[4], status, &used) != NumberStatus::Ok)
+        return -1;
+    return status;
+}

@@ -1,0 +1,27 @@
+#ifndef RUNS_BATCHPREPARE_H
+#define RUNS_BATCHPREPARE_H
+
+// Readies one scenario folder for a batch run: its store images are brought
+// up to the current layouts (through the same loaders and savers as opening
+// and saving a scenario), the previous run's progress file is removed and
+// its run-file list is pointed at the folder. A scenario whose site image
+// is missing or of a layout only the legacy import reads is refused and
+// left untouched.
+//
+//   BatchPrepareResult r = PrepareBatchScenario("/p/Field 7", "Field 7");
+//   if (!r.accepted) show(r.message);
+
+#include <string>
+
+struct BatchPrepareResult {
+    bool accepted = false;
+    std::string message; // why it was refused
+};
+
+BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::string& name);
+
+// The results status of a scenario ("Scenario.qvp" line 5, first word):
+// 0 when its results are not current. -1 when the file cannot be read.
+int ScenarioResultsStatus(const std::string& dir);
+
+#endif

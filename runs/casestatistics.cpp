@@ -1,0 +1,340 @@
+#include "runs/casestatistics.h"
+
+#include "shared/checkednumbers.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <utility>
+
+using nivor::StrFormat;
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::vector<std::string_view> Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// One case file's header: its lines up to where the data begin, the byte
+// offset of the first data line and the number of data lines.
+struct CaseLayout {
+    std::vector<std::string> header; // without line ends
+    std::int64_t dataStart = 0;
+    int dataRows = 0;
+};
+
+// Reads the file's lines; `isDataStart(lines so far)` tells after which
+// header line the data begin (its index), -1 while not yet.
+bool ReadLayout(const std::string& path, const std::function<int(const std::vector<std::string>&)>& headerEnd,
+                CaseLayout& layout, std::string& error)
+{
+    std::string text;
+    if (!nivor::ReadFileBytes(path, text).ok) {
+        error = path + ": the file cannot be read";
+        return false;
+    }
+    layout = {};
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> starts;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
+        std::string line = text.substr(start, (nl == std::string::npos ? text.size() : nl) - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        starts.push_back(static_cast<std::int64_t>(start));
+        lines.push_back(std::move(line));
+        start = end;
+    }
+    const int last = headerEnd(lines);
+    if (last < 0) {
+        error = path + ": the header does not end where the case files' headers end";
+        return false;
+    }
+    layout.header.assign(lines.begin(), lines.begin() + last + 1);
+    layout.dataStart = static_cast<std::size_t>(last + 1) < starts.size() ? starts[static_cast<std::size_t>(last + 1)]
+                                                                          : static_cast<std::int64_t>(text.size());
+    for (std::size_t i = static_cast<std::size_t>(last + 1); i < lines.size(); ++i)
+        ++layout.dataRows;
+    return true;
+}
+
+// The analysis file's header: up to its first empty line, the column-number
+// line, the separator line and, when the line after the separator is not a
+// data line, the column titles.
+int AnaHeaderEnd(const std::vector<std::string>& lines)
+{
+    std::size_t i = 0;
+    while (i < lines.size() && !Words(lines[i]).empty())
+        ++i;
+    i += 2; // the empty line, the column numbers
+    if (i >= lines.size())
+        return -1;
+    // i: the separator line
+    if (i + 1 < lines.size()) {
+        const std::vector<std::string_view> w = Words(lines[i + 1]);
+        double v = 0;
+        if (!w.empty() && ParseDouble(w[0], v) != NumberStatus::Ok)
+            return static_cast<int>(i + 1); // the titles
+    }
+    return static_cast<int>(i);
+}
+
+int PltHeaderEnd(const std::vector<std::string>& lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("DATA STARTS HERE") != std::string::npos)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Case files of the folder matching the pattern, in search order.
+std::vector<std::string> CaseFiles(const std::string& folder, const char* pattern)
+{
+    std::vector<std::string> paths;
+    for (const std::string& name : nivor::FindFilesToList(folder, pattern, nivor::FindKind::Files))
+        paths.push_back(nivor::JoinPath(folder, name));
+    return paths;
+}
+
+struct Outputs {
+    std::string range, mean, stddev;
+};
+
+// Reads every case in lock step and appends the statistics rows.
+bool StatisticsRows(const std::vector<std::string>& files, const CaseLayout& first, int columns, int leading,
+                    const std::function<std::string(const std::vector<float>&)>& leadingText, Outputs& out,
+                    std::string& error)
+{
+    std::vector<std::unique_ptr<CChunkTableReader>> readers;
+    for (const std::string& f : files) {
+        readers.push_back(std::make_unique<CChunkTableReader>(f, first.dataStart));
+        readers.back()->SetStart(first.dataStart, columns);
+    }
+    const float n = static_cast<float>(readers.size());
+    for (;;) {
+        if (!readers[0]->ReadChunk())
+            break;
+        for (std::size_t k = 1; k < readers.size(); ++k)
+            readers[k]->ReadChunk();
+        for (const auto& r : readers)
+            if (!r->Error().empty()) {
+                error = r->Error();
+                return false;
+            }
+        const int rows = readers[0]->GetRowCount();
+        for (int r = 0; r < rows; ++r) {
+            const std::string lead = leadingText(readers[0]->Row(r));
+            out.range += lead;
+            out.mean += lead;
+            out.stddev += lead;
+            for (int c = leading; c < columns; ++c) {
+                float mn = 0, mx = 0, sum = 0;
+                for (std::size_t k = 0; k < readers.size(); ++k) {
+                    const float v = readers[k]->Row(r)[static_cast<std::size_t>(c)];
+                    mn = k == 0 ? v : std::min(mn, v);
+                    mx = k == 0 ? v : std::max(mx, v);
+                    sum += v;
+                }
+                const float mean = sum / n;
+                float squares = 0;
+                for (const auto& reader : readers) {
+                    const float d = reader->Row(r)[static_cast<std::size_t>(c)] - mean;
+                    squares += d * d;
+                }
+                const float sd = std::sqrt(squares / n);
+                out.range += StrFormat("%13.7g,%-13.7g ", mn, mx);
+                out.mean += StrFormat("%14.7g ", mean);
+                out.stddev += StrFormat("%14.7g ", sd);
+            }
+            out.range += "\n";
+            out.mean += "\n";
+            out.stddev += "\n";
+        }
+    }
+    return true;
+}
+
+// Reads every case's layout and refuses cases that do not match the first.
+bool CheckLayouts(const std::vector<std::string>& files,
+                  const std::function<int(const std::vector<std::string>&)>& headerEnd, CaseLayout& first,
+                  std::string& error)
+{
+    if (!ReadLayout(files[0], headerEnd, first, error))
+        return false;
+    for (std::size_t k = 1; k < files.size(); ++k) {
+        CaseLayout other;
+        if (!ReadLayout(files[k], headerEnd, other, error))
+            return false;
+        if (other.dataStart != first.dataStart || other.header.size() != first.header.size()) {
+            error = files[k] + ": its header differs in length from " + nivor::PathName(files[0]) + "'s";
+            return false;
+        }
+        if (other.dataRows != first.dataRows) {
+            error = StrFormat("%s: %d data rows, but %s has %d", files[k].c_str(), other.dataRows,
+                              nivor::PathName(files[0]).c_str(), first.dataRows);
+            return false;
+        }
+    }
+    return true;
+}
+
+CaseStatsResult WriteOutputs(const std::string& folder, const std::string& prefix, const char* const names[3],
+                             const Outputs& out)
+{
+    const std::string* texts[3] = {&out.range, &out.mean, &out.stddev};
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = nivor::JoinPath(folder, prefix + names[i]);
+        const nivor::FileResult r = nivor::WriteFileAtomic(path, *texts[i]);
+        if (!r.ok)
+            return {false, r.error};
+    }
+    return {true, {}};
+}
+
+} // namespace
+
+CChunkTableReader::CChunkTableReader(std::string fileName, std::int64_t start)
+    : m_rows(kChunkRows), m_fileName(std::move(fileName)), m_position(start)
+{
+}
+
+void CChunkTableReader::SetStart(std::int64_t position, int columnCount)
+{
+    m_position = position;
+    m_columnCount = columnCount;
+}
+
+bool CChunkTableReader::ReadChunk()
+{
+    m_rowsRead = 0;
+    if (m_position < 0)
+        return false;
+    std::ifstream in(m_fileName, std::ios::binary);
+    if (!in || !in.seekg(m_position))
+        return false;
+    std::string line;
+    while (m_rowsRead < kChunkRows && std::getline(in, line)) {
+        ++m_lineNumber;
+        std::vector<float>& row = m_rows[static_cast<std::size_t>(m_rowsRead)];
+        row.assign(static_cast<std::size_t>(m_columnCount), 0.0f);
+        const std::vector<std::string_view> words = Words(line);
+        for (std::size_t c = 0; c < words.size() && c < row.size(); ++c) {
+            const NumberStatus s = ParseFloat(words[c], row[c]);
+            if (s != NumberStatus::Ok) {
+                m_error = StrFormat("%s: data line %d: %s", m_fileName.c_str(), m_lineNumber,
+                                    DescribeNumberProblem(s, words[c]).c_str());
+                return false;
+            }
+        }
+        ++m_rowsRead;
+    }
+    if (in.eof())
+        m_position = -1;
+    else
+        m_position = static_cast<std::int64_t>(in.tellg());
+    return true;
+}
+
+CaseStatsResult CCaseStatistics::WriteCaseAnaStatistics(const std::string& folder, const std::string& prefix)
+{
+    const std::vector<std::string> files = CaseFiles(folder, "case*.ana");
+    if (files.empty())
+        return {};
+    CaseLayout first;
+    std::string error;
+    if (!CheckLayouts(files, AnaHeaderEnd, first, error))
+        return {false, error};
+    // Up to the first empty line, then an empty line.
+    std::size_t i = 0;
+    std::string head;
+    while (i < first.header.size() && !Words(first.header[i]).empty())
+        head += first.header[i++] + "\n";
+    head += "\n";
+    // The column numbers: N is the last of them ("(139)" gives 139).
+    const std::string numbers = i + 1 < first.header.size() ? first.header[i + 1] : std::string();
+    int columns = 0;
+    {
+        std::string last;
+        for (std::string_view w : Words(numbers))
+            last = std::string(w);
+        while (!last.empty() && last.front() == '(')
+            last.erase(0, 1);
+        if (ParseLeadingInt(last, columns) != NumberStatus::Ok || columns < 1 || columns > 100000)
+            return {false, files[0] + ": the column-number line names no last column"};
+    }
+    Outputs out{head, head, head};
+    out.range += "    (  1)  ";
+    out.mean += "    (  1)  ";
+    out.stddev += "    (  1)  ";
+    for (int c = 2; c <= columns; ++c) {
+        out.range += StrFormat("           (%3d)            ", c);
+        out.mean += StrFormat("       (%3d)   ", c);
+        out.stddev += StrFormat("       (%3d)   ", c);
+    }
+    out.range += "\n============";
+    out.mean += "\n============";
+    out.stddev += "\n============";
+    for (int c = 2; c <= columns; ++c) {
+        out.range += "============================";
+        out.mean += "===============";
+        out.stddev += "===============";
+    }
+    out.range += "\n";
+    out.mean += "\n";
+    out.stddev += "\n";
+    // The column titles after the separator stay, so the results read as
+    // analysis files.
+    for (std::size_t t = i + 3; t < first.header.size(); ++t) {
+        out.range += first.header[t] + "\n";
+        out.mean += first.header[t] + "\n";
+        out.stddev += first.header[t] + "\n";
+    }
+    if (!StatisticsRows(files, first, columns, 1,
+                        [](const std::vector<float>& row) { return StrFormat("%10.3f", row[0]); }, out, error))
+        return {false, error};
+    static const char* const names[3] = {"ANALYSIS_RANGE.ana", "ANALYSIS_MEAN.ana", "ANALYSIS_STDDEV.ana"};
+    return WriteOutputs(folder, prefix, names, out);
+}
+
+CaseStatsResult CCaseStatistics::WriteCasePltStatistics(const std::string& folder, const std::string& prefix)
+{
+    const std::vector<std::string> files = CaseFiles(folder, "CASE*.PLT");
+    if (files.empty())
+        return {};
+    CaseLayout first;
+    std::string error;
+    if (!CheckLayouts(files, PltHeaderEnd, first, error))
+        return {false, error};
+    const int columns = static_cast<int>(first.header.size()) - 9;
+    if (columns < 2)
+        return {false, files[0] + ": the header names fewer than two columns"};
+    std::string head;
+    for (const std::string& line : first.header)
+        head += line + "\n";
+    Outputs out{head, head, head};
+    if (!StatisticsRows(files, first, columns, 2,
+                        [](const std::vector<float>& row) { return StrFormat("%10.7g%10.7g", row[0], row[1]); },
+                        out, error))
+        return {false, error};
+    static const char* const names[3] = {"LAYER_RANGE.plt", "LAYER_MEAN.plt", "LAYER_STDDEV.plt"};
+    return WriteOutputs(folder, prefix, names, out);
+}

@@ -1,0 +1,60 @@
+#ifndef RUNS_CASESTATISTICS_H
+#define RUNS_CASESTATISTICS_H
+
+// Statistics over the cases of a parameter-set run: every "case*.ana"
+// (daily analysis files) or "CASE*.PLT" (layer plot files) of a folder is
+// condensed, cell by cell, into a range (minimum,maximum), a mean and a
+// population standard deviation file of the same layout:
+//   ANALYSIS_RANGE.ana  ANALYSIS_MEAN.ana  ANALYSIS_STDDEV.ana
+//   LAYER_RANGE.plt     LAYER_MEAN.plt     LAYER_STDDEV.plt
+// The case files are read side by side, 100 rows at a time, so any number
+// of them fits in memory. Every case must have the first case's header
+// length and number of data rows; otherwise nothing is written.
+//
+//   CCaseStatistics stats;
+//   CaseStatsResult r = stats.WriteCasePltStatistics(outputDir, "../");
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Reads a numeric table from a byte position in chunks of at most 100 rows.
+class CChunkTableReader {
+public:
+    static constexpr int kChunkRows = 100;
+
+    CChunkTableReader(std::string fileName, std::int64_t start);
+    // Where reading begins and how many values a line gives.
+    void SetStart(std::int64_t position, int columnCount);
+    // Reads the next chunk; false when the file cannot be read there or the
+    // end was reached before. A line's missing values read as 0; a value
+    // that is no number fails the read (Error() names file and line).
+    bool ReadChunk();
+    int GetRowCount() const { return m_rowsRead; }
+    const std::vector<float>& Row(int k) const { return m_rows[static_cast<std::size_t>(k)]; }
+    const std::string& Error() const { return m_error; }
+
+private:
+    std::vector<std::vector<float>> m_rows;
+    std::string m_fileName;
+    int m_columnCount = 0;
+    int m_rowsRead = 0;
+    std::int64_t m_position = 0; // -1 once the end was reached
+    int m_lineNumber = 0;        // 1-based number of the last line read
+    std::string m_error;
+};
+
+struct CaseStatsResult {
+    bool ok = false;
+    std::string message; // why nothing was written ("" when no case file was found)
+};
+
+class CCaseStatistics {
+public:
+    // folder: where the case files are; prefix: put before each output name
+    // ("" or "../"), relative to folder.
+    CaseStatsResult WriteCaseAnaStatistics(const std::string& folder, const std::string& prefix);
+    CaseStatsResult WriteCasePltStatistics(const std::string& folder, const std::string& prefix);
+};
+
+#endif

@@ -1,0 +1,202 @@
+// Batch runs and the analysis-file tools, walked from the project window
+// through the production start-up.
+
+#include "app/commandids.h"
+#include "app/globals.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "app/projectform.h"
+#include "app/workbenchstartup.h"
+#include "platform/controls_lists.h"
+#include "runs/analysissummarypage.h"
+#include "runs/batchrundlg.h"
+#include "runs/computedlg.h"
+#include "runs/displayview.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include "appfixture.h"
+#include "scripted_prompter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+bool RunDialogOpen()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<CComputeDlg*>(w))
+            return true;
+    return false;
+}
+
+std::string FirstLine(const std::string& path)
+{
+    std::vector<std::string> lines;
+    nivor::ReadTextLines(path, lines);
+    return lines.empty() ? std::string() : lines[0];
+}
+
+// The example project as shipped (its run lists name the folder it was
+// made in), copied into the current folder with two more scenarios.
+class BatchProject : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize",
+                                          Cwd() + "/Loam Maize").ok);
+        for (const char* d : {"Meteorology", "Analysis"})
+            ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/" + d, Cwd() + "/" + d).ok);
+        nivor::CopyOneFile(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Project.qvp", Cwd() + "/Project.qvp", true);
+        for (const char* name : {"Second", "Old Layout", "Legacy"})
+            ASSERT_TRUE(nivor::CopyFolderTree(Cwd() + "/Loam Maize", Cwd() + "/" + name).ok);
+        // An older site image that the loaders upgrade, and one only the
+        // legacy import reads.
+        fs::resize_file(Cwd() + "/Old Layout/qvzzzz.000", 3916);
+        fs::resize_file(Cwd() + "/Legacy/qvzzzz.000", 3000);
+        // Results out of date (status 0) in one scenario: its light is red.
+        nivor::WriteFileAtomic(Cwd() + "/Second/Scenario.qvp", "Second\r\nCopy\r\n0\r\n0\r\n0   0\r\n");
+        RegisterWorkbench();
+        ASSERT_TRUE(StartApp());
+    }
+    void TearDown() override
+    {
+        SetModalHook({});
+        AppTest::TearDown();
+        RegisterProjectWindows(false);
+    }
+};
+
+} // namespace
+
+TEST_F(BatchProject, RunsTheCheckedScenariosOneAfterAnother)
+{
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Batch Execution Not Allowed on Legacy Binary \nUse OPEN, INPUT IMPORT & SAVE on: Legacy");
+    SetModalHook([&](CDialog& d) {
+        auto& dlg = dynamic_cast<CBatchRun&>(d);
+        auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+        ASSERT_EQ(list->GetItemCount(), 4);
+        dlg.GetDlgItemAs<CButton>(CBatchRun::IDC_MARK_ALL)->Click();
+        dlg.GetDlgItemAs<CButton>(CBatchRun::IDC_CLEAR_ALL)->Click();
+        EXPECT_FALSE(list->GetCheck(0));
+        // Only the scenario whose results are out of date has a red light.
+        dlg.GetDlgItemAs<CButton>(CBatchRun::IDC_MARK_ALL_RED)->Click();
+        std::vector<bool> checked;
+        for (int row = 0; row < 4; ++row)
+            checked.push_back(list->GetCheck(row));
+        EXPECT_EQ(checked, (std::vector<bool>{false, false, false, true})); // name order: Legacy, Loam Maize, Old Layout, Second
+        dlg.GetDlgItemAs<CButton>(CBatchRun::IDC_MARK_ALL)->Click();
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
+    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(g_astrBatchDirs.size(), 3u);
+    for (const char* name : {"Loam Maize", "Second", "Old Layout"}) {
+        SCOPED_TRACE(name);
+        const std::string dir = Cwd() + "/" + name;
+        // The run list points here, and the run's analysis file is in this project.
+        EXPECT_EQ(FirstLine(dir + "/ipnames.dat").rfind(dir + "/", 0), 0u);
+        EXPECT_TRUE(fs::exists(Cwd() + "/Analysis/" + name + ".ana"));
+        EXPECT_TRUE(fs::exists(dir + "/nutri.plt"));
+        EXPECT_EQ(fs::file_size(dir + "/qvzzzz.000"), 4160u);
+    }
+    EXPECT_EQ(fs::file_size(Cwd() + "/Legacy/qvzzzz.000"), 3000u);
+    EXPECT_FALSE(fs::exists(Cwd() + "/Legacy/nutri.plt"));
+}
+
+TEST_F(BatchProject, CancelQueuesNothing)
+{
+    g_astrBatchDirs = {"/kept"};
+    SetModalHook([](CDialog& d) {
+        d.GetDlgItemAs<CButton>(CBatchRun::IDC_MARK_ALL)->Click();
+        d.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
+    EXPECT_EQ(g_astrBatchDirs, std::vector<std::string>{"/kept"});
+    EXPECT_FALSE(RunDialogOpen());
+}
+
+// Two analysis files from one batch: mass balance, ".csv" and plots.
+TEST_F(BatchProject, AnalysisFileToolsOnTheRunsAnalysisFiles)
+{
+    SetModalHook([](CDialog& d) {
+        auto& dlg = dynamic_cast<CBatchRun&>(d);
+        auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+        list->SetCheck(1, true); // Loam Maize
+        list->SetCheck(2, true); // Old Layout
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
+    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
+    QCoreApplication::processEvents();
+
+    const std::string analysis = Cwd() + "/Analysis";
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Water-Nitrogen Mass Balance Summary Files Generated.")
+        .expectFiles({analysis + "/Water_Balance.OUT"})
+        .expectViewer(true)
+        .expectMessage(IDOK, "Files successfully converted.")
+        .expectFiles({})
+        .expectMessage(IDOK, "Must Select at least one variable to plot.");
+    int charts = -1;
+    SetModalHook([&](CDialog& d) {
+        auto& dlg = dynamic_cast<CAnalysisSummaryPage&>(d);
+        auto* files = dlg.GetDlgItemAs<CListBox>(CAnalysisSummaryPage::IDC_ANA_FILES);
+        ASSERT_EQ(files->GetCount(), 2);
+        files->SetSel(0, true);
+        files->SetSel(1, true);
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_MASS_BALANCE)->Click();
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_CONVERT_CSV)->Click();
+        auto* vars = dlg.GetDlgItemAs<CListBox>(CAnalysisSummaryPage::IDC_VARIABLES);
+        for (int i = 0; i < vars->GetCount(); ++i)
+            vars->SetSel(i, false);
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_PLOT_VARS)->Click();
+        EXPECT_FALSE(dlg.IsEnded());
+        for (int i : {1, 2, 12})
+            vars->SetSel(i, true);
+        const int before = CDisplayView::OpenChartCount();
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_PLOT_VARS)->Click();
+        QCoreApplication::processEvents();
+        charts = CDisplayView::OpenChartCount() - before;
+        EXPECT_TRUE(dlg.IsEnded());
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
+    EXPECT_EQ(charts, 2);
+    std::string list;
+    nivor::ReadFileBytes(analysis + "/ANAFILES.TXT", list);
+    EXPECT_EQ(list, "Loam Maize.ana\r\nOld Layout.ana\r\n");
+    EXPECT_NE(script.viewed().at(0).find("Water_Balance.OUT"), std::string::npos);
+    std::string balance;
+    nivor::ReadFileBytes(analysis + "/Water_Balance.OUT", balance);
+    EXPECT_NE(balance.find("Old Layout.ana"), std::string::npos);
+    EXPECT_TRUE(fs::exists(analysis + "/Loam Maize.csv"));
+    EXPECT_TRUE(nivor::FindFilesToList(analysis, "*.plt", nivor::FindKind::Files).empty());
+    EXPECT_TRUE(nivor::FindFilesToList(analysis, "*.pbn", nivor::FindKind::Files).empty());
+}

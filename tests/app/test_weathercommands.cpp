@@ -1,0 +1,141 @@
+// "Edit/Verify Meteorology Files" from the project window's menu, through
+// the production start-up: the chooser, then the editor of the chosen kind
+// on the example project's weather file.
+
+#include "app/weathercommands.h"
+
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "app/projectform.h"
+#include "app/workbenchstartup.h"
+#include "platform/dialog.h"
+#include "platform/spreadsheet3.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+#include "weather/metedit.h"
+
+#include "appfixture.h"
+#include "modalhookscope.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace nivor;
+
+namespace {
+
+class WeatherCommandsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
+        RegisterWorkbench();
+        ASSERT_TRUE(StartApp());
+        m_met = JoinPath(Cwd(), "Meteorology");
+        m_file = JoinPath(m_met, "Example.met");
+        ASSERT_TRUE(ReadFileBytes(m_file, m_original).ok);
+    }
+    void TearDown() override
+    {
+        CProjectForm::PlugCommand(ID_MET_EDIT, nullptr);
+        AppTest::TearDown();
+    }
+    // The user opens "&Meteorology" and chooses "&Edit/Verify Meteorology Files".
+    void ChooseEditFromTheMenu()
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->UpdateMenuPopup(frame->FindPopup(IDR_PROJECT, "&Meteorology"));
+        QAction* item = frame->FindMenuAction(IDR_PROJECT, ID_MET_EDIT);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+    }
+    std::string Bytes() const
+    {
+        std::string b;
+        ReadFileBytes(m_file, b);
+        return b;
+    }
+
+    std::string m_met, m_file, m_original;
+};
+
+TEST_F(WeatherCommandsTest, EditVerifySaveWithErrorsThenCancelRestores)
+{
+    ScriptedPrompter script;
+    script.expectFiles({m_file});
+    script.expectMessage(IDNO, "Continue with save?");
+    int editors = 0;
+    ModalHookScope hook([&](CDialog& dlg) {
+        ++editors;
+        auto* editor = dynamic_cast<CMetEdit*>(&dlg);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->m_nRowCount, 365);
+        CSpreadSheet3* grid = editor->Grid();
+        ASSERT_TRUE(grid->EditCell(2, 10, "5")); // Tmin above Tmax of -1.1
+        dlg.GetDlgItemAs<CButton>(CMetEdit::IDC_VERIFY)->Click();
+        EXPECT_NE(dlg.GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS).find("Row: 10"), std::string::npos);
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_FALSE(dlg.IsEnded());
+        EXPECT_NE(Bytes(), m_original);
+        EXPECT_TRUE(PathExists(m_file + ".backup"));
+        dlg.GetDlgItemAs<CButton>(IDCANCEL)->Click();
+    });
+    ChooseEditFromTheMenu();
+    EXPECT_EQ(editors, 1);
+    const FileRequest& chooser = script.fileRequests().at(0);
+    EXPECT_EQ(chooser.title, "Open Meteorology Datafile");
+    EXPECT_EQ(chooser.okLabel, "Open File");
+    EXPECT_EQ(chooser.initialDir, m_met);
+    EXPECT_FALSE(chooser.mustExist);
+    EXPECT_EQ(g_strEditFilePath, m_file);
+    EXPECT_EQ(Bytes(), m_original);
+    EXPECT_FALSE(PathExists(m_file + ".backup"));
+}
+
+TEST_F(WeatherCommandsTest, AValidEditIsSaved)
+{
+    ScriptedPrompter script;
+    script.expectFiles({m_file});
+    ModalHookScope hook([&](CDialog& dlg) {
+        auto& editor = dynamic_cast<CWeatherEditor&>(dlg);
+        ASSERT_TRUE(editor.Grid()->EditCell(9, 3, "12.5"));
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_EQ(dlg.GetResult(), IDOK);
+    });
+    ChooseEditFromTheMenu();
+    const std::vector<std::string> lines = SplitLines(Bytes());
+    EXPECT_EQ(lines.at(38), "   3   2021   -9.8   -0.8   150   6.2   0   65   0    12.5");
+    EXPECT_FALSE(PathExists(m_file + ".backup"));
+}
+
+TEST_F(WeatherCommandsTest, TheChosenNameDecidesTheEditor)
+{
+    const std::string hourly = JoinPath(m_met, "Station.hmt");
+    ASSERT_TRUE(CopyOneFile(std::string(NIVOR_TEST_DATA) + "/weather/hourly_small.hmt", hourly, false).ok);
+    ScriptedPrompter script;
+    script.expectFiles({hourly})
+        .expectFiles({JoinPath(m_met, "notes.txt")})
+        .expectMessage(IDOK, "\"" + JoinPath(m_met, "notes.txt") + "\" is not a valid meteorology file.")
+        .expectFiles({});
+    std::vector<std::string> opened;
+    ModalHookScope hook([&](CDialog& dlg) {
+        opened.push_back(dynamic_cast<CHrlyMetEdit*>(&dlg) ? "hourly" : "other");
+        dlg.OnCancel();
+    });
+    ChooseEditFromTheMenu();
+    ChooseEditFromTheMenu();
+    EXPECT_EQ(g_strEditFilePath, "");
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
+    ChooseEditFromTheMenu(); // cancelled: nothing opens
+    EXPECT_EQ(opened, std::vector<std::string>{"hourly"});
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The analysis-file tools, case statistics and the run-list retargeting of
+// batch runs, on small hand-made files.
+
+#include "runs/anatools.h"
+#include "runs/casestatistics.h"
+#include "runs/ipnamesretarget.h"
+
+#include "shared/strformat.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using nivor::StrFormat;
+
+namespace {
+
+std::string AnaCase(const std::vector<std::vector<double>>& rows)
+{
+    std::string t = "case analysis\nsecond header line\n\n    (  1)  (  2)  (  3)\n=======\nTIME\tA\tB\n";
+    for (const auto& r : rows) {
+        for (double v : r)
+            t += StrFormat(" %g", v);
+        t += "\n";
+    }
+    return t;
+}
+
+std::string PltCase(int rows, double value)
+{
+    // 13 header lines: the files name 13 - 9 = 4 columns.
+    std::string t = "NIVOR2-2D\nh\nh\nh\nh\nh\nh\nh\nh\nh\nh\nh\n**** DATA STARTS HERE ****\n";
+    for (int r = 1; r <= rows; ++r)
+        t += StrFormat("%d 15 %g %g\n", r, value, value * r);
+    return t;
+}
+
+std::vector<std::string> DataLines(const std::string& text, const std::string& after)
+{
+    std::vector<std::string> out;
+    bool in = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t nl = text.find('\n', start);
+        const std::string line = text.substr(start, nl - start);
+        if (in)
+            out.push_back(line);
+        if (line.find(after) != std::string::npos)
+            in = true;
+        start = nl == std::string::npos ? text.size() : nl + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(CaseStatistics, CellStatisticsOverCases)
+{
+    TempDir dir;
+    dir.write("case1.ana", AnaCase({{2001.5, 1, 10}}));
+    dir.write("case2.ana", AnaCase({{2001.5, 3, 10}}));
+    CCaseStatistics stats;
+    const CaseStatsResult r = stats.WriteCaseAnaStatistics(dir.path(), "");
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::vector<std::string> mean = DataLines(dir.read("ANALYSIS_MEAN.ana"), "TIME");
+    ASSERT_EQ(mean.size(), 1u);
+    EXPECT_EQ(mean[0], "  2001.500" + StrFormat("%14s %14s ", "2", "10"));
+    EXPECT_EQ(DataLines(dir.read("ANALYSIS_STDDEV.ana"), "TIME")[0], "  2001.500" + StrFormat("%14s %14s ", "1", "0"));
+    EXPECT_EQ(DataLines(dir.read("ANALYSIS_RANGE.ana"), "TIME")[0],
+              "  2001.500" + StrFormat("%13s,%-13s %13s,%-13s ", "1", "3", "10", "10"));
+    // The header keeps the analysis layout: the first "=" line is the
+    // separator, the column titles follow it.
+    const std::string head = dir.read("ANALYSIS_RANGE.ana");
+    EXPECT_EQ(head.rfind("case analysis\nsecond header line\n\n    (  1)  ", 0), 0u);
+    EXPECT_NE(head.find("           (  3)            \n" + std::string(12 + 2 * 28, '=') + "\nTIME\tA\tB\n"),
+              std::string::npos)
+        << head;
+}
+
+TEST(CaseStatistics, PlotCasesReadInChunksAndMismatchesAreRefused)
+{
+    TempDir dir;
+    dir.write("CASE1.PLT", PltCase(250, 1));
+    dir.write("CASE2.PLT", PltCase(250, 3));
+    CCaseStatistics stats;
+    ASSERT_TRUE(stats.WriteCasePltStatistics(dir.path(), "").ok);
+    const std::vector<std::string> mean = DataLines(dir.read("LAYER_MEAN.plt"), "DATA STARTS HERE");
+    ASSERT_EQ(mean.size(), 250u);
+    EXPECT_EQ(mean[249], StrFormat("%10s%10s%14s %14s ", "250", "15", "2", "500"));
+
+    // Exactly 200 rows: two full chunks, then an empty one that writes nothing.
+    TempDir even;
+    even.write("CASE1.PLT", PltCase(200, 2));
+    ASSERT_TRUE(stats.WriteCasePltStatistics(even.path(), "").ok);
+    EXPECT_EQ(DataLines(even.read("LAYER_STDDEV.plt"), "DATA STARTS HERE").size(), 200u);
+
+    // A case with fewer rows than the first is refused; nothing is written.
+    TempDir uneven;
+    uneven.write("CASE1.PLT", PltCase(5, 1));
+    uneven.write("CASE2.PLT", PltCase(4, 1));
+    const CaseStatsResult r = stats.WriteCasePltStatistics(uneven.path(), "");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("CASE2.PLT: 4 data rows, but CASE1.PLT has 5"), std::string::npos) << r.message;
+    EXPECT_FALSE(std::filesystem::exists(uneven.file("LAYER_MEAN.plt")));
+
+    // No case files: nothing written, nothing to say.
+    TempDir none;
+    const CaseStatsResult empty = stats.WriteCaseAnaStatistics(none.path(), "");
+    EXPECT_FALSE(empty.ok);
+    EXPECT_EQ(empty.message, "");
+
+    // Results one folder up, as the distributed-input output step asks.
+    TempDir parent;
+    parent.write("out/CASE1.PLT", PltCase(3, 1));
+    ASSERT_TRUE(stats.WriteCasePltStatistics(parent.file("out"), "../").ok);
+    EXPECT_TRUE(std::filesystem::exists(parent.file("LAYER_RANGE.plt")));
+}
+
+TEST(IpnamesRetarget, MovedScenarioPointsIntoItsNewProject)
+{
+    const std::string list = "/p1/Old/CNTRL.DAT\r\n/p1/Old/NIVOR.DAT\r\n/p1/Meteorology/w.met\r\n"
+                             "/p1/Meteorology/w.brk\r\n/p1/Old/QVINIT.DAT\r\n/p1/Old/plgen.dat\r\n"
+                             "/p1/Meteorology/w.sno\r\n/p1/Analysis/Old.ana\r\n1  1  2021  31  12  2021\r\n"
+                             "= file location for the *.ana file storing daily outputs\r\n";
+    const std::string moved = RetargetIpnamesText(list, "/p2/S");
+    EXPECT_EQ(moved, "/p2/S/CNTRL.DAT\r\n/p2/S/NIVOR.DAT\r\n/p2/Meteorology/w.met\r\n/p2/Meteorology/w.brk\r\n"
+                     "/p2/S/QVINIT.DAT\r\n/p2/S/plgen.dat\r\n/p2/Meteorology/w.sno\r\n/p2/Analysis/S.ana\r\n"
+                     "1  1  2021  31  12  2021\r\n= file location for the *.ana file storing daily outputs\r\n");
+    EXPECT_EQ(RetargetIpnamesText(moved, "/p2/S"), moved);
+
+    TempDir dir;
+    const RetargetResult r = RewriteIpnamesForBatch(dir.file("nowhere"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Error: Ipnames.dat could not be opened!");
+}
+
+TEST(AnaTools, CsvTableAndPlotFile)
+{
+    EXPECT_EQ(CsvNameFor("Field1.ana"), "Field1.csv");
+    EXPECT_EQ(CsvNameFor("Run.2.ana"), "Run.2.csv");
+    EXPECT_EQ(PlotNameFor("Field1.ANA"), "Field1.plt");
+    EXPECT_EQ(AnaFileListText({"a.ana", "b.ana"}), "a.ana\r\nb.ana\r\n");
+
+    const std::string ana = "h\n====\nTIME  A  B\n  1992.001  0.5 7\n\n1992.002 0.25 8\n";
+    std::string csv, error;
+    ASSERT_TRUE(AnaToCsvText(ana, "f.ana", csv, error)) << error;
+    std::vector<std::string> lines;
+    for (std::size_t s = 0; s < csv.size();) {
+        const std::size_t nl = csv.find('\n', s);
+        lines.push_back(csv.substr(s, nl - s));
+        s = nl + 1;
+    }
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].rfind("TIME (YEAR.DAY),\tSTORED SOIL WATER (CM),\t", 0), 0u);
+    EXPECT_EQ(lines[2].rfind("1992.001,\t,0.5\t,7\t\t", 0), 0u);
+    EXPECT_EQ(lines[3].rfind(",\t\t", 0), 0u);
+    EXPECT_FALSE(AnaToCsvText("no separator\n1 2 3\n", "f.ana", csv, error));
+    EXPECT_EQ(error, "f.ana:2: no \"====\" line before the data");
+
+    std::vector<std::vector<float>> rows;
+    ASSERT_TRUE(ReadAnaRows(ana, "f.ana", {1, 2}, rows, error)) << error;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[1].empty());
+    EXPECT_FALSE(ReadAnaRows(ana, "f.ana", {1, 11}, rows, error));
+    EXPECT_EQ(error, "f.ana:4: the line holds 3 numbers, too few for column 11");
+
+    const std::string plot = AnaPlotFileText({{1992.001f, 0.5f, 7.0f}, {}, {1992.002f, 0.25f, 8.0f}}, {1, 11});
+    EXPECT_NE(plot.find("Dates\nSTORED SOIL WATER (CM)\nRUNOFF (CM/DAY)\n****************** DATA STARTS HERE"),
+              std::string::npos);
+    EXPECT_NE(plot.find("  3 1\n"), std::string::npos);
+    EXPECT_NE(plot.find("0  2\n1 2 \n"), std::string::npos);
+    EXPECT_NE(plot.find("*****\n1992\n\t1\t0.5\t7\t\n\t2\t\n\t3\t0.25\t8\t\n"), std::string::npos) << plot;
+}

@@ -1,0 +1,368 @@
+// The weather editors offscreen: opening long files, deleting and inserting
+// days, clearing columns, checks with red cells, statistics, plotting a
+// column, saving (with and without errors, and when the file cannot be
+// written), Save As and Cancel restoring the file.
+
+#include "weather/metedit.h"
+
+#include "metfixture.h"
+#include "runs/plotrequest.h"
+#include "shared/fileops.h"
+#include "shared/workbenchdirs.h"
+#include "weather/metchecks.h"
+#include "weather/metfile.h"
+#include "weather/metgridrows.h"
+
+#include "scripted_prompter.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class MetEditTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_strMetDir = m_met.path(); }
+    void TearDown() override
+    {
+        g_strMetDir.clear();
+        g_strEditFilePath.clear();
+    }
+    // Puts a file into the meteorology folder and names it for editing.
+    std::string Place(const std::string& name, const std::string& bytes)
+    {
+        g_strEditFilePath = m_met.write(name, bytes);
+        return g_strEditFilePath;
+    }
+    std::string Bytes(const std::string& path) const
+    {
+        std::string b;
+        nivor::ReadFileBytes(path, b);
+        return b;
+    }
+    static void SelectRows(CWeatherEditor& dlg, int r1, int r2) { dlg.Grid()->SetSelection(-1, r1, -1, r2); }
+    static std::string Cell(CWeatherEditor& dlg, int col, int row) { return dlg.Grid()->Core().value(col, row); }
+    static void Press(CWeatherEditor& dlg, int id) { dlg.GetDlgItemAs<CButton>(id)->Click(); }
+
+    TempDir m_met;
+    ScopedTempCwd m_cwd; // the chart column files go here
+};
+
+TEST_F(MetEditTest, FiftyYearsOpenAndTheFirstDayIsDeletedThenCancelled)
+{
+    const std::string original = MakeDailyMetText(1970, 50);
+    const std::string path = Place("Fifty.met", original);
+    CMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    EXPECT_EQ(dlg.m_nRowCount, 18262);
+    EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 18262);
+    EXPECT_EQ(dlg.GetWindowText(), "Edit/Verify Meteorology Datafile:  Fifty.met");
+    EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_COUNT), "Total\nDays:18262");
+    EXPECT_EQ(Bytes(path + ".backup"), original);
+    EXPECT_EQ(Cell(dlg, 1, 18262), "12312019");
+    const std::string secondTmax = Cell(dlg, 3, 2);
+
+    dlg.Grid()->ClickCell(0, 1); // the row number: the whole day is selected
+    EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_COUNT), "Selected\nDays:1");
+    EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_DELETE), "Delete Days");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDYES, "Ok to delete rows?");
+        Press(dlg, CMetEdit::IDC_DELETE);
+    }
+    // The first date stays, the values move one day earlier.
+    EXPECT_EQ(dlg.m_nRowCount, 18261);
+    EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_COUNT), "Total\nDays:18261");
+    EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_DELETE), "Delete");
+    EXPECT_EQ(Cell(dlg, 1, 1), "01011970");
+    EXPECT_EQ(Cell(dlg, 3, 1), secondTmax);
+    EXPECT_EQ(Cell(dlg, 1, 18261), "12302019");
+    EXPECT_EQ(Cell(dlg, 1, 18262), "");
+
+    Press(dlg, IDCANCEL);
+    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+    EXPECT_EQ(Bytes(path), original);
+    EXPECT_FALSE(nivor::PathExists(path + ".backup"));
+}
+
+TEST_F(MetEditTest, DeletingTheFirstDayAndSavingWritesRecordOneFromTheData)
+{
+    const std::string path = Place("Two.met", MakeDailyMetText(2000, 2));
+    CMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    SelectRows(dlg, 1, 1);
+    ScriptedPrompter script;
+    script.expectMessage(IDYES, "Ok to delete rows?");
+    Press(dlg, CMetEdit::IDC_DELETE);
+    Press(dlg, IDOK);
+    EXPECT_EQ(dlg.GetResult(), IDOK);
+    EXPECT_EQ(dlg.GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS), "Data Successfully Validated");
+    EXPECT_FALSE(nivor::PathExists(path + ".backup"));
+
+    MetFileData saved;
+    ASSERT_TRUE(ReadMetFile(path, MetKind::Daily, saved).ok);
+    EXPECT_EQ(FormatRecord1(saved.record1), "    2000 1 1    2001 12 30   0");
+    const std::vector<DailyMetRecord> made = MakeDailyRecords(2000, 2);
+    ASSERT_EQ(saved.daily.size(), made.size() - 1);
+    EXPECT_EQ(saved.daily[0].day, 1);
+    EXPECT_EQ(saved.daily[0].tempMax, made[1].tempMax);
+    EXPECT_EQ(saved.daily.back().day, 364);
+}
+
+TEST_F(MetEditTest, OpenAndSaveKeepTheBytesOfTheFile)
+{
+    // A daily file with comments of its own.
+    std::string daily = "=== Station 42, hand-kept comments\r\n    1999 1 1    2000 12 31   0\r\n= Day Year Tmin\r\n";
+    for (const DailyMetRecord& r : MakeDailyRecords(1999, 2))
+        daily += FormatDailyLine(r) + "\r\n";
+    const struct {
+        std::string original;
+        const char* name;
+    } files[] = {{Bytes(TestDataPath("weather/hourly_small.hmt")), "Station.hmt"}, {daily, "Kept.met"}};
+    for (const auto& f : files) {
+        const std::string& original = f.original;
+        const std::string path = Place(f.name, original);
+        const bool hourly = std::string(f.name).find(".hmt") != std::string::npos;
+        std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit)
+                                                   : new CMetEdit);
+        ASSERT_TRUE(dlg->InitForTest());
+        ScriptedPrompter script;
+        if (hourly) // its second day has one hour only
+            script.expectMessage(IDYES, "Errors have been detected.");
+        Press(*dlg, IDOK);
+        EXPECT_EQ(dlg->GetResult(), IDOK) << f.name;
+        EXPECT_EQ(Bytes(path), original) << f.name;
+    }
+}
+
+TEST_F(MetEditTest, HourlyEditorShowsDaysAndChecksDaysOf24Rows)
+{
+    Place("Station.hmt", Bytes(TestDataPath("weather/hourly_small.hmt")));
+    CHrlyMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    EXPECT_EQ(dlg.m_nRowCount, 25);
+    EXPECT_EQ(dlg.m_nKindFlag, 1);
+    EXPECT_EQ(dlg.GetDlgItemText(CHrlyMetEdit::IDC_COUNT), "Total\nDays:1");
+    EXPECT_EQ(Cell(dlg, 2, 24), "23");
+    Press(dlg, CHrlyMetEdit::IDC_VERIFY);
+    EXPECT_EQ(dlg.GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS),
+              "E R R O R  in data validation\nIncomplete hourly data in Row: 25\n(Dates out of order/Hours are not "
+              "sequential)");
+    EXPECT_EQ(dlg.Grid()->Core().backColor(1, 25), kMetBadCell);
+    EXPECT_EQ(dlg.Grid()->Core().backColor(1, 3), kMetDateColumn);
+}
+
+TEST_F(MetEditTest, ErrorsAreMarkedAndSavingWithThemKeepsTheBackupUntilCancel)
+{
+    const std::string original = MakeDailyMetText(2001, 1);
+    const std::string path = Place("One.met", original);
+    CMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    ASSERT_TRUE(dlg.Grid()->EditCell(3, 5, "-15")); // Tmax below Tmin
+    Press(dlg, CMetEdit::IDC_VERIFY);
+    const std::string shown = dlg.GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS);
+    EXPECT_EQ(shown.rfind("E R R O R  in data validation\nMax temperature (-15.000000) < Min temperature", 0), 0u);
+    EXPECT_NE(shown.find("Row: 5"), std::string::npos);
+    EXPECT_EQ(dlg.Grid()->Core().backColor(2, 5), kMetBadCell);
+    EXPECT_EQ(dlg.Grid()->Core().backColor(3, 5), kMetBadCell);
+    EXPECT_EQ(dlg.Grid()->Core().backColor(9, 6), kMetUncheckedRain);
+
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDNO, "Current data has been saved.\nErrors have been detected.\nContinue with save?");
+        Press(dlg, IDOK);
+        EXPECT_EQ(script.messages().at(0).style, unsigned(MB_YESNO | MB_ICONQUESTION));
+    }
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_NE(Bytes(path), original);
+    EXPECT_EQ(Bytes(path + ".backup"), original);
+
+    Press(dlg, IDCANCEL);
+    EXPECT_EQ(Bytes(path), original);
+    EXPECT_FALSE(nivor::PathExists(path + ".backup"));
+}
+
+TEST_F(MetEditTest, InsertDayAndClearColumns)
+{
+    Place("Year.met", MakeDailyMetText(2003, 1));
+    CMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    const std::string tmax2 = Cell(dlg, 3, 2);
+    SelectRows(dlg, 2, 3);
+    Press(dlg, CMetEdit::IDC_INSERT_DAY);
+    EXPECT_EQ(dlg.m_nRowCount, 367);
+    EXPECT_EQ(Cell(dlg, 3, 2), "");
+    EXPECT_EQ(Cell(dlg, 3, 4), tmax2);
+    EXPECT_EQ(Cell(dlg, 1, 2), "01022003");
+    EXPECT_EQ(Cell(dlg, 1, 367), "01022004"); // the values move two days later
+
+    // A block of cells in columns 3 to 4 clears those columns in every row.
+    dlg.Grid()->SetSelection(3, 10, 4, 11);
+    EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_DELETE), "Clear Cols");
+    EXPECT_EQ(dlg.GetDlgItemText(CMetEdit::IDC_COUNT), "Selected\nCols:2");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDYES, "Ok to clear column data?");
+        Press(dlg, CMetEdit::IDC_DELETE);
+    }
+    EXPECT_EQ(Cell(dlg, 3, 1), "");
+    EXPECT_EQ(Cell(dlg, 4, 367), "");
+    EXPECT_NE(Cell(dlg, 5, 367), "");
+
+    // A block that takes in column 1 but not whole rows: nothing happens.
+    dlg.Grid()->SetSelection(1, 4, 5, 6);
+    Press(dlg, CMetEdit::IDC_DELETE);
+    EXPECT_EQ(dlg.m_nRowCount, 367);
+    EXPECT_NE(Cell(dlg, 5, 5), "");
+
+    dlg.Grid()->SetAction(CSpreadSheet3::ActionDeselect);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "You must first select which days or columns to delete");
+    Press(dlg, CMetEdit::IDC_DELETE);
+}
+
+TEST_F(MetEditTest, ColumnStatisticsFromThePopupMenu)
+{
+    std::string text = "=\r\n    2000 1 1    2000 1 3   0\r\n=\r\n";
+    for (const char* l : {"   1   2000   0   1   10   1   0   50   0    0", "   2   2000   0   2   10   2   0   50   0    0",
+                          "   3   2000   0   3   10   3   0   50   0    0"})
+        text += std::string(l) + "\r\n";
+    Place("Three.met", text);
+    CMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.Grid()->Core().clear({5, 1, 5, 1}); // radiation: first cell empty
+
+    ScriptedPrompter script;
+    script.expectPopup(32901).expectMessage(IDOK).expectPopup(32898).expectMessage(IDOK);
+    dlg.Grid()->RightClickCell(3, 2, 10, 10);
+    dlg.Grid()->RightClickCell(5, 2, 10, 10);
+    dlg.Grid()->RightClickCell(1, 2, 10, 10);  // the date column: no menu
+    dlg.Grid()->RightClickCell(3, 0, 10, 10);  // a title: no menu
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(script.messages()[0].text, "Standard Deviaion of the values in Col 3 Is equal to 0.816497");
+    EXPECT_EQ(script.messages()[1].text, "Col 5 holds no values to compute from.");
+    ASSERT_EQ(script.popupRequests().size(), 2u);
+    const std::vector<MenuItem>& items = script.popupRequests()[0].items;
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].text, "cut");
+    EXPECT_EQ(items[3].text, "Compute");
+    ASSERT_EQ(items[3].children.size(), 4u);
+    EXPECT_EQ(items[3].children[3].command, 32901);
+}
+
+TEST_F(MetEditTest, DoubleClickOnATitlePlotsTheColumn)
+{
+    Place("Year.met", MakeDailyMetText(2003, 1));
+    CMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.Grid()->DoubleClickCell(3, 5); // a data cell: nothing
+    dlg.Grid()->DoubleClickCell(1, 0); // the date column: nothing
+    EXPECT_FALSE(nivor::PathExists(m_cwd.dir().file("PlotData0.pbn")));
+
+    dlg.Grid()->DoubleClickCell(3, 0);
+    EXPECT_EQ(nivor::FileSize(m_cwd.dir().file("PlotData0.pbn")), 365 * 4);
+    EXPECT_EQ(nivor::FileSize(m_cwd.dir().file("PlotData1.pbn")), 365 * 4);
+    EXPECT_STREQ(g_CurrentPlotInfo.title, "Maximum Air Temp (C)");
+    EXPECT_STREQ(g_CurrentPlotInfo.xLabel, "Days");
+    EXPECT_EQ(g_CurrentPlotInfo.startValue, 2003);
+    EXPECT_EQ(g_CurrentPlotInfo.calendarAxis, 1);
+    EXPECT_EQ(g_CurrentPlotInfo.dataColumn, 365);
+    EXPECT_EQ(g_astrPlotColumns, (std::vector<std::string>{"DAYS", "Maximum Air Temp (C)"}));
+
+    // Cancel removes the column files with the other temporary files.
+    Press(dlg, IDCANCEL);
+    EXPECT_FALSE(nivor::PathExists(m_cwd.dir().file("PlotData0.pbn")));
+}
+
+TEST_F(MetEditTest, AFailedWriteKeepsTheEditorTheFileAndTheBackup)
+{
+    const std::string original = MakeDailyMetText(2001, 1);
+    const std::string path = Place("One.met", original);
+    std::filesystem::create_directory(m_met.file("Folder.met"));
+    CMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    ASSERT_TRUE(dlg.Grid()->EditCell(3, 1, "20"));
+    ScriptedPrompter script;
+    script.expectFiles({m_met.file("Folder.met")}).expectMessage(IDOK, "Unable to save");
+    Press(dlg, CMetEdit::IDC_SAVE_AS);
+    EXPECT_EQ(script.fileRequests().at(0).filter, "NIVOR98 Daily Meteorology Files (*.MET)|*.MET||");
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_EQ(Cell(dlg, 3, 1), "20.00");
+    EXPECT_EQ(Bytes(path), original);
+    EXPECT_EQ(Bytes(path + ".backup"), original);
+}
+
+TEST_F(MetEditTest, SaveAsWritesTheNewFileAndLeavesTheFirstOneAlone)
+{
+    const std::string original = MakeDailyMetText(2001, 1);
+    const std::string path = Place("One.met", original);
+    CMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    ASSERT_TRUE(dlg.Grid()->EditCell(3, 1, "20"));
+    ScriptedPrompter script;
+    script.expectFiles({m_met.file("Copy.met")});
+    Press(dlg, CMetEdit::IDC_SAVE_AS);
+    EXPECT_EQ(g_strEditFilePath, m_met.file("Copy.met"));
+    EXPECT_FALSE(dlg.IsEnded()); // no backup of the new name
+    MetFileData copy;
+    ASSERT_TRUE(ReadMetFile(m_met.file("Copy.met"), MetKind::Daily, copy).ok);
+    EXPECT_EQ(copy.daily[0].tempMax, 20);
+    EXPECT_EQ(Bytes(path), original);
+    Press(dlg, IDCANCEL);
+    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+    EXPECT_TRUE(nivor::PathExists(m_met.file("Copy.met")));
+}
+
+TEST_F(MetEditTest, RefusedFilesAreNamedWithTheirLineAndNotTouched)
+{
+    const std::string text = "=\r\n    2000 1 1    2000 1 1   0\r\n=\r\n";
+    const std::string path = Place("Empty.met", text);
+    CMetEdit dlg;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Empty.met:2: no data line follows record 1");
+    EXPECT_FALSE(dlg.InitForTest());
+    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+    EXPECT_EQ(Bytes(path), text);
+    EXPECT_FALSE(nivor::PathExists(path + ".backup"));
+}
+
+TEST_F(MetEditTest, ReadingMessagesAppearWhileLoading)
+{
+    std::string text = "=\r\n    1899 12 30    1900 1 2   0\r\n=\r\n";
+    text += "   365   1899   1   2   3   4   0   50   0    0\r\n   1   1900   1   2   3   4   0   50   0    0\r\n";
+    Place("Old.met", text);
+    CMetEdit dlg;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "before the year 1900")
+        .expectMessage(IDOK, "The defined begin date (30/12/1899)")
+        .expectMessage(IDOK, "The defined end date (2/1/1900)");
+    ASSERT_TRUE(dlg.InitForTest());
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(script.messages().at(1).style, unsigned(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(dlg.m_nRowCount, 2);
+}
+
+TEST_F(MetEditTest, ANewFileIsTypedAndSavedWithTheFixedBlock)
+{
+    g_strEditFilePath = m_met.file("New.met");
+    CMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    EXPECT_EQ(dlg.m_nRowCount, 0);
+    for (int row = 1; row <= 2; ++row) {
+        ASSERT_TRUE(dlg.Grid()->EditCell(1, row, row == 1 ? "01/03/2002" : "02/03/2002"));
+        for (int col = 2; col <= 8; ++col)
+            ASSERT_TRUE(dlg.Grid()->EditCell(col, row, std::to_string(col)));
+    }
+    Press(dlg, IDOK);
+    EXPECT_FALSE(dlg.IsEnded()); // a new name has no backup to drop
+    MetFileData saved;
+    ASSERT_TRUE(ReadMetFile(g_strEditFilePath, MetKind::Daily, saved).ok);
+    EXPECT_EQ(FormatRecord1(saved.record1), "    2002 3 1    2002 3 2   0");
+    EXPECT_EQ(saved.daily.size(), 2u);
+    EXPECT_EQ(nivor::SplitLines(Bytes(g_strEditFilePath)).at(3), "=                  User edited/created daily met file");
+}
+
+} // namespace

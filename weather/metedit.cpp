@@ -1,0 +1,551 @@
+#include "weather/metedit.h"
+
+#include "platform/griddesign.h"
+#include "platform/gridcontrol.h"
+#include "platform/spreadsheet3.h"
+#include "platform/spreadsheetcommandhandler.h"
+#include "resources/nivorresources.h"
+#include "runs/plotfiledisplay.h"
+#include "runs/plotrequest.h"
+#include "shared/checkednumbers.h"
+#include "shared/convert.h"
+#include "shared/dates.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+#include "weather/metfile.h"
+#include "weather/metgridcheck.h"
+#include "weather/metgridrows.h"
+
+#include <algorithm>
+#include <vector>
+
+using nivor::StrFormat;
+
+namespace {
+
+const char* kCaption = "NIVOR2";
+const char* kInstructions = "Click on data cell and enter a new value\nClick on row number or column title to "
+                            "select\nDouble click on columns title to Plot data";
+
+enum : int { ID_STAT_MIN = 32898, ID_STAT_MAX = 32899, ID_STAT_AVERAGE = 32900, ID_STAT_STDDEV = 32901 };
+constexpr int kStatisticsMenu = 210;
+// A grid for a file that does not exist yet: a year of days, a month of hours.
+constexpr int kNewDailyRows = 366;
+constexpr int kNewHourlyRows = 24 * 31;
+
+const MetEditorLayout kDailyLayout{CMetEdit::IDD,         MetKind::Daily,          "Edit/Verify Meteorology Datafile",
+                                   CMetEdit::IDC_GRID,    CMetEdit::IDC_INSERT_DAY, CMetEdit::IDC_DELETE,
+                                   CMetEdit::IDC_VERIFY,  CMetEdit::IDC_SAVE_AS,    CMetEdit::IDC_COUNT,
+                                   "NIVOR98 Daily Meteorology Files (*.MET)|*.MET||", "MET", 2};
+const MetEditorLayout kHourlyLayout{CHrlyMetEdit::IDD,        MetKind::Hourly,           "Hourly Meteorology Data",
+                                    CHrlyMetEdit::IDC_GRID,   CHrlyMetEdit::IDC_INSERT_DAY, CHrlyMetEdit::IDC_DELETE,
+                                    CHrlyMetEdit::IDC_VERIFY, CHrlyMetEdit::IDC_SAVE_AS, CHrlyMetEdit::IDC_COUNT,
+                                    "NIVOR98 Hourly Meteorology Files (*.HMT)|*.HMT||", "HMT", 3};
+
+DialogTemplate EditorTemplate(const MetEditorLayout& l)
+{
+    return {l.caption,
+            {
+                {CWeatherEditor::IDC_INSTRUCTIONS, Ctl::Static, kInstructions, Sty::MultiLine, Cell(0, 0, 1, 6)},
+                {l.countId, Ctl::Static, "", Sty::MultiLine, Cell(2, 0)},
+                {l.insertId, Ctl::Button, "Insert Day", 0, Cell(2, 1)},
+                {l.deleteId, Ctl::Button, "Delete", 0, Cell(2, 2)},
+                {l.verifyId, Ctl::Button, "Verify Data", 0, Cell(2, 3)},
+                {l.saveAsId, Ctl::Button, "Save As", 0, Cell(2, 4)},
+                {IDOK, Ctl::Button, "Save", Sty::DefPush},
+                {IDCANCEL, Ctl::Button, "Cancel"},
+            }};
+}
+
+GridColumnDesign DateColumn()
+{
+    return {"Date (DD/MM/YYYY)", CellFormat::Date("01011800", "12313000", DateForm::DayMonthYear), 14,
+            CellAlign::Center, false, kMetDateColumn};
+}
+
+// The editors' grid as the checks colour it: red marks, restored rows.
+class GridPainter : public MetCellPainter {
+public:
+    explicit GridPainter(CSpreadSheet3& grid) : m_grid(grid) {}
+    void SetTopRow(int row) override { m_grid.SetTopRow(row); }
+    void SetBackColour(int col, int row, uint32_t colour) override
+    {
+        m_grid.Core().setBackColor({col, row, col, row}, colour);
+    }
+
+private:
+    CSpreadSheet3& m_grid;
+};
+
+class GridCells : public MetGridCells {
+public:
+    explicit GridCells(const GridCore& grid) : m_grid(grid) {}
+    std::string Value(int col, int row) const override { return m_grid.value(col, row); }
+
+private:
+    const GridCore& m_grid;
+};
+
+} // namespace
+
+GridDesign DailyMetGridDesign(int rows)
+{
+    GridDesign d{std::max(rows, 1), {DateColumn()}};
+    const struct {
+        const char* heading;
+        int decimals;
+        double lo, hi;
+    } columns[] = {{"Minimum Air Temp (C)", 2, -100, 100},
+                   {"Maximum Air Temp (C)", 2, -100, 100},
+                   {"Wind Run (km/day)", 1, 0, 9999.9},
+                   {"Shortwave Radiation (MJ/m2/d)", 2, 0, 45},
+                   {"User Pan Evap (cm/day)", 2, 0, 99},
+                   {"Relative Humidity (%)", 2, 0, 100},
+                   {"PAR    (mole/m2/d)", 2, 0, 100},
+                   {"Optional Daily Rain (mm)", 2, 0, 5000}};
+    for (const auto& c : columns)
+        d.columns.push_back({c.heading, CellFormat::Float(c.decimals, c.lo, c.hi), 11, CellAlign::Right});
+    d.columns.back().color = kMetUncheckedRain;
+    return d;
+}
+
+GridDesign HourlyMetGridDesign(int rows)
+{
+    GridDesign d{std::max(rows, 1), {DateColumn(), {"Hour (0-23)", CellFormat::Integer(0, 24), 7, CellAlign::Right}}};
+    const struct {
+        const char* heading;
+        int decimals;
+        double lo, hi;
+    } columns[] = {{"Air Temp (C)", 2, -100, 100},
+                   {"Wind Run (m/sec)", 2, 0, 46.5},
+                   {"Shortwave Radiation (W/m2)", 2, 0, 1250},
+                   {"User Pan Evap (cm/hr)", 3, 0, 99},
+                   {"Relative Humidity (%)", 2, 0, 100},
+                   {"PAR    (umole/m2/s)", 2, 0, 2500},
+                   {"Optional Rain (mm/hr)", 2, 0, 5000}};
+    for (const auto& c : columns)
+        d.columns.push_back({c.heading, CellFormat::Float(c.decimals, c.lo, c.hi), 11, CellAlign::Right});
+    d.columns.back().color = kMetUncheckedRain;
+    return d;
+}
+
+CWeatherEditor::CWeatherEditor(const MetEditorLayout& layout, QWidget* parent)
+    : CDialog(layout.idd, EditorTemplate(layout), parent), m_layout(layout)
+{
+    OnClicked(layout.insertId, [this] { OnInsertDay(); });
+    OnClicked(layout.deleteId, [this] { OnDelete(); });
+    OnClicked(layout.verifyId, [this] { OnVerifyData(); });
+    OnClicked(layout.saveAsId, [this] { OnSaveAs(); });
+}
+
+CMetEdit::CMetEdit(QWidget* parent) : CWeatherEditor(kDailyLayout, parent) {}
+
+// An hourly file read from nowhere is still an hourly file.
+CHrlyMetEdit::CHrlyMetEdit(QWidget* parent) : CWeatherEditor(kHourlyLayout, parent) { m_nKindFlag = 1; }
+
+bool CWeatherEditor::OnInitDialog()
+{
+    if (m_layout.kind == MetKind::Daily)
+        m_nKindFlag = 0;
+    CDialog::OnInitDialog();
+    const bool daily = m_layout.kind == MetKind::Daily;
+    m_gridData = CreateGridControl(*this, m_layout.gridId,
+                                   daily ? DailyMetGridDesign(kNewDailyRows) : HourlyMetGridDesign(kNewHourlyRows),
+                                   Cell(1, 0, 1, 6));
+    m_gridData->setMinimumSize(980, 460);
+    WrapGridHeaders(*m_gridData, 4);
+    m_gridData->onBlockSelected = [this](int c1, int r1, int c2, int r2) { OnBlockSelected(c1, r1, c2, r2); };
+    m_gridData->onClick = [this](int col, int row) { OnGridClick(col, row); };
+    m_gridData->onRightClick = [this](int type, int col, int row, int x, int y) {
+        ShowColumnStatistics(type, col, row, x, y);
+    };
+    m_gridData->onDblClick = [this](int col, int row) { PlotColumn(col, row); };
+
+    const int read = LoadMetFile();
+    if (read < 0) {
+        // Refused: nothing to edit, and the file on disk was never touched.
+        m_refused = true;
+        nivor::DeleteOneFile(g_strEditFilePath + ".backup");
+        EndDialog(IDCANCEL);
+        return false;
+    }
+    m_nRowCount = read;
+    m_nDayCount = m_nRowCount / 24;
+    ShowTotal();
+    SetWindowText(std::string("Edit/Verify Meteorology Datafile:") + "  " + nivor::PathName(g_strEditFilePath));
+    m_strFolder = nivor::PathFolder(g_strEditFilePath);
+    SetDlgItemText(IDC_INSTRUCTIONS, kInstructions);
+    return true;
+}
+
+int CWeatherEditor::LoadMetFile()
+{
+    const std::string& path = g_strEditFilePath;
+    nivor::CopyOneFile(path, path + ".backup", true);
+    MetFileData data;
+    const MetReadResult r = ReadMetFile(path, m_layout.kind, data);
+    if (r.missing)
+        return 0;
+    if (!r.ok) {
+        NivorMessageBox(this, r.error + "\n\nThe file cannot be edited; it has not been changed.", kCaption,
+                        MB_OK | MB_ICONERROR);
+        return -1;
+    }
+    const std::string warning = Pre1900Warning(data);
+    if (!warning.empty())
+        NivorMessageBox(this, warning, kCaption, MB_OK | MB_ICONWARNING);
+
+    const int records = data.RecordCount();
+    // Records fill rows in file order; a file with gaps leaves empty rows at
+    // the end, and a file whose dates run backwards still keeps every record.
+    FormatGrid(m_layout.kind == MetKind::Daily ? std::max(data.DaySpan(), records) : records);
+    GridCore& g = m_gridData->Core();
+    m_gridData->SetReDraw(false);
+    for (int i = 0; i < records; ++i)
+        g.setRowValues(i + 1, m_layout.kind == MetKind::Daily ? DailyRowTexts(data.daily[i])
+                                                              : HourlyRowTexts(data.hourly[i]));
+    m_gridData->SetReDraw(true);
+    for (const std::string& m : DateMismatchMessages(data))
+        NivorMessageBox(this, m, kCaption, MB_OK | MB_ICONERROR);
+
+    int d, m, y;
+    data.FirstDate(d, m, y);
+    m_nFirstJulianDay = JulianDayNumber(d, m, y);
+    m_nKindFlag = data.record1.flag == 1 ? 1 : 0;
+    return records;
+}
+
+void CWeatherEditor::FormatGrid(int rows) { m_gridData->SetMaxRows(std::max(rows, 1)); }
+
+int CWeatherEditor::RowsInUse() const
+{
+    return m_gridData ? std::max(m_nRowCount, m_gridData->GetDataRowCnt()) : 0;
+}
+
+void CWeatherEditor::ShowTotal()
+{
+    m_nDayCount = m_nRowCount / 24;
+    const int total = m_layout.kind == MetKind::Daily ? m_nRowCount : m_nDayCount;
+    SetDlgItemText(m_layout.countId, StrFormat("Total\nDays:%d", total));
+}
+
+void CWeatherEditor::OnGridClick(int col, int row)
+{
+    // A click on a row number or a column title selects: the selection's
+    // label stays.
+    if (col < 1 || row < 1)
+        return;
+    ShowTotal();
+    SetDlgItemText(m_layout.deleteId, "Delete");
+    SetDlgItemText(IDC_INSTRUCTIONS, kInstructions);
+}
+
+void CWeatherEditor::OnBlockSelected(int col1, int row1, int col2, int row2)
+{
+    if (col1 == -1 && col2 == -1) {
+        SetDlgItemText(m_layout.countId, StrFormat("Selected\nDays:%d", row2 - row1 + 1));
+        SetDlgItemText(m_layout.deleteId, "Delete Days");
+    } else {
+        SetDlgItemText(m_layout.countId, StrFormat("Selected\nCols:%d", col2 - col1 + 1));
+        SetDlgItemText(m_layout.deleteId, "Clear Cols");
+    }
+}
+
+void CWeatherEditor::RewriteDates()
+{
+    GridCore& g = m_gridData->Core();
+    if (m_nFirstJulianDay <= 0) {
+        // A new file: the days count from the date typed in row 1.
+        m_nFirstJulianDay = MetDateCellJulianDay(g.value(1, 1));
+        if (m_nFirstJulianDay <= 0)
+            return;
+    }
+    const int perDay = m_layout.kind == MetKind::Daily ? 1 : 24;
+    for (int r = 1; r <= m_nRowCount; ++r)
+        g.setValue(1, r, MetDateCellFromJulianDay(m_nFirstJulianDay + (r - 1) / perDay));
+}
+
+void CWeatherEditor::OnInsertDay()
+{
+    const int r1 = m_gridData->GetSelBlockRow(), r2 = m_gridData->GetSelBlockRow2();
+    if (r1 < 1 || r2 < r1)
+        return;
+    const int n = r2 - r1 + 1;
+    m_nRowCount += n;
+    // Room first: rows pushed past the grid's end would be lost.
+    m_gridData->SetMaxRows(std::max(m_gridData->GetMaxRows() + n, m_nRowCount));
+    m_gridData->Core().insertRows(r1, n);
+    RewriteDates();
+    ShowTotal();
+}
+
+void CWeatherEditor::OnDelete()
+{
+    const int c1 = m_gridData->GetSelBlockCol(), c2 = m_gridData->GetSelBlockCol2();
+    const int r1 = m_gridData->GetSelBlockRow(), r2 = m_gridData->GetSelBlockRow2();
+    if (c1 == 0 && c2 == 0 && r1 == 0 && r2 == 0) {
+        NivorMessageBox(this, "You must first select which days or columns to delete", kCaption, MB_OK);
+        return;
+    }
+    GridCore& g = m_gridData->Core();
+    if (c1 == -1 && c2 == -1) {
+        if (r1 < 1 || NivorMessageBox(this, "Ok to delete rows?", kCaption, MB_YESNO) != IDYES)
+            return;
+        g.deleteRows(r1, r2);
+        m_nRowCount = std::max(0, m_nRowCount - (r2 - r1 + 1));
+        m_gridData->SetMaxRows(std::max({1, m_nRowCount, g.dataRowCount()}));
+        m_gridData->SetAction(CSpreadSheet3::ActionDeselect);
+        RewriteDates();
+        ShowTotal();
+        SetDlgItemText(m_layout.deleteId, "Delete");
+    } else if (c1 > 1 && c2 > 1) {
+        if (NivorMessageBox(this, "Ok to clear column data?", kCaption, MB_YESNO) != IDYES)
+            return;
+        g.clear({c1, -1, c2, -1});
+    }
+}
+
+bool CWeatherEditor::ValidateGrid()
+{
+    GridPainter painter(*m_gridData);
+    GridCells cells(m_gridData->Core());
+    int counted = 0;
+    // The row count shows as it goes, without repainting the label for every row.
+    const MetCheckProgress progress = [&](const std::string& text) {
+        if (text.rfind("Checking Row: ", 0) == 0 && ++counted % 500 != 1)
+            return;
+        SetDlgItemText(IDC_INSTRUCTIONS, text);
+    };
+    const int rows = RowsInUse();
+    const MetGridCheckResult r = m_layout.kind == MetKind::Daily ? CheckDailyGrid(cells, rows, painter, progress)
+                                                                  : CheckHourlyGrid(cells, rows, painter, progress);
+    if (rows <= 0)
+        SetDlgItemText(IDC_INSTRUCTIONS, "Data Successfully Validated");
+    return r.ok;
+}
+
+void CWeatherEditor::OnVerifyData() { ValidateGrid(); }
+
+bool CWeatherEditor::BuildFileText(std::string& text)
+{
+    const GridCore& g = m_gridData->Core();
+    const int rows = RowsInUse();
+    if (rows <= 0) {
+        NivorMessageBox(this, "There are no data rows to save.\nNothing has been saved.", kCaption,
+                        MB_OK | MB_ICONERROR);
+        return false;
+    }
+    std::vector<DailyMetRecord> daily;
+    std::vector<HourlyMetRecord> hourly;
+    for (int r = 1; r <= rows; ++r) {
+        const MetRowCell value = [&](int col) { return col == 1 ? g.value(1, r) : g.displayText(col, r); };
+        bool dated;
+        if (m_layout.kind == MetKind::Daily) {
+            daily.emplace_back();
+            dated = DailyRecordFromRow(value, daily.back());
+        } else {
+            hourly.emplace_back();
+            dated = HourlyRecordFromRow(value, hourly.back());
+        }
+        if (!dated) {
+            NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", r), kCaption,
+                            MB_OK | MB_ICONERROR);
+            m_gridData->SetTopRow(r);
+            return false;
+        }
+    }
+    int d1, m1, y1, d2, m2, y2;
+    ParseMetDateCell(g.value(1, 1), d1, m1, y1);
+    ParseMetDateCell(g.value(1, rows), d2, m2, y2);
+    const MetRecord1 r1 = Record1FromDates(d1, m1, y1, d2, m2, y2, m_nKindFlag);
+
+    // Comments come from the file now named, when there is one.
+    std::string previous;
+    const bool hasPrevious = nivor::ReadFileBytes(g_strEditFilePath, previous).ok;
+    text = m_layout.kind == MetKind::Daily ? BuildDailyMetText(hasPrevious ? &previous : nullptr, r1, daily)
+                                           : BuildHourlyMetText(hasPrevious ? &previous : nullptr, r1, hourly);
+    return true;
+}
+
+void CWeatherEditor::OnOK()
+{
+    const bool valid = ValidateGrid();
+    std::string text;
+    if (!BuildFileText(text))
+        return;
+    const nivor::FileResult written = nivor::WriteFileAtomic(g_strEditFilePath, text);
+    if (!written.ok) {
+        NivorMessageBox(this,
+                        "Unable to save " + g_strEditFilePath + "\n" + written.error +
+                            "\nThe file has not been changed; your edits are still here.",
+                        kCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    nivor::DeleteTempFiles(nivor::GetCurrentDir());
+    if (!valid && NivorMessageBox(this, "Current data has been saved.\nErrors have been detected.\nContinue with save?",
+                                  kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    // No backup under this name (a Save As): the editor stays open.
+    if (nivor::DeleteOneFile(g_strEditFilePath + ".backup").ok)
+        EndDialog(IDOK);
+}
+
+void CWeatherEditor::OnSaveAs()
+{
+    FileRequest request;
+    request.save = true;
+    request.title = "Save As";
+    request.filter = m_layout.saveAsFilter;
+    request.defaultExt = m_layout.saveAsExt;
+    request.initialDir = m_strFolder;
+    request.initialName = g_strEditFilePath.substr(0, 259);
+    request.overwritePrompt = true;
+    request.owner = this;
+    const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(request);
+    if (!chosen.empty()) {
+        g_strEditFilePath = chosen.front();
+        SetWindowText(std::string("Edit/Verify Meteorology Datafile:") + "  " + nivor::PathName(g_strEditFilePath));
+    }
+    OnOK();
+}
+
+void CWeatherEditor::OnCancel()
+{
+    if (m_refused) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    nivor::DeleteTempFiles(nivor::GetCurrentDir());
+    const std::string backup = g_strEditFilePath + ".backup";
+    if (nivor::PathExists(backup)) {
+        const nivor::FileResult restored = nivor::CopyOneFile(backup, g_strEditFilePath, true);
+        if (!restored.ok) {
+            NivorMessageBox(this,
+                            "Unable to restore " + g_strEditFilePath + " from " + backup + "\n" + restored.error +
+                                "\nThe backup has been kept.",
+                            kCaption, MB_OK | MB_ICONERROR);
+            EndDialog(IDCANCEL);
+            return;
+        }
+        nivor::DeleteOneFile(backup);
+    }
+    EndDialog(IDCANCEL);
+}
+
+void CWeatherEditor::ApplyClipboardAction(int row, int col, int action)
+{
+    CSpreadSheet3& grid = *m_gridData;
+    const int c1 = grid.GetSelBlockCol(), c2 = grid.GetSelBlockCol2();
+    const int r1 = grid.GetSelBlockRow(), r2 = grid.GetSelBlockRow2();
+    const bool block = !(c1 == 0 && c2 == 0 && r1 == 0 && r2 == 0);
+    if (block) {
+        if (c1 == -1 && c2 == -1) {
+            grid.SetSelection(-1, r1, -1, r2);
+        } else if (c1 > 1 && c2 > 1) {
+            grid.SetSelection(c1, 1, c2, std::max(1, RowsInUse()));
+        } else if (action != CSpreadSheet3::ActionCopy) {
+            // Cut or paste over the dates of some rows only would break the
+            // day-by-day order the file depends on.
+            return;
+        }
+    } else {
+        grid.SetSelection(col, row, col, row);
+    }
+    grid.SetAction(action);
+}
+
+void CWeatherEditor::ShowColumnStatistics(int clickType, int col, int row, int x, int y)
+{
+    if (clickType != 0 || col <= 1)
+        return;
+    PopupRequest request;
+    request.menuId = kStatisticsMenu;
+    request.items = PopupMenuItems(kStatisticsMenu);
+    request.x = x;
+    request.y = y;
+    request.owner = this;
+    const int command = CurrentPrompter().popupMenu(request);
+    MetStatistic which;
+    switch (command) {
+    case ID_GRID_CUT:
+        return ApplyClipboardAction(row, col, CSpreadSheet3::ActionCut);
+    case ID_GRID_COPY:
+        return ApplyClipboardAction(row, col, CSpreadSheet3::ActionCopy);
+    case ID_GRID_PASTE:
+        return ApplyClipboardAction(row, col, CSpreadSheet3::ActionPaste);
+    case ID_STAT_MIN: which = MetStatistic::Minimum; break;
+    case ID_STAT_MAX: which = MetStatistic::Maximum; break;
+    case ID_STAT_AVERAGE: which = MetStatistic::Average; break;
+    case ID_STAT_STDDEV: which = MetStatistic::StdDev; break;
+    default:
+        return;
+    }
+    // The column from row 1 down to its first empty cell.
+    const GridCore& g = m_gridData->Core();
+    std::vector<double> values;
+    for (int r = 1; r <= g.dataRowCount(); ++r) {
+        const std::string text = g.value(col, r);
+        if (text.empty())
+            break;
+        double v = 0;
+        if (ParseLeadingDouble(text, v) != NumberStatus::Ok)
+            v = 0;
+        values.push_back(v);
+    }
+    NivorMessageBox(this, MetColumnStatisticText(which, col, values), kCaption, MB_OK);
+}
+
+void CWeatherEditor::PlotColumn(int col, int row)
+{
+    if (row != 0 || col < m_layout.firstPlotColumn)
+        return;
+    const GridCore& g = m_gridData->Core();
+    const std::string heading = g.header(col);
+    const int points = m_nRowCount;
+    int day, month, year;
+    JulianDayToDate(m_nFirstJulianDay, &day, &month, &year);
+    const int firstDay = DayOfYear(day, month, year);
+
+    std::vector<float> y(static_cast<std::size_t>(std::max(points, 0)));
+    std::vector<float> x(y.size());
+    const bool hourly = m_layout.kind == MetKind::Hourly;
+    for (int i = 0; i < points; ++i) {
+        y[i] = StrToFloatNoCheck(g.displayText(col, i + 1));
+        // Hours count as fractions of their day on the day axis.
+        x[i] = hourly ? static_cast<float>(firstDay) + static_cast<float>(i) / 24.0f
+                      : static_cast<float>(firstDay + i);
+    }
+    // The column files go to the current folder, where the chart reads them.
+    for (const auto& [index, values] : {std::pair{1, &y}, std::pair{0, &x}}) {
+        const std::string file = PlotDataFileName(index);
+        const StoreResult w = WriteBinaryBlock(file, values->data(), values->size() * sizeof(float));
+        if (!w.ok) {
+            NivorMessageBox(this, w.message + "\n" + file + "\nThe column cannot be plotted.", kCaption,
+                            MB_OK | MB_ICONERROR);
+            return;
+        }
+    }
+
+    g_astrPlotColumns.clear();
+    g_astrPlotFiles.clear();
+    g_CurrentPlotInfo = QVSubPlotInfo{};
+    QVSubPlotInfo& info = g_CurrentPlotInfo;
+    info.is3D = 0;
+    info.plotType = 1;
+    info.dataColumn = points;
+    info.seriesCount[0] = 1;
+    info.seriesColumns[0][0] = 1;
+    info.startValue = year;
+    info.calendarAxis = 1;
+    SetPlotText(info.title, heading);
+    SetPlotText(info.xLabel, "Days");
+    SetPlotText(info.yLabel, heading);
+    SetPlotText(info.caption, heading);
+    g_astrPlotColumns = {"DAYS", heading};
+    g_astrPlotFiles = {PlotDataFileName(0), PlotDataFileName(1)};
+    CPlotFileDisplay(this).OpenChartWindow();
+}

@@ -1,0 +1,128 @@
+#ifndef WEATHER_METEDIT_H
+#define WEATHER_METEDIT_H
+
+// The weather file editors: CMetEdit (dialog 204) for daily ".met" files
+// and CHrlyMetEdit (dialog 261) for hourly ".hmt" files. Both open the file
+// named by g_strEditFilePath in a grid, keep a copy of it as path +
+// ".backup" while they are open, and let the user edit cells, insert and
+// delete days, verify the data, plot a column (double click on its title),
+// compute column statistics (right click, menu 210) and save (Save, Save
+// As) or leave the file as it was (Cancel).
+//
+//   CMetEdit dlg;              // g_strEditFilePath names the file
+//   dlg.DoModal();
+//
+// The file format, row checks and grid checks are in metfile.h,
+// metchecks.h and metgridcheck.h; this class gathers the grid's cells and
+// shows what they decide. The two editors differ only in the table of
+// their MetEditorLayout.
+
+#include "platform/dialog.h"
+#include "platform/spreadsheet3.h"
+#include "weather/metrecords.h"
+
+#include <QPointer>
+
+#include <string>
+
+struct GridDesign;
+
+struct MetEditorLayout {
+    int idd;
+    MetKind kind;
+    const char* caption;
+    int gridId, insertId, deleteId, verifyId, saveAsId, countId;
+    const char* saveAsFilter;
+    const char* saveAsExt;
+    int firstPlotColumn; // columns from here on can be plotted
+};
+
+class CWeatherEditor : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDC_INSTRUCTIONS = 1477 };
+
+    bool OnInitDialog() override;
+    void OnOK() override;     // Save
+    void OnCancel() override; // restores the file from its backup
+
+    // Copies the file to its backup, reads it and fills the grid; the number
+    // of records read (0 for a file that does not exist yet, -1 when the
+    // file was refused, with its message shown).
+    int LoadMetFile();
+    void FormatGrid(int rows);
+    bool ValidateGrid();
+
+    void OnInsertDay();
+    void OnDelete();
+    void OnVerifyData();
+    void OnSaveAs();
+    void OnBlockSelected(int col1, int row1, int col2, int row2);
+    void OnGridClick(int col, int row);
+    void ShowColumnStatistics(int clickType, int col, int row, int x, int y);
+    void PlotColumn(int col, int row);
+    void ApplyClipboardAction(int row, int col, int action);
+
+    const MetEditorLayout& Layout() const { return m_layout; }
+    CSpreadSheet3* Grid() const { return m_gridData; }
+
+    QPointer<CSpreadSheet3> m_gridData;
+    int m_nKindFlag = 0;
+    int m_nRowCount = 0;
+    int m_nDayCount = 0; // hourly: m_nRowCount / 24
+    int m_nFirstJulianDay = 0;
+    std::string m_strFolder;
+
+protected:
+    CWeatherEditor(const MetEditorLayout& layout, QWidget* parent);
+
+    // The rows written and checked: the records read, changed by insertions
+    // and deletions, and any rows typed below them.
+    int RowsInUse() const;
+    void ShowTotal();
+    // Column 1 of every row in use gets its consecutive date.
+    void RewriteDates();
+    // Builds the file text from the grid; false (message shown) when a row
+    // has no date or there is nothing to save.
+    bool BuildFileText(std::string& text);
+
+private:
+    MetEditorLayout m_layout;
+    bool m_refused = false;
+};
+
+class CMetEdit : public CWeatherEditor {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 204,
+        IDC_GRID = 1505,
+        IDC_INSERT_DAY = 1474,
+        IDC_DELETE = 1069,
+        IDC_VERIFY = 1071,
+        IDC_SAVE_AS = 1478,
+        IDC_COUNT = 1475,
+    };
+    explicit CMetEdit(QWidget* parent = nullptr);
+};
+
+class CHrlyMetEdit : public CWeatherEditor {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 261,
+        IDC_GRID = 1580,
+        IDC_INSERT_DAY = 1587,
+        IDC_DELETE = 1582,
+        IDC_VERIFY = 1584,
+        IDC_SAVE_AS = 1585,
+        IDC_COUNT = 1586,
+    };
+    explicit CHrlyMetEdit(QWidget* parent = nullptr);
+};
+
+// The grid designs of the two editors (headings, cell kinds, limits).
+GridDesign DailyMetGridDesign(int rows);
+GridDesign HourlyMetGridDesign(int rows);
+
+#endif

@@ -1,0 +1,455 @@
+#include "weather/metfile.h"
+
+#include "shared/checkednumbers.h"
+#include "shared/dates.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+
+#include <cstdio>
+
+using nivor::StrFormat;
+
+namespace {
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::vector<std::string_view> Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlankChar(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlankChar(line[i]))
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A comment line of the blocks around record 1, as the reader knows them.
+bool IsCommentLine(const std::string& line) { return !line.empty() && line.find('=') != std::string::npos; }
+
+int YearLength(int year) { return year % 4 == 0 ? 366 : 365; }
+
+struct LineReader {
+    const std::string& name;
+    int line;
+    std::string error;
+
+    bool fail(const std::string& what)
+    {
+        error = StrFormat("%s:%d: %s", name.c_str(), line, what.c_str());
+        return false;
+    }
+    bool integer(std::string_view word, const char* what, int& out)
+    {
+        const NumberStatus s = ParseInt(word, out);
+        return s == NumberStatus::Ok ? true : fail(std::string(what) + ": " + DescribeNumberProblem(s, word));
+    }
+    bool real(std::string_view word, int valueNumber, float& out)
+    {
+        const NumberStatus s = ParseFloat(word, out);
+        return s == NumberStatus::Ok
+                   ? true
+                   : fail(StrFormat("value %d: ", valueNumber) + DescribeNumberProblem(s, word));
+    }
+    bool dayAndYear(const std::vector<std::string_view>& w, int32_t& day, int32_t& year)
+    {
+        int d = 0, y = 0;
+        if (!integer(w[0], "day of the year", d) || !integer(w[1], "year", y))
+            return false;
+        if (!IsYearInRange(y))
+            return fail(StrFormat("year %d is outside %d to %d", y, kMinDateYear, kMaxDateYear));
+        if (d < 1 || d > YearLength(y))
+            return fail(StrFormat("day of the year %d is outside 1 to %d", d, YearLength(y)));
+        day = d;
+        year = y;
+        return true;
+    }
+};
+
+bool ReadRecord1(LineReader& in, const std::string& line, MetRecord1& r)
+{
+    int* fields[7] = {&r.beginYear, &r.beginMonth, &r.beginDay, &r.endYear, &r.endMonth, &r.endDay, &r.flag};
+    const std::vector<std::string_view> w = Words(line);
+    for (std::size_t k = 0; k < w.size() && k < 7; ++k)
+        if (!in.integer(w[k], "record 1", *fields[k]))
+            return false;
+    return true;
+}
+
+bool ReadDailyLine(LineReader& in, const std::vector<std::string_view>& w, DailyMetRecord& r)
+{
+    if (!in.dayAndYear(w, r.day, r.year))
+        return false;
+    float* reals[kDailyRealCount] = {&r.tempMin, &r.tempMax, &r.windRun, &r.radiation,
+                                     &r.panEvap, &r.humidity, &r.par,    &r.rain};
+    for (int k = 0; k < kDailyRealCount; ++k)
+        if (!in.real(w[2 + k], 3 + k, *reals[k]))
+            return false;
+    return true;
+}
+
+bool ReadHourlyLine(LineReader& in, const std::vector<std::string_view>& w, HourlyMetRecord& r)
+{
+    if (!in.dayAndYear(w, r.day, r.year) || !in.integer(w[2], "hour", r.hour))
+        return false;
+    float* reals[kHourlyRealCount] = {&r.airTemp, &r.wind, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
+    for (int k = 0; k < kHourlyRealCount; ++k)
+        if (!in.real(w[3 + k], 4 + k, *reals[k]))
+            return false;
+    return true;
+}
+
+template <class Record>
+void DateOf(const Record& r, int& day, int& month, int& year)
+{
+    year = r.year;
+    DayOfYearToMonthDay(r.day, &day, &month, r.year);
+}
+
+std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+std::vector<std::string> DailyBlock()
+{
+    return {
+        Repeat('=', 79),
+        "=",
+        "=                         N I V O R 2",
+        "=                  User edited/created daily met file",
+        "=",
+        "= DAILY METEOROLOGICAL DATA",
+        "= RECORD 1   GENERAL INFORMATION",
+        "= ITEM NO.   DESCRIPTION",
+        "= --------   -----------",
+        "=     1      beginning calendar date of met data[yyyy mm dd]",
+        "=     2      ending calendar date of met data [yyyy mm dd]",
+        "=     3      indicator flag for daily (=0)[*.met file] or hourly (=1)[*.hmt file] input",
+        "=",
+        "=  Beginning Date  Ending Date   MetFLag",
+        Repeat('=', 79) + "+",
+        Repeat('=', 79) + "+",
+        "= RECORD 2...N DAILY DATA",
+        "= ITEM NO.   DESCRIPTION",
+        "= --------   -----------",
+        "=   1        Julian day counted from Jan 1st[1-365/366]",
+        "=   2        year [YYYY]",
+        "=   3        daily Tmin [C]",
+        "=   4        daily Tmax [C]",
+        "=   5        daily wind run [km/day]",
+        "=   6        daily sw rad [MJ/m^2/day]",
+        "=   7        daily pan evap [cm H2O/day][optional,default=0]",
+        "=   8        daily relative humidity [0..100]",
+        "=   9        daily photosynthetically active radiation or photon flux",
+        "=            density (moles[quanta]/m2/day)[optional for DSSAT,default=0]",
+        "=   10       daily rainfall [mm] [optional if wanting to create a breakpoint file from a daily "
+        "precip,default=0]]",
+        "=",
+        "= ...repeat record for each day",
+        "=",
+        "= Day Year  Tmin   Tmax    U       Rad   E-pan  RH  PAR  Rain",
+        Repeat('=', 78) + "+",
+    };
+}
+
+std::vector<std::string> HourlyBlock()
+{
+    const std::vector<std::string> daily = DailyBlock();
+    return {
+        daily[0],
+        daily[1],
+        daily[2],
+        "=                   User edited/created hourly met file",
+        "=",
+        "= HOURLY METEOROLOGICAL DATA",
+        daily[6],
+        daily[7],
+        daily[8],
+        daily[9],
+        daily[10],
+        daily[11],
+        "= ",
+        daily[13],
+        Repeat('=', 78) + "+",
+        Repeat('=', 78) + "+",
+        "= RECORD 2...N HOURLY DATA FOR EACH DAY",
+        "= ITEM NO.   DESCRIPTION",
+        "= --------   -----------",
+        "=   1        Julian day counted from Jan 1st[1-365/366]",
+        "=   2        year [yyyy]",
+        "=   3        hour [0-23]",
+        "=   4        hourly air temperature [C]",
+        "=   5        hourly wind run [m/s]",
+        "=   6        hourly sw rad [W/m2]",
+        "=   7        hourly pan evap [cm H2O/hr][optional,default=0]",
+        "=   8        hourly relative humidity [0..100]",
+        "=   9        hourly photosynthetically active radiation or photo flux density "
+        "(umoles[quanta]/m2/sec)[optional for DSSAT,default=0]",
+        "=  10        hourly rainfall [mm] [optional if wanting to create a breakpoint file from hourly precip, "
+        "defaulty=0 or blank]",
+        "=",
+        "= ...repeat record for each hour",
+        "=",
+        "= Day   Year   HOUR  T_AIR   U_HR  Rad_HR  Epan_HR  RH-HR  PAR_HR Rain_HR",
+        Repeat('=', 78) + "+",
+    };
+}
+
+bool StartsWithEquals(const std::string& line) { return !line.empty() && line[0] == '='; }
+
+template <class Record, class Format>
+std::string BuildText(const std::string* previous, MetKind kind, const MetRecord1& r1,
+                      const std::vector<Record>& records, Format format)
+{
+    std::vector<std::string> lines = MetHeaderLines(previous, kind, r1);
+    lines.reserve(lines.size() + records.size());
+    for (const Record& r : records)
+        lines.push_back(format(r));
+    return nivor::JoinLines(lines, nivor::LineEnd::CRLF);
+}
+
+} // namespace
+
+int MetFileData::RecordCount() const
+{
+    return static_cast<int>(kind == MetKind::Daily ? daily.size() : hourly.size());
+}
+
+namespace {
+// The date of the first or last record (0/0/0 when there is none).
+void EndDate(const MetFileData& data, bool last, int& day, int& month, int& year)
+{
+    day = month = year = 0;
+    if (data.kind == MetKind::Daily && !data.daily.empty())
+        DateOf(last ? data.daily.back() : data.daily.front(), day, month, year);
+    else if (data.kind == MetKind::Hourly && !data.hourly.empty())
+        DateOf(last ? data.hourly.back() : data.hourly.front(), day, month, year);
+}
+} // namespace
+
+void MetFileData::FirstDate(int& day, int& month, int& year) const { EndDate(*this, false, day, month, year); }
+void MetFileData::LastDate(int& day, int& month, int& year) const { EndDate(*this, true, day, month, year); }
+
+int MetFileData::DaySpan() const
+{
+    if (RecordCount() == 0)
+        return 0;
+    int d1, m1, y1, d2, m2, y2;
+    FirstDate(d1, m1, y1);
+    LastDate(d2, m2, y2);
+    return DaysBetweenDates(d1, m1, y1, d2, m2, y2);
+}
+
+MetReadResult ReadMetText(const std::string& text, const std::string& name, MetKind kind, MetFileData& out)
+{
+    out = MetFileData{};
+    out.kind = kind;
+    const std::vector<std::string> lines = nivor::SplitLines(text);
+    const int n = static_cast<int>(lines.size());
+    LineReader in{name, 0, {}};
+    MetReadResult result;
+
+    // Line 1 is a comment whatever it holds; record 1 is the first line
+    // after it that is empty or holds no "=".
+    int i = 1;
+    while (i < n && IsCommentLine(lines[i]))
+        ++i;
+    if (i >= n) {
+        in.line = n + 1;
+        in.fail("the file ends before record 1");
+        result.error = in.error;
+        return result;
+    }
+    in.line = i + 1;
+    out.record1Line = i + 1;
+    if (!ReadRecord1(in, lines[i], out.record1)) {
+        result.error = in.error;
+        return result;
+    }
+    ++i;
+    while (i < n && IsCommentLine(lines[i]))
+        ++i;
+    out.firstDataLine = i + 1;
+
+    for (; i < n; ++i) {
+        const std::vector<std::string_view> w = Words(lines[i]);
+        if (w.empty())
+            continue;
+        in.line = i + 1;
+        if (static_cast<int>(w.size()) != kMetLineValues) {
+            in.fail(StrFormat("expected %d values, found %d", kMetLineValues, static_cast<int>(w.size())));
+            result.error = in.error;
+            return result;
+        }
+        bool ok;
+        if (kind == MetKind::Daily) {
+            out.daily.emplace_back();
+            ok = ReadDailyLine(in, w, out.daily.back());
+        } else {
+            out.hourly.emplace_back();
+            ok = ReadHourlyLine(in, w, out.hourly.back());
+        }
+        if (!ok) {
+            result.error = in.error;
+            return result;
+        }
+    }
+    if (out.RecordCount() == 0) {
+        in.line = out.record1Line;
+        in.fail("no data line follows record 1");
+        result.error = in.error;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+MetReadResult ReadMetFile(const std::string& path, MetKind kind, MetFileData& out)
+{
+    out = MetFileData{};
+    out.kind = kind;
+    std::string text;
+    const nivor::FileResult read = nivor::ReadFileBytes(path, text);
+    if (!read.ok) {
+        MetReadResult r;
+        r.missing = !nivor::PathExists(path);
+        r.error = read.error;
+        return r;
+    }
+    return ReadMetText(text, nivor::PathName(path), kind, out);
+}
+
+std::string Pre1900Warning(const MetFileData& data)
+{
+    if (data.RecordCount() == 0)
+        return {};
+    int d, m, firstYear, lastYear;
+    data.FirstDate(d, m, firstYear);
+    data.LastDate(d, m, lastYear);
+    const bool early = firstYear < 1900 || data.record1.beginYear < 1900 || lastYear < 1900 ||
+                       data.record1.endYear < 1900;
+    if (!early)
+        return {};
+    if (data.kind == MetKind::Daily)
+        return "WARNING:\nNIVOR cannot handle meteorological data from before the year 1900.\n"
+               "If you use data from before 1900, unexpected behavior will occur";
+    return "WARNING:\nNIVOR2 cannot handle meteorological data from before the year 1900.\n"
+           "Please modify data accordingly.";
+}
+
+std::vector<std::string> DateMismatchMessages(const MetFileData& data)
+{
+    std::vector<std::string> out;
+    if (data.RecordCount() == 0)
+        return out;
+    const MetRecord1& r = data.record1;
+    int d, m, y;
+    data.FirstDate(d, m, y);
+    if (!SameDate(r.beginDay, r.beginMonth, r.beginYear, d, m, y))
+        out.push_back(StrFormat("The defined begin date (%d/%d/%d) does not match the actual data begin date "
+                                "(%d/%d/%d).\nDates will be corrected on save.",
+                                r.beginDay, r.beginMonth, r.beginYear, d, m, y));
+    data.LastDate(d, m, y);
+    if (!SameDate(r.endDay, r.endMonth, r.endYear, d, m, y))
+        out.push_back(StrFormat("The defined end date (%d/%d/%d) does not match the actual data end date "
+                                "(%d/%d/%d).\nDates will be corrected on save.",
+                                r.endDay, r.endMonth, r.endYear, d, m, y));
+    return out;
+}
+
+std::string FormatMetReal(float value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
+    return buf;
+}
+
+std::string FormatRecord1(const MetRecord1& r)
+{
+    return StrFormat("    %d %d %d    %d %d %d   %d", r.beginYear, r.beginMonth, r.beginDay, r.endYear, r.endMonth,
+                     r.endDay, r.flag);
+}
+
+std::string FormatDailyLine(const DailyMetRecord& r)
+{
+    std::string s = StrFormat("   %d   %d", r.day, r.year);
+    for (float v : {r.tempMin, r.tempMax, r.windRun, r.radiation, r.panEvap, r.humidity, r.par})
+        s += "   " + FormatMetReal(v);
+    return s + "    " + FormatMetReal(r.rain);
+}
+
+std::string FormatHourlyLine(const HourlyMetRecord& r, int rainBlanks)
+{
+    std::string s = StrFormat("   %d   %d   %d", r.day, r.year, r.hour);
+    for (float v : {r.airTemp, r.wind, r.radiation, r.panEvap, r.humidity, r.par})
+        s += "   " + FormatMetReal(v);
+    return s + std::string(static_cast<std::size_t>(rainBlanks < 0 ? 0 : rainBlanks), ' ') + FormatMetReal(r.rain);
+}
+
+MetRecord1 Record1FromDates(int firstDay, int firstMonth, int firstYear, int lastDay, int lastMonth, int lastYear,
+                            int flag)
+{
+    MetRecord1 r;
+    r.beginYear = firstYear;
+    r.beginMonth = firstMonth;
+    r.beginDay = firstDay;
+    r.endYear = lastYear;
+    r.endMonth = lastMonth;
+    r.endDay = lastDay;
+    r.flag = flag;
+    return r;
+}
+
+MetRecord1 Record1FromData(const MetFileData& data, int flag)
+{
+    int d1, m1, y1, d2, m2, y2;
+    data.FirstDate(d1, m1, y1);
+    data.LastDate(d2, m2, y2);
+    return Record1FromDates(d1, m1, y1, d2, m2, y2, flag);
+}
+
+const std::vector<std::string>& MetFixedCommentBlock(MetKind kind)
+{
+    static const std::vector<std::string> daily = DailyBlock();
+    static const std::vector<std::string> hourly = HourlyBlock();
+    return kind == MetKind::Daily ? daily : hourly;
+}
+
+std::vector<std::string> MetHeaderLines(const std::string* previous, MetKind kind, const MetRecord1& r1)
+{
+    std::vector<std::string> out;
+    if (!previous) {
+        const std::vector<std::string>& block = MetFixedCommentBlock(kind);
+        out.assign(block.begin(), block.begin() + kFixedBlockRecord1After);
+        out.push_back(FormatRecord1(r1));
+        out.insert(out.end(), block.begin() + kFixedBlockRecord1After, block.end());
+        return out;
+    }
+    const std::vector<std::string> lines = nivor::SplitLines(*previous);
+    std::size_t i = 0;
+    while (i < lines.size() && StartsWithEquals(lines[i]))
+        out.push_back(lines[i++]);
+    out.push_back(FormatRecord1(r1));
+    ++i; // the old record 1
+    while (i < lines.size() && StartsWithEquals(lines[i]))
+        out.push_back(lines[i++]);
+    return out;
+}
+
+std::string BuildDailyMetText(const std::string* previous, const MetRecord1& r1,
+                              const std::vector<DailyMetRecord>& records)
+{
+    return BuildText(previous, MetKind::Daily, r1, records, FormatDailyLine);
+}
+
+std::string BuildHourlyMetText(const std::string* previous, const MetRecord1& r1,
+                               const std::vector<HourlyMetRecord>& records, int rainBlanks)
+{
+    return BuildText(previous, MetKind::Hourly, r1, records,
+                     [rainBlanks](const HourlyMetRecord& r) { return FormatHourlyLine(r, rainBlanks); });
+}

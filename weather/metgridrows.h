@@ -1,0 +1,45 @@
+#ifndef WEATHER_METGRIDROWS_H
+#define WEATHER_METGRIDROWS_H
+
+// How the weather editors turn records into grid rows and back, and the
+// column statistics of their popup menu. Grid rows are value texts, column
+// 1 first; date cells hold "MMDDYYYY".
+//
+//   daily row:  date, Tmin, Tmax, wind run, radiation, pan evap, humidity, PAR, rain
+//   hourly row: date, hour, air temp, wind, radiation, pan evap, humidity, PAR, rain
+
+#include "weather/metrecords.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// "%02i%02i%04i": month, day, year.
+std::string MetDateCell(int day, int month, int year);
+std::string MetDateCellFromJulianDay(int julianDay);
+// False for a text that is no date of years 1-9999 (empty cells included).
+bool ParseMetDateCell(const std::string& text, int& day, int& month, int& year);
+// The Julian day number of a date cell; 0 for a cell holding no date.
+int MetDateCellJulianDay(const std::string& text);
+
+// Row texts of a record read from a file (the day is the day of the year);
+// reals as "%.8G".
+std::vector<std::string> DailyRowTexts(const DailyMetRecord& r);
+std::vector<std::string> HourlyRowTexts(const HourlyMetRecord& r);
+
+// A record to write from a grid row, given the row's cells by column (the
+// texts the grid shows): day of the year and year from the date, the hour
+// as an integer, reals read leniently (a cell that holds no number gives
+// 0). False when the date cell holds no date.
+using MetRowCell = std::function<std::string(int col)>;
+bool DailyRecordFromRow(const MetRowCell& cell, DailyMetRecord& out);
+bool HourlyRecordFromRow(const MetRowCell& cell, HourlyMetRecord& out);
+
+enum class MetStatistic { Minimum, Maximum, Average, StdDev };
+
+// The popup menu's result text for the values of column `col` ("Average
+// value in Col 3 Is equal to 2.000000"); a column without values says so
+// instead. The standard deviation divides by n.
+std::string MetColumnStatisticText(MetStatistic which, int col, const std::vector<double>& values);
+
+#endif

@@ -1,0 +1,31 @@
+#ifndef WEATHER_METSELECT_H
+#define WEATHER_METSELECT_H
+
+// The weather-file chooser of the project window's "Edit/Verify
+// Meteorology Files": an open-file dialog in the meteorology folder whose
+// chosen name (existing or new) becomes g_strEditFilePath.
+
+#include "platform/prompter.h"
+
+#include <string>
+#include <vector>
+
+class CMetSelect {
+public:
+    // An open dialog (openDialog true) in g_strMetDir titled "Open
+    // Meteorology Datafile" with the OK button reading "Open File"; the
+    // chosen file need not exist.
+    CMetSelect(bool openDialog, const std::string& defaultExt, const std::string& defaultName,
+               const std::string& filter);
+    // The chosen paths; empty when cancelled.
+    std::vector<std::string> DoModal();
+
+    FileRequest m_request;
+};
+
+// 1: a name containing ".MET", ".HMT" or ".BRK" (case ignored) was chosen;
+// 4: another name was chosen; 2: cancelled. g_strEditFilePath receives the
+// chosen path whenever the user confirms and is left alone on cancel.
+int SelectMetFile();
+
+#endif
