@@ -1,5 +1,7 @@
 #include "input/canopyfile.h"
 
+#include "input/griddate.h"
+
 #include "shared/checkednumbers.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
@@ -33,13 +35,6 @@ struct Words {
         return true;
     }
 };
-
-bool DateOf(const std::string& mmddyyyy, int& y, int& m, int& d)
-{
-    return mmddyyyy.size() == 8 && ParseIntInRange(mmddyyyy.substr(0, 2), m, 1, 12) == NumberStatus::Ok &&
-           ParseIntInRange(mmddyyyy.substr(2, 2), d, 1, 31) == NumberStatus::Ok &&
-           ParseIntInRange(mmddyyyy.substr(4, 4), y, kMinDateYear, kMaxDateYear) == NumberStatus::Ok;
-}
 
 int DaysInMonth(int month, int year)
 {
@@ -132,9 +127,9 @@ bool CanopyDatesInPeriod(const std::vector<CanopyRow>& rows, const std::string& 
         return true;
     const auto key = [](const CanopyRow& r) { return std::make_tuple(r.year, r.month, r.day); };
     int y = 0, m = 0, d = 0;
-    if (DateOf(first, y, m, d) && key(rows.front()) < std::make_tuple(y, m, d))
+    if (ParseGridDate(first, d, m, y) && key(rows.front()) < std::make_tuple(y, m, d))
         return false;
-    if (DateOf(last, y, m, d) && key(rows.back()) > std::make_tuple(y, m, d))
+    if (ParseGridDate(last, d, m, y) && key(rows.back()) > std::make_tuple(y, m, d))
         return false;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "input/headgaterows.h"
 
+#include "input/griddate.h"
+
 #include "shared/checkednumbers.h"
 #include "shared/cmasterm.h"
 #include "shared/dates.h"
@@ -13,13 +15,6 @@ namespace {
 struct Checked {
     int day = 0, month = 0, year = 0, depth = 0;
 };
-
-bool ParseDate(const std::string& t, Checked& c)
-{
-    return t.size() == 8 && ParseIntInRange(t.substr(0, 2), c.month, 1, 12) == NumberStatus::Ok &&
-           ParseIntInRange(t.substr(2, 2), c.day, 1, 31) == NumberStatus::Ok &&
-           ParseIntInRange(t.substr(4, 4), c.year, kMinDateYear, kMaxDateYear) == NumberStatus::Ok;
-}
 
 } // namespace
 
@@ -47,7 +42,7 @@ bool StoreHeadGateRows(std::vector<HeadGateRow> rows, CMasterm& man, std::string
     std::vector<Checked> checked;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Checked c;
-        if (!ParseDate(rows[i].date, c) || ParseIntInRange(rows[i].depth, c.depth, 0, 99999999) != NumberStatus::Ok) {
+        if (!ParseGridDate(rows[i].date, c.day, c.month, c.year) || ParseIntInRange(rows[i].depth, c.depth, 0, 99999999) != NumberStatus::Ok) {
             message = nivor::StrFormat("Row %d needs a date and a depth (cm).", int(i) + 1);
             return false;
         }

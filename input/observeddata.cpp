@@ -1,11 +1,11 @@
 #include "input/observeddata.h"
 
 #include "input/canopyfile.h"
+#include "input/griddate.h"
 #include "platform/ddx.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
-#include "shared/checkednumbers.h"
 #include "shared/convert.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -110,9 +110,7 @@ void CObservedData::OnOK()
     for (int r = 1; r <= rows; ++r) {
         const std::string date = g.value(1, r);
         CanopyRow row;
-        if (date.size() != 8 || ParseIntInRange(date.substr(0, 2), row.month, 1, 12) != NumberStatus::Ok ||
-            ParseIntInRange(date.substr(2, 2), row.day, 1, 31) != NumberStatus::Ok ||
-            ParseInt(date.substr(4, 4), row.year) != NumberStatus::Ok) {
+        if (!ParseGridDate(date, row.day, row.month, row.year)) {
             NivorMessageBox(this, nivor::StrFormat("Row %d needs a date.", r), "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
             return;
         }
