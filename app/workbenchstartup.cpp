@@ -4,6 +4,7 @@
 #include "app/chartwindows.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
+#include "app/observedcommands.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "app/scenariosheets.h"
@@ -17,6 +18,7 @@ void RegisterWorkbench()
     InstallScenarioWindow();
     InstallChartWindows();
     RegisterInputCommands();
+    RegisterObservedCommands();
     RegisterImportCommand();
     RegisterScenarioSheets();
     RegisterSummaryCommands();

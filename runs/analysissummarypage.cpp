@@ -2,6 +2,7 @@
 
 #include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"
+#include "platform/textviewer.h"
 #include "runs/anacatalogue.h"
 #include "runs/anafile.h"
 #include "runs/anatools.h"
@@ -285,7 +286,7 @@ std::vector<std::string> CAnalysisSummaryPage::SelectedAnaFiles() const
 void CAnalysisSummaryPage::OpenInViewer(const std::vector<std::string>& paths, const std::string& notFound)
 {
     for (const std::string& path : paths) {
-        if (!CurrentPrompter().openInViewer(path)) {
+        if (ViewFile(path, this) == ViewResult::Failed) {
             AfxMessageBox(notFound);
             return;
         }

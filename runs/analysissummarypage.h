@@ -70,7 +70,8 @@ public:
 
 private:
     std::vector<std::string> SelectedAnaFiles() const;
-    // Opens each file in the desktop's viewer; the first failure is shown
+    // Shows each file (the desktop's application, else the workbench's text
+    // window); the first failure is shown
     // with `notFound` and ends the loop.
     void OpenInViewer(const std::vector<std::string>& paths, const std::string& notFound);
 

@@ -46,4 +46,15 @@ std::string TrimRight(const std::string& s)
 
 std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
 
+bool IsFileLineMessage(const std::string& message, const std::string& file)
+{
+    if (message.compare(0, file.size() + 1, file + ":") != 0)
+        return false;
+    std::size_t i = file.size() + 1;
+    const std::size_t digits = i;
+    while (i < message.size() && message[i] >= '0' && message[i] <= '9')
+        ++i;
+    return i > digits && message.compare(i, 2, ": ") == 0 && message.size() > i + 2;
+}
+
 } // namespace nivor

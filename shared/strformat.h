@@ -15,6 +15,10 @@ std::string Trim(const std::string& s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
 
+// Whether a reader's refusal names the file and line as readers must:
+// "<file>:<line>: <what>" with a line number and some text after it.
+bool IsFileLineMessage(const std::string& message, const std::string& file);
+
 } // namespace nivor
 
 #endif

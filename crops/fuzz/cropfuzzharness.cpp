@@ -2,27 +2,11 @@
 
 #include "crops/plgenfile.h"
 #include "crops/plnameupdate.h"
+#include "shared/strformat.h"
 
-#include <cctype>
 #include <vector>
 
 namespace crops {
-
-namespace {
-
-// "name:<digits>: " at the start of the message.
-bool HasFileAndLine(const std::string& error, const std::string& name)
-{
-    if (error.compare(0, name.size() + 1, name + ":") != 0)
-        return false;
-    std::size_t i = name.size() + 1;
-    const std::size_t digits = i;
-    while (i < error.size() && std::isdigit(static_cast<unsigned char>(error[i])))
-        ++i;
-    return i > digits && error.compare(i, 2, ": ") == 0 && error.size() > i + 2;
-}
-
-} // namespace
 
 std::string CheckCropReaders(const uint8_t* data, std::size_t size)
 {
@@ -30,7 +14,7 @@ std::string CheckCropReaders(const uint8_t* data, std::size_t size)
 
     CropFile file;
     const CropFileRead r = ParseCropFile(text, "plgen.dat", file);
-    if (!r.ok && !HasFileAndLine(r.error, "plgen.dat"))
+    if (!r.ok && !nivor::IsFileLineMessage(r.error, "plgen.dat"))
         return "crop file refused without file and line: " + r.error;
     if (r.ok) {
         const std::string written = FormatCropFile(file);
@@ -46,7 +30,7 @@ std::string CheckCropReaders(const uint8_t* data, std::size_t size)
 
     std::vector<std::string> entries;
     std::string error;
-    if (!ParsePlname(text, "plname.qvq", entries, error) && !HasFileAndLine(error, "plname.qvq"))
+    if (!ParsePlname(text, "plname.qvq", entries, error) && !nivor::IsFileLineMessage(error, "plname.qvq"))
         return "crop name list refused without file and line: " + error;
     return {};
 }

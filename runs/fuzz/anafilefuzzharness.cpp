@@ -1,16 +1,59 @@
 #include "runs/fuzz/anafilefuzzharness.h"
 
 #include "runs/anafile.h"
+#include "runs/anatools.h"
+#include "runs/casestatistics.h"
 #include "runs/summaryengine.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace runs_fuzz {
+
+namespace {
+
+// The ".csv" table, the plot rows and the case statistics of the same text.
+std::string CheckTools(const std::string& text)
+{
+    std::string csv, error;
+    if (!AnaToCsvText(text, "f.ana", csv, error) && error.rfind("f.ana:", 0) != 0)
+        return "a refused table without file and line: " + error;
+    std::vector<std::vector<float>> rows;
+    if (!ReadAnaRows(text, "f.ana", {1, 11}, rows, error) && error.rfind("f.ana:", 0) != 0)
+        return "refused plot rows without file and line: " + error;
+    if (!rows.empty())
+        AnaPlotFileText(rows, {1, 11});
+
+    // Two identical cases of each kind in a folder of this process. The
+    // statistics write (and sync) their results, so only every eighth input
+    // length takes this path, to keep the run fast.
+    if (text.size() % 8 != 0)
+        return {};
+    static const std::string dir = [] {
+        const auto d = std::filesystem::temp_directory_path() / ("nivor_fuzz_cases_" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return d.string();
+    }();
+    for (const char* name : {"case1.ana", "case2.ana", "CASE1.PLT", "CASE2.PLT"})
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+    CCaseStatistics stats;
+    for (const CaseStatsResult& r : {stats.WriteCaseAnaStatistics(dir, ""), stats.WriteCasePltStatistics(dir, "")})
+        if (!r.ok && r.message.empty())
+            return "case statistics failed without saying why";
+    return {};
+}
+
+} // namespace
 
 std::string CheckAnaInput(const uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    if (std::string tools = CheckTools(text); !tools.empty())
+        return tools;
     // The first byte also picks a middle column, so short lines get chosen too.
     const int middle = size > 0 ? 1 + data[0] % 138 : 2;
     const std::vector<SummaryVariable> variables{{1, "\tA"}, {middle, "\tB"}, {138, "\tC"}};

@@ -1,7 +1,9 @@
 #include "appfixture.h"
 
+#include "app/commandids.h"
 #include "app/doctemplate.h"
 #include "app/globals.h"
+#include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/scenarionew.h"
@@ -12,7 +14,9 @@
 
 #include "platform/controls_lists.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QSettings>
 
 #include <cstdlib>
@@ -93,4 +97,15 @@ bool OpenOnlyScenarioFromProjectWindow()
     form->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
     QCoreApplication::processEvents();
     return true;
+}
+
+void ChooseScenarioMenuItem(int command)
+{
+    CMainFrame* frame = theApp.m_pMainWnd;
+    QAction* item = frame->FindMenuAction(IDR_SCENARIO, command);
+    ASSERT_NE(item, nullptr) << command;
+    frame->UpdateMenuPopup(qobject_cast<QMenu*>(item->parent()));
+    ASSERT_TRUE(item->isEnabled()) << command;
+    item->trigger();
+    QCoreApplication::processEvents();
 }

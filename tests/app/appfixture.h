@@ -32,6 +32,10 @@ class CScenarioView;
 // must be installed and the application started); nullptr on failure.
 CScenarioView* OpenExampleScenario(const std::string& parentFolder);
 
+// Chooses an item of the scenario window's menu as the user would: the item
+// must be enabled when its menu opens.
+void ChooseScenarioMenuItem(int command);
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -72,13 +72,7 @@ protected:
     // be enabled when its menu opens.
     void Choose(int command)
     {
-        CMainFrame* frame = theApp.m_pMainWnd;
-        QAction* item = frame->FindMenuAction(IDR_SCENARIO, command);
-        ASSERT_NE(item, nullptr) << command;
-        frame->UpdateMenuPopup(qobject_cast<QMenu*>(item->parent()));
-        ASSERT_TRUE(item->isEnabled()) << command;
-        item->trigger();
-        QCoreApplication::processEvents();
+        ChooseScenarioMenuItem(command);
     }
 
     template <class Record>

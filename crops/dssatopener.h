@@ -1,0 +1,11 @@
+#ifndef CROPS_DSSATOPENER_H
+#define CROPS_DSSATOPENER_H
+
+// Opens the DSSAT species and cultivar dialog on the current scenario
+// (g_strScenarioDir). Returns IDOK when the cultivar files were rewritten,
+// IDCANCEL otherwise; the crop selection page re-reads its DSSAT crops
+// after IDOK.
+
+int RunDssatSelection();
+
+#endif

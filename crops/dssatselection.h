@@ -1,0 +1,73 @@
+#ifndef CROPS_DSSATSELECTION_H
+#define CROPS_DSSATSELECTION_H
+
+// "DSSAT Species/Cultivar Input": picks the DSSAT cultivars of the scenario
+// (g_strScenarioDir) from the database's cultivar files (g_strDatabaseDir +
+// "/DSSAT"), merged with the scenario's own, one tab per chosen cultivar
+// with its coefficients; opens the simulation control of any species. OK
+// rewrites the scenario's cultivar files and the database-location block of
+// its control files; Cancel writes nothing.
+
+#include "crops/cultivar.h"
+#include "platform/dialog.h"
+
+#include <string>
+#include <vector>
+
+class CDssatSelection : public CDialog {
+    Q_OBJECT
+public:
+    enum {
+        IDD = 231,
+        IDC_SPECIES = 1511,
+        IDC_CULTIVAR = 1500,
+        IDC_CULTIVAR_LABEL = 1530,
+        IDC_ADD = 3,
+        IDC_REMOVE = 4,
+        IDC_TABS = 1512,
+        IDC_ECOTYPE = 1386,
+        IDC_ECOTYPE_LABEL = 1529,
+        IDC_SIM_SPECIES = 1531,
+    };
+    // Description text and value box of coefficient rows 1 to 15.
+    static const int kDescriptionIds[kMaxCoefficients];
+    static const int kValueIds[kMaxCoefficients];
+
+    explicit CDssatSelection(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    const std::vector<CCultivar>& Selected() const { return m_selected; }
+    const std::vector<CCultivar>& Available() const { return m_available; }
+    int CurrentTab() const { return m_current; }
+
+protected:
+    void DoDataExchange(CDataExchange*) override {}
+
+private:
+    int LoadScenarioCultivars();
+    void ReadDatabaseCultivars(int species);
+    void OnSelchangeSpecies();
+    void OnSelchangeCultivar();
+    void OnAddCultivar();
+    void OnRemoveCultivar();
+    bool OnTabSelchanging();
+    void OnTabSelchange();
+    void OnSelchangeSimControlSpecies();
+    void StoreCoefficientEdits();
+    void ShowCurrentCultivar();
+    void SelectSpeciesOfCurrentTab();
+    void AddCultivarTab(int entry, const std::string& label);
+    void ShowCultivarControls(bool show, bool rows);
+    // False when a control file's block could not be rewritten.
+    void UpdateSpeciesControlFiles();
+
+    std::vector<CCultivar> m_selected;  // one per tab, in tab order
+    std::vector<CCultivar> m_available; // the entries of the cultivar box
+    int m_species = -1;
+    int m_lastChosen = -1;
+    int m_current = -1;
+};
+
+#endif

@@ -1,0 +1,194 @@
+#include "observed/expdatafile.h"
+
+#include "observed/expdatasections.h"
+#include "shared/checkednumbers.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+
+namespace observed {
+
+namespace {
+
+bool HasEq(const std::string& line)
+{
+    return line.find('=') != std::string::npos;
+}
+
+class Parser {
+public:
+    Parser(const std::string& text, const std::string& name) : m_lines(nivor::SplitLines(text)), m_name(name) {}
+
+    ExpDataRead Run(ExpData& out)
+    {
+        out = ExpData{};
+        if (m_lines.size() < 2)
+            return Fail(int(m_lines.size()) + 1, "the file ends before its banner");
+        if (m_lines[1].find("=   Horizon.out") != std::string::npos) {
+            out.hasDepthsBlock = true;
+            if (m_lines.size() < 4)
+                return Fail(int(m_lines.size()) + 1, "the file ends inside the depths block");
+            for (const std::string& word : SplitExpDataLine(m_lines[3], " \t")) {
+                float depth = 0;
+                const NumberStatus s = ParseFloat(word, depth);
+                if (s != NumberStatus::Ok)
+                    return Fail(4, "output depth: " + DescribeNumberProblem(s, word));
+                out.depths.push_back(depth);
+            }
+        }
+        // The banner's first two lines (after the block: its rule line too)
+        // are passed over whatever they hold, as the editor's finder does.
+        m_next = out.hasDepthsBlock ? 5 : 2;
+        if (m_next > m_lines.size())
+            return Fail(int(m_lines.size()) + 1, "the file ends before its banner");
+        if (!SkipHeader("the layer flag line is missing"))
+            return m_result;
+        if (!Flags(kLayerPart, out.layer.data(), kLayerTokenCount))
+            return m_result;
+        for (int i = 0; i < kLayerTokenCount; ++i)
+            if (out.layer[i] && !Section(kLayerPart, i, out))
+                return m_result;
+        if (m_next >= m_lines.size())
+            return m_result;
+
+        // The daily legend, then the daily flag line.
+        bool legend = false;
+        const std::size_t legendLine = m_next;
+        for (; m_next < m_lines.size() && HasEq(m_lines[m_next]); ++m_next)
+            if (m_lines[m_next].find("MEASURED DAILY RESULTS") != std::string::npos)
+                legend = true;
+        if (!legend)
+            return Fail(int(legendLine) + 1, "expected the daily legend (\"MEASURED DAILY RESULTS\")");
+        if (m_next >= m_lines.size())
+            return Fail(int(m_next) + 1, "the daily flag line is missing");
+        out.hasDailyPart = true;
+        if (!Flags(kDailyPart, out.daily.data(), kDailyTokenCount))
+            return m_result;
+        for (int i = 0; i < kDailyTokenCount; ++i)
+            if (out.daily[i] && !Section(kDailyPart, i, out))
+                return m_result;
+        if (m_next < m_lines.size())
+            return Fail(int(m_next) + 1, "unexpected line after the last section");
+        return m_result;
+    }
+
+private:
+    ExpDataRead Fail(int line, const std::string& what)
+    {
+        m_result = {false, m_name + ":" + std::to_string(line) + ": " + what};
+        return m_result;
+    }
+
+    // Passes the banner (lines holding "=") up to the next line.
+    bool SkipHeader(const char* missing)
+    {
+        while (m_next < m_lines.size() && HasEq(m_lines[m_next]))
+            ++m_next;
+        if (m_next >= m_lines.size()) {
+            Fail(int(m_next) + 1, missing);
+            return false;
+        }
+        return true;
+    }
+
+    bool Flags(int part, bool* flags, int n)
+    {
+        const int lineNo = int(m_next) + 1;
+        const std::vector<std::string> tokens = SplitExpDataLine(m_lines[m_next++], " \t");
+        const char* which = part == kLayerPart ? "layer" : "daily";
+        if (int(tokens.size()) != n) {
+            Fail(lineNo, std::string("the ") + which + " flag line holds " + std::to_string(tokens.size()) +
+                             " flags instead of " + std::to_string(n));
+            return false;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (tokens[std::size_t(i)] != "0" && tokens[std::size_t(i)] != "1") {
+                const char* token = part == kLayerPart ? kLayerTokens[std::size_t(i)].token
+                                                       : kDailyTokens[std::size_t(i)].token;
+                Fail(lineNo, std::string("the flag of ") + token + " is \"" + tokens[std::size_t(i)].substr(0, 20) +
+                                 "\", expected 0 or 1");
+                return false;
+            }
+            flags[i] = tokens[std::size_t(i)] == "1";
+        }
+        return true;
+    }
+
+    bool Section(int part, int index, ExpData& out)
+    {
+        const char* token = part == kLayerPart ? kLayerTokens[std::size_t(index)].token
+                                               : kDailyTokens[std::size_t(index)].token;
+        ExpDataSection s;
+        s.part = part;
+        s.flagIndex = index;
+        s.firstLine = int(m_next) + 1;
+        while (m_next < m_lines.size() && HasEq(m_lines[m_next]))
+            s.header.push_back(m_lines[m_next++]);
+        if (s.header.empty()) {
+            Fail(s.firstLine, std::string("the section of ") + token + " is missing");
+            return false;
+        }
+        if (m_next >= m_lines.size()) {
+            Fail(int(m_next) + 1, std::string("the count line of ") + token + " is missing");
+            return false;
+        }
+        s.countLine = m_lines[m_next++];
+        const std::vector<std::string> fields = SplitExpDataLine(s.countLine, " \t,");
+        const std::string first = fields.empty() ? std::string() : fields[0];
+        const NumberStatus st = ParseIntInRange(first, s.count, 0, 2147483647);
+        if (st != NumberStatus::Ok) {
+            Fail(int(m_next), std::string("count of ") + token + ": " + DescribeNumberProblem(st, first));
+            return false;
+        }
+        while (m_next < m_lines.size() && (m_lines[m_next].empty() || m_lines[m_next][0] != '=')) {
+            const std::string& line = m_lines[m_next++];
+            std::vector<double> values;
+            for (const std::string& word : SplitExpDataLine(line, " \t")) {
+                double v = 0;
+                const NumberStatus vs = ParseDouble(word, v);
+                if (vs != NumberStatus::Ok) {
+                    Fail(int(m_next), std::string("data row of ") + token + ": " + DescribeNumberProblem(vs, word));
+                    return false;
+                }
+                values.push_back(v);
+            }
+            if (values.empty())
+                continue; // a blank line carries no measurement
+            s.rowLines.push_back(line);
+            s.rows.push_back(std::move(values));
+        }
+        out.sections.push_back(std::move(s));
+        return true;
+    }
+
+    std::vector<std::string> m_lines;
+    std::string m_name;
+    std::size_t m_next = 0;
+    ExpDataRead m_result;
+};
+
+} // namespace
+
+const ExpDataSection* ExpData::Find(int part, int flagIndex) const
+{
+    for (const ExpDataSection& s : sections)
+        if (s.part == part && s.flagIndex == flagIndex)
+            return &s;
+    return nullptr;
+}
+
+ExpDataRead ParseExpData(const std::string& text, const std::string& name, ExpData& out)
+{
+    return Parser(text, name).Run(out);
+}
+
+ExpDataRead ReadExpData(const std::string& path, ExpData& out)
+{
+    out = ExpData{};
+    std::string text;
+    const nivor::FileResult r = nivor::ReadFileBytes(path, text);
+    if (!r.ok)
+        return {false, r.error};
+    return ParseExpData(text, nivor::PathName(path), out);
+}
+
+} // namespace observed

@@ -1,0 +1,58 @@
+#ifndef OBSERVED_EXPDATAFILE_H
+#define OBSERVED_EXPDATAFILE_H
+
+// A strict reader of "expdata.dat" for programs that use the measurements
+// (the engine's comparison), as opposed to the forgiving routines of
+// expdatasections.h that the editor uses. It accepts the file as the
+// workbench writes it (see expdataframe.h) and refuses anything else with
+// "file:line: what". Plain C++, no user interface.
+//
+//   observed::ExpData data;
+//   const observed::ExpDataRead r = observed::ReadExpData(folder + "/expdata.dat", data);
+//   if (!r.ok) { report r.error; }
+//   for (const observed::ExpDataSection& s : data.sections) ... s.rows[k][0] is the day
+
+#include "observed/expdataframe.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace observed {
+
+struct ExpDataSection {
+    int part = kLayerPart;   // 1 layer, 2 daily
+    int flagIndex = 0;       // token position in its flag line
+    int firstLine = 0;       // 1-based line of its first header line
+    std::vector<std::string> header; // header lines as written
+    std::string countLine;           // as written
+    int count = 0;                   // its leading number (dates or data points)
+    std::vector<std::string> rowLines;   // data rows as written
+    std::vector<std::vector<double>> rows; // their values, in order
+};
+
+struct ExpData {
+    bool hasDepthsBlock = false;
+    std::vector<float> depths;        // output depths of the layer report, cm
+    std::array<bool, kLayerTokenCount> layer{};
+    bool hasDailyPart = false;        // legend and daily flag line present
+    std::array<bool, kDailyTokenCount> daily{};
+    std::vector<ExpDataSection> sections; // layer sections, then daily, in token order
+
+    // The section of a set token, nullptr when absent.
+    const ExpDataSection* Find(int part, int flagIndex) const;
+};
+
+struct ExpDataRead {
+    bool ok = true;
+    std::string error; // "file:line: what" when !ok
+};
+
+// `name` is used in messages only.
+ExpDataRead ParseExpData(const std::string& text, const std::string& name, ExpData& out);
+// Reads a file; its name (without folder) is used in messages.
+ExpDataRead ReadExpData(const std::string& path, ExpData& out);
+
+} // namespace observed
+
+#endif

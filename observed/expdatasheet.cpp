@@ -1,0 +1,89 @@
+#include "observed/expdatasheet.h"
+
+#include "observed/expdatawriter.h"
+#include "platform/prompter.h"
+#include "shared/cmastero.h"
+#include "shared/workbenchdirs.h"
+
+#include <sstream>
+
+namespace observed {
+
+ExpDataSheet::ExpDataSheet(const std::string& caption, QWidget* parent, int firstPage, const std::string& folder)
+    : CPropertySheet(caption, parent, firstPage), m_folder(folder.empty() ? g_strScenarioDir : folder)
+{
+    AddPages();
+}
+
+void ExpDataSheet::AddPages()
+{
+    m_measurementPages = {&m_soilWatCon, &m_soilResidue, &m_no3,       &m_nh4,         &m_soilPest,
+                          &m_soilTemp,   &m_soilOM,      &m_soilPressure, &m_yield,    &m_biomass,
+                          &m_belowGndBiom, &m_plantNUp,  &m_bgndNUp,   &m_grainNUp,    &m_tileFlow,
+                          &m_watTable,   &m_runoff,      &m_pltHeight, &m_et,          &m_lai,
+                          &m_soilN2O,    &m_soilNxO,     &m_soilCH4,   &m_phenology,   &m_soilON};
+    AddPage(&m_horizonOut);
+    m_horizonOut.SetFolder(m_folder);
+    m_pageValues.push_back(&m_horizonOut);
+    for (CExpDataPage* page : m_measurementPages) {
+        AddPage(page);
+        page->SetFolder(m_folder);
+        m_pageValues.push_back(page);
+    }
+    SetActivePage(0);
+    for (ExpData_CommonValues* values : m_pageValues)
+        values->SetOrderChecker(&m_orderCheck);
+}
+
+bool ExpDataSheet::OnInitDialog()
+{
+    const bool result = CPropertySheet::OnInitDialog();
+    // Every page loads when first shown; all must hold their data before OK.
+    for (int i = 1; i < GetPageCount(); ++i)
+        SetActivePage(i);
+    SetActivePage(0);
+    return result;
+}
+
+CExpDataPage* ExpDataSheet::PageOfSection(int part, int flagIndex)
+{
+    for (CExpDataPage* page : m_measurementPages)
+        if (page->OwnsSection(part, flagIndex))
+            return page;
+    return nullptr;
+}
+
+void ExpDataSheet::OnOK()
+{
+    bool errors = false;
+    for (ExpData_CommonValues* values : m_pageValues) {
+        values->WarnDataErrors();
+        errors = values->HasErrors() || errors;
+    }
+    if (errors && NivorMessageBox(this,
+                                  "Errors in the data are present.\nUnexpected behavior can occur with errors in the "
+                                  "data.\nContinue with exit?",
+                                  "NIVOR2", MB_YESNO | MB_ICONWARNING) == IDNO)
+        return;
+    if (!WriteExpData())
+        return;
+    EndDialog(IDOK);
+}
+
+bool ExpDataSheet::WriteExpData()
+{
+    ExpDataWriteInput in;
+    in.depths = m_horizonOut.OutputDepths();
+    in.scenarioDir = m_folder;
+    for (int i = 0; i < kLayerTokenCount; ++i)
+        in.layer[i] = PageOfSection(kLayerPart, i);
+    for (int i = 0; i < kDailyTokenCount; ++i)
+        in.daily[i] = PageOfSection(kDailyPart, i);
+    const ExpDataComposed composed = ComposeExpData(in, g_mastero);
+    const ExpDataSaveResult saved = SaveExpData(m_folder, composed, g_mastero);
+    if (!saved.ok)
+        NivorMessageBox(this, saved.message, "NIVOR2", MB_OK | MB_ICONERROR);
+    return saved.ok;
+}
+
+} // namespace observed

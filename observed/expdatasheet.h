@@ -1,0 +1,82 @@
+#ifndef OBSERVED_EXPDATASHEET_H
+#define OBSERVED_EXPDATASHEET_H
+
+// "Experimental Data": the modal sheet of the scenario's observed field
+// data, 26 pages (the horizon depths page first, then the 25 measurement
+// pages). Opening it shows every page once so that each loads its data;
+// OK warns once per page with rows out of order, asks whether to go on
+// when any page has errors, and rebuilds "expdata.dat" (WriteExpData),
+// which also registers the engine outputs in g_mastero and saves
+// "qvzzzz.003". A write that fails is reported and the sheet stays open.
+// Cancel writes nothing.
+
+#include "observed/expdataordercheck.h"
+#include "observed/expdatapages.h"
+#include "observed/horizonoutpage.h"
+#include "platform/propertysheet.h"
+
+#include <string>
+#include <vector>
+
+namespace observed {
+
+class ExpDataSheet : public CPropertySheet {
+    Q_OBJECT
+public:
+    // folder: the scenario folder holding "expdata.dat" (the open scenario's by default).
+    ExpDataSheet(const std::string& caption, QWidget* parent = nullptr, int firstPage = 0,
+                 const std::string& folder = {});
+
+    void OnOK() override;
+    // Rebuilds the file from the pages; false (message shown) when it could not be put in place.
+    bool WriteExpData();
+
+    // The page holding a section, nullptr for none.
+    CExpDataPage* PageOfSection(int part, int flagIndex);
+    const std::vector<ExpData_CommonValues*>& PageValues() const { return m_pageValues; }
+    const std::string& Folder() const { return m_folder; }
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void AddPages();
+
+    std::string m_folder;
+    std::vector<ExpData_CommonValues*> m_pageValues;
+    std::vector<CExpDataPage*> m_measurementPages;
+    CExpDataOrderCheck m_orderCheck;
+
+public:
+    // The pages, in the order they are built.
+    CExpData_Yield m_yield;
+    CExpData_WatTable m_watTable;
+    CExpData_SoilResidue m_soilResidue;
+    CExpData_TileFlow m_tileFlow;
+    CExpData_SoilWatCon m_soilWatCon;
+    CExpData_SoilTemp m_soilTemp;
+    CExpData_SoilPest m_soilPest;
+    CExpData_SoilOM m_soilOM;
+    CExpData_SoilPressure m_soilPressure;
+    CExpData_Runoff m_runoff;
+    CExpData_PltHeight m_pltHeight;
+    CExpData_PlantNUp m_plantNUp;
+    CExpData_BGNDNUp m_bgndNUp;
+    CExpData_NO3 m_no3;
+    CExpData_NH4 m_nh4;
+    CExpData_LAI m_lai;
+    CExpData_GrainNUp m_grainNUp;
+    CExpData_ET m_et;
+    CExpData_Biomass m_biomass;
+    CExpData_SoilN2O m_soilN2O;
+    CExpData_SoilNxO m_soilNxO;
+    CExpData_SoilCH4 m_soilCH4;
+    CExpData_Phenology m_phenology;
+    CExpData_HorizonOut m_horizonOut;
+    CExpData_BelowGndBiom m_belowGndBiom;
+    CExpData_SoilON m_soilON;
+};
+
+} // namespace observed
+
+#endif

@@ -1,0 +1,111 @@
+#include "observed/fuzz/expdatafuzzharness.h"
+
+#include "observed/expdatafile.h"
+#include "observed/expdatasections.h"
+#include "observed/expdatawriter.h"
+#include "observed/horizondepths.h"
+#include "shared/cmastero.h"
+#include "shared/strformat.h"
+
+#include <ostream>
+#include <sstream>
+
+namespace observed {
+
+namespace {
+
+// A parsed section written back as it was read.
+class ParsedSection : public ExpDataSectionSource {
+public:
+    explicit ParsedSection(const ExpDataSection& s) : m_s(s) {}
+    bool HasSectionData(int, int) override { return true; }
+    void WriteSectionText(std::ostream& out, int, int) override
+    {
+        for (const std::string& l : m_s.header)
+            out << l << kLineEnd;
+        out << m_s.countLine << kLineEnd;
+        for (const std::string& l : m_s.rowLines)
+            out << l << kLineEnd;
+    }
+
+private:
+    const ExpDataSection& m_s;
+};
+
+std::string CheckRoundTrip(const ExpData& data)
+{
+    std::vector<ParsedSection> sources;
+    sources.reserve(data.sections.size());
+    ExpDataWriteInput in;
+    in.scenarioDir = "fuzz";
+    for (float d : data.depths)
+        in.depths.push_back(nivor::StrFormat("%.9g", double(d)));
+    for (const ExpDataSection& s : data.sections) {
+        sources.emplace_back(s);
+        (s.part == kLayerPart ? in.layer[std::size_t(s.flagIndex)] : in.daily[std::size_t(s.flagIndex)]) =
+            &sources.back();
+    }
+    CMastero rec{};
+    const ExpDataComposed composed = ComposeExpData(in, rec);
+    if (composed.content == ExpDataContent::None)
+        return data.sections.empty() ? std::string() : "sections were read but nothing was written";
+    ExpData again;
+    const ExpDataRead r = ParseExpData(composed.text, "written", again);
+    if (!r.ok)
+        return "a written file does not read back: " + r.error;
+    if (again.layer != data.layer || again.daily != data.daily)
+        return "a written file reads back other flags";
+    if (again.depths != data.depths)
+        return "a written file reads back other depths";
+    if (again.sections.size() != data.sections.size())
+        return "a written file reads back another number of sections";
+    for (std::size_t i = 0; i < data.sections.size(); ++i) {
+        const ExpDataSection& a = data.sections[i];
+        const ExpDataSection& b = again.sections[i];
+        if (a.header != b.header || a.countLine != b.countLine || a.rowLines != b.rowLines || a.rows != b.rows)
+            return "a written file reads back another section";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string CheckExpDataReaders(const uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    // The forgiving routines of the editor take anything.
+    for (int part : {kLayerPart, kDailyPart})
+        for (int index = -1; index <= kLayerTokenCount; ++index) {
+            std::istringstream in(text);
+            ExpDataSectionLines lines;
+            ReadExpDataSection(in, part, index, lines);
+            std::istringstream again(text);
+            if (FindExpDataSection(again, part, index)) {
+                std::string line;
+                ReadExpDataLine(again, line);
+            }
+        }
+    {
+        std::istringstream in(text);
+        ReadHorizonOut(in);
+    }
+
+    ExpData parsed;
+    const ExpDataRead r = ParseExpData(text, "expdata.dat", parsed);
+    if (!r.ok)
+        return nivor::IsFileLineMessage(r.error, "expdata.dat") ? std::string()
+                                                      : "refused without file and line: " + r.error;
+    for (const ExpDataSection& s : parsed.sections) {
+        if (s.part != kLayerPart)
+            continue;
+        std::istringstream in(text);
+        ExpDataSectionLines lines;
+        if (!ReadExpDataSection(in, s.part, s.flagIndex, lines) || lines.body.empty() ||
+            lines.body[0] != s.countLine)
+            return std::string("the editor does not find the section of ") + kLayerTokens[std::size_t(s.flagIndex)].token;
+    }
+    return CheckRoundTrip(parsed);
+}
+
+} // namespace observed
