@@ -2,8 +2,6 @@
 
 std::string g_strMainTitle;
 std::string g_strLegacyImportDir;
-std::string g_strGridDateMin;
-std::string g_strGridDateMax;
 
 std::vector<std::string> g_astrBatchDirs;
 std::vector<std::string> g_astrFoundFiles;
@@ -15,7 +13,7 @@ void ResetAppGlobals()
 {
     ResetWorkbenchDirs();
     ResetCropState();
-    for (std::string* s : {&g_strMainTitle, &g_strLegacyImportDir, &g_strGridDateMin, &g_strGridDateMax})
+    for (std::string* s : {&g_strMainTitle, &g_strLegacyImportDir})
         s->clear();
     g_astrBatchDirs.clear();
     g_astrFoundFiles.clear();

@@ -14,8 +14,6 @@
 
 extern std::string g_strMainTitle;     // the main window's title
 extern std::string g_strLegacyImportDir;
-extern std::string g_strGridDateMin;
-extern std::string g_strGridDateMax;
 
 extern std::vector<std::string> g_astrBatchDirs;
 extern std::vector<std::string> g_astrFoundFiles;

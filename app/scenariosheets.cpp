@@ -2,7 +2,11 @@
 
 #include "app/commandids.h"
 #include "app/scenarioview.h"
+#include "input/mypropertypage44.h"
+#include "input/mypropertypage5.h"
 #include "input/mypropertysheet4.h"
+#include "input/nodebrowser.h"
+#include "input/tileheadgate.h"
 #include "input/simadjust.h"
 #include "management/managementpages.h"
 #include "management/mypropertysheetman.h"
@@ -36,6 +40,13 @@ void PlugOutputControl(int command, int page)
 
 void RegisterScenarioSheets()
 {
+    // The small input dialogs that pages of the input sheets open.
+    CMyPropertyPage5::HeadGateOpener() = [] {
+        CTileHeadGate dlg;
+        dlg.DoModal();
+    };
+    CMyPropertyPage44::NodeBrowser() = [](QWidget* owner) { return BrowseNodes(owner); };
+
     PlugOutputControl(ID_SELECT_OUTPUT, CMyPropertySheet4::kOutputVariablesPage);
     PlugOutputControl(ID_DEBUGGING_FLAGS, CMyPropertySheet4::kDebuggingPage);
     PlugOutputControl(ID_ITERATION_CONTROL, CMyPropertySheet4::kIterationPage);

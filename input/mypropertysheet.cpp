@@ -7,9 +7,23 @@ CMyPropertySheet::CMyPropertySheet(QWidget* parent) : CPropertySheet("Site Descr
     AddPage(&m_page3);
     AddPage(&m_page4);
     AddPage(&m_page5);
+    AddPage(&m_page6);
+    AddPage(&m_page7);
+    AddPage(&m_page8);
+    AddPage(&m_page9);
+    AddPage(&m_page10);
 }
 
-CMyPropertySheet1::CMyPropertySheet1(QWidget* parent) : CPropertySheet("Advanced Nutrient Parameters", parent) {}
+CMyPropertySheet1::CMyPropertySheet1(QWidget* parent) : CPropertySheet("Advanced Nutrient Parameters", parent)
+{
+    AddPage(&m_page11);
+    AddPage(&m_page21);
+    AddPage(&m_page31);
+    AddPage(&m_page41);
+    AddPage(&m_page51);
+    AddPage(&m_page61);
+    AddPage(&m_pcoeffi);
+}
 
 CMyPropertySheet2::CMyPropertySheet2(QWidget* parent) : CPropertySheet("Residue Condition", parent) {}
 

@@ -8,10 +8,12 @@
 //
 //   CMyPropertySheet   "Site Description": General Information, Horizon
 //                      Description, Soil Hydraulics, Soil Physical
-//                      Properties, Hydraulic Control (then Background
-//                      Chemistry, PET, Nutrients, NH3, Soil Erosion as they
-//                      are built)
-//   CMyPropertySheet1  "Advanced Nutrient Parameters"
+//                      Properties, Hydraulic Control, Background
+//                      Chemistry, PET, Nutrients, NH3, Soil Erosion
+//   CMyPropertySheet1  "Advanced Nutrient Parameters": Miscellaneous,
+//                      Reaction Rates, OM Decay Rates, Death Rates,
+//                      Activation Energy, Interpool Coefficients, P
+//                      Parameters (opened from the Nutrients page)
 //   CMyPropertySheet2  "Residue Condition"
 //   CMyPropertySheet3  "Initial System State"
 
@@ -19,7 +21,13 @@
 #include "input/mypropertypage2.h"
 #include "input/mypropertypage3.h"
 #include "input/mypropertypage4.h"
+#include "input/advnutrientpages.h"
+#include "input/mypropertypage10.h"
 #include "input/mypropertypage5.h"
+#include "input/mypropertypage6.h"
+#include "input/mypropertypage7.h"
+#include "input/mypropertypage8.h"
+#include "input/mypropertypage9.h"
 #include "platform/propertysheet.h"
 
 class CMyPropertySheet : public CPropertySheet {
@@ -32,12 +40,25 @@ public:
     CMyPropertyPage3 m_page3;
     CMyPropertyPage4 m_page4;
     CMyPropertyPage5 m_page5;
+    CMyPropertyPage6 m_page6;
+    CMyPropertyPage7 m_page7;
+    CMyPropertyPage8 m_page8;
+    CMyPropertyPage9 m_page9;
+    CMyPropertyPage10 m_page10;
 };
 
 class CMyPropertySheet1 : public CPropertySheet {
     Q_OBJECT
 public:
     explicit CMyPropertySheet1(QWidget* parent = nullptr);
+
+    CMyPropertyPage11 m_page11;
+    CMyPropertyPage21 m_page21;
+    CMyPropertyPage31 m_page31;
+    CMyPropertyPage41 m_page41;
+    CMyPropertyPage51 m_page51;
+    CMyPropertyPage61 m_page61;
+    CNutrParamPcoeffi m_pcoeffi;
 };
 
 class CMyPropertySheet2 : public CPropertySheet {

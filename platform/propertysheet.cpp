@@ -197,6 +197,8 @@ bool CPropertySheet::OnInitDialog()
     for (auto& p : m_pages)
         if (p)
             pages = pages.expandedTo(p->PageSizeHint());
+    // Nor when the tab strip, scrolled at first, asks for its full width.
+    pages = pages.expandedTo(QSize(m_tabs->sizeHint().width(), 0));
     m_stack->setMinimumSize(pages.expandedTo(m_stack->minimumSize()));
     updateApply();
     return true;

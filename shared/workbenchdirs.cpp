@@ -13,6 +13,8 @@ std::string g_strAnalysisDir;
 std::string g_strScenarioDir;
 std::string g_strScenarioName;
 std::string g_strEditFilePath;
+std::string g_strGridDateMin;
+std::string g_strGridDateMax;
 int g_bModelRunning = 0;
 int g_nSimStartDayOfYear = 0;
 
@@ -30,7 +32,8 @@ void ResetWorkbenchDirs()
 {
     for (std::string* s : {&g_strExecutableDir, &g_strStartupDir, &g_strDatabaseDir, &g_strMetDir,
                            &g_strProjectDir, &g_strProjectDir2, &g_strProjectName, &g_strAnalysisDir,
-                           &g_strScenarioDir, &g_strScenarioName, &g_strEditFilePath})
+                           &g_strScenarioDir, &g_strScenarioName, &g_strEditFilePath, &g_strGridDateMin,
+                           &g_strGridDateMax})
         s->clear();
     g_bModelRunning = 0;
     g_nSimStartDayOfYear = 0;

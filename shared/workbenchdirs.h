@@ -22,6 +22,11 @@ extern std::string g_strScenarioName;
 // editors' Save As changes it.
 extern std::string g_strEditFilePath;
 
+// The open scenario's weather period as "MMDDYYYY": the earliest and latest
+// dates the input dialogs' date cells accept. Empty: no limit.
+extern std::string g_strGridDateMin;
+extern std::string g_strGridDateMax;
+
 // Set by the run dialog while the engine runs; commands that would change
 // the running scenario's folder or records refuse while it is set.
 extern int g_bModelRunning;

@@ -13,6 +13,11 @@
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "input/mypropertysheet.h"
+#include "input/mypropertysheet4.h"
+#include "input/nutrientparams.h"
+#include "input/tileheadgate.h"
+#include "platform/controls_lists.h"
+#include "shared/cmasterm.h"
 #include "platform/dialog.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterp.h"
@@ -49,6 +54,9 @@ protected:
         AppTest::TearDown();
         RegisterProjectWindows(false);
         CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, nullptr);
+        CScenarioView::PlugCommand(ID_BREAKTHROUGH_NODE, nullptr);
+        CMyPropertyPage5::HeadGateOpener() = nullptr;
+        CMyPropertyPage44::NodeBrowser() = nullptr;
         theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
     }
 
@@ -59,7 +67,10 @@ protected:
         int sheets = 0;
         SetModalHook([&](CDialog& dlg) {
             auto* sheet = dynamic_cast<CMyPropertySheet*>(&dlg);
-            ASSERT_NE(sheet, nullptr);
+            if (!sheet) { // a dialog one of the pages opened
+                nested(dlg);
+                return;
+            }
             ++sheets;
             drive(*sheet);
         });
@@ -71,6 +82,8 @@ protected:
         SetModalHook(nullptr);
         EXPECT_EQ(sheets, 1);
     }
+
+    std::function<void(CDialog&)> nested = [](CDialog& d) { ADD_FAILURE() << "unexpected dialog " << d.GetDlgId(); };
 };
 
 } // namespace
@@ -122,4 +135,108 @@ TEST_F(SiteSheetJourney, HydraulicMethodSwitchIsSavedOnOk)
         EXPECT_NEAR(std::stof(grid->Core().value(1, 1)), -saved->soilhp[0][kHb], 1e-6);
         sheet.PressButton(PSBTN_CANCEL);
     });
+}
+
+TEST_F(SiteSheetJourney, ErosionNutrientsAndHeadGateAreSavedOnOk)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    const std::string scenario = JoinPath(Cwd(), "Loam Maize");
+    DeleteOneFile(JoinPath(scenario, "Grisel.dat"));
+
+    int tileDialogs = 0, nutrientSheets = 0;
+    nested = [&](CDialog& d) {
+        if (auto* gate = dynamic_cast<CTileHeadGate*>(&d)) {
+            ++tileDialogs;
+            ASSERT_TRUE(gate->Grid()->EditCell(1, 1, g_strGridDateMin));
+            ASSERT_TRUE(gate->Grid()->EditCell(2, 1, "45"));
+            gate->GetDlgItemAs<CButton>(IDOK)->Click();
+        } else if (auto* advanced = dynamic_cast<CMyPropertySheet1*>(&d)) {
+            ++nutrientSheets;
+            ASSERT_TRUE(advanced->SetActivePage(1));
+            advanced->m_page21.SetDlgItemText(CMyPropertyPage21::IDC_VOLATILIZATION, "2500");
+            advanced->PressButton(PSBTN_OK);
+        } else {
+            ADD_FAILURE() << "unexpected dialog " << d.GetDlgId();
+        }
+    };
+    RunSiteDescription([&](CMyPropertySheet& sheet) {
+        // Tile drains bring the head gate button, which opens its dialog.
+        ASSERT_TRUE(sheet.SetActivePage(4));
+        CMyPropertyPage5& control = sheet.m_page5;
+        control.GetDlgItemAs<CButton>(CMyPropertyPage5::IDC_DRAINS_YES)->Click();
+        CWnd* gate = control.GetDlgItem(CMyPropertyPage5::IDC_HEAD_GATE);
+        ASSERT_TRUE(gate->IsWindowVisible());
+        ASSERT_TRUE(gate->IsWindowEnabled());
+        control.GetDlgItemAs<CButton>(CMyPropertyPage5::IDC_HEAD_GATE)->Click();
+
+        // The example's populations lie beyond the advanced pages' limits:
+        // the defaults first.
+        ASSERT_TRUE(sheet.SetActivePage(7));
+        sheet.m_page8.GetDlgItemAs<CButton>(CMyPropertyPage8::IDC_RESET_DETAILED)->Click();
+        sheet.m_page8.GetDlgItemAs<CButton>(CMyPropertyPage8::IDC_EDIT_DETAILED)->Click();
+        sheet.m_page8.GetDlgItemAs<CButton>(CMyPropertyPage8::IDC_RESET_RATIOS)->Click();
+
+        ASSERT_TRUE(sheet.SetActivePage(9));
+        CMyPropertyPage10& erosion = sheet.m_page10;
+        erosion.SetDlgItemText(CMyPropertyPage10::IDC_SLOPE_LENGTH, "42");
+        ASSERT_TRUE(erosion.DatesGrid()->EditCell(2, 1, "150"));
+        for (int r = 1; r <= 3; ++r)
+            ASSERT_TRUE(erosion.FactorGrid()->EditCell(2, r, "0.2"));
+        ScriptedPrompter script;
+        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+        for (const ScriptedMessage& m : script.messages())
+            ADD_FAILURE() << "unexpected message: " << m.text;
+        EXPECT_TRUE(sheet.IsEnded());
+    });
+    EXPECT_EQ(tileDialogs, 1);
+    EXPECT_EQ(nutrientSheets, 1);
+
+    auto site = std::make_unique<CMasterp>();
+    ASSERT_TRUE(LoadStore(*site, scenario).ok);
+    EXPECT_EQ(site->adcay, 2500.0f);
+    EXPECT_EQ(site->cn[1], 80.0f);
+    auto man = std::make_unique<CMasterm>();
+    ASSERT_TRUE(LoadStore(*man, scenario).ok);
+    ASSERT_EQ(man->numthg, 1);
+    EXPECT_EQ(man->thgdepth[0], 45);
+
+    // "Grisel.dat" with the database's header and the two periods.
+    std::string text;
+    ASSERT_TRUE(ReadFileBytes(JoinPath(scenario, "Grisel.dat"), text).ok);
+    EXPECT_EQ(text.rfind("= Soil erosion inputs", 0), 0u) << text;
+    EXPECT_NE(text.find("\n42        "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n001       150       \n"), std::string::npos) << text;
+}
+
+TEST_F(SiteSheetJourney, OutputSheetBrowsesTheNodes)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    int browsers = 0;
+    std::string shown;
+    SetModalHook([&](CDialog& dlg) {
+        auto* sheet = dynamic_cast<CMyPropertySheet4*>(&dlg);
+        if (!sheet) { // the node browser
+            ++browsers;
+            auto* list = dlg.GetDlgItemAs<CListBox>(1368);
+            ASSERT_NE(list, nullptr);
+            ASSERT_GT(list->GetCount(), 4);
+            list->SetCurSel(4);
+            dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+            return;
+        }
+        CMyPropertyPage44& misc = sheet->m_page44;
+        ASSERT_TRUE(misc.GetDlgItem(CMyPropertyPage44::IDC_BROWSE_NODES)->IsWindowEnabled());
+        misc.GetDlgItemAs<CButton>(CMyPropertyPage44::IDC_BROWSE_NODES)->Click();
+        shown = misc.GetDlgItemText(CMyPropertyPage44::IDC_NODE);
+        sheet->PressButton(PSBTN_CANCEL);
+    });
+    QAction* item = theApp.m_pMainWnd->FindMenuAction(IDR_SCENARIO, ID_BREAKTHROUGH_NODE);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    QCoreApplication::processEvents();
+    SetModalHook(nullptr);
+    EXPECT_EQ(browsers, 1);
+    EXPECT_EQ(shown, "5");
 }

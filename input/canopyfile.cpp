@@ -1,0 +1,135 @@
+#include "input/canopyfile.h"
+
+#include "input/griddate.h"
+
+#include "shared/checkednumbers.h"
+#include "shared/dates.h"
+#include "shared/fileio.h"
+#include "shared/strformat.h"
+
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+bool IsComment(const std::string& line) { return !line.empty() && line[0] == '='; }
+
+struct Words {
+    const std::vector<std::string>& lines;
+    std::size_t line;
+    std::vector<std::string> words{};
+    std::size_t pos = 0;
+
+    bool Next(std::string& w)
+    {
+        while (pos >= words.size()) {
+            if (line >= lines.size())
+                return false;
+            words.clear();
+            std::istringstream in(lines[line++]);
+            for (std::string s; in >> s;)
+                words.push_back(s);
+            pos = 0;
+        }
+        w = words[pos++];
+        return true;
+    }
+};
+
+int DaysInMonth(int month, int year)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && year % 4 == 0 ? 29 : days[month - 1];
+}
+
+} // namespace
+
+std::vector<std::string> CommentLinesOf(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : nivor::SplitLines(text))
+        if (IsComment(l))
+            out.push_back(l);
+    return out;
+}
+
+bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile& data, std::string& error)
+{
+    const std::vector<std::string> lines = nivor::SplitLines(text);
+    data = CanopyFile{};
+    std::size_t i = 0;
+    while (i < lines.size() && IsComment(lines[i]))
+        ++i;
+    const auto fail = [&](std::size_t line, const std::string& what) {
+        error = fileName + ":" + std::to_string(line) + ": " + what;
+        return false;
+    };
+    if (i >= lines.size())
+        return fail(i + 1, "the number of rows is missing");
+    std::istringstream head(lines[i]);
+    std::string countWord, flagWord;
+    head >> countWord >> flagWord;
+    int count = 0;
+    if (const NumberStatus st = ParseIntInRange(countWord, count, 0, kMaxCanopyRows); st != NumberStatus::Ok)
+        return fail(i + 1, "the number of rows: " + DescribeNumberProblem(st, countWord));
+    if (!flagWord.empty()) {
+        if (const NumberStatus st = ParseIntInRange(flagWord, data.useFlag, 0, 1); st != NumberStatus::Ok)
+            return fail(i + 1, "the use flag: " + DescribeNumberProblem(st, flagWord));
+    }
+    Words words{lines, i + 1};
+    std::string w;
+    for (int r = 0; r < count; ++r) {
+        CanopyRow row;
+        const auto integer = [&](const char* what, int& out, int lo, int hi) {
+            if (!words.Next(w))
+                return fail(words.line + 1, std::string("row ") + std::to_string(r + 1) + ": " + what + " is missing");
+            if (const NumberStatus st = ParseIntInRange(w, out, lo, hi); st != NumberStatus::Ok)
+                return fail(words.line, std::string(what) + ": " + DescribeNumberProblem(st, w));
+            return true;
+        };
+        if (!integer("the day", row.day, 0, 31))
+            return false;
+        if (row.day == 0 && !integer("the day", row.day, 1, 31))
+            return false;
+        if (!integer("the month", row.month, 1, 12) || !integer("the year", row.year, kMinDateYear, kMaxDateYear))
+            return false;
+        if (row.day > DaysInMonth(row.month, row.year))
+            return fail(words.line, nivor::StrFormat("no such date: %d/%d/%d", row.day, row.month, row.year));
+        for (float& v : row.values) {
+            if (!words.Next(w))
+                return fail(words.line + 1, "row " + std::to_string(r + 1) + ": a value is missing");
+            if (const NumberStatus st = ParseFloatInRange(w, v, -1e9f, 1e9f); st != NumberStatus::Ok)
+                return fail(words.line, "value: " + DescribeNumberProblem(st, w));
+        }
+        data.rows.push_back(row);
+    }
+    return true;
+}
+
+std::string FormatCanopy(const CanopyFile& data, const std::vector<std::string>& comments)
+{
+    std::string out;
+    for (const std::string& c : comments)
+        out += c + "\n";
+    out += nivor::StrFormat("%d %d\n", int(data.rows.size()), data.useFlag);
+    for (const CanopyRow& r : data.rows) {
+        out += nivor::StrFormat("  %d  %d  %d", r.day, r.month, r.year);
+        for (float v : r.values)
+            out += nivor::StrFormat("  %g", double(v));
+        out += "  \n";
+    }
+    return out;
+}
+
+bool CanopyDatesInPeriod(const std::vector<CanopyRow>& rows, const std::string& first, const std::string& last)
+{
+    if (rows.empty())
+        return true;
+    const auto key = [](const CanopyRow& r) { return std::make_tuple(r.year, r.month, r.day); };
+    int y = 0, m = 0, d = 0;
+    if (ParseGridDate(first, d, m, y) && key(rows.front()) < std::make_tuple(y, m, d))
+        return false;
+    if (ParseGridDate(last, d, m, y) && key(rows.back()) > std::make_tuple(y, m, d))
+        return false;
+    return true;
+}

@@ -1,0 +1,64 @@
+#ifndef INPUT_MYPROPERTYPAGE10_H
+#define INPUT_MYPROPERTYPAGE10_H
+
+// "Soil Erosion" (dialog 338), the last page of the site sheet: field and
+// slope values, erodibility, enrichment and the C, P and N factors of up to
+// ten periods of the year. Kept in "Grisel.dat" of the scenario folder (the
+// current folder while the sheet is open), read when the page is first
+// shown and written on every Apply or OK; only the field area and slope
+// come from g_masterp.
+
+#include "input/griselfile.h"
+#include "platform/propertypage.h"
+
+#include <QPointer>
+
+#include "platform/spreadsheet3.h"
+
+class CMyPropertyPage10 : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 338,
+        IDC_AREA = 1697,
+        IDC_SLOPE = 1799,
+        IDC_DRAINAGE_AREA = 1955,
+        IDC_CLAY_AREA = 2247,
+        IDC_SLOPE_LENGTH = 1959,
+        IDC_ERODIBILITY = 1956,
+        IDC_ENRICHMENT = 1678,
+        IDC_DATES_GRID = 2244,
+        IDC_FACTOR_GRID = 2246,
+        IDC_YEARS = 2248,
+    };
+
+    CMyPropertyPage10();
+
+    GriselData m_values;
+
+    bool OnInitDialog() override;
+    bool OnApply() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    CSpreadSheet3* DatesGrid() const { return m_dates; }
+    CSpreadSheet3* FactorGrid() const { return m_factors; }
+
+private:
+    void FillGrids();
+    void SetPeriodLocked(CSpreadSheet3* grid, int col, bool locked);
+    void OnDateChanged(int col);
+    // Kill-focus checks of the edits: each pulls the page's values from the
+    // controls first, and puts a value out of bounds back with a message.
+    void CheckErodibility();
+    void CheckDrainageArea();
+    void CheckSlope();
+    void CheckSlopeLength();
+    void Correct(int id, float& member, float value, const std::string& text, const std::string& message);
+
+    QPointer<CSpreadSheet3> m_dates;
+    QPointer<CSpreadSheet3> m_factors;
+    float m_area = 0;
+    int m_enrichment = 1;
+};
+
+#endif

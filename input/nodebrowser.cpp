@@ -1,0 +1,55 @@
+#include "input/nodebrowser.h"
+
+#include "platform/controls_lists.h"
+#include "shared/cmasterp.h"
+#include "shared/numericallayers.h"
+#include "shared/strformat.h"
+
+#include <algorithm>
+
+int g_nSelectedNode = 0;
+
+namespace {
+
+const DialogTemplate kNodes{
+    "",
+    {
+        {IDC_STATIC, Ctl::Static,
+         "Select a node from the list of depths (cm).  Scroll the list to see all the nodes.", Sty::MultiLine},
+        {CNodeBrowser::IDC_NODES, Ctl::List, ""},
+        {IDOK, Ctl::Button, "OK"},
+        {IDCANCEL, Ctl::Button, "Cancel"},
+    }};
+
+} // namespace
+
+CNodeBrowser::CNodeBrowser(QWidget* parent) : CDialog(IDD, kNodes, parent) {}
+
+bool CNodeBrowser::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    float depths[nivor::kMaxNumericalLayers] = {};
+    if (!BuildNumericalLayers(g_masterp, depths)) {
+        EndDialog(IDCANCEL);
+        return false;
+    }
+    auto* list = GetDlgItemAs<CListBox>(IDC_NODES);
+    const int n = std::clamp(int(g_masterp.nn), 0, nivor::kMaxNumericalLayers);
+    for (int i = 0; i < n; ++i)
+        list->AddString(nivor::StrFormat("%g", double(depths[i])));
+    OnDblClk(IDC_NODES, [this] { OnOK(); });
+    return true;
+}
+
+void CNodeBrowser::OnOK()
+{
+    const auto* list = GetDlgItemAs<CListBox>(IDC_NODES);
+    g_nSelectedNode = std::max(1, (list ? list->GetCurSel() : 0) + 1);
+    EndDialog(IDOK);
+}
+
+int BrowseNodes(QWidget* owner)
+{
+    CNodeBrowser dlg(owner);
+    return dlg.DoModal() == IDOK ? g_nSelectedNode : 0;
+}

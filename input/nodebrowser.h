@@ -1,0 +1,28 @@
+#ifndef INPUT_NODEBROWSER_H
+#define INPUT_NODEBROWSER_H
+
+// The node browser (dialog 163): lays out the numerical layers of the soil
+// profile in g_masterp (which may move horizon depths onto nodes, with a
+// notice) and lists the node depths; OK or a double click chooses one. A
+// profile that cannot be laid out closes the dialog as cancelled.
+
+#include "platform/dialog.h"
+
+// The node chosen last, 1-based.
+extern int g_nSelectedNode;
+
+class CNodeBrowser : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 163, IDC_NODES = 1368 };
+
+    explicit CNodeBrowser(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
+
+// Runs the browser; the chosen node, or 0 when none was chosen.
+int BrowseNodes(QWidget* owner);
+
+#endif

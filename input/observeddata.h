@@ -1,0 +1,35 @@
+#ifndef INPUT_OBSERVEDDATA_H
+#define INPUT_OBSERVEDDATA_H
+
+// "Observed Plant Data" (dialog 264): measured canopy rows by date, kept in
+// "canopy.dat" of the current (scenario) folder with the switch that tells
+// the engine to use them. Touches no record. "Save Data" writes the rows in
+// date order (an empty grid deletes the file); dates outside the weather
+// period are refused.
+
+#include "platform/dialog.h"
+
+#include <QPointer>
+
+#include "platform/spreadsheet3.h"
+
+class CObservedData : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 264, IDC_GRID = 1607, IDC_USE_FILE = 1620, IDC_DELETE_ALL = 1606, IDC_DELETE_ENTRY = 1605 };
+
+    explicit CObservedData(QWidget* parent = nullptr);
+
+    int m_useFile = 0;
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    CSpreadSheet3* Grid() const { return m_grid; }
+
+private:
+    QPointer<CSpreadSheet3> m_grid;
+};
+
+#endif

@@ -1,0 +1,193 @@
+// The emissivity, tile head gate, node browser and observed canopy dialogs.
+
+#include "input/canopyfile.h"
+#include "input/headgaterows.h"
+#include "input/nodebrowser.h"
+#include "input/observeddata.h"
+#include "input/omberemissivity.h"
+#include "input/tileheadgate.h"
+
+#include "notifycapture.h"
+#include "platform/controls_lists.h"
+#include "platform/spreadsheet3.h"
+#include "scripted_prompter.h"
+#include "shared/cmasterm.h"
+#include "shared/cmasterp.h"
+#include "shared/dates.h"
+#include "shared/workbenchdirs.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(Emissivity, ChecksBeforeItWrites)
+{
+    std::memset(&g_masterp, 0, sizeof g_masterp);
+    g_masterp.plasticProps[0] = 0.98f;
+    COmberemissivity dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    EXPECT_EQ(dlg.GetDlgItemText(COmberemissivity::IDC_CANOPY), "0.98");
+    dlg.SetDlgItemText(COmberemissivity::IDC_SOIL, "0.95");
+    dlg.SetDlgItemText(COmberemissivity::IDC_PLASTIC_ALBEDO, "0.6");
+    dlg.SetDlgItemText(COmberemissivity::IDC_PLASTIC_TRANSMISSIVITY, "0.5");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "albedo+Transm exceed 1.0");
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    }
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_EQ(g_masterp.plasticProps[3], 0.0f); // nothing written yet
+    EXPECT_EQ(g_masterp.plasticProp6, 0.0f);
+
+    dlg.SetDlgItemText(COmberemissivity::IDC_PLASTIC_TRANSMISSIVITY, "1.2");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK);
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    }
+    EXPECT_FALSE(dlg.IsEnded());
+
+    dlg.SetDlgItemText(COmberemissivity::IDC_PLASTIC_TRANSMISSIVITY, "0.3");
+    dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    EXPECT_EQ(dlg.GetResult(), IDOK);
+    EXPECT_EQ(g_masterp.plasticProps[3], 0.95f);
+    EXPECT_EQ(g_masterp.plasticProp6, 0.6f);
+    EXPECT_EQ(g_masterp.plasticProp7, 0.3f);
+}
+
+TEST(HeadGate, RowsAreStoredInDateOrderAfterTheyAllCheck)
+{
+    std::memset(&g_masterm, 0, sizeof g_masterm);
+    g_masterm.numthg = 1;
+    g_masterm.thgoff[0][0] = DayOfYear(10, 3, 1995);
+    g_masterm.thgoff[0][1] = 1995;
+    g_masterm.thgdepth[0] = 40;
+    CTileHeadGate dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    GridCore& g = dlg.Grid()->Core();
+    EXPECT_EQ(g.value(1, 1), "03101995");
+    EXPECT_EQ(g.value(2, 1), "40");
+    ASSERT_TRUE(dlg.Grid()->EditCell(1, 2, "01051995"));
+    {
+        // A date without a depth is refused before anything is stored.
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Row 2 needs a date and a depth (cm).");
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    }
+    EXPECT_EQ(g_masterm.numthg, 1);
+    ASSERT_TRUE(dlg.Grid()->EditCell(2, 2, "25"));
+    dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    ASSERT_EQ(dlg.GetResult(), IDOK);
+    ASSERT_EQ(g_masterm.numthg, 2);
+    EXPECT_EQ(g_masterm.thgoff[0][0], 5);
+    EXPECT_EQ(g_masterm.thgdepth[0], 25);
+    EXPECT_EQ(g_masterm.thgdepth[1], 40);
+
+    // Delete All then OK: no settings.
+    CTileHeadGate again;
+    ASSERT_TRUE(again.InitForTest());
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDYES, "Ok to Clear All your data");
+        again.GetDlgItemAs<CButton>(CTileHeadGate::IDC_DELETE_ALL)->Click();
+    }
+    again.GetDlgItemAs<CButton>(IDOK)->Click();
+    EXPECT_EQ(g_masterm.numthg, 0);
+}
+
+TEST(NodeBrowser, ListsNodeDepthsOrClosesWhenTheProfileCannotBeLaidOut)
+{
+    NotifyCapture notices; // depths moved onto nodes
+    std::memset(&g_masterp, 0, sizeof g_masterp);
+    g_masterp.nhor = 1;
+    g_masterp.horthk[0] = 20;
+    {
+        CNodeBrowser dlg;
+        ASSERT_TRUE(dlg.InitForTest());
+        auto* list = dlg.GetDlgItemAs<CListBox>(CNodeBrowser::IDC_NODES);
+        ASSERT_EQ(list->GetCount(), g_masterp.nn);
+        EXPECT_EQ(list->GetText(0), "1");
+        list->SetCurSel(2);
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_EQ(g_nSelectedNode, 3);
+    }
+    g_nSelectedNode = 0;
+    g_masterp.nhor = 2;
+    g_masterp.horthk[0] = 20.5f; // no node can meet it
+    g_masterp.horthk[1] = 50;
+    CNodeBrowser dlg;
+    EXPECT_FALSE(dlg.InitForTest());
+    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+    EXPECT_EQ(g_nSelectedNode, 0);
+}
+
+TEST(CanopyFile, ReadsDayZeroRowsAndAMissingFlag)
+{
+    CanopyFile c;
+    std::string error;
+    ASSERT_TRUE(ReadCanopy("= c\n1\n  0  5  6  1990  1 2 3 4 5 6 7 8 9 10\n", "canopy.dat", c, error)) << error;
+    EXPECT_EQ(c.useFlag, 1);
+    ASSERT_EQ(c.rows.size(), 1u);
+    EXPECT_EQ(c.rows[0].day, 5);
+    EXPECT_EQ(c.rows[0].month, 6);
+    EXPECT_EQ(c.rows[0].values[9], 10.0f);
+    EXPECT_EQ(FormatCanopy(c, {"= c"}), "= c\n1 1\n  5  6  1990  1  2  3  4  5  6  7  8  9  10  \n");
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"2 1\n 1 1 1990 1 2 3 4 5 6 7 8 9 10\n", "canopy.dat:3: row 2: the day is missing"},
+        {"1 1\n 31 2 1990 1 2 3 4 5 6 7 8 9 10\n", "canopy.dat:2: no such date: 31/2/1990"},
+        {"1 1\n 1 1 1990 1 2 x\n", "canopy.dat:2: value: expected a number"},
+        {"501 1\n", "canopy.dat:1: the number of rows"},
+    };
+    for (const auto& [text, want] : bad) {
+        EXPECT_FALSE(ReadCanopy(text, "canopy.dat", c, error)) << text;
+        EXPECT_EQ(error.substr(0, std::strlen(want)), want) << error;
+    }
+}
+
+TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
+{
+    ScopedTempCwd cwd;
+    g_strStartupDir = cwd.path() + "/startup";
+    cwd.dir().write("startup/canopy.dat", "= canopy template\n1 1\n");
+    g_strGridDateMin = "01011990";
+    g_strGridDateMax = "12311991";
+    {
+        CObservedData dlg;
+        ASSERT_TRUE(dlg.InitForTest());
+        EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_UNCHECKED);
+        CSpreadSheet3& g = *dlg.Grid();
+        ASSERT_TRUE(g.EditCell(1, 1, "07011990"));
+        ASSERT_TRUE(g.EditCell(2, 1, "0.7"));
+        ASSERT_TRUE(g.EditCell(1, 2, "06051990"));
+        ASSERT_TRUE(g.EditCell(2, 2, "0.5"));
+        EXPECT_FALSE(g.EditCell(1, 3, "01011989")); // before the weather
+        dlg.CheckDlgButton(CObservedData::IDC_USE_FILE, BST_CHECKED);
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_EQ(dlg.GetResult(), IDOK);
+    }
+    const std::string text = cwd.dir().read("canopy.dat");
+    EXPECT_EQ(text.substr(0, 22), "= canopy template\n2 1\n");
+    EXPECT_LT(text.find("  5  6  1990  0.5"), text.find("  1  7  1990  0.7")) << text;
+    {
+        CObservedData dlg;
+        ASSERT_TRUE(dlg.InitForTest());
+        EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_CHECKED);
+        EXPECT_EQ(dlg.Grid()->Core().value(1, 1), "06051990");
+        {
+            ScriptedPrompter script;
+            script.expectMessage(IDYES, "Ok to Clear All your data");
+            dlg.GetDlgItemAs<CButton>(CObservedData::IDC_DELETE_ALL)->Click();
+        }
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    }
+    EXPECT_TRUE(cwd.dir().read("canopy.dat").empty());
+    CObservedData dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 0);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_UNCHECKED);
+    g_strStartupDir.clear();
+    g_strGridDateMin.clear();
+    g_strGridDateMax.clear();
+}
