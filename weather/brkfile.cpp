@@ -237,51 +237,72 @@ std::vector<std::string> BrkHeaderLines(BrkLayout layout)
     };
 }
 
+namespace {
+
+// Fields are written side by side without a separator; one wider than its
+// column (a value no storm should hold) gets a blank so it still reads back.
+void Append(std::string& text, const std::string& field)
+{
+    if (!text.empty() && !field.empty() && text.back() != ' ' && text.back() != '\n' && field.front() != ' ')
+        text += ' ';
+    text += field;
+}
+
+} // namespace
+
 std::string FormatBrkStorm(BrkLayout layout, const BrkPointStorms& s)
 {
     const int count = static_cast<int>(s.pairs.size() / 2);
-    std::string text;
+    const int header[4] = {s.year, s.day, count, s.midnightFlag};
+    const char* intField = "%9d";
+    const char* depthField = "%9.3f";
     int perLine = 5;
     switch (layout) {
-    case BrkLayout::Normalizer:
-        text = StrFormat("%8d %8d %8d %8d %10.3f", s.year, s.day, count, s.midnightFlag, s.totalDepth);
-        break;
-    case BrkLayout::Editor:
-        text = StrFormat("%9d%9d%9d%9d%9.3f", s.year, s.day, count, s.midnightFlag, s.totalDepth);
-        break;
-    case BrkLayout::FromDaily:
-        text = StrFormat("%9d%9d%9d%9d %9.3f", s.year, s.day, count, s.midnightFlag, s.totalDepth);
-        perLine = 2;
-        break;
-    case BrkLayout::FromHourly:
-        text = StrFormat("%9d%9d%9d%9d   %9.3g", s.year, s.day, count, s.midnightFlag, s.totalDepth);
-        perLine = INT_MAX;
-        break;
-    case BrkLayout::FromGrid:
-        text = StrFormat("%10d%10d%10d%10d%10.3g", s.year, s.day, count, s.midnightFlag, s.totalDepth);
-        break;
+    case BrkLayout::Normalizer: intField = "%8d "; depthField = "%10.3f"; break;
+    case BrkLayout::Editor: break;
+    case BrkLayout::FromDaily: depthField = " %9.3f"; perLine = 2; break;
+    case BrkLayout::FromHourly: depthField = "   %9.3g"; perLine = INT_MAX; break;
+    case BrkLayout::FromGrid: intField = "%10d"; depthField = "%10.3g"; break;
     }
+    std::string text;
+    for (int v : header)
+        Append(text, StrFormat(intField, v));
+    Append(text, StrFormat(depthField, s.totalDepth));
     text += "\r\n";
+    std::string line;
     for (int j = 0; j < count; ++j) {
         const float depth = s.pairs[2 * j];
         const int time = BrkMinutes(s.pairs[2 * j + 1]);
         const int onLine = j % perLine;
-        if (j > 0 && onLine == 0)
-            text += "\r\n";
+        if (j > 0 && onLine == 0) {
+            text += line + "\r\n";
+            line.clear();
+        }
         switch (layout) {
-        case BrkLayout::Normalizer: text += StrFormat("%8.3f %8d", depth, time); break;
-        case BrkLayout::Editor: text += StrFormat("%9.3f %9d", depth, time); break;
+        case BrkLayout::Normalizer:
+            Append(line, StrFormat("%8.3f", depth));
+            Append(line, StrFormat(" %8d", time));
+            break;
+        case BrkLayout::Editor:
+            Append(line, StrFormat("%9.3f", depth));
+            Append(line, StrFormat(" %9d", time));
+            break;
         case BrkLayout::FromDaily:
-            text += onLine == 0 ? StrFormat("%9.3f%9d", depth, time) : StrFormat(" %9.3f %9d", depth, time);
+            Append(line, StrFormat(onLine == 0 ? "%9.3f" : " %9.3f", depth));
+            Append(line, StrFormat(onLine == 0 ? "%9d" : " %9d", time));
             break;
         case BrkLayout::FromHourly:
-            text += j == 0 ? StrFormat("%9.2g%9d", depth, time) : StrFormat("   %9.3g%9d", depth, time);
+            Append(line, StrFormat(j == 0 ? "%9.2g" : "   %9.3g", depth));
+            Append(line, StrFormat("%9d", time));
             break;
-        case BrkLayout::FromGrid: text += StrFormat("%8.3g%8d", depth, time); break;
+        case BrkLayout::FromGrid:
+            Append(line, StrFormat("%8.3g", depth));
+            Append(line, StrFormat("%8d", time));
+            break;
         }
     }
     if (count > 0)
-        text += "\r\n";
+        text += line + "\r\n";
     return text;
 }
 
