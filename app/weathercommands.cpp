@@ -6,6 +6,7 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
+#include "weather/brkedit.h"
 #include "weather/metedit.h"
 #include "weather/metselect.h"
 
@@ -32,8 +33,8 @@ void EditMeteorologyFile()
         CHrlyMetEdit dlg;
         dlg.DoModal();
     } else {
-        AfxMessageBox("Breakpoint rainfall files (*.brk) cannot be edited in this version of NIVOR2.",
-                      MB_OK | MB_ICONINFORMATION);
+        CBrkEdit dlg;
+        dlg.DoModal();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
+#include "weather/brkedit.h"
 #include "weather/metedit.h"
 
 #include "appfixture.h"
@@ -136,6 +137,35 @@ TEST_F(WeatherCommandsTest, TheChosenNameDecidesTheEditor)
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
     ChooseEditFromTheMenu(); // cancelled: nothing opens
     EXPECT_EQ(opened, std::vector<std::string>{"hourly"});
+}
+
+TEST_F(WeatherCommandsTest, TheBreakpointFileOpensInItsEditorAndSavesBack)
+{
+    const std::string brk = JoinPath(m_met, "Example.brk");
+    std::string original;
+    ASSERT_TRUE(ReadFileBytes(brk, original).ok);
+    ScriptedPrompter script;
+    script.expectFiles({brk});
+    ModalHookScope hook([&](CDialog& dlg) {
+        auto& editor = dynamic_cast<CBrkEdit&>(dlg);
+        ASSERT_GT(editor.StormGrid()->GetDataRowCnt(), 10);
+        // Open the first storm, raise its last depth, put it back and save.
+        editor.StormGrid()->DoubleClickCell(1, 1);
+        ASSERT_EQ(editor.ShownGroup(), CBrkEdit::Group::Points);
+        ASSERT_TRUE(editor.PointGrid()->EditCell(2, 4, "0.25"));
+        dlg.GetDlgItemAs<CButton>(CBrkEdit::IDC_POINTS_SAVE)->Click();
+        ASSERT_EQ(editor.ShownGroup(), CBrkEdit::Group::Storms);
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_EQ(dlg.GetResult(), IDOK);
+    });
+    ChooseEditFromTheMenu();
+    std::string saved;
+    ASSERT_TRUE(ReadFileBytes(brk, saved).ok);
+    const std::vector<std::string> lines = SplitLines(saved), before = SplitLines(original);
+    EXPECT_EQ(lines.at(20), "     2021        6        4        0    0.250");
+    EXPECT_EQ(lines.at(21), "    0.000       840    0.089       870    0.151       900    0.250       960");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 22, lines.end()),
+              std::vector<std::string>(before.begin() + 22, before.end()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the weather file readers, so every input the fuzzer found interesting is
 // checked by the ordinary test build too.
 
+#include "weather/fuzz/brkfuzzharness.h"
 #include "weather/fuzz/metfuzzharness.h"
 
 #include "corpusreplay.h"
@@ -11,4 +12,9 @@
 TEST(MetCorpus, EveryInputIsReadOrRefusedWithFileAndLine)
 {
     ReplayCorpus("weather/corpus", weatherfuzz::CheckMetReaders);
+}
+
+TEST(BrkCorpus, EveryInputIsReadOrRefusedWithFileAndLine)
+{
+    ReplayCorpus("weather/brkcorpus", weatherfuzz::CheckBrkReader);
 }
