@@ -1,4 +1,5 @@
 #include "input/poolequilibration.h"
+#include "input/poolgrid.h"
 
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
@@ -242,4 +243,26 @@ TEST(PoolEquilibration, PreviousRunFileSkipsItsHeaderAndReadsPhosphorus)
     EXPECT_NE(error.find("newint.out:"), std::string::npos) << error;
     EXPECT_FALSE(nivor::ReadPreviousRunPools(text + "x", "newint.out", 3, *t.initial, error));
     EXPECT_EQ(std::memcmp(&before, t.initial.get(), sizeof before), 0);
+}
+
+TEST(PoolEquilibration, GridSkipsHiddenSlotsAndKeepsThem)
+{
+    TwoHorizons s;
+    const auto cells = nivor::PoolGridRow(*s.initial, 0);
+    EXPECT_EQ(cells[4], "6000");     // slow humus
+    EXPECT_EQ(cells[5], "100000");   // aerobic heterotrophs, past slot 6
+    EXPECT_EQ(cells[10], "2");       // NH4-N
+    EXPECT_EQ(cells[11], "12.5");    // first phosphorus value
+    EXPECT_STREQ(nivor::PoolGridHeader(6), "Aerobic Heterotrophs (#orgs/g)");
+
+    auto edited = cells;
+    edited[0] = "1.25";
+    edited[14] = "3";
+    nivor::ApplyPoolGridRow(edited, 0, *s.initial);
+    EXPECT_EQ(s.initial->initialPools[0][0], 1.25f);
+    EXPECT_EQ(s.initial->initialPhosphorusPools[0][3], 3.0f);
+    EXPECT_EQ(s.initial->initialPools[0][5], 7.0f);   // hidden slots keep their values
+    EXPECT_EQ(s.initial->initialPools[0][12], 5.0f);
+    EXPECT_EQ(s.initial->initialPools[0][13], 6.0f);
+    EXPECT_EQ(s.initial->initialPools[0][6], 100000.0f);
 }
