@@ -216,7 +216,8 @@ void NutrientKinetics::prcrat(double* y, ProcessRates& r) const
         Z = Xsum / (-EF);
     }
 
-    // 10. Death, growing with the square of the population and with bad conditions.
+    // 10. Death, growing with the square of the population, with bad conditions and,
+    // like every other rate, with temperature.
     const double f1p = f1 < 0.01 ? 0.01 : f1;
     const double f2p = f2 < 0.01 ? 0.01 : f2;
     const double CwMin = Cw < 0.0001 ? 0.0001 : Cw;
@@ -226,7 +227,7 @@ void NutrientKinetics::prcrat(double* y, ProcessRates& r) const
         const double pop = y[6 + p];
         if (pop < 0.0)
             continue;
-        base[p] = pop * (h * (1.0 / f1p) * (1.0 / o) * (in.deathA[p] * B) * (1.0 / Arr(E[p] + 12.3 * c.a2, TK)) *
+        base[p] = pop * (h * (1.0 / f1p) * (1.0 / o) * (in.deathA[p] * B) * Arr(E[p] + 12.3 * c.a2, TK) *
                          pop * (1.0 / g));
     }
     double death1 = base[1] / CwMin;

@@ -45,7 +45,7 @@ bool ParsePoolInitInput(const std::string& text, const std::string& name, PoolIn
         return false;
 
     reader.echo();
-    const int drivingLine = reader.NextLine();
+    const int drivingLine = in.drivingLine = reader.NextLine();
     if (!reader.Read({ListItem::Real(in.minAirTemperature), ListItem::Real(in.maxAirTemperature),
                       ListItem::Integer(in.hemisphere), ListItem::Integer(in.uptakeStartDay),
                       ListItem::Integer(in.uptakeLength), ListItem::Real(in.seasonalUptake),
@@ -101,6 +101,7 @@ bool ParsePoolInitInput(const std::string& text, const std::string& name, PoolIn
     }
     for (int i = 1; i <= in.layerCount; ++i) {
         PoolInitLayer& l = in.layers[i];
+        l.line = reader.NextLine();
         if (!reader.Read({ListItem::Real(l.depth), ListItem::Real(l.thickness),
                           ListItem::Real(l.bulkDensity), ListItem::Real(l.particleDensity),
                           ListItem::Real(l.rootFraction), ListItem::Real(l.saturated),

@@ -37,6 +37,7 @@ struct PoolInitLayer {
     double saturated = 0.0;     // cm3/cm3
     double wiltingPoint = 0.0;  // cm3/cm3
     std::array<double, 10> initial{};  // state values 1..9: pools (ug C/g soil), populations
+    int line = 0;               // line of the file the layer record starts on
 };
 
 struct PoolInitInput {
@@ -62,6 +63,7 @@ struct PoolInitInput {
     int tillageDay = 0;          // day of year
     int startDay = 0;            // day of year the scenario starts
     int years = 0;
+    int drivingLine = 0;         // line of the file the driving variables start on
 
     int layerCount = 0;          // 0..kMaxLayers
     std::array<PoolInitLayer, kMaxLayers + 1> layers{};  // 1..layerCount

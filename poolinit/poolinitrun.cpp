@@ -1,5 +1,6 @@
 #include "poolinitrun.h"
 
+#include "poolinit/poolinitcheck.h"
 #include "poolinit/poolinitmodel.h"
 #include "poolinit/poolinitoutput.h"
 #include "poolinit/poolinitstop.h"
@@ -92,6 +93,10 @@ int RunPoolInit(const std::string& folder, std::ostream& out, std::ostream& err)
     std::string error;
     if (!ParsePoolInitInput(text, kInputName, input, error)) {
         err << "poolinit: read error: " << error << '\n';
+        return 2;
+    }
+    if (!CheckPoolInitInput(input, kInputName, error)) {
+        err << "poolinit: " << error << '\n';
         return 2;
     }
 

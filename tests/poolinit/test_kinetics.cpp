@@ -214,7 +214,7 @@ TEST(Kinetics, TransferShareChecksStopTheRun)
 TEST(Kinetics, DeathCappedAtThePopulationWithAWarningBelowZero)
 {
     PoolInitInput in = FastPoolOnly();
-    in.deathA = {0, 1e-20, 0, 0};
+    in.deathA = {0, 1.0, 0, 0};
     in.misc[6] = 2.0;  // 2 population units a ug C
     std::ostringstream console;
     NutrientKinetics k(in, console);
@@ -235,6 +235,27 @@ TEST(Kinetics, DeathCappedAtThePopulationWithAWarningBelowZero)
     k.nutder(y.data(), dy.data());
     EXPECT_EQ(console.str(),
               "WARNING -- POPULATION BELOW MINIMUM LIKELY -- DETECTED BY REMAIN CHECK ON AUTOTROPH POPULATION\n");
+}
+
+TEST(Kinetics, DeathRisesWithTemperature)
+{
+    PoolInitInput in = FastPoolOnly();
+    in.decayA = {0, 0, 0, 0, 0, 0};
+    in.deathA = {0, 3.44e-11, 0, 0};  // the workbench's default
+    double previous = 0.0;
+    for (double T : {5.0, 15.0, 25.0}) {
+        std::ostringstream console;
+        NutrientKinetics k(in, console);
+        StandardConditions(k);
+        k.conditions.T = T;
+        LayerState y{}, dy{};
+        y[7] = 10.0;
+        k.nutder(y.data(), dy.data());
+        EXPECT_LT(dy[7], 0.0) << T;
+        EXPECT_GT(-dy[7], previous) << T;
+        EXPECT_LT(-dy[7], 10.0) << "a default-sized factor must not wipe out the population in a day at " << T;
+        previous = -dy[7];
+    }
 }
 
 TEST(Kinetics, DenitrificationTakesCarbonByDecayFactors)

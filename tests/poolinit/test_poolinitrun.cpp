@@ -205,6 +205,37 @@ TEST(PoolInitRun, FailedRunsLeaveNoResultAndSayWhy)
              return t;
          }(),
          2, "poolinit: read error: POOLINIT.DAT:18: the layer count 41 is outside 0 to 40\n"},
+        // Layers and drivers that read well but would turn every pool into NaN.
+        {[&] {
+             PoolInitInput in = ZeroRateInput(2);
+             in.layers[2].bulkDensity = 0;
+             return PoolInitText(in);
+         }(),
+         2, "poolinit: POOLINIT.DAT:20: layer 2: the bulk density 0 is not above 0\n"},
+        {[&] {
+             PoolInitInput in = ZeroRateInput(1);
+             in.layers[1].thickness = 0;
+             return PoolInitText(in);
+         }(),
+         2, "poolinit: POOLINIT.DAT:19: layer 1: the thickness 0 is not above 0\n"},
+        {[&] {
+             PoolInitInput in = ZeroRateInput(1);
+             in.layers[1].particleDensity = 1.35;
+             return PoolInitText(in);
+         }(),
+         2, "poolinit: POOLINIT.DAT:19: layer 1: the particle density 1.35 is not above the bulk density 1.35\n"},
+        {[&] {
+             PoolInitInput in = ZeroRateInput(1);
+             in.residueCN = 0;
+             return PoolInitText(in);
+         }(),
+         2, "poolinit: POOLINIT.DAT:16: the residue C:N ratio 0 is not above 0\n"},
+        {[&] {
+             PoolInitInput in = ZeroRateInput(1);
+             in.minAirTemperature = 30;
+             return PoolInitText(in);
+         }(),
+         2, "poolinit: POOLINIT.DAT:16: the minimum air temperature 30 is above the maximum 24\n"},
         {PoolInitText(transfers), 3, "FR SUM OF ALL OM 4 POOL TRANSFERS IS GREATER THAN 1\nSTOP 3\n"},
         {PoolInitText(share), 4, "FTR(J) EQUAL TO OR GREATER THAN 1.0 IN NUTR -- RUN ABORTED\nSTOP 4\n"},
     };

@@ -1,0 +1,29 @@
+#ifndef INPUT_POOLGRID_H
+#define INPUT_POOLGRID_H
+
+// The initial pools grid of the residue sheet: one row per horizon, 15
+// columns: the 11 shown slots of an initialPools row (slot 6 is skipped)
+// and the four phosphorus values. Slots 6, 13 and 14 are never shown and
+// keep their values when the grid is read back.
+
+#include <array>
+#include <string>
+
+struct CMasteri;
+
+namespace nivor {
+
+constexpr int kPoolGridColumns = 15;
+
+// Header text of grid column 1..15.
+const char* PoolGridHeader(int column);
+
+// The 15 cell texts ("%.8G") of horizon `row` (0-based).
+std::array<std::string, kPoolGridColumns> PoolGridRow(const CMasteri& initial, int row);
+
+// Stores the 15 cell texts of a grid row back into horizon `row`.
+void ApplyPoolGridRow(const std::array<std::string, kPoolGridColumns>& cells, int row, CMasteri& initial);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,268 @@
+#include "input/poolequilibration.h"
+#include "input/poolgrid.h"
+
+#include "shared/cmasteri.h"
+#include "shared/cmasterp.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using nivor::PoolEquilibriumAnswers;
+
+namespace {
+
+// A two-horizon scenario with the workbench's default nutrient parameters.
+struct TwoHorizons {
+    std::unique_ptr<CMasterp> site = std::make_unique<CMasterp>();
+    std::unique_ptr<CMasteri> initial = std::make_unique<CMasteri>();
+    PoolEquilibriumAnswers answers;
+
+    TwoHorizons()
+    {
+        std::memset(site.get(), 0, sizeof(CMasterp));
+        std::memset(initial.get(), 0, sizeof(CMasteri));
+        CMasterp& p = *site;
+        p.nhor = 2;
+        p.horthk[0] = 25;
+        p.horthk[1] = 60;
+        p.soilpp[0][1] = 2.65f;
+        p.soilpp[0][2] = 1.4f;
+        p.soilpp[1][1] = 2.65f;
+        p.soilpp[1][2] = 1.55f;
+        p.r14 = 0.3f;
+        p.r23 = 0.6f;
+        p.r34 = 0.6f;
+        p.r45 = 0.7f;
+        p.o2lim = 0.6f;
+        p.effmax = 0.267f;
+        p.effni = 0.01f;
+        p.effden = 0.133f;
+        p.denc = 0.1f;
+        const float rpop[3] = {950, 9500, 9500};
+        std::memcpy(p.rpop, rpop, sizeof rpop);
+        p.adcay = 8.187e-09f;
+        p.anit = 1e-09f;
+        p.adenit = 1e-13f;
+        p.aurea = 0.00025f;
+        const float decay[5] = {1.673e-07f, 8.14e-06f, 2.5e-07f, 5e-08f, 4.5e-10f};
+        std::memcpy(p.adcayv, decay, sizeof decay);
+        const float death[3] = {3.44e-11f, 3.628e-20f, 4.97e-13f};
+        std::memcpy(p.adeath, death, sizeof death);
+        const float kp[3] = {88.6f, 61, 63.1f};
+        std::memcpy(p.xkp, kp, sizeof kp);
+        const float cn[9] = {8, 80, 8, 10, 11, 0, 8, 8, 8};
+        std::memcpy(p.cn, cn, sizeof cn);
+        const float top[14] = {50, 100, 200, 1500, 6000, 7, 1e5, 1e4, 1e4, 0, 10, 2, 5, 6};
+        const float sub[14] = {10, 20, 100, 800, 4000, 7, 5e4, 5e3, 5e3, 0, 5, 1, 5, 6};
+        std::memcpy(initial->initialPools[0], top, sizeof top);
+        std::memcpy(initial->initialPools[1], sub, sizeof sub);
+        initial->initialPhosphorusPools[0][0] = 12.5f;
+        initial->initialPhosphorusPools[1][3] = 0.4f;
+
+        PoolEquilibriumAnswers& a = answers;
+        a.minAirTemperature = -5;
+        a.maxAirTemperature = 25;
+        a.hemisphere = 0;
+        a.uptakeStartDay = 140;
+        a.uptakeLength = 90;
+        a.seasonalNUptake = 150;
+        a.wetCycleIndex = 1;
+        a.firstWetCyclePhase = 30;
+        a.incorporatedResidueMass = 5000;
+        a.incorporatedResidueCN = 60;
+        a.tillageDay = 120;
+        a.equilibriumYears = 10;
+        a.layerRootFraction[0] = 0.7f;
+        a.layerRootFraction[1] = 0.3f;
+        a.layerSaturatedWater[0] = 0.45f;
+        a.layerSaturatedWater[1] = 0.4f;
+        a.layerWiltingWater[0] = 0.12f;
+        a.layerWiltingWater[1] = 0.15f;
+    }
+};
+
+const std::string kExeDir = NIVOR_BIN_DIR;
+
+} // namespace
+
+TEST(PoolEquilibration, PoolInitFileForTwoHorizons)
+{
+    TwoHorizons s;
+    EXPECT_EQ(nivor::FormatPoolInitFile(*s.site, *s.initial, s.answers, 91, 2),
+              "= OM TRANSFORMATION DISTRIBUTION CONSTANTS\n"
+              "0.3  0.6  0.6  0  0.7  0\n"
+              "= MISC CONSTANTS\n"
+              "0.6  0.267  0.01  0.133  0.1  950  9500  9500\n"
+              "= REACTION RATE CONSTANT A VALUES\n"
+              "8.187e-09  1e-09  1e-13  0.00025  \n"
+              "= INDIVIDUAL OM DECAY A VALUES\n"
+              "1.673e-07  8.14e-06  2.5e-07  5e-08  4.5e-10  \n"
+              "= DEATH EQUATION A VALUES\n"
+              "3.44e-11  3.628e-20  4.97e-13  \n"
+              "= KP VALUES\n"
+              "88.6  61  63.1  \n"
+              "= C:N RATIOS\n"
+              "8  80  8  10  11  0  8  8  8  \n"
+              "= DRIVING VARIABLES\n"
+              "-5  25  1  140  90  150  2  30  5000  60  120  91  10  \n"
+              "= Soil physical description / horizon\n"
+              "2\n"
+              "25  25  1.4  2.65  0.7  0.45  0.12  \n"
+              "60  35  1.55  2.65  0.3  0.4  0.15  \n"
+              "= Soil initial nutrient profile\n"
+              "50  100  200  1500  6000  7  100000  10000  10000  \n"
+              "10  20  100  800  4000  7  50000  5000  5000  \n");
+}
+
+TEST(PoolEquilibration, RealPoolinitBringsTheProfileToASteadyState)
+{
+    TwoHorizons s;
+    s.answers.equilibriumYears = 100;
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(nivor::EquilibratePools(kExeDir, dir.path(), *s.site, s.answers, 91, 2, *s.initial, error))
+        << error;
+    for (int r = 0; r < 2; ++r) {
+        const float* row = s.initial->initialPools[r];
+        for (int k = 0; k < 14; ++k)
+            EXPECT_TRUE(std::isfinite(row[k])) << r << " " << k;
+        EXPECT_EQ(row[5], 0.0f);
+        EXPECT_EQ(row[12], 0.0f);
+        EXPECT_EQ(row[13], 0.0f);
+        for (int k = 6; k <= 8; ++k)
+            EXPECT_GT(row[k], 0.0f) << "population " << k + 1 << " of horizon " << r + 1 << " died out";
+    }
+    EXPECT_EQ(s.initial->initialPhosphorusPools[0][0], 12.5f);
+    EXPECT_EQ(s.initial->initialPhosphorusPools[1][3], 0.4f);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "exchange files left behind";
+
+    // Another century from there hardly moves the residue pools: decay keeps up with the yearly input.
+    TwoHorizons again;
+    again.answers.equilibriumYears = 100;
+    std::memcpy(again.initial->initialPools, s.initial->initialPools, sizeof s.initial->initialPools);
+    ASSERT_TRUE(nivor::EquilibratePools(kExeDir, dir.path(), *again.site, again.answers, 91, 2,
+                                        *again.initial, error))
+        << error;
+    for (int r = 0; r < 2; ++r)
+        for (int k = 0; k <= 1; ++k)
+            EXPECT_NEAR(again.initial->initialPools[r][k], s.initial->initialPools[r][k],
+                        0.1 * s.initial->initialPools[r][k] + 1.0)
+                << "horizon " << r + 1 << " pool " << k + 1;
+}
+
+TEST(PoolEquilibration, FailedRunLeavesThePoolsUntouched)
+{
+    struct Case {
+        const char* what;
+        std::string exeDir;
+        std::function<void(TwoHorizons&)> spoil;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no program", "/nonexistent", [](TwoHorizons&) {}, "Could not start NUTRIENT EQUILIBRIUM ROUTINE !!!!!"},
+        {"refused input", kExeDir, [](TwoHorizons& s) { s.site->soilpp[1][2] = 0; },
+         "POOLINIT.DAT:20: layer 2: the bulk density 0 is not above 0"},
+    };
+    for (const Case& c : cases) {
+        TwoHorizons s;
+        c.spoil(s);
+        const CMasteri before = *s.initial;
+        TempDir dir;
+        std::string error;
+        EXPECT_FALSE(nivor::EquilibratePools(c.exeDir, dir.path(), *s.site, s.answers, 91, 2, *s.initial, error))
+            << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(std::memcmp(&before, s.initial.get(), sizeof before), 0) << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.what;
+    }
+}
+
+TEST(PoolEquilibration, NewIniReaderIsAllOrNothing)
+{
+    const std::string row1 =
+        "    50.0   100.0   200.0  1500.0  6000.0  0.0   100000.0    10000.0    10000.0    0.000   10.000    2.000    5.000    6.000";
+    const std::string touching =
+        "999999.9999999.9   200.0  1500.0  6000.0  0.0   100000.0    10000.0    10000.0    0.000   10.000    2.000    5.000    6.000";
+    struct Case {
+        std::string text;
+        bool ok;
+        std::string error;
+    };
+    const Case cases[] = {
+        {row1 + "\n" + touching + "\n", true, ""},
+        {row1 + "\n", false, "NEWINI.OUT:2: expected 2 horizon lines, found 1"},
+        {"", false, "NEWINI.OUT:1: expected 2 horizon lines, found 0"},
+        {row1 + "\n" + touching.substr(0, 60) + "\n", false, "NEWINI.OUT:2: the line ends before value 8"},
+        {row1 + "\n********" + touching.substr(8) + "\n", false, "NEWINI.OUT:2: value 1: "},
+    };
+    for (const Case& c : cases) {
+        TwoHorizons s;
+        const CMasteri before = *s.initial;
+        std::string error;
+        EXPECT_EQ(nivor::ReadNewInitialPools(c.text, "NEWINI.OUT", 2, *s.initial, error), c.ok) << c.error;
+        if (c.ok) {
+            EXPECT_EQ(s.initial->initialPools[1][0], 999999.9f);
+            EXPECT_EQ(s.initial->initialPools[1][1], 999999.9f);
+            EXPECT_EQ(s.initial->initialPools[0][10], 10.0f);
+            EXPECT_EQ(s.initial->initialPools[0][12], 0.0f);
+        } else {
+            EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+            EXPECT_EQ(std::memcmp(&before, s.initial.get(), sizeof before), 0) << c.error;
+        }
+    }
+}
+
+TEST(PoolEquilibration, PreviousRunFileSkipsItsHeaderAndReadsPhosphorus)
+{
+    std::string text = "= title\n= another\nconsumed line\n";
+    for (int i = 0; i < 2 + 26; ++i)
+        text += "skipped " + std::to_string(i) + "\n";
+    text += "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n";
+    text += "21 22 23 24 25 26 27 28 29\n30 31 32 33 34 35 36 37 38\n";
+    TwoHorizons s;
+    std::string error;
+    ASSERT_TRUE(nivor::ReadPreviousRunPools(text, "newint.out", 2, *s.initial, error)) << error;
+    EXPECT_EQ(s.initial->initialPools[0][0], 1.0f);
+    EXPECT_EQ(s.initial->initialPools[0][5], 0.0f);
+    EXPECT_EQ(s.initial->initialPools[0][12], 0.0f);
+    EXPECT_EQ(s.initial->initialPhosphorusPools[0][3], 18.0f);
+    EXPECT_EQ(s.initial->initialPools[1][11], 32.0f);
+    EXPECT_EQ(s.initial->initialPhosphorusPools[1][0], 35.0f);
+
+    TwoHorizons t;
+    const CMasteri before = *t.initial;
+    const std::string shortText = text.substr(0, text.size() - 10);
+    EXPECT_FALSE(nivor::ReadPreviousRunPools(shortText, "newint.out", 2, *t.initial, error));
+    EXPECT_NE(error.find("newint.out:"), std::string::npos) << error;
+    EXPECT_FALSE(nivor::ReadPreviousRunPools(text + "x", "newint.out", 3, *t.initial, error));
+    EXPECT_EQ(std::memcmp(&before, t.initial.get(), sizeof before), 0);
+}
+
+TEST(PoolEquilibration, GridSkipsHiddenSlotsAndKeepsThem)
+{
+    TwoHorizons s;
+    const auto cells = nivor::PoolGridRow(*s.initial, 0);
+    EXPECT_EQ(cells[4], "6000");     // slow humus
+    EXPECT_EQ(cells[5], "100000");   // aerobic heterotrophs, past slot 6
+    EXPECT_EQ(cells[10], "2");       // NH4-N
+    EXPECT_EQ(cells[11], "12.5");    // first phosphorus value
+    EXPECT_STREQ(nivor::PoolGridHeader(6), "Aerobic Heterotrophs (#orgs/g)");
+
+    auto edited = cells;
+    edited[0] = "1.25";
+    edited[14] = "3";
+    nivor::ApplyPoolGridRow(edited, 0, *s.initial);
+    EXPECT_EQ(s.initial->initialPools[0][0], 1.25f);
+    EXPECT_EQ(s.initial->initialPhosphorusPools[0][3], 3.0f);
+    EXPECT_EQ(s.initial->initialPools[0][5], 7.0f);   // hidden slots keep their values
+    EXPECT_EQ(s.initial->initialPools[0][12], 5.0f);
+    EXPECT_EQ(s.initial->initialPools[0][13], 6.0f);
+    EXPECT_EQ(s.initial->initialPools[0][6], 100000.0f);
+}
