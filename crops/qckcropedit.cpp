@@ -261,13 +261,8 @@ void CQckCropEdit::OnOK()
 
 int RunQuickCropEditor(const QuickEditorKind& kind, const std::string& scenarioFolder)
 {
-    const std::string path = nivor::JoinPath(scenarioFolder, kind.family.dataFile);
-    const bool addMode = !nivor::PathExists(nivor::ResolvePathNoCase(path));
-    if (addMode)
-        nivor::CopyOneFile(nivor::JoinPath(g_strStartupDir, kind.family.templateFile), path, false);
-    CQckCropEdit dlg(kind, scenarioFolder, g_strDatabaseDir, addMode);
-    const int result = dlg.DoModal();
-    if (result != IDOK && addMode)
-        std::remove(path.c_str());
-    return result;
+    return RunQuickEditorInAddMode(kind.family, scenarioFolder, g_strStartupDir, IDOK, [&](bool addMode) {
+        CQckCropEdit dlg(kind, scenarioFolder, g_strDatabaseDir, addMode);
+        return dlg.DoModal();
+    });
 }

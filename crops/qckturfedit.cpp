@@ -247,13 +247,8 @@ void CQckTurfEdit::OnOK()
 
 int RunQuickTurfEditor(const std::string& scenarioFolder)
 {
-    const std::string path = nivor::JoinPath(scenarioFolder, kQuickTurf.dataFile);
-    const bool addMode = !nivor::PathExists(nivor::ResolvePathNoCase(path));
-    if (addMode)
-        nivor::CopyOneFile(nivor::JoinPath(g_strStartupDir, kQuickTurf.templateFile), path, false);
-    CQckTurfEdit dlg(scenarioFolder, g_strDatabaseDir, addMode);
-    const int result = dlg.DoModal();
-    if (result != IDOK && addMode)
-        std::remove(path.c_str());
-    return result;
+    return RunQuickEditorInAddMode(kQuickTurf, scenarioFolder, g_strStartupDir, IDOK, [&](bool addMode) {
+        CQckTurfEdit dlg(scenarioFolder, g_strDatabaseDir, addMode);
+        return dlg.DoModal();
+    });
 }

@@ -4,9 +4,12 @@
 #include "crops/customcrop.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdio>
 #include <limits>
 
@@ -70,6 +73,15 @@ std::vector<float> LineValues(const std::string& line, const std::string& where,
 std::string Where(const std::string& fileName, std::size_t lineIndex)
 {
     return fileName + ":" + std::to_string(lineIndex + 1);
+}
+
+// A header line as it is copied: stray CRs at its end would otherwise turn
+// into line ends of a file read back.
+std::string Copied(std::string line)
+{
+    while (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
 }
 
 int TruncatedInt(float value)
@@ -176,7 +188,7 @@ std::string WriteQuickFile(const std::string& oldText, const std::vector<QuickCr
     std::vector<std::string> out;
     std::size_t i = 0;
     for (; i < old.size() && IsComment(old[i]); ++i)
-        out.push_back(old[i]);
+        out.push_back(Copied(old[i]));
     ++i; // the old count
     out.push_back(std::to_string(crops.size()));
     for (const QuickCrop& c : crops)
@@ -187,7 +199,7 @@ std::string WriteQuickFile(const std::string& oldText, const std::vector<QuickCr
         out.push_back("= Season  N uptake  Height  LAI  Stover  C:N  Recovery  Root depth  Root mass  C:N  "
                       "LAI init  LAI final  Height init  Peak N");
     for (; i < old.size() && IsComment(old[i]); ++i)
-        out.push_back(old[i]);
+        out.push_back(Copied(old[i]));
     for (const QuickCrop& c : crops) {
         std::string line = "  " + std::to_string(c.seasonDays) + "  ";
         for (float v : c.values)
@@ -277,7 +289,7 @@ std::string WriteQuickTurfFile(const std::string& oldText, const std::string& ch
                 break;
             continue;
         }
-        out.push_back(old[i]);
+        out.push_back(Copied(old[i]));
     }
     ++i; // the old turf values
     std::string chosen = chosenEntry;
@@ -291,7 +303,7 @@ std::string WriteQuickTurfFile(const std::string& oldText, const std::string& ch
     out.push_back(values);
     bool second = false;
     for (; i < old.size() && IsComment(old[i]); ++i) {
-        out.push_back(old[i]);
+        out.push_back(Copied(old[i]));
         second = true;
     }
     if (!second)
@@ -327,4 +339,17 @@ std::string TurfFromPlname(const std::vector<std::string>& entries)
             found = RightTrim(e);
     }
     return found;
+}
+
+int RunQuickEditorInAddMode(const QuickFamily& family, const std::string& scenarioFolder,
+                            const std::string& startupFolder, int okResult, const std::function<int(bool)>& run)
+{
+    const std::string path = nivor::JoinPath(scenarioFolder, family.dataFile);
+    const bool addMode = !nivor::PathExists(nivor::ResolvePathNoCase(path));
+    if (addMode)
+        nivor::CopyOneFile(nivor::JoinPath(startupFolder, family.templateFile), path, false);
+    const int result = run(addMode);
+    if (result != okResult && addMode)
+        std::remove(path.c_str());
+    return result;
 }

@@ -29,6 +29,7 @@
 // "file:line: what".
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,12 @@ void SortCuttings(std::vector<std::vector<std::string>>& rows);
 
 // The turf the crop name list names: the last entry with an id 8000-8999.
 std::string TurfFromPlname(const std::vector<std::string>& entries);
+
+// Opens a quick editor as the crop selection page does: when the scenario
+// has no `family` file yet, the start-up template is copied in first
+// (add mode) and removed again unless the editor ends with `okResult`.
+int RunQuickEditorInAddMode(const QuickFamily& family, const std::string& scenarioFolder,
+                            const std::string& startupFolder, int okResult, const std::function<int(bool)>& run);
 
 // "%g" of a real.
 std::string QuickReal(float value);

@@ -1,9 +1,12 @@
 #include "crops/quickcrops.h"
 
 #include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -180,4 +183,31 @@ TEST(QuickTurf, CuttingsSortByDayAndTurfValuesAreRangeChecked)
     EXPECT_EQ(CheckTurfValues({0, 0, 0, 0, 0}),
               "Earliest day of the year (DOY) emerging from dormancy: please enter a number from 1 to 366.");
     EXPECT_NE(CheckTurfValues({1000, 0, 0, 1, 0}).find("Height of the turf after cutting (cm)"), std::string::npos);
+}
+
+TEST(QuickCrops, AddModeCopiesTheTemplateAndACancelRemovesItAgain)
+{
+    TempDir dir;
+    dir.write("startup/qckplnt.dat", "= template\n0\n= second\n");
+    struct Case {
+        bool fileBefore;
+        int result;
+        bool addMode;
+        bool fileAfter;
+    };
+    for (const Case& c : {Case{false, 1, true, true}, Case{false, 2, true, false}, Case{true, 2, false, true}}) {
+        std::remove(dir.file("qckplnt.dat").c_str());
+        if (c.fileBefore)
+            dir.write("qckplnt.dat", "= mine\n0\n= second\n");
+        bool seenAddMode = false;
+        std::string seenText;
+        RunQuickEditorInAddMode(kQuickPlants, dir.path(), dir.file("startup"), 1, [&](bool addMode) {
+            seenAddMode = addMode;
+            seenText = dir.read("qckplnt.dat");
+            return c.result;
+        });
+        EXPECT_EQ(seenAddMode, c.addMode);
+        EXPECT_EQ(seenText, c.fileBefore ? "= mine\n0\n= second\n" : "= template\n0\n= second\n");
+        EXPECT_EQ(nivor::PathExists(dir.file("qckplnt.dat")), c.fileAfter);
+    }
 }
