@@ -1,0 +1,18 @@
+// libFuzzer target for the HERMES and quick crop readers; built by
+// scripts/fuzz-quickcrops with clang and -fsanitize=fuzzer,address,undefined,
+// outside the main build.
+
+#include "crops/fuzz/quickfuzzharness.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string problem = crops::CheckHermesAndQuickReaders(data, size);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "HERMES and quick crop readers: %s\n", problem.c_str());
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "crops/fuzz/quickfuzzharness.h"
+
+#include "crops/hermescrop.h"
+#include "crops/quickcrops.h"
+
+#include <cctype>
+#include <vector>
+
+namespace crops {
+
+namespace {
+
+bool NamesLine(const std::string& message, const std::string& name)
+{
+    if (message.compare(0, name.size() + 1, name + ":") != 0)
+        return false;
+    std::size_t i = name.size() + 1;
+    const std::size_t digits = i;
+    while (i < message.size() && std::isdigit(static_cast<unsigned char>(message[i])))
+        ++i;
+    return i > digits && message.compare(i, 2, ": ") == 0;
+}
+
+std::string CheckHermes(const std::string& text)
+{
+    CHermesCropFile file;
+    const std::vector<CHERMESCrop> crops = file.ReadCrops(text);
+    for (const CHERMESCrop& c : crops)
+        if (!IsHermesSection1Text(c.m_strType) || !IsHermesSection1Text(c.m_strName))
+            return {}; // the manager refuses to save such a crop
+    // The input is its own template: its header groups, or "=" lines.
+    const std::string written = file.WriteCrops(text, crops);
+    const std::vector<CHERMESCrop> again = file.ReadCrops(written);
+    if (again.size() != crops.size())
+        return "a written HERMES.dat reads back another number of crops";
+    // Padding is written as "0.0" and read back as the value 0, written
+    // "0": from the second writing on, the text stays the same.
+    const std::string second = file.WriteCrops(text, again);
+    if (file.WriteCrops(text, file.ReadCrops(second)) != second)
+        return "a written HERMES.dat does not write back the same";
+    return {};
+}
+
+std::string CheckWarnings(const std::vector<std::string>& warnings, const std::string& name)
+{
+    for (const std::string& w : warnings)
+        if (!NamesLine(w, name))
+            return "a warning without file and line: " + w;
+    return {};
+}
+
+std::string CheckQuickPlants(const std::string& text)
+{
+    ParseQuickPresets(text);
+    QuickCropFile file;
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!ParseQuickCropFile(text, "qckplnt.dat", file, error, warnings))
+        return NamesLine(error, "qckplnt.dat") ? std::string() : "quick file refused without file and line: " + error;
+    if (std::string w = CheckWarnings(warnings, "qckplnt.dat"); !w.empty())
+        return w;
+    const std::string written = WriteQuickFile(text, file.crops);
+    QuickCropFile again;
+    if (!ParseQuickCropFile(written, "written", again, error, warnings))
+        return "a written quick file does not read back: " + error;
+    if (again.crops.size() != file.crops.size())
+        return "a written quick file reads back another number of crops";
+    if (WriteQuickFile(written, again.crops) != written)
+        return "a written quick file does not write back the same";
+    return {};
+}
+
+std::string CheckQuickTurf(const std::string& text)
+{
+    QuickTurf turf;
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!ParseQuickTurfFile(text, "qckturf.dat", turf, error, warnings))
+        return NamesLine(error, "qckturf.dat") ? std::string() : "turf file refused without file and line: " + error;
+    if (std::string w = CheckWarnings(warnings, "qckturf.dat"); !w.empty())
+        return w;
+    const std::string written = WriteQuickTurfFile(text, turf.chosen, turf);
+    QuickTurf again;
+    if (!ParseQuickTurfFile(written, "written", again, error, warnings))
+        return "a written turf file does not read back: " + error;
+    if (again.cuttings.size() != turf.cuttings.size())
+        return "a written turf file reads back another number of cuttings";
+    if (WriteQuickTurfFile(written, again.chosen, again) != written)
+        return "a written turf file does not write back the same";
+    return {};
+}
+
+} // namespace
+
+std::string CheckHermesAndQuickReaders(const uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (auto check : {CheckHermes, CheckQuickPlants, CheckQuickTurf})
+        if (std::string problem = check(text); !problem.empty())
+            return problem;
+    return {};
+}
+
+} // namespace crops

@@ -1,0 +1,13 @@
+// Replays the fuzzing corpus kept under tests/data/crops/quick-corpus
+// through the HERMES and quick crop readers.
+
+#include "crops/fuzz/quickfuzzharness.h"
+
+#include "corpusreplay.h"
+
+#include <gtest/gtest.h>
+
+TEST(QuickCropCorpus, EveryInputReadsOrIsRefusedWithFileAndLineAndWritesBackTheSame)
+{
+    ReplayCorpus("crops/quick-corpus", crops::CheckHermesAndQuickReaders);
+}
