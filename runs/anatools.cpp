@@ -3,6 +3,7 @@
 #include "platform/gridcore.h"
 #include "shared/anacolumns.h"
 #include "shared/checkednumbers.h"
+#include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
@@ -13,21 +14,6 @@ using nivor::StrFormat;
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t nl = text.find('\n', start);
-        const std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 // Tokens split at blanks (runs count as one, leading blanks skipped).
 std::vector<std::string> Tokens(const std::string& line)
@@ -70,7 +56,7 @@ std::string PlotNameFor(const std::string& anaName)
 
 bool AnaToCsvText(const std::string& anaText, const std::string& label, std::string& csv, std::string& error)
 {
-    const std::vector<std::string> lines = Lines(anaText);
+    const std::vector<std::string> lines = nivor::SplitLines(anaText);
     std::size_t sep = 0;
     while (sep < lines.size() && !(lines[sep].size() >= 4 && lines[sep].find("====") != std::string::npos))
         ++sep;
@@ -105,7 +91,7 @@ bool ReadAnaRows(const std::string& anaText, const std::string& label, const std
                  std::vector<std::vector<float>>& rows, std::string& error)
 {
     rows.clear();
-    const std::vector<std::string> lines = Lines(anaText);
+    const std::vector<std::string> lines = nivor::SplitLines(anaText);
     std::size_t i = 0;
     while (i < lines.size() && lines[i].find('=') == std::string::npos)
         ++i;
