@@ -2,14 +2,17 @@
 
 #include "app/commandids.h"
 #include "app/scenarioview.h"
+#include "input/mypropertypage1.h"
 #include "input/mypropertypage44.h"
 #include "input/mypropertypage5.h"
 #include "input/mypropertysheet4.h"
 #include "input/nodebrowser.h"
 #include "input/tileheadgate.h"
 #include "input/simadjust.h"
+#include "management/co2input.h"
 #include "management/managementpages.h"
 #include "management/mypropertysheetman.h"
+#include "management/plantcrop.h"
 #include "platform/prompter.h"
 #include "shared/workbenchdirs.h"
 
@@ -18,7 +21,10 @@ namespace {
 // The management sheet's pages, one line each, in any order: each names
 // its own place (managementpages.h). Until a page is here the sheet opens
 // with the pages there are.
-void RegisterManagementPages() {}
+void RegisterManagementPages()
+{
+    RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
+}
 
 void PlugOutputControl(int command, int page)
 {
@@ -43,6 +49,10 @@ void RegisterScenarioSheets()
     // The small input dialogs that pages of the input sheets open.
     CMyPropertyPage5::HeadGateOpener() = [] {
         CTileHeadGate dlg;
+        dlg.DoModal();
+    };
+    CMyPropertyPage1::Co2InputOpener() = [] {
+        CCO2Input dlg;
         dlg.DoModal();
     };
     CMyPropertyPage44::NodeBrowser() = [](QWidget* owner) { return BrowseNodes(owner); };

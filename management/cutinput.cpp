@@ -1,0 +1,148 @@
+#include "management/cutinput.h"
+
+#include "management/forgmowfile.h"
+#include "platform/griddesign.h"
+#include "platform/gridcontrol.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterm.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+
+#include <algorithm>
+
+namespace {
+
+const DialogTemplate kCutting{
+    "Cutting",
+    {
+        {IDC_STATIC, Ctl::Static,
+         "Enter CUTTING Dates for Each Year; \nEnter 0 if No Biomass Is Measured and Residual Biomass Is Then "
+         "Estimated From Residual Height.",
+         Sty::MultiLine},
+        {IDOK, Ctl::Button, "OK"},
+        {IDCANCEL, Ctl::Button, "Cancel", Sty::SameRow},
+        {CCUTInput::IDC_DELETE_ROW, Ctl::Button, "Delete Row", Sty::SameRow},
+        {CCUTInput::IDC_DELETE_ALL, Ctl::Button, "Delete All", Sty::SameRow},
+    }};
+
+GridDesign CuttingGrid()
+{
+    return GridDesign{kMaxCuttings,
+                      {{"Date (dd/mmm/yyyy)", CellFormat::Date(g_strGridDateMin, g_strGridDateMax), 13, CellAlign::Center},
+                       {"Trt No.", CellFormat::Integer(0, 99999999), 9},
+                       {"Residual Biomass (kg/ha)", CellFormat::Float(0, 0, 999999), 11},
+                       {"Residual Height After Cutting (cm)", CellFormat::Float(0, 0, 1000), 11},
+                       {"Leave % in Residual Biomass", CellFormat::Float(0, 0, 100), 11},
+                       {"Reset to Vegetative Stage", CellFormat::Float(0, 0, 10), 11}}};
+}
+
+constexpr const char* kFileName = "FORGMOW.DAT";
+
+// The scenario's file as it is spelled there, or the name to create.
+std::string ForgMowPath()
+{
+    const std::string path = nivor::JoinPath(g_strScenarioDir, kFileName);
+    const std::string existing = nivor::FindPathNoCase(path);
+    return existing.empty() ? path : existing;
+}
+
+} // namespace
+
+CCUTInput::CCUTInput(QWidget* parent) : CDialog(IDD, kCutting, parent) {}
+
+bool CCUTInput::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_grid = CreateGridControl(*this, IDC_GRID, CuttingGrid(), Cell(1, 0, 1, 4));
+    m_grid->setMinimumSize(720, 360);
+    WrapGridHeaders(*m_grid, 3);
+    m_grid->onDblClick = [this](int col, int row) {
+        if (row == 0 && col >= 1)
+            m_grid->Sort(1, 1, m_grid->GetDataColCnt(), m_grid->GetDataRowCnt(), col, true);
+    };
+    m_grid->onRightClick = [this](int type, int, int, int, int) {
+        if (type == 0)
+            m_commands.ShowContextMenu(this, m_grid);
+    };
+    OnClicked(IDC_DELETE_ROW, [this] { OnDeleteRows(); });
+    OnClicked(IDC_DELETE_ALL, [this] { OnDeleteAll(); });
+    ReadForgMow();
+    return true;
+}
+
+void CCUTInput::ReadForgMow()
+{
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, kFileName));
+    if (path.empty())
+        return;
+    std::string text, error;
+    const nivor::FileResult read = nivor::ReadFileBytes(path, text);
+    std::vector<CuttingLine> lines;
+    if (!read.ok)
+        error = read.error;
+    else
+        ::ReadForgMow(text, kFileName, lines, error);
+    for (const CuttingLine& l : lines) {
+        const CuttingCells cells = CuttingCellsOf(l.event);
+        m_grid->Core().setRowValues(l.row, std::vector<std::string>(cells.begin(), cells.end()));
+    }
+    if (!error.empty())
+        NivorMessageBox(this, error + "\nOnly the cuttings before it are shown.", "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CCUTInput::OnDeleteRows()
+{
+    const int r1 = m_grid->GetSelBlockRow(), r2 = m_grid->GetSelBlockRow2();
+    if (r1 < 1 || r2 < 1)
+        return;
+    if (NivorMessageBox(this, "Ok to delete rows?", "NIVOR2", MB_YESNO) == IDYES)
+        m_grid->Core().deleteRows(std::min(r1, r2), std::max(r1, r2));
+}
+
+void CCUTInput::OnDeleteAll()
+{
+    if (NivorMessageBox(this, "Ok to Clear All your data", "NIVOR2", MB_YESNO) == IDYES)
+        m_grid->Core().clearAll();
+}
+
+void CCUTInput::OnOK()
+{
+    GridCore& g = m_grid->Core();
+    if (g.dataRowCount() > 1)
+        m_grid->Sort(1, 1, g.maxCols(), g.dataRowCount(), 1, true);
+    std::vector<CuttingCells> rows;
+    for (int r = 1; r <= g.dataRowCount(); ++r) {
+        CuttingCells c;
+        for (int col = 1; col <= 6; ++col)
+            c[std::size_t(col - 1)] = g.value(col, r);
+        rows.push_back(c);
+    }
+    std::vector<CuttingEvent> events;
+    std::string message;
+    if (!CuttingEventsFromCells(rows, events, message)) {
+        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The file first: when it cannot be written the old one stays, and so
+    // does the record, with the dialog open on the user's rows.
+    const std::string path = ForgMowPath();
+    nivor::FileResult done{true, {}};
+    if (events.empty()) {
+        if (nivor::PathExists(path))
+            done = nivor::DeleteOneFile(path);
+    } else {
+        std::string templ;
+        const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, kFileName));
+        if (!templPath.empty())
+            nivor::ReadFileBytes(templPath, templ);
+        done = nivor::WriteFileAtomic(path, FormatForgMow(templ, events));
+    }
+    if (!done.ok) {
+        NivorMessageBox(this, "The cuttings were not saved: " + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
+        return;
+    }
+    StoreCuttings(events, g_masterm);
+    EndDialog(IDOK);
+}
