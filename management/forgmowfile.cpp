@@ -124,6 +124,17 @@ bool CuttingEventsFromCells(const std::vector<CuttingCells>& rows, std::vector<C
                                        int(r) + 1, c[2].c_str());
             return false;
         }
+        // Every field after the date needs a blank before it, or the line no longer reads.
+        const std::pair<const char*, std::string> fields[] = {{"residual biomass", Decimal(e.biomass)},
+                                                              {"percent left", Decimal(e.leavePercent)},
+                                                              {"vegetative reset", IntToStr(e.vegetative)},
+                                                              {"residual height", Decimal(e.height)}};
+        for (const auto& [what, text] : fields)
+            if (text.size() >= kForgMowFieldWidth) {
+                message = nivor::StrFormat("Row %d: the %s %s does not fit \"FORGMOW.DAT\".", int(r) + 1, what,
+                                           text.c_str());
+                return false;
+            }
         events.push_back(e);
     }
     return true;

@@ -12,6 +12,7 @@
 // Decimals are written as a stream writes them by default ("%g").
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ struct CMasterm;
 
 constexpr int kForgMowCommentLines = 8;
 constexpr int kMaxCuttings = 500;
-// The biomass field is six wide: from this value on it runs into the date.
+// The fields after the date are six wide: a value as wide runs into the
+// field before it. Biomass from this value on runs into the date.
+constexpr std::size_t kForgMowFieldWidth = 6;
 constexpr float kMaxWritableBiomass = 100000.0f;
 
 struct CuttingEvent {
@@ -56,8 +59,9 @@ using CuttingCells = std::array<std::string, 6>;
 CuttingCells CuttingCellsOf(const CuttingEvent& event);
 
 // The grid's rows as events, wholly empty rows skipped. false with a
-// message naming the first row without a date or with a residual biomass
-// that does not fit its field.
+// message naming the first row without a date or with a value that does
+// not fit its field (a residual biomass of 100000 or more, a value loaded
+// from a file beyond the grid's limits).
 bool CuttingEventsFromCells(const std::vector<CuttingCells>& rows, std::vector<CuttingEvent>& events,
                             std::string& message);
 
