@@ -1,17 +1,13 @@
 #include "management/co2input.h"
 
+#include "management/sidefiledialog.h"
 #include "management/yearco2file.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
-#include "shared/fileio.h"
-#include "shared/fileops.h"
-#include "shared/paths.h"
-#include "shared/workbenchdirs.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -30,13 +26,6 @@ const GridDesign kCo2Grid{kMaxCo2Years,
                            {"CO2 (ppm)", CellFormat::Float(0, 100, 2000), 10}}};
 
 constexpr const char* kFileName = "yearco2.dat";
-
-std::string YearCo2Path()
-{
-    const std::string path = nivor::JoinPath(g_strScenarioDir, kFileName);
-    const std::string existing = nivor::FindPathNoCase(path);
-    return existing.empty() ? path : existing;
-}
 
 } // namespace
 
@@ -61,15 +50,11 @@ bool CCO2Input::OnInitDialog()
 
 void CCO2Input::ReadYearCo2()
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, kFileName));
-    if (path.empty())
-        return;
     std::string text, error;
-    const nivor::FileResult read = nivor::ReadFileBytes(path, text);
+    if (!ReadScenarioSideFile(kFileName, text, error))
+        return;
     std::vector<Co2Line> lines;
-    if (!read.ok)
-        error = read.error;
-    else
+    if (error.empty())
         ::ReadYearCo2(text, kFileName, lines, error);
     for (const Co2Line& l : lines)
         m_grid->Core().setRowValues(l.row, {IntToStr(l.value.year), IntToStr(l.value.ppm)});
@@ -77,20 +62,9 @@ void CCO2Input::ReadYearCo2()
         NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CCO2Input::OnDeleteRows()
-{
-    const int r1 = m_grid->GetSelBlockRow(), r2 = m_grid->GetSelBlockRow2();
-    if (r1 < 1 || r2 < 1)
-        return;
-    if (NivorMessageBox(this, "Ok to delete rows?", "NIVOR2", MB_YESNO) == IDYES)
-        m_grid->Core().deleteRows(std::min(r1, r2), std::max(r1, r2));
-}
+void CCO2Input::OnDeleteRows() { DeleteSelectedGridRows(this, *m_grid); }
 
-void CCO2Input::OnDeleteAll()
-{
-    if (NivorMessageBox(this, "Ok to Clear All your data", "NIVOR2", MB_YESNO) == IDYES)
-        m_grid->Core().clearAll();
-}
+void CCO2Input::OnDeleteAll() { ClearGridData(this, *m_grid); }
 
 void CCO2Input::OnOK()
 {
@@ -108,14 +82,8 @@ void CCO2Input::OnOK()
     }
     // The file first: when it cannot be written the old one stays, and so
     // does the record, with the dialog open on the user's rows.
-    const std::string path = YearCo2Path();
-    nivor::FileResult done{true, {}};
-    if (years.empty()) {
-        if (nivor::PathExists(path))
-            done = nivor::DeleteOneFile(path);
-    } else {
-        done = nivor::WriteFileAtomic(path, FormatYearCo2(years));
-    }
+    const nivor::FileResult done =
+        ReplaceOrDeleteSideFile(ScenarioSideFilePath(kFileName), !years.empty(), FormatYearCo2(years));
     if (!done.ok) {
         NivorMessageBox(this, "The CO2 series was not saved: " + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
         return;

@@ -1,16 +1,15 @@
 #include "management/cutinput.h"
 
 #include "management/forgmowfile.h"
+#include "management/sidefiledialog.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
-#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -40,14 +39,6 @@ GridDesign CuttingGrid()
 
 constexpr const char* kFileName = "FORGMOW.DAT";
 
-// The scenario's file as it is spelled there, or the name to create.
-std::string ForgMowPath()
-{
-    const std::string path = nivor::JoinPath(g_strScenarioDir, kFileName);
-    const std::string existing = nivor::FindPathNoCase(path);
-    return existing.empty() ? path : existing;
-}
-
 } // namespace
 
 CCUTInput::CCUTInput(QWidget* parent) : CDialog(IDD, kCutting, parent) {}
@@ -74,15 +65,11 @@ bool CCUTInput::OnInitDialog()
 
 void CCUTInput::ReadForgMow()
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, kFileName));
-    if (path.empty())
-        return;
     std::string text, error;
-    const nivor::FileResult read = nivor::ReadFileBytes(path, text);
+    if (!ReadScenarioSideFile(kFileName, text, error))
+        return;
     std::vector<CuttingLine> lines;
-    if (!read.ok)
-        error = read.error;
-    else
+    if (error.empty())
         ::ReadForgMow(text, kFileName, lines, error);
     for (const CuttingLine& l : lines) {
         const CuttingCells cells = CuttingCellsOf(l.event);
@@ -92,20 +79,9 @@ void CCUTInput::ReadForgMow()
         NivorMessageBox(this, error + "\nOnly the cuttings before it are shown.", "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CCUTInput::OnDeleteRows()
-{
-    const int r1 = m_grid->GetSelBlockRow(), r2 = m_grid->GetSelBlockRow2();
-    if (r1 < 1 || r2 < 1)
-        return;
-    if (NivorMessageBox(this, "Ok to delete rows?", "NIVOR2", MB_YESNO) == IDYES)
-        m_grid->Core().deleteRows(std::min(r1, r2), std::max(r1, r2));
-}
+void CCUTInput::OnDeleteRows() { DeleteSelectedGridRows(this, *m_grid); }
 
-void CCUTInput::OnDeleteAll()
-{
-    if (NivorMessageBox(this, "Ok to Clear All your data", "NIVOR2", MB_YESNO) == IDYES)
-        m_grid->Core().clearAll();
-}
+void CCUTInput::OnDeleteAll() { ClearGridData(this, *m_grid); }
 
 void CCUTInput::OnOK()
 {
@@ -127,18 +103,12 @@ void CCUTInput::OnOK()
     }
     // The file first: when it cannot be written the old one stays, and so
     // does the record, with the dialog open on the user's rows.
-    const std::string path = ForgMowPath();
-    nivor::FileResult done{true, {}};
-    if (events.empty()) {
-        if (nivor::PathExists(path))
-            done = nivor::DeleteOneFile(path);
-    } else {
-        std::string templ;
-        const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, kFileName));
-        if (!templPath.empty())
-            nivor::ReadFileBytes(templPath, templ);
-        done = nivor::WriteFileAtomic(path, FormatForgMow(templ, events));
-    }
+    std::string templ;
+    const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, kFileName));
+    if (!templPath.empty())
+        nivor::ReadFileBytes(templPath, templ);
+    const nivor::FileResult done =
+        ReplaceOrDeleteSideFile(ScenarioSideFilePath(kFileName), !events.empty(), FormatForgMow(templ, events));
     if (!done.ok) {
         NivorMessageBox(this, "The cuttings were not saved: " + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
         return;

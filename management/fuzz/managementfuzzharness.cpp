@@ -2,19 +2,9 @@
 
 #include "management/forgmowfile.h"
 #include "management/yearco2file.h"
+#include "shared/fuzz/fuzzinput.h"
 
 namespace managementfuzz {
-
-bool NamesFileAndLine(const std::string& error, const std::string& file)
-{
-    const std::string prefix = file + ":";
-    if (error.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    std::size_t i = prefix.size(), digits = 0;
-    while (i < error.size() && error[i] >= '0' && error[i] <= '9')
-        ++i, ++digits;
-    return digits > 0 && error.compare(i, 2, ": ") == 0 && error.size() > i + 2;
-}
 
 namespace {
 
@@ -22,8 +12,9 @@ std::string CheckForgMow(const std::string& text)
 {
     std::vector<CuttingLine> lines;
     std::string error;
-    if (!ReadForgMow(text, "FORGMOW.DAT", lines, error) && !NamesFileAndLine(error, "FORGMOW.DAT"))
-        return "FORGMOW.DAT refusal without file and line: " + error;
+    if (!ReadForgMow(text, "FORGMOW.DAT", lines, error))
+        if (std::string fault = nivor::fuzz::CheckFileLineMessage(error, "FORGMOW.DAT"); !fault.empty())
+            return fault;
     // What was read, through the dialog's cells, as the dialog writes it.
     std::vector<CuttingCells> cells;
     for (const CuttingLine& l : lines)
@@ -49,8 +40,9 @@ std::string CheckYearCo2(const std::string& text)
 {
     std::vector<Co2Line> lines;
     std::string error;
-    if (!ReadYearCo2(text, "yearco2.dat", lines, error) && !NamesFileAndLine(error, "yearco2.dat"))
-        return "yearco2.dat refusal without file and line: " + error;
+    if (!ReadYearCo2(text, "yearco2.dat", lines, error))
+        if (std::string fault = nivor::fuzz::CheckFileLineMessage(error, "yearco2.dat"); !fault.empty())
+            return fault;
     std::vector<Co2Year> years;
     for (const Co2Line& l : lines)
         years.push_back(l.value);

@@ -16,9 +16,6 @@ namespace managementfuzz {
 
 std::string CheckManagementReaders(const uint8_t* data, std::size_t size);
 
-// Whether an error begins "file:<line>: " and says something after it.
-bool NamesFileAndLine(const std::string& error, const std::string& file);
-
 } // namespace managementfuzz
 
 #endif
