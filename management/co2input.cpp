@@ -14,11 +14,11 @@ namespace {
 const DialogTemplate kCo2{
     "CO2 Input",
     {
-        {IDC_STATIC, Ctl::Static, "Enter CO2 (ppm) for each year"},
-        {IDOK, Ctl::Button, "OK"},
-        {IDCANCEL, Ctl::Button, "Cancel", Sty::SameRow},
-        {CCO2Input::IDC_DELETE_ROW, Ctl::Button, "Delete Row", Sty::SameRow},
-        {CCO2Input::IDC_DELETE_ALL, Ctl::Button, "Delete All", Sty::SameRow},
+        {IDC_STATIC, Ctl::Static, "Enter CO2 (ppm) for each year", 0, Cell(0, 0, 1, 4)},
+        {IDOK, Ctl::Button, "OK", 0, Cell(2, 0)},
+        {IDCANCEL, Ctl::Button, "Cancel", 0, Cell(2, 1)},
+        {CCO2Input::IDC_DELETE_ROW, Ctl::Button, "Delete Row", 0, Cell(2, 2)},
+        {CCO2Input::IDC_DELETE_ALL, Ctl::Button, "Delete All", 0, Cell(2, 3)},
     }};
 
 const GridDesign kCo2Grid{kMaxCo2Years,

@@ -19,20 +19,20 @@ const DialogTemplate kCutting{
         {IDC_STATIC, Ctl::Static,
          "Enter CUTTING Dates for Each Year; \nEnter 0 if No Biomass Is Measured and Residual Biomass Is Then "
          "Estimated From Residual Height.",
-         Sty::MultiLine},
-        {IDOK, Ctl::Button, "OK"},
-        {IDCANCEL, Ctl::Button, "Cancel", Sty::SameRow},
-        {CCUTInput::IDC_DELETE_ROW, Ctl::Button, "Delete Row", Sty::SameRow},
-        {CCUTInput::IDC_DELETE_ALL, Ctl::Button, "Delete All", Sty::SameRow},
+         Sty::MultiLine, Cell(0, 0, 1, 4)},
+        {IDOK, Ctl::Button, "OK", 0, Cell(2, 0)},
+        {IDCANCEL, Ctl::Button, "Cancel", 0, Cell(2, 1)},
+        {CCUTInput::IDC_DELETE_ROW, Ctl::Button, "Delete Row", 0, Cell(2, 2)},
+        {CCUTInput::IDC_DELETE_ALL, Ctl::Button, "Delete All", 0, Cell(2, 3)},
     }};
 
 GridDesign CuttingGrid()
 {
     return GridDesign{kMaxCuttings,
-                      {{"Date (dd/mmm/yyyy)", CellFormat::Date(g_strGridDateMin, g_strGridDateMax), 13, CellAlign::Center},
+                      {{"Date (dd/mmm/yyyy)", CellFormat::Date(g_strGridDateMin, g_strGridDateMax), 15, CellAlign::Center},
                        {"Trt No.", CellFormat::Integer(0, 99999999), 9},
-                       {"Residual Biomass (kg/ha)", CellFormat::Float(0, 0, 999999), 11},
-                       {"Residual Height After Cutting (cm)", CellFormat::Float(0, 0, 1000), 11},
+                       {"Residual Biomass (kg/ha)", CellFormat::Float(0, 0, 999999), 12},
+                       {"Residual Height After Cutting (cm)", CellFormat::Float(0, 0, 1000), 13},
                        {"Leave % in Residual Biomass", CellFormat::Float(0, 0, 100), 11},
                        {"Reset to Vegetative Stage", CellFormat::Float(0, 0, 10), 11}}};
 }
@@ -47,8 +47,8 @@ bool CCUTInput::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_GRID, CuttingGrid(), Cell(1, 0, 1, 4));
-    m_grid->setMinimumSize(720, 360);
-    WrapGridHeaders(*m_grid, 3);
+    m_grid->setMinimumSize(640, 360);
+    WrapGridHeaders(*m_grid, 4);
     m_grid->onDblClick = [this](int col, int row) {
         if (row == 0 && col >= 1)
             m_grid->Sort(1, 1, m_grid->GetDataColCnt(), m_grid->GetDataRowCnt(), col, true);

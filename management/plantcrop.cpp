@@ -17,8 +17,8 @@ const DialogTemplate kPlanting{
         {IDC_STATIC, Ctl::Static,
          "Please enter data for each planting operation in a separate row of the following spread sheet. \n"
          "Crops can be planted in any order (delete FORGMOW.DAT if CUTTING button not working).  ",
-         Sty::MultiLine},
-        {CPlantCrop::IDC_CUTTING, Ctl::Button, "CUTTING", Sty::Hidden},
+         Sty::MultiLine, Cell(0, 0, 1, 5)},
+        {CPlantCrop::IDC_CUTTING, Ctl::Button, "CUTTING", Sty::Hidden, Cell(0, 5)},
     }};
 
 GridDesign PlantingGrid()
@@ -61,7 +61,7 @@ CPlantCrop::CPlantCrop() : CPropertyPage(IDD, kPlanting) {}
 bool CPlantCrop::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_grid = CreateGridControl(*this, IDC_GRID, PlantingGrid());
+    m_grid = CreateGridControl(*this, IDC_GRID, PlantingGrid(), Cell(1, 0, 1, 6));
     m_grid->setMinimumSize(1100, 420);
     WrapGridHeaders(*m_grid, 4);
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
