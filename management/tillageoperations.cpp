@@ -1,0 +1,129 @@
+#include "management/tillageoperations.h"
+
+#include "management/operationdate.h"
+#include "management/practicegrid.h"
+#include "management/tillagerows.h"
+#include "platform/griddesign.h"
+#include "platform/gridcontrol.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterm.h"
+#include "shared/convert.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+
+#include <algorithm>
+
+namespace {
+
+const QSize kGridMinimum(860, 360);
+
+const DialogTemplate kTillage{
+    "Tillage",
+    {
+        {IDC_STATIC, Ctl::Static,
+         "Enter data for tillage requirements for each crop defined for the current simulation."},
+    }};
+
+GridDesign TillageGrid(const TillTools& tools)
+{
+    const CellAlign c = CellAlign::Center;
+    return GridDesign{kMaxTillageRows,
+                      {
+                          {"Reference Crop", CropColumnFormat(), 16},
+                          {"Timing of Tillage Operation", CellFormat::Combo(kTimingList), 14},
+                          {"Offset Date for Operation", CellFormat::Integer(0, kMaxOffsetDays), 13, c},
+                          {"Tillage Implement", CellFormat::Combo(TillToolList(tools)), 22},
+                          // Whole cm in the file, yet the record keeps a real and a depth
+                          // such as 8.5 cm must stay above the secondary-tillage line.
+                          {"Average Effective Depth (cm)", CellFormat::Float(1, 0, kMaxTillToolDepth), 10, c},
+                          {"Tillage Intensity", CellFormat::Float(3, 0, 2), 9, c},
+                          {"Tillage Operation Performed", CellFormat::Combo(kTillageOperationList), 19},
+                          {"Manure-P Mix Efficiency", CellFormat::Float(2, 0, 1), 9, c},
+                      }};
+}
+
+} // namespace
+
+CTillageOperations::CTillageOperations() : CPropertyPage(IDD, kTillage) {}
+
+QSize CTillageOperations::PageSizeHint() const
+{
+    const QSize controls = CPropertyPage::PageSizeHint();
+    if (IsCreated())
+        return controls;
+    return {std::max(controls.width(), kGridMinimum.width()), controls.height() + kGridMinimum.height()};
+}
+
+bool CTillageOperations::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    // A missing file lists no implements, without a message; a damaged one
+    // is named, with the implements read before the damage.
+    const TillToolsRead read = ReadTillTools(nivor::JoinPath(g_strDatabaseDir, "TillTools.qvq"), m_tools);
+    if (!read.ok)
+        NivorMessageBox(this, read.error, "NIVOR2", MB_OK | MB_ICONWARNING);
+
+    m_grid = CreateGridControl(*this, IDC_GRID, TillageGrid(m_tools));
+    m_grid->setMinimumSize(kGridMinimum);
+    WrapGridHeaders(*m_grid, 4);
+    m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
+    AttachPracticeGestures(*this, *m_grid, m_handler);
+    FillPracticeRows(m_grid->Core(), TillageRowsFrom(g_masterm), kTillOffset, [](const GridRow& r) {
+        return CodeOf(r, kTillTiming) >= kSpecificDateTiming;
+    });
+    return true;
+}
+
+bool CTillageOperations::OnSetActive()
+{
+    if (m_grid) {
+        m_grid->SetMaxRows(kMaxTillageRows);
+        RefreshCropColumn(m_grid->Core(), g_masterm.TillageCount(), g_masterm.itpl);
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+bool CTillageOperations::OnApply()
+{
+    if (m_grid && !ApplyPracticeRows(*this, *m_grid, kTillOffset, [](const std::vector<GridRow>& rows) {
+            return StoreTillageRows(rows, g_masterm);
+        }))
+        return false;
+    return CPropertyPage::OnApply();
+}
+
+void CTillageOperations::OnChangeGrid(int col, int row)
+{
+    SetModified();
+    if (row <= 0)
+        return;
+    GridCore& g = m_grid->Core();
+    switch (col) {
+    case kTillTiming: {
+        const bool date = g.displayText(kTillTiming, row) == "Specific Date";
+        SetOffsetCell(g, kTillOffset, row, date, date ? OffsetFill::WeatherStart : OffsetFill::Keep);
+        break;
+    }
+    case kTillCrop:
+        // One kind for the page: it holds for every row until a crop is chosen again.
+        m_residueKind = ResidueKindOf(g.displayText(kTillCrop, row));
+        g.setValue(kTillIntensity, row, m_residueKind == ResidueKind::Soybean ? "2.00" : "1.00");
+        break;
+    case kTillImplement: {
+        const std::string value = g.value(kTillImplement, row);
+        const int k = StrToInt(value);
+        if (value.empty() || k < 0 || k >= int(m_tools.depths.size()))
+            break;
+        const int depth = m_tools.depths[std::size_t(k)];
+        g.setValue(kTillDepth, row, IntToStr(depth));
+        g.setValue(kTillIntensity, row, FloatToStr(ImplementIntensity(k, m_residueKind)));
+        g.setValue(kTillOperation, row, IntToStr(TillageOperationForDepth(depth)));
+        break;
+    }
+    case kTillDepth:
+        g.setValue(kTillOperation, row, IntToStr(TillageOperationForDepth(StrToFloat(g.value(kTillDepth, row)))));
+        break;
+    default:
+        break;
+    }
+}
