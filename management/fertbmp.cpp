@@ -1,6 +1,7 @@
 #include "management/fertbmp.h"
 
 #include "management/bmpsettings.h"
+#include "management/practicegrid.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
@@ -13,8 +14,8 @@ const DialogTemplate kBmp{
     {
         {IDC_STATIC, Ctl::Static,
          "Each state has specific data requirements, so some data fields will be active while others may not be.",
-         Sty::MultiLine},
-        {CFertBmp::IDC_CLEAR_ALL, Ctl::Button, "Clear All Entries"},
+         Sty::MultiLine, Cell(0, 0)},
+        {CFertBmp::IDC_CLEAR_ALL, Ctl::Button, "Clear All Entries", 0, Cell(2, 0)},
         {IDOK, Ctl::Button, "OK"},
         {IDCANCEL, Ctl::Button, "Cancel"},
     }};
@@ -34,7 +35,7 @@ const CellFormat& RowFormat(int row)
 GridDesign BmpGrid()
 {
     GridDesign d{kBmpRows, {{"", CellFormat::Text(), 18, CellAlign::Center}}};
-    d.rowHeaderWidth = 36;
+    d.rowHeaderWidth = 42;
     d.colHeaders = false;
     return d;
 }
@@ -47,7 +48,7 @@ bool CFertBmp::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_GRID, BmpGrid(), Cell(1, 0));
-    m_grid->setMinimumSize(480, 300);
+    m_grid->setMinimumSize(520, 240);
     GridCore& g = m_grid->Core();
     for (int r = 1; r <= kBmpRows; ++r) {
         g.setRowHeader(r, kBmpRowHeaders[std::size_t(r - 1)]);
@@ -69,7 +70,7 @@ void CFertBmp::OnChangeGrid(int, int)
     if (!BmpLockedRows(g.displayText(1, kBmpStateRow), locked))
         return;
     for (int r = 2; r <= 9; ++r)
-        g.setLock({1, r, 1, r}, locked[std::size_t(r)]);
+        LockCells(g, 1, 1, r, locked[std::size_t(r)]);
 }
 
 void CFertBmp::OnClearAllEntries()

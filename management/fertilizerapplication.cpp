@@ -5,18 +5,15 @@
 #include "management/operationdate.h"
 #include "management/practicegrid.h"
 #include "platform/griddesign.h"
-#include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
 
-#include <algorithm>
+#include <QSizePolicy>
 
 using FA = CFertilizerApplication;
 
 namespace {
-
-const QSize kGridMinimum(900, 360);
 
 const DialogTemplate kFertilization{
     "Fertilization",
@@ -38,18 +35,13 @@ GridDesign FertilizerGrid()
                           {"NO3-N      (kg/ha)", amount, 9, c},
                           {"NH4-N      (kg/ha)", amount, 9, c},
                           {"Urea-N     (kg/ha)", amount, 9, c},
-                          {"Minimum Days Between Split Applications", CellFormat::Integer(0, 100), 11, c},
-                          {"Proportion for Starter (0...1)", CellFormat::Float(3, 0, 1), 10, c},
-                          {"Maximum Amount N for Each Split    (kg/ha)", amount, 11, c},
-                          {"Chemical Application Option for BMPs", CellFormat::Combo(kBmpChemicalList), 13, CellAlign::Default, true},
-                          {"BMP Application Options", CellFormat::Combo(kBmpPlacementList), 18, CellAlign::Default, true},
+                          {"Minimum Days Between Split Applications", CellFormat::Integer(0, 100), 14, c},
+                          {"Proportion for Starter (0...1)", CellFormat::Float(3, 0, 1), 12, c},
+                          {"Maximum Amount N for Each Split    (kg/ha)", amount, 15, c},
+                          {"Chemical Application Option for BMPs", CellFormat::Combo(kBmpChemicalList), 15, CellAlign::Default, true, kLockedShade},
+                          {"BMP Application Options", CellFormat::Combo(kBmpPlacementList), 18, CellAlign::Default, true, kLockedShade},
                           {"P Applied (kg/ha)", CellFormat::Float(2, 0, 5000), 9, c},
                       }};
-}
-
-void Lock(GridCore& g, int c1, int c2, int row, bool locked)
-{
-    g.setLock({c1, row, c2, row}, locked);
 }
 
 void Empty(GridCore& g, int c1, int c2, int row)
@@ -65,26 +57,25 @@ bool IsBmpRow(const GridCore& g, int row)
 
 } // namespace
 
-CFertilizerApplication::CFertilizerApplication() : CPropertyPage(IDD, kFertilization) {}
+CFertilizerApplication::CFertilizerApplication() : CPracticePage(IDD, kFertilization, kMaxFertilizerRows, kFertOffset) {}
 
-QSize CFertilizerApplication::PageSizeHint() const
-{
-    const QSize controls = CPropertyPage::PageSizeHint();
-    if (IsCreated())
-        return controls;
-    return {std::max(controls.width(), kGridMinimum.width()), controls.height() + kGridMinimum.height()};
-}
+int CFertilizerApplication::StoredCount() const { return g_masterm.FertilizerCount(); }
+const int32_t* CFertilizerApplication::StoredCrops() const { return g_masterm.ifpl; }
+int CFertilizerApplication::StoreRows(const std::vector<GridRow>& rows) { return StoreFertilizerRows(rows, g_masterm); }
 
 bool CFertilizerApplication::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_grid = CreateGridControl(*this, IDC_GRID, FertilizerGrid(), Cell(1, 0, 1, 2));
-    m_grid->setMinimumSize(kGridMinimum);
-    WrapGridHeaders(*m_grid, 4);
-    m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
+    CreatePracticeGrid(IDC_GRID, FertilizerGrid(), Cell(1, 0, 1, 2));
     m_grid->onLeaveCell = [this](int col, int row, int, int, bool&) { OnLeaveCellGrid(col, row); };
-    AttachPracticeGestures(*this, *m_grid, m_handler);
     OnClicked(IDC_BMP_OPTIONS, [this] { OnBmpOptions(); });
+    // The button comes and goes with the row worked on: it keeps its own
+    // size and its room, so the grid below never jumps.
+    if (QWidget* button = GetDlgItem(IDC_BMP_OPTIONS)->widget()) {
+        QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
+    }
 
     FillPracticeRows(m_grid->Core(), FertilizerRowsFrom(g_masterm), kFertOffset, [](const GridRow& r) {
         return CodeOf(r, kFertTiming) == kSpecificDateTiming;
@@ -100,51 +91,33 @@ void CFertilizerApplication::LockPass()
     for (int row = 1; row <= g_masterm.FertilizerCount(); ++row) {
         if (StrToInt(g.value(kFertTiming, row)) + 1 < kSplitTiming) {
             Empty(g, kFertSplitDays, kFertSplitMax, row);
-            Lock(g, kFertSplitDays, kFertSplitMax, row, true);
+            LockCells(g, kFertSplitDays, kFertSplitMax, row, true);
         }
         if (!IsBmpRow(g, row)) {
-            Lock(g, kFertNitrate, kFertUrea, row, false);
+            LockCells(g, kFertNitrate, kFertUrea, row, false);
             Empty(g, kFertBmpChemical, kFertBmpMethod, row);
-            Lock(g, kFertBmpChemical, kFertBmpMethod, row, true);
+            LockCells(g, kFertBmpChemical, kFertBmpMethod, row, true);
             ShowItem(IDC_BMP_OPTIONS, false);
             continue;
         }
         // The pass ends at the first BMP row: rows after it keep the
         // grid's opening set-up.
-        Lock(g, kFertNitrate, kFertUrea, row, true);
-        Lock(g, kFertBmpChemical, kFertBmpMethod, row, false);
+        LockCells(g, kFertNitrate, kFertUrea, row, true);
+        LockCells(g, kFertBmpChemical, kFertBmpMethod, row, false);
         ShowItem(IDC_BMP_OPTIONS, true);
         Empty(g, kFertNitrate, kFertUrea, row);
         break;
     }
 }
 
-bool CFertilizerApplication::OnSetActive()
-{
-    if (m_grid) {
-        m_grid->SetMaxRows(kMaxFertilizerRows);
-        RefreshCropColumn(m_grid->Core(), g_masterm.FertilizerCount(), g_masterm.ifpl);
-    }
-    return CPropertyPage::OnSetActive();
-}
-
-bool CFertilizerApplication::OnApply()
-{
-    if (m_grid && !ApplyPracticeRows(*this, *m_grid, kFertOffset, [](const std::vector<GridRow>& rows) {
-            return StoreFertilizerRows(rows, g_masterm);
-        }))
-        return false;
-    return CPropertyPage::OnApply();
-}
-
 void CFertilizerApplication::ApplyMethodRule(int row, bool empty)
 {
     GridCore& g = m_grid->Core();
     const bool bmp = IsBmpRow(g, row);
-    Lock(g, kFertNitrate, kFertUrea, row, bmp);
+    LockCells(g, kFertNitrate, kFertUrea, row, bmp);
     if (!bmp && empty)
         Empty(g, kFertBmpChemical, kFertBmpMethod, row);
-    Lock(g, kFertBmpChemical, kFertBmpMethod, row, !bmp);
+    LockCells(g, kFertBmpChemical, kFertBmpMethod, row, !bmp);
     ShowItem(IDC_BMP_OPTIONS, bmp);
 }
 
@@ -155,7 +128,7 @@ void CFertilizerApplication::OnChangeGrid(int col, int row)
         return;
     GridCore& g = m_grid->Core();
     if (col == kFertTiming) {
-        Lock(g, kFertSplitDays, kFertSplitMax, row, true);
+        LockCells(g, kFertSplitDays, kFertSplitMax, row, true);
         const std::string timing = g.displayText(kFertTiming, row);
         if (timing == "Specific Date") {
             SetOffsetCell(g, kFertOffset, row, true, OffsetFill::WeatherStart);
@@ -163,7 +136,7 @@ void CFertilizerApplication::OnChangeGrid(int col, int row)
         } else {
             SetOffsetCell(g, kFertOffset, row, false, OffsetFill::Empty);
             if (timing == "Split Applications" || timing == "Chlorophyll Meter")
-                Lock(g, kFertSplitDays, kFertSplitMax, row, false);
+                LockCells(g, kFertSplitDays, kFertSplitMax, row, false);
         }
     }
     if (col == kFertMethod)

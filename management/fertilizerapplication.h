@@ -11,14 +11,9 @@
 // The grid is filled once per sheet; later visits refresh only the crop
 // column, so edits survive a change of page until OK, Apply or Cancel.
 
-#include "platform/propertypage.h"
-#include "platform/spreadsheetcommandhandler.h"
+#include "management/practicepage.h"
 
-#include <QPointer>
-
-#include "platform/spreadsheet3.h"
-
-class CFertilizerApplication : public CPropertyPage {
+class CFertilizerApplication : public CPracticePage {
     Q_OBJECT
 public:
     enum : int { IDD = 150, IDC_BMP_OPTIONS = 1234, IDC_GRID = 1221 };
@@ -26,23 +21,20 @@ public:
     CFertilizerApplication();
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
-    bool OnApply() override;
-    QSize PageSizeHint() const override;
 
-    CSpreadSheet3* Grid() const { return m_grid; }
+protected:
+    void OnChangeGrid(int col, int row) override;
+    int StoredCount() const override;
+    const int32_t* StoredCrops() const override;
+    int StoreRows(const std::vector<GridRow>& rows) override;
 
 private:
     void LockPass();
-    void OnChangeGrid(int col, int row);
     void OnLeaveCellGrid(int col, int row);
     void OnBmpOptions();
     // The method rule of a row; with `empty` the BMP columns of a row that
     // is no BMP row are also emptied. Shows or hides the button.
     void ApplyMethodRule(int row, bool empty);
-
-    QPointer<CSpreadSheet3> m_grid;
-    SpreadSheetCommandHandler m_handler;
 };
 
 #endif

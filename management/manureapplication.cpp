@@ -4,17 +4,13 @@
 #include "management/operationdate.h"
 #include "management/practicegrid.h"
 #include "platform/griddesign.h"
-#include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 
-#include <algorithm>
 
 namespace {
-
-const QSize kGridMinimum(900, 360);
 
 const DialogTemplate kManure{
     "Manure",
@@ -55,46 +51,25 @@ GridDesign ManureGrid()
 
 } // namespace
 
-CManureApplication::CManureApplication() : CPropertyPage(IDD, kManure) {}
+CManureApplication::CManureApplication() : CPracticePage(IDD, kManure, kMaxManureRows, kManOffset) {}
 
-QSize CManureApplication::PageSizeHint() const
-{
-    const QSize controls = CPropertyPage::PageSizeHint();
-    if (IsCreated())
-        return controls;
-    return {std::max(controls.width(), kGridMinimum.width()), controls.height() + kGridMinimum.height()};
-}
+int CManureApplication::StoredCount() const { return g_masterm.ManureCount(); }
+const int32_t* CManureApplication::StoredCrops() const { return g_masterm.impl; }
+int CManureApplication::StoreRows(const std::vector<GridRow>& rows) { return StoreManureRows(rows, g_masterm); }
 
 bool CManureApplication::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_grid = CreateGridControl(*this, IDC_GRID, ManureGrid());
-    m_grid->setMinimumSize(kGridMinimum);
-    WrapGridHeaders(*m_grid, 4);
-    m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
-    AttachPracticeGestures(*this, *m_grid, m_handler);
+    CreatePracticeGrid(IDC_GRID, ManureGrid(), {});
     FillPracticeRows(m_grid->Core(), ManureRowsFrom(g_masterm), kManOffset, [](const GridRow& r) {
         return CodeOf(r, kManTiming) >= kSpecificDateTiming;
     });
     return true;
 }
 
-bool CManureApplication::OnSetActive()
-{
-    if (m_grid) {
-        m_grid->SetMaxRows(kMaxManureRows);
-        RefreshCropColumn(m_grid->Core(), g_masterm.ManureCount(), g_masterm.impl);
-    }
-    return CPropertyPage::OnSetActive();
-}
-
 bool CManureApplication::OnApply()
 {
-    if (!m_grid)
-        return CPropertyPage::OnApply();
-    if (!ApplyPracticeRows(*this, *m_grid, kManOffset, [](const std::vector<GridRow>& rows) {
-            return StoreManureRows(rows, g_masterm);
-        }))
+    if (!StorePracticeRows())
         return false;
     const std::string message = LowerPoolRatios(g_masterm, g_masterp);
     if (!message.empty())

@@ -9,14 +9,9 @@
 // below it, saying so. Filled once per sheet; later visits refresh only
 // the crop column.
 
-#include "platform/propertypage.h"
-#include "platform/spreadsheetcommandhandler.h"
+#include "management/practicepage.h"
 
-#include <QPointer>
-
-#include "platform/spreadsheet3.h"
-
-class CManureApplication : public CPropertyPage {
+class CManureApplication : public CPracticePage {
     Q_OBJECT
 public:
     enum : int { IDD = 157, IDC_GRID = 1077 };
@@ -24,17 +19,13 @@ public:
     CManureApplication();
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
     bool OnApply() override;
-    QSize PageSizeHint() const override;
 
-    CSpreadSheet3* Grid() const { return m_grid; }
-
-private:
-    void OnChangeGrid(int col, int row);
-
-    QPointer<CSpreadSheet3> m_grid;
-    SpreadSheetCommandHandler m_handler;
+protected:
+    void OnChangeGrid(int col, int row) override;
+    int StoredCount() const override;
+    const int32_t* StoredCrops() const override;
+    int StoreRows(const std::vector<GridRow>& rows) override;
 };
 
 #endif

@@ -2,17 +2,19 @@
 
 #include "management/operationdate.h"
 #include "platform/gridcore.h"
-#include "platform/propertypage.h"
-#include "platform/spreadsheet3.h"
-#include "platform/spreadsheetcommandhandler.h"
 #include "shared/convert.h"
 #include "shared/cropstate.h"
-#include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
 CellFormat CropColumnFormat()
 {
     return CellFormat::Combo(g_strSelectedCrops);
+}
+
+void LockCells(GridCore& grid, int c1, int c2, int row, bool locked)
+{
+    grid.setLock({c1, row, c2, row}, locked);
+    grid.setBackColor({c1, row, c2, row}, locked ? kLockedShade : kWhite);
 }
 
 void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill)
@@ -67,30 +69,4 @@ std::vector<GridRow> TakePracticeRows(GridCore& grid)
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-bool ApplyPracticeRows(CPropertyPage& page, CSpreadSheet3& grid, int offsetCol,
-                       const std::function<int(const std::vector<GridRow>&)>& store)
-{
-    const int bad = store(TakePracticeRows(grid.Core()));
-    if (bad == 0)
-        return true;
-    NivorMessageBox(&page,
-                    nivor::StrFormat("Row %d of the %s grid has no date for its \"Specific Date\" timing.\n"
-                                     "Please enter the date of the operation.",
-                                     bad, page.GetCaption().c_str()),
-                    "NIVOR2", MB_OK | MB_ICONWARNING);
-    grid.SetActiveCell(offsetCol, bad);
-    return false;
-}
-
-void AttachPracticeGestures(CPropertyPage& page, CSpreadSheet3& grid, SpreadSheetCommandHandler& handler)
-{
-    handler.Attach(&page, &grid);
-    grid.onDblClick = [&page, &grid](int col, int row) {
-        if (row != 0 || col < 1)
-            return;
-        grid.Sort(-1, 1, -1, grid.GetDataRowCnt(), col, true);
-        page.SetModified();
-    };
 }

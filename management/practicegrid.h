@@ -1,10 +1,9 @@
 #ifndef MANAGEMENT_PRACTICEGRID_H
 #define MANAGEMENT_PRACTICEGRID_H
 
-// What the fertiliser, manure and tillage pages do alike with their grids:
-// the crop column, the offset cell that is a day count or a date depending
-// on its row's timing, the rows handed to the record code, the header sort
-// and the right-click menu and Delete key.
+// What the fertiliser, manure and tillage grids have alike: the crop
+// column, the offset cell that is a day count or a date depending on its
+// row's timing, shaded locks, and the rows handed to the record code.
 
 #include "management/gridrows.h"
 
@@ -12,14 +11,16 @@
 #include <functional>
 #include <vector>
 
-class CPropertyPage;
-class CSpreadSheet3;
 class GridCore;
-class SpreadSheetCommandHandler;
 struct CellFormat;
 
 // Column 1 of every practice grid: the selected crops, not editable.
 CellFormat CropColumnFormat();
+
+// Locked cells are shaded, so the user sees which cells a row's choices
+// leave open.
+constexpr uint32_t kLockedShade = 0xCCCCCC; // 0x00BBGGRR
+void LockCells(GridCore& grid, int c1, int c2, int row, bool locked);
 
 // The offset cell of one row. A date cell accepts the weather period's
 // dates (g_strGridDateMin..g_strGridDateMax); a day count is 0 to 366.
@@ -42,15 +43,5 @@ void RefreshCropColumn(GridCore& grid, int count, const int32_t* storedCrops);
 // The rows to store: wholly empty rows among the data rows are removed
 // from the grid first, so that grid rows and stored entries stay aligned.
 std::vector<GridRow> TakePracticeRows(GridCore& grid);
-
-// Stores the rows with store (0 or the 1-based row that has no readable
-// date); on a refusal tells the user, makes that row's offset cell active
-// and returns false, so the sheet stays open on the page.
-bool ApplyPracticeRows(CPropertyPage& page, CSpreadSheet3& grid, int offsetCol,
-                       const std::function<int(const std::vector<GridRow>&)>& store);
-
-// Double-click on a column title sorts the data rows by that column and
-// marks the page changed; right click opens the grid menu, Delete clears.
-void AttachPracticeGestures(CPropertyPage& page, CSpreadSheet3& grid, SpreadSheetCommandHandler& handler);
 
 #endif

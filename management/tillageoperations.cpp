@@ -4,18 +4,14 @@
 #include "management/practicegrid.h"
 #include "management/tillagerows.h"
 #include "platform/griddesign.h"
-#include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
-#include <algorithm>
 
 namespace {
-
-const QSize kGridMinimum(860, 360);
 
 const DialogTemplate kTillage{
     "Tillage",
@@ -32,27 +28,23 @@ GridDesign TillageGrid(const TillTools& tools)
                           {"Reference Crop", CropColumnFormat(), 16},
                           {"Timing of Tillage Operation", CellFormat::Combo(kTimingList), 14},
                           {"Offset Date for Operation", CellFormat::Integer(0, kMaxOffsetDays), 13, c},
-                          {"Tillage Implement", CellFormat::Combo(TillToolList(tools)), 22},
+                          {"Tillage Implement", CellFormat::Combo(TillToolList(tools)), 26},
                           // Whole cm in the file, yet the record keeps a real and a depth
                           // such as 8.5 cm must stay above the secondary-tillage line.
                           {"Average Effective Depth (cm)", CellFormat::Float(1, 0, kMaxTillToolDepth), 10, c},
                           {"Tillage Intensity", CellFormat::Float(3, 0, 2), 9, c},
-                          {"Tillage Operation Performed", CellFormat::Combo(kTillageOperationList), 19},
+                          {"Tillage Operation Performed", CellFormat::Combo(kTillageOperationList), 22},
                           {"Manure-P Mix Efficiency", CellFormat::Float(2, 0, 1), 9, c},
                       }};
 }
 
 } // namespace
 
-CTillageOperations::CTillageOperations() : CPropertyPage(IDD, kTillage) {}
+CTillageOperations::CTillageOperations() : CPracticePage(IDD, kTillage, kMaxTillageRows, kTillOffset) {}
 
-QSize CTillageOperations::PageSizeHint() const
-{
-    const QSize controls = CPropertyPage::PageSizeHint();
-    if (IsCreated())
-        return controls;
-    return {std::max(controls.width(), kGridMinimum.width()), controls.height() + kGridMinimum.height()};
-}
+int CTillageOperations::StoredCount() const { return g_masterm.TillageCount(); }
+const int32_t* CTillageOperations::StoredCrops() const { return g_masterm.itpl; }
+int CTillageOperations::StoreRows(const std::vector<GridRow>& rows) { return StoreTillageRows(rows, g_masterm); }
 
 bool CTillageOperations::OnInitDialog()
 {
@@ -63,33 +55,11 @@ bool CTillageOperations::OnInitDialog()
     if (!read.ok)
         NivorMessageBox(this, read.error, "NIVOR2", MB_OK | MB_ICONWARNING);
 
-    m_grid = CreateGridControl(*this, IDC_GRID, TillageGrid(m_tools));
-    m_grid->setMinimumSize(kGridMinimum);
-    WrapGridHeaders(*m_grid, 4);
-    m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
-    AttachPracticeGestures(*this, *m_grid, m_handler);
+    CreatePracticeGrid(IDC_GRID, TillageGrid(m_tools), {});
     FillPracticeRows(m_grid->Core(), TillageRowsFrom(g_masterm), kTillOffset, [](const GridRow& r) {
         return CodeOf(r, kTillTiming) >= kSpecificDateTiming;
     });
     return true;
-}
-
-bool CTillageOperations::OnSetActive()
-{
-    if (m_grid) {
-        m_grid->SetMaxRows(kMaxTillageRows);
-        RefreshCropColumn(m_grid->Core(), g_masterm.TillageCount(), g_masterm.itpl);
-    }
-    return CPropertyPage::OnSetActive();
-}
-
-bool CTillageOperations::OnApply()
-{
-    if (m_grid && !ApplyPracticeRows(*this, *m_grid, kTillOffset, [](const std::vector<GridRow>& rows) {
-            return StoreTillageRows(rows, g_masterm);
-        }))
-        return false;
-    return CPropertyPage::OnApply();
 }
 
 void CTillageOperations::OnChangeGrid(int col, int row)

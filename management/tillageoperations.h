@@ -9,15 +9,10 @@
 // chosen last in any row sets it. Filled once per sheet; later visits
 // refresh only the crop column.
 
+#include "management/practicepage.h"
 #include "management/tilltools.h"
-#include "platform/propertypage.h"
-#include "platform/spreadsheetcommandhandler.h"
 
-#include <QPointer>
-
-#include "platform/spreadsheet3.h"
-
-class CTillageOperations : public CPropertyPage {
+class CTillageOperations : public CPracticePage {
     Q_OBJECT
 public:
     enum : int { IDD = 112, IDC_GRID = 1144 };
@@ -25,19 +20,17 @@ public:
     CTillageOperations();
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
-    bool OnApply() override;
-    QSize PageSizeHint() const override;
 
-    CSpreadSheet3* Grid() const { return m_grid; }
     const TillTools& Implements() const { return m_tools; }
     ResidueKind GetResidueKind() const { return m_residueKind; }
 
-private:
-    void OnChangeGrid(int col, int row);
+protected:
+    void OnChangeGrid(int col, int row) override;
+    int StoredCount() const override;
+    const int32_t* StoredCrops() const override;
+    int StoreRows(const std::vector<GridRow>& rows) override;
 
-    QPointer<CSpreadSheet3> m_grid;
-    SpreadSheetCommandHandler m_handler;
+private:
     TillTools m_tools;
     ResidueKind m_residueKind = ResidueKind::CornAndOther;
 };
