@@ -10,9 +10,12 @@
 #include "input/tileheadgate.h"
 #include "input/simadjust.h"
 #include "management/co2input.h"
+#include "management/fertilizerapplication.h"
 #include "management/managementpages.h"
+#include "management/manureapplication.h"
 #include "management/mypropertysheetman.h"
 #include "management/plantcrop.h"
+#include "management/tillageoperations.h"
 #include "platform/prompter.h"
 #include "shared/workbenchdirs.h"
 
@@ -24,6 +27,9 @@ namespace {
 void RegisterManagementPages()
 {
     RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
+    RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
+    RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
+    RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
 }
 
 void PlugOutputControl(int command, int page)
