@@ -38,12 +38,7 @@ bool CCO2Input::OnInitDialog()
     m_grid->setMinimumSize(300, 360);
     for (int i = 0; i < g_masterm.Co2SeriesEntries(); ++i)
         m_grid->Core().setRowValues(i + 1, {IntToStr(g_masterm.co2SeriesYear[i]), IntToStr(g_masterm.co2SeriesValue[i])});
-    m_grid->onDblClick = [this](int col, int row) {
-        if (row == 0 && col >= 1)
-            m_grid->Sort(1, 1, m_grid->GetDataColCnt(), m_grid->GetDataRowCnt(), col, true);
-    };
-    OnClicked(IDC_DELETE_ROW, [this] { OnDeleteRows(); });
-    OnClicked(IDC_DELETE_ALL, [this] { OnDeleteAll(); });
+    WireSideFileGrid(*this, this, *m_grid, IDC_DELETE_ROW, IDC_DELETE_ALL);
     ReadYearCo2();
     return true;
 }
@@ -61,10 +56,6 @@ void CCO2Input::ReadYearCo2()
     if (!error.empty())
         NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
 }
-
-void CCO2Input::OnDeleteRows() { DeleteSelectedGridRows(this, *m_grid); }
-
-void CCO2Input::OnDeleteAll() { ClearGridData(this, *m_grid); }
 
 void CCO2Input::OnOK()
 {

@@ -27,8 +27,6 @@ public:
 
 private:
     void ReadYearCo2();
-    void OnDeleteRows();
-    void OnDeleteAll();
 
     QPointer<CSpreadSheet3> m_grid;
 };

@@ -49,16 +49,11 @@ bool CCUTInput::OnInitDialog()
     m_grid = CreateGridControl(*this, IDC_GRID, CuttingGrid(), Cell(1, 0, 1, 4));
     m_grid->setMinimumSize(640, 360);
     WrapGridHeaders(*m_grid, 4);
-    m_grid->onDblClick = [this](int col, int row) {
-        if (row == 0 && col >= 1)
-            m_grid->Sort(1, 1, m_grid->GetDataColCnt(), m_grid->GetDataRowCnt(), col, true);
-    };
+    WireSideFileGrid(*this, this, *m_grid, IDC_DELETE_ROW, IDC_DELETE_ALL);
     m_grid->onRightClick = [this](int type, int, int, int, int) {
         if (type == 0)
             m_commands.ShowContextMenu(this, m_grid);
     };
-    OnClicked(IDC_DELETE_ROW, [this] { OnDeleteRows(); });
-    OnClicked(IDC_DELETE_ALL, [this] { OnDeleteAll(); });
     ReadForgMow();
     return true;
 }
@@ -78,10 +73,6 @@ void CCUTInput::ReadForgMow()
     if (!error.empty())
         NivorMessageBox(this, error + "\nOnly the cuttings before it are shown.", "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
 }
-
-void CCUTInput::OnDeleteRows() { DeleteSelectedGridRows(this, *m_grid); }
-
-void CCUTInput::OnDeleteAll() { ClearGridData(this, *m_grid); }
 
 void CCUTInput::OnOK()
 {

@@ -28,8 +28,6 @@ public:
 
 private:
     void ReadForgMow();
-    void OnDeleteRows();
-    void OnDeleteAll();
 
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;

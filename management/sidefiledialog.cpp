@@ -1,5 +1,6 @@
 #include "management/sidefiledialog.h"
 
+#include "platform/controlshost.h"
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
 #include "shared/fileops.h"
@@ -48,4 +49,14 @@ void ClearGridData(QWidget* owner, CSpreadSheet3& grid)
 {
     if (NivorMessageBox(owner, "Ok to Clear All your data", "NIVOR2", MB_YESNO) == IDYES)
         grid.Core().clearAll();
+}
+
+void WireSideFileGrid(CControlsHost& dlg, QWidget* owner, CSpreadSheet3& grid, int deleteRowId, int deleteAllId)
+{
+    grid.onDblClick = [&grid](int col, int row) {
+        if (row == 0 && col >= 1)
+            grid.Sort(1, 1, grid.GetDataColCnt(), grid.GetDataRowCnt(), col, true);
+    };
+    dlg.OnClicked(deleteRowId, [owner, &grid] { DeleteSelectedGridRows(owner, grid); });
+    dlg.OnClicked(deleteAllId, [owner, &grid] { ClearGridData(owner, grid); });
 }

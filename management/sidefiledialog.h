@@ -9,6 +9,7 @@
 
 #include <string>
 
+class CControlsHost;
 class CSpreadSheet3;
 class QWidget;
 
@@ -22,6 +23,11 @@ bool ReadScenarioSideFile(const std::string& name, std::string& text, std::strin
 // Writes text over the file (through a temporary, so a failure keeps the old
 // file), or deletes the file when there is nothing to keep.
 nivor::FileResult ReplaceOrDeleteSideFile(const std::string& path, bool keep, const std::string& text);
+
+// A header double-click sorts the data rows ascending by that column; the
+// two buttons delete the selected rows and clear the grid, each after its
+// question (below).
+void WireSideFileGrid(CControlsHost& dlg, QWidget* owner, CSpreadSheet3& grid, int deleteRowId, int deleteAllId);
 
 // "Ok to delete rows?": deletes the rows of the selected block (rows 1 on).
 void DeleteSelectedGridRows(QWidget* owner, CSpreadSheet3& grid);
