@@ -7,6 +7,9 @@
 #include "standins/weathergen/geninput.h"
 
 #include "shared/fileio.h"
+#include "weather/fuzz/stationsfuzzharness.h"
+
+#include "corpusreplay.h"
 
 #include <gtest/gtest.h>
 
@@ -98,4 +101,9 @@ TEST(StationsFile, TheDatabaseListsAStationForEveryStateWithItsParameters)
     }
     for (const GeneratorState& st : GeneratorStates())
         EXPECT_TRUE(states.count(st.code)) << st.name;
+}
+
+TEST(StationsCorpus, EveryInputIsReadOrRefusedWithFileAndLine)
+{
+    ReplayCorpus("weather/stationscorpus", weatherfuzz::CheckStationsReader);
 }
