@@ -104,8 +104,7 @@ void CMetGenerate::OnOK()
         return;
     }
     if (!nivor::IsDirectory(g_strScenarioDir)) {
-        AfxMessageBox("The weather generator works in the scenario folder, which does not exist:\n" +
-                          g_strScenarioDir + "\nPlease open a scenario first.",
+        AfxMessageBox("Please open a scenario first: the weather generator works in the scenario's folder.",
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -160,7 +160,7 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
         {"empty name", [](CMetGenerate& d) { d.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, " "); },
          "Please enter a base name for the files, without a folder"},
         {"no scenario folder", [](CMetGenerate&) { g_strScenarioDir = "/nonexistent/scenario"; },
-         "The weather generator works in the scenario folder, which does not exist:\n/nonexistent/scenario"},
+         "Please open a scenario first: the weather generator works in the scenario's folder."},
     };
     for (const auto& c : cases) {
         g_strScenarioDir = m_scenario.path();
