@@ -30,7 +30,6 @@
 #include "appfixture.h"
 #include "scripted_prompter.h"
 
-#include <QAction>
 #include <QCoreApplication>
 
 #include <cstdlib>
@@ -75,11 +74,7 @@ protected:
                 nested(dlg);
             }
         });
-        QAction* item = theApp.m_pMainWnd->FindMenuAction(IDR_SCENARIO, command);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
-        QCoreApplication::processEvents();
+        ChooseScenarioMenuItem(command);
         SetModalHook(nullptr);
         EXPECT_EQ(sheets, 1);
     }
