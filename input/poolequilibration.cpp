@@ -8,7 +8,9 @@
 #include "shared/process.h"
 #include "shared/programs.h"
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <locale>
 #include <sstream>
 #include <vector>
@@ -104,14 +106,26 @@ bool WritePoolInitFile(const std::string& folder, const std::string& text, std::
     return r.ok;
 }
 
-bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, std::string& error)
+bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, std::string& error,
+                        const PoolWait& wait)
 {
     ProcessSpec spec;
     spec.program = ProgramPath(exeDir, "poolinit.exe");
     spec.workDir = folder;
     spec.out = StreamTarget::Pipe;  // what it says goes into the message
     spec.err = StreamTarget::Stdout;
-    const RunResult r = RunAndWait(spec);
+    RunResult r;
+    if (wait) {
+        // The run (and the draining of its pipe) goes on beside the caller,
+        // which only looks whether it has ended.
+        std::future<RunResult> running = std::async(std::launch::async, [&spec] { return RunAndWait(spec); });
+        wait([&running](int stepMs) {
+            return running.wait_for(std::chrono::milliseconds(stepMs)) == std::future_status::ready;
+        });
+        r = running.get();
+    } else {
+        r = RunAndWait(spec);
+    }
     if (!r.started) {
         error = "Could not start NUTRIENT EQUILIBRIUM ROUTINE !!!!!\n" + r.message;
         return false;
@@ -214,14 +228,14 @@ bool ReadPreviousRunPools(const std::string& text, const std::string& name, int 
 
 bool EquilibratePools(const std::string& exeDir, const std::string& folder, const CMasterp& site,
                       const PoolEquilibriumAnswers& answers, int startDayOfYear, int horizons,
-                      CMasteri& initial, std::string& error)
+                      CMasteri& initial, std::string& error, const PoolWait& wait)
 {
     auto cleanUp = [&] {
         for (const char* name : {kOmniName, kPoolInitName, kNewIniName})
             std::remove(Join(folder, name).c_str());
     };
     bool ok = WritePoolInitFile(folder, FormatPoolInitFile(site, initial, answers, startDayOfYear, horizons), error) &&
-              RunPoolInitialiser(exeDir, folder, error);
+              RunPoolInitialiser(exeDir, folder, error, wait);
     if (ok) {
         std::string text;
         const std::string path = Join(folder, kNewIniName);
