@@ -9,9 +9,11 @@
 #include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
+#include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "input/mypropertysheet.h"
+#include "input/mypropertysheet4.h"
 #include "input/mypropertysheet7.h"
 #include "input/reseqsheet.h"
 #include "platform/dialog.h"
@@ -52,8 +54,10 @@ protected:
         SetModalHook(nullptr);
         AppTest::TearDown();
         RegisterProjectWindows(false);
-        for (int id : {ID_SITE_DESCRIPTION, ID_INITIAL_STATE, ID_RESIDUE_STATE})
+            for (int id : {ID_SITE_DESCRIPTION, ID_INITIAL_STATE, ID_RESIDUE_STATE, ID_BREAKTHROUGH_NODE})
             CScenarioView::PlugCommand(id, nullptr);
+        CMyPropertyPage5::HeadGateOpener() = nullptr;
+        CMyPropertyPage44::NodeBrowser() = nullptr;
         theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
     }
 
@@ -93,33 +97,49 @@ TEST_F(ResidueJourney, EquilibratedPoolsAreSavedOnOk)
     const int n = site->nhor;
     ASSERT_GE(n, 1);
 
+    // The example's detailed nutrient rates lie far out of range: poolinit's
+    // pools overflow, the user is told and nothing changes.
     int sheets = 0, wizards = 0;
-    Run(ID_RESIDUE_STATE, [&](CDialog& d) {
-        if (auto* w = dynamic_cast<CResEqSheet*>(&d)) {
-            ++wizards;
-            for (int p = 0; p < 3; ++p)
+    auto equilibrate = [&](const char* expected) {
+        Run(ID_RESIDUE_STATE, [&](CDialog& d) {
+            if (auto* w = dynamic_cast<CResEqSheet*>(&d)) {
+                ++wizards;
+                for (int p = 0; p < 3; ++p)
+                    ASSERT_TRUE(w->PressButton(PSBTN_NEXT));
+                CSpreadSheet3* roots = w->m_page4.Grid();
+                ASSERT_EQ(roots->GetMaxRows(), n);
+                for (int r = 1; r <= n; ++r)
+                    ASSERT_TRUE(roots->EditCell(CResEqPage4::ColRoots, r, r == 1 ? "1" : "0"));
                 ASSERT_TRUE(w->PressButton(PSBTN_NEXT));
-            CSpreadSheet3* roots = w->m_page4.Grid();
-            ASSERT_EQ(roots->GetMaxRows(), n);
-            for (int r = 1; r <= n; ++r)
-                ASSERT_TRUE(roots->EditCell(CResEqPage4::ColRoots, r, r == 1 ? "1" : "0"));
-            ASSERT_TRUE(w->PressButton(PSBTN_NEXT));
-            ASSERT_TRUE(w->PressButton(PSBTN_FINISH));
-            return;
-        }
-        auto* sheet = dynamic_cast<CMyPropertySheet2*>(&d);
-        ASSERT_NE(sheet, nullptr) << d.GetDlgId();
-        ++sheets;
-        CMyPropertyPage22& page = sheet->m_page22;
-        EXPECT_EQ(page.Grid()->GetMaxRows(), n);
-        ScriptedPrompter script;
-        page.GetDlgItemAs<CButton>(CMyPropertyPage22::IDC_EQUILIBRATE)->Click();
-        for (const ScriptedMessage& m : script.messages())
-            ADD_FAILURE() << "unexpected message: " << m.text;
-        EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
+                ASSERT_TRUE(w->PressButton(PSBTN_FINISH));
+                return;
+            }
+            auto* sheet = dynamic_cast<CMyPropertySheet2*>(&d);
+            ASSERT_NE(sheet, nullptr) << d.GetDlgId();
+            ++sheets;
+            CMyPropertyPage22& page = sheet->m_page22;
+            EXPECT_EQ(page.Grid()->GetMaxRows(), n);
+            ScriptedPrompter script;
+            if (expected)
+                script.expectMessage(IDOK, expected);
+            page.GetDlgItemAs<CButton>(CMyPropertyPage22::IDC_EQUILIBRATE)->Click();
+            EXPECT_EQ(script.messages().size(), expected ? 1u : 0u);
+            EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
+        });
+    };
+    equilibrate("did not stay finite");
+    EXPECT_EQ(std::memcmp(SavedInitialState().get(), before.get(), sizeof(CMasteri)), 0);
+
+    // With the default rates (Site Description, Nutrients page) it settles.
+    Run(ID_SITE_DESCRIPTION, [&](CDialog& d) {
+        auto& sheet = dynamic_cast<CMyPropertySheet&>(d);
+        ASSERT_TRUE(sheet.SetActivePage(7));
+        sheet.m_page8.GetDlgItemAs<CButton>(CMyPropertyPage8::IDC_RESET_DETAILED)->Click();
+        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(sheets, 1);
-    EXPECT_EQ(wizards, 1);
+    equilibrate(nullptr);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(wizards, 2);
 
     const auto saved = SavedInitialState();
     EXPECT_NE(std::memcmp(saved->initialPools, before->initialPools, sizeof saved->initialPools), 0);
