@@ -132,8 +132,14 @@ bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, st
     }
     if (!r.status.exited || r.status.code != 0) {
         error = "The nutrient equilibrium routine failed: " + DescribeExit(spec.program, r.status);
-        if (!r.output.empty())
-            error += "\n" + r.output;
+        // poolinit warns on every day it nears a limit; its reason for
+        // stopping comes last, and a box of a thousand lines shows none.
+        const std::vector<std::string> said = SplitLines(r.output);
+        const std::size_t keep = 4;
+        if (said.size() > keep)
+            error += "\n...";
+        for (std::size_t i = said.size() > keep ? said.size() - keep : 0; i < said.size(); ++i)
+            error += "\n" + said[i];
         return false;
     }
     return true;

@@ -252,7 +252,7 @@ bool CResEqPage4::OnInitDialog()
     m_grid = CreateGridControl(*this, IDC_LAYERS, design, Cell(1, 1));
     m_grid->setMinimumSize(560, 240);
     m_shown.Clear();
-    WrapGridHeaders(*m_grid, 2);
+    WrapGridHeaders(*m_grid, 3);
     GridCore& g = m_grid->Core();
     for (int i = 0; i < n; ++i) {
         g.setValue(ColDepth, i + 1, IntToStr(static_cast<int>(std::trunc(g_masterp.horthk[i]))));
@@ -264,6 +264,15 @@ bool CResEqPage4::OnInitDialog()
         m_shown.Show(g, ColRoots, i + 1, m_roots[i]);
     }
     return true;
+}
+
+QSize CResEqPage4::PageSizeHint() const
+{
+    // The grid made in OnInitDialog lies below the text, beside the picture.
+    const QSize controls = CPropertyPage::PageSizeHint();
+    if (IsCreated())
+        return controls;
+    return {std::max(controls.width(), 700), controls.height() + 240};
 }
 
 bool CResEqPage4::OnSetActive()

@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -123,7 +124,11 @@ TEST_F(ResidueJourney, EquilibratedPoolsAreSavedOnOk)
             if (expected)
                 script.expectMessage(IDOK, expected);
             page.GetDlgItemAs<CButton>(CMyPropertyPage22::IDC_EQUILIBRATE)->Click();
-            EXPECT_EQ(script.messages().size(), expected ? 1u : 0u);
+            ASSERT_EQ(script.messages().size(), expected ? 1u : 0u);
+            if (expected) { // poolinit's daily warnings stay out of the box
+                const std::string& text = script.messages()[0].text;
+                EXPECT_LT(std::count(text.begin(), text.end(), '\n'), 10) << text;
+            }
             EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
         });
     };
