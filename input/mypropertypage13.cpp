@@ -18,9 +18,9 @@ namespace {
 const DialogTemplate kWater{
     "Water and Temperature",
     {
-        {IDC_STATIC, Ctl::GroupBox, "Input Mode for Hydraulic State", 0, Cell(0, 0, 2, 1)},
-        {P13::IDC_POTENTIAL, Ctl::Radio, "Soil Water Potential", Sty::Group, Cell(0, 0)},
-        {P13::IDC_WATER_CONTENT, Ctl::Radio, "Volumetric Water Content", 0, Cell(1, 0)},
+        {IDC_STATIC, Ctl::GroupBox, "Input Mode for Hydraulic State", 0, Cell(0, 0)},
+        {P13::IDC_POTENTIAL, Ctl::Radio, "Soil Water Potential", Sty::Group, Cell(1, 0)},
+        {P13::IDC_WATER_CONTENT, Ctl::Radio, "Volumetric Water Content", 0, Cell(2, 0)},
         {IDC_STATIC, Ctl::Static,
          "Reset Soil to \" Initial Conditons Input \" on\nPlanting Day or Starting Day of Each Year ?     ",
          Sty::MultiLine, Cell(0, 1, 3, 1)},

@@ -112,9 +112,9 @@ const DialogTemplate kPage57{
     {
         {CMyPropertyPage57::IDC_SLIDER, Ctl::Slider, "", 0, Cell(0, 0)},
         {CMyPropertyPage57::IDC_PERCENT, Ctl::Edit, "", Sty::ReadOnly, Cell(0, 1)},
-        {IDC_STATIC, Ctl::GroupBox, "Change Display", 0, Cell(0, 2, 2, 1)},
-        {CMyPropertyPage57::IDC_SHOW_CARBON, Ctl::Radio, "Display (ug-C/g-soil)", Sty::Group, Cell(0, 3)},
-        {CMyPropertyPage57::IDC_SHOW_NITROGEN, Ctl::Radio, "Display (Kg-N/ha)", 0, Cell(1, 3)},
+        {IDC_STATIC, Ctl::GroupBox, "Change Display", 0, Cell(0, 2)},
+        {CMyPropertyPage57::IDC_SHOW_CARBON, Ctl::Radio, "Display (ug-C/g-soil)", Sty::Group, Cell(1, 2)},
+        {CMyPropertyPage57::IDC_SHOW_NITROGEN, Ctl::Radio, "Display (Kg-N/ha)", 0, Cell(2, 2)},
     }};
 
 const DialogTemplate kPage67{
@@ -371,14 +371,14 @@ bool CMyPropertyPage57::OnInitDialog()
                         {n,
                          {Shown("  Fast   Humus Pool (ug-C/g)"), Shown("Intermediate Humus Pool (ug-C/g)"),
                           Shown(" Slow    Humus Pool (ug-C/g)")}},
-                        Cell(2, 0, 1, 4), 560, 220);
+                        Cell(3, 0, 1, 3), 560, 220);
     m_nitrogen = MakeGrid(*this, IDC_NITROGEN_GRID,
                           {n,
                            {Shown("  Fast    Humus Pool (kg-N/ha)"), Shown("Transition Humus Pool (kg-N/ha)"),
                             Shown("  Stable     Humus Pool (kg-N/ha)")}},
-                          Cell(2, 0, 1, 4), 560, 220);
+                          Cell(3, 0, 1, 3), 560, 220);
     GridDesign totals{1, {Shown("  Fast    Humus Pool"), Shown("Intermediate Humus Pool"), Shown(" Slow  Humus Pool")}};
-    m_totals = MakeGrid(*this, IDC_TOTALS, totals, Cell(3, 0, 1, 4), 560, 70);
+    m_totals = MakeGrid(*this, IDC_TOTALS, totals, Cell(4, 0, 1, 3), 560, 70);
     m_totals->Core().setRowHeader(1, "Totals");
     OnScroll(IDC_SLIDER, [this] {
         const int p = GetDlgItemAs<CSliderCtrl>(IDC_SLIDER)->GetPos();

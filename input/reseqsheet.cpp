@@ -11,6 +11,8 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -107,6 +109,13 @@ void SetWizardButtons(CPropertyPage& page, int buttons)
         sheet->SetWizardButtons(buttons);
 }
 
+// The picture keeps its own shape whatever the page's columns need.
+void FixPicture(CPropertyPage& page)
+{
+    if (CWnd* picture = page.GetDlgItem(IDC_WIZARD_PICTURE); picture && picture->widget())
+        picture->widget()->setFixedSize(120, 260);
+}
+
 int Horizons()
 {
     return std::clamp(static_cast<int>(g_masterp.nhor), 1, 10);
@@ -121,6 +130,7 @@ CResEqPage1::CResEqPage1() : CPropertyPage(IDD, kPage1) {}
 bool CResEqPage1::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    FixPicture(*this);
     CheckDlgButton(IDC_NORTHERN, BST_CHECKED);
     SetDlgItemText(IDC_MAX_TEMP, "30.0");
     SetDlgItemText(IDC_MIN_TEMP, "0.0");
@@ -147,6 +157,7 @@ CResEqPage2::CResEqPage2() : CPropertyPage(IDD, kPage2) {}
 bool CResEqPage2::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    FixPicture(*this);
     GetDlgItemAs<CSpinButtonCtrl>(IDC_START_SPIN)->SetRange(1, 365);
     GetDlgItemAs<CSpinButtonCtrl>(IDC_LENGTH_SPIN)->SetRange(1, 200);
     auto* crops = GetDlgItemAs<CListBox>(IDC_CROP);
@@ -188,6 +199,7 @@ CResEqPage3::CResEqPage3() : CPropertyPage(IDD, kPage3) {}
 bool CResEqPage3::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    FixPicture(*this);
     CheckDlgButton(IDC_ONE, BST_CHECKED);
     FillMonths(1);
     const int ids[3] = {IDC_ONE, IDC_TWO, IDC_THREE};
@@ -243,6 +255,7 @@ CResEqPage4::CResEqPage4() : CPropertyPage(IDD, kPage4) {}
 bool CResEqPage4::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    FixPicture(*this);
     const int n = Horizons();
     const GridDesign design{n,
                             {{"Depth (cm)", CellFormat::Static(), 10},
@@ -306,6 +319,7 @@ CResEqPage5::CResEqPage5() : CPropertyPage(IDD, kPage5) {}
 bool CResEqPage5::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    FixPicture(*this);
     GetDlgItemAs<CSpinButtonCtrl>(IDC_YEARS_SPIN)->SetRange(kMinEquilibriumYears, kMaxEquilibriumYears);
     SetDlgItemText(IDC_YEARS, "10");
     return true;
