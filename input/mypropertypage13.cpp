@@ -9,8 +9,6 @@
 #include "shared/convert.h"
 #include "shared/soilproperties.h"
 
-#include <algorithm>
-
 using P13 = CMyPropertyPage13;
 
 namespace {
@@ -28,11 +26,6 @@ const DialogTemplate kWater{
         {P13::IDC_RESET_START, Ctl::Radio, "Yes, on Start (Day of Year)", 0, Cell(1, 2)},
         {P13::IDC_NO_RESET, Ctl::Radio, " No, Run Continuously [Default]", 0, Cell(2, 2)},
     }};
-
-int Horizons()
-{
-    return std::clamp(g_nHorizons, 1, 10);
-}
 
 CSpreadSheet3* MakeGrid(CPropertyPage& page, int id, const char* waterHeader)
 {
@@ -63,7 +56,7 @@ bool CMyPropertyPage13::OnInitDialog()
     ShowResetState();
     m_shownHeads.Clear();
     m_shownThetas.Clear();
-    for (int r = 1; r <= Horizons(); ++r) {
+    for (int r = 1; r <= HorizonRows(); ++r) {
         const int i = r - 1;
         m_shownThetas.Show(m_thetas->Core(), ColWater, r, g_masteri.initialWaterContent[i]);
         m_shownThetas.Show(m_thetas->Core(), ColTemperature, r, g_masteri.initialSoilTemperature[i]);
@@ -107,8 +100,8 @@ bool CMyPropertyPage13::OnSetActive()
     if (m_heads) {
         ShowResetState();
         ShowModeGrid();
-        m_heads->SetMaxRows(Horizons());
-        m_thetas->SetMaxRows(Horizons());
+        m_heads->SetMaxRows(HorizonRows());
+        m_thetas->SetMaxRows(HorizonRows());
     }
     return CPropertyPage::OnSetActive();
 }
@@ -147,7 +140,7 @@ void CMyPropertyPage13::OnWaterContentCellChanged(int col, int row)
 
 void CMyPropertyPage13::OnPotentialMode()
 {
-    for (int r = 1; r <= Horizons(); ++r) {
+    for (int r = 1; r <= HorizonRows(); ++r) {
         WaterContentToHead(r);
         m_heads->Core().setValue(ColTemperature, r, m_thetas->Core().value(ColTemperature, r));
     }
@@ -158,7 +151,7 @@ void CMyPropertyPage13::OnPotentialMode()
 
 void CMyPropertyPage13::OnWaterContentMode()
 {
-    for (int r = 1; r <= Horizons(); ++r) {
+    for (int r = 1; r <= HorizonRows(); ++r) {
         HeadToWaterContent(r);
         m_thetas->Core().setValue(ColTemperature, r, m_heads->Core().value(ColTemperature, r));
     }
@@ -171,7 +164,7 @@ void CMyPropertyPage13::OnOK()
 {
     if (!m_heads)
         return;
-    for (int r = 1; r <= Horizons(); ++r) {
+    for (int r = 1; r <= HorizonRows(); ++r) {
         const int i = r - 1;
         m_shownThetas.Read(m_thetas->Core(), ColWater, r, g_masteri.initialWaterContent[i]);
         m_shownThetas.Read(m_thetas->Core(), ColTemperature, r, g_masteri.initialSoilTemperature[i]);

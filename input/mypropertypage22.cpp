@@ -16,7 +16,6 @@
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
-#include <algorithm>
 #include <memory>
 
 using namespace nivor;
@@ -43,11 +42,6 @@ GridDesign PoolGrid()
     return d;
 }
 
-int Horizons()
-{
-    return std::clamp(g_nHorizons, 1, 10);
-}
-
 } // namespace
 
 CMyPropertyPage22::CMyPropertyPage22() : CPropertyPage(IDD, kPools) {}
@@ -70,16 +64,16 @@ bool CMyPropertyPage22::OnInitDialog()
 bool CMyPropertyPage22::OnSetActive()
 {
     if (m_grid)
-        m_grid->SetMaxRows(Horizons());
+        m_grid->SetMaxRows(HorizonRows());
     return CPropertyPage::OnSetActive();
 }
 
 void CMyPropertyPage22::FillPoolGrid()
 {
     GridCore& g = m_grid->Core();
-    g.setMaxRows(Horizons());
+    g.setMaxRows(HorizonRows());
     m_shown.Clear();
-    for (int r = 1; r <= Horizons(); ++r)
+    for (int r = 1; r <= HorizonRows(); ++r)
         for (int c = 1; c <= kPoolGridColumns; ++c)
             m_shown.Show(g, c, r, PoolGridValue(g_masteri, r - 1, c));
 }
@@ -89,7 +83,7 @@ void CMyPropertyPage22::TakeGrid()
     if (!m_grid)
         return;
     const GridCore& g = m_grid->Core();
-    for (int r = 1; r <= Horizons(); ++r)
+    for (int r = 1; r <= HorizonRows(); ++r)
         for (int c = 1; c <= kPoolGridColumns; ++c)
             m_shown.Read(g, c, r, PoolGridValue(g_masteri, r - 1, c));
 }
@@ -123,7 +117,7 @@ void CMyPropertyPage22::OnLoadPreviousRun()
     // A file gone since the page opened only refills the grid; one that is
     // there but cannot be used says why and changes nothing.
     if (!path.empty() && ReadFileBytes(path, text).ok &&
-        !ReadPreviousRunPools(text, path, Horizons(), g_masteri, error))
+        !ReadPreviousRunPools(text, path, HorizonRows(), g_masteri, error))
         NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
     FillPoolGrid();
 }
@@ -142,7 +136,7 @@ void CMyPropertyPage22::OnEquilibrateNutrientPools()
     m_wait->SetDlgItemText(CMyModeless::IDC_TEXT, "\nPLEASE WAIT\n\nNew nutrient pools are being generated");
     std::string error;
     const bool ok = EquilibratePools(g_strExecutableDir, g_strScenarioDir, g_masterp, answers, g_nSimStartDayOfYear,
-                                     Horizons(), g_masteri, error,
+                                     HorizonRows(), g_masteri, error,
                                      [this](const std::function<bool(int)>& step) {
                                          WaitKeepingPainted([&](int ms) {
                                              if (m_wait)

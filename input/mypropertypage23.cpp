@@ -5,8 +5,6 @@
 #include "platform/gridcontrol.h"
 #include "shared/cmasteri.h"
 
-#include <algorithm>
-
 using P23 = CMyPropertyPage23;
 
 namespace {
@@ -68,11 +66,6 @@ float& Value(int col, int i)
     return g_masteri.ionConcentrations[i][col - P23::ColFirstIon];
 }
 
-int Horizons()
-{
-    return std::clamp(g_nHorizons, 1, 10);
-}
-
 } // namespace
 
 CMyPropertyPage23::CMyPropertyPage23() : CPropertyPage(IDD, kChemistry) {}
@@ -85,7 +78,7 @@ bool CMyPropertyPage23::OnInitDialog()
     WrapGridHeaders(*m_grid, 4);
     GridCore& g = m_grid->Core();
     m_shown.Clear();
-    for (int r = 1; r <= Horizons(); ++r)
+    for (int r = 1; r <= HorizonRows(); ++r)
         for (int c = 1; c <= Columns; ++c) {
             if (IsSwitch(c))
                 g.setValue(c, r, g_masteri.chemistryFlags[r - 1][c - ColFirstSwitch] == 0 ? "1" : "0");
@@ -98,7 +91,7 @@ bool CMyPropertyPage23::OnInitDialog()
 bool CMyPropertyPage23::OnSetActive()
 {
     if (m_grid)
-        m_grid->SetMaxRows(Horizons());
+        m_grid->SetMaxRows(HorizonRows());
     return CPropertyPage::OnSetActive();
 }
 
@@ -107,7 +100,7 @@ void CMyPropertyPage23::OnOK()
     if (!m_grid)
         return;
     const GridCore& g = m_grid->Core();
-    for (int r = 1; r <= Horizons(); ++r)
+    for (int r = 1; r <= HorizonRows(); ++r)
         for (int c = 1; c <= Columns; ++c) {
             if (IsSwitch(c))
                 g_masteri.chemistryFlags[r - 1][c - ColFirstSwitch] = g.value(c, r) == "0" ? 1 : 0;

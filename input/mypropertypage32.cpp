@@ -24,11 +24,6 @@ const DialogTemplate kPesticide{
 // Locked cells (names, pesticides the scenario does not have) are grey.
 constexpr WinColor kLockedGrey = 0xCCCCCC;
 
-int Horizons()
-{
-    return std::clamp(g_nHorizons, 1, 10);
-}
-
 int Pesticides()
 {
     return std::clamp(static_cast<int>(g_masterp.npest), 0, 3);
@@ -62,7 +57,7 @@ bool CMyPropertyPage32::OnInitDialog()
         m_residue->Core().setValue(a, 1, name);
         m_soil->Core().setValue(a, 1, name);
         m_shownResidue.Show(m_residue->Core(), a, 2, g_masteri.initialPestOnResidue[a - 1]);
-        for (int r = 1; r <= Horizons(); ++r)
+        for (int r = 1; r <= HorizonRows(); ++r)
             m_shownSoil.Show(m_soil->Core(), a, r + 1, g_masteri.initialPestInSoil[r - 1][a - 1]);
     }
     return true;
@@ -71,7 +66,7 @@ bool CMyPropertyPage32::OnInitDialog()
 bool CMyPropertyPage32::OnSetActive()
 {
     if (m_soil) {
-        m_soil->SetMaxRows(Horizons() + 1);
+        m_soil->SetMaxRows(HorizonRows() + 1);
         if (Pesticides() < 3) {
             const GridBlock unused{Pesticides() + 1, -1, 3, -1};
             for (CSpreadSheet3* grid : {m_residue.data(), m_soil.data()}) {
@@ -89,7 +84,7 @@ void CMyPropertyPage32::OnOK()
         return;
     for (int a = 1; a <= Pesticides(); ++a) {
         m_shownResidue.Read(m_residue->Core(), a, 2, g_masteri.initialPestOnResidue[a - 1]);
-        for (int r = 1; r <= Horizons(); ++r)
+        for (int r = 1; r <= HorizonRows(); ++r)
             m_shownSoil.Read(m_soil->Core(), a, r + 1, g_masteri.initialPestInSoil[r - 1][a - 1]);
     }
     CPropertyPage::OnOK();

@@ -26,7 +26,7 @@
 #include "shared/soilproperties.h"
 #include "shared/store.h"
 
-#include "appfixture.h"
+#include "examplejourney.h"
 #include "scripted_prompter.h"
 
 #include <QAction>
@@ -42,26 +42,8 @@ using namespace nivor;
 
 namespace {
 
-class ResidueJourney : public AppTest {
+class ResidueJourney : public ExampleJourney {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
-        RegisterWorkbench();
-    }
-    void TearDown() override
-    {
-        SetModalHook(nullptr);
-        AppTest::TearDown();
-        RegisterProjectWindows(false);
-            for (int id : {ID_SITE_DESCRIPTION, ID_INITIAL_STATE, ID_RESIDUE_STATE, ID_BREAKTHROUGH_NODE})
-            CScenarioView::PlugCommand(id, nullptr);
-        CMyPropertyPage5::HeadGateOpener() = nullptr;
-        CMyPropertyPage44::NodeBrowser() = nullptr;
-        theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
-    }
-
     // The scenario menu's command, with every dialog it opens handed to `drive`.
     void Run(int command, const std::function<void(CDialog&)>& drive)
     {

@@ -5,6 +5,22 @@
 
 #include <cstring>
 
+const char kTwoHorizonConstants[] =
+    "= OM TRANSFORMATION DISTRIBUTION CONSTANTS\n"
+    "0.3  0.6  0.6  0  0.7  0\n"
+    "= MISC CONSTANTS\n"
+    "0.6  0.267  0.01  0.133  0.1  950  9500  9500\n"
+    "= REACTION RATE CONSTANT A VALUES\n"
+    "8.187e-09  1e-09  1e-13  0.00025  \n"
+    "= INDIVIDUAL OM DECAY A VALUES\n"
+    "1.673e-07  8.14e-06  2.5e-07  5e-08  4.5e-10  \n"
+    "= DEATH EQUATION A VALUES\n"
+    "3.44e-11  3.628e-20  4.97e-13  \n"
+    "= KP VALUES\n"
+    "88.6  61  63.1  \n"
+    "= C:N RATIOS\n"
+    "8  80  8  10  11  0  8  8  8  \n";
+
 void FillTwoHorizons(CMasterp& p, CMasteri& initial)
 {
     std::memset(&p, 0, sizeof(CMasterp));

@@ -10,6 +10,9 @@
 struct CMasterp;
 struct CMasteri;
 
+// The first seven sections of its "POOLINIT.DAT": the nutrient constants.
+extern const char kTwoHorizonConstants[];
+
 void FillTwoHorizons(CMasterp& site, CMasteri& initial);
 nivor::PoolEquilibriumAnswers TwoHorizonAnswers();
 
