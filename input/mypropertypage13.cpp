@@ -44,7 +44,10 @@ const float* Curve(int row)
 
 } // namespace
 
-CMyPropertyPage13::CMyPropertyPage13() : CPropertyPage(IDD, kWater) {}
+CMyPropertyPage13::CMyPropertyPage13() : CPropertyPage(IDD, kWater)
+{
+    SetGridRoom({420, 260});
+}
 
 bool CMyPropertyPage13::OnInitDialog()
 {

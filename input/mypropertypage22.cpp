@@ -44,7 +44,10 @@ GridDesign PoolGrid()
 
 } // namespace
 
-CMyPropertyPage22::CMyPropertyPage22() : CPropertyPage(IDD, kPools) {}
+CMyPropertyPage22::CMyPropertyPage22() : CPropertyPage(IDD, kPools)
+{
+    SetGridRoom({900, 280});
+}
 
 bool CMyPropertyPage22::OnInitDialog()
 {

@@ -68,7 +68,10 @@ float& Value(int col, int i)
 
 } // namespace
 
-CMyPropertyPage23::CMyPropertyPage23() : CPropertyPage(IDD, kChemistry) {}
+CMyPropertyPage23::CMyPropertyPage23() : CPropertyPage(IDD, kChemistry)
+{
+    SetGridRoom({900, 280});
+}
 
 bool CMyPropertyPage23::OnInitDialog()
 {

@@ -43,7 +43,10 @@ CSpreadSheet3* MakeGrid(CPropertyPage& page, int id, int rows, const Place& plac
 
 } // namespace
 
-CMyPropertyPage32::CMyPropertyPage32() : CPropertyPage(IDD, kPesticide) {}
+CMyPropertyPage32::CMyPropertyPage32() : CPropertyPage(IDD, kPesticide)
+{
+    SetGridRoom({640, 380});
+}
 
 bool CMyPropertyPage32::OnInitDialog()
 {

@@ -133,22 +133,12 @@ const DialogTemplate kPage67{
 
 } // namespace
 
-COmWizardPage::COmWizardPage(int idd, const DialogTemplate& t, QSize gridRoom)
-    : CPropertyPage(idd, t), m_gridRoom(gridRoom)
-{
-}
-
-QSize COmWizardPage::PageSizeHint() const
-{
-    const QSize controls = CPropertyPage::PageSizeHint();
-    if (IsCreated())
-        return controls;
-    return {std::max(controls.width(), m_gridRoom.width()), controls.height() + m_gridRoom.height()};
-}
-
 // Organic matter ---------------------------------------------------------------
 
-CMyPropertyPage17::CMyPropertyPage17() : COmWizardPage(IDD, kPage17, {640, 260}) {}
+CMyPropertyPage17::CMyPropertyPage17() : CPropertyPage(IDD, kPage17)
+{
+    SetGridRoom({640, 260});
+}
 
 bool CMyPropertyPage17::OnInitDialog()
 {
@@ -207,7 +197,10 @@ void CMyPropertyPage17::DoDataExchange(CDataExchange* pDX)
 
 // Microorganisms -----------------------------------------------------------------
 
-CMyPropertyPage27::CMyPropertyPage27() : COmWizardPage(IDD, kPage27, {640, 240}) {}
+CMyPropertyPage27::CMyPropertyPage27() : CPropertyPage(IDD, kPage27)
+{
+    SetGridRoom({640, 240});
+}
 
 bool CMyPropertyPage27::OnInitDialog()
 {
@@ -288,7 +281,10 @@ void CMyPropertyPage27::DoDataExchange(CDataExchange* pDX)
 
 // Effective carbon -----------------------------------------------------------------
 
-CMyPropertyPage37::CMyPropertyPage37() : COmWizardPage(IDD, kPage37, {320, 260}) {}
+CMyPropertyPage37::CMyPropertyPage37() : CPropertyPage(IDD, kPage37)
+{
+    SetGridRoom({320, 260});
+}
 
 bool CMyPropertyPage37::OnInitDialog()
 {
@@ -309,7 +305,10 @@ bool CMyPropertyPage37::OnSetActive()
 
 // Fast and intermediate share -----------------------------------------------------
 
-CMyPropertyPage47::CMyPropertyPage47() : COmWizardPage(IDD, kPage47, {420, 260}) {}
+CMyPropertyPage47::CMyPropertyPage47() : CPropertyPage(IDD, kPage47)
+{
+    SetGridRoom({420, 260});
+}
 
 bool CMyPropertyPage47::OnInitDialog()
 {
@@ -358,7 +357,10 @@ bool CMyPropertyPage47::OnKillActive()
 
 // Fast share ---------------------------------------------------------------------
 
-CMyPropertyPage57::CMyPropertyPage57() : COmWizardPage(IDD, kPage57, {560, 300}) {}
+CMyPropertyPage57::CMyPropertyPage57() : CPropertyPage(IDD, kPage57)
+{
+    SetGridRoom({560, 300});
+}
 
 bool CMyPropertyPage57::OnInitDialog()
 {
@@ -442,7 +444,10 @@ bool CMyPropertyPage57::OnKillActive()
 
 // Final ----------------------------------------------------------------------------
 
-CMyPropertyPage67::CMyPropertyPage67() : COmWizardPage(IDD, kPage67, {760, 240}) {}
+CMyPropertyPage67::CMyPropertyPage67() : CPropertyPage(IDD, kPage67)
+{
+    SetGridRoom({760, 240});
+}
 
 bool CMyPropertyPage67::OnInitDialog()
 {

@@ -16,21 +16,8 @@
 
 class CSpreadSheet3;
 
-// A page of the wizard whose grids, made in OnInitDialog, take `gridRoom`
-// below its template's controls: the wizard opens at its full size rather
-// than growing as the pages come.
-class COmWizardPage : public CPropertyPage {
-    Q_OBJECT
-public:
-    COmWizardPage(int idd, const DialogTemplate& t, QSize gridRoom);
-    QSize PageSizeHint() const override;
-
-private:
-    QSize m_gridRoom;
-};
-
 // "Enter Organic Matter": percent organic matter per horizon to carbon.
-class CMyPropertyPage17 : public COmWizardPage {
+class CMyPropertyPage17 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 143, IDC_GRID = 1399, IDC_FACTOR = 1402, IDC_GRAMS = 1403 };
@@ -49,7 +36,7 @@ private:
 };
 
 // "Microorganism Analysis": the three populations and their carbon.
-class CMyPropertyPage27 : public COmWizardPage {
+class CMyPropertyPage27 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int {
@@ -77,7 +64,7 @@ private:
 };
 
 // "Total Organic Carbon (TOC)": the effective carbon left.
-class CMyPropertyPage37 : public COmWizardPage {
+class CMyPropertyPage37 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 166, IDC_GRID = 1397 };
@@ -91,7 +78,7 @@ private:
 };
 
 // "Slow Stable Pool Partition": the share of fast and intermediate humus.
-class CMyPropertyPage47 : public COmWizardPage {
+class CMyPropertyPage47 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 167, IDC_GRID = 1396, IDC_SLIDER = 1401, IDC_PERCENT = 1400 };
@@ -108,7 +95,7 @@ private:
 };
 
 // "Fast Pool Partition": the fast share of that, in carbon or nitrogen.
-class CMyPropertyPage57 : public COmWizardPage {
+class CMyPropertyPage57 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int {
@@ -138,7 +125,7 @@ private:
 };
 
 // "Final": the pools and populations Finish stores.
-class CMyPropertyPage67 : public COmWizardPage {
+class CMyPropertyPage67 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 169, IDC_GRID = 1394 };

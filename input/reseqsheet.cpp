@@ -250,7 +250,10 @@ void CResEqPage3::DoDataExchange(CDataExchange* pDX)
 
 // Page 4 -------------------------------------------------------------------
 
-CResEqPage4::CResEqPage4() : CPropertyPage(IDD, kPage4) {}
+CResEqPage4::CResEqPage4() : CPropertyPage(IDD, kPage4)
+{
+    SetGridRoom({700, 240});
+}
 
 bool CResEqPage4::OnInitDialog()
 {
@@ -277,15 +280,6 @@ bool CResEqPage4::OnInitDialog()
         m_shown.Show(g, ColRoots, i + 1, m_roots[i]);
     }
     return true;
-}
-
-QSize CResEqPage4::PageSizeHint() const
-{
-    // The grid made in OnInitDialog lies below the text, beside the picture.
-    const QSize controls = CPropertyPage::PageSizeHint();
-    if (IsCreated())
-        return controls;
-    return {std::max(controls.width(), 700), controls.height() + 240};
 }
 
 bool CResEqPage4::OnSetActive()

@@ -84,7 +84,6 @@ public:
     bool OnInitDialog() override;
     bool OnSetActive() override;
     LRESULT OnWizardNext() override;
-    QSize PageSizeHint() const override;
     CSpreadSheet3* Grid() const { return m_grid; }
 
 private:

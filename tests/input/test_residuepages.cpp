@@ -454,8 +454,20 @@ protected:
         }
         ASSERT_TRUE(w.PressButton(PSBTN_NEXT));
         if (fast >= 0) {
-            w.m_page57.GetDlgItemAs<CSliderCtrl>(CMyPropertyPage57::IDC_SLIDER)->SetPos(fast);
-            w.m_page57.SendNotify(Notify::Scroll, CMyPropertyPage57::IDC_SLIDER);
+            CMyPropertyPage57& split = w.m_page57;
+            split.GetDlgItemAs<CSliderCtrl>(CMyPropertyPage57::IDC_SLIDER)->SetPos(fast);
+            split.SendNotify(Notify::Scroll, CMyPropertyPage57::IDC_SLIDER);
+            // In kg N/ha: thickness x bulk density x 0.1 x carbon / C:N, summed down the profile.
+            split.GetDlgItemAs<CButton>(CMyPropertyPage57::IDC_SHOW_NITROGEN)->Click();
+            EXPECT_TRUE(split.CarbonGrid()->isHidden());
+            EXPECT_FALSE(split.NitrogenGrid()->isHidden());
+            const double e1 = 11600 - (100000 / 950.0 + 1000 / 9500.0 + 10000 / 9500.0);
+            const double e2 = 5800 - (50000 / 950.0 + 500 / 9500.0 + 5000 / 9500.0);
+            const double share = fastIntermediate * 0.01 * fast * 0.01;
+            const double fastN = (25 * 1.4 * 0.1 * e1 + 35 * 1.55 * 0.1 * e2) * share / 8;
+            EXPECT_NEAR(StrToDouble(split.Totals()->Core().value(1, 1)), fastN, 1e-3);
+            split.GetDlgItemAs<CButton>(CMyPropertyPage57::IDC_SHOW_CARBON)->Click();
+            EXPECT_NEAR(StrToDouble(split.Totals()->Core().value(1, 1)), (e1 + e2) * share, 1e-3);
         }
         ASSERT_TRUE(w.PressButton(PSBTN_NEXT));
         EXPECT_EQ(w.GetWizardButtons(), PSWIZB_BACK | PSWIZB_FINISH);
