@@ -143,8 +143,17 @@ std::vector<std::string> ComparisonFields(const std::string& line)
 
 CComp2ExpGraphTools::CComp2ExpGraphTools(std::string folder) : m_strFolder(std::move(folder)) {}
 
+CComp2ExpGraphTools CComp2ExpGraphTools::FromText(std::string text, std::string folder)
+{
+    CComp2ExpGraphTools tools(std::move(folder));
+    tools.m_text = std::move(text);
+    return tools;
+}
+
 std::optional<std::vector<std::string>> CComp2ExpGraphTools::Lines() const
 {
+    if (m_text)
+        return nivor::SplitLines(*m_text);
     const std::string path = nivor::FindPathNoCase(nivor::JoinPath(m_strFolder.empty() ? "." : m_strFolder, kComp2ExpFile));
     std::vector<std::string> lines;
     if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
@@ -181,7 +190,9 @@ std::vector<std::string> CComp2ExpGraphTools::FillGraphList(const std::string& c
     const bool scalar = category == kScalarCategory;
     if (scalar || category == kProfileCategory) {
         const auto lines = Lines();
-        for (const auto& [title, graph] : scalar ? ScalarTitles() : ProfileTitles()) {
+        for (const auto& entry : scalar ? ScalarTitles() : ProfileTitles()) {
+            const std::string& title = entry.first;
+            const std::string& graph = entry.second;
             const bool present = lines && std::any_of(lines->begin(), lines->end(),
                                                       [&](const std::string& l) { return BeginsWith(l, title); });
             if (present && title == kTileFlowTitle)

@@ -57,6 +57,8 @@ public:
     // `folder`: where "COMP2EXP.OUT" is ("" = the current directory); its name
     // is found whatever its case.
     explicit CComp2ExpGraphTools(std::string folder = {});
+    // Reads the given text in place of the file (layer plot files still go to `folder`).
+    static CComp2ExpGraphTools FromText(std::string text, std::string folder = {});
     virtual ~CComp2ExpGraphTools() = default;
 
     // The categories the file holds: "Scalar Output" and "Soil Profile
@@ -88,6 +90,7 @@ public:
 
 private:
     std::string m_strFolder;
+    std::optional<std::string> m_text;
 };
 
 // What the graph commands find before they open their dialog.

@@ -3,9 +3,11 @@
 
 #include "runs/comp2expgraphtools.h"
 #include "runs/comp2expplotfiles.h"
+#include "runs/fuzz/comp2expfuzzharness.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
 
+#include "corpusreplay.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -209,4 +211,9 @@ TEST(Comp2ExpPlotFiles, TimeSeriesFileKeepsTheDatedRows)
     // Where the files go: the layer's own name, else the entry.
     EXPECT_EQ(GraphPlotPath("/s", "LAI", rows), "/s/LAI.plt");
     EXPECT_EQ(GraphPlotPath("/s", "SWC By Layer: 15 (CM)", {{}, "", "/s/SWC15.plt"}), "/s/SWC15.plt");
+}
+
+TEST(Comp2ExpCorpus, EveryInputIsReadAndItsPlotFilesCharted)
+{
+    ReplayCorpus("runs/fuzz-comp2exp", runs_fuzz::CheckComp2ExpInput);
 }
