@@ -8,18 +8,20 @@ DialogTemplate Comp2ExpDialogTemplate(const char* caption, const char* text, con
     return DialogTemplate{
         caption,
         {
-            {IDC_STATIC, Ctl::Static, text, Sty::MultiLine, Cell(0, 0, 1, 3)},
-            {ids.category, Ctl::Combo, "", categoryStyle, Cell(1, 0, 1, 3)},
-            {availableGroup, Ctl::GroupBox, "Available Graphs", 0, Cell(2, 0, 1, 1)},
-            {ids.available, Ctl::List, "", Sty::MultiSel, Cell(3, 0, 2, 1)},
-            {ids.add, Ctl::Button, "Add", 0, Cell(3, 1)},
-            {ids.remove, Ctl::Button, "Remove", 0, Cell(4, 1)},
-            {graphGroup, Ctl::GroupBox, "Graph List", 0, Cell(2, 2, 1, 1)},
-            {ids.graphList, Ctl::List, "", Sty::MultiSel, Cell(3, 2, 2, 1)},
+            {IDC_STATIC, Ctl::Static, text, Sty::MultiLine, At(10, 8, 450, 40)},
+            {ids.category, Ctl::Combo, "", categoryStyle, At(10, 52, 450, 26)},
+            {availableGroup, Ctl::GroupBox, "Available Graphs", 0, At(10, 88, 190, 284)},
+            {ids.available, Ctl::List, "", Sty::MultiSel, At(20, 110, 170, 252)},
+            {ids.add, Ctl::Button, "Add", 0, At(207, 190, 56, 28)},
+            {ids.remove, Ctl::Button, "Remove", 0, At(207, 228, 56, 28)},
+            {graphGroup, Ctl::GroupBox, "Graph List", 0, At(270, 88, 190, 284)},
+            {ids.graphList, Ctl::List, "", Sty::MultiSel, At(280, 110, 170, 252)},
             {IDC_STATIC, Ctl::Static,
              "Click Add to move selected from Available to the Graph List. Click OK to graph your selection",
-             Sty::MultiLine, Cell(5, 0, 1, 3)},
-            {IDOK, Ctl::Button, "OK", Sty::DefPush},
-            {IDCANCEL, Ctl::Button, "Cancel"},
-        }};
+             Sty::MultiLine, At(10, 380, 450, 36)},
+            {IDOK, Ctl::Button, "OK", Sty::DefPush, At(290, 424, 80, 28)},
+            {IDCANCEL, Ctl::Button, "Cancel", 0, At(380, 424, 80, 28)},
+        },
+        470,
+        462};
 }

@@ -136,6 +136,9 @@ TEST(Comp2ExpDialogs, OneToOneWritesAFilePerGraphAndOpensItsChart)
     EXPECT_EQ(c.series[0].x, (std::vector<double>{8120.0, 8300.0, 8400.0}));
     EXPECT_NEAR(c.xAxis.max, 8400.0 * 1.1, 0.01);
     EXPECT_EQ(c.guides.size(), 3u);
+    // The statistic stands under the title; a tile-flow graph has none.
+    EXPECT_EQ(c.subtitle, "RMSE = 245.31");
+    EXPECT_EQ(charts.charts[1].subtitle, "");
 
     // A layer graph is written under the variable and depth and drawn from there.
     Folder l("layers.out");
