@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <sstream>
 
 namespace nivor::standin {
 
@@ -16,16 +15,6 @@ namespace {
 
 constexpr double kMissing = -99;
 constexpr int kOutputs = 139;
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
 
 bool Numbers(const std::string& line, std::vector<double>& out)
 {

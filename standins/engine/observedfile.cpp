@@ -12,16 +12,6 @@ namespace {
 
 bool IsRule(const std::string& line) { return !line.empty() && line[0] == '='; }
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
-
 class Reader {
 public:
     Reader(const std::string& text, const std::string& name) : m_lines(SplitLines(text)), m_name(name) {}
@@ -103,6 +93,16 @@ private:
 };
 
 } // namespace
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w)
+        out.push_back(w);
+    return out;
+}
 
 bool ParseObservedData(const std::string& text, const std::string& name, ObservedData& out, std::string& error)
 {

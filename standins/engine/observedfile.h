@@ -29,6 +29,9 @@ struct ObservedData {
     std::array<ObservedSection, kObservedDailyTokens> daily;
 };
 
+// The blank-separated words of a line (the engine's files split so).
+std::vector<std::string> Words(const std::string& line);
+
 // false with "name:line: what" for a file it cannot take.
 bool ParseObservedData(const std::string& text, const std::string& name, ObservedData& out, std::string& error);
 

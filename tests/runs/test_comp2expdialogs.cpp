@@ -12,6 +12,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
+#include "comp2expfixture.h"
 #include "scripted_prompter.h"
 #include "tempdir.h"
 
@@ -39,15 +40,7 @@ private:
     ChartWindowOpener m_previous;
 };
 
-struct Folder {
-    explicit Folder(const char* fixture)
-    {
-        std::string bytes;
-        EXPECT_TRUE(nivor::ReadFileBytes(TestDataPath(std::string("runs/comp2exp/") + fixture), bytes).ok);
-        dir.write("COMP2EXP.OUT", bytes);
-    }
-    TempDir dir;
-};
+using Folder = ComparisonFolder;
 
 std::vector<std::string> Items(const CListBox* list)
 {

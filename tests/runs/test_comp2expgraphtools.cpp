@@ -7,6 +7,7 @@
 #include "shared/fileio.h"
 #include "shared/paths.h"
 
+#include "comp2expfixture.h"
 #include "corpusreplay.h"
 #include "tempdir.h"
 
@@ -14,16 +15,7 @@
 
 namespace {
 
-// A folder holding one fixture as its "COMP2EXP.OUT".
-struct Comparison {
-    explicit Comparison(const char* fixture)
-    {
-        std::string bytes;
-        EXPECT_TRUE(nivor::ReadFileBytes(TestDataPath(std::string("runs/comp2exp/") + fixture), bytes).ok);
-        dir.write("COMP2EXP.OUT", bytes);
-    }
-    TempDir dir;
-};
+using Comparison = ComparisonFolder;
 
 const GraphTitleMap kNoTitles;
 

@@ -27,15 +27,7 @@ std::string ExampleObserved()
     return bytes;
 }
 
-nivor::RunResult RunEngine(const std::string& dir)
-{
-    nivor::ProcessSpec spec;
-    spec.program = std::string(NIVOR_BIN_DIR) + "/DIRIRirudazu";
-    spec.workDir = dir;
-    spec.out = nivor::StreamTarget::Pipe;
-    spec.err = nivor::StreamTarget::Stdout;
-    return nivor::RunAndWait(spec, 60000);
-}
+nivor::RunResult RunEngine(const std::string& dir) { return RunStandinEngine(dir); }
 
 // The lines after the first line holding `title`.
 std::vector<std::string> After(const std::string& text, const std::string& title, int count)
