@@ -1,0 +1,198 @@
+#include "weather/metcreatedlg.h"
+
+#include "platform/griddesign.h"
+#include "platform/gridcontrol.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+#include "weather/brkcreatedlg.h"
+#include "weather/metchecks.h"
+#include "weather/metcreate.h"
+#include "weather/metgridview.h"
+
+using nivor::StrFormat;
+
+namespace {
+
+const char* kCaption = "NIVOR2-MetFileCreator";
+const char* kHelp = "Click on a data cell to enter new data.\nNOTE: date must be in padded DD/MM/YYYY format if "
+                    "copying from outside.";
+
+DialogTemplate CreateTemplate()
+{
+    using D = CCreateMetFile;
+    return {"Dialog",
+            {
+                {IDC_STATIC, Ctl::GroupBox, "Obs. Type", 0, Cell(0, 0)},
+                {D::IDC_DAILY, Ctl::Radio, "Daily", Sty::Group, Cell(1, 0)},
+                {D::IDC_HOURLY, Ctl::Radio, "Hourly", 0, Cell(2, 0)},
+                {D::IDC_VERIFY, Ctl::Button, "Verify Data", 0, Cell(3, 0)},
+                {IDOK, Ctl::Button, "Create", Sty::DefPush, Cell(4, 0)},
+                {IDCANCEL, Ctl::Button, "Cancel", 0, Cell(5, 0)},
+                {D::IDC_HELP_TEXT, Ctl::Static, "Explain how to work it here", Sty::MultiLine, Cell(0, 1, 1, 3)},
+                {IDC_STATIC, Ctl::GroupBox, "Notes About Weather Data (Optional)", 0, Cell(1, 1, 1, 3)},
+                {D::IDC_NOTE, Ctl::Edit, "", Sty::MultiLine, Cell(2, 1, 4, 3)},
+            }};
+}
+
+GridColumnDesign DateColumn()
+{
+    return {"Date (DD/MM/YYYY)", CellFormat::Date("01011900", "12312200", DateForm::DayMonthYear), 14,
+            CellAlign::Center, false, kMetDateColumn};
+}
+
+// Up to eight integer digits, sign allowed: the checks, not the cells,
+// judge the values.
+GridColumnDesign NumberColumn(const char* heading)
+{
+    return {heading, CellFormat::Float(2, -99999999.99, 99999999.99), 11, CellAlign::Right};
+}
+
+} // namespace
+
+GridDesign CreatedDailyMetGridDesign()
+{
+    GridDesign d{CCreateMetFile::kMaxRows, {DateColumn()}};
+    for (const char* h : {"Minimum Air Temp (C)", "Maximum Air Temp (C)", "Wind Run (km/day)",
+                          "Shortwave Radiation (MJ/m2/d)", "User Pan Evap (cm/day)", "Relative Humidity (%)",
+                          "PAR    (mole/m2/d)", "Optional Daily Rain (mm)"})
+        d.columns.push_back(NumberColumn(h));
+    return d;
+}
+
+GridDesign CreatedHourlyMetGridDesign()
+{
+    GridDesign d{CCreateMetFile::kMaxRows,
+                 {DateColumn(), {"Hour (0-23)", CellFormat::Integer(-99999999, 99999999), 7, CellAlign::Right}}};
+    for (const char* h : {"Air Temp (C)", "Wind Run (m/sec)", "Shortwave Radiation (W/m2)", "User Pan Evap (cm/hr)",
+                          "Relative Humidity (%)", "PAR    (umole/m2/s)", "Optional Rain (mm/hr)"})
+        d.columns.push_back(NumberColumn(h));
+    return d;
+}
+
+CCreateMetFile::CCreateMetFile(QWidget* parent) : CDialog(IDD, CreateTemplate(), parent)
+{
+    OnClicked(IDC_DAILY, [this] { OnDaily(); });
+    OnClicked(IDC_HOURLY, [this] { OnHourly(); });
+    OnClicked(IDC_VERIFY, [this] { OnVerifyData(); });
+}
+
+bool CCreateMetFile::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_gridDaily = CreateGridControl(*this, IDC_DAILY_GRID, CreatedDailyMetGridDesign(), Cell(6, 0, 1, 4));
+    m_gridHourly = CreateGridControl(*this, IDC_HOURLY_GRID, CreatedHourlyMetGridDesign(), Cell(6, 0, 1, 4));
+    for (CSpreadSheet3* grid : {m_gridDaily.data(), m_gridHourly.data()}) {
+        grid->setMinimumSize(980, 420);
+        WrapGridHeaders(*grid, 4);
+        m_gridCommands.Attach(this, grid);
+    }
+    ShowDailyOrHourly(true);
+    SetDlgItemText(IDC_HELP_TEXT, kHelp);
+    return true;
+}
+
+bool CCreateMetFile::IsDaily() const { return IsDlgButtonChecked(IDC_DAILY) != 0; }
+
+void CCreateMetFile::ShowDailyOrHourly(bool daily)
+{
+    CheckRadioButton(IDC_DAILY, IDC_HOURLY, daily ? IDC_DAILY : IDC_HOURLY);
+    ShowItem(IDC_DAILY_GRID, daily);
+    ShowItem(IDC_HOURLY_GRID, !daily);
+}
+
+void CCreateMetFile::OnVerifyData()
+{
+    m_bValidated = IsDaily() ? ValidateDailyMetGrid() : ValidateHourlyMetGrid();
+}
+
+bool CCreateMetFile::ValidateDailyMetGrid() { return ValidateGrid(*m_gridDaily, true); }
+
+bool CCreateMetFile::ValidateHourlyMetGrid() { return ValidateGrid(*m_gridHourly, false); }
+
+bool CCreateMetFile::ValidateGrid(CSpreadSheet3& grid, bool daily)
+{
+    SpreadsheetCellPainter painter(grid);
+    SpreadsheetCells cells(grid.Core());
+    int counted = 0;
+    // The row count shows as it goes, without repainting the label for every row.
+    const MetCheckProgress progress = [&](const std::string& text) {
+        if (text.rfind("Checking Row: ", 0) == 0 && ++counted % 500 != 1)
+            return;
+        SetDlgItemText(IDC_HELP_TEXT, text);
+    };
+    const int rows = grid.GetDataRowCnt();
+    const MetGridCheckOptions options = CreatedMetCheckOptions();
+    const MetGridCheckResult r = daily ? CheckDailyGrid(cells, rows, painter, progress, options)
+                                       : CheckHourlyGrid(cells, rows, painter, progress, options);
+    return r.ok;
+}
+
+bool CCreateMetFile::SaveMetFile()
+{
+    const bool daily = IsDaily();
+    // An empty grid of the chosen kind would make a file without a day in it.
+    if ((daily ? m_gridDaily : m_gridHourly)->GetDataRowCnt() <= 0) {
+        NivorMessageBox(this, "No data entered.\n Please enter data to create a meteorology file.", kCaption,
+                        MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    FileRequest request;
+    request.save = true;
+    request.title = "Save As";
+    request.filter = daily ? "NIVOR2 Meteorology Files (*.MET)|*.MET||" : "NIVOR2 Meteorology Files (*.HMT)|*.HMT||";
+    request.defaultExt = daily ? "MET" : "HMT";
+    request.initialDir = g_strMetDir;
+    request.overwritePrompt = true;
+    request.owner = this;
+    const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(request);
+    if (chosen.empty())
+        return false;
+    m_strBaseName = MetBaseName(chosen.front());
+    return daily ? WriteDailyMetFile(chosen.front()) : WriteHourlyMetFile(chosen.front());
+}
+
+bool CCreateMetFile::WriteDailyMetFile(const std::string& path) { return WriteMetFile(path, true); }
+
+bool CCreateMetFile::WriteHourlyMetFile(const std::string& path) { return WriteMetFile(path, false); }
+
+bool CCreateMetFile::WriteMetFile(const std::string& path, bool daily)
+{
+    CSpreadSheet3& grid = daily ? *m_gridDaily : *m_gridHourly;
+    SpreadsheetCells cells(grid.Core());
+    std::string text;
+    int undated = 0;
+    if (!BuildCreatedMetText(daily ? MetKind::Daily : MetKind::Hourly, cells, grid.GetDataRowCnt(),
+                             GetDlgItemText(IDC_NOTE), text, undated)) {
+        grid.SetTopRow(undated);
+        NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", undated), kCaption,
+                        MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const nivor::FileResult w = nivor::WriteFileAtomic(path, text);
+    if (!w.ok) {
+        NivorMessageBox(this, "Unable to save " + path + "\n" + w.error + "\nNothing has been saved.", kCaption,
+                        MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void CCreateMetFile::OnOK() { OnCreateFiles(); }
+
+void CCreateMetFile::OnCreateFiles()
+{
+    OnVerifyData();
+    if (!m_bValidated || !SaveMetFile())
+        return;
+    // A missing template only means no snow file.
+    nivor::CopyOneFile(nivor::JoinPath(g_strStartupDir, "NIVOR2MetData.SNO"),
+                       nivor::JoinPath(g_strMetDir, m_strBaseName + ".SNO"), true);
+    CBrkCreatefrommetrain breakpoints(true, m_strBaseName, IsDaily() ? 0 : 1);
+    if (breakpoints.DoModal() == IDCANCEL)
+        NivorMessageBox(this, "Warning:\nNIVOR2 must have a storm breakpoint file to run.", kCaption,
+                        MB_OK | MB_ICONWARNING);
+    EndDialog(IDOK);
+}
