@@ -8,7 +8,7 @@
 #include "shared/workbenchdirs.h"
 #include "weather/brkfromgrid.h"
 #include "weather/brknormalize.h"
-#include "weather/metchecks.h"
+#include "weather/measuredgrids.h"
 #include "weather/metgridview.h"
 
 using nivor::StrFormat;
@@ -36,16 +36,6 @@ DialogTemplate HourlyTemplate()
 }
 
 } // namespace
-
-GridDesign HourlyRainGridDesign()
-{
-    return {CBrkPointFromHourly::kMaxRows,
-            {{"Date (DD/MM/YYYY)", CellFormat::Date("01011900", "12312200", DateForm::DayMonthYear), 14,
-              CellAlign::Center, false, kMetDateColumn},
-             // Wide limits: the check, not the cell, judges hours and rain.
-             {"Hour (0-23)", CellFormat::Integer(-99999999, 99999999), 9, CellAlign::Right},
-             {"Rainfall Amount (mm)", CellFormat::Float(2, -99999999.99, 99999999.99), 14, CellAlign::Right}}};
-}
 
 CBrkPointFromHourly::CBrkPointFromHourly(QWidget* parent) : CDialog(IDD, HourlyTemplate(), parent)
 {

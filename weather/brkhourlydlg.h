@@ -20,8 +20,6 @@
 #include <string>
 #include <vector>
 
-struct GridDesign;
-
 class CBrkPointFromHourly : public CDialog {
     Q_OBJECT
 public:
@@ -33,8 +31,6 @@ public:
         IDC_GRID = 2361,
         IDC_VERIFY = 2363,
     };
-    static constexpr int kMaxRows = 2000000;
-
     explicit CBrkPointFromHourly(QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
@@ -55,7 +51,5 @@ private:
     QPointer<CSpreadSheet3> m_gridRain;
     SpreadSheetCommandHandler m_gridRainCommands;
 };
-
-GridDesign HourlyRainGridDesign();
 
 #endif

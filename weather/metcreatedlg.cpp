@@ -8,7 +8,7 @@
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 #include "weather/brkcreatedlg.h"
-#include "weather/metchecks.h"
+#include "weather/measuredgrids.h"
 #include "weather/metcreate.h"
 #include "weather/metgridview.h"
 
@@ -37,40 +37,7 @@ DialogTemplate CreateTemplate()
             }};
 }
 
-GridColumnDesign DateColumn()
-{
-    return {"Date (DD/MM/YYYY)", CellFormat::Date("01011900", "12312200", DateForm::DayMonthYear), 14,
-            CellAlign::Center, false, kMetDateColumn};
-}
-
-// Up to eight integer digits, sign allowed: the checks, not the cells,
-// judge the values.
-GridColumnDesign NumberColumn(const char* heading)
-{
-    return {heading, CellFormat::Float(2, -99999999.99, 99999999.99), 11, CellAlign::Right};
-}
-
 } // namespace
-
-GridDesign CreatedDailyMetGridDesign()
-{
-    GridDesign d{CCreateMetFile::kMaxRows, {DateColumn()}};
-    for (const char* h : {"Minimum Air Temp (C)", "Maximum Air Temp (C)", "Wind Run (km/day)",
-                          "Shortwave Radiation (MJ/m2/d)", "User Pan Evap (cm/day)", "Relative Humidity (%)",
-                          "PAR    (mole/m2/d)", "Optional Daily Rain (mm)"})
-        d.columns.push_back(NumberColumn(h));
-    return d;
-}
-
-GridDesign CreatedHourlyMetGridDesign()
-{
-    GridDesign d{CCreateMetFile::kMaxRows,
-                 {DateColumn(), {"Hour (0-23)", CellFormat::Integer(-99999999, 99999999), 7, CellAlign::Right}}};
-    for (const char* h : {"Air Temp (C)", "Wind Run (m/sec)", "Shortwave Radiation (W/m2)", "User Pan Evap (cm/hr)",
-                          "Relative Humidity (%)", "PAR    (umole/m2/s)", "Optional Rain (mm/hr)"})
-        d.columns.push_back(NumberColumn(h));
-    return d;
-}
 
 CCreateMetFile::CCreateMetFile(QWidget* parent) : CDialog(IDD, CreateTemplate(), parent)
 {

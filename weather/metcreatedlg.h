@@ -21,8 +21,6 @@
 
 #include <string>
 
-struct GridDesign;
-
 class CCreateMetFile : public CDialog {
     Q_OBJECT
 public:
@@ -36,8 +34,6 @@ public:
         IDC_HELP_TEXT = 2357,
         IDC_NOTE = 2359,
     };
-    static constexpr int kMaxRows = 2000000;
-
     explicit CCreateMetFile(QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
@@ -69,9 +65,5 @@ private:
     QPointer<CSpreadSheet3> m_gridHourly;
     SpreadSheetCommandHandler m_gridCommands;
 };
-
-// The two grids' designs: nine columns of 2,000,000 rows.
-GridDesign CreatedDailyMetGridDesign();
-GridDesign CreatedHourlyMetGridDesign();
 
 #endif
