@@ -35,7 +35,7 @@ DialogTemplate CreateTemplate()
                 {IDC_STATIC, Ctl::Static, "Maximum Intensity (cm/hr) :"},
                 {D::IDC_MAX_INTENSITY, Ctl::Edit, "", Sty::SameRow},
                 {IDOK, Ctl::Button, "Create/Save Breakpoint File", Sty::DefPush},
-                {IDCANCEL, Ctl::Button, "Cancel", Sty::SameRow},
+                {IDCANCEL, Ctl::Button, "Cancel"},
             }};
 }
 

@@ -48,6 +48,7 @@ bool CBrkPointFromHourly::OnInitDialog()
     SetDlgItemText(IDC_HELP_TEXT, "Hourly Breakpoint datafile creator.\nNote: dates must be in padded DD/MM/YYYY format");
     m_gridRain = CreateGridControl(*this, IDC_GRID, HourlyRainGridDesign(), Cell(1, 0, 1, 4));
     m_gridRain->setMinimumSize(420, 420);
+    WrapGridHeaders(*m_gridRain, 3);
     m_gridRainCommands.Attach(this, m_gridRain);
     SetDlgItemText(IDC_MIN_INTENSITY, "0.1");
     SetDlgItemText(IDC_MAX_INTENSITY, "10.0");

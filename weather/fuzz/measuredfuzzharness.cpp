@@ -41,10 +41,17 @@ std::string CheckConversion(const BrkFromMetResult& r, const std::string& name, 
     return ReadsBack(r.storms, layout);
 }
 
+// The dialogs' grids, with room for the rows an input can hold.
+GridDesign Fitted(GridDesign design)
+{
+    design.maxRows = 10000;
+    return design;
+}
+
 std::string CheckCreatedFile(const std::string& text, MetKind kind)
 {
     GridCore grid;
-    ApplyGridDesign(grid, kind == MetKind::Daily ? CreatedDailyMetGridDesign() : CreatedHourlyMetGridDesign());
+    ApplyGridDesign(grid, Fitted(kind == MetKind::Daily ? CreatedDailyMetGridDesign() : CreatedHourlyMetGridDesign()));
     grid.pasteText(1, 1, text);
     const int rows = grid.dataRowCount();
     struct Cells : MetGridCells {
@@ -73,7 +80,7 @@ std::string CheckCreatedFile(const std::string& text, MetKind kind)
     if (kind == MetKind::Hourly) {
         // The same rows as a rain grid (date, hour, rain).
         GridCore rain;
-        ApplyGridDesign(rain, HourlyRainGridDesign());
+        ApplyGridDesign(rain, Fitted(HourlyRainGridDesign()));
         for (int row = 1; row <= rows; ++row)
             rain.setRowValues(row, {grid.value(1, row), grid.value(2, row), grid.value(9, row)});
         const Cells rainCells(rain);
