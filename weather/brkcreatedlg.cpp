@@ -9,6 +9,7 @@
 #include "shared/workbenchdirs.h"
 #include "weather/brkfrommet.h"
 #include "weather/brknormalize.h"
+#include "weather/metsavechooser.h"
 
 using nivor::StrFormat;
 
@@ -230,24 +231,17 @@ normalizer.FailureText(),
 
 bool CBrkCreatefrommetrain::SaveWorkFileAs()
 {
-    FileRequest request;
-    request.save = true;
-    request.title = "Save As";
-    request.filter = "NIVOR2 Breakpoint Rainfall Files (*.BRK)|*.BRK||";
-    request.defaultExt = "BRK";
-    request.initialDir = g_strMetDir;
-    request.initialName = nivor::JoinPath(g_strMetDir, Stem(m_strMetFile) + ".BRK");
-    request.overwritePrompt = true;
-    request.owner = this;
-    const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(request);
+    const std::string chosen =
+        ChooseMetSavePath(this, "NIVOR2 Breakpoint Rainfall Files (*.BRK)|*.BRK||", "BRK",
+                          nivor::JoinPath(g_strMetDir, Stem(m_strMetFile) + ".BRK"));
     if (chosen.empty())
         return true; // the work file stays for another try
     std::string bytes;
     nivor::FileResult r = nivor::ReadFileBytes(WorkFilePath(), bytes);
     if (r.ok)
-        r = nivor::WriteFileAtomic(chosen.front(), bytes);
+        r = nivor::WriteFileAtomic(chosen, bytes);
     if (!r.ok) {
-        NivorMessageBox(this, "Unable to save " + chosen.front() + "\n" + r.error, kCaption, MB_OK | MB_ICONERROR);
+        NivorMessageBox(this, "Unable to save " + chosen + "\n" + r.error, kCaption, MB_OK | MB_ICONERROR);
         return false;
     }
     nivor::DeleteOneFile(WorkFilePath());

@@ -10,6 +10,7 @@
 #include "weather/brknormalize.h"
 #include "weather/measuredgrids.h"
 #include "weather/metgridview.h"
+#include "weather/metsavechooser.h"
 
 using nivor::StrFormat;
 
@@ -59,12 +60,7 @@ bool CBrkPointFromHourly::ValidateHourlyGrid()
 {
     SpreadsheetCellPainter painter(*m_gridRain);
     SpreadsheetCells cells(m_gridRain->Core());
-    int counted = 0;
-    const MetCheckProgress progress = [&](const std::string& text) {
-        if (text.rfind("Checking Row: ", 0) == 0 && ++counted % 500 != 1)
-            return;
-        SetDlgItemText(IDC_HELP_TEXT, text);
-    };
+    const MetCheckProgress progress = CheckProgressInto(*this, IDC_HELP_TEXT);
     return CheckHourlyRainGrid(cells, m_gridRain->GetDataRowCnt(), painter, progress).ok;
 }
 
@@ -103,16 +99,8 @@ void CBrkPointFromHourly::OnOK()
                         MB_OK | MB_ICONERROR);
         return;
     }
-    FileRequest request;
-    request.save = true;
-    request.title = "Save As";
-    request.filter = "NIVOR2 Breakpoint Rainfall DataFiles (*.BRK)|*.BRK||";
-    request.defaultExt = "BRK";
-    request.initialDir = g_strMetDir;
-    request.overwritePrompt = true;
-    request.owner = this;
-    const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(request);
-    if (chosen.empty() || !WriteBrkFromHourlyGrid(chosen.front()) || !ReadStorms(chosen.front())) {
+    const std::string chosen = ChooseMetSavePath(this, "NIVOR2 Breakpoint Rainfall DataFiles (*.BRK)|*.BRK||", "BRK");
+    if (chosen.empty() || !WriteBrkFromHourlyGrid(chosen) || !ReadStorms(chosen)) {
         NivorMessageBox(this, kCreationError, kCaption, MB_OK | MB_ICONERROR);
         return;
     }
@@ -120,7 +108,7 @@ void CBrkPointFromHourly::OnOK()
     const float maximum = StrToFloat(GetDlgItemText(IDC_MAX_INTENSITY));
     NivorMessageBox(this, kBrkSmoothingNotice, "NIVOR2", MB_OK);
     BrkPointNormalize normalizer(minimum, maximum);
-    if (normalizer.NormalizeBrkFile(chosen.front(), m_vecStorms)) {
+    if (normalizer.NormalizeBrkFile(chosen, m_vecStorms)) {
         EndDialog(IDOK);
         return;
     }

@@ -11,6 +11,7 @@
 #include "weather/measuredgrids.h"
 #include "weather/metcreate.h"
 #include "weather/metgridview.h"
+#include "weather/metsavechooser.h"
 
 using nivor::StrFormat;
 
@@ -83,13 +84,7 @@ bool CCreateMetFile::ValidateGrid(CSpreadSheet3& grid, bool daily)
 {
     SpreadsheetCellPainter painter(grid);
     SpreadsheetCells cells(grid.Core());
-    int counted = 0;
-    // The row count shows as it goes, without repainting the label for every row.
-    const MetCheckProgress progress = [&](const std::string& text) {
-        if (text.rfind("Checking Row: ", 0) == 0 && ++counted % 500 != 1)
-            return;
-        SetDlgItemText(IDC_HELP_TEXT, text);
-    };
+    const MetCheckProgress progress = CheckProgressInto(*this, IDC_HELP_TEXT);
     const int rows = grid.GetDataRowCnt();
     const MetGridCheckOptions options = CreatedMetCheckOptions();
     const MetGridCheckResult r = daily ? CheckDailyGrid(cells, rows, painter, progress, options)
@@ -106,19 +101,13 @@ bool CCreateMetFile::SaveMetFile()
                         MB_OK | MB_ICONWARNING);
         return false;
     }
-    FileRequest request;
-    request.save = true;
-    request.title = "Save As";
-    request.filter = daily ? "NIVOR2 Meteorology Files (*.MET)|*.MET||" : "NIVOR2 Meteorology Files (*.HMT)|*.HMT||";
-    request.defaultExt = daily ? "MET" : "HMT";
-    request.initialDir = g_strMetDir;
-    request.overwritePrompt = true;
-    request.owner = this;
-    const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(request);
+    const std::string chosen =
+        ChooseMetSavePath(this, daily ? "NIVOR2 Meteorology Files (*.MET)|*.MET||" : "NIVOR2 Meteorology Files (*.HMT)|*.HMT||",
+                          daily ? "MET" : "HMT");
     if (chosen.empty())
         return false;
-    m_strBaseName = MetBaseName(chosen.front());
-    return daily ? WriteDailyMetFile(chosen.front()) : WriteHourlyMetFile(chosen.front());
+    m_strBaseName = MetBaseName(chosen);
+    return daily ? WriteDailyMetFile(chosen) : WriteHourlyMetFile(chosen);
 }
 
 bool CCreateMetFile::WriteDailyMetFile(const std::string& path) { return WriteMetFile(path, true); }

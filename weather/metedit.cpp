@@ -291,13 +291,7 @@ bool CWeatherEditor::ValidateGrid()
 {
     SpreadsheetCellPainter painter(*m_gridData);
     SpreadsheetCells cells(m_gridData->Core());
-    int counted = 0;
-    // The row count shows as it goes, without repainting the label for every row.
-    const MetCheckProgress progress = [&](const std::string& text) {
-        if (text.rfind("Checking Row: ", 0) == 0 && ++counted % 500 != 1)
-            return;
-        SetDlgItemText(IDC_INSTRUCTIONS, text);
-    };
+    const MetCheckProgress progress = CheckProgressInto(*this, IDC_INSTRUCTIONS);
     const int rows = RowsInUse();
     const MetGridCheckResult r = m_layout.kind == MetKind::Daily ? CheckDailyGrid(cells, rows, painter, progress)
                                                                   : CheckHourlyGrid(cells, rows, painter, progress);

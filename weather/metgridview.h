@@ -5,8 +5,11 @@
 // and red marks and restored colours to paint. Every weather dialog with a
 // grid passes these to the plain checks of metgridcheck.h.
 
+#include "platform/controlshost.h"
 #include "platform/spreadsheet3.h"
 #include "weather/metgridcheck.h"
+
+#include <memory>
 
 class SpreadsheetCellPainter : public MetCellPainter {
 public:
@@ -29,5 +32,17 @@ public:
 private:
     const GridCore& m_grid;
 };
+
+// The check's progress and result in a dialog's text control; the row count
+// shows as it goes, without repainting the label for every row.
+inline MetCheckProgress CheckProgressInto(CControlsHost& host, int id)
+{
+    auto counted = std::make_shared<int>(0);
+    return [&host, id, counted](const std::string& text) {
+        if (text.rfind("Checking Row: ", 0) == 0 && ++*counted % 500 != 1)
+            return;
+        host.SetDlgItemText(id, text);
+    };
+}
 
 #endif
