@@ -5,10 +5,12 @@
 // breakpoint file.
 
 #include "app/commandids.h"
+#include "app/doctemplate.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/workbenchstartup.h"
+#include "platform/controls_lists.h"
 #include "platform/dialog.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
@@ -122,6 +124,26 @@ TEST_F(MetCreateJourney, PastedHourlyRainBecomesABreakpointFile)
     ASSERT_TRUE(ReadFileBytes(JoinPath(m_met, "Rain.BRK"), brk).ok);
     EXPECT_NE(brk.find("Normalized storm breakpoint file"), std::string::npos);
     EXPECT_TRUE(brk.ends_with("    2004       61        2        0      0.236\r\n   0.000      180   0.236      240\r\n"));
+}
+
+TEST_F(MetCreateJourney, TheProjectWindowMakesABreakpointFileFromAnExistingWeatherFile)
+{
+    auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    ASSERT_NE(form, nullptr);
+    ScriptedPrompter script;
+    script.expectFiles({JoinPath(m_met, "FromExample.BRK")});
+    ModalHookScope hook([&](CDialog& dlg) {
+        auto& brk = dynamic_cast<CBrkCreatefrommetrain&>(dlg);
+        EXPECT_EQ(brk.GetDlgItemText(CBrkCreatefrommetrain::IDC_MET_FILE), "");
+        auto* combo = brk.GetDlgItemAs<CComboBox>(CBrkCreatefrommetrain::IDC_MET_FILE);
+        combo->SetCurSel(combo->FindStringExact(-1, "Example.met"));
+        brk.SendNotify(Notify::SelChange, CBrkCreatefrommetrain::IDC_MET_FILE);
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    EXPECT_TRUE(form->OnCmdMsg(ID_BRK_FROM_MET));
+    std::string brk;
+    ASSERT_TRUE(ReadFileBytes(JoinPath(m_met, "FromExample.BRK"), brk).ok);
+    EXPECT_NE(brk.find("User created breakpoint rainfall file from daily met file"), std::string::npos);
 }
 
 TEST_F(MetCreateJourney, NothingOpensWhileTheEngineRuns)
