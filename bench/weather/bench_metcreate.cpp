@@ -97,7 +97,7 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
     const double before = PeakResidentMb(); // the pasted texts themselves
     Prompter* previous = SetPrompter(&prompter);
     ModalHook previousHook = SetModalHook([](CDialog& d) { d.EndDialog(IDCANCEL); });
-    double paste = 0, verify = 0, create = 0, read = 0;
+    double paste = 0, verify = 0, create = 0, read = 0, peakCreated = 0;
     for (auto _ : state) {
         CCreateMetFile dlg;
         dlg.InitForTest();
@@ -115,6 +115,7 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
         create = benchclock::SecondsSince(t);
         if (!dlg.IsEnded())
             state.SkipWithError("no file was created");
+        peakCreated = PeakResidentMb();
         t = benchclock::Clock::now();
         MetFileData data;
         if (!ReadMetFile(prompter.path, MetKind::Hourly, data).ok || data.RecordCount() != kRows)
@@ -130,8 +131,9 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
     state.counters["plain_read_s"] = read;
     state.counters["verify_per_read"] = verify / read;
     state.counters["create_per_read"] = create / read;
-    state.counters["peak_rss_mb"] = PeakResidentMb();
     state.counters["rss_before_mb"] = before;
+    state.counters["peak_rss_created_mb"] = peakCreated; // grid, checks and writer
+    state.counters["peak_rss_mb"] = PeakResidentMb();    // and the plain read
 }
 BENCHMARK(BM_HourlyPasteVerifyCreate)->Unit(benchmark::kSecond)->Iterations(1);
 
