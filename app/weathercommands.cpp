@@ -11,6 +11,7 @@
 #include "weather/brkhourlydlg.h"
 #include "weather/metcreatedlg.h"
 #include "weather/metedit.h"
+#include "weather/metgenerate.h"
 #include "weather/metselect.h"
 
 void EditMeteorologyFile()
@@ -41,9 +42,16 @@ void EditMeteorologyFile()
     }
 }
 
+void GenerateClimate()
+{
+    CMetGenerate dlg;
+    dlg.DoModal();
+}
+
 void RegisterWeatherCommands()
 {
     CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm&) { EditMeteorologyFile(); });
+    CProjectForm::PlugCommand(ID_MET_GENERATE, [](CProjectForm&) { GenerateClimate(); });
     CProjectForm::PlugCommand(ID_MET_FROM_MEASURED, [](CProjectForm&) {
         if (g_bModelRunning)
             return;
