@@ -48,18 +48,9 @@ protected:
     void TearDown() override
     {
         g_bModelRunning = 0;
+        for (int command : {ID_MET_FROM_MEASURED, ID_BRK_FROM_HOURLY, ID_BRK_FROM_MET})
+            CProjectForm::PlugCommand(command, nullptr);
         AppTest::TearDown();
-    }
-    // The user opens "&Meteorology" and chooses the item.
-    void ChooseFromTheMenu(int command)
-    {
-        auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->UpdateMenuPopup(frame->FindPopup(IDR_PROJECT, "&Meteorology"));
-        QAction* item = frame->FindMenuAction(IDR_PROJECT, command);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
     }
     // Copied text pasted at the grid's first cell through its context menu.
     static void PasteThroughTheMenu(ScriptedPrompter& script, CSpreadSheet3& grid, const std::string& text)
@@ -93,7 +84,7 @@ TEST_F(MetCreateJourney, PastedDaysBecomeWeatherSnowAndBreakpointFiles)
         EXPECT_EQ(brk.GetDlgItemText(CBrkCreatefrommetrain::IDC_MET_FILE), "Farm.MET");
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     });
-    ChooseFromTheMenu(ID_MET_FROM_MEASURED);
+    ChooseProjectMenuItem(ID_MET_FROM_MEASURED);
     EXPECT_EQ(dialogs, 2);
     std::string met, snow, brk;
     EXPECT_TRUE(ReadFileBytes(JoinPath(m_met, "Farm.MET"), met).ok);
@@ -119,7 +110,7 @@ TEST_F(MetCreateJourney, PastedHourlyRainBecomesABreakpointFile)
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
         EXPECT_EQ(dlg.GetResult(), IDOK);
     });
-    ChooseFromTheMenu(ID_BRK_FROM_HOURLY);
+    ChooseProjectMenuItem(ID_BRK_FROM_HOURLY);
     std::string brk;
     ASSERT_TRUE(ReadFileBytes(JoinPath(m_met, "Rain.BRK"), brk).ok);
     EXPECT_NE(brk.find("Normalized storm breakpoint file"), std::string::npos);
