@@ -10,27 +10,11 @@
 // copied), as the shell's copy did.
 
 #include "shared/fileio.h"
+#include "shared/scenariofilecopy.h"
 
 #include <string>
 
 namespace nivor {
-
-// Copies sourceDir/fileName to targetDir/fileName, replacing it.
-FileResult CopyFileToDir(const std::string& sourceDir, const std::string& fileName, const std::string& targetDir);
-
-// Copies every file of sourceDir matching pattern (which may begin with a
-// sub-folder: "pest\\case*") into targetDir, replacing. Returns the count.
-int ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, const std::string& pattern);
-
-// "Scenario.qvp", "state.bin", "comp2exp.out"; then "*.qvx", "*.qvq",
-// "*.dat", "*.backup", "*.cul", "qvzzzz.*", "*.??A"; "*.ss2" and "expdssat.*".
-void CopyScenarioFiles(const std::string& sourceDir, const std::string& targetDir);
-// "qvzzzz.*".
-void CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir);
-// The calibration files of sourceDir/pest into targetDir/PEST.
-void CopyPestFiles(const std::string& sourceDir, const std::string& targetDir);
-// "DistInput\\*.in" and "DistInput\\*.tpl" into targetDir/DistInput.
-void CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir);
 
 // Points the file references of the copy newDir (named newName, in the
 // project folder P = the parent of newDir) into the copy:

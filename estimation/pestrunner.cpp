@@ -1,0 +1,706 @@
+#include "estimation/pestrunner.h"
+
+#include "shared/checkednumbers.h"
+#include "shared/cmdline.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/programs.h"
+#include "shared/scenariofilecopy.h"
+#include "shared/workbenchdirs.h"
+#include "shared/workers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+
+#include <unistd.h>
+
+using nivor::PestRunReport;
+
+CPestRunner g_PestRunner;
+
+namespace {
+
+nivor::RunResult plainLaunch(const nivor::ProcessSpec& spec, const nivor::ToolStart&)
+{
+    nivor::ProcessSpec s = spec;
+    if (s.out == nivor::StreamTarget::Inherit)
+        s.out = nivor::StreamTarget::Null;
+    if (s.err == nivor::StreamTarget::Inherit)
+        s.err = nivor::StreamTarget::Null;
+    return nivor::RunAndWait(s);
+}
+
+void plainWait(nivor::Process& p)
+{
+    p.Wait(-1);
+}
+
+nivor::ToolLauncher& launcher()
+{
+    static nivor::ToolLauncher l = plainLaunch;
+    return l;
+}
+
+nivor::ProcessWaiter& waiter()
+{
+    static nivor::ProcessWaiter w = plainWait;
+    return w;
+}
+
+// Simultaneous runs of workers share the scenario's cultivar files.
+std::mutex& cultivarMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+const char* kNotCurrent = "Scenario data is not up to date.\nRun scenario before running PEST.";
+
+PestRunReport okReport()
+{
+    return {true, ""};
+}
+
+PestRunReport failReport(const std::string& message)
+{
+    return {false, message};
+}
+
+// The outcome of a started program: not started, or ended with an error.
+PestRunReport judge(const nivor::RunResult& r, const std::string& what)
+{
+    if (!r.started)
+        return failReport(what + " could not be started:\n" + r.message);
+    if (!r.status.exited || r.status.code != 0)
+        return failReport(what + " ended with an error:\n" + (r.message.empty() ? "exit code " + std::to_string(r.status.code) : r.message));
+    return okReport();
+}
+
+bool containsNoCase(const std::string& text, const std::string& part, std::size_t* at = nullptr)
+{
+    const std::size_t p = nivor::ToLowerAscii(text).find(nivor::ToLowerAscii(part));
+    if (at)
+        *at = p;
+    return p != std::string::npos;
+}
+
+std::string afterLastSeparator(const std::string& s)
+{
+    const std::size_t p = s.find_last_of("\\/");
+    return p == std::string::npos ? s : s.substr(p + 1);
+}
+
+// Lines of a text file read as the suite's files are: at most 259 characters a line.
+bool readLines(const std::string& path, std::vector<std::string>& lines)
+{
+    const std::string found = nivor::FindPathNoCase(path);
+    if (found.empty() || nivor::IsDirectory(found))
+        return false;
+    return nivor::ReadTextLines(found, lines).ok;
+}
+
+std::string trimmed(const std::string& s)
+{
+    const std::size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos)
+        return "";
+    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+std::string normalFolder(std::string p)
+{
+    p = nivor::NativePath(trimmed(p));
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+} // namespace
+
+void CPestRunner::SetLauncher(nivor::ToolLauncher l)
+{
+    launcher() = l ? std::move(l) : nivor::ToolLauncher(plainLaunch);
+}
+
+void CPestRunner::SetWaiter(nivor::ProcessWaiter w)
+{
+    waiter() = w ? std::move(w) : nivor::ProcessWaiter(plainWait);
+}
+
+std::string CPestRunner::scenarioDir() const
+{
+    return g_strScenarioDir.empty() ? nivor::GetCurrentDir() : g_strScenarioDir;
+}
+
+std::string CPestRunner::inScenario(const std::string& relative) const
+{
+    const std::string n = nivor::NativePath(relative);
+    const std::string path = !n.empty() && n[0] == '/' ? n : nivor::JoinPath(scenarioDir(), n);
+    return nivor::ResolvePathNoCase(path);
+}
+
+nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const std::string& toolText, bool shown, bool wait,
+                                             const std::string& folder)
+{
+    const std::string text = std::string(closeSwitch ? " /C\"" : " /K\"") + " \"" + g_strExecutableDir + toolText + "\"";
+    nivor::RunResult result;
+    const nivor::CmdParseResult parsed = nivor::ParseCmdText(text);
+    if (!parsed.ok) {
+        result.message = parsed.error;
+        return result;
+    }
+    const std::string workDir = folder.empty() ? scenarioDir() : inScenario(folder);
+    nivor::ProcessSpec spec = nivor::CmdToProcessSpec(parsed.command, g_strExecutableDir, workDir);
+    if (!nivor::FindPathNoCase(spec.program).empty())
+        spec.program = nivor::FindPathNoCase(spec.program);
+    if (!wait) {
+        // The parallel master: its messages go to a file the run can quote.
+        m_masterLog = inScenario("pest/beopest32.log");
+        spec.out = nivor::StreamTarget::File;
+        spec.outFile = m_masterLog;
+        spec.err = nivor::StreamTarget::Stdout;
+        m_master = std::make_unique<nivor::Process>();
+        if (m_master->Start(spec)) {
+            result.started = true;
+        } else {
+            result.message = m_master->Error();
+            m_master.reset();
+        }
+        return result;
+    }
+    return launcher()(spec, nivor::ToolStart{shown, !closeSwitch});
+}
+
+PestRunReport CPestRunner::runTool(bool shown, const std::string& toolText, const std::string& folder)
+{
+    const nivor::RunResult r = RunToolAndWait(true, toolText, shown, true, folder);
+    std::string name = toolText.substr(0, toolText.find('"'));
+    return judge(r, "\"" + afterLastSeparator(name) + "\"");
+}
+
+PestRunReport CPestRunner::RunEngine()
+{
+    return runTool(false, "\\DIRIRirudazu.exe");
+}
+
+PestRunReport CPestRunner::RunAddreg1()
+{
+    const PestRunReport r = runTool(true, "\\pest\\ADDREG1\" pest\\main.pst pest\\main2.pst");
+    return r.ok ? ReplaceControlFileWithMain2() : r;
+}
+
+PestRunReport CPestRunner::RunSubreg1()
+{
+    const PestRunReport r = runTool(false, "\\pest\\SUBREG1\" pest\\main.pst pest\\main2.pst");
+    return r.ok ? ReplaceControlFileWithMain2() : r;
+}
+
+PestRunReport CPestRunner::RunPwtadj1()
+{
+    return runTool(false, "\\pest\\PWTADJ1\" pest\\main.pst pest\\newweights 100");
+}
+
+PestRunReport CPestRunner::RunPwtadj2()
+{
+    const int logs = CountLogParameters();
+    const PestRunReport r = runTool(false, "\\pest\\PWTADJ2\" pest\\main.pst pest\\main2.pst g " + std::to_string(logs));
+    return r.ok ? ReplaceControlFileWithMain2() : r;
+}
+
+PestRunReport CPestRunner::RunJactest(const std::string& parameterName)
+{
+    return runTool(true, "\\pest\\jactest\" pest\\main.pst " + parameterName + " 4 pest\\test.jac");
+}
+
+PestRunReport CPestRunner::RunPostJactest()
+{
+    return runTool(true, "\\pest\\postjactest\" pest\\test.jac 1 pest\\post.jac ");
+}
+
+PestRunReport CPestRunner::RunPestchek(const std::string& outputFile)
+{
+    return runTool(false, "\\pest\\pestchek\" pest\\main.pst > " + outputFile);
+}
+
+PestRunReport CPestRunner::RunParrep(int caseNumber, const std::string& folder)
+{
+    return runTool(false, "\\pest\\PARREP\" \".\\pest\\case" + std::to_string(caseNumber) +
+                              ".par\" \".\\pest\\main.pst\" \".\\pest\\case.pst\"", folder);
+}
+
+PestRunReport CPestRunner::ReplaceControlFileWithMain2()
+{
+    const std::string main2 = nivor::FindPathNoCase(inScenario("pest/main2.pst"));
+    if (main2.empty() || nivor::FileSize(main2) <= 0)
+        return failReport("Error: pest\\main2.pst was not written; pest\\main.pst is kept.");
+    const std::string main = inScenario("pest/main.pst");
+    const nivor::FileResult r = nivor::CopyOneFile(main2, main, true);
+    if (!r.ok)
+        return failReport("Error: " + r.error);
+    nivor::DeleteOneFile(main2);
+    return okReport();
+}
+
+int CPestRunner::IsScenarioCurrent() const
+{
+    std::vector<std::string> lines;
+    if (!readLines(inScenario("Scenario.qvp"), lines) || lines.size() < 5)
+        return 0;
+    int status = 0;
+    if (ParseLeadingInt(lines[4], status) != NumberStatus::Ok)
+        return 0;
+    return status;
+}
+
+void CPestRunner::BackupCultivarFiles()
+{
+    const std::string dir = scenarioDir();
+    nivor::DeleteFilesByPattern(dir, "*.cultemp");
+    nivor::DeleteFilesByPattern(dir, "*.culnew");
+    std::vector<std::string> lines;
+    if (!readLines(inScenario("PEST/main.pst"), lines))
+        return;
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k].find("* model input/output") == std::string::npos)
+        ++k;
+    for (++k; k < lines.size() && lines[k].find("* prior information") == std::string::npos; ++k) {
+        if (lines[k].find("cul") == std::string::npos)
+            continue;
+        // The derivation input file of a cultivar ("./pest/p2pcul1.in") names
+        // the cultivar file par2par writes, under its last header.
+        std::string name = afterLastSeparator(trimmed(lines[k]));
+        if (!name.empty() && name.back() == '"')
+            name.pop_back();
+        std::vector<std::string> in;
+        if (!readLines(inScenario("pest/" + name), in))
+            continue;
+        std::size_t j = 0;
+        while (j < in.size() && in[j].find("* template and model input files") == std::string::npos &&
+               in[j].find("* template and model input data") == std::string::npos)
+            ++j;
+        if (j + 1 >= in.size())
+            continue;
+        std::string cul = afterLastSeparator(trimmed(in[j + 1]));
+        if (!cul.empty() && cul.back() == '"')
+            cul.pop_back();
+        const std::string from = nivor::FindPathNoCase(nivor::JoinPath(dir, cul));
+        if (!from.empty())
+            nivor::CopyOneFile(from, from + "temp", true);
+    }
+}
+
+void CPestRunner::RestoreCultivarFiles()
+{
+    const std::string dir = scenarioDir();
+    for (const std::string& saved : nivor::FindFilesToList(dir, "*.cultemp", nivor::FindKind::Files)) {
+        const std::string cul = saved.substr(0, saved.size() - 4);
+        const std::string estimated = cul.substr(0, cul.size() - 3) + "culnew";
+        const std::string culPath = nivor::FindPathNoCase(nivor::JoinPath(dir, cul));
+        if (!culPath.empty())
+            nivor::CopyOneFile(culPath, nivor::ResolvePathNoCase(nivor::JoinPath(dir, estimated)), true);
+        if (nivor::CopyOneFile(nivor::JoinPath(dir, saved), culPath.empty() ? nivor::JoinPath(dir, cul) : culPath, true).ok)
+            nivor::DeleteOneFile(nivor::JoinPath(dir, saved));
+    }
+}
+
+int CPestRunner::CountLogParameters(std::string* message) const
+{
+    std::vector<std::string> lines;
+    if (!readLines(inScenario("PEST/main.pst"), lines)) {
+        if (message)
+            *message = "Error: main.pst is missing.";
+        return 0;
+    }
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k].find("parameter data") == std::string::npos)
+        ++k;
+    int count = 0;
+    for (++k; k < lines.size() && lines[k].find("observation groups") == std::string::npos; ++k) {
+        char first[260] = {}, second[260] = {};
+        if (lines[k].size() < 260 && std::sscanf(lines[k].c_str(), "%259s %259s", first, second) == 2 &&
+            std::string(second).find("log") != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
+void CPestRunner::CopyFilesByPattern(const std::string& sourceDir, const std::string& targetDir,
+                                     const std::string& pattern, bool move)
+{
+    const std::string from = nivor::FindPathNoCase(sourceDir);
+    if (from.empty())
+        return;
+    nivor::MakeDirectory(targetDir);
+    for (const std::string& name : nivor::FindFilesToList(from, pattern, nivor::FindKind::Files)) {
+        const std::string src = nivor::JoinPath(from, name);
+        if (nivor::CopyOneFile(src, nivor::ResolvePathNoCase(nivor::JoinPath(targetDir, name)), true).ok && move)
+            nivor::DeleteOneFile(src);
+    }
+}
+
+void CPestRunner::WritePestInFile(const std::string& folder) const
+{
+    const std::string f = normalFolder(folder);
+    nivor::WriteFileAtomic(nivor::ResolvePathNoCase(nivor::JoinPath(f, "pest/pestIn.txt")),
+                           "\"" + f + "/pest/main.jco\"\n");
+}
+
+std::string CPestRunner::PestArgsPath(int index) const
+{
+    return inScenario(index == -1 ? "pest/pestargs.txt" : "pest/pestargs" + std::to_string(index) + ".txt");
+}
+
+void CPestRunner::WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const
+{
+    nivor::MakeDirectory(inScenario("pest"));
+    nivor::WriteFileAtomic(PestArgsPath(index), line1 + "\n" + line2 + "\n");
+}
+
+PestRunReport CPestRunner::RunPestNoCheck(int close, const std::string& controlName, bool restart,
+                                          const std::string& workFolder, int /*index*/, bool show)
+{
+    std::string tool = "\\pest\\pest\" \".\\pest\\" + controlName + "\"";
+    if (restart) {
+        WritePestInFile(workFolder);
+        tool += " /i < \".\\pest\\pestIn.txt\"";
+    }
+    const nivor::RunResult r = RunToolAndWait(close != 0, tool, show, true, workFolder);
+    return judge(r, "PEST");
+}
+
+PestRunReport CPestRunner::RunPest(int close, const std::string& controlName, bool restart,
+                                   const std::string& workFolder, int index, bool show)
+{
+    if (IsScenarioCurrent() != 1)
+        return failReport(kNotCurrent);
+    {
+        std::lock_guard<std::mutex> lock(cultivarMutex());
+        BackupCultivarFiles();
+    }
+    WritePestArgsFile(index, normalFolder(workFolder.empty() ? scenarioDir() : workFolder), scenarioDir());
+    const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
+    nivor::DeleteOneFile(nivor::JoinPath(normalFolder(workFolder.empty() ? scenarioDir() : workFolder), "pest/pestIn.txt"));
+    nivor::DeleteOneFile(PestArgsPath(index));
+    {
+        std::lock_guard<std::mutex> lock(cultivarMutex());
+        RestoreCultivarFiles();
+    }
+    return r;
+}
+
+// Parallel calibration.
+
+std::string CPestRunner::SlaveScenarioDir(int n) const
+{
+    return nivor::JoinPath(m_strSlaveBase + std::to_string(n), g_strScenarioName);
+}
+
+void CPestRunner::PrepareSlaveFolders()
+{
+    m_nSlaves = nivor::WorkerCount(g_PestSettings.CpuShare, m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
+    m_strSlavesRoot = nivor::JoinPath(g_strProjectDir, "NIVOR2_slaves");
+    RemoveSlaveFolders();
+    nivor::MakeDirectory(m_strSlavesRoot);
+    m_strSlaveBase = nivor::JoinPath(m_strSlavesRoot, "~slave");
+    const std::string metName = nivor::PathName(normalFolder(g_strMetDir));
+    for (int n = 1; n <= m_nSlaves; ++n) {
+        const std::string agentDir = m_strSlaveBase + std::to_string(n);
+        const std::string agentScenario = SlaveScenarioDir(n);
+        nivor::MakeDirectory(agentScenario);
+        WritePestArgsFile(n, agentScenario, scenarioDir());
+        nivor::CopyScenarioFiles(scenarioDir(), agentScenario);
+        nivor::CopyPestFiles(scenarioDir(), agentScenario);
+        if (!g_strMetDir.empty() && nivor::IsDirectory(g_strMetDir))
+            nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(agentDir, metName));
+        PrepareSlaveFolder(n - 1, m_strSlaveBase);
+    }
+}
+
+bool CPestRunner::PrepareSlaveFolder(int index, const std::string& base, std::vector<std::string>* messages)
+{
+    const bool a = RewriteSlaveIpnames(index, base, messages);
+    const bool b = RewriteSlaveQvxFiles(index, base);
+    const bool c = RewriteSlaveControlFile(index, base);
+    const bool d = RewriteSlavePar2Par(index, base);
+    return a && b && c && d;
+}
+
+bool CPestRunner::RewriteSlaveIpnames(int index, const std::string& base, std::vector<std::string>* messages)
+{
+    const std::string agent = base + std::to_string(index + 1);
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(nivor::JoinPath(agent, g_strScenarioName), "ipnames.dat"));
+    std::vector<std::string> lines;
+    if (path.empty() || !readLines(path, lines)) {
+        if (messages)
+            messages->push_back("Error: Ipnames.dat could not be opened!");
+        return false;
+    }
+    const std::string project = normalFolder(g_strProjectDir);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::string line = nivor::NativePath(lines[k]);
+        std::size_t at = std::string::npos;
+        // Paths compare without regard to case, as the file system does.
+        if (!project.empty() && containsNoCase(line, project, &at)) {
+            line.replace(at, project.size(), agent);
+        } else if (k == 0) {
+            if (messages)
+                messages->push_back("Error: Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry");
+            return false;
+        }
+        if (containsNoCase(line, ".ana"))
+            line = afterLastSeparator(line);
+        lines[k] = line;
+    }
+    return nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::CRLF)).ok;
+}
+
+bool CPestRunner::RewriteSlaveQvxFiles(int index, const std::string& base)
+{
+    const std::string agentScenario = nivor::JoinPath(base + std::to_string(index + 1), g_strScenarioName);
+    const std::string project = normalFolder(g_strProjectDir);
+    for (const std::string& name : nivor::FindFilesToList(scenarioDir(), "*.qvx", nivor::FindKind::Files)) {
+        const std::string path = nivor::FindPathNoCase(nivor::JoinPath(agentScenario, name));
+        std::vector<std::string> lines;
+        if (path.empty() || !readLines(path, lines))
+            continue;
+        for (std::string& line : lines)
+            if (!project.empty() && containsNoCase(nivor::NativePath(line), project))
+                line = agentScenario + "/";
+        nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::CRLF));
+    }
+    return true;
+}
+
+bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base)
+{
+    const int n = index + 1;
+    const std::string path =
+        nivor::FindPathNoCase(nivor::JoinPath(nivor::JoinPath(base + std::to_string(n), g_strScenarioName), "PEST/main.pst"));
+    std::vector<std::string> lines;
+    if (path.empty() || !readLines(path, lines))
+        return true;
+    std::vector<std::string> out;
+    std::size_t k = 0;
+    for (; k < lines.size(); ++k) {
+        out.push_back(lines[k]);
+        if (lines[k].find("* model command line") != std::string::npos)
+            break;
+    }
+    if (k >= lines.size())
+        return true;
+    ++k;  // the old model command line
+    out.push_back("\"" + nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT") + "\" \"" +
+                  nivor::JoinPath(scenarioDir(), "pest/pestargs" + std::to_string(n) + ".txt") + "\"");
+    if (++k < lines.size())  // "* model input/output"
+        out.push_back(lines[k]);
+    ++k;  // the derivation template line
+    out.push_back("\".\\PEST\\par2par.tpl\"    \".\\PEST\\par2par.in\"    ");
+    for (++k; k < lines.size() && lines[k].find("p2pcul") != std::string::npos; ++k)
+        out.push_back(lines[k]);
+    out.push_back("\".\\PEST\\main.ins\"    \".\\COMP2EXP.OUT\"    ");
+    for (++k; k < lines.size(); ++k)
+        out.push_back(lines[k]);
+    nivor::WriteFileAtomic(path, nivor::JoinLines(out, nivor::LineEnd::LF));
+    return true;
+}
+
+bool CPestRunner::RewriteSlavePar2Par(int index, const std::string& base)
+{
+    const std::string pest = nivor::JoinPath(nivor::JoinPath(base + std::to_string(index + 1), g_strScenarioName), "PEST");
+    const std::string tplPath = nivor::FindPathNoCase(nivor::JoinPath(pest, "par2par.tpl"));
+    const std::string inPath = nivor::FindPathNoCase(nivor::JoinPath(pest, "par2par.in"));
+    std::vector<std::string> tpl, in;
+    if (tplPath.empty() || inPath.empty() || !readLines(tplPath, tpl) || !readLines(inPath, in))
+        return true;
+    // The input file lacks the template's "ptf" line, so it runs one line
+    // ahead; both end with their one-line "* template and model input data"
+    // section, which names the relative template and model file.
+    std::vector<std::string> tOut, iOut;
+    std::size_t t = 0, i = 0;
+    for (; t < tpl.size(); ++t, ++i) {
+        const std::string inLine = i < in.size() ? in[i] : "";
+        if (tpl[t].find("* template and model input data") != std::string::npos) {
+            tOut.push_back(tpl[t]);
+            if (t + 1 < tpl.size())
+                tOut.push_back(tpl[t + 1]);
+            iOut.push_back(inLine);
+            break;
+        }
+        tOut.push_back(tpl[t]);
+        iOut.push_back(inLine);
+    }
+    nivor::WriteFileAtomic(tplPath, nivor::JoinLines(tOut, nivor::LineEnd::LF));
+    nivor::WriteFileAtomic(inPath, nivor::JoinLines(iOut, nivor::LineEnd::LF));
+    return true;
+}
+
+PestRunReport CPestRunner::StartSlaves(bool show)
+{
+    std::vector<std::unique_ptr<nivor::Process>> agents;
+    std::string error;
+    for (int n = 1; n <= m_nSlaves; ++n) {
+        const nivor::CmdParseResult parsed =
+            nivor::ParseCmdText(" /C \"\"" + g_strExecutableDir + "\\pest\\beopest32\" \".\\PEST\\main\" /H 127.0.0.1:53412\"");
+        nivor::ProcessSpec spec = nivor::CmdToProcessSpec(parsed.command, g_strExecutableDir, SlaveScenarioDir(n));
+        if (!nivor::FindPathNoCase(spec.program).empty())
+            spec.program = nivor::FindPathNoCase(spec.program);
+        spec.out = nivor::StreamTarget::Null;
+        spec.err = nivor::StreamTarget::Null;
+        (void)show;
+        auto p = std::make_unique<nivor::Process>();
+        if (!p->Start(spec))
+            error = "An agent could not be started:\n" + p->Error();
+        else
+            agents.push_back(std::move(p));
+    }
+    // The record is read and the folders deleted only after every process
+    // of the run has ended.
+    if (m_master) {
+        waiter()(*m_master);
+        const nivor::ExitStatus st = m_master->Status();
+        if (!st.exited || st.code != 0) {
+            // The agents of a master that failed have nobody to talk to.
+            for (auto& a : agents)
+                a->Terminate();
+            std::vector<std::string> log;
+            nivor::ReadTextLines(m_masterLog, log);
+            error = "BEOPEST ended with an error" + (log.empty() ? std::string(".") : ":\n" + log.back());
+        }
+    }
+    for (auto& a : agents)
+        waiter()(*a);
+    m_master.reset();
+    return error.empty() ? okReport() : failReport(error);
+}
+
+PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
+{
+    const std::string recordName = controlName + ".rmr";
+    std::vector<std::string> lines;
+    if (!readLines(inScenario("pest/" + recordName), lines))
+        return failReport("Error: " + recordName + " is missing.");
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k].find("RUNNING MODEL ONE LAST TIME WITH BEST PARAMETERS") == std::string::npos)
+        ++k;
+    const std::string notComplete = "Error: PEST did not run to completion.\nCheck " + recordName + " for details";
+    if (k + 1 >= lines.size())
+        return failReport(notComplete);
+    const std::size_t marker = k;
+    std::vector<std::string> words;
+    {
+        char word[260];
+        const char* p = lines[k + 1].c_str();
+        int used = 0;
+        while (lines[k + 1].size() < 260 && std::sscanf(p, "%259s%n", word, &used) == 1) {
+            words.push_back(word);
+            p += used;
+        }
+    }
+    std::string node;
+    for (std::size_t w = 0; w + 1 < words.size(); ++w)
+        if (words[w].find("node") != std::string::npos) {
+            node = words[w + 1];
+            break;
+        }
+    node.erase(std::remove(node.begin(), node.end(), '.'), node.end());
+    if (node.empty())
+        return failReport(notComplete);
+    std::string folder;
+    for (std::size_t j = marker; j < lines.size(); ++j) {
+        if (j == marker + 1)
+            continue;
+        const std::string& l = lines[j];
+        for (const std::string& lead : {"Node  " + node, "Node   " + node}) {
+            const std::size_t at = l.find(lead);
+            // "Node   1" must not take the line of node 12.
+            if (at == std::string::npos || (at + lead.size() < l.size() && std::isdigit(static_cast<unsigned char>(l[at + lead.size()]))))
+                continue;
+            const std::size_t win = l.find(":\\");
+            const std::size_t ours = l.find(" : ", at);
+            if (win != std::string::npos && win > 0)
+                folder = l.substr(win - 1);
+            else if (ours != std::string::npos)
+                folder = l.substr(ours + 3);
+            break;
+        }
+        if (!folder.empty())
+            break;
+    }
+    if (folder.empty())
+        return failReport(notComplete);
+    // Results come back only from an agent folder this run made.
+    const std::string f = normalFolder(folder);
+    bool ours = false;
+    for (int n = 1; n <= m_nSlaves && !ours; ++n)
+        ours = nivor::EqualsNoCase(f, normalFolder(SlaveScenarioDir(n)));
+    if (!ours)
+        return failReport("Error: " + recordName + " names the folder " + f + ",\nwhich is no agent folder of this run.");
+    std::vector<std::string> errors;
+    for (const char* name : {"nivor.dat", "comp2exp.out"}) {
+        const std::string from = nivor::FindPathNoCase(nivor::JoinPath(f, name));
+        const std::string to = inScenario(from.empty() ? name : nivor::PathName(from));
+        const nivor::FileResult r = from.empty() ? nivor::FileResult{false, "missing"} : nivor::CopyOneFile(from, to, true);
+        if (!r.ok)
+            errors.push_back("Error copying " + nivor::JoinPath(f, name) + " to " + to);
+    }
+    for (const std::string& cul : nivor::FindFilesToList(scenarioDir(), "*.cul", nivor::FindKind::Files)) {
+        const std::string from = nivor::FindPathNoCase(nivor::JoinPath(f, cul));
+        if (!from.empty())
+            nivor::CopyOneFile(from, nivor::JoinPath(scenarioDir(), cul), true);
+    }
+    if (!errors.empty()) {
+        std::string m;
+        for (const std::string& e : errors)
+            m += (m.empty() ? "" : "\n") + e;
+        return {true, m};  // the run finished; the message still shows
+    }
+    return okReport();
+}
+
+void CPestRunner::RemoveSlaveFolders()
+{
+    if (m_strSlavesRoot.empty())
+        return;
+    const std::string root = nivor::FindPathNoCase(m_strSlavesRoot);
+    if (!root.empty() && nivor::IsDirectory(root) && !nivor::PathExists(nivor::JoinPath(root, "Scenario.qvp"))) {
+        for (const std::string& name : nivor::FindFilesToList(root, "~slave*", nivor::FindKind::Folders))
+            nivor::DeleteFolderTree(nivor::JoinPath(root, name), "Scenario.qvp");
+        ::rmdir(root.c_str());  // only when nothing else was in it
+    }
+    for (int n = 1; n <= m_nSlaves; ++n)
+        nivor::DeleteOneFile(PestArgsPath(n));
+}
+
+PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName, bool restart, bool show)
+{
+    if (IsScenarioCurrent() != 1)
+        return failReport(kNotCurrent);
+    BackupCultivarFiles();
+    std::string tool;
+    if (restart) {
+        tool = "\\pest\\beopest32\" .\\pest\\" + controlName;
+        WritePestInFile(scenarioDir());
+        tool += " /i";
+        PrepareSlaveFolders();
+        tool += " /H :53412 < pest\\pestIn.txt";
+    } else {
+        tool = "\\pest\\beopest32\" .\\pest\\" + controlName + " /p1";
+        PrepareSlaveFolders();
+        tool += " /H :53412";
+    }
+    const nivor::RunResult started = RunToolAndWait(close != 0, tool, show, false, "");
+    PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
+    nivor::DeleteOneFile(inScenario("pest/pestIn.txt"));
+    if (!run.ok)
+        return run;
+    const PestRunReport finish = FinishBeoPestRun(controlName);
+    if (!finish.ok)
+        return finish;
+    RemoveSlaveFolders();
+    RestoreCultivarFiles();
+    return finish;
+}

@@ -1,0 +1,131 @@
+#ifndef ESTIMATION_PESTRUNNER_H
+#define ESTIMATION_PESTRUNNER_H
+
+// CPestRunner starts every program of the calibration suite, and the engine
+// for calibration work, from the suite's "pest" folder below the executable
+// directory. Each start is built as the command text the interpreter was
+// given (` /C" "<exe>\pest\PARREP" ".\pest\case1.par" ...`) and then taken
+// apart into an argument vector and redirections (shared/cmdline.h): no
+// shell is involved, so names holding "$ ; & % ( )" or blanks run as they
+// are. Relative names are taken from the scenario folder (g_strScenarioDir),
+// never from the process's current directory, so workers may call RunPest
+// and RunParrep with their own work folders.
+//
+// Runs report by result (PestRunReport: ok, or the message to show), never
+// by a message box: the pages decide what to show, and the parallel loops
+// call RunPest and RunParrep from workers.
+
+#include "shared/process.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nivor {
+
+struct PestRunReport {
+    bool ok = false;
+    std::string message;  // what went wrong, ready to show
+};
+
+// How a waited-for program is shown: the workbench runs shown ones in an
+// output window (kept open with the keep switch) and keeps its windows
+// painted while it waits; the default just waits.
+struct ToolStart {
+    bool shown = false;
+    bool keepOpen = false;
+};
+using ToolLauncher = std::function<RunResult(const ProcessSpec& spec, const ToolStart& start)>;
+// Waits for a process started without waiting (the parallel master and agents).
+using ProcessWaiter = std::function<void(Process& process)>;
+
+} // namespace nivor
+
+class CPestRunner {
+public:
+    CPestRunner() = default;
+
+    // The workbench installs these at start-up; an empty one puts the
+    // plain default back (start, wait, output dropped).
+    static void SetLauncher(nivor::ToolLauncher launcher);
+    static void SetWaiter(nivor::ProcessWaiter waiter);
+
+    // Starts the program of ` /C" "` + exeDir + toolText + `"` in `folder`
+    // (relative: below the scenario folder) and waits for it when asked.
+    // closeSwitch false is the keep switch. The result says how it ended.
+    nivor::RunResult RunToolAndWait(bool closeSwitch, const std::string& toolText, bool shown, bool wait,
+                                    const std::string& folder);
+
+    nivor::PestRunReport RunEngine();
+    // PEST on "<workFolder>/pest/<controlName>.pst", with the up-to-date
+    // check, the cultivar backup, the argument file (index -1: "pest/pestargs.txt",
+    // else "pest/pestargs<index>.txt") and, for a restart, the answer file.
+    nivor::PestRunReport RunPest(int close, const std::string& controlName, bool restart,
+                                 const std::string& workFolder, int index, bool show);
+    nivor::PestRunReport RunPestNoCheck(int close, const std::string& controlName, bool restart,
+                                        const std::string& workFolder, int index, bool show);
+    nivor::PestRunReport RunAddreg1();
+    nivor::PestRunReport RunSubreg1();
+    nivor::PestRunReport RunPwtadj1();
+    nivor::PestRunReport RunPwtadj2();
+    nivor::PestRunReport RunJactest(const std::string& parameterName);
+    nivor::PestRunReport RunPostJactest();
+    nivor::PestRunReport RunPestchek(const std::string& outputFile);
+    nivor::PestRunReport RunParrep(int caseNumber, const std::string& folder);
+
+    // The run status on the fifth line of "Scenario.qvp" (1 = results current); 0 without one.
+    int IsScenarioCurrent() const;
+    void BackupCultivarFiles();
+    void RestoreCultivarFiles();
+    // Parameters of "pest/main.pst" whose transformation is "log"; 0 and a
+    // message when the file is missing.
+    int CountLogParameters(std::string* message = nullptr) const;
+    // "pest/main2.pst" becomes "pest/main.pst" only when it exists and is
+    // not empty; otherwise "pest/main.pst" stays and the report says why.
+    nivor::PestRunReport ReplaceControlFileWithMain2();
+    // Copies (or moves) the files of sourceDir matching pattern into targetDir.
+    static void CopyFilesByPattern(const std::string& sourceDir, const std::string& targetDir,
+                                   const std::string& pattern, bool move);
+    void WritePestInFile(const std::string& folder) const;
+    void WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const;
+    // "pest/pestargs.txt" (index -1) or "pest/pestargs<index>.txt", below the scenario folder.
+    std::string PestArgsPath(int index) const;
+
+    // Parallel calibration with agents.
+    nivor::PestRunReport RunBeoPest(int close, const std::string& controlName, bool restart, bool show);
+    void PrepareSlaveFolders();
+    bool PrepareSlaveFolder(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
+    bool RewriteSlaveIpnames(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
+    bool RewriteSlaveQvxFiles(int index, const std::string& base);
+    bool RewriteSlaveControlFile(int index, const std::string& base);
+    bool RewriteSlavePar2Par(int index, const std::string& base);
+    // Starts every agent, then waits for the master (when one runs) and every agent.
+    nivor::PestRunReport StartSlaves(bool show);
+    nivor::PestRunReport FinishBeoPestRun(const std::string& controlName);
+    // Deletes the agent folders ("~slave*" below the root, never a folder
+    // holding "Scenario.qvp") and the agents' argument files.
+    void RemoveSlaveFolders();
+    // The agent scenario folder of agent n (from 1).
+    std::string SlaveScenarioDir(int n) const;
+
+    // Number of processors to share out; 0 asks the system (tests set it).
+    void SetProcessorCount(int processors) { m_nProcessors = processors; }
+
+    int m_nSlaves = 0;
+    std::string m_strSlaveBase;   // root + "/~slave"
+    std::string m_strSlavesRoot;  // project folder + "/NIVOR2_slaves"
+
+private:
+    nivor::PestRunReport runTool(bool shown, const std::string& toolText, const std::string& folder = "");
+    std::string scenarioDir() const;
+    std::string inScenario(const std::string& relative) const;
+
+    int m_nProcessors = 0;
+    std::unique_ptr<nivor::Process> m_master;
+    std::string m_masterLog;
+};
+
+extern CPestRunner g_PestRunner;
+
+#endif

@@ -1,0 +1,65 @@
+#include "shared/scenariofilecopy.h"
+
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+namespace nivor {
+
+FileResult CopyFileToDir(const std::string& sourceDir, const std::string& fileName, const std::string& targetDir)
+{
+    const std::string from = FindPathNoCase(JoinPath(sourceDir, fileName));
+    if (from.empty())
+        return {false, JoinPath(sourceDir, fileName) + ": no such file"};
+    return CopyOneFile(from, ResolvePathNoCase(JoinPath(targetDir, PathName(from))), true);
+}
+
+int ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, const std::string& pattern)
+{
+    const std::string p = NativePath(pattern);
+    const std::string folder = FindPathNoCase(JoinPath(sourceDir, PathFolder(p)));
+    if (folder.empty())
+        return 0;
+    int n = 0;
+    for (const std::string& name : FindFilesToList(folder, PathName(p), FindKind::Files))
+        if (CopyOneFile(JoinPath(folder, name), ResolvePathNoCase(JoinPath(targetDir, name)), true).ok)
+            ++n;
+    return n;
+}
+
+void CopyScenarioFiles(const std::string& sourceDir, const std::string& targetDir)
+{
+    for (const char* name : {"Scenario.qvp", "state.bin", "comp2exp.out"})
+        CopyFileToDir(sourceDir, name, targetDir);
+    for (const char* pattern : {"*.qvx", "*.qvq", "*.dat", "*.backup", "*.cul", "qvzzzz.*", "*.??A"})
+        ShellCopyFiles(sourceDir, targetDir, pattern);
+    for (const char* pattern : {"*.ss2", "expdssat.*"})
+        ShellCopyFiles(sourceDir, targetDir, pattern);
+}
+
+void CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir)
+{
+    ShellCopyFiles(sourceDir, targetDir, "qvzzzz.*");
+}
+
+void CopyPestFiles(const std::string& sourceDir, const std::string& targetDir)
+{
+    const std::string target = ResolvePathNoCase(JoinPath(targetDir, "PEST"));
+    MakeDirectory(target);
+    for (const char* name : {"pest/cov.mat", "pest/pstchk.txt", "pest/newweights.pst"}) {
+        const std::string from = FindPathNoCase(JoinPath(sourceDir, name));
+        if (!from.empty())
+            CopyOneFile(from, ResolvePathNoCase(JoinPath(target, PathName(from))), true);
+    }
+    for (const char* pattern : {"pest/case*", "pest/main*", "PEST/*.in", "pest/*.tpl", "pest/*.unc"})
+        ShellCopyFiles(sourceDir, target, pattern);
+}
+
+void CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir)
+{
+    const std::string target = ResolvePathNoCase(JoinPath(targetDir, "DistInput"));
+    MakeDirectory(target);
+    for (const char* pattern : {"DistInput/*.in", "DistInput/*.tpl"})
+        ShellCopyFiles(sourceDir, target, pattern);
+}
+
+} // namespace nivor

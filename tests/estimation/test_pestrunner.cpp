@@ -1,0 +1,414 @@
+#include "estimation/pestrunner.h"
+
+#include "shared/cmastero.h"
+#include "shared/checkednumbers.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/workbenchdirs.h"
+#include "standins/pest/pestcontrol.h"
+#include "standins/pest/pestfiles.h"
+#include "tests/standins/scenariofixture.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kSectionIns = "pif @\n@COMPARED CONCENTRATION OF SWC@\nl4 w w w w w w w w !sw_1!\n"
+                          "l1 w w w w w w w w !sw_2!\nl1 w w w w w w w w !sw_3!\n";
+
+std::string readFile(const std::string& path)
+{
+    std::string s;
+    nivor::ReadFileBytes(path, s);
+    return s;
+}
+
+double recordPhi(const std::string& rec)
+{
+    const std::size_t res = rec.find("OPTIMISATION RESULTS");
+    const std::size_t line = rec.find("(ie phi)", res == std::string::npos ? 0 : res);
+    if (res == std::string::npos || line == std::string::npos)
+        return -1;
+    double phi = -1;
+    ParseLeadingDouble(rec.substr(rec.find('=', line) + 1), phi);
+    return phi;
+}
+
+double initialPhi(const std::string& rec)
+{
+    const std::size_t k = rec.find("INITIAL CONDITIONS");
+    double phi = -1;
+    ParseLeadingDouble(rec.substr(rec.find('=', k) + 1), phi);
+    return phi;
+}
+
+struct Captured {
+    std::string program;
+    std::vector<std::string> args;
+    std::string workDir, stdinFile, outFile;
+    bool shown = false, keep = false;
+};
+
+// A project folder with one scenario that the engine stand-in runs, whose
+// calibration moves one soil number of "nivor.dat" through par2par: names
+// with blanks and "$ ; & % ( )" on purpose.
+class PestRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_project = m_root.file("Proj $x;y&z %P% (1)");
+        m_scenario = nivor::JoinPath(m_project, "Scen A&B (1)");
+        nivor::MakeDirectory(m_scenario);
+        SetProjectDirs(m_project);
+        g_strExecutableDir = NIVOR_BIN_DIR;
+        g_strScenarioDir = m_scenario;
+        g_strScenarioName = "Scen A&B (1)";
+        g_PestSettings = CPestSettings{};
+        g_PestSettings.CpuShare = 2;
+        m_runner.SetProcessorCount(2);
+    }
+    void TearDown() override
+    {
+        CPestRunner::SetLauncher({});
+        ResetWorkbenchDirs();
+        g_PestSettings = CPestSettings{};
+    }
+    std::string file(const std::string& rel) const { return nivor::JoinPath(m_scenario, rel); }
+    void write(const std::string& rel, const std::string& text) const
+    {
+        nivor::MakeDirectory(nivor::PathFolder(file(rel)));
+        nivor::WriteFileAtomic(file(rel), text);
+    }
+    void writeStatus(int status) const { write("Scenario.qvp", "Scen\nx\n0\n0\n" + std::to_string(status) + "   0\n"); }
+
+    // Captures every waited-for start instead of running it.
+    std::vector<Captured>& capture(std::function<void(const nivor::ProcessSpec&)> effect = {})
+    {
+        CPestRunner::SetLauncher([this, effect](const nivor::ProcessSpec& s, const nivor::ToolStart& t) {
+            m_captured.push_back({nivor::PathName(s.program), s.args, s.workDir, s.stdinFile, s.outFile, t.shown, t.keepOpen});
+            if (effect)
+                effect(s);
+            nivor::RunResult r;
+            r.started = true;
+            r.status.exited = true;
+            r.status.code = 0;
+            return r;
+        });
+        return m_captured;
+    }
+
+    // The scenario the engine stand-in runs, its weather in the project's
+    // meteorology folder, and the calibration files: x is the fifth soil
+    // number of "nivor.dat"; the observations are what x = 0.62 gives.
+    void writeCalibration(int noptmax)
+    {
+        FixtureOptions o;
+        o.beginYear = 2021;
+        o.days = 300;
+        WriteScenarioInputs(m_scenario, o);
+        fs::rename(file("met"), nivor::JoinPath(m_project, "Meteorology"));
+        std::string ip = readFile(file("ipnames.dat"));
+        for (std::size_t p; (p = ip.find(m_scenario + "/met")) != std::string::npos;)
+            ip.replace(p, m_scenario.size() + 4, nivor::JoinPath(m_project, "Meteorology"));
+        write("ipnames.dat", ip);
+        CMastero control{};
+        control.breakthroughNode = 1;
+        WriteControlFile(m_scenario, control);
+        write("expdata.dat", readFile(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize/expdata.dat"));
+        writeStatus(1);
+        const std::string soil = "= site\n1.0  300.0  0.0  0.69  0.0\n= soil\n0  2.65  1.4  %s  0.4  0.4  0.2\n";
+        auto nivorDat = [&](const std::string& x) {
+            std::string t = soil;
+            t.replace(t.find("%s"), 2, x);
+            return t;
+        };
+        write("NIVOR.DAT", nivorDat("0.62"));
+        ASSERT_EQ(RunStandinEngine(m_scenario).status.code, 0);
+        std::map<std::string, double> truth;
+        ASSERT_TRUE(nivor::pest::ReadByInstructions(kSectionIns, "main.ins", readFile(file("COMP2EXP.OUT")), "COMP2EXP.OUT", truth).ok);
+        write("NIVOR.DAT", nivorDat("0.47"));
+        write("pest/qvdat.tpl", "ptf @\n" + nivorDat("@x      @"));
+        write("pest/Par2Par.tpl", "ptf @\n* parameter data\nx = @x    @\n* template and model input data\n"
+                                  "\".\\pest\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
+        write("pest/Par2Par.in", "* parameter data\nx = 0.47\n* template and model input data\n"
+                                 "\".\\pest\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
+        write("pest/main.ins", kSectionIns);
+        std::string obs;
+        for (int k = 1; k <= 3; ++k)
+            obs += "sw_" + std::to_string(k) + " " + nivor::pest::FormatNumber(truth["sw_" + std::to_string(k)]) + " 10 soilwat\n";
+        write("pest/main.pst",
+              "pcf\n* control data\nrestart estimation\n1 3 1 0 1\n1 1 single point\t1\t0\t0\n"
+              "10 -3.0  0.3  0.03 10 0 lamforgive derforgive\n5 5   .001\n0.1 1\n" +
+                  std::to_string(noptmax) + " 0.01 3 3   .01   3 \n1   1   1\n"
+              "* parameter groups\ng relative\t0.01\t0.001\tswitch\t2\tparabolic\n"
+              "* parameter data\nx none factor 0.47 0.05 0.95 g 1 0 1\n"
+              "* observation groups\nsoilwat\n* observation data\n" + obs +
+              "* model command line\n\"\"" + g_strExecutableDir + "\\NIVOR2_PEST_RUN.BAT\" \".\\pest\\pestargs.txt\"\"\n"
+              "* model input/output\n.\\pest\\par2par.tpl     .\\pest\\par2par.in\n.\\pest\\main.ins    .\\COMP2EXP.OUT\n"
+              "* prior information\n");
+    }
+
+    TempDir m_root;
+    std::string m_project, m_scenario;
+    CPestRunner m_runner;
+    std::vector<Captured> m_captured;
+};
+
+} // namespace
+
+TEST_F(PestRunnerTest, RunStatusOfTheFifthLine)
+{
+    EXPECT_EQ(m_runner.IsScenarioCurrent(), 0);  // no Scenario.qvp
+    for (const auto& [text, status] : std::vector<std::pair<std::string, int>>{
+             {"a\nb\nc\nd\n1  0\n", 1}, {"a\nb\nc\nd\n0\n", 0}, {"a\nb\nc\nd\n", 0}, {"a\nb\nc\nd\nx1\n", 0}}) {
+        write("scenario.QVP", text);
+        EXPECT_EQ(m_runner.IsScenarioCurrent(), status) << text;
+    }
+}
+
+TEST_F(PestRunnerTest, AnOutOfDateScenarioStartsNothing)
+{
+    writeStatus(0);
+    std::vector<Captured>& starts = capture();
+    for (const nivor::PestRunReport& r : {m_runner.RunPest(0, "main", false, m_scenario, -1, true),
+                                          m_runner.RunBeoPest(0, "main", false, true)}) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, "Scenario data is not up to date.\nRun scenario before running PEST.");
+    }
+    EXPECT_TRUE(starts.empty());
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
+    // Without the check PEST starts all the same.
+    EXPECT_TRUE(m_runner.RunPestNoCheck(1, "main", false, m_scenario, -1, false).ok);
+    EXPECT_EQ(starts.size(), 1u);
+}
+
+TEST_F(PestRunnerTest, EachUtilityGetsItsArgumentsAndFolder)
+{
+    write("pest/main.pst", "pcf\n* parameter data\nbd_1 log factor 1 0.5 2 bd 1 0 1\nbd_2 none factor 1 0.5 2 bd 1 0 1\n"
+                           "bd_3   log factor 1 0.5 2 bd 1 0 1\n* observation groups\n");
+    std::vector<Captured>& starts = capture([&](const nivor::ProcessSpec&) { write("pest/main2.pst", "pcf\nnew\n"); });
+    EXPECT_EQ(m_runner.CountLogParameters(), 2);
+    ASSERT_TRUE(m_runner.RunPwtadj2().ok);
+    EXPECT_EQ(readFile(file("pest/main.pst")), "pcf\nnew\n");  // main2.pst took its place
+    EXPECT_FALSE(nivor::PathExists(file("pest/main2.pst")));
+    ASSERT_TRUE(m_runner.RunPestchek("pest\\pstchk.txt").ok);
+    ASSERT_TRUE(m_runner.RunParrep(3, nivor::JoinPath(m_project, "NIVOR2_slaves/~slave2/x")).ok);
+    ASSERT_TRUE(m_runner.RunJactest("bd_1").ok);
+    ASSERT_TRUE(m_runner.RunEngine().ok);
+    ASSERT_EQ(starts.size(), 5u);
+    EXPECT_EQ(starts[0].program, "PWTADJ2");
+    EXPECT_EQ(starts[0].args, (std::vector<std::string>{"pest/main.pst", "pest/main2.pst", "g", "2"}));
+    EXPECT_EQ(starts[1].program, "pestchek");
+    EXPECT_EQ(starts[1].outFile, file("pest/pstchk.txt"));
+    EXPECT_EQ(starts[2].args, (std::vector<std::string>{"./pest/case3.par", "./pest/main.pst", "./pest/case.pst"}));
+    EXPECT_EQ(starts[2].workDir, nivor::JoinPath(m_project, "NIVOR2_slaves/~slave2/x"));
+    EXPECT_EQ(starts[3].args, (std::vector<std::string>{"pest/main.pst", "bd_1", "4", "pest/test.jac"}));
+    EXPECT_TRUE(starts[3].shown);
+    EXPECT_EQ(starts[4].program, "DIRIRirudazu");
+    EXPECT_EQ(starts[4].workDir, m_scenario);
+
+    // A utility that leaves no (or an empty) main2.pst keeps the control file.
+    capture([&](const nivor::ProcessSpec&) { write("pest/main2.pst", ""); });
+    const nivor::PestRunReport r = m_runner.RunSubreg1();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(readFile(file("pest/main.pst")), "pcf\nnew\n");
+    nivor::DeleteOneFile(file("pest/main.pst"));
+    std::string message;
+    EXPECT_EQ(m_runner.CountLogParameters(&message), 0);
+    EXPECT_EQ(message, "Error: main.pst is missing.");
+}
+
+TEST_F(PestRunnerTest, RestartRunAnswersFromTheWorkFoldersJacobian)
+{
+    writeStatus(1);
+    const std::string work = nivor::JoinPath(m_project, "NIVOR2_slaves/~slave3/Scen A&B (1)");
+    nivor::MakeDirectory(nivor::JoinPath(work, "pest"));
+    std::string answer, args;
+    std::vector<Captured>& starts = capture([&](const nivor::ProcessSpec& s) {
+        answer = readFile(s.stdinFile);
+        args = readFile(file("pest/pestargs3.txt"));
+    });
+    ASSERT_TRUE(m_runner.RunPest(1, "case", true, work, 3, false).ok);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, "pest");
+    EXPECT_EQ(starts[0].args, (std::vector<std::string>{"./pest/case", "/i"}));
+    EXPECT_EQ(starts[0].workDir, work);
+    EXPECT_EQ(fs::path(starts[0].stdinFile).lexically_normal(), fs::path(nivor::JoinPath(work, "pest/pestIn.txt")));
+    EXPECT_FALSE(starts[0].keep);
+    EXPECT_EQ(answer, "\"" + work + "/pest/main.jco\"\n");
+    EXPECT_EQ(args, work + "\n" + m_scenario + "\n");
+    // Both answer and argument files are gone afterwards.
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(work, "pest/pestIn.txt")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs3.txt")));
+}
+
+TEST_F(PestRunnerTest, CultivarFilesAreKeptAndTheEstimatesSavedAsCulnew)
+{
+    writeStatus(1);
+    write("pest/main.pst", "pcf\n* model input/output\n.\\pest\\par2par.tpl     .\\pest\\par2par.in\n"
+                           ".\\pest\\p2pcul1.tpl     .\\pest\\p2pcul1.in\n./pest/p2pcul2.tpl     ./pest/p2pcul2.in\n"
+                           ".\\pest\\main.ins    .\\COMP2EXP.OUT\n* prior information\n");
+    write("pest/p2pcul1.in", "* parameter data\n1p1 = 200\n* template and model input files\n.\\pest\\cul1.tpl     .\\A.cul\n");
+    write("pest/p2pcul2.in", "* parameter data\n* template and model input files\n./pest/cul2.tpl     ./b.CUL\n");
+    write("A.cul", "a before\n");
+    write("b.CUL", "b before\n");
+    write("old.culnew", "stale\n");
+    capture([&](const nivor::ProcessSpec&) {
+        write("A.cul", "a estimated\n");
+        write("b.CUL", "b estimated\n");
+    });
+    ASSERT_TRUE(m_runner.RunPest(0, "main", false, m_scenario, -1, true).ok);
+    EXPECT_EQ(readFile(file("A.cul")), "a before\n");
+    EXPECT_EQ(readFile(file("b.CUL")), "b before\n");
+    EXPECT_EQ(readFile(file("A.culnew")), "a estimated\n");
+    EXPECT_EQ(readFile(file("b.culnew")), "b estimated\n");
+    EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "*.cultemp").empty());
+    EXPECT_FALSE(nivor::PathExists(file("old.culnew")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
+}
+
+TEST_F(PestRunnerTest, AgentFoldersAreRewrittenForTheirOwnNumber)
+{
+    writeCalibration(2);
+    write("maize.qvx", "= DATABASE FILE LOCATIONS\nx\ny\n" + nivor::ToUpperAscii(m_scenario) + "/\nlast\n");
+    m_runner.PrepareSlaveFolders();
+    ASSERT_EQ(m_runner.m_nSlaves, 2);
+    for (int n = 1; n <= 2; ++n) {
+        const std::string agent = m_runner.SlaveScenarioDir(n);
+        const std::string agentDir = m_runner.m_strSlaveBase + std::to_string(n);
+        EXPECT_EQ(readFile(file("pest/pestargs" + std::to_string(n) + ".txt")), agent + "\n" + m_scenario + "\n");
+        const std::string ip = readFile(nivor::JoinPath(agent, "ipnames.dat"));
+        EXPECT_EQ(ip.find(m_scenario + "/"), std::string::npos);
+        EXPECT_NE(ip.find(agentDir + "/Meteorology/field.met"), std::string::npos) << ip;
+        EXPECT_NE(ip.find("\r\nfield.ana\r\n"), std::string::npos);
+        EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(agentDir, "Meteorology/field.met")));
+        EXPECT_NE(readFile(nivor::JoinPath(agent, "maize.qvx")).find("\r\n" + agent + "/\r\n"), std::string::npos);
+        const std::string pst = readFile(nivor::JoinPath(agent, "PEST/main.pst"));
+        EXPECT_NE(pst.find("/pest/pestargs" + std::to_string(n) + ".txt\""), std::string::npos) << pst;
+        EXPECT_NE(pst.find("\".\\PEST\\main.ins\"    \".\\COMP2EXP.OUT\"    "), std::string::npos);
+        EXPECT_EQ(readFile(nivor::JoinPath(agent, "PEST/Par2Par.in")),
+                  "* parameter data\nx = 0.47\n* template and model input data\n\".\\pest\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
+    }
+    // A list whose first line lies outside the project is left as copied.
+    const std::string agent1 = m_runner.SlaveScenarioDir(1);
+    nivor::WriteFileAtomic(nivor::JoinPath(agent1, "ipnames.dat"), "/elsewhere/cntrl.dat\r\n");
+    std::vector<std::string> messages;
+    EXPECT_FALSE(m_runner.RewriteSlaveIpnames(0, m_runner.m_strSlaveBase, &messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Error: Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry");
+    EXPECT_EQ(readFile(nivor::JoinPath(agent1, "ipnames.dat")), "/elsewhere/cntrl.dat\r\n");
+
+    // A second preparation starts from fresh folders; removal leaves the
+    // root only when something else lies in it.
+    nivor::WriteFileAtomic(nivor::JoinPath(m_runner.m_strSlaveBase + "1", "stale.txt"), "x");
+    m_runner.PrepareSlaveFolders();
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_runner.m_strSlaveBase + "1", "stale.txt")));
+    nivor::MakeDirectory(nivor::JoinPath(m_runner.m_strSlavesRoot, "Real"));
+    nivor::WriteFileAtomic(nivor::JoinPath(m_runner.m_strSlavesRoot, "Real/Scenario.qvp"), "x");
+    nivor::MakeDirectory(nivor::JoinPath(m_runner.m_strSlavesRoot, "~slave9"));
+    nivor::WriteFileAtomic(nivor::JoinPath(m_runner.m_strSlavesRoot, "~slave9/Scenario.qvp"), "x");
+    m_runner.RemoveSlaveFolders();
+    EXPECT_FALSE(nivor::PathExists(m_runner.m_strSlaveBase + "1"));
+    EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(m_runner.m_strSlavesRoot, "Real/Scenario.qvp")));
+    EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(m_runner.m_strSlavesRoot, "~slave9/Scenario.qvp")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs1.txt")));
+}
+
+TEST_F(PestRunnerTest, TheBestRunComesBackOnlyFromAnAgentFolderOfThisRun)
+{
+    m_runner.m_nSlaves = 3;
+    m_runner.m_strSlavesRoot = nivor::JoinPath(m_project, "NIVOR2_slaves");
+    m_runner.m_strSlaveBase = nivor::JoinPath(m_runner.m_strSlavesRoot, "~slave");
+    const std::string agent3 = m_runner.SlaveScenarioDir(3);
+    nivor::MakeDirectory(agent3);
+    nivor::WriteFileAtomic(nivor::JoinPath(agent3, "NIVOR.DAT"), "best nivor\n");
+    nivor::WriteFileAtomic(nivor::JoinPath(agent3, "COMP2EXP.OUT"), "best comparison\n");
+    nivor::WriteFileAtomic(nivor::JoinPath(agent3, "a.cul"), "best cultivar\n");
+    write("a.cul", "old\n");
+    write("nivor.dat", "old\n");
+    auto record = [&](const std::string& folder) {
+        write("pest/main.rmr", "head\nNode  12 : /x/y\nRUNNING MODEL ONE LAST TIME WITH BEST PARAMETERS\n"
+                               "Model run by node 3.\n\nNode  13 : /z\nNode   3 : " + folder + "\n");
+    };
+    record("/tmp/not/ours");
+    nivor::PestRunReport r = m_runner.FinishBeoPestRun("main");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("no agent folder of this run"), std::string::npos);
+    EXPECT_EQ(readFile(file("nivor.dat")), "old\n");
+
+    record(nivor::ToUpperAscii(agent3));  // paths compare without regard to case
+    r = m_runner.FinishBeoPestRun("main");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(readFile(file("nivor.dat")), "best nivor\n");
+    EXPECT_EQ(readFile(file("COMP2EXP.OUT")), "best comparison\n");
+    EXPECT_EQ(readFile(file("a.cul")), "best cultivar\n");
+
+    write("pest/main.rmr", "head\nNode   3 : " + agent3 + "\n");
+    r = m_runner.FinishBeoPestRun("main");
+    EXPECT_EQ(r.message, "Error: PEST did not run to completion.\nCheck main.rmr for details");
+    nivor::DeleteOneFile(file("pest/main.rmr"));
+    EXPECT_EQ(m_runner.FinishBeoPestRun("main").message, "Error: main.rmr is missing.");
+}
+
+TEST_F(PestRunnerTest, SerialCalibrationThroughTheSuiteLowersPhi)
+{
+    writeCalibration(3);
+    const nivor::PestRunReport r = m_runner.RunPest(1, "main", false, m_scenario, -1, false);
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::string rec = readFile(file("pest/main.rec"));
+    EXPECT_LT(recordPhi(rec), initialPhi(rec) / 10) << rec;
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
+}
+
+namespace {
+
+int freePort()
+{
+    for (int p = 30000 + (::getpid() % 9000);; ++p) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(p));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        if (ok)
+            return p;
+    }
+}
+
+} // namespace
+
+TEST_F(PestRunnerTest, ParallelCalibrationWithTwoAgentsLowersPhiAndCleansUp)
+{
+    writeCalibration(2);
+    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(freePort()).c_str(), 1);
+    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
+    const std::string before = readFile(file("NIVOR.DAT"));
+    const nivor::PestRunReport r = m_runner.RunBeoPest(0, "main", false, true);
+    ::unsetenv("NIVOR_BEOPEST_PORT");
+    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    ASSERT_TRUE(r.ok) << r.message << "\n" << readFile(file("pest/beopest32.log"));
+    const std::string rec = readFile(file("pest/main.rec"));
+    EXPECT_LT(recordPhi(rec), initialPhi(rec) / 10) << rec;
+    // The best run's model input came back; the agents' folders are gone.
+    EXPECT_NE(readFile(file("NIVOR.DAT")), before);
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs1.txt")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs2.txt")));
+}
