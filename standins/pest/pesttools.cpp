@@ -297,7 +297,7 @@ int PestchekMain(const Args& args)
         std::cout << "No warnings.\n";
     for (const std::string& w : warnings)
         std::cout << w << "\n";
-    std::cout << "   End of report.\n";
+    std::cout << "    End of report.\n";
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "estimation/pestrunner.h"
+#include "estimation/pestrunresults.h"
 
 #include "shared/cmastero.h"
 #include "shared/checkednumbers.h"
@@ -411,4 +412,60 @@ TEST_F(PestRunnerTest, ParallelCalibrationWithTwoAgentsLowersPhiAndCleansUp)
     EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs1.txt")));
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs2.txt")));
+}
+
+TEST_F(PestRunnerTest, RunRecordPhiSetsTheThreshold)
+{
+    std::string message;
+    EXPECT_FALSE(nivor::ReadRunRecord(m_scenario, g_PestSettings, message));
+    EXPECT_EQ(message, "Error: main.rec is missing");
+    write("pest/main.rec", "x\nSum of squared weighted residuals (ie phi) = 9\nOPTIMISATION RESULTS\n");
+    EXPECT_FALSE(nivor::ReadRunRecord(m_scenario, g_PestSettings, message));
+    EXPECT_EQ(message, "Error: PEST did not run to completion.\nCheck main.rec for details");
+    EXPECT_EQ(g_PestSettings.PHISTOPTHRESH, 150.0);
+    write("pest/main.rec", "OPTIMISATION RESULTS\n   Sum of squared weighted residuals (ie phi)   =  120.5\n");
+    ASSERT_TRUE(nivor::ReadRunRecord(m_scenario, g_PestSettings, message));
+    EXPECT_EQ(g_PestSettings.CalibrationPhi, 120.5);
+    EXPECT_DOUBLE_EQ(g_PestSettings.PHISTOPTHRESH, 126.525);
+}
+
+TEST_F(PestRunnerTest, PestchekReportTexts)
+{
+    EXPECT_EQ(nivor::PestchekErrors(file("pest/pstchk.txt")).text, "ERROR: Pestchek did not run to completion!");
+    write("pest/pstchk.txt", "head\nErrors ----->\nbad one\nWarnings ----->\nwarn one\nwarn two\n    End of report.\nafter\n");
+    EXPECT_EQ(nivor::PestchekErrors(file("pest/pstchk.txt")).text, "Errors ----->bad one");
+    EXPECT_EQ(nivor::PestchekWarnings(file("pest/pstchk.txt")).text, "warn onewarn two    End of report.");
+    write("pest/pstchk.txt", "Errors ----->\n" + std::string(300, 'e') + "\nWarnings ----->\n");
+    const nivor::PestchekText t = nivor::PestchekErrors(file("pest/pstchk.txt"));
+    EXPECT_TRUE(t.tooLong);
+    EXPECT_EQ(t.text, "To many errors detected to display.\nPlease check SCENARIO\\pest\\pstchk.txt for details");
+}
+
+TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
+{
+    std::string message;
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
+    writeCalibration(0);
+    std::string pst = readFile(file("pest/main.pst"));
+    pst.replace(pst.find("x none factor"), 13, "x log factor");
+    pst.replace(pst.find("* observation groups"), 0, "y log factor 0.4 0.1 0.9 g 1 0 1\nz fixed factor 1 0.5 2 g 1 0 1\n");
+    write("pest/main.pst", pst);
+    write("a.cul", "cultivar\n");
+    const std::string nivorBefore = readFile(file("NIVOR.DAT"));
+    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message)) << message;
+    std::vector<std::string> jac;
+    ASSERT_TRUE(nivor::ReadTextLines(file("pest/data.jac"), jac).ok);
+    std::vector<std::string> names;
+    for (const std::string& l : jac)
+        if (l.rfind(std::string(18, ' '), 0) != 0)
+            names.push_back(l);
+    EXPECT_EQ(names, (std::vector<std::string>{"Parameter    Observation_name       Relative_difference_discrepancy", "x", "y"}));
+    EXPECT_EQ(readFile(file("NIVOR.DAT")), nivorBefore);
+    EXPECT_EQ(readFile(file("a.cul")), "cultivar\n");
+    EXPECT_FALSE(nivor::PathExists(file("backup")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/test.jac")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/post.jac")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
+    EXPECT_NE(nivor::JactestResultsText(m_scenario).find("\nx\n"), std::string::npos);
 }

@@ -2,9 +2,13 @@
 // "b <value>" from its input file and writes y(x) = a * exp(-b x) + b for
 // x = 1..5, one row " x y" under the title "RESULTS". Appends a line to
 // "runs.log" in its folder per run, so tests can count the runs.
+// NIVOR_TOY_SLEEP_MS makes each run take that long (benchmarks).
 #include "shared/checkednumbers.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -30,5 +34,8 @@ int main(int argc, char** argv)
         out << line;
     }
     std::ofstream("runs.log", std::ios::app) << "run\n";
+    int sleepMs = 0;
+    if (const char* env = std::getenv("NIVOR_TOY_SLEEP_MS"); env && ParseIntInRange(env, sleepMs, 0, 60000) == NumberStatus::Ok)
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
     return 0;
 }

@@ -1,0 +1,168 @@
+#include "estimation/pestrunresults.h"
+
+#include "estimation/pestrunner.h"
+#include "shared/checkednumbers.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace nivor {
+
+namespace {
+
+bool readLines(const std::string& path, std::vector<std::string>& lines)
+{
+    const std::string found = FindPathNoCase(path);
+    return !found.empty() && !IsDirectory(found) && ReadTextLines(found, lines).ok;
+}
+
+} // namespace
+
+bool ReadRunRecordPhi(const std::string& recPath, double& phi, std::string& message)
+{
+    const std::string name = PathName(recPath);
+    std::vector<std::string> lines;
+    if (!readLines(recPath, lines)) {
+        message = "Error: " + name + " is missing";
+        return false;
+    }
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k].find("OPTIMISATION RESULTS") == std::string::npos)
+        ++k;
+    while (k < lines.size() && lines[k].find("Sum of squared weighted residuals (ie phi)") == std::string::npos)
+        ++k;
+    const std::string incomplete = "Error: PEST did not run to completion.\nCheck " + name + " for details";
+    if (k >= lines.size()) {
+        message = incomplete;
+        return false;
+    }
+    const std::size_t eq = lines[k].find('=');
+    std::string piece = eq == std::string::npos ? "" : lines[k].substr(eq + 1);
+    const std::size_t next = piece.find('=');
+    if (next != std::string::npos)
+        piece.resize(next);
+    if (ParseDouble(piece, phi) != NumberStatus::Ok) {
+        message = incomplete;
+        return false;
+    }
+    return true;
+}
+
+bool ReadRunRecord(const std::string& scenarioDir, CPestSettings& settings, std::string& message)
+{
+    double phi = 0;
+    if (!ReadRunRecordPhi(JoinPath(scenarioDir, "pest/main.rec"), phi, message))
+        return false;
+    settings.CalibrationPhi = phi;
+    settings.PHISTOPTHRESH = phi * 1.05;
+    return true;
+}
+
+PestchekText PestchekErrors(const std::string& reportPath)
+{
+    PestchekText t;
+    std::vector<std::string> lines;
+    if (!readLines(reportPath, lines)) {
+        t.text = "ERROR: Pestchek did not run to completion!";
+        return t;
+    }
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k].find("Errors ----->") == std::string::npos)
+        ++k;
+    for (; k < lines.size() && lines[k].find("Warnings ----->") == std::string::npos; ++k)
+        t.text += lines[k];
+    if (t.text.size() >= 256) {
+        t.text = "To many errors detected to display.\nPlease check SCENARIO\\pest\\pstchk.txt for details";
+        t.tooLong = true;
+    }
+    return t;
+}
+
+PestchekText PestchekWarnings(const std::string& reportPath)
+{
+    PestchekText t;
+    std::vector<std::string> lines;
+    if (!readLines(reportPath, lines)) {
+        t.text = "ERROR: Pestchek did not run to completion!";
+        return t;
+    }
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k].find("Warnings ----->") == std::string::npos)
+        ++k;
+    for (++k; k < lines.size(); ++k) {
+        t.text += lines[k];
+        if (lines[k].size() > 3 && lines[k][3] == ' ')
+            break;
+    }
+    if (t.text.size() >= 256) {
+        t.text = "To many warnings detected to display. \nPlease check SCENARIO\\pest\\pstchk.txt for details.";
+        t.tooLong = true;
+    }
+    return t;
+}
+
+bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message)
+{
+    const std::string backup = JoinPath(scenarioDir, "backup");
+    MakeDirectory(backup);
+    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.dat", false);
+    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.cul", false);
+    std::vector<std::string> control;
+    if (!readLines(JoinPath(scenarioDir, "pest/main.pst"), control)) {
+        message = "You must have a main.pst file to use jactest!.";
+        return false;
+    }
+    // The model runs of jactest go through the model batch, which reads
+    // its folders from the argument file.
+    runner.WritePestArgsFile(-1, scenarioDir, scenarioDir);
+    std::string jac = "Parameter    Observation_name       Relative_difference_discrepancy\n";
+    std::size_t k = 0;
+    while (k < control.size() && control[k].find("parameter data") == std::string::npos)
+        ++k;
+    for (++k; k < control.size() && control[k].find("observation groups") == std::string::npos; ++k) {
+        char name[260] = {}, transform[260] = {};
+        if (control[k].size() >= 260 || std::sscanf(control[k].c_str(), "%259s %259s", name, transform) != 2 ||
+            std::string(transform).find("log") == std::string::npos)
+            continue;
+        jac += std::string(name) + "\n";
+        runner.RunJactest(name);
+        runner.RunPostJactest();
+        std::vector<std::string> post;
+        if (readLines(JoinPath(scenarioDir, "pest/post.jac"), post))
+            for (std::size_t j = 1; j < post.size(); ++j)
+                if (!post[j].empty())
+                    jac += std::string(18, ' ') + post[j] + "\n";
+        DeleteOneFile(JoinPath(scenarioDir, "pest/post.jac"));
+    }
+    WriteFileAtomic(ResolvePathNoCase(JoinPath(scenarioDir, "pest/data.jac")), jac);
+    DeleteOneFile(JoinPath(scenarioDir, "pest/test.jac"));
+    DeleteOneFile(runner.PestArgsPath(-1));
+    CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.dat", true);
+    CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.cul", true);
+    DeleteFolderTree(backup, "Scenario.qvp");
+    const PestRunReport engine = runner.RunEngine();
+    if (!engine.ok) {
+        message = engine.message;
+        return false;
+    }
+    return true;
+}
+
+std::string JactestResultsText(const std::string& scenarioDir)
+{
+    std::vector<std::string> lines;
+    if (!readLines(JoinPath(scenarioDir, "pest/data.jac"), lines))
+        return "Unable to find JACTEST outputs";
+    if (lines.size() > 17)
+        return "To many results detected to display. \nPlease check SCENARIO\\pest\\data.jac for details.";
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    return text;
+}
+
+} // namespace nivor

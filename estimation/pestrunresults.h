@@ -1,0 +1,52 @@
+#ifndef ESTIMATION_PESTRUNRESULTS_H
+#define ESTIMATION_PESTRUNRESULTS_H
+
+// What the run page and the advanced utilities read back from the suite's
+// files in the scenario's "pest" folder, and the derivative test over every
+// log-transformed parameter. Plain logic: the pages show the texts.
+
+#include <string>
+
+class CPestRunner;
+struct CPestSettings;
+
+namespace nivor {
+
+// The final phi of a run record: the number after "=" on the first line
+// holding "Sum of squared weighted residuals (ie phi)" after "OPTIMISATION
+// RESULTS". False with the message to show ("Error: main.rec is missing",
+// "Error: PEST did not run to completion.\nCheck main.rec for details").
+bool ReadRunRecordPhi(const std::string& recPath, double& phi, std::string& message);
+
+// The run page's reading of "pest/main.rec" below the scenario folder:
+// CalibrationPhi becomes the final phi and PHISTOPTHRESH 1.05 times it.
+// Nothing changes when the record is missing or incomplete.
+bool ReadRunRecord(const std::string& scenarioDir, CPestSettings& settings, std::string& message);
+
+// The error and warning texts of a pestchek report ("pest\pstchk.txt"):
+// errors from the "Errors ----->" line up to "Warnings ----->"; warnings
+// from the line after "Warnings ----->" up to and including the first line
+// whose fourth character is a blank. A text of 256 characters or more
+// becomes the "To many ..." notice and `tooLong` is set.
+struct PestchekText {
+    std::string text;
+    bool tooLong = false;
+};
+PestchekText PestchekErrors(const std::string& reportPath);
+PestchekText PestchekWarnings(const std::string& reportPath);
+
+// The derivative test: saves "*.dat" and "*.cul" in "backup", writes
+// "pest/data.jac" (a header, then per log-transformed parameter of
+// "pest/main.pst" its name and postjactest's lines indented by 18 blanks),
+// puts the saved files back, removes "backup" and runs the engine once.
+// The argument file "pest/pestargs.txt" lies beside the model runs and is
+// removed afterwards. False with the message when there is no control file.
+bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message);
+
+// The text the page shows for "pest/data.jac": its lines, or the notice
+// for more than 17 lines, or "Unable to find JACTEST outputs".
+std::string JactestResultsText(const std::string& scenarioDir);
+
+} // namespace nivor
+
+#endif
