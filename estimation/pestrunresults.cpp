@@ -165,4 +165,70 @@ std::string JactestResultsText(const std::string& scenarioDir)
     return text;
 }
 
+void BackupModelInputs(const std::string& scenarioDir)
+{
+    std::vector<std::pair<std::string, std::string>> copies;
+    if (const std::string n = FindPathNoCase(JoinPath(scenarioDir, "nivor.dat")); !n.empty())
+        copies.emplace_back(n, JoinPath(scenarioDir, "nivor.pestbackup"));
+    for (const std::string& cul : FindFilesToList(scenarioDir, "*.cul", FindKind::Files))
+        copies.emplace_back(JoinPath(scenarioDir, cul), JoinPath(scenarioDir, cul.substr(0, cul.find('.')) + ".pestbackup"));
+    for (const auto& [from, to] : copies)
+        if (FindPathNoCase(to).empty())
+            CopyOneFile(from, to, false);
+}
+
+bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightField, std::string& message)
+{
+    std::vector<std::string> lines;
+    if (!readLines(JoinPath(scenarioDir, "PEST/newweights.pst"), lines)) {
+        message = "Error: Couldn't open file PEST\\newweights.pst";
+        return false;
+    }
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k].find("* observation data") == std::string::npos)
+        ++k;
+    std::string previous;
+    for (++k; k < lines.size() && lines[k].find("* model command line") == std::string::npos; ++k) {
+        if (lines[k].find("regul_") != std::string::npos)
+            continue;
+        char name[260] = {}, value[260] = {}, weight[260] = {}, group[260] = {};
+        if (lines[k].size() >= 260 ||
+            std::sscanf(lines[k].c_str(), "%259s %259s %259s %259s", name, value, weight, group) != 4 || previous == group)
+            continue;
+        previous = group;
+        double w = 0;
+        if (ParseDouble(weight, w) != NumberStatus::Ok)
+            continue;
+        if (double* field = weightField ? weightField(group) : nullptr)
+            *field = w;
+    }
+    return true;
+}
+
+PestRunReport RunWithWeightAdjustment(CPestRunner& runner, CPestSettings& settings, const std::string& scenarioDir,
+                                      const std::function<void()>& writeFiles, const WeightFieldOf& weightField)
+{
+    const int32_t noptmax = settings.NOPTMAX;
+    settings.NOPTMAX = 0;
+    PestRunReport run;
+    try {
+        writeFiles();
+        run = runner.RunPest(1, "main", false, scenarioDir, -1, true);
+    } catch (...) {
+        settings.NOPTMAX = noptmax;
+        throw;
+    }
+    settings.NOPTMAX = noptmax;
+    if (!run.ok)
+        return run;
+    const PestRunReport balance = runner.RunPwtadj1();
+    if (!balance.ok)
+        return balance;
+    std::string message;
+    RewriteWeights(scenarioDir, weightField, message);
+    DeleteOneFile(JoinPath(scenarioDir, "pest/newweights.pst"));
+    writeFiles();
+    return {true, message};
+}
+
 } // namespace nivor

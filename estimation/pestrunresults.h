@@ -5,6 +5,9 @@
 // files in the scenario's "pest" folder, and the derivative test over every
 // log-transformed parameter. Plain logic: the pages show the texts.
 
+#include "estimation/pestrunner.h"
+
+#include <functional>
 #include <string>
 
 class CPestRunner;
@@ -46,6 +49,25 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
 // The text the page shows for "pest/data.jac": its lines, or the notice
 // for more than 17 lines, or "Unable to find JACTEST outputs".
 std::string JactestResultsText(const std::string& scenarioDir);
+
+// Saves "nivor.dat" as "nivor.pestbackup" and each "*.cul" as its name up
+// to the first "." + ".pestbackup", never over an existing backup: the
+// backups keep the scenario as it was before the first calibration run.
+void BackupModelInputs(const std::string& scenarioDir);
+
+// Takes the balanced weights of "pest/newweights.pst" into the settings:
+// per observation group the weight of its first observation (regularisation
+// lines skipped). `weightField` gives the settings field of a group, or
+// null for a group without one. False with the message when the file is missing.
+using WeightFieldOf = std::function<double*(const std::string& group)>;
+bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightField, std::string& message);
+
+// Weight balancing before a calibration: PEST runs once with NOPTMAX 0 on
+// freshly written files, PWTADJ1 balances the groups, the settings take the
+// weights and the files are written again. NOPTMAX is put back whatever
+// happens. `writeFiles` writes the suite's input set from the settings.
+PestRunReport RunWithWeightAdjustment(CPestRunner& runner, CPestSettings& settings, const std::string& scenarioDir,
+                                      const std::function<void()>& writeFiles, const WeightFieldOf& weightField);
 
 } // namespace nivor
 

@@ -469,3 +469,48 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
     EXPECT_NE(nivor::JactestResultsText(m_scenario).find("\nx\n"), std::string::npos);
 }
+
+TEST_F(PestRunnerTest, BackupsKeepTheStateBeforeTheFirstRun)
+{
+    write("nivor.dat", "first\n");
+    write("mzcer.v48.cul", "cul first\n");
+    nivor::BackupModelInputs(m_scenario);
+    write("nivor.dat", "second\n");
+    write("mzcer.v48.cul", "cul second\n");
+    nivor::BackupModelInputs(m_scenario);
+    EXPECT_EQ(readFile(file("nivor.pestbackup")), "first\n");
+    EXPECT_EQ(readFile(file("mzcer.pestbackup")), "cul first\n");
+}
+
+TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndRestoresNoptmax)
+{
+    writeCalibration(0);
+    const std::string pst = readFile(file("pest/main.pst"));
+    // The suite's files as the settings make them: NOPTMAX and the soil-water weight.
+    auto writeFiles = [&] {
+        std::string t = pst;
+        const std::size_t line9 = t.find("0 0.01 3 3");
+        t.replace(line9, 1, std::to_string(g_PestSettings.NOPTMAX));
+        const std::string weight = " " + nivor::pest::FormatNumber(g_PestSettings.WeightLayerWater) + " soilwat";
+        for (std::size_t p = 0; (p = t.find(" 10 soilwat", p)) != std::string::npos; p += weight.size())
+            t.replace(p, 11, weight);
+        write("pest/main.pst", t);
+    };
+    auto field = [](const std::string& group) { return group == "soilwat" ? &g_PestSettings.WeightLayerWater : nullptr; };
+    g_PestSettings.NOPTMAX = 7;
+    g_PestSettings.WeightLayerWater = 10;
+    const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(m_runner, g_PestSettings, m_scenario, writeFiles, field);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(g_PestSettings.NOPTMAX, 7);
+    EXPECT_NE(g_PestSettings.WeightLayerWater, 10);
+    EXPECT_GT(g_PestSettings.WeightLayerWater, 0);
+    EXPECT_FALSE(nivor::PathExists(file("pest/newweights.pst")));
+    EXPECT_NE(readFile(file("pest/main.pst")).find("\n7 0.01 3 3"), std::string::npos);
+
+    // A PEST run that cannot happen still gives NOPTMAX back.
+    writeStatus(0);
+    g_PestSettings.NOPTMAX = 9;
+    const nivor::PestRunReport failed = nivor::RunWithWeightAdjustment(m_runner, g_PestSettings, m_scenario, writeFiles, field);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(g_PestSettings.NOPTMAX, 9);
+}
