@@ -12,6 +12,7 @@
 #include "management/managementpages.h"
 #include "management/manureapplication.h"
 #include "management/mypropertysheetman.h"
+#include "management/pesticideapplication.h"
 #include "management/tillageoperations.h"
 #include "platform/prompter.h"
 #include "shared/workbenchdirs.h"
@@ -25,6 +26,7 @@ void RegisterManagementPages()
 {
     RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
     RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
+    RegisterManagementPage(kPesticidesPage, MakeManagementPage<CPesticideApplication>);
     RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
 }
 
