@@ -14,6 +14,17 @@ std::string LineAt(const std::vector<std::string>& lines, std::size_t i)
     return l.size() > kPestLineLength ? l.substr(0, kPestLineLength) : l;
 }
 
+// Names become combo entries and lines of the engine input: a tab would
+// split the entry and shift every later index, a lone CR or other control
+// character would break the engine's line.
+std::string PlainName(std::string name)
+{
+    for (char& ch : name)
+        if (static_cast<unsigned char>(ch) < 0x20)
+            ch = ' ';
+    return name;
+}
+
 } // namespace
 
 std::string PestChemicalList(const std::string& text)
@@ -21,12 +32,7 @@ std::string PestChemicalList(const std::string& text)
     const std::vector<std::string> lines = nivor::SplitLines(text);
     std::string list = "\t";
     for (std::size_t i = kPestHeaderLines; i < lines.size(); ++i) {
-        std::string entry = nivor::TrimRight(LineAt(lines, i).substr(0, kPestListName));
-        // A tab would split the entry in two and shift every later index.
-        for (char& ch : entry)
-            if (ch == '\t')
-                ch = ' ';
-        list += entry + "\t";
+        list += nivor::TrimRight(PlainName(LineAt(lines, i).substr(0, kPestListName))) + "\t";
     }
     return list;
 }
@@ -48,7 +54,7 @@ PestRead ParsePestChemical(const std::string& text, const std::string& name, int
         return {false, nivor::StrFormat("%s:%lld: chemical %d is not in the file", name.c_str(), lineNo, c)};
     const std::string line = LineAt(lines, std::size_t(index));
     PestChemical chem;
-    chem.name = line.substr(0, 32);
+    chem.name = PlainName(line.substr(0, 32));
     std::string_view rest = line.size() > kPestNameField ? std::string_view(line).substr(kPestNameField) : std::string_view();
     for (int k = 0; k < kPestNumbers; ++k) {
         std::size_t used = 0;

@@ -2,6 +2,7 @@
 // uses, ordering and checking parents and products, and the stored form of
 // the kinds; "pest.dat" and the rows of the pesticide grid.
 
+#include "management/fuzz/pestdatfuzzharness.h"
 #include "management/pestdat.h"
 #include "management/pesticiderows.h"
 #include "management/pesticideslots.h"
@@ -9,6 +10,7 @@
 #include "shared/cmasterp.h"
 #include "shared/recordutil.h"
 
+#include "corpusreplay.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -269,4 +271,9 @@ TEST(PesticideRows, StoreTakesSlotsTimingsAndDates)
         EXPECT_EQ(s.row, 2);
         EXPECT_EQ(kept->napp, 3); // record untouched
     }
+}
+
+TEST(PestDat, FuzzCorpusReplays)
+{
+    ReplayCorpus("management/fuzz-pestdat", management::CheckPestDatReaders);
 }
