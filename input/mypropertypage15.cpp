@@ -7,6 +7,8 @@
 #include "shared/pesticidestate.h"
 #include "shared/strformat.h"
 
+#include <QWidget>
+
 #include <algorithm>
 
 using P15 = CMyPropertyPage15;
@@ -41,16 +43,16 @@ const DialogTemplate kDescriptive{
         {P15::IDC_GRANDDAUGHTER, Ctl::Radio, "GrandDaughter", 0, Cell(7, 2)},
         {P15::IDC_NONE, Ctl::Radio, "None", Sty::Hidden | Sty::Disabled, Cell(7, 3)},
         {IDC_STATIC, Ctl::Static, "Daughter Product", 0, Cell(8, 0)},
-        {P15::IDC_PROCESS_LABEL, Ctl::Static, "Degradation  Process forming Product", 0, Cell(8, 1, 1, 2)},
-        {P15::IDC_PERCENT_LABEL, Ctl::Static, " Product Formation %", 0, Cell(8, 3)},
-        {P15::IDC_FOLIAR_LIST, Ctl::List, "", 0, Cell(9, 1, 1, 2)},
-        {P15::IDC_FOLIAR_PCT, Ctl::Edit, "", 0, Cell(9, 3)},
-        {P15::IDC_RESIDUE_LIST, Ctl::List, "", 0, Cell(10, 1, 1, 2)},
-        {P15::IDC_RESIDUE_PCT, Ctl::Edit, "", 0, Cell(10, 3)},
-        {P15::IDC_SURFACE_LIST, Ctl::List, "", 0, Cell(11, 1, 1, 2)},
-        {P15::IDC_SURFACE_PCT, Ctl::Edit, "", 0, Cell(11, 3)},
-        {P15::IDC_SUBSURFACE_LIST, Ctl::List, "", 0, Cell(12, 1, 1, 2)},
-        {P15::IDC_SUBSURFACE_PCT, Ctl::Edit, "", 0, Cell(12, 3)},
+        {P15::IDC_PROCESS_LABEL, Ctl::Static, "Degradation  Process forming Product", 0, Cell(8, 1)},
+        {P15::IDC_PERCENT_LABEL, Ctl::Static, " Product Formation %", 0, Cell(8, 2)},
+        {P15::IDC_FOLIAR_LIST, Ctl::List, "", 0, Cell(9, 1)},
+        {P15::IDC_FOLIAR_PCT, Ctl::Edit, "", 0, Cell(9, 2)},
+        {P15::IDC_RESIDUE_LIST, Ctl::List, "", 0, Cell(10, 1)},
+        {P15::IDC_RESIDUE_PCT, Ctl::Edit, "", 0, Cell(10, 2)},
+        {P15::IDC_SURFACE_LIST, Ctl::List, "", 0, Cell(11, 1)},
+        {P15::IDC_SURFACE_PCT, Ctl::Edit, "", 0, Cell(11, 2)},
+        {P15::IDC_SUBSURFACE_LIST, Ctl::List, "", 0, Cell(12, 1)},
+        {P15::IDC_SUBSURFACE_PCT, Ctl::Edit, "", 0, Cell(12, 2)},
     }};
 
 const int kProductIds[] = {P15::IDC_FOLIAR_PCT,  P15::IDC_RESIDUE_PCT,    P15::IDC_SURFACE_PCT,
@@ -67,6 +69,19 @@ const char* const kProcessLists[4][4] = {
 };
 
 int SlotNow() { return std::clamp(g_iCurrentPesticide, 0, 2); }
+
+} // namespace
+
+void KeepRoomWhenHidden(CWnd* control)
+{
+    if (QWidget* w = control ? control->widget() : nullptr) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+}
+
+namespace {
 
 } // namespace
 
@@ -100,6 +115,15 @@ bool CMyPropertyPage15::OnInitDialog()
     OnSelChange(IDC_SUBSURFACE_LIST, [this] { OnSubsurfaceListChanged(); });
 
     CPropertyPage::OnInitDialog();
+    // Products come and go with the kind: their room stays, so the sheet,
+    // sized when it opens, has space for them.
+    for (int id : kProductIds)
+        KeepRoomWhenHidden(GetDlgItem(id));
+    // Four processes at most: each list shows all of them without scrolling.
+    for (int id : lists) {
+        QWidget* w = GetDlgItem(id)->widget();
+        w->setFixedHeight(w->fontMetrics().height() * 4 + 8);
+    }
     ShowProducts(m_values.kind > 0);
     return true;
 }

@@ -10,6 +10,11 @@
 #include "input/pesticideparams.h"
 #include "platform/propertypage.h"
 
+class CWnd;
+
+// A control the page hides and shows keeps its place in the layout.
+void KeepRoomWhenHidden(CWnd* control);
+
 class CMyPropertyPage15 : public CPropertyPage {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "input/mypropertypage35.h"
 
+#include "input/mypropertypage15.h"
+
 #include "platform/controls_ranges.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
@@ -82,6 +84,8 @@ bool CMyPropertyPage35::OnInitDialog()
     // as well also serves keyboard users whose focus never left the button.
     OnClicked(IDC_RECALCULATE, [this] { Recalculate(); });
 
+    for (int id : {kEditIds[3], kLabelIds[3], kRateIds[3], int(IDC_ARROW4)})
+        KeepRoomWhenHidden(GetDlgItem(id));
     ShowCompartment(0);
     Recalculate();
     return true;
