@@ -6,8 +6,12 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
+#include "weather/brkcreatedlg.h"
 #include "weather/brkedit.h"
+#include "weather/brkhourlydlg.h"
+#include "weather/metcreatedlg.h"
 #include "weather/metedit.h"
+#include "weather/metgenerate.h"
 #include "weather/metselect.h"
 
 void EditMeteorologyFile()
@@ -38,7 +42,31 @@ void EditMeteorologyFile()
     }
 }
 
+void GenerateClimate()
+{
+    CMetGenerate dlg;
+    dlg.DoModal();
+}
+
 void RegisterWeatherCommands()
 {
     CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm&) { EditMeteorologyFile(); });
+    CProjectForm::PlugCommand(ID_MET_GENERATE, [](CProjectForm&) { GenerateClimate(); });
+    CProjectForm::PlugCommand(ID_MET_FROM_MEASURED, [](CProjectForm&) {
+        if (g_bModelRunning)
+            return;
+        CCreateMetFile dlg;
+        dlg.DoModal();
+    });
+    CProjectForm::PlugCommand(ID_BRK_FROM_HOURLY, [](CProjectForm&) {
+        if (g_bModelRunning)
+            return;
+        CBrkPointFromHourly dlg;
+        dlg.DoModal();
+    });
+    // No menu item issues it: a breakpoint file from an existing weather file.
+    CProjectForm::PlugCommand(ID_BRK_FROM_MET, [](CProjectForm&) {
+        CBrkCreatefrommetrain dlg;
+        dlg.DoModal();
+    });
 }
