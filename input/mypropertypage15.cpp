@@ -4,7 +4,6 @@
 #include "platform/ddx.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
-#include "shared/pesticidestate.h"
 #include "shared/strformat.h"
 
 #include <QWidget>
@@ -68,8 +67,6 @@ const char* const kProcessLists[4][4] = {
     {"11. Soil Subsurface Aerobic", "12. Soil Subsurface Anaerobic", "13. Soil Subsurface Abiotic", ""},
 };
 
-int SlotNow() { return std::clamp(g_iCurrentPesticide, 0, 2); }
-
 } // namespace
 
 void KeepRoomWhenHidden(CWnd* control)
@@ -81,15 +78,11 @@ void KeepRoomWhenHidden(CWnd* control)
     }
 }
 
-namespace {
-
-} // namespace
-
 CMyPropertyPage15::CMyPropertyPage15() : CPropertyPage(IDD, kDescriptive) {}
 
 bool CMyPropertyPage15::OnInitDialog()
 {
-    m_values = LoadDescriptive(g_masterp, SlotNow());
+    m_values = LoadDescriptive(g_masterp, EditedPesticideSlot());
     const int lists[4] = {IDC_FOLIAR_LIST, IDC_RESIDUE_LIST, IDC_SURFACE_LIST, IDC_SUBSURFACE_LIST};
     for (int c = 0; c < 4; ++c) {
         auto* list = GetDlgItemAs<CListBox>(lists[c]);
@@ -205,5 +198,5 @@ void CMyPropertyPage15::OnSubsurfaceListChanged()
 
 void CMyPropertyPage15::OnOK()
 {
-    StoreDescriptive(m_values, g_masterp, SlotNow());
+    StoreDescriptive(m_values, g_masterp, EditedPesticideSlot());
 }

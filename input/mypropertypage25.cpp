@@ -1,8 +1,8 @@
 #include "input/mypropertypage25.h"
 
+#include "input/pesticideparams.h"
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
-#include "shared/pesticidestate.h"
 
 #include <algorithm>
 
@@ -35,15 +35,13 @@ const DialogTemplate kModifiers{
         {P25::IDC_VMAX, Ctl::Edit, "", 0, Cell(10, 1)},
     }};
 
-int SlotNow() { return std::clamp(g_iCurrentPesticide, 0, 2); }
-
 } // namespace
 
 CMyPropertyPage25::CMyPropertyPage25() : CPropertyPage(IDD, kModifiers) {}
 
 bool CMyPropertyPage25::OnInitDialog()
 {
-    const int s = SlotNow();
+    const int s = EditedPesticideSlot();
     const CMasterp& p = g_masterp;
     m_ea = p.ea[s];
     m_en = p.en[s];
@@ -85,7 +83,7 @@ void CMyPropertyPage25::DoDataExchange(CDataExchange* pDX)
 
 void CMyPropertyPage25::OnOK()
 {
-    const int s = SlotNow();
+    const int s = EditedPesticideSlot();
     CMasterp& p = g_masterp;
     p.ea[s] = m_ea;
     p.en[s] = m_en;

@@ -5,7 +5,6 @@
 #include "platform/controls_ranges.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
-#include "shared/pesticidestate.h"
 #include "shared/strformat.h"
 
 #include <algorithm>
@@ -51,8 +50,6 @@ const DialogTemplate kHalfLivesPage{
         {P35::IDC_EFFECTIVE_HALFLIFE, Ctl::Edit, "", Sty::ReadOnly, Cell(8, 3)},
     }};
 
-int SlotNow() { return std::clamp(g_iCurrentPesticide, 0, 2); }
-
 std::string Shown(double v) { return nivor::StrFormat("%f", v); }
 
 } // namespace
@@ -68,7 +65,7 @@ bool CMyPropertyPage35::OnInitDialog()
     for (std::size_t c = 0; c < kCompartments.size(); ++c)
         tabs->InsertItem(int(c), kCompartments[c].tab);
     tabs->SetCurSel(0);
-    m_halfLives = LoadHalfLives(g_masterp, SlotNow());
+    m_halfLives = LoadHalfLives(g_masterp, EditedPesticideSlot());
 
     OnTabChanging(IDC_TABS, [this] {
         ReadBackShown();
@@ -131,5 +128,5 @@ void CMyPropertyPage35::OnOK()
 {
     if (IsCreated())
         ReadBackShown();
-    StoreHalfLives(m_halfLives, g_masterp, SlotNow());
+    StoreHalfLives(m_halfLives, g_masterp, EditedPesticideSlot());
 }

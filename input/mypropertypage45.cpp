@@ -3,7 +3,6 @@
 #include "input/pesticideparams.h"
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
-#include "shared/pesticidestate.h"
 
 #include <algorithm>
 
@@ -42,15 +41,13 @@ const DialogTemplate kSorption{
         {P45::IDC_RDIF, Ctl::Edit, "", 0, Cell(12, 1)},
     }};
 
-int SlotNow() { return std::clamp(g_iCurrentPesticide, 0, 2); }
-
 } // namespace
 
 CMyPropertyPage45::CMyPropertyPage45() : CPropertyPage(IDD, kSorption) {}
 
 bool CMyPropertyPage45::OnInitDialog()
 {
-    const int s = SlotNow();
+    const int s = EditedPesticideSlot();
     const CMasterp& p = g_masterp;
     m_ankoc = p.ankoc[s];
     m_catkoc = p.catkoc[s];
@@ -96,7 +93,7 @@ void CMyPropertyPage45::DoDataExchange(CDataExchange* pDX)
 
 void CMyPropertyPage45::OnOK()
 {
-    const int s = SlotNow();
+    const int s = EditedPesticideSlot();
     CMasterp& p = g_masterp;
     p.ankoc[s] = m_ankoc;
     p.catkoc[s] = m_catkoc;

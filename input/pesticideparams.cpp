@@ -1,7 +1,10 @@
 #include "input/pesticideparams.h"
 
 #include "shared/cmasterp.h"
+#include "shared/pesticidestate.h"
 #include "shared/recordutil.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -116,6 +119,8 @@ void StoreHalfLives(const HalfLives& h, CMasterp& p, int s)
     for (int k = 0; k < kHalfLives; ++k)
         (p.*kHalfLifeFields[k])[s] = h[std::size_t(k)];
 }
+
+int EditedPesticideSlot() { return std::clamp(g_iCurrentPesticide, 0, 2); }
 
 double DegradationRate(double halfLife) { return halfLife > 0 ? kLn2 / halfLife : 0; }
 

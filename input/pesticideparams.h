@@ -14,6 +14,9 @@
 
 struct CMasterp;
 
+// The slot the pages edit: g_iCurrentPesticide, kept within 0-2.
+int EditedPesticideSlot();
+
 // The fourth entry of the soil-surface list and of the subsurface list
 // (blank there): the lumped soil profile, process 10, formed from the
 // soil-surface percentage in both compartments.

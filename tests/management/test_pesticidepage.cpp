@@ -310,28 +310,8 @@ TEST_F(PesticidePageTest, PagesGiveTheEnginePesticideSections)
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
     EXPECT_EQ(std::vector<int>(g_masterp.ipanc, g_masterp.ipanc + 3), (std::vector<int>{0, 1, 2}));
 
-    std::string templateText;
-    ASSERT_TRUE(nivor::ReadFileBytes(TestDataPath("shared/engine_template.dat"), templateText).ok);
-    CommentTemplate tmpl(nivor::SplitLines(templateText));
-    std::string out;
-    auto site = std::make_unique<CMasterp>(g_masterp);
-    const EngineFileResult r = BuildEngineInputText(*site, g_masterm, *settings, tmpl, out);
-    ASSERT_TRUE(r.ok) << r.message;
-    const auto section = [&out](int first, int last) {
-        const std::size_t from = out.find("= section " + std::to_string(first) + "\n");
-        const std::size_t to = out.find("= section " + std::to_string(last + 1) + "\n");
-        if (from == std::string::npos || to == std::string::npos)
-            return std::string();
-        return out.substr(from, to - from);
-    };
-    const std::string sections = section(16, 17) + section(31, 31);
+    const std::string out = EngineInputOf(*settings);
+    const std::string sections = EngineSections(out, 16, 17) + EngineSections(out, 31, 31);
     ASSERT_FALSE(sections.empty());
-    const std::string golden = TestDataPath("management/pesticide_sections.dat");
-    if (std::getenv("NIVOR_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(nivor::WriteFileAtomic(golden, sections).ok);
-        return;
-    }
-    std::string expected;
-    ASSERT_TRUE(nivor::ReadFileBytes(golden, expected).ok);
-    EXPECT_EQ(sections, expected);
+    ExpectGoldenFile(sections, "management/pesticide_sections.dat");
 }
