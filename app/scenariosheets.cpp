@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/scenarioview.h"
+#include "crops/cropselection.h"
 #include "input/mypropertypage44.h"
 #include "input/mypropertypage5.h"
 #include "input/mypropertysheet4.h"
@@ -18,7 +19,10 @@ namespace {
 // The management sheet's pages, one line each, in any order: each names
 // its own place (managementpages.h). Until a page is here the sheet opens
 // with the pages there are.
-void RegisterManagementPages() {}
+void RegisterManagementPages()
+{
+    RegisterManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
+}
 
 void PlugOutputControl(int command, int page)
 {

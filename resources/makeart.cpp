@@ -164,6 +164,23 @@ QImage DownArrow()
     return img;
 }
 
+// Icons 246 and 247, 64 x 64: the crop selection's arrows that move crops
+// into the selected list (right) and out of it (left).
+QImage SideArrow(bool right)
+{
+    QImage img = Canvas(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 110, 50), 2));
+    p.setBrush(QColor(40, 160, 80));
+    QPolygonF arrow({{6, 22}, {32, 22}, {32, 8}, {58, 32}, {32, 56}, {32, 42}, {6, 42}});
+    if (!right)
+        for (QPointF& pt : arrow)
+            pt.setX(64 - pt.x());
+    p.drawPolygon(arrow);
+    return img;
+}
+
 // Toolbar buttons: 16 x 15 pixels.
 enum Glyph { Letters, NewPage, Folder, Disk, Cross, Cascade, Tile, Play, Printer, Chart, Door };
 
@@ -315,7 +332,8 @@ int main(int argc, char** argv)
               Save(StatusLight(QColor(40, 170, 60)), "199_0") && Save(StatusLight(QColor(235, 200, 40)), "199_1") &&
               Save(StatusLight(QColor(210, 40, 40)), "199_2") &&
               Save(ScenarioLight(QColor(200, 30, 30)), "200") && Save(ScenarioLight(QColor(30, 170, 40)), "201") &&
-              Save(ScenarioLight(QColor(230, 200, 20)), "202") && Save(DownArrow(), "319");
+              Save(ScenarioLight(QColor(230, 200, 20)), "202") && Save(DownArrow(), "319") &&
+              Save(SideArrow(true), "246") && Save(SideArrow(false), "247");
     // Every command on a toolbar gets a button; one without its own picture
     // shows its id's last two digits.
     for (int i = 2; i < argc; ++i) {

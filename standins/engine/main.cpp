@@ -11,6 +11,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
+#include "standins/engine/cropfiles.h"
 #include "standins/engine/ipnames.h"
 #include "standins/engine/model.h"
 #include "standins/engine/weather.h"
@@ -89,6 +90,9 @@ int main()
         Refuse(error);
     const std::string nivorText = ReadTextInput("NIVOR.DAT");
     const std::string qvinitText = ReadTextInput("QVINIT.DAT");
+    CropFilesRead crops;
+    if (!ReadScenarioCropFiles(".", NativePath(ip.files[5]), crops, error))
+        Refuse(error);
 
     std::map<int, DayWeather> weather;
     if (!ReadWeatherFile(NamedFile(ip, 2, "weather file"), weather, error))
@@ -120,6 +124,8 @@ int main()
 
     Say(StrFormat("NIVOR2 stand-in engine\tsimulating %d days%s\n", last - first + 1,
                   fromState ? "\trestarting from STATE.BIN" : ""));
+    for (const std::string& line : crops.files)
+        Say("Crop file\t" + line + "\n");
     Simulation sim(ip, DeriveSoil(nivorText, qvinitText), fromState ? &restart : nullptr);
     const std::string progress = ResolvePathNoCase("ZUVIZAV.OUT");
     for (int jd = first; jd <= last; ++jd) {
