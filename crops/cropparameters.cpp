@@ -29,7 +29,7 @@ GridDesign CropGridDesign(int crops)
 {
     GridDesign d{1 + kCropParameterRows, {}};
     for (int c = 0; c < crops; ++c)
-        d.columns.push_back({nivor::StrFormat("Crop %d", c + 1), CellFormat::Text(), 30});
+        d.columns.push_back({nivor::StrFormat("Crop %d", c + 1), CellFormat::Text(), 36});
     d.rowHeaderWidth = 52;
     return d;
 }

@@ -44,8 +44,8 @@ const DialogTemplate kCropSelectionPage{
         {IDC_STATIC, Ctl::Static, "Note: many annuals or one perennial are allowed in the simulation at one time.",
          Sty::MultiLine, At(360, 506, 290, 48)},
 
-        {S::IDC_RIGHT, Ctl::IconButton, "Right", 0, At(664, 170, 84, 84)},
-        {S::IDC_LEFT, Ctl::IconButton, "Left", 0, At(664, 270, 84, 84)},
+        {S::IDC_RIGHT, Ctl::IconButton, "Right", 0, At(658, 170, 96, 84)},
+        {S::IDC_LEFT, Ctl::IconButton, "Left", 0, At(658, 270, 96, 84)},
 
         {IDC_STATIC, Ctl::Static, "Crops Available for Simulation", 0, At(762, 6, 330, 22)},
         {S::IDC_SELECTED, Ctl::List, "", Sty::MultiSel, At(762, 30, 330, 340)},

@@ -116,9 +116,10 @@ std::string UpgradedIdLine(const std::string& line, int& counter)
         } else {
             tag = nivor::StrFormat("CustCrop %d", counter++);
         }
+        // "%s  %s (%s %s)" of id, base crop, name and tag, built without a
+        // format so that no byte of the line is lost.
         const std::string id = words.empty() ? std::string() : words[0];
-        return nivor::ToUpperAscii(
-            nivor::StrFormat("%s  %s (%s %s)", id.c_str(), base, name.c_str(), tag.c_str()));
+        return nivor::ToUpperAscii(id + "  " + base + " (" + name + " " + tag + ")");
     }
     return upper;
 }
@@ -236,7 +237,9 @@ std::vector<std::string> ListCultivars(const std::string& cultivarText, const st
         ++i;
     for (; i < lines.size(); ++i) {
         const std::string line = CleanEntry(lines[i]);
-        if (!IsBlank(line))
+        // Column headers and comments among the cultivars are no cultivars,
+        // as the DSSAT dialog reads the file.
+        if (!IsBlank(line) && line[0] != '@' && line[0] != '!' && line[0] != '*')
             entries.push_back(speciesName + " " + line.substr(0, kCultivarNameWidth));
     }
     return entries;

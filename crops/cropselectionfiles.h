@@ -67,7 +67,8 @@ GenericCropList LoadGenericCrops(const std::string& scenarioFolder, const std::s
 
 // The cultivar lines of a cultivar file as list entries "species name" +
 // " " + the line's first 24 characters: the title line and the "!" lines
-// after it are skipped, blank lines are not listed.
+// after it are skipped; blank lines and lines that begin with "@", "!" or
+// "*" (column headers, comments) are not listed.
 std::vector<std::string> ListCultivars(const std::string& cultivarText, const std::string& speciesName);
 
 struct SourceList {

@@ -140,6 +140,26 @@ bool IdLine(Lines& in, const std::string& what, std::string& error)
     return true;
 }
 
+// Skips the "=" lines, then reads the line of a count from 0 to hi.
+bool LeadingCount(Lines& in, int hi, const char* what, int& n, std::string& error)
+{
+    in.SkipComments();
+    if (in.AtEnd())
+        return in.Fail(error, StrFormat("%s is missing", what));
+    if (!in.Count(n, 0, hi, what, error))
+        return false;
+    in.Next();
+    return true;
+}
+
+bool IdLines(Lines& in, int n, std::string& error)
+{
+    for (int i = 1; i <= n; ++i)
+        if (!IdLine(in, StrFormat("the line of crop %d of %d", i, n), error))
+            return false;
+    return true;
+}
+
 bool IsYesNo(const std::string& w)
 {
     return w == "Y" || w == "N" || w == "y" || w == "n";
@@ -182,19 +202,14 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error)
 bool ParseGenericCropFile(const std::string& text, const std::string& name, int& crops, std::string& error)
 {
     Lines in(text, name);
-    in.SkipComments();
-    if (in.AtEnd())
-        return in.Fail(error, "the number of crops is missing");
     int n = 0;
-    if (!in.Count(n, 0, 9999, "the number of crops", error))
+    if (!LeadingCount(in, 9999, "the number of crops", n, error))
         return false;
-    in.Next();
     if (!in.IsComment())
         return in.Fail(error, "expected the separator line after the number of crops");
     in.Next();
-    for (int i = 1; i <= n; ++i)
-        if (!IdLine(in, StrFormat("the line of crop %d of %d", i, n), error))
-            return false;
+    if (!IdLines(in, n, error))
+        return false;
     for (int s = 1; s <= 18 && (n > 0 || !in.AtEnd()); ++s) {
         if (!Header(in, StrFormat("section %d", s), error))
             return false;
@@ -309,12 +324,9 @@ bool ParseHermesFile(const std::string& text, const std::string& name, int& crop
     Lines in(text, name);
     if (!Header(in, "section 1", error))
         return false;
-    if (in.AtEnd())
-        return in.Fail(error, "the number of crops is missing");
     int n = 0;
-    if (!in.Count(n, 0, 9999, "the number of crops", error))
+    if (!LeadingCount(in, 9999, "the number of crops", n, error))
         return false;
-    in.Next();
     int listed = 0;
     for (; !in.AtEnd() && !in.IsComment(); in.Next(), ++listed) {
         const std::string& line = in.Line();
@@ -350,16 +362,9 @@ bool ParseHermesFile(const std::string& text, const std::string& name, int& crop
 bool ParseQuickCropFile(const std::string& text, const std::string& name, int& crops, std::string& error)
 {
     Lines in(text, name);
-    in.SkipComments();
-    if (in.AtEnd())
-        return in.Fail(error, "the number of crops is missing");
     int n = 0;
-    if (!in.Count(n, 0, 499, "the number of crops", error))
+    if (!LeadingCount(in, 499, "the number of crops", n, error) || !IdLines(in, n, error))
         return false;
-    in.Next();
-    for (int i = 1; i <= n; ++i)
-        if (!IdLine(in, StrFormat("the line of crop %d of %d", i, n), error))
-            return false;
     if (n > 0 && !Header(in, "the values", error))
         return false;
     in.SkipComments();
@@ -378,12 +383,9 @@ bool ParseQuickTurfFile(const std::string& text, const std::string& name, int& c
         return false;
     if (!Header(in, "the cuttings", error))
         return false;
-    if (in.AtEnd())
-        return in.Fail(error, "the number of cuttings is missing");
     int n = 0;
-    if (!in.Count(n, 0, kMaxCuttings, "the number of cuttings", error))
+    if (!LeadingCount(in, kMaxCuttings, "the number of cuttings", n, error))
         return false;
-    in.Next();
     for (int i = 1; i <= n; ++i)
         if (!Row(in, 6, 8, StrFormat("cutting %d", i), error))
             return false;

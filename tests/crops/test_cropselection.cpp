@@ -101,7 +101,8 @@ TEST_F(CropSelectionTest, CultivarsAreListedPerSpeciesCodeOfTheirFileWhenTheCont
 {
     WriteMaizeCultivars();
     // "ptsub040" holds the codes of potato and sunflower.
-    WriteScen("ptsub040.cul", "*POTATO GENOTYPE COEFFICIENTS\n!\nIB0001 MAJESTIC           IB0001 2000. 22.50 \n");
+    WriteScen("ptsub040.cul", "*POTATO GENOTYPE COEFFICIENTS\n!\n@VAR#  VRNAME..........  ECO#    G2    G3\n"
+                              "IB0001 MAJESTIC           IB0001 2000. 22.50 \n");
     WriteScen("ptdssat.qvx", "x");
     WriteScen("sudssat.qvx", "x");
     // No control file: not listed.
