@@ -9,8 +9,11 @@
 #include "input/nodebrowser.h"
 #include "input/tileheadgate.h"
 #include "input/simadjust.h"
+#include "management/fertilizerapplication.h"
 #include "management/managementpages.h"
+#include "management/manureapplication.h"
 #include "management/mypropertysheetman.h"
+#include "management/tillageoperations.h"
 #include "platform/prompter.h"
 #include "shared/workbenchdirs.h"
 
@@ -22,6 +25,9 @@ namespace {
 void RegisterManagementPages()
 {
     RegisterManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
+    RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
+    RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
+    RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
 }
 
 void PlugOutputControl(int command, int page)
