@@ -13,6 +13,16 @@
 #include <sstream>
 #include <vector>
 
+nivor::RunResult RunEngine(const std::string& dir)
+{
+    nivor::ProcessSpec spec;
+    spec.program = std::string(NIVOR_BIN_DIR) + "/DIRIRirudazu";
+    spec.workDir = dir;
+    spec.out = nivor::StreamTarget::Pipe;
+    spec.err = nivor::StreamTarget::Stdout;
+    return nivor::RunAndWait(spec, 60000);
+}
+
 using nivor::StrFormat;
 
 std::string IpnamesText(const std::string& dir, const FixtureOptions& o)

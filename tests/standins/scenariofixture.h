@@ -5,9 +5,15 @@
 // list, control file, parameter and initial-state files, and a small weather
 // set (daily file, breakpoint file, snowpack file) in a "met" folder beside it.
 
+#include "shared/process.h"
+
 #include <string>
 
 struct CMastero;
+
+// Runs the stand-in engine in `dir` as the workbench does: standard output
+// and error through one pipe.
+nivor::RunResult RunEngine(const std::string& dir);
 
 struct FixtureOptions {
     int beginDay = 1, beginMonth = 1, beginYear = 1990;

@@ -25,16 +25,6 @@ std::string Shipped(const std::string& name)
     return bytes;
 }
 
-nivor::RunResult RunEngine(const std::string& dir)
-{
-    nivor::ProcessSpec spec;
-    spec.program = std::string(NIVOR_BIN_DIR) + "/DIRIRirudazu";
-    spec.workDir = dir;
-    spec.out = nivor::StreamTarget::Pipe;
-    spec.err = nivor::StreamTarget::Stdout;
-    return nivor::RunAndWait(spec, 60000);
-}
-
 using Parser = bool (*)(const std::string&, const std::string&, int&, std::string&);
 
 bool ParseControl(const std::string& text, const std::string& name, int& n, std::string& error)
