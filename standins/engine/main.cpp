@@ -14,6 +14,7 @@
 #include "standins/engine/cropfiles.h"
 #include "standins/engine/ipnames.h"
 #include "standins/engine/model.h"
+#include "standins/engine/sidefiles.h"
 #include "standins/engine/weather.h"
 #include "standins/scrivo/cntrlfile.h"
 
@@ -93,6 +94,9 @@ int main()
     CropFilesRead crops;
     if (!ReadScenarioCropFiles(".", NativePath(ip.files[5]), crops, error))
         Refuse(error);
+    SideFiles sideFiles;
+    if (!ReadSideFiles(sideFiles, error))
+        Refuse(error);
 
     std::map<int, DayWeather> weather;
     if (!ReadWeatherFile(NamedFile(ip, 2, "weather file"), weather, error))
@@ -126,6 +130,8 @@ int main()
                   fromState ? "\trestarting from STATE.BIN" : ""));
     for (const std::string& line : crops.files)
         Say("Crop file\t" + line + "\n");
+    if (!sideFiles.cuttings.empty() || !sideFiles.co2.empty())
+        Say(StrFormat("Cuttings %d\tCO2 years %d\n", int(sideFiles.cuttings.size()), int(sideFiles.co2.size())));
     Simulation sim(ip, DeriveSoil(nivorText, qvinitText), fromState ? &restart : nullptr);
     const std::string progress = ResolvePathNoCase("ZUVIZAV.OUT");
     for (int jd = first; jd <= last; ++jd) {

@@ -7,7 +7,7 @@
 #include "shared/fileops.h"
 #include "shared/process.h"
 #include "standins/engine/cropfiles.h"
-#include "standins/fuzz/enginecropsfuzzharness.h"
+#include "standins/engine/fuzz/enginecropsfuzzharness.h"
 #include "corpusreplay.h"
 #include "tempdir.h"
 #include "tests/standins/scenariofixture.h"
