@@ -13,16 +13,6 @@
 #include <sstream>
 #include <vector>
 
-nivor::RunResult RunEngine(const std::string& dir)
-{
-    nivor::ProcessSpec spec;
-    spec.program = std::string(NIVOR_BIN_DIR) + "/DIRIRirudazu";
-    spec.workDir = dir;
-    spec.out = nivor::StreamTarget::Pipe;
-    spec.err = nivor::StreamTarget::Stdout;
-    return nivor::RunAndWait(spec, 60000);
-}
-
 using nivor::StrFormat;
 
 std::string IpnamesText(const std::string& dir, const FixtureOptions& o)
@@ -212,4 +202,14 @@ std::string CheckPlotFile(const std::string& text, int* rowsOut)
     if (rowsOut)
         *rowsOut = rows;
     return rows > 0 ? "" : "no data rows";
+}
+
+nivor::RunResult RunStandinEngine(const std::string& dir)
+{
+    nivor::ProcessSpec spec;
+    spec.program = std::string(NIVOR_BIN_DIR) + "/DIRIRirudazu";
+    spec.workDir = dir;
+    spec.out = nivor::StreamTarget::Pipe;
+    spec.err = nivor::StreamTarget::Stdout;
+    return nivor::RunAndWait(spec, 60000);
 }

@@ -11,10 +11,6 @@
 
 struct CMastero;
 
-// Runs the stand-in engine in `dir` as the workbench does: standard output
-// and error through one pipe.
-nivor::RunResult RunEngine(const std::string& dir);
-
 struct FixtureOptions {
     int beginDay = 1, beginMonth = 1, beginYear = 1990;
     int days = 40;             // simulated days; the weather covers them all
@@ -31,6 +27,10 @@ std::string WriteScenarioInputs(const std::string& dir, const FixtureOptions& o 
 
 // The ipnames.dat text for the folder and options.
 std::string IpnamesText(const std::string& dir, const FixtureOptions& o);
+
+// Runs the stand-in engine in `dir` as the workbench does, its standard
+// output and error collected.
+nivor::RunResult RunStandinEngine(const std::string& dir);
 
 // Writes CNTRL.DAT from the record.
 void WriteControlFile(const std::string& dir, const CMastero& o);

@@ -21,6 +21,8 @@ const char* const kOutputs[15] = {"avg6in", "nuptak", "nutri",  "pest1",  "pestp
                                   "pest2",  "pest3",  "plant0", "plant1", "plant2",
                                   "plant3", "plant4", "plant5", "plprod", "profile"};
 
+nivor::RunResult RunEngine(const std::string& dir) { return RunStandinEngine(dir); }
+
 std::string Read(const std::string& path)
 {
     std::string bytes;

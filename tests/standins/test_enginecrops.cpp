@@ -130,14 +130,14 @@ TEST(EngineCropFiles, ARunReadsTheCropFilesAndStopsAtOneItCannotRead)
     dir.write("plgen.dat", Shipped("PLGEN.DAT"));
     dir.write("HERMES.dat", Shipped("HERMES.dat"));
     dir.write("qckturf.dat", Shipped("qckturf.dat"));
-    nivor::RunResult r = RunEngine(dir.path());
+    nivor::RunResult r = RunStandinEngine(dir.path());
     EXPECT_EQ(r.status.code, 0) << r.output;
     EXPECT_NE(r.output.find("plgen.dat: 4 generic crops"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("HERMES.dat: 2 HERMES crops"), std::string::npos) << r.output;
 
     nivor::DeleteOneFile(dir.file("nutri.OUT"));
     dir.write("qcktree.dat", "= trees\n1\n9501  Apple\n= values\n  200  x\n");
-    r = RunEngine(dir.path());
+    r = RunStandinEngine(dir.path());
     EXPECT_EQ(r.status.code, 2);
     EXPECT_NE(r.output.find("qcktree.dat:5: \"x\" is not a number"), std::string::npos) << r.output;
     EXPECT_FALSE(nivor::PathExists(dir.file("nutri.OUT")));
