@@ -30,20 +30,41 @@ namespace {
 
 enum : int { IDC_PAGE_NOTE = 2600, IDC_KEPT_LINES = 2601 };
 
+// The layout row of the grid: below the note and the radio buttons.
+int GridRow(const ExpDataPageSpec& spec)
+{
+    return 1 + (spec.unitIds[0] ? 1 : 0) + (spec.resetIds[0] ? 2 : 0);
+}
+
 DialogTemplate PageTemplate(const ExpDataPageSpec& spec)
 {
     std::string note;
     for (const std::string& line : spec.notes)
         note += (note.empty() ? "" : "\n") + line;
-    if (!spec.columns.empty())
-        return DialogTemplate{spec.tabCaption, {{IDC_PAGE_NOTE, Ctl::Static, note, Sty::MultiLine, Cell(0, 0)}}};
-    return DialogTemplate{
-        spec.tabCaption,
-        {{IDC_PAGE_NOTE, Ctl::Static,
-          "The measurements of this page are kept as they stand in the scenario's \"expdata.dat\":\n"
-          "they are written back unchanged when the sheet closes with OK.",
-          Sty::MultiLine, Cell(0, 0)},
-         {IDC_KEPT_LINES, Ctl::Edit, "", Sty::MultiLine | Sty::ReadOnly, Cell(1, 0)}}};
+    if (spec.rows == ExpDataRowKind::Kept)
+        return DialogTemplate{
+            spec.tabCaption,
+            {{IDC_PAGE_NOTE, Ctl::Static,
+              "The measurements of this page are kept as they stand in the scenario's \"expdata.dat\":\n"
+              "they are written back unchanged when the sheet closes with OK.",
+              Sty::MultiLine, Cell(0, 0)},
+             {IDC_KEPT_LINES, Ctl::Edit, "", Sty::MultiLine | Sty::ReadOnly, Cell(1, 0)}}};
+    std::vector<ControlSpec> controls{{IDC_PAGE_NOTE, Ctl::Static, note, Sty::MultiLine, Cell(0, 0, 1, 4)}};
+    int row = 1;
+    if (spec.unitIds[0]) {
+        int col = 0;
+        if (!spec.unitLabel.empty())
+            controls.push_back({IDC_STATIC, Ctl::Static, spec.unitLabel, 0, Cell(row, col++)});
+        controls.push_back({spec.unitIds[0], Ctl::Radio, spec.unitTexts[0], Sty::Group, Cell(row, col++)});
+        controls.push_back({spec.unitIds[1], Ctl::Radio, spec.unitTexts[1], 0, Cell(row, col)});
+        ++row;
+    }
+    if (spec.resetIds[0]) {
+        controls.push_back({IDC_STATIC, Ctl::GroupBox, spec.resetGroup, 0, Cell(row++, 0, 1, 4)});
+        controls.push_back({spec.resetIds[0], Ctl::Radio, "No (DEFAULT)", Sty::Group, Cell(row, 0)});
+        controls.push_back({spec.resetIds[1], Ctl::Radio, "Yes", 0, Cell(row, 1)});
+    }
+    return DialogTemplate{spec.tabCaption, std::move(controls)};
 }
 
 GridDesign PageGridDesign(const ExpDataPageSpec& spec)
@@ -70,6 +91,38 @@ CExpDataPage::CExpDataPage(const ExpDataPageSpec& spec) : CPropertyPage(spec.dia
 {
     SetKind(spec.kind);
     SetTitle(spec.title);
+    if (spec.resetIds[0]) {
+        OnClicked(spec.resetIds[0], [this] { OnResetChoice(0); });
+        OnClicked(spec.resetIds[1], [this] { OnResetChoice(1); });
+    }
+}
+
+MeasurementChoices CExpDataPage::ShownChoices() const
+{
+    MeasurementChoices c;
+    if (m_spec.unitIds[0])
+        c.unit = IsDlgButtonChecked(m_spec.unitIds[1]) ? 1 : 0;
+    if (m_spec.resetIds[0])
+        c.reset = IsDlgButtonChecked(m_spec.resetIds[1]) ? 1 : 0;
+    return c;
+}
+
+void CExpDataPage::ShowChoices(MeasurementChoices choices)
+{
+    if (m_spec.unitIds[0])
+        CheckRadioButton(m_spec.unitIds[0], m_spec.unitIds[1], m_spec.unitIds[choices.unit ? 1 : 0]);
+    if (m_spec.resetIds[0])
+        CheckRadioButton(m_spec.resetIds[0], m_spec.resetIds[1], m_spec.resetIds[choices.reset ? 1 : 0]);
+}
+
+void CExpDataPage::OnResetChoice(int value)
+{
+    CSpreadSheet3* grid = GetGrid();
+    const int useCol = UseColumnOf(m_spec);
+    if (!grid || useCol == 0)
+        return;
+    for (int r = 1; r <= grid->GetDataRowCnt(); ++r)
+        grid->Core().setValue(useCol, r, std::to_string(value));
 }
 
 bool CExpDataPage::OwnsSection(int part, int flagIndex) const
@@ -88,13 +141,15 @@ const ExpDataSectionSpec* CExpDataPage::SectionOf(int part, int flagIndex) const
 bool CExpDataPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    if (!m_spec.columns.empty()) {
-        CSpreadSheet3* grid = CreateGridControl(*this, m_spec.gridId, PageGridDesign(m_spec), Cell(1, 0));
+    if (HasRows()) {
+        CSpreadSheet3* grid =
+            CreateGridControl(*this, m_spec.gridId, PageGridDesign(m_spec), Cell(GridRow(m_spec), 0, 1, 4));
         grid->setMinimumSize(640, 320);
         WrapGridHeaders(*grid, 3);
         m_rows.Attach(grid);
         SetGrid(&m_rows);
         m_cmdHandler.Attach(this, grid);
+        ShowChoices({});
     }
     LoadData();
     SetLoaded();
@@ -119,8 +174,34 @@ void CExpDataPage::ShowKeptSections()
     view->SetWindowText(text.empty() ? "No Data Present" : text);
 }
 
+void CExpDataPage::LoadRows()
+{
+    CSpreadSheet3* grid = GetGrid();
+    const std::string path = ExpDataFileToLoad(m_folder);
+    if (!grid || path.empty())
+        return;
+    const ExpDataSectionSpec& section = m_spec.sections[0];
+    std::ifstream in(path, std::ios::binary);
+    ExpDataSectionLines lines;
+    if (!in || !ReadExpDataSection(in, section.part, section.flagIndex, lines))
+        return;
+    const MeasurementRows read = ReadMeasurementRows(m_spec, lines.body, ShownChoices());
+    GridCore& core = grid->Core();
+    // A section longer than the grid's row maximum is kept whole: rows left
+    // out here would be missing from the file written on OK.
+    if (int(read.rows.size()) > core.maxRows())
+        core.setMaxRows(int(read.rows.size()));
+    for (std::size_t i = 0; i < read.rows.size(); ++i)
+        core.setRowValues(int(i) + 1, read.rows[i]);
+    ShowChoices(read.choices);
+}
+
 void CExpDataPage::LoadData()
 {
+    if (HasRows()) {
+        LoadRows();
+        return;
+    }
     m_kept.clear();
     m_keptFromFile = true;
     const std::string path = ExpDataFileToLoad(m_folder);
@@ -153,13 +234,32 @@ const ExpDataSectionLines* CExpDataPage::KeptSection(int part, int flagIndex)
 
 bool CExpDataPage::HasSectionData(int part, int flagIndex)
 {
-    return SectionOf(part, flagIndex) && KeptSection(part, flagIndex);
+    if (!SectionOf(part, flagIndex))
+        return false;
+    if (HasRows() && IsLoaded())
+        return m_rows.DataRowCount() > 0;
+    return KeptSection(part, flagIndex) != nullptr;
 }
 
 void CExpDataPage::WriteSectionText(std::ostream& out, int part, int flagIndex)
 {
-    if (const ExpDataSectionLines* s = SectionOf(part, flagIndex) ? KeptSection(part, flagIndex) : nullptr)
-        WriteLines(out, *s);
+    if (!SectionOf(part, flagIndex))
+        return;
+    if (HasRows() && IsLoaded()) {
+        const MeasurementChoices choices = ChoicesForWriting(m_spec, m_rows, ShownChoices());
+        ShowChoices(choices);
+        WriteMeasurementSection(out, m_spec, m_rows, choices);
+        return;
+    }
+    const ExpDataSectionLines* kept = KeptSection(part, flagIndex);
+    if (!kept)
+        return;
+    if (HasRows()) {
+        // Never shown: this page's header over the section's lines as they stand.
+        WriteLines(out, {MeasurementHeaderLines(m_spec), kept->body});
+        return;
+    }
+    WriteLines(out, *kept);
 }
 
 } // namespace observed

@@ -6,17 +6,20 @@
 // for the individual pages is told), with ExpData_CommonValues as its
 // second base and the sections of "expdata.dat" it owns.
 //
-// As the base gives it, a page keeps its sections as they stand in the
-// file: LoadData reads them (from "expdata.tmp", else "expdata.dat"), a
-// flag test is true when the section was there, and WriteSectionText
-// writes it back line for line. A page that was never shown answers from
-// "expdata.dat" (else "expdata.tmp") in the same way.
+// A daily or layered page reads its section into its grid when it is
+// first shown (from "expdata.tmp", else "expdata.dat"), has data when its
+// grid has rows, and writes its section from the grid and its radio
+// choices (measurementsection.h). A page of kept sections keeps them as
+// they stand in the file and writes them back line for line. A page that
+// was never shown answers from "expdata.dat" (else "expdata.tmp") and
+// writes its section's lines from there under its own header lines.
 
 #include "observed/expdatacommonvalues.h"
 #include "observed/expdatagrid.h"
 #include "observed/expdatapagespec.h"
 #include "observed/expdatasections.h"
 #include "observed/expdatawriter.h"
+#include "observed/measurementsection.h"
 #include "platform/propertypage.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
@@ -53,6 +56,8 @@ public:
     const std::string& Folder() const { return m_folder; }
     CSpreadSheet3* GetGrid() const { return m_rows.Sheet(); }
     bool OwnsSection(int part, int flagIndex) const;
+    // The radio choices as the page shows them.
+    MeasurementChoices ShownChoices() const;
 
     bool OnInitDialog() override;
     void LoadData() override;
@@ -64,6 +69,11 @@ protected:
     SpreadSheetCommandHandler m_cmdHandler;
 
 private:
+    bool HasRows() const { return m_spec.rows != ExpDataRowKind::Kept; }
+    void LoadRows();
+    void ShowChoices(MeasurementChoices choices);
+    // "No (DEFAULT)" or "Yes" clicked: the Use column of every row follows.
+    void OnResetChoice(int value);
     // A page without its own grid shows the kept lines, read-only.
     void ShowKeptSections();
     const ExpDataSectionSpec* SectionOf(int part, int flagIndex) const;
