@@ -145,7 +145,7 @@ bool CExpDataPage::OnInitDialog()
         CSpreadSheet3* grid =
             CreateGridControl(*this, m_spec.gridId, PageGridDesign(m_spec), Cell(GridRow(m_spec), 0, 1, 4));
         grid->setMinimumSize(640, 320);
-        WrapGridHeaders(*grid, 3);
+        WrapGridHeaders(*grid, 4);
         m_rows.Attach(grid);
         SetGrid(&m_rows);
         m_cmdHandler.Attach(this, grid);
