@@ -4,8 +4,6 @@
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 
-#include <QFontDatabase>
-
 #include <fstream>
 #include <ostream>
 
@@ -28,7 +26,7 @@ std::string SpreadSheetRows::DisplayText(int col, int row) const
 
 namespace {
 
-enum : int { IDC_PAGE_NOTE = 2600, IDC_KEPT_LINES = 2601 };
+enum : int { IDC_PAGE_NOTE = 2600 };
 
 // The layout row of the grid: below the note and the radio buttons.
 int GridRow(const ExpDataPageSpec& spec)
@@ -41,14 +39,6 @@ DialogTemplate PageTemplate(const ExpDataPageSpec& spec)
     std::string note;
     for (const std::string& line : spec.notes)
         note += (note.empty() ? "" : "\n") + line;
-    if (spec.rows == ExpDataRowKind::Kept)
-        return DialogTemplate{
-            spec.tabCaption,
-            {{IDC_PAGE_NOTE, Ctl::Static,
-              "The measurements of this page are kept as they stand in the scenario's \"expdata.dat\":\n"
-              "they are written back unchanged when the sheet closes with OK.",
-              Sty::MultiLine, Cell(0, 0)},
-             {IDC_KEPT_LINES, Ctl::Edit, "", Sty::MultiLine | Sty::ReadOnly, Cell(1, 0)}}};
     std::vector<ControlSpec> controls{{IDC_PAGE_NOTE, Ctl::Static, note, Sty::MultiLine, Cell(0, 0, 1, 4)}};
     int row = 1;
     if (spec.unitIds[0]) {
@@ -141,51 +131,39 @@ const ExpDataSectionSpec* CExpDataPage::SectionOf(int part, int flagIndex) const
 bool CExpDataPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    if (HasRows()) {
-        CSpreadSheet3* grid =
-            CreateGridControl(*this, m_spec.gridId, PageGridDesign(m_spec), Cell(GridRow(m_spec), 0, 1, 4));
-        grid->setMinimumSize(640, 320);
-        WrapGridHeaders(*grid, 4);
-        m_rows.Attach(grid);
-        SetGrid(&m_rows);
-        m_cmdHandler.Attach(this, grid);
-        ShowChoices({});
-    }
+    CSpreadSheet3* grid =
+        CreateGridControl(*this, m_spec.gridId, PageGridDesign(m_spec), Cell(GridRow(m_spec), 0, 1, 4));
+    grid->setMinimumSize(640, 320);
+    WrapGridHeaders(*grid, 4);
+    m_rows.Attach(grid);
+    SetGrid(&m_rows);
+    m_cmdHandler.Attach(this, grid);
+    ShowChoices({});
     LoadData();
     SetLoaded();
-    ShowKeptSections();
     return true;
 }
 
-void CExpDataPage::ShowKeptSections()
-{
-    CWnd* view = GetDlgItem(IDC_KEPT_LINES);
-    if (!view || !view->widget())
-        return;
-    view->widget()->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view->widget()->setMinimumSize(640, 320);
-    std::string text;
-    for (const auto& [key, lines] : m_kept) {
-        for (const std::string& l : lines.header)
-            text += l + "\n";
-        for (const std::string& l : lines.body)
-            text += l + "\n";
-    }
-    view->SetWindowText(text.empty() ? "No Data Present" : text);
-}
-
-void CExpDataPage::LoadRows()
+void CExpDataPage::LoadData()
 {
     CSpreadSheet3* grid = GetGrid();
     const std::string path = ExpDataFileToLoad(m_folder);
     if (!grid || path.empty())
         return;
-    const ExpDataSectionSpec& section = m_spec.sections[0];
-    std::ifstream in(path, std::ios::binary);
-    ExpDataSectionLines lines;
-    if (!in || !ReadExpDataSection(in, section.part, section.flagIndex, lines))
-        return;
-    const MeasurementRows read = ReadMeasurementRows(m_spec, lines.body, ShownChoices());
+    MeasurementRows read;
+    read.choices = ShownChoices();
+    // Flags and sections come from the one file, as on every page.
+    for (std::size_t i = 0; i < m_spec.sections.size(); ++i) {
+        const ExpDataSectionSpec& section = m_spec.sections[i];
+        std::ifstream in(path, std::ios::binary);
+        ExpDataSectionLines lines;
+        if (!in || !ReadExpDataSection(in, section.part, section.flagIndex, lines))
+            continue;
+        if (m_spec.rows == ExpDataRowKind::Merged)
+            MergeSectionRows(m_spec, i, lines.body, read.rows);
+        else
+            read = ReadMeasurementRows(m_spec, lines.body, read.choices);
+    }
     GridCore& core = grid->Core();
     // A section longer than the grid's row maximum is kept whole: rows left
     // out here would be missing from the file written on OK.
@@ -196,23 +174,10 @@ void CExpDataPage::LoadRows()
     ShowChoices(read.choices);
 }
 
-void CExpDataPage::LoadData()
+std::size_t CExpDataPage::SectionIndex(int part, int flagIndex) const
 {
-    if (HasRows()) {
-        LoadRows();
-        return;
-    }
-    m_kept.clear();
-    m_keptFromFile = true;
-    const std::string path = ExpDataFileToLoad(m_folder);
-    if (path.empty())
-        return;
-    for (const ExpDataSectionSpec& s : m_spec.sections) {
-        std::ifstream in(path, std::ios::binary);
-        ExpDataSectionLines lines;
-        if (in && ReadExpDataSection(in, s.part, s.flagIndex, lines))
-            m_kept[{s.part, s.flagIndex}] = std::move(lines);
-    }
+    const ExpDataSectionSpec* s = SectionOf(part, flagIndex);
+    return s ? std::size_t(s - m_spec.sections.data()) : 0;
 }
 
 const ExpDataSectionLines* CExpDataPage::KeptSection(int part, int flagIndex)
@@ -236,8 +201,9 @@ bool CExpDataPage::HasSectionData(int part, int flagIndex)
 {
     if (!SectionOf(part, flagIndex))
         return false;
-    if (HasRows() && IsLoaded())
-        return m_rows.DataRowCount() > 0;
+    if (IsLoaded())
+        return m_spec.rows == ExpDataRowKind::Merged ? HasMergedValues(m_rows, SectionIndex(part, flagIndex))
+                                                     : m_rows.DataRowCount() > 0;
     return KeptSection(part, flagIndex) != nullptr;
 }
 
@@ -245,21 +211,20 @@ void CExpDataPage::WriteSectionText(std::ostream& out, int part, int flagIndex)
 {
     if (!SectionOf(part, flagIndex))
         return;
-    if (HasRows() && IsLoaded()) {
+    const std::size_t section = SectionIndex(part, flagIndex);
+    if (m_spec.rows == ExpDataRowKind::Merged && IsLoaded()) {
+        WriteLines(out, {MeasurementHeaderLines(m_spec, section), MergedSectionBody(m_spec, section, m_rows)});
+        return;
+    }
+    if (IsLoaded()) {
         const MeasurementChoices choices = ChoicesForWriting(m_spec, m_rows, ShownChoices());
         ShowChoices(choices);
         WriteMeasurementSection(out, m_spec, m_rows, choices);
         return;
     }
-    const ExpDataSectionLines* kept = KeptSection(part, flagIndex);
-    if (!kept)
-        return;
-    if (HasRows()) {
-        // Never shown: this page's header over the section's lines as they stand.
-        WriteLines(out, {MeasurementHeaderLines(m_spec), kept->body});
-        return;
-    }
-    WriteLines(out, *kept);
+    // Never shown: this page's header over the section's lines as they stand.
+    if (const ExpDataSectionLines* kept = KeptSection(part, flagIndex))
+        WriteLines(out, {MeasurementHeaderLines(m_spec, section), kept->body});
 }
 
 } // namespace observed

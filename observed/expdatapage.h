@@ -6,13 +6,13 @@
 // for the individual pages is told), with ExpData_CommonValues as its
 // second base and the sections of "expdata.dat" it owns.
 //
-// A daily or layered page reads its section into its grid when it is
-// first shown (from "expdata.tmp", else "expdata.dat"), has data when its
-// grid has rows, and writes its section from the grid and its radio
-// choices (measurementsection.h). A page of kept sections keeps them as
-// they stand in the file and writes them back line for line. A page that
-// was never shown answers from "expdata.dat" (else "expdata.tmp") and
-// writes its section's lines from there under its own header lines.
+// A page reads its sections into its grid when it is first shown (from
+// "expdata.tmp", else "expdata.dat": flags and sections from the one
+// file), has data when its grid holds values for a section, and writes its
+// sections from the grid and its radio choices (measurementsection.h). A
+// page that was never shown answers from "expdata.dat" (else
+// "expdata.tmp") and writes a section's lines from there under its own
+// header lines.
 
 #include "observed/expdatacommonvalues.h"
 #include "observed/expdatagrid.h"
@@ -69,20 +69,17 @@ protected:
     SpreadSheetCommandHandler m_cmdHandler;
 
 private:
-    bool HasRows() const { return m_spec.rows != ExpDataRowKind::Kept; }
-    void LoadRows();
     void ShowChoices(MeasurementChoices choices);
     // "No (DEFAULT)" or "Yes" clicked: the Use column of every row follows.
     void OnResetChoice(int value);
-    // A page without its own grid shows the kept lines, read-only.
-    void ShowKeptSections();
     const ExpDataSectionSpec* SectionOf(int part, int flagIndex) const;
+    std::size_t SectionIndex(int part, int flagIndex) const;
     const ExpDataSectionLines* KeptSection(int part, int flagIndex);
 
     const ExpDataPageSpec& m_spec;
     std::string m_folder = ".";
-    // Sections as read, by (part, flag index); read from "expdata.dat" on
-    // demand for a page never shown.
+    // Sections as the file holds them, by (part, flag index), for a page
+    // never shown; read from "expdata.dat" on demand.
     std::map<std::pair<int, int>, ExpDataSectionLines> m_kept;
     bool m_keptFromFile = false;
 };

@@ -424,6 +424,79 @@ void DescribeLayeredPages(std::vector<ExpDataPageSpec>& pages)
             Value("CH4 (kg/ha)", 4, 9999.9999), notes({"Day, Month and Year as Intergers.", "Depth and CH4 as decimals."}));
 }
 
+// One grid row per date and depth, one value column per section.
+void MergedPage(ExpDataPageSpec& p, std::vector<ExpDataColumnSpec> values, std::vector<std::vector<std::string>> headers,
+                std::vector<std::string> notes)
+{
+    p.rows = ExpDataRowKind::Merged;
+    p.maxRows = 24000;
+    p.columns = With(DateColumns(), {Depth()});
+    for (ExpDataColumnSpec& v : values) {
+        v.fileWidth = 11;
+        p.columns.push_back(std::move(v));
+    }
+    for (std::size_t i = 0; i < p.sections.size() && i < headers.size(); ++i)
+        p.sections[i].headerLines = std::move(headers[i]);
+    p.notes = std::move(notes);
+}
+
+void DescribeMergedPages(std::vector<ExpDataPageSpec>& pages)
+{
+    std::vector<std::vector<std::string>> pools;
+    for (const char* title : {"= SLOW RESIDUE POOL SECTION", "= FAST RESIDUE POOL SECTION", "= FAST HUMUS POOL SECTION",
+                              "= INTERMEDIATE HUMUS POOL SECTION", "= SLOW HUMUS POOL SECTION"})
+        pools.push_back({H(title), H("= line 1 = number of dates of data"), H("= line 2...n = soil horizon data"), Blank(),
+                         H("= DD  MM  YYYY  DEPTH(cm)  Content (g-C/g)")});
+    const auto pool = [](const char* header) { return Value(header, 4, 999999.9999); };
+    MergedPage(PageOf(pages, "CExpData_SoilResidue"),
+               {pool("Slow Residue Pool  (ug-C/g)"), pool("Fast Residue Pool (ug-C/g)"), pool("Fast Humus Pool (ug-C/g)"),
+                pool("Intermediate Humus Pool (ug-C/g)"), pool("Slow Humus Pool (ug-C/g)")},
+               std::move(pools),
+               {"Day, Month, and Year are integers.", "Depth and content are decimals ", kEnterMissing,
+                "Leave this sheet empty if you do not have any data. Maximum of 1200 Dates."});
+
+    struct Pest {
+        const char* heading;
+        const char* title;
+        const char* columnLine;
+    };
+    const Pest kPest[] = {
+        {"Pest #1 Absorbed (ug/g soil)", "=   SOIL P1S (PESTICIDE #1 ABSORBED)", "=  DD   MM      YYYY   DEPTH(cm) PEST#1(ug/g)"},
+        {"Pest #1 in Solution. (ug/ml)", "=   SOIL P1W (PESTICIDE #1 IN THE SOIL SOLUTION)",
+         "=  DD   MM      YYYY   DEPTH(cm) PEST#1(ug/ml)"},
+        {"Pest #1 in Soil. (ug/g)", "=   SOIL P1T (TOTAL PESTICIDE #1 IN THE SOIL)",
+         "=  DD   MM      YYYY   DEPTH(cm) SoilPEST#1(ug/g)"},
+        {"Pest #2 Absorbed (ug/g soil)", "=   SOIL P2S (PESTICIDE #2 ABSORBED)", "=  DD   MM      YYYY   DEPTH(cm) PEST#2(ug/g)"},
+        {"Pest #2 in Solution. (ug/ml)", "=   SOIL P2W (PESTICIDE #2 IN THE SOIL SOLUTION)",
+         "=  DD   MM      YYYY   DEPTH(cm) PEST#2(ug/ml)"},
+        {"Pest #2 in Soil. (ug/g)", "=   SOIL P2T (TOTAL PESTICIDE #2 IN THE SOIL)",
+         "=  DD   MM      YYYY   DEPTH(cm) SoilPEST#2(ug/g)"},
+        {"Pest #3 Absorbed (ug/g soil)", "=   SOIL P3S (PESTICIDE #3 ABSORBED)",
+         "=  DD   MM      YYYY   DEPTH(cm) PEST#3(ug/g soil)"},
+        {"Pest #3 in Solution. (ug/ml)", "=   SOIL P3W (PESTICIDE #3 IN THE SOIL SOLUTION)",
+         "=  DD   MM      YYYY   DEPTH(cm) PEST#3(ug/ml)"},
+        {"Pest #3 in Soil. (ug/g)", "=   SOIL P3T (TOTAL PESTICIDE #3 IN THE SOIL)",
+         "=  DD   MM      YYYY   DEPTH(cm) SoilPEST#3(ug/g)"},
+    };
+    std::vector<ExpDataColumnSpec> values;
+    std::vector<std::vector<std::string>> headers;
+    for (const Pest& p : kPest) {
+        values.push_back(Value(p.heading, 4, 9999.9999));
+        std::vector<std::string> h{
+            H(p.title), H("=   line 1 no. of DATA POINTS (1 DATA POINT = 1 Date of DATA IN THE SOIL PROFILE),"),
+            H("=   HORIZON LAYERS"), Blank()};
+        if (headers.size() == 3) // the second pesticide's absorbed section has one blank line more
+            h.push_back(Blank());
+        h.push_back(H(p.columnLine));
+        headers.push_back(std::move(h));
+    }
+    MergedPage(PageOf(pages, "CExpData_SoilPest"), std::move(values), std::move(headers),
+               {"Only enter data for pesticides you have. If you only have 1 pesticide, do not put any data into "
+                "pesticide #2/#3.",
+                "Day, Month, and Year is integers.", "Depth and Pesticide Concentration as decimals.", kEnterMissing,
+                "Leave this sheet empty if you do not have any data or pesticides in your experiment."});
+}
+
 std::vector<ExpDataPageSpec> BuildSpecs()
 {
     std::vector<ExpDataPageSpec> pages = {
@@ -457,6 +530,7 @@ std::vector<ExpDataPageSpec> BuildSpecs()
     };
     DescribeDailyPages(pages);
     DescribeLayeredPages(pages);
+    DescribeMergedPages(pages);
     return pages;
 }
 

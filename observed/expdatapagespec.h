@@ -14,12 +14,8 @@
 //  - rows, maxRows, columns, notes, choices: the grid, the dialog's text
 //    and radio buttons, and how a row is read and written
 //    (measurementsection.h does both from these tables);
-//  - headerLines of a section: what the page writes above its count line.
-//
-// A page whose rows are ExpDataRowKind::Kept keeps its sections exactly as
-// they stand in the file (read when the sheet opens, written back
-// unchanged on OK), so that nothing measured is lost on a page that has no
-// reader and writer of its own.
+//  - headerLines of a section: what the page writes above its count line,
+//    between two rule lines.
 
 #include <string>
 #include <vector>
@@ -28,9 +24,13 @@ namespace observed {
 
 // How the rows of a page's section are read and written.
 enum class ExpDataRowKind {
-    Kept,    // the section's lines as they stand, shown read-only
     Daily,   // dated rows; the count line holds the number of rows
     Layered, // rows by date and depth; the count line holds the number of dates
+    // Rows by date and depth holding several sections side by side: the
+    // n-th section is grid column 5 + n. Its section lists the rows with a
+    // value in that column; reading merges each section back into the rows
+    // of the same date and depth.
+    Merged,
 };
 
 // The radio buttons of a page besides its grid.
@@ -81,7 +81,7 @@ struct ExpDataPageSpec {
     int kind = 0;              // 0 dated rows, 1 rows by depth
     std::string title;         // named in the order messages
     std::vector<ExpDataSectionSpec> sections;
-    ExpDataRowKind rows = ExpDataRowKind::Kept;
+    ExpDataRowKind rows = ExpDataRowKind::Daily;
     int maxRows = 0;
     std::vector<ExpDataColumnSpec> columns;
     std::vector<std::string> notes;

@@ -204,11 +204,12 @@ MeasurementChoices ChoicesForWriting(const ExpDataPageSpec& spec, const ExpDataG
     return shown;
 }
 
-std::vector<std::string> MeasurementHeaderLines(const ExpDataPageSpec& spec)
+std::vector<std::string> MeasurementHeaderLines(const ExpDataPageSpec& spec, std::size_t section)
 {
     std::vector<std::string> lines{RuleLine(spec.headerWidth)};
-    if (!spec.sections.empty())
-        lines.insert(lines.end(), spec.sections[0].headerLines.begin(), spec.sections[0].headerLines.end());
+    if (section < spec.sections.size())
+        lines.insert(lines.end(), spec.sections[section].headerLines.begin(),
+                     spec.sections[section].headerLines.end());
     lines.push_back(RuleLine(spec.headerWidth));
     return lines;
 }
@@ -238,6 +239,100 @@ std::vector<std::string> MeasurementSectionBody(const ExpDataPageSpec& spec, con
     for (int r = 1; r <= rows; ++r)
         body.push_back(DataRow(spec, grid, r));
     return body;
+}
+
+namespace {
+
+constexpr int kFirstMergedColumn = 5;
+
+bool SameDepth(const std::string& cell, double depth, int places)
+{
+    double v = 0;
+    if (ParseLeadingDouble(cell, v) != NumberStatus::Ok)
+        return false;
+    const double scale = std::pow(10.0, places);
+    return std::llround(v * scale) == std::llround(depth * scale);
+}
+
+bool SameDate(const std::vector<std::string>& row, const int date[3])
+{
+    return LeadingIntOfCell(row[0]) == date[0] && LeadingIntOfCell(row[1]) == date[1] &&
+           LeadingIntOfCell(row[2]) == date[2];
+}
+
+} // namespace
+
+void MergeSectionRows(const ExpDataPageSpec& spec, std::size_t section, const std::vector<std::string>& body,
+                      std::vector<std::vector<std::string>>& rows)
+{
+    const std::size_t width = spec.columns.size();
+    const std::size_t valueCol = kFirstMergedColumn - 1 + section;
+    if (valueCol >= width)
+        return;
+    const int places = spec.columns[3].decimals;
+    std::size_t next = 0; // 0-based row after the previous reading
+    for (std::size_t i = 1; i < body.size(); ++i) {
+        if (IsBlank(body[i]))
+            continue;
+        // Day, month, year, depth and value; what cannot be read stays 0.
+        const std::vector<std::string> words = SplitExpDataLine(body[i], " \t\r\n");
+        int date[3] = {0, 0, 0};
+        double depth = 0, value = 0;
+        std::size_t w = 0;
+        for (; w < 3 && w < words.size(); ++w)
+            if (ParseLeadingInt(words[w], date[w]) != NumberStatus::Ok) {
+                date[w] = 0;
+                break;
+            }
+        if (w == 3 && w < words.size()) {
+            if (ParseLeadingDouble(words[3], depth) != NumberStatus::Ok || !std::isfinite(depth))
+                depth = 0;
+            else if (words.size() > 4 &&
+                     (ParseLeadingDouble(words[4], value) != NumberStatus::Ok || !std::isfinite(value)))
+                value = 0;
+        }
+        std::size_t r = next;
+        for (; r < rows.size(); ++r)
+            if (rows[r][3].empty() || (SameDate(rows[r], date) && SameDepth(rows[r][3], depth, places)))
+                break;
+        if (r == rows.size())
+            rows.emplace_back(width);
+        std::vector<std::string>& row = rows[r];
+        for (int k = 0; k < 3; ++k)
+            row[std::size_t(k)] = std::to_string(date[k]);
+        row[3] = DecimalText(depth);
+        row[valueCol] = DecimalText(value);
+        next = r + 1;
+    }
+}
+
+std::vector<std::string> MergedSectionBody(const ExpDataPageSpec& spec, std::size_t section, const ExpDataGrid& grid)
+{
+    const int col = kFirstMergedColumn + int(section);
+    const std::string gap(std::size_t(spec.cellGap), ' ');
+    std::vector<std::string> body{std::to_string(CountDateRuns(grid, col))};
+    for (int r = 1; r <= grid.DataRowCount(); ++r) {
+        const std::string value = grid.Value(col, r);
+        if (value.empty())
+            continue;
+        std::string line;
+        for (int c = 1; c <= 4; ++c) {
+            const ExpDataColumnSpec& spec4 = spec.columns[std::size_t(c - 1)];
+            const std::string text = grid.Value(c, r);
+            line += text.empty() ? MissingText(spec, spec4) : RightAligned(text, spec4.fileWidth) + gap;
+        }
+        body.push_back(line + RightAligned(value, spec.columns[std::size_t(col - 1)].fileWidth));
+    }
+    return body;
+}
+
+bool HasMergedValues(const ExpDataGrid& grid, std::size_t section)
+{
+    const int col = kFirstMergedColumn + int(section);
+    for (int r = 1; r <= grid.DataRowCount(); ++r)
+        if (!grid.Value(col, r).empty())
+            return true;
+    return false;
 }
 
 void WriteMeasurementSection(std::ostream& out, const ExpDataPageSpec& spec, const ExpDataGrid& grid,

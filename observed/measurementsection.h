@@ -53,14 +53,30 @@ int CountDateRuns(const ExpDataGrid& grid, int valueColumn = 0);
 // without 1 keeps the shown choice).
 MeasurementChoices ChoicesForWriting(const ExpDataPageSpec& spec, const ExpDataGrid& grid, MeasurementChoices shown);
 
-// Header lines of the page's (first) section, rule lines included.
-std::vector<std::string> MeasurementHeaderLines(const ExpDataPageSpec& spec);
+// Header lines of the page's n-th section, rule lines included.
+std::vector<std::string> MeasurementHeaderLines(const ExpDataPageSpec& spec, std::size_t section = 0);
 // Count line and data rows as written.
 std::vector<std::string> MeasurementSectionBody(const ExpDataPageSpec& spec, const ExpDataGrid& grid,
                                                 MeasurementChoices choices);
 // Header lines, count line and rows, each followed by CR LF.
 void WriteMeasurementSection(std::ostream& out, const ExpDataPageSpec& spec, const ExpDataGrid& grid,
                              MeasurementChoices choices);
+
+// Pages of several sections side by side (ExpDataRowKind::Merged).
+//
+// Merges the n-th section's data rows (body[0], the count line, is passed
+// over) into `rows`: each reading goes to the first row, from the row after
+// the previous reading of this section on, that has no depth or has the
+// reading's date and depth (depths compared to the column's places); a
+// reading with no such row starts a new one. The first section read thus
+// fills rows 1, 2, 3 ...; rows are as wide as the page's columns.
+void MergeSectionRows(const ExpDataPageSpec& spec, std::size_t section, const std::vector<std::string>& body,
+                      std::vector<std::vector<std::string>>& rows);
+// The n-th section's count line (the dates among the rows with a value in
+// its column) and one data row for each such grid row.
+std::vector<std::string> MergedSectionBody(const ExpDataPageSpec& spec, std::size_t section, const ExpDataGrid& grid);
+// Whether any row has a value in the n-th section's column.
+bool HasMergedValues(const ExpDataGrid& grid, std::size_t section);
 
 // The 1-based column of the page's Use column, 0 when it has none.
 int UseColumnOf(const ExpDataPageSpec& spec);

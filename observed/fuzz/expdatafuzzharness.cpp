@@ -85,7 +85,7 @@ std::string CheckMeasurementRows(const std::string& text)
                             std::to_string(spec.cellGap);
         for (const ExpDataColumnSpec& c : spec.columns)
             shape += std::string(1, c.readAs) + std::to_string(int(c.empty)) + (c.use ? "u" : "");
-        if (spec.rows == ExpDataRowKind::Kept || !shapes.insert(shape).second)
+        if (spec.rows == ExpDataRowKind::Merged || !shapes.insert(shape).second)
             continue;
         std::vector<std::string> written[2];
         MeasurementRows read = ReadMeasurementRows(spec, body, {});
@@ -96,6 +96,25 @@ std::string CheckMeasurementRows(const std::string& text)
         }
         if (written[0] != written[1])
             return std::string("the rows of ") + spec.className + " read back otherwise";
+    }
+    // Pages of sections side by side: every value a section writes is read
+    // back into a row of its own.
+    for (const ExpDataPageSpec& spec : MeasurementPageSpecs()) {
+        if (spec.rows != ExpDataRowKind::Merged)
+            continue;
+        std::vector<std::vector<std::string>> rows, again;
+        for (std::size_t i = 0; i < spec.sections.size(); ++i)
+            MergeSectionRows(spec, i, body, rows);
+        const ExpDataRows grid(rows);
+        for (std::size_t i = 0; i < spec.sections.size(); ++i) {
+            const std::vector<std::string> section = MergedSectionBody(spec, i, grid);
+            MergeSectionRows(spec, i, section, again);
+            std::size_t values = 0;
+            for (const std::vector<std::string>& r : again)
+                values += r[4 + i].empty() ? 0 : 1;
+            if (values != section.size() - 1)
+                return std::string("a value of ") + spec.className + " is lost on reading its section again";
+        }
     }
     return {};
 }

@@ -57,7 +57,7 @@ inline std::string Framed(std::string t, int n)
 }
 
 // The sections of the golden files (tests/data/observed/golden), as the
-// pages write them (the slow residue section as a page keeps it).
+// pages write them.
 inline std::vector<std::string> SwcLines()
 {
     return {Rule(87),
@@ -73,7 +73,15 @@ inline std::vector<std::string> SwcLines()
 }
 inline std::vector<std::string> SrpLines()
 {
-    return {Rule(86), Framed("=   SLOW RESIDUE POOL SECTION", 86), Rule(86), "1", "  5   6  2001     10.0   1200.5   "};
+    return {Rule(86),
+            Framed("= SLOW RESIDUE POOL SECTION", 86),
+            Framed("= line 1 = number of dates of data", 86),
+            Framed("= line 2...n = soil horizon data", 86),
+            Framed("=", 86),
+            Framed("= DD  MM  YYYY  DEPTH(cm)  Content (g-C/g)", 86),
+            Rule(86),
+            "1",
+            "  5     6     2001     10.0     1200.5000"};
 }
 inline std::vector<std::string> YieldLines()
 {

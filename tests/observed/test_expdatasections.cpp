@@ -47,7 +47,7 @@ TEST(ExpDataSections, FindsEachSetTokenByCountingHeaderGroups)
         std::string body; // "" = stream at the end
     } cases[] = {
         {"slowresidue.dat", 1, 0, "1     0     0|  5   6   2001   10.0        0.30      0 "},
-        {"slowresidue.dat", 1, 1, "1|  5   6  2001     10.0   1200.5   "},
+        {"slowresidue.dat", 1, 1, "1|  5     6     2001     10.0     1200.5000"},
         {"slowresidue.dat", 2, 0, "1| 20     9     2001       8500.00     0.50     1   "},
         {"slowresidue.dat", 1, 2, ""},  // token 0
         {"slowresidue.dat", 2, 12, ""}, // token 0
@@ -69,7 +69,7 @@ TEST(ExpDataSections, MissingSectionsAndFramesReadAsNotPresent)
     EXPECT_EQ(FoundBody(cut, 2, 0), "");
     // Without the file-top block both flag lines are still found.
     const std::string noBlock = WithoutFirstLines(full, 4);
-    EXPECT_EQ(FoundBody(noBlock, 1, 1), "1|  5   6  2001     10.0   1200.5   ");
+    EXPECT_EQ(FoundBody(noBlock, 1, 1), "1|  5     6     2001     10.0     1200.5000");
     EXPECT_EQ(FoundBody(noBlock, 2, 0), "1| 20     9     2001       8500.00     0.50     1   ");
     // Without the daily legend there is no daily part.
     const std::size_t legend = full.find(std::string(86, '=') + "\r\n= MEASURED DAILY");
@@ -79,7 +79,7 @@ TEST(ExpDataSections, MissingSectionsAndFramesReadAsNotPresent)
     std::string lf = full;
     for (std::size_t p; (p = lf.find("\r\n")) != std::string::npos;)
         lf.erase(p, 1);
-    EXPECT_EQ(FoundBody(lf, 1, 1), "1|  5   6  2001     10.0   1200.5   ");
+    EXPECT_EQ(FoundBody(lf, 1, 1), "1|  5     6     2001     10.0     1200.5000");
     EXPECT_EQ(FoundBody("", 1, 0), "");
     EXPECT_EQ(FoundBody("=====\r\n", 1, 0), "");
 }
@@ -89,9 +89,9 @@ TEST(ExpDataSections, ReadsAWholeSectionWithItsHeader)
     std::istringstream in(Golden("slowresidue.dat"));
     ExpDataSectionLines s;
     ASSERT_TRUE(ReadExpDataSection(in, 1, 1, s));
-    ASSERT_EQ(s.header.size(), 3u);
-    EXPECT_EQ(s.header[1].substr(0, 29), "=   SLOW RESIDUE POOL SECTION");
-    EXPECT_EQ(s.body, (std::vector<std::string>{"1", "  5   6  2001     10.0   1200.5   "}));
+    ASSERT_EQ(s.header.size(), 7u);
+    EXPECT_EQ(s.header[1].substr(0, 27), "= SLOW RESIDUE POOL SECTION");
+    EXPECT_EQ(s.body, (std::vector<std::string>{"1", "  5     6     2001     10.0     1200.5000"}));
 }
 
 TEST(ExpDataSections, FlagTestAndCopyReadTheFileBeforeItsTemporary)

@@ -36,14 +36,14 @@ std::string Expected(const std::string& name, const std::string& depthsLine, con
     return nivor::JoinLines(lines, nivor::LineEnd::CRLF);
 }
 
-// What every daily and layered page shows: its rows and its choices.
+// What every measurement page shows: its rows and its choices.
 using PageView = std::pair<std::string, std::pair<int, int>>;
 std::vector<PageView> Shown(ExpDataSheet& s)
 {
     std::vector<PageView> out;
     for (int i = 1; i < s.GetPageCount(); ++i) {
         auto* page = dynamic_cast<CExpDataPage*>(s.GetPage(i));
-        if (page && page->Spec().rows != ExpDataRowKind::Kept)
+        if (page)
             out.push_back({page->GetGrid()->Core().tabText(), {page->ShownChoices().unit, page->ShownChoices().reset}});
     }
     return out;
@@ -241,7 +241,7 @@ TEST_F(ExpDataSheetTest, EveryMeasurementPageRoundTripsItsRows)
         ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
         ASSERT_TRUE(sheet.InitForTest());
         first = Shown(sheet);
-        ASSERT_EQ(first.size(), 23u);
+        ASSERT_EQ(first.size(), 25u);
         EXPECT_EQ(sheet.m_biomass.GetGrid()->Core().value(8, 2), "1");
         EXPECT_EQ(sheet.m_biomass.ShownChoices(), (MeasurementChoices{0, 1}));
         EXPECT_EQ(sheet.m_plantNUp.GetGrid()->Core().value(6, 1), "0.80");
@@ -358,4 +358,54 @@ TEST_F(ExpDataSheetTest, APageNeverShownWritesItsHeaderOverTheFileRows)
     page.WriteSectionText(out, kDailyPart, 9);
     EXPECT_EQ(out.str(), JoinExpDataLines(MeasurementHeaderLines(page.Spec())) + "1    0\r\n" +
                              "  1     7     2001          1.25     0   \r\n");
+}
+
+TEST_F(ExpDataSheetTest, AFileWithEverySectionKindRoundTripsByteForByte)
+{
+    m_dir.write("expdata.dat", Golden("allpages.dat"));
+    std::vector<PageView> first;
+    {
+        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ASSERT_TRUE(sheet.InitForTest());
+        first = Shown(sheet);
+        // The pool and pesticide sections merged into rows of one date and depth.
+        EXPECT_EQ(sheet.m_soilResidue.GetGrid()->Core().tabText(),
+                  "5\t6\t2001\t10.0\t1200.5000\t300.2500\t50.0000\t2000.0000\t15000.0000\n"
+                  "5\t6\t2001\t30.0\t800.0000\t\t40.0000\t1500.0000\t12000.0000\n"
+                  "6\t6\t2001\t10.0\t1100.0000\t\t\t\t14000.0000\n");
+        EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 3);
+        EXPECT_EQ(sheet.m_soilPest.GetGrid()->Core().value(9, 2), "0.0050");
+        sheet.PressButton(PSBTN_OK);
+        ASSERT_TRUE(sheet.IsEnded());
+    }
+    EXPECT_EQ(m_dir.read("expdata.dat"), Expected("allpages.dat", "30.00 60.00 120.00 ", m_dir.path()));
+    CMastero saved{};
+    const std::string image = m_dir.read("qvzzzz.003");
+    ASSERT_EQ(image.size(), sizeof saved);
+    std::memcpy(&saved, image.data(), sizeof saved);
+    EXPECT_EQ(saved.nProfileOut, 20); // 19, then the layer codes until the list is full
+    ExpDataSheet again("Experimental Data", nullptr, 0, m_dir.path());
+    ASSERT_TRUE(again.InitForTest());
+    EXPECT_EQ(Shown(again), first);
+}
+
+TEST_F(ExpDataSheetTest, PoolsAndPesticidesReadFlagsAndSectionsFromTheSameFile)
+{
+    // A save that could not replace "expdata.dat" left its data in "expdata.tmp":
+    // every page shows the temporary, sections and flags alike.
+    m_dir.write("expdata.dat", Golden("layeronly.dat"));
+    m_dir.write("expdata.tmp", Golden("allpages.dat"));
+    {
+        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ASSERT_TRUE(sheet.InitForTest());
+        EXPECT_EQ(sheet.m_soilResidue.GetGrid()->GetDataRowCnt(), 3);
+        EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 3);
+        EXPECT_EQ(sheet.m_biomass.GetGrid()->GetDataRowCnt(), 2);
+    }
+    m_dir.write("expdata.dat", Golden("allpages.dat"));
+    m_dir.write("expdata.tmp", Golden("layeronly.dat"));
+    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ASSERT_TRUE(sheet.InitForTest());
+    EXPECT_EQ(sheet.m_soilResidue.GetGrid()->GetDataRowCnt(), 0);
+    EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 0);
 }

@@ -198,3 +198,64 @@ TEST(MeasurementWrite, ResetChoiceFollowsTheUseColumnBeforeWriting)
     EXPECT_EQ(ChoicesForWriting(Spec("CExpData_LAI"), ExpDataRows({{"1", "7", "2001", "1", "1"}}), {}).reset, 1);
     EXPECT_EQ(ChoicesForWriting(Spec("CExpData_LAI"), ExpDataRows(), {0, 1}).reset, 1);
 }
+
+TEST(MergedSections, HeaderLinesOfEveryPoolAndPesticideSection)
+{
+    for (const char* cls : {"CExpData_SoilResidue", "CExpData_SoilPest"}) {
+        const ExpDataPageSpec& spec = Spec(cls);
+        for (std::size_t i = 0; i < spec.sections.size(); ++i) {
+            const std::vector<std::string> lines = MeasurementHeaderLines(spec, i);
+            // The second pesticide's absorbed section has one blank line more.
+            EXPECT_EQ(lines.size(), spec.sections[i].flagIndex == 11 ? 8u : 7u) << cls << " " << i;
+            for (const std::string& l : lines)
+                EXPECT_EQ(l.size(), 86u) << l;
+            EXPECT_NE(lines[1].find(spec.sections[i].sectionTitle), std::string::npos) << lines[1];
+        }
+    }
+}
+
+TEST(MergedSections, ReadingsJoinTheRowOfTheirDateAndDepth)
+{
+    const ExpDataPageSpec& pools = Spec("CExpData_SoilResidue");
+    Rows rows;
+    MergeSectionRows(pools, 0, {"2", "5 6 2001 10 1200.5", "5 6 2001 30 800", "6 6 2001 10 1100"}, rows);
+    // Fast residue: the same date and depth join; a depth the first section
+    // lacks starts a new row, and the readings after it go below it.
+    MergeSectionRows(pools, 1, {"1", "5 6 2001 10 300.25", "5 6 2001 20 5", "5 6 2001 30 7"}, rows);
+    // Fast humus: a decimal depth joins the row of that depth.
+    MergeSectionRows(pools, 2, {"1", "6 6 2001 10.0 50"}, rows);
+    EXPECT_EQ(rows, (Rows{{"5", "6", "2001", "10.", "1200.5", "300.25", "", "", ""},
+                          {"5", "6", "2001", "30.", "800.", "", "", "", ""},
+                          {"6", "6", "2001", "10.", "1100.", "", "50.", "", ""},
+                          {"5", "6", "2001", "20.", "", "5.", "", "", ""},
+                          {"5", "6", "2001", "30.", "", "7.", "", "", ""}}));
+
+    const ExpDataPageSpec& pest = Spec("CExpData_SoilPest");
+    Rows p;
+    MergeSectionRows(pest, 0, {"1", "5 6 2001 7.5 0.125", "5 6 2001 x 3"}, p);
+    MergeSectionRows(pest, 1, {"1", "5 6 2001 7.5 0.01"}, p);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0][4] + "|" + p[0][5], "0.125|0.01");
+    EXPECT_EQ(p[1][3] + "|" + p[1][4], "0.|0.");
+}
+
+TEST(MergedSections, EachSectionListsTheRowsWithItsValue)
+{
+    const ExpDataPageSpec& pest = Spec("CExpData_SoilPest");
+    const std::vector<std::string> a{"5", "6", "2001", "10.0"}, b{"6", "6", "2001", "10.0"};
+    auto row = [](std::vector<std::string> head, int col, std::string v) {
+        head.resize(13);
+        head[std::size_t(col - 1)] = std::move(v);
+        return head;
+    };
+    const ExpDataRows grid({row(a, 5, "0.1250"), row(b, 9, "0.0050"), row(a, 5, "0.2000"), row({"", "", "", ""}, 5, "1")});
+    // Dates A, (B without a P1S value, passed over), A, then a row without a date: two runs.
+    EXPECT_EQ(MergedSectionBody(pest, 0, grid),
+              (std::vector<std::string>{"2", "  5     6     2001     10.0        0.1250",
+                                        "  5     6     2001     10.0        0.2000",
+                                        "-99   -99      -99    -99.0             1"}));
+    // A column only one row fills: only its section lists the row.
+    EXPECT_EQ(MergedSectionBody(pest, 4, grid), (std::vector<std::string>{"1", "  6     6     2001     10.0        0.0050"}));
+    EXPECT_TRUE(HasMergedValues(grid, 4));
+    EXPECT_FALSE(HasMergedValues(grid, 3));
+}
