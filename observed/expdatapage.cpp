@@ -4,6 +4,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 
@@ -61,9 +62,10 @@ GridDesign PageGridDesign(const ExpDataPageSpec& spec)
 {
     GridDesign design(spec.maxRows > 0 ? spec.maxRows : 1);
     for (const ExpDataColumnSpec& c : spec.columns)
-        design.columns.push_back({c.header, c.type == 'i' ? CellFormat::Integer(c.min, c.max)
-                                                          : CellFormat::Float(c.decimals, c.min, c.max),
-                                  10});
+        design.columns.push_back({c.header,
+                                  c.type == 'i' ? CellFormat::Integer(c.min, c.max)
+                                                : CellFormat::Float(c.decimals, c.min, c.max),
+                                  double(std::max(9, c.fileWidth + 2))}); // room for a whole value
     return design;
 }
 
