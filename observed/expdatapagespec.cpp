@@ -45,18 +45,26 @@ std::string Blank(int width = 86)
 constexpr double kBig = 99999999;      // whole-number and 2-place decimal limits
 constexpr double kBig2 = 99999999.99;
 
-ExpDataColumnSpec Whole(const char* header, double min, double max, int width,
-                        ExpDataEmpty empty = ExpDataEmpty::Marker)
+// A column whose cell and field are both of `type` ('i' or 'd').
+ExpDataColumnSpec Column(const char* header, char type, int places, double min, double max, int width,
+                         ExpDataEmpty empty)
 {
     ExpDataColumnSpec c;
     c.header = header;
-    c.type = 'i';
+    c.type = type;
+    c.decimals = places;
     c.min = min;
     c.max = max;
     c.fileWidth = width;
     c.empty = empty;
-    c.readAs = 'i';
+    c.readAs = type;
     return c;
+}
+
+ExpDataColumnSpec Whole(const char* header, double min, double max, int width,
+                        ExpDataEmpty empty = ExpDataEmpty::Marker)
+{
+    return Column(header, 'i', 0, min, max, width, empty);
 }
 
 ExpDataColumnSpec Date(const char* header, int width)
@@ -67,16 +75,7 @@ ExpDataColumnSpec Date(const char* header, int width)
 ExpDataColumnSpec Decimal(const char* header, int places, double min, double max, int width,
                           ExpDataEmpty empty = ExpDataEmpty::Marker)
 {
-    ExpDataColumnSpec c;
-    c.header = header;
-    c.type = 'd';
-    c.decimals = places;
-    c.min = min;
-    c.max = max;
-    c.fileWidth = width;
-    c.empty = empty;
-    c.readAs = 'd';
-    return c;
+    return Column(header, 'd', places, min, max, width, empty);
 }
 
 // A whole-number cell whose field the pages read as a decimal.

@@ -233,32 +233,6 @@ TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
     EXPECT_EQ(m_dir.read("expdata.tmp"), Expected("layeronly.dat", "30.00 60.00 120.00 ", m_dir.path()));
 }
 
-TEST_F(ExpDataSheetTest, EveryMeasurementPageRoundTripsItsRows)
-{
-    m_dir.write("expdata.dat", Golden("measurements.dat"));
-    std::vector<PageView> first;
-    {
-        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
-        ASSERT_TRUE(sheet.InitForTest());
-        first = Shown(sheet);
-        ASSERT_EQ(first.size(), 25u);
-        EXPECT_EQ(sheet.m_biomass.GetGrid()->Core().value(8, 2), "1");
-        EXPECT_EQ(sheet.m_biomass.ShownChoices(), (MeasurementChoices{0, 1}));
-        EXPECT_EQ(sheet.m_plantNUp.GetGrid()->Core().value(6, 1), "0.80");
-        EXPECT_EQ(sheet.m_no3.ShownChoices(), (MeasurementChoices{1, 0}));
-        EXPECT_EQ(sheet.m_nh4.ShownChoices(), (MeasurementChoices{0, 1}));
-        EXPECT_EQ(sheet.m_soilWatCon.ShownChoices(), (MeasurementChoices{1, 1}));
-        EXPECT_EQ(sheet.m_soilTemp.GetGrid()->GetDataRowCnt(), 3);
-        EXPECT_EQ(sheet.m_yield.GetGrid()->Core().value(5, 2), "-99.00");
-        sheet.PressButton(PSBTN_OK);
-        ASSERT_TRUE(sheet.IsEnded());
-    }
-    EXPECT_EQ(m_dir.read("expdata.dat"), Expected("measurements.dat", "30.00 60.00 120.00 ", m_dir.path()));
-    ExpDataSheet again("Experimental Data", nullptr, 0, m_dir.path());
-    ASSERT_TRUE(again.InitForTest());
-    EXPECT_EQ(Shown(again), first);
-}
-
 TEST_F(ExpDataSheetTest, ResetButtonsSetTheUseColumnAndOkFollowsIt)
 {
     m_dir.write("expdata.dat", Golden("measurements.dat"));
@@ -360,7 +334,7 @@ TEST_F(ExpDataSheetTest, APageNeverShownWritesItsHeaderOverTheFileRows)
                              "  1     7     2001          1.25     0   \r\n");
 }
 
-TEST_F(ExpDataSheetTest, AFileWithEverySectionKindRoundTripsByteForByte)
+TEST_F(ExpDataSheetTest, EveryPageRoundTripsAFileWithEverySectionByteForByte)
 {
     m_dir.write("expdata.dat", Golden("allpages.dat"));
     std::vector<PageView> first;
@@ -368,6 +342,15 @@ TEST_F(ExpDataSheetTest, AFileWithEverySectionKindRoundTripsByteForByte)
         ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
         ASSERT_TRUE(sheet.InitForTest());
         first = Shown(sheet);
+        ASSERT_EQ(first.size(), 25u);
+        EXPECT_EQ(sheet.m_biomass.GetGrid()->Core().value(8, 2), "1");
+        EXPECT_EQ(sheet.m_biomass.ShownChoices(), (MeasurementChoices{0, 1}));
+        EXPECT_EQ(sheet.m_plantNUp.GetGrid()->Core().value(6, 1), "0.80");
+        EXPECT_EQ(sheet.m_no3.ShownChoices(), (MeasurementChoices{1, 0}));
+        EXPECT_EQ(sheet.m_nh4.ShownChoices(), (MeasurementChoices{0, 1}));
+        EXPECT_EQ(sheet.m_soilWatCon.ShownChoices(), (MeasurementChoices{1, 1}));
+        EXPECT_EQ(sheet.m_soilTemp.GetGrid()->GetDataRowCnt(), 3);
+        EXPECT_EQ(sheet.m_yield.GetGrid()->Core().value(5, 2), "-99.00");
         // The pool and pesticide sections merged into rows of one date and depth.
         EXPECT_EQ(sheet.m_soilResidue.GetGrid()->Core().tabText(),
                   "5\t6\t2001\t10.0\t1200.5000\t300.2500\t50.0000\t2000.0000\t15000.0000\n"
