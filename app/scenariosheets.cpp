@@ -8,8 +8,11 @@
 #include "input/nodebrowser.h"
 #include "input/tileheadgate.h"
 #include "input/simadjust.h"
+#include "management/fertilizerapplication.h"
 #include "management/managementpages.h"
+#include "management/manureapplication.h"
 #include "management/mypropertysheetman.h"
+#include "management/tillageoperations.h"
 #include "platform/prompter.h"
 #include "shared/workbenchdirs.h"
 
@@ -18,7 +21,12 @@ namespace {
 // The management sheet's pages, one line each, in any order: each names
 // its own place (managementpages.h). Until a page is here the sheet opens
 // with the pages there are.
-void RegisterManagementPages() {}
+void RegisterManagementPages()
+{
+    RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
+    RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
+    RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
+}
 
 void PlugOutputControl(int command, int page)
 {

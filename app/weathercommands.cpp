@@ -8,6 +8,7 @@
 #include "shared/workbenchdirs.h"
 #include "weather/brkedit.h"
 #include "weather/metedit.h"
+#include "weather/metgenerate.h"
 #include "weather/metselect.h"
 
 void EditMeteorologyFile()
@@ -38,7 +39,14 @@ void EditMeteorologyFile()
     }
 }
 
+void GenerateClimate()
+{
+    CMetGenerate dlg;
+    dlg.DoModal();
+}
+
 void RegisterWeatherCommands()
 {
     CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm&) { EditMeteorologyFile(); });
+    CProjectForm::PlugCommand(ID_MET_GENERATE, [](CProjectForm&) { GenerateClimate(); });
 }

@@ -2,12 +2,15 @@
 #define APP_WEATHERCOMMANDS_H
 
 // Plugs the meteorology tools into the project window's commands ("Edit/
-// Verify Meteorology Files"). Call once at start-up, before the project
+// Verify Meteorology Files", "Generate Climate"). Call once at start-up, before the project
 // window opens.
 void RegisterWeatherCommands();
 
 // "Edit/Verify Meteorology Files": the chooser, then the editor of the
 // chosen file's kind.
 void EditMeteorologyFile();
+
+// "Generate Climate (*.MET / *.BRK)": the weather generator's dialog.
+void GenerateClimate();
 
 #endif

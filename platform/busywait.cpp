@@ -73,3 +73,10 @@ bool WaitProcessKeepingPainted(nivor::Process& process, int timeoutMs, int stepM
         stepMs);
     return ended || process.Wait(0);
 }
+
+nivor::RunResult RunAndWaitKeepingPainted(const nivor::ProcessSpec& spec, int timeoutMs)
+{
+    WaitCursor cursor;
+    KeepWindowsPainted();
+    return nivor::RunAndWait(spec, timeoutMs, [] { KeepWindowsPainted(); });
+}

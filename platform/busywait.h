@@ -9,11 +9,9 @@
 // input (it is delivered after the wait). Timers and queued calls do run.
 // Off the GUI thread they only wait.
 
-#include <functional>
+#include "shared/process.h"
 
-namespace nivor {
-class Process;
-}
+#include <functional>
 
 // One pass over pending non-input events; nothing off the GUI thread.
 void KeepWindowsPainted();
@@ -25,5 +23,9 @@ void WaitKeepingPainted(const std::function<bool(int stepMs)>& waitStep, int ste
 // Waits for the process to end (timeoutMs < 0: without limit), keeping
 // windows painted. True when it has ended.
 bool WaitProcessKeepingPainted(nivor::Process& process, int timeoutMs = -1, int stepMs = 50);
+
+// nivor::RunAndWait (start, collect a piped output, wait, report) keeping
+// windows painted and showing the wait cursor meanwhile.
+nivor::RunResult RunAndWaitKeepingPainted(const nivor::ProcessSpec& spec, int timeoutMs = -1);
 
 #endif

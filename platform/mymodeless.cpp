@@ -2,6 +2,7 @@
 
 #include "platform/busywait.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -51,6 +52,19 @@ void CMyModeless::SetDlgItemText(int id, const std::string& text)
     if (id != IDC_TEXT)
         return;
     m_text->setText(QString::fromStdString(text));
+    // A longer text than the box was drawn for grows the box rather than
+    // losing its last lines (the wait box names the files being made).
+    const int frame = 2 * m_text->frameWidth();
+    const QRect bounds = m_text->fontMetrics().boundingRect(QRect(0, 0, kTextWidth - frame, 100000),
+                                                            Qt::AlignCenter | Qt::TextWordWrap, m_text->text());
+    const int needed = bounds.height() + frame;
+    const int textHeight = needed > kTextHeight ? needed : kTextHeight;
+    if (textHeight != m_text->height()) {
+        const QPoint centre = geometry().center();
+        m_text->setFixedSize(kTextWidth, textHeight);
+        setFixedSize(kWidth, kHeight + textHeight - kTextHeight);
+        move(centre - rect().center());
+    }
     Pump();
 }
 

@@ -383,8 +383,9 @@ std::string DescribeExit(const std::string& program, const ExitStatus& status)
     return quoted(program) + " ended; its exit status is unknown";
 }
 
-RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs)
+RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs, const std::function<void()>& tick)
 {
+    const int step = tick ? 50 : 100;
     RunResult result;
     Process p;
     if (!p.Start(spec)) {
@@ -404,8 +405,10 @@ RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs)
         bool open = true;
         while (open) {
             pollfd pf{fd, POLLIN, 0};
-            const int slice = limited ? std::min(100, remainingMs(deadline)) : 100;
+            const int slice = limited ? std::min(step, remainingMs(deadline)) : step;
             const int r = ::poll(&pf, 1, slice);
+            if (tick)
+                tick();
             if (r > 0) {
                 const ssize_t n = ::read(fd, buf, sizeof buf);
                 if (n > 0)
@@ -426,7 +429,13 @@ RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs)
         }
         ::close(fd);
     }
-    ended = p.Wait(limited ? remainingMs(deadline) : -1);
+    if (tick) {
+        while (!(ended = p.Wait(limited ? std::min(step, remainingMs(deadline)) : step)) &&
+               (!limited || remainingMs(deadline) > 0))
+            tick();
+    } else {
+        ended = p.Wait(limited ? remainingMs(deadline) : -1);
+    }
     if (!ended) {
         p.Terminate();
         result.timedOut = true;

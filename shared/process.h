@@ -11,6 +11,7 @@
 // belongs to the GUI thread, and parallel cases each run in their own folder.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,8 +131,10 @@ struct RunResult {
 
 // Starts, waits (timeoutMs < 0: without limit; on time-out the child is
 // terminated) and reports. With out == Pipe the output is collected while
-// waiting, so a talkative child cannot fill the pipe and stall.
-RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs = -1);
+// waiting, so a talkative child cannot fill the pipe and stall. `tick`, when
+// set, is called every 50 ms or so while the child runs (the GUI thread
+// repaints its windows there).
+RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs = -1, const std::function<void()>& tick = {});
 
 // "\"prog\" ended with exit code 3" and the like; "" for exit code 0.
 std::string DescribeExit(const std::string& program, const ExitStatus& status);

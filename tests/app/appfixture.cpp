@@ -67,7 +67,7 @@ void UndoWorkbenchRegistration()
     CScenarioView::PlugImport({});
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
-    for (int id : {ID_PROJECT_SUMMARY, ID_BATCH_SIMULATIONS, ID_MET_EDIT})
+    for (int id : {ID_PROJECT_SUMMARY, ID_BATCH_SIMULATIONS, ID_MET_EDIT, ID_MET_GENERATE})
         CProjectForm::PlugCommand(id, nullptr);
 }
 

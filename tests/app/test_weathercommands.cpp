@@ -4,12 +4,15 @@
 
 #include "app/weathercommands.h"
 
+#include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
 #include "app/mainframe.h"
+#include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/workbenchstartup.h"
+#include "platform/controls_lists.h"
 #include "platform/dialog.h"
 #include "platform/spreadsheet3.h"
 #include "shared/fileio.h"
@@ -18,6 +21,8 @@
 #include "shared/workbenchdirs.h"
 #include "weather/brkedit.h"
 #include "weather/metedit.h"
+#include "weather/metfile.h"
+#include "weather/metgenerate.h"
 
 #include "appfixture.h"
 #include "modalhookscope.h"
@@ -45,19 +50,22 @@ protected:
     void TearDown() override
     {
         CProjectForm::PlugCommand(ID_MET_EDIT, nullptr);
+        CProjectForm::PlugCommand(ID_MET_GENERATE, nullptr);
         AppTest::TearDown();
     }
-    // The user opens "&Meteorology" and chooses "&Edit/Verify Meteorology Files".
-    void ChooseEditFromTheMenu()
+    // The user opens "&Meteorology" and chooses the item.
+    void ChooseFromTheMenu(int command)
     {
         auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
         frame->UpdateMenuPopup(frame->FindPopup(IDR_PROJECT, "&Meteorology"));
-        QAction* item = frame->FindMenuAction(IDR_PROJECT, ID_MET_EDIT);
+        QAction* item = frame->FindMenuAction(IDR_PROJECT, command);
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(item->isEnabled());
         item->trigger();
     }
+    // "&Edit/Verify Meteorology Files".
+    void ChooseEditFromTheMenu() { ChooseFromTheMenu(ID_MET_EDIT); }
     std::string Bytes() const
     {
         std::string b;
@@ -166,6 +174,43 @@ TEST_F(WeatherCommandsTest, TheBreakpointFileOpensInItsEditorAndSavesBack)
     EXPECT_EQ(lines.at(21), "    0.000       840    0.089       870    0.151       900    0.250       960");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 22, lines.end()),
               std::vector<std::string>(before.begin() + 22, before.end()));
+}
+
+// "&Generate Climate (*.MET / *.BRK)" with the example scenario open: the
+// stand-in generator from the executable directory, the database's stations.
+TEST_F(WeatherCommandsTest, GenerateClimateFillsTheProjectsMeteorologyFolder)
+{
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    const std::string scenario = g_strScenarioDir;
+    // Back to the project window, whose menu holds the meteorology tools.
+    theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
+    int dialogs = 0;
+    ModalHookScope hook([&](CDialog& dlg) {
+        ++dialogs;
+        auto* gen = dynamic_cast<CMetGenerate*>(&dlg);
+        ASSERT_NE(gen, nullptr);
+        EXPECT_EQ(gen->GetDlgItemText(CMetGenerate::IDC_FOLDER), m_met);
+        auto* states = gen->GetDlgItemAs<CComboBox>(CMetGenerate::IDC_STATE);
+        states->SetCurSel(states->FindStringExact(-1, "Iowa"));
+        gen->SendNotify(Notify::SelChange, CMetGenerate::IDC_STATE);
+        auto* stations = gen->GetDlgItemAs<CComboBox>(CMetGenerate::IDC_STATION);
+        stations->SetCurSel(stations->FindStringExact(-1, "AMES"));
+        gen->SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Ames");
+        gen->SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, "2021");
+        gen->GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_EQ(dlg.GetResult(), IDOK);
+    });
+    ChooseFromTheMenu(ID_MET_GENERATE);
+    EXPECT_EQ(dialogs, 1);
+    MetFileData met;
+    ASSERT_TRUE(ReadMetFile(JoinPath(m_met, "Ames.MET"), MetKind::Daily, met).ok);
+    EXPECT_EQ(met.RecordCount(), 365);
+    EXPECT_TRUE(PathExists(JoinPath(m_met, "Ames.BRK")));
+    EXPECT_TRUE(PathExists(JoinPath(m_met, "Ames.SNO")));
+    EXPECT_EQ(Bytes(), m_original);
+    for (const char* left : {"zep90.inp", "zep90.usr", "ZEP90.FIL", "NIVOR.MET", "NIVOR.BRK", "NIVOR.SNO"})
+        EXPECT_EQ(FindPathNoCase(JoinPath(scenario, left)), "") << left;
+    EXPECT_EQ(GetCurrentDir(), scenario);
 }
 
 } // namespace

@@ -131,6 +131,16 @@ TEST(MyModeless, ShowsItsTextAndDeletesItselfOnDestroy)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text().toStdString(), "\nPLEASE WAIT\n\nNew nutrient pools are being generated");
     EXPECT_EQ(wait->GetDlgItem(1000), nullptr);
+    const QSize normal = wait->size();
+    // The weather generator's text, one line per file: every line stays readable.
+    wait->SetDlgItemText(1439, "\nPLEASE WAIT\n\n3 new NIVOR98 files are being generated:\n\n"
+                               "NIVOR2MetData.BRK\nNIVOR2MetData.met\nNIVOR2MetData.sno");
+    const QRect text = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                         Qt::AlignCenter | Qt::TextWordWrap, label->text());
+    EXPECT_GE(label->height(), text.height());
+    EXPECT_GT(wait->height(), normal.height());
+    wait->SetDlgItemText(1439, "short");
+    EXPECT_EQ(wait->size(), normal);
     wait->DestroyWindow();
     EXPECT_TRUE(wait.isNull());
 }

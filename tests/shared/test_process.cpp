@@ -240,3 +240,19 @@ TEST(Process, CancelEndsTheWatchedChild)
     EXPECT_TRUE(nivor::WaitOrCancel(quick, cancel, 3600 * 1000));
     EXPECT_EQ(quick.Status().code, 2);
 }
+
+// The GUI thread's wait: the tick runs while the child works, with and
+// without a piped output, and the output is still collected whole.
+TEST(Process, RunAndWaitTicksWhileTheChildRuns)
+{
+    TempDir dir;
+    for (const bool piped : {true, false}) {
+        ProcessSpec s = child(dir.path(), {"--out", "said", "--sleep", "300"});
+        s.out = piped ? StreamTarget::Pipe : StreamTarget::Null;
+        int ticks = 0;
+        const nivor::RunResult r = nivor::RunAndWait(s, 10000, [&] { ++ticks; });
+        EXPECT_TRUE(r.ok()) << r.message;
+        EXPECT_GE(ticks, 3) << piped;
+        EXPECT_EQ(r.output, piped ? "said" : "");
+    }
+}

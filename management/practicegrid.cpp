@@ -1,0 +1,72 @@
+#include "management/practicegrid.h"
+
+#include "management/operationdate.h"
+#include "platform/gridcore.h"
+#include "shared/convert.h"
+#include "shared/cropstate.h"
+#include "shared/workbenchdirs.h"
+
+CellFormat CropColumnFormat()
+{
+    return CellFormat::Combo(g_strSelectedCrops);
+}
+
+void LockCells(GridCore& grid, int c1, int c2, int row, bool locked)
+{
+    grid.setLock({c1, row, c2, row}, locked);
+    grid.setBackColor({c1, row, c2, row}, locked ? kLockedShade : kWhite);
+}
+
+void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill)
+{
+    const GridBlock cell{col, row, col, row};
+    if (date) {
+        grid.setFormat(cell, CellFormat::Date(g_strGridDateMin, g_strGridDateMax));
+    } else {
+        grid.setFormat(cell, CellFormat::Integer(0, kMaxOffsetDays));
+        // A date kept as a number would be a day count in the millions.
+        if (fill == OffsetFill::Keep && StrToDouble(grid.value(col, row)) > kMaxOffsetDays)
+            fill = OffsetFill::Empty;
+    }
+    if (fill == OffsetFill::Empty)
+        grid.setValue(col, row, "");
+    else if (fill == OffsetFill::WeatherStart)
+        grid.setValue(col, row, g_strGridDateMin);
+}
+
+void FillPracticeRows(GridCore& grid, const std::vector<GridRow>& rows, int offsetCol,
+                      const std::function<bool(const GridRow&)>& isDate)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = int(i) + 1;
+        SetOffsetCell(grid, offsetCol, row, isDate(rows[i]), OffsetFill::Empty);
+        grid.setRowValues(row, rows[i]);
+    }
+}
+
+void RefreshCropColumn(GridCore& grid, int count, const int32_t* storedCrops)
+{
+    grid.setFormat({1, -1, 1, -1}, CropColumnFormat());
+    for (int i = 0; i < count; ++i)
+        grid.setValue(1, i + 1, IntToStr(storedCrops[i] - 1));
+}
+
+std::vector<GridRow> TakePracticeRows(GridCore& grid)
+{
+    const int cols = grid.maxCols();
+    for (int r = grid.dataRowCount(); r >= 1; --r) {
+        bool empty = true;
+        for (int c = 1; c <= cols && empty; ++c)
+            empty = grid.value(c, r).empty();
+        if (empty)
+            grid.deleteRows(r, r);
+    }
+    std::vector<GridRow> rows;
+    for (int r = 1; r <= grid.dataRowCount(); ++r) {
+        GridRow row;
+        for (int c = 1; c <= cols; ++c)
+            row.push_back(grid.value(c, r));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}

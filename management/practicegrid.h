@@ -1,0 +1,47 @@
+#ifndef MANAGEMENT_PRACTICEGRID_H
+#define MANAGEMENT_PRACTICEGRID_H
+
+// What the fertiliser, manure and tillage grids have alike: the crop
+// column, the offset cell that is a day count or a date depending on its
+// row's timing, shaded locks, and the rows handed to the record code.
+
+#include "management/gridrows.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class GridCore;
+struct CellFormat;
+
+// Column 1 of every practice grid: the selected crops, not editable.
+CellFormat CropColumnFormat();
+
+// Locked cells are shaded, so the user sees which cells a row's choices
+// leave open.
+constexpr uint32_t kLockedShade = 0xCCCCCC; // 0x00BBGGRR
+void LockCells(GridCore& grid, int c1, int c2, int row, bool locked);
+
+// The offset cell of one row. A date cell accepts the weather period's
+// dates (g_strGridDateMin..g_strGridDateMax); a day count is 0 to 366.
+enum class OffsetFill {
+    Keep,         // keep the value as far as the new kind reads it
+    Empty,        // empty the cell
+    WeatherStart, // the first date of the weather file (g_strGridDateMin)
+};
+void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill);
+
+// Writes rows from row 1, each row's offset cell made a date cell first
+// when isDate says so for that row's timing code.
+void FillPracticeRows(GridCore& grid, const std::vector<GridRow>& rows, int offsetCol,
+                      const std::function<bool(const GridRow&)>& isDate);
+
+// Column 1 again from g_strSelectedCrops (the crop list may have changed
+// on the crop selection page), rows 1..count showing their stored crops.
+void RefreshCropColumn(GridCore& grid, int count, const int32_t* storedCrops);
+
+// The rows to store: wholly empty rows among the data rows are removed
+// from the grid first, so that grid rows and stored entries stay aligned.
+std::vector<GridRow> TakePracticeRows(GridCore& grid);
+
+#endif

@@ -1,0 +1,58 @@
+#ifndef MANAGEMENT_PRACTICEPAGE_H
+#define MANAGEMENT_PRACTICEPAGE_H
+
+// What the fertiliser, manure and tillage pages share: one grid of 200
+// rows, one stored entry per row in grid order, a crop column refreshed
+// from g_strSelectedCrops on every visit (the other cells keep what was
+// typed until OK, Apply or Cancel), a header double-click that sorts, and
+// the grid menu and Delete key. A page supplies its grid, its change
+// handler and its record arrays.
+
+#include "management/gridrows.h"
+#include "platform/propertypage.h"
+#include "platform/spreadsheet3.h"
+#include "platform/spreadsheetcommandhandler.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <vector>
+
+struct GridDesign;
+struct Place;
+
+class CPracticePage : public CPropertyPage {
+    Q_OBJECT
+public:
+    bool OnSetActive() override;
+    bool OnApply() override;
+    QSize PageSizeHint() const override;
+
+    CSpreadSheet3* Grid() const { return m_grid; }
+
+protected:
+    CPracticePage(int idd, const DialogTemplate& t, int maxRows, int offsetCol);
+
+    // Makes the grid under its id, with its events; call in OnInitDialog.
+    void CreatePracticeGrid(int id, const GridDesign& design, const Place& place);
+
+    virtual void OnChangeGrid(int col, int row) = 0;
+    // The record's entries: how many, and the crop position of each.
+    virtual int StoredCount() const = 0;
+    virtual const int32_t* StoredCrops() const = 0;
+    // Stores the rows: 0, or the 1-based row whose specific date cannot be read.
+    virtual int StoreRows(const std::vector<GridRow>& rows) = 0;
+
+    // Stores the grid's rows; on a refusal tells the user, makes that row's
+    // offset cell active and returns false, so the sheet stays on the page.
+    bool StorePracticeRows();
+
+    QPointer<CSpreadSheet3> m_grid;
+    SpreadSheetCommandHandler m_handler;
+
+private:
+    int m_maxRows;
+    int m_offsetCol;
+};
+
+#endif

@@ -1,0 +1,58 @@
+#include "practicefixture.h"
+
+#include "management/fertilizerapplication.h"
+#include "management/manureapplication.h"
+#include "management/tillageoperations.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterm.h"
+#include "shared/cmasterp.h"
+#include "shared/cropstate.h"
+#include "shared/fileio.h"
+#include "shared/workbenchdirs.h"
+
+#include <cstring>
+
+const char* const kTestCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t0003  COTTON\t";
+
+void PracticePageTest::SetUp()
+{
+    std::memset(&g_masterm, 0, sizeof g_masterm);
+    std::memset(&g_masterp, 0, sizeof g_masterp);
+    g_strSelectedCrops = kTestCrops;
+    g_strGridDateMin = "01012001";
+    g_strGridDateMax = "12312005";
+    std::string tools;
+    ASSERT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/TillTools.qvq", tools).ok);
+    m_database.write("TillTools.qvq", tools);
+    g_strDatabaseDir = m_database.path();
+    RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
+    RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
+    RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
+}
+
+void PracticePageTest::TearDown()
+{
+    m_sheet.reset();
+    for (int s = 0; s < kManagementPageSlots; ++s)
+        RegisterManagementPage(ManagementPageSlot(s), nullptr);
+    g_strSelectedCrops.clear();
+    g_strGridDateMin.clear();
+    g_strGridDateMax.clear();
+    g_strDatabaseDir.clear();
+}
+
+std::string Shown(CSpreadSheet3& grid, int row, int c1, int c2)
+{
+    std::string s;
+    for (int c = c1; c <= c2; ++c)
+        s += (c > c1 ? "|" : "") + grid.Core().displayText(c, row);
+    return s;
+}
+
+std::string Locks(CSpreadSheet3& grid, int row, int c1, int c2)
+{
+    std::string s;
+    for (int c = c1; c <= c2; ++c)
+        s += grid.Core().isLocked(c, row) ? "L" : "-";
+    return s;
+}

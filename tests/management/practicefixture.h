@@ -1,0 +1,49 @@
+#ifndef TESTS_MANAGEMENT_PRACTICEFIXTURE_H
+#define TESTS_MANAGEMENT_PRACTICEFIXTURE_H
+
+// The state the practice pages read: empty records, three selected crops,
+// the weather period 2001-2005 and a database folder holding the shipped
+// "TillTools.qvq". Put back afterwards.
+
+#include "management/mypropertysheetman.h"
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class CSpreadSheet3;
+
+// The sheet holds the three practice pages in their places (tabs 0 to 2:
+// Manure, Fertilization, Tillage).
+class PracticePageTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new sheet (its first tab shown), then the page of the slot.
+    template <class Page>
+    Page& Open(ManagementPageSlot slot)
+    {
+        m_sheet = std::make_unique<CMyPropertySheetMan>();
+        EXPECT_TRUE(m_sheet->InitForTest());
+        Page* page = m_sheet->GetSlotPageAs<Page>(slot);
+        EXPECT_TRUE(page && m_sheet->SetActivePage(page));
+        return *page;
+    }
+
+    TempDir m_database;
+    std::unique_ptr<CMyPropertySheetMan> m_sheet;
+};
+
+// "0001  CORN (MAIZE)", "0002  SOYBEAN (SOYBEAN)", "0003  COTTON".
+extern const char* const kTestCrops;
+
+// A row's cells as the user sees them, columns c1..c2, joined by "|".
+std::string Shown(CSpreadSheet3& grid, int row, int c1, int c2);
+// Whether each cell c1..c2 of a row is locked, as "L" or "-".
+std::string Locks(CSpreadSheet3& grid, int row, int c1, int c2);
+
+#endif

@@ -1,0 +1,231 @@
+// "Generate Meteorology" offscreen: the state and station lists, what OK
+// hands the generator (through a recording generator), the refusals, and a
+// whole run of the stand-in generator with its wait box.
+
+#include "weather/metgenerate.h"
+
+#include "platform/controls_lists.h"
+#include "platform/controls_ranges.h"
+#include "platform/mymodeless.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+#include "weather/metfile.h"
+
+#include "scripted_prompter.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+std::string StationLine(const std::string& name, int state, int id)
+{
+    char tail[16];
+    std::snprintf(tail, sizeof tail, " %2d%4d", state, id);
+    std::string l = name;
+    l.resize(40, ' ');
+    return l + tail + "\r\n";
+}
+
+class MetGenerateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Texas stations out of alphabetical order: the list shows them sorted.
+        m_db.write("Meteorology/stations",
+                   StationLine("MONTGOMERY AL", 1, 5550) + StationLine("ZAPATA TX", 41, 9930) +
+                       StationLine("AUSTIN TX", 41, 428) + StationLine("MIDLAND TX", 41, 5890) +
+                       StationLine("HILO HI", 51, 1492) + StationLine("MAYAGUEZ PR", 66, 5976) +
+                       StationLine("GUAM PI", 91, 4220));
+        g_strDatabaseDir = m_db.path();
+        g_strMetDir = m_met.path();
+        g_strScenarioDir = m_scenario.path();
+        // A generator that keeps what it was given and fails.
+        const std::string script = m_bin.write("zephraqv", "#!/bin/sh\ncp zep90.inp seen.inp\ncp zep90.usr seen.usr\n"
+                                                           "echo 'no weather today' >&2\nexit 1\n");
+        ::chmod(script.c_str(), 0755);
+        g_strExecutableDir = m_bin.path();
+        m_met.write("NIVOR2MetData.MET", "old weather");
+    }
+    void TearDown() override { ResetWorkbenchDirs(); }
+
+    CComboBox* Combo(CMetGenerate& dlg, int id) { return dlg.GetDlgItemAs<CComboBox>(id); }
+    void ChooseState(CMetGenerate& dlg, int index)
+    {
+        Combo(dlg, CMetGenerate::IDC_STATE)->SetCurSel(index);
+        dlg.SendNotify(Notify::SelChange, CMetGenerate::IDC_STATE);
+    }
+    std::vector<std::string> Listed(CMetGenerate& dlg)
+    {
+        std::vector<std::string> out;
+        CComboBox* c = Combo(dlg, CMetGenerate::IDC_STATION);
+        for (int i = 0; i < c->GetCount(); ++i)
+            out.push_back(c->GetLBText(i));
+        return out;
+    }
+    void PressOK(CMetGenerate& dlg) { dlg.GetDlgItemAs<CButton>(IDOK)->Click(); }
+
+    TempDir m_db, m_met, m_scenario, m_bin;
+    ScopedTempCwd m_cwd;
+};
+
+} // namespace
+
+TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
+{
+    CMetGenerate dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    EXPECT_EQ(dlg.GetWindowText(), "Generate Meteorology");
+    EXPECT_EQ(dlg.GetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR), "1990");
+    EXPECT_EQ(dlg.GetDlgItemText(CMetGenerate::IDC_YEARS), "1");
+    EXPECT_EQ(dlg.GetDlgItemText(CMetGenerate::IDC_BASE_NAME), "NIVOR2MetData");
+    EXPECT_EQ(dlg.GetDlgItemText(CMetGenerate::IDC_FOLDER), m_met.path());
+    EXPECT_EQ(Combo(dlg, CMetGenerate::IDC_STATE)->GetCount(), 53);
+    EXPECT_EQ(Combo(dlg, CMetGenerate::IDC_STATE)->GetCurSel(), 0);
+    EXPECT_EQ(Listed(dlg), std::vector<std::string>{"MONTGOMERY"});
+    EXPECT_EQ(Combo(dlg, CMetGenerate::IDC_STATION)->GetCurSel(), 0);
+    int lo = 0, hi = 0;
+    dlg.GetDlgItemAs<CSpinButtonCtrl>(CMetGenerate::IDC_BEGIN_YEAR_SPIN)->GetRange(lo, hi);
+    EXPECT_EQ(lo, 1900);
+    EXPECT_EQ(hi, 2100);
+    dlg.GetDlgItemAs<CSpinButtonCtrl>(CMetGenerate::IDC_YEARS_SPIN)->GetRange(lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 200);
+
+    // The defaults as the generator receives them.
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "ZEPHRA90 failed");
+    PressOK(dlg);
+    EXPECT_EQ(m_scenario.read("seen.inp"), "1\r\n5550\r\n0\r\n1 0 0 0 0 0 0\r\n1990\r\n1\r\n");
+    EXPECT_EQ(m_scenario.read("seen.usr").substr(0, m_db.path().size() + 14), "\"" + m_db.path() + "/Meteorology\"");
+    EXPECT_NE(script.messages().at(0).text.find("no weather today"), std::string::npos);
+    EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+    // A failed run changes nothing and lets the user try again.
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_EQ(m_met.read("NIVOR2MetData.MET"), "old weather");
+    EXPECT_EQ(nivor::GetCurrentDir(), m_scenario.path());
+}
+
+TEST_F(MetGenerateTest, TheChosenStationsOwnIdentifierIsWrittenThoughTheListIsSorted)
+{
+    CMetGenerate dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    ChooseState(dlg, 40); // Texas
+    EXPECT_EQ(Listed(dlg), (std::vector<std::string>{"AUSTIN", "MIDLAND", "ZAPATA"}));
+    EXPECT_EQ(dlg.m_aStationIds, (std::vector<int>{9930, 428, 5890})); // in the order read
+    Combo(dlg, CMetGenerate::IDC_STATION)->SetCurSel(2);
+    dlg.SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, "");
+    dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, "25");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "ZEPHRA90 failed");
+    PressOK(dlg);
+    EXPECT_EQ(m_scenario.read("seen.inp"), "41\r\n9930\r\n0\r\n1 0 0 0 0 0 0\r\n\r\n25\r\n");
+}
+
+TEST_F(MetGenerateTest, TerritoriesSendTheirOwnCodes)
+{
+    const struct {
+        int index;
+        const char* line1and2;
+    } cases[] = {{50, "51\r\n1492\r\n"}, {51, "66\r\n5976\r\n"}, {52, "91\r\n4220\r\n"}};
+    for (const auto& c : cases) {
+        CMetGenerate dlg;
+        ASSERT_TRUE(dlg.InitForTest());
+        ChooseState(dlg, c.index);
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "ZEPHRA90 failed");
+        PressOK(dlg);
+        EXPECT_EQ(m_scenario.read("seen.inp").rfind(c.line1and2, 0), 0u) << c.index;
+    }
+}
+
+TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
+{
+    const struct {
+        const char* what;
+        std::function<void(CMetGenerate&)> set;
+        const char* message;
+    } cases[] = {
+        {"state without stations", [this](CMetGenerate& d) { ChooseState(d, 1); },
+         "Please choose a station: the selected state has none in the station list."},
+        {"folder in the name", [](CMetGenerate& d) { d.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "../Elsewhere"); },
+         "Please enter a base name for the files, without a folder"},
+        {"empty name", [](CMetGenerate& d) { d.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, " "); },
+         "Please enter a base name for the files, without a folder"},
+        {"no scenario folder", [](CMetGenerate&) { g_strScenarioDir = "/nonexistent/scenario"; },
+         "Please open a scenario first: the weather generator works in the scenario's folder."},
+    };
+    for (const auto& c : cases) {
+        g_strScenarioDir = m_scenario.path();
+        CMetGenerate dlg;
+        ASSERT_TRUE(dlg.InitForTest());
+        c.set(dlg);
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, c.message);
+        PressOK(dlg);
+        EXPECT_FALSE(dlg.IsEnded()) << c.what;
+        EXPECT_FALSE(nivor::PathExists(m_scenario.file("seen.inp"))) << c.what;
+    }
+}
+
+TEST_F(MetGenerateTest, AMissingStationListIsNamedWhenOKFindsNoStation)
+{
+    nivor::DeleteOneFile(m_db.file("Meteorology/stations"));
+    CMetGenerate dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    EXPECT_TRUE(Listed(dlg).empty());
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Please choose a station.\nThe station list " + m_db.path() +
+                                   "/Meteorology/stations could not be read.");
+    PressOK(dlg);
+    EXPECT_FALSE(dlg.IsEnded());
+}
+
+TEST_F(MetGenerateTest, ABadStationLineIsReportedOnceAndTheRestListed)
+{
+    m_db.write("Meteorology/stations", StationLine("MONTGOMERY AL", 1, 5550) + "BROKEN LINE\r\n");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Some lines of the station list were left out:\nstations:2: the line ends before");
+    CMetGenerate dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    EXPECT_EQ(Listed(dlg), std::vector<std::string>{"MONTGOMERY"});
+}
+
+// The stand-in generator and the database as shipped; the wait box shows
+// while it works.
+TEST_F(MetGenerateTest, TheStandInFillsTheMeteorologyFolderWhileTheWaitBoxShows)
+{
+    g_strDatabaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
+    g_strExecutableDir = NIVOR_BIN_DIR;
+    setenv("NIVOR_STANDIN_DELAY_MS", "700", 1);
+    CMetGenerate dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    ChooseState(dlg, 40);
+    dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Austin");
+    dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, "3");
+    std::string waitText;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<CMyModeless*>(w); box && box->isVisible())
+                waitText = box->GetDlgItemText(CMyModeless::IDC_TEXT);
+    });
+    PressOK(dlg);
+    unsetenv("NIVOR_STANDIN_DELAY_MS");
+    EXPECT_EQ(dlg.GetResult(), IDOK);
+    EXPECT_EQ(waitText, "\nPLEASE WAIT\n\n3 new NIVOR98 files are being generated:\n\nAustin.BRK\nAustin.met\nAustin.sno");
+    EXPECT_EQ(dlg.m_pWaitBox, nullptr);
+    EXPECT_EQ(nivor::FindFilesToList(m_met.path(), "Austin.*", nivor::FindKind::Files),
+              (std::vector<std::string>{"Austin.BRK", "Austin.MET", "Austin.SNO"}));
+    EXPECT_TRUE(nivor::FindFilesToList(m_scenario.path(), "*", nivor::FindKind::Files).empty());
+    MetFileData met;
+    ASSERT_TRUE(ReadMetFile(m_met.file("Austin.MET"), MetKind::Daily, met).ok);
+    EXPECT_EQ(met.record1.beginYear, 1990);
+    EXPECT_EQ(met.record1.endYear, 1992);
+}

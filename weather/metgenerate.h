@@ -1,0 +1,52 @@
+#ifndef WEATHER_METGENERATE_H
+#define WEATHER_METGENERATE_H
+
+// "Generate Meteorology": the user picks a state, one of its climate
+// stations (from the database's station list), a first year, a number of
+// years and a base name; OK runs the weather generator in the scenario
+// folder, showing the wait box, and puts its daily weather, breakpoint and
+// snow files into the meteorology folder under the base name.
+
+#include "platform/dialog.h"
+#include "weather/stationsfile.h"
+
+#include <vector>
+
+class CMyModeless;
+
+class CMetGenerate : public CDialog {
+    Q_OBJECT
+public:
+    enum {
+        IDD = 173,
+        IDC_YEARS = 1063,
+        IDC_BEGIN_YEAR_SPIN = 1372,
+        IDC_YEARS_SPIN = 1373,
+        IDC_STATE = 1409,
+        IDC_STATION = 1410,
+        IDC_BASE_NAME = 1427,
+        IDC_BEGIN_YEAR = 1428,
+        IDC_FOLDER = 1430,
+    };
+
+    explicit CMetGenerate(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    // Selection change of the state list.
+    void OnSelchangeState();
+    // Fills the station list with the stations of the state code, first one selected.
+    void LoadStations(int stateCode);
+
+    // The identifiers of the listed stations, in the order they were read;
+    // each list entry keeps the index of its identifier here.
+    std::vector<int> m_aStationIds;
+    // The wait box while the generator runs; null before.
+    CMyModeless* m_pWaitBox = nullptr;
+
+private:
+    std::vector<WeatherStation> m_stations; // the whole list, read once
+    std::string m_stationsProblem;          // why the list is empty or short; "" when not
+};
+
+#endif
