@@ -13,6 +13,7 @@
 #include "shared/strformat.h"
 #include "standins/engine/ipnames.h"
 #include "standins/engine/model.h"
+#include "standins/engine/sidefiles.h"
 #include "standins/engine/weather.h"
 #include "standins/scrivo/cntrlfile.h"
 
@@ -89,6 +90,9 @@ int main()
         Refuse(error);
     const std::string nivorText = ReadTextInput("NIVOR.DAT");
     const std::string qvinitText = ReadTextInput("QVINIT.DAT");
+    SideFiles sideFiles;
+    if (!ReadSideFiles(sideFiles, error))
+        Refuse(error);
 
     std::map<int, DayWeather> weather;
     if (!ReadWeatherFile(NamedFile(ip, 2, "weather file"), weather, error))
@@ -120,6 +124,8 @@ int main()
 
     Say(StrFormat("NIVOR2 stand-in engine\tsimulating %d days%s\n", last - first + 1,
                   fromState ? "\trestarting from STATE.BIN" : ""));
+    if (!sideFiles.cuttings.empty() || !sideFiles.co2.empty())
+        Say(StrFormat("Cuttings %d\tCO2 years %d\n", int(sideFiles.cuttings.size()), int(sideFiles.co2.size())));
     Simulation sim(ip, DeriveSoil(nivorText, qvinitText), fromState ? &restart : nullptr);
     const std::string progress = ResolvePathNoCase("ZUVIZAV.OUT");
     for (int jd = first; jd <= last; ++jd) {

@@ -1,4 +1,4 @@
-#include "input/griddate.h"
+#include "shared/griddate.h"
 
 #include "shared/checkednumbers.h"
 #include "shared/dates.h"
