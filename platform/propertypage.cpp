@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 
+#include <algorithm>
+
 namespace {
 // Holds a copy of a page's template controls, only to be measured.
 class MeasuringHost : public QWidget, public CControlsHost {
@@ -23,7 +25,8 @@ QSize CPropertyPage::PageSizeHint() const
         return {t.width, t.height};
     MeasuringHost host;
     host.CreateControls(t);
-    return host.layout() ? host.layout()->sizeHint() : host.sizeHint();
+    const QSize controls = host.layout() ? host.layout()->sizeHint() : host.sizeHint();
+    return {std::max(controls.width(), m_gridRoom.width()), controls.height() + m_gridRoom.height()};
 }
 
 CPropertyPage::CPropertyPage(int idd, const std::string& caption) : CDialog(idd), m_caption(caption) {}

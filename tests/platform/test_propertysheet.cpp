@@ -297,3 +297,16 @@ TEST(PropertySheet, OkFromCodeEndsTheModalRun)
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     SetModalHook(previous);
 }
+
+TEST(PropertySheet, GridRoomCountsBeforeThePageIsMade)
+{
+    Log log;
+    NodePage plain(100, "Plain", log);
+    NodePage withGrid(101, "With grid", log);
+    withGrid.SetGridRoom({900, 300});
+    const QSize bare = plain.PageSizeHint();
+    const QSize room = withGrid.PageSizeHint();
+    EXPECT_EQ(room.width(), std::max(bare.width(), 900));
+    EXPECT_NEAR(room.height(), bare.height() + 300, 2); // the first measure may round apart
+    EXPECT_TRUE(log.empty()) << "measuring made a page";
+}
