@@ -29,6 +29,8 @@ namespace {
 
 enum : int { IDC_PAGE_NOTE = 2600 };
 
+const QSize kGridSize(640, 320);
+
 // The layout row of the grid: below the note and the radio buttons.
 int GridRow(const ExpDataPageSpec& spec)
 {
@@ -83,6 +85,7 @@ CExpDataPage::CExpDataPage(const ExpDataPageSpec& spec) : CPropertyPage(spec.dia
 {
     SetKind(spec.kind);
     SetTitle(spec.title);
+    SetGridRoom(kGridSize); // the grid made in OnInitDialog
     if (spec.resetIds[0]) {
         OnClicked(spec.resetIds[0], [this] { OnResetChoice(0); });
         OnClicked(spec.resetIds[1], [this] { OnResetChoice(1); });
@@ -135,7 +138,7 @@ bool CExpDataPage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     CSpreadSheet3* grid =
         CreateGridControl(*this, m_spec.gridId, PageGridDesign(m_spec), Cell(GridRow(m_spec), 0, 1, 4));
-    grid->setMinimumSize(640, 320);
+    grid->setMinimumSize(kGridSize);
     WrapGridHeaders(*grid, 4);
     m_rows.Attach(grid);
     SetGrid(&m_rows);
