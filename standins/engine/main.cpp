@@ -11,6 +11,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
+#include "standins/engine/comparisonfile.h"
 #include "standins/engine/ipnames.h"
 #include "standins/engine/model.h"
 #include "standins/engine/sidefiles.h"
@@ -156,6 +157,9 @@ int main()
         if (!r.ok)
             Refuse(r.error);
     }
+    // Observed data that cannot be read cost the comparison only, not the run.
+    if (!WriteComparisonFile(ip, nivorText, sim, error))
+        Say("NIVOR2 stand-in engine\tno comparison: " + error + "\n");
     if (control.writeStateBin == 1) {
         const FileResult r = WriteFileAtomic(ResolvePathNoCase("STATE.BIN"), FormatState(sim.State()));
         if (!r.ok)

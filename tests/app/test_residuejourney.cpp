@@ -80,8 +80,7 @@ TEST_F(ResidueJourney, EquilibratedPoolsAreSavedOnOk)
     const int n = site->nhor;
     ASSERT_GE(n, 1);
 
-    // The example's detailed nutrient rates lie far out of range: poolinit's
-    // pools overflow, the user is told and nothing changes.
+    // The example keeps the default nutrient rates, so its pools settle.
     int sheets = 0, wizards = 0;
     auto equilibrate = [&](const char* expected) {
         Run(ID_RESIDUE_STATE, [&](CDialog& d) {
@@ -114,19 +113,9 @@ TEST_F(ResidueJourney, EquilibratedPoolsAreSavedOnOk)
             EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
         });
     };
-    equilibrate("did not stay finite");
-    EXPECT_EQ(std::memcmp(SavedInitialState().get(), before.get(), sizeof(CMasteri)), 0);
-
-    // With the default rates (Site Description, Nutrients page) it settles.
-    Run(ID_SITE_DESCRIPTION, [&](CDialog& d) {
-        auto& sheet = dynamic_cast<CMyPropertySheet&>(d);
-        ASSERT_TRUE(sheet.SetActivePage(7));
-        sheet.m_page8.GetDlgItemAs<CButton>(CMyPropertyPage8::IDC_RESET_DETAILED)->Click();
-        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
-    });
     equilibrate(nullptr);
-    EXPECT_EQ(sheets, 2);
-    EXPECT_EQ(wizards, 2);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(wizards, 1);
 
     const auto saved = SavedInitialState();
     EXPECT_NE(std::memcmp(saved->initialPools, before->initialPools, sizeof saved->initialPools), 0);
