@@ -451,7 +451,8 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
     pst.replace(pst.find("x none factor"), 13, "x log factor");
     pst.replace(pst.find("* observation groups"), 0, "y log factor 0.4 0.1 0.9 g 1 0 1\nz fixed factor 1 0.5 2 g 1 0 1\n");
     write("pest/main.pst", pst);
-    write("a.cul", "cultivar\n");
+    const std::string cultivar = "*MAIZE CULTIVAR COEFFICIENTS\n!comment\nIB0001 EXAMPLE HYBRID     IB0001 200 0.3 800 700 8.5 38\n";
+    write("a.cul", cultivar);
     const std::string nivorBefore = readFile(file("NIVOR.DAT"));
     ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message)) << message;
     std::vector<std::string> jac;
@@ -462,7 +463,7 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
             names.push_back(l);
     EXPECT_EQ(names, (std::vector<std::string>{"Parameter    Observation_name       Relative_difference_discrepancy", "x", "y"}));
     EXPECT_EQ(readFile(file("NIVOR.DAT")), nivorBefore);
-    EXPECT_EQ(readFile(file("a.cul")), "cultivar\n");
+    EXPECT_EQ(readFile(file("a.cul")), cultivar);
     EXPECT_FALSE(nivor::PathExists(file("backup")));
     EXPECT_FALSE(nivor::PathExists(file("pest/test.jac")));
     EXPECT_FALSE(nivor::PathExists(file("pest/post.jac")));
