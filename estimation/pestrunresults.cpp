@@ -62,7 +62,12 @@ bool ReadRunRecord(const std::string& scenarioDir, CPestSettings& settings, std:
     return true;
 }
 
-PestchekText PestchekErrors(const std::string& reportPath)
+namespace {
+
+// The report's part that `take` collects from the first line holding
+// `marker` (index of that line given), with the notice for a long text.
+PestchekText pestchekPart(const std::string& reportPath, const char* marker, const std::string& tooLong,
+                          const std::function<void(const std::vector<std::string>&, std::size_t, std::string&)>& take)
 {
     PestchekText t;
     std::vector<std::string> lines;
@@ -71,38 +76,40 @@ PestchekText PestchekErrors(const std::string& reportPath)
         return t;
     }
     std::size_t k = 0;
-    while (k < lines.size() && lines[k].find("Errors ----->") == std::string::npos)
+    while (k < lines.size() && lines[k].find(marker) == std::string::npos)
         ++k;
-    for (; k < lines.size() && lines[k].find("Warnings ----->") == std::string::npos; ++k)
-        t.text += lines[k];
+    take(lines, k, t.text);
     if (t.text.size() >= 256) {
-        t.text = "To many errors detected to display.\nPlease check SCENARIO\\pest\\pstchk.txt for details";
+        t.text = tooLong;
         t.tooLong = true;
     }
     return t;
 }
 
+} // namespace
+
+PestchekText PestchekErrors(const std::string& reportPath)
+{
+    return pestchekPart(reportPath, "Errors ----->",
+                        "To many errors detected to display.\nPlease check SCENARIO\\pest\\pstchk.txt for details",
+                        [](const std::vector<std::string>& lines, std::size_t k, std::string& text) {
+        for (; k < lines.size() && lines[k].find("Warnings ----->") == std::string::npos; ++k)
+            text += lines[k];
+    });
+}
+
 PestchekText PestchekWarnings(const std::string& reportPath)
 {
-    PestchekText t;
-    std::vector<std::string> lines;
-    if (!readLines(reportPath, lines)) {
-        t.text = "ERROR: Pestchek did not run to completion!";
-        return t;
-    }
-    std::size_t k = 0;
-    while (k < lines.size() && lines[k].find("Warnings ----->") == std::string::npos)
-        ++k;
-    for (++k; k < lines.size(); ++k) {
-        t.text += lines[k];
-        if (lines[k].size() > 3 && lines[k][3] == ' ')
-            break;
-    }
-    if (t.text.size() >= 256) {
-        t.text = "To many warnings detected to display. \nPlease check SCENARIO\\pest\\pstchk.txt for details.";
-        t.tooLong = true;
-    }
-    return t;
+    return pestchekPart(reportPath, "Warnings ----->",
+                        "To many warnings detected to display. \nPlease check SCENARIO\\pest\\pstchk.txt for details.",
+                        [](const std::vector<std::string>& lines, std::size_t k, std::string& text) {
+        // The warnings end with the first line whose fourth character is a blank.
+        for (++k; k < lines.size(); ++k) {
+            text += lines[k];
+            if (lines[k].size() > 3 && lines[k][3] == ' ')
+                break;
+        }
+    });
 }
 
 bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message)
