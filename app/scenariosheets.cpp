@@ -9,6 +9,7 @@
 #include "input/tileheadgate.h"
 #include "input/simadjust.h"
 #include "management/fertilizerapplication.h"
+#include "management/irrigationmanagement.h"
 #include "management/managementpages.h"
 #include "management/manureapplication.h"
 #include "management/mypropertysheetman.h"
@@ -24,6 +25,7 @@ namespace {
 void RegisterManagementPages()
 {
     RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
+    RegisterManagementPage(kIrrigationPage, MakeManagementPage<CIrrigationManagement>);
     RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
     RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
 }
