@@ -21,7 +21,7 @@ Columns CommonColumns()
 
 GridColumnDesign DateColumn(const char* header, const std::string& lo, const std::string& hi)
 {
-    return {header, CellFormat::Date(lo, hi), 12, kCenter};
+    return {header, CellFormat::Date(lo, hi), 13, kCenter};
 }
 
 GridColumnDesign Whole(const char* header, int hi, double width = 10)

@@ -36,7 +36,7 @@ bool CIrrigationRulePage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     m_grid = CreateGridControl(*this, m_gridId, IrrigationGridDesign(m_kind, g_strGridDateMin, g_strGridDateMax));
     m_grid->setMinimumSize(kGridMinimum);
-    WrapGridHeaders(*m_grid, 5);
+    WrapGridHeaders(*m_grid, 6);
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
     m_handler.Attach(this, m_grid);
     m_grid->onDblClick = [this](int col, int row) {
