@@ -2,17 +2,21 @@
 
 #include "app/commandids.h"
 #include "app/scenarioview.h"
+#include "crops/cropselection.h"
+#include "input/mypropertypage1.h"
 #include "input/mypropertypage44.h"
 #include "input/mypropertypage5.h"
 #include "input/mypropertysheet4.h"
 #include "input/nodebrowser.h"
 #include "input/tileheadgate.h"
 #include "input/simadjust.h"
+#include "management/co2input.h"
 #include "management/fertilizerapplication.h"
 #include "management/irrigationmanagement.h"
 #include "management/managementpages.h"
 #include "management/manureapplication.h"
 #include "management/mypropertysheetman.h"
+#include "management/plantcrop.h"
 #include "management/tillageoperations.h"
 #include "platform/prompter.h"
 #include "shared/workbenchdirs.h"
@@ -24,6 +28,8 @@ namespace {
 // with the pages there are.
 void RegisterManagementPages()
 {
+    RegisterManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
+    RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
     RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
     RegisterManagementPage(kIrrigationPage, MakeManagementPage<CIrrigationManagement>);
     RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
@@ -53,6 +59,10 @@ void RegisterScenarioSheets()
     // The small input dialogs that pages of the input sheets open.
     CMyPropertyPage5::HeadGateOpener() = [] {
         CTileHeadGate dlg;
+        dlg.DoModal();
+    };
+    CMyPropertyPage1::Co2InputOpener() = [] {
+        CCO2Input dlg;
         dlg.DoModal();
     };
     CMyPropertyPage44::NodeBrowser() = [](QWidget* owner) { return BrowseNodes(owner); };

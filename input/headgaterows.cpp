@@ -1,6 +1,6 @@
 #include "input/headgaterows.h"
 
-#include "input/griddate.h"
+#include "shared/griddate.h"
 
 #include "shared/checkednumbers.h"
 #include "shared/cmasterm.h"

@@ -1,7 +1,7 @@
 #include "input/observeddata.h"
 
 #include "input/canopyfile.h"
-#include "input/griddate.h"
+#include "shared/griddate.h"
 #include "platform/ddx.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"

@@ -100,7 +100,7 @@ struct CMasterm {
     int32_t layndx[200];               // per planting: planting depth (cm)
     // per planting: what the harvest depends on: 1 growth stage, 2 growth class, 3 harvest date
     int32_t ihtype[200];
-    // per planting: harvest date as (month, day, year) when ihtype = 3, else (0, 0, 0)
+    // per planting: harvest date as (day, month, year) when ihtype = 3, else (0, 0, 0)
     int32_t ihday[200][3];
     // per planting: harvest type code; the page offers 3 single harvest of seeds only, 4 single
     // above ground, 5 single roots only, 6 single above and below ground

@@ -13,6 +13,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
+#include "input/mypropertypage1.h"
 #include "management/managementpages.h"
 #include "platform/controls_lists.h"
 
@@ -65,6 +66,7 @@ void UndoWorkbenchRegistration()
                    ID_BREAKTHROUGH_NODE, ID_SHUTDOWN_COMPONENTS, ID_WHAT_IF, ID_MANAGEMENT_PRACTICES})
         CScenarioView::PlugCommand(id, nullptr);
     CScenarioView::PlugImport({});
+    CMyPropertyPage1::Co2InputOpener() = nullptr;
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
     for (int id : {ID_PROJECT_SUMMARY, ID_BATCH_SIMULATIONS, ID_MET_EDIT, ID_MET_GENERATE})
@@ -149,13 +151,19 @@ bool OpenOnlyScenarioFromProjectWindow()
     return true;
 }
 
-void ChooseScenarioMenuItem(int command)
+namespace {
+void ChooseMenuItem(int menu, int command)
 {
     CMainFrame* frame = theApp.m_pMainWnd;
-    QAction* item = frame->FindMenuAction(IDR_SCENARIO, command);
+    QAction* item = frame->FindMenuAction(menu, command);
     ASSERT_NE(item, nullptr) << command;
     frame->UpdateMenuPopup(qobject_cast<QMenu*>(item->parent()));
     ASSERT_TRUE(item->isEnabled()) << command;
     item->trigger();
     QCoreApplication::processEvents();
 }
+} // namespace
+
+void ChooseScenarioMenuItem(int command) { ChooseMenuItem(IDR_SCENARIO, command); }
+
+void ChooseProjectMenuItem(int command) { ChooseMenuItem(IDR_PROJECT, command); }

@@ -5,6 +5,7 @@
 // copy ("<root>/Meteorology/Example.met"); the scenario window and Run
 // Scenario rewrite them for the folder a scenario is opened from.
 
+#include "examplemanagement.h"
 #include "examplescenario.h"
 
 #include "app/projectfile.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     ok = ok && nivor::MakeDirectory(nivor::JoinPath(project, "Analysis")).ok;
     ok = ok && example::WriteScenario(nivor::JoinPath(project, "Loam Maize"), "/NIVOR2/examples/Example", "Loam Maize",
                                       "Loam under maize, 2021", message);
+    ok = ok && example::AddCuttingAndCo2(nivor::JoinPath(project, "Loam Maize"), data, message);
     if (ok) {
         const nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(project);
         ok = scan.ok && nivor::WriteProjectFile(project, "Example project: one field of loam under maize for 2021",

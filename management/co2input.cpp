@@ -1,0 +1,84 @@
+#include "management/co2input.h"
+
+#include "management/sidefiledialog.h"
+#include "management/yearco2file.h"
+#include "platform/griddesign.h"
+#include "platform/gridcontrol.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterm.h"
+#include "shared/convert.h"
+
+
+namespace {
+
+const DialogTemplate kCo2{
+    "CO2 Input",
+    {
+        {IDC_STATIC, Ctl::Static, "Enter CO2 (ppm) for each year", 0, Cell(0, 0, 1, 4)},
+        {IDOK, Ctl::Button, "OK", 0, Cell(2, 0)},
+        {IDCANCEL, Ctl::Button, "Cancel", 0, Cell(2, 1)},
+        {CCO2Input::IDC_DELETE_ROW, Ctl::Button, "Delete Row", 0, Cell(2, 2)},
+        {CCO2Input::IDC_DELETE_ALL, Ctl::Button, "Delete All", 0, Cell(2, 3)},
+    }};
+
+const GridDesign kCo2Grid{kMaxCo2Years,
+                          {{"Year", CellFormat::Float(0, 1000, 3000), 10},
+                           {"CO2 (ppm)", CellFormat::Float(0, 100, 2000), 10}}};
+
+constexpr const char* kFileName = "yearco2.dat";
+
+} // namespace
+
+CCO2Input::CCO2Input(QWidget* parent) : CDialog(IDD, kCo2, parent) {}
+
+bool CCO2Input::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_grid = CreateGridControl(*this, IDC_GRID, kCo2Grid, Cell(1, 0, 1, 4));
+    m_grid->setMinimumSize(300, 360);
+    for (int i = 0; i < g_masterm.Co2SeriesEntries(); ++i)
+        m_grid->Core().setRowValues(i + 1, {IntToStr(g_masterm.co2SeriesYear[i]), IntToStr(g_masterm.co2SeriesValue[i])});
+    WireSideFileGrid(*this, this, *m_grid, IDC_DELETE_ROW, IDC_DELETE_ALL);
+    ReadYearCo2();
+    return true;
+}
+
+void CCO2Input::ReadYearCo2()
+{
+    std::string text, error;
+    if (!ReadScenarioSideFile(kFileName, text, error))
+        return;
+    std::vector<Co2Line> lines;
+    if (error.empty())
+        ::ReadYearCo2(text, kFileName, lines, error);
+    for (const Co2Line& l : lines)
+        m_grid->Core().setRowValues(l.row, {IntToStr(l.value.year), IntToStr(l.value.ppm)});
+    if (!error.empty())
+        NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CCO2Input::OnOK()
+{
+    GridCore& g = m_grid->Core();
+    if (g.dataRowCount() > 1)
+        m_grid->Sort(1, 1, g.maxCols(), g.dataRowCount(), 1, true);
+    std::vector<Co2Cells> rows;
+    for (int r = 1; r <= g.dataRowCount(); ++r)
+        rows.push_back({g.value(1, r), g.value(2, r)});
+    std::vector<Co2Year> years;
+    std::string message;
+    if (!Co2YearsFromCells(rows, years, message)) {
+        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The file first: when it cannot be written the old one stays, and so
+    // does the record, with the dialog open on the user's rows.
+    const nivor::FileResult done =
+        ReplaceOrDeleteSideFile(ScenarioSideFilePath(kFileName), !years.empty(), FormatYearCo2(years));
+    if (!done.ok) {
+        NivorMessageBox(this, "The CO2 series was not saved: " + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
+        return;
+    }
+    StoreCo2Years(years, g_masterm);
+    EndDialog(IDOK);
+}

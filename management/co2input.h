@@ -1,0 +1,34 @@
+#ifndef MANAGEMENT_CO2INPUT_H
+#define MANAGEMENT_CO2INPUT_H
+
+// "CO2 Input" (dialog 214): the CO2 concentration year by year, opened
+// from the site sheet's "General Information" page. The grid opens with the
+// record's series, overlaid by "yearco2.dat" of the scenario folder; OK
+// writes the years in order to that file for the engine (an empty grid
+// deletes it) and, once the file is written, into g_masterm.
+
+#include "platform/dialog.h"
+
+#include <QPointer>
+
+#include "platform/spreadsheet3.h"
+
+class CCO2Input : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 214, IDC_GRID = 1538, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
+
+    explicit CCO2Input(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    CSpreadSheet3* Grid() const { return m_grid.data(); }
+
+private:
+    void ReadYearCo2();
+
+    QPointer<CSpreadSheet3> m_grid;
+};
+
+#endif

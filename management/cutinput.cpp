@@ -1,0 +1,109 @@
+#include "management/cutinput.h"
+
+#include "management/forgmowfile.h"
+#include "management/sidefiledialog.h"
+#include "platform/griddesign.h"
+#include "platform/gridcontrol.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterm.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+
+
+namespace {
+
+const DialogTemplate kCutting{
+    "Cutting",
+    {
+        {IDC_STATIC, Ctl::Static,
+         "Enter CUTTING Dates for Each Year; \nEnter 0 if No Biomass Is Measured and Residual Biomass Is Then "
+         "Estimated From Residual Height.",
+         Sty::MultiLine, Cell(0, 0, 1, 4)},
+        {IDOK, Ctl::Button, "OK", 0, Cell(2, 0)},
+        {IDCANCEL, Ctl::Button, "Cancel", 0, Cell(2, 1)},
+        {CCUTInput::IDC_DELETE_ROW, Ctl::Button, "Delete Row", 0, Cell(2, 2)},
+        {CCUTInput::IDC_DELETE_ALL, Ctl::Button, "Delete All", 0, Cell(2, 3)},
+    }};
+
+GridDesign CuttingGrid()
+{
+    return GridDesign{kMaxCuttings,
+                      {{"Date (dd/mmm/yyyy)", CellFormat::Date(g_strGridDateMin, g_strGridDateMax), 15, CellAlign::Center},
+                       {"Trt No.", CellFormat::Integer(0, 99999999), 9},
+                       {"Residual Biomass (kg/ha)", CellFormat::Float(0, 0, 999999), 12},
+                       {"Residual Height After Cutting (cm)", CellFormat::Float(0, 0, 1000), 13},
+                       {"Leave % in Residual Biomass", CellFormat::Float(0, 0, 100), 11},
+                       {"Reset to Vegetative Stage", CellFormat::Float(0, 0, 10), 11}}};
+}
+
+constexpr const char* kFileName = "FORGMOW.DAT";
+
+} // namespace
+
+CCUTInput::CCUTInput(QWidget* parent) : CDialog(IDD, kCutting, parent) {}
+
+bool CCUTInput::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_grid = CreateGridControl(*this, IDC_GRID, CuttingGrid(), Cell(1, 0, 1, 4));
+    m_grid->setMinimumSize(640, 360);
+    WrapGridHeaders(*m_grid, 4);
+    WireSideFileGrid(*this, this, *m_grid, IDC_DELETE_ROW, IDC_DELETE_ALL);
+    m_grid->onRightClick = [this](int type, int, int, int, int) {
+        if (type == 0)
+            m_commands.ShowContextMenu(this, m_grid);
+    };
+    ReadForgMow();
+    return true;
+}
+
+void CCUTInput::ReadForgMow()
+{
+    std::string text, error;
+    if (!ReadScenarioSideFile(kFileName, text, error))
+        return;
+    std::vector<CuttingLine> lines;
+    if (error.empty())
+        ::ReadForgMow(text, kFileName, lines, error);
+    for (const CuttingLine& l : lines) {
+        const CuttingCells cells = CuttingCellsOf(l.event);
+        m_grid->Core().setRowValues(l.row, std::vector<std::string>(cells.begin(), cells.end()));
+    }
+    if (!error.empty())
+        NivorMessageBox(this, error + "\nOnly the cuttings before it are shown.", "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CCUTInput::OnOK()
+{
+    GridCore& g = m_grid->Core();
+    if (g.dataRowCount() > 1)
+        m_grid->Sort(1, 1, g.maxCols(), g.dataRowCount(), 1, true);
+    std::vector<CuttingCells> rows;
+    for (int r = 1; r <= g.dataRowCount(); ++r) {
+        CuttingCells c;
+        for (int col = 1; col <= 6; ++col)
+            c[std::size_t(col - 1)] = g.value(col, r);
+        rows.push_back(c);
+    }
+    std::vector<CuttingEvent> events;
+    std::string message;
+    if (!CuttingEventsFromCells(rows, events, message)) {
+        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The file first: when it cannot be written the old one stays, and so
+    // does the record, with the dialog open on the user's rows.
+    std::string templ;
+    const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, kFileName));
+    if (!templPath.empty())
+        nivor::ReadFileBytes(templPath, templ);
+    const nivor::FileResult done =
+        ReplaceOrDeleteSideFile(ScenarioSideFilePath(kFileName), !events.empty(), FormatForgMow(templ, events));
+    if (!done.ok) {
+        NivorMessageBox(this, "The cuttings were not saved: " + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
+        return;
+    }
+    StoreCuttings(events, g_masterm);
+    EndDialog(IDOK);
+}

@@ -1,0 +1,36 @@
+#ifndef MANAGEMENT_CUTINPUT_H
+#define MANAGEMENT_CUTINPUT_H
+
+// "Cutting" (dialog 219): the cuttings of forage crops, one grid row each,
+// kept in "FORGMOW.DAT" of the scenario folder for the engine and, on OK,
+// in the cutting arrays of g_masterm. The grid always opens with the file;
+// OK writes the rows in date order (an empty grid deletes the file) and
+// changes the record only once the file is written.
+
+#include "platform/dialog.h"
+#include "platform/spreadsheetcommandhandler.h"
+
+#include <QPointer>
+
+#include "platform/spreadsheet3.h"
+
+class CCUTInput : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 219, IDC_GRID = 1536, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
+
+    explicit CCUTInput(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    CSpreadSheet3* Grid() const { return m_grid.data(); }
+
+private:
+    void ReadForgMow();
+
+    QPointer<CSpreadSheet3> m_grid;
+    SpreadSheetCommandHandler m_commands;
+};
+
+#endif

@@ -1,0 +1,47 @@
+#ifndef MANAGEMENT_PLANTCROP_H
+#define MANAGEMENT_PLANTCROP_H
+
+// "Crop Planting" (dialog 158), the page after the crop selection in the
+// management sheet: one grid row per planting of a selected crop with the
+// harvest that ends it, kept in g_masterm. Every activation refills the
+// rows of the record's plantings (the crop list may have changed); Apply
+// and OK store the rows in planting-date order. "CUTTING" opens the
+// cutting dialog of forage crops.
+
+#include "platform/propertypage.h"
+#include "platform/spreadsheetcommandhandler.h"
+
+#include <QPointer>
+
+#include "platform/spreadsheet3.h"
+
+class CPlantCrop : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int { IDD = 158, IDC_GRID = 1077, IDC_CUTTING = 2422 };
+
+    CPlantCrop();
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnApply() override;
+
+    CSpreadSheet3* Grid() const { return m_grid.data(); }
+
+    // Grid events, as the grid's user fires them.
+    void OnChangeGrid(int col, int row);
+    void OnDblClickGrid(int col, int row);
+
+private:
+    void FillGrid();
+    // Clears and locks the harvest columns that the row's dependency (from
+    // the text shown in column 11) does not use; another text does nothing.
+    bool ApplyDependency(int row);
+    void SortRows(int keyCol);
+    void OnCutting();
+
+    QPointer<CSpreadSheet3> m_grid;
+    SpreadSheetCommandHandler m_commands;
+};
+
+#endif

@@ -1,0 +1,62 @@
+#include "management/sidefiledialog.h"
+
+#include "platform/controlshost.h"
+#include "platform/prompter.h"
+#include "platform/spreadsheet3.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+
+#include <algorithm>
+
+std::string ScenarioSideFilePath(const std::string& name)
+{
+    const std::string path = nivor::JoinPath(g_strScenarioDir, name);
+    const std::string existing = nivor::FindPathNoCase(path);
+    return existing.empty() ? path : existing;
+}
+
+bool ReadScenarioSideFile(const std::string& name, std::string& text, std::string& error)
+{
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, name));
+    if (path.empty())
+        return false;
+    const nivor::FileResult read = nivor::ReadFileBytes(path, text);
+    if (!read.ok)
+        error = read.error;
+    return true;
+}
+
+nivor::FileResult ReplaceOrDeleteSideFile(const std::string& path, bool keep, const std::string& text)
+{
+    if (keep)
+        return nivor::WriteFileAtomic(path, text);
+    if (nivor::PathExists(path))
+        return nivor::DeleteOneFile(path);
+    return {true, {}};
+}
+
+void DeleteSelectedGridRows(QWidget* owner, CSpreadSheet3& grid)
+{
+    const int r1 = grid.GetSelBlockRow(), r2 = grid.GetSelBlockRow2();
+    if (r1 < 1 || r2 < 1)
+        return;
+    if (NivorMessageBox(owner, "Ok to delete rows?", "NIVOR2", MB_YESNO) == IDYES)
+        grid.Core().deleteRows(std::min(r1, r2), std::max(r1, r2));
+}
+
+void ClearGridData(QWidget* owner, CSpreadSheet3& grid)
+{
+    if (NivorMessageBox(owner, "Ok to Clear All your data", "NIVOR2", MB_YESNO) == IDYES)
+        grid.Core().clearAll();
+}
+
+void WireSideFileGrid(CControlsHost& dlg, QWidget* owner, CSpreadSheet3& grid, int deleteRowId, int deleteAllId)
+{
+    grid.onDblClick = [&grid](int col, int row) {
+        if (row == 0 && col >= 1)
+            grid.Sort(1, 1, grid.GetDataColCnt(), grid.GetDataRowCnt(), col, true);
+    };
+    dlg.OnClicked(deleteRowId, [owner, &grid] { DeleteSelectedGridRows(owner, grid); });
+    dlg.OnClicked(deleteAllId, [owner, &grid] { ClearGridData(owner, grid); });
+}

@@ -1,0 +1,83 @@
+#include "management/yearco2file.h"
+
+#include "shared/checkednumbers.h"
+#include "shared/cmasterm.h"
+#include "shared/convert.h"
+#include "shared/fileio.h"
+#include "shared/strformat.h"
+
+#include <algorithm>
+#include <sstream>
+
+bool ReadYearCo2(const std::string& text, const std::string& fileName, std::vector<Co2Line>& lines,
+                 std::string& error)
+{
+    lines.clear();
+    const std::vector<std::string> all = nivor::SplitLines(text);
+    int previousYear = 0, row = 0;
+    bool haveYear = false;
+    Co2Year pair;
+    std::size_t yearLine = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::istringstream in(all[i]);
+        for (std::string w; in >> w;) {
+            int v = 0;
+            if (const NumberStatus st = ParseInt(w, v); st != NumberStatus::Ok) {
+                error = fileName + ":" + std::to_string(i + 1) + ": " + DescribeNumberProblem(st, w) +
+                        "; the years from here on are not read";
+                return false;
+            }
+            if (!haveYear) {
+                pair.year = v;
+                yearLine = i;
+                haveYear = true;
+                continue;
+            }
+            pair.ppm = v;
+            haveYear = false;
+            ++row;
+            if (pair.year != previousYear)
+                lines.push_back({row, pair});
+            previousYear = pair.year;
+        }
+    }
+    if (haveYear) {
+        error = fileName + ":" + std::to_string(yearLine + 1) + ": the year " + std::to_string(pair.year) +
+                " has no CO2 value";
+        return false;
+    }
+    return true;
+}
+
+std::string FormatYearCo2(const std::vector<Co2Year>& years)
+{
+    std::string out;
+    for (const Co2Year& y : years)
+        out += nivor::StrFormat("  %d  %d\n", y.year, y.ppm);
+    return out;
+}
+
+bool Co2YearsFromCells(const std::vector<Co2Cells>& rows, std::vector<Co2Year>& years, std::string& message)
+{
+    years.clear();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Co2Cells& c = rows[r];
+        if (c[0].empty() && c[1].empty())
+            continue;
+        if (c[0].empty() || c[1].empty()) {
+            message = nivor::StrFormat("Row %d needs a year and a CO2 value.", int(r) + 1);
+            return false;
+        }
+        years.push_back({StrToInt(c[0]), StrToInt(c[1])});
+    }
+    return true;
+}
+
+void StoreCo2Years(const std::vector<Co2Year>& years, CMasterm& m)
+{
+    m.co2SeriesCount = int(std::min(years.size(), std::size_t(kMaxCo2Years)));
+    for (std::size_t i = 0; i < years.size() && i < std::size_t(kMaxCo2Years); ++i) {
+        m.co2SeriesYear[i] = years[i].year;
+        m.co2SeriesValue[i] = years[i].ppm;
+    }
+}
