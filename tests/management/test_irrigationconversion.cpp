@@ -2,10 +2,13 @@
 // conversion of the kinds in use, its amounts, dates and sets, the rebuild
 // of grids from a record, and the summary's dates.
 
+#include "management/fuzz/irrigationfuzzharness.h"
 #include "management/irrigationconversion.h"
 #include "management/irrigationgrids.h"
 #include "shared/cmasterm.h"
 #include "shared/cropstate.h"
+
+#include "corpusreplay.h"
 
 #include <gtest/gtest.h>
 
@@ -354,4 +357,9 @@ TEST_F(IrrigationConversionTest, RebuildWritesEachRuleIntoItsKindsGrid)
     EXPECT_FLOAT_EQ(m->xku[0][0], 0.6f);
     EXPECT_FLOAT_EQ(m->vdoi[2][2], 2);
     EXPECT_EQ(m->jdoi[2][1][0], 160);
+}
+
+TEST(IrrigationGridFiles, FuzzCorpusReplays)
+{
+    ReplayCorpus("management/fuzz-irrigation", management::CheckIrrigationGrids);
 }
