@@ -11,7 +11,6 @@
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -48,14 +47,7 @@ CIrrigationMaxMonthly::CIrrigationMaxMonthly()
       m_depth(g_masterm.irrSettings[2]), m_movingAmount(g_masterm.irrSettings[3]),
       m_movingYears(g_masterm.irrMovingSumYears)
 {
-}
-
-QSize CIrrigationMaxMonthly::PageSizeHint() const
-{
-    const QSize controls = CPropertyPage::PageSizeHint();
-    if (IsCreated())
-        return controls;
-    return {std::max(controls.width(), kGridMinimum.width()), controls.height() + kGridMinimum.height()};
+    SetGridRoom(kGridMinimum);
 }
 
 void CIrrigationMaxMonthly::DoDataExchange(CDataExchange* pDX)

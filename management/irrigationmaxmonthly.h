@@ -35,7 +35,6 @@ public:
     bool OnSetActive() override;
     bool OnApply() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    QSize PageSizeHint() const override;
 
     virtual void FillFirstYear();
     void OnUseMonthlyMaximums();

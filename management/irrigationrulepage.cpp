@@ -10,8 +10,6 @@
 #include "shared/fileops.h"
 #include "shared/workbenchdirs.h"
 
-#include <algorithm>
-
 namespace {
 
 const QSize kGridMinimum(1000, 380);
@@ -21,14 +19,7 @@ const QSize kGridMinimum(1000, 380);
 CIrrigationRulePage::CIrrigationRulePage(int idd, const DialogTemplate& t, int gridId, int kind)
     : CPropertyPage(idd, t), m_gridId(gridId), m_kind(kind)
 {
-}
-
-QSize CIrrigationRulePage::PageSizeHint() const
-{
-    const QSize controls = CPropertyPage::PageSizeHint();
-    if (IsCreated())
-        return controls;
-    return {std::max(controls.width(), kGridMinimum.width()), controls.height() + kGridMinimum.height()};
+    SetGridRoom(kGridMinimum);
 }
 
 bool CIrrigationRulePage::OnInitDialog()

@@ -26,7 +26,6 @@ public:
     bool OnInitDialog() override;
     bool OnApply() override;
     bool OnKillActive() override;
-    QSize PageSizeHint() const override;
 
     CSpreadSheet3* Grid() const { return m_grid; }
     int Kind() const { return m_kind; }

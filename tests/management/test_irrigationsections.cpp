@@ -12,11 +12,11 @@
 #include "shared/fileio.h"
 #include "shared/store.h"
 
+#include "goldenfile.h"
 #include "irrigationfixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 using IrrigationSections = IrrigationTest;
@@ -66,13 +66,5 @@ TEST_F(IrrigationSections, ConvertedRulesGiveTheEngineSections)
     // Sections 34 and 35 close the file.
     const std::size_t from = out.find("= section 34\n");
     ASSERT_NE(from, std::string::npos);
-    const std::string sections = out.substr(from);
-    const std::string golden = TestDataPath("management/irrigation_sections.dat");
-    if (std::getenv("NIVOR_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(nivor::WriteFileAtomic(golden, sections).ok);
-        return;
-    }
-    std::string expected;
-    ASSERT_TRUE(nivor::ReadFileBytes(golden, expected).ok);
-    EXPECT_EQ(sections, expected);
+    ExpectGoldenFile(out.substr(from), "management/irrigation_sections.dat");
 }

@@ -19,13 +19,13 @@
 #include "shared/fileio.h"
 #include "shared/store.h"
 
+#include "goldenfile.h"
 #include "modalhookscope.h"
 #include "practicefixture.h"
 #include "scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -121,12 +121,5 @@ TEST_F(PracticeSections, PagesGiveTheEngineSections)
     ASSERT_TRUE(r.ok) << r.message;
     const std::string sections = Sections(out, 28, 30) + Sections(out, 32, 32);
     ASSERT_FALSE(sections.empty());
-    const std::string golden = TestDataPath("management/practice_sections.dat");
-    if (std::getenv("NIVOR_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(nivor::WriteFileAtomic(golden, sections).ok);
-        return;
-    }
-    std::string expected;
-    ASSERT_TRUE(nivor::ReadFileBytes(golden, expected).ok);
-    EXPECT_EQ(sections, expected);
+    ExpectGoldenFile(sections, "management/practice_sections.dat");
 }
