@@ -12,6 +12,7 @@
 #include "input/simadjust.h"
 #include "management/co2input.h"
 #include "management/fertilizerapplication.h"
+#include "management/irrigationmanagement.h"
 #include "management/managementpages.h"
 #include "management/manureapplication.h"
 #include "management/mypropertysheetman.h"
@@ -31,6 +32,7 @@ void RegisterManagementPages()
     RegisterManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
     RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
     RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
+    RegisterManagementPage(kIrrigationPage, MakeManagementPage<CIrrigationManagement>);
     RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
     RegisterManagementPage(kPesticidesPage, MakeManagementPage<CPesticideApplication>);
     RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);

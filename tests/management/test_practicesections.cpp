@@ -19,13 +19,13 @@
 #include "shared/fileio.h"
 #include "shared/store.h"
 
+#include "goldenfile.h"
 #include "modalhookscope.h"
 #include "practicefixture.h"
 #include "scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
