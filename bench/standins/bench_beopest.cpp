@@ -6,6 +6,7 @@
 // min(P, parameters + 1).
 
 #include "shared/fileio.h"
+#include "standins/pest/beonet.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/process.h"
@@ -50,20 +51,6 @@ void writeFolder(const std::string& dir)
                            "pif @\n@RESULTS@\nl1 w w !y1!\nl1 w w !y2!\nl1 w w !y3!\nl1 w w !y4!\nl1 w w !y5!\n");
 }
 
-int freePort()
-{
-    for (int p = 45000 + (::getpid() % 10000);; ++p) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(p));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        if (ok)
-            return p;
-    }
-}
 
 nivor::ProcessSpec beopest(const std::string& dir, std::vector<std::string> args)
 {
@@ -87,7 +74,7 @@ void BM_CalibrationWithAgents(benchmark::State& state)
         writeFolder(nivor::JoinPath(root, "master"));
         for (int n = 1; n <= agents; ++n)
             writeFolder(nivor::JoinPath(root, "agent" + std::to_string(n)));
-        ::setenv("NIVOR_BEOPEST_PORT", std::to_string(freePort()).c_str(), 1);
+        ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::pest::FreeLoopbackPort(45000 + ::getpid() % 10000)).c_str(), 1);
         nivor::Process master;
         std::vector<std::unique_ptr<nivor::Process>> procs;
         master.Start(beopest(nivor::JoinPath(root, "master"), {"pest/main", "/p1", "/H", ":53412"}));

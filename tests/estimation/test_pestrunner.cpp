@@ -4,6 +4,7 @@
 #include "shared/cmastero.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
+#include "standins/pest/beonet.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
@@ -376,29 +377,11 @@ TEST_F(PestRunnerTest, SerialCalibrationThroughTheSuiteLowersPhi)
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
 }
 
-namespace {
-
-int freePort()
-{
-    for (int p = 30000 + (::getpid() % 9000);; ++p) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(p));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        if (ok)
-            return p;
-    }
-}
-
-} // namespace
 
 TEST_F(PestRunnerTest, ParallelCalibrationWithTwoAgentsLowersPhiAndCleansUp)
 {
     writeCalibration(2);
-    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(freePort()).c_str(), 1);
+    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::pest::FreeLoopbackPort(30000 + ::getpid() % 9000)).c_str(), 1);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     const std::string before = readFile(file("NIVOR.DAT"));
     const nivor::PestRunReport r = m_runner.RunBeoPest(0, "main", false, true);

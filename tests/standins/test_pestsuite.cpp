@@ -367,22 +367,6 @@ TEST(PestSuite, JactestAndPostjactestWriteTheirFiles)
 
 namespace {
 
-// A free port of the loopback interface for this test.
-int freePort()
-{
-    for (int p = 40000 + (::getpid() % 20000);; ++p) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(p));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        if (ok)
-            return p;
-    }
-}
-
 struct EnvScope {
     EnvScope(const char* name, const std::string& value) : m_name(name) { ::setenv(name, value.c_str(), 1); }
     ~EnvScope() { ::unsetenv(m_name); }
@@ -396,7 +380,7 @@ TEST(BeoPest, MasterAndTwoAgentsLowerPhiAndNameTheBestNode)
     TempDir master, agent1, agent2;
     for (const TempDir* d : {&master, &agent1, &agent2})
         writeToy(*d, 6);
-    const int port = freePort();
+    const int port = nivor::pest::FreeLoopbackPort(40000 + ::getpid() % 20000);
     EnvScope portEnv("NIVOR_BEOPEST_PORT", std::to_string(port));
     EnvScope waitEnv("NIVOR_BEOPEST_WAIT_S", "20");
     nivor::Process m, a1, a2;
@@ -439,7 +423,7 @@ TEST(BeoPest, TakenPortAndAgentWithoutMasterAreReported)
 {
     TempDir dir;
     writeToy(dir, 2);
-    const int port = freePort();
+    const int port = nivor::pest::FreeLoopbackPort(40000 + ::getpid() % 20000);
     const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -453,7 +437,7 @@ TEST(BeoPest, TakenPortAndAgentWithoutMasterAreReported)
     EXPECT_NE(r.output.find("is taken"), std::string::npos) << r.output;
 
     EnvScope waitEnv("NIVOR_BEOPEST_WAIT_S", "1");
-    r = runTool("beopest32", {"PEST\\main", "/H", "127.0.0.1:" + std::to_string(freePort())}, dir.path());
+    r = runTool("beopest32", {"PEST\\main", "/H", "127.0.0.1:" + std::to_string(nivor::pest::FreeLoopbackPort(40000 + ::getpid() % 20000))}, dir.path());
     EXPECT_EQ(r.status.code, 4);
     EXPECT_NE(r.output.find("no master"), std::string::npos) << r.output;
     r = runTool("beopest32", {"PEST\\main", "/H", "10.1.2.3:53412"}, dir.path());
