@@ -226,7 +226,7 @@ bool ReadObservedValues(std::vector<double>& values, const std::string& title, i
     const int header = title.find("S-N") != std::string::npos ? 2 : 4;
     std::vector<int> rowLines;
     std::vector<std::vector<double>> read;
-    if (!ReadRows(lines, at + header, false, {column, column + 1}, rowLines, read, error))
+    if (!ReadRows(lines, at + header, false, {column}, rowLines, read, error))
         return true;
     values.insert(values.end(), read[0].begin(), read[0].end());
     return true;
