@@ -271,9 +271,6 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
             CollectObservations(found, lists);
         }
     }
-    PestParameterCounts counts;
-    CountAdjustableParameters(counts);
-
     m_strTransform = s.NoParameterTransform ? "none" : "log";
 
     // Parameter lines first: the groups declared and every count follow from them.

@@ -73,6 +73,15 @@ TEST_F(CultivarFiles, RefusalsLeaveNoTemplates)
     }
 }
 
+TEST_F(CultivarFiles, TheCultivarPageGetsEntriesAndValuesWithoutFiles)
+{
+    CultivarTemplateSet set;
+    ASSERT_TRUE(writer.BuildCultivarTemplates(set).ok);
+    EXPECT_EQ(set.entries, (std::vector<std::string>{"whcer040.cul 1 -1", "mzcer040.cul 0 -1 2"}));
+    EXPECT_EQ(g_PestSettings.G3Initial[2], 8.7);
+    EXPECT_TRUE(PestFiles(dir).empty());
+}
+
 TEST_F(CultivarFiles, TheCropListIsReadOncePerWriter)
 {
     ASSERT_EQ(writer.WriteCultivarTemplates().size(), 2u);

@@ -55,6 +55,11 @@ const GoldenCase kCases[] = {
      }},
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::string GoldenFolder(const std::string& name)
 {
     return std::string(NIVOR_SOURCE_DIR) + "/tests/data/estimation/golden/" + name;
