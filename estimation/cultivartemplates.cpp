@@ -2,6 +2,7 @@
 
 #include "estimation/cultivarcoefficients.h"
 #include "estimation/pestfilewriter.h"
+#include "estimation/words.h"
 #include "shared/checkednumbers.h"
 #include "shared/cropstate.h"
 #include "shared/fileio.h"
@@ -16,24 +17,6 @@
 namespace {
 
 const char kNotWritten[] = "\n       cul.tpl can not be written.";
-
-std::vector<std::string> SplitAt(const std::string& text, char separator)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find(separator, start), text.size());
-        if (end > start)
-            out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
-std::vector<std::string> BlankWords(const std::string& text)
-{
-    return SplitAt(text, ' ');
-}
 
 // Lines of a cultivar file before its cultivar lines: the first line and the comment and
 // column-heading lines ("*", "!", "@") that follow it. The template and the reader of initial
@@ -108,7 +91,7 @@ std::string CultivarKey(const std::string& entry, const std::string& cropName)
     const std::size_t at = cropName.empty() ? std::string::npos : entry.find(cropName);
     if (at == std::string::npos)
         return {};
-    const auto words = BlankWords(entry.substr(at + cropName.size()));
+    const auto words = SplitWords(entry.substr(at + cropName.size()), " ");
     return words.empty() ? std::string() : words[0];
 }
 
@@ -117,7 +100,7 @@ std::string CultivarKey(const std::string& entry, const std::string& cropName)
 std::vector<std::string> CPestFileWriter::SortedDssatCropLines(const std::string& cropList)
 {
     std::vector<std::string> lines;
-    for (const std::string& line : SplitAt(cropList, '\t')) {
+    for (const std::string& line : SplitWords(cropList, "\t")) {
         int id = 0;
         if (ParseLeadingInt(std::string_view(line).substr(0, 5), id) != NumberStatus::Ok)
             id = 0;
@@ -327,7 +310,7 @@ PestResult CPestFileWriter::ReadCultivarCoefficients(std::vector<std::string> en
 {
     CPestSettings& s = g_PestSettings;
     for (const std::string& entry : entries) {
-        const auto words = BlankWords(entry);
+        const auto words = SplitWords(entry, " ");
         if (words.empty())
             continue;
         const std::string path = nivor::FindPathNoCase(ScenarioPath(words[0]));

@@ -1,6 +1,7 @@
 #include "estimation/fuzz/estimationfuzzharness.h"
 
 #include "estimation/pestfilewriter.h"
+#include "estimation/words.h"
 #include "shared/cmasterp.h"
 #include "shared/cropstate.h"
 #include "shared/fileio.h"
@@ -15,16 +16,6 @@
 namespace estimation {
 
 namespace {
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
 
 void SetUpSettings(int horizons)
 {
@@ -61,7 +52,7 @@ std::set<std::string> ControlObservations(const std::vector<std::string>& pst)
             continue;
         }
         if (inside)
-            names.insert(Words(line).at(0));
+            names.insert(SplitWords(line).at(0));
     }
     return names;
 }
@@ -140,7 +131,7 @@ std::string CheckEstimationInput(const uint8_t* data, std::size_t size)
     const auto observations = ControlObservations(pst);
     if (observations != InstructedObservations(insText))
         return "the instruction file and the control file name different observations";
-    const auto counts = Words(pst.at(3));
+    const auto counts = SplitWords(pst.at(3));
     if (counts.size() != 5 || counts[1] != std::to_string(observations.size()))
         return "NOBS differs from the observation lines: " + pst.at(3);
     for (const std::string& name : observations)
