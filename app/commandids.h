@@ -51,6 +51,7 @@ constexpr int ID_BATCH_SIMULATIONS = 32805;
 constexpr int ID_PROJECT_SUMMARY = 32837;
 constexpr int ID_MET_FROM_MEASURED = 32941;
 constexpr int ID_BRK_FROM_HOURLY = 32943;
+constexpr int ID_BRK_FROM_MET = 32887;
 constexpr int ID_PROJECT_PEST = 32946;
 // The scenario list's popup menu (209).
 constexpr int IDR_SCENARIO_LIST_POPUP = 209;

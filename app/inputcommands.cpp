@@ -20,4 +20,12 @@ void RegisterInputCommands()
             view.PostRefreshStatus();
         }
     });
+    CScenarioView::PlugCommand(ID_INITIAL_STATE, [](CScenarioView& view) {
+        if (RunInitialStateSheet(g_strScenarioDir) == IDOK)
+            view.PostRefreshStatus();
+    });
+    CScenarioView::PlugCommand(ID_RESIDUE_STATE, [](CScenarioView& view) {
+        if (RunResidueConditionSheet(g_strScenarioDir) == IDOK)
+            view.PostRefreshStatus();
+    });
 }

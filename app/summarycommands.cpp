@@ -2,12 +2,43 @@
 
 #include "app/commandids.h"
 #include "app/projectform.h"
+#include "app/scenarioview.h"
+#include "platform/prompter.h"
+#include "runs/comp2expgraphtools.h"
+#include "runs/onetooneperformance.h"
+#include "runs/timeseries.h"
 #include "runs/analysissummarypage.h"
 #include "shared/fileops.h"
 #include "shared/workbenchdirs.h"
 
+namespace {
+
+// Opens a graph dialog once the last run has left a complete comparison file.
+template <class Dialog>
+void OpenComparisonGraphs(CScenarioView& view)
+{
+    nivor::SetCurrentDir(g_strScenarioDir);
+    switch (CheckComparisonFile(g_strScenarioDir)) {
+    case Comp2ExpState::Missing:
+        AfxMessageBox("Could not find COMP2EXP.OUT!\n\nRun the scenario to generate this file.", MB_OK | MB_ICONWARNING);
+        return;
+    case Comp2ExpState::Incomplete:
+        AfxMessageBox("NIVOR did not run to completion.\nCheck the exp.data file for errors.", MB_OK | MB_ICONWARNING);
+        return;
+    case Comp2ExpState::Ready:
+        break;
+    }
+    Dialog dlg(nullptr, g_strScenarioDir);
+    dlg.DoModal();
+    view.PostRefreshStatus();
+}
+
+} // namespace
+
 void RegisterSummaryCommands()
 {
+    CScenarioView::PlugCommand(ID_TIME_SERIES, OpenComparisonGraphs<CTimeSeries>);
+    CScenarioView::PlugCommand(ID_ONE_TO_ONE, OpenComparisonGraphs<COneToOnePerformance>);
     CProjectForm::PlugCommand(ID_PROJECT_SUMMARY, [](CProjectForm&) {
         // The summary charts' column files are written in the current folder:
         // the Analysis folder while the dialog is open.

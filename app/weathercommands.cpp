@@ -6,7 +6,10 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
+#include "weather/brkcreatedlg.h"
 #include "weather/brkedit.h"
+#include "weather/brkhourlydlg.h"
+#include "weather/metcreatedlg.h"
 #include "weather/metedit.h"
 #include "weather/metgenerate.h"
 #include "weather/metselect.h"
@@ -49,4 +52,21 @@ void RegisterWeatherCommands()
 {
     CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm&) { EditMeteorologyFile(); });
     CProjectForm::PlugCommand(ID_MET_GENERATE, [](CProjectForm&) { GenerateClimate(); });
+    CProjectForm::PlugCommand(ID_MET_FROM_MEASURED, [](CProjectForm&) {
+        if (g_bModelRunning)
+            return;
+        CCreateMetFile dlg;
+        dlg.DoModal();
+    });
+    CProjectForm::PlugCommand(ID_BRK_FROM_HOURLY, [](CProjectForm&) {
+        if (g_bModelRunning)
+            return;
+        CBrkPointFromHourly dlg;
+        dlg.DoModal();
+    });
+    // No menu item issues it: a breakpoint file from an existing weather file.
+    CProjectForm::PlugCommand(ID_BRK_FROM_MET, [](CProjectForm&) {
+        CBrkCreatefrommetrain dlg;
+        dlg.DoModal();
+    });
 }

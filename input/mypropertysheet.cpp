@@ -25,6 +25,15 @@ CMyPropertySheet1::CMyPropertySheet1(QWidget* parent) : CPropertySheet("Advanced
     AddPage(&m_pcoeffi);
 }
 
-CMyPropertySheet2::CMyPropertySheet2(QWidget* parent) : CPropertySheet("Residue Condition", parent) {}
+CMyPropertySheet2::CMyPropertySheet2(QWidget* parent) : CPropertySheet("Residue Condition", parent)
+{
+    AddPage(&m_page22);
+    AddPage(&m_page12);
+}
 
-CMyPropertySheet3::CMyPropertySheet3(QWidget* parent) : CPropertySheet("Initial System State", parent) {}
+CMyPropertySheet3::CMyPropertySheet3(QWidget* parent) : CPropertySheet("Initial System State", parent)
+{
+    AddPage(&m_page13);
+    AddPage(&m_page23);
+    AddPage(&m_page32);
+}

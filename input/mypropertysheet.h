@@ -14,8 +14,10 @@
 //                      Reaction Rates, OM Decay Rates, Death Rates,
 //                      Activation Energy, Interpool Coefficients, P
 //                      Parameters (opened from the Nutrients page)
-//   CMyPropertySheet2  "Residue Condition"
-//   CMyPropertySheet3  "Initial System State"
+//   CMyPropertySheet2  "Residue Condition": Initial SOM/Residue/Inorganic
+//                      N, P Profile, Surface Residue Properties
+//   CMyPropertySheet3  "Initial System State": Water and Temperature, Soil
+//                      Chemistry State, Pesticide State
 
 #include "input/mypropertypage1.h"
 #include "input/mypropertypage2.h"
@@ -28,6 +30,11 @@
 #include "input/mypropertypage7.h"
 #include "input/mypropertypage8.h"
 #include "input/mypropertypage9.h"
+#include "input/mypropertypage12.h"
+#include "input/mypropertypage13.h"
+#include "input/mypropertypage22.h"
+#include "input/mypropertypage23.h"
+#include "input/mypropertypage32.h"
 #include "platform/propertysheet.h"
 
 class CMyPropertySheet : public CPropertySheet {
@@ -65,12 +72,19 @@ class CMyPropertySheet2 : public CPropertySheet {
     Q_OBJECT
 public:
     explicit CMyPropertySheet2(QWidget* parent = nullptr);
+
+    CMyPropertyPage22 m_page22;
+    CMyPropertyPage12 m_page12;
 };
 
 class CMyPropertySheet3 : public CPropertySheet {
     Q_OBJECT
 public:
     explicit CMyPropertySheet3(QWidget* parent = nullptr);
+
+    CMyPropertyPage13 m_page13;
+    CMyPropertyPage23 m_page23;
+    CMyPropertyPage32 m_page32;
 };
 
 #endif

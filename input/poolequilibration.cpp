@@ -8,7 +8,9 @@
 #include "shared/process.h"
 #include "shared/programs.h"
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <locale>
 #include <sstream>
 #include <vector>
@@ -104,22 +106,40 @@ bool WritePoolInitFile(const std::string& folder, const std::string& text, std::
     return r.ok;
 }
 
-bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, std::string& error)
+bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, std::string& error,
+                        const PoolWait& wait)
 {
     ProcessSpec spec;
     spec.program = ProgramPath(exeDir, "poolinit.exe");
     spec.workDir = folder;
     spec.out = StreamTarget::Pipe;  // what it says goes into the message
     spec.err = StreamTarget::Stdout;
-    const RunResult r = RunAndWait(spec);
+    RunResult r;
+    if (wait) {
+        // The run (and the draining of its pipe) goes on beside the caller,
+        // which only looks whether it has ended.
+        std::future<RunResult> running = std::async(std::launch::async, [&spec] { return RunAndWait(spec); });
+        wait([&running](int stepMs) {
+            return running.wait_for(std::chrono::milliseconds(stepMs)) == std::future_status::ready;
+        });
+        r = running.get();
+    } else {
+        r = RunAndWait(spec);
+    }
     if (!r.started) {
         error = "Could not start NUTRIENT EQUILIBRIUM ROUTINE !!!!!\n" + r.message;
         return false;
     }
     if (!r.status.exited || r.status.code != 0) {
         error = "The nutrient equilibrium routine failed: " + DescribeExit(spec.program, r.status);
-        if (!r.output.empty())
-            error += "\n" + r.output;
+        // poolinit warns on every day it nears a limit; its reason for
+        // stopping comes last, and a box of a thousand lines shows none.
+        const std::vector<std::string> said = SplitLines(r.output);
+        const std::size_t keep = 4;
+        if (said.size() > keep)
+            error += "\n...";
+        for (std::size_t i = said.size() > keep ? said.size() - keep : 0; i < said.size(); ++i)
+            error += "\n" + said[i];
         return false;
     }
     return true;
@@ -214,14 +234,14 @@ bool ReadPreviousRunPools(const std::string& text, const std::string& name, int 
 
 bool EquilibratePools(const std::string& exeDir, const std::string& folder, const CMasterp& site,
                       const PoolEquilibriumAnswers& answers, int startDayOfYear, int horizons,
-                      CMasteri& initial, std::string& error)
+                      CMasteri& initial, std::string& error, const PoolWait& wait)
 {
     auto cleanUp = [&] {
         for (const char* name : {kOmniName, kPoolInitName, kNewIniName})
             std::remove(Join(folder, name).c_str());
     };
     bool ok = WritePoolInitFile(folder, FormatPoolInitFile(site, initial, answers, startDayOfYear, horizons), error) &&
-              RunPoolInitialiser(exeDir, folder, error);
+              RunPoolInitialiser(exeDir, folder, error, wait);
     if (ok) {
         std::string text;
         const std::string path = Join(folder, kNewIniName);

@@ -8,6 +8,7 @@
 // state the engine leaves after a run. Every step either succeeds or leaves
 // the pools as they were and says why.
 
+#include <functional>
 #include <string>
 
 struct CMasterp;
@@ -41,10 +42,17 @@ std::string FormatPoolInitFile(const CMasterp& site, const CMasteri& initial,
 // Writes "POOLINIT.DAT" into `folder`; false with "path: reason".
 bool WritePoolInitFile(const std::string& folder, const std::string& text, std::string& error);
 
+// How the caller waits for poolinit: it calls `step` (which waits up to
+// stepMs milliseconds and says whether poolinit has ended) until it says
+// so, doing what it must in between (the workbench keeps its windows
+// painted). Empty: a plain wait.
+using PoolWait = std::function<void(const std::function<bool(int stepMs)>& step)>;
+
 // Runs "<exeDir>/poolinit" with `folder` as its working folder and waits.
 // False with a message when it cannot start, does not end normally, or
 // ends with a non-zero exit (the message then carries what it said).
-bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, std::string& error);
+bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, std::string& error,
+                        const PoolWait& wait = {});
 
 // Reads the text of "NEWINI.OUT": 14 numbers per horizon into initialPools
 // rows 1..horizons, slots 6, 13 and 14 set to 0. A missing, short or
@@ -62,7 +70,7 @@ bool ReadPreviousRunPools(const std::string& text, const std::string& name, int 
 // exchange files. False with a message and `initial` untouched on any failure.
 bool EquilibratePools(const std::string& exeDir, const std::string& folder, const CMasterp& site,
                       const PoolEquilibriumAnswers& answers, int startDayOfYear, int horizons,
-                      CMasteri& initial, std::string& error);
+                      CMasteri& initial, std::string& error, const PoolWait& wait = {});
 
 } // namespace nivor
 

@@ -1,7 +1,6 @@
 #include "input/poolgrid.h"
 
 #include "shared/cmasteri.h"
-#include "shared/convert.h"
 
 namespace nivor {
 
@@ -43,18 +42,14 @@ const char* PoolGridHeader(int column)
     return column >= 1 && column <= kPoolGridColumns ? kHeaders[column - 1] : "";
 }
 
-std::array<std::string, kPoolGridColumns> PoolGridRow(const CMasteri& initial, int row)
+float& PoolGridValue(CMasteri& initial, int row, int column)
 {
-    std::array<std::string, kPoolGridColumns> cells;
-    for (int c = 0; c < kPoolGridColumns; ++c)
-        cells[std::size_t(c)] = FloatToStr(Slot(initial, row, c));
-    return cells;
+    return Slot(initial, row, column - 1);
 }
 
-void ApplyPoolGridRow(const std::array<std::string, kPoolGridColumns>& cells, int row, CMasteri& initial)
+float PoolGridValue(const CMasteri& initial, int row, int column)
 {
-    for (int c = 0; c < kPoolGridColumns; ++c)
-        Slot(initial, row, c) = StrToFloat(cells[std::size_t(c)]);
+    return Slot(initial, row, column - 1);
 }
 
 } // namespace nivor

@@ -6,9 +6,6 @@
 // and the four phosphorus values. Slots 6, 13 and 14 are never shown and
 // keep their values when the grid is read back.
 
-#include <array>
-#include <string>
-
 struct CMasteri;
 
 namespace nivor {
@@ -18,11 +15,9 @@ constexpr int kPoolGridColumns = 15;
 // Header text of grid column 1..15.
 const char* PoolGridHeader(int column);
 
-// The 15 cell texts ("%.8G") of horizon `row` (0-based).
-std::array<std::string, kPoolGridColumns> PoolGridRow(const CMasteri& initial, int row);
-
-// Stores the 15 cell texts of a grid row back into horizon `row`.
-void ApplyPoolGridRow(const std::array<std::string, kPoolGridColumns>& cells, int row, CMasteri& initial);
+// The record value behind grid column 1..15 of horizon `row` (0-based).
+float& PoolGridValue(CMasteri& initial, int row, int column);
+float PoolGridValue(const CMasteri& initial, int row, int column);
 
 } // namespace nivor
 

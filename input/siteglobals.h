@@ -7,4 +7,7 @@
 // to nhor. Every per-horizon loop of the pages runs over this many rows.
 extern int g_nHorizons;
 
+// g_nHorizons held to 1..10, for loops over record rows.
+int HorizonRows();
+
 #endif

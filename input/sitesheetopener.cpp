@@ -28,3 +28,33 @@ int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
     }
     return result;
 }
+
+namespace {
+
+template <class Sheet>
+int RunSiteAndInitialStateSheet(const std::string& folder)
+{
+    CheckStore(LoadStore000(folder));
+    CheckStore(LoadStore001(folder));
+    g_nHorizons = g_masterp.nhor;
+    auto sheet = std::make_unique<Sheet>();
+    const int result = sheet->DoModal();
+    sheet.reset();
+    if (result == IDOK) {
+        CheckStore(SaveStore000(folder));
+        CheckStore(SaveStore001(folder));
+    }
+    return result;
+}
+
+} // namespace
+
+int RunResidueConditionSheet(const std::string& folder)
+{
+    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(folder);
+}
+
+int RunInitialStateSheet(const std::string& folder)
+{
+    return RunSiteAndInitialStateSheet<CMyPropertySheet3>(folder);
+}

@@ -13,4 +13,11 @@
 
 int RunSiteDescriptionSheet(const std::string& scenarioFolder, std::string& description);
 
+// The "Residue State" and "Initial State" commands around their sheets
+// ("Residue Condition", "Initial System State"): load the site and
+// initial-state stores, set g_nHorizons, run the sheet and save the two
+// stores only when it ends with OK. Return the sheet's result.
+int RunResidueConditionSheet(const std::string& scenarioFolder);
+int RunInitialStateSheet(const std::string& scenarioFolder);
+
 #endif

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 
+#include <algorithm>
+
 namespace {
 // Holds a copy of a page's template controls, only to be measured.
 class MeasuringHost : public QWidget, public CControlsHost {
@@ -16,14 +18,15 @@ public:
 
 QSize CPropertyPage::PageSizeHint() const
 {
-    if (IsCreated())
-        return sizeHint();
+    if (IsCreated()) // a page of fixed size has no layout to hint: its minimum is its size
+        return sizeHint().expandedTo(minimumSize());
     const DialogTemplate& t = GetTemplate();
     if (t.width > 0 && t.height > 0)
         return {t.width, t.height};
     MeasuringHost host;
     host.CreateControls(t);
-    return host.layout() ? host.layout()->sizeHint() : host.sizeHint();
+    const QSize controls = host.layout() ? host.layout()->sizeHint() : host.sizeHint();
+    return {std::max(controls.width(), m_gridRoom.width()), controls.height() + m_gridRoom.height()};
 }
 
 CPropertyPage::CPropertyPage(int idd, const std::string& caption) : CDialog(idd), m_caption(caption) {}

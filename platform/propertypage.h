@@ -22,6 +22,8 @@
 
 #include "platform/dialog.h"
 
+#include <QSize>
+
 #include <cstdint>
 #include <string>
 
@@ -63,6 +65,9 @@ public:
     // without creating the page. A page that adds large controls in
     // OnInitDialog adds their room.
     virtual QSize PageSizeHint() const;
+    // Room (pixels) for the grids the page makes in OnInitDialog, below its
+    // template's controls: PageSizeHint counts it while the page is not made.
+    void SetGridRoom(QSize room) { m_gridRoom = room; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -75,6 +80,7 @@ private:
     bool m_firstSetActive = true;
     bool m_modified = false;
     std::string m_caption;
+    QSize m_gridRoom;
 };
 
 #endif

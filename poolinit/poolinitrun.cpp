@@ -5,6 +5,7 @@
 #include "poolinit/poolinitoutput.h"
 #include "poolinit/poolinitstop.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -124,6 +125,15 @@ int RunPoolInit(const std::string& folder, std::ostream& out, std::ostream& err)
     omni.close();
     if (!omni)
         return fail(std::string("poolinit: cannot write ") + kOmniName, 1);
+    // Rates far out of range overflow the pools; NaN rows would pass for a
+    // result, so the run fails instead.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (int k = 1; k <= 14; ++k)  // the values "NEWINI.OUT" holds
+            if (!std::isfinite(rows[i][k]))
+                return fail("poolinit: " + std::string(kInputName) + ": layer " + std::to_string(i + 1) +
+                                ": value " + std::to_string(k) +
+                                " did not stay finite; the rate constants are out of range",
+                            6);
 
     std::ofstream newIni(newIniTemp, std::ios::binary | std::ios::trunc);
     for (const LayerState& Y : rows)

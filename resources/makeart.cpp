@@ -109,6 +109,71 @@ QImage Splash()
     return img;
 }
 
+// The tall pictures on the left of the nutrient-equilibrium wizard's pages:
+// a field in section, with what the page asks about drawn over it.
+enum class WizardTheme { Climate, Crop, Moisture, Residue };
+
+QImage WizardPicture(WizardTheme theme)
+{
+    const int w = 120, h = 260;
+    QImage img = Canvas(w, h);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int ground = 120;
+    QLinearGradient sky(0, 0, 0, ground);
+    sky.setColorAt(0, QColor(90, 150, 210));
+    sky.setColorAt(1, QColor(205, 228, 246));
+    p.fillRect(0, 0, w, ground, sky);
+    const QColor soils[3] = {QColor(110, 80, 45), QColor(135, 100, 60), QColor(160, 125, 80)};
+    for (int k = 0; k < 3; ++k)
+        p.fillRect(0, ground + k * 47, w, 47, soils[k]);
+    p.setPen(Qt::NoPen);
+    switch (theme) {
+    case WizardTheme::Climate:
+        p.setBrush(QColor(255, 210, 80));
+        p.drawEllipse(QPointF(84, 36), 18, 18);
+        p.setBrush(QColor(200, 40, 40));
+        p.drawRoundedRect(QRectF(24, 20, 10, 70), 5, 5);
+        p.drawEllipse(QPointF(29, 94), 10, 10);
+        break;
+    case WizardTheme::Crop:
+        p.setPen(QPen(QColor(60, 140, 50), 4));
+        for (int x = 20; x < w; x += 28) {
+            p.drawLine(x, ground, x, ground - 60);
+            p.drawLine(x, ground - 30, x - 10, ground - 45);
+            p.drawLine(x, ground - 40, x + 10, ground - 55);
+            p.setPen(QPen(QColor(220, 220, 200), 1.5));
+            p.drawLine(x, ground, x - 8, ground + 40);
+            p.drawLine(x, ground, x + 8, ground + 55);
+            p.setPen(QPen(QColor(60, 140, 50), 4));
+        }
+        break;
+    case WizardTheme::Moisture:
+        p.setBrush(QColor(240, 240, 245));
+        p.drawEllipse(QPointF(45, 35), 30, 16);
+        p.drawEllipse(QPointF(75, 30), 26, 18);
+        p.setPen(QPen(QColor(40, 90, 200), 2));
+        for (int x = 30; x < 100; x += 12)
+            p.drawLine(x, 60, x - 5, 80);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 90, 200, 90));
+        p.drawRect(0, ground, w, 60);
+        break;
+    case WizardTheme::Residue:
+        p.setPen(QPen(QColor(200, 170, 90), 4));
+        for (int x = 8; x < w; x += 14)
+            p.drawLine(x, ground - 3, x + 12, ground - 8);
+        p.setPen(QPen(QColor(90, 90, 90), 3));
+        for (int x = 20; x < w; x += 30)
+            p.drawLine(x, ground + 10, x + 10, ground + 40);
+        break;
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(0, 0, w - 1, h - 1);
+    return img;
+}
+
 QImage CreditsBackground()
 {
     QImage img = Canvas(48, 48, QColor(192, 192, 192));
@@ -161,6 +226,23 @@ QImage DownArrow()
     p.setPen(QPen(QColor(20, 60, 130), 2));
     p.setBrush(QColor(40, 90, 180));
     p.drawPolygon(QPolygonF({{22, 6}, {42, 6}, {42, 32}, {56, 32}, {32, 58}, {8, 32}, {22, 32}}));
+    return img;
+}
+
+// Icons 246 and 247, 64 x 64: the crop selection's arrows that move crops
+// into the selected list (right) and out of it (left).
+QImage SideArrow(bool right)
+{
+    QImage img = Canvas(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 110, 50), 2));
+    p.setBrush(QColor(40, 160, 80));
+    QPolygonF arrow({{6, 22}, {32, 22}, {32, 8}, {58, 32}, {32, 56}, {32, 42}, {6, 42}});
+    if (!right)
+        for (QPointF& pt : arrow)
+            pt.setX(64 - pt.x());
+    p.drawPolygon(arrow);
     return img;
 }
 
@@ -315,7 +397,10 @@ int main(int argc, char** argv)
               Save(StatusLight(QColor(40, 170, 60)), "199_0") && Save(StatusLight(QColor(235, 200, 40)), "199_1") &&
               Save(StatusLight(QColor(210, 40, 40)), "199_2") &&
               Save(ScenarioLight(QColor(200, 30, 30)), "200") && Save(ScenarioLight(QColor(30, 170, 40)), "201") &&
-              Save(ScenarioLight(QColor(230, 200, 20)), "202") && Save(DownArrow(), "319");
+              Save(ScenarioLight(QColor(230, 200, 20)), "202") && Save(DownArrow(), "319") &&
+              Save(WizardPicture(WizardTheme::Climate), "178") && Save(WizardPicture(WizardTheme::Crop), "179") &&
+              Save(WizardPicture(WizardTheme::Moisture), "180") && Save(WizardPicture(WizardTheme::Residue), "181") &&
+              Save(SideArrow(true), "246") && Save(SideArrow(false), "247");
     // Every command on a toolbar gets a button; one without its own picture
     // shows its id's last two digits.
     for (int i = 2; i < argc; ++i) {

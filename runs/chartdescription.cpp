@@ -231,6 +231,9 @@ ChartBuildResult build2D(const PlotRequest& req)
     c.plotType = type;
     c.title = text(info.title);
     c.subtitle = (type == 11 || type == 12) ? std::string() : ChartSubtitle(req.subtitleName, req.created);
+    // Observed against simulated: the comparison's error statistic, when it has one.
+    if ((type == 11 || type == 12) && !req.statistic.empty() && req.statistic != "-99")
+        c.subtitle = "RMSE = " + req.statistic;
     c.xAxis.label = text(info.xLabel);
     const float missing = type == 11 ? kMissingType11 : kMissing;
     Reader rd{req, {}};

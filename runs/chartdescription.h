@@ -14,6 +14,8 @@
 //   11     dates "m-d-y" on x; subset 0 a black line, subset 1 blue markers
 //   12     1:1 chart: markers, both axes 0..1.1 x the larger maximum, the
 //          1:1 line and dashed lines 10 % above and below it
+//   11, 12 the subtitle shows the request's statistic ("RMSE = ...") unless
+//          it is empty or -99
 //   3-D 1  a surface over numeric subsets (runs of equal whole x) and points
 //          (the cycle of y), red; 3-D 2 bars over labelled subsets and points
 // Values equal to -999999.0 (type 11: -99.0) are missing and not drawn.

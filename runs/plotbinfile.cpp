@@ -104,10 +104,15 @@ bool CPlotBinFile::ReadHeader(PlotFileCursor& c)
     }
     c.skipRestOfLine(); // the data-start line
     // The start value: a year (integer) unless the first sub-plot is of type 11 or 12.
-    if (c.readLine(line) && m_subPlots.front().plotType < 11) {
-        m_nStartValue = 0;
-        if (ParseLeadingInt(line, m_nStartValue) == NumberStatus::OutOfRange)
-            return refuse(c.lineNumber() - 1, DescribeNumberProblem(NumberStatus::OutOfRange, nivor::Trim(line)));
+    m_strStatistic.clear();
+    if (c.readLine(line)) {
+        if (m_subPlots.front().plotType >= 11) {
+            m_strStatistic = nivor::Trim(line).substr(0, kPlotTextSize - 1);
+        } else {
+            m_nStartValue = 0;
+            if (ParseLeadingInt(line, m_nStartValue) == NumberStatus::OutOfRange)
+                return refuse(c.lineNumber() - 1, DescribeNumberProblem(NumberStatus::OutOfRange, nivor::Trim(line)));
+        }
     }
     return true;
 }

@@ -37,6 +37,9 @@ public:
     bool ReadHeader(PlotFileCursor& cursor) override;
 
     int m_nStartValue = 0;
+    // Types 11 and 12 (observed against simulated): the start-value line holds
+    // the comparison's error statistic, kept as written.
+    std::string m_strStatistic;
 
 protected:
     // Types 10 and 11 keep their x column (column 0) as texts.

@@ -111,6 +111,7 @@ void CPlotFileDisplay::fill2DRequest(const QVSubPlotInfo& sub, const CPlotBinFil
     for (int l = 0; l < kSeriesLists; ++l)
         r.seriesCount[l] = sub.seriesCount[l];
     r.startValue = file.m_nStartValue;
+    g_strPlotStatistic = file.m_strStatistic;
     r.calendarAxis = calendarAxis ? 1 : 0;
     std::memcpy(r.title, sub.title, kPlotTextSize);
     std::memcpy(r.xLabel, sub.xLabel, kPlotTextSize);

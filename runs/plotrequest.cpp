@@ -9,6 +9,7 @@ std::vector<std::string> g_astrPlotFiles;
 std::vector<std::string> g_astrPlotColumns;
 std::vector<std::string>* g_pPlotPointLabels = nullptr;
 std::string g_strPlotSubtitleName;
+std::string g_strPlotStatistic;
 
 PlotRequest TakePlotRequest()
 {
@@ -25,6 +26,7 @@ PlotRequest TakePlotRequest()
     std::error_code ec;
     r.dataDir = std::filesystem::current_path(ec).string();
     r.subtitleName = g_strPlotSubtitleName;
+    r.statistic = g_strPlotStatistic;
     r.created = std::time(nullptr);
     return r;
 }
@@ -34,6 +36,7 @@ void ClearPlotRequest()
     g_CurrentPlotInfo = QVSubPlotInfo{};
     g_astrPlotFiles.clear();
     g_astrPlotColumns.clear();
+    g_strPlotStatistic.clear();
     delete g_pPlotPointLabels;
     g_pPlotPointLabels = nullptr;
 }

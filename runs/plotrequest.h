@@ -27,6 +27,9 @@ extern std::vector<std::string> g_astrPlotFiles;
 extern std::vector<std::string> g_astrPlotColumns;
 extern std::vector<std::string>* g_pPlotPointLabels;
 extern std::string g_strPlotSubtitleName;
+// g_strPlotStatistic: the error statistic a type-11 or type-12 chart shows
+//   ("" or "-99": none).
+extern std::string g_strPlotStatistic;
 
 // A chart window's own copy of the request.
 struct PlotRequest {
@@ -37,6 +40,7 @@ struct PlotRequest {
     std::vector<std::string> pointLabels;
     std::string dataDir;      // where relative column file names are found
     std::string subtitleName;
+    std::string statistic;
     std::time_t created = 0;
 };
 

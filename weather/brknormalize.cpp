@@ -236,3 +236,8 @@ bool BrkPointNormalize::WriteNormalizedBrk(const std::string& path) const
 {
     return nivor::WriteFileAtomic(path, NormalizedText()).ok;
 }
+
+std::string BrkPointNormalize::FailureText() const
+{
+    return failed_ ? "Error creating the normalized file.\n" + message_ : std::string("Error creating the normalized file.");
+}

@@ -21,6 +21,11 @@
 #include <string>
 #include <vector>
 
+// What the creators of breakpoint files say before they smooth the storms.
+constexpr const char* kBrkSmoothingNotice =
+    "Smoothing abnormal data.\nMay cause storm events to be compressed or expanded.\n(This helps to avoid issues "
+    "with Brooks-Corey Calculations)";
+
 class BrkPointNormalize {
 public:
     BrkPointNormalize() = default;
@@ -33,6 +38,8 @@ public:
     // (HasFailed false).
     bool NormalizeBrkFile(const std::string& outputPath, std::vector<BrkPointStorms> input);
     std::string GetMessage() const { return message_; }
+    // "Error creating the normalized file." with the reason when there is one.
+    std::string FailureText() const;
     bool HasFailed() const { return failed_; }
     // The storms of the last run, in the order they were stored.
     const std::vector<BrkPointStorms>& Storms() const { return storms_; }

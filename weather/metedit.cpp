@@ -19,6 +19,7 @@
 #include "weather/metfile.h"
 #include "weather/metgridcheck.h"
 #include "weather/metgridrows.h"
+#include "weather/metgridview.h"
 
 #include <algorithm>
 #include <vector>
@@ -66,29 +67,6 @@ GridColumnDesign DateColumn()
     return {"Date (DD/MM/YYYY)", CellFormat::Date("01011800", "12313000", DateForm::DayMonthYear), 14,
             CellAlign::Center, false, kMetDateColumn};
 }
-
-// The editors' grid as the checks colour it: red marks, restored rows.
-class GridPainter : public MetCellPainter {
-public:
-    explicit GridPainter(CSpreadSheet3& grid) : m_grid(grid) {}
-    void SetTopRow(int row) override { m_grid.SetTopRow(row); }
-    void SetBackColour(int col, int row, uint32_t colour) override
-    {
-        m_grid.Core().setBackColor({col, row, col, row}, colour);
-    }
-
-private:
-    CSpreadSheet3& m_grid;
-};
-
-class GridCells : public MetGridCells {
-public:
-    explicit GridCells(const GridCore& grid) : m_grid(grid) {}
-    std::string Value(int col, int row) const override { return m_grid.value(col, row); }
-
-private:
-    const GridCore& m_grid;
-};
 
 } // namespace
 
@@ -311,15 +289,9 @@ void CWeatherEditor::OnDelete()
 
 bool CWeatherEditor::ValidateGrid()
 {
-    GridPainter painter(*m_gridData);
-    GridCells cells(m_gridData->Core());
-    int counted = 0;
-    // The row count shows as it goes, without repainting the label for every row.
-    const MetCheckProgress progress = [&](const std::string& text) {
-        if (text.rfind("Checking Row: ", 0) == 0 && ++counted % 500 != 1)
-            return;
-        SetDlgItemText(IDC_INSTRUCTIONS, text);
-    };
+    SpreadsheetCellPainter painter(*m_gridData);
+    SpreadsheetCells cells(m_gridData->Core());
+    const MetCheckProgress progress = CheckProgressInto(*this, IDC_INSTRUCTIONS);
     const int rows = RowsInUse();
     const MetGridCheckResult r = m_layout.kind == MetKind::Daily ? CheckDailyGrid(cells, rows, painter, progress)
                                                                   : CheckHourlyGrid(cells, rows, painter, progress);

@@ -44,6 +44,7 @@ DailyMetRecord DailyRow(const MetGridCells& cells, int row)
     float* reals[] = {&r.tempMin, &r.tempMax, &r.windRun, &r.radiation, &r.panEvap, &r.humidity, &r.par};
     for (int k = 0; k < 7; ++k)
         *reals[k] = StrToFloat(cells.Value(2 + k, row));
+    r.rain = StrToFloat(cells.Value(9, row));
     return r;
 }
 
@@ -55,13 +56,14 @@ HourlyMetRecord HourlyRow(const MetGridCells& cells, int row)
     float* reals[] = {&r.airTemp, &r.wind, &r.radiation, &r.panEvap, &r.humidity, &r.par};
     for (int k = 0; k < 6; ++k)
         *reals[k] = StrToFloat(cells.Value(3 + k, row));
+    r.rain = StrToFloat(cells.Value(9, row));
     return r;
 }
 
 } // namespace
 
 MetGridCheckResult CheckDailyGrid(const MetGridCells& cells, int rowCount, MetCellPainter& grid,
-                                  const MetCheckProgress& progress)
+                                  const MetCheckProgress& progress, const MetGridCheckOptions& options)
 {
     FirstFailure first{progress};
     int previousDay = 0;
@@ -71,14 +73,14 @@ MetGridCheckResult CheckDailyGrid(const MetGridCells& cells, int rowCount, MetCe
             previousDay = r.day - 1;
         first.show(StrFormat("Checking Row: %d", row));
         std::string message;
-        bool bad = !ValidateDailyMetRecord(r, row - 1, message, grid, false, first.shown);
+        bool bad = !ValidateDailyMetRecord(r, row - 1, message, grid, options.checkRain, first.shown);
         if (previousDay + 1 != r.day) {
             message = StrFormat(kNotSequential, row);
-            MarkInvalidCell(row - 1, 1, true, kMetBadCell, grid);
+            MarkInvalidCell(row - 1, 1, options.scrollToEveryDateBreak || !first.shown, kMetBadCell, grid);
             MarkInvalidCell(row, 1, false, kMetBadCell, grid);
             bad = true;
         } else if (!bad) {
-            ResetRowColours(row, false, grid);
+            ResetRowColours(row, options.checkRain, grid);
         }
         if (bad)
             first.report(message);
@@ -88,7 +90,7 @@ MetGridCheckResult CheckDailyGrid(const MetGridCells& cells, int rowCount, MetCe
 }
 
 MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetCellPainter& grid,
-                                   const MetCheckProgress& progress)
+                                   const MetCheckProgress& progress, const MetGridCheckOptions& options)
 {
     FirstFailure first{progress};
     int previousDay = 0;
@@ -104,15 +106,15 @@ MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetC
         bool dayBad = false;
         std::string message;
         const int h0 = rec[0].hour;
-        if (!ValidateHourlyMetRecord(rec[0], f - 1, message, grid, false, first.shown)) {
+        if (!ValidateHourlyMetRecord(rec[0], f - 1, message, grid, options.checkRain, first.shown)) {
             dayBad = true;
             first.report(message);
         } else if (h0 != 0 && h0 != 1) {
             message = StrFormat("E R R O R  in data validation\nFirst Hour is inconsistent with previous date\nRow: %d",
                                 f);
             if (f > 1)
-                MarkInvalidCell(f - 1, 2, true, kMetBadCell, grid);
-            MarkInvalidCell(f, 2, false, kMetBadCell, grid);
+                MarkInvalidCell(f - 1, options.firstHourMarkColumn, true, kMetBadCell, grid);
+            MarkInvalidCell(f, options.firstHourMarkColumn, false, kMetBadCell, grid);
             dayBad = true;
             first.report(message);
         }
@@ -128,12 +130,12 @@ MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetC
                 dayBad = true;
                 first.report(message);
             }
-            if (!ValidateHourlyMetRecord(rec[i], p, message, grid, false, first.shown)) {
+            if (!ValidateHourlyMetRecord(rec[i], p, message, grid, options.checkRain, first.shown)) {
                 dayBad = true;
                 first.report(message);
             } else if (!dayBad) {
-                ResetRowColours(p, false, grid);
-                ResetRowColours(q, false, grid);
+                ResetRowColours(p, options.checkRain, grid);
+                ResetRowColours(q, options.checkRain, grid);
             }
         }
         if (previousDay + 1 != rec[0].day) {
@@ -142,7 +144,7 @@ MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetC
             MarkInvalidCell(f, 1, false, kMetBadCell, grid);
             first.report(message);
         } else if (!dayBad) {
-            ResetRowColours(f, false, grid);
+            ResetRowColours(f, options.checkRain, grid);
         }
         previousDay = rec[0].day;
     }

@@ -30,9 +30,18 @@ struct MetGridCheckResult {
 // end, or "Data Successfully Validated".
 using MetCheckProgress = std::function<void(const std::string& text)>;
 
+// How a dialog's check differs from the editors': the creation dialog
+// checks the rain as well, marks a wrong first hour on the date cells, and
+// scrolls to a date break only while no error has been shown.
+struct MetGridCheckOptions {
+    bool checkRain = false;
+    int firstHourMarkColumn = 2;
+    bool scrollToEveryDateBreak = true;
+};
+
 MetGridCheckResult CheckDailyGrid(const MetGridCells& cells, int rowCount, MetCellPainter& grid,
-                                  const MetCheckProgress& progress);
+                                  const MetCheckProgress& progress, const MetGridCheckOptions& options = {});
 MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetCellPainter& grid,
-                                   const MetCheckProgress& progress);
+                                   const MetCheckProgress& progress, const MetGridCheckOptions& options = {});
 
 #endif

@@ -151,13 +151,19 @@ bool OpenOnlyScenarioFromProjectWindow()
     return true;
 }
 
-void ChooseScenarioMenuItem(int command)
+namespace {
+void ChooseMenuItem(int menu, int command)
 {
     CMainFrame* frame = theApp.m_pMainWnd;
-    QAction* item = frame->FindMenuAction(IDR_SCENARIO, command);
+    QAction* item = frame->FindMenuAction(menu, command);
     ASSERT_NE(item, nullptr) << command;
     frame->UpdateMenuPopup(qobject_cast<QMenu*>(item->parent()));
     ASSERT_TRUE(item->isEnabled()) << command;
     item->trigger();
     QCoreApplication::processEvents();
 }
+} // namespace
+
+void ChooseScenarioMenuItem(int command) { ChooseMenuItem(IDR_SCENARIO, command); }
+
+void ChooseProjectMenuItem(int command) { ChooseMenuItem(IDR_PROJECT, command); }

@@ -50,6 +50,8 @@ CScenarioView* OpenExampleScenario(const std::string& parentFolder);
 // Chooses an item of the scenario window's menu as the user would: the item
 // must be enabled when its menu opens.
 void ChooseScenarioMenuItem(int command);
+// The same for the project window's menu.
+void ChooseProjectMenuItem(int command);
 
 class AppTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "app/ipnames.h"
 #include "app/scenariofile.h"
+#include "input/nutrientparams.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
 #include "shared/cmastero.h"
@@ -105,30 +106,11 @@ void BuildRecords(CMasterp& p, CMasteri& i, CMasterm& m, CMastero& o, CMasters& 
     p.hr = 2.0f;
     p.rcn = 50.0f;
     p.worm = 0.5f;
-    // Nutrient cycling: transfer fractions, efficiencies and rate constants of a temperate loam.
-    p.r14 = 0.5f;
-    p.r23 = 0.5f;
-    p.r34 = 0.3f;
-    p.r45 = 0.2f;
-    p.o2lim = 0.8f;
-    p.effmax = 0.4f;
-    p.effni = 0.02f;
-    p.effden = 0.1f;
-    p.denc = 0.05f;
-    const float rpop[3] = {1.0e10f, 1.0e10f, 1.0e10f};
-    const float adcayv[5] = {1.0e10f, 1.0e11f, 1.0e10f, 1.0e9f, 1.0e8f};
-    const float adeath[3] = {1.0e-15f, 1.0e-15f, 1.0e-15f};
-    const float xkp[3] = {1.0e-6f, 1.0e-6f, 1.0e-6f};
+    // Nutrient cycling: the default transfer fractions, efficiencies, populations and rate
+    // constants (the Nutrients page's reset), which bring the pools to equilibrium.
+    ResetDetailedNutrients(p);
     const float cn[9] = {50.0f, 8.0f, 8.0f, 10.0f, 10.0f, 8.0f, 8.0f, 8.0f, 8.0f};
-    std::memcpy(p.rpop, rpop, sizeof rpop);
-    std::memcpy(p.adcayv, adcayv, sizeof adcayv);
-    std::memcpy(p.adeath, adeath, sizeof adeath);
-    std::memcpy(p.xkp, xkp, sizeof xkp);
     std::memcpy(p.cn, cn, sizeof cn);
-    p.adcay = 1.0e-6f;
-    p.anit = 1.0e-9f;
-    p.adenit = 1.0e-9f;
-    p.aurea = 1.0e-6f;
     p.effwr = 0.5f;
     p.effwc = 0.5f;
     p.rich_eps = 1.0e-4f;
@@ -168,7 +150,7 @@ void BuildRecords(CMasterp& p, CMasteri& i, CMasterm& m, CMastero& o, CMasters& 
     std::memset(&m, 0, sizeof m);
     m.npl = 1;
     m.inxpl[0] = 1;
-    setText(m.cropName[0], sizeof m.cropName[0], "Maize");
+    setText(m.cropName[0], sizeof m.cropName[0], "CORN (MAIZE)");
     m.cnup1[0] = 0.5f;
     m.alpha[0] = 0.3f;
     m.convla[0] = 50.0f;
@@ -281,6 +263,21 @@ bool WriteScenario(const std::string& scenarioDir, const std::string& pathRoot, 
     in.endYear = kYear;
     const std::string text = IpnamesText(in);
     w = WriteFileAtomic(JoinPath(scenarioDir, "ipnames.dat"), text);
+    if (!w.ok) {
+        message = w.error;
+        return false;
+    }
+    // The maize is the database's generic corn: the scenario keeps its copy
+    // of the generic crop file (the start-up folder is the database folder
+    // too, whose "PLGEN.DAT" serves) and the crop selection naming it.
+    if (FindPathNoCase(JoinPath(scenarioDir, "plgen.dat")).empty()) {
+        w = CopyOneFile(JoinPath(NIVOR_SOURCE_DIR, "data/PLGEN.DAT"), JoinPath(scenarioDir, "plgen.dat"), false);
+        if (!w.ok) {
+            message = w.error;
+            return false;
+        }
+    }
+    w = WriteFileAtomic(JoinPath(scenarioDir, "QVCropSel.qvq"), std::string("1\n") + kCropEntry + "\n");
     if (!w.ok) {
         message = w.error;
         return false;

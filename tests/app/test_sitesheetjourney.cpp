@@ -26,7 +26,7 @@
 #include "shared/soilproperties.h"
 #include "shared/store.h"
 
-#include "appfixture.h"
+#include "examplejourney.h"
 #include "scripted_prompter.h"
 
 #include <QAction>
@@ -40,26 +40,8 @@ using P3 = CMyPropertyPage3;
 
 namespace {
 
-class SiteSheetJourney : public AppTest {
+class SiteSheetJourney : public ExampleJourney {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
-        RegisterWorkbench();
-    }
-    void TearDown() override
-    {
-        SetModalHook(nullptr);
-        AppTest::TearDown();
-        RegisterProjectWindows(false);
-        CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, nullptr);
-        CScenarioView::PlugCommand(ID_BREAKTHROUGH_NODE, nullptr);
-        CMyPropertyPage5::HeadGateOpener() = nullptr;
-        CMyPropertyPage44::NodeBrowser() = nullptr;
-        theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
-    }
-
     // Site Description from the scenario window's menu, with the sheet
     // driven by `drive`.
     void RunSiteDescription(std::function<void(CMyPropertySheet&)> drive)

@@ -53,19 +53,8 @@ protected:
         CProjectForm::PlugCommand(ID_MET_GENERATE, nullptr);
         AppTest::TearDown();
     }
-    // The user opens "&Meteorology" and chooses the item.
-    void ChooseFromTheMenu(int command)
-    {
-        auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        frame->UpdateMenuPopup(frame->FindPopup(IDR_PROJECT, "&Meteorology"));
-        QAction* item = frame->FindMenuAction(IDR_PROJECT, command);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
-    }
     // "&Edit/Verify Meteorology Files".
-    void ChooseEditFromTheMenu() { ChooseFromTheMenu(ID_MET_EDIT); }
+    void ChooseEditFromTheMenu() { ChooseProjectMenuItem(ID_MET_EDIT); }
     std::string Bytes() const
     {
         std::string b;
@@ -200,7 +189,7 @@ TEST_F(WeatherCommandsTest, GenerateClimateFillsTheProjectsMeteorologyFolder)
         gen->GetDlgItemAs<CButton>(IDOK)->Click();
         EXPECT_EQ(dlg.GetResult(), IDOK);
     });
-    ChooseFromTheMenu(ID_MET_GENERATE);
+    ChooseProjectMenuItem(ID_MET_GENERATE);
     EXPECT_EQ(dialogs, 1);
     MetFileData met;
     ASSERT_TRUE(ReadMetFile(JoinPath(m_met, "Ames.MET"), MetKind::Daily, met).ok);

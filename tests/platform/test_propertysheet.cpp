@@ -297,3 +297,29 @@ TEST(PropertySheet, OkFromCodeEndsTheModalRun)
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     SetModalHook(previous);
 }
+
+TEST(PropertySheet, OpensAtTheSizeOfAFixedSizeFirstPage)
+{
+    // A page of absolute places has no layout to give its size hint; shown
+    // first, it is already made when the sheet measures its pages.
+    CPropertySheet sheet("Fixed");
+    CPropertyPage page(1, DialogTemplate{"Wide", {{7, Ctl::Button, "Far right", 0, At(1000, 500, 90, 30)}}, 1100, 560});
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.InitForTest());
+    EXPECT_GE(page.parentWidget()->minimumWidth(), 1100);
+    EXPECT_GE(page.parentWidget()->minimumHeight(), 560);
+    sheet.DestroyWindow();
+}
+
+TEST(PropertySheet, GridRoomCountsBeforeThePageIsMade)
+{
+    Log log;
+    NodePage plain(100, "Plain", log);
+    NodePage withGrid(101, "With grid", log);
+    withGrid.SetGridRoom({900, 300});
+    const QSize bare = plain.PageSizeHint();
+    const QSize room = withGrid.PageSizeHint();
+    EXPECT_EQ(room.width(), std::max(bare.width(), 900));
+    EXPECT_NEAR(room.height(), bare.height() + 300, 2); // the first measure may round apart
+    EXPECT_TRUE(log.empty()) << "measuring made a page";
+}

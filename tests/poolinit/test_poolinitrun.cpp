@@ -193,7 +193,7 @@ TEST(PoolInitRun, FailedRunsLeaveNoResultAndSayWhy)
     struct Case {
         std::string input;  // empty: no input file
         int status;
-        std::string err;
+        std::string err; // the message, or the start of it
     };
     const Case cases[] = {
         {"", 1, "poolinit: cannot open POOLINIT.DAT\n"},
@@ -236,6 +236,33 @@ TEST(PoolInitRun, FailedRunsLeaveNoResultAndSayWhy)
              return PoolInitText(in);
          }(),
          2, "poolinit: POOLINIT.DAT:16: the minimum air temperature 30 is above the maximum 24\n"},
+        // Decay A values of 1e10 with populations of 1e10: the pools overflow.
+        {"= OM TRANSFORMATION DISTRIBUTION CONSTANTS\n"
+             "0.5  0.5  0.3  0  0.2  0\n"
+             "= MISC CONSTANTS\n"
+             "0.8  0.4  0.02  0.1  0.05  1e+10  1e+10  1e+10\n"
+             "= REACTION RATE CONSTANT A VALUES\n"
+             "1e-06  1e-09  1e-09  1e-06  \n"
+             "= INDIVIDUAL OM DECAY A VALUES\n"
+             "1e+10  1e+11  1e+10  1e+09  1e+08  \n"
+             "= DEATH EQUATION A VALUES\n"
+             "1e-15  1e-15  1e-15  \n"
+             "= KP VALUES\n"
+             "1e-06  1e-06  1e-06  \n"
+             "= C:N RATIOS\n"
+             "50  8  8  10  10  8  8  8  8  \n"
+             "= DRIVING VARIABLES\n"
+             "0  30  1  120  100  180  1  -167  5000  30  100  1  10  \n"
+             "= Soil physical description / horizon\n"
+             "3\n"
+             "20  20  1.35  2.65  1  0.490566  0.136476  \n"
+             "60  40  1.45  2.65  0  0.45283  0.140803  \n"
+             "120  60  1.5  2.65  0  0.433962  0.132149  \n"
+             "= Soil initial nutrient profile\n"
+             "100  50  300  1000  5000  0  1e+06  100000  100000  \n"
+             "50  25  150  500  2500  0  500000  50000  50000  \n"
+             "33.3333  16.6667  100  333.333  1666.67  0  333333  33333.3  33333.3  \n",
+         6, "poolinit: POOLINIT.DAT: layer 1: value "},
         {PoolInitText(transfers), 3, "FR SUM OF ALL OM 4 POOL TRANSFERS IS GREATER THAN 1\nSTOP 3\n"},
         {PoolInitText(share), 4, "FTR(J) EQUAL TO OR GREATER THAN 1.0 IN NUTR -- RUN ABORTED\nSTOP 4\n"},
     };
@@ -247,7 +274,11 @@ TEST(PoolInitRun, FailedRunsLeaveNoResultAndSayWhy)
         dir.write("OMNI.OUT", "stale\n");
         const RunResult r = RunIn(dir);
         EXPECT_EQ(r.status, c.status) << c.err;
-        EXPECT_EQ(r.err, c.err);
+        // Whole messages end with a line end; the overflow's names the value.
+        if (c.err.back() == '\n')
+            EXPECT_EQ(r.err, c.err);
+        else
+            EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
         for (const char* name : {"NEWINI.OUT", "OMNI.OUT", "NEWINI.OUT.tmp", "OMNI.OUT.tmp"})
             EXPECT_FALSE(Exists(dir, name)) << name << " after " << c.err;
     }

@@ -203,3 +203,13 @@ std::string CheckPlotFile(const std::string& text, int* rowsOut)
         *rowsOut = rows;
     return rows > 0 ? "" : "no data rows";
 }
+
+nivor::RunResult RunStandinEngine(const std::string& dir)
+{
+    nivor::ProcessSpec spec;
+    spec.program = std::string(NIVOR_BIN_DIR) + "/DIRIRirudazu";
+    spec.workDir = dir;
+    spec.out = nivor::StreamTarget::Pipe;
+    spec.err = nivor::StreamTarget::Stdout;
+    return nivor::RunAndWait(spec, 60000);
+}

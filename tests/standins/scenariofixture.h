@@ -5,6 +5,8 @@
 // list, control file, parameter and initial-state files, and a small weather
 // set (daily file, breakpoint file, snowpack file) in a "met" folder beside it.
 
+#include "shared/process.h"
+
 #include <string>
 
 struct CMastero;
@@ -25,6 +27,10 @@ std::string WriteScenarioInputs(const std::string& dir, const FixtureOptions& o 
 
 // The ipnames.dat text for the folder and options.
 std::string IpnamesText(const std::string& dir, const FixtureOptions& o);
+
+// Runs the stand-in engine in `dir` as the workbench does, its standard
+// output and error collected.
+nivor::RunResult RunStandinEngine(const std::string& dir);
 
 // Writes CNTRL.DAT from the record.
 void WriteControlFile(const std::string& dir, const CMastero& o);

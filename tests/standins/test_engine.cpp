@@ -21,15 +21,7 @@ const char* const kOutputs[15] = {"avg6in", "nuptak", "nutri",  "pest1",  "pestp
                                   "pest2",  "pest3",  "plant0", "plant1", "plant2",
                                   "plant3", "plant4", "plant5", "plprod", "profile"};
 
-nivor::RunResult RunEngine(const std::string& dir)
-{
-    nivor::ProcessSpec spec;
-    spec.program = std::string(NIVOR_BIN_DIR) + "/DIRIRirudazu";
-    spec.workDir = dir;
-    spec.out = nivor::StreamTarget::Pipe;
-    spec.err = nivor::StreamTarget::Stdout;
-    return nivor::RunAndWait(spec, 60000);
-}
+nivor::RunResult RunEngine(const std::string& dir) { return RunStandinEngine(dir); }
 
 std::string Read(const std::string& path)
 {

@@ -6,6 +6,8 @@
 #include "weather/metgridcheck.h"
 #include "weather/metgridrows.h"
 
+#include "metgridfakes.h"
+
 #include "shared/dates.h"
 #include "shared/strformat.h"
 
@@ -17,22 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Records what the checks paint: the top row and each cell's colour.
-struct PaintLog : MetCellPainter {
-    std::vector<int> topRows;
-    std::map<std::pair<int, int>, uint32_t> colours; // (col, row); col -1 = the whole row
-    void SetTopRow(int row) override { topRows.push_back(row); }
-    void SetBackColour(int col, int row, uint32_t c) override { colours[{col, row}] = c; }
-    std::set<int> RedColumns(int row) const
-    {
-        std::set<int> cols;
-        for (const auto& [at, c] : colours)
-            if (at.second == row && c == kMetBadCell)
-                cols.insert(at.first);
-        return cols;
-    }
-};
 
 DailyMetRecord GoodDay()
 {
@@ -158,17 +144,6 @@ TEST(MetRowChecks, RestoredRowsGetTheirColours)
     ResetRowColours(7, true, checked);
     EXPECT_EQ(checked.colours.count({9, 7}), 0u);
 }
-
-// A grid of value texts, rows from 1.
-struct Cells : MetGridCells {
-    std::vector<std::vector<std::string>> rows;
-    std::string Value(int col, int row) const override
-    {
-        if (row < 1 || row > static_cast<int>(rows.size()) || col > static_cast<int>(rows[row - 1].size()))
-            return {};
-        return rows[row - 1][col - 1];
-    }
-};
 
 Cells DailyDays(int count, int firstJulian)
 {

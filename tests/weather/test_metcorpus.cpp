@@ -3,6 +3,7 @@
 // checked by the ordinary test build too.
 
 #include "weather/fuzz/brkfuzzharness.h"
+#include "weather/fuzz/measuredfuzzharness.h"
 #include "weather/fuzz/metfuzzharness.h"
 
 #include "corpusreplay.h"
@@ -17,4 +18,9 @@ TEST(MetCorpus, EveryInputIsReadOrRefusedWithFileAndLine)
 TEST(BrkCorpus, EveryInputIsReadOrRefusedWithFileAndLine)
 {
     ReplayCorpus("weather/brkcorpus", weatherfuzz::CheckBrkReader);
+}
+
+TEST(MeasuredCorpus, EveryInputIsReadOrRefusedWithFileAndLine)
+{
+    ReplayCorpus("weather/measuredcorpus", weatherfuzz::CheckMeasuredReaders);
 }

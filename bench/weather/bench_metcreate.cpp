@@ -1,0 +1,181 @@
+// A user pastes 228 years of measured hours (83,333 days, 1,999,992 rows:
+// the largest whole number of days within the grid's 2,000,000 rows) into
+// the weather-file creation dialog, verifies them and creates the ".HMT"
+// file; and pastes the date, hour and rain of those rows into the hourly
+// rainfall dialog and makes the breakpoint file. The plain read of the
+// created file is the yardstick: the ratios say what the grid, the checks
+// and the writers cost next to reading the same rows from disk. Peak
+// resident memory is reported as a counter (MB).
+//
+//   build/bench/bench_metcreate
+
+#include "platform/dialog.h"
+#include "platform/prompter.h"
+#include "shared/dates.h"
+#include "shared/fileio.h"
+#include "shared/workbenchdirs.h"
+#include "weather/brkhourlydlg.h"
+#include "weather/metcreatedlg.h"
+#include "weather/metfile.h"
+
+#include "benchclock.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kDays = 83333;
+constexpr int kRows = kDays * 24;
+
+// Answers the save dialogs with one path and every box with OK.
+class SavePrompter : public Prompter {
+public:
+    std::string path;
+    int messageBox(const MessageRequest&) override { return IDOK; }
+    std::vector<std::string> chooseFiles(const FileRequest&) override { return {path}; }
+    std::string chooseFolder(const FolderRequest&) override { return {}; }
+    int popupMenu(const PopupRequest&) override { return 0; }
+    bool openInViewer(const std::string&) override { return false; }
+    bool choosePrinter(QPrinter&, QWidget*) override { return false; }
+};
+
+struct Fixture {
+    std::string dir, hours, rain;
+    Fixture()
+    {
+        dir = (std::filesystem::temp_directory_path() / ("bench_metcreate_" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(dir);
+        g_strMetDir = dir;
+        g_strStartupDir = dir;
+        hours.reserve(static_cast<std::size_t>(kRows) * 48);
+        rain.reserve(static_cast<std::size_t>(kRows) * 20);
+        const int first = JulianDayNumber(1, 1, 1901);
+        char buf[128];
+        for (int k = 0; k < kDays; ++k) {
+            int d, m, y;
+            JulianDayToDate(first + k, &d, &m, &y);
+            for (int h = 0; h < 24; ++h) {
+                const char* wet = (k % 5 == 0 && h >= 14 && h <= 16) ? "2.5" : "0";
+                const bool day = h >= 6 && h <= 18;
+                std::snprintf(buf, sizeof buf, "%02d/%02d/%04d\t%d\t%s\t2.5\t%s\t0\t65\t%s\t%s\n", d, m, y, h,
+                              h < 12 ? "10.5" : "-1.25", day ? "450" : "0", day ? "1200" : "0", wet);
+                hours += buf;
+                std::snprintf(buf, sizeof buf, "%02d/%02d/%04d\t%d\t%s\n", d, m, y, h, wet);
+                rain += buf;
+            }
+        }
+    }
+    ~Fixture() { std::filesystem::remove_all(dir); }
+};
+
+Fixture& Files()
+{
+    static Fixture f;
+    return f;
+}
+
+double PeakResidentMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void BM_HourlyPasteVerifyCreate(benchmark::State& state)
+{
+    SavePrompter prompter;
+    prompter.path = Files().dir + "/Century.HMT";
+    const double before = PeakResidentMb(); // the pasted texts themselves
+    Prompter* previous = SetPrompter(&prompter);
+    ModalHook previousHook = SetModalHook([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    double paste = 0, verify = 0, create = 0, read = 0, peakCreated = 0;
+    for (auto _ : state) {
+        CCreateMetFile dlg;
+        dlg.InitForTest();
+        dlg.OnHourly();
+        auto t = benchclock::Clock::now();
+        dlg.HourlyGrid()->Core().pasteText(1, 1, Files().hours);
+        paste = benchclock::SecondsSince(t);
+        t = benchclock::Clock::now();
+        dlg.OnVerifyData();
+        verify = benchclock::SecondsSince(t);
+        if (!dlg.m_bValidated || dlg.HourlyGrid()->GetDataRowCnt() != kRows)
+            state.SkipWithError("the pasted hours did not verify");
+        t = benchclock::Clock::now();
+        dlg.OnCreateFiles(); // verifies again, then writes
+        create = benchclock::SecondsSince(t);
+        if (!dlg.IsEnded())
+            state.SkipWithError("no file was created");
+        peakCreated = PeakResidentMb();
+        t = benchclock::Clock::now();
+        MetFileData data;
+        if (!ReadMetFile(prompter.path, MetKind::Hourly, data).ok || data.RecordCount() != kRows)
+            state.SkipWithError("the created file does not read back");
+        read = benchclock::SecondsSince(t);
+    }
+    SetModalHook(previousHook);
+    SetPrompter(previous);
+    state.counters["rows"] = kRows;
+    state.counters["paste_s"] = paste;
+    state.counters["verify_s"] = verify;
+    state.counters["create_s"] = create;
+    state.counters["plain_read_s"] = read;
+    state.counters["verify_per_read"] = verify / read;
+    state.counters["create_per_read"] = create / read;
+    state.counters["rss_before_mb"] = before;
+    state.counters["peak_rss_created_mb"] = peakCreated; // grid, checks and writer
+    state.counters["peak_rss_mb"] = PeakResidentMb();    // and the plain read
+}
+BENCHMARK(BM_HourlyPasteVerifyCreate)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_HourlyRainPasteVerifyCreate(benchmark::State& state)
+{
+    SavePrompter prompter;
+    prompter.path = Files().dir + "/Century.BRK";
+    Prompter* previous = SetPrompter(&prompter);
+    double paste = 0, verify = 0, create = 0;
+    for (auto _ : state) {
+        CBrkPointFromHourly dlg;
+        dlg.InitForTest();
+        auto t = benchclock::Clock::now();
+        dlg.Grid()->Core().pasteText(1, 1, Files().rain);
+        paste = benchclock::SecondsSince(t);
+        t = benchclock::Clock::now();
+        if (!dlg.ValidateHourlyGrid())
+            state.SkipWithError("the pasted rain did not verify");
+        verify = benchclock::SecondsSince(t);
+        t = benchclock::Clock::now();
+        dlg.OnOK();
+        create = benchclock::SecondsSince(t);
+        if (dlg.GetResult() != IDOK)
+            state.SkipWithError("no breakpoint file was made");
+    }
+    SetPrompter(previous);
+    state.counters["rows"] = kRows;
+    state.counters["paste_s"] = paste;
+    state.counters["verify_s"] = verify;
+    state.counters["create_s"] = create;
+    state.counters["peak_rss_mb"] = PeakResidentMb();
+}
+BENCHMARK(BM_HourlyRainPasteVerifyCreate)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

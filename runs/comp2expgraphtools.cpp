@@ -1,0 +1,316 @@
+#include "runs/comp2expgraphtools.h"
+
+#include "shared/checkednumbers.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kTileFlowGraph = "Tile Flow";
+
+bool BeginsWith(const std::string& line, const std::string& title)
+{
+    return line.compare(0, title.size(), title) == 0;
+}
+
+bool Holds(const std::string& line, const std::string& text)
+{
+    return line.find(text) != std::string::npos;
+}
+
+std::string Field(const std::vector<std::string>& f, std::size_t i)
+{
+    return i < f.size() ? f[i] : std::string();
+}
+
+// "    m-d-y    observed    simulated" from 0-based field positions.
+std::string RowLine(const std::vector<std::string>& f, std::size_t date, std::size_t observed)
+{
+    return "    " + Field(f, date + 1) + "-" + Field(f, date) + "-" + Field(f, date + 2) + "    " + Field(f, observed) +
+           "    " + Field(f, observed + 1);
+}
+
+// The first line at or after `from` that holds `text`; lines.size() when none.
+std::size_t FindHolding(const std::vector<std::string>& lines, const std::string& text, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (Holds(lines[i], text))
+            return i;
+    return lines.size();
+}
+
+// Text read as a number the way the engine's numbers were always taken: the
+// leading number, 0 when there is none.
+double LeadingNumber(const std::string& text)
+{
+    double v = 0;
+    return ParseLeadingDouble(text, v) == NumberStatus::Ok ? v : 0.0;
+}
+
+int LeadingInt(const std::string& text)
+{
+    int v = 0;
+    return ParseLeadingInt(text, v) == NumberStatus::Ok ? v : 0;
+}
+
+} // namespace
+
+const TitleTable& ScalarTitles()
+{
+    static const TitleTable kTable{
+        {"PLANT HARVEST YIELD", "Yield"},
+        {"AG BIOMASS (KG/HA) ", "AG Biomass"},
+        {"LAI  ", "LAI"},
+        {"ET (CM)", "ET"},
+        {"PLANT HEIGHT (CM)", "Height"},
+        {"WATER TABLE (CM)", "Water Table"},
+        {"RUNOFF (CM/DAY) AND RUNOFF N-PPM", "Runoff"},
+        {"PHENOLOGY DATES (PLANTING DATE + DAY AFTER PLANTING)", "Phenology"},
+        {"GRAIN N (KG N/HA) ", "Grain N"},
+        {"ABOVE GROUND N (KG N/HA) ", "Above Ground N"},
+        {kTileFlowTitle, kTileFlowGraph},
+    };
+    return kTable;
+}
+
+const TitleTable& ProfileTitles()
+{
+    static const TitleTable kTable{
+        {"TOTAL AMOUNT OF  SWC", "SWC Profile"},     {"TOTAL AMOUNT OF  SRP", "SRP Profile"},
+        {"TOTAL AMOUNT OF  FRP  ", "FRP Profile"},   {"TOTAL AMOUNT OF  NO3N  ", "NO3N Profile"},
+        {"TOTAL AMOUNT OF  NH4N  ", "NH4N Profile"}, {"TOTAL AMOUNT OF  FHP ", "FHP Profile"},
+        {"TOTAL AMOUNT OF  IHP ", "IHP Profile"},    {"TOTAL AMOUNT OF  SHP ", "SHP Profile"},
+        {"TOTAL AMOUNT OF  P1AD ", "P1AD Profile"},  {"TOTAL AMOUNT OF  P1SLN ", "P1SLN Profile"},
+        {"TOTAL AMOUNT OF  P1TOT ", "P1TOT Profile"}, {"TOTAL AMOUNT OF  P2AD ", "P2AD Profile"},
+        {"TOTAL AMOUNT OF  P2SLN ", "P2SLN Profile"}, {"TOTAL AMOUNT OF  P2TOT ", "P2TOT Profile"},
+        {"TOTAL AMOUNT OF  P3AD ", "P3AD Profile"},  {"TOTAL AMOUNT OF  P3SLN ", "P3SLN Profile"},
+        {"TOTAL AMOUNT OF  P3TOT ", "P3TOT Profile"}, {"TOTAL AMOUNT OF  N2O ", "N2O Profile"},
+        {"TOTAL AMOUNT OF  NxO  ", "NXO Profile"},   {"TOTAL AMOUNT OF  CH4 ", "CH4 Profile"},
+    };
+    return kTable;
+}
+
+const TitleTable& LayerTitles()
+{
+    static const TitleTable kTable{
+        {"COMPARED CONCENTRATION OF SWC   ", "SWC By Layer"},    {"COMPARED CONCENTRATION OF SRP", "SRP By Layer"},
+        {"COMPARED CONCENTRATION OF FRP ", "FRP By Layer"},      {"COMPARED CONCENTRATION OF NO3N ", "NO3N By Layer"},
+        {"COMPARED CONCENTRATION OF NH4N ", "NH4N By Layer"},    {"COMPARED CONCENTRATION OF FHP ", "FHP By Layer"},
+        {"COMPARED CONCENTRATION OF IHP ", "IHP By Layer"},      {"COMPARED CONCENTRATION OF SHP ", "SHP By Layer"},
+        {"COMPARED CONCENTRATION OF P1AD", "P1AD By Layer"},     {"COMPARED CONCENTRATION OF P1SLN ", "P1SLN By Layer"},
+        {"COMPARED CONCENTRATION OF P1TOT ", "P1TOT By Layer"},  {"COMPARED CONCENTRATION OF P2AD", "P2AD By Layer"},
+        {"COMPARED CONCENTRATION OF P2SLN ", "P2SLN By Layer"},  {"COMPARED CONCENTRATION OF P2TOT ", "P2TOT By Layer"},
+        {"COMPARED CONCENTRATION OF P3AD", "P3AD By Layer"},     {"COMPARED CONCENTRATION OF P3SLN ", "P3SLN By Layer"},
+        {"COMPARED CONCENTRATION OF P3TOT ", "P3TOT By Layer"},  {"COMPARED CONCENTRATION OF ST ", "ST By Layer"},
+        {"COMPARED CONCENTRATION OF SOC ", "SOC By Layer"},      {"COMPARED CONCENTRATION OF SP ", "SP By Layer"},
+        {"COMPARED CONCENTRATION OF N2O  ", "N2O By Layer"},     {"COMPARED CONCENTRATION OF NxO ", "NxO By Layer"},
+        {"COMPARED CONCENTRATION OF CH4 ", "CH4 By Layer"},
+    };
+    return kTable;
+}
+
+Comp2ExpState CheckComparisonFile(const std::string& folder)
+{
+    const auto lines = CComp2ExpGraphTools(folder).Lines();
+    if (!lines)
+        return Comp2ExpState::Missing;
+    return FindHolding(*lines, "ROOT MEAN SQUARE ERRORS FOR") < lines->size() ? Comp2ExpState::Ready
+                                                                             : Comp2ExpState::Incomplete;
+}
+
+bool IsLayerGraph(const std::string& graphName) { return Holds(graphName, "Layer:"); }
+
+bool IsTileFlowGraph(const std::string& graphName) { return Holds(graphName, kTileFlowGraph); }
+
+std::vector<std::string> ComparisonFields(const std::string& line)
+{
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+CComp2ExpGraphTools::CComp2ExpGraphTools(std::string folder) : m_strFolder(std::move(folder)) {}
+
+CComp2ExpGraphTools CComp2ExpGraphTools::FromText(std::string text, std::string folder)
+{
+    CComp2ExpGraphTools tools(std::move(folder));
+    tools.m_text = std::move(text);
+    return tools;
+}
+
+std::optional<std::vector<std::string>> CComp2ExpGraphTools::Lines() const
+{
+    if (m_text)
+        return nivor::SplitLines(*m_text);
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(m_strFolder.empty() ? "." : m_strFolder, kComp2ExpFile));
+    std::vector<std::string> lines;
+    if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
+        return std::nullopt;
+    return lines;
+}
+
+std::vector<std::string> CComp2ExpGraphTools::ListCategories() const
+{
+    std::vector<std::string> out;
+    const auto lines = Lines();
+    if (!lines)
+        return out;
+    auto present = [&](const std::string& title) {
+        return std::any_of(lines->begin(), lines->end(), [&](const std::string& l) { return BeginsWith(l, title); });
+    };
+    auto anyOf = [&](const TitleTable& t) {
+        return std::any_of(t.begin(), t.end(), [&](const auto& e) { return present(e.first); });
+    };
+    if (anyOf(ScalarTitles()))
+        out.push_back(kScalarCategory);
+    if (anyOf(ProfileTitles()))
+        out.push_back(kProfileCategory);
+    for (const auto& [title, category] : LayerTitles())
+        if (present(title) && std::find(out.begin(), out.end(), category) == out.end())
+            out.push_back(category);
+    return out;
+}
+
+std::vector<std::string> CComp2ExpGraphTools::FillGraphList(const std::string& category)
+{
+    m_mapGraphTitles.clear();
+    std::vector<std::string> out;
+    const bool scalar = category == kScalarCategory;
+    if (scalar || category == kProfileCategory) {
+        const auto lines = Lines();
+        for (const auto& entry : scalar ? ScalarTitles() : ProfileTitles()) {
+            const std::string& title = entry.first;
+            const std::string& graph = entry.second;
+            const bool present = lines && std::any_of(lines->begin(), lines->end(),
+                                                      [&](const std::string& l) { return BeginsWith(l, title); });
+            if (present && title == kTileFlowTitle)
+                for (const char* pair : {"N in Tile Flow", "Pest1 in Tile Flow", "Pest2 in Tile Flow", "Pest3 in Tile Flow"})
+                    out.push_back(pair);
+            if (present)
+                out.push_back(graph);
+            m_mapGraphTitles[graph] = title;
+        }
+        return out;
+    }
+    for (const auto& [title, name] : LayerTitles())
+        if (name == category)
+            return ListSectionLayers(title, m_mapGraphTitles);
+    return out;
+}
+
+std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::string& title, GraphTitleMap& graphTitles) const
+{
+    std::vector<std::string> out;
+    const auto lines = Lines();
+    std::string category;
+    for (const auto& [t, name] : LayerTitles())
+        if (t == title)
+            category = name;
+    if (!lines)
+        return out;
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        if (!BeginsWith((*lines)[i], title))
+            continue;
+        std::size_t r = i + 4;
+        for (; r < lines->size() && !(*lines)[r].empty(); ++r) {
+            const std::string entry =
+                nivor::StrFormat("%s: %s (CM)", category.c_str(), Field(ComparisonFields((*lines)[r]), 4).c_str());
+            // Every date of a block repeats the depths; the list offers each once.
+            if (std::find(out.begin(), out.end(), entry) == out.end())
+                out.push_back(entry);
+            graphTitles[entry] = title;
+        }
+        i = std::max(i, r);
+    }
+    return out;
+}
+
+std::optional<ComparisonRows> CComp2ExpGraphTools::ReadScalarSection(const std::string& graphName,
+                                                                     const GraphTitleMap& titles) const
+{
+    const auto lines = Lines();
+    if (!lines)
+        return std::nullopt;
+    if (IsTileFlowGraph(graphName))
+        return ReadTileFlowSection(graphName, *lines);
+    const auto t = titles.find(graphName);
+    if (t == titles.end() || t->second.empty())
+        return std::nullopt;
+    ComparisonRows out;
+    const std::size_t at = FindHolding(*lines, t->second);
+    if (at == lines->size())
+        return out;
+    const bool et = t->second == "ET (CM)";
+    std::size_t r = at + 4;
+    for (; r < lines->size() && !(*lines)[r].empty(); ++r)
+        out.rows.push_back(RowLine(ComparisonFields((*lines)[r]), et ? 3 : 0, et ? 6 : 4));
+    if (r + 2 < lines->size())
+        out.statistic = Field(ComparisonFields((*lines)[r + 2]), 0);
+    return out;
+}
+
+std::optional<ComparisonRows> CComp2ExpGraphTools::ReadTileFlowSection(const std::string& graphName,
+                                                                       const std::vector<std::string>& lines) const
+{
+    const std::size_t at = FindHolding(lines, kTileFlowTitle);
+    if (at == lines.size())
+        return std::nullopt;
+    // Fields skipped after the three date fields before the variable's pair.
+    std::size_t skip = 1;
+    if (Holds(graphName, "N in Tile Flow"))
+        skip = 3;
+    for (int p = 1; p <= 3; ++p)
+        if (Holds(graphName, nivor::StrFormat("Pest%d in Tile Flow", p)))
+            skip = std::size_t(3 + 2 * p);
+    ComparisonRows out;
+    for (std::size_t r = at + 4; r < lines.size() && !lines[r].empty() && !Holds(lines[r], "TILE FLOW   "); ++r) {
+        const std::vector<std::string> f = ComparisonFields(lines[r]);
+        out.rows.push_back(nivor::StrFormat("    %d-%d-%d    %f    %f", LeadingInt(Field(f, 1)), LeadingInt(Field(f, 0)),
+                                            LeadingInt(Field(f, 2)), LeadingNumber(Field(f, 3 + skip)),
+                                            LeadingNumber(Field(f, 4 + skip))));
+    }
+    out.statistic = "-99";
+    return out;
+}
+
+std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::string& graphName,
+                                                                    const GraphTitleMap& titles) const
+{
+    const std::vector<std::string> name = ComparisonFields(graphName);
+    const std::string variable = Field(name, 0), depth = Field(name, 3);
+    const auto t = titles.find(graphName);
+    if (t == titles.end() || t->second.empty())
+        return std::nullopt;
+    const auto lines = Lines();
+    if (!lines)
+        return std::nullopt;
+    ComparisonRows out;
+    out.plotPath = nivor::JoinPath(m_strFolder.empty() ? "." : m_strFolder,
+                                   nivor::StrFormat("%s%i.plt", variable.c_str(), LeadingInt(depth)));
+    const std::size_t at = FindHolding(*lines, t->second);
+    if (at == lines->size())
+        return out;
+    const std::size_t first = at + 4;
+    const std::size_t rmse = FindHolding(*lines, "RMSE", std::min(first, lines->size()));
+    // The line just before "RMSE" closes the last block.
+    for (std::size_t r = first; r + 1 < rmse; ++r) {
+        const std::vector<std::string> f = ComparisonFields((*lines)[r]);
+        if (!(*lines)[r].empty() && Field(f, 4) == depth)
+            out.rows.push_back(RowLine(f, 0, 6));
+    }
+    if (rmse + 1 < lines->size())
+        out.statistic = Field(ComparisonFields((*lines)[rmse + 1]), 0);
+    return out;
+}

@@ -1,0 +1,177 @@
+// Observed against simulated, walked from the production start-up: the
+// example scenario with its observed data is run, then Time Series and 1:1
+// Performance open their dialogs from the scenario menu, and the graphs the
+// user adds open as chart windows of the plot files they write.
+
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/mainframe.h"
+#include "app/mdiclient.h"
+#include "app/nivor98app.h"
+#include "app/projectform.h"
+#include "app/scenarioview.h"
+#include "app/workbenchstartup.h"
+#include "platform/controls.h"
+#include "platform/controls_lists.h"
+#include "runs/computedlg.h"
+#include "runs/displayview.h"
+#include "runs/onetooneperformance.h"
+#include "runs/plotfiledisplay.h"
+#include "runs/timeseries.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+
+#include "appfixture.h"
+#include "modalhookscope.h"
+#include "scripted_prompter.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace nivor;
+
+namespace {
+
+class ComparisonGraphs : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
+        m_scenario = JoinPath(Cwd(), "Loam Maize");
+        RegisterWorkbench();
+        ASSERT_TRUE(StartApp());
+        ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+        ASSERT_EQ(g_strScenarioDir, m_scenario);
+    }
+    void TearDown() override
+    {
+        SetModalHook({});
+        AppTest::TearDown();
+        UndoWorkbenchRegistration();
+    }
+
+    void Run()
+    {
+        ChooseScenarioMenuItem(ID_RUN_SCENARIO);
+        ASSERT_TRUE(apptest::PumpUntil(
+            [] {
+                if (g_bModelRunning)
+                    return false;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (qobject_cast<CComputeDlg*>(w))
+                        return false;
+                return true;
+            },
+            120000));
+        QCoreApplication::processEvents();
+    }
+
+    static int Charts() { return int(theApp.GetPlotTemplate()->GetFrames().size()); }
+
+    // Chooses a category and adds the named graphs of the available list.
+    static void AddGraphs(CComp2ExpGraphDialog& dlg, const std::string& category, const std::vector<std::string>& names)
+    {
+        auto* combo = dlg.GetDlgItemAs<CComboBox>(dlg.Ids().category);
+        ASSERT_GE(combo->FindStringExact(-1, category), 0) << category;
+        combo->SetCurSel(combo->FindStringExact(-1, category));
+        dlg.SendNotify(Notify::SelChange, dlg.Ids().category);
+        auto* available = dlg.GetDlgItemAs<CListBox>(dlg.Ids().available);
+        available->SetSel(-1, false);
+        for (const std::string& n : names) {
+            const int at = available->FindStringExact(-1, n);
+            ASSERT_GE(at, 0) << n;
+            available->SetSel(at, true);
+        }
+        dlg.GetDlgItemAs<CButton>(dlg.Ids().add)->Click();
+    }
+
+    static void Shot(const char* name)
+    {
+        if (const char* shots = std::getenv("NIVOR_SCREENSHOT_DIR")) {
+            theApp.m_pMainWnd->resize(1400, 950);
+            QCoreApplication::processEvents();
+            theApp.m_pMainWnd->grab().save(QString::fromStdString(JoinPath(shots, name)));
+        }
+    }
+
+    std::string m_scenario;
+};
+
+} // namespace
+
+TEST_F(ComparisonGraphs, BeforeARunTheCommandsSayWhatIsMissing)
+{
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Could not find COMP2EXP.OUT!\n\nRun the scenario to generate this file.");
+    ChooseScenarioMenuItem(ID_TIME_SERIES);
+    // A comparison the engine did not finish has no error table.
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "COMP2EXP.OUT"), "LAI  \n\n\n\n 1 6 2021 152 0.8 0.7\n").ok);
+    script.expectMessage(IDOK, "NIVOR did not run to completion.\nCheck the exp.data file for errors.");
+    ChooseScenarioMenuItem(ID_ONE_TO_ONE);
+    EXPECT_EQ(Charts(), 0);
+}
+
+TEST_F(ComparisonGraphs, TheRunExampleShowsOneToOneAndTimeSeriesCharts)
+{
+    Run();
+    ASSERT_TRUE(PathExists(JoinPath(m_scenario, "COMP2EXP.OUT")));
+
+    int dialogs = 0;
+    {
+        ModalHookScope hook([&](CDialog& d) {
+            ++dialogs;
+            auto* dlg = dynamic_cast<COneToOnePerformance*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->GetWindowText(), "1:1 Performance Graphs");
+            auto* combo = dlg->GetDlgItemAs<CComboBox>(COneToOnePerformance::IDC_CATEGORY);
+            std::vector<std::string> categories;
+            for (int i = 0; i < combo->GetCount(); ++i)
+                categories.push_back(combo->GetLBText(i));
+            EXPECT_EQ(categories, (std::vector<std::string>{"Scalar Output", "Soil Profile Output", "SWC By Layer",
+                                                            "NO3N By Layer"}));
+            AddGraphs(*dlg, "Scalar Output", {"LAI", "AG Biomass", "Tile Flow"});
+            AddGraphs(*dlg, "SWC By Layer", {"SWC By Layer: 15 (CM)"});
+            dlg->GetDlgItemAs<CButton>(IDOK)->Click();
+        });
+        ChooseScenarioMenuItem(ID_ONE_TO_ONE);
+    }
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Charts(), 4);
+    const std::vector<std::string> lai = apptest::Lines(JoinPath(m_scenario, "LAI.plt"));
+    ASSERT_EQ(lai.size(), 22u + 1u + 6u); // header, statistic, six dates of leaf area
+    EXPECT_EQ(lai[10], "12");
+    EXPECT_TRUE(PathExists(JoinPath(m_scenario, "SWC15.plt")));
+    auto* view = qobject_cast<CDisplayView*>(theApp.GetPlotTemplate()->GetFrames().front()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    Shot("comparison_onetoone.png");
+
+    // The user clicks the scenario window again and closes the charts.
+    theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetScenarioTemplate()->GetFrames().front());
+    QCoreApplication::processEvents();
+    ChooseScenarioMenuItem(ID_CLOSE_ALL_PLOTS_SCENARIO);
+    EXPECT_EQ(Charts(), 0);
+    {
+        ModalHookScope hook([&](CDialog& d) {
+            auto* dlg = dynamic_cast<CTimeSeries*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            AddGraphs(*dlg, "Scalar Output", {"LAI", "Height"});
+            AddGraphs(*dlg, "NO3N By Layer", {"NO3N By Layer: 30 (CM)"});
+            dlg->GetDlgItemAs<CButton>(IDOK)->Click();
+        });
+        ChooseScenarioMenuItem(ID_TIME_SERIES);
+    }
+    EXPECT_EQ(Charts(), 3);
+    const std::vector<std::string> series = apptest::Lines(JoinPath(m_scenario, "LAI.plt"));
+    ASSERT_GT(series.size(), 24u);
+    EXPECT_EQ(series[10], "11");
+    EXPECT_EQ(series.at(24).substr(0, 14), "    6-1-2021  ");
+    Shot("comparison_timeseries.png");
+    if (const char* keep = std::getenv("NIVOR_KEEP_COMPARISON"))
+        CopyOneFile(JoinPath(m_scenario, "COMP2EXP.OUT"), keep, true);
+}

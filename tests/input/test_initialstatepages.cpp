@@ -1,0 +1,161 @@
+// The initial-state sheet's pages, driven offscreen: the head and water
+// content grids kept in step, the reset radios, the inverted salt switches
+// and the pesticide columns of a scenario with fewer than three pesticides.
+
+#include "input/mypropertysheet.h"
+#include "input/siteglobals.h"
+
+#include "pool_fixture.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterp.h"
+#include "shared/convert.h"
+#include "shared/recordutil.h"
+#include "shared/soilproperties.h"
+
+#include <gtest/gtest.h>
+
+using P13 = CMyPropertyPage13;
+
+namespace {
+
+class InitialStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FillTwoHorizons(g_masterp, g_masteri);
+        g_nHorizons = 2;
+        for (int i = 0; i < 2; ++i) {
+            g_masteri.initialSoilWaterPotential[i] = -100.0f * (i + 1);
+            g_masteri.initialWaterContent[i] = 0.3f;
+            g_masteri.initialSoilTemperature[i] = 12.5f;
+        }
+    }
+
+    CMyPropertySheet3& Open(int page)
+    {
+        EXPECT_TRUE(m_sheet.InitForTest());
+        EXPECT_TRUE(m_sheet.SetActivePage(page));
+        return m_sheet;
+    }
+
+    static float Theta(int horizon, float head)
+    {
+        const float* bc = g_masterp.soilhp[horizon];
+        return WaterContentAtHead(head, bc[0], bc[1], bc[4], bc[5], bc[12]);
+    }
+
+    CMyPropertySheet3 m_sheet;
+};
+
+} // namespace
+
+TEST_F(InitialStateTest, HeadAndWaterContentGridsStayInStep)
+{
+    CMyPropertyPage13& page = Open(0).m_page13;
+    CSpreadSheet3* heads = page.HeadGrid();
+    CSpreadSheet3* thetas = page.WaterContentGrid();
+    ASSERT_TRUE(page.IsDlgButtonChecked(P13::IDC_POTENTIAL));
+    EXPECT_FALSE(heads->isHidden());
+    EXPECT_TRUE(thetas->isHidden());
+
+    // A head typed converts through the horizon's own curve.
+    ASSERT_TRUE(heads->EditCell(P13::ColWater, 1, "-150"));
+    EXPECT_EQ(thetas->Core().value(P13::ColWater, 1), FloatToStr(Theta(0, -150)));
+    ASSERT_TRUE(heads->EditCell(P13::ColWater, 2, "0"));
+    EXPECT_EQ(thetas->Core().value(P13::ColWater, 2), FloatToStr(0.4f)); // saturated
+    ASSERT_TRUE(heads->EditCell(P13::ColTemperature, 2, "8"));
+    EXPECT_EQ(thetas->Core().value(P13::ColTemperature, 2), "8");
+
+    // Water content mode shows the other grid; a water content typed there
+    // comes back as a head when the mode is switched back.
+    page.GetDlgItemAs<CButton>(P13::IDC_WATER_CONTENT)->Click();
+    EXPECT_EQ(g_masteri.hydraulicStateMode, 1);
+    EXPECT_FALSE(thetas->isHidden());
+    EXPECT_TRUE(heads->isHidden());
+    ASSERT_TRUE(thetas->EditCell(P13::ColWater, 1, "0.25"));
+    const float head = StrToFloat(heads->Core().value(P13::ColWater, 1));
+    EXPECT_NEAR(Theta(0, head), 0.25f, 1e-4);
+    EXPECT_LT(head, -150.0f);
+    page.GetDlgItemAs<CButton>(P13::IDC_POTENTIAL)->Click();
+    EXPECT_EQ(g_masteri.hydraulicStateMode, 0);
+    EXPECT_EQ(heads->Core().value(P13::ColWater, 1), FloatToStr(head));
+
+    ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
+    EXPECT_EQ(g_masteri.initialSoilWaterPotential[0], head);
+    EXPECT_EQ(g_masteri.initialWaterContent[0], 0.25f);
+    EXPECT_EQ(g_masteri.initialWaterContent[1], 0.4f);
+    EXPECT_EQ(g_masteri.initialSoilTemperature[1], 8.0f);
+    EXPECT_EQ(g_masteri.initialSoilTemperature[0], 12.5f);
+}
+
+TEST_F(InitialStateTest, ResetStateOutsideItsChoicesShowsAndStoresTheDefault)
+{
+    struct Case {
+        int stored, checked, savedAfterOk;
+    };
+    const Case cases[] = {{7, P13::IDC_NO_RESET, 0}, {1, P13::IDC_RESET_PLANTING, 1}, {2, P13::IDC_RESET_START, 2}};
+    for (const Case& c : cases) {
+        g_masteri.resetInitialState = c.stored;
+        CMyPropertySheet3 sheet;
+        ASSERT_TRUE(sheet.InitForTest());
+        CMyPropertyPage13& page = sheet.m_page13;
+        for (int id : {P13::IDC_NO_RESET, P13::IDC_RESET_PLANTING, P13::IDC_RESET_START})
+            EXPECT_EQ(page.IsDlgButtonChecked(id), id == c.checked ? BST_CHECKED : BST_UNCHECKED) << c.stored;
+        ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
+        EXPECT_EQ(g_masteri.resetInitialState, c.savedAfterOk);
+    }
+    // A radio writes at once.
+    CMyPropertyPage13& page = Open(0).m_page13;
+    page.GetDlgItemAs<CButton>(P13::IDC_RESET_START)->Click();
+    EXPECT_EQ(g_masteri.resetInitialState, 2);
+}
+
+TEST_F(InitialStateTest, SaltSolidSwitchesShowInverted)
+{
+    g_masteri.chemistryFlags[0][0] = 1;
+    g_masteri.chemistryFlags[0][1] = 0;
+    g_masteri.chemistryFlags[1][2] = 1;
+    g_masteri.chemistryProfile[0][1] = 6.5f;
+    g_masteri.ionConcentrations[1][7] = 0.1f + 1e-9f;
+    const float exactIon = g_masteri.ionConcentrations[1][7];
+    CMyPropertyPage23& page = Open(1).m_page23;
+    const GridCore& g = page.Grid()->Core();
+    EXPECT_EQ(g.value(2, 1), "0");
+    EXPECT_EQ(g.value(3, 1), "1");
+    EXPECT_EQ(g.value(1, 2), "6.5");
+    ASSERT_TRUE(page.Grid()->EditCell(3, 1, "0"));  // gypsum present
+    ASSERT_TRUE(page.Grid()->EditCell(4, 2, "1"));  // gibbsite left out
+    ASSERT_TRUE(page.Grid()->EditCell(5, 1, "0.0004"));
+    ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
+    EXPECT_EQ(g_masteri.chemistryFlags[0][0], 1);
+    EXPECT_EQ(g_masteri.chemistryFlags[0][1], 1);
+    EXPECT_EQ(g_masteri.chemistryFlags[1][2], 0);
+    EXPECT_EQ(g_masteri.chemistryProfile[1][0], 0.0004f);
+    EXPECT_EQ(g_masteri.ionConcentrations[1][7], exactIon);
+}
+
+TEST_F(InitialStateTest, PesticidesBeyondTheScenarioAreLockedAndNotRead)
+{
+    g_masterp.npest = 1;
+    SetRecordText(g_masterp.pestName[0], "Atrazine");
+    g_masteri.initialPestOnResidue[0] = 2;
+    g_masteri.initialPestOnResidue[1] = 9;
+    g_masteri.initialPestInSoil[1][0] = 0.5f;
+    CMyPropertyPage32& page = Open(2).m_page32;
+    CSpreadSheet3* residue = page.ResidueGrid();
+    CSpreadSheet3* soil = page.SoilGrid();
+    EXPECT_EQ(soil->GetMaxRows(), 3);
+    EXPECT_EQ(residue->Core().value(1, 1), "Atrazine");
+    EXPECT_EQ(soil->Core().value(1, 3), "0.5");
+    for (int col : {2, 3}) {
+        EXPECT_FALSE(residue->EditCell(col, 2, "4")) << col;
+        EXPECT_FALSE(soil->EditCell(col, 2, "4")) << col;
+    }
+    EXPECT_FALSE(soil->EditCell(1, 1, "Other")); // names are not typed here
+    ASSERT_TRUE(soil->EditCell(1, 2, "0.75"));
+    ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
+    EXPECT_EQ(g_masteri.initialPestInSoil[0][0], 0.75f);
+    EXPECT_EQ(g_masteri.initialPestInSoil[1][0], 0.5f);
+    EXPECT_EQ(g_masteri.initialPestOnResidue[1], 9.0f);
+}

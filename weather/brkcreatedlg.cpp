@@ -1,0 +1,268 @@
+#include "weather/brkcreatedlg.h"
+
+#include "platform/controls_lists.h"
+#include "platform/ddx.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+#include "weather/brkfrommet.h"
+#include "weather/brknormalize.h"
+#include "weather/metsavechooser.h"
+
+using nivor::StrFormat;
+
+namespace {
+
+const char* kCaption = "NIVOR2";
+const char* kOpenError = "There was an unexpected error opening the input or output file.";
+
+DialogTemplate CreateTemplate()
+{
+    using D = CBrkCreatefrommetrain;
+    return {"Create a *.BRK from Daily or Hourly Rainfall",
+            {
+                {IDC_STATIC, Ctl::GroupBox, "Input Meteorology File Type :"},
+                {D::IDC_DAILY_SOURCE, Ctl::Radio, "Daily Data File (*.met)", Sty::Group},
+                {D::IDC_HOURLY_SOURCE, Ctl::Radio, "Hourly Data File (*.hmt)", Sty::SameRow},
+                {IDC_STATIC, Ctl::GroupBox, "Select Input Meteorolgy File Name:"},
+                {D::IDC_MET_FILE, Ctl::Combo, "", Sty::DropDownList},
+                {IDC_STATIC, Ctl::GroupBox, "Enter Storm Information :"},
+                {IDC_STATIC, Ctl::Static, "If Daily Source, Duration (min) :"},
+                {D::IDC_DURATION, Ctl::Edit, "", Sty::SameRow},
+                {IDC_STATIC, Ctl::Static, "Minimum Intensity  (cm/hr) :"},
+                {D::IDC_MIN_INTENSITY, Ctl::Edit, "", Sty::SameRow},
+                {IDC_STATIC, Ctl::Static, "Maximum Intensity (cm/hr) :"},
+                {D::IDC_MAX_INTENSITY, Ctl::Edit, "", Sty::SameRow},
+                {IDOK, Ctl::Button, "Create/Save Breakpoint File", Sty::DefPush},
+                {IDCANCEL, Ctl::Button, "Cancel"},
+            }};
+}
+
+std::string Stem(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+CBrkCreatefrommetrain::CBrkCreatefrommetrain(QWidget* parent) : CDialog(IDD, CreateTemplate(), parent)
+{
+    OnClicked(IDC_DAILY_SOURCE, [this] { OnDailySource(); });
+    OnClicked(IDC_HOURLY_SOURCE, [this] { OnHourlySource(); });
+    OnSelChange(IDC_MET_FILE, [this] { OnSelchangeMetFile(); });
+}
+
+CBrkCreatefrommetrain::CBrkCreatefrommetrain(bool preset, const std::string& sourceFile, int kind, QWidget* parent)
+    : CBrkCreatefrommetrain(parent)
+{
+    m_bPreset = preset;
+    m_strPresetFile = sourceFile;
+    m_nPresetKind = kind;
+}
+
+std::string CBrkCreatefrommetrain::WorkFilePath() { return nivor::JoinPath(g_strMetDir, "out.brk"); }
+
+bool CBrkCreatefrommetrain::OnInitDialog()
+{
+    if (m_bPreset)
+        m_nMetKind = m_nPresetKind == 1 ? 1 : 0;
+    CDialog::OnInitDialog();
+    if (m_nMetKind == 1)
+        OnHourlySource();
+    else
+        OnDailySource();
+    return true;
+}
+
+void CBrkCreatefrommetrain::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_CBString(pDX, IDC_MET_FILE, m_strMetFile);
+    DDX_Radio(pDX, IDC_DAILY_SOURCE, m_nMetKind);
+    DDX_Text(pDX, IDC_DURATION, m_nDuration);
+    DDV_MinMaxInt(pDX, m_nDuration, 1, 1440);
+    DDX_Text(pDX, IDC_MAX_INTENSITY, m_fMaxIntensity);
+    DDV_MinMaxFloat(pDX, m_fMaxIntensity, 0.0f, 100.0f);
+    DDX_Text(pDX, IDC_MIN_INTENSITY, m_fMinIntensity);
+    DDV_MinMaxFloat(pDX, m_fMinIntensity, 0.0f, 100.0f);
+}
+
+void CBrkCreatefrommetrain::OnDailySource()
+{
+    CheckRadioButton(IDC_DAILY_SOURCE, IDC_HOURLY_SOURCE, IDC_DAILY_SOURCE);
+    m_bDailySource = 1;
+    m_bHourlySource = 0;
+    m_nMetKind = 0;
+    FillDailyFileList();
+}
+
+void CBrkCreatefrommetrain::OnHourlySource()
+{
+    CheckRadioButton(IDC_DAILY_SOURCE, IDC_HOURLY_SOURCE, IDC_HOURLY_SOURCE);
+    m_bDailySource = 0;
+    m_bHourlySource = 1;
+    m_nMetKind = 1;
+    FillHourlyFileList();
+}
+
+void CBrkCreatefrommetrain::OnSelchangeMetFile()
+{
+    auto* combo = GetDlgItemAs<CComboBox>(IDC_MET_FILE);
+    const int sel = combo->GetCurSel();
+    m_strMetFile = sel >= 0 ? combo->GetLBText(sel) : std::string();
+}
+
+void CBrkCreatefrommetrain::FillDailyFileList()
+{
+    FillFileList("*.met", "No daily meteorology files (*.met) were found in default Meteorology directory\nThese "
+                          "files must exist for tool to run properly");
+}
+
+void CBrkCreatefrommetrain::FillHourlyFileList()
+{
+    FillFileList("*.hmt", "No hourly meteorology files (*.hmt) were found in default Meteorology directory\nThese "
+                          "files must exist for tool to run properly");
+}
+
+void CBrkCreatefrommetrain::FillFileList(const char* pattern, const char* noneFound)
+{
+    auto* combo = GetDlgItemAs<CComboBox>(IDC_MET_FILE);
+    combo->ResetContent();
+    const std::vector<std::string> names = nivor::FindFilesToList(g_strMetDir, pattern, nivor::FindKind::Files);
+    if (names.empty()) {
+        NivorMessageBox(this, noneFound, kCaption, MB_OK);
+        return;
+    }
+    for (const std::string& name : names)
+        combo->AddString(name);
+    if (m_strPresetFile.empty())
+        return;
+    // The file of that very base name before one that merely starts alike.
+    int at = combo->FindString(-1, m_strPresetFile + ".");
+    if (at < 0)
+        at = combo->FindString(-1, m_strPresetFile);
+    if (at >= 0)
+        combo->SetCurSel(at);
+}
+
+bool CBrkCreatefrommetrain::ReadSource(std::string& text)
+{
+    if (m_strMetFile.empty()) {
+        NivorMessageBox(this, "Please select the meteorology file to create the breakpoint file from.", kCaption,
+                        MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const nivor::FileResult r = nivor::ReadFileBytes(nivor::JoinPath(g_strMetDir, m_strMetFile), text);
+    if (!r.ok) {
+        NivorMessageBox(this, std::string(kOpenError) + "\n" + r.error, kCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool CBrkCreatefrommetrain::WriteWorkFile(const std::vector<BrkPointStorms>& storms, BrkLayout layout)
+{
+    const nivor::FileResult w =
+        nivor::WriteFileAtomic(WorkFilePath(), BuildBrkText(BrkHeaderLines(layout), layout, storms));
+    if (!w.ok) {
+        NivorMessageBox(this, std::string(kOpenError) + "\n" + w.error, kCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool CBrkCreatefrommetrain::WriteBrkFromDailyMet()
+{
+    std::string text;
+    if (!ReadSource(text))
+        return false;
+    const BrkFromMetResult r =
+        DailyMetRainStorms(text, m_strMetFile, m_nDuration, m_fMinIntensity, m_fMaxIntensity);
+    if (r.status == BrkFromMetStatus::Malformed) {
+        NivorMessageBox(this, r.error + "\n\nNo breakpoint file has been made.", kCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return WriteWorkFile(r.storms, BrkLayout::FromDaily);
+}
+
+bool CBrkCreatefrommetrain::WriteBrkFromHourlyMet()
+{
+    std::string text;
+    if (!ReadSource(text))
+        return false;
+    const BrkFromMetResult r = HourlyMetRainStorms(text, m_strMetFile);
+    if (r.status == BrkFromMetStatus::Malformed) {
+        NivorMessageBox(this, r.error + "\n\nNo breakpoint file has been made.", kCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    // The storms before an incomplete day stay in the work file.
+    if (!WriteWorkFile(r.storms, BrkLayout::FromHourly))
+        return false;
+    if (r.status == BrkFromMetStatus::IncompleteDay) {
+        NivorMessageBox(this,
+                        StrFormat("Error in hourly data:\nDate %d  %d\nContains bad data (missing hours).", r.badDay,
+                                  r.badYear),
+                        kCaption, MB_OK);
+        return false;
+    }
+    return true;
+}
+
+bool CBrkCreatefrommetrain::Normalize()
+{
+    const BrkReadResult read = ReadBrkFile(WorkFilePath(), m_vecStorms);
+    if (!read.opened) {
+        NivorMessageBox(this, kOpenError, kCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (!read.ok)
+        NivorMessageBox(this, read.message, kCaption, MB_OK);
+    NivorMessageBox(this, kBrkSmoothingNotice, kCaption, MB_OK);
+    BrkPointNormalize normalizer(m_fMinIntensity, m_fMaxIntensity);
+    if (normalizer.NormalizeBrkFile(WorkFilePath(), m_vecStorms))
+        return true;
+    NivorMessageBox(this,
+normalizer.FailureText(),
+                    kCaption, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool CBrkCreatefrommetrain::SaveWorkFileAs()
+{
+    const std::string chosen =
+        ChooseMetSavePath(this, "NIVOR2 Breakpoint Rainfall Files (*.BRK)|*.BRK||", "BRK",
+                          nivor::JoinPath(g_strMetDir, Stem(m_strMetFile) + ".BRK"));
+    if (chosen.empty())
+        return true; // the work file stays for another try
+    std::string bytes;
+    nivor::FileResult r = nivor::ReadFileBytes(WorkFilePath(), bytes);
+    if (r.ok)
+        r = nivor::WriteFileAtomic(chosen, bytes);
+    if (!r.ok) {
+        NivorMessageBox(this, "Unable to save " + chosen + "\n" + r.error, kCaption, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    nivor::DeleteOneFile(WorkFilePath());
+    return true;
+}
+
+void CBrkCreatefrommetrain::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    // Every storm would be squeezed into no time at all.
+    if (!(m_fMaxIntensity > 0.0f)) {
+        NivorMessageBox(this, "The maximum intensity must be greater than 0.", kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (m_bDailySource == 1) {
+        if (!WriteBrkFromDailyMet())
+            return;
+    } else if (!WriteBrkFromHourlyMet() || !Normalize()) {
+        return;
+    }
+    if (SaveWorkFileAs())
+        EndDialog(IDOK);
+}

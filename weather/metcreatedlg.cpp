@@ -1,0 +1,154 @@
+#include "weather/metcreatedlg.h"
+
+#include "platform/griddesign.h"
+#include "platform/gridcontrol.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+#include "weather/brkcreatedlg.h"
+#include "weather/measuredgrids.h"
+#include "weather/metcreate.h"
+#include "weather/metgridview.h"
+#include "weather/metsavechooser.h"
+
+using nivor::StrFormat;
+
+namespace {
+
+const char* kCaption = "NIVOR2-MetFileCreator";
+const char* kHelp = "Click on a data cell to enter new data.\nNOTE: date must be in padded DD/MM/YYYY format if "
+                    "copying from outside.";
+
+DialogTemplate CreateTemplate()
+{
+    using D = CCreateMetFile;
+    return {"Dialog",
+            {
+                {IDC_STATIC, Ctl::GroupBox, "Obs. Type", 0, Cell(0, 0)},
+                {D::IDC_DAILY, Ctl::Radio, "Daily", Sty::Group, Cell(1, 0)},
+                {D::IDC_HOURLY, Ctl::Radio, "Hourly", 0, Cell(2, 0)},
+                {D::IDC_VERIFY, Ctl::Button, "Verify Data", 0, Cell(3, 0)},
+                {IDOK, Ctl::Button, "Create", Sty::DefPush, Cell(4, 0)},
+                {IDCANCEL, Ctl::Button, "Cancel", 0, Cell(5, 0)},
+                {D::IDC_HELP_TEXT, Ctl::Static, "Explain how to work it here", Sty::MultiLine, Cell(0, 1, 1, 3)},
+                {IDC_STATIC, Ctl::GroupBox, "Notes About Weather Data (Optional)", 0, Cell(1, 1, 1, 3)},
+                {D::IDC_NOTE, Ctl::Edit, "", Sty::MultiLine, Cell(2, 1, 4, 3)},
+            }};
+}
+
+} // namespace
+
+CCreateMetFile::CCreateMetFile(QWidget* parent) : CDialog(IDD, CreateTemplate(), parent)
+{
+    OnClicked(IDC_DAILY, [this] { OnDaily(); });
+    OnClicked(IDC_HOURLY, [this] { OnHourly(); });
+    OnClicked(IDC_VERIFY, [this] { OnVerifyData(); });
+}
+
+bool CCreateMetFile::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_gridDaily = CreateGridControl(*this, IDC_DAILY_GRID, CreatedDailyMetGridDesign(), Cell(6, 0, 1, 4));
+    m_gridHourly = CreateGridControl(*this, IDC_HOURLY_GRID, CreatedHourlyMetGridDesign(), Cell(6, 0, 1, 4));
+    for (CSpreadSheet3* grid : {m_gridDaily.data(), m_gridHourly.data()}) {
+        grid->setMinimumSize(980, 420);
+        WrapGridHeaders(*grid, 4);
+        m_gridCommands.Attach(this, grid);
+    }
+    ShowDailyOrHourly(true);
+    SetDlgItemText(IDC_HELP_TEXT, kHelp);
+    return true;
+}
+
+bool CCreateMetFile::IsDaily() const { return IsDlgButtonChecked(IDC_DAILY) != 0; }
+
+void CCreateMetFile::ShowDailyOrHourly(bool daily)
+{
+    CheckRadioButton(IDC_DAILY, IDC_HOURLY, daily ? IDC_DAILY : IDC_HOURLY);
+    ShowItem(IDC_DAILY_GRID, daily);
+    ShowItem(IDC_HOURLY_GRID, !daily);
+}
+
+void CCreateMetFile::OnVerifyData()
+{
+    m_bValidated = IsDaily() ? ValidateDailyMetGrid() : ValidateHourlyMetGrid();
+}
+
+bool CCreateMetFile::ValidateDailyMetGrid() { return ValidateGrid(*m_gridDaily, true); }
+
+bool CCreateMetFile::ValidateHourlyMetGrid() { return ValidateGrid(*m_gridHourly, false); }
+
+bool CCreateMetFile::ValidateGrid(CSpreadSheet3& grid, bool daily)
+{
+    SpreadsheetCellPainter painter(grid);
+    SpreadsheetCells cells(grid.Core());
+    const MetCheckProgress progress = CheckProgressInto(*this, IDC_HELP_TEXT);
+    const int rows = grid.GetDataRowCnt();
+    const MetGridCheckOptions options = CreatedMetCheckOptions();
+    const MetGridCheckResult r = daily ? CheckDailyGrid(cells, rows, painter, progress, options)
+                                       : CheckHourlyGrid(cells, rows, painter, progress, options);
+    return r.ok;
+}
+
+bool CCreateMetFile::SaveMetFile()
+{
+    const bool daily = IsDaily();
+    // An empty grid of the chosen kind would make a file without a day in it.
+    if ((daily ? m_gridDaily : m_gridHourly)->GetDataRowCnt() <= 0) {
+        NivorMessageBox(this, "No data entered.\n Please enter data to create a meteorology file.", kCaption,
+                        MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const std::string chosen =
+        ChooseMetSavePath(this, daily ? "NIVOR2 Meteorology Files (*.MET)|*.MET||" : "NIVOR2 Meteorology Files (*.HMT)|*.HMT||",
+                          daily ? "MET" : "HMT");
+    if (chosen.empty())
+        return false;
+    m_strBaseName = MetBaseName(chosen);
+    return daily ? WriteDailyMetFile(chosen) : WriteHourlyMetFile(chosen);
+}
+
+bool CCreateMetFile::WriteDailyMetFile(const std::string& path) { return WriteMetFile(path, true); }
+
+bool CCreateMetFile::WriteHourlyMetFile(const std::string& path) { return WriteMetFile(path, false); }
+
+bool CCreateMetFile::WriteMetFile(const std::string& path, bool daily)
+{
+    CSpreadSheet3& grid = daily ? *m_gridDaily : *m_gridHourly;
+    SpreadsheetCells cells(grid.Core());
+    std::string text;
+    int undated = 0;
+    if (!BuildCreatedMetText(daily ? MetKind::Daily : MetKind::Hourly, cells, grid.GetDataRowCnt(),
+                             GetDlgItemText(IDC_NOTE), text, undated)) {
+        grid.SetTopRow(undated);
+        NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", undated), kCaption,
+                        MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const nivor::FileResult w = nivor::WriteFileAtomic(path, text);
+    if (!w.ok) {
+        NivorMessageBox(this, "Unable to save " + path + "\n" + w.error + "\nNothing has been saved.", kCaption,
+                        MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void CCreateMetFile::OnOK() { OnCreateFiles(); }
+
+void CCreateMetFile::OnCreateFiles()
+{
+    OnVerifyData();
+    if (!m_bValidated || !SaveMetFile())
+        return;
+    // A missing template only means no snow file.
+    nivor::CopyOneFile(nivor::JoinPath(g_strStartupDir, "NIVOR2MetData.SNO"),
+                       nivor::JoinPath(g_strMetDir, m_strBaseName + ".SNO"), true);
+    CBrkCreatefrommetrain breakpoints(true, m_strBaseName, IsDaily() ? 0 : 1);
+    if (breakpoints.DoModal() == IDCANCEL)
+        NivorMessageBox(this, "Warning:\nNIVOR2 must have a storm breakpoint file to run.", kCaption,
+                        MB_OK | MB_ICONWARNING);
+    EndDialog(IDOK);
+}

@@ -1,0 +1,69 @@
+#ifndef WEATHER_METCREATEDLG_H
+#define WEATHER_METCREATEDLG_H
+
+// "Create *.Met / *.BRK From Measured Data" (dialog 205): the user types or
+// pastes measured days or hours into the grid of the chosen kind, verifies
+// them and creates the weather file (".MET" or ".HMT"), its snow file (a
+// copy of the start-up folder's "NIVOR2MetData.SNO" in the meteorology
+// folder) and then, in the breakpoint dialog with the new file chosen, the
+// breakpoint file.
+//
+//   CCreateMetFile dlg;
+//   dlg.DoModal();
+//
+// The checks and the file text are in metgridcheck.h and metcreate.h.
+
+#include "platform/dialog.h"
+#include "platform/spreadsheet3.h"
+#include "platform/spreadsheetcommandhandler.h"
+
+#include <QPointer>
+
+#include <string>
+
+class CCreateMetFile : public CDialog {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 205,
+        IDC_HOURLY_GRID = 2352,
+        IDC_DAILY_GRID = 2353,
+        IDC_VERIFY = 2354,
+        IDC_DAILY = 2355,
+        IDC_HOURLY = 2356,
+        IDC_HELP_TEXT = 2357,
+        IDC_NOTE = 2359,
+    };
+    explicit CCreateMetFile(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override; // Create
+
+    void ShowDailyOrHourly(bool daily);
+    void OnDaily() { ShowDailyOrHourly(true); }
+    void OnHourly() { ShowDailyOrHourly(false); }
+    void OnVerifyData();
+    bool ValidateDailyMetGrid();
+    bool ValidateHourlyMetGrid();
+    bool SaveMetFile();
+    bool WriteDailyMetFile(const std::string& path);
+    bool WriteHourlyMetFile(const std::string& path);
+    void OnCreateFiles();
+
+    bool IsDaily() const;
+    CSpreadSheet3* DailyGrid() const { return m_gridDaily; }
+    CSpreadSheet3* HourlyGrid() const { return m_gridHourly; }
+
+    std::string m_strBaseName;
+    bool m_bValidated = false;
+
+private:
+    bool ValidateGrid(CSpreadSheet3& grid, bool daily);
+    bool WriteMetFile(const std::string& path, bool daily);
+
+    QPointer<CSpreadSheet3> m_gridDaily;
+    QPointer<CSpreadSheet3> m_gridHourly;
+    SpreadSheetCommandHandler m_gridCommands;
+};
+
+#endif

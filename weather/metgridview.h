@@ -1,0 +1,48 @@
+#ifndef WEATHER_METGRIDVIEW_H
+#define WEATHER_METGRIDVIEW_H
+
+// The weather checks' view of a dialog's spreadsheet: cell values to read,
+// and red marks and restored colours to paint. Every weather dialog with a
+// grid passes these to the plain checks of metgridcheck.h.
+
+#include "platform/controlshost.h"
+#include "platform/spreadsheet3.h"
+#include "weather/metgridcheck.h"
+
+#include <memory>
+
+class SpreadsheetCellPainter : public MetCellPainter {
+public:
+    explicit SpreadsheetCellPainter(CSpreadSheet3& grid) : m_grid(grid) {}
+    void SetTopRow(int row) override { m_grid.SetTopRow(row); }
+    void SetBackColour(int col, int row, uint32_t colour) override
+    {
+        m_grid.Core().setBackColor({col, row, col, row}, colour);
+    }
+
+private:
+    CSpreadSheet3& m_grid;
+};
+
+class SpreadsheetCells : public MetGridCells {
+public:
+    explicit SpreadsheetCells(const GridCore& grid) : m_grid(grid) {}
+    std::string Value(int col, int row) const override { return m_grid.value(col, row); }
+
+private:
+    const GridCore& m_grid;
+};
+
+// The check's progress and result in a dialog's text control; the row count
+// shows as it goes, without repainting the label for every row.
+inline MetCheckProgress CheckProgressInto(CControlsHost& host, int id)
+{
+    auto counted = std::make_shared<int>(0);
+    return [&host, id, counted](const std::string& text) {
+        if (text.rfind("Checking Row: ", 0) == 0 && ++*counted % 500 != 1)
+            return;
+        host.SetDlgItemText(id, text);
+    };
+}
+
+#endif
