@@ -1,5 +1,6 @@
 // Cultivar templates, their par2par pairs, and the initial cultivar values read back.
 
+#include "crops/cropselectionfiles.h"
 #include "estimation/cultivarcoefficients.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/words.h"
@@ -100,13 +101,10 @@ std::string CultivarKey(const std::string& entry, const std::string& cropName)
 std::vector<std::string> CPestFileWriter::SortedDssatCropLines(const std::string& cropList)
 {
     std::vector<std::string> lines;
-    for (const std::string& line : SplitWords(cropList, "\t")) {
-        int id = 0;
-        if (ParseLeadingInt(std::string_view(line).substr(0, 5), id) != NumberStatus::Ok)
-            id = 0;
-        if (id > 2000)
+    for (const std::string& line : SplitSelectedCrops(cropList))
+        if (SelectedCropId(line) > 2000)
             lines.push_back(line);
-    }
+    // The Cultivar page's list box keeps its lines in alphabetical order.
     std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
         return nivor::ToLowerAscii(a) < nivor::ToLowerAscii(b);
     });
@@ -117,25 +115,13 @@ bool CPestFileWriter::LoadCropList(PestResult& result)
 {
     if (!m_strCropList.empty())
         return true;
-    const std::string path = nivor::FindPathNoCase(ScenarioPath("QVCropSel.qvq"));
-    std::vector<std::string> lines;
-    if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
+    const std::string path = nivor::FindPathNoCase(ScenarioPath(kCropSelectionFile));
+    std::string text;
+    if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
         result = Fail(std::string("Error: Couldn't open file QVCropSel.qvq") + kNotWritten);
         return false;
     }
-    int count = 0;
-    const NumberStatus status = lines.empty() ? NumberStatus::NotANumber : ParseLeadingInt(lines[0], count);
-    if (status != NumberStatus::Ok || count < 0) {
-        result = Fail("QVCropSel.qvq:1: " +
-                      (status != NumberStatus::Ok ? DescribeNumberProblem(status, lines.empty() ? "" : lines[0])
-                                                  : std::string("the number of crops is negative")) +
-                      kNotWritten);
-        return false;
-    }
-    std::string list;
-    for (std::size_t i = 1; i < lines.size() && static_cast<int>(i) <= count; ++i)
-        list += lines[i] + "\t";
-    m_strCropList = list;
+    m_strCropList = JoinSelectedCrops(ReadCropSelection(text));
     return true;
 }
 

@@ -52,8 +52,6 @@ TEST_F(CultivarFiles, RefusalsLeaveNoTemplates)
     const Case cases[] = {
         {"no crop selection", [&] { nivor::DeleteOneFile(dir.file("QVCropSel.qvq")); },
          std::string("Error: Couldn't open file QVCropSel.qvq") + kNotWritten},
-        {"crop count no number", [&] { dir.write("QVCropSel.qvq", "three\n7001  maize PC0001 X\n"); },
-         std::string("QVCropSel.qvq:1: expected a number, found \"three\"") + kNotWritten},
         {"no cultivar file", [&] { nivor::DeleteOneFile(dir.file("whcer040.cul")); },
          std::string("Error: Couldn't open file whcer040.cul") + kNotWritten},
         {"every marker character taken",
