@@ -16,6 +16,7 @@
 #include "management/manureapplication.h"
 #include "management/mypropertysheetman.h"
 #include "management/plantcrop.h"
+#include "management/pesticideapplication.h"
 #include "management/tillageoperations.h"
 #include "platform/prompter.h"
 #include "shared/workbenchdirs.h"
@@ -31,6 +32,7 @@ void RegisterManagementPages()
     RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
     RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
     RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
+    RegisterManagementPage(kPesticidesPage, MakeManagementPage<CPesticideApplication>);
     RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
 }
 
