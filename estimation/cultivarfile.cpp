@@ -1,6 +1,9 @@
 #include "estimation/cultivarfile.h"
 
 #include "shared/checkednumbers.h"
+#include "shared/cropstate.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
 
 #include <sstream>
 
@@ -60,4 +63,35 @@ std::string CropTabLabel(const std::string& cropLine)
 {
     const std::vector<std::string> words = Words(cropLine);
     return (words.size() >= 2 ? words[1] : std::string()) + " " + (words.size() >= 4 ? words[3] : std::string());
+}
+
+std::string CropListFromSelection(const std::vector<std::string>& lines)
+{
+    int count = 0;
+    if (lines.empty() || ParseLeadingInt(lines[0], count) != NumberStatus::Ok)
+        return {};
+    std::string list;
+    for (size_t i = 1; i < lines.size() && int(i) <= count; ++i)
+        list += lines[i] + "\t";
+    return list;
+}
+
+std::string ReadCropSelection(const std::string& scenarioDir)
+{
+    const std::string path =
+        nivor::FindPathNoCase(scenarioDir.empty() ? std::string("QVCropSel.qvq") : scenarioDir + "/QVCropSel.qvq");
+    std::vector<std::string> lines;
+    if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
+        return {};
+    return CropListFromSelection(lines);
+}
+
+std::string CultivarFileForCrop(const std::string& cropLine)
+{
+    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
+    const std::vector<std::string>& files = g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+    for (size_t i = 0; i < names.size() && i < files.size(); ++i)
+        if (!names[i].empty() && cropLine.find(names[i]) != std::string::npos)
+            return files[i];
+    return {};
 }

@@ -32,4 +32,14 @@ CultivarReadResult ReadCultivarCoefficients(const std::vector<std::string>& line
 std::string CultivarKey(const std::string& cropLine);
 std::string CropTabLabel(const std::string& cropLine);
 
+// The crop lines of a crop-selection file ("QVCropSel.qvq": a count, then that
+// many lines), each followed by a tab; "" when the count is not a number.
+std::string CropListFromSelection(const std::vector<std::string>& lines);
+// The same from the scenario folder's file; "" when it cannot be read.
+std::string ReadCropSelection(const std::string& scenarioDir);
+
+// The cultivar file of a crop line: the file of the first crop name the line
+// holds ("" for none).
+std::string CultivarFileForCrop(const std::string& cropLine);
+
 #endif

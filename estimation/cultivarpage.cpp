@@ -81,7 +81,7 @@ CPEST_Edit_Cultivar::CPEST_Edit_Cultivar() : CPropertyPage(307, CultivarTemplate
     CPestFileWriter writer;
     writer.m_strScenarioDir = g_strScenarioDir;
     writer.ReadCultivarCoefficients(writer.WriteCultivarTemplates());
-    CropList = writer.m_strCropList;
+    CropList = writer.m_strCropList.empty() ? ReadCropSelection(g_strScenarioDir) : writer.m_strCropList;
     LoadCultivarSlots(m_slots, g_PestSettings);
 }
 
@@ -214,14 +214,7 @@ void CPEST_Edit_Cultivar::OnSelchangeCropList()
         return;
     m_slots.listIndex[s] = index;
     const std::string& text = m_dssatLines[size_t(index)];
-    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
-    const std::vector<std::string>& files = g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
-    std::string fileName;
-    for (size_t i = 0; i < names.size() && i < files.size(); ++i)
-        if (!names[i].empty() && text.find(names[i]) != std::string::npos) {
-            fileName = files[i];
-            break;
-        }
+    const std::string fileName = CultivarFileForCrop(text);
     std::vector<std::string> lines;
     const std::string path = fileName.empty() ? std::string()
         : nivor::FindPathNoCase(g_strScenarioDir.empty() ? fileName : g_strScenarioDir + "/" + fileName);

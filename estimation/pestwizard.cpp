@@ -1,12 +1,12 @@
 #include "estimation/pestwizard.h"
 
+#include "estimation/cultivarfile.h"
 #include "estimation/cultivarslots.h"
 #include "platform/controls_lists.h"
 #include "platform/prompter.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
 #include "shared/cropstate.h"
-#include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
@@ -206,16 +206,8 @@ bool CPest_wiz_PlantSelect::OnInitDialog()
 {
     OnSelChange(1659, [this] { OnSelchangeCropList(); });
     CPropertyPage::OnInitDialog();
-    if (g_strSelectedCrops.empty()) {
-        std::vector<std::string> lines;
-        const std::string path = nivor::FindPathNoCase(
-            g_strScenarioDir.empty() ? std::string("QVCropSel.qvq") : g_strScenarioDir + "/QVCropSel.qvq");
-        int count = 0;
-        if (!path.empty() && nivor::ReadTextLines(path, lines).ok && !lines.empty()
-            && ParseLeadingInt(lines[0], count) == NumberStatus::Ok)
-            for (size_t i = 1; i < lines.size() && int(i) <= count; ++i)
-                g_strSelectedCrops += lines[i] + "\t";
-    }
+    if (g_strSelectedCrops.empty())
+        g_strSelectedCrops = ReadCropSelection(g_strScenarioDir);
     auto* list = GetDlgItemAs<CListBox>(1659);
     size_t start = 0;
     while (start <= g_strSelectedCrops.size()) {
@@ -246,14 +238,7 @@ void CPest_wiz_PlantSelect::OnSelchangeCropList()
     if (text.find("Non DSSAT Crop!") != std::string::npos)
         return;
     // The family comes from the cultivar file found by the crop's name.
-    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
-    const std::vector<std::string>& files = g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
-    std::string fileName;
-    for (size_t i = 0; i < names.size() && i < files.size(); ++i)
-        if (!names[i].empty() && text.find(names[i]) != std::string::npos) {
-            fileName = files[i];
-            break;
-        }
+    const std::string fileName = CultivarFileForCrop(text);
     const std::string path = fileName.empty() ? std::string()
         : nivor::FindPathNoCase(g_strScenarioDir.empty() ? fileName : g_strScenarioDir + "/" + fileName);
     const int type = path.empty() ? 0 : CropModelTypeFromFileName(fileName);

@@ -175,10 +175,11 @@ void CPEST_Edit_Weights::OnGenerateDefaultWeights()
     std::error_code ec;
     if (nivor::FindPathNoCase(writer.ScenarioPath("pest")).empty())
         std::filesystem::create_directories(writer.ScenarioPath("pest"), ec);
-    writer.WriteControlFile(writer.WriteCultivarTemplates());
+    // A control file left from an earlier write must not give the weights.
+    const bool written = writer.WriteControlFile(writer.WriteCultivarTemplates()).ok;
     std::vector<std::string> lines;
     const std::string path = nivor::FindPathNoCase(writer.PestPath("main.pst"));
-    if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
+    if (!written || path.empty() || !nivor::ReadTextLines(path, lines).ok) {
         NivorMessageBox(this,
             "Weight generation failed.\nEnter more data in the PEST screens to help determine necessary weights",
             "NIVOR2", MB_OK);
