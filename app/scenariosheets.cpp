@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/scenarioview.h"
+#include "crops/cropselection.h"
 #include "input/mypropertypage1.h"
 #include "input/mypropertypage44.h"
 #include "input/mypropertypage5.h"
@@ -15,6 +16,7 @@
 #include "management/manureapplication.h"
 #include "management/mypropertysheetman.h"
 #include "management/plantcrop.h"
+#include "management/pesticideapplication.h"
 #include "management/tillageoperations.h"
 #include "platform/prompter.h"
 #include "shared/workbenchdirs.h"
@@ -26,9 +28,11 @@ namespace {
 // with the pages there are.
 void RegisterManagementPages()
 {
+    RegisterManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
     RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
     RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
     RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
+    RegisterManagementPage(kPesticidesPage, MakeManagementPage<CPesticideApplication>);
     RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
 }
 
