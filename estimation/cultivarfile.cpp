@@ -76,7 +76,7 @@ std::string CropListFromSelection(const std::vector<std::string>& lines)
     return list;
 }
 
-std::string ReadCropSelection(const std::string& scenarioDir)
+std::string ReadCropSelectionList(const std::string& scenarioDir)
 {
     const std::string path =
         nivor::FindPathNoCase(scenarioDir.empty() ? std::string("QVCropSel.qvq") : scenarioDir + "/QVCropSel.qvq");

@@ -36,7 +36,7 @@ std::string CropTabLabel(const std::string& cropLine);
 // many lines), each followed by a tab; "" when the count is not a number.
 std::string CropListFromSelection(const std::vector<std::string>& lines);
 // The same from the scenario folder's file; "" when it cannot be read.
-std::string ReadCropSelection(const std::string& scenarioDir);
+std::string ReadCropSelectionList(const std::string& scenarioDir);
 
 // The cultivar file of a crop line: the file of the first crop name the line
 // holds ("" for none).

@@ -81,7 +81,7 @@ CPEST_Edit_Cultivar::CPEST_Edit_Cultivar() : CPropertyPage(307, CultivarTemplate
     CPestFileWriter writer;
     writer.m_strScenarioDir = g_strScenarioDir;
     writer.ReadCultivarCoefficients(writer.WriteCultivarTemplates());
-    CropList = writer.m_strCropList.empty() ? ReadCropSelection(g_strScenarioDir) : writer.m_strCropList;
+    CropList = writer.m_strCropList.empty() ? ReadCropSelectionList(g_strScenarioDir) : writer.m_strCropList;
     LoadCultivarSlots(m_slots, g_PestSettings);
 }
 

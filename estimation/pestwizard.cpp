@@ -207,7 +207,7 @@ bool CPest_wiz_PlantSelect::OnInitDialog()
     OnSelChange(1659, [this] { OnSelchangeCropList(); });
     CPropertyPage::OnInitDialog();
     if (g_strSelectedCrops.empty())
-        g_strSelectedCrops = ReadCropSelection(g_strScenarioDir);
+        g_strSelectedCrops = ReadCropSelectionList(g_strScenarioDir);
     auto* list = GetDlgItemAs<CListBox>(1659);
     size_t start = 0;
     while (start <= g_strSelectedCrops.size()) {
