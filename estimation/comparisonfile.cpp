@@ -1,5 +1,6 @@
 #include "estimation/comparisonfile.h"
 
+#include "estimation/words.h"
 #include "shared/checkednumbers.h"
 
 #include <algorithm>
@@ -88,22 +89,6 @@ std::vector<SectionLayout> BuildSections()
     return s;
 }
 
-std::vector<std::string_view> Tokens(std::string_view line)
-{
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start)
-            out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
 int SummaryLine(const std::vector<std::string>& lines)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -132,7 +117,7 @@ bool IsSectionEnd(const std::string& line, bool equals)
 // counted here.
 bool IsRow(const std::string& line, std::size_t minTokens)
 {
-    return !line.empty() && (line[0] == ' ' || line[0] == '\t') && Tokens(line).size() >= minTokens;
+    return !line.empty() && (line[0] == ' ' || line[0] == '\t') && SplitWords(line).size() >= minTokens;
 }
 
 bool ParseValue(std::string_view word, int line, double& value, std::string* error)
@@ -158,7 +143,7 @@ bool ReadRows(const std::vector<std::string>& lines, int first, bool equals, con
             break;
         if (!IsRow(lines[i], minTokens))
             continue;
-        const auto tokens = Tokens(lines[i]);
+        const auto tokens = SplitWords(lines[i]);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             double v = 0;
             if (!ParseValue(tokens[columns[c] - 1], i, v, error))
@@ -226,7 +211,7 @@ bool ReadObservedValues(std::vector<double>& values, const std::string& title, i
     const int header = title.find("S-N") != std::string::npos ? 2 : 4;
     std::vector<int> rowLines;
     std::vector<std::vector<double>> read;
-    if (!ReadRows(lines, at + header, false, {column, column + 1}, rowLines, read, error))
+    if (!ReadRows(lines, at + header, false, {column}, rowLines, read, error))
         return true;
     values.insert(values.end(), read[0].begin(), read[0].end());
     return true;

@@ -1,7 +1,9 @@
 // Cultivar templates, their par2par pairs, and the initial cultivar values read back.
 
+#include "crops/cropselectionfiles.h"
 #include "estimation/cultivarcoefficients.h"
 #include "estimation/pestfilewriter.h"
+#include "estimation/words.h"
 #include "shared/checkednumbers.h"
 #include "shared/cropstate.h"
 #include "shared/fileio.h"
@@ -16,24 +18,6 @@
 namespace {
 
 const char kNotWritten[] = "\n       cul.tpl can not be written.";
-
-std::vector<std::string> SplitAt(const std::string& text, char separator)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find(separator, start), text.size());
-        if (end > start)
-            out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
-std::vector<std::string> BlankWords(const std::string& text)
-{
-    return SplitAt(text, ' ');
-}
 
 // Lines of a cultivar file before its cultivar lines: the first line and the comment and
 // column-heading lines ("*", "!", "@") that follow it. The template and the reader of initial
@@ -108,7 +92,7 @@ std::string CultivarKey(const std::string& entry, const std::string& cropName)
     const std::size_t at = cropName.empty() ? std::string::npos : entry.find(cropName);
     if (at == std::string::npos)
         return {};
-    const auto words = BlankWords(entry.substr(at + cropName.size()));
+    const auto words = SplitWords(entry.substr(at + cropName.size()), " ");
     return words.empty() ? std::string() : words[0];
 }
 
@@ -117,13 +101,10 @@ std::string CultivarKey(const std::string& entry, const std::string& cropName)
 std::vector<std::string> CPestFileWriter::SortedDssatCropLines(const std::string& cropList)
 {
     std::vector<std::string> lines;
-    for (const std::string& line : SplitAt(cropList, '\t')) {
-        int id = 0;
-        if (ParseLeadingInt(std::string_view(line).substr(0, 5), id) != NumberStatus::Ok)
-            id = 0;
-        if (id > 2000)
+    for (const std::string& line : SplitSelectedCrops(cropList))
+        if (SelectedCropId(line) > 2000)
             lines.push_back(line);
-    }
+    // The Cultivar page's list box keeps its lines in alphabetical order.
     std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
         return nivor::ToLowerAscii(a) < nivor::ToLowerAscii(b);
     });
@@ -134,25 +115,13 @@ bool CPestFileWriter::LoadCropList(PestResult& result)
 {
     if (!m_strCropList.empty())
         return true;
-    const std::string path = nivor::FindPathNoCase(ScenarioPath("QVCropSel.qvq"));
-    std::vector<std::string> lines;
-    if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
+    const std::string path = nivor::FindPathNoCase(ScenarioPath(kCropSelectionFile));
+    std::string text;
+    if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
         result = Fail(std::string("Error: Couldn't open file QVCropSel.qvq") + kNotWritten);
         return false;
     }
-    int count = 0;
-    const NumberStatus status = lines.empty() ? NumberStatus::NotANumber : ParseLeadingInt(lines[0], count);
-    if (status != NumberStatus::Ok || count < 0) {
-        result = Fail("QVCropSel.qvq:1: " +
-                      (status != NumberStatus::Ok ? DescribeNumberProblem(status, lines.empty() ? "" : lines[0])
-                                                  : std::string("the number of crops is negative")) +
-                      kNotWritten);
-        return false;
-    }
-    std::string list;
-    for (std::size_t i = 1; i < lines.size() && static_cast<int>(i) <= count; ++i)
-        list += lines[i] + "\t";
-    m_strCropList = list;
+    m_strCropList = JoinSelectedCrops(ReadCropSelection(text));
     return true;
 }
 
@@ -327,7 +296,7 @@ PestResult CPestFileWriter::ReadCultivarCoefficients(std::vector<std::string> en
 {
     CPestSettings& s = g_PestSettings;
     for (const std::string& entry : entries) {
-        const auto words = BlankWords(entry);
+        const auto words = SplitWords(entry, " ");
         if (words.empty())
             continue;
         const std::string path = nivor::FindPathNoCase(ScenarioPath(words[0]));

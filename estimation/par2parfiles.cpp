@@ -3,6 +3,7 @@
 
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestparametertables.h"
+#include "estimation/words.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
@@ -20,22 +21,6 @@ const char kPhysicalTitle[] = "SOIL HORIZON PHYSICAL PROPERTIES";
 std::string NivorDatPath(const CPestFileWriter& w)
 {
     return nivor::FindPathNoCase(w.ScenarioPath("nivor.dat"));
-}
-
-std::vector<std::string> Tokens(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ')
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ')
-            ++i;
-        if (i > start)
-            out.push_back(line.substr(start, i - start));
-    }
-    return out;
 }
 
 // The two par2par files side by side.
@@ -74,7 +59,7 @@ int CPestFileWriter::ReadBrooksCoreyMethods()
         ++i;
     // The integer is the first word after the first line without "=".
     for (std::size_t j = i + 1; j < lines.size(); ++j) {
-        const auto words = Tokens(lines[j]);
+        const auto words = SplitWords(lines[j], " ");
         for (const std::string& word : words) {
             int method = 0;
             return ParseLeadingInt(word, method) == NumberStatus::Ok ? method : 0;
@@ -321,7 +306,7 @@ public:
     {
         if (!Need(section))
             return false;
-        const auto tokens = Tokens(Current());
+        const auto tokens = SplitWords(Current(), " ");
         if (!markers.empty() && markers.rbegin()->first >= static_cast<int>(tokens.size())) {
             error = "nivor.dat:" + std::to_string(m_at + 1) + ": expected at least " +
                     std::to_string(markers.rbegin()->first + 1) + " values in the \"" + section +
@@ -440,7 +425,7 @@ PestResult CPestFileWriter::WriteModelInputTemplate()
         if (!b.Need(title))
             return done();
         if (s.Fit_expr) {
-            const auto t = Tokens(b.Current());
+            const auto t = SplitWords(b.Current(), " ");
             if (t.size() < 2) {
                 b.error = "nivor.dat:" + std::to_string(b.Line() + 1) +
                           ": expected at least 2 values in the \"macropore information\" section.\nqvdat.tpl was not "
@@ -454,7 +439,7 @@ PestResult CPestFileWriter::WriteModelInputTemplate()
         if (!b.Need(title))
             return done();
         if (s.Fit_eli) {
-            const auto t = Tokens(b.Current());
+            const auto t = SplitWords(b.Current(), " ");
             b.Write("@eli         @ " + (t.size() > 1 ? t[1] : std::string()));
         } else {
             b.Copy();

@@ -2,6 +2,7 @@
 
 #include "estimation/cultivarcoefficients.h"
 #include "estimation/pestparametertables.h"
+#include "estimation/words.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
@@ -27,17 +28,6 @@ std::string PestNumber(double value)
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::istringstream s(line);
-    s.imbue(std::locale::classic());
-    std::string w;
-    while (s >> w)
-        out.push_back(w);
-    return out;
-}
-
 // The lines of a section and the names their field `field` holds (group of a parameter line,
 // group of an observation line).
 struct CountedLines {
@@ -50,7 +40,7 @@ struct CountedLines {
         text += line;
         text += '\n';
         ++count;
-        const auto words = Words(line);
+        const auto words = SplitWords(line);
         if (field < words.size())
             names.insert(words[field]);
     }
@@ -271,9 +261,6 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
             CollectObservations(found, lists);
         }
     }
-    PestParameterCounts counts;
-    CountAdjustableParameters(counts);
-
     m_strTransform = s.NoParameterTransform ? "none" : "log";
 
     // Parameter lines first: the groups declared and every count follow from them.
@@ -313,7 +300,7 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     // A crop's coefficients are parameters only where its templates carry their markers.
     std::set<int> templated;
     for (const std::string& entry : cultivarEntries) {
-        const auto words = Words(entry);
+        const auto words = SplitWords(entry);
         for (std::size_t w = 1; w < words.size(); ++w) {
             int slot = -1;
             if (ParseInt(words[w], slot) == NumberStatus::Ok && slot >= 0)
@@ -351,7 +338,7 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     // Parameter groups: the declared ones that a parameter line names, in their order.
     CountedLines groups;
     auto group = [&](const std::string& line) {
-        const auto words = Words(line);
+        const auto words = SplitWords(line);
         if (!words.empty() && params.names.count(words[0]))
             groups.Add(line, 0);
     };

@@ -4,6 +4,7 @@
 #include "estimationfixtures.h"
 #include "notifycapture.h"
 
+#include "estimation/words.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -54,6 +55,11 @@ const GoldenCase kCases[] = {
          s.LateralKsatOption = 0;
      }},
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::string GoldenFolder(const std::string& name)
 {
@@ -122,16 +128,6 @@ TEST(WriteStepSettings, ControlNumbersAreMendedInTheSettings)
 
 // ---------------------------------------------------------------- maximal configuration
 
-std::vector<std::string> Words(const std::string& line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w)
-        out.push_back(w);
-    return out;
-}
-
 std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& header)
 {
     std::vector<std::string> out;
@@ -163,7 +159,7 @@ std::set<std::string> TemplateNames(const std::string& text)
                 names.insert("<unbalanced>");
                 break;
             }
-            names.insert(nivor::ToLowerAscii(Words(lines[i].substr(at + 1, end - at - 1)).at(0)));
+            names.insert(nivor::ToLowerAscii(SplitWords(lines[i].substr(at + 1, end - at - 1)).at(0)));
             at = end + 1;
         }
     }
@@ -208,7 +204,7 @@ TEST_P(MaximalConfiguration, CountsEqualLinesAndNamesFitAndAgree)
 
     const auto files = PestFiles(dir);
     const auto pst = nivor::SplitLines(files.at("main.pst"));
-    const auto counts = Words(pst.at(3));
+    const auto counts = SplitWords(pst.at(3));
     const auto groups = Section(pst, "* parameter groups");
     const auto params = Section(pst, "* parameter data");
     const auto obsGroups = Section(pst, "* observation groups");
@@ -217,13 +213,13 @@ TEST_P(MaximalConfiguration, CountsEqualLinesAndNamesFitAndAgree)
 
     std::set<std::string> groupNames, paramNames, obsGroupNames, tied;
     for (const std::string& line : groups) {
-        const std::string name = Words(line).at(0);
+        const std::string name = SplitWords(line).at(0);
         EXPECT_LE(name.size(), 12u) << name;
         EXPECT_TRUE(groupNames.insert(name).second) << name;
     }
     std::size_t paramLines = 0;
     for (const std::string& line : params) {
-        const auto w = Words(line);
+        const auto w = SplitWords(line);
         if (w.size() == 2) { // a tie
             tied.insert(w[0]);
             continue;
@@ -238,10 +234,10 @@ TEST_P(MaximalConfiguration, CountsEqualLinesAndNamesFitAndAgree)
     for (const std::string& name : tied)
         EXPECT_TRUE(paramNames.count(nivor::ToLowerAscii(name))) << name;
     for (const std::string& line : obsGroups)
-        obsGroupNames.insert(Words(line).at(0));
+        obsGroupNames.insert(SplitWords(line).at(0));
     std::set<std::string> obsNames, usedObsGroups;
     for (const std::string& line : obs) {
-        const auto w = Words(line);
+        const auto w = SplitWords(line);
         ASSERT_EQ(w.size(), 4u) << line;
         EXPECT_LE(w[0].size(), 20u) << w[0];
         EXPECT_TRUE(obsNames.insert(w[0]).second) << w[0];
@@ -252,7 +248,7 @@ TEST_P(MaximalConfiguration, CountsEqualLinesAndNamesFitAndAgree)
     EXPECT_EQ(counts, (std::vector<std::string>{std::to_string(paramLines), std::to_string(obs.size()),
                                                 std::to_string(groups.size()), "0",
                                                 std::to_string(obsGroups.size())}));
-    EXPECT_EQ(Words(pst.at(4)).at(0), std::to_string(io.size() - 1)); // NTPLFLE
+    EXPECT_EQ(SplitWords(pst.at(4)).at(0), std::to_string(io.size() - 1)); // NTPLFLE
 
     // The instruction file reads exactly the observations of the control file.
     std::set<std::string> instructed;
@@ -269,7 +265,7 @@ TEST_P(MaximalConfiguration, CountsEqualLinesAndNamesFitAndAgree)
     // Every adjustable parameter stands in a template, and every marker is a parameter.
     std::set<std::string> marked;
     for (const std::string& line : io) {
-        const std::string tpl = Words(line).at(0).substr(std::string("./pest/").size());
+        const std::string tpl = SplitWords(line).at(0).substr(std::string("./pest/").size());
         if (tpl == "main.ins")
             continue;
         for (const std::string& name : TemplateNames(files.at(tpl)))
@@ -298,7 +294,7 @@ TEST(WriteStepAgreement, WithoutComparisonFileTheControlFileHasNoObservations)
     ASSERT_TRUE(writer.WriteControlFile({}).ok);
     EXPECT_EQ(notes.texts(), std::vector<std::string>{"You must have a comp2exp.out file to use PEST!."});
     const auto pst = nivor::SplitLines(dir.read("pest/main.pst"));
-    const auto counts = Words(pst.at(3));
+    const auto counts = SplitWords(pst.at(3));
     EXPECT_EQ(counts.at(1), "0");
     EXPECT_EQ(counts.at(4), "0");
     EXPECT_EQ(pst.at(4), "1 1 single point\t1\t0\t0");
