@@ -2,6 +2,7 @@
 
 #include "app/batchcommands.h"
 #include "app/chartwindows.h"
+#include "app/estimationcommands.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
 #include "app/observedcommands.h"
@@ -19,6 +20,7 @@ void RegisterWorkbench()
     InstallChartWindows();
     RegisterInputCommands();
     RegisterObservedCommands();
+    RegisterEstimationCommands();
     RegisterImportCommand();
     RegisterScenarioSheets();
     RegisterSummaryCommands();
