@@ -2,6 +2,7 @@
 
 #include "app/batchcommands.h"
 #include "app/chartwindows.h"
+#include "app/exportcommands.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
 #include "app/observedcommands.h"
@@ -24,4 +25,5 @@ void RegisterWorkbench()
     RegisterSummaryCommands();
     RegisterBatchCommands();
     RegisterWeatherCommands();
+    RegisterExportCommands();
 }
