@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/scenarioview.h"
+#include "crops/cropselection.h"
 #include "input/mypropertypage1.h"
 #include "input/mypropertypage44.h"
 #include "input/mypropertypage5.h"
@@ -26,6 +27,7 @@ namespace {
 // with the pages there are.
 void RegisterManagementPages()
 {
+    RegisterManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
     RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
     RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
     RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);

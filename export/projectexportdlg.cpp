@@ -103,6 +103,12 @@ void CProjectExport::StartExport()
             NivorMessageBox(this, "The export is not complete:" + Joined(report.problems), "NIVOR2",
                             MB_OK | MB_ICONWARNING);
     }
+    // A finished export shows a full bar (its positions count from the range's low end).
+    if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS)) {
+        int low = 0, high = 0;
+        bar->GetRange(low, high);
+        bar->SetPos(high);
+    }
     SetDlgItemText(IDC_DETAIL, "");
     SetDlgItemText(IDC_TITLE, result);
     if (CWnd* ok = GetDlgItem(IDOK))

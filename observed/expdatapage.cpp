@@ -4,8 +4,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 
-#include <QFontDatabase>
-
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 
@@ -28,31 +27,47 @@ std::string SpreadSheetRows::DisplayText(int col, int row) const
 
 namespace {
 
-enum : int { IDC_PAGE_NOTE = 2600, IDC_KEPT_LINES = 2601 };
+enum : int { IDC_PAGE_NOTE = 2600 };
+
+const QSize kGridSize(640, 320);
+
+// The layout row of the grid: below the note and the radio buttons.
+int GridRow(const ExpDataPageSpec& spec)
+{
+    return 1 + (spec.unitIds[0] ? 1 : 0) + (spec.resetIds[0] ? 2 : 0);
+}
 
 DialogTemplate PageTemplate(const ExpDataPageSpec& spec)
 {
     std::string note;
     for (const std::string& line : spec.notes)
         note += (note.empty() ? "" : "\n") + line;
-    if (!spec.columns.empty())
-        return DialogTemplate{spec.tabCaption, {{IDC_PAGE_NOTE, Ctl::Static, note, Sty::MultiLine, Cell(0, 0)}}};
-    return DialogTemplate{
-        spec.tabCaption,
-        {{IDC_PAGE_NOTE, Ctl::Static,
-          "The measurements of this page are kept as they stand in the scenario's \"expdata.dat\":\n"
-          "they are written back unchanged when the sheet closes with OK.",
-          Sty::MultiLine, Cell(0, 0)},
-         {IDC_KEPT_LINES, Ctl::Edit, "", Sty::MultiLine | Sty::ReadOnly, Cell(1, 0)}}};
+    std::vector<ControlSpec> controls{{IDC_PAGE_NOTE, Ctl::Static, note, Sty::MultiLine, Cell(0, 0, 1, 4)}};
+    int row = 1;
+    if (spec.unitIds[0]) {
+        int col = 0;
+        if (!spec.unitLabel.empty())
+            controls.push_back({IDC_STATIC, Ctl::Static, spec.unitLabel, 0, Cell(row, col++)});
+        controls.push_back({spec.unitIds[0], Ctl::Radio, spec.unitTexts[0], Sty::Group, Cell(row, col++)});
+        controls.push_back({spec.unitIds[1], Ctl::Radio, spec.unitTexts[1], 0, Cell(row, col)});
+        ++row;
+    }
+    if (spec.resetIds[0]) {
+        controls.push_back({IDC_STATIC, Ctl::GroupBox, spec.resetGroup, 0, Cell(row++, 0, 1, 4)});
+        controls.push_back({spec.resetIds[0], Ctl::Radio, "No (DEFAULT)", Sty::Group, Cell(row, 0)});
+        controls.push_back({spec.resetIds[1], Ctl::Radio, "Yes", 0, Cell(row, 1)});
+    }
+    return DialogTemplate{spec.tabCaption, std::move(controls)};
 }
 
 GridDesign PageGridDesign(const ExpDataPageSpec& spec)
 {
     GridDesign design(spec.maxRows > 0 ? spec.maxRows : 1);
     for (const ExpDataColumnSpec& c : spec.columns)
-        design.columns.push_back({c.header, c.type == 'i' ? CellFormat::Integer(c.min, c.max)
-                                                          : CellFormat::Float(c.decimals, c.min, c.max),
-                                  10});
+        design.columns.push_back({c.header,
+                                  c.type == 'i' ? CellFormat::Integer(c.min, c.max)
+                                                : CellFormat::Float(c.decimals, c.min, c.max),
+                                  double(std::max(9, c.fileWidth + 2))}); // room for a whole value
     return design;
 }
 
@@ -70,6 +85,39 @@ CExpDataPage::CExpDataPage(const ExpDataPageSpec& spec) : CPropertyPage(spec.dia
 {
     SetKind(spec.kind);
     SetTitle(spec.title);
+    SetGridRoom(kGridSize); // the grid made in OnInitDialog
+    if (spec.resetIds[0]) {
+        OnClicked(spec.resetIds[0], [this] { OnResetChoice(0); });
+        OnClicked(spec.resetIds[1], [this] { OnResetChoice(1); });
+    }
+}
+
+MeasurementChoices CExpDataPage::ShownChoices() const
+{
+    MeasurementChoices c;
+    if (m_spec.unitIds[0])
+        c.unit = IsDlgButtonChecked(m_spec.unitIds[1]) ? 1 : 0;
+    if (m_spec.resetIds[0])
+        c.reset = IsDlgButtonChecked(m_spec.resetIds[1]) ? 1 : 0;
+    return c;
+}
+
+void CExpDataPage::ShowChoices(MeasurementChoices choices)
+{
+    if (m_spec.unitIds[0])
+        CheckRadioButton(m_spec.unitIds[0], m_spec.unitIds[1], m_spec.unitIds[choices.unit ? 1 : 0]);
+    if (m_spec.resetIds[0])
+        CheckRadioButton(m_spec.resetIds[0], m_spec.resetIds[1], m_spec.resetIds[choices.reset ? 1 : 0]);
+}
+
+void CExpDataPage::OnResetChoice(int value)
+{
+    CSpreadSheet3* grid = GetGrid();
+    const int useCol = UseColumnOf(m_spec);
+    if (!grid || useCol == 0)
+        return;
+    for (int r = 1; r <= grid->GetDataRowCnt(); ++r)
+        grid->Core().setValue(useCol, r, std::to_string(value));
 }
 
 bool CExpDataPage::OwnsSection(int part, int flagIndex) const
@@ -88,50 +136,53 @@ const ExpDataSectionSpec* CExpDataPage::SectionOf(int part, int flagIndex) const
 bool CExpDataPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    if (!m_spec.columns.empty()) {
-        CSpreadSheet3* grid = CreateGridControl(*this, m_spec.gridId, PageGridDesign(m_spec), Cell(1, 0));
-        grid->setMinimumSize(640, 320);
-        WrapGridHeaders(*grid, 3);
-        m_rows.Attach(grid);
-        SetGrid(&m_rows);
-        m_cmdHandler.Attach(this, grid);
-    }
+    CSpreadSheet3* grid =
+        CreateGridControl(*this, m_spec.gridId, PageGridDesign(m_spec), Cell(GridRow(m_spec), 0, 1, 4));
+    grid->setMinimumSize(kGridSize);
+    WrapGridHeaders(*grid, 4);
+    m_rows.Attach(grid);
+    SetGrid(&m_rows);
+    m_cmdHandler.Attach(this, grid);
+    ShowChoices({});
     LoadData();
     SetLoaded();
-    ShowKeptSections();
     return true;
-}
-
-void CExpDataPage::ShowKeptSections()
-{
-    CWnd* view = GetDlgItem(IDC_KEPT_LINES);
-    if (!view || !view->widget())
-        return;
-    view->widget()->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view->widget()->setMinimumSize(640, 320);
-    std::string text;
-    for (const auto& [key, lines] : m_kept) {
-        for (const std::string& l : lines.header)
-            text += l + "\n";
-        for (const std::string& l : lines.body)
-            text += l + "\n";
-    }
-    view->SetWindowText(text.empty() ? "No Data Present" : text);
 }
 
 void CExpDataPage::LoadData()
 {
-    m_kept.clear();
-    m_keptFromFile = true;
+    CSpreadSheet3* grid = GetGrid();
     const std::string path = ExpDataFileToLoad(m_folder);
-    if (path.empty())
+    if (!grid || path.empty())
         return;
-    for (const ExpDataSectionSpec& s : m_spec.sections) {
+    MeasurementRows read;
+    read.choices = ShownChoices();
+    // Flags and sections come from the one file, as on every page.
+    for (std::size_t i = 0; i < m_spec.sections.size(); ++i) {
+        const ExpDataSectionSpec& section = m_spec.sections[i];
         std::ifstream in(path, std::ios::binary);
         ExpDataSectionLines lines;
-        if (in && ReadExpDataSection(in, s.part, s.flagIndex, lines))
-            m_kept[{s.part, s.flagIndex}] = std::move(lines);
+        if (!in || !ReadExpDataSection(in, section.part, section.flagIndex, lines))
+            continue;
+        if (m_spec.rows == ExpDataRowKind::Merged)
+            MergeSectionRows(m_spec, i, lines.body, read.rows);
+        else
+            read = ReadMeasurementRows(m_spec, lines.body, read.choices);
     }
+    GridCore& core = grid->Core();
+    // A section longer than the grid's row maximum is kept whole: rows left
+    // out here would be missing from the file written on OK.
+    if (int(read.rows.size()) > core.maxRows())
+        core.setMaxRows(int(read.rows.size()));
+    for (std::size_t i = 0; i < read.rows.size(); ++i)
+        core.setRowValues(int(i) + 1, read.rows[i]);
+    ShowChoices(read.choices);
+}
+
+std::size_t CExpDataPage::SectionIndex(int part, int flagIndex) const
+{
+    const ExpDataSectionSpec* s = SectionOf(part, flagIndex);
+    return s ? std::size_t(s - m_spec.sections.data()) : 0;
 }
 
 const ExpDataSectionLines* CExpDataPage::KeptSection(int part, int flagIndex)
@@ -153,13 +204,32 @@ const ExpDataSectionLines* CExpDataPage::KeptSection(int part, int flagIndex)
 
 bool CExpDataPage::HasSectionData(int part, int flagIndex)
 {
-    return SectionOf(part, flagIndex) && KeptSection(part, flagIndex);
+    if (!SectionOf(part, flagIndex))
+        return false;
+    if (IsLoaded())
+        return m_spec.rows == ExpDataRowKind::Merged ? HasMergedValues(m_rows, SectionIndex(part, flagIndex))
+                                                     : m_rows.DataRowCount() > 0;
+    return KeptSection(part, flagIndex) != nullptr;
 }
 
 void CExpDataPage::WriteSectionText(std::ostream& out, int part, int flagIndex)
 {
-    if (const ExpDataSectionLines* s = SectionOf(part, flagIndex) ? KeptSection(part, flagIndex) : nullptr)
-        WriteLines(out, *s);
+    if (!SectionOf(part, flagIndex))
+        return;
+    const std::size_t section = SectionIndex(part, flagIndex);
+    if (m_spec.rows == ExpDataRowKind::Merged && IsLoaded()) {
+        WriteLines(out, {MeasurementHeaderLines(m_spec, section), MergedSectionBody(m_spec, section, m_rows)});
+        return;
+    }
+    if (IsLoaded()) {
+        const MeasurementChoices choices = ChoicesForWriting(m_spec, m_rows, ShownChoices());
+        ShowChoices(choices);
+        WriteMeasurementSection(out, m_spec, m_rows, choices);
+        return;
+    }
+    // Never shown: this page's header over the section's lines as they stand.
+    if (const ExpDataSectionLines* kept = KeptSection(part, flagIndex))
+        WriteLines(out, {MeasurementHeaderLines(m_spec, section), kept->body});
 }
 
 } // namespace observed

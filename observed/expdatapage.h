@@ -6,17 +6,20 @@
 // for the individual pages is told), with ExpData_CommonValues as its
 // second base and the sections of "expdata.dat" it owns.
 //
-// As the base gives it, a page keeps its sections as they stand in the
-// file: LoadData reads them (from "expdata.tmp", else "expdata.dat"), a
-// flag test is true when the section was there, and WriteSectionText
-// writes it back line for line. A page that was never shown answers from
-// "expdata.dat" (else "expdata.tmp") in the same way.
+// A page reads its sections into its grid when it is first shown (from
+// "expdata.tmp", else "expdata.dat": flags and sections from the one
+// file), has data when its grid holds values for a section, and writes its
+// sections from the grid and its radio choices (measurementsection.h). A
+// page that was never shown answers from "expdata.dat" (else
+// "expdata.tmp") and writes a section's lines from there under its own
+// header lines.
 
 #include "observed/expdatacommonvalues.h"
 #include "observed/expdatagrid.h"
 #include "observed/expdatapagespec.h"
 #include "observed/expdatasections.h"
 #include "observed/expdatawriter.h"
+#include "observed/measurementsection.h"
 #include "platform/propertypage.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
@@ -53,6 +56,8 @@ public:
     const std::string& Folder() const { return m_folder; }
     CSpreadSheet3* GetGrid() const { return m_rows.Sheet(); }
     bool OwnsSection(int part, int flagIndex) const;
+    // The radio choices as the page shows them.
+    MeasurementChoices ShownChoices() const;
 
     bool OnInitDialog() override;
     void LoadData() override;
@@ -64,15 +69,17 @@ protected:
     SpreadSheetCommandHandler m_cmdHandler;
 
 private:
-    // A page without its own grid shows the kept lines, read-only.
-    void ShowKeptSections();
+    void ShowChoices(MeasurementChoices choices);
+    // "No (DEFAULT)" or "Yes" clicked: the Use column of every row follows.
+    void OnResetChoice(int value);
     const ExpDataSectionSpec* SectionOf(int part, int flagIndex) const;
+    std::size_t SectionIndex(int part, int flagIndex) const;
     const ExpDataSectionLines* KeptSection(int part, int flagIndex);
 
     const ExpDataPageSpec& m_spec;
     std::string m_folder = ".";
-    // Sections as read, by (part, flag index); read from "expdata.dat" on
-    // demand for a page never shown.
+    // Sections as the file holds them, by (part, flag index), for a page
+    // never shown; read from "expdata.dat" on demand.
     std::map<std::pair<int, int>, ExpDataSectionLines> m_kept;
     bool m_keptFromFile = false;
 };

@@ -9,32 +9,60 @@
 // five for the organic carbon pools, nine for the pesticides). This is the
 // seam where the measurement pages are filled in:
 //
-//  - identity and sections (filled for all 25 pages): they decide where
-//    the page sits in the sheet and which flag tokens it answers for;
-//  - maxRows, columns, notes: the grid and the dialog's text;
-//  - headerLines of a section, fileWidth and emptyAsMissing of a column:
-//    how the section's header and a grid row are written into the file.
-//
-// A page whose spec has no columns keeps its sections exactly as they
-// stand in the file (read when the sheet opens, written back unchanged on
-// OK), so that nothing measured is lost before the page gets its own reader
-// and writer. A page class then overrides CExpDataPage::LoadData,
-// HasSectionData and WriteSectionText with the behaviour its table alone
-// cannot say (reset and unit choices, several sections in one grid).
+//  - identity and sections: where the page sits in the sheet and which
+//    flag tokens it answers for;
+//  - rows, maxRows, columns, notes, choices: the grid, the dialog's text
+//    and radio buttons, and how a row is read and written
+//    (measurementsection.h does both from these tables);
+//  - headerLines of a section: what the page writes above its count line,
+//    between two rule lines.
 
 #include <string>
 #include <vector>
 
 namespace observed {
 
-// One grid column.
+// How the rows of a page's section are read and written.
+enum class ExpDataRowKind {
+    Daily,   // dated rows; the count line holds the number of rows
+    Layered, // rows by date and depth; the count line holds the number of dates
+    // Rows by date and depth holding several sections side by side: the
+    // n-th section is grid column 5 + n. Its section lists the rows with a
+    // value in that column; reading merges each section back into the rows
+    // of the same date and depth.
+    Merged,
+};
+
+// The radio buttons of a page besides its grid.
+enum class ExpDataChoice {
+    None,
+    Reset,             // "No (DEFAULT)" / "Yes": the count line's reset field after the count
+    UnitsAndReset,     // "ug/g" / "ug/mL" (" 0"/" 1") and the reset choice
+    InputTypeAndReset, // "Volumetric" / "Gravimetric" ("0"/"1") and the reset choice
+};
+
+// How an empty cell is written. The marker is "-99" for an integer field,
+// "-99.0" for a decimal one, so that reading the row again never moves the
+// values after it.
+enum class ExpDataEmpty {
+    Marker,       // the marker right-aligned in the width, then the cell gap
+    MarkerAndGap, // the marker and the gap right-aligned together, nothing after
+    MarkerOnly,   // the marker right-aligned, nothing after
+};
+
+// One grid column and its field in a data row.
 struct ExpDataColumnSpec {
     std::string header;        // column title
-    char type = 'd';           // 'i' whole number, 'd' decimal
+    char type = 'd';           // grid cell: 'i' whole number, 'd' decimal
     int decimals = 0;          // 'd': places
     double min = 0, max = 0;   // cell limits, ends included
     int fileWidth = 0;         // right-aligned width of the cell in a data row
-    bool emptyAsMissing = false; // an empty cell is written as "-99.0"
+    ExpDataEmpty empty = ExpDataEmpty::Marker;
+    char readAs = 'd';         // the field in the file: 'i' integer, 'd' decimal
+    double readDefault = 0;    // value of a field the row does not hold
+    // The Use column, last in its row: written "0" or "1", and read only
+    // when the count line's reset field is 1 (else 0).
+    bool use = false;
 };
 
 // One section of "expdata.dat" that the page owns.
@@ -53,9 +81,20 @@ struct ExpDataPageSpec {
     int kind = 0;              // 0 dated rows, 1 rows by depth
     std::string title;         // named in the order messages
     std::vector<ExpDataSectionSpec> sections;
+    ExpDataRowKind rows = ExpDataRowKind::Daily;
     int maxRows = 0;
     std::vector<ExpDataColumnSpec> columns;
     std::vector<std::string> notes;
+    int headerWidth = 86;      // length of the section's rule lines
+    int cellGap = 3;           // blanks after each cell of a data row
+    ExpDataChoice choice = ExpDataChoice::None;
+    int countGap = 0;          // blanks between the count line's fields
+    // Radio buttons: the unit (or input type) pair, then No and Yes.
+    int unitIds[2] = {0, 0};
+    std::string unitTexts[2];
+    std::string unitLabel;     // text before the unit pair ("Units:")
+    int resetIds[2] = {0, 0};
+    std::string resetGroup;    // "Set Simulated ... to Measured Values?"
 };
 
 // The 25 measurement pages, in the sheet's tab order from tab 1 (tab 0 is

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextOption>
@@ -375,6 +376,14 @@ void ManualRadioButton::nextCheckState()
 VetoTabBar::VetoTabBar(QWidget* parent) : QTabBar(parent)
 {
     connect(this, &QTabBar::currentChanged, this, &VetoTabBar::onCurrentChanged);
+}
+
+QSize VetoTabBar::sizeHint() const
+{
+    QSize hint = QTabBar::sizeHint();
+    if (const QScreen* s = screen(); s && usesScrollButtons())
+        hint.setWidth(std::min(hint.width(), s->availableGeometry().width() - 100));
+    return hint;
 }
 
 void VetoTabBar::setCurrentQuietly(int index)

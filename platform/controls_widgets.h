@@ -24,6 +24,9 @@ public:
     void setCurrentQuietly(int index);
     // Runs an insert, remove or rename without offering the change.
     void quietly(const std::function<void()>& change);
+    // A strip wider than its screen asks for the screen's width and
+    // scrolls its tabs, so a window of many tabs keeps its buttons in view.
+    QSize sizeHint() const override;
 
 signals:
     void changeRequested(int wanted);

@@ -18,8 +18,8 @@ public:
 
 QSize CPropertyPage::PageSizeHint() const
 {
-    if (IsCreated())
-        return sizeHint();
+    if (IsCreated()) // a page of fixed size has no layout to hint: its minimum is its size
+        return sizeHint().expandedTo(minimumSize());
     const DialogTemplate& t = GetTemplate();
     if (t.width > 0 && t.height > 0)
         return {t.width, t.height};

@@ -229,6 +229,23 @@ QImage DownArrow()
     return img;
 }
 
+// Icons 246 and 247, 64 x 64: the crop selection's arrows that move crops
+// into the selected list (right) and out of it (left).
+QImage SideArrow(bool right)
+{
+    QImage img = Canvas(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 110, 50), 2));
+    p.setBrush(QColor(40, 160, 80));
+    QPolygonF arrow({{6, 22}, {32, 22}, {32, 8}, {58, 32}, {32, 56}, {32, 42}, {6, 42}});
+    if (!right)
+        for (QPointF& pt : arrow)
+            pt.setX(64 - pt.x());
+    p.drawPolygon(arrow);
+    return img;
+}
+
 // Toolbar buttons: 16 x 15 pixels.
 enum Glyph { Letters, NewPage, Folder, Disk, Cross, Cascade, Tile, Play, Printer, Chart, Door };
 
@@ -382,7 +399,8 @@ int main(int argc, char** argv)
               Save(ScenarioLight(QColor(200, 30, 30)), "200") && Save(ScenarioLight(QColor(30, 170, 40)), "201") &&
               Save(ScenarioLight(QColor(230, 200, 20)), "202") && Save(DownArrow(), "319") &&
               Save(WizardPicture(WizardTheme::Climate), "178") && Save(WizardPicture(WizardTheme::Crop), "179") &&
-              Save(WizardPicture(WizardTheme::Moisture), "180") && Save(WizardPicture(WizardTheme::Residue), "181");
+              Save(WizardPicture(WizardTheme::Moisture), "180") && Save(WizardPicture(WizardTheme::Residue), "181") &&
+              Save(SideArrow(true), "246") && Save(SideArrow(false), "247");
     // Every command on a toolbar gets a button; one without its own picture
     // shows its id's last two digits.
     for (int i = 2; i < argc; ++i) {

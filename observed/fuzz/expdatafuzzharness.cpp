@@ -3,11 +3,13 @@
 #include "observed/expdatafile.h"
 #include "observed/expdatasections.h"
 #include "observed/expdatawriter.h"
+#include "observed/measurementsection.h"
 #include "observed/horizondepths.h"
 #include "shared/cmastero.h"
 #include "shared/strformat.h"
 
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace observed {
@@ -68,6 +70,55 @@ std::string CheckRoundTrip(const ExpData& data)
     return {};
 }
 
+// Every page's reader takes the input as its section; what it reads,
+// written and read again, is written the same: nothing moves on re-reading.
+std::string CheckMeasurementRows(const std::string& text)
+{
+    std::vector<std::string> body;
+    std::istringstream in(text);
+    for (std::string line; ReadExpDataLine(in, line);)
+        body.push_back(line);
+    // Pages alike in their row shape read alike: one of each shape.
+    std::set<std::string> shapes;
+    for (const ExpDataPageSpec& spec : MeasurementPageSpecs()) {
+        std::string shape = std::to_string(int(spec.rows)) + "/" + std::to_string(int(spec.choice)) + "/" +
+                            std::to_string(spec.cellGap);
+        for (const ExpDataColumnSpec& c : spec.columns)
+            shape += std::string(1, c.readAs) + std::to_string(int(c.empty)) + (c.use ? "u" : "");
+        if (spec.rows == ExpDataRowKind::Merged || !shapes.insert(shape).second)
+            continue;
+        std::vector<std::string> written[2];
+        MeasurementRows read = ReadMeasurementRows(spec, body, {});
+        for (std::vector<std::string>& w : written) {
+            const ExpDataRows grid(read.rows);
+            w = MeasurementSectionBody(spec, grid, ChoicesForWriting(spec, grid, read.choices));
+            read = ReadMeasurementRows(spec, w, {});
+        }
+        if (written[0] != written[1])
+            return std::string("the rows of ") + spec.className + " read back otherwise";
+    }
+    // Pages of sections side by side: every value a section writes is read
+    // back into a row of its own.
+    for (const ExpDataPageSpec& spec : MeasurementPageSpecs()) {
+        if (spec.rows != ExpDataRowKind::Merged)
+            continue;
+        std::vector<std::vector<std::string>> rows, again;
+        for (std::size_t i = 0; i < spec.sections.size(); ++i)
+            MergeSectionRows(spec, i, body, rows);
+        const ExpDataRows grid(rows);
+        for (std::size_t i = 0; i < spec.sections.size(); ++i) {
+            const std::vector<std::string> section = MergedSectionBody(spec, i, grid);
+            MergeSectionRows(spec, i, section, again);
+            std::size_t values = 0;
+            for (const std::vector<std::string>& r : again)
+                values += r[4 + i].empty() ? 0 : 1;
+            if (values != section.size() - 1)
+                return std::string("a value of ") + spec.className + " is lost on reading its section again";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::string CheckExpDataReaders(const uint8_t* data, std::size_t size)
@@ -90,6 +141,9 @@ std::string CheckExpDataReaders(const uint8_t* data, std::size_t size)
         std::istringstream in(text);
         ReadHorizonOut(in);
     }
+
+    if (std::string problem = CheckMeasurementRows(text); !problem.empty())
+        return problem;
 
     ExpData parsed;
     const ExpDataRead r = ParseExpData(text, "expdata.dat", parsed);

@@ -6,7 +6,8 @@
 // "expdata.dat:line: what"; an accepted file written again by the writer
 // reads back to the same flags, depths and sections; the editor's
 // forgiving finders read any input without failing and find every layer
-// section the strict reader found. Returns "" when all holds, else what
+// section the strict reader found; every measurement page reads the input
+// as its section, and what it writes from that reads back to the same text. Returns "" when all holds, else what
 // failed.
 
 #include <cstddef>

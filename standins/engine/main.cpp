@@ -11,6 +11,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
+#include "standins/engine/cropfiles.h"
 #include "standins/engine/comparisonfile.h"
 #include "standins/engine/ipnames.h"
 #include "standins/engine/model.h"
@@ -91,6 +92,9 @@ int main()
         Refuse(error);
     const std::string nivorText = ReadTextInput("NIVOR.DAT");
     const std::string qvinitText = ReadTextInput("QVINIT.DAT");
+    CropFilesRead crops;
+    if (!ReadScenarioCropFiles(".", NativePath(ip.files[5]), crops, error))
+        Refuse(error);
     SideFiles sideFiles;
     if (!ReadSideFiles(sideFiles, error))
         Refuse(error);
@@ -125,6 +129,8 @@ int main()
 
     Say(StrFormat("NIVOR2 stand-in engine\tsimulating %d days%s\n", last - first + 1,
                   fromState ? "\trestarting from STATE.BIN" : ""));
+    for (const std::string& line : crops.files)
+        Say("Crop file\t" + line + "\n");
     if (!sideFiles.cuttings.empty() || !sideFiles.co2.empty())
         Say(StrFormat("Cuttings %d\tCO2 years %d\n", int(sideFiles.cuttings.size()), int(sideFiles.co2.size())));
     Simulation sim(ip, DeriveSoil(nivorText, qvinitText), fromState ? &restart : nullptr);

@@ -150,7 +150,7 @@ void BuildRecords(CMasterp& p, CMasteri& i, CMasterm& m, CMastero& o, CMasters& 
     std::memset(&m, 0, sizeof m);
     m.npl = 1;
     m.inxpl[0] = 1;
-    setText(m.cropName[0], sizeof m.cropName[0], "Maize");
+    setText(m.cropName[0], sizeof m.cropName[0], "CORN (MAIZE)");
     m.cnup1[0] = 0.5f;
     m.alpha[0] = 0.3f;
     m.convla[0] = 50.0f;
@@ -263,6 +263,21 @@ bool WriteScenario(const std::string& scenarioDir, const std::string& pathRoot, 
     in.endYear = kYear;
     const std::string text = IpnamesText(in);
     w = WriteFileAtomic(JoinPath(scenarioDir, "ipnames.dat"), text);
+    if (!w.ok) {
+        message = w.error;
+        return false;
+    }
+    // The maize is the database's generic corn: the scenario keeps its copy
+    // of the generic crop file (the start-up folder is the database folder
+    // too, whose "PLGEN.DAT" serves) and the crop selection naming it.
+    if (FindPathNoCase(JoinPath(scenarioDir, "plgen.dat")).empty()) {
+        w = CopyOneFile(JoinPath(NIVOR_SOURCE_DIR, "data/PLGEN.DAT"), JoinPath(scenarioDir, "plgen.dat"), false);
+        if (!w.ok) {
+            message = w.error;
+            return false;
+        }
+    }
+    w = WriteFileAtomic(JoinPath(scenarioDir, "QVCropSel.qvq"), std::string("1\n") + kCropEntry + "\n");
     if (!w.ok) {
         message = w.error;
         return false;

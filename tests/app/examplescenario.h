@@ -20,6 +20,8 @@ namespace example {
 
 inline constexpr const char* kWeatherBase = "Example";
 inline constexpr int kYear = 2021;
+// The crop, as the crop selection names it.
+inline constexpr const char* kCropEntry = "0001  CORN (MAIZE)";
 
 // The five records. paths: where the scenario expects its weather files
 // (metDir/Example.met ...), which is what its settings record stores.
@@ -27,7 +29,8 @@ void BuildRecords(CMasterp& site, CMasteri& init, CMasterm& man, CMastero& out, 
                   const std::string& metDir, const std::string& description);
 
 // Writes a scenario into scenarioDir: the seven store images, "Scenario.qvp"
-// (status not settled: never run) and "ipnames.dat". pathRoot stands for the
+// (status not settled: never run), "ipnames.dat", "QVCropSel.qvq" and, unless
+// the folder has one, "plgen.dat" (a copy of data/PLGEN.DAT). pathRoot stands for the
 // project folder in the paths the files name (the scenario's own folder is
 // pathRoot/folderName, weather pathRoot/Meteorology, analysis
 // pathRoot/Analysis); the scenario window and Run Scenario rewrite them for

@@ -42,6 +42,14 @@ TEST(ExampleProject, OpensWithItsScenarioAndWeather)
     ASSERT_LT(k, met.size());
     EXPECT_EQ(met[k], "    2021 1 1    2021 12 31   0");
     EXPECT_EQ(met.size(), 36u + 365u);
+
+    // Its maize is the database's generic corn, in the scenario's own crop file.
+    std::string database, own, selection;
+    ASSERT_TRUE(ReadFileBytes(kRepo + "/data/PLGEN.DAT", database).ok);
+    ASSERT_TRUE(ReadFileBytes(scenario + "/plgen.dat", own).ok);
+    EXPECT_TRUE(own == database);
+    ASSERT_TRUE(ReadFileBytes(scenario + "/QVCropSel.qvq", selection).ok);
+    EXPECT_EQ(selection, "1\n0001  CORN (MAIZE)\n");
 }
 
 TEST(ExampleProject, CommittedFilesAreWhatTheGeneratorWrites)
@@ -52,7 +60,8 @@ TEST(ExampleProject, CommittedFilesAreWhatTheGeneratorWrites)
                                        message));
     ASSERT_TRUE(example::WriteWeather(fresh.file("data"), message));
     for (const char* name : {"qvzzzz.000", "qvzzzz.001", "qvzzzz.002", "qvzzzz.003", "qvzzzz.004", "qvzzzz.005",
-                             "qvzzzz.006", "Scenario.qvp", "ipnames.dat", "Example.met", "Example.brk", "Example.sno"}) {
+                             "qvzzzz.006", "Scenario.qvp", "ipnames.dat", "QVCropSel.qvq", "Example.met", "Example.brk",
+                             "Example.sno"}) {
         std::string committed, made;
         ASSERT_TRUE(ReadFileBytes(kRepo + "/data/" + name, committed).ok) << name;
         ASSERT_TRUE(ReadFileBytes(fresh.file("data/") + name, made).ok) << name;

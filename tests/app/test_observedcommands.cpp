@@ -121,6 +121,11 @@ TEST_F(ObservedCommandsTest, EditExperimentalDataWritesTheDepthsAndRegistersTheO
             CSpreadSheet3* grid = sheet->m_horizonOut.GetGrid();
             ASSERT_TRUE(grid->EditCell(1, 1, "5"));
             ASSERT_TRUE(grid->EditCell(1, 2, "15"));
+            // A yield typed on its page, the efficiency left out.
+            CSpreadSheet3* yield = sheet->m_yield.GetGrid();
+            for (const auto& [col, text] : std::vector<std::pair<int, std::string>>{
+                     {1, "20"}, {2, "9"}, {3, "2021"}, {4, "9100.5"}, {6, "1"}})
+                ASSERT_TRUE(yield->EditCell(col, 1, text));
             sheet->GetDlgItemAs<CButton>(IDOK)->Click();
         });
         Choose(ID_EDIT_EXPERIMENTAL_DATA);
@@ -130,7 +135,8 @@ TEST_F(ObservedCommandsTest, EditExperimentalDataWritesTheDepthsAndRegistersTheO
     ASSERT_GT(lines.size(), 46u);
     EXPECT_EQ(lines[3].substr(0, 12), "5.00 15.00 1");
     EXPECT_EQ(lines[5], "= " + m_scenario + " =");
-    EXPECT_EQ(lines[45], "  5   6  2001     10     0.30 0"); // the measured water content, kept
+    EXPECT_EQ(lines[50], "  5   6   2001   10.0        0.30      0 "); // the measured water content, kept
+    EXPECT_EQ(lines.back(), " 20     9     2021       9100.50   -99.0     1   ");
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "expdata.tmp")));
 
     // The engine's outputs for the comparison, saved with the scenario's output controls.

@@ -50,8 +50,6 @@ protected:
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
         m_scenario = JoinPath(Cwd(), "Loam Maize");
-        // The crop selection page keeps this list; here the scenario's one crop.
-        g_strSelectedCrops = "0001  Maize\t";
     }
     void TearDown() override
     {
@@ -100,10 +98,10 @@ TEST_F(PlantingJourney, PlantingsCuttingsAndCo2ReachTheStoreTheFilesAndTheEngine
             CSpreadSheet3* grid = page->Grid();
             ASSERT_NE(grid, nullptr);
             // The example's maize, planted on 1 May.
-            EXPECT_EQ(grid->Core().displayText(1, 1), "0001  Maize");
+            EXPECT_EQ(grid->Core().displayText(1, 1), "0001  CORN (MAIZE)");
             EXPECT_EQ(grid->Core().displayText(2, 1), "01/MAY/2021");
             // A second planting typed above it in time.
-            for (auto [col, text] : {std::pair{1, "0001  Maize"}, {2, "04152021"}, {3, "70000"}, {4, "76"},
+            for (auto [col, text] : {std::pair{1, "0001  CORN (MAIZE)"}, {2, "04152021"}, {3, "70000"}, {4, "76"},
                                      {5, "5"}, {11, "Harvest Date"}, {15, "09302021"}, {17, "0.9"}}) {
                 ASSERT_TRUE(grid->EditCell(col, 2, text)) << col;
             }

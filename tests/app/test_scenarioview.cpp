@@ -426,6 +426,8 @@ TEST_F(ScenarioViewTest, RunScenarioRunsTheExampleToTheEndAndTheLightTurnsGreen)
     for (const char* name : kPlotNames)
         EXPECT_TRUE(PathExists(JoinPath(dir, std::string(name) + ".plt"))) << name;
     EXPECT_NE(Read(JoinPath(dir, "NIVOR2.LOG")).find("normal end"), std::string::npos);
+    // The engine read the scenario's crop file, which holds its maize.
+    EXPECT_NE(Read(JoinPath(dir, "NIVOR2.LOG")).find("plgen.dat: 4 generic crops"), std::string::npos);
     EXPECT_EQ(view->GetLightBitmap(), 201);
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,8 @@ TEST_F(ExportDialog, RunsOnceAfterItIsShownAndReportsTheOutcome)
     EXPECT_EQ(dlg.ResultText(), "Exporting Complete");
     EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowVisible());
     EXPECT_TRUE(nivor::PathExists(dir.file("Farm-vaxo/Loam Maize/ipnames.dat")));
+    // For a look at the finished dialog (build/tests/export_dialog.png).
+    dlg.grab().save(QString::fromStdString(std::string(NIVOR_BIN_DIR) + "/../tests/export_dialog.png"));
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(dlg.GetResult(), IDOK);
 }

@@ -56,19 +56,42 @@ inline std::string Framed(std::string t, int n)
     return t + "=";
 }
 
-// The sections of the golden files (tests/data/observed/golden).
+// The sections of the golden files (tests/data/observed/golden), as the
+// pages write them.
 inline std::vector<std::string> SwcLines()
 {
-    return {Rule(87), Framed("=   MOISTURE CONTENT", 87), Rule(87), "1     0     0", "  5   6  2001     10     0.30 0"};
+    return {Rule(87),
+            Framed("=   SOIL WATER", 87),
+            Framed("=   line 1 no. of DATA POINTS (1 DATA POINT = 1 Date of Data),", 87),
+            Framed("=   AND SWC input type (0=volumetric and 1= gravimetric) AND RESETWC (Yes=1/NO=0)", 87),
+            Framed("=   line 2...n HORIZON LAYER DATA", 87),
+            Framed("=", 87),
+            Framed("= DD  MM   YYYY  DEPTH(cm)  SWC (cm/cm or g/g)  RESETSWC (0 or 1)", 87),
+            Rule(87),
+            "1     0     0",
+            "  5   6   2001   10.0        0.30      0 "};
 }
 inline std::vector<std::string> SrpLines()
 {
-    return {Rule(86), Framed("=   SLOW RESIDUE POOL SECTION", 86), Rule(86), "1", "  5   6  2001     10.0   1200.5   "};
+    return {Rule(86),
+            Framed("= SLOW RESIDUE POOL SECTION", 86),
+            Framed("= line 1 = number of dates of data", 86),
+            Framed("= line 2...n = soil horizon data", 86),
+            Framed("=", 86),
+            Framed("= DD  MM  YYYY  DEPTH(cm)  Content (g-C/g)", 86),
+            Rule(86),
+            "1",
+            "  5     6     2001     10.0     1200.5000"};
 }
 inline std::vector<std::string> YieldLines()
 {
-    return {Rule(86), Framed("=   CROP YIELD     (LIMIT 100 data points)", 86), Rule(86), "1",
-            " 20   9  2001    8500.00     0.50   1   "};
+    return {Rule(86),
+            Framed("=   CROP YIELD     (LIMIT 100 data points)", 86),
+            Framed("=   number of data points", 86),
+            Framed("=   HARVEST DATE (DD-MM-YYYY), YIELD, HARVEST EFFICIENCY, CROP#", 86),
+            Rule(86),
+            "1",
+            " 20     9     2001       8500.00     0.50     1   "};
 }
 
 #endif

@@ -41,7 +41,7 @@ TEST(ExpDataFile, ReadsWhatTheWorkbenchWrites)
     const ExpDataSection* srp = d.Find(kLayerPart, 1);
     ASSERT_NE(srp, nullptr);
     EXPECT_EQ(srp->count, 1);
-    EXPECT_EQ(srp->firstLine, 47);
+    EXPECT_EQ(srp->firstLine, 52);
     EXPECT_EQ(srp->rows, (std::vector<std::vector<double>>{{5, 6, 2001, 10.0, 1200.5}}));
     const ExpDataSection* yield = d.Find(kDailyPart, 0);
     ASSERT_NE(yield, nullptr);
@@ -66,16 +66,16 @@ TEST(ExpDataFile, RefusesWithFileAndLine)
         {Edited("layeronly.dat", "  1   0   0 ", "  2   0   0 "), "expdata.dat:41: the flag of SWC is \"2\", expected 0 or 1"},
         {Edited("layeronly.dat", "  1   0   0 ", "  1   0 "),
          "expdata.dat:41: the layer flag line holds 23 flags instead of 24"},
-        {Edited("layeronly.dat", "1     0     0", "x     0     0"), "expdata.dat:45: count of SWC: expected a number, found \"x\""},
-        {Edited("layeronly.dat", "     0.30 0", "     0.3O 0"),
-         "expdata.dat:46: data row of SWC: expected a number, found \"0.3O\""},
+        {Edited("layeronly.dat", "1     0     0", "x     0     0"), "expdata.dat:50: count of SWC: expected a number, found \"x\""},
+        {Edited("layeronly.dat", "0.30      0", "0.3O      0"),
+         "expdata.dat:51: data row of SWC: expected a number, found \"0.3O\""},
         {Edited("layeronly.dat", "= MEASURED DAILY RESULTS", "= DAILY"),
-         "expdata.dat:47: expected the daily legend (\"MEASURED DAILY RESULTS\")"},
+         "expdata.dat:52: expected the daily legend (\"MEASURED DAILY RESULTS\")"},
         {Edited("dailyonly.dat", "1   0   0   0", "1   0   0   X"),
          "expdata.dat:71: the flag of GRAIN-N is \"X\", expected 0 or 1"},
-        {Edited("dailyonly.dat", "1   0   0   0", "1   1   0   0"), "expdata.dat:77: the section of BIOMASS is missing"},
-        {Golden("layeronly.dat") + "1 2 3\r\n", "expdata.dat:77: unexpected line after the last section"},
-        {Golden("dailyonly.dat") + "=====\r\n= x\r\n", "expdata.dat:77: unexpected line after the last section"},
+        {Edited("dailyonly.dat", "1   0   0   0", "1   1   0   0"), "expdata.dat:79: the section of BIOMASS is missing"},
+        {Golden("layeronly.dat") + "1 2 3\r\n", "expdata.dat:82: unexpected line after the last section"},
+        {Golden("dailyonly.dat") + "=====\r\n= x\r\n", "expdata.dat:79: unexpected line after the last section"},
     };
     for (const Case& c : cases) {
         ExpData d;

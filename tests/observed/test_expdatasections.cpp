@@ -46,15 +46,15 @@ TEST(ExpDataSections, FindsEachSetTokenByCountingHeaderGroups)
         int part, index;
         std::string body; // "" = stream at the end
     } cases[] = {
-        {"slowresidue.dat", 1, 0, "1     0     0|  5   6  2001     10     0.30 0"},
-        {"slowresidue.dat", 1, 1, "1|  5   6  2001     10.0   1200.5   "},
-        {"slowresidue.dat", 2, 0, "1| 20   9  2001    8500.00     0.50   1   "},
+        {"slowresidue.dat", 1, 0, "1     0     0|  5   6   2001   10.0        0.30      0 "},
+        {"slowresidue.dat", 1, 1, "1|  5     6     2001     10.0     1200.5000"},
+        {"slowresidue.dat", 2, 0, "1| 20     9     2001       8500.00     0.50     1   "},
         {"slowresidue.dat", 1, 2, ""},  // token 0
         {"slowresidue.dat", 2, 12, ""}, // token 0
         {"slowresidue.dat", 1, 24, ""}, // beyond the tokens
         {"slowresidue.dat", 1, -1, ""},
         {"layeronly.dat", 2, 0, ""},
-        {"dailyonly.dat", 2, 0, "1| 20   9  2001    8500.00     0.50   1   "},
+        {"dailyonly.dat", 2, 0, "1| 20     9     2001       8500.00     0.50     1   "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FoundBody(Golden(c.file), c.part, c.index), c.body) << c.file << " " << c.part << " " << c.index;
@@ -69,8 +69,8 @@ TEST(ExpDataSections, MissingSectionsAndFramesReadAsNotPresent)
     EXPECT_EQ(FoundBody(cut, 2, 0), "");
     // Without the file-top block both flag lines are still found.
     const std::string noBlock = WithoutFirstLines(full, 4);
-    EXPECT_EQ(FoundBody(noBlock, 1, 1), "1|  5   6  2001     10.0   1200.5   ");
-    EXPECT_EQ(FoundBody(noBlock, 2, 0), "1| 20   9  2001    8500.00     0.50   1   ");
+    EXPECT_EQ(FoundBody(noBlock, 1, 1), "1|  5     6     2001     10.0     1200.5000");
+    EXPECT_EQ(FoundBody(noBlock, 2, 0), "1| 20     9     2001       8500.00     0.50     1   ");
     // Without the daily legend there is no daily part.
     const std::size_t legend = full.find(std::string(86, '=') + "\r\n= MEASURED DAILY");
     ASSERT_NE(legend, std::string::npos);
@@ -79,7 +79,7 @@ TEST(ExpDataSections, MissingSectionsAndFramesReadAsNotPresent)
     std::string lf = full;
     for (std::size_t p; (p = lf.find("\r\n")) != std::string::npos;)
         lf.erase(p, 1);
-    EXPECT_EQ(FoundBody(lf, 1, 1), "1|  5   6  2001     10.0   1200.5   ");
+    EXPECT_EQ(FoundBody(lf, 1, 1), "1|  5     6     2001     10.0     1200.5000");
     EXPECT_EQ(FoundBody("", 1, 0), "");
     EXPECT_EQ(FoundBody("=====\r\n", 1, 0), "");
 }
@@ -89,9 +89,9 @@ TEST(ExpDataSections, ReadsAWholeSectionWithItsHeader)
     std::istringstream in(Golden("slowresidue.dat"));
     ExpDataSectionLines s;
     ASSERT_TRUE(ReadExpDataSection(in, 1, 1, s));
-    ASSERT_EQ(s.header.size(), 3u);
-    EXPECT_EQ(s.header[1].substr(0, 29), "=   SLOW RESIDUE POOL SECTION");
-    EXPECT_EQ(s.body, (std::vector<std::string>{"1", "  5   6  2001     10.0   1200.5   "}));
+    ASSERT_EQ(s.header.size(), 7u);
+    EXPECT_EQ(s.header[1].substr(0, 27), "= SLOW RESIDUE POOL SECTION");
+    EXPECT_EQ(s.body, (std::vector<std::string>{"1", "  5     6     2001     10.0     1200.5000"}));
 }
 
 TEST(ExpDataSections, FlagTestAndCopyReadTheFileBeforeItsTemporary)
@@ -109,12 +109,12 @@ TEST(ExpDataSections, FlagTestAndCopyReadTheFileBeforeItsTemporary)
 
     dir.write("EXPDATA.DAT", Golden("layeronly.dat")); // found whatever its case
     EXPECT_FALSE(IsExpDataFlagSet(dir.path(), "CROP YIELD     (LIMIT", 2, 0));
-    EXPECT_TRUE(IsExpDataFlagSet(dir.path(), "MOISTURE CONTENT                         ", 1, 0));
+    EXPECT_TRUE(IsExpDataFlagSet(dir.path(), "SOIL WATER", 1, 0));
     EXPECT_FALSE(IsExpDataFlagSet(dir.path(), "TITLE NOT IN THE FILE", 1, 0));
     EXPECT_FALSE(IsExpDataFlagSet(dir.path(), "MOISTURE CONTENT", 1, 1)); // token 0
     std::ostringstream copy;
     CopyExpDataSection(copy, dir.path(), 1, 0);
-    EXPECT_EQ(copy.str(), "1     0     0\r\n  5   6  2001     10     0.30 0\r\n");
+    EXPECT_EQ(copy.str(), "1     0     0\r\n  5   6   2001   10.0        0.30      0 \r\n");
     // The pages load the temporary first: it holds what the last save could not put in place.
     EXPECT_EQ(ExpDataFileToLoad(dir.path()), dir.file("expdata.tmp"));
     EXPECT_EQ(ExpDataFileToCopy(dir.path()), dir.file("EXPDATA.DAT"));

@@ -5,6 +5,8 @@
 
 #include "observed/expdatasheet.h"
 
+#include "observed/expdatafile.h"
+
 #include "platform/controls_lists.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmastero.h"
@@ -32,6 +34,26 @@ std::string Expected(const std::string& name, const std::string& depthsLine, con
     lines[3] = depthsLine;
     lines[5] = "= " + folder + " =";
     return nivor::JoinLines(lines, nivor::LineEnd::CRLF);
+}
+
+// What every measurement page shows: its rows and its choices.
+using PageView = std::pair<std::string, std::pair<int, int>>;
+std::vector<PageView> Shown(ExpDataSheet& s)
+{
+    std::vector<PageView> out;
+    for (int i = 1; i < s.GetPageCount(); ++i) {
+        auto* page = dynamic_cast<CExpDataPage*>(s.GetPage(i));
+        if (page)
+            out.push_back({page->GetGrid()->Core().tabText(), {page->ShownChoices().unit, page->ShownChoices().reset}});
+    }
+    return out;
+}
+
+const ExpDataSection* SectionIn(const std::string& text, int part, int index, ExpData& data)
+{
+    const ExpDataRead r = ParseExpData(text, "expdata.dat", data);
+    EXPECT_TRUE(r.ok) << r.error;
+    return data.Find(part, index);
 }
 
 void ClearRows(CSpreadSheet3& grid, int row1, int row2)
@@ -209,4 +231,164 @@ TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
     EXPECT_FALSE(sheet.IsEnded());
     EXPECT_EQ(m_dir.read("expdata.tmp"), Expected("layeronly.dat", "30.00 60.00 120.00 ", m_dir.path()));
+}
+
+TEST_F(ExpDataSheetTest, ResetButtonsSetTheUseColumnAndOkFollowsIt)
+{
+    m_dir.write("expdata.dat", Golden("measurements.dat"));
+    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ASSERT_TRUE(sheet.InitForTest());
+    CSpreadSheet3* grid = sheet.m_biomass.GetGrid();
+    sheet.m_biomass.GetDlgItemAs<CButton>(2427)->Click(); // No (DEFAULT)
+    EXPECT_EQ(grid->Core().value(8, 1) + grid->Core().value(8, 2), "00");
+    for (const auto& [col, text] : std::vector<std::pair<int, std::string>>{{1, "20"}, {2, "6"}, {3, "2001"}, {4, "100"}})
+        ASSERT_TRUE(grid->EditCell(col, 3, text));
+    sheet.m_biomass.GetDlgItemAs<CButton>(2428)->Click(); // Yes
+    EXPECT_EQ(grid->Core().value(8, 1) + grid->Core().value(8, 2) + grid->Core().value(8, 3), "111");
+    for (const auto& [col, text] : std::vector<std::pair<int, std::string>>{{1, "25"}, {2, "6"}, {3, "2001"}})
+        ASSERT_TRUE(grid->EditCell(col, 4, text));
+    EXPECT_EQ(grid->Core().value(8, 4), ""); // a row added afterwards is not touched
+
+    // Typing a 1 into the Use column of a page showing "No (DEFAULT)" turns it to "Yes" at OK.
+    ASSERT_EQ(sheet.m_lai.ShownChoices().reset, 0);
+    ASSERT_TRUE(sheet.m_lai.GetGrid()->EditCell(5, 1, "1"));
+    EXPECT_EQ(sheet.m_lai.ShownChoices().reset, 0);
+    sheet.PressButton(PSBTN_OK);
+    ASSERT_TRUE(sheet.IsEnded());
+    EXPECT_EQ(sheet.m_lai.ShownChoices().reset, 1);
+
+    ExpData data;
+    const std::string text = m_dir.read("expdata.dat");
+    const ExpDataSection* biomass = SectionIn(text, kDailyPart, 1, data);
+    ASSERT_NE(biomass, nullptr);
+    EXPECT_EQ(biomass->countLine, "4     1");
+    EXPECT_EQ(biomass->rowLines[3], " 25     6     2001         -99.0   -99.0   -99.0   -99.0     0   ");
+    ExpData data2;
+    const ExpDataSection* lai = SectionIn(text, kDailyPart, 9, data2);
+    ASSERT_NE(lai, nullptr);
+    EXPECT_EQ(lai->countLine, "1    1");
+}
+
+TEST_F(ExpDataSheetTest, LayeredGridsOf24000RowsLoadAndSaveWhole)
+{
+    std::string saved;
+    {
+        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ASSERT_TRUE(sheet.InitForTest());
+        GridCore& core = sheet.m_soilTemp.GetGrid()->Core();
+        ASSERT_EQ(core.maxRows(), 24000);
+        for (int date = 0; date < 1200; ++date)
+            for (int depth = 1; depth <= 20; ++depth)
+                core.setRowValues(date * 20 + depth,
+                                  {std::to_string(date % 28 + 1), std::to_string(date / 28 % 12 + 1),
+                                   std::to_string(1990 + date / 336), std::to_string(depth * 5),
+                                   std::to_string(depth) + ".25"});
+        sheet.PressButton(PSBTN_OK);
+        ASSERT_TRUE(sheet.IsEnded());
+        saved = m_dir.read("expdata.dat");
+    }
+    ExpData data;
+    const ExpDataSection* temp = SectionIn(saved, kLayerPart, 17, data);
+    ASSERT_NE(temp, nullptr);
+    EXPECT_EQ(temp->countLine, "1200");
+    EXPECT_EQ(temp->rows.size(), 24000u);
+    EXPECT_EQ(temp->rowLines[23999], " 24     7     1993    100.0         20.25   ");
+
+    ExpDataSheet again("Experimental Data", nullptr, 0, m_dir.path());
+    ASSERT_TRUE(again.InitForTest());
+    EXPECT_EQ(again.m_soilTemp.GetGrid()->GetDataRowCnt(), 24000);
+    again.PressButton(PSBTN_OK);
+    ASSERT_TRUE(again.IsEnded());
+    EXPECT_EQ(m_dir.read("expdata.dat"), saved);
+}
+
+TEST_F(ExpDataSheetTest, ASectionLongerThanItsGridIsKeptWhole)
+{
+    // 150 yield rows where the grid holds 100.
+    std::string text = Golden("dailyonly.dat");
+    for (int i = 2; i <= 150; ++i)
+        text += " 20     9     2001       8500.00     0.50     1   \r\n";
+    m_dir.write("expdata.dat", text);
+    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ASSERT_TRUE(sheet.InitForTest());
+    EXPECT_EQ(sheet.m_yield.GetGrid()->GetDataRowCnt(), 150);
+    sheet.PressButton(PSBTN_OK);
+    ASSERT_TRUE(sheet.IsEnded());
+    ExpData data;
+    const ExpDataSection* yield = SectionIn(m_dir.read("expdata.dat"), kDailyPart, 0, data);
+    ASSERT_NE(yield, nullptr);
+    EXPECT_EQ(yield->countLine, "150");
+    EXPECT_EQ(yield->rows.size(), 150u);
+}
+
+TEST_F(ExpDataSheetTest, APageNeverShownWritesItsHeaderOverTheFileRows)
+{
+    m_dir.write("expdata.dat", Golden("measurements.dat"));
+    CExpData_LAI page;
+    page.SetFolder(m_dir.path());
+    EXPECT_TRUE(page.HasSectionData(kDailyPart, 9));
+    EXPECT_FALSE(page.HasSectionData(kDailyPart, 8));
+    std::ostringstream out;
+    page.WriteSectionText(out, kDailyPart, 9);
+    EXPECT_EQ(out.str(), JoinExpDataLines(MeasurementHeaderLines(page.Spec())) + "1    0\r\n" +
+                             "  1     7     2001          1.25     0   \r\n");
+}
+
+TEST_F(ExpDataSheetTest, EveryPageRoundTripsAFileWithEverySectionByteForByte)
+{
+    m_dir.write("expdata.dat", Golden("allpages.dat"));
+    std::vector<PageView> first;
+    {
+        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ASSERT_TRUE(sheet.InitForTest());
+        first = Shown(sheet);
+        ASSERT_EQ(first.size(), 25u);
+        EXPECT_EQ(sheet.m_biomass.GetGrid()->Core().value(8, 2), "1");
+        EXPECT_EQ(sheet.m_biomass.ShownChoices(), (MeasurementChoices{0, 1}));
+        EXPECT_EQ(sheet.m_plantNUp.GetGrid()->Core().value(6, 1), "0.80");
+        EXPECT_EQ(sheet.m_no3.ShownChoices(), (MeasurementChoices{1, 0}));
+        EXPECT_EQ(sheet.m_nh4.ShownChoices(), (MeasurementChoices{0, 1}));
+        EXPECT_EQ(sheet.m_soilWatCon.ShownChoices(), (MeasurementChoices{1, 1}));
+        EXPECT_EQ(sheet.m_soilTemp.GetGrid()->GetDataRowCnt(), 3);
+        EXPECT_EQ(sheet.m_yield.GetGrid()->Core().value(5, 2), "-99.00");
+        // The pool and pesticide sections merged into rows of one date and depth.
+        EXPECT_EQ(sheet.m_soilResidue.GetGrid()->Core().tabText(),
+                  "5\t6\t2001\t10.0\t1200.5000\t300.2500\t50.0000\t2000.0000\t15000.0000\n"
+                  "5\t6\t2001\t30.0\t800.0000\t\t40.0000\t1500.0000\t12000.0000\n"
+                  "6\t6\t2001\t10.0\t1100.0000\t\t\t\t14000.0000\n");
+        EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 3);
+        EXPECT_EQ(sheet.m_soilPest.GetGrid()->Core().value(9, 2), "0.0050");
+        sheet.PressButton(PSBTN_OK);
+        ASSERT_TRUE(sheet.IsEnded());
+    }
+    EXPECT_EQ(m_dir.read("expdata.dat"), Expected("allpages.dat", "30.00 60.00 120.00 ", m_dir.path()));
+    CMastero saved{};
+    const std::string image = m_dir.read("qvzzzz.003");
+    ASSERT_EQ(image.size(), sizeof saved);
+    std::memcpy(&saved, image.data(), sizeof saved);
+    EXPECT_EQ(saved.nProfileOut, 20); // 19, then the layer codes until the list is full
+    ExpDataSheet again("Experimental Data", nullptr, 0, m_dir.path());
+    ASSERT_TRUE(again.InitForTest());
+    EXPECT_EQ(Shown(again), first);
+}
+
+TEST_F(ExpDataSheetTest, PoolsAndPesticidesReadFlagsAndSectionsFromTheSameFile)
+{
+    // A save that could not replace "expdata.dat" left its data in "expdata.tmp":
+    // every page shows the temporary, sections and flags alike.
+    m_dir.write("expdata.dat", Golden("layeronly.dat"));
+    m_dir.write("expdata.tmp", Golden("allpages.dat"));
+    {
+        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ASSERT_TRUE(sheet.InitForTest());
+        EXPECT_EQ(sheet.m_soilResidue.GetGrid()->GetDataRowCnt(), 3);
+        EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 3);
+        EXPECT_EQ(sheet.m_biomass.GetGrid()->GetDataRowCnt(), 2);
+    }
+    m_dir.write("expdata.dat", Golden("allpages.dat"));
+    m_dir.write("expdata.tmp", Golden("layeronly.dat"));
+    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ASSERT_TRUE(sheet.InitForTest());
+    EXPECT_EQ(sheet.m_soilResidue.GetGrid()->GetDataRowCnt(), 0);
+    EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 0);
 }

@@ -298,6 +298,19 @@ TEST(PropertySheet, OkFromCodeEndsTheModalRun)
     SetModalHook(previous);
 }
 
+TEST(PropertySheet, OpensAtTheSizeOfAFixedSizeFirstPage)
+{
+    // A page of absolute places has no layout to give its size hint; shown
+    // first, it is already made when the sheet measures its pages.
+    CPropertySheet sheet("Fixed");
+    CPropertyPage page(1, DialogTemplate{"Wide", {{7, Ctl::Button, "Far right", 0, At(1000, 500, 90, 30)}}, 1100, 560});
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.InitForTest());
+    EXPECT_GE(page.parentWidget()->minimumWidth(), 1100);
+    EXPECT_GE(page.parentWidget()->minimumHeight(), 560);
+    sheet.DestroyWindow();
+}
+
 TEST(PropertySheet, GridRoomCountsBeforeThePageIsMade)
 {
     Log log;

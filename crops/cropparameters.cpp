@@ -1,0 +1,107 @@
+#include "crops/cropparameters.h"
+
+#include "crops/cropparameterrows.h"
+#include "platform/gridcontrol.h"
+#include "platform/griddesign.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterm.h"
+#include "shared/cropstate.h"
+#include "shared/strformat.h"
+
+namespace {
+
+const DialogTemplate kCropParameters{
+    "Crop Parameters",
+    {
+        {IDC_STATIC, Ctl::Static,
+         "NOTE:  Enter site specific parameters for generic crop module.\n Only stomatal resistance applies when DSSAT "
+         "crops are used. \n OMBER parameters and P model parameters",
+         Sty::MultiLine},
+        {IDOK, Ctl::Button, "OK"},
+        {IDCANCEL, Ctl::Button, "Cancel"},
+        {IDHELP, Ctl::Button, "Help", Sty::Disabled},
+    },
+};
+
+constexpr int kVisibleRows = 12;
+
+GridDesign CropGridDesign(int crops)
+{
+    GridDesign d{1 + kCropParameterRows, {}};
+    for (int c = 0; c < crops; ++c)
+        d.columns.push_back({nivor::StrFormat("Crop %d", c + 1), CellFormat::Text(), 36});
+    d.rowHeaderWidth = 52;
+    return d;
+}
+
+CellFormat RowFormat(const CropParameterRow& row)
+{
+    return row.integer ? CellFormat::Integer(row.min, row.max) : CellFormat::Float(row.decimals, row.min, row.max);
+}
+
+std::string Shown(float v)
+{
+    return nivor::StrFormat("%.8G", double(v));
+}
+
+} // namespace
+
+CCropParameters::CCropParameters(QWidget* parent) : CDialog(IDD, kCropParameters, parent) {}
+
+CSpreadSheet3& CCropParameters::Grid() const
+{
+    return *GetGridControl(*this, IDC_GRID);
+}
+
+bool CCropParameters::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_crops = CropParameterCrops(g_strSelectedCrops);
+    const int n = int(m_crops.size());
+    CSpreadSheet3* grid = CreateGridControl(*this, IDC_GRID, CropGridDesign(n));
+    grid->setMinimumSize(std::min(4, std::max(1, n)) * 250 + 420, 24 * (kVisibleRows + 1) + 8);
+    m_menu.Attach(this, grid);
+    GridCore& g = grid->Core();
+    g.setRowHeader(1, "Reference Crop");
+    for (int r = 2; r <= 1 + kCropParameterRows; ++r) {
+        const CropParameterRow& row = CropParameterAtGridRow(r);
+        g.setRowHeader(r, row.header);
+        if (n > 0)
+            g.setFormat({1, r, n, r}, RowFormat(row));
+    }
+    ApplyCropParameterDefaults(g_masterm, m_crops);
+    for (int c = 0; c < n; ++c) {
+        const int col = c + 1;
+        g.setValue(col, 1, m_crops[std::size_t(c)]);
+        g.setLock({col, 1, col, 1}, true);
+        const bool generic = IsGenericCropEntry(m_crops[std::size_t(c)]);
+        for (int r = 2; r <= 1 + kCropParameterRows; ++r) {
+            const CropParameterRow& row = CropParameterAtGridRow(r);
+            if (row.genericOnly && !generic) {
+                g.setValue(col, r, "");
+                g.setLock({col, r, col, r}, true);
+                g.setBackColor({col, r, col, r}, kLockedColor);
+            } else {
+                g.setValue(col, r, Shown(row.field(g_masterm)[c]));
+            }
+        }
+    }
+    return true;
+}
+
+void CCropParameters::OnOK()
+{
+    GridCore& g = Grid().Core();
+    std::vector<std::vector<std::string>> values(m_crops.size());
+    for (std::size_t c = 0; c < m_crops.size(); ++c)
+        for (int r = 2; r <= 1 + kCropParameterRows; ++r)
+            values[c].push_back(g.displayText(int(c) + 1, r));
+    const CropParameterCheck check = StoreCropParameters(g_masterm, values);
+    if (!check.ok) {
+        g.setValue(check.crop + 1, kLeafWaterPotentialRow, Shown(kDefaultLeafWaterPotential));
+        NivorMessageBox(this, "Error!\nLeaf Water Potential Must Be Negative\nSet to -100", "NIVOR2",
+                        MB_OK | MB_ICONERROR);
+        return;
+    }
+    EndDialog(IDOK);
+}

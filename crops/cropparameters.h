@@ -1,0 +1,38 @@
+#ifndef CROPS_CROPPARAMETERS_H
+#define CROPS_CROPPARAMETERS_H
+
+// "Crop Parameters": the plant, leaf-water and phosphorus parameters of each
+// selected crop (g_strSelectedCrops as last applied, at most 10), one grid
+// column per crop. Opening writes the defaults into the record where a value
+// is 0; OK stores the grid only when every crop's critical leaf water
+// potential is negative.
+
+#include "platform/dialog.h"
+#include "platform/spreadsheetcommandhandler.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSpreadSheet3;
+
+class CCropParameters : public CDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 149, IDC_GRID = 1214 };
+    static constexpr std::uint32_t kLockedColor = 0xD0D0D0; // RGB(208, 208, 208)
+
+    explicit CCropParameters(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    CSpreadSheet3& Grid() const;
+    const std::vector<std::string>& Crops() const { return m_crops; }
+
+private:
+    std::vector<std::string> m_crops;
+    SpreadSheetCommandHandler m_menu;
+};
+
+#endif

@@ -1,0 +1,133 @@
+// A user's path to the crops: the workbench starts as main() starts it,
+// opens the example scenario from the project window, picks Management
+// Practices from the scenario window's menu and works on its first page,
+// Crop Selection; OK saves the crops with the management record.
+
+#include "app/workbenchstartup.h"
+#include "app/commandids.h"
+#include "crops/cropparameters.h"
+#include "crops/cropselection.h"
+#include "crops/mnggenericcrop.h"
+#include "management/mypropertysheetman.h"
+#include "platform/controls_lists.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterm.h"
+#include "shared/cropstate.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/recordutil.h"
+#include "shared/store.h"
+#include "shared/workbenchdirs.h"
+
+#include "appfixture.h"
+
+#include <functional>
+#include <memory>
+
+using namespace nivor;
+
+namespace {
+
+class CropSelectionJourney : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
+        RegisterWorkbench();
+        ASSERT_TRUE(StartApp());
+        ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+        m_scenario = JoinPath(Cwd(), "Loam Maize");
+        ASSERT_EQ(g_strScenarioDir, m_scenario);
+    }
+    void TearDown() override
+    {
+        SetModalHook(nullptr);
+        AppTest::TearDown();
+        UndoWorkbenchRegistration();
+    }
+
+    // Management Practices from the menu; `drive` works on its first page.
+    void RunManagement(const std::function<void(CMyPropertySheetMan&, CCropSelection&)>& drive)
+    {
+        int sheets = 0;
+        SetModalHook([&](CDialog& dlg) {
+            auto* sheet = dynamic_cast<CMyPropertySheetMan*>(&dlg);
+            if (!sheet) { // a dialog the page opened
+                nested(dlg);
+                return;
+            }
+            ++sheets;
+            ASSERT_EQ(sheet->GetActiveIndex(), 0);
+            auto* page = sheet->GetSlotPageAs<CCropSelection>(kCropSelectionPage);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(sheet->GetTabText(0), "Crop Selection");
+            drive(*sheet, *page);
+        });
+        ChooseScenarioMenuItem(ID_MANAGEMENT_PRACTICES);
+        SetModalHook(nullptr);
+        EXPECT_EQ(sheets, 1);
+    }
+    std::unique_ptr<CMasterm> Saved() const
+    {
+        auto m = std::make_unique<CMasterm>();
+        EXPECT_TRUE(LoadStore(*m, m_scenario).ok);
+        return m;
+    }
+
+    std::function<void(CDialog&)> nested = [](CDialog& d) { ADD_FAILURE() << "unexpected dialog " << d.GetDlgId(); };
+    std::string m_scenario;
+};
+
+} // namespace
+
+TEST_F(CropSelectionJourney, AnImportedScenarioWithoutASelectionFileKeepsItsCropOnOk)
+{
+    ASSERT_TRUE(DeleteOneFile(JoinPath(m_scenario, "QVCropSel.qvq")).ok);
+    RunManagement([](CMyPropertySheetMan& sheet, CCropSelection& page) {
+        EXPECT_EQ(page.SelectedCrops(), (std::vector<std::string>{"0001  CORN (MAIZE)"}));
+        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+    });
+    EXPECT_EQ(Saved()->npl, 1);
+    EXPECT_EQ(Saved()->inxpl[0], 1);
+    EXPECT_EQ(apptest::Read(JoinPath(m_scenario, "QVCropSel.qvq")), "1\n0001  CORN (MAIZE)\n");
+}
+
+TEST_F(CropSelectionJourney, CropsChosenOnThePageAreSavedWithTheirParameters)
+{
+    int parameterDialogs = 0, genericManagers = 0;
+    nested = [&](CDialog& d) {
+        if (auto* params = dynamic_cast<CCropParameters*>(&d)) {
+            ++parameterDialogs;
+            GridCore& g = params->Grid().Core();
+            EXPECT_EQ(g.maxCols(), 2);
+            EXPECT_EQ(g.value(2, 1), "0004  WHEAT (WINTER WHEAT)");
+            g.setValue(2, 8, "1.25"); // rooting depth of the wheat
+            params->GetDlgItemAs<CButton>(IDOK)->Click();
+        } else if (dynamic_cast<CMngGenericCrop*>(&d)) {
+            ++genericManagers;
+            d.EndDialog(IDCANCEL);
+        } else {
+            ADD_FAILURE() << "unexpected dialog " << d.GetDlgId();
+        }
+    };
+    RunManagement([&](CMyPropertySheetMan& sheet, CCropSelection& page) {
+        page.GetDlgItemAs<CButton>(CCropSelection::IDC_GENERIC_EDITOR)->Click();
+        auto* generic = page.GetDlgItemAs<CListBox>(CCropSelection::IDC_GENERIC);
+        generic->SetSel(generic->FindStringExact(-1, "0004  WHEAT (WINTER WHEAT)"), true);
+        generic->SetSel(generic->FindStringExact(-1, "0001  CORN (MAIZE)"), true);
+        page.GetDlgItemAs<CButton>(CCropSelection::IDC_RIGHT)->Click();
+        // The parameters dialog shows the crops as last applied.
+        EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
+        page.GetDlgItemAs<CButton>(CCropSelection::IDC_CROP_PARAMETERS)->Click();
+        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+    });
+    EXPECT_EQ(parameterDialogs, 1);
+    EXPECT_EQ(genericManagers, 1);
+    const auto saved = Saved();
+    EXPECT_EQ(saved->npl, 2);
+    EXPECT_EQ(saved->inxpl[1], 4);
+    EXPECT_EQ(RecordText(saved->cropName[1]), "WHEAT (WINTER WHEAT)");
+    EXPECT_FLOAT_EQ(saved->rdx[1], 1.25f);
+    EXPECT_EQ(g_strSelectedCrops, "0001  CORN (MAIZE)\t0004  WHEAT (WINTER WHEAT)\t");
+}

@@ -1,0 +1,42 @@
+#include "cropselectionfixture.h"
+
+#include "shared/cmasterm.h"
+#include "shared/cropstate.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/workbenchdirs.h"
+
+#include <cstring>
+
+std::string CropFoldersTest::Shipped(const std::string& name)
+{
+    std::string bytes;
+    EXPECT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/" + name, bytes).ok) << name;
+    return bytes;
+}
+
+void CropFoldersTest::SetUp()
+{
+    for (const char* folder : {"scen", "db", "db/DSSAT", "startup"})
+        ASSERT_TRUE(nivor::MakeDirectory(dir.file(folder)).ok);
+    for (const char* name : {"PLGEN.DAT", "HERMES.dat", "QckPlntInfo.qvq", "QckTreeInfo.qvq", "QckTurfInfo.qvq",
+                             "DSSAT/dssat.qvx", "DSSAT/mzcer040.cul"})
+        dir.write(std::string("db/") + name, Shipped(name));
+    for (const char* name : {"qckplnt.dat", "qcktree.dat", "qckturf.dat"})
+        dir.write(std::string("startup/") + name, Shipped(name));
+    g_strScenarioDir = dir.file("scen");
+    g_strDatabaseDir = dir.file("db");
+    g_strStartupDir = dir.file("startup");
+    m_savedRecord = std::make_unique<CMasterm>(g_masterm);
+    std::memset(&g_masterm, 0, sizeof g_masterm);
+    g_strSelectedCrops.clear();
+}
+
+void CropFoldersTest::TearDown()
+{
+    g_masterm = *m_savedRecord;
+    g_strSelectedCrops.clear();
+    g_strScenarioDir.clear();
+    g_strDatabaseDir.clear();
+    g_strStartupDir.clear();
+}

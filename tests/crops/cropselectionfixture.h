@@ -1,0 +1,35 @@
+#ifndef TESTS_CROPS_CROPSELECTIONFIXTURE_H
+#define TESTS_CROPS_CROPSELECTIONFIXTURE_H
+
+// A scenario folder ("scen"), a database folder ("db", the shipped crop
+// databases) and a start-up folder ("startup", the quick-crop templates),
+// set as the workbench's folders, with an empty management record and no
+// selected crops; everything is put back afterwards.
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+struct CMasterm;
+
+class CropFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string Scen(const std::string& name) const { return dir.file("scen/" + name); }
+    void WriteScen(const std::string& name, const std::string& text) const { dir.write("scen/" + name, text); }
+    std::string ReadScen(const std::string& name) const { return dir.read("scen/" + name); }
+    // A shipped file of data/.
+    static std::string Shipped(const std::string& name);
+
+    TempDir dir;
+
+private:
+    std::unique_ptr<CMasterm> m_savedRecord;
+};
+
+#endif

@@ -1,0 +1,163 @@
+// The crop parameters dialog over g_strSelectedCrops: defaults, locked rows
+// of non-generic crops, the leaf-water-potential check, and what the record
+// then gives the engine.
+
+#include "crops/cropparameters.h"
+#include "crops/cropselection.h"
+#include "crops/cropselectionfiles.h"
+#include "crops/fuzz/croplistsfuzzharness.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterm.h"
+#include "shared/cropstate.h"
+#include "shared/engineinputwriter.h"
+#include "shared/fileops.h"
+#include "shared/store.h"
+
+#include "corpusreplay.h"
+#include "cropselectionfixture.h"
+#include "modalhookscope.h"
+#include "scripted_prompter.h"
+
+#include <memory>
+
+namespace {
+
+class CropParametersTest : public CropFoldersTest {
+protected:
+    std::unique_ptr<CCropParameters> Open()
+    {
+        auto dlg = std::make_unique<CCropParameters>();
+        EXPECT_TRUE(dlg->InitForTest());
+        return dlg;
+    }
+};
+
+const char* const kGenericAndDssat = "0001  CORN (MAIZE)\t7000  maize PC0001 2500-2600 GDD    \t";
+
+} // namespace
+
+TEST_F(CropParametersTest, GenericCropsShowEveryRowOthersOnlyTheirOwnInGrey)
+{
+    g_strSelectedCrops = kGenericAndDssat;
+    g_masterm.cnup1[1] = 3; // a DSSAT crop's generic value does not survive OK
+    auto dlg = Open();
+    GridCore& g = dlg->Grid().Core();
+    ASSERT_EQ(g.maxCols(), 2);
+    EXPECT_EQ(g.value(1, 1), "0001  CORN (MAIZE)");
+    EXPECT_TRUE(g.isLocked(2, 1));
+    EXPECT_EQ(g.rowHeader(15), "Critical Leaf Water Potential (-100m...-300m) ");
+    struct Row {
+        int row;
+        const char* generic;
+        const char* other; // "" = empty and locked
+    };
+    const Row rows[] = {{2, "5.50", ""},         {5, "85000.00", ""},   {9, "200", "200"},     {12, "0.00", ""},
+                        {13, "0.00", "0.00"},    {15, "-100.00", "-100.00"}, {17, "100000.00", "100000.00"},
+                        {19, "0.00080", "0.00080"}, {22, "0.00", "0.00"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(g.displayText(1, r.row), r.generic);
+        EXPECT_FALSE(g.isLocked(1, r.row));
+        EXPECT_EQ(g.displayText(2, r.row), r.other);
+        EXPECT_EQ(g.isLocked(2, r.row), std::string(r.other).empty());
+        EXPECT_EQ(g.backColor(2, r.row), std::string(r.other).empty() ? 0xD0D0D0u : 0xFFFFFFu);
+    }
+    // Defaults reach the record when the dialog opens.
+    EXPECT_FLOAT_EQ(g_masterm.cnup1[0], 5.5f);
+    EXPECT_FLOAT_EQ(g_masterm.rst[1], 200);
+    EXPECT_FLOAT_EQ(g_masterm.cropPhosphorusParams[1][1], 0.0008f);
+
+    g.setValue(1, 3, "0.123456"); // stored as shown, to the row's decimals
+    dlg->GetDlgItemAs<CButton>(IDOK)->Click();
+    ASSERT_EQ(dlg->GetResult(), IDOK);
+    EXPECT_FLOAT_EQ(g_masterm.alpha[0], 0.12f);
+    for (float* field : {g_masterm.cnup1, g_masterm.alpha, g_masterm.clbase, g_masterm.rdx, g_masterm.sufndx,
+                         g_masterm.efflux, g_masterm.wsi})
+        EXPECT_EQ(field[1], 0.0f);
+    EXPECT_FLOAT_EQ(g_masterm.cropCanopyParams[2][1], -100);
+}
+
+TEST_F(CropParametersTest, DefaultsStayAfterCancel)
+{
+    g_strSelectedCrops = kGenericAndDssat;
+    auto dlg = Open();
+    dlg->Grid().Core().setValue(1, 2, "7");
+    dlg->GetDlgItemAs<CButton>(IDCANCEL)->Click();
+    EXPECT_EQ(dlg->GetResult(), IDCANCEL);
+    EXPECT_FLOAT_EQ(g_masterm.cnup1[0], 5.5f);
+}
+
+TEST_F(CropParametersTest, ANonNegativeLeafWaterPotentialStoresNothing)
+{
+    g_strSelectedCrops = kGenericAndDssat;
+    auto dlg = Open();
+    GridCore& g = dlg->Grid().Core();
+    g.setValue(1, 2, "7");
+    g.setValue(2, 15, "0");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Error!\nLeaf Water Potential Must Be Negative\nSet to -100");
+        dlg->GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+    }
+    EXPECT_FALSE(dlg->IsEnded());
+    EXPECT_EQ(g.displayText(2, 15), "-100.00");
+    EXPECT_FLOAT_EQ(g_masterm.cnup1[0], 5.5f); // the first crop's edit waits for a good OK
+    dlg->GetDlgItemAs<CButton>(IDOK)->Click();
+    EXPECT_EQ(dlg->GetResult(), IDOK);
+    EXPECT_FLOAT_EQ(g_masterm.cnup1[0], 7);
+    EXPECT_FLOAT_EQ(g_masterm.cropCanopyParams[2][1], -100);
+}
+
+TEST_F(CropParametersTest, ShowsAtMostTenCropsAndNoneWithoutASelection)
+{
+    for (int i = 0; i < 11; ++i)
+        g_strSelectedCrops += "0001  CORN\t";
+    EXPECT_EQ(Open()->Grid().Core().maxCols(), 10);
+    g_strSelectedCrops.clear();
+    auto dlg = Open();
+    EXPECT_EQ(dlg->Grid().Core().maxCols(), 0);
+    dlg->GetDlgItemAs<CButton>(IDOK)->Click();
+    EXPECT_EQ(dlg->GetResult(), IDOK);
+}
+
+TEST_F(CropParametersTest, TheChosenCropsReachTheEngineInput)
+{
+    // The shipped default scenario, with a generic and a DSSAT crop chosen on
+    // the page and their parameters confirmed in the dialog.
+    for (const char* name : {"qvzzzz.000", "qvzzzz.001", "qvzzzz.002", "qvzzzz.004", "qvdatcomments.dat", "qvinit.dat"})
+        dir.write(std::string("scen/") + name, Shipped(name));
+    ASSERT_TRUE(LoadStore002(Scen("")).ok);
+    std::memset(&g_masterm.cnup1, 0, sizeof g_masterm.cnup1);
+    WriteScen(kCropSelectionFile, "2\n0001  CORN (MAIZE)\n7000  maize PC0001 2500-2600 GDD    \n");
+    auto page = std::make_unique<CCropSelection>();
+    ASSERT_TRUE(page->InitForTest());
+    {
+        ModalHookScope hook([](CDialog& dlg) { dlg.GetDlgItemAs<CButton>(IDOK)->Click(); });
+        page->GetDlgItemAs<CButton>(CCropSelection::IDC_CROP_PARAMETERS)->Click();
+    }
+    ASSERT_TRUE(page->OnApply());
+    ASSERT_TRUE(SaveStore002(Scen("")).ok);
+    ASSERT_TRUE(WriteEngineInputFiles(Scen(""), Scen("")).ok);
+    const std::string text = ReadScen("newout.dat");
+    const std::size_t crops = text.find("= 18 CROPS");
+    const std::size_t next = text.find("= 20", crops);
+    ASSERT_NE(crops, std::string::npos);
+    ASSERT_NE(next, std::string::npos);
+    std::string sections;
+    for (const std::string& line : nivor::SplitLines(text.substr(crops, next - crops)))
+        if (line.find('=') == std::string::npos)
+            sections += line + "\n";
+    EXPECT_EQ(sections, "2\n"
+                        "0001  CORN (MAIZE)\n"
+                        "7000  maize PC0001 2500-2600 GDD    \n"
+                        "5.5  0.3  50.0  75000.0  0.6  0.45  1.5  100.0  0.95  1.0  0.5  1.0  7.0  -150.0  5.0  2.0  "
+                        "0.024  0.0008  0.016  10.0  0.0  \n"
+                        "0.0  0.0  0.0  0.0  0.0  0.0  0.0  200.0  0.0  0.0  0.0  0.0  7.0  -100.0  5.0  100000.0  "
+                        "0.024  0.0008  0.016  10.0  0.0  \n");
+}
+
+TEST(CropListCorpus, EveryInputLoadsIntoCleanEntries)
+{
+    ReplayCorpus("crops/croplists-corpus", crops::CheckCropListLoaders);
+}
