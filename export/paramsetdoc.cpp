@@ -1,5 +1,6 @@
 #include "export/paramsetdoc.h"
 
+#include "export/crlf.h"
 #include "export/cropkeys.h"
 #include "export/layerkeys.h"
 #include "export/paramsetwriter.h"
@@ -17,18 +18,6 @@
 namespace nivor {
 
 namespace {
-
-std::string Crlf(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 std::string NowStamp()
 {
@@ -168,12 +157,12 @@ ParamSetResult WriteParamSetXml(const std::string& directory, const std::string&
             result.error = w.Error();
             return result;
         }
-        FileResult out = WriteFileAtomic(result.xmlPath, Crlf(w.Xml()));
+        FileResult out = WriteFileAtomic(result.xmlPath, ToCrlf(w.Xml()));
         if (!out.ok) {
             result.error = "Can't open XML output file: " + out.error;
             return result;
         }
-        out = WriteFileAtomic(result.propertiesPath, Crlf(w.Properties()));
+        out = WriteFileAtomic(result.propertiesPath, ToCrlf(w.Properties()));
         if (!out.ok) {
             result.error = "Can't open properties output file: " + out.error;
             return result;

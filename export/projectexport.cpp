@@ -1,5 +1,6 @@
 #include "export/projectexport.h"
 
+#include "export/crlf.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -9,17 +10,6 @@ namespace nivor {
 namespace {
 
 constexpr int kHeaderLines = 7;
-
-std::string Crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to)
 {
@@ -43,7 +33,7 @@ public:
     void Scenario(const std::string& name);
     void Write(const std::string& path, const std::string& text)
     {
-        const FileResult r = WriteFileAtomic(path, Crlf(text));
+        const FileResult r = WriteFileAtomic(path, ToCrlf(text));
         if (!r.ok)
             m_report.problems.push_back("Not written: " + r.error);
     }
