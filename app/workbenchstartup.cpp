@@ -3,6 +3,7 @@
 #include "app/batchcommands.h"
 #include "app/chartwindows.h"
 #include "app/estimationcommands.h"
+#include "app/exportcommands.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
 #include "app/observedcommands.h"
@@ -26,4 +27,5 @@ void RegisterWorkbench()
     RegisterSummaryCommands();
     RegisterBatchCommands();
     RegisterWeatherCommands();
+    RegisterExportCommands();
 }
