@@ -29,7 +29,7 @@ GridDesign PhaseGridDesign()
 {
     GridDesign d{10, {}};
     for (const char* h : kPhaseHeaders)
-        d.columns.push_back({h, CellFormat::Text(), 13});
+        d.columns.push_back({h, CellFormat::Text(), 14});
     return d;
 }
 

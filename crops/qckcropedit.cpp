@@ -92,7 +92,7 @@ bool CQckCropEdit::OnInitDialog()
     design.columns.push_back({m_kind.headers[0], CellFormat::Text(), 24});
     design.columns.push_back({m_kind.headers[1], CellFormat::IntegerNoLimits(), 10});
     for (int c = 2; c < 15; ++c)
-        design.columns.push_back({m_kind.headers[c], CellFormat::Text(), 10});
+        design.columns.push_back({m_kind.headers[c], CellFormat::Text(), 11});
     CSpreadSheet3* grid = CreateGridControl(*this, m_kind.gridId, design, At(10, 10, 1380, 310));
     WrapGridHeaders(*grid, 4);
     grid->onChange = [this](int col, int row) { OnPresetSelected(col, row); };

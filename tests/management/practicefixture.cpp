@@ -84,14 +84,3 @@ std::string EngineSections(const std::string& text, int first, int last)
     return to == std::string::npos ? std::string() : text.substr(from, to + 1 - from);
 }
 
-void ExpectGoldenFile(const std::string& text, const std::string& relative)
-{
-    const std::string golden = TestDataPath(relative);
-    if (std::getenv("NIVOR_UPDATE_GOLDEN")) {
-        EXPECT_TRUE(nivor::WriteFileAtomic(golden, text).ok);
-        return;
-    }
-    std::string expected;
-    ASSERT_TRUE(nivor::ReadFileBytes(golden, expected).ok) << golden;
-    EXPECT_EQ(text, expected);
-}

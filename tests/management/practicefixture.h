@@ -7,6 +7,7 @@
 
 #include "management/mypropertysheetman.h"
 
+#include "goldenfile.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +50,6 @@ std::string EngineInputOf(const CMasters& settings);
 // The text of sections first..last of the engine input ("= section N"
 // marks), up to the comment lines of the next section.
 std::string EngineSections(const std::string& text, int first, int last);
-// Compares text with the file tests/data/<relative>; NIVOR_UPDATE_GOLDEN=1
-// rewrites the file instead.
-void ExpectGoldenFile(const std::string& text, const std::string& relative);
 
 // A row's cells as the user sees them, columns c1..c2, joined by "|".
 std::string Shown(CSpreadSheet3& grid, int row, int c1, int c2);
