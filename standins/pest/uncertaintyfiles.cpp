@@ -70,7 +70,8 @@ bool ParseMatrixFile(const std::string& text, const std::string& label, Matrix& 
         }
     }
     if (out.values.size() != n * n)
-        return fail(error, label, i, "the matrix holds fewer than " + std::to_string(n * n) + " numbers");
+        return fail(error, label, i < lines.size() ? i + 1 : i,
+                    "the matrix holds fewer than " + std::to_string(n * n) + " numbers");
     while (i < lines.size() && SplitBlankWords(lines[i]).empty())
         ++i;
     if (i == lines.size() || lines[i].find("* row") != 0)
