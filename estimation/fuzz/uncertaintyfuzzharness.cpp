@@ -1,5 +1,6 @@
 #include "estimation/fuzz/uncertaintyfuzzharness.h"
 
+#include "estimation/uncertaintyresults.h"
 #include "estimation/uncertaintyruns.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -50,6 +51,31 @@ std::string CheckUncertaintyInput(const uint8_t* data, std::size_t size)
             if (v.distribution.rfind("BOUNDED", 0) == 0 && (values[i] < v.lower || values[i] > v.upper))
                 return "a sampled value outside the bounds of " + v.name;
         }
+    }
+
+    // The result files of the parameter-set runs: the fourth part read as a
+    // run record, "COMP2EXP.OUT", "case.pst" and "case.phi".
+    std::string line, sorted;
+    const std::string phi = ReadCasePhi(parts[3]);
+    if (phi.find('\n') != std::string::npos)
+        return "a phi text holding a line end";
+    ParamsHeader(parts[3], line);
+    ParamsRow(parts[3], 1, line);
+    OutputHeader(parts[3], line);
+    OutputRow(parts[3], 1, line);
+    RmseHeader(parts[3], line);
+    RmseRow(parts[3], 1, phi, line);
+    if (!SortCasePhiText(parts[3], "case.phi", sorted, error)
+        && !(problem = CheckFileLineMessage(error, "case.phi")).empty())
+        return problem;
+    if (!m.values.empty()) {
+        std::vector<std::vector<double>> columns(1, m.values);
+        const Histogram h = ComputeHistogram(columns);
+        int counted = 0;
+        for (int c : h.counts.at(0))
+            counted += c;
+        if (h.edges.size() < 2 || counted > static_cast<int>(m.values.size()))
+            return "a histogram without its edges or with more counts than values";
     }
 
     // The runs' file steps on the same texts, in a folder of their own.
