@@ -3,6 +3,7 @@
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/pestparameters.h"
+#include "shared/strformat.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,15 +12,6 @@
 
 namespace nivor {
 namespace {
-
-std::string trim(const std::string& s)
-{
-    const size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return {};
-    const size_t e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
 
 // Index of the first line from `from` on that contains `what`, or lines.size().
 size_t findLine(const std::vector<std::string>& lines, const std::string& what, size_t from = 0)
@@ -49,6 +41,19 @@ std::vector<std::vector<std::string>> recordTable(const std::string& recText, co
     return rows;
 }
 
+// A ".unc" line from one column of a run-record table; false without the table.
+bool tableLine(const std::string& recText, const char* title, size_t skip, size_t column, const std::string& first,
+               std::string& line)
+{
+    const auto rows = recordTable(recText, title, skip);
+    if (rows.empty())
+        return false;
+    line = first;
+    for (const auto& r : rows)
+        line += (r.size() > column ? r[column] : std::string()) + ",";
+    return true;
+}
+
 std::string setRow(int setNumber)
 {
     return std::to_string(setNumber) + ",";
@@ -68,14 +73,14 @@ std::string ReadCasePhi(const std::string& recText)
     if (eq == std::string::npos)
         return "-1";
     const size_t next = line.find('=', eq + 1);
-    return trim(line.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1));
+    return Trim(line.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1));
 }
 
 std::string CasePhiRow(int setNumber, const std::string& phi)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, " %02d    ", setNumber);
-    const std::string t = trim(phi);
+    const std::string t = Trim(phi);
     return buf + (t == "-1" ? std::string("Error") : t);
 }
 
@@ -119,7 +124,7 @@ bool RmseRow(const std::string& comp2expText, int setNumber, const std::string& 
     const size_t block = findLine(lines, "ROOT MEAN SQUARE ERRORS FOR");
     if (block + 3 >= lines.size())
         return false;
-    line = setRow(setNumber) + trim(phi) + ",";
+    line = setRow(setNumber) + Trim(phi) + ",";
     for (const std::string& value : SplitBlankWords(lines[block + 3]))
         line += value + ",";
     return true;
@@ -127,24 +132,12 @@ bool RmseRow(const std::string& comp2expText, int setNumber, const std::string& 
 
 bool ParamsHeader(const std::string& recText, std::string& line)
 {
-    const auto rows = recordTable(recText, "Parameters ----->", 3);
-    if (rows.empty())
-        return false;
-    line = "Set-ID,";
-    for (const auto& r : rows)
-        line += r[0] + ",";
-    return true;
+    return tableLine(recText, "Parameters ----->", 3, 0, "Set-ID,", line);
 }
 
 bool ParamsRow(const std::string& recText, int setNumber, std::string& line)
 {
-    const auto rows = recordTable(recText, "Parameters ----->", 3);
-    if (rows.empty())
-        return false;
-    line = setRow(setNumber);
-    for (const auto& r : rows)
-        line += (r.size() > 1 ? r[1] : std::string()) + ",";
-    return true;
+    return tableLine(recText, "Parameters ----->", 3, 1, setRow(setNumber), line);
 }
 
 bool OutputHeader(const std::string& casePstText, std::string& line)
@@ -165,13 +158,7 @@ bool OutputHeader(const std::string& casePstText, std::string& line)
 
 bool OutputRow(const std::string& recText, int setNumber, std::string& line)
 {
-    const auto rows = recordTable(recText, "Observations ----->", 4);
-    if (rows.empty())
-        return false;
-    line = setRow(setNumber);
-    for (const auto& r : rows)
-        line += (r.size() > 2 ? r[2] : std::string()) + ",";
-    return true;
+    return tableLine(recText, "Observations ----->", 4, 2, setRow(setNumber), line);
 }
 
 double RoundToFourDigits(double x)
