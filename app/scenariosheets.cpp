@@ -12,10 +12,12 @@
 #include "input/simadjust.h"
 #include "management/co2input.h"
 #include "management/fertilizerapplication.h"
+#include "management/irrigationmanagement.h"
 #include "management/managementpages.h"
 #include "management/manureapplication.h"
 #include "management/mypropertysheetman.h"
 #include "management/plantcrop.h"
+#include "management/pesticideapplication.h"
 #include "management/tillageoperations.h"
 #include "platform/prompter.h"
 #include "shared/workbenchdirs.h"
@@ -30,7 +32,9 @@ void RegisterManagementPages()
     RegisterManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
     RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
     RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
+    RegisterManagementPage(kIrrigationPage, MakeManagementPage<CIrrigationManagement>);
     RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
+    RegisterManagementPage(kPesticidesPage, MakeManagementPage<CPesticideApplication>);
     RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
 }
 

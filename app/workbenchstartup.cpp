@@ -2,6 +2,8 @@
 
 #include "app/batchcommands.h"
 #include "app/chartwindows.h"
+#include "app/estimationcommands.h"
+#include "app/exportcommands.h"
 #include "app/importscenario.h"
 #include "app/inputcommands.h"
 #include "app/observedcommands.h"
@@ -19,9 +21,11 @@ void RegisterWorkbench()
     InstallChartWindows();
     RegisterInputCommands();
     RegisterObservedCommands();
+    RegisterEstimationCommands();
     RegisterImportCommand();
     RegisterScenarioSheets();
     RegisterSummaryCommands();
     RegisterBatchCommands();
     RegisterWeatherCommands();
+    RegisterExportCommands();
 }

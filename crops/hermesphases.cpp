@@ -29,7 +29,7 @@ GridDesign PhaseGridDesign()
 {
     GridDesign d{10, {}};
     for (const char* h : kPhaseHeaders)
-        d.columns.push_back({h, CellFormat::Text(), 11});
+        d.columns.push_back({h, CellFormat::Text(), 14});
     return d;
 }
 

@@ -65,7 +65,7 @@ GridDesign WeightGridDesign()
     GridDesign d{2, {}};
     for (const char* organ : {"Roots", "Leaves", "Stems", "Ears", "Other"})
         d.columns.push_back({organ, CellFormat::Text(), 9});
-    d.rowHeaderWidth = 22;
+    d.rowHeaderWidth = 26;
     return d;
 }
 
@@ -81,27 +81,28 @@ DialogTemplate BuildTemplate()
         {IDCANCEL, Ctl::Button, "Exit", 0, At(22, 256, 236, 32)},
         {M::IDC_NOTE, Ctl::Static, "Note: Any changes to the crops are permanent when saving and exiting.",
          Sty::MultiLine, At(14, 312, 252, 80)},
-        {2374, Ctl::GroupBox, "HERMES Crop", 0, At(280, 10, 900, 640)},
-        {M::IDC_TAB, Ctl::Tab, "", 0, At(292, 32, 876, 30)},
+        {2374, Ctl::GroupBox, "HERMES Crop", 0, At(280, 10, 1092, 640)},
+        {M::IDC_TAB, Ctl::Tab, "", 0, At(292, 32, 1068, 30)},
         {2405, Ctl::Static, "Crop Cultivar Name (7 characters):", 0, At(300, 74, 250, 20)},
         {M::IDC_NAME, Ctl::Edit, "", 0, At(552, 72, 100, 24)},
         {2406, Ctl::Static, "Crop Type:", 0, At(680, 74, 90, 20)},
         {M::IDC_TYPE, Ctl::Combo, "", 0, At(772, 72, 240, 26)},
-        {2393, Ctl::GroupBox, "Initial Crop Parameters", 0, At(292, 106, 876, 222)},
-        {2394, Ctl::GroupBox, "Plant Description", 0, At(292, 336, 876, 260)},
+        {2393, Ctl::GroupBox, "Initial Crop Parameters", 0, At(292, 106, 1068, 222)},
+        {2394, Ctl::GroupBox, "Plant Description", 0, At(292, 336, 1068, 260)},
         {2408, Ctl::GroupBox, "Above Ground Organs", 0, At(302, 358, 200, 132)},
         {2409, Ctl::GroupBox, "Minimum Biomass After Cutting (kg/ha)", 0, At(510, 358, 300, 90)},
-        {2412, Ctl::GroupBox, "Initial Weights, Maintenance Rates", 0, At(510, 456, 648, 130)},
-        {2294, Ctl::GroupBox, "Other Plant Properties", 0, At(820, 358, 338, 90)},
+        {2412, Ctl::GroupBox, "Initial Weights, Maintenance Rates", 0, At(510, 456, 840, 130)},
+        {2294, Ctl::GroupBox, "Other Plant Properties", 0, At(820, 358, 530, 90)},
         {M::IDC_DEV_PHASES, Ctl::Button, "Development Phase Data", 0, At(302, 604, 230, 32)},
         {M::IDC_REMOVE, Ctl::Button, "Remove Current Crop", 0, At(542, 604, 200, 32)},
-    }, 1190, 660};
-    // The twelve parameters in two columns, then the cutting biomass.
+    }, 1384, 660};
+    // The twelve parameters in two columns, then the cutting biomass. The
+    // labels are wide enough for the longest ("Start concentration N ...").
     for (int i = 0; i < 12; ++i) {
-        const int x = i < 6 ? 302 : 735;
+        const int x = i < 6 ? 302 : 840;
         const int y = 128 + (i % 6) * 32;
-        t.controls.push_back({kFields[i].label, Ctl::Static, kFields[i].text, 0, At(x, y + 2, 340, 20)});
-        t.controls.push_back({kFields[i].edit, Ctl::Edit, "", 0, At(x + 344, y, 76, 24)});
+        t.controls.push_back({kFields[i].label, Ctl::Static, kFields[i].text, 0, At(x, y + 2, 440, 20)});
+        t.controls.push_back({kFields[i].edit, Ctl::Edit, "", 0, At(x + 444, y, 76, 24)});
     }
     for (int i = 12; i < 14; ++i) {
         const int y = 382 + (i - 12) * 30;
@@ -189,7 +190,7 @@ bool CMngHERMESCrops::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     GetDlgItemAs<CEdit>(IDC_NAME)->SetLimitText(7);
-    CSpreadSheet3* grid = CreateGridControl(*this, IDC_GRID, WeightGridDesign(), At(520, 478, 628, 96));
+    CSpreadSheet3* grid = CreateGridControl(*this, IDC_GRID, WeightGridDesign(), At(520, 478, 820, 96));
     grid->Core().setRowHeader(1, "Initial Wt. [kg*d.m./ha]");
     grid->Core().setRowHeader(2, "Maintenance Rate");
     auto* types = GetDlgItemAs<CComboBox>(IDC_TYPE);

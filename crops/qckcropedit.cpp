@@ -38,9 +38,9 @@ DialogTemplate BuildTemplate(const QuickEditorKind& k)
     return DialogTemplate{k.caption, {
         {k.addId, Ctl::Button, k.addText, 0, At(10, 330, 140, 32)},
         {k.deleteId, Ctl::Button, k.deleteText, 0, At(160, 330, 140, 32)},
-        {IDOK, Ctl::Button, "Save", 0, At(870, 330, 120, 32)},
-        {IDCANCEL, Ctl::Button, "Cancel", 0, At(1000, 330, 120, 32)},
-    }, 1130, 372};
+        {IDOK, Ctl::Button, "Save", 0, At(1140, 330, 120, 32)},
+        {IDCANCEL, Ctl::Button, "Cancel", 0, At(1270, 330, 120, 32)},
+    }, 1400, 372};
 }
 
 std::string Joined(const std::vector<std::string>& items)
@@ -92,8 +92,8 @@ bool CQckCropEdit::OnInitDialog()
     design.columns.push_back({m_kind.headers[0], CellFormat::Text(), 24});
     design.columns.push_back({m_kind.headers[1], CellFormat::IntegerNoLimits(), 10});
     for (int c = 2; c < 15; ++c)
-        design.columns.push_back({m_kind.headers[c], CellFormat::Text(), 10});
-    CSpreadSheet3* grid = CreateGridControl(*this, m_kind.gridId, design, At(10, 10, 1110, 310));
+        design.columns.push_back({m_kind.headers[c], CellFormat::Text(), 11});
+    CSpreadSheet3* grid = CreateGridControl(*this, m_kind.gridId, design, At(10, 10, 1380, 310));
     WrapGridHeaders(*grid, 4);
     grid->onChange = [this](int col, int row) { OnPresetSelected(col, row); };
 

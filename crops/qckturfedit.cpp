@@ -26,7 +26,8 @@ const char* const kCutHeaders[kCuttingValues] = {
 DialogTemplate BuildTemplate()
 {
     DialogTemplate t{"Edit Quick Turf Parameters", {
-        {CQckTurfEdit::IDC_PRESET, Ctl::Combo, "", Sty::DropDownList | Sty::Sorted, At(10, 10, 400, 26)},
+        {IDC_STATIC, Ctl::Static, "Turf Preset:", 0, At(10, 12, 110, 22)},
+        {CQckTurfEdit::IDC_PRESET, Ctl::Combo, "", Sty::DropDownList | Sty::Sorted, At(120, 10, 390, 26)},
         {CQckTurfEdit::IDC_ADD, Ctl::Button, "Add Cutting", 0, At(10, 470, 140, 32)},
         {CQckTurfEdit::IDC_DELETE, Ctl::Button, "Delete Cutting", 0, At(160, 470, 140, 32)},
         {IDOK, Ctl::Button, "Save", 0, At(700, 470, 120, 32)},

@@ -17,13 +17,13 @@ void LockCells(GridCore& grid, int c1, int c2, int row, bool locked)
     grid.setBackColor({c1, row, c2, row}, locked ? kLockedShade : kWhite);
 }
 
-void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill)
+void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill, bool spin)
 {
     const GridBlock cell{col, row, col, row};
     if (date) {
         grid.setFormat(cell, CellFormat::Date(g_strGridDateMin, g_strGridDateMax));
     } else {
-        grid.setFormat(cell, CellFormat::Integer(0, kMaxOffsetDays));
+        grid.setFormat(cell, CellFormat::Integer(0, kMaxOffsetDays, spin));
         // A date kept as a number would be a day count in the millions.
         if (fill == OffsetFill::Keep && StrToDouble(grid.value(col, row)) > kMaxOffsetDays)
             fill = OffsetFill::Empty;
@@ -35,11 +35,11 @@ void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill)
 }
 
 void FillPracticeRows(GridCore& grid, const std::vector<GridRow>& rows, int offsetCol,
-                      const std::function<bool(const GridRow&)>& isDate)
+                      const std::function<bool(const GridRow&)>& isDate, bool spin)
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = int(i) + 1;
-        SetOffsetCell(grid, offsetCol, row, isDate(rows[i]), OffsetFill::Empty);
+        SetOffsetCell(grid, offsetCol, row, isDate(rows[i]), OffsetFill::Empty, spin);
         grid.setRowValues(row, rows[i]);
     }
 }

@@ -29,12 +29,13 @@ enum class OffsetFill {
     Empty,        // empty the cell
     WeatherStart, // the first date of the weather file (g_strGridDateMin)
 };
-void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill);
+// spin: the day count has spin buttons (the pesticide grid's).
+void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill, bool spin = false);
 
 // Writes rows from row 1, each row's offset cell made a date cell first
 // when isDate says so for that row's timing code.
 void FillPracticeRows(GridCore& grid, const std::vector<GridRow>& rows, int offsetCol,
-                      const std::function<bool(const GridRow&)>& isDate);
+                      const std::function<bool(const GridRow&)>& isDate, bool spin = false);
 
 // Column 1 again from g_strSelectedCrops (the crop list may have changed
 // on the crop selection page), rows 1..count showing their stored crops.

@@ -27,14 +27,20 @@ QSize CPracticePage::PageSizeHint() const
     return {std::max(controls.width(), kGridMinimum.width()), controls.height() + kGridMinimum.height()};
 }
 
-void CPracticePage::CreatePracticeGrid(int id, const GridDesign& design, const Place& place)
+void CPracticePage::CreatePracticeGrid(int id, const GridDesign& design, const Place& place, Gestures gestures)
 {
     m_grid = CreateGridControl(*this, id, design, place);
     m_grid->setMinimumSize(kGridMinimum);
     WrapGridHeaders(*m_grid, 4);
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
-    m_handler.Attach(this, m_grid);
-    m_grid->onDblClick = [this](int col, int row) {
+    if (gestures.menuAndDelete)
+        m_handler.Attach(this, m_grid);
+    const bool sort = gestures.headerSort;
+    m_grid->onDblClick = [this, sort](int col, int row) {
+        if (!sort) {
+            SetModified();
+            return;
+        }
         if (row != 0 || col < 1)
             return;
         m_grid->Sort(-1, 1, -1, m_grid->GetDataRowCnt(), col, true);

@@ -33,8 +33,18 @@ public:
 protected:
     CPracticePage(int idd, const DialogTemplate& t, int maxRows, int offsetCol);
 
+    // What the grid's gestures do beyond editing: the grid menu with the
+    // Delete key, and sorting on a header's double click.
+    struct Gestures {
+        bool menuAndDelete = true;
+        bool headerSort = true;
+    };
     // Makes the grid under its id, with its events; call in OnInitDialog.
-    void CreatePracticeGrid(int id, const GridDesign& design, const Place& place);
+    void CreatePracticeGrid(int id, const GridDesign& design, const Place& place, Gestures gestures);
+    void CreatePracticeGrid(int id, const GridDesign& design, const Place& place)
+    {
+        CreatePracticeGrid(id, design, place, Gestures{});
+    }
 
     virtual void OnChangeGrid(int col, int row) = 0;
     // The record's entries: how many, and the crop position of each.

@@ -5,10 +5,17 @@
 #include "platform/spreadsheet3.h"
 
 #include <QGridLayout>
+#include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLayout>
 
 #include <algorithm>
+
+namespace {
+// Room a header section keeps between its frame and its title, each side.
+constexpr int kHeaderTextMargin = 4;
+} // namespace
 
 CSpreadSheet3* CreateGridControl(CControlsHost& host, int id, const GridDesign& design, const Place& place)
 {
@@ -43,5 +50,15 @@ void WrapGridHeaders(CSpreadSheet3& grid, int lines)
 {
     QHeaderView* header = grid.horizontalHeader();
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    header->setFixedHeight(grid.fontMetrics().lineSpacing() * std::max(1, lines) + 8);
+    // At least `lines` lines, more where a title wraps further in its column:
+    // a centred title taller than the header loses its first and last lines.
+    const QFontMetrics fm = header->fontMetrics();
+    int textHeight = fm.lineSpacing() * std::max(1, lines);
+    for (int s = 0; s < header->count(); ++s) {
+        const QString title = grid.model()->headerData(s, Qt::Horizontal).toString();
+        const int width = std::max(1, header->sectionSize(s) - 2 * kHeaderTextMargin);
+        textHeight = std::max(textHeight, fm.boundingRect(QRect(0, 0, width, 10000),
+                                                          Qt::AlignCenter | Qt::TextWordWrap, title).height());
+    }
+    header->setFixedHeight(textHeight + 8);
 }

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet3.h"
 
 #include "platform/griddesign.h"
+#include "platform/gridfile.h"
 #include "platform/gridmodel.h"
 #include "platform/spreadsheet3print.h"
 #include "shared/fileio.h"
@@ -595,22 +596,12 @@ bool CSpreadSheet3::SaveTabFile(const std::string& path)
 
 bool CSpreadSheet3::SaveToFile(const std::string& path, bool dataOnly)
 {
-    nivor::FileResult r = nivor::WriteFileAtomic(path, m_core.gridFileText(dataOnly));
-    m_lastError = r.error;
-    return r.ok;
+    return SaveGridFile(m_core, path, dataOnly, m_lastError);
 }
 
 bool CSpreadSheet3::LoadFromFile(const std::string& path)
 {
-    std::string bytes;
-    nivor::FileResult r = nivor::ReadFileBytes(path, bytes);
-    if (!r.ok) {
-        m_lastError = r.error;
-        return false;
-    }
-    GridResult g = m_core.loadGridFileText(bytes, path);
-    m_lastError = g.error;
-    return g.ok;
+    return LoadGridFile(m_core, path, m_lastError);
 }
 
 bool CSpreadSheet3::Print(const GridPrintSettings& settings)

@@ -177,7 +177,7 @@ struct CMasterm {
     int32_t itoi[200];                 // per irrigation rule: timing kind 1..6
     int32_t nappi;                     // number of irrigation rules, 0..200
     int32_t ndairr[200];               // per irrigation rule: minimum days between applications
-    // per irrigation rule: irrigation type: 1 sprinkler, 2 flood, 3 furrow, 4 drip, 5
+    // per irrigation rule: irrigation type: 1 sprinkler, 2 furrow, 3 flood, 4 drip, 5
     // subirrigation
     int32_t irrtyp[200];
     int32_t irrint[200];               // per irrigation rule: interval value (timing kind 1)

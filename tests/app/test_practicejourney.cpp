@@ -18,6 +18,10 @@
 #include "management/manureapplication.h"
 #include "management/manurerows.h"
 #include "management/mypropertysheetman.h"
+#include "management/pesticideapplication.h"
+#include "management/pesticiderows.h"
+#include "management/pesticideslots.h"
+#include "input/mypropertysheet5.h"
 #include "management/tillageoperations.h"
 #include "management/tillagerows.h"
 #include "platform/controls.h"
@@ -183,4 +187,48 @@ TEST_F(PracticeJourney, EditTheThreePracticesSaveAndSeeThemAgain)
         EXPECT_TRUE(fert->Grid()->Core().isLocked(kFertNitrate, fertBefore + 1));
         EXPECT_TRUE(sheet.PressButton(PSBTN_CANCEL));
     });
+}
+
+// Pesticides: a chemical chosen in a new row takes a slot filled from the
+// database's "pest.dat", its Parameters button opens the slot's pages, and
+// the sheet's OK saves rows and slot.
+TEST_F(PracticeJourney, ChooseAPesticideSetItsParametersAndSave)
+{
+    const int before = g_masterm.PesticideAppCount();
+    RunSheet(
+        [&](CMyPropertySheetMan& sheet) {
+            auto* page = GoToTab<CPesticideApplication>(sheet, "Pesticides");
+            ASSERT_NE(page, nullptr);
+            CSpreadSheet3& g = *page->Grid();
+            const int row = before + 1;
+            g.ClickCell(kPestChemical, row);
+            Edit(g, row, kPestChemical, "Glyphonate");
+            Edit(g, row, kPestCrop, "0");
+            Edit(g, row, kPestTiming, "Postemergence");
+            Edit(g, row, kPestOffset, "20");
+            Edit(g, row, kPestAmount, "0.75");
+            g.PressButton(kPestParameters, row);
+            EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+        },
+        [](CDialog& dlg) {
+            auto& params = dynamic_cast<CMyPropertySheet5&>(dlg);
+            EXPECT_EQ(params.m_page15.GetDlgItemText(CMyPropertyPage15::IDC_NAME).substr(0, 10), "Glyphonate");
+            ASSERT_TRUE(params.SetActivePage(&params.m_page45));
+            params.m_page45.SetDlgItemText(CMyPropertyPage45::IDC_RK2, "0.5");
+            EXPECT_TRUE(params.PressButton(PSBTN_OK));
+        });
+
+    auto man = std::make_unique<CMasterm>();
+    auto site = std::make_unique<CMasterp>();
+    ASSERT_TRUE(LoadStore(*man, g_strScenarioDir).ok);
+    ASSERT_TRUE(LoadStore(*site, g_strScenarioDir).ok);
+    ASSERT_EQ(man->napp, before + 1);
+    const int slot = SlotOfChemical(*site, 5);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(man->iapp[before], slot + 1);
+    EXPECT_EQ(man->iwpest[before], 3);
+    EXPECT_EQ(man->ipoff[before][0], 20);
+    EXPECT_EQ(man->app[before], 0.75f);
+    EXPECT_FLOAT_EQ(site->xmw[slot], 169.1f);
+    EXPECT_FLOAT_EQ(site->rk2[slot], 1.386294f);
 }

@@ -1,6 +1,7 @@
 #include "crops/hermesphases.h"
 #include "crops/mnghermescrops.h"
 
+#include "layoutchecks.h"
 #include "modalhookscope.h"
 #include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"
@@ -245,4 +246,20 @@ TEST(HermesPhases, AWordInACellIsRefusedAndTheCropKept)
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_FALSE(dlg.IsEnded());
     EXPECT_EQ(crop.m_vTempSum.size(), 6u);
+}
+
+TEST_F(HermesManagerTest, LabelsAndPhaseTitlesShowWhole)
+{
+    auto dlg = Open();
+    Add(*dlg, 1);
+    ExpectLabelsClear(*dlg);
+    ExpectHeaderTitlesFit(*GetGridControl(*dlg, M::IDC_GRID));
+
+    CHERMESCrop crop;
+    CHERMES_DevelopmentPhases phases(&crop);
+    ASSERT_TRUE(phases.InitForTest());
+    for (int id : {2352, 2353, 2354}) {
+        ExpectHeaderTitlesFit(*GetGridControl(phases, id));
+        ExpectColumnsVisible(*GetGridControl(phases, id));
+    }
 }

@@ -1,5 +1,6 @@
 #include "crops/qckcropedit.h"
 
+#include "layoutchecks.h"
 #include "platform/spreadsheet3.h"
 #include "scripted_prompter.h"
 #include "shared/fileio.h"
@@ -100,4 +101,14 @@ TEST_F(QuickPlantEditorTest, AFailedWriteKeepsTheEditorOpen)
     script.expectMessage(IDOK, "The quick crops were not saved");
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_FALSE(dlg.IsEnded());
+}
+
+TEST_F(QuickPlantEditorTest, EveryColumnAndItsWholeTitleIsShown)
+{
+    for (const QuickEditorKind* kind : {&kQckPlantEdit, &kQckTreeEdit}) {
+        CQckCropEdit dlg(*kind, dir.path(), dir.file("db"), true);
+        ASSERT_TRUE(dlg.InitForTest());
+        ExpectHeaderTitlesFit(dlg.Grid());
+        ExpectColumnsVisible(dlg.Grid());
+    }
 }

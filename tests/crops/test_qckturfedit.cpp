@@ -1,5 +1,6 @@
 #include "crops/qckturfedit.h"
 
+#include "layoutchecks.h"
 #include "platform/controls_lists.h"
 #include "platform/spreadsheet3.h"
 #include "scripted_prompter.h"
@@ -99,4 +100,18 @@ TEST_F(QuickTurfEditorTest, WithoutAChosenLineTheTurfComesFromTheNameList)
     ASSERT_GE(combo->GetCurSel(), 0);
     EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), "8002  Tall Fescue");
     EXPECT_EQ(dlg->Grid().Core().value(8, 1), "50");
+}
+
+TEST_F(QuickTurfEditorTest, ThePresetHasALabelAndEveryTitleIsShown)
+{
+    auto dlg = Open(true);
+    ExpectLabelsClear(*dlg);
+    ExpectHeaderTitlesFit(dlg->Grid());
+    ExpectColumnsVisible(dlg->Grid());
+    const QRect combo = dlg->GetDlgItem(CQckTurfEdit::IDC_PRESET)->widget()->geometry();
+    bool labelled = false;
+    for (const QLabel* label : dlg->findChildren<QLabel*>())
+        labelled |= label->geometry().right() < combo.left() && label->geometry().top() < combo.bottom() &&
+                    label->geometry().bottom() > combo.top() && !label->text().isEmpty();
+    EXPECT_TRUE(labelled);
 }

@@ -6,11 +6,16 @@
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
+#include "shared/cmasters.h"
+#include "shared/commenttemplate.h"
+#include "shared/engineinputwriter.h"
 #include "shared/cropstate.h"
 #include "shared/fileio.h"
 #include "shared/workbenchdirs.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 const char* const kTestCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t0003  COTTON\t";
 
@@ -56,3 +61,26 @@ std::string Locks(CSpreadSheet3& grid, int row, int c1, int c2)
         s += grid.Core().isLocked(c, row) ? "L" : "-";
     return s;
 }
+
+std::string EngineInputOf(const CMasters& settings)
+{
+    std::string templateText;
+    EXPECT_TRUE(nivor::ReadFileBytes(TestDataPath("shared/engine_template.dat"), templateText).ok);
+    CommentTemplate tmpl(nivor::SplitLines(templateText));
+    std::string out;
+    auto site = std::make_unique<CMasterp>(g_masterp);
+    const EngineFileResult r = BuildEngineInputText(*site, g_masterm, settings, tmpl, out);
+    EXPECT_TRUE(r.ok) << r.message;
+    return r.ok ? out : std::string();
+}
+
+std::string EngineSections(const std::string& text, int first, int last)
+{
+    const std::size_t from = text.find("= section " + std::to_string(first) + "\n");
+    std::size_t to = text.find("= section " + std::to_string(last) + "\n");
+    if (from == std::string::npos || to == std::string::npos)
+        return {};
+    to = text.find("\n=", to);
+    return to == std::string::npos ? std::string() : text.substr(from, to + 1 - from);
+}
+

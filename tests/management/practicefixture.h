@@ -7,6 +7,7 @@
 
 #include "management/mypropertysheetman.h"
 
+#include "goldenfile.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,15 @@ protected:
 
 // "0001  CORN (MAIZE)", "0002  SOYBEAN (SOYBEAN)", "0003  COTTON".
 extern const char* const kTestCrops;
+
+struct CMasters;
+
+// "newout.dat" built from g_masterp and g_masterm with the test template;
+// "" (with the failure recorded) when it cannot be built.
+std::string EngineInputOf(const CMasters& settings);
+// The text of sections first..last of the engine input ("= section N"
+// marks), up to the comment lines of the next section.
+std::string EngineSections(const std::string& text, int first, int last);
 
 // A row's cells as the user sees them, columns c1..c2, joined by "|".
 std::string Shown(CSpreadSheet3& grid, int row, int c1, int c2);

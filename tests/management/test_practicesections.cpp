@@ -19,13 +19,13 @@
 #include "shared/fileio.h"
 #include "shared/store.h"
 
+#include "goldenfile.h"
 #include "modalhookscope.h"
 #include "practicefixture.h"
 #include "scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -37,18 +37,6 @@ void Edit(CSpreadSheet3& g, int row, std::initializer_list<std::pair<int, const 
 {
     for (const auto& [col, text] : cells)
         ASSERT_TRUE(g.EditCell(col, row, text)) << "column " << col << ": " << text;
-}
-
-// The text of sections first..last of the engine input ("= section N"
-// marks), up to the comment lines of the next section.
-std::string Sections(const std::string& text, int first, int last)
-{
-    const std::size_t from = text.find("= section " + std::to_string(first) + "\n");
-    std::size_t to = text.find("= section " + std::to_string(last) + "\n");
-    if (from == std::string::npos || to == std::string::npos)
-        return {};
-    to = text.find("\n=", to);
-    return to == std::string::npos ? std::string() : text.substr(from, to + 1 - from);
 }
 
 } // namespace
@@ -112,21 +100,8 @@ TEST_F(PracticeSections, PagesGiveTheEngineSections)
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
     EXPECT_EQ(g_masterp.cn[0], 11.0f);
 
-    std::string templateText;
-    ASSERT_TRUE(nivor::ReadFileBytes(TestDataPath("shared/engine_template.dat"), templateText).ok);
-    CommentTemplate tmpl(nivor::SplitLines(templateText));
-    std::string out;
-    auto site = std::make_unique<CMasterp>(g_masterp);
-    const EngineFileResult r = BuildEngineInputText(*site, g_masterm, *settings, tmpl, out);
-    ASSERT_TRUE(r.ok) << r.message;
-    const std::string sections = Sections(out, 28, 30) + Sections(out, 32, 32);
+    const std::string out = EngineInputOf(*settings);
+    const std::string sections = EngineSections(out, 28, 30) + EngineSections(out, 32, 32);
     ASSERT_FALSE(sections.empty());
-    const std::string golden = TestDataPath("management/practice_sections.dat");
-    if (std::getenv("NIVOR_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(nivor::WriteFileAtomic(golden, sections).ok);
-        return;
-    }
-    std::string expected;
-    ASSERT_TRUE(nivor::ReadFileBytes(golden, expected).ok);
-    EXPECT_EQ(sections, expected);
+    ExpectGoldenFile(sections, "management/practice_sections.dat");
 }

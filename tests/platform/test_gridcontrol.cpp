@@ -4,6 +4,8 @@
 #include "platform/griddesign.h"
 #include "platform/spreadsheet3.h"
 
+#include "layoutchecks.h"
+
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPointer>
@@ -63,4 +65,17 @@ TEST(GridControl, AbsolutePlaceSetsTheGeometry)
     GridDialog dlg(DialogTemplate{"Grid", {}, 400, 300}, At(10, 20, 300, 200));
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.grid->geometry(), QRect(10, 20, 300, 200));
+}
+
+TEST(GridControl, WrappedHeaderGrowsToItsLongestTitle)
+{
+    // Narrow columns under long titles: two lines would cut the first and
+    // last lines of the centred titles.
+    GridDialog dlg(DialogTemplate{"Grid", {}, 400, 300}, At(10, 20, 300, 200));
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.grid->ApplyDesign(GridDesign{3, {{"Fraction of Growing Season at Peak N Uptake", CellFormat::Text(), 10},
+                                         {"Depth (cm)", CellFormat::Text(), 8}}});
+    WrapGridHeaders(*dlg.grid, 2);
+    ExpectHeaderTitlesFit(*dlg.grid);
+    EXPECT_GT(dlg.grid->horizontalHeader()->height(), 3 * dlg.grid->fontMetrics().lineSpacing());
 }

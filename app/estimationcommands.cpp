@@ -1,0 +1,14 @@
+#include "app/estimationcommands.h"
+
+#include "app/commandids.h"
+#include "app/scenarioview.h"
+#include "estimation/pesteditsheet.h"
+#include "shared/workbenchdirs.h"
+
+void RegisterEstimationCommands()
+{
+    CScenarioView::PlugCommand(ID_PEST_INPUT, [](CScenarioView& view) {
+        // The settings are saved after OK and Cancel alike: the sheet writes some at once.
+        RunPestDataEntrySheet(&view, g_strScenarioDir);
+    });
+}

@@ -1,0 +1,84 @@
+#ifndef ESTIMATION_COMPARISONFILE_H
+#define ESTIMATION_COMPARISONFILE_H
+
+// The engine's comparison file "COMP2EXP.OUT" as the calibration reads it: titled sections of
+// rows holding an observed value in one column and the simulated one in the next. One reading
+// serves both the control file (observed values) and the instruction file (where the
+// simulated values stand), so the two always name the same observations.
+//
+// A row is a line of the section, from its first row line on, with at least as many
+// blank-separated tokens as the section's last simulated column; other lines (empty ones,
+// one-character ones, short ones) are passed over by both files. A section ends at a line of
+// four or more characters holding "RMSE" (the phenology section at a line holding "="), or at
+// the end of the file. Titles below the first line of more than 26 characters holding
+// "ROOT MEAN SQUARE ERRORS FOR" belong to the summary and are not sections.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct ObservationRow {
+    double water = 0, nitrogen = 0, pesticide[3]{};
+};
+
+// Observed values by group, in file order.
+struct PestObservationLists {
+    int32_t nObservationGroups = 0; // NOBSGP: groups with at least one observation
+    int32_t nObservations = 0;      // NOBS
+    std::map<std::string, std::vector<double>> values; // "plantht", "comp_p1abs", "anthesis" ...
+    std::vector<double> emergence;                     // read, never an observation
+    std::vector<ObservationRow> tileRows, runoffRows;
+};
+
+// One observation read from a section row: the observed column, the group and the name prefix
+// of its observations ("plantht" and "plantht_"; "tf_wat" and "tf_water_").
+struct SectionColumn {
+    int column; // observed value, 1-based; the simulated value stands in column + 1
+    const char* group;
+    const char* prefix;
+};
+
+// The layout of one section as both files read it. Data, so other writers can reuse it.
+struct SectionLayout {
+    const char* title;     // searched from the top for the observed values
+    int headerLines;       // lines from the title line to the first row
+    const char* marker;    // the instruction file's marker, searched forward as the suite does
+    bool endsAtEquals;     // the phenology block ends at "=", the others at "RMSE"
+    bool trailingBlank;    // instruction lines end in a blank
+    const char* rowIndent; // text after the line advance of rows after the first
+    std::vector<SectionColumn> columns;
+    int emergenceColumn = 0; // phenology: emergence, read but not an observation
+    enum Kind { Values, Tile, Runoff } kind = Values;
+};
+
+// The sections in the order of the file (and of the instruction file's blocks).
+const std::vector<SectionLayout>& ComparisonSections();
+
+// One section as found in a file.
+struct FoundSection {
+    const SectionLayout* layout = nullptr;
+    int markerLine = -1;              // 0-based line that the instruction marker finds
+    std::vector<int> rowLines;        // 0-based lines of the rows
+    std::vector<std::vector<double>> values; // per column of the layout, per row
+    std::vector<double> emergence;
+};
+
+// Reads every section of the file's lines. False with "COMP2EXP.OUT:line: what" in *error for
+// an observed value that is not a number. A section whose marker the instruction file would
+// not find above its first row is dropped from both files.
+bool AnalyseComparisonFile(const std::vector<std::string>& lines, std::vector<FoundSection>& found,
+                           std::string* error);
+
+// The observed values of one titled section (the column-th token of each row) appended to
+// values; true when the section exists. Same row rule as above.
+bool ReadObservedValues(std::vector<double>& values, const std::string& title, int column,
+                        const std::vector<std::string>& lines, std::string* error = nullptr);
+
+// Fills the lists and counts from the found sections.
+void CollectObservations(const std::vector<FoundSection>& found, PestObservationLists& lists);
+
+// The instruction file's text ("pif @" and the blocks of the found sections).
+std::string InstructionText(const std::vector<FoundSection>& found);
+
+#endif

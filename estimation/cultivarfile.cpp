@@ -1,0 +1,97 @@
+#include "estimation/cultivarfile.h"
+
+#include "shared/checkednumbers.h"
+#include "shared/cropstate.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+} // namespace
+
+CultivarReadResult ReadCultivarCoefficients(const std::vector<std::string>& lines, const std::string& key, int type)
+{
+    CultivarReadResult r;
+    size_t i = 0;
+    while (i < lines.size() && !lines[i].empty() && (lines[i][0] == '!' || lines[i][0] == '*'))
+        ++i;
+    if (i >= lines.size() || lines[i].empty()) {
+        r.status = CultivarReadStatus::NoDataLines;
+        r.line = int(i) + 1;
+        return r;
+    }
+    const std::vector<int>& columns = CultivarLineColumns(type);
+    for (; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.find(key) == std::string::npos)
+            continue;
+        if (type < 1 || type > 6) {
+            r.status = CultivarReadStatus::BadType;
+            r.line = int(i) + 1;
+            return r;
+        }
+        const std::vector<std::string> words = Words(line.size() > 30 ? line.substr(30) : std::string());
+        for (size_t k = 0; k < words.size() && k < columns.size(); ++k) {
+            double value = 0;
+            if (ParseDouble(words[k], value) != NumberStatus::Ok)
+                break; // the rest of the line is not taken
+            r.values[columns[k]] = value;
+            r.read[columns[k]] = true;
+        }
+    }
+    return r;
+}
+
+std::string CultivarKey(const std::string& cropLine)
+{
+    const std::vector<std::string> words = Words(cropLine);
+    return words.size() >= 3 ? words[2] : std::string();
+}
+
+std::string CropTabLabel(const std::string& cropLine)
+{
+    const std::vector<std::string> words = Words(cropLine);
+    return (words.size() >= 2 ? words[1] : std::string()) + " " + (words.size() >= 4 ? words[3] : std::string());
+}
+
+std::string CropListFromSelection(const std::vector<std::string>& lines)
+{
+    int count = 0;
+    if (lines.empty() || ParseLeadingInt(lines[0], count) != NumberStatus::Ok)
+        return {};
+    std::string list;
+    for (size_t i = 1; i < lines.size() && int(i) <= count; ++i)
+        list += lines[i] + "\t";
+    return list;
+}
+
+std::string ReadCropSelectionList(const std::string& scenarioDir)
+{
+    const std::string path =
+        nivor::FindPathNoCase(scenarioDir.empty() ? std::string("QVCropSel.qvq") : scenarioDir + "/QVCropSel.qvq");
+    std::vector<std::string> lines;
+    if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
+        return {};
+    return CropListFromSelection(lines);
+}
+
+std::string CultivarFileForCrop(const std::string& cropLine)
+{
+    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
+    const std::vector<std::string>& files = g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+    for (size_t i = 0; i < names.size() && i < files.size(); ++i)
+        if (!names[i].empty() && cropLine.find(names[i]) != std::string::npos)
+            return files[i];
+    return {};
+}

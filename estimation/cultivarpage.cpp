@@ -1,0 +1,386 @@
+#include "estimation/cultivarpage.h"
+
+#include "estimation/cultivarfile.h"
+#include "estimation/pestfilewriter.h"
+#include "estimation/rangerules.h"
+#include "platform/controls_lists.h"
+#include "platform/ddx.h"
+#include "platform/prompter.h"
+#include "shared/convert.h"
+#include "shared/cropstate.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/workbenchdirs.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kList = 1667, kTabs = 1948, kRemove = 1951, kGenerateCurrent = 1964, kGenerateAll = 1965;
+
+struct RowIds {
+    int minimum, initial, maximum, fit;
+};
+// In the page's coefficient order.
+const RowIds kRows[kCultivarCoefficients] = {
+    {1675, 1059, 1060, 1694}, {1676, 1062, 1063, 1679}, {1064, 1065, 1066, 1680}, {1073, 1074, 1075, 1681},
+    {1076, 1077, 1078, 1682}, {1079, 1080, 1081, 1683}, {1082, 1083, 1084, 1685}, {1085, 1086, 1087, 1686},
+    {1088, 1089, 1090, 1687}, {1091, 1092, 1093, 1688}, {1094, 1095, 1096, 1689}, {1097, 1098, 1099, 1690},
+    {1100, 1101, 1102, 1691}, {1103, 1104, 1105, 1692}, {1106, 1107, 1108, 1693}, {1109, 1110, 1111, 1695},
+    {1112, 1113, 1114, 1684}, {1115, 1116, 1117, 1696}, {1121, 1122, 1123, 1698}, {1124, 1125, 1126, 1699},
+    {1127, 1128, 1129, 1700}, {1130, 1131, 1132, 1701}, {1133, 1134, 1135, 1702}, {1136, 1137, 1138, 1703},
+    {1139, 1140, 1141, 1704}, {1142, 1143, 1144, 1705}, {1118, 1119, 1120, 1697}, {1145, 1146, 1147, 1706},
+    {1148, 1149, 1150, 1707},
+};
+// Left column P1 ... FLLF, right column G1 ... TC in the dialog's order.
+const int kLeft[] = {kP1, kP1D, kP1V, kP2, kP2O, kP2R, kP5, kPHINT, kCSDL, kPPSEN, kEMFL, kFLSH, kFLSD, kSDPM, kFLLF};
+const int kRight[] = {kG1, kG2, kG3, kG4, kSDPDV, kLFMAX, kPODUR, kSFDUR, kSLAVR, kSIZLF, kWTPSD, kXFRT, kPD, kTC};
+
+void AddRows(DialogTemplate& t, const char* title, const int* rows, size_t n)
+{
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, title});
+    for (const char* h : {"Variable:", "Minimum:", "Initial:", "Maximum:", "Fit"})
+        t.controls.push_back({IDC_STATIC, Ctl::Static, h, std::string(h) == "Variable:" ? 0u : Sty::SameRow});
+    for (size_t i = 0; i < n; ++i) {
+        const RowIds& r = kRows[rows[i]];
+        t.controls.push_back({IDC_STATIC, Ctl::Static, CoefficientName(rows[i])});
+        t.controls.push_back({r.minimum, Ctl::Edit, "", Sty::SameRow});
+        t.controls.push_back({r.initial, Ctl::Edit, "", Sty::SameRow | Sty::ReadOnly});
+        t.controls.push_back({r.maximum, Ctl::Edit, "", Sty::SameRow});
+        t.controls.push_back({r.fit, Ctl::CheckBox, "", Sty::SameRow});
+    }
+}
+
+DialogTemplate CultivarTemplate()
+{
+    DialogTemplate t{"Cultivar", {}};
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Crop Selection List"});
+    t.controls.push_back({kList, Ctl::List, ""});
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Multiple Crop Controls"});
+    t.controls.push_back({kTabs, Ctl::Tab, ""});
+    t.controls.push_back({kRemove, Ctl::Button, "Remove Crop", Sty::SameRow});
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Generate Min/Max"});
+    t.controls.push_back({kGenerateCurrent, Ctl::Button, "Current Crop"});
+    t.controls.push_back({kGenerateAll, Ctl::Button, "All Crops", Sty::SameRow});
+    AddRows(t, "Life cycle Parameters", kLeft, std::size(kLeft));
+    AddRows(t, "Production Variables", kRight, std::size(kRight));
+    return t;
+}
+
+std::string CropLabel(int number)
+{
+    return "Crop " + std::to_string(number);
+}
+
+} // namespace
+
+CPEST_Edit_Cultivar::CPEST_Edit_Cultivar() : CPropertyPage(307, CultivarTemplate())
+{
+    // The initial values of the calibrated crops are refreshed from their cultivar files.
+    CPestFileWriter writer;
+    writer.m_strScenarioDir = g_strScenarioDir;
+    writer.ReadCultivarCoefficients(writer.WriteCultivarTemplates());
+    CropList = writer.m_strCropList.empty() ? ReadCropSelectionList(g_strScenarioDir) : writer.m_strCropList;
+    LoadCultivarSlots(m_slots, g_PestSettings);
+}
+
+CTabCtrl* TabsOf(const CPEST_Edit_Cultivar& page)
+{
+    return page.GetDlgItemAs<CTabCtrl>(kTabs);
+}
+
+void CPEST_Edit_Cultivar::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    const int s = CurrentCrop;
+    for (int c = 0; c < kCultivarCoefficients; ++c) {
+        const RowIds& r = kRows[c];
+        if (pDX->m_bSaveAndValidate) {
+            // An edit that still shows its member's value keeps the full value.
+            for (auto [id, member] : {std::pair{r.minimum, &m_slots.lower[c][s]}, std::pair{r.initial, &m_slots.initial[c][s]},
+                     std::pair{r.maximum, &m_slots.upper[c][s]}})
+                if (GetDlgItemText(id) != g_ConvertTools.DoubleToStrStream(*member))
+                    DDX_Text(pDX, id, *member);
+        }
+        DDX_Check(pDX, r.fit, m_slots.fit[c][s]);
+    }
+    if (!pDX->m_bSaveAndValidate)
+        ShowValues();
+}
+
+bool CPEST_Edit_Cultivar::OnInitDialog()
+{
+    OnSelChange(kList, [this] { OnSelchangeCropList(); });
+    OnTabChanged(kTabs, [this] { OnSelchangeCropTab(); });
+    OnClicked(kGenerateCurrent, [this] { OnGenerateCurrentCrop(); });
+    OnClicked(kGenerateAll, [this] { OnGenerateAllCrops(); });
+    OnClicked(kRemove, [this] { OnRemoveCrop(); });
+    CPropertyPage::OnInitDialog();
+    LockAllRows();
+    auto* list = GetDlgItemAs<CListBox>(kList);
+    m_dssatLines = CPestFileWriter::SortedDssatCropLines(CropList);
+    for (const std::string& line : m_dssatLines)
+        list->AddString(line);
+    m_listUsable = !m_dssatLines.empty();
+    if (m_listUsable) {
+        const int index = g_PestSettings.CropListIndex[CurrentCrop];
+        if (g_PestSettings.CropModelType[CurrentCrop] != 0 && index >= 0 && index < int(m_dssatLines.size())) {
+            list->SetCurSel(index);
+            OnSelchangeCropList();
+        }
+    } else {
+        list->ResetContent();
+        list->AddString("No DSSAT/CROPGROW Crops Found.");
+        list->EnableWindow(false);
+    }
+    LoadFromSettings();
+    BuildCropTabs();
+    return true;
+}
+
+void CPEST_Edit_Cultivar::LoadFromSettings()
+{
+    const CultivarSlots loaded = [] {
+        CultivarSlots s;
+        LoadCultivarSlots(s, g_PestSettings);
+        return s;
+    }();
+    for (int c = 0; c < kCultivarCoefficients; ++c)
+        for (int k = 0; k < kCropSlots; ++k) {
+            m_slots.lower[c][k] = loaded.lower[c][k];
+            m_slots.initial[c][k] = loaded.initial[c][k];
+            m_slots.upper[c][k] = loaded.upper[c][k];
+            m_slots.fit[c][k] = loaded.fit[c][k];
+        }
+    if (!GetDlgItem(kTabs))
+        return;
+    ShowValues();
+    ShowFitFlags();
+}
+
+void CPEST_Edit_Cultivar::ShowValues()
+{
+    const int s = CurrentCrop;
+    for (int c = 0; c < kCultivarCoefficients; ++c) {
+        SetDlgItemText(kRows[c].minimum, g_ConvertTools.DoubleToStrStream(m_slots.lower[c][s]));
+        SetDlgItemText(kRows[c].initial, g_ConvertTools.DoubleToStrStream(m_slots.initial[c][s]));
+        SetDlgItemText(kRows[c].maximum, g_ConvertTools.DoubleToStrStream(m_slots.upper[c][s]));
+    }
+}
+
+void CPEST_Edit_Cultivar::ShowFitFlags()
+{
+    for (int c = 0; c < kCultivarCoefficients; ++c)
+        CheckDlgButton(kRows[c].fit, m_slots.fit[c][CurrentCrop] ? 1 : 0);
+}
+
+void CPEST_Edit_Cultivar::LockAllRows()
+{
+    for (const RowIds& r : kRows) {
+        GetDlgItemAs<CEdit>(r.minimum)->SetReadOnly(true);
+        GetDlgItemAs<CEdit>(r.maximum)->SetReadOnly(true);
+        EnableItem(r.fit, false);
+    }
+}
+
+void CPEST_Edit_Cultivar::UnlockRowsForType(int type)
+{
+    if (type == 0) {
+        GetDlgItemAs<CListBox>(kList)->SetCurSel(-1);
+        return;
+    }
+    for (int c = 0; c < kCultivarCoefficients; ++c)
+        if (IsEditableForType(type, c)) {
+            GetDlgItemAs<CEdit>(kRows[c].minimum)->SetReadOnly(false);
+            GetDlgItemAs<CEdit>(kRows[c].maximum)->SetReadOnly(false);
+            EnableItem(kRows[c].fit, true);
+        }
+}
+
+void CPEST_Edit_Cultivar::OnSelchangeCropList()
+{
+    const int s = CurrentCrop;
+    for (const RowIds& r : kRows) {
+        for (int id : {r.minimum, r.initial, r.maximum})
+            SetDlgItemText(id, "0");
+        CheckDlgButton(r.fit, 0);
+    }
+    for (int c = 0; c < kCultivarCoefficients; ++c)
+        m_slots.initial[c][s] = 0;
+    auto* list = GetDlgItemAs<CListBox>(kList);
+    const int index = list->GetCurSel();
+    if (index < 0 || index >= int(m_dssatLines.size()))
+        return;
+    m_slots.listIndex[s] = index;
+    const std::string& text = m_dssatLines[size_t(index)];
+    const std::string fileName = CultivarFileForCrop(text);
+    std::vector<std::string> lines;
+    const std::string path = fileName.empty() ? std::string()
+        : nivor::FindPathNoCase(g_strScenarioDir.empty() ? fileName : g_strScenarioDir + "/" + fileName);
+    if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
+        NivorMessageBox(this, "Error: " + fileName + " can not be found", "NIVOR2", MB_OK);
+        return;
+    }
+    const int type = CropModelTypeFromFileName(fileName);
+    const CultivarReadResult r = ReadCultivarCoefficients(lines, CultivarKey(text), type);
+    if (r.status == CultivarReadStatus::NoDataLines) {
+        NivorMessageBox(this, fileName + ":" + std::to_string(r.line) + ": no cultivar line before the end of the header",
+            "NIVOR2", MB_OK);
+        return;
+    }
+    if (r.status == CultivarReadStatus::BadType) {
+        NivorMessageBox(this, "Error: " + fileName + "Bad Crop Type", "NIVOR2", MB_OK);
+        return;
+    }
+    for (int c = 0; c < kCultivarCoefficients; ++c)
+        if (r.read[c]) {
+            m_slots.initial[c][s] = r.values[c];
+            char shown[64];
+            std::snprintf(shown, sizeof shown, "%.8G", r.values[c]);
+            SetDlgItemText(kRows[c].initial, shown);
+        }
+    m_slots.type[s] = type;
+    g_PestSettings.CropModelType[s] = type;
+    if (GetDlgItem(kTabs) && TabsOf(*this)->GetItemCount() > 0)
+        LabelCropTabs();
+    LockAllRows();
+    UnlockRowsForType(type);
+}
+
+int CPEST_Edit_Cultivar::TabCount() const
+{
+    return TabsOf(*this)->GetItemCount();
+}
+
+std::string CPEST_Edit_Cultivar::TabLabel(int tab) const
+{
+    return TabsOf(*this)->GetItemText(tab);
+}
+
+void CPEST_Edit_Cultivar::BuildCropTabs()
+{
+    if (g_PestSettings.NumCalibratedCrops <= 0)
+        g_PestSettings.NumCalibratedCrops = 1;
+    CTabCtrl* tabs = TabsOf(*this);
+    const int n = std::min(g_PestSettings.NumCalibratedCrops, kCropSlots);
+    for (int i = 0; i < n; ++i)
+        tabs->InsertItem(i, CropLabel(i + 1));
+    if (n < kCropSlots)
+        tabs->InsertItem(n, "Add Crop");
+    LabelCropTabs();
+    tabs->SetCurSel(0);
+}
+
+void CPEST_Edit_Cultivar::LabelCropTabs()
+{
+    CTabCtrl* tabs = TabsOf(*this);
+    const int count = tabs->GetItemCount();
+    const int examined = count == kCropSlots ? count : count - 1;
+    for (int i = 0; i < examined && i < kCropSlots; ++i) {
+        if (m_slots.type[i] == 0)
+            continue;
+        const int index = m_slots.listIndex[i];
+        const std::string line = index >= 0 && index < int(m_dssatLines.size()) ? m_dssatLines[size_t(index)] : "";
+        tabs->SetItemText(i, CropTabLabel(line));
+    }
+}
+
+void CPEST_Edit_Cultivar::AddCropTab()
+{
+    CTabCtrl* tabs = TabsOf(*this);
+    const int count = tabs->GetItemCount();
+    tabs->SetItemText(count - 1, CropLabel(count));
+    if (count <= 4)
+        tabs->InsertItem(count, "Add Crop");
+}
+
+void CPEST_Edit_Cultivar::SelectTab(int tab)
+{
+    TabsOf(*this)->SetCurSel(tab);
+    CurrentCrop = tab;
+    const int index = m_slots.listIndex[tab];
+    GetDlgItemAs<CListBox>(kList)->SetCurSel(m_listUsable ? index : -1);
+    ShowValues();
+    ShowFitFlags();
+    LockAllRows();
+    UnlockRowsForType(m_slots.type[tab]);
+}
+
+void CPEST_Edit_Cultivar::OnSelchangeCropTab()
+{
+    UpdateData(true);
+    CTabCtrl* tabs = TabsOf(*this);
+    const int chosen = tabs->GetCurSel();
+    if (chosen < 0)
+        return;
+    if (chosen == tabs->GetItemCount() - 1)
+        AddCropTab();
+    SelectTab(std::min(chosen, kCropSlots - 1));
+}
+
+void CPEST_Edit_Cultivar::OnGenerateCurrentCrop()
+{
+    m_slots.GenerateRanges(CurrentCrop);
+    ShowValues();
+}
+
+void CPEST_Edit_Cultivar::OnGenerateAllCrops()
+{
+    const int tabs = TabCount();
+    const int n = tabs < kCropSlots ? tabs - 1 : tabs;
+    for (int k = 0; k < n && k < kCropSlots; ++k)
+        m_slots.GenerateRanges(k);
+    ShowValues();
+}
+
+void CPEST_Edit_Cultivar::OnRemoveCrop()
+{
+    UpdateData(true);
+    CTabCtrl* tabs = TabsOf(*this);
+    const int s = std::max(tabs->GetCurSel(), 0);
+    if (m_slots.HasBounds(s)) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+            "Warning! All parameter bounds for crop %d will be lost.\nDo you still wish to delete crop %d?", s + 1, s + 1);
+        if (NivorMessageBox(this, text, "NIVOR2", MB_YESNO) == IDNO)
+            return;
+    }
+    const int n = tabs->GetItemCount();
+    m_slots.RemoveSlot(s, n);
+    if (s == 4 || tabs->GetItemText(n - 1).find("Add") == std::string::npos) {
+        tabs->DeleteItem(s);
+        tabs->InsertItem(tabs->GetItemCount(), "Add Crop");
+    } else {
+        tabs->DeleteItem(n - 2);
+    }
+    // The remaining crop tabs are numbered afresh.
+    for (int i = 0; i < tabs->GetItemCount() - 1; ++i)
+        tabs->SetItemText(i, CropLabel(i + 1));
+    int next;
+    if (n == 2) {
+        AddCropTab();
+        next = 0;
+    } else {
+        next = s > 0 ? s - 1 : 0;
+    }
+    SelectTab(next);
+    LabelCropTabs();
+}
+
+bool CPEST_Edit_Cultivar::CheckRanges()
+{
+    UpdateData(true);
+    return m_slots.CheckRanges([this](const std::string& text) {
+        return NivorMessageBox(this, text, "NIVOR2", MB_OKCANCEL) == IDCANCEL;
+    });
+}
+
+bool CPEST_Edit_Cultivar::OnApply()
+{
+    g_PestSettings.NumCalibratedCrops = m_slots.CountCalibratedCrops(TabCount());
+    if (CultivarSlotsDiffer(m_slots, g_PestSettings))
+        ClearRunSteps(g_PestSettings);
+    StoreCultivarSlots(m_slots, g_PestSettings);
+    return CPropertyPage::OnApply();
+}

@@ -1,0 +1,317 @@
+// Cultivar templates, their par2par pairs, and the initial cultivar values read back.
+
+#include "crops/cropselectionfiles.h"
+#include "estimation/cultivarcoefficients.h"
+#include "estimation/pestfilewriter.h"
+#include "estimation/words.h"
+#include "shared/checkednumbers.h"
+#include "shared/cropstate.h"
+#include "shared/fileio.h"
+#include "shared/notify.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+const char kNotWritten[] = "\n       cul.tpl can not be written.";
+
+// Lines of a cultivar file before its cultivar lines: the first line and the comment and
+// column-heading lines ("*", "!", "@") that follow it. The template and the reader of initial
+// values agree on this.
+std::size_t HeaderLength(const std::vector<std::string>& lines)
+{
+    std::size_t n = lines.empty() ? 0 : 1;
+    while (n < lines.size() && !lines[n].empty() && (lines[n][0] == '*' || lines[n][0] == '!' || lines[n][0] == '@'))
+        ++n;
+    return n;
+}
+
+// The template's marker character: "@", or, when the file itself holds "@" (its column
+// headings do), the first character of a few others that it does not hold; 0 when none is free.
+char MarkerCharacter(const std::vector<std::string>& lines)
+{
+    for (char c : {'@', '$', '~', '|', '%'}) {
+        bool used = false;
+        for (const std::string& line : lines)
+            used |= line.find(c) != std::string::npos;
+        if (!used)
+            return c;
+    }
+    return 0;
+}
+
+// The third field of a potato line: G4 with four significant digits in five characters.
+std::string FixedG4(double x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        return "0.000";
+    const int q = 4 - static_cast<int>(std::ceil(std::log10(x)));
+    const double scale = std::pow(10.0, q);
+    const double y = std::trunc(x * scale + 0.5) / scale;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", std::max(q, 0), y);
+    std::string text = buffer;
+    while (text.size() > 1 && text[0] == '0')
+        text.erase(0, 1);
+    return text.substr(0, 5);
+}
+
+// The coefficients of a cultivar line (after its first 30 characters) into the slot's initial
+// values, in the type's order, up to the first text that is no number.
+void ReadLineCoefficients(const std::string& line, int slot, int type)
+{
+    const std::string_view rest = line.size() > 30 ? std::string_view(line).substr(30) : std::string_view();
+    std::size_t pos = 0;
+    for (const CultivarCoefficient& c : CultivarCoefficientsOfType(type)) {
+        double value = 0;
+        std::size_t used = 0;
+        if (ParseLeadingDouble(rest.substr(pos), value, &used) != NumberStatus::Ok)
+            break;
+        (g_PestSettings.*c.initial)[slot] = value;
+        pos += used;
+    }
+}
+
+struct Slot {
+    int index;
+    std::string cropName, entry, key;
+};
+
+struct Group {
+    std::string file;
+    std::vector<Slot> slots;
+};
+
+// The cultivar code of a crop line: the word after the crop's name ("7001  maize IB0001 ...").
+std::string CultivarKey(const std::string& entry, const std::string& cropName)
+{
+    const std::size_t at = cropName.empty() ? std::string::npos : entry.find(cropName);
+    if (at == std::string::npos)
+        return {};
+    const auto words = SplitWords(entry.substr(at + cropName.size()), " ");
+    return words.empty() ? std::string() : words[0];
+}
+
+} // namespace
+
+std::vector<std::string> CPestFileWriter::SortedDssatCropLines(const std::string& cropList)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : SplitSelectedCrops(cropList))
+        if (SelectedCropId(line) > 2000)
+            lines.push_back(line);
+    // The Cultivar page's list box keeps its lines in alphabetical order.
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        return nivor::ToLowerAscii(a) < nivor::ToLowerAscii(b);
+    });
+    return lines;
+}
+
+bool CPestFileWriter::LoadCropList(PestResult& result)
+{
+    if (!m_strCropList.empty())
+        return true;
+    const std::string path = nivor::FindPathNoCase(ScenarioPath(kCropSelectionFile));
+    std::string text;
+    if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
+        result = Fail(std::string("Error: Couldn't open file QVCropSel.qvq") + kNotWritten);
+        return false;
+    }
+    m_strCropList = JoinSelectedCrops(ReadCropSelection(text));
+    return true;
+}
+
+PestResult CPestFileWriter::BuildCultivarTemplates(CultivarTemplateSet& set)
+{
+    set = CultivarTemplateSet{};
+    CPestSettings& s = g_PestSettings;
+    const int crops = std::min(std::max(s.NumCalibratedCrops, 0), 5);
+    bool any = false;
+    for (int i = 0; i < crops; ++i)
+        any |= s.CalibrateCrop[i] != 0;
+    if (!any)
+        return {};
+    PestResult result;
+    if (!LoadCropList(result))
+        return result;
+
+    // Slots grouped by cultivar file; a group moves to the end when a slot joins it.
+    const std::vector<std::string> cropLines = SortedDssatCropLines(m_strCropList);
+    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
+    const std::vector<std::string>& files =
+        g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+    std::vector<Group> groups;
+    for (int i = 0; i < crops; ++i) {
+        // A slot without a crop line has no parameters in the control file: no markers either.
+        if (!s.CalibrateCrop[i] || s.CropListIndex[i] < 0 ||
+            s.CropListIndex[i] >= static_cast<int>(cropLines.size()))
+            continue;
+        Slot slot{i, {}, cropLines[s.CropListIndex[i]], {}};
+        std::string file;
+        for (std::size_t j = 0; j < names.size() && j < files.size(); ++j) {
+            if (!names[j].empty() && slot.entry.find(names[j]) != std::string::npos) {
+                slot.cropName = names[j];
+                file = files[j];
+                break;
+            }
+        }
+        slot.key = CultivarKey(slot.entry, slot.cropName);
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&file](const Group& g) { return g.file.find(file) != std::string::npos; });
+        Group group = it == groups.end() ? Group{file, {}} : *it;
+        if (it != groups.end())
+            groups.erase(it);
+        group.slots.push_back(slot);
+        groups.push_back(group);
+    }
+    if (groups.empty())
+        return {};
+
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Group& group = groups[g];
+        const std::string k = std::to_string(g + 1);
+        const std::string path = group.file.empty() ? "" : nivor::FindPathNoCase(ScenarioPath(group.file));
+        std::vector<std::string> lines;
+        if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
+            return Fail("Error: Couldn't open file " + group.file + kNotWritten);
+        const int type = CropModelTypeOfFile(group.file);
+        const auto& coefficients = CultivarCoefficientsOfType(type);
+        const std::size_t fields = coefficients.size();
+
+        const char mk = MarkerCharacter(lines);
+        if (mk == 0) {
+            std::size_t at = 0;
+            while (lines[at].find('@') == std::string::npos)
+                ++at;
+            return Fail(group.file + ":" + std::to_string(at + 1) +
+                        ": the line holds \"@\" and every other marker character" + kNotWritten);
+        }
+        CultivarTemplateSet::Files out;
+        out.culTemplate = std::string("ptf ") + mk + "\n";
+        out.p2pTemplate = "ptf @\n* parameter data\n";
+        out.p2pInput = "* parameter data\n";
+        std::string entry = group.file;
+        const std::size_t header = HeaderLength(lines);
+        for (std::size_t i = 0; i < header; ++i)
+            out.culTemplate += lines[i] + "\n";
+        std::vector<bool> parametersWritten(5, false);
+        for (std::size_t i = header; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const std::string prefix = line.substr(0, 30);
+            const Slot* owner = nullptr;
+            for (const Slot& slot : group.slots)
+                if (!slot.key.empty() && prefix.find(slot.key) != std::string::npos)
+                    owner = &slot;
+            // The rest must hold every field of the type, or the line stays as it is.
+            std::string tail;
+            bool complete = line.size() > 31;
+            if (owner && complete && fields > 0) {
+                const std::string rest = line.substr(31);
+                std::size_t pos = 0, tokens = 0;
+                while (tokens < fields) {
+                    while (pos < rest.size() && rest[pos] == ' ')
+                        ++pos;
+                    if (pos >= rest.size())
+                        break;
+                    while (pos < rest.size() && rest[pos] != ' ')
+                        ++pos;
+                    ++tokens;
+                }
+                complete = tokens == fields;
+                if (complete && pos < rest.size())
+                    tail = rest.substr(pos + 1);
+            }
+            if (!owner || !complete) {
+                out.culTemplate += line + "\n";
+                entry += " -1";
+                continue;
+            }
+            const int slot = owner->index;
+            s.CropModelType[slot] = type;
+            // The par2par input starts from the cultivar as the file holds it now.
+            ReadLineCoefficients(line, slot, type);
+            const std::string m = std::to_string(slot + 1);
+            if (type == 0) {
+                out.culTemplate += line + "\n";
+            } else {
+                std::string markers = " ";
+                for (std::size_t c = 0; c < fields; ++c) {
+                    if (c > 0)
+                        markers += ' ';
+                    if (type == 6 && c == 2)
+                        markers += FixedG4(s.G4Initial[slot]);
+                    else
+                        markers += mk + m + coefficients[c].code + mk;
+                }
+                out.culTemplate += prefix + markers + " " + tail + "\n";
+                if (!parametersWritten[slot]) {
+                    parametersWritten[slot] = true;
+                    for (std::size_t c = 0; c < fields; ++c) {
+                        if (type == 6 && c == 2)
+                            continue;
+                        const std::string name = m + coefficients[c].code;
+                        out.p2pTemplate += name + "=@" + name + "@\n";
+                        out.p2pInput += name + "=" + PestNumber((s.*coefficients[c].initial)[slot]) + "\n";
+                    }
+                }
+            }
+            entry += " " + std::to_string(slot);
+        }
+        const std::string pair = "* template and model input files\n./pest/cul" + k + ".tpl     ./" + group.file + "\n";
+        out.p2pTemplate += pair;
+        out.p2pInput += pair;
+        set.entries.push_back(entry);
+        set.files.push_back(out);
+    }
+    return {};
+}
+
+std::vector<std::string> CPestFileWriter::WriteCultivarTemplates(PestResult* result)
+{
+    CultivarTemplateSet set;
+    PestResult r = BuildCultivarTemplates(set);
+    for (std::size_t k = 0; r.ok && k < set.files.size(); ++k) {
+        const std::string n = std::to_string(k + 1);
+        for (const auto& [name, text] : {std::pair<std::string, const std::string*>{"cul" + n + ".tpl",
+                                                                                    &set.files[k].culTemplate},
+                                         {"p2pcul" + n + ".tpl", &set.files[k].p2pTemplate},
+                                         {"p2pcul" + n + ".in", &set.files[k].p2pInput}}) {
+            const nivor::FileResult written = nivor::WriteFileAtomic(PestPath(name), *text);
+            if (!written.ok) {
+                r = Fail("Error: Couldn't write " + name + "\n" + written.error);
+                break;
+            }
+        }
+    }
+    if (result)
+        *result = r;
+    return r.ok ? set.entries : std::vector<std::string>{};
+}
+
+PestResult CPestFileWriter::ReadCultivarCoefficients(std::vector<std::string> entries)
+{
+    CPestSettings& s = g_PestSettings;
+    for (const std::string& entry : entries) {
+        const auto words = SplitWords(entry, " ");
+        if (words.empty())
+            continue;
+        const std::string path = nivor::FindPathNoCase(ScenarioPath(words[0]));
+        std::vector<std::string> lines;
+        if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
+            return Fail("Error: Couldn't open file " + words[0]);
+        std::size_t line = HeaderLength(lines);
+        for (std::size_t w = 1; w < words.size() && line < lines.size(); ++w, ++line) {
+            int slot = -1;
+            if (ParseInt(words[w], slot) != NumberStatus::Ok)
+                break;
+            if (slot < 0 || slot > 4)
+                continue;
+            ReadLineCoefficients(lines[line], slot, s.CropModelType[slot]);
+        }
+    }
+    return {};
+}

@@ -1,0 +1,96 @@
+#include "estimation/pesteditsheet.h"
+
+#include "shared/store.h"
+
+CPEST_EditSheet::CPEST_EditSheet(const std::string& title, QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage)
+{
+    m_nutrients = std::make_unique<CPEST_Edit_Nutr>();
+    m_cultivar = std::make_unique<CPEST_Edit_Cultivar>();
+    m_main = std::make_unique<CPEST_Edit_Main>();
+    m_soil = std::make_unique<CPEST_Edit_Soil>();
+    m_weights = std::make_unique<CPEST_Edit_Weights>();
+    m_pesticides = std::make_unique<CPEST_Edit_Pesticides>();
+    m_waterMove = std::make_unique<CPEST_Edit_WaterMove>();
+    m_waterCap = std::make_unique<CPEST_Edit_WaterCap>();
+    AddPage(m_main.get());
+    AddPage(m_weights.get());
+    AddPage(m_cultivar.get());
+    AddPage(m_soil.get());
+    AddPage(m_waterMove.get());
+    AddPage(m_waterCap.get());
+    AddPage(m_pesticides.get());
+    AddPage(m_nutrients.get());
+}
+
+CPEST_EditSheet::~CPEST_EditSheet()
+{
+    // The pages go before the sheet, in the reverse order of their making.
+    for (int i = GetPageCount() - 1; i >= 0; --i)
+        RemovePage(i);
+    m_waterCap.reset();
+    m_waterMove.reset();
+    m_pesticides.reset();
+    m_weights.reset();
+    m_soil.reset();
+    m_main.reset();
+    m_cultivar.reset();
+    m_nutrients.reset();
+}
+
+bool CPEST_EditSheet::OnInitDialog()
+{
+    const bool result = CPropertySheet::OnInitDialog();
+    // Every page's window exists before the user sees the sheet: the checks
+    // and the reload after the wizard reach all of them.
+    for (int i = 1; i < GetPageCount(); ++i)
+        SetActivePage(i);
+    SetActivePage(0);
+    return result;
+}
+
+void CPEST_EditSheet::ReloadAllPages()
+{
+    m_main->ShowValues();
+    m_weights->LoadFromSettings();
+    m_cultivar->LoadFromSettings();
+    m_soil->LoadFromSettings();
+    m_waterMove->LoadFromSettings();
+    m_waterCap->LoadFromSettings();
+    m_pesticides->LoadFromSettings();
+    m_nutrients->LoadFromSettings();
+}
+
+void CPEST_EditSheet::OnOK()
+{
+    struct Check {
+        int page;
+        std::function<bool()> cancelled;
+    };
+    const Check checks[] = {
+        {2, [this] { return m_cultivar->CheckRanges(); }},
+        {3, [this] { return m_soil->CheckRanges(); }},
+        {4, [this] { return m_waterMove->CheckRanges(); }},
+        {5, [this] { return m_waterCap->CheckRanges(); }},
+        {6, [this] { return m_pesticides->CheckRanges(); }},
+        {7, [this] { return m_nutrients->CheckRanges(); }},
+    };
+    for (const Check& c : checks) {
+        SetActivePage(c.page);
+        if (c.cancelled())
+            return;
+    }
+    CPropertySheet::OnOK();
+}
+
+int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir)
+{
+    int result;
+    {
+        CPEST_EditSheet sheet("PEST - Data Entry", parent, 0);
+        result = sheet.DoModal();
+    }
+    if (result != 0)
+        CheckStore(SaveStore005(scenarioDir));
+    return result;
+}

@@ -1,0 +1,501 @@
+#include "estimation/pestfilewriter.h"
+
+#include "estimation/cultivarcoefficients.h"
+#include "estimation/pestparametertables.h"
+#include "estimation/words.h"
+#include "shared/checkednumbers.h"
+#include "shared/cmasterp.h"
+#include "shared/fileio.h"
+#include "shared/notify.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/programs.h"
+#include "shared/workbenchdirs.h"
+
+#include <locale>
+#include <set>
+#include <sstream>
+
+CPestFileWriter g_PestFileWriter;
+
+std::string PestNumber(double value)
+{
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << value;
+    return s.str();
+}
+
+namespace {
+
+// The lines of a section and the names their field `field` holds (group of a parameter line,
+// group of an observation line).
+struct CountedLines {
+    std::string text;
+    int count = 0;
+    std::set<std::string> names;
+
+    void Add(const std::string& line, std::size_t field)
+    {
+        text += line;
+        text += '\n';
+        ++count;
+        const auto words = SplitWords(line);
+        if (field < words.size())
+            names.insert(words[field]);
+    }
+};
+
+} // namespace
+
+std::string CPestFileWriter::ScenarioPath(const std::string& name) const
+{
+    const std::string path = m_strScenarioDir.empty() ? name : m_strScenarioDir + "/" + name;
+    return nivor::ResolvePathNoCase(path);
+}
+
+std::string CPestFileWriter::PestPath(const std::string& name) const
+{
+    return ScenarioPath("pest/" + name);
+}
+
+PestResult CPestFileWriter::Fail(const std::string& text) const
+{
+    nivor::Notify(text, nivor::NotifyIcon::Error);
+    return {false, text};
+}
+
+// ---------------------------------------------------------------- observation groups, weights
+
+PestResult CPestFileWriter::FindObservationGroups(PestObservationLists& lists)
+{
+    lists = PestObservationLists{};
+    const std::string path = nivor::FindPathNoCase(ScenarioPath("COMP2EXP.OUT"));
+    std::vector<std::string> lines;
+    if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
+        nivor::Notify("You must have a comp2exp.out file to use PEST!.", nivor::NotifyIcon::Warning);
+        return {};
+    }
+    std::vector<FoundSection> found;
+    std::string error;
+    if (!AnalyseComparisonFile(lines, found, &error))
+        return Fail(error);
+    CollectObservations(found, lists);
+    return {};
+}
+
+double* CPestFileWriter::ReadObservationWeights(const std::string& group)
+{
+    CPestSettings& s = g_PestSettings;
+    static const std::pair<const char*, double CPestSettings::*> single[] = {
+        {"soilpres", &CPestSettings::WeightPressureHead}, {"plantbm", &CPestSettings::WeightAGBiomass},
+        {"biomass", &CPestSettings::WeightAGBiomass},     {"plantbgb", &CPestSettings::WeightBGBiomass},
+        {"soilwat", &CPestSettings::WeightLayerWater},    {"profwat", &CPestSettings::WeightSoilWater},
+        {"grainbm", &CPestSettings::WeightYield},         {"lai", &CPestSettings::WeightLAI},
+        {"plantht", &CPestSettings::WeightPlantHeight},   {"wat_tab", &CPestSettings::WeightWaterTable},
+        {"tf_wat", &CPestSettings::WeightTileWater},      {"tf_nitro", &CPestSettings::WeightTileNitrogen},
+        {"ro_wat", &CPestSettings::WeightTotalRunoff},    {"ro_nitro", &CPestSettings::WeightRunoffNitrogen},
+        {"et", &CPestSettings::WeightET},                 {"plntNup", &CPestSettings::WeightAGNitrogen},
+        {"grnNup", &CPestSettings::WeightGrainN},         {"compNO3", &CPestSettings::WeightLayerNO3N},
+        {"tot_no3", &CPestSettings::WeightSoilNO3N},      {"compNH4", &CPestSettings::WeightLayerNH4N},
+        {"tot_nh4", &CPestSettings::WeightSoilNH4N},      {"soilt", &CPestSettings::WeightLayerSoilTemp},
+        {"soilsoc", &CPestSettings::WeightLayerSoilOM},   {"comp_srp", &CPestSettings::WeightLayerSlowResidue},
+        {"tot_srp", &CPestSettings::WeightProfileSlowResidue},
+        {"comp_frp", &CPestSettings::WeightLayerFastResidue},
+        {"tot_frp", &CPestSettings::WeightProfileFastResidue},
+        {"comp_fhp", &CPestSettings::WeightLayerFastHumus},
+        {"tot_fhp", &CPestSettings::WeightProfileFastHumus},
+        {"comp_ihp", &CPestSettings::WeightLayerIntermediateHumus},
+        {"tot_ihp", &CPestSettings::WeightProfileIntermediateHumus},
+        {"comp_shp", &CPestSettings::WeightLayerSlowHumus},
+        {"tot_shp", &CPestSettings::WeightProfileSlowHumus},
+        {"anthesis", &CPestSettings::WeightAnthesis},     {"maturity", &CPestSettings::WeightMaturity},
+    };
+    for (const auto& [name, field] : single)
+        if (group == name)
+            return &(s.*field);
+    static const std::pair<const char*, double (CPestSettings::*)[3]> perPesticide[] = {
+        {"tf_pest", &CPestSettings::WeightTilePesticide},
+        {"ro_pest", &CPestSettings::WeightRunoffPesticide},
+        {"comp_p#sln", &CPestSettings::WeightLayerSolutionPesticide},
+        {"tot_p#sln", &CPestSettings::WeightProfileSolutionPesticide},
+        {"comp_p#tot", &CPestSettings::WeightLayerTotalPesticide},
+        {"tot_p#tot", &CPestSettings::WeightProfileTotalPesticide},
+        {"comp_p#abs", &CPestSettings::WeightLayerAbsorbedPesticide},
+        {"tot_p#abs", &CPestSettings::WeightProfileAbsorbedPesticide},
+    };
+    for (int k = 1; k <= 3; ++k) {
+        for (const auto& [pattern, field] : perPesticide) {
+            std::string name = pattern;
+            const auto hash = name.find('#');
+            if (hash == std::string::npos)
+                name += std::to_string(k);
+            else
+                name.replace(hash, 1, std::to_string(k));
+            if (group == name)
+                return &(s.*field)[k - 1];
+        }
+    }
+    return nullptr;
+}
+
+void CPestFileWriter::WriteObservationData(std::vector<double>& values, const std::string& group, std::string& out)
+{
+    const double* weight = ReadObservationWeights(group);
+    if (weight) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            out += group + "_" + std::to_string(i + 1) + " " + PestNumber(values[i]);
+            out += values[i] == -99 ? " 0.0 " + group : " " + PestNumber(*weight) + " " + group;
+            out += '\n';
+        }
+    }
+    values.clear();
+}
+
+// ---------------------------------------------------------------- parameter counts and lines
+
+void CPestFileWriter::CountAdjustableParameters(PestParameterCounts& c) const
+{
+    const CPestSettings& s = g_PestSettings;
+    const int n = g_masterp.HorizonCount();
+    c = PestParameterCounts{};
+    const bool wc = s.FitWC15Bar || s.FitWC3Bar;
+    c.nParameters = n * ((s.FitBulkDensity != 0) + (s.FitKsat != 0) + (s.FitLateralKsat != 0) + (s.FitWC15Bar != 0) +
+                         (s.FitWC3Bar != 0));
+    if (!wc)
+        c.nParameters += n * ((s.FitPoreSizeIndex != 0) + (s.FitBubblingPressure != 0));
+    for (const MacroporeParameter& m : MacroporeParameters())
+        c.nParameters += s.*m.fit != 0;
+    for (int k = 0; k < 3; ++k)
+        c.nParameters += s.CalibratePesticide[k] ? 7 : 0;
+    bool groupUsed[5]{};
+    for (const NutrientParameter& p : NutrientParameters()) {
+        if (s.*p.fit) {
+            if (s.CalibrateNutrients)
+                ++c.nParameters;
+            groupUsed[p.groupIndex] = true;
+        }
+    }
+    const int crops = std::min(std::max(s.NumCalibratedCrops, 0), 5);
+    for (int i = 0; i < crops; ++i) {
+        if (s.CalibrateCrop[i]) {
+            c.nParameters += CultivarParameterCount(s.CropModelType[i]);
+            c.nParameterGroups += CultivarParameterCount(s.CropModelType[i]);
+        }
+    }
+    c.wc = wc;
+    c.porsz = !wc && s.FitPoreSizeIndex;
+    c.abbubpr = !wc && s.FitBubblingPressure;
+    c.ksat = s.FitKsat || s.FitLateralKsat;
+    c.bd = s.FitBulkDensity != 0;
+    for (const MacroporeParameter& m : MacroporeParameters())
+        c.macrop |= s.*m.fit != 0;
+    c.nutrrates = groupUsed[0];
+    c.nutrlgcoef = groupUsed[1];
+    c.nutrcoef = groupUsed[2];
+    c.nutreff = groupUsed[3];
+    c.nutadecay = groupUsed[4];
+    c.nParameterGroups += c.wc + c.porsz + c.abbubpr + c.ksat + c.bd + c.macrop + c.nutrrates + c.nutrlgcoef +
+                          c.nutrcoef + c.nutreff + c.nutadecay;
+    for (int k = 0; k < 3; ++k) {
+        if (s.CalibratePesticide[k]) {
+            c.halfl[k] = c.dpct[k] = c.abs[k] = 1;
+            c.nParameterGroups += 3;
+        }
+    }
+}
+
+void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out) const
+{
+    const CPestSettings& s = g_PestSettings;
+    if (slot < 0 || slot > 4 || s.CropListIndex[slot] < 0)
+        return;
+    const int type = s.CropModelType[slot];
+    const auto& coefficients = CultivarCoefficientsOfType(type);
+    const std::string n = std::to_string(slot + 1);
+    for (const CultivarParameterLine& line : CultivarParameterLinesOfType(type)) {
+        const CultivarCoefficient& c = coefficients[line.coefficient];
+        out += n + line.codeLiteral + ((s.*c.fit)[slot] ? m_strTransform : "fixed") + " factor " +
+               PestNumber((s.*c.initial)[slot]) + " " + PestNumber((s.*c.lower)[slot]) + " " +
+               PestNumber((s.*c.upper)[slot]) + line.separator + n + line.groupLiteral + "\n";
+    }
+}
+
+void CPestFileWriter::WritePesticideParameterData(int index, std::string& out) const
+{
+    if (index < 0 || index >= g_masterp.PesticideCount())
+        return;
+    const CPestSettings& s = g_PestSettings;
+    const std::string n = std::to_string(index + 1);
+    for (const PesticideParameter& p : PesticideParameters()) {
+        const float v = p.value(g_masterp, index);
+        // The suite refuses a log parameter of 0, so a value of 0 or less is never adjusted.
+        if (p.adjustable(g_masterp, index) && v > 0) {
+            out += p.name + n + " " + m_strTransform + " factor " + PestNumber(v) + " " +
+                   PestNumber((s.*p.lower)[index]) + " " + PestNumber((s.*p.upper)[index]) + " pest" + n + p.group +
+                   "\n";
+        } else {
+            out += p.name + n + " fixed factor " + PestNumber(v) + " -1 1 pest" + n + p.group + "\n";
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the control file
+
+PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEntries)
+{
+    CPestSettings& s = g_PestSettings;
+    const CMasterp& site = g_masterp;
+
+    PestObservationLists lists;
+    const std::string comparisonPath = nivor::FindPathNoCase(ScenarioPath("COMP2EXP.OUT"));
+    std::vector<FoundSection> found;
+    {
+        std::vector<std::string> lines;
+        if (comparisonPath.empty() || !nivor::ReadTextLines(comparisonPath, lines).ok) {
+            nivor::Notify("You must have a comp2exp.out file to use PEST!.", nivor::NotifyIcon::Warning);
+        } else {
+            std::string error;
+            if (!AnalyseComparisonFile(lines, found, &error))
+                return Fail(error);
+            CollectObservations(found, lists);
+        }
+    }
+    m_strTransform = s.NoParameterTransform ? "none" : "log";
+
+    // Parameter lines first: the groups declared and every count follow from them.
+    CountedLines params;
+    std::string tiedText;
+    const int horizons = site.HorizonCount();
+    auto soilBlock = [&](const SoilParameter& b) {
+        const double(&lower)[10] = s.*b.lower;
+        const double(&upper)[10] = s.*b.upper;
+        for (int i = 0; i < horizons; ++i) {
+            const std::string n = std::to_string((i + 1) % 10);
+            const int leader = s.TiedHorizon[i];
+            // A tie names an earlier horizon that leads its own group; any other value is no tie.
+            const bool tied = s.TieGroup[b.tieGroup] && leader >= 0 && leader < i && s.TiedHorizon[leader] == leader;
+            const std::string transform = tied ? "tied" : (b.noTransform ? " none" : m_strTransform);
+            params.Add(std::string(b.prefix) + n + " " + transform + " factor " + PestNumber(b.value(site, i)) + " " +
+                           PestNumber(lower[i]) + " " + PestNumber(upper[i]) + b.group,
+                       6);
+            if (tied)
+                tiedText += std::string(b.prefix) + n + " " + b.prefix + std::to_string((leader + 1) % 10) + "\n";
+        }
+    };
+    const bool wc = s.FitWC3Bar || s.FitWC15Bar;
+    for (const SoilParameter& b : SoilParameters()) {
+        if (!(s.*b.fit) || (b.onlyWithoutWaterContent && wc) || b.waterContent)
+            continue;
+        soilBlock(b);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (s.CalibratePesticide[i]) {
+            std::string text;
+            WritePesticideParameterData(i, text);
+            for (const std::string& line : nivor::SplitLines(text))
+                params.Add(line, 6);
+        }
+    ReadCultivarCoefficients(cultivarEntries);
+    // A crop's coefficients are parameters only where its templates carry their markers.
+    std::set<int> templated;
+    for (const std::string& entry : cultivarEntries) {
+        const auto words = SplitWords(entry);
+        for (std::size_t w = 1; w < words.size(); ++w) {
+            int slot = -1;
+            if (ParseInt(words[w], slot) == NumberStatus::Ok && slot >= 0)
+                templated.insert(slot);
+        }
+    }
+    const int crops = std::min(std::max(s.NumCalibratedCrops, 0), 5);
+    for (int i = 0; i < crops; ++i)
+        if (s.CalibrateCrop[i] && templated.count(i)) {
+            std::string text;
+            WriteCultivarParameterData(i, text);
+            for (const std::string& line : nivor::SplitLines(text))
+                params.Add(line, 6);
+        }
+    if (s.CalibrateNutrients)
+        for (const NutrientParameter& p : NutrientParameters())
+            if (s.*p.fit)
+                params.Add(std::string(p.pestName) + m_strTransform + " factor " + PestNumber(p.value(site)) + " " +
+                               PestNumber(s.*p.lower) + " " + PestNumber(s.*p.upper) + p.group,
+                           6);
+    for (const SoilParameter& b : SoilParameters())
+        if (b.waterContent && s.*b.fit)
+            soilBlock(b);
+    for (const MacroporeParameter& m : MacroporeParameters()) {
+        if (!(s.*m.fit))
+            continue;
+        const double v = m.value(site);
+        const std::string bounds = " " + PestNumber(s.*m.lower) + " " + PestNumber(s.*m.upper) + " macrop 1 0 1";
+        if (v > 0)
+            params.Add(std::string(m.name) + " " + m_strTransform + " factor " + PestNumber(v) + bounds, 6);
+        else
+            params.Add(std::string(m.name) + " fixed factor " + PestNumber(v) + bounds, 6);
+    }
+
+    // Parameter groups: the declared ones that a parameter line names, in their order.
+    CountedLines groups;
+    auto group = [&](const std::string& line) {
+        const auto words = SplitWords(line);
+        if (!words.empty() && params.names.count(words[0]))
+            groups.Add(line, 0);
+    };
+    for (int i = 0; i < crops; ++i)
+        if (s.CalibrateCrop[i])
+            for (const std::string& g : CultivarGroupLinesOfType(s.CropModelType[i]))
+                group("pl" + std::to_string(i + 1) + g);
+    for (const char* g : {"wc  relative\t0.01\t0.0001\tswitch\t2\tparabolic",
+                          "porsz  relative\t0.01\t0.0001\tswitch\t2\tparabolic",
+                          "abbubpr  relative\t0.01\t0.001\tswitch\t2\tparabolic",
+                          "ksat  relative\t0.01\t0.001\tswitch\t2\tparabolic",
+                          "bd  relative\t0.01\t0.001\tswitch\t2\tparabolic",
+                          "macrop  relative\t0.01\t0.00001\tswitch\t2\tparabolic",
+                          "nutrrates  relative\t0.01\t0.0001\tswitch\t2\tparabolic",
+                          "nutrlgcoef  relative\t0.01\t0.1\tswitch\t2\tparabolic",
+                          "nutrcoef  relative\t0.01\t0.000000000000001\tswitch\t2\tparabolic",
+                          "nutreff  relative\t0.01\t0.0001\tswitch\t2\tparabolic",
+                          "nutadecay  relative\t0.01\t0.000000000000001\tswitch\t2\tparabolic"})
+        group(g);
+    for (int k = 1; k <= 3; ++k) {
+        const std::string p = "pest" + std::to_string(k);
+        group(p + "halfl\t relative\t0.01\t0.001\tswitch\t2\tparabolic");
+        group(p + "dpct\t relative\t0.01\t0.01\tswitch\t2\tparabolic");
+        group(p + "abs\t relative\t0.01\t0.1\tswitch\t2\tparabolic");
+    }
+
+    // Observations, then the groups that hold any.
+    CountedLines observations;
+    auto addObservations = [&](const std::string& name) {
+        std::string text;
+        WriteObservationData(lists.values[name], name, text);
+        for (const std::string& line : nivor::SplitLines(text))
+            observations.Add(line, 3);
+    };
+    auto addRows = [&](std::vector<ObservationRow>& rows, const char* water, const char* nitrogen,
+                       const char* pesticide, const char* groupStem, double waterWeight, double nitrogenWeight,
+                       const double (&pesticideWeight)[3], const char* waterGroup, const char* nitrogenGroup) {
+        for (std::size_t j = 0; j < rows.size(); ++j) {
+            const std::string n = std::to_string(j + 1);
+            auto line = [&](const std::string& name, double x, double weight, const std::string& g) {
+                observations.Add(name + " " + PestNumber(x) + " " +
+                                     (x == -99 ? std::string("0.0 ") : PestNumber(weight) + " ") + g,
+                                 3);
+            };
+            line(water + n, rows[j].water, waterWeight, waterGroup);
+            line(nitrogen + n, rows[j].nitrogen, nitrogenWeight, nitrogenGroup);
+            for (int p = 0; p < 3; ++p)
+                line(pesticide + std::to_string(p + 1) + "_" + n, rows[j].pesticide[p], pesticideWeight[p],
+                     groupStem + std::to_string(p + 1));
+        }
+        rows.clear();
+    };
+    for (const char* g : {"comp_srp", "tot_srp", "comp_frp", "tot_frp", "comp_fhp", "tot_fhp", "comp_ihp", "tot_ihp",
+                          "comp_shp", "tot_shp", "soilpres"})
+        addObservations(g);
+    addRows(lists.tileRows, "tf_water_", "tf_n_", "tf_p", "tf_pest", s.WeightTileWater, s.WeightTileNitrogen,
+            s.WeightTilePesticide, "tf_wat", "tf_nitro");
+    addObservations("wat_tab");
+    addRows(lists.runoffRows, "ro_water_", "ro_n_", "ro_p", "ro_pest", s.WeightTotalRunoff, s.WeightRunoffNitrogen,
+            s.WeightRunoffPesticide, "ro_wat", "ro_nitro");
+    for (const char* g : {"plantht", "et", "lai", "grainbm", "plantbm", "plantbgb", "plntNup", "grnNup", "profwat",
+                          "soilwat", "compNO3", "tot_no3", "compNH4", "tot_nh4"})
+        addObservations(g);
+    for (int k = 1; k <= 3; ++k)
+        for (const char* stem : {"comp_p#abs", "tot_p#abs", "comp_p#sln", "tot_p#sln", "comp_p#tot", "tot_p#tot"}) {
+            std::string name = stem;
+            name.replace(name.find('#'), 1, std::to_string(k));
+            addObservations(name);
+        }
+    for (const char* g : {"soilt", "soilsoc", "anthesis", "maturity"})
+        addObservations(g);
+
+    CountedLines observationGroups;
+    std::vector<std::string> groupOrder = {"soilpres", "plantht", "lai",     "grainbm", "profwat",
+                                           "soilwat",  "plantbm", "plantbgb", "wat_tab"};
+    for (const char* g : {"tf_wat", "tf_nitro", "tf_pest1", "tf_pest2", "tf_pest3", "ro_wat", "ro_nitro", "ro_pest1",
+                          "ro_pest2", "ro_pest3", "et", "plntNup", "grnNup", "compNO3", "tot_no3", "compNH4", "tot_nh4"})
+        groupOrder.push_back(g);
+    for (int k = 1; k <= 3; ++k) {
+        const std::string n = std::to_string(k);
+        for (const char* w : {"abs", "sln", "tot"}) {
+            groupOrder.push_back("comp_p" + n + w);
+            groupOrder.push_back("tot_p" + n + w);
+        }
+    }
+    for (const char* g : {"soilt", "soilsoc", "comp_srp", "tot_srp", "comp_frp", "tot_frp", "comp_fhp", "tot_fhp",
+                          "comp_ihp", "tot_ihp", "comp_shp", "tot_shp", "anthesis", "maturity"})
+        groupOrder.push_back(g);
+    for (const std::string& g : groupOrder)
+        if (observations.names.count(g))
+            observationGroups.Add(g, 0);
+
+    // The control data, now that the counts are known.
+    if (s.RLAMBDA1 == 0)
+        s.NUMLAM = 1.0;
+    if (!(s.RELPARMAX > 0))
+        s.RELPARMAX = 5.0;
+    if (!(s.FACPARMAX > 0))
+        s.FACPARMAX = 5.0;
+    if (s.EIGTHRESH == 0)
+        s.EIGTHRESH = 1.0e-6;
+    s.MAXSING = params.count;
+
+    const std::string program = nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT");
+    if (program.find_first_of("\"$`\\") != std::string::npos)
+        return Fail("Error: the model-run program's path \"" + program +
+                    "\" holds a character that cannot stand in the control file.");
+
+    std::string out;
+    out += "pcf\n* control data\nrestart estimation\n";
+    out += std::to_string(params.count) + " " + std::to_string(observations.count) + " " +
+           std::to_string(groups.count) + " 0 " + std::to_string(observationGroups.count) + "\n";
+    out += std::to_string(1 + cultivarEntries.size()) + " 1 single point\t1\t0\t0\n";
+    out += PestNumber(s.RLAMBDA1) + " -3.0  0.3  0.03 " + PestNumber(s.NUMLAM) + " 0 lamforgive derforgive\n";
+    out += PestNumber(s.RELPARMAX) + " " + PestNumber(s.FACPARMAX) + "   .001\n";
+    out += "0.1 " + PestNumber(s.NOPTSWITCH) + "\n";
+    out += std::to_string(s.NOPTMAX) + " " + PestNumber(s.PHIREDSTP) + " " + PestNumber(s.NPHISTP) + " 3   .01   3 " +
+           (s.UsePhiStopThreshold ? PestNumber(s.PHISTOPTHRESH) : std::string()) + "\n";
+    out += "1   1   1\n";
+    out += "* singular value decomposition\n1\n" + PestNumber(s.MAXSING) + " " + PestNumber(s.EIGTHRESH) + "\n1\n";
+    out += "* parameter groups\n" + groups.text;
+    out += "* parameter data\n" + params.text + tiedText;
+    out += "* observation groups\n" + observationGroups.text;
+    out += "* observation data\n" + observations.text;
+    out += "* model command line\n\"" + program + "\" \"./pest/pestargs.txt\"\n";
+    out += "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n";
+    for (std::size_t k = 1; k <= cultivarEntries.size(); ++k)
+        out += "./pest/p2pcul" + std::to_string(k) + ".tpl     ./pest/p2pcul" + std::to_string(k) + ".in\n";
+    const std::string comparisonName = comparisonPath.empty() ? "COMP2EXP.OUT" : nivor::PathName(comparisonPath);
+    out += "./pest/main.ins    ./" + comparisonName + "\n";
+    out += "* prior information\n";
+    if (s.UseRegularisation)
+        out += "* regularisation  \n" + PestNumber(s.PHIMLIM) + " " + PestNumber(s.PHIMACCEPT) +
+               " 0.1 \n1.0 1.0e-10 1.0e10\n1.3 1.0e-2 1\n";
+
+    // The instruction file first: a control file never names observations that it lacks.
+    const nivor::FileResult ins = nivor::WriteFileAtomic(PestPath("main.ins"), InstructionText(found));
+    if (!ins.ok)
+        return Fail("Error: Couldn't write main.ins\n" + ins.error);
+    const nivor::FileResult pst = nivor::WriteFileAtomic(PestPath("main.pst"), out);
+    if (!pst.ok)
+        return Fail("Error: Couldn't write main.pst\n" + pst.error);
+    return {};
+}
+
+PestResult CPestFileWriter::WriteInstructionFile()
+{
+    std::vector<FoundSection> found;
+    const std::string path = nivor::FindPathNoCase(ScenarioPath("COMP2EXP.OUT"));
+    std::vector<std::string> lines;
+    if (!path.empty() && nivor::ReadTextLines(path, lines).ok) {
+        std::string error;
+        if (!AnalyseComparisonFile(lines, found, &error))
+            return Fail(error);
+    }
+    const nivor::FileResult ins = nivor::WriteFileAtomic(PestPath("main.ins"), InstructionText(found));
+    if (!ins.ok)
+        return Fail("Error: Couldn't write main.ins\n" + ins.error);
+    return {};
+}

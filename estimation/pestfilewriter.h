@@ -1,0 +1,109 @@
+#ifndef ESTIMATION_PESTFILEWRITER_H
+#define ESTIMATION_PESTFILEWRITER_H
+
+// The writer of the parameter-estimation suite's input set in the scenario's "pest" folder: the
+// control file "main.pst", the instruction file "main.ins", the cultivar templates with their
+// par2par pairs, the par2par files and the model-input template "qvdat.tpl". Plain C++: it
+// reads g_PestSettings, g_masterp and the scenario's files, and reports through nivor::Notify.
+//
+// Every file is built whole in memory and written through the atomic writer, so a failure
+// leaves the previous file in place. The counts in the control file's header are taken from the
+// lines actually written, so the suite never meets a count that disagrees with its lines.
+
+#include "estimation/comparisonfile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CPestSettings;
+struct CMasterp;
+
+// The outcome of one writer: ok, or the message that was shown.
+struct PestResult {
+    bool ok = true;
+    std::string error;
+};
+
+// The counts and group flags that the calibration settings imply.
+struct PestParameterCounts {
+    int32_t nParameters = 0;      // NPAR as the settings imply it
+    int32_t nParameterGroups = 0; // NPARGP as the settings imply it
+    int32_t nTemplateFiles = 1;   // the par2par template besides the cultivar ones
+    uint8_t halfl[3]{}, dpct[3]{}, abs[3]{};
+    uint8_t wc = 0, porsz = 0, abbubpr = 0, ksat = 0, bd = 0, macrop = 0;
+    uint8_t nutrrates = 0, nutrlgcoef = 0, nutrcoef = 0, nutreff = 0, nutadecay = 0;
+};
+
+// The cultivar templates of one call: one entry per cultivar file ("file s s ..."), and the
+// texts of the three files of each entry, in entry order.
+struct CultivarTemplateSet {
+    std::vector<std::string> entries;
+    struct Files {
+        std::string culTemplate, p2pTemplate, p2pInput;
+    };
+    std::vector<Files> files;
+};
+
+class CPestFileWriter {
+public:
+    CPestFileWriter() = default;
+
+    // Folder the files are read from and written to ("" = the current directory).
+    std::string m_strScenarioDir;
+    // "log" or "none": PARTRANS of every adjustable parameter, set by WriteControlFile.
+    std::string m_strTransform = "log";
+    // The crop-selection lines after the count line, each followed by a tab; filled once.
+    std::string m_strCropList;
+
+    // Control file "pest/main.pst" and, on the way, "pest/main.ins".
+    PestResult WriteControlFile(std::vector<std::string> cultivarEntries);
+    // The "* observation data" lines of one group; the list is emptied.
+    void WriteObservationData(std::vector<double>& values, const std::string& group, std::string& out);
+
+    // "pest/main.ins" from COMP2EXP.OUT.
+    PestResult WriteInstructionFile();
+
+    // Cultivar templates "pest/cul%d.tpl", "pest/p2pcul%d.tpl", "pest/p2pcul%d.in"; the
+    // entries, or an empty list when no crop is calibrated or on failure (*result says which).
+    std::vector<std::string> WriteCultivarTemplates(PestResult* result = nullptr);
+    // The same without writing any file (for the Cultivar page).
+    PestResult BuildCultivarTemplates(CultivarTemplateSet& set);
+    // The Cultivar page's list: crop lines with an id above 2000, sorted.
+    static std::vector<std::string> SortedDssatCropLines(const std::string& cropList);
+
+    // "pest/par2par.tpl" and "pest/par2par.in".
+    PestResult WritePar2ParFiles();
+    // "pest/qvdat.tpl" from "nivor.dat".
+    PestResult WriteModelInputTemplate();
+
+    // Reading COMP2EXP.OUT: the observation groups and their observed values.
+    PestResult FindObservationGroups(PestObservationLists& lists);
+    void CountAdjustableParameters(PestParameterCounts& counts) const;
+    static double* ReadObservationWeights(const std::string& group);
+
+    // Initial cultivar values from the cultivar files named by the entries.
+    PestResult ReadCultivarCoefficients(std::vector<std::string> entries);
+    void WriteCultivarParameterData(int slot, std::string& out) const;
+    void WritePesticideParameterData(int index, std::string& out) const;
+
+    // The default Brooks-Corey method: the first integer after the first non-comment line of
+    // the soil physical-properties section of "nivor.dat"; 0 when it cannot be read.
+    int ReadBrooksCoreyMethods();
+
+    // Path of a file of the scenario folder, and of one in its "pest" folder.
+    std::string ScenarioPath(const std::string& name) const;
+    std::string PestPath(const std::string& name) const;
+
+private:
+    PestResult Fail(const std::string& text) const;
+    bool LoadCropList(PestResult& result);
+};
+
+extern CPestFileWriter g_PestFileWriter;
+
+// The default stream form of a number in the "C" locale: six significant digits, no trailing
+// zeros ("10", "1e-06", "-99"). Floats go through the same form as the record holds them.
+std::string PestNumber(double value);
+
+#endif

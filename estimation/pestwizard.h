@@ -1,0 +1,69 @@
+#ifndef ESTIMATION_PESTWIZARD_H
+#define ESTIMATION_PESTWIZARD_H
+
+// "PEST - Wizard": standard deviations instead of ranges. The wizard works on
+// a record of its own, built with the defaults; Finish makes it the scenario's
+// calibration settings, Cancel leaves them alone.
+
+#include "estimation/wizardranges.h"
+#include "platform/propertysheet.h"
+#include "platform/propertypage.h"
+#include "shared/pestsettings.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CPestWizardSheet;
+
+// A page of deviation edits; Next hands the numbers the edits start with
+// (0 for none) to the sheet.
+class CWizardDeviationPage : public CPropertyPage {
+    Q_OBJECT
+public:
+    CWizardDeviationPage(int idd, const DialogTemplate& t, std::vector<int> editIds,
+        std::function<void(CPestWizardSheet&, const std::vector<double>&)> onNext);
+    LRESULT OnWizardNext() override;
+    bool OnSetActive() override;
+    std::vector<double> Deviations() const;
+
+private:
+    std::vector<int> m_editIds;
+    std::function<void(CPestWizardSheet&, const std::vector<double>&)> m_onNext;
+};
+
+class CPest_wiz_PlantSelect : public CWizardDeviationPage {
+    Q_OBJECT
+public:
+    CPest_wiz_PlantSelect();
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    LRESULT OnWizardNext() override;
+    void OnSelchangeCropList();
+};
+
+class CPEST_wiz_finish : public CPropertyPage {
+    Q_OBJECT
+public:
+    CPEST_wiz_finish();
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    LRESULT OnWizardBack() override;
+    bool OnWizardFinish() override;
+};
+
+class CPestWizardSheet : public CPropertySheet {
+    Q_OBJECT
+public:
+    CPestWizardSheet(const std::string& title, QWidget* parent = nullptr, int selectPage = 0);
+    ~CPestWizardSheet() override;
+    void ApplyToSettings();
+
+    WizardGroups Groups;
+    CPestSettings WizardSettings;
+
+private:
+    std::vector<std::unique_ptr<CPropertyPage>> m_pages;
+};
+
+#endif

@@ -1,0 +1,36 @@
+#ifndef ESTIMATION_WEIGHTSPAGE_H
+#define ESTIMATION_WEIGHTSPAGE_H
+
+// The "Observation Weights" page: one weight per observation group, and
+// default weights of 1 for the groups the scenario's observations hold.
+
+#include "platform/propertypage.h"
+
+#include <string>
+
+inline constexpr int kObservationGroups = 58;
+
+// The observation-group name of each weight, in the page's order.
+const char* ObservationGroupName(int weight);
+
+class CPEST_Edit_Weights : public CPropertyPage {
+    Q_OBJECT
+public:
+    CPEST_Edit_Weights();
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void LoadFromSettings();
+    void ShowValues();
+    void OnGenerateDefaultWeights();
+    void ResetWeights();
+    // Weight 1 for every group whose name occurs in the control-file line.
+    void SetDefaultWeight(const std::string& line);
+
+    bool initialised = false;
+    double m_weights[kObservationGroups]{};
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+#endif

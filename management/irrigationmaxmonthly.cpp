@@ -1,0 +1,181 @@
+#include "management/irrigationmaxmonthly.h"
+
+#include "management/irrigationgrids.h"
+#include "management/irrigationlimits.h"
+#include "platform/controls.h"
+#include "platform/ddx.h"
+#include "platform/gridcontrol.h"
+#include "platform/gridfile.h"
+#include "shared/cmasterm.h"
+#include "shared/fileops.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+
+#include <utility>
+
+namespace {
+
+using C = CIrrigationMaxMonthly;
+
+const DialogTemplate kLimits{
+    "Miscellaneous Items",
+    {
+        {IDC_STATIC, Ctl::GroupBox, "Daily Limit", 0, Cell(0, 0, 1, 2)},
+        {IDC_STATIC, Ctl::Static, "Maximum:", 0, Cell(1, 0)},
+        {C::IDC_MAXIMUM, Ctl::Edit, "", 0, Cell(1, 1)},
+        {IDC_STATIC, Ctl::Static, "Minimum:", 0, Cell(2, 0)},
+        {C::IDC_MINIMUM, Ctl::Edit, "", 0, Cell(2, 1)},
+        {IDC_STATIC, Ctl::GroupBox, "Subirrigation Depth", 0, Cell(0, 2, 1, 2)},
+        {IDC_STATIC, Ctl::Static, "Depth:", 0, Cell(1, 2)},
+        {C::IDC_DEPTH, Ctl::Edit, "", 0, Cell(1, 3)},
+        {IDC_STATIC, Ctl::GroupBox, "Moving Sum of Irrigation Limit", 0, Cell(0, 4, 1, 2)},
+        {IDC_STATIC, Ctl::Static, "Years:", 0, Cell(1, 4)},
+        {C::IDC_YEARS, Ctl::Edit, "", Sty::Number, Cell(1, 5)},
+        {IDC_STATIC, Ctl::Static, "Amount:", 0, Cell(2, 4)},
+        {C::IDC_AMOUNT, Ctl::Edit, "", 0, Cell(2, 5)},
+        {IDC_STATIC, Ctl::GroupBox, "Monthly Limit", 0, Cell(3, 0, 1, 2)},
+        {C::IDC_USE_MONTHLY, Ctl::CheckBox, "Use Monthly Irrigation Maximums", 0, Cell(4, 0, 1, 3)},
+        {C::IDC_RESET, Ctl::Button, "Reset All to Zero", 0, Cell(4, 3)},
+    }};
+
+const QSize kGridMinimum(900, 300);
+
+} // namespace
+
+CIrrigationMaxMonthly::CIrrigationMaxMonthly()
+    : CPropertyPage(IDD, kLimits), m_dailyMax(g_masterm.irrSettings[1]), m_dailyMin(g_masterm.irrSettings[0]),
+      m_depth(g_masterm.irrSettings[2]), m_movingAmount(g_masterm.irrSettings[3]),
+      m_movingYears(g_masterm.irrMovingSumYears)
+{
+    SetGridRoom(kGridMinimum);
+}
+
+void CIrrigationMaxMonthly::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_MAXIMUM, m_dailyMax);
+    DDV_MinMaxFloat(pDX, m_dailyMax, 0, 100);
+    DDX_Text(pDX, IDC_MINIMUM, m_dailyMin);
+    DDV_MinMaxFloat(pDX, m_dailyMin, 0, 100);
+    DDX_Text(pDX, IDC_DEPTH, m_depth);
+    DDV_MinMaxFloat(pDX, m_depth, 0, 100);
+    DDX_Text(pDX, IDC_YEARS, m_movingYears);
+    DDV_MinMaxInt(pDX, m_movingYears, 0, 99999999);
+    DDX_Text(pDX, IDC_AMOUNT, m_movingAmount);
+    DDV_MinMaxFloat(pDX, m_movingAmount, 0, 1000000);
+    DDX_Check(pDX, IDC_USE_MONTHLY, m_useMonthly);
+}
+
+bool CIrrigationMaxMonthly::OnInitDialog()
+{
+    m_useMonthly = g_masterm.irrMaxFlag == 1 ? 1 : 0;
+    CPropertyPage::OnInitDialog();
+    if (!m_grid) {
+        m_grid = CreateGridControl(*this, IDC_GRID, MonthlyLimitsDesign(), Cell(5, 0, 1, 6));
+        m_grid->setMinimumSize(kGridMinimum);
+        WrapGridHeaders(*m_grid, 2);
+        m_grid->onChange = [this](int, int) { SetModified(); };
+        m_handler.Attach(this, m_grid);
+        OnClicked(IDC_USE_MONTHLY, [this] { OnUseMonthlyMaximums(); });
+        OnClicked(IDC_RESET, [this] { OnResetAllToZero(); });
+    }
+    LoadGrid();
+    FillFirstYear();
+    m_fresh = true;
+    return true;
+}
+
+void CIrrigationMaxMonthly::LoadGrid()
+{
+    GridCore& g = m_grid->Core();
+    g.clearAll();
+    const std::string path = IrrigationFilePath(kMonthlyLimitsFile);
+    std::string error;
+    if (nivor::PathExists(path)) {
+        if (!LoadGridFile(g, path, error))
+            NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONWARNING);
+    } else {
+        FillMonthlyLimits(g, g_masterm);
+    }
+}
+
+void CIrrigationMaxMonthly::FillFirstYear()
+{
+    if (!::FillFirstYear(m_grid->Core(), g_strGridDateMin))
+        NivorMessageBox(this, "Valid dates cannot be determined without MET files.", "NIVOR2", MB_OK | MB_ICONERROR);
+}
+
+bool CIrrigationMaxMonthly::OnSetActive()
+{
+    // The first visit follows the initialisation itself.
+    if (m_grid && !std::exchange(m_fresh, false)) {
+        m_useMonthly = g_masterm.irrMaxFlag == 1 ? 1 : 0;
+        LoadGrid();
+        FillFirstYear();
+        m_grid->SetActiveCell(1, 1);
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+void CIrrigationMaxMonthly::OnUseMonthlyMaximums()
+{
+    if (auto* box = GetDlgItemAs<CButton>(IDC_USE_MONTHLY))
+        m_useMonthly = box->GetCheck() ? 1 : 0;
+}
+
+bool CIrrigationMaxMonthly::ApplyLimits()
+{
+    g_masterm.irrMaxFlag = m_useMonthly;
+    g_masterm.irrSettings[0] = m_dailyMin;
+    g_masterm.irrSettings[1] = m_dailyMax;
+    g_masterm.irrSettings[2] = m_depth;
+    g_masterm.irrMovingSumYears = m_movingYears;
+    g_masterm.irrSettings[3] = m_movingAmount;
+    if (!m_grid)
+        return true;
+    const GridCore& g = m_grid->Core();
+    if (FirstNonConsecutiveYear(g) != 0) {
+        NivorMessageBox(this, "YEAR ENTRY NOT CONSECUTIVE\nREVISE MONTHLY LIMIT DATA ENTRY", "NIVOR2",
+                        MB_OK | MB_ICONERROR);
+        return false;
+    }
+    // The record holds 100 years; more would be cut off without a word.
+    if (g.dataRowCount() > kMaxMonthlyLimitYears) {
+        NivorMessageBox(this,
+                        nivor::StrFormat("The monthly limits hold at most %d years; %d are entered.\n"
+                                         "Please delete the years beyond the %dth.",
+                                         kMaxMonthlyLimitYears, g.dataRowCount(), kMaxMonthlyLimitYears),
+                        "NIVOR2", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    StoreMonthlyLimits(g, g_masterm);
+    const std::string path = IrrigationFilePath(kMonthlyLimitsFile);
+    std::string error;
+    if (MonthlyLimitsNeedFile(g)) {
+        if (!SaveGridFile(g, path, true, error)) {
+            NivorMessageBox(this, "The monthly irrigation limits could not be saved:\n" + error, "NIVOR2",
+                            MB_OK | MB_ICONERROR);
+            return false;
+        }
+    } else if (nivor::PathExists(path)) {
+        // An old file would bring back limits the user has just cleared.
+        const nivor::FileResult r = nivor::DeleteOneFile(path);
+        if (!r.ok) {
+            NivorMessageBox(this, "The old monthly irrigation limits could not be removed:\n" + r.error, "NIVOR2",
+                            MB_OK | MB_ICONERROR);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CIrrigationMaxMonthly::OnApply()
+{
+    return ApplyLimits() && CPropertyPage::OnApply();
+}
+
+void CIrrigationMaxMonthly::OnResetAllToZero()
+{
+    OnApply();
+    ZeroMonthlyLimits(m_grid->Core(), g_masterm);
+    UpdateData(true);
+}

@@ -1,0 +1,58 @@
+#ifndef MANAGEMENT_IRRIGATIONMAXMONTHLY_H
+#define MANAGEMENT_IRRIGATIONMAXMONTHLY_H
+
+// "Miscellaneous Items" (dialog 322), last page of the "Irrigation
+// Management" sheet: the limits on all irrigation of a scenario (daily
+// minimum and maximum, subirrigation depth, moving-sum limit) straight into
+// the record, and the optional monthly maxima per calendar year into the
+// record and "ITMonthly.ss2". Every visit reloads the grid from the file or
+// the record, so unapplied edits are dropped.
+
+#include "platform/propertypage.h"
+#include "platform/spreadsheet3.h"
+#include "platform/spreadsheetcommandhandler.h"
+
+#include <QPointer>
+
+class CIrrigationMaxMonthly : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 322,
+        IDC_MINIMUM = 1997,
+        IDC_MAXIMUM = 1999,
+        IDC_DEPTH = 2003,
+        IDC_YEARS = 2006,
+        IDC_AMOUNT = 2009,
+        IDC_GRID = 1840,
+        IDC_USE_MONTHLY = 1841,
+        IDC_RESET = 1842,
+    };
+
+    CIrrigationMaxMonthly();
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnApply() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    virtual void FillFirstYear();
+    void OnUseMonthlyMaximums();
+    void OnResetAllToZero();
+
+    CSpreadSheet3* Grid() const { return m_grid; }
+
+    float m_dailyMax, m_dailyMin, m_depth, m_movingAmount;
+    int m_movingYears;
+    int m_useMonthly = 0;
+
+private:
+    void LoadGrid();
+    bool ApplyLimits();
+
+    QPointer<CSpreadSheet3> m_grid;
+    SpreadSheetCommandHandler m_handler;
+    bool m_fresh = false;
+};
+
+#endif

@@ -1,0 +1,142 @@
+#include "management/irrigationpages.h"
+
+#include "management/irrigationchecks.h"
+#include "management/irrigationgrids.h"
+#include "platform/controls_lists.h"
+#include "platform/ddx.h"
+#include "shared/cmasterm.h"
+#include "shared/workbenchdirs.h"
+
+namespace {
+
+DialogTemplate Page(const char* caption, std::vector<ControlSpec> notes)
+{
+    return DialogTemplate{caption, std::move(notes)};
+}
+
+const DialogTemplate kSpecific = Page(
+    "Specific Dates",
+    {{IDC_STATIC, Ctl::Static,
+      "NOTE:  Define up to 10 irrigation events to occur on specific dates for each row in the table below."}});
+
+const DialogTemplate kInterval =
+    Page("Fixed Intervals",
+         {{IDC_STATIC, Ctl::Static,
+           "NOTE:  Enter 1 or more interval amounts per row.  If more intervals are possible than amounts input, "
+           "then the last amount given will be used for all remaining intervals.",
+           Sty::MultiLine}});
+
+const DialogTemplate kDepletion = Page(
+    "Root Zone Depletion",
+    {{IDC_STATIC, Ctl::Static,
+      "NOTE:  Enter sets of three values to define an irrigation event.  Delete ITDepletion.SS2 if column titles "
+      "are not correct.\nEach set requires 1) number of days after planting for applying thiis rule, 2) % water "
+      "depletion or water potential (cm) to trigger irrigation, and 3) % of the depleted water or amount in cm to "
+      "recharge the soil profile.",
+      Sty::MultiLine},
+     {IDC_STATIC, Ctl::Static, "Enter Depletion Zone Depth\n(0= Active Rooting Depth)", Sty::MultiLine},
+     {CIrrigationPage3::IDC_DEPTH, Ctl::Edit, "", Sty::Number | Sty::SameRow},
+     {IDC_STATIC, Ctl::Static, "Irrigation Options", Sty::SameRow},
+     {CIrrigationPage3::IDC_OPTION, Ctl::Combo, "", Sty::DropDownList | Sty::SameRow}});
+
+const DialogTemplate kDeficit =
+    Page("ET Deficit",
+         {{IDC_STATIC, Ctl::Static,
+           "NOTE:  Enter sets of three values to define an irrigation event: 1) number of days after planting for "
+           "applying this rule, 2) the ratio of actual to potential evapotranspiration (%) below which to irrigate, "
+           "and 3) the amount to apply as % of potential evapotranspiration.",
+           Sty::MultiLine}});
+
+const DialogTemplate kCanopy =
+    Page("CanopyT",
+         {{IDC_STATIC, Ctl::Static,
+           "NOTE:  (Beta-Testing Only) Enter sets of three values to define an irrigation event: 1) number of days "
+           "after planting for applying this rule, 2) the canopy temperature index (%) above which to irrigate, "
+           "and 3) the amount to apply as % of potential evapotranspiration.",
+           Sty::MultiLine}});
+
+const DialogTemplate kThreeOpt =
+    Page("3 Option",
+         {{IDC_STATIC, Ctl::Static,
+           "NOTE:  Enter sets of six values to define an irrigation event: 1) number of days after planting for "
+           "applying this rule, 2) to 4) the canopy temperature, soil water and evapotranspiration triggers (%), "
+           "and 6) the amount to apply as % of potential evapotranspiration. The grey column is not used.",
+           Sty::MultiLine}});
+
+const char* const kRootZoneOptions[] = {"Soil Water Depletion/Refill in %", "Soil Water Depletion/Refill in cm",
+                                        "Soil Water Potential/Refill in %", "Soil Water Potential/Refill in cm"};
+
+std::string WeatherPeriod(CSpreadSheet3& grid)
+{
+    return CheckDatesInWeatherPeriod(grid.Core(), g_strGridDateMin, g_strGridDateMax);
+}
+
+} // namespace
+
+CIrrigationPage1::CIrrigationPage1() : CIrrigationRulePage(IDD, kSpecific, IDC_GRID, kIrrSpecificDates) {}
+
+std::string CIrrigationPage1::CheckDates()
+{
+    return CheckSpecificDatesOrder(m_grid->Core());
+}
+
+CIrrigationPage2::CIrrigationPage2() : CIrrigationRulePage(IDD, kInterval, IDC_GRID, kIrrFixedInterval) {}
+
+std::string CIrrigationPage2::CheckDates()
+{
+    return CheckRuleDatesOrder(m_grid->Core(), true);
+}
+
+CIrrigationPage3::CIrrigationPage3()
+    : CIrrigationRulePage(IDD, kDepletion, IDC_GRID, kIrrRootZone), m_depth(g_masterm.depletedepth),
+      m_option(g_masterm.irrTriggerOption)
+{
+}
+
+bool CIrrigationPage3::OnInitDialog()
+{
+    if (auto* combo = GetDlgItemAs<CComboBox>(IDC_OPTION))
+        for (const char* entry : kRootZoneOptions)
+            combo->AddString(entry);
+    return CIrrigationRulePage::OnInitDialog();
+}
+
+void CIrrigationPage3::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_DEPTH, m_depth);
+    DDV_MinMaxInt(pDX, m_depth, 0, 3000);
+    DDX_CBIndex(pDX, IDC_OPTION, m_option);
+    DDV_MinMaxInt(pDX, m_option, 0, 3);
+}
+
+std::string CIrrigationPage3::CheckDates()
+{
+    return CheckRuleDatesOrder(m_grid->Core(), false);
+}
+
+void CIrrigationPage3::StoreExtras()
+{
+    g_masterm.depletedepth = m_depth;
+    g_masterm.irrTriggerOption = m_option;
+}
+
+IrrigationPageETDeficit::IrrigationPageETDeficit() : CIrrigationRulePage(IDD, kDeficit, IDC_GRID, kIrrEtDeficit) {}
+
+std::string IrrigationPageETDeficit::CheckDates()
+{
+    return WeatherPeriod(*m_grid);
+}
+
+IrrigationPageCanopyT::IrrigationPageCanopyT() : CIrrigationRulePage(IDD, kCanopy, IDC_GRID, kIrrCanopyT) {}
+
+std::string IrrigationPageCanopyT::CheckDates()
+{
+    return WeatherPeriod(*m_grid);
+}
+
+IrrigationPage3Opt::IrrigationPage3Opt() : CIrrigationRulePage(IDD, kThreeOpt, IDC_GRID, kIrrThreeOptions) {}
+
+std::string IrrigationPage3Opt::CheckDates()
+{
+    return WeatherPeriod(*m_grid);
+}

@@ -1,0 +1,110 @@
+#include "management/irrigationrulepage.h"
+
+#include "management/irrigationchecks.h"
+#include "management/irrigationgrids.h"
+#include "management/practicegrid.h"
+#include "platform/gridcontrol.h"
+#include "platform/gridfile.h"
+#include "shared/cmasterm.h"
+#include "shared/convert.h"
+#include "shared/fileops.h"
+#include "shared/workbenchdirs.h"
+
+namespace {
+
+const QSize kGridMinimum(1000, 380);
+
+} // namespace
+
+CIrrigationRulePage::CIrrigationRulePage(int idd, const DialogTemplate& t, int gridId, int kind)
+    : CPropertyPage(idd, t), m_gridId(gridId), m_kind(kind)
+{
+    SetGridRoom(kGridMinimum);
+}
+
+bool CIrrigationRulePage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    m_grid = CreateGridControl(*this, m_gridId, IrrigationGridDesign(m_kind, g_strGridDateMin, g_strGridDateMax));
+    m_grid->setMinimumSize(kGridMinimum);
+    WrapGridHeaders(*m_grid, 6);
+    m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
+    m_handler.Attach(this, m_grid);
+    m_grid->onDblClick = [this](int col, int row) {
+        if (row != 0 || col < 1)
+            return;
+        const int rows = m_grid->GetDataRowCnt(), cols = m_grid->GetDataColCnt();
+        m_grid->SetSelection(1, 1, cols, rows);
+        if (SortsOnHeader())
+            m_grid->Sort(-1, 1, -1, rows, col, true);
+        SetModified();
+    };
+
+    GridCore& g = m_grid->Core();
+    const std::string path = IrrigationFilePath(IrrigationGridFile(m_kind));
+    std::string error;
+    if (nivor::PathExists(path)) {
+        if (!LoadGridFile(g, path, error))
+            NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONWARNING);
+    } else {
+        int row = 0;
+        for (int r = 0; r < g_masterm.IrrigationCount() && row < g.maxRows(); ++r)
+            if (g_masterm.itoi[r] == m_kind)
+                g.setValue(kIrrCrop, ++row, IntToStr(g_masterm.iipl[r] - 1));
+    }
+    // The file keeps values only: the rate locks follow each row's method again.
+    for (int r = 1; r <= g.dataRowCount(); ++r)
+        LockRate(r);
+    return true;
+}
+
+void CIrrigationRulePage::LockRate(int row)
+{
+    GridCore& g = m_grid->Core();
+    LockCells(g, kIrrRate, kIrrRate, row, g.displayText(kIrrMethod, row) != "Sprinkler");
+}
+
+void CIrrigationRulePage::OnChangeGrid(int col, int row)
+{
+    SetModified();
+    if (col == kIrrMethod && row >= 1)
+        LockRate(row);
+}
+
+bool CIrrigationRulePage::RatesAccepted()
+{
+    if (SprinklerRatesValid(m_grid->Core()))
+        return true;
+    NivorMessageBox(this, kSprinklerRateMessage, "NIVOR2", MB_OK);
+    return false;
+}
+
+bool CIrrigationRulePage::OnKillActive()
+{
+    if (m_grid && ChecksRatesOnLeaving() && !RatesAccepted())
+        return false;
+    return CPropertyPage::OnKillActive();
+}
+
+bool CIrrigationRulePage::OnApply()
+{
+    if (!m_grid)
+        return CPropertyPage::OnApply();
+    const std::string dates = CheckDates();
+    if (!dates.empty()) {
+        NivorMessageBox(this, dates, CheckCaption(), CheckIcon());
+        return false;
+    }
+    if (!RatesAccepted())
+        return false;
+    // A file that cannot be written would lose the rules when the Irrigation
+    // page reads the old one: the sheet stays open so they can be saved.
+    std::string error;
+    if (!SaveGridFile(m_grid->Core(), IrrigationFilePath(IrrigationGridFile(m_kind)), true, error)) {
+        NivorMessageBox(this, "The irrigation rules could not be saved:\n" + error, "NIVOR2",
+                        MB_OK | MB_ICONERROR);
+        return false;
+    }
+    StoreExtras();
+    return CPropertyPage::OnApply();
+}

@@ -1,0 +1,3 @@
+#include "shared/pesticidestate.h"
+
+int g_iCurrentPesticide = 0;

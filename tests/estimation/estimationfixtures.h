@@ -1,0 +1,38 @@
+#ifndef TESTS_ESTIMATION_ESTIMATIONFIXTURES_H
+#define TESTS_ESTIMATION_ESTIMATIONFIXTURES_H
+
+// A small calibration scenario: two horizons, two pesticides, three DSSAT crops in two cultivar
+// files, a comparison file with plant, tile, phenology, layered and pesticide sections, and a
+// "nivor.dat" written from the site record with the section titles the template writer follows.
+
+#include "estimation/pestfilewriter.h"
+#include "tempdir.h"
+
+#include <map>
+#include <string>
+
+struct CMasterp;
+
+// Site record with `horizons` horizons (1-10) and two pesticides.
+void FillSite(CMasterp& site, int horizons);
+// "nivor.dat" for the site; `method` is the hydraulic input method of every horizon.
+std::string NivorDat(const CMasterp& site, int method);
+
+// Sets g_masterp, g_PestSettings and the crop lists to the scenario, copies its files into
+// dir and makes dir/pest; the writer's scenario folder is dir.
+void SetUpScenario(const TempDir& dir, CPestFileWriter& writer, int horizons = 2, int method = 0);
+
+// Runs the whole write step (par2par, cultivar templates, control file, model-input template).
+PestResult WriteAll(CPestFileWriter& writer);
+
+// Every file of dir/pest by name.
+std::map<std::string, std::string> PestFiles(const TempDir& dir);
+
+// Resets the process-wide records the tests change.
+class EstimationStateGuard {
+public:
+    EstimationStateGuard();
+    ~EstimationStateGuard();
+};
+
+#endif

@@ -1,0 +1,210 @@
+#include "estimation/pesteditsheet.h"
+#include "estimation/pestwizard.h"
+#include "estimation/tiedhorizonsdialog.h"
+#include "platform/controls_ranges.h"
+#include "estimationfixtures.h"
+#include "notifycapture.h"
+#include "scripted_prompter.h"
+#include "shared/cmasterp.h"
+#include "shared/pestsettings.h"
+#include "shared/workbenchdirs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PestSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CPestFileWriter writer;
+        SetUpScenario(m_dir, writer);
+        g_strScenarioDir = m_dir.path();
+        g_PestSettings.Fit_macden = 0; // the fixture's count range does not hold the scenario's count
+        for (auto& step : g_PestSettings.StepDone)
+            step = 1;
+    }
+    void TearDown() override { g_strScenarioDir.clear(); }
+
+    bool StepsKept() const
+    {
+        for (auto step : g_PestSettings.StepDone)
+            if (step != 1)
+                return false;
+        return true;
+    }
+
+    EstimationStateGuard m_guard;
+    TempDir m_dir;
+    NotifyCapture m_notes;
+};
+
+TEST_F(PestSheetTest, PlainOkKeepsStepsAndAShareChangeIsStored)
+{
+    CPEST_EditSheet sheet("PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    sheet.m_main->CheckRadioButton(2024, 2026, 2024);
+    ScriptedPrompter script;
+    ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
+    EXPECT_TRUE(sheet.IsEnded());
+    EXPECT_EQ(sheet.GetResult(), IDOK);
+    EXPECT_EQ(g_PestSettings.CpuShare, 2);
+    EXPECT_TRUE(StepsKept());
+}
+
+TEST_F(PestSheetTest, ControlNumberChangeClearsStepsAndStoresPhimaccept)
+{
+    CPEST_EditSheet sheet("PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    sheet.m_main->SetDlgItemText(1665, "30");
+    sheet.m_main->SetDlgItemText(1826, "2.0");
+    ScriptedPrompter script;
+    sheet.PressButton(PSBTN_OK);
+    EXPECT_EQ(g_PestSettings.NOPTMAX, 30);
+    EXPECT_DOUBLE_EQ(g_PestSettings.PHIMACCEPT, 2.1);
+    for (auto step : g_PestSettings.StepDone)
+        EXPECT_EQ(step, 0);
+}
+
+TEST_F(PestSheetTest, RestoreDefaultsShowsTheDefaultShare)
+{
+    g_PestSettings.CpuShare = 1;
+    g_PestSettings.NOPTMAX = 77;
+    CPEST_EditSheet sheet("PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    EXPECT_TRUE(sheet.m_main->IsDlgButtonChecked(2025));
+    sheet.m_main->SendNotify(Notify::Clicked, 1966);
+    EXPECT_EQ(g_PestSettings.NOPTMAX, 20); // at once, even if the sheet is cancelled
+    EXPECT_EQ(sheet.m_main->GetDlgItemText(1665), "20");
+    EXPECT_FALSE(sheet.m_main->IsDlgButtonChecked(2025));
+    EXPECT_TRUE(sheet.m_main->IsDlgButtonChecked(2026));
+    ScriptedPrompter script;
+    sheet.PressButton(PSBTN_OK);
+    EXPECT_EQ(g_PestSettings.CpuShare, 0);
+}
+
+// One fitted range per range page that does not hold its value: the checks run
+// in page order and the first Cancel keeps the sheet open on its page.
+TEST_F(PestSheetTest, OkChecksStopAtTheFirstCancel)
+{
+    const int pages[] = {2, 3, 4, 5, 6, 7};
+    for (int cancelAt : pages) {
+        SCOPED_TRACE(cancelAt);
+        CPestSettings& s = g_PestSettings;
+        s.P1Lower[0] = s.P1Upper[0] = 0;             // cultivar: slot 1 P1 fitted, 0 to 0
+        s.BulkDensityLower[0] = s.BulkDensityUpper[0] = 9; // soil, layer 1
+        s.FitKsat = 0;
+        s.exprLower = s.exprUpper = 0;               // water movement: express fraction
+        s.FitLateralKsat = 0;
+        s.FitWC3Bar = 1;                             // water capacity, layer 1
+        s.WC3BarLower[0] = s.WC3BarUpper[0] = 0.9;
+        g_masterp.halfssa[1] = 10;
+        s.ssbhLower[1] = s.ssbhUpper[1] = 0;         // pesticide 2
+        g_masterp.anit = 0.5f;
+        s.nitriLower = 1, s.nitriUpper = 2;          // nutrients: nitrification
+        s.Fit_sToi = s.Fit_efden2 = s.Fit_srp = 0;
+        for (int i = 0; i < 10; ++i)
+            if (i > 0)
+                s.BulkDensityLower[i] = 1.0, s.BulkDensityUpper[i] = 1.8, s.WC3BarLower[i] = 0.0,
+                s.WC3BarUpper[i] = 0.6;
+        s.eliLower = 0, s.eliUpper = 2;
+        CPEST_EditSheet sheet("PEST - Data Entry");
+        ASSERT_TRUE(sheet.InitForTest());
+        static const char* texts[] = {"Error with crop #1", "Error with bulk density layer #1",
+            "Error in Express Fraction ranges.", "Error with 1/3 bar layer #1", "Error with Pesticide #2",
+            "Nitrification: Min and max ranges greater"};
+        ScriptedPrompter script;
+        for (int page = 2; page <= cancelAt; ++page)
+            script.expectMessage(page == cancelAt ? IDCANCEL : IDOK, texts[page - 2]);
+        sheet.PressButton(PSBTN_OK);
+        EXPECT_FALSE(sheet.IsEnded());
+        EXPECT_EQ(sheet.GetActiveIndex(), cancelAt);
+        EXPECT_EQ(script.messages().size(), size_t(cancelAt - 1));
+        sheet.PressButton(PSBTN_CANCEL);
+        EXPECT_TRUE(StepsKept());
+    }
+}
+
+TEST_F(PestSheetTest, CultivarPageOpensOnTheCalibratedCrops)
+{
+    CPEST_EditSheet sheet("PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    CPEST_Edit_Cultivar& page = *sheet.m_cultivar;
+    ASSERT_EQ(page.TabCount(), 4);
+    EXPECT_EQ(page.TabLabel(3), "Add Crop");
+    // The initial values come from the cultivar files.
+    EXPECT_DOUBLE_EQ(g_PestSettings.P1Initial[0], 160);
+    EXPECT_EQ(page.GetDlgItemText(1059), "160");
+
+    // Removing crop 2 of 3 moves crop 3 up and empties slot 3.
+    sheet.SetActivePage(2);
+    auto* tabs = page.GetDlgItemAs<CTabCtrl>(1948);
+    tabs->SetCurSel(1);
+    page.SendNotify(Notify::TabChanged, 1948);
+    EXPECT_EQ(page.CurrentCrop, 1);
+    ScriptedPrompter script;
+    script.expectMessage(IDYES, "Warning! All parameter bounds for crop 2 will be lost.");
+    page.SendNotify(Notify::Clicked, 1951);
+    EXPECT_EQ(page.TabCount(), 3);
+    EXPECT_DOUBLE_EQ(page.m_slots.upper[kG2][1], 900);
+    EXPECT_EQ(page.m_slots.listIndex[1], 1);
+    EXPECT_FALSE(page.m_slots.HasBounds(2));
+    sheet.PressButton(PSBTN_OK);
+    EXPECT_EQ(g_PestSettings.NumCalibratedCrops, 2);
+    EXPECT_DOUBLE_EQ(g_PestSettings.G2Upper[1], 900);
+}
+
+TEST_F(PestSheetTest, GenerateDefaultWeightsOnlyForGroupsPresent)
+{
+    CPEST_EditSheet sheet("PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    sheet.m_weights->SendNotify(Notify::Clicked, 1965);
+    EXPECT_EQ(sheet.m_weights->GetDlgItemText(1671), "1"); // plant height
+    EXPECT_EQ(sheet.m_weights->GetDlgItemText(1668), "1"); // layer water
+    EXPECT_EQ(sheet.m_weights->GetDlgItemText(1666), "0"); // LAI: not observed
+    EXPECT_EQ(sheet.m_weights->GetDlgItemText(1709), "1"); // tf_pest2
+    ScriptedPrompter script;
+    sheet.PressButton(PSBTN_CANCEL);
+    EXPECT_DOUBLE_EQ(g_PestSettings.WeightPlantHeight, 0.1); // Cancel keeps the record's weights
+}
+
+TEST_F(PestSheetTest, TiedHorizonsDialogStoresLeaders)
+{
+    CPEST_Tied_Horizons dialog(nullptr);
+    ASSERT_TRUE(dialog.InitForTest());
+    EXPECT_EQ(dialog.GetDlgItemText(1926), "1");
+    EXPECT_EQ(dialog.GetDlgItemText(1927), "1"); // horizon 2 follows horizon 1
+    const char* groups[] = {"1", "1", "2", "2", "1", "1", "1", "1", "1", "1"};
+    for (int k = 0; k < 10; ++k)
+        dialog.SetDlgItemText(1926 + k, groups[k]);
+    dialog.OnOK();
+    const int32_t expected[10] = {0, 0, 2, 2, 4, 4, 4, 4, 4, 4};
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(g_PestSettings.TiedHorizon[k], expected[k]);
+    EXPECT_EQ(g_PestSettings.StepDone[0], 0);
+}
+
+TEST_F(PestSheetTest, WizardFinishWithOneNutrientDeviation)
+{
+    g_masterp.anit = 0.1f;
+    CPestWizardSheet wizard("PEST - Wizard");
+    wizard.SetWizardMode();
+    ASSERT_TRUE(wizard.InitForTest());
+    ScriptedPrompter script;
+    ASSERT_TRUE(wizard.PressButton(PSBTN_NEXT)); // to the pesticides
+    ASSERT_TRUE(wizard.PressButton(PSBTN_NEXT)); // to the nutrients
+    wizard.GetActivePage()->SetDlgItemText(1702, "0.01");
+    ASSERT_TRUE(wizard.PressButton(PSBTN_NEXT)); // crop
+    ASSERT_TRUE(wizard.PressButton(PSBTN_NEXT)); // soil
+    ASSERT_TRUE(wizard.PressButton(PSBTN_NEXT)); // finish
+    EXPECT_EQ(wizard.GetActivePage()->GetDlgItemText(1660), "Nutrients\n");
+    ASSERT_TRUE(wizard.PressButton(PSBTN_FINISH));
+    EXPECT_EQ(g_PestSettings.NOPTMAX, 30);
+    EXPECT_EQ(g_PestSettings.Fit_nitri, 1);
+    EXPECT_EQ(g_PestSettings.CalibrateNutrients, 1);
+    EXPECT_NEAR(g_PestSettings.nitriLower, 0.08, 1e-7);
+    EXPECT_EQ(g_PestSettings.FitKsat, 0); // everything else back to the defaults
+}
+
+} // namespace

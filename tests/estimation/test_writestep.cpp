@@ -1,0 +1,319 @@
+// The whole write step on the small scenario, byte for byte against golden files, and the
+// agreement of the files with each other on a maximal configuration.
+
+#include "estimationfixtures.h"
+#include "notifycapture.h"
+
+#include "estimation/words.h"
+#include "shared/cmasterp.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+struct GoldenCase {
+    const char* name;
+    int horizons;
+    int method; // hydraulic input method in "nivor.dat": 1 makes the default Brooks-Corey method 1
+    std::function<void(CPestSettings&)> change;
+};
+
+// What each case shows, beyond the base scenario (two horizons, bulk density of horizon 2 tied
+// to horizon 1, bubbling pressure written "none", RLAMBDA1 0, macropore radius 0 with Fit,
+// -99 observations with weight 0.0, only pesticide 2 calibrated, maize file shared as k = 2).
+const GoldenCase kCases[] = {
+    {"scenario", 2, 0, [](CPestSettings&) {}},
+    // horizon 10 named with 0; water content fitted together with bubbling pressure
+    {"tenhorizons", 10, 0,
+     [](CPestSettings& s) {
+         s.FitWC3Bar = 1;
+         s.TieGroup[2] = 0;
+         s.NumCalibratedCrops = 0;
+     }},
+    // default Brooks-Corey method 1
+    {"minimuminput", 2, 1, [](CPestSettings&) {}},
+    // the 15-bar option 2 with its Fit flag, the Ksat formula, lateral Ksat equal to Ksat
+    {"wc15option2", 2, 0,
+     [](CPestSettings& s) {
+         s.WC15BarOption = 2;
+         s.FitWC15Bar = 1;
+         s.FitKsat = 0;
+         s.KsatOption = 1;
+         s.FitLateralKsat = 0;
+         s.LateralKsatOption = 0;
+     }},
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string GoldenFolder(const std::string& name)
+{
+    return std::string(NIVOR_SOURCE_DIR) + "/tests/data/estimation/golden/" + name;
+}
+
+class WriteStep : public ::testing::TestWithParam<GoldenCase> {
+protected:
+    EstimationStateGuard guard;
+    TempDir dir;
+    CPestFileWriter writer;
+};
+
+TEST_P(WriteStep, FilesMatchTheGoldenOnes)
+{
+    const GoldenCase& c = GetParam();
+    SetUpScenario(dir, writer, c.horizons, c.method);
+    c.change(g_PestSettings);
+    NotifyCapture notes;
+    const PestResult r = WriteAll(writer);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(notes.messages.empty());
+    const auto files = PestFiles(dir);
+    const std::string golden = GoldenFolder(c.name);
+    if (std::getenv("NIVOR_UPDATE_GOLDEN")) {
+        nivor::DeleteFolderTree(golden);
+        nivor::MakeDirectory(golden);
+        for (const auto& [name, bytes] : files)
+            nivor::WriteFileAtomic(golden + "/" + name, bytes);
+    }
+    std::set<std::string> expectedNames;
+    for (const std::string& name : nivor::FindFilesToList(golden, "*", nivor::FindKind::Files)) {
+        expectedNames.insert(name);
+        std::string expected;
+        ASSERT_TRUE(nivor::ReadFileBytes(golden + "/" + name, expected).ok) << name;
+        ASSERT_TRUE(files.count(name)) << name << " was not written";
+        EXPECT_EQ(files.at(name), expected) << name;
+    }
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(expectedNames.count(name)) << name << " has no golden file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteStep, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WriteStepSettings, ControlNumbersAreMendedInTheSettings)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    CPestFileWriter writer;
+    SetUpScenario(dir, writer);
+    ASSERT_TRUE(WriteAll(writer).ok);
+    const CPestSettings& s = g_PestSettings;
+    EXPECT_EQ(s.NUMLAM, 1.0);
+    EXPECT_EQ(s.RELPARMAX, 5.0);
+    EXPECT_EQ(s.FACPARMAX, 5.0);
+    EXPECT_EQ(s.EIGTHRESH, 1e-6);
+    EXPECT_EQ(s.CropModelType[0], 1);
+    EXPECT_EQ(s.CropModelType[1], 2);
+    EXPECT_EQ(s.CropModelType[2], 1);
+    // initial values refreshed from the cultivar lines
+    EXPECT_EQ(s.P1Initial[0], 160.0);
+    EXPECT_EQ(s.G2Initial[2], 800.0);
+    EXPECT_EQ(s.P1VInitial[1], 45.0);
+}
+
+// ---------------------------------------------------------------- maximal configuration
+
+std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& header)
+{
+    std::vector<std::string> out;
+    bool inside = false;
+    for (const std::string& line : lines) {
+        if (!line.empty() && line[0] == '*') {
+            inside = line == header;
+            continue;
+        }
+        if (inside)
+            out.push_back(line);
+    }
+    return out;
+}
+
+// Names between the marker characters of a template ("ptf @" on its first line).
+std::set<std::string> TemplateNames(const std::string& text)
+{
+    std::set<std::string> names;
+    const auto lines = nivor::SplitLines(text);
+    if (lines.empty() || lines[0].size() < 5)
+        return names;
+    const char mk = lines[0][4];
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::size_t at = 0;
+        while ((at = lines[i].find(mk, at)) != std::string::npos) {
+            const std::size_t end = lines[i].find(mk, at + 1);
+            if (end == std::string::npos) {
+                names.insert("<unbalanced>");
+                break;
+            }
+            names.insert(nivor::ToLowerAscii(SplitWords(lines[i].substr(at + 1, end - at - 1)).at(0)));
+            at = end + 1;
+        }
+    }
+    return names;
+}
+
+// Both Brooks-Corey methods (the minimum-input method zeroes most derived values), with and
+// without the water contents that replace the pore-size index and bubbling pressure.
+class MaximalConfiguration : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(MaximalConfiguration, CountsEqualLinesAndNamesFitAndAgree)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    CPestFileWriter writer;
+    const auto [method, waterContents] = GetParam();
+    SetUpScenario(dir, writer, 10, method);
+    CPestSettings& s = g_PestSettings;
+    for (uint8_t* flag : {&s.FitBulkDensity, &s.FitPoreSizeIndex, &s.FitBubblingPressure, &s.FitKsat,
+                          &s.FitLateralKsat, &s.FitWC3Bar, &s.FitWC15Bar, &s.Fit_eli, &s.Fit_expr, &s.Fit_macden,
+                          &s.Fit_macrad, &s.Fit_chc, &s.Fit_lhg, &s.Fit_sToi, &s.Fit_fTof, &s.Fit_fToi, &s.Fit_iTos,
+                          &s.Fit_iTof, &s.Fit_sTof, &s.Fit_nh3vol, &s.Fit_nitri, &s.Fit_nitfrn2o, &s.Fit_denit,
+                          &s.Fit_hurea, &s.Fit_methane, &s.Fit_srp, &s.Fit_frp, &s.Fit_fsh, &s.Fit_ish, &s.Fit_ssh,
+                          &s.Fit_efden1, &s.Fit_efden2})
+        *flag = 1;
+    s.FitWC3Bar = s.FitWC15Bar = waterContents;
+    for (int k = 0; k < 3; ++k)
+        s.CalibratePesticide[k] = 1; // the third is beyond the scenario's two pesticides
+    for (int t = 0; t < 7; ++t)
+        s.TieGroup[t] = 1;
+    for (int h = 1; h < 10; ++h)
+        s.TiedHorizon[h] = h % 2 ? h - 1 : h;
+    s.NumCalibratedCrops = 5;
+    for (int i = 0; i < 5; ++i)
+        s.CalibrateCrop[i] = 1;
+    s.CropListIndex[3] = -1; // no crop line: neither templates nor parameters
+    s.CropListIndex[4] = 7;  // beyond the list
+    for (uint8_t(&fit)[5] : {std::ref(s.P1Fit), std::ref(s.P2Fit), std::ref(s.P1DFit), std::ref(s.P1VFit)})
+        for (uint8_t& f : fit)
+            f = 1;
+    ASSERT_TRUE(WriteAll(writer).ok);
+
+    const auto files = PestFiles(dir);
+    const auto pst = nivor::SplitLines(files.at("main.pst"));
+    const auto counts = SplitWords(pst.at(3));
+    const auto groups = Section(pst, "* parameter groups");
+    const auto params = Section(pst, "* parameter data");
+    const auto obsGroups = Section(pst, "* observation groups");
+    const auto obs = Section(pst, "* observation data");
+    const auto io = Section(pst, "* model input/output");
+
+    std::set<std::string> groupNames, paramNames, obsGroupNames, tied;
+    for (const std::string& line : groups) {
+        const std::string name = SplitWords(line).at(0);
+        EXPECT_LE(name.size(), 12u) << name;
+        EXPECT_TRUE(groupNames.insert(name).second) << name;
+    }
+    std::size_t paramLines = 0;
+    for (const std::string& line : params) {
+        const auto w = SplitWords(line);
+        if (w.size() == 2) { // a tie
+            tied.insert(w[0]);
+            continue;
+        }
+        ++paramLines;
+        ASSERT_EQ(w.size(), 10u) << line;
+        EXPECT_LE(w[0].size(), 12u) << w[0];
+        // the suite reads names without regard to case
+        EXPECT_TRUE(paramNames.insert(nivor::ToLowerAscii(w[0])).second) << w[0];
+        EXPECT_TRUE(groupNames.count(w[6])) << line;
+    }
+    for (const std::string& name : tied)
+        EXPECT_TRUE(paramNames.count(nivor::ToLowerAscii(name))) << name;
+    for (const std::string& line : obsGroups)
+        obsGroupNames.insert(SplitWords(line).at(0));
+    std::set<std::string> obsNames, usedObsGroups;
+    for (const std::string& line : obs) {
+        const auto w = SplitWords(line);
+        ASSERT_EQ(w.size(), 4u) << line;
+        EXPECT_LE(w[0].size(), 20u) << w[0];
+        EXPECT_TRUE(obsNames.insert(w[0]).second) << w[0];
+        EXPECT_TRUE(obsGroupNames.count(w[3])) << line;
+        usedObsGroups.insert(w[3]);
+    }
+    EXPECT_EQ(usedObsGroups, obsGroupNames);
+    EXPECT_EQ(counts, (std::vector<std::string>{std::to_string(paramLines), std::to_string(obs.size()),
+                                                std::to_string(groups.size()), "0",
+                                                std::to_string(obsGroups.size())}));
+    EXPECT_EQ(SplitWords(pst.at(4)).at(0), std::to_string(io.size() - 1)); // NTPLFLE
+
+    // The instruction file reads exactly the observations of the control file.
+    std::set<std::string> instructed;
+    for (const std::string& line : nivor::SplitLines(files.at("main.ins"))) {
+        std::size_t at = 0;
+        while ((at = line.find('!', at)) != std::string::npos) {
+            const std::size_t end = line.find('!', at + 1);
+            instructed.insert(line.substr(at + 1, end - at - 1));
+            at = end + 1;
+        }
+    }
+    EXPECT_EQ(instructed, obsNames);
+
+    // Every adjustable parameter stands in a template, and every marker is a parameter.
+    std::set<std::string> marked;
+    for (const std::string& line : io) {
+        const std::string tpl = SplitWords(line).at(0).substr(std::string("./pest/").size());
+        if (tpl == "main.ins")
+            continue;
+        for (const std::string& name : TemplateNames(files.at(tpl)))
+            marked.insert(name);
+    }
+    std::vector<std::string> onlyMarked, onlyParameters;
+    std::set_difference(marked.begin(), marked.end(), paramNames.begin(), paramNames.end(),
+                        std::back_inserter(onlyMarked));
+    std::set_difference(paramNames.begin(), paramNames.end(), marked.begin(), marked.end(),
+                        std::back_inserter(onlyParameters));
+    EXPECT_EQ(onlyMarked, std::vector<std::string>{});
+    EXPECT_EQ(onlyParameters, std::vector<std::string>{});
+    EXPECT_FALSE(files.count("cul3.tpl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, MaximalConfiguration, ::testing::Combine(::testing::Values(0, 1), ::testing::Bool()));
+
+TEST(WriteStepAgreement, WithoutComparisonFileTheControlFileHasNoObservations)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    CPestFileWriter writer;
+    SetUpScenario(dir, writer);
+    nivor::DeleteOneFile(dir.file("COMP2EXP.OUT"));
+    NotifyCapture notes;
+    ASSERT_TRUE(writer.WriteControlFile({}).ok);
+    EXPECT_EQ(notes.texts(), std::vector<std::string>{"You must have a comp2exp.out file to use PEST!."});
+    const auto pst = nivor::SplitLines(dir.read("pest/main.pst"));
+    const auto counts = SplitWords(pst.at(3));
+    EXPECT_EQ(counts.at(1), "0");
+    EXPECT_EQ(counts.at(4), "0");
+    EXPECT_EQ(pst.at(4), "1 1 single point\t1\t0\t0");
+    EXPECT_EQ(dir.read("pest/main.ins"), "pif @\n");
+}
+
+TEST(WriteStepAgreement, AFolderThatCannotBeWrittenIsAnErrorAndKeepsNothingHalfWritten)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    CPestFileWriter writer;
+    SetUpScenario(dir, writer);
+    nivor::DeleteFolderTree(dir.file("pest"));
+    NotifyCapture notes;
+    const PestResult r = writer.WriteControlFile({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("Error: Couldn't write main."), std::string::npos) << r.error;
+    EXPECT_EQ(notes.messages.size(), 1u);
+    EXPECT_FALSE(nivor::PathExists(dir.file("pest")));
+}
+
+} // namespace

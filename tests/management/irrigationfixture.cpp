@@ -1,0 +1,42 @@
+#include "irrigationfixture.h"
+
+#include "management/irrigationgrids.h"
+#include "platform/gridfile.h"
+#include "shared/cmasterm.h"
+#include "shared/cropstate.h"
+#include "shared/fileops.h"
+#include "shared/workbenchdirs.h"
+
+#include <cstring>
+
+const char* const kIrrigationCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t";
+
+void IrrigationTest::SetUp()
+{
+    std::memset(&g_masterm, 0, sizeof g_masterm);
+    g_strSelectedCrops = kIrrigationCrops;
+    g_strGridDateMin = "01012001";
+    g_strGridDateMax = "12312005";
+}
+
+void IrrigationTest::TearDown()
+{
+    g_strSelectedCrops.clear();
+    g_strGridDateMin.clear();
+    g_strGridDateMax.clear();
+}
+
+void IrrigationTest::WriteRules(int kind, const std::vector<std::vector<std::string>>& rows)
+{
+    GridCore g;
+    ApplyGridDesign(g, IrrigationGridDesign(kind, "", ""));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        g.setRowValues(int(r) + 1, rows[r]);
+    std::string error;
+    ASSERT_TRUE(SaveGridFile(g, m_scenario.dir().file(IrrigationGridFile(kind)), true, error)) << error;
+}
+
+bool IrrigationTest::Exists(const std::string& name) const
+{
+    return nivor::PathExists(m_scenario.dir().file(name));
+}

@@ -1,0 +1,32 @@
+#ifndef TESTS_MANAGEMENT_IRRIGATIONFIXTURE_H
+#define TESTS_MANAGEMENT_IRRIGATIONFIXTURE_H
+
+// The state the irrigation pages read: an empty record, two selected crops,
+// the weather period 2001-2005 and a fresh scenario folder as the current
+// directory. Put back afterwards.
+
+#include "platform/gridcore.h"
+
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class IrrigationTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A grid file of a kind with the given rows, as a rule page saves it.
+    void WriteRules(int kind, const std::vector<std::vector<std::string>>& rows);
+    bool Exists(const std::string& name) const;
+
+    ScopedTempCwd m_scenario;
+};
+
+// "0001  CORN (MAIZE)", "0002  SOYBEAN (SOYBEAN)".
+extern const char* const kIrrigationCrops;
+
+#endif

@@ -1,0 +1,161 @@
+// "Miscellaneous Items": the daily and moving-sum limits, the monthly
+// maxima per year with their first year and consecutive years, and
+// "ITMonthly.ss2", written only when it holds a limit.
+
+#include "management/irrigationlimits.h"
+#include "management/irrigationmanagement.h"
+#include "management/irrigationmaxmonthly.h"
+#include "platform/controls.h"
+#include "platform/propertysheet.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterm.h"
+#include "shared/workbenchdirs.h"
+
+#include "irrigationfixture.h"
+#include "modalhookscope.h"
+#include "scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using MM = CIrrigationMaxMonthly;
+
+class LimitsPageTest : public IrrigationTest {
+protected:
+    // The rule sheet on its limits page; `edit` works on it, then Cancel unless it ended.
+    void WithLimits(const std::function<void(CPropertySheet&, MM&)>& edit)
+    {
+        RunSheetWith<CPropertySheet>(
+            [] {
+                ShowIrrigationRulesSheet();
+                return 0;
+            },
+            [&](CPropertySheet& s) {
+                ASSERT_TRUE(s.SetActivePage(6));
+                edit(s, dynamic_cast<MM&>(*s.GetPage(6)));
+            },
+            PSBTN_CANCEL);
+    }
+    static void Years(CSpreadSheet3& g, std::initializer_list<const char*> years)
+    {
+        int row = 1;
+        for (const char* y : years)
+            ASSERT_TRUE(g.EditCell(1, row++, y)) << y;
+    }
+};
+
+} // namespace
+
+TEST_F(LimitsPageTest, FirstYearComesFromTheWeatherFile)
+{
+    g_strGridDateMin = "01011995";
+    WithLimits([](CPropertySheet&, MM& page) {
+        EXPECT_EQ(page.Grid()->Core().value(1, 1), "1995");
+        EXPECT_EQ(page.Grid()->Core().value(2, 1), "");
+        EXPECT_EQ(page.Grid()->GetDataColCnt(), 1);
+    });
+
+    g_strGridDateMin.clear();
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Valid dates cannot be determined without MET files.");
+    WithLimits([](CPropertySheet&, MM& page) { EXPECT_EQ(page.Grid()->GetDataRowCnt(), 0); });
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(LimitsPageTest, YearsMustFollowOneAnother)
+{
+    struct Case {
+        std::initializer_list<const char*> years;
+        bool refused;
+    } cases[] = {
+        {{"2001", "2002", "2004"}, true},
+        {{"2002", "2001"}, true},
+        {{"2001", "2002", "2003"}, false},
+    };
+    for (const Case& c : cases) {
+        std::memset(&g_masterm, 0, sizeof g_masterm);
+        WithLimits([&](CPropertySheet& s, MM& page) {
+            Years(*page.Grid(), c.years);
+            ASSERT_TRUE(page.Grid()->EditCell(5, 1, "2.5"));
+            page.GetDlgItemAs<CEdit>(MM::IDC_MAXIMUM)->SetWindowText("7.5");
+            page.GetDlgItemAs<CButton>(MM::IDC_USE_MONTHLY)->Click();
+            ScriptedPrompter script;
+            if (c.refused)
+                script.expectMessage(IDOK, "YEAR ENTRY NOT CONSECUTIVE\nREVISE MONTHLY LIMIT DATA ENTRY");
+            EXPECT_TRUE(s.PressButton(PSBTN_OK));
+            EXPECT_EQ(s.IsEnded(), !c.refused);
+        });
+        // The single values reach the record either way; the table only when accepted.
+        EXPECT_FLOAT_EQ(g_masterm.irrSettings[1], 7.5f);
+        EXPECT_EQ(g_masterm.irrMaxFlag, 1);
+        EXPECT_EQ(g_masterm.irrMaxCount, c.refused ? 0 : 3);
+        EXPECT_EQ(Exists("ITMonthly.ss2"), !c.refused);
+        if (!c.refused) {
+            EXPECT_FLOAT_EQ(g_masterm.irrMaxTable[2][0], 2003);
+            EXPECT_FLOAT_EQ(g_masterm.irrMaxTable[0][4], 2.5f);
+        }
+    }
+}
+
+TEST_F(LimitsPageTest, AFileOnlyForLimitsThatAreThere)
+{
+    struct Case {
+        const char* april;
+        bool file;
+    } cases[] = {{"0", false}, {"0.5", true}, {"", false}};
+    for (const Case& c : cases) {
+        m_scenario.dir().write("ITMonthly.ss2", "stale"); // cleared limits must not come back
+        g_masterm.irrMaxCount = 0;
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "ITMonthly.ss2:1: not a NIVOR2 grid file");
+        WithLimits([&](CPropertySheet& s, MM& page) {
+            CSpreadSheet3& g = *page.Grid();
+            Years(g, {"2001"});
+            for (int k = 2; k <= 13; ++k)
+                ASSERT_TRUE(g.EditCell(k, 1, k == 5 ? c.april : "0"));
+            EXPECT_TRUE(s.PressButton(PSBTN_OK));
+            EXPECT_TRUE(s.IsEnded());
+        });
+        EXPECT_EQ(g_masterm.irrMaxCount, 1) << c.april;
+        EXPECT_EQ(Exists("ITMonthly.ss2"), c.file) << c.april;
+    }
+}
+
+TEST_F(LimitsPageTest, MoreYearsThanTheRecordHoldsAreRefused)
+{
+    WithLimits([](CPropertySheet& s, MM& page) {
+        for (int r = 1; r <= 101; ++r)
+            ASSERT_TRUE(page.Grid()->EditCell(1, r, std::to_string(1900 + r)));
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "at most 100 years; 101 are entered");
+        EXPECT_TRUE(s.PressButton(PSBTN_OK));
+        EXPECT_FALSE(s.IsEnded());
+    });
+    EXPECT_EQ(g_masterm.irrMaxCount, 0);
+}
+
+TEST_F(LimitsPageTest, RevisitingDropsUnappliedEditsAndResetZeroesTheRecordsYears)
+{
+    g_masterm.irrMaxCount = 2;
+    g_masterm.irrMaxTable[0][0] = 2001, g_masterm.irrMaxTable[0][1] = 4;
+    g_masterm.irrMaxTable[1][0] = 2003, g_masterm.irrMaxTable[1][12] = 6;
+    WithLimits([](CPropertySheet& s, MM& page) {
+        CSpreadSheet3& g = *page.Grid();
+        EXPECT_EQ(g.Core().value(1, 2), "2003");
+        EXPECT_EQ(g.Core().value(2, 1), "4.00");
+        ASSERT_TRUE(g.EditCell(2, 1, "9"));
+        ASSERT_TRUE(s.SetActivePage(0));
+        ASSERT_TRUE(s.SetActivePage(6));
+        EXPECT_EQ(g.Core().value(2, 1), "4.00");
+
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "YEAR ENTRY NOT CONSECUTIVE");
+        page.GetDlgItemAs<CButton>(MM::IDC_RESET)->Click();
+        EXPECT_EQ(g.Core().value(2, 1), "0.00");
+        EXPECT_EQ(g.Core().value(13, 2), "0.00");
+    });
+    EXPECT_FLOAT_EQ(g_masterm.irrMaxTable[0][1], 4); // the zeros wait for the next Apply
+}

@@ -1,0 +1,61 @@
+#ifndef TESTS_SUPPORT_LAYOUTCHECKS_H
+#define TESTS_SUPPORT_LAYOUTCHECKS_H
+
+// Layout checks for dialogs laid out by absolute places: what a user sees
+// cut off or covered.
+
+#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+// Every column title, wrapped in its column, fits the header's height and
+// its column's width.
+inline void ExpectHeaderTitlesFit(const QTableView& grid)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    const QFontMetrics fm = header->fontMetrics();
+    for (int s = 0; s < header->count(); ++s) {
+        const QString title = grid.model()->headerData(s, Qt::Horizontal).toString();
+        const QRect r = fm.boundingRect(QRect(0, 0, header->sectionSize(s) - 8, 10000),
+                                        Qt::AlignCenter | Qt::TextWordWrap, title);
+        EXPECT_LE(r.height() + 4, header->height()) << title.toStdString();
+        EXPECT_LE(r.width(), header->sectionSize(s) - 8) << title.toStdString(); // no word wider than its column
+    }
+}
+
+// Every column is within the grid's width, with no sideways scrolling.
+inline void ExpectColumnsVisible(QTableView& grid)
+{
+    int total = grid.verticalHeader()->isVisible() ? grid.verticalHeader()->width() : 0;
+    for (int s = 0; s < grid.horizontalHeader()->count(); ++s)
+        total += grid.horizontalHeader()->sectionSize(s);
+    EXPECT_LE(total + 2 * grid.frameWidth(), grid.width());
+}
+
+// Every single-line label of `dialog` shows its whole text and no label
+// lies under an edit box or combo beside it.
+inline void ExpectLabelsClear(const QWidget& dialog)
+{
+    const auto labels = dialog.findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->text().isEmpty() || label->wordWrap())
+            continue;
+        const std::string text = label->text().toStdString();
+        // A few pixels to spare, so the text does not touch the box after it.
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()) + 6, label->contentsRect().width()) << text;
+        for (const QWidget* box : dialog.findChildren<QWidget*>()) {
+            if (box->parentWidget() != label->parentWidget() ||
+                !(qobject_cast<const QLineEdit*>(box) || qobject_cast<const QComboBox*>(box)))
+                continue;
+            EXPECT_FALSE(label->geometry().intersects(box->geometry())) << text;
+        }
+    }
+}
+
+#endif
