@@ -1,0 +1,74 @@
+#ifndef ESTIMATION_UNCERTAINTYRUNS_H
+#define ESTIMATION_UNCERTAINTYRUNS_H
+
+// The uncertainty and sampling runs after a calibration: the posterior
+// covariance (PREDUNC7), random parameter sets (RANDPAR) and Latin
+// hypercube sets (PEST2LHS, RUNLHS, then one case parameter value file per
+// set). Plain C++: every file lies in the scenario folder's "pest" folder
+// (found in any letter case), the programs are started with argument
+// vectors and their answers on standard input, and every outcome comes back
+// as a result for the page to show; nothing here opens a message box.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct CPestSettings;
+struct CMasterp;
+
+struct UncertaintySetup {
+    std::string scenarioDir;      // working folder of every program
+    std::string exeDir;           // holds the suite's "pest" folder
+    bool useCustomSeed = false;
+    int32_t randomSeed = 0;       // written when useCustomSeed
+    bool tiedHorizons = false;    // RANDPAR then asks about the tied parameters
+    std::function<void()> tick;   // called while a program runs (the GUI repaints)
+};
+
+struct UncertaintyResult {
+    bool ok = true;
+    std::string message;  // the text for the user when !ok
+    std::string detail;   // "file:line: what" or the program's own words, when there are any
+    std::string output;   // what the program printed
+};
+
+// True when a tie applies to one of the first six soil properties (the
+// seventh, lateral Ksat, is not sampled tied) and one of the scenario's
+// horizons follows another.
+bool HasTiedHorizons(const CPestSettings& settings, int horizonCount);
+UncertaintySetup MakeUncertaintySetup(const CPestSettings& settings, const CMasterp& masterp,
+                                      const std::string& scenarioDir, const std::string& exeDir);
+
+// "pest/main.unc" with a standard deviation per log or none parameter of
+// "pest/main.pst": for "log" min(0.25, 0.25 ln(upper/lower)), else
+// 0.25 (upper - lower). Not written when the control file is missing
+// ("Error: main.pst is missing.") or unreadable.
+UncertaintyResult WriteStdDevUncertaintyFile(const std::string& scenarioDir);
+// "pest/main.unc" naming the covariance matrix file "pest\cov.mat".
+UncertaintyResult WriteCovarianceUncertaintyFile(const std::string& scenarioDir);
+
+// The answer files: "pest/preduncIn.txt", "pest/randparIn.txt", "pest/lhsIn.txt".
+UncertaintyResult WritePreduncAnswerFile(const std::string& scenarioDir);
+UncertaintyResult WriteRandparAnswerFile(const UncertaintySetup& setup, int sets);
+UncertaintyResult WriteLhsAnswerFile(const UncertaintySetup& setup, int sets);
+
+// Rewrites "pest/lhs.dat" as PEST2LHS left it: "LHSRPTS HIST" joins the
+// header, and each distribution line takes the control file's bounds and
+// initial value:
+//   "bd_1            NORMAL-B                1           1.8         1.4         "
+// A parameter the control file does not hold ends the rewrite (the file is
+// then left as it was).
+UncertaintyResult RewriteLhsInput(const std::string& scenarioDir);
+
+// "pest/case1.par" ... from the samples of "pest/lhs.lsp": fixed
+// parameters keep their control-file value, tied ones follow their leader,
+// the others take the next sample value. Only complete sets are written.
+UncertaintyResult WriteCaseParFiles(const std::string& scenarioDir, int sets);
+
+// The runs. A program that cannot be started or ends with an error is
+// reported; what it wrote is then not used.
+UncertaintyResult RunPredunc7(const UncertaintySetup& setup);
+UncertaintyResult RunRandpar(const UncertaintySetup& setup, int sets);
+UncertaintyResult RunLhs(const UncertaintySetup& setup, int sets);
+
+#endif
