@@ -4,7 +4,7 @@
 // The uncertainty and sampling stand-ins as functions of their input: the
 // answers (standard input), the arguments and the working folder. Each
 // returns the exit code: 0, or 2 after writing "what went wrong" to
-// standard error and leaving no output file. See README-uncertainty.md.
+// standard error and leaving no output file. See README.md.
 
 #include <string>
 #include <vector>
