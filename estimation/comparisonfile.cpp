@@ -1,6 +1,6 @@
 #include "estimation/comparisonfile.h"
 
-#include "estimation/words.h"
+#include "shared/words.h"
 #include "shared/checkednumbers.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "crops/cropselectionfiles.h"
 #include "estimation/cultivarcoefficients.h"
 #include "estimation/pestfilewriter.h"
-#include "estimation/words.h"
+#include "shared/words.h"
 #include "shared/checkednumbers.h"
 #include "shared/cropstate.h"
 #include "shared/fileio.h"

@@ -2,7 +2,7 @@
 
 #include "estimation/cultivarcoefficients.h"
 #include "estimation/pestparametertables.h"
-#include "estimation/words.h"
+#include "shared/words.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"

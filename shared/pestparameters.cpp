@@ -2,26 +2,11 @@
 
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
+#include "shared/words.h"
 
 namespace nivor {
 
-std::vector<std::string> SplitBlankWords(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : line) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (!word.empty())
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        words.push_back(word);
-    return words;
-}
+std::vector<std::string> SplitBlankWords(const std::string& line) { return SplitWords(line, " \t\r\n"); }
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "estimation/fuzz/estimationfuzzharness.h"
 
 #include "estimation/pestfilewriter.h"
-#include "estimation/words.h"
+#include "shared/words.h"
 #include "shared/cmasterp.h"
 #include "shared/cropstate.h"
 #include "shared/fileio.h"

@@ -4,7 +4,7 @@
 #include "estimationfixtures.h"
 #include "notifycapture.h"
 
-#include "estimation/words.h"
+#include "shared/words.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"

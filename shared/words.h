@@ -1,5 +1,5 @@
-#ifndef ESTIMATION_WORDS_H
-#define ESTIMATION_WORDS_H
+#ifndef SHARED_WORDS_H
+#define SHARED_WORDS_H
 
 // The words of a line: runs of characters between separators (blanks and tabs by default);
 // leading, trailing and repeated separators give no empty words.

@@ -1,4 +1,4 @@
-#include "estimation/words.h"
+#include "shared/words.h"
 
 std::vector<std::string> SplitWords(std::string_view line, std::string_view separators)
 {
