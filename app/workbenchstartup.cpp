@@ -8,6 +8,7 @@
 #include "app/inputcommands.h"
 #include "app/observedcommands.h"
 #include "app/projectform.h"
+#include "app/scenarioservicesinstall.h"
 #include "app/scenarioview.h"
 #include "app/scenariosheets.h"
 #include "app/summarycommands.h"
@@ -16,6 +17,7 @@
 void RegisterWorkbench()
 {
     // Window kinds before start-up: a scenario named on the command line opens at once.
+    InstallScenarioServices();
     RegisterProjectWindows();
     InstallScenarioWindow();
     InstallChartWindows();

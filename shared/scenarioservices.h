@@ -1,0 +1,45 @@
+#ifndef SHARED_SCENARIOSERVICES_H
+#define SHARED_SCENARIOSERVICES_H
+
+// What the application does with whole scenarios, for the subsystems below it
+// (calibration, uncertainty and distributed-input pages make scenarios of
+// their cases and re-import files the suite rewrote). The application fills
+// these in at start-up; a subsystem calls them here and never reaches into
+// app/. An empty function means the application has not installed it: the
+// caller reports that rather than doing nothing silently.
+
+#include "shared/fileio.h"
+
+#include <functional>
+#include <string>
+
+namespace nivor {
+
+struct ScenarioServices {
+    // The legacy files of g_strLegacyImportDir into the open scenario's
+    // stores and records; empty on success, else the text to show.
+    std::function<std::string()> importFromLegacyFiles;
+
+    // Every "*.culnew" of the current folder replaces the ".cul" of its name.
+    std::function<void()> promoteNewCultivarFiles;
+
+    // Save As of the open scenario scenarioDir as projectDir/newName (the
+    // records are loaded from the copy); false when the folder exists.
+    std::function<bool(const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
+                       const std::string& description, std::string& newDir)>
+        saveScenarioAs;
+
+    // Points the file references of the copy newDir (named newName) into it.
+    std::function<FileResult(const std::string& sourceDir, const std::string& newDir, const std::string& newName)>
+        retargetScenarioFiles;
+
+    // Loads the seven records from scenarioDir in the project window's order.
+    std::function<void(const std::string& scenarioDir)> loadScenarioRecords;
+};
+
+// The one set of services of this process.
+ScenarioServices& GetScenarioServices();
+
+} // namespace nivor
+
+#endif
