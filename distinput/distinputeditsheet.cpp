@@ -18,7 +18,9 @@ CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(const std::string& title, QWidg
     AddPage(m_waterCap.get());
     AddPage(m_cultivar.get());
     // ----------------------------------------------------------------------
+    // OK and Cancel only.
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    m_psh.dwFlags &= ~unsigned(PSH_HASHELP);
 }
 
 CDISTINPUT_EditRunSheet::~CDISTINPUT_EditRunSheet()
