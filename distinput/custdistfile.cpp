@@ -74,8 +74,9 @@ std::string LayerLine(int layer, const std::string& value)
     char number[32];
     std::snprintf(number, sizeof number, "%7d", layer);
     std::string line = number;
-    if (value.size() < 13)
-        line.append(13 - value.size(), ' ');
+    // A value of 13 characters or more keeps one blank before it: written
+    // whole against the number it would read back as part of it.
+    line.append(value.size() < 13 ? 13 - value.size() : 1, ' ');
     return line + value;
 }
 

@@ -110,3 +110,15 @@ TEST(CustomDistributionFile, AFailedSaveKeepsTheOldFileWhole)
     EXPECT_FALSE(r.error.empty());
     EXPECT_EQ(dir.read("QVCustomDistribution.dat"), before);
 }
+
+TEST(CustomDistributionFile, LongValuesKeepABlankBeforeThem)
+{
+    EXPECT_EQ(custdist::LayerLine(2, "0.27"), "      2         0.27");
+    EXPECT_EQ(custdist::LayerLine(1, "0.12345678901"), "      1 0.12345678901");
+    TempDir dir;
+    const Sets sets = {{"0.1234567890123456", "0.2"}};
+    ASSERT_TRUE(custdist::SaveSets(dir.path(), 0, sets).ok);
+    Sets read;
+    custdist::LoadSets(dir.path(), 0, read);
+    EXPECT_EQ(read, sets);
+}
