@@ -1,6 +1,6 @@
 #include "distinput/cultivargroups.h"
 
-#include "crops/cropselectionfiles.h"
+#include "estimation/pestfilewriter.h"
 
 #include <algorithm>
 
@@ -57,10 +57,7 @@ std::vector<DistCultivarGroup> GroupVariedCrops(const CDistInputSettings& s, con
                                                 const std::vector<std::string>& names,
                                                 const std::vector<std::string>& files)
 {
-    std::vector<std::string> listed;
-    for (const std::string& line : SplitSelectedCrops(cropList))
-        if (SelectedCropId(line) > 2000)
-            listed.push_back(line);
+    const std::vector<std::string> listed = CPestFileWriter::DssatCropLines(cropList);
     std::vector<DistCultivarGroup> groups;
     for (int i = 0; i < std::min(s.nCrops, 5); ++i) {
         if (!IsCropVaried(s, i))

@@ -322,6 +322,9 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
         remove(copy);
         return ok;
     };
+    // The outputs of the slave's previous case must never pass for this one's.
+    for (const char* output : {"COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "NIVOR2.LOG"})
+        remove(nivor::JoinPath(caseDir, output));
     if (s.bVaryLayers || s.bCustomDistribution) {
         if (!transform("layercase" + std::to_string(n) + ".par", "par2par.tpl", "par2par.in", "nivor.dat") ||
             !CheckHydraulicProperties(caseDir))
@@ -333,9 +336,6 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
                        m_groups[g].file))
             return false;
     }
-    // The outputs of the slave's previous case must never pass for this one's.
-    for (const char* output : {"COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "NIVOR2.LOG"})
-        remove(nivor::JoinPath(caseDir, output));
     nivor::ProcessSpec engine;
     engine.program = nivor::ProgramPath(g_strExecutableDir, "DIRIRirudazu.exe");
     engine.workDir = caseDir;

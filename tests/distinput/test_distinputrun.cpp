@@ -1,6 +1,9 @@
 // The distributed-input run: sampling files, templates, user layer sets, the fit tables and
 // the case list, and whole runs through the suite and engine stand-ins.
 
+#include "distinput/custdistfile.h"
+#include "distinput/customcases.h"
+#include "distinput/distinputrun.h"
 #include "distinput/distinputrunner.h"
 #include "distinput/distinputtemplatewriter.h"
 #include "distinput/fittables.h"
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -205,6 +209,52 @@ TEST_F(DistInputTest, RunLogAndCaseOutputs)
     EXPECT_EQ(dir.read("scen/DistInput/Overview/OVERVIEW7.OUT"), "o");
 }
 
+TEST_F(DistInputTest, UserSetsGoIntoTheCaseFiles)
+{
+    TempDir dir;
+    nivor::MakeDirectory(dir.file("DistInput/Input"));
+    const custdist::Sets wc3 = {{"0.27", "0.28", "0.29", "0.3"},
+                                {"0.31", "0.32", "0.33", "0.34"},
+                                {"1234567", "0.1", "0.2", "0.3"}};
+    ASSERT_TRUE(custdist::SaveSets(dir.path(), 0, wc3).ok);
+    ASSERT_TRUE(custdist::SaveSets(dir.path(), 1, {{"0.1", "0.1"}, {"0.2", "0.2"}, {"0.3", "0.3"}}).ok);
+    s.bCustomDistribution = s.bCustom3Bar = 1;
+    s.nParameterSets = 3;
+    std::string error;
+    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), false, error)) << error;
+    EXPECT_EQ(dir.read("DistInput/Input/layercase1.par"),
+              "single point\r\n"
+              "wc3bar_1        0.27                        1.0    0.0\r\n"
+              "wc3bar_2        0.28                        1.0    0.0\r\n"
+              "wc3bar_3        0.29                        1.0    0.0\r\n"
+              "wc3bar_4        0.3                         1.0    0.0\r\n");
+    EXPECT_NE(dir.read("DistInput/Input/layercase3.par").find("wc3bar_1        1.23457e+06                 1.0"),
+              std::string::npos);
+    EXPECT_FALSE(nivor::PathExists(dir.file("DistInput/Input/layercase4.par")));
+
+    // Sampled layers too: the user's lines follow the sampled ones, 1/3 bar before 15 bar.
+    s.bCustom15Bar = 1;
+    dir.write("DistInput/Input/layercase2.par", "single point\r\nbd_1   1.5   1.0   0.0\r\n");
+    for (int n : {1, 3})
+        dir.write("DistInput/Input/layercase" + std::to_string(n) + ".par", "single point\r\n");
+    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), true, error)) << error;
+    const std::vector<std::string> two = Lines(dir.read("DistInput/Input/layercase2.par"));
+    ASSERT_EQ(two.size(), 8u);
+    EXPECT_EQ(two[1], "bd_1   1.5   1.0   0.0");
+    EXPECT_EQ(two[2].substr(0, 16), "wc3bar_1        ");
+    EXPECT_EQ(two[6], "wc15bar_1       0.2                         1.0    0.0");
+
+    // Too few sets, or a value that is no number: refused, naming the file.
+    s.nParameterSets = 4;
+    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), false, error));
+    EXPECT_NE(error.find("holds 3 sets; the run needs 4"), std::string::npos) << error;
+    s.nParameterSets = 1;
+    ASSERT_TRUE(custdist::SaveSets(dir.path(), 0, {{"0.2", "x1"}}).ok);
+    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), false, error));
+    EXPECT_NE(error.find("QVCustomDistribution.dat: \"Field capacity (1/3 bar)\", set 1, layer 2"), std::string::npos)
+        << error;
+}
+
 TEST(DistInputTables, CaseListAndFitLines)
 {
     EXPECT_EQ(CaseListLine(7, true), "Case 7     : successful");
@@ -352,4 +402,154 @@ TEST_F(DistInputTest, CultivarTemplatesGolden)
     EXPECT_EQ(soybean[0], "ptf $");
     EXPECT_EQ(std::count(soybean[5].begin(), soybean[5].end(), '$'), 2) << soybean[5];
     EXPECT_NE(soybean[5].find(" $2LF$ "), std::string::npos) << soybean[5];
+}
+
+namespace {
+
+// A project with the scenario "Field": the stand-in engine's inputs, observed data for the
+// comparison, the crop selection and the maize cultivar file, the weather in the project's "met"
+// folder. Crop tab 1 (maize PC0001) varies P1 and G2.
+class DistInputRunTest : public DistInputTest {
+protected:
+    void SetUp() override
+    {
+        DistInputTest::SetUp();
+        g_strProjectDir = m_project.path();
+        g_strScenarioDir = m_project.file("Field");
+        g_strMetDir = m_project.file("met");
+        g_strExecutableDir = NIVOR_BIN_DIR;
+        FixtureOptions o;
+        o.beginYear = 2021;
+        o.days = 200;
+        WriteScenarioInputs(g_strScenarioDir, o);
+        // The weather beside the scenario, as in a project.
+        nivor::CopyFolderTree(nivor::JoinPath(g_strScenarioDir, "met"), g_strMetDir);
+        nivor::DeleteFolderTree(nivor::JoinPath(g_strScenarioDir, "met"));
+        std::string ip = IpnamesText(g_strScenarioDir, o);
+        const std::string oldMet = nivor::JoinPath(g_strScenarioDir, "met");
+        for (std::size_t at; (at = ip.find(oldMet)) != std::string::npos;)
+            ip.replace(at, oldMet.size(), g_strMetDir);
+        m_project.write("Field/ipnames.dat", ip);
+        CMastero control{};
+        WriteControlFile(g_strScenarioDir, control);
+        for (const char* file : {"examples/Example/Loam Maize/expdata.dat", "tests/data/estimation/scenario/mzcer040.cul",
+                                 "tests/data/estimation/scenario/QVCropSel.qvq"}) {
+            std::string bytes;
+            ASSERT_TRUE(nivor::ReadFileBytes(nivor::JoinPath(NIVOR_SOURCE_DIR, file), bytes).ok);
+            m_project.write("Field/" + nivor::PathName(file), bytes);
+        }
+        s.nCrops = 1;
+        s.anCropModelType[0] = 1, s.anCultivarIndex[0] = 0, s.abCropVaried[0] = 1;
+        s.abVaryP1[0] = s.abVaryG2[0] = 1;
+        s.adInitP1[0] = 160, s.adMinP1[0] = 140, s.adMaxP1[0] = 190;
+        s.adInitG2[0] = 750, s.adMinG2[0] = 700, s.adMaxG2[0] = 800;
+        s.adInitP2[0] = 0.75, s.adInitP5[0] = 780, s.adInitG3[0] = 8.5, s.adInitPHINT[0] = 49;
+        s.nDistribution = 1;
+        s.nSamplingMethod = 1;
+        s.nSeed = 4321;
+        s.nCpuShare = 2;
+        g_DistInputRunner.SetProcessorCount(2);
+    }
+    std::string dist(const std::string& name) const { return m_project.read("Field/DistInput/" + name); }
+
+    TempDir m_project;
+    NotifyCapture m_notes;
+};
+
+} // namespace
+
+TEST_F(DistInputRunTest, EightCasesRunInParallelAndFillTheTables)
+{
+    s.nParameterSets = 8;
+    std::vector<std::string> status;
+    DistRunCallbacks cb;
+    cb.status = [&](const std::string& text) { status.push_back(text); };
+    const DistRunResult result = RunDistributedInput(cb);
+    ASSERT_EQ(result.label, "Run Complete") << ::testing::PrintToString(m_notes.texts());
+    EXPECT_EQ(result.successful, 8);
+    EXPECT_TRUE(m_notes.texts().empty()) << ::testing::PrintToString(m_notes.texts());
+
+    // Every case has its own sampled values, and its outputs came back.
+    std::set<std::string> cultivarFiles;
+    for (int n = 1; n <= 8; ++n) {
+        const std::vector<std::string> par = Lines(dist("Input/cul1case" + std::to_string(n) + ".par"));
+        ASSERT_EQ(par.size(), 3u);
+        EXPECT_EQ(par[0], "single point");
+        EXPECT_EQ(par[1].substr(0, 4), "1p1 ");
+        cultivarFiles.insert(par[1] + par[2]);
+        EXPECT_FALSE(dist("Output/comp2exp" + std::to_string(n) + ".OUT").empty());
+        EXPECT_NE(dist("NIVOROut/NIVOR" + std::to_string(n) + ".OUT").find("summary"), std::string::npos);
+        EXPECT_FALSE(dist("Overview/OVERVIEW" + std::to_string(n) + ".OUT").empty());
+    }
+    EXPECT_EQ(cultivarFiles.size(), 8u);
+    for (const char* table : {"r2.unc", "rmse.unc"}) {
+        const std::vector<std::string> rows = Lines(dist(table));
+        ASSERT_EQ(rows.size(), 9u) << table;
+        EXPECT_EQ(rows[0].substr(0, 7), "Set-ID,");
+        std::set<int> cases;
+        for (std::size_t k = 1; k < rows.size(); ++k) {
+            EXPECT_EQ(rows[k].back(), ',');
+            cases.insert(std::stoi(rows[k]));
+        }
+        EXPECT_EQ(cases, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+    const std::vector<std::string> list = Lines(dist("SuccessfulCaseNumbers.out"));
+    ASSERT_EQ(list.size(), 10u);
+    EXPECT_EQ(list[7], "Case 7     : successful");
+    EXPECT_EQ(list[9], "Total Successful Cases: 8");
+    // The working copies are gone; the sampling work files too.
+    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
+    EXPECT_FALSE(nivor::PathExists(m_project.file("Field/lhs_2.out")));
+    EXPECT_NE(std::find(status.begin(), status.end(), "Creating results files"), status.end());
+    // The scenario's own cultivar file is untouched.
+    EXPECT_NE(m_project.read("Field/mzcer040.cul").find("PC0001 2500-2600 GDD    IB0001 160.0"), std::string::npos);
+}
+
+TEST_F(DistInputRunTest, ZeroSetsEndInErrorWithAnEmptyCaseList)
+{
+    s.nParameterSets = 0;
+    const DistRunResult result = RunDistributedInput({});
+    EXPECT_EQ(result.label, "Error in run");
+    EXPECT_EQ(dist("SuccessfulCaseNumbers.out"), "Good Parameter Case Numbers\r\nTotal Successful Cases: 0");
+}
+
+TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
+{
+    // Case 2's sample is lost: it must not run on what case 1 left in its slave folder.
+    s.nParameterSets = 3;
+    s.bSaveCaseOutputs = 0;
+    g_DistInputRunner.SetProcessorCount(1);
+    s.nCpuShare = 0;
+    CDistInputRunner& runner = g_DistInputRunner;
+    ASSERT_TRUE(nivor::MakeDirectory(m_project.file("Field/DistInput/Input")).ok);
+    ASSERT_TRUE(runner.RunLhsSampling());
+    nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par"));
+    g_DistInputTemplateWriter.m_strScenarioDir = g_strScenarioDir;
+    ASSERT_TRUE(g_DistInputTemplateWriter.WriteCultivarTemplates().ok);
+    ASSERT_EQ(runner.PrepareSlaveFolders(), 1);
+    const std::string caseDir = runner.CaseDir(1);
+    EXPECT_TRUE(runner.RunCase(caseDir, 1));
+    EXPECT_TRUE(runner.CheckRunLog(caseDir));
+    EXPECT_FALSE(runner.RunCase(caseDir, 2));
+    EXPECT_FALSE(runner.CheckRunLog(caseDir));
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(caseDir, "COMP2EXP.OUT")));
+    runner.DeleteSlaveFolders();
+    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
+
+    // The whole run: case lines for all three, no per-case copies with "No".
+    const DistRunResult result = RunDistributedInput({});
+    EXPECT_EQ(result.label, "Run Complete");
+    EXPECT_EQ(result.successful, 3);
+    EXPECT_TRUE(nivor::FindFilesToList(m_project.file("Field/DistInput/Output"), "*", nivor::FindKind::Files).empty());
+    EXPECT_EQ(Lines(dist("r2.unc")).size(), 4u);
+}
+
+TEST_F(DistInputRunTest, SlaveCleanupLeavesAFolderHoldingAScenario)
+{
+    // A scenario of the user's where a slave folder would go is never deleted.
+    m_project.write("NIVOR2_slaves/~slave1/Scenario.qvp", "a real scenario");
+    s.nParameterSets = 2;
+    EXPECT_EQ(RunDistributedInput({}).label, "Run Complete");
+    EXPECT_EQ(m_project.read("NIVOR2_slaves/~slave1/Scenario.qvp"), "a real scenario");
+    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves/~slave2")));
 }
