@@ -1,6 +1,7 @@
 #include "distinput/distinputrunner.h"
 
 #include "distinput/distinputtemplatewriter.h"
+#include "distinput/hydrauliccheck.h"
 #include "estimation/pestparametertables.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
@@ -349,22 +350,7 @@ bool CDistInputRunner::CheckHydraulicProperties(const std::string& caseDir) cons
 {
     const std::string path = nivor::FindPathNoCase(nivor::JoinPath(caseDir, "nivor.dat"));
     std::vector<std::string> lines;
-    if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
-        return false;
-    const std::string rule(72, '=');
-    std::size_t i = 0;
-    while (i < lines.size() && lines[i].find("=        SOIL HORIZON HYDRAULIC PROPERTIES") == std::string::npos)
-        ++i;
-    while (i < lines.size() && lines[i].find(rule) == std::string::npos)
-        ++i;
-    // Three lines a horizon; the first holds the horizon number and its bubbling pressure.
-    for (i += 1; i < lines.size() && lines[i].find(rule) == std::string::npos; i += 3) {
-        const std::vector<std::string> words = nivor::SplitBlankWords(lines[i]);
-        double s2 = 0;
-        if (words.size() < 2 || ParseLeadingDouble(words[1], s2) != NumberStatus::Ok || s2 > 200.0)
-            return false;
-    }
-    return true;
+    return !path.empty() && nivor::ReadTextLines(path, lines).ok && HydraulicPropertiesInBounds(lines);
 }
 
 bool CDistInputRunner::CheckRunLog(const std::string& caseDir) const
