@@ -19,6 +19,7 @@
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
+#include "tests/distinput/runfixture.h"
 #include "tests/estimation/estimationfixtures.h"
 #include "tests/standins/scenariofixture.h"
 
@@ -406,48 +407,13 @@ TEST_F(DistInputTest, CultivarTemplatesGolden)
 
 namespace {
 
-// A project with the scenario "Field": the stand-in engine's inputs, observed data for the
-// comparison, the crop selection and the maize cultivar file, the weather in the project's "met"
-// folder. Crop tab 1 (maize PC0001) varies P1 and G2.
+// Whole runs in the project of runfixture.h, on two workers.
 class DistInputRunTest : public DistInputTest {
 protected:
     void SetUp() override
     {
         DistInputTest::SetUp();
-        g_strProjectDir = m_project.path();
-        g_strScenarioDir = m_project.file("Field");
-        g_strMetDir = m_project.file("met");
-        g_strExecutableDir = NIVOR_BIN_DIR;
-        FixtureOptions o;
-        o.beginYear = 2021;
-        o.days = 200;
-        WriteScenarioInputs(g_strScenarioDir, o);
-        // The weather beside the scenario, as in a project.
-        nivor::CopyFolderTree(nivor::JoinPath(g_strScenarioDir, "met"), g_strMetDir);
-        nivor::DeleteFolderTree(nivor::JoinPath(g_strScenarioDir, "met"));
-        std::string ip = IpnamesText(g_strScenarioDir, o);
-        const std::string oldMet = nivor::JoinPath(g_strScenarioDir, "met");
-        for (std::size_t at; (at = ip.find(oldMet)) != std::string::npos;)
-            ip.replace(at, oldMet.size(), g_strMetDir);
-        m_project.write("Field/ipnames.dat", ip);
-        CMastero control{};
-        WriteControlFile(g_strScenarioDir, control);
-        for (const char* file : {"examples/Example/Loam Maize/expdata.dat", "tests/data/estimation/scenario/mzcer040.cul",
-                                 "tests/data/estimation/scenario/QVCropSel.qvq"}) {
-            std::string bytes;
-            ASSERT_TRUE(nivor::ReadFileBytes(nivor::JoinPath(NIVOR_SOURCE_DIR, file), bytes).ok);
-            m_project.write("Field/" + nivor::PathName(file), bytes);
-        }
-        s.nCrops = 1;
-        s.anCropModelType[0] = 1, s.anCultivarIndex[0] = 0, s.abCropVaried[0] = 1;
-        s.abVaryP1[0] = s.abVaryG2[0] = 1;
-        s.adInitP1[0] = 160, s.adMinP1[0] = 140, s.adMaxP1[0] = 190;
-        s.adInitG2[0] = 750, s.adMinG2[0] = 700, s.adMaxG2[0] = 800;
-        s.adInitP2[0] = 0.75, s.adInitP5[0] = 780, s.adInitG3[0] = 8.5, s.adInitPHINT[0] = 49;
-        s.nDistribution = 1;
-        s.nSamplingMethod = 1;
-        s.nSeed = 4321;
-        s.nCpuShare = 2;
+        WriteDistInputProject(m_project.path());
         g_DistInputRunner.SetProcessorCount(2);
     }
     std::string dist(const std::string& name) const { return m_project.read("Field/DistInput/" + name); }
