@@ -67,6 +67,7 @@ protected:
         CScenarioView::PlugCommand(ID_PEST_RUN, nullptr);
         CPestRunner::SetLauncher({});
         CPestRunner::SetWaiter({});
+        g_PestRunner.SetProcessorCount(0);
     }
 
     void RunScenario()
@@ -186,9 +187,14 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
             // The estimates of a cultivar calibration wait as "*.culnew".
             ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "plant.cul"), "before\n").ok);
             ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "plant.culnew"), "estimated\n").ok);
+            const std::string siteBefore = Read(JoinPath(m_scenario, "qvzzzz.000"));
             Click(page, 1951);
+            // The estimated bulk densities of "nivor.dat" are the scenario's now.
+            EXPECT_NE(Read(JoinPath(m_scenario, "qvzzzz.000")), siteBefore);
             EXPECT_EQ(Read(JoinPath(m_scenario, "plant.cul")), "estimated\n");
             EXPECT_FALSE(PathExists(JoinPath(m_scenario, "plant.culnew")));
+            // (The stand-in engine reads every cultivar file: this one goes.)
+            DeleteOneFile(JoinPath(m_scenario, "plant.cul"));
             Click(page, 1945);
         },
         [&](CPEST_AdvSheet& adv) {
@@ -221,6 +227,8 @@ TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
 {
     RunScenario();
     PrepareCalibration(2, true);
+    // Two processors, all of them shared out: two agents.
+    g_PestRunner.SetProcessorCount(2);
     ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::pest::FreeLoopbackPort(31000 + ::getpid() % 8000)).c_str(), 1);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ScriptedPrompter script;
@@ -238,6 +246,7 @@ TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
     EXPECT_LT(Phi(rec, "OPTIMISATION RESULTS"), Phi(rec, "INITIAL CONDITIONS")) << rec;
     EXPECT_TRUE(PathExists(Pest("main.rmr")));
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
+    EXPECT_EQ(g_PestRunner.m_nSlaves, 2);
 }
 
 TEST_F(PestRunJourney, AnOutOfDateScenarioStartsNoRun)
