@@ -12,7 +12,6 @@
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunsheet.h"
 #include "platform/controls.h"
-#include "runs/computedlg.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -23,6 +22,7 @@
 #include "standins/pest/beonet.h"
 
 #include "appfixture.h"
+#include "examplejourney.h"
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
 
@@ -42,26 +42,23 @@ namespace {
 const char* kFinished = "PEST has finished running.\nPlease View to evaluate new parameters\n"
                         "Use Import and Run to accept new parameters into NIVOR2.";
 
-class PestRunJourney : public AppTest {
+class PestRunJourney : public ExampleJourney {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
+        ExampleJourney::SetUp();
         m_scenario = JoinPath(Cwd(), "Loam Maize");
-        RegisterWorkbench();
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
         ASSERT_EQ(g_strScenarioDir, m_scenario);
     }
     void TearDown() override
     {
-        SetModalHook({});
         // The output windows kept open for the user.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QPlainTextEdit*>(w))
                 w->close();
-        AppTest::TearDown();
+        ExampleJourney::TearDown();
         UndoWorkbenchRegistration();
         CScenarioView::PlugCommand(ID_PEST_INPUT, nullptr);
         CScenarioView::PlugCommand(ID_PEST_RUN, nullptr);
@@ -70,21 +67,7 @@ protected:
         g_PestRunner.SetProcessorCount(0);
     }
 
-    void RunScenario()
-    {
-        ChooseScenarioMenuItem(ID_RUN_SCENARIO);
-        ASSERT_TRUE(apptest::PumpUntil(
-            [] {
-                if (g_bModelRunning)
-                    return false;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (qobject_cast<CComputeDlg*>(w))
-                        return false;
-                return true;
-            },
-            120000));
-        QCoreApplication::processEvents();
-    }
+    static void RunScenario() { ASSERT_TRUE(RunScenarioFromMenu()); }
 
     // A small calibration: the bulk density of every horizon against the
     // layer water contents, PEST's steps few.
