@@ -172,5 +172,7 @@ int main()
             Refuse(r.error);
     }
     Say("NIVOR2 stand-in engine\tnormal end\n");
+    // The end-of-run line the workbench looks for in the engine's output.
+    Say(" NORMAL TERMINATION\n");
     return 0;
 }
