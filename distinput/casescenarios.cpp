@@ -1,6 +1,9 @@
 #include "distinput/casescenarios.h"
 
+#include "crops/cropselectionfiles.h"
+#include "distinput/cultivargroups.h"
 #include "shared/checkednumbers.h"
+#include "shared/cropstate.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -76,11 +79,23 @@ bool EngineEndedNormally(const std::string& output)
            output.find("observed data are not available --- model run successful") != std::string::npos;
 }
 
-std::vector<int> CaseCultivarFileNumbers()
+std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir)
 {
     std::vector<int> numbers;
-    for (int k = 1; k <= std::clamp(int(g_DistInputSettings.nCrops), 0, 5); ++k)
-        numbers.push_back(k);
+    if (g_DistInputSettings.nCrops < 1)
+        return numbers;
+    // The run grouped the varied crop tabs by cultivar file from the same
+    // crop selection and numbered the groups' files 1, 2, ...
+    std::string text;
+    const std::string selection = FindPathNoCase(JoinPath(scenarioDir, "QVCropSel.qvq"));
+    if (selection.empty() || !ReadFileBytes(selection, text).ok)
+        return numbers;
+    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
+    const std::vector<std::string>& files = g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+    const size_t groups =
+        GroupVariedCrops(g_DistInputSettings, JoinSelectedCrops(ReadCropSelection(text)), names, files).size();
+    for (size_t k = 1; k <= groups; ++k)
+        numbers.push_back(int(k));
     return numbers;
 }
 
@@ -121,7 +136,9 @@ bool CaseScenarioMaker::runStep(int caseNumber, const std::string& program, cons
     if (!r.started)
         return fail(caseNumber, r.message);
     if (!r.ok() || r.status.code != 0) {
-        std::string what = r.message.empty() ? name + " failed" : r.message;
+        std::string what = DescribeExit(name, r.status);
+        if (what.empty())
+            what = name + " failed";
         if (const std::string first = FirstLine(r.output); !first.empty())
             what += ": " + first;
         return fail(caseNumber, what);
@@ -147,7 +164,7 @@ bool CaseScenarioMaker::rebuildInputs(int caseNumber, const std::string& sourceD
             !runStep(caseNumber, kPar2par, {"DistInput/Par2Par.in"}, newDir, ""))
             return false;
     }
-    for (int k : CaseCultivarFileNumbers()) {
+    for (int k : CaseCultivarFileNumbers(sourceDir)) {
         const std::string par = StrFormat("cul%dcase%d.par", k, caseNumber);
         const std::string in = StrFormat("p2pcul%d.in", k);
         if (!copyParameters(par) ||
@@ -225,8 +242,10 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
         fail(caseNumber, r.error);
     if (!run.started)
         fail(caseNumber, run.message);
-    else if (!ok)
-        fail(caseNumber, "the engine did not end normally" + (run.message.empty() ? "" : " (" + run.message + ")"));
+    else if (!ok) {
+        const std::string exit = DescribeExit(PathName(NativePath(kEngine)), run.status);
+        fail(caseNumber, "the engine did not end normally" + (exit.empty() ? "" : " (" + exit + ")"));
+    }
 }
 
 void CaseScenarioMaker::GenerateAll(const std::vector<int>& cases, const std::function<void(int)>& progress)

@@ -41,9 +41,10 @@ FileResult WriteCaseScenarioFile(const std::string& scenarioDir, int caseNumber,
 // True when an engine's output tells of a normal end.
 bool EngineEndedNormally(const std::string& output);
 
-// The cultivar-file numbers of the case parameter files, as the run wrote
-// them: 1 .. nCrops of the settings record.
-std::vector<int> CaseCultivarFileNumbers();
+// The cultivar-file numbers k of the case parameter files
+// "cul<k>case<n>.par", as the run numbered them: one per cultivar file
+// shared by the varied crop tabs of scenarioDir's crop selection.
+std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir);
 
 struct CaseScenarioHooks {
     // "Scenario for case %d already exists\n Delete Scenario?": true for OK.

@@ -1,7 +1,7 @@
 #include "distinput/distinputresultspage.h"
 
 #include "distinput/casescenarios.h"
-#include "distinput/fittable.h"
+#include "distinput/fittablereader.h"
 #include "platform/controls_ranges.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"

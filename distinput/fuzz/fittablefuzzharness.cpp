@@ -1,6 +1,6 @@
 #include "distinput/fuzz/fittablefuzzharness.h"
 
-#include "distinput/fittable.h"
+#include "distinput/fittablereader.h"
 #include "shared/checkednumbers.h"
 
 namespace nivor::fuzz {

@@ -8,11 +8,9 @@
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
-#include "standins/pest/pestfiles.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 using namespace nivor;
 
@@ -24,41 +22,6 @@ void Write(const std::string& path, const std::string& text)
     ASSERT_TRUE(WriteFileAtomic(path, text).ok) << path;
 }
 
-// TEMPCHEK <template> <model file> <parameter file>, in its working folder.
-RunResult FakeTempchek(const ProcessSpec& spec)
-{
-    RunResult r;
-    r.started = true;
-    r.status.exited = true;
-    r.status.code = 1;
-    std::string tpl, par;
-    if (spec.args.size() != 3 || !ReadFileBytes(JoinPath(spec.workDir, spec.args[0]), tpl).ok ||
-        !ReadFileBytes(JoinPath(spec.workDir, spec.args[2]), par).ok) {
-        r.output = "TEMPCHEK: cannot read its files";
-        return r;
-    }
-    std::map<std::string, double> values;
-    std::istringstream lines(par);
-    std::string line;
-    std::getline(lines, line); // "single point ..."
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string name;
-        double v;
-        if (words >> name >> v)
-            values[ToLowerAscii(name)] = v;
-    }
-    std::string out;
-    const pest::FileOutcome filled = pest::FillTemplate(tpl, spec.args[0], values, out);
-    if (!filled.ok) {
-        r.output = filled.error;
-        return r;
-    }
-    WriteFileAtomic(JoinPath(spec.workDir, spec.args[1]), out);
-    r.status.code = 0;
-    return r;
-}
-
 } // namespace
 
 CaseFixture::CaseFixture() : m_oldCwd(GetCurrentDir())
@@ -67,6 +30,7 @@ CaseFixture::CaseFixture() : m_oldCwd(GetCurrentDir())
     Write(base + "/Scenario.qvp", "Base\r\nfixture\r\n100\r\n100\r\n1   0\r\n");
     Write(base + "/cntrl.dat", "control\n");
     Write(base + "/nivor.dat", "BD 1.3 POR 0.51\n");
+    Write(base + "/QVCropSel.qvq", "1 crops\n7001  maize PC0001 2500-2600 GDD\n");
     Write(base + "/mzcer040.cul", "*MAIZE\nIB0001 TEST   200 0.5\n");
     Write(base + "/DistInput/Par2Par.tpl",
           "ptf @\n* parameter data\nbd_1 = @bd_1    @\npor_1 = 1-(bd_1/2.65)\n"
@@ -98,6 +62,9 @@ CaseFixture::CaseFixture() : m_oldCwd(GetCurrentDir())
     g_DistInputSettings = CDistInputSettings{};
     g_DistInputSettings.bVaryLayers = 1;
     g_DistInputSettings.nCrops = 1;
+    g_DistInputSettings.abCropVaried[0] = 1;
+    g_DistInputSettings.anCropModelType[0] = 1;
+    g_DistInputSettings.abVaryP1[0] = 1;
     CheckStore(SaveStore006(base));
     SetCurrentDir(base);
 
@@ -145,18 +112,7 @@ CaseScenarioHooks CaseFixture::Hooks(bool askAnswer)
         return askAnswer;
     };
     h.runHidden = [this](const ProcessSpec& spec) {
-        if (PathName(spec.program) == "TEMPCHEK") {
-            if (tempchekFails) {
-                RunResult r;
-                r.started = true;
-                r.status.exited = true;
-                r.status.code = 1;
-                r.message = "\"TEMPCHEK\" ended with exit code 1";
-                r.output = "TEMPCHEK: bad template";
-                return r;
-            }
-            return FakeTempchek(spec);
-        }
+        hidden.push_back(PathName(spec.program));
         return RunAndWait(spec);
     };
     h.runShown = [this](const ProcessSpec& spec) {

@@ -6,7 +6,7 @@
 // templates, par2par inputs holding the initial values, the parameter
 // files of cases 3 and 7, and the fit tables. The workbench's scenario
 // operations are stood in for (a folder copy that drops "cntrl.dat" as the
-// real Save As does); TEMPCHEK is ours here, par2par the suite stand-in.
+// real Save As does); TEMPCHEK and par2par are the suite's stand-ins.
 
 #include "distinput/casescenarios.h"
 #include "tempdir.h"
@@ -30,8 +30,8 @@ public:
     std::vector<int> asked;
     std::vector<std::string> imported;           // folders
     std::map<std::string, std::string> engineSaw; // folder -> its nivor.dat when the engine ran
+    std::vector<std::string> hidden;              // programs run without a window
     bool engineFails = false;
-    bool tempchekFails = false;
 
 private:
     TempDir m_dir;

@@ -27,6 +27,8 @@ TEST(CaseScenarios, EachTickedCaseBecomesAScenarioHoldingItsValues)
     EXPECT_NE(f.Read("Base-Case7/mzcer040.cul").find("310"), std::string::npos);
     EXPECT_NE(f.Read("Base/nivor.dat").find("1.3"), std::string::npos); // the source is untouched
     EXPECT_EQ(f.imported, (std::vector<std::string>{f.project() + "/Base-Case7", f.project() + "/Base-Case3"}));
+    EXPECT_EQ(f.hidden, (std::vector<std::string>{"TEMPCHEK", "par2par", "TEMPCHEK", "par2par", "TEMPCHEK",
+                                                  "par2par", "TEMPCHEK", "par2par"}));
     EXPECT_NE(f.engineSaw[f.project() + "/Base-Case3"].find("1.45"), std::string::npos);
 
     // "Scenario.qvp" after the run, with the run's comparison time.
@@ -98,12 +100,14 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
         EXPECT_TRUE(f.engineSaw.empty());
     }
     {
-        CaseFixture f;
-        f.tempchekFails = true;
+        CaseFixture f; // a template marker the case's values do not name
+        ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/p2pcul1.tpl",
+                                    "ptf @\n* parameter data\n1p1= @1p9@\n").ok);
         CaseScenarioMaker maker(f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
-        EXPECT_EQ(maker.Problems()[0], "Case 3: \"TEMPCHEK\" ended with exit code 1: TEMPCHEK: bad template");
+        EXPECT_EQ(maker.Problems()[0].rfind("Case 3: \"TEMPCHEK\" ended with exit code 1: TEMPCHEK: ", 0), 0u)
+            << maker.Problems()[0];
         EXPECT_TRUE(f.imported.empty());
         EXPECT_FALSE(PathExists(f.project() + "/Base-Case3"));
     }

@@ -1,5 +1,5 @@
-#ifndef DISTINPUT_FITTABLE_H
-#define DISTINPUT_FITTABLE_H
+#ifndef DISTINPUT_FITTABLEREADER_H
+#define DISTINPUT_FITTABLEREADER_H
 
 // The goodness-of-fit tables a distributed-input run leaves in the
 // scenario's "DistInput" folder ("rmse.unc", "r2.unc"): comma-separated,

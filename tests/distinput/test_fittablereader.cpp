@@ -1,5 +1,5 @@
 #include "corpusreplay.h"
-#include "distinput/fittable.h"
+#include "distinput/fittablereader.h"
 #include "distinput/fuzz/fittablefuzzharness.h"
 
 #include <gtest/gtest.h>

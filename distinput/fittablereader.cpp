@@ -1,4 +1,4 @@
-#include "distinput/fittable.h"
+#include "distinput/fittablereader.h"
 
 #include "shared/checkednumbers.h"
 #include "shared/strformat.h"
