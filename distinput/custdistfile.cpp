@@ -74,8 +74,9 @@ std::string LayerLine(int layer, const std::string& value)
     char number[32];
     std::snprintf(number, sizeof number, "%7d", layer);
     std::string line = number;
-    if (value.size() < 13)
-        line.append(13 - value.size(), ' ');
+    // A value of 13 characters or more keeps one blank before it: written
+    // whole against the number it would read back as part of it.
+    line.append(value.size() < 13 ? 13 - value.size() : 1, ' ');
     return line + value;
 }
 
@@ -93,11 +94,14 @@ Sets ReadSets(const std::vector<std::string>& lines, int property)
     ++i; // past that line
     while (i < lines.size() && !HasEquals(lines[i])) {
         std::vector<std::string> set;
-        for (; i < lines.size() && !lines[i].empty(); ++i) {
+        // A line holding "=" ends the section even inside a set: a set whose
+        // empty line is missing must not take in the next section's header.
+        for (; i < lines.size() && !lines[i].empty() && !HasEquals(lines[i]); ++i) {
             const std::vector<std::string> words = SplitWords(lines[i], " \t");
             set.push_back(words.size() > 1 ? words[1] : std::string());
         }
-        ++i; // the empty line that ends the set
+        if (i < lines.size() && lines[i].empty())
+            ++i; // the empty line that ends the set
         if (!set.empty())
             sets.push_back(std::move(set));
     }

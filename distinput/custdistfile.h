@@ -6,8 +6,9 @@
 // content, Ksat, bulk density) after a 45-line banner, CR LF line ends. A
 // section's sets follow the first line without "=" after its title, up to the
 // next line holding "="; a set is one line per layer ("%7d%13s": layer number,
-// value text) and an empty line. Sections are found by title, whatever the
-// case; Ksat and bulk density also by the banner's own titles.
+// value text, at least one blank between them) and an empty line. Sections
+// are found by title, whatever the case; Ksat and bulk density also by the
+// banner's own titles.
 
 #include "shared/fileio.h"
 

@@ -22,7 +22,9 @@ CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(const std::string& title, QWidg
     AddPage(m_rmseResults.get());
     AddPage(m_r2Results.get());
     // ----------------------------------------------------------------------
+    // OK and Cancel only.
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    m_psh.dwFlags &= ~unsigned(PSH_HASHELP);
 }
 
 CDISTINPUT_EditRunSheet::~CDISTINPUT_EditRunSheet()

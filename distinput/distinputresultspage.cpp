@@ -28,9 +28,9 @@ DialogTemplate PageTemplate(const DistInputResultsKind& kind)
 }
 
 // Column 1 only: the tick of each case; the table's columns are added by LoadResults.
-const GridDesign kResultsGrid{1, {{"", CellFormat::Check(), 4}}};
+const GridDesign kResultsGrid{1, {{"Select", CellFormat::Check(), 7}}};
 
-const QSize kGridRoom(615, 300);
+const QSize kGridRoom(760, 460);
 
 } // namespace
 
@@ -98,8 +98,9 @@ void CDistInputResultsPage::LoadResults()
         values.insert(values.end(), table.rows[r].fields.begin(), table.rows[r].fields.end());
         core.setRowValues(int(r) + 1, values);
     }
+    // Room for the widest text and the cell's margins.
     for (int c = 2; c <= cols; ++c)
-        m_grid->FitColWidthToText(c);
+        m_grid->SetColWidth(c, m_grid->GetMaxTextColWidth(c) + 2);
 }
 
 void CDistInputResultsPage::OnGridClick(long column, long row)

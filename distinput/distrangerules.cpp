@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -23,6 +24,18 @@ void FillBelowHorizons(const CMasterp& m, LayerRanges& r, LayerQuantity kind, Va
 }
 
 } // namespace
+
+void CopyFromRecord(LayerRanges& r, const double (&minimum)[10], const double (&maximum)[10])
+{
+    std::copy(std::begin(minimum), std::end(minimum), r.minimum);
+    std::copy(std::begin(maximum), std::end(maximum), r.maximum);
+}
+
+void CopyToRecord(const LayerRanges& r, double (&minimum)[10], double (&maximum)[10])
+{
+    std::copy(std::begin(r.minimum), std::end(r.minimum), minimum);
+    std::copy(std::begin(r.maximum), std::end(r.maximum), maximum);
+}
 
 void GenerateBulkDensityRanges(const CMasterp& m, LayerRanges& r)
 {

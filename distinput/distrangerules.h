@@ -17,6 +17,10 @@ struct LayerRanges {
     double maximum[10]{};
 };
 
+// Between a page's ranges and the record's two arrays of a property.
+void CopyFromRecord(LayerRanges& r, const double (&minimum)[10], const double (&maximum)[10]);
+void CopyToRecord(const LayerRanges& r, double (&minimum)[10], double (&maximum)[10]);
+
 // Bulk density (held within 1.1 to 1.6) and Ksat (at least half the smallest
 // value): the same two ends for every layer below the horizon count.
 void GenerateBulkDensityRanges(const CMasterp& m, LayerRanges& r);

@@ -54,14 +54,12 @@ void CDISTINPUT_Edit_Soil::LoadFromSettings()
     const CDistInputSettings& s = g_DistInputSettings;
     CheckDlgButton(kVaryBd, s.bVaryBulkDensity ? 1 : 0);
     CheckDlgButton(kVaryKsat, s.bVaryKsat ? 1 : 0);
-    std::copy(std::begin(s.adBulkDensityMin), std::end(s.adBulkDensityMin), m_bulkDensity.minimum);
-    std::copy(std::begin(s.adBulkDensityMax), std::end(s.adBulkDensityMax), m_bulkDensity.maximum);
+    CopyFromRecord(m_bulkDensity, s.adBulkDensityMin, s.adBulkDensityMax);
     std::copy(std::begin(s.adSoilSpare1), std::end(s.adSoilSpare1), m_adSoilSpare[0]);
     std::copy(std::begin(s.adSoilSpare2), std::end(s.adSoilSpare2), m_adSoilSpare[1]);
     std::copy(std::begin(s.adSoilSpare3), std::end(s.adSoilSpare3), m_adSoilSpare[2]);
     std::copy(std::begin(s.adSoilSpare4), std::end(s.adSoilSpare4), m_adSoilSpare[3]);
-    std::copy(std::begin(s.adKsatMin), std::end(s.adKsatMin), m_ksat.minimum);
-    std::copy(std::begin(s.adKsatMax), std::end(s.adKsatMax), m_ksat.maximum);
+    CopyFromRecord(m_ksat, s.adKsatMin, s.adKsatMax);
     ShowValues();
 }
 
@@ -117,14 +115,12 @@ bool CDISTINPUT_Edit_Soil::OnApply()
 {
     m_nKsatOption = ReadKsatOption();
     CDistInputSettings& s = g_DistInputSettings;
-    std::copy(std::begin(m_bulkDensity.minimum), std::end(m_bulkDensity.minimum), s.adBulkDensityMin);
-    std::copy(std::begin(m_bulkDensity.maximum), std::end(m_bulkDensity.maximum), s.adBulkDensityMax);
+    CopyToRecord(m_bulkDensity, s.adBulkDensityMin, s.adBulkDensityMax);
     std::copy(std::begin(m_adSoilSpare[0]), std::end(m_adSoilSpare[0]), s.adSoilSpare1);
     std::copy(std::begin(m_adSoilSpare[1]), std::end(m_adSoilSpare[1]), s.adSoilSpare2);
     std::copy(std::begin(m_adSoilSpare[2]), std::end(m_adSoilSpare[2]), s.adSoilSpare3);
     std::copy(std::begin(m_adSoilSpare[3]), std::end(m_adSoilSpare[3]), s.adSoilSpare4);
-    std::copy(std::begin(m_ksat.minimum), std::end(m_ksat.minimum), s.adKsatMin);
-    std::copy(std::begin(m_ksat.maximum), std::end(m_ksat.maximum), s.adKsatMax);
+    CopyToRecord(m_ksat, s.adKsatMin, s.adKsatMax);
     s.bVaryBulkDensity = IsDlgButtonChecked(kVaryBd) ? 1 : 0;
     s.bVaryKsat = IsDlgButtonChecked(kVaryKsat) ? 1 : 0;
     s.nKsatOption = m_nKsatOption;

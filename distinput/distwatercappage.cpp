@@ -92,11 +92,9 @@ void CDISTINPUT_Edit_WaterCap::LoadFromSettings()
         return;
     const CDistInputSettings& s = g_DistInputSettings;
     CheckDlgButton(kVary3, s.bVary3Bar ? 1 : 0);
-    std::copy(std::begin(s.ad3BarMin), std::end(s.ad3BarMin), m_3Bar.minimum);
-    std::copy(std::begin(s.ad3BarMax), std::end(s.ad3BarMax), m_3Bar.maximum);
+    CopyFromRecord(m_3Bar, s.ad3BarMin, s.ad3BarMax);
     CheckDlgButton(kVary15, s.bVary15Bar ? 1 : 0);
-    std::copy(std::begin(s.ad15BarMin), std::end(s.ad15BarMin), m_15Bar.minimum);
-    std::copy(std::begin(s.ad15BarMax), std::end(s.ad15BarMax), m_15Bar.maximum);
+    CopyFromRecord(m_15Bar, s.ad15BarMin, s.ad15BarMax);
     ShowValues();
 }
 
@@ -196,11 +194,9 @@ bool CDISTINPUT_Edit_WaterCap::OnApply()
     ReadOptionChoice();
     CDistInputSettings& s = g_DistInputSettings;
     s.bVary3Bar = IsDlgButtonChecked(kVary3) ? 1 : 0;
-    std::copy(std::begin(m_3Bar.minimum), std::end(m_3Bar.minimum), s.ad3BarMin);
-    std::copy(std::begin(m_3Bar.maximum), std::end(m_3Bar.maximum), s.ad3BarMax);
+    CopyToRecord(m_3Bar, s.ad3BarMin, s.ad3BarMax);
     s.bVary15Bar = IsDlgButtonChecked(kVary15) ? 1 : 0;
-    std::copy(std::begin(m_15Bar.minimum), std::end(m_15Bar.minimum), s.ad15BarMin);
-    std::copy(std::begin(m_15Bar.maximum), std::end(m_15Bar.maximum), s.ad15BarMax);
+    CopyToRecord(m_15Bar, s.ad15BarMin, s.ad15BarMax);
     s.bCustom3Bar = IsDlgButtonChecked(kUse3) ? 1 : 0;
     s.bCustom15Bar = IsDlgButtonChecked(kUse15) ? 1 : 0;
     if ((s.bVary3Bar || s.bVary15Bar) && (s.bVaryS2 || s.bVaryA2)) {

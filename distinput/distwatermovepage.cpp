@@ -120,8 +120,7 @@ void CDISTINPUT_Edit_WaterMove::LoadFromSettings()
         return;
     CDistInputSettings& s = g_DistInputSettings;
     CheckDlgButton(kVaryLateral, s.bVaryLateralKsat ? 1 : 0);
-    std::copy(std::begin(s.adLateralKsatMin), std::end(s.adLateralKsatMin), m_lateralKsat.minimum);
-    std::copy(std::begin(s.adLateralKsatMax), std::end(s.adLateralKsatMax), m_lateralKsat.maximum);
+    CopyFromRecord(m_lateralKsat, s.adLateralKsatMin, s.adLateralKsatMax);
     for (int r = 0; r < kWaterMoveRows; ++r) {
         m_rows[r].dMin = RangeOf(s, r)[0];
         m_rows[r].dMax = RangeOf(s, r)[1];
@@ -181,8 +180,7 @@ bool CDISTINPUT_Edit_WaterMove::OnApply()
         s.abVaryWaterMove[r] = IsDlgButtonChecked(kRowVary + r) ? 1 : 0;
     }
     s.bVaryLateralKsat = IsDlgButtonChecked(kVaryLateral) ? 1 : 0;
-    std::copy(std::begin(m_lateralKsat.minimum), std::end(m_lateralKsat.minimum), s.adLateralKsatMin);
-    std::copy(std::begin(m_lateralKsat.maximum), std::end(m_lateralKsat.maximum), s.adLateralKsatMax);
+    CopyToRecord(m_lateralKsat, s.adLateralKsatMin, s.adLateralKsatMax);
     s.nLateralKsatOption = m_nLateralOption;
     UpdateCustomDistributionFlag(s);
     return CPropertyPage::OnApply();

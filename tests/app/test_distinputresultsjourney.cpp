@@ -24,6 +24,7 @@
 #include "shared/workbenchdirs.h"
 
 #include "appfixture.h"
+#include "examplejourney.h"
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
 
@@ -37,13 +38,11 @@ using apptest::Read;
 
 namespace {
 
-class DistInputResultsJourney : public AppTest {
+class DistInputResultsJourney : public ExampleJourney {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
-        RegisterWorkbench();
+        ExampleJourney::SetUp();
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
         m_scenario = JoinPath(Cwd(), "Loam Maize");
@@ -51,8 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        SetModalHook(nullptr);
-        AppTest::TearDown();
+        ExampleJourney::TearDown();
         UndoWorkbenchRegistration();
     }
 
