@@ -139,7 +139,8 @@ std::string CScenPestControl::ReadControlFile(const std::string& path)
             (w.size() > 9 && !readInt(w[9], p.DERCOM, at, "DERCOM", error)))
             return error;
         p.PARGP = w.size() > 6 ? w[6] : "";
-        if (p.PARTRANS != "fixed") {
+        // A tie line ("follower leader") adjusts nothing itself.
+        if (w.size() > 2 && p.PARTRANS != "fixed") {
             if (IsCultivarParameter(kCultivarCoefficientCodes, p.PARNME))
                 hasCultivarParameters = true;
             else
