@@ -3,12 +3,11 @@
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/strformat.h"
 #include "shared/words.h"
 
 #include <cmath>
-#include <locale>
 #include <set>
-#include <sstream>
 
 const char* const kCultivarCoefficientCodes =
     "p1,p2,p5,g2,g3,ph,pd,pv,g1,CS,PP,EM,FH,FD,SD,FF,LF,SL,SI,XF,WT,SF,SP,PU,po,pr,g4,pd,tc";
@@ -74,15 +73,6 @@ bool readInt(const std::string& word, int& out, const std::string& at, const cha
         return true;
     error = at + field + ": " + word + " is no whole number in range";
     return false;
-}
-
-// The stream's default output of a double: six significant digits.
-std::string defaultNumber(double v)
-{
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << v;
-    return s.str();
 }
 
 } // namespace
@@ -196,7 +186,7 @@ std::string CScenPestControl::RenamedObservations(unsigned k) const
 {
     std::string out;
     for (const PestObservationLine& o : observations)
-        out += ProjectObservationName(o.OBSNME, k) + " " + defaultNumber(o.OBSVAL) + " " + defaultNumber(o.WEIGHT) + " " +
+        out += ProjectObservationName(o.OBSNME, k) + " " + nivor::StreamNumber(o.OBSVAL) + " " + nivor::StreamNumber(o.WEIGHT) + " " +
                o.OBGNME + "\n";
     return out;
 }

@@ -6,6 +6,7 @@
 #include "shared/programs.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/scenarionames.h"
+#include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 #include "shared/words.h"
 
@@ -57,13 +58,6 @@ std::string unquoted(std::string s)
     return out;
 }
 
-std::string trimRight(std::string s)
-{
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.pop_back();
-    return s;
-}
-
 bool isTemplateName(const std::string& name)
 {
     return contains(ToLowerAscii(name), ".tpl");
@@ -85,7 +79,7 @@ ProjectScenarioNames ParseProjectScenarioNames(const std::vector<std::string>& l
     while (k < lines.size() && !contains(lines[k], "="))
         ++k;
     for (k += 3; k < lines.size(); ++k) {
-        const std::string line = trimRight(lines[k]);
+        const std::string line = TrimRight(lines[k]);
         if (line.empty())
             continue;
         const std::string name = line.substr(0, line.find('='));
@@ -151,7 +145,7 @@ bool ConvertPar2ParInput(const std::vector<std::string>& lines, const std::strin
         out += lines[i] + "\n";
     if (k + 1 >= lines.size())
         return true;
-    const std::string line = trimRight(lines[k + 1]);
+    const std::string line = TrimRight(lines[k + 1]);
     if (line.find_first_not_of(" \t") == std::string::npos)
         return true;
     const std::string first = line.substr(0, line.find_first_of(" \t"));
@@ -254,7 +248,7 @@ std::vector<std::string> JoinedScenarioNames(const std::string& projectPestFolde
         if (!contains(lines[k], ".ins"))
             continue;
         const std::size_t tab = lines[k].find('\t');
-        const std::string model = tab == std::string::npos ? "" : trimRight(unquoted(lines[k].substr(tab + 1)));
+        const std::string model = tab == std::string::npos ? "" : TrimRight(unquoted(lines[k].substr(tab + 1)));
         if (model.size() > tail.size() + 2 && model.compare(0, 2, "./") == 0 &&
             model.compare(model.size() - tail.size(), tail.size(), tail) == 0) {
             const std::string name = model.substr(2, model.size() - tail.size() - 2);

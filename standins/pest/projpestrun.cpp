@@ -74,18 +74,9 @@ int ProjPestRunMain(const Args& args)
     if (names.empty())
         return fail(args[0] + ": no scenario named", 1);
 
-    std::vector<std::string> inputs;
-    if (!FindPathNoCase(JoinPath(folder, "PEST/Par2Par.in")).empty())
-        inputs.push_back("PEST/Par2Par.in");
-    const std::string pestDir = FindPathNoCase(JoinPath(folder, "PEST"));
-    if (!pestDir.empty())
-        for (const std::string& n : FindFilesToList(pestDir, "p2pcul*.in", FindKind::Files))
-            inputs.push_back("PEST/" + n);
-    for (const std::string& in : inputs) {
-        const Par2ParResult r = RunPar2Par(folder, in);
-        if (!r.ok)
-            return fail("par2par: " + r.error, 2);
-    }
+    const Par2ParResult derived = RunDerivationInputs(folder);
+    if (!derived.ok)
+        return fail("par2par: " + derived.error, 2);
     for (const std::string& name : names) {
         ProcessSpec spec;
         spec.program = JoinPath(OwnDirectory(), "DIRIRirudazu");
