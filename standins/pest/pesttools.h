@@ -29,6 +29,9 @@ int ProjPestRunMain(const Args& args);
 // A line of the project run's argument file: the double-quoted scenario
 // name, or "" with `error` when it is no usable folder name.
 std::string ProjectRunScenarioName(const std::string& line, std::string& error);
+// The distributed-input utilities (distinputtools.h).
+int Lhs2pestMain(const Args& args);
+int TempchekMain(const Args& args);
 
 // Rewrites of a control file's text the utilities share; each returns false
 // with `error` when the text is no control file.
