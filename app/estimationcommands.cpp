@@ -1,8 +1,10 @@
 #include "app/estimationcommands.h"
 
 #include "app/commandids.h"
+#include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "estimation/pesteditsheet.h"
+#include "estimation/projectpestsheet.h"
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunsheet.h"
 #include "platform/busywait.h"
@@ -57,4 +59,6 @@ void RegisterEstimationCommands()
         // Saved after OK and Cancel alike: the steps change the settings as they go.
         RunPestRunSheet(&view, g_strScenarioDir);
     });
+    // The project window refuses it while the engine runs.
+    CProjectForm::PlugCommand(ID_PROJECT_PEST, [](CProjectForm& form) { RunProjectPestSheet(&form, g_strProjectDir); });
 }

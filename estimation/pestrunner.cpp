@@ -184,9 +184,9 @@ PestRunReport CPestRunner::RunSubreg1()
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
-PestRunReport CPestRunner::RunPwtadj1()
+PestRunReport CPestRunner::RunPwtadj1(const std::string& folder)
 {
-    return runTool(false, "\\pest\\PWTADJ1\" pest\\main.pst pest\\newweights 100");
+    return runTool(false, "\\pest\\PWTADJ1\" pest\\main.pst pest\\newweights 100", folder);
 }
 
 PestRunReport CPestRunner::RunPwtadj2()
@@ -206,9 +206,9 @@ PestRunReport CPestRunner::RunPostJactest()
     return runTool(true, "\\pest\\postjactest\" pest\\test.jac 1 pest\\post.jac ");
 }
 
-PestRunReport CPestRunner::RunPestchek(const std::string& outputFile)
+PestRunReport CPestRunner::RunPestchek(const std::string& outputFile, const std::string& folder)
 {
-    return runTool(false, "\\pest\\pestchek\" pest\\main.pst > " + outputFile);
+    return runTool(false, "\\pest\\pestchek\" pest\\main.pst > " + outputFile, folder);
 }
 
 PestRunReport CPestRunner::RunParrep(int caseNumber, const std::string& folder)

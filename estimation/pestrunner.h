@@ -67,11 +67,12 @@ public:
                                         const std::string& workFolder, int index, bool show);
     nivor::PestRunReport RunAddreg1();
     nivor::PestRunReport RunSubreg1();
-    nivor::PestRunReport RunPwtadj1();
+    // `folder`: where to run (relative: below the scenario folder; "": the scenario folder).
+    nivor::PestRunReport RunPwtadj1(const std::string& folder = "");
     nivor::PestRunReport RunPwtadj2();
     nivor::PestRunReport RunJactest(const std::string& parameterName);
     nivor::PestRunReport RunPostJactest();
-    nivor::PestRunReport RunPestchek(const std::string& outputFile);
+    nivor::PestRunReport RunPestchek(const std::string& outputFile, const std::string& folder = "");
     nivor::PestRunReport RunParrep(int caseNumber, const std::string& folder);
 
     // The run status on the fifth line of "Scenario.qvp" (1 = results current); 0 without one.
