@@ -1,0 +1,109 @@
+#include "estimation/pestrunsheet.h"
+
+#include "estimation/linearpage.h"
+#include "estimation/nonlinearpage.h"
+#include "estimation/pestrunmain.h"
+#include "estimation/uncertaintypage.h"
+#include "shared/pestsettings.h"
+#include "shared/store.h"
+
+CPEST_RunSheet::CPEST_RunSheet(const std::string& title, CPestSettings* settings, QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage), m_pSettings(settings)
+{
+    m_main = std::make_unique<CPEST_Run_Main>(settings);
+    CreateLaterPages();
+    AddPage(m_main.get());
+    m_main->SetSheet(this);
+}
+
+CPEST_RunSheet::~CPEST_RunSheet()
+{
+    // The pages leave the sheet before they are deleted.
+    RemovePagesFrom(0);
+    DeleteLaterPages();
+    m_main.reset();
+}
+
+int CPEST_RunSheet::RemovePagesFrom(int first)
+{
+    const int count = GetPageCount();
+    for (int i = count - 1; i >= first && i >= 0; --i)
+        RemovePage(i);
+    return count;
+}
+
+bool CPEST_RunSheet::ActivatePage(int index)
+{
+    return SetActivePage(index);
+}
+
+// ---------------------------------------------------------------------------
+// The later pages. Each is added only while the sheet holds exactly the
+// pages before it, so a refresh never adds one twice or out of order.
+
+void CPEST_RunSheet::CreateLaterPages()
+{
+    // Uncertainty control, non-linear, linear and the two result pages: made here.
+    m_uncertainty = std::make_unique<CPEST_Run_Uncertainty>();
+    m_uncertainty->SetSheet(this);
+    m_linear = std::make_unique<CPEST_Run_Linear>();
+    m_linear->SetSheet(this);
+    m_nonlinear = std::make_unique<CPEST_Run_Nonlinear>();
+    m_nonlinear->SetSheet(this);
+}
+
+void CPEST_RunSheet::DeleteLaterPages()
+{
+    m_nonlinear.reset();
+    m_linear.reset();
+    m_uncertainty.reset();
+}
+
+void CPEST_RunSheet::AddUncertaintyPage()
+{
+    if (GetPageCount() != 1)
+        return;
+    AddPage(m_uncertainty.get());
+}
+
+void CPEST_RunSheet::AddLinearPage()
+{
+    if (GetPageCount() != 2)
+        return;
+    AddPage(m_linear.get());
+}
+
+void CPEST_RunSheet::AddNonlinearPage()
+{
+    if (GetPageCount() != 2)
+        return;
+    AddPage(m_nonlinear.get());
+}
+
+void CPEST_RunSheet::AddRmseResultsPage()
+{
+    if (GetPageCount() != 3)
+        return;
+    // "RMSE Results" is added here.
+}
+
+void CPEST_RunSheet::AddOutputResultsPage()
+{
+    if (GetPageCount() != 4)
+        return;
+    // "Output Results" is added here.
+}
+
+// ---------------------------------------------------------------------------
+
+int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir)
+{
+    int result;
+    {
+        CPEST_RunSheet sheet("PEST - Run Controls", &g_PestSettings, parent, 0);
+        result = sheet.DoModal();
+    }
+    if (result != 0)
+        CheckStore(SaveStore005(scenarioDir));
+    return result;
+}
