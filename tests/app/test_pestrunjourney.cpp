@@ -5,6 +5,7 @@
 // of each log-transformed parameter into "pest/data.jac".
 
 #include "app/commandids.h"
+#include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "estimation/pestadvsheet.h"
 #include "estimation/pestrunmain.h"
