@@ -12,7 +12,6 @@
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunsheet.h"
 #include "platform/controls.h"
-#include "runs/computedlg.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -23,6 +22,7 @@
 #include "standins/pest/beonet.h"
 
 #include "appfixture.h"
+#include "examplejourney.h"
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
 
@@ -42,48 +42,32 @@ namespace {
 const char* kFinished = "PEST has finished running.\nPlease View to evaluate new parameters\n"
                         "Use Import and Run to accept new parameters into NIVOR2.";
 
-class PestRunJourney : public AppTest {
+class PestRunJourney : public ExampleJourney {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
+        ExampleJourney::SetUp();
         m_scenario = JoinPath(Cwd(), "Loam Maize");
-        RegisterWorkbench();
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
         ASSERT_EQ(g_strScenarioDir, m_scenario);
     }
     void TearDown() override
     {
-        SetModalHook({});
         // The output windows kept open for the user.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QPlainTextEdit*>(w))
                 w->close();
-        AppTest::TearDown();
+        ExampleJourney::TearDown();
         UndoWorkbenchRegistration();
         CScenarioView::PlugCommand(ID_PEST_INPUT, nullptr);
         CScenarioView::PlugCommand(ID_PEST_RUN, nullptr);
         CPestRunner::SetLauncher({});
         CPestRunner::SetWaiter({});
+        g_PestRunner.SetProcessorCount(0);
     }
 
-    void RunScenario()
-    {
-        ChooseScenarioMenuItem(ID_RUN_SCENARIO);
-        ASSERT_TRUE(apptest::PumpUntil(
-            [] {
-                if (g_bModelRunning)
-                    return false;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (qobject_cast<CComputeDlg*>(w))
-                        return false;
-                return true;
-            },
-            120000));
-        QCoreApplication::processEvents();
-    }
+    static void RunScenario() { ASSERT_TRUE(RunScenarioFromMenu()); }
 
     // A small calibration: the bulk density of every horizon against the
     // layer water contents, PEST's steps few.
@@ -186,9 +170,14 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
             // The estimates of a cultivar calibration wait as "*.culnew".
             ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "plant.cul"), "before\n").ok);
             ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "plant.culnew"), "estimated\n").ok);
+            const std::string siteBefore = Read(JoinPath(m_scenario, "qvzzzz.000"));
             Click(page, 1951);
+            // The estimated bulk densities of "nivor.dat" are the scenario's now.
+            EXPECT_NE(Read(JoinPath(m_scenario, "qvzzzz.000")), siteBefore);
             EXPECT_EQ(Read(JoinPath(m_scenario, "plant.cul")), "estimated\n");
             EXPECT_FALSE(PathExists(JoinPath(m_scenario, "plant.culnew")));
+            // (The stand-in engine reads every cultivar file: this one goes.)
+            DeleteOneFile(JoinPath(m_scenario, "plant.cul"));
             Click(page, 1945);
         },
         [&](CPEST_AdvSheet& adv) {
@@ -221,6 +210,8 @@ TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
 {
     RunScenario();
     PrepareCalibration(2, true);
+    // Two processors, all of them shared out: two agents.
+    g_PestRunner.SetProcessorCount(2);
     ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::pest::FreeLoopbackPort(31000 + ::getpid() % 8000)).c_str(), 1);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ScriptedPrompter script;
@@ -238,6 +229,7 @@ TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
     EXPECT_LT(Phi(rec, "OPTIMISATION RESULTS"), Phi(rec, "INITIAL CONDITIONS")) << rec;
     EXPECT_TRUE(PathExists(Pest("main.rmr")));
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
+    EXPECT_EQ(g_PestRunner.m_nSlaves, 2);
 }
 
 TEST_F(PestRunJourney, AnOutOfDateScenarioStartsNoRun)
