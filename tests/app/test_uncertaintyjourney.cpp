@@ -15,7 +15,6 @@
 #include "estimation/uncertaintypage.h"
 #include "platform/controls.h"
 #include "platform/spreadsheet3.h"
-#include "runs/computedlg.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -27,7 +26,6 @@
 #include "scripted_prompter.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -60,21 +58,7 @@ protected:
         CPestRunner::SetLauncher({});
         CPestRunner::SetWaiter({});
     }
-    void RunScenario()
-    {
-        ChooseScenarioMenuItem(ID_RUN_SCENARIO);
-        ASSERT_TRUE(apptest::PumpUntil(
-            [] {
-                if (g_bModelRunning)
-                    return false;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (qobject_cast<CComputeDlg*>(w))
-                        return false;
-                return true;
-            },
-            120000));
-        QCoreApplication::processEvents();
-    }
+    static void RunScenario() { ASSERT_TRUE(RunScenarioFromMenu()); }
     std::string Pest(const std::string& name) const { return JoinPath(m_scenario, "pest/" + name); }
     template <class Page>
     static void Click(Page& page, int id)
@@ -87,10 +71,7 @@ protected:
 
 } // namespace
 
-// Off until the example scenario calibrates from the menu: the model-input
-// template step finds no "SOIL HORIZON PHYSICAL PROPERTIES" section in the
-// nivor.dat the run writes, so PEST never starts.
-TEST_F(UncertaintyJourney, DISABLED_JacobianCovarianceAndParameterSetsFromTheMenu)
+TEST_F(UncertaintyJourney, JacobianCovarianceAndParameterSetsFromTheMenu)
 {
     RunScenario();
     CPestSettings& s = g_PestSettings;
