@@ -366,14 +366,22 @@ PestRunReport CPestRunner::RunPest(int close, const std::string& controlName, bo
         std::lock_guard<std::mutex> lock(cultivarMutex());
         BackupCultivarFiles();
     }
-    WritePestArgsFile(index, nivor::NormalFolder(workFolder.empty() ? scenarioDir() : workFolder), scenarioDir());
-    const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
-    nivor::DeleteOneFile(nivor::JoinPath(nivor::NormalFolder(workFolder.empty() ? scenarioDir() : workFolder), "pest/pestIn.txt"));
-    nivor::DeleteOneFile(PestArgsPath(index));
+    const PestRunReport r = RunPestInFolder(close, controlName, restart, workFolder, index, show);
     {
         std::lock_guard<std::mutex> lock(cultivarMutex());
         RestoreCultivarFiles();
     }
+    return r;
+}
+
+PestRunReport CPestRunner::RunPestInFolder(int close, const std::string& controlName, bool restart,
+                                           const std::string& workFolder, int index, bool show)
+{
+    const std::string folder = nivor::NormalFolder(workFolder.empty() ? scenarioDir() : workFolder);
+    WritePestArgsFile(index, folder, scenarioDir());
+    const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
+    nivor::DeleteOneFile(nivor::JoinPath(folder, "pest/pestIn.txt"));
+    nivor::DeleteOneFile(PestArgsPath(index));
     return r;
 }
 

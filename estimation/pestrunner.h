@@ -63,6 +63,10 @@ public:
     // else "pest/pestargs<index>.txt") and, for a restart, the answer file.
     nivor::PestRunReport RunPest(int close, const std::string& controlName, bool restart,
                                  const std::string& workFolder, int index, bool show);
+    // RunPest without the up-to-date check and the cultivar backup: for the
+    // parallel set loop, which does both once around all its workers.
+    nivor::PestRunReport RunPestInFolder(int close, const std::string& controlName, bool restart,
+                                         const std::string& workFolder, int index, bool show);
     nivor::PestRunReport RunPestNoCheck(int close, const std::string& controlName, bool restart,
                                         const std::string& workFolder, int index, bool show);
     nivor::PestRunReport RunAddreg1();

@@ -1,0 +1,154 @@
+// The uncertainty analysis of the example scenario, walked from the
+// production start-up: after a calibration from "Run Optimization/
+// Uncertainty", the uncertainty page computes the Jacobian and the
+// covariance through the suite's stand-ins, "Non-Linear" brings its page,
+// three sampled sets run side by side, and the best two run again.
+
+#include "app/commandids.h"
+#include "app/scenarioview.h"
+#include "app/workbenchstartup.h"
+#include "estimation/nonlinearcompute.h"
+#include "estimation/nonlinearpage.h"
+#include "estimation/pestrunmain.h"
+#include "estimation/pestrunner.h"
+#include "estimation/pestrunsheet.h"
+#include "estimation/uncertaintypage.h"
+#include "platform/controls.h"
+#include "platform/spreadsheet3.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/workbenchdirs.h"
+
+#include "appfixture.h"
+#include "modalhookscope.h"
+#include "scripted_prompter.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace nivor;
+
+namespace {
+
+class UncertaintyJourney : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
+        m_scenario = JoinPath(Cwd(), "Loam Maize");
+        RegisterWorkbench();
+        ASSERT_TRUE(StartApp());
+        ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    }
+    void TearDown() override
+    {
+        SetModalHook({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QPlainTextEdit*>(w))
+                w->close();
+        AppTest::TearDown();
+        UndoWorkbenchRegistration();
+        CScenarioView::PlugCommand(ID_PEST_INPUT, nullptr);
+        CScenarioView::PlugCommand(ID_PEST_RUN, nullptr);
+        CPestRunner::SetLauncher({});
+        CPestRunner::SetWaiter({});
+    }
+    static void RunScenario() { ASSERT_TRUE(RunScenarioFromMenu()); }
+    std::string Pest(const std::string& name) const { return JoinPath(m_scenario, "pest/" + name); }
+    template <class Page>
+    static void Click(Page& page, int id)
+    {
+        ASSERT_TRUE(page.GetDlgItem(id)->IsWindowEnabled()) << id;
+        page.template GetDlgItemAs<CButton>(id)->Click();
+    }
+    std::string m_scenario;
+};
+
+} // namespace
+
+TEST_F(UncertaintyJourney, JacobianCovarianceAndParameterSetsFromTheMenu)
+{
+    RunScenario();
+    CPestSettings& s = g_PestSettings;
+    for (auto& step : s.StepDone)
+        step = 0;
+    s.NOPTMAX = 2;
+    s.BalanceWeights = 0;
+    s.UseRegularisation = 0;
+    s.UseBeoPest = 0;
+    s.NoParameterTransform = 0;
+    s.CpuShare = 2;
+    s.FitBulkDensity = 1;
+    for (int h = 0; h < 10; ++h)
+        s.BulkDensityLower[h] = 1.0, s.BulkDensityUpper[h] = 1.8;
+    s.WeightLayerWater = 1;
+    s.NumParameterSets = 3;
+    s.SamplingMethod = 0;
+    s.RefineSets = 0;
+
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "PEST has finished running.");
+    script.expectMessage(IDYES, "Have all optimized values been imported");
+    std::vector<std::string> finalTexts;
+    int sheets = 0;
+    ModalHookScope hook([&](CDialog& d) {
+        if (auto* compute = dynamic_cast<CPEST_Run_Nonlinear_Compute*>(&d)) {
+            compute->StartRuns();
+            finalTexts.push_back(compute->GetDlgItemText(CPEST_Run_Nonlinear_Compute::IDC_TITLE));
+            compute->GetDlgItemAs<CButton>(IDOK)->Click();
+            return;
+        }
+        auto* sheet = dynamic_cast<CPEST_RunSheet*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        ++sheets;
+        CPEST_Run_Main& main = *sheet->MainPage();
+        Click(main, 1923);
+        Click(main, 1968);
+        Click(main, 1924);
+        ASSERT_EQ(g_PestSettings.StepDone[2], 1);
+        ASSERT_EQ(sheet->GetPageCount(), 2);
+        EXPECT_EQ(sheet->GetTabText(1), "Uncertainty Analysis Control");
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        CPEST_Run_Uncertainty& unc = *sheet->UncertaintyPage();
+        EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
+        Click(unc, 1943);
+        ASSERT_EQ(g_PestSettings.StepDone[3], 1);
+        EXPECT_TRUE(PathExists(Pest("main.jco")));
+        Click(unc, 1944);
+        ASSERT_EQ(g_PestSettings.StepDone[4], 1);
+        Click(unc, 1923);
+        ASSERT_EQ(sheet->GetPageCount(), 3);
+        EXPECT_EQ(sheet->GetTabText(2), "Non-Linear Uncertainty");
+        EXPECT_EQ(sheet->GetActiveIndex(), 2);
+
+        CPEST_Run_Nonlinear& nl = *sheet->NonlinearPage();
+        EXPECT_FALSE(nl.GetDlgItem(1924)->IsWindowEnabled());
+        nl.SetDlgItemText(1969, "3");
+        nl.SetDlgItemText(1944, "1e30");  // every set within the threshold
+        Click(nl, 1965);
+        ASSERT_EQ(g_PestSettings.StepDone[5], 1);
+        CSpreadSheet3& grid = *nl.Grid();
+        ASSERT_EQ(grid.GetDataRowCnt(), 3) << apptest::Read(Pest("case.phi"));
+        nl.SetDlgItemText(1972, "2");
+        Click(nl, 1923);
+        Click(nl, 1924);
+        EXPECT_EQ(g_PestSettings.StepDone[6], 1);
+        sheet->PressButton(PSBTN_OK);
+    });
+    ChooseScenarioMenuItem(ID_PEST_RUN);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Run Complete"}));
+    const std::vector<std::string> phi = apptest::Lines(Pest("case.phi"));
+    ASSERT_EQ(phi.size(), 4u);
+    EXPECT_EQ(phi[1].substr(0, 3), " 01");
+    EXPECT_EQ(phi[3].substr(0, 3), " 03");
+    EXPECT_EQ(apptest::Lines(Pest("params.unc")).size(), 3u);  // header and the two chosen sets
+    EXPECT_EQ(apptest::Lines(Pest("output.unc")).size(), 3u);
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
+    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "backup")));
+}
