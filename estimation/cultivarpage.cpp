@@ -37,9 +37,9 @@ const RowIds kRows[kCultivarCoefficients] = {
 const int kLeft[] = {kP1, kP1D, kP1V, kP2, kP2O, kP2R, kP5, kPHINT, kCSDL, kPPSEN, kEMFL, kFLSH, kFLSD, kSDPM, kFLLF};
 const int kRight[] = {kG1, kG2, kG3, kG4, kSDPDV, kLFMAX, kPODUR, kSFDUR, kSLAVR, kSIZLF, kWTPSD, kXFRT, kPD, kTC};
 
-void AddRows(DialogTemplate& t, const char* title, const int* rows, size_t n)
+void AddRows(DialogTemplate& t, const char* title, const int* rows, size_t n, unsigned style)
 {
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, title});
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, title, style});
     for (const char* h : {"Variable:", "Minimum:", "Initial:", "Maximum:", "Fit"})
         t.controls.push_back({IDC_STATIC, Ctl::Static, h, std::string(h) == "Variable:" ? 0u : Sty::SameRow});
     for (size_t i = 0; i < n; ++i) {
@@ -55,16 +55,17 @@ void AddRows(DialogTemplate& t, const char* title, const int* rows, size_t n)
 DialogTemplate CultivarTemplate()
 {
     DialogTemplate t{"Cultivar", {}};
+    // The groups two or three abreast: stacked, the page is taller than a screen.
     t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Crop Selection List"});
     t.controls.push_back({kList, Ctl::List, ""});
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Multiple Crop Controls"});
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Multiple Crop Controls", Sty::SameRow});
     t.controls.push_back({kTabs, Ctl::Tab, ""});
     t.controls.push_back({kRemove, Ctl::Button, "Remove Crop", Sty::SameRow});
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Generate Min/Max"});
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Generate Min/Max", Sty::SameRow});
     t.controls.push_back({kGenerateCurrent, Ctl::Button, "Current Crop"});
     t.controls.push_back({kGenerateAll, Ctl::Button, "All Crops", Sty::SameRow});
-    AddRows(t, "Life cycle Parameters", kLeft, std::size(kLeft));
-    AddRows(t, "Production Variables", kRight, std::size(kRight));
+    AddRows(t, "Life cycle Parameters", kLeft, std::size(kLeft), 0);
+    AddRows(t, "Production Variables", kRight, std::size(kRight), Sty::SameRow);
     return t;
 }
 
