@@ -2,6 +2,7 @@
 
 #include "app/batchcommands.h"
 #include "app/chartwindows.h"
+#include "app/distinputrangecommands.h"
 #include "app/estimationcommands.h"
 #include "app/exportcommands.h"
 #include "app/importscenario.h"
@@ -24,6 +25,7 @@ void RegisterWorkbench()
     RegisterInputCommands();
     RegisterObservedCommands();
     RegisterEstimationCommands();
+    RegisterDistInputRangeCommands();
     RegisterImportCommand();
     RegisterScenarioSheets();
     RegisterSummaryCommands();

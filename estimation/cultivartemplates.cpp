@@ -98,12 +98,18 @@ std::string CultivarKey(const std::string& entry, const std::string& cropName)
 
 } // namespace
 
-std::vector<std::string> CPestFileWriter::SortedDssatCropLines(const std::string& cropList)
+std::vector<std::string> CPestFileWriter::DssatCropLines(const std::string& cropList)
 {
     std::vector<std::string> lines;
     for (const std::string& line : SplitSelectedCrops(cropList))
         if (SelectedCropId(line) > 2000)
             lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> CPestFileWriter::SortedDssatCropLines(const std::string& cropList)
+{
+    std::vector<std::string> lines = DssatCropLines(cropList);
     // The Cultivar page's list box keeps its lines in alphabetical order.
     std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
         return nivor::ToLowerAscii(a) < nivor::ToLowerAscii(b);

@@ -69,7 +69,10 @@ public:
     std::vector<std::string> WriteCultivarTemplates(PestResult* result = nullptr);
     // The same without writing any file (for the Cultivar page).
     PestResult BuildCultivarTemplates(CultivarTemplateSet& set);
-    // The Cultivar page's list: crop lines with an id above 2000, sorted.
+    // The crop lines with an id above 2000, in the selection's order (the
+    // distributed-input Cultivar page's list and cultivar index).
+    static std::vector<std::string> DssatCropLines(const std::string& cropList);
+    // The calibration Cultivar page's list: the same lines, sorted.
     static std::vector<std::string> SortedDssatCropLines(const std::string& cropList);
 
     // "pest/par2par.tpl" and "pest/par2par.in".
