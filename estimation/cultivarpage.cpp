@@ -87,10 +87,13 @@ CCultivarRangePage::CCultivarRangePage(int idd, const char* markHeading)
 
 CPEST_Edit_Cultivar::CPEST_Edit_Cultivar() : CCultivarRangePage(307, "Fit")
 {
-    // The initial values of the calibrated crops are refreshed from their cultivar files.
+    // The initial values of the calibrated crops are refreshed from their cultivar files;
+    // opening the sheet writes no file (the scenario may have no "pest" folder yet).
     CPestFileWriter writer;
     writer.m_strScenarioDir = g_strScenarioDir;
-    writer.ReadCultivarCoefficients(writer.WriteCultivarTemplates());
+    CultivarTemplateSet templates;
+    if (writer.BuildCultivarTemplates(templates).ok)
+        writer.ReadCultivarCoefficients(templates.entries);
     CropList = writer.m_strCropList.empty() ? ReadCropSelectionList(g_strScenarioDir) : writer.m_strCropList;
     LoadCultivarSlots(m_slots, g_PestSettings);
 }

@@ -7,6 +7,7 @@
 #include "notifycapture.h"
 #include "scripted_prompter.h"
 #include "shared/cmasterp.h"
+#include "shared/fileops.h"
 #include "shared/pestsettings.h"
 #include "shared/workbenchdirs.h"
 
@@ -154,6 +155,18 @@ TEST_F(PestSheetTest, CultivarPageOpensOnTheCalibratedCrops)
     sheet.PressButton(PSBTN_OK);
     EXPECT_EQ(g_PestSettings.NumCalibratedCrops, 2);
     EXPECT_DOUBLE_EQ(g_PestSettings.G2Upper[1], 900);
+}
+
+TEST_F(PestSheetTest, OpeningTheSheetWritesNoFile)
+{
+    nivor::DeleteFolderTree(m_dir.file("pest"));
+    g_PestSettings.P1Initial[0] = 0;
+    ScriptedPrompter script;
+    CPEST_EditSheet sheet("PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    EXPECT_DOUBLE_EQ(g_PestSettings.P1Initial[0], 160); // still refreshed from the cultivar file
+    EXPECT_TRUE(m_notes.messages.empty());
+    EXPECT_FALSE(nivor::PathExists(m_dir.file("pest")));
 }
 
 TEST_F(PestSheetTest, SheetFitsTheScreenOnEveryPage)
