@@ -3,6 +3,7 @@
 #include "app/batchcommands.h"
 #include "app/chartwindows.h"
 #include "app/distinputrangecommands.h"
+#include "app/distinputruncommands.h"
 #include "app/estimationcommands.h"
 #include "app/exportcommands.h"
 #include "app/importscenario.h"
@@ -32,4 +33,5 @@ void RegisterWorkbench()
     RegisterBatchCommands();
     RegisterWeatherCommands();
     RegisterExportCommands();
+    RegisterDistInputRunCommands();
 }

@@ -9,15 +9,19 @@
 #include "app/scenarionew.h"
 #include "app/scenarioview.h"
 #include "app/splashwnd.h"
+#include "runs/computedlg.h"
+#include "shared/workbenchdirs.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
+#include "estimation/pestrunner.h"
 #include "input/mypropertypage1.h"
 #include "management/managementpages.h"
 #include "platform/controls_lists.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QElapsedTimer>
@@ -57,6 +61,23 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 
 } // namespace apptest
 
+bool RunScenarioFromMenu()
+{
+    ChooseScenarioMenuItem(ID_RUN_SCENARIO);
+    const bool ended = apptest::PumpUntil(
+        [] {
+            if (g_bModelRunning)
+                return false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<CComputeDlg*>(w))
+                    return false;
+            return true;
+        },
+        120000);
+    QCoreApplication::processEvents();
+    return ended;
+}
+
 void UndoWorkbenchRegistration()
 {
     RegisterProjectWindows(false);
@@ -66,6 +87,10 @@ void UndoWorkbenchRegistration()
                    ID_BREAKTHROUGH_NODE, ID_SHUTDOWN_COMPONENTS, ID_WHAT_IF, ID_MANAGEMENT_PRACTICES, ID_DIST_INPUT_RANGE})
         CScenarioView::PlugCommand(id, nullptr);
     CScenarioView::PlugImport({});
+    for (int id : {ID_PEST_INPUT, ID_PEST_RUN})
+        CScenarioView::PlugCommand(id, nullptr);
+    CPestRunner::SetLauncher({});
+    CPestRunner::SetWaiter({});
     CMyPropertyPage1::Co2InputOpener() = nullptr;
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
