@@ -71,13 +71,15 @@ CPEST_Edit_Nutr::CPEST_Edit_Nutr() : CRangePage(313, "Nutrients", NutrientTable(
     struct Group {
         const char* title;
         size_t first, last;
-    } groups[] = {{"Organic Matter Pool Transfer Rates", 0, 5}, {"Equation Rate Coefficients and Constants", 6, 11},
-        {"Decay \"A\" Values", 12, 16}, {"Efficiency Factors", 17, 18}};
+    } groups[] = {{"Organic Matter Pool Transfer Rates", 0, 5}, {"Decay \"A\" Values", 12, 16},
+        {"Equation Rate Coefficients and Constants", 6, 11}, {"Efficiency Factors", 17, 18}};
     std::vector<RangeSection> sections;
     for (const Group& g : groups) {
         RangeSection s{g.title, {}, {"", "Minimum", "Initial", "Maximum", "Fit"}, {}};
         for (size_t r = g.first; r <= g.last; ++r)
             s.rows.push_back({labels[r], {r}, m_table.fits[r].checkId});
+        // Two groups side by side: stacked, the sheet is taller than a screen.
+        s.besidePrevious = g.first == 12 || g.first == 17;
         sections.push_back(s);
     }
     BuildTemplate(sections, {{1965, Ctl::Button, "Generate Min/Max Values"}});

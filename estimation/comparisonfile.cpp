@@ -1,13 +1,11 @@
 #include "estimation/comparisonfile.h"
 
-#include "shared/words.h"
 #include "shared/checkednumbers.h"
+#include "shared/comp2expfile.h"
 
 #include <algorithm>
 
 namespace {
-
-const char kSummaryTitle[] = "ROOT MEAN SQUARE ERRORS FOR";
 
 std::vector<SectionLayout> BuildSections()
 {
@@ -89,21 +87,19 @@ std::vector<SectionLayout> BuildSections()
     return s;
 }
 
+// The last line searched for a title: the summary's first line (some titles stand in it), or
+// the file's last line.
 int SummaryLine(const std::vector<std::string>& lines)
 {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].size() > 26 && lines[i].find(kSummaryTitle) != std::string::npos)
-            return static_cast<int>(i);
-    return static_cast<int>(lines.size()) - 1;
+    return static_cast<int>(std::min(ComparisonSummaryLine(lines), lines.size() - 1));
 }
 
-// First line holding the title, the summary's first line included.
+// First line holding the title, the summary's first line included; -1 when none.
 int FindTitle(const std::vector<std::string>& lines, const std::string& title, int summary)
 {
-    for (int i = 0; i <= summary && i < static_cast<int>(lines.size()); ++i)
-        if (lines[i].find(title) != std::string::npos)
-            return i;
-    return -1;
+    const std::size_t end = static_cast<std::size_t>(summary + 1);
+    const std::size_t at = FindComparisonLine(lines, title, 0, end);
+    return at < std::min(end, lines.size()) ? static_cast<int>(at) : -1;
 }
 
 bool IsSectionEnd(const std::string& line, bool equals)
@@ -117,7 +113,7 @@ bool IsSectionEnd(const std::string& line, bool equals)
 // counted here.
 bool IsRow(const std::string& line, std::size_t minTokens)
 {
-    return !line.empty() && (line[0] == ' ' || line[0] == '\t') && SplitWords(line).size() >= minTokens;
+    return !line.empty() && (line[0] == ' ' || line[0] == '\t') && ComparisonFields(line).size() >= minTokens;
 }
 
 bool ParseValue(std::string_view word, int line, double& value, std::string* error)
@@ -143,7 +139,7 @@ bool ReadRows(const std::vector<std::string>& lines, int first, bool equals, con
             break;
         if (!IsRow(lines[i], minTokens))
             continue;
-        const auto tokens = SplitWords(lines[i]);
+        const auto tokens = ComparisonFields(lines[i]);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             double v = 0;
             if (!ParseValue(tokens[columns[c] - 1], i, v, error))
@@ -188,18 +184,28 @@ bool AnalyseComparisonFile(const std::vector<std::string>& lines, std::vector<Fo
             section.emergence = section.values.back();
             section.values.pop_back();
         }
-        for (int i = cursor; i < section.rowLines.front(); ++i) {
-            if (lines[i].find(layout.marker) != std::string::npos) {
-                section.markerLine = i;
-                break;
-            }
-        }
-        if (section.markerLine < 0)
+        const std::size_t first = static_cast<std::size_t>(section.rowLines.front());
+        const std::size_t marker = FindComparisonLine(lines, layout.marker, static_cast<std::size_t>(cursor), first);
+        if (marker >= first)
             continue; // the suite would not find this block: neither file names it
+        section.markerLine = static_cast<int>(marker);
         cursor = section.rowLines.back() + 1;
         found.push_back(std::move(section));
     }
     return true;
+}
+
+ComparisonLoad LoadComparisonFile(const std::string& folder, std::vector<FoundSection>& found, std::string& error)
+{
+    found.clear();
+    const auto lines = ReadComparisonLines(folder);
+    if (!lines)
+        return ComparisonLoad::Missing;
+    if (!AnalyseComparisonFile(*lines, found, &error)) {
+        found.clear();
+        return ComparisonLoad::Refused;
+    }
+    return ComparisonLoad::Read;
 }
 
 bool ReadObservedValues(std::vector<double>& values, const std::string& title, int column,

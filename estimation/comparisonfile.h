@@ -64,6 +64,10 @@ struct FoundSection {
     std::vector<double> emergence;
 };
 
+// Reads folder's "COMP2EXP.OUT" and its sections (found is empty unless Read).
+enum class ComparisonLoad { Missing, Read, Refused };
+ComparisonLoad LoadComparisonFile(const std::string& folder, std::vector<FoundSection>& found, std::string& error);
+
 // Reads every section of the file's lines. False with "COMP2EXP.OUT:line: what" in *error for
 // an observed value that is not a number. A section whose marker the instruction file would
 // not find above its first row is dropped from both files.

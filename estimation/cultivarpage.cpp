@@ -37,39 +37,37 @@ const RowIds kRows[kCultivarCoefficients] = {
 const int kLeft[] = {kP1, kP1D, kP1V, kP2, kP2O, kP2R, kP5, kPHINT, kCSDL, kPPSEN, kEMFL, kFLSH, kFLSD, kSDPM, kFLLF};
 const int kRight[] = {kG1, kG2, kG3, kG4, kSDPDV, kLFMAX, kPODUR, kSFDUR, kSLAVR, kSIZLF, kWTPSD, kXFRT, kPD, kTC};
 
-// One group of coefficient rows in grid columns col..col+4, from grid row `row`.
-void AddRows(DialogTemplate& t, const char* title, const int* rows, size_t n, const char* markHeading, int row, int col)
+// One group of coefficient rows; style Sty::SameRow puts it beside the group before it.
+void AddRows(DialogTemplate& t, const char* title, const int* rows, size_t n, const char* markHeading, unsigned style)
 {
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, title, 0, Cell(row++, col, 1, 5)});
-    int c = col;
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, title, style});
     for (const char* h : {"Variable:", "Minimum:", "Initial:", "Maximum:", markHeading})
-        t.controls.push_back({IDC_STATIC, Ctl::Static, h, 0, Cell(row, c++)});
-    ++row;
-    for (size_t i = 0; i < n; ++i, ++row) {
+        t.controls.push_back({IDC_STATIC, Ctl::Static, h, std::string(h) == "Variable:" ? 0u : Sty::SameRow});
+    for (size_t i = 0; i < n; ++i) {
         const RowIds& r = kRows[rows[i]];
-        t.controls.push_back({IDC_STATIC, Ctl::Static, CoefficientName(rows[i]), 0, Cell(row, col)});
-        t.controls.push_back({r.minimum, Ctl::Edit, "", 0, Cell(row, col + 1)});
-        t.controls.push_back({r.initial, Ctl::Edit, "", Sty::ReadOnly, Cell(row, col + 2)});
-        t.controls.push_back({r.maximum, Ctl::Edit, "", 0, Cell(row, col + 3)});
-        t.controls.push_back({r.fit, Ctl::CheckBox, "", 0, Cell(row, col + 4)});
+        t.controls.push_back({IDC_STATIC, Ctl::Static, CoefficientName(rows[i])});
+        t.controls.push_back({r.minimum, Ctl::Edit, "", Sty::SameRow});
+        t.controls.push_back({r.initial, Ctl::Edit, "", Sty::SameRow | Sty::ReadOnly});
+        t.controls.push_back({r.maximum, Ctl::Edit, "", Sty::SameRow});
+        t.controls.push_back({r.fit, Ctl::CheckBox, "", Sty::SameRow});
     }
 }
 
-// The crop controls on top, the two groups of coefficients side by side below
-// them, so the page fits a common screen.
+// The crop controls abreast on top, the two groups of coefficients side by side below them,
+// so the page fits a common screen.
 DialogTemplate CultivarTemplate(const char* markHeading)
 {
     DialogTemplate t{"Cultivar", {}};
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Crop Selection List", 0, Cell(0, 0, 1, 5)});
-    t.controls.push_back({kList, Ctl::List, "", 0, Cell(1, 0, 3, 5)});
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Multiple Crop Controls", 0, Cell(0, 5, 1, 5)});
-    t.controls.push_back({kTabs, Ctl::Tab, "", 0, Cell(1, 5, 1, 4)});
-    t.controls.push_back({kRemove, Ctl::Button, "Remove Crop", 0, Cell(1, 9)});
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Generate Min/Max", 0, Cell(2, 5, 1, 5)});
-    t.controls.push_back({kGenerateCurrent, Ctl::Button, "Current Crop", 0, Cell(3, 5, 1, 2)});
-    t.controls.push_back({kGenerateAll, Ctl::Button, "All Crops", 0, Cell(3, 7, 1, 2)});
-    AddRows(t, "Life cycle Parameters", kLeft, std::size(kLeft), markHeading, 4, 0);
-    AddRows(t, "Production Variables", kRight, std::size(kRight), markHeading, 4, 5);
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Crop Selection List"});
+    t.controls.push_back({kList, Ctl::List, ""});
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Multiple Crop Controls", Sty::SameRow});
+    t.controls.push_back({kTabs, Ctl::Tab, ""});
+    t.controls.push_back({kRemove, Ctl::Button, "Remove Crop", Sty::SameRow});
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Generate Min/Max", Sty::SameRow});
+    t.controls.push_back({kGenerateCurrent, Ctl::Button, "Current Crop"});
+    t.controls.push_back({kGenerateAll, Ctl::Button, "All Crops", Sty::SameRow});
+    AddRows(t, "Life cycle Parameters", kLeft, std::size(kLeft), markHeading, 0);
+    AddRows(t, "Production Variables", kRight, std::size(kRight), markHeading, Sty::SameRow);
     return t;
 }
 
@@ -87,10 +85,13 @@ CCultivarRangePage::CCultivarRangePage(int idd, const char* markHeading)
 
 CPEST_Edit_Cultivar::CPEST_Edit_Cultivar() : CCultivarRangePage(307, "Fit")
 {
-    // The initial values of the calibrated crops are refreshed from their cultivar files.
+    // The initial values of the calibrated crops are refreshed from their cultivar files;
+    // opening the sheet writes no file (the scenario may have no "pest" folder yet).
     CPestFileWriter writer;
     writer.m_strScenarioDir = g_strScenarioDir;
-    writer.ReadCultivarCoefficients(writer.WriteCultivarTemplates());
+    CultivarTemplateSet templates;
+    if (writer.BuildCultivarTemplates(templates).ok)
+        writer.ReadCultivarCoefficients(templates.entries);
     CropList = writer.m_strCropList.empty() ? ReadCropSelectionList(g_strScenarioDir) : writer.m_strCropList;
     LoadCultivarSlots(m_slots, g_PestSettings);
 }

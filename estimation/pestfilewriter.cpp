@@ -5,6 +5,7 @@
 #include "shared/words.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
+#include "shared/comp2expfile.h"
 #include "shared/fileio.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
@@ -65,21 +66,29 @@ PestResult CPestFileWriter::Fail(const std::string& text) const
 
 // ---------------------------------------------------------------- observation groups, weights
 
+PestResult CPestFileWriter::LoadObservations(std::vector<FoundSection>& found) const
+{
+    std::string error;
+    switch (LoadComparisonFile(m_strScenarioDir, found, error)) {
+    case ComparisonLoad::Missing:
+        nivor::Notify("You must have a comp2exp.out file to use PEST!.", nivor::NotifyIcon::Warning);
+        break;
+    case ComparisonLoad::Refused:
+        return Fail(error);
+    case ComparisonLoad::Read:
+        break;
+    }
+    return {};
+}
+
 PestResult CPestFileWriter::FindObservationGroups(PestObservationLists& lists)
 {
     lists = PestObservationLists{};
-    const std::string path = nivor::FindPathNoCase(ScenarioPath("COMP2EXP.OUT"));
-    std::vector<std::string> lines;
-    if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
-        nivor::Notify("You must have a comp2exp.out file to use PEST!.", nivor::NotifyIcon::Warning);
-        return {};
-    }
     std::vector<FoundSection> found;
-    std::string error;
-    if (!AnalyseComparisonFile(lines, found, &error))
-        return Fail(error);
-    CollectObservations(found, lists);
-    return {};
+    const PestResult loaded = LoadObservations(found);
+    if (loaded.ok)
+        CollectObservations(found, lists);
+    return loaded;
 }
 
 double* CPestFileWriter::ReadObservationWeights(const std::string& group)
@@ -246,19 +255,11 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     const CMasterp& site = g_masterp;
 
     PestObservationLists lists;
-    const std::string comparisonPath = nivor::FindPathNoCase(ScenarioPath("COMP2EXP.OUT"));
     std::vector<FoundSection> found;
-    {
-        std::vector<std::string> lines;
-        if (comparisonPath.empty() || !nivor::ReadTextLines(comparisonPath, lines).ok) {
-            nivor::Notify("You must have a comp2exp.out file to use PEST!.", nivor::NotifyIcon::Warning);
-        } else {
-            std::string error;
-            if (!AnalyseComparisonFile(lines, found, &error))
-                return Fail(error);
-            CollectObservations(found, lists);
-        }
-    }
+    const PestResult observed = LoadObservations(found);
+    if (!observed.ok)
+        return observed;
+    CollectObservations(found, lists);
     m_strTransform = s.NoParameterTransform ? "none" : "log";
 
     // Parameter lines first: the groups declared and every count follow from them.
@@ -465,7 +466,8 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     out += "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n";
     for (std::size_t k = 1; k <= cultivarEntries.size(); ++k)
         out += "./pest/p2pcul" + std::to_string(k) + ".tpl     ./pest/p2pcul" + std::to_string(k) + ".in\n";
-    const std::string comparisonName = comparisonPath.empty() ? "COMP2EXP.OUT" : nivor::PathName(comparisonPath);
+    const std::string comparisonPath = nivor::FindPathNoCase(ScenarioPath(kComp2ExpFile));
+    const std::string comparisonName = comparisonPath.empty() ? kComp2ExpFile : nivor::PathName(comparisonPath);
     out += "./pest/main.ins    ./" + comparisonName + "\n";
     out += "* prior information\n";
     if (s.UseRegularisation)
@@ -485,13 +487,9 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
 PestResult CPestFileWriter::WriteInstructionFile()
 {
     std::vector<FoundSection> found;
-    const std::string path = nivor::FindPathNoCase(ScenarioPath("COMP2EXP.OUT"));
-    std::vector<std::string> lines;
-    if (!path.empty() && nivor::ReadTextLines(path, lines).ok) {
-        std::string error;
-        if (!AnalyseComparisonFile(lines, found, &error))
-            return Fail(error);
-    }
+    std::string error;
+    if (LoadComparisonFile(m_strScenarioDir, found, error) == ComparisonLoad::Refused)
+        return Fail(error);
     const nivor::FileResult ins = nivor::WriteFileAtomic(PestPath("main.ins"), InstructionText(found));
     if (!ins.ok)
         return Fail("Error: Couldn't write main.ins\n" + ins.error);

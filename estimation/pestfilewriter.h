@@ -125,6 +125,8 @@ public:
 
 private:
     PestResult Fail(const std::string& text) const;
+    // The sections of "COMP2EXP.OUT"; a missing file is only a warning (no observations).
+    PestResult LoadObservations(std::vector<FoundSection>& found) const;
     bool LoadCropList(PestResult& result);
 };
 

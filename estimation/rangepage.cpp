@@ -23,7 +23,7 @@ void CRangePage::BuildTemplate(const std::vector<RangeSection>& sections, const 
     DialogTemplate t = GetTemplate();
     for (const RangeSection& s : sections) {
         const unsigned hide = s.hidden ? Sty::Hidden | Sty::Disabled : 0u;
-        t.controls.push_back({IDC_STATIC, Ctl::GroupBox, s.title, hide});
+        t.controls.push_back({IDC_STATIC, Ctl::GroupBox, s.title, hide | (s.besidePrevious ? Sty::SameRow : 0u)});
         for (ControlSpec c : s.header) {
             c.style |= hide;
             t.controls.push_back(c);

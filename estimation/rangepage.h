@@ -25,6 +25,7 @@ struct RangeSection {
     };
     std::vector<Row> rows;
     bool hidden = false;                // every control hidden and disabled
+    bool besidePrevious = false;        // right of the section before it, not below
 };
 
 class CRangePage : public CPropertyPage {

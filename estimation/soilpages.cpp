@@ -51,7 +51,7 @@ CPEST_Edit_Soil::CPEST_Edit_Soil()
     BuildTemplate(
         {
             {"Bulk Density", {fit(1695)}, kHeadings, LayerRows(0)},
-            {"Ksat Hydraulic Conductivity", {fit(1697)}, kHeadings, LayerRows(30)},
+            {"Ksat Hydraulic Conductivity", {fit(1697)}, kHeadings, LayerRows(30), false, true},
             {"Bubbling Pressure", {fit(1698)}, kHeadings, LayerRows(10), true},
             {"Pore Size Distribution Index:", {fit(1696)}, kHeadings, LayerRows(20), true},
         },
@@ -138,7 +138,7 @@ CPEST_Edit_WaterCap::CPEST_Edit_WaterCap()
             {"1/3 Bar", {{1876, Ctl::CheckBox, "Fit"}}, kHeadings, LayerRows(0)},
             {"15 Bar",
                 {{IDC_STATIC, Ctl::Static, "Full BC method only:"}, {1907, Ctl::CheckBox, "Fit", Sty::SameRow}},
-                kHeadings, LayerRows(10)},
+                kHeadings, LayerRows(10), false, true},
         },
         {
             {IDC_STATIC, Ctl::GroupBox, "15bar Options"},

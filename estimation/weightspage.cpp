@@ -10,6 +10,7 @@
 #include "shared/workbenchdirs.h"
 
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -91,14 +92,28 @@ DialogTemplate WeightsTemplate()
         "On this page, you may weigh your various observation groups. Higher numbers result in more importance "
         "being place on matching a given observation group.",
         Sty::MultiLine});
-    // Up to five weights a row keeps the page within the sheet.
-    int inRow = 0;
+    // The groups two abreast, a few weights a row, keep the page within a screen: the plant,
+    // layer, runoff, pesticide and nutrient-pool groups each with their counterpart beside them.
+    struct Arrangement {
+        const char* box;
+        bool beside;
+        int perRow;
+    };
+    static const Arrangement kArranged[] = {{"Plant Variables", false, 4}, {"Plant Phenology", true, 2},
+        {"Soil Profile Totals", true, 2}, {"Tile Flow", true, 3}};
+    int inRow = 0, perRow = 3;
     for (const Weight& w : kWeights) {
         if (w.box) {
-            t.controls.push_back({IDC_STATIC, Ctl::GroupBox, w.box});
+            const std::string_view box = w.box;
+            bool beside = box.starts_with("Profile ");
+            perRow = 3;
+            for (const Arrangement& a : kArranged)
+                if (box == a.box)
+                    beside = a.beside, perRow = a.perRow;
+            t.controls.push_back({IDC_STATIC, Ctl::GroupBox, w.box, beside ? Sty::SameRow : 0u});
             inRow = 0;
         }
-        const unsigned same = inRow % 5 ? Sty::SameRow : 0u;
+        const unsigned same = inRow % perRow ? Sty::SameRow : 0u;
         t.controls.push_back({IDC_STATIC, Ctl::Static, w.label, same});
         t.controls.push_back({w.id, Ctl::Edit, "", Sty::SameRow});
         ++inRow;

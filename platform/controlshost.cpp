@@ -349,9 +349,23 @@ void CControlsHost::place(const ControlSpec& spec, QWidget* w)
         // A group box frames the controls that follow it, up to the next
         // group box or the end of the template.
         endGroup();
-        m_lastRow = m_nextRow++;
-        m_lastCol = 0;
-        m_grid->addWidget(w, m_lastRow, 0, 1, -1);
+        QLayoutItem* previous = m_lastRow >= 0 ? m_grid->itemAtPosition(m_lastRow, m_lastCol) : nullptr;
+        if ((spec.style & Sty::SameRow) && previous && qobject_cast<QGroupBox*>(previous->widget())) {
+            // Beside the previous group box, which then keeps to its own column
+            // (a page of groups side by side stays within a screen's height).
+            QWidget* left = previous->widget();
+            if (m_lastCol == 0) {
+                m_grid->removeWidget(left);
+                m_grid->addWidget(left, m_lastRow, 0);
+            }
+            m_grid->addWidget(w, m_lastRow, ++m_lastCol);
+            m_grid->setAlignment(w, Qt::AlignTop);
+            m_grid->setAlignment(left, Qt::AlignTop);
+        } else {
+            m_lastRow = m_nextRow++;
+            m_lastCol = 0;
+            m_grid->addWidget(w, m_lastRow, 0, 1, -1);
+        }
         m_outer = {m_grid, m_nextRow, m_lastRow, m_lastCol};
         m_grid = new QGridLayout(w);
         m_nextRow = 0;

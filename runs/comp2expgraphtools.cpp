@@ -33,15 +33,6 @@ std::string RowLine(const std::vector<std::string>& f, std::size_t date, std::si
            "    " + Field(f, observed + 1);
 }
 
-// The first line at or after `from` that holds `text`; lines.size() when none.
-std::size_t FindHolding(const std::vector<std::string>& lines, const std::string& text, std::size_t from = 0)
-{
-    for (std::size_t i = from; i < lines.size(); ++i)
-        if (Holds(lines[i], text))
-            return i;
-    return lines.size();
-}
-
 // Text read as a number the way the engine's numbers were always taken: the
 // leading number, 0 when there is none.
 double LeadingNumber(const std::string& text)
@@ -117,29 +108,12 @@ Comp2ExpState CheckComparisonFile(const std::string& folder)
     const auto lines = CComp2ExpGraphTools(folder).Lines();
     if (!lines)
         return Comp2ExpState::Missing;
-    return FindHolding(*lines, "ROOT MEAN SQUARE ERRORS FOR") < lines->size() ? Comp2ExpState::Ready
-                                                                             : Comp2ExpState::Incomplete;
+    return ComparisonSummaryLine(*lines) < lines->size() ? Comp2ExpState::Ready : Comp2ExpState::Incomplete;
 }
 
 bool IsLayerGraph(const std::string& graphName) { return Holds(graphName, "Layer:"); }
 
 bool IsTileFlowGraph(const std::string& graphName) { return Holds(graphName, kTileFlowGraph); }
-
-std::vector<std::string> ComparisonFields(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start)
-            out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
 
 CComp2ExpGraphTools::CComp2ExpGraphTools(std::string folder) : m_strFolder(std::move(folder)) {}
 
@@ -154,11 +128,7 @@ std::optional<std::vector<std::string>> CComp2ExpGraphTools::Lines() const
 {
     if (m_text)
         return nivor::SplitLines(*m_text);
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(m_strFolder.empty() ? "." : m_strFolder, kComp2ExpFile));
-    std::vector<std::string> lines;
-    if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
-        return std::nullopt;
-    return lines;
+    return ReadComparisonLines(m_strFolder);
 }
 
 std::vector<std::string> CComp2ExpGraphTools::ListCategories() const
@@ -249,7 +219,7 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadScalarSection(const std::
     if (t == titles.end() || t->second.empty())
         return std::nullopt;
     ComparisonRows out;
-    const std::size_t at = FindHolding(*lines, t->second);
+    const std::size_t at = FindComparisonLine(*lines, t->second);
     if (at == lines->size())
         return out;
     const bool et = t->second == "ET (CM)";
@@ -264,7 +234,7 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadScalarSection(const std::
 std::optional<ComparisonRows> CComp2ExpGraphTools::ReadTileFlowSection(const std::string& graphName,
                                                                        const std::vector<std::string>& lines) const
 {
-    const std::size_t at = FindHolding(lines, kTileFlowTitle);
+    const std::size_t at = FindComparisonLine(lines, kTileFlowTitle);
     if (at == lines.size())
         return std::nullopt;
     // Fields skipped after the three date fields before the variable's pair.
@@ -299,11 +269,11 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::s
     ComparisonRows out;
     out.plotPath = nivor::JoinPath(m_strFolder.empty() ? "." : m_strFolder,
                                    nivor::StrFormat("%s%i.plt", variable.c_str(), LeadingInt(depth)));
-    const std::size_t at = FindHolding(*lines, t->second);
+    const std::size_t at = FindComparisonLine(*lines, t->second);
     if (at == lines->size())
         return out;
     const std::size_t first = at + 4;
-    const std::size_t rmse = FindHolding(*lines, "RMSE", std::min(first, lines->size()));
+    const std::size_t rmse = FindComparisonLine(*lines, "RMSE", std::min(first, lines->size()));
     // The line just before "RMSE" closes the last block.
     for (std::size_t r = first; r + 1 < rmse; ++r) {
         const std::vector<std::string> f = ComparisonFields((*lines)[r]);

@@ -23,13 +23,14 @@
 // Fields are separated by blanks or tabs and counted from 1. A row becomes a
 // plot row "    m-d-y    observed    simulated" (the date as month-day-year).
 
+#include "shared/comp2expfile.h"
+
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-inline constexpr const char* kComp2ExpFile = "COMP2EXP.OUT";
 inline constexpr const char* kTileFlowTitle = "TTILE FLOW (CM/DAY) AND TILE N-PPM";
 inline constexpr const char* kScalarCategory = "Scalar Output";
 inline constexpr const char* kProfileCategory = "Soil Profile Output";
@@ -104,8 +105,5 @@ Comp2ExpState CheckComparisonFile(const std::string& folder);
 // Whether a graph name is of a layer ("Layer:") or a tile-flow variable.
 bool IsLayerGraph(const std::string& graphName);
 bool IsTileFlowGraph(const std::string& graphName);
-
-// Blank- or tab-separated fields.
-std::vector<std::string> ComparisonFields(const std::string& line);
 
 #endif

@@ -3,9 +3,11 @@
 #include "estimation/tiedhorizonsdialog.h"
 #include "platform/controls_ranges.h"
 #include "estimationfixtures.h"
+#include "layoutchecks.h"
 #include "notifycapture.h"
 #include "scripted_prompter.h"
 #include "shared/cmasterp.h"
+#include "shared/fileops.h"
 #include "shared/pestsettings.h"
 #include "shared/workbenchdirs.h"
 
@@ -153,6 +155,49 @@ TEST_F(PestSheetTest, CultivarPageOpensOnTheCalibratedCrops)
     sheet.PressButton(PSBTN_OK);
     EXPECT_EQ(g_PestSettings.NumCalibratedCrops, 2);
     EXPECT_DOUBLE_EQ(g_PestSettings.G2Upper[1], 900);
+}
+
+TEST_F(PestSheetTest, OpeningTheSheetWritesNoFile)
+{
+    nivor::DeleteFolderTree(m_dir.file("pest"));
+    g_PestSettings.P1Initial[0] = 0;
+    ScriptedPrompter script;
+    CPEST_EditSheet sheet("PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    EXPECT_DOUBLE_EQ(g_PestSettings.P1Initial[0], 160); // still refreshed from the cultivar file
+    EXPECT_TRUE(m_notes.messages.empty());
+    EXPECT_FALSE(nivor::PathExists(m_dir.file("pest")));
+}
+
+TEST_F(PestSheetTest, SheetFitsTheScreenOnEveryPage)
+{
+    CPEST_EditSheet sheet("PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    ExpectFitsScreen(sheet);
+    ScriptedPrompter script;
+    for (int page = 0; page < sheet.GetPageCount(); ++page) {
+        ASSERT_TRUE(sheet.SetActivePage(page));
+        ExpectFitsScreen(sheet);
+    }
+}
+
+TEST_F(PestSheetTest, CultivarFitBoxesFollowTheRowsTheCropTypeUnlocks)
+{
+    CPEST_EditSheet sheet("PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    ScriptedPrompter script;
+    sheet.SetActivePage(sheet.m_cultivar.get());
+    CPEST_Edit_Cultivar& page = *sheet.m_cultivar;
+    // Crop 1 is maize (a CERES crop): P1 and G2 are its coefficients, P1D (CROPGRO) is not.
+    struct Row {
+        int minimum, fit;
+        bool editable;
+    };
+    for (const Row& row : {Row{1675, 1694, true}, Row{1112, 1684, true}, Row{1676, 1679, false}}) {
+        EXPECT_EQ(page.GetDlgItem(row.fit)->IsWindowEnabled(), row.editable) << row.fit;
+        EXPECT_EQ(page.GetDlgItemAs<CEdit>(row.minimum)->widget()->property("readOnly").toBool(), !row.editable)
+            << row.minimum;
+    }
 }
 
 TEST_F(PestSheetTest, GenerateDefaultWeightsOnlyForGroupsPresent)

@@ -10,6 +10,8 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/engineinputwriter.h"
+#include "shared/store.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +316,71 @@ TEST(WriteStepAgreement, AFolderThatCannotBeWrittenIsAnErrorAndKeepsNothingHalfW
     EXPECT_NE(r.error.find("Error: Couldn't write main."), std::string::npos) << r.error;
     EXPECT_EQ(notes.messages.size(), 1u);
     EXPECT_FALSE(nivor::PathExists(dir.file("pest")));
+}
+
+// The write step on the engine input that a run of the shipped example scenario gets: the
+// start-up template's comment blocks carry the section titles the model-input template follows.
+TEST(WriteStepOnTheExample, ModelInputTemplateFollowsTheShippedEngineInput)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    const std::string example = std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize";
+    for (const std::string& name : nivor::FindFilesToList(example, "*", nivor::FindKind::Files)) {
+        std::string bytes;
+        ASSERT_TRUE(nivor::ReadFileBytes(example + "/" + name, bytes).ok) << name;
+        dir.write(name, bytes);
+    }
+    std::string comparison;
+    nivor::ReadFileBytes(TestDataPath("estimation/scenario/COMP2EXP.OUT"), comparison);
+    dir.write("COMP2EXP.OUT", comparison);
+    const EngineFileResult engine = WriteEngineInputFiles(dir.path(), std::string(NIVOR_SOURCE_DIR) + "/data");
+    ASSERT_TRUE(engine.ok) << engine.message;
+    dir.write("NIVOR.DAT", dir.read("newout.dat"));
+    nivor::MakeDirectory(dir.file("pest"));
+    ASSERT_TRUE(LoadStore(g_masterp, dir.path()).ok);
+    ASSERT_GT(g_masterp.HorizonCount(), 1);
+
+    CPestSettings& s = g_PestSettings;
+    for (uint8_t* flag : {&s.FitBulkDensity, &s.FitPoreSizeIndex, &s.FitBubblingPressure, &s.FitKsat,
+                          &s.FitLateralKsat, &s.Fit_eli, &s.Fit_expr, &s.Fit_macden, &s.Fit_macrad, &s.Fit_chc,
+                          &s.Fit_lhg, &s.Fit_sToi, &s.Fit_iTof, &s.Fit_efden1, &s.Fit_nh3vol, &s.Fit_nitfrn2o,
+                          &s.Fit_srp, &s.Fit_ssh, &s.CalibrateNutrients})
+        *flag = 1;
+    CPestFileWriter writer;
+    writer.m_strScenarioDir = dir.path();
+    NotifyCapture notes;
+    EXPECT_EQ(writer.ReadBrooksCoreyMethods(), 1); // the example's loam is given by the minimum input
+    const PestResult r = WriteAll(writer);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(notes.texts(), std::vector<std::string>{});
+
+    // Every marker of "qvdat.tpl" is a name par2par computes, and every parameter of the
+    // control file reaches it through par2par.
+    const auto files = PestFiles(dir);
+    ASSERT_TRUE(files.count("qvdat.tpl"));
+    const std::set<std::string> marked = TemplateNames(files.at("qvdat.tpl"));
+    std::set<std::string> computed;
+    for (const std::string& line : Section(nivor::SplitLines(files.at("par2par.in")), "* parameter data"))
+        computed.insert(nivor::ToLowerAscii(SplitWords(line).at(0)));
+    std::vector<std::string> unknown;
+    std::set_difference(marked.begin(), marked.end(), computed.begin(), computed.end(), std::back_inserter(unknown));
+    EXPECT_EQ(unknown, std::vector<std::string>{});
+    for (const char* name : {"bd_1", "por_3", "s2_2", "wc15bar_3", "lks_1", "chc", "lhg", "expr", "eli", "tmac",
+                             "macrad", "stoi", "itof", "efden1", "nh3vol", "nitfrn2o", "srp", "ssh"})
+        EXPECT_TRUE(marked.count(name)) << name;
+    const std::set<std::string> adjustable = TemplateNames(files.at("par2par.tpl"));
+    for (const std::string& line : Section(nivor::SplitLines(files.at("main.pst")), "* parameter data"))
+        EXPECT_TRUE(adjustable.count(nivor::ToLowerAscii(SplitWords(line).at(0)))) << line;
+
+    // Apart from the markers, the template is the engine input line for line.
+    const auto input = nivor::SplitLines(dir.read("NIVOR.DAT"));
+    const auto tpl = nivor::SplitLines(files.at("qvdat.tpl"));
+    ASSERT_EQ(tpl.size(), input.size() + 1);
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (tpl[i + 1].find('@') == std::string::npos) {
+            EXPECT_EQ(tpl[i + 1], input[i]) << "line " << i + 1;
+        }
+    }
 }
 
 } // namespace

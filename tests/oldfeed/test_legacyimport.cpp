@@ -3,6 +3,7 @@
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
+#include "shared/engineinputwriter.h"
 #include "shared/store.h"
 
 #include "expected_records.h"
@@ -552,4 +553,31 @@ TEST(LegacyImport, FailedWriteKeepsThePreviousImages)
     EXPECT_EQ(res.message.rfind("Error writing to binary file.\n", 0), 0u) << res.message;
     EXPECT_EQ(scenario.read("qvzzzz.000"), "previous 000");
     EXPECT_FALSE(fs::exists(scenario.file("qvzzzz.001")));
+}
+
+// --- The engine input the workbench writes ------------------------------------------------
+
+// The engine input written for the shipped example with the shipped comment template imports
+// back to the same soil and pesticides: the template's section titles are comments to it.
+TEST(LegacyImport, EngineInputOfTheShippedTemplateReadsBack)
+{
+    TempDir dir;
+    const std::string example = std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize/";
+    for (const char* name : {"qvzzzz.000", "qvzzzz.001", "qvzzzz.002", "qvzzzz.004"})
+        dir.write(name, ReadAll(example + name));
+    const EngineFileResult written = WriteEngineInputFiles(dir.path(), std::string(NIVOR_SOURCE_DIR) + "/data");
+    ASSERT_TRUE(written.ok) << written.message;
+    CMasterp site{};
+    ASSERT_TRUE(LoadStore(site, dir.path()).ok);
+
+    TempDir legacy;
+    legacy.write("nivor.dat", ReadAll(dir.file("newout.dat")));
+    legacy.write("qvinit.dat", ReadAll(dir.file("newint.dat")));
+    LegacyRecords records;
+    const ImportResult r = ReadLegacyFolder(legacy.path(), records);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(records.masterp.nhor, site.nhor);
+    EXPECT_EQ(records.masterp.npest, site.npest);
+    EXPECT_NEAR(records.masterp.soilpp[1][2], site.soilpp[1][2], 1e-4);
+    EXPECT_NEAR(records.masterp.r14, site.r14, 1e-4);
 }

@@ -587,6 +587,33 @@ TEST(Dialog, GroupBoxesFrameTheControlsThatFollowThem)
     EXPECT_EQ(dlg.GetCheckedRadioButton(2002, 2003), 2003);
 }
 
+TEST(Dialog, GroupBoxesOnTheSameRowStandSideBySide)
+{
+    const DialogTemplate t{"Abreast", {
+        {IDC_STATIC, Ctl::GroupBox, "Left"},
+        {2101, Ctl::Edit, ""},
+        {2102, Ctl::Edit, ""},
+        {IDC_STATIC, Ctl::GroupBox, "Right", Sty::SameRow},
+        {2103, Ctl::Edit, ""},
+        {IDC_STATIC, Ctl::GroupBox, "Below"},
+        {2104, Ctl::Edit, ""},
+        {IDOK, Ctl::Button, "OK"},
+    }};
+    CDialog dlg(1, t);
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.show();
+    QApplication::processEvents();
+    const QList<QGroupBox*> groups = dlg.findChildren<QGroupBox*>();
+    ASSERT_EQ(groups.size(), 3);
+    const QRect left = groups[0]->geometry(), right = groups[1]->geometry(), below = groups[2]->geometry();
+    EXPECT_EQ(right.top(), left.top());
+    EXPECT_GT(right.left(), left.right());
+    EXPECT_TRUE(groups[1]->isAncestorOf(dlg.GetDlgItem(2103)->widget()));
+    EXPECT_GT(below.top(), std::max(left.bottom(), right.bottom()));
+    EXPECT_EQ(below.left(), left.left());
+    EXPECT_GE(below.right(), right.right()); // a group box on a row of its own spans the columns
+}
+
 TEST(Dialog, TabLeavesAMultiLineEdit)
 {
     CDialog dlg(1, kGrouped);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTableView>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 // Every column title, wrapped in its column, fits the header's height and
@@ -56,6 +57,17 @@ inline void ExpectLabelsClear(const QWidget& dialog)
             EXPECT_FALSE(label->geometry().intersects(box->geometry())) << text;
         }
     }
+}
+
+// The window at the size it opens with fits a screen of 1600 x 1000 pixels
+// together with a window manager's title bar and frame, so that no button
+// falls below the screen's edge.
+inline void ExpectFitsScreen(const QWidget& window, const QSize& screen = QSize(1600, 1000))
+{
+    constexpr int kTitleBar = 32, kFrame = 4;
+    const QSize opens = window.sizeHint().expandedTo(window.minimumSize()).expandedTo(window.minimumSizeHint());
+    EXPECT_LE(opens.height() + kTitleBar + 2 * kFrame, screen.height()) << window.windowTitle().toStdString();
+    EXPECT_LE(opens.width() + 2 * kFrame, screen.width()) << window.windowTitle().toStdString();
 }
 
 #endif
