@@ -1,5 +1,6 @@
 #include "app/scenarioservicesinstall.h"
 
+#include "app/globals.h"
 #include "app/legacyimport.h"
 #include "app/scenariocopy.h"
 #include "app/scenarionew.h"
@@ -9,6 +10,10 @@ void InstallScenarioServices()
 {
     nivor::ScenarioServices& services = nivor::GetScenarioServices();
     services.importFromLegacyFiles = [] { return ImportFromLegacyFiles(); };
+    services.importFromLegacyFolder = [](const std::string& importDir) {
+        g_strLegacyImportDir = importDir;
+        return ImportFromLegacyFiles();
+    };
     services.promoteNewCultivarFiles = [] { PromoteNewCultivarFiles(); };
     services.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir,
                                  const std::string& newName, const std::string& description, std::string& newDir) {
