@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLayout>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -56,6 +57,13 @@ void WrapGridHeaders(CSpreadSheet3& grid, int lines)
     int textHeight = fm.lineSpacing() * std::max(1, lines);
     for (int s = 0; s < header->count(); ++s) {
         const QString title = grid.model()->headerData(s, Qt::Horizontal).toString();
+        // Wrapping breaks between words only: a word wider than its column
+        // would be cut at both sides, so the column grows to its widest word.
+        int widestWord = 0;
+        for (const QString& word : title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widestWord = std::max(widestWord, fm.horizontalAdvance(word));
+        if (header->sectionSize(s) < widestWord + 2 * kHeaderTextMargin)
+            header->resizeSection(s, widestWord + 2 * kHeaderTextMargin);
         const int width = std::max(1, header->sectionSize(s) - 2 * kHeaderTextMargin);
         textHeight = std::max(textHeight, fm.boundingRect(QRect(0, 0, width, 10000),
                                                           Qt::AlignCenter | Qt::TextWordWrap, title).height());

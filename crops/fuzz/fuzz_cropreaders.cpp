@@ -1,4 +1,4 @@
-// libFuzzer target for the crop file readers; built by scripts/fuzz-crops
+// libFuzzer target for the crop file readers; built by scripts/fuzz crops
 // with clang and -fsanitize=fuzzer,address,undefined, outside the main build.
 
 #include "crops/fuzz/cropfuzzharness.h"

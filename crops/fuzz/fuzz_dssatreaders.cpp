@@ -1,5 +1,5 @@
 // libFuzzer target for the DSSAT cultivar and control file readers; built by
-// scripts/fuzz-crops dssat with clang and -fsanitize=fuzzer,address,undefined,
+// scripts/fuzz dssat with clang and -fsanitize=fuzzer,address,undefined,
 // outside the main build.
 
 #include "crops/fuzz/dssatfuzzharness.h"

@@ -1,5 +1,5 @@
 // libFuzzer target for the HERMES and quick crop readers; built by
-// scripts/fuzz-quickcrops with clang and -fsanitize=fuzzer,address,undefined,
+// scripts/fuzz quickcrops with clang and -fsanitize=fuzzer,address,undefined,
 // outside the main build.
 
 #include "crops/fuzz/quickfuzzharness.h"

@@ -1,5 +1,5 @@
 // libFuzzer target for the erosion and canopy file readers; built by
-// scripts/fuzz-input with clang and -fsanitize=fuzzer,address,undefined,
+// scripts/fuzz input with clang and -fsanitize=fuzzer,address,undefined,
 // outside the main build.
 
 #include "input/fuzz/inputfuzzharness.h"

@@ -1,5 +1,5 @@
 // libFuzzer target for the readers of the equilibrated and previous-run
-// pools; built by scripts/fuzz-poolreaders with clang and
+// pools; built by scripts/fuzz poolreaders with clang and
 // -fsanitize=fuzzer,address,undefined, outside the main build.
 
 #include "input/fuzz/poolfuzzharness.h"

@@ -1,5 +1,5 @@
 // libFuzzer target for the readers of "expdata.dat"; built by
-// scripts/fuzz-observed with clang and -fsanitize=fuzzer,address,undefined,
+// scripts/fuzz observed with clang and -fsanitize=fuzzer,address,undefined,
 // outside the main build.
 
 #include "observed/fuzz/expdatafuzzharness.h"

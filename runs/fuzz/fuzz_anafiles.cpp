@@ -1,5 +1,5 @@
 // libFuzzer target for the analysis-file readers (summaries, analysis tools,
-// case statistics); built by scripts/fuzz-anafiles with clang and
+// case statistics); built by scripts/fuzz anafiles with clang and
 // -fsanitize=fuzzer,address,undefined, outside the main build.
 
 #include "runs/fuzz/anafilefuzzharness.h"

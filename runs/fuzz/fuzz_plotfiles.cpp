@@ -1,5 +1,5 @@
 // libFuzzer target for the plot-file converters; built by
-// scripts/fuzz-plotfiles with clang and -fsanitize=fuzzer,address,undefined,
+// scripts/fuzz plotfiles with clang and -fsanitize=fuzzer,address,undefined,
 // outside the main build.
 
 #include "runs/fuzz/plotfuzzharness.h"

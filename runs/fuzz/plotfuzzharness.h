@@ -7,7 +7,7 @@
 // column files holding, byte for byte, each row's field read the plain way
 // (the rows split at the separators, each number field through
 // StrToFloat). Returns "" when all holds, else what went wrong. Used by the
-// libFuzzer target (scripts/fuzz-plotfiles) and by the corpus replay test.
+// libFuzzer target (scripts/fuzz plotfiles) and by the corpus replay test.
 
 #include <cstddef>
 #include <cstdint>

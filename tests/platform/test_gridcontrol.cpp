@@ -74,7 +74,9 @@ TEST(GridControl, WrappedHeaderGrowsToItsLongestTitle)
     GridDialog dlg(DialogTemplate{"Grid", {}, 400, 300}, At(10, 20, 300, 200));
     ASSERT_TRUE(dlg.InitForTest());
     dlg.grid->ApplyDesign(GridDesign{3, {{"Fraction of Growing Season at Peak N Uptake", CellFormat::Text(), 10},
-                                         {"Depth (cm)", CellFormat::Text(), 8}}});
+                                         {"Depth (cm)", CellFormat::Text(), 8},
+                                         // A word wider than its column: the column grows to it.
+                                         {"Concentration", CellFormat::Text(), 3}}});
     WrapGridHeaders(*dlg.grid, 2);
     ExpectHeaderTitlesFit(*dlg.grid);
     EXPECT_GT(dlg.grid->horizontalHeader()->height(), 3 * dlg.grid->fontMetrics().lineSpacing());

@@ -1,5 +1,5 @@
 // libFuzzer target for the breakpoint file reader and the storm normaliser;
-// built by scripts/fuzz-breakpoint with clang and
+// built by scripts/fuzz breakpoint with clang and
 // -fsanitize=fuzzer,address,undefined, outside the main build.
 
 #include "weather/fuzz/brkfuzzharness.h"

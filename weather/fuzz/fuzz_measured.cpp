@@ -1,5 +1,5 @@
 // libFuzzer target for the readers of measured weather; built by
-// scripts/fuzz-measured with clang and -fsanitize=fuzzer,address,undefined,
+// scripts/fuzz measured with clang and -fsanitize=fuzzer,address,undefined,
 // outside the main build.
 
 #include "weather/fuzz/measuredfuzzharness.h"

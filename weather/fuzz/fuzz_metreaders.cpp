@@ -1,5 +1,5 @@
 // libFuzzer target for the weather file readers; built by
-// scripts/fuzz-weather with clang and -fsanitize=fuzzer,address,undefined,
+// scripts/fuzz weather with clang and -fsanitize=fuzzer,address,undefined,
 // outside the main build.
 
 #include "weather/fuzz/metfuzzharness.h"
