@@ -4,19 +4,59 @@
 #include "app/scenarioview.h"
 #include "estimation/pesteditsheet.h"
 #include "estimation/pestrunner.h"
+#include "estimation/pestrunsheet.h"
 #include "estimation/runwithuncertainty.h"
 #include "platform/busywait.h"
+#include "platform/outputwindow.h"
+#include "shared/paths.h"
 #include "shared/workbenchdirs.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+
+bool OnGuiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// The suite's programs: a shown one writes into an output window (kept open
+// for the keep switch); the others run with the windows kept painted. Workers
+// of the uncertainty loops just wait.
+nivor::RunResult LaunchSuiteProgram(const nivor::ProcessSpec& spec, const nivor::ToolStart& start)
+{
+    nivor::ProcessSpec s = spec;
+    if (OnGuiThread() && start.shown)
+        return RunInOutputWindow(std::move(s), nivor::PathName(spec.program), start.keepOpen);
+    if (s.out == nivor::StreamTarget::Inherit)
+        s.out = nivor::StreamTarget::Null;
+    if (s.err == nivor::StreamTarget::Inherit)
+        s.err = nivor::StreamTarget::Null;
+    return OnGuiThread() ? RunAndWaitKeepingPainted(s) : nivor::RunAndWait(s);
+}
+
+void WaitForSuiteProgram(nivor::Process& process)
+{
+    if (OnGuiThread())
+        WaitProcessKeepingPainted(process);
+    else
+        process.Wait(-1);
+}
+
+} // namespace
 
 void RegisterEstimationCommands()
 {
-    // The suite's programs wait with the windows painted when started on the
-    // GUI thread (a worker of the parallel loops just waits).
-    CPestRunner::SetLauncher(
-        [](const nivor::ProcessSpec& spec, const nivor::ToolStart&) { return RunAndWaitKeepingPainted(spec); });
+    CPestRunner::SetLauncher(LaunchSuiteProgram);
+    CPestRunner::SetWaiter(WaitForSuiteProgram);
     CScenarioView::PlugCommand(ID_PEST_INPUT, [](CScenarioView& view) {
         // The settings are saved after OK and Cancel alike: the sheet writes some at once.
         RunPestDataEntrySheet(&view, g_strScenarioDir);
+    });
+    CScenarioView::PlugCommand(ID_PEST_RUN, [](CScenarioView& view) {
+        // Saved after OK and Cancel alike: the steps change the settings as they go.
+        RunPestRunSheet(&view, g_strScenarioDir);
     });
     // Greyed until an uncertainty run has left "pest/params.unc".
     CScenarioView::PlugCommand(

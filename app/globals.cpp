@@ -1,7 +1,6 @@
 #include "app/globals.h"
 
 std::string g_strMainTitle;
-std::string g_strLegacyImportDir;
 
 std::vector<std::string> g_astrBatchDirs;
 std::vector<std::string> g_astrFoundFiles;
@@ -13,8 +12,7 @@ void ResetAppGlobals()
 {
     ResetWorkbenchDirs();
     ResetCropState();
-    for (std::string* s : {&g_strMainTitle, &g_strLegacyImportDir})
-        s->clear();
+    g_strMainTitle.clear();
     g_astrBatchDirs.clear();
     g_astrFoundFiles.clear();
     g_bScenarioOpen = 0;

@@ -13,7 +13,6 @@
 #include <vector>
 
 extern std::string g_strMainTitle;     // the main window's title
-extern std::string g_strLegacyImportDir;
 
 extern std::vector<std::string> g_astrBatchDirs;
 extern std::vector<std::string> g_astrFoundFiles;

@@ -20,7 +20,52 @@ bool readLines(const std::string& path, std::vector<std::string>& lines)
     return !found.empty() && !IsDirectory(found) && ReadTextLines(found, lines).ok;
 }
 
+bool nonEmptyFile(const std::string& path)
+{
+    const std::string found = FindPathNoCase(path);
+    return !found.empty() && !IsDirectory(found) && FileSize(found) > 0;
+}
+
 } // namespace
+
+bool AllObservationWeightsZero(const CPestSettings& s)
+{
+    const double single[] = {s.WeightSoilWater, s.WeightLayerNO3N, s.WeightLayerNH4N, s.WeightLayerSoilTemp,
+        s.WeightLayerSoilOM, s.WeightLayerWater, s.WeightSoilNO3N, s.WeightSoilNH4N, s.WeightTotalRunoff,
+        s.WeightRunoffNitrogen, s.WeightTileWater, s.WeightTileNitrogen, s.WeightWaterTable, s.WeightPressureHead,
+        s.WeightProfileSlowResidue, s.WeightLayerSlowResidue, s.WeightProfileFastResidue, s.WeightLayerFastResidue,
+        s.WeightProfileFastHumus, s.WeightLayerFastHumus, s.WeightProfileIntermediateHumus,
+        s.WeightLayerIntermediateHumus, s.WeightProfileSlowHumus, s.WeightLayerSlowHumus, s.WeightPlantHeight,
+        s.WeightLAI, s.WeightAGBiomass, s.WeightYield, s.WeightET, s.WeightAGNitrogen, s.WeightGrainN,
+        s.WeightAnthesis, s.WeightMaturity, s.WeightBGBiomass};
+    for (double w : single)
+        if (w != 0)
+            return false;
+    const double (*perPesticide[])[3] = {&s.WeightLayerTotalPesticide, &s.WeightProfileTotalPesticide,
+        &s.WeightLayerSolutionPesticide, &s.WeightProfileSolutionPesticide, &s.WeightLayerAbsorbedPesticide,
+        &s.WeightProfileAbsorbedPesticide, &s.WeightRunoffPesticide, &s.WeightTilePesticide};
+    for (const double (*group)[3] : perPesticide)
+        for (double w : *group)
+            if (w != 0)
+                return false;
+    return true;
+}
+
+std::string PestInputProblem(const std::string& scenarioDir, const CPestSettings& settings)
+{
+    if (FindPathNoCase(JoinPath(scenarioDir, "expdata.dat")).empty())
+        return "Unable to find expdata.dat\nCannot run PEST without experimental data.";
+    if (FindPathNoCase(JoinPath(scenarioDir, "Comp2Exp.out")).empty())
+        return "Unable to find Comp2Exp.out.\nPlease Run NIVOR at least once before\nattempting to use PEST.";
+    if (AllObservationWeightsZero(settings))
+        return "You must have at least one non-zero weight to run pest!\nPlease check PEST weights.";
+    return {};
+}
+
+bool PestInputSetWritten(const std::string& scenarioDir)
+{
+    return nonEmptyFile(JoinPath(scenarioDir, "pest/main.pst")) && nonEmptyFile(JoinPath(scenarioDir, "pest/main.ins"));
+}
 
 bool ReadRunRecordPhi(const std::string& recPath, double& phi, std::string& message)
 {

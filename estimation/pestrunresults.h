@@ -15,6 +15,14 @@ struct CPestSettings;
 
 namespace nivor {
 
+// Why the scenario cannot be calibrated, or "" when it can: observed data
+// ("expdata.dat"), a comparison output ("Comp2Exp.out", from one engine run)
+// and at least one observation group with a non-zero weight.
+std::string PestInputProblem(const std::string& scenarioDir, const CPestSettings& settings);
+bool AllObservationWeightsZero(const CPestSettings& settings);
+// True when the writers left "pest/main.pst" and "pest/main.ins", neither empty.
+bool PestInputSetWritten(const std::string& scenarioDir);
+
 // The final phi of a run record: the number after "=" on the first line
 // holding "Sum of squared weighted residuals (ie phi)" after "OPTIMISATION
 // RESULTS". False with the message to show ("Error: main.rec is missing",

@@ -18,6 +18,7 @@ extern std::string g_strProjectName;   // last component of g_strProjectDir
 extern std::string g_strAnalysisDir;   // g_strProjectDir + "/Analysis"
 extern std::string g_strScenarioDir;   // the current scenario folder
 extern std::string g_strScenarioName;
+extern std::string g_strLegacyImportDir; // the folder legacy files are imported from
 // The weather or breakpoint file chosen for editing (full path); the
 // editors' Save As changes it.
 extern std::string g_strEditFilePath;

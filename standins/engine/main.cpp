@@ -156,13 +156,6 @@ int main()
         if (!r.ok)
             Refuse(r.error);
     }
-    // The soil layers' daily values as one plot-definition file, which the
-    // runs with uncertainty collect per parameter set.
-    if (const auto profile = sim.Outputs().find("profile"); profile != sim.Outputs().end()) {
-        const FileResult r = WriteFileAtomic(ResolvePathNoCase("LAYER.PLT"), LayerPlotText(profile->second));
-        if (!r.ok)
-            Refuse(r.error);
-    }
     // The daily analysis file goes where line 8 of "ipnames.dat" says (the
     // project's Analysis folder; a bare name: the working folder); a folder
     // that does not exist is no error.

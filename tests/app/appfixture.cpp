@@ -9,6 +9,8 @@
 #include "app/scenarionew.h"
 #include "app/scenarioview.h"
 #include "app/splashwnd.h"
+#include "runs/computedlg.h"
+#include "shared/workbenchdirs.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -18,6 +20,7 @@
 #include "platform/controls_lists.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QElapsedTimer>
@@ -56,6 +59,23 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 }
 
 } // namespace apptest
+
+bool RunScenarioFromMenu()
+{
+    ChooseScenarioMenuItem(ID_RUN_SCENARIO);
+    const bool ended = apptest::PumpUntil(
+        [] {
+            if (g_bModelRunning)
+                return false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<CComputeDlg*>(w))
+                    return false;
+            return true;
+        },
+        120000);
+    QCoreApplication::processEvents();
+    return ended;
+}
 
 void UndoWorkbenchRegistration()
 {

@@ -50,6 +50,9 @@ CScenarioView* OpenExampleScenario(const std::string& parentFolder);
 // Chooses an item of the scenario window's menu as the user would: the item
 // must be enabled when its menu opens.
 void ChooseScenarioMenuItem(int command);
+// Runs the open scenario from its menu and waits (up to two minutes) until
+// the engine has finished and its progress window is gone; false on time-out.
+bool RunScenarioFromMenu();
 // The same for the project window's menu.
 void ChooseProjectMenuItem(int command);
 

@@ -14,7 +14,6 @@
 #include "app/workbenchstartup.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
-#include "runs/computedlg.h"
 #include "runs/displayview.h"
 #include "runs/onetooneperformance.h"
 #include "runs/plotfiledisplay.h"
@@ -56,21 +55,7 @@ protected:
         UndoWorkbenchRegistration();
     }
 
-    void Run()
-    {
-        ChooseScenarioMenuItem(ID_RUN_SCENARIO);
-        ASSERT_TRUE(apptest::PumpUntil(
-            [] {
-                if (g_bModelRunning)
-                    return false;
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (qobject_cast<CComputeDlg*>(w))
-                        return false;
-                return true;
-            },
-            120000));
-        QCoreApplication::processEvents();
-    }
+    void Run() { ASSERT_TRUE(RunScenarioFromMenu()); }
 
     static int Charts() { return int(theApp.GetPlotTemplate()->GetFrames().size()); }
 

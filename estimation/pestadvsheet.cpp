@@ -1,0 +1,53 @@
+#include "estimation/pestadvsheet.h"
+
+#include "estimation/pestrunner.h"
+#include "estimation/pestrunresults.h"
+#include "shared/workbenchdirs.h"
+
+namespace {
+
+DialogTemplate JactestTemplate()
+{
+    return {"Jactest",
+        {
+            {1946, Ctl::Button, "Run JACTEST"},
+            {1947, Ctl::Static, "Run JACTEST to find bad derivatives.\nCheck data.jac for last results.", Sty::MultiLine},
+        }};
+}
+
+} // namespace
+
+CPEST_Adv_Jactest::CPEST_Adv_Jactest() : CPropertyPage(336, JactestTemplate()) {}
+
+CPEST_Adv_Jactest::~CPEST_Adv_Jactest() = default;
+
+bool CPEST_Adv_Jactest::OnInitDialog()
+{
+    OnClicked(1946, [this] { OnRunJactest(); });
+    return CPropertyPage::OnInitDialog();
+}
+
+void CPEST_Adv_Jactest::OnRunJactest()
+{
+    std::string message;
+    const bool ok = nivor::RunJactestOverLogParameters(g_PestRunner, g_strScenarioDir, message);
+    ShowResults();
+    if (!ok)
+        NivorMessageBox(this, message, "NIVOR2", MB_OK);
+}
+
+void CPEST_Adv_Jactest::ShowResults()
+{
+    SetDlgItemText(1947, nivor::JactestResultsText(g_strScenarioDir));
+}
+
+CPEST_AdvSheet::CPEST_AdvSheet(const std::string& title, QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage)
+{
+    AddPage(&m_jactest);
+}
+
+CPEST_AdvSheet::~CPEST_AdvSheet()
+{
+    RemovePage(0);
+}

@@ -1,0 +1,346 @@
+#include "estimation/pestrunmain.h"
+
+#include "estimation/pestadvsheet.h"
+#include "estimation/pestfilewriter.h"
+#include "estimation/pestrunner.h"
+#include "estimation/pestrunresults.h"
+#include "estimation/runsheetnav.h"
+#include "platform/ddx.h"
+#include "platform/textviewer.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/scenarioservices.h"
+#include "shared/workbenchdirs.h"
+
+namespace {
+
+DialogTemplate RunMainTemplate()
+{
+    return {"Run PEST:",
+        {
+            {IDC_STATIC, Ctl::GroupBox, "Options"},
+            {1685, Ctl::CheckBox, "Balance Weights (PWTADJ1)"},
+            {1714, Ctl::CheckBox, "Add Regularization (ADDREG1)"},
+            {1715, Ctl::CheckBox, "Use BEOPEST (Parallel model runs)"},
+            {IDC_STATIC, Ctl::Static, "NOPTMAX must be >0 to use BEOPEST", Sty::SameRow},
+            {1716, Ctl::CheckBox, "Stop PEST when PHI falls below", Sty::Hidden | Sty::Disabled},
+            {1944, Ctl::Edit, "", Sty::SameRow | Sty::Hidden | Sty::Disabled},
+            {IDC_STATIC, Ctl::GroupBox, "Steps"},
+            {IDC_STATIC, Ctl::Static, "STEP 1: Write PEST files"},
+            {1923, Ctl::Button, "Write", Sty::SameRow | Sty::DefPush | Sty::Disabled},
+            {IDC_STATIC, Ctl::Static, "STEP 2: Run PESTCHEK"},
+            {1968, Ctl::Button, "Check", Sty::SameRow | Sty::Disabled},
+            {IDC_STATIC, Ctl::Static, "STEP 3: Run PEST"},
+            {1924, Ctl::Button, "Run", Sty::SameRow | Sty::Disabled},
+            {IDC_STATIC, Ctl::Static, "STEP 4: View Run Record"},
+            {1950, Ctl::Button, "View", Sty::SameRow | Sty::Disabled},
+            {2017, Ctl::Static, "STEP 5: Import to NIVOR2"},
+            {1951, Ctl::Button, "Import", Sty::SameRow | Sty::Disabled},
+            {1945, Ctl::Button, "Advanced Utilities", Sty::Disabled},
+            {1972, Ctl::Button, "TEST", Sty::SameRow | Sty::Hidden | Sty::Disabled},
+            {IDC_STATIC, Ctl::GroupBox, "Pestchek"},
+            {IDC_STATIC, Ctl::Static, "Errors:"},
+            {1690, Ctl::Static, "Run pestchek to view errors.", Sty::MultiLine},
+            {IDC_STATIC, Ctl::Static, "Warnings:"},
+            {1662, Ctl::Static, "Run pestchek to view warnings.", Sty::MultiLine},
+            {1952, Ctl::Button, "View pstchk.txt", Sty::Hidden},
+        }};
+}
+
+double* WeightFieldOfGroup(const std::string& group)
+{
+    return CPestFileWriter::ReadObservationWeights(group);
+}
+
+} // namespace
+
+CPEST_Run_Main::CPEST_Run_Main(CPestSettings* settings)
+    : CPropertyPage(304, RunMainTemplate()), m_pSettings(settings),
+      m_BalanceWeights(settings->BalanceWeights ? 1 : 0), m_UseRegularisation(settings->UseRegularisation ? 1 : 0),
+      m_UseBeoPest(settings->UseBeoPest ? 1 : 0), m_UsePhiStopThreshold(settings->UsePhiStopThreshold ? 1 : 0),
+      m_PhiStopThreshold(settings->PHISTOPTHRESH)
+{
+}
+
+CPEST_Run_Main::~CPEST_Run_Main() = default;
+
+void CPEST_Run_Main::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Check(pDX, 1685, m_BalanceWeights);
+    DDX_Check(pDX, 1714, m_UseRegularisation);
+    DDX_Check(pDX, 1715, m_UseBeoPest);
+    DDX_Check(pDX, 1716, m_UsePhiStopThreshold);
+    DDX_Text(pDX, 1944, m_PhiStopThreshold);
+}
+
+bool CPEST_Run_Main::OnInitDialog()
+{
+    OnClicked(1923, [this] { OnWrite(); });
+    OnClicked(1968, [this] { OnCheck(); });
+    OnClicked(1924, [this] { OnRun(); });
+    OnClicked(1950, [this] { OnView(); });
+    OnClicked(1952, [this] { OnViewPestchek(); });
+    OnClicked(1951, [this] { OnImport(); });
+    OnClicked(1945, [this] { OnAdvancedUtilities(); });
+    OnClicked(1972, [this] { OnTestAllSteps(); });
+    for (int id : {1685, 1714, 1716})
+        OnClicked(id, [this] { OnOptionChanged(); });
+    OnEditChange(1944, [this] { OnOptionChanged(); });
+    CPropertyPage::OnInitDialog();
+    if (m_pSettings->NOPTMAX <= 0)
+        EnableItem(1715, false);
+    UpdateButtons();
+    activateWindow();
+    return true;
+}
+
+bool CPEST_Run_Main::OnApply()
+{
+    UpdateData(true);
+    m_pSettings->BalanceWeights = m_BalanceWeights ? 1 : 0;
+    m_pSettings->UseRegularisation = m_UseRegularisation ? 1 : 0;
+    m_pSettings->UseBeoPest = m_UseBeoPest ? 1 : 0;
+    m_pSettings->UsePhiStopThreshold = m_UsePhiStopThreshold ? 1 : 0;
+    return CPropertyPage::OnApply();
+}
+
+void CPEST_Run_Main::Tell(const std::string& text, unsigned style)
+{
+    NivorMessageBox(this, text, "NIVOR2", MB_OK | style);
+}
+
+// ---------------------------------------------------------------- the steps
+
+bool CPEST_Run_Main::CheckPestInputs()
+{
+    const std::string problem = nivor::PestInputProblem(g_strScenarioDir, *m_pSettings);
+    if (problem.empty())
+        return true;
+    Tell(problem);
+    return false;
+}
+
+void CPEST_Run_Main::WritePestFiles()
+{
+    // The writers report their own failures; what they could write stays.
+    nivor::MakeDirectory(nivor::JoinPath(g_strScenarioDir, "pest"));
+    g_PestFileWriter.m_strScenarioDir = g_strScenarioDir;
+    g_PestFileWriter.WritePar2ParFiles();
+    m_cultivarTemplates = g_PestFileWriter.WriteCultivarTemplates();
+    g_PestFileWriter.WriteControlFile(m_cultivarTemplates);
+    g_PestFileWriter.WriteModelInputTemplate();
+    if (m_UseRegularisation == 1) {
+        const nivor::PestRunReport r = g_PestRunner.RunAddreg1();
+        if (!r.ok)
+            Tell(r.message);
+    }
+}
+
+void CPEST_Run_Main::OnWrite()
+{
+    OnApply();
+    m_pSettings->UsePhiStopThreshold = 0;
+    if (!CheckPestInputs())
+        return;
+    WritePestFiles();
+    // Write counts as done only when the control and instruction files are there.
+    const bool written = nivor::PestInputSetWritten(g_strScenarioDir);
+    for (int k = 0; k < 8; ++k)
+        m_pSettings->StepDone[k] = 0;
+    m_pSettings->StepDone[0] = written ? 1 : 0;
+    ResetPestchekDisplay();
+    UpdateButtons();
+}
+
+void CPEST_Run_Main::OnCheck()
+{
+    const nivor::PestRunReport r = g_PestRunner.RunPestchek("pest\\pstchk.txt");
+    if (!r.ok)
+        Tell(r.message);
+    // Checked only when pestchek left its report.
+    if (r.ok && nivor::PathExists(nivor::ResolvePathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/pstchk.txt"))))
+        m_pSettings->StepDone[1] = 1;
+    ShowPestchekErrors();
+    ShowPestchekWarnings();
+    UpdateButtons();
+}
+
+void CPEST_Run_Main::OnRun()
+{
+    if (g_PestRunner.IsScenarioCurrent() != 1) {
+        Tell("Scenario data is not up to date.\nRun scenario before running PEST.");
+        return;
+    }
+    nivor::BackupModelInputs(g_strScenarioDir);
+    OnApply();
+    if (m_pSettings->StepDone[3] == 1) {
+        if (!CheckPestInputs())
+            return;
+        WritePestFiles();
+    }
+    if (m_BalanceWeights == 1 && !RunWithWeightAdjustment())
+        return;
+    const bool finished = RunPestStep(0);
+    const nivor::PestRunReport check = g_PestRunner.RunPestchek("pest\\pstchk.txt");
+    ShowPestchekErrors();
+    ShowPestchekWarnings();
+    if (finished) {
+        Tell("PEST has finished running.\nPlease View to evaluate new parameters\n"
+             "Use Import and Run to accept new parameters into NIVOR2.");
+        m_pSettings->StepDone[2] = 1;
+    }
+    for (int k = 3; k < 8; ++k)
+        m_pSettings->StepDone[k] = 0;
+    UpdateButtons();
+}
+
+bool CPEST_Run_Main::RunWithWeightAdjustment()
+{
+    const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(
+        g_PestRunner, *m_pSettings, g_strScenarioDir, [this] { WritePestFiles(); }, WeightFieldOfGroup);
+    if (!r.message.empty())
+        Tell(r.message);
+    return r.ok;
+}
+
+bool CPEST_Run_Main::RunPestStep(int close)
+{
+    nivor::PestRunReport r;
+    if (m_UseBeoPest == 1 && close == 0 && m_pSettings->NOPTMAX > 0)
+        r = g_PestRunner.RunBeoPest(0, "main", false, true);
+    else
+        r = g_PestRunner.RunPest(close, "main", false, g_strScenarioDir, -1, true);
+    if (!r.ok) {
+        Tell(r.message);
+        return false;
+    }
+    return ReadRunRecord();
+}
+
+bool CPEST_Run_Main::ReadRunRecord()
+{
+    std::string message;
+    if (nivor::ReadRunRecord(g_strScenarioDir, *m_pSettings, message))
+        return true;
+    Tell(message);
+    return false;
+}
+
+void CPEST_Run_Main::ShowPestchekErrors()
+{
+    const nivor::PestchekText t = nivor::PestchekErrors(nivor::JoinPath(g_strScenarioDir, "pest/pstchk.txt"));
+    SetDlgItemText(1690, t.text);
+    m_errorsTooLong = t.tooLong;
+    ShowItem(1952, m_errorsTooLong || m_warningsTooLong);
+}
+
+void CPEST_Run_Main::ShowPestchekWarnings()
+{
+    const nivor::PestchekText t = nivor::PestchekWarnings(nivor::JoinPath(g_strScenarioDir, "pest/pstchk.txt"));
+    SetDlgItemText(1662, t.text);
+    m_warningsTooLong = t.tooLong;
+    ShowItem(1952, m_errorsTooLong || m_warningsTooLong);
+}
+
+void CPEST_Run_Main::OnView()
+{
+    const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/main.rec"));
+    if (ViewFile(path, this) == ViewResult::Failed)
+        Tell("Could not locate a wordpad.exe on your system.", MB_ICONERROR);
+    EnableItem(1951, true);
+}
+
+void CPEST_Run_Main::OnViewPestchek()
+{
+    const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/pstchk.txt"));
+    if (ViewFile(path, this) == ViewResult::Failed)
+        Tell("Could not locate a wordpad.exe on your system.", MB_ICONERROR);
+}
+
+void CPEST_Run_Main::OnImport()
+{
+    // The estimates the last run left in the scenario folder ("nivor.dat",
+    // and each "*.culnew" in place of its ".cul") become the scenario's records.
+    g_strLegacyImportDir = g_strScenarioDir;
+    const nivor::ScenarioServices& services = nivor::GetScenarioServices();
+    if (services.importFromLegacyFiles) {
+        const std::string problem = services.importFromLegacyFiles();
+        if (!problem.empty())
+            Tell(problem);
+    }
+}
+
+void CPEST_Run_Main::OnAdvancedUtilities()
+{
+    CPEST_AdvSheet sheet("PEST - Advanced Utilities", this, 0);
+    sheet.DoModal();
+}
+
+void CPEST_Run_Main::OnTestAllSteps()
+{
+    for (int k = 0; k < 8; ++k)
+        m_pSettings->StepDone[k] = 1;
+    UpdateButtons();
+}
+
+void CPEST_Run_Main::OnOptionChanged()
+{
+    ResetPestchekDisplay();
+}
+
+// ---------------------------------------------------------------- buttons and pages
+
+void CPEST_Run_Main::UpdateButtons()
+{
+    if (!CheckPestInputs())
+        return;
+    const uint8_t* done = m_pSettings->StepDone;
+    EnableItem(1923, true);
+    if (done[0])
+        EnableItem(1968, true);
+    if (done[1]) {
+        ShowPestchekWarnings();
+        ShowPestchekErrors();
+        EnableItem(1924, true);
+    }
+    if (done[2]) {
+        EnableItem(1950, true);
+        EnableItem(1945, true);
+        ShowUncertaintyPages(true);
+    }
+    if (m_pSheet) {
+        if (done[4]) {
+            if (m_pSettings->LinearUncertainty == 1)
+                m_pSheet->AddLinearPage();
+            else if (m_pSettings->NonLinearUncertainty == 1)
+                m_pSheet->AddNonlinearPage();
+        }
+        if (done[5])
+            m_pSheet->AddRmseResultsPage();
+        if (done[6])
+            m_pSheet->AddOutputResultsPage();
+    }
+}
+
+void CPEST_Run_Main::ResetPestchekDisplay()
+{
+    for (int id : {1968, 1924, 1950, 1945})
+        EnableItem(id, false);
+    SetDlgItemText(1690, "Run pestchek to view errors.");
+    SetDlgItemText(1662, "Run pestchek to view warnings.");
+    m_errorsTooLong = m_warningsTooLong = false;
+    ShowItem(1952, false);
+    ShowUncertaintyPages(false);
+}
+
+void CPEST_Run_Main::ShowUncertaintyPages(bool show)
+{
+    if (!m_pSheet)
+        return;
+    if (show)
+        m_pSheet->AddUncertaintyPage();
+    else
+        m_pSheet->RemovePagesFrom(1);
+}

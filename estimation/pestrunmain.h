@@ -1,0 +1,68 @@
+#ifndef ESTIMATION_PESTRUNMAIN_H
+#define ESTIMATION_PESTRUNMAIN_H
+
+// "Run PEST:", the first page of the run sheet: five steps in order (write
+// the suite's files, check them with pestchek, run PEST alone or with
+// agents, view the run record, import the estimates). The step flags live in
+// the settings' StepDone; the buttons and the later pages follow them.
+
+#include "platform/propertypage.h"
+
+#include <string>
+#include <vector>
+
+struct CPestSettings;
+class CPestRunSheetNav;
+
+class CPEST_Run_Main : public CPropertyPage {
+    Q_OBJECT
+public:
+    explicit CPEST_Run_Main(CPestSettings* settings);
+    ~CPEST_Run_Main() override;
+
+    void SetSheet(CPestRunSheetNav* sheet) { m_pSheet = sheet; }
+
+    bool OnInitDialog() override;
+    bool OnApply() override;
+
+    void OnWrite();
+    void OnCheck();
+    void OnRun();
+    void OnView();
+    void OnViewPestchek();
+    void OnImport();
+    void OnAdvancedUtilities();
+    void OnTestAllSteps();
+    void OnOptionChanged();
+
+    void WritePestFiles();
+    bool CheckPestInputs();
+    bool RunPestStep(int close);
+    bool RunWithWeightAdjustment();
+    bool ReadRunRecord();
+    void ShowPestchekErrors();
+    void ShowPestchekWarnings();
+    void UpdateButtons();
+    void ResetPestchekDisplay();
+    void ShowUncertaintyPages(bool show);
+
+    CPestSettings* m_pSettings;
+    int m_BalanceWeights = 0;
+    int m_UseRegularisation = 0;
+    int m_UseBeoPest = 0;
+    int m_UsePhiStopThreshold = 0;
+    double m_PhiStopThreshold = 0;
+    std::vector<std::string> m_cultivarTemplates;
+    CPestRunSheetNav* m_pSheet = nullptr;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    // "View pstchk.txt" shows while either text is too long to show here.
+    bool m_errorsTooLong = false;
+    bool m_warningsTooLong = false;
+    void Tell(const std::string& text, unsigned style = 0);
+};
+
+#endif

@@ -1,0 +1,99 @@
+#include "estimation/pestrunsheet.h"
+
+#include "estimation/outputresultspage.h"
+#include "estimation/pestrunmain.h"
+#include "estimation/rmseresultspage.h"
+#include "shared/pestsettings.h"
+#include "shared/store.h"
+
+CPEST_RunSheet::CPEST_RunSheet(const std::string& title, CPestSettings* settings, QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage), m_pSettings(settings)
+{
+    m_main = std::make_unique<CPEST_Run_Main>(settings);
+    CreateLaterPages();
+    AddPage(m_main.get());
+    m_main->SetSheet(this);
+}
+
+CPEST_RunSheet::~CPEST_RunSheet()
+{
+    // The pages leave the sheet before they are deleted.
+    RemovePagesFrom(0);
+    DeleteLaterPages();
+    m_main.reset();
+}
+
+int CPEST_RunSheet::RemovePagesFrom(int first)
+{
+    const int count = GetPageCount();
+    for (int i = count - 1; i >= first && i >= 0; --i)
+        RemovePage(i);
+    return count;
+}
+
+bool CPEST_RunSheet::ActivatePage(int index)
+{
+    return SetActivePage(index);
+}
+
+// ---------------------------------------------------------------------------
+// The later pages. Each is added only while the sheet holds exactly the
+// pages before it, so a refresh never adds one twice or out of order.
+
+void CPEST_RunSheet::CreateLaterPages()
+{
+    // Uncertainty control, non-linear, linear and the two result pages: made here.
+    m_rmseResults = std::make_unique<CPEST_Run_Uncertainty_Results>();
+    m_outputResults = std::make_unique<CPEST_Run_Uncertainty_Results2>();
+}
+
+void CPEST_RunSheet::DeleteLaterPages() {}
+
+void CPEST_RunSheet::AddUncertaintyPage()
+{
+    if (GetPageCount() != 1)
+        return;
+    // The uncertainty control page is added here (with SetSheet(this)).
+}
+
+void CPEST_RunSheet::AddLinearPage()
+{
+    if (GetPageCount() != 2)
+        return;
+    // The linear analysis page is added here (with SetSheet(this)).
+}
+
+void CPEST_RunSheet::AddNonlinearPage()
+{
+    if (GetPageCount() != 2)
+        return;
+    // The non-linear analysis page is added here (with SetSheet(this)).
+}
+
+void CPEST_RunSheet::AddRmseResultsPage()
+{
+    if (GetPageCount() != 3)
+        return;
+    AddPage(m_rmseResults.get());
+}
+
+void CPEST_RunSheet::AddOutputResultsPage()
+{
+    if (GetPageCount() != 4)
+        return;
+    AddPage(m_outputResults.get());
+}
+
+// ---------------------------------------------------------------------------
+
+int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir)
+{
+    int result;
+    {
+        CPEST_RunSheet sheet("PEST - Run Controls", &g_PestSettings, parent, 0);
+        result = sheet.DoModal();
+    }
+    if (result != 0)
+        CheckStore(SaveStore005(scenarioDir));
+    return result;
+}

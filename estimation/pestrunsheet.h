@@ -1,0 +1,53 @@
+#ifndef ESTIMATION_PESTRUNSHEET_H
+#define ESTIMATION_PESTRUNSHEET_H
+
+// "PEST - Run Controls": runs a prepared calibration of the open scenario.
+// The main run page is always there; the uncertainty control page, the
+// analysis page (linear or non-linear) and the two result pages join as
+// the steps recorded in the settings' StepDone are reached, so a sheet
+// opened later comes back at the same stage.
+
+#include "estimation/runsheetnav.h"
+#include "platform/propertysheet.h"
+
+#include <memory>
+#include <string>
+
+struct CPestSettings;
+class CPEST_Run_Main;
+class CPEST_Run_Uncertainty_Results;
+class CPEST_Run_Uncertainty_Results2;
+
+class CPEST_RunSheet : public CPropertySheet, public CPestRunSheetNav {
+    Q_OBJECT
+public:
+    CPEST_RunSheet(const std::string& title, CPestSettings* settings, QWidget* parent = nullptr, int selectPage = 0);
+    ~CPEST_RunSheet() override;
+
+    void AddUncertaintyPage() override;
+    void AddLinearPage() override;
+    void AddNonlinearPage() override;
+    void AddRmseResultsPage() override;
+    void AddOutputResultsPage() override;
+    int RemovePagesFrom(int first) override;
+    bool ActivatePage(int index) override;
+
+    CPEST_Run_Main* MainPage() const { return m_main.get(); }
+    CPestSettings* m_pSettings;
+
+private:
+    void CreateLaterPages();
+    void DeleteLaterPages();
+
+    std::unique_ptr<CPEST_Run_Main> m_main;
+    // The later pages are declared here, beside CreateLaterPages.
+    std::unique_ptr<CPEST_Run_Uncertainty_Results> m_rmseResults;
+    std::unique_ptr<CPEST_Run_Uncertainty_Results2> m_outputResults;
+};
+
+// Runs the sheet modally for the open scenario on g_PestSettings and saves
+// the settings afterwards, after OK and Cancel alike (the pages change the
+// step flags and options as they work). Returns the sheet's result.
+int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir);
+
+#endif

@@ -1,0 +1,258 @@
+// Calibrating the example scenario, walked from the production start-up:
+// the scenario is run, "Run Optimization/Uncertainty" opens the run sheet,
+// and Write, Check, Run (alone, then with two agents), View and Import go
+// through the suite's stand-ins; Advanced Utilities tests the derivatives
+// of each log-transformed parameter into "pest/data.jac".
+
+#include "app/commandids.h"
+#include "app/scenarioview.h"
+#include "app/workbenchstartup.h"
+#include "estimation/pestadvsheet.h"
+#include "estimation/pestrunmain.h"
+#include "estimation/pestrunner.h"
+#include "estimation/pestrunsheet.h"
+#include "platform/controls.h"
+#include "shared/checkednumbers.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/store.h"
+#include "shared/workbenchdirs.h"
+#include "standins/pest/beonet.h"
+
+#include "appfixture.h"
+#include "examplejourney.h"
+#include "modalhookscope.h"
+#include "scripted_prompter.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace nivor;
+
+namespace {
+
+const char* kFinished = "PEST has finished running.\nPlease View to evaluate new parameters\n"
+                        "Use Import and Run to accept new parameters into NIVOR2.";
+
+class PestRunJourney : public ExampleJourney {
+protected:
+    void SetUp() override
+    {
+        ExampleJourney::SetUp();
+        m_scenario = JoinPath(Cwd(), "Loam Maize");
+        ASSERT_TRUE(StartApp());
+        ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+        ASSERT_EQ(g_strScenarioDir, m_scenario);
+    }
+    void TearDown() override
+    {
+        // The output windows kept open for the user.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QPlainTextEdit*>(w))
+                w->close();
+        ExampleJourney::TearDown();
+        UndoWorkbenchRegistration();
+        CScenarioView::PlugCommand(ID_PEST_INPUT, nullptr);
+        CScenarioView::PlugCommand(ID_PEST_RUN, nullptr);
+        CPestRunner::SetLauncher({});
+        CPestRunner::SetWaiter({});
+        g_PestRunner.SetProcessorCount(0);
+    }
+
+    static void RunScenario() { ASSERT_TRUE(RunScenarioFromMenu()); }
+
+    // A small calibration: the bulk density of every horizon against the
+    // layer water contents, PEST's steps few.
+    static void PrepareCalibration(int noptmax, bool agents)
+    {
+        CPestSettings& s = g_PestSettings;
+        for (auto& step : s.StepDone)
+            step = 0;
+        s.NOPTMAX = noptmax;
+        s.BalanceWeights = 0;
+        s.UseRegularisation = 0;
+        s.UseBeoPest = agents ? 1 : 0;
+        s.NoParameterTransform = 0;
+        s.CpuShare = 2;
+        s.FitBulkDensity = 1;
+        for (int h = 0; h < 10; ++h)
+            s.BulkDensityLower[h] = 1.0, s.BulkDensityUpper[h] = 1.8;
+        s.WeightLayerWater = 1;
+    }
+
+    std::string Pest(const std::string& name) const { return JoinPath(m_scenario, "pest/" + name); }
+    static std::string Read(const std::string& path) { return apptest::Read(path); }
+
+    // Opens the run sheet from the scenario menu; `walk` works on its main page.
+    void WithRunSheet(const std::function<void(CPEST_RunSheet&, CPEST_Run_Main&)>& walk,
+                      const std::function<void(CPEST_AdvSheet&)>& advanced = {})
+    {
+        int sheets = 0;
+        ModalHookScope hook([&](CDialog& d) {
+            if (auto* adv = dynamic_cast<CPEST_AdvSheet*>(&d)) {
+                ASSERT_TRUE(advanced);
+                EXPECT_EQ(adv->GetWindowText(), "PEST - Advanced Utilities");
+                advanced(*adv);
+                adv->PressButton(PSBTN_OK);
+                return;
+            }
+            auto* sheet = dynamic_cast<CPEST_RunSheet*>(&d);
+            ASSERT_NE(sheet, nullptr);
+            ++sheets;
+            EXPECT_EQ(sheet->GetWindowText(), "PEST - Run Controls");
+            EXPECT_EQ(sheet->GetTabText(0), "Run PEST:");
+            walk(*sheet, *sheet->MainPage());
+            if (!sheet->IsEnded())
+                sheet->PressButton(PSBTN_OK);
+        });
+        ChooseScenarioMenuItem(ID_PEST_RUN);
+        EXPECT_EQ(sheets, 1);
+    }
+
+    static void Click(CPEST_Run_Main& page, int id)
+    {
+        ASSERT_TRUE(page.GetDlgItem(id)->IsWindowEnabled()) << id;
+        page.GetDlgItemAs<CButton>(id)->Click();
+    }
+
+    static double Phi(const std::string& rec, const char* after)
+    {
+        const std::size_t at = rec.find(after);
+        const std::size_t line = rec.find("(ie phi)", at == std::string::npos ? 0 : at);
+        if (at == std::string::npos || line == std::string::npos)
+            return -1;
+        double phi = -1;
+        ParseLeadingDouble(rec.substr(rec.find('=', line) + 1), phi);
+        return phi;
+    }
+
+    std::string m_scenario;
+};
+
+} // namespace
+
+TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
+{
+    RunScenario();
+    ASSERT_TRUE(PathExists(JoinPath(m_scenario, "COMP2EXP.OUT")));
+    PrepareCalibration(2, false);
+    const std::string storeBefore = Read(JoinPath(m_scenario, "qvzzzz.005"));
+
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, kFinished);
+    script.expectViewer(true);
+    WithRunSheet(
+        [&](CPEST_RunSheet& sheet, CPEST_Run_Main& page) {
+            EXPECT_EQ(sheet.GetPageCount(), 1);
+            Click(page, 1923);
+            ASSERT_EQ(g_PestSettings.StepDone[0], 1) << "the writers failed";
+            EXPECT_FALSE(Read(Pest("main.pst")).empty());
+            Click(page, 1968);
+            EXPECT_EQ(g_PestSettings.StepDone[1], 1);
+            EXPECT_NE(page.GetDlgItemText(1690), "Run pestchek to view errors.");
+            Click(page, 1924);
+            ASSERT_EQ(g_PestSettings.StepDone[2], 1) << Read(Pest("main.rec"));
+            const std::string rec = Read(Pest("main.rec"));
+            EXPECT_LT(Phi(rec, "OPTIMISATION RESULTS"), Phi(rec, "INITIAL CONDITIONS")) << rec;
+            EXPECT_DOUBLE_EQ(g_PestSettings.PHISTOPTHRESH, g_PestSettings.CalibrationPhi * 1.05);
+            EXPECT_TRUE(PathExists(JoinPath(m_scenario, "nivor.pestbackup")) ||
+                        PathExists(JoinPath(m_scenario, "NIVOR.pestbackup")));
+            EXPECT_FALSE(page.GetDlgItem(1951)->IsWindowEnabled());
+            Click(page, 1950);
+            // The estimates of a cultivar calibration wait as "*.culnew".
+            ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "plant.cul"), "before\n").ok);
+            ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "plant.culnew"), "estimated\n").ok);
+            const std::string siteBefore = Read(JoinPath(m_scenario, "qvzzzz.000"));
+            Click(page, 1951);
+            // The estimated bulk densities of "nivor.dat" are the scenario's now.
+            EXPECT_NE(Read(JoinPath(m_scenario, "qvzzzz.000")), siteBefore);
+            EXPECT_EQ(Read(JoinPath(m_scenario, "plant.cul")), "estimated\n");
+            EXPECT_FALSE(PathExists(JoinPath(m_scenario, "plant.culnew")));
+            // (The stand-in engine reads every cultivar file: this one goes.)
+            DeleteOneFile(JoinPath(m_scenario, "plant.cul"));
+            Click(page, 1945);
+        },
+        [&](CPEST_AdvSheet& adv) {
+            EXPECT_EQ(adv.GetTabText(0), "Jactest");
+            adv.m_jactest.GetDlgItemAs<CButton>(1946)->Click();
+        });
+    ASSERT_EQ(script.viewed().size(), 1u);
+    EXPECT_EQ(PathName(script.viewed()[0]), "main.rec");
+
+    // The derivative test: one line per log-transformed parameter, the
+    // scenario's inputs as they were, no leftovers.
+    const std::vector<std::string> jac = apptest::Lines(Pest("data.jac"));
+    ASSERT_FALSE(jac.empty());
+    EXPECT_EQ(jac[0], "Parameter    Observation_name       Relative_difference_discrepancy");
+    int named = 0;
+    for (const std::string& line : jac)
+        if (!line.empty() && line[0] != ' ' && line != jac[0])
+            ++named;
+    std::string message;
+    EXPECT_EQ(named, g_PestRunner.CountLogParameters(&message)) << Read(Pest("data.jac"));
+    EXPECT_GT(named, 0);
+    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "backup")));
+    EXPECT_FALSE(PathExists(Pest("post.jac")));
+
+    // The sheet's settings were saved when it closed.
+    EXPECT_NE(Read(JoinPath(m_scenario, "qvzzzz.005")), storeBefore);
+}
+
+TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
+{
+    RunScenario();
+    PrepareCalibration(2, true);
+    // Two processors, all of them shared out: two agents.
+    g_PestRunner.SetProcessorCount(2);
+    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::pest::FreeLoopbackPort(31000 + ::getpid() % 8000)).c_str(), 1);
+    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, kFinished);
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        EXPECT_TRUE(page.IsDlgButtonChecked(1715));
+        Click(page, 1923);
+        Click(page, 1968);
+        Click(page, 1924);
+    });
+    ::unsetenv("NIVOR_BEOPEST_PORT");
+    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    ASSERT_EQ(g_PestSettings.StepDone[2], 1) << Read(Pest("beopest32.log"));
+    const std::string rec = Read(Pest("main.rec"));
+    EXPECT_LT(Phi(rec, "OPTIMISATION RESULTS"), Phi(rec, "INITIAL CONDITIONS")) << rec;
+    EXPECT_TRUE(PathExists(Pest("main.rmr")));
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
+    EXPECT_EQ(g_PestRunner.m_nSlaves, 2);
+}
+
+TEST_F(PestRunJourney, AnOutOfDateScenarioStartsNoRun)
+{
+    // Never run: no comparison output, so the sheet opens with every step off.
+    PrepareCalibration(2, false);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Unable to find Comp2Exp.out.");
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        EXPECT_FALSE(page.GetDlgItem(1923)->IsWindowEnabled());
+    });
+    // Results older than the inputs: Run starts nothing.
+    RunScenario();
+    g_PestSettings.StepDone[0] = g_PestSettings.StepDone[1] = 1;
+    std::vector<std::string> qvp = apptest::Lines(JoinPath(m_scenario, "Scenario.qvp"));
+    ASSERT_GE(qvp.size(), 5u);
+    qvp[4] = "0" + qvp[4].substr(1);
+    std::string text;
+    for (const std::string& l : qvp)
+        text += l + "\n";
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "Scenario.qvp"), text).ok);
+    script.expectMessage(IDOK, "Scenario data is not up to date.\nRun scenario before running PEST.");
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) { Click(page, 1924); });
+    EXPECT_FALSE(PathExists(Pest("main.rec")));
+    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "nivor.pestbackup")));
+}
