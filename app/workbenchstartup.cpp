@@ -2,6 +2,8 @@
 
 #include "app/batchcommands.h"
 #include "app/chartwindows.h"
+#include "app/distinputrangecommands.h"
+#include "app/distinputruncommands.h"
 #include "app/estimationcommands.h"
 #include "app/exportcommands.h"
 #include "app/importscenario.h"
@@ -24,10 +26,12 @@ void RegisterWorkbench()
     RegisterInputCommands();
     RegisterObservedCommands();
     RegisterEstimationCommands();
+    RegisterDistInputRangeCommands();
     RegisterImportCommand();
     RegisterScenarioSheets();
     RegisterSummaryCommands();
     RegisterBatchCommands();
     RegisterWeatherCommands();
     RegisterExportCommands();
+    RegisterDistInputRunCommands();
 }

@@ -37,34 +37,39 @@ const RowIds kRows[kCultivarCoefficients] = {
 const int kLeft[] = {kP1, kP1D, kP1V, kP2, kP2O, kP2R, kP5, kPHINT, kCSDL, kPPSEN, kEMFL, kFLSH, kFLSD, kSDPM, kFLLF};
 const int kRight[] = {kG1, kG2, kG3, kG4, kSDPDV, kLFMAX, kPODUR, kSFDUR, kSLAVR, kSIZLF, kWTPSD, kXFRT, kPD, kTC};
 
-void AddRows(DialogTemplate& t, const char* title, const int* rows, size_t n)
+// One group of coefficient rows in grid columns col..col+4, from grid row `row`.
+void AddRows(DialogTemplate& t, const char* title, const int* rows, size_t n, const char* markHeading, int row, int col)
 {
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, title});
-    for (const char* h : {"Variable:", "Minimum:", "Initial:", "Maximum:", "Fit"})
-        t.controls.push_back({IDC_STATIC, Ctl::Static, h, std::string(h) == "Variable:" ? 0u : Sty::SameRow});
-    for (size_t i = 0; i < n; ++i) {
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, title, 0, Cell(row++, col, 1, 5)});
+    int c = col;
+    for (const char* h : {"Variable:", "Minimum:", "Initial:", "Maximum:", markHeading})
+        t.controls.push_back({IDC_STATIC, Ctl::Static, h, 0, Cell(row, c++)});
+    ++row;
+    for (size_t i = 0; i < n; ++i, ++row) {
         const RowIds& r = kRows[rows[i]];
-        t.controls.push_back({IDC_STATIC, Ctl::Static, CoefficientName(rows[i])});
-        t.controls.push_back({r.minimum, Ctl::Edit, "", Sty::SameRow});
-        t.controls.push_back({r.initial, Ctl::Edit, "", Sty::SameRow | Sty::ReadOnly});
-        t.controls.push_back({r.maximum, Ctl::Edit, "", Sty::SameRow});
-        t.controls.push_back({r.fit, Ctl::CheckBox, "", Sty::SameRow});
+        t.controls.push_back({IDC_STATIC, Ctl::Static, CoefficientName(rows[i]), 0, Cell(row, col)});
+        t.controls.push_back({r.minimum, Ctl::Edit, "", 0, Cell(row, col + 1)});
+        t.controls.push_back({r.initial, Ctl::Edit, "", Sty::ReadOnly, Cell(row, col + 2)});
+        t.controls.push_back({r.maximum, Ctl::Edit, "", 0, Cell(row, col + 3)});
+        t.controls.push_back({r.fit, Ctl::CheckBox, "", 0, Cell(row, col + 4)});
     }
 }
 
-DialogTemplate CultivarTemplate()
+// The crop controls on top, the two groups of coefficients side by side below
+// them, so the page fits a common screen.
+DialogTemplate CultivarTemplate(const char* markHeading)
 {
     DialogTemplate t{"Cultivar", {}};
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Crop Selection List"});
-    t.controls.push_back({kList, Ctl::List, ""});
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Multiple Crop Controls"});
-    t.controls.push_back({kTabs, Ctl::Tab, ""});
-    t.controls.push_back({kRemove, Ctl::Button, "Remove Crop", Sty::SameRow});
-    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Generate Min/Max"});
-    t.controls.push_back({kGenerateCurrent, Ctl::Button, "Current Crop"});
-    t.controls.push_back({kGenerateAll, Ctl::Button, "All Crops", Sty::SameRow});
-    AddRows(t, "Life cycle Parameters", kLeft, std::size(kLeft));
-    AddRows(t, "Production Variables", kRight, std::size(kRight));
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Crop Selection List", 0, Cell(0, 0, 1, 5)});
+    t.controls.push_back({kList, Ctl::List, "", 0, Cell(1, 0, 3, 5)});
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Multiple Crop Controls", 0, Cell(0, 5, 1, 5)});
+    t.controls.push_back({kTabs, Ctl::Tab, "", 0, Cell(1, 5, 1, 4)});
+    t.controls.push_back({kRemove, Ctl::Button, "Remove Crop", 0, Cell(1, 9)});
+    t.controls.push_back({IDC_STATIC, Ctl::GroupBox, "Generate Min/Max", 0, Cell(2, 5, 1, 5)});
+    t.controls.push_back({kGenerateCurrent, Ctl::Button, "Current Crop", 0, Cell(3, 5, 1, 2)});
+    t.controls.push_back({kGenerateAll, Ctl::Button, "All Crops", 0, Cell(3, 7, 1, 2)});
+    AddRows(t, "Life cycle Parameters", kLeft, std::size(kLeft), markHeading, 4, 0);
+    AddRows(t, "Production Variables", kRight, std::size(kRight), markHeading, 4, 5);
     return t;
 }
 
@@ -75,7 +80,12 @@ std::string CropLabel(int number)
 
 } // namespace
 
-CPEST_Edit_Cultivar::CPEST_Edit_Cultivar() : CPropertyPage(307, CultivarTemplate())
+CCultivarRangePage::CCultivarRangePage(int idd, const char* markHeading)
+    : CPropertyPage(idd, CultivarTemplate(markHeading))
+{
+}
+
+CPEST_Edit_Cultivar::CPEST_Edit_Cultivar() : CCultivarRangePage(307, "Fit")
 {
     // The initial values of the calibrated crops are refreshed from their cultivar files.
     CPestFileWriter writer;
@@ -85,12 +95,12 @@ CPEST_Edit_Cultivar::CPEST_Edit_Cultivar() : CPropertyPage(307, CultivarTemplate
     LoadCultivarSlots(m_slots, g_PestSettings);
 }
 
-CTabCtrl* TabsOf(const CPEST_Edit_Cultivar& page)
+CTabCtrl* TabsOf(const CCultivarRangePage& page)
 {
     return page.GetDlgItemAs<CTabCtrl>(kTabs);
 }
 
-void CPEST_Edit_Cultivar::DoDataExchange(CDataExchange* pDX)
+void CCultivarRangePage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
     const int s = CurrentCrop;
@@ -109,7 +119,7 @@ void CPEST_Edit_Cultivar::DoDataExchange(CDataExchange* pDX)
         ShowValues();
 }
 
-bool CPEST_Edit_Cultivar::OnInitDialog()
+bool CCultivarRangePage::OnInitDialog()
 {
     OnSelChange(kList, [this] { OnSelchangeCropList(); });
     OnTabChanged(kTabs, [this] { OnSelchangeCropTab(); });
@@ -119,13 +129,15 @@ bool CPEST_Edit_Cultivar::OnInitDialog()
     CPropertyPage::OnInitDialog();
     LockAllRows();
     auto* list = GetDlgItemAs<CListBox>(kList);
-    m_dssatLines = CPestFileWriter::SortedDssatCropLines(CropList);
+    m_dssatLines = ListedCropLines(CropList);
     for (const std::string& line : m_dssatLines)
         list->AddString(line);
     m_listUsable = !m_dssatLines.empty();
     if (m_listUsable) {
-        const int index = g_PestSettings.CropListIndex[CurrentCrop];
-        if (g_PestSettings.CropModelType[CurrentCrop] != 0 && index >= 0 && index < int(m_dssatLines.size())) {
+        CultivarSlots record;
+        LoadSlots(record);
+        const int index = record.listIndex[CurrentCrop];
+        if (record.type[CurrentCrop] != 0 && index >= 0 && index < int(m_dssatLines.size())) {
             list->SetCurSel(index);
             OnSelchangeCropList();
         }
@@ -139,11 +151,11 @@ bool CPEST_Edit_Cultivar::OnInitDialog()
     return true;
 }
 
-void CPEST_Edit_Cultivar::LoadFromSettings()
+void CCultivarRangePage::LoadFromSettings()
 {
-    const CultivarSlots loaded = [] {
+    const CultivarSlots loaded = [this] {
         CultivarSlots s;
-        LoadCultivarSlots(s, g_PestSettings);
+        LoadSlots(s);
         return s;
     }();
     for (int c = 0; c < kCultivarCoefficients; ++c)
@@ -159,7 +171,7 @@ void CPEST_Edit_Cultivar::LoadFromSettings()
     ShowFitFlags();
 }
 
-void CPEST_Edit_Cultivar::ShowValues()
+void CCultivarRangePage::ShowValues()
 {
     const int s = CurrentCrop;
     for (int c = 0; c < kCultivarCoefficients; ++c) {
@@ -169,13 +181,13 @@ void CPEST_Edit_Cultivar::ShowValues()
     }
 }
 
-void CPEST_Edit_Cultivar::ShowFitFlags()
+void CCultivarRangePage::ShowFitFlags()
 {
     for (int c = 0; c < kCultivarCoefficients; ++c)
         CheckDlgButton(kRows[c].fit, m_slots.fit[c][CurrentCrop] ? 1 : 0);
 }
 
-void CPEST_Edit_Cultivar::LockAllRows()
+void CCultivarRangePage::LockAllRows()
 {
     for (const RowIds& r : kRows) {
         GetDlgItemAs<CEdit>(r.minimum)->SetReadOnly(true);
@@ -184,7 +196,7 @@ void CPEST_Edit_Cultivar::LockAllRows()
     }
 }
 
-void CPEST_Edit_Cultivar::UnlockRowsForType(int type)
+void CCultivarRangePage::UnlockRowsForType(int type)
 {
     if (type == 0) {
         GetDlgItemAs<CListBox>(kList)->SetCurSel(-1);
@@ -198,7 +210,7 @@ void CPEST_Edit_Cultivar::UnlockRowsForType(int type)
         }
 }
 
-void CPEST_Edit_Cultivar::OnSelchangeCropList()
+void CCultivarRangePage::OnSelchangeCropList()
 {
     const int s = CurrentCrop;
     for (const RowIds& r : kRows) {
@@ -241,29 +253,30 @@ void CPEST_Edit_Cultivar::OnSelchangeCropList()
             SetDlgItemText(kRows[c].initial, shown);
         }
     m_slots.type[s] = type;
-    g_PestSettings.CropModelType[s] = type;
+    StoreCropTypeNow(s, type);
     if (GetDlgItem(kTabs) && TabsOf(*this)->GetItemCount() > 0)
         LabelCropTabs();
     LockAllRows();
     UnlockRowsForType(type);
 }
 
-int CPEST_Edit_Cultivar::TabCount() const
+int CCultivarRangePage::TabCount() const
 {
     return TabsOf(*this)->GetItemCount();
 }
 
-std::string CPEST_Edit_Cultivar::TabLabel(int tab) const
+std::string CCultivarRangePage::TabLabel(int tab) const
 {
     return TabsOf(*this)->GetItemText(tab);
 }
 
-void CPEST_Edit_Cultivar::BuildCropTabs()
+void CCultivarRangePage::BuildCropTabs()
 {
-    if (g_PestSettings.NumCalibratedCrops <= 0)
-        g_PestSettings.NumCalibratedCrops = 1;
+    int32_t& crops = RecordCropCount();
+    if (crops <= 0)
+        crops = 1;
     CTabCtrl* tabs = TabsOf(*this);
-    const int n = std::min(g_PestSettings.NumCalibratedCrops, kCropSlots);
+    const int n = std::min(int(crops), kCropSlots);
     for (int i = 0; i < n; ++i)
         tabs->InsertItem(i, CropLabel(i + 1));
     if (n < kCropSlots)
@@ -272,7 +285,7 @@ void CPEST_Edit_Cultivar::BuildCropTabs()
     tabs->SetCurSel(0);
 }
 
-void CPEST_Edit_Cultivar::LabelCropTabs()
+void CCultivarRangePage::LabelCropTabs()
 {
     CTabCtrl* tabs = TabsOf(*this);
     const int count = tabs->GetItemCount();
@@ -286,7 +299,7 @@ void CPEST_Edit_Cultivar::LabelCropTabs()
     }
 }
 
-void CPEST_Edit_Cultivar::AddCropTab()
+void CCultivarRangePage::AddCropTab()
 {
     CTabCtrl* tabs = TabsOf(*this);
     const int count = tabs->GetItemCount();
@@ -295,7 +308,7 @@ void CPEST_Edit_Cultivar::AddCropTab()
         tabs->InsertItem(count, "Add Crop");
 }
 
-void CPEST_Edit_Cultivar::SelectTab(int tab)
+void CCultivarRangePage::SelectTab(int tab)
 {
     TabsOf(*this)->SetCurSel(tab);
     CurrentCrop = tab;
@@ -307,7 +320,7 @@ void CPEST_Edit_Cultivar::SelectTab(int tab)
     UnlockRowsForType(m_slots.type[tab]);
 }
 
-void CPEST_Edit_Cultivar::OnSelchangeCropTab()
+void CCultivarRangePage::OnSelchangeCropTab()
 {
     UpdateData(true);
     CTabCtrl* tabs = TabsOf(*this);
@@ -319,13 +332,13 @@ void CPEST_Edit_Cultivar::OnSelchangeCropTab()
     SelectTab(std::min(chosen, kCropSlots - 1));
 }
 
-void CPEST_Edit_Cultivar::OnGenerateCurrentCrop()
+void CCultivarRangePage::OnGenerateCurrentCrop()
 {
     m_slots.GenerateRanges(CurrentCrop);
     ShowValues();
 }
 
-void CPEST_Edit_Cultivar::OnGenerateAllCrops()
+void CCultivarRangePage::OnGenerateAllCrops()
 {
     const int tabs = TabCount();
     const int n = tabs < kCropSlots ? tabs - 1 : tabs;
@@ -334,7 +347,7 @@ void CPEST_Edit_Cultivar::OnGenerateAllCrops()
     ShowValues();
 }
 
-void CPEST_Edit_Cultivar::OnRemoveCrop()
+void CCultivarRangePage::OnRemoveCrop()
 {
     UpdateData(true);
     CTabCtrl* tabs = TabsOf(*this);
@@ -374,6 +387,26 @@ bool CPEST_Edit_Cultivar::CheckRanges()
     return m_slots.CheckRanges([this](const std::string& text) {
         return NivorMessageBox(this, text, "NIVOR2", MB_OKCANCEL) == IDCANCEL;
     });
+}
+
+void CPEST_Edit_Cultivar::LoadSlots(CultivarSlots& target) const
+{
+    LoadCultivarSlots(target, g_PestSettings);
+}
+
+int32_t& CPEST_Edit_Cultivar::RecordCropCount()
+{
+    return g_PestSettings.NumCalibratedCrops;
+}
+
+void CPEST_Edit_Cultivar::StoreCropTypeNow(int slot, int type)
+{
+    g_PestSettings.CropModelType[slot] = type;
+}
+
+std::vector<std::string> CPEST_Edit_Cultivar::ListedCropLines(const std::string& cropList) const
+{
+    return CPestFileWriter::SortedDssatCropLines(cropList);
 }
 
 bool CPEST_Edit_Cultivar::OnApply()

@@ -1,9 +1,11 @@
 #ifndef ESTIMATION_CULTIVARPAGE_H
 #define ESTIMATION_CULTIVARPAGE_H
 
-// The "Cultivar" page: for up to five crops of the scenario (one tab each) the
-// cultivar, its coefficients as initial values, and the bounds and Fit flags of
-// the coefficients the crop model uses.
+// The "Cultivar" pages: for up to five crops of the scenario (one tab each) the
+// cultivar, its coefficients as initial values, and the bounds and marks (Fit
+// in calibration, Vary in distributed input) of the coefficients the crop
+// model uses. CCultivarRangePage holds the page's logic; a derived page says
+// which record it edits and how its crop list is ordered.
 
 #include "estimation/cultivarslots.h"
 #include "platform/propertypage.h"
@@ -11,13 +13,12 @@
 #include <string>
 #include <vector>
 
-class CPEST_Edit_Cultivar : public CPropertyPage {
+class CCultivarRangePage : public CPropertyPage {
     Q_OBJECT
 public:
-    CPEST_Edit_Cultivar();
+    // markHeading: the heading over the marks' column ("Fit", "Vary").
+    CCultivarRangePage(int idd, const char* markHeading);
     bool OnInitDialog() override;
-    bool OnApply() override;
-    bool CheckRanges();
     void LoadFromSettings();
 
     void OnSelchangeCropList();
@@ -39,6 +40,13 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // The record's side: its cultivar block as slots, its crop count, and
+    // the model type written at once when a cultivar is chosen.
+    virtual void LoadSlots(CultivarSlots& target) const = 0;
+    virtual int32_t& RecordCropCount() = 0;
+    virtual void StoreCropTypeNow(int slot, int type) = 0;
+    // The list's lines (crop entries) from the crop-selection lines.
+    virtual std::vector<std::string> ListedCropLines(const std::string& cropList) const = 0;
 
 private:
     void BuildCropTabs();
@@ -47,6 +55,20 @@ private:
     void SelectTab(int tab);
     std::vector<std::string> m_dssatLines; // the list box's lines, in its order
     bool m_listUsable = false;
+};
+
+class CPEST_Edit_Cultivar : public CCultivarRangePage {
+    Q_OBJECT
+public:
+    CPEST_Edit_Cultivar();
+    bool OnApply() override;
+    bool CheckRanges();
+
+protected:
+    void LoadSlots(CultivarSlots& target) const override;
+    int32_t& RecordCropCount() override;
+    void StoreCropTypeNow(int slot, int type) override;
+    std::vector<std::string> ListedCropLines(const std::string& cropList) const override;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "crops/cropselectionfiles.h"
 #include "estimation/cultivarcoefficients.h"
+#include "estimation/cultivarlines.h"
 #include "estimation/pestfilewriter.h"
 #include "shared/words.h"
 #include "shared/checkednumbers.h"
@@ -18,31 +19,6 @@
 namespace {
 
 const char kNotWritten[] = "\n       cul.tpl can not be written.";
-
-// Lines of a cultivar file before its cultivar lines: the first line and the comment and
-// column-heading lines ("*", "!", "@") that follow it. The template and the reader of initial
-// values agree on this.
-std::size_t HeaderLength(const std::vector<std::string>& lines)
-{
-    std::size_t n = lines.empty() ? 0 : 1;
-    while (n < lines.size() && !lines[n].empty() && (lines[n][0] == '*' || lines[n][0] == '!' || lines[n][0] == '@'))
-        ++n;
-    return n;
-}
-
-// The template's marker character: "@", or, when the file itself holds "@" (its column
-// headings do), the first character of a few others that it does not hold; 0 when none is free.
-char MarkerCharacter(const std::vector<std::string>& lines)
-{
-    for (char c : {'@', '$', '~', '|', '%'}) {
-        bool used = false;
-        for (const std::string& line : lines)
-            used |= line.find(c) != std::string::npos;
-        if (!used)
-            return c;
-    }
-    return 0;
-}
 
 // The third field of a potato line: G4 with four significant digits in five characters.
 std::string FixedG4(double x)
@@ -86,7 +62,36 @@ struct Group {
     std::vector<Slot> slots;
 };
 
-// The cultivar code of a crop line: the word after the crop's name ("7001  maize IB0001 ...").
+} // namespace
+
+std::size_t CultivarHeaderLength(const std::vector<std::string>& lines)
+{
+    std::size_t n = lines.empty() ? 0 : 1;
+    while (n < lines.size() && !lines[n].empty() && (lines[n][0] == '*' || lines[n][0] == '!' || lines[n][0] == '@'))
+        ++n;
+    return n;
+}
+
+char CultivarMarkerCharacter(const std::vector<std::string>& lines)
+{
+    for (char c : {'@', '$', '~', '|', '%'}) {
+        bool used = false;
+        for (const std::string& line : lines)
+            used |= line.find(c) != std::string::npos;
+        if (!used)
+            return c;
+    }
+    return 0;
+}
+
+std::string NoMarkerCharacterMessage(const std::string& file, const std::vector<std::string>& lines)
+{
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].find('@') == std::string::npos)
+        ++at;
+    return file + ":" + std::to_string(at + 1) + ": the line holds \"@\" and every other marker character";
+}
+
 std::string CultivarKey(const std::string& entry, const std::string& cropName)
 {
     const std::size_t at = cropName.empty() ? std::string::npos : entry.find(cropName);
@@ -96,14 +101,18 @@ std::string CultivarKey(const std::string& entry, const std::string& cropName)
     return words.empty() ? std::string() : words[0];
 }
 
-} // namespace
-
-std::vector<std::string> CPestFileWriter::SortedDssatCropLines(const std::string& cropList)
+std::vector<std::string> CPestFileWriter::DssatCropLines(const std::string& cropList)
 {
     std::vector<std::string> lines;
     for (const std::string& line : SplitSelectedCrops(cropList))
         if (SelectedCropId(line) > 2000)
             lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> CPestFileWriter::SortedDssatCropLines(const std::string& cropList)
+{
+    std::vector<std::string> lines = DssatCropLines(cropList);
     // The Cultivar page's list box keeps its lines in alphabetical order.
     std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
         return nivor::ToLowerAscii(a) < nivor::ToLowerAscii(b);
@@ -182,20 +191,15 @@ PestResult CPestFileWriter::BuildCultivarTemplates(CultivarTemplateSet& set)
         const auto& coefficients = CultivarCoefficientsOfType(type);
         const std::size_t fields = coefficients.size();
 
-        const char mk = MarkerCharacter(lines);
-        if (mk == 0) {
-            std::size_t at = 0;
-            while (lines[at].find('@') == std::string::npos)
-                ++at;
-            return Fail(group.file + ":" + std::to_string(at + 1) +
-                        ": the line holds \"@\" and every other marker character" + kNotWritten);
-        }
+        const char mk = CultivarMarkerCharacter(lines);
+        if (mk == 0)
+            return Fail(NoMarkerCharacterMessage(group.file, lines) + kNotWritten);
         CultivarTemplateSet::Files out;
         out.culTemplate = std::string("ptf ") + mk + "\n";
         out.p2pTemplate = "ptf @\n* parameter data\n";
         out.p2pInput = "* parameter data\n";
         std::string entry = group.file;
-        const std::size_t header = HeaderLength(lines);
+        const std::size_t header = CultivarHeaderLength(lines);
         for (std::size_t i = 0; i < header; ++i)
             out.culTemplate += lines[i] + "\n";
         std::vector<bool> parametersWritten(5, false);
@@ -303,7 +307,7 @@ PestResult CPestFileWriter::ReadCultivarCoefficients(std::vector<std::string> en
         std::vector<std::string> lines;
         if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
             return Fail("Error: Couldn't open file " + words[0]);
-        std::size_t line = HeaderLength(lines);
+        std::size_t line = CultivarHeaderLength(lines);
         for (std::size_t w = 1; w < words.size() && line < lines.size(); ++w, ++line) {
             int slot = -1;
             if (ParseInt(words[w], slot) != NumberStatus::Ok)

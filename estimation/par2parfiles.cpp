@@ -68,13 +68,49 @@ int CPestFileWriter::ReadBrooksCoreyMethods()
     return 0;
 }
 
+SoilTemplateOptions SoilTemplateOptionsFrom(const CPestSettings& s)
+{
+    SoilTemplateOptions o;
+    o.wc3BarMarker = s.FitWC3Bar;
+    o.wc15BarMarker = s.FitWC15Bar;
+    o.deriveA2 = o.deriveS2 = o.deriveS1 = s.FitWC3Bar || s.FitWC15Bar;
+    o.fitA2 = s.FitPoreSizeIndex;
+    o.fitS2 = s.FitBubblingPressure;
+    o.fitBulkDensity = s.FitBulkDensity;
+    o.fitKsat = s.FitKsat;
+    o.fitLateralKsat = s.FitLateralKsat;
+    o.fitExpr = s.Fit_expr;
+    o.fitEli = s.Fit_eli;
+    o.fitChc = s.Fit_chc;
+    o.fitLhg = s.Fit_lhg;
+    o.fitMacrad = s.Fit_macrad;
+    o.fitMacden = s.Fit_macden;
+    o.wc15BarOption = s.WC15BarOption;
+    o.ksatOption = s.KsatOption;
+    o.lateralKsatOption = s.LateralKsatOption;
+    o.wc15BarPercent = s.WC15BarPercent;
+    o.nutrients = s.CalibrateNutrients;
+    for (int k = 0; k < 3; ++k)
+        o.pesticides[k] = s.CalibratePesticide[k];
+    return o;
+}
+
 PestResult CPestFileWriter::WritePar2ParFiles()
+{
+    return WritePar2ParFiles(SoilTemplateOptionsFrom(g_PestSettings));
+}
+
+PestResult CPestFileWriter::WriteModelInputTemplate()
+{
+    return WriteModelInputTemplate(SoilTemplateOptionsFrom(g_PestSettings));
+}
+
+PestResult CPestFileWriter::WritePar2ParFiles(const SoilTemplateOptions& o)
 {
     const CPestSettings& s = g_PestSettings;
     const CMasterp& p = g_masterp;
     const int horizons = p.HorizonCount();
     const int bc = ReadBrooksCoreyMethods();
-    const bool wc = s.FitWC3Bar || s.FitWC15Bar;
     auto num = [](double v) { return PestNumber(v); };
     auto f6 = [](float v) { return nivor::StrFormat("%f", static_cast<double>(v)); };
 
@@ -87,46 +123,46 @@ PestResult CPestFileWriter::WritePar2ParFiles()
     };
 
     perHorizon([&](int h, const std::string& n) {
-        if (s.FitWC3Bar)
+        if (o.wc3BarMarker)
             out.Marker("wc3bar_" + n, num(p.soilhp[h][6]));
         else
             out.Both("wc3bar_" + n + " = " + num(p.soilhp[h][6]));
     });
     perHorizon([&](int h, const std::string& n) {
         const std::string name = "wc15bar_" + n;
-        if (s.FitWC15Bar)
+        if (o.wc15BarMarker)
             out.Marker(name, num(p.soilhp[h][8]));
-        else if (s.WC15BarOption == 2)
+        else if (o.wc15BarOption == 2)
             return;
         else if (bc == 1)
             out.Both(name + " = 0");
-        else if (s.WC15BarOption == 1)
-            out.Both(name + " = " + num(s.WC15BarPercent / 100) + "*wc3bar_" + n);
+        else if (o.wc15BarOption == 1)
+            out.Both(name + " = " + num(o.wc15BarPercent / 100) + "*wc3bar_" + n);
         else
             out.Both(name + " = " + num(p.soilhp[h][8]));
     });
-    if (s.Fit_expr)
+    if (o.fitExpr)
         out.Marker("expr", num(p.xpresf));
-    if (s.Fit_eli)
+    if (o.fitEli)
         out.Marker("eli", num(p.effwr));
-    if (s.Fit_chc)
+    if (o.fitChc)
         out.Marker("chc", num(p.crustk));
-    if (s.Fit_lhg)
+    if (o.fitLhg)
         out.Marker("lhg", num(p.hydgrad));
     const double radius = p.mcpor[0][1];
     const double density = MacroporeDensity(p);
-    if (s.Fit_macrad)
+    if (o.fitMacrad)
         out.Marker("macrad", num(radius));
-    if (s.Fit_macden) {
+    if (o.fitMacden) {
         out.Marker("macden", num(density));
-        if (!s.Fit_macrad)
+        if (!o.fitMacrad)
             out.Both("macrad = " + num(radius));
-    } else if (s.Fit_macrad) {
+    } else if (o.fitMacrad) {
         out.Both("macden = " + num(density));
     }
-    if (s.Fit_macden || s.Fit_macrad)
+    if (o.fitMacden || o.fitMacrad)
         out.Both("tmac = 0.5*macden*macrad*macrad*3.14159");
-    if (s.CalibrateNutrients) {
+    if (o.nutrients) {
         static const char* const order[] = {"stoi",  "ftof",  "ftoi",  "itos",     "itof",    "stof", "nh3vol",
                                             "nitri", "denit", "hurea", "nitfrn2o", "methane", "srp",  "frp",
                                             "fsh",   "ish",   "ssh",   "efden1",   "efden2"};
@@ -136,7 +172,7 @@ PestResult CPestFileWriter::WritePar2ParFiles()
                     out.Marker(name, num(q.value(p)));
     }
     perHorizon([&](int h, const std::string& n) {
-        if (s.FitBulkDensity)
+        if (o.fitBulkDensity)
             out.Marker("bd_" + n, num(p.soilpp[h][2]));
         else
             out.Both("bd_" + n + " = " + num(p.soilpp[h][2]));
@@ -148,27 +184,27 @@ PestResult CPestFileWriter::WritePar2ParFiles()
     perHorizon([&](int, const std::string& n) { out.Both("ws_" + n + " = " + (bc == 1 ? "0" : "1*por_" + n)); });
     perHorizon([&](int h, const std::string& n) {
         // An estimated value always reaches a template, whatever the method.
-        if (!wc && s.FitPoreSizeIndex)
+        if (!o.deriveA2 && o.fitA2)
             out.Marker("a2_" + n, num(p.soilhp[h][1]));
         else if (bc == 1)
             out.Both("a2_" + n + " = 0");
-        else if (wc && s.WC15BarOption == 2)
+        else if (o.deriveA2 && o.wc15BarOption == 2)
             out.Both("a2_" + n + " = ((log(wc3bar_" + n + "-wr_" + n + ")+0.67)/(log(333)+0.52))*(-1.0)");
-        else if (wc)
+        else if (o.deriveA2)
             out.Both("a2_" + n + " = log((wc3bar_" + n + "-wr_" + n + ")/(wc15bar_" + n + "-wr_" + n +
                      "))/log(15000.0/333.0)");
         else
             out.Both("a2_" + n + " = " + num(p.soilhp[h][1]));
     });
     perHorizon([&](int h, const std::string& n) {
-        if (!wc && s.FitBubblingPressure)
+        if (!o.deriveS2 && o.fitS2)
             out.Marker("s2_" + n, num(p.soilhp[h][0]));
         else if (bc == 1)
             out.Both("s2_" + n + " = 0");
-        else if (wc && s.WC15BarOption == 2)
+        else if (o.deriveS2 && o.wc15BarOption == 2)
             out.Both("s2_" + n + " = (((wc3bar_" + n + "-wr_" + n + ")*333^a2_" + n + ")/(ws_" + n + "-wr_" + n +
                      "))^(1.0/a2_" + n + ")");
-        else if (wc)
+        else if (o.deriveS2)
             out.Both("s2_" + n + " = exp((log((wc3bar_" + n + "-wr_" + n + ") * 333^a2_" + n + ") - log(ws_" + n +
                      "-wr_" + n + "))/a2_" + n + ")");
         else
@@ -176,12 +212,12 @@ PestResult CPestFileWriter::WritePar2ParFiles()
     });
     perHorizon([&](int h, const std::string& n) {
         const std::string ksat = num(p.soilhp[h][3]);
-        if (s.FitKsat) {
+        if (o.fitKsat) {
             out.Marker("c1_" + n, ksat);
-        } else if (s.KsatOption == 1 || s.KsatOption == 2) {
+        } else if (o.ksatOption == 1 || o.ksatOption == 2) {
             const std::string base = bc == 1 ? "por_" : "ws_";
-            out.t += "c1_" + n + (s.KsatOption == 1 ? " = 509.4*(" : " = 764.5*(") + base + n + "-wc3bar_" + n +
-                     (s.KsatOption == 1 ? ")^3.633\n" : ")^3.288\n");
+            out.t += "c1_" + n + (o.ksatOption == 1 ? " = 509.4*(" : " = 764.5*(") + base + n + "-wc3bar_" + n +
+                     (o.ksatOption == 1 ? ")^3.633\n" : ")^3.288\n");
             out.i += "c1_" + n + " = " + ksat + "\n";
         } else {
             // Any other option keeps the stored value: the template of "nivor.dat" always needs c1.
@@ -189,9 +225,9 @@ PestResult CPestFileWriter::WritePar2ParFiles()
         }
     });
     perHorizon([&](int h, const std::string& n) {
-        if (s.FitLateralKsat) {
+        if (o.fitLateralKsat) {
             out.Marker("lKs_" + n, num(LateralKsat(p, h)));
-        } else if (s.LateralKsatOption == 0) {
+        } else if (o.lateralKsatOption == 0) {
             out.t += "lKs_" + n + " = c1_" + n + "\n";
             out.i += "lKs_" + n + " = " + num(p.soilhp[h][3]) + "\n";
         } else {
@@ -201,7 +237,7 @@ PestResult CPestFileWriter::WritePar2ParFiles()
     perHorizon([&](int h, const std::string& n) {
         if (bc == 1)
             out.Both("s1_" + n + " = 0");
-        else if (wc)
+        else if (o.deriveS1)
             out.Both("s1_" + n + " = s2_" + n);
         else
             out.Both("s1_" + n + " = " + num(p.soilhp[h][9]));
@@ -215,18 +251,18 @@ PestResult CPestFileWriter::WritePar2ParFiles()
         return "wr_" + n + "+(((ws_" + n + "-wr_" + n + "-((" + f6(p.soilhp[h][12]) + ")*s2_" + n + "))*s2_" + n +
                "^(a2_" + n + "))*(" + head + "^(-a2_" + n + ")))";
     };
-    if (s.WC15BarOption == 2)
+    if (o.wc15BarOption == 2)
         perHorizon([&](int h, const std::string& n) { out.Both("wc15bar_" + n + " = " + retention(h, n, "15000")); });
     perHorizon([&](int h, const std::string& n) {
         if (bc == 1)
             out.Both("wc10bar_" + n + " = 0");
-        else if (wc)
+        else if (o.deriveS2)
             out.Both("wc10bar_" + n + " = " + retention(h, n, "100"));
         else
             out.Both("wc10bar_" + n + " = " + num(p.soilhp[h][7]));
     });
     for (int k = 0; k < p.PesticideCount(); ++k) {
-        if (!s.CalibratePesticide[k])
+        if (!o.pesticides[k])
             continue;
         const std::string n = std::to_string(k + 1);
         out.Marker("dpfp_" + n, num(p.dyield[k]));
@@ -239,12 +275,12 @@ PestResult CPestFileWriter::WritePar2ParFiles()
     }
     const std::string model = NivorDatPath(*this);
     out.Both("* template and model input data");
-    out.Both("\"./pest/qvdat.tpl\"    \"./" + (model.empty() ? std::string("nivor.dat") : nivor::PathName(model)) +
+    out.Both("\"./" + o.folder + "/qvdat.tpl\"    \"./" + (model.empty() ? std::string("nivor.dat") : nivor::PathName(model)) +
              "\"");
 
     for (const auto& [name, text] : {std::pair<const char*, const std::string*>{"par2par.tpl", &out.t},
                                      {"par2par.in", &out.i}}) {
-        const nivor::FileResult written = nivor::WriteFileAtomic(PestPath(name), *text);
+        const nivor::FileResult written = nivor::WriteFileAtomic(ScenarioPath(o.folder + "/" + name), *text);
         if (!written.ok)
             return Fail(std::string("Error: Couldn't write ") + name + "\n" + written.error);
     }
@@ -348,7 +384,7 @@ std::string Padded(const std::string& name, std::size_t width, const std::string
 
 } // namespace
 
-PestResult CPestFileWriter::WriteModelInputTemplate()
+PestResult CPestFileWriter::WriteModelInputTemplate(const SoilTemplateOptions& o)
 {
     const CPestSettings& s = g_PestSettings;
     const CMasterp& p = g_masterp;
@@ -362,7 +398,7 @@ PestResult CPestFileWriter::WriteModelInputTemplate()
     auto done = [&]() -> PestResult {
         if (!b.error.empty())
             return Fail(b.error);
-        const nivor::FileResult written = nivor::WriteFileAtomic(PestPath("qvdat.tpl"), b.out);
+        const nivor::FileResult written = nivor::WriteFileAtomic(ScenarioPath(o.folder + "/qvdat.tpl"), b.out);
         if (!written.ok)
             return Fail("Error: Couldn't write qvdat.tpl\n" + written.error);
         return {};
@@ -401,15 +437,15 @@ PestResult CPestFileWriter::WriteModelInputTemplate()
     b.Copy();
 
     // 2. Crust conductivity and lateral gradient.
-    if (s.Fit_chc || s.Fit_lhg) {
+    if (o.fitChc || o.fitLhg) {
         const char title[] = "M A C R O P O R E  and  I N F I L T R A T I O N ";
         if (!b.CopyUntil(title))
             return done();
         b.CopyWhileEquals();
         std::map<int, std::string> markers;
-        if (s.Fit_chc)
+        if (o.fitChc)
             markers[1] = " @chc         @ ";
-        if (s.Fit_lhg)
+        if (o.fitLhg)
             markers[15] = " @lhg         @ ";
         if (!b.Replace(" ", markers, title) || !b.Need(title))
             return done();
@@ -417,14 +453,14 @@ PestResult CPestFileWriter::WriteModelInputTemplate()
     }
 
     // 3. Macropores.
-    if (s.Fit_macden || s.Fit_macrad || s.Fit_eli || s.Fit_expr) {
+    if (o.fitMacden || o.fitMacrad || o.fitEli || o.fitExpr) {
         const char title[] = "macropore information";
         if (!b.CopyUntil(title))
             return done();
         b.CopyWhileEquals();
         if (!b.Need(title))
             return done();
-        if (s.Fit_expr) {
+        if (o.fitExpr) {
             const auto t = SplitWords(b.Current(), " ");
             if (t.size() < 2) {
                 b.error = "nivor.dat:" + std::to_string(b.Line() + 1) +
@@ -438,7 +474,7 @@ PestResult CPestFileWriter::WriteModelInputTemplate()
         }
         if (!b.Need(title))
             return done();
-        if (s.Fit_eli) {
+        if (o.fitEli) {
             const auto t = SplitWords(b.Current(), " ");
             b.Write("@eli         @ " + (t.size() > 1 ? t[1] : std::string()));
         } else {
@@ -459,14 +495,14 @@ PestResult CPestFileWriter::WriteModelInputTemplate()
                 field = line.substr(start, pos - start);
             }
             const std::string rest = pos < line.size() ? line.substr(pos + 1) : std::string();
-            b.Write(((s.Fit_macden || s.Fit_macrad) ? std::string("@tmac        @ ") : fields[0] + " ") +
-                    (s.Fit_macrad ? std::string("@macrad      @ ") : fields[1] + " ") + rest);
+            b.Write(((o.fitMacden || o.fitMacrad) ? std::string("@tmac        @ ") : fields[0] + " ") +
+                    (o.fitMacrad ? std::string("@macrad      @ ") : fields[1] + " ") + rest);
         }
     }
 
     // 4. Pesticides: daughter-product fraction and Koc.
     const int pesticides = p.PesticideCount();
-    {
+    if (o.pesticideSections) {
         const char title[] = "P E S T I C I D E S ";
         if (!b.CopyUntil(title))
             return done();
@@ -475,7 +511,7 @@ PestResult CPestFileWriter::WriteModelInputTemplate()
             return done();
         b.Copy();
         for (int k = 0; k < pesticides; ++k) {
-            const bool calibrated = s.CalibratePesticide[k] != 0;
+            const bool calibrated = o.pesticides[k];
             const std::string m = std::to_string(k + 1);
             if (!b.Need(title))
                 return done();
@@ -505,14 +541,14 @@ PestResult CPestFileWriter::WriteModelInputTemplate()
     }
 
     // 5. Degradation half-lives.
-    {
+    if (o.pesticideSections) {
         const char title[] = "Degradation Halflives (SET EQUAL TO -1 IF NOT USED)";
         if (!b.CopyUntil(title))
             return done();
         b.CopyComments();
         for (int k = 0; k < pesticides; ++k) {
             const std::string m = std::to_string(k + 1);
-            if (s.CalibratePesticide[k]) {
+            if (o.pesticides[k]) {
                 if (!b.Replace(" ",
                                {{6, Padded("ssbh_" + m, 15, " ")},
                                 {9, Padded("splh_" + m, 15, " ")},
@@ -532,7 +568,7 @@ PestResult CPestFileWriter::WriteModelInputTemplate()
     }
 
     // 6. and 7. Organic-matter constants and reaction rates.
-    if (s.CalibrateNutrients) {
+    if (o.nutrients) {
         const char title[] = " OM TRANSFORMATION DISTRIBUTION CONSTANTS";
         if (b.Has())
             b.Copy();

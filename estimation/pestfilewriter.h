@@ -45,6 +45,28 @@ struct CultivarTemplateSet {
     std::vector<Files> files;
 };
 
+// What the soil par2par files and the model-input template mark as parameters and derive. The
+// calibration takes it from its settings; the distributed-input run from its own, writing into
+// its own folder and without the pesticide and nutrient sections.
+struct SoilTemplateOptions {
+    std::string folder = "pest";     // below the scenario folder
+    bool wc3BarMarker = false;       // wc3bar_ is a parameter
+    bool wc15BarMarker = false;      // wc15bar_ is a parameter
+    bool deriveA2 = false;           // a2_ follows from the water contents
+    bool deriveS2 = false;           // s2_ and wc10bar_ follow from the water contents
+    bool deriveS1 = false;           // s1_ = s2_
+    bool fitA2 = false, fitS2 = false;
+    bool fitBulkDensity = false, fitKsat = false, fitLateralKsat = false;
+    bool fitExpr = false, fitEli = false, fitChc = false, fitLhg = false, fitMacrad = false, fitMacden = false;
+    int32_t wc15BarOption = 0, ksatOption = 0, lateralKsatOption = 0;
+    double wc15BarPercent = 50.0;
+    bool nutrients = false;          // the calibration's nutrient markers (from g_PestSettings)
+    bool pesticides[3]{};            // the calibration's pesticide markers
+    bool pesticideSections = true;   // the model-input template walks the pesticide sections
+};
+// The calibration's options.
+SoilTemplateOptions SoilTemplateOptionsFrom(const CPestSettings& settings);
+
 class CPestFileWriter {
 public:
     CPestFileWriter() = default;
@@ -69,13 +91,19 @@ public:
     std::vector<std::string> WriteCultivarTemplates(PestResult* result = nullptr);
     // The same without writing any file (for the Cultivar page).
     PestResult BuildCultivarTemplates(CultivarTemplateSet& set);
-    // The Cultivar page's list: crop lines with an id above 2000, sorted.
+    // The crop lines with an id above 2000, in the selection's order (the
+    // distributed-input Cultivar page's list and cultivar index).
+    static std::vector<std::string> DssatCropLines(const std::string& cropList);
+    // The calibration Cultivar page's list: the same lines, sorted.
     static std::vector<std::string> SortedDssatCropLines(const std::string& cropList);
 
     // "pest/par2par.tpl" and "pest/par2par.in".
     PestResult WritePar2ParFiles();
     // "pest/qvdat.tpl" from "nivor.dat".
     PestResult WriteModelInputTemplate();
+    // The same for other options and folders ("<folder>/par2par.tpl", "<folder>/qvdat.tpl").
+    PestResult WritePar2ParFiles(const SoilTemplateOptions& options);
+    PestResult WriteModelInputTemplate(const SoilTemplateOptions& options);
 
     // Reading COMP2EXP.OUT: the observation groups and their observed values.
     PestResult FindObservationGroups(PestObservationLists& lists);

@@ -8,6 +8,7 @@
 #include "shared/pestsettings.h"
 #include "shared/programs.h"
 #include "shared/scenariofilecopy.h"
+#include "shared/slavefolders.h"
 #include "shared/workbenchdirs.h"
 #include "shared/workers.h"
 
@@ -80,14 +81,6 @@ PestRunReport judge(const nivor::RunResult& r, const std::string& what)
     return okReport();
 }
 
-bool containsNoCase(const std::string& text, const std::string& part, std::size_t* at = nullptr)
-{
-    const std::size_t p = nivor::ToLowerAscii(text).find(nivor::ToLowerAscii(part));
-    if (at)
-        *at = p;
-    return p != std::string::npos;
-}
-
 std::string afterLastSeparator(const std::string& s)
 {
     const std::size_t p = s.find_last_of("\\/");
@@ -109,14 +102,6 @@ std::string trimmed(const std::string& s)
     if (a == std::string::npos)
         return "";
     return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
-
-std::string normalFolder(std::string p)
-{
-    p = nivor::NativePath(trimmed(p));
-    while (p.size() > 1 && p.back() == '/')
-        p.pop_back();
-    return p;
 }
 
 } // namespace
@@ -344,7 +329,7 @@ void CPestRunner::CopyFilesByPattern(const std::string& sourceDir, const std::st
 
 void CPestRunner::WritePestInFile(const std::string& folder) const
 {
-    const std::string f = normalFolder(folder);
+    const std::string f = nivor::NormalFolder(folder);
     nivor::WriteFileAtomic(nivor::ResolvePathNoCase(nivor::JoinPath(f, "pest/pestIn.txt")),
                            "\"" + f + "/pest/main.jco\"\n");
 }
@@ -381,9 +366,9 @@ PestRunReport CPestRunner::RunPest(int close, const std::string& controlName, bo
         std::lock_guard<std::mutex> lock(cultivarMutex());
         BackupCultivarFiles();
     }
-    WritePestArgsFile(index, normalFolder(workFolder.empty() ? scenarioDir() : workFolder), scenarioDir());
+    WritePestArgsFile(index, nivor::NormalFolder(workFolder.empty() ? scenarioDir() : workFolder), scenarioDir());
     const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
-    nivor::DeleteOneFile(nivor::JoinPath(normalFolder(workFolder.empty() ? scenarioDir() : workFolder), "pest/pestIn.txt"));
+    nivor::DeleteOneFile(nivor::JoinPath(nivor::NormalFolder(workFolder.empty() ? scenarioDir() : workFolder), "pest/pestIn.txt"));
     nivor::DeleteOneFile(PestArgsPath(index));
     {
         std::lock_guard<std::mutex> lock(cultivarMutex());
@@ -406,7 +391,7 @@ void CPestRunner::PrepareSlaveFolders()
     RemoveSlaveFolders();
     nivor::MakeDirectory(m_strSlavesRoot);
     m_strSlaveBase = nivor::JoinPath(m_strSlavesRoot, "~slave");
-    const std::string metName = nivor::PathName(normalFolder(g_strMetDir));
+    const std::string metName = nivor::PathName(nivor::NormalFolder(g_strMetDir));
     for (int n = 1; n <= m_nSlaves; ++n) {
         const std::string agentDir = m_strSlaveBase + std::to_string(n);
         const std::string agentScenario = SlaveScenarioDir(n);
@@ -432,46 +417,18 @@ bool CPestRunner::PrepareSlaveFolder(int index, const std::string& base, std::ve
 bool CPestRunner::RewriteSlaveIpnames(int index, const std::string& base, std::vector<std::string>* messages)
 {
     const std::string agent = base + std::to_string(index + 1);
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(nivor::JoinPath(agent, g_strScenarioName), "ipnames.dat"));
-    std::vector<std::string> lines;
-    if (path.empty() || !readLines(path, lines)) {
-        if (messages)
-            messages->push_back("Error: Ipnames.dat could not be opened!");
-        return false;
-    }
-    const std::string project = normalFolder(g_strProjectDir);
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        std::string line = nivor::NativePath(lines[k]);
-        std::size_t at = std::string::npos;
-        // Paths compare without regard to case, as the file system does.
-        if (!project.empty() && containsNoCase(line, project, &at)) {
-            line.replace(at, project.size(), agent);
-        } else if (k == 0) {
-            if (messages)
-                messages->push_back("Error: Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry");
-            return false;
-        }
-        if (containsNoCase(line, ".ana"))
-            line = afterLastSeparator(line);
-        lines[k] = line;
-    }
-    return nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::CRLF)).ok;
+    std::string message;
+    const bool ok = nivor::RetargetSlaveIpnames(nivor::JoinPath(nivor::JoinPath(agent, g_strScenarioName), "ipnames.dat"),
+                                                g_strProjectDir, agent, &message);
+    if (!ok && messages && !message.empty())
+        messages->push_back(message);
+    return ok;
 }
 
 bool CPestRunner::RewriteSlaveQvxFiles(int index, const std::string& base)
 {
-    const std::string agentScenario = nivor::JoinPath(base + std::to_string(index + 1), g_strScenarioName);
-    const std::string project = normalFolder(g_strProjectDir);
-    for (const std::string& name : nivor::FindFilesToList(scenarioDir(), "*.qvx", nivor::FindKind::Files)) {
-        const std::string path = nivor::FindPathNoCase(nivor::JoinPath(agentScenario, name));
-        std::vector<std::string> lines;
-        if (path.empty() || !readLines(path, lines))
-            continue;
-        for (std::string& line : lines)
-            if (!project.empty() && containsNoCase(nivor::NativePath(line), project))
-                line = agentScenario + "/";
-        nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::CRLF));
-    }
+    nivor::RetargetSlaveQvxFiles(scenarioDir(), nivor::JoinPath(base + std::to_string(index + 1), g_strScenarioName),
+                                 g_strProjectDir);
     return true;
 }
 
@@ -633,10 +590,10 @@ PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
     if (folder.empty())
         return failReport(notComplete);
     // Results come back only from an agent folder this run made.
-    const std::string f = normalFolder(folder);
+    const std::string f = nivor::NormalFolder(folder);
     bool ours = false;
     for (int n = 1; n <= m_nSlaves && !ours; ++n)
-        ours = nivor::EqualsNoCase(f, normalFolder(SlaveScenarioDir(n)));
+        ours = nivor::EqualsNoCase(f, nivor::NormalFolder(SlaveScenarioDir(n)));
     if (!ours)
         return failReport("Error: " + recordName + " names the folder " + f + ",\nwhich is no agent folder of this run.");
     std::vector<std::string> errors;
@@ -665,12 +622,7 @@ void CPestRunner::RemoveSlaveFolders()
 {
     if (m_strSlavesRoot.empty())
         return;
-    const std::string root = nivor::FindPathNoCase(m_strSlavesRoot);
-    if (!root.empty() && nivor::IsDirectory(root) && !nivor::PathExists(nivor::JoinPath(root, "Scenario.qvp"))) {
-        for (const std::string& name : nivor::FindFilesToList(root, "~slave*", nivor::FindKind::Folders))
-            nivor::DeleteFolderTree(nivor::JoinPath(root, name), "Scenario.qvp");
-        ::rmdir(root.c_str());  // only when nothing else was in it
-    }
+    nivor::DeleteSlaveTree(m_strSlavesRoot);
     for (int n = 1; n <= m_nSlaves; ++n)
         nivor::DeleteOneFile(PestArgsPath(n));
 }

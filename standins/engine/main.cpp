@@ -2,7 +2,8 @@
 // arguments in the scenario folder; reads the run-file list, the control
 // file, the main parameter and initial-state files and the weather files,
 // writes "ZUVIZAV.OUT" after every simulated day and the fifteen "*.OUT"
-// outputs at the end. Refuses bad input with a message on standard error and
+// outputs, the summary "NIVOR.OUT" and the overview "OVERVIEW.OUT" at the
+// end, and prints "NORMAL TERMINATION" as its last line. Refuses bad input with a message on standard error and
 // exit code 2. NIVOR_STANDIN_DAY_MS slows it down per simulated day.
 
 #include "shared/cmastero.h"
@@ -173,6 +174,29 @@ int main()
         if (!r.ok)
             Refuse(r.error);
     }
+    // The run's summary ("NIVOR.OUT") and its overview of inputs ("OVERVIEW.OUT").
+    std::string summary = StrFormat("NIVOR2 stand-in engine: summary\nsimulated days %d, %d/%d/%d to %d/%d/%d\n",
+                                    last - first + 1, ip.beginMonth, ip.beginDay, ip.beginYear, ip.endMonth,
+                                    ip.endDay, ip.endYear);
+    for (const auto& [name, text] : sim.Outputs()) {
+        int rows = 0;
+        for (char c : text)
+            rows += c == '\n' ? 1 : 0;
+        summary += StrFormat("%-10s.OUT %8d rows\n", name.c_str(), rows);
+    }
+    std::string overview = "NIVOR2 stand-in engine: overview of the run\n";
+    for (int k = 0; k < 8; ++k)
+        overview += StrFormat("input %d  %s\n", k + 1, ip.files[k].c_str());
+    overview += "cultivar files\n";
+    for (const std::string& line : crops.files)
+        overview += "  " + line + "\n";
+    for (const auto& [name, text] : {std::pair<const char*, const std::string*>{"NIVOR.OUT", &summary},
+                                     {"OVERVIEW.OUT", &overview}}) {
+        const FileResult r = WriteFileAtomic(ResolvePathNoCase(name), *text);
+        if (!r.ok)
+            Refuse(r.error);
+    }
     Say("NIVOR2 stand-in engine\tnormal end\n");
+    Say("NORMAL TERMINATION\n");
     return 0;
 }

@@ -25,6 +25,9 @@ int JactestMain(const Args& args);
 int PostjactestMain(const Args& args);
 int Par2parMain(const Args& args);
 int PestRunMain(const Args& args);
+// The distributed-input utilities (distinputtools.h).
+int Lhs2pestMain(const Args& args);
+int TempchekMain(const Args& args);
 
 // Rewrites of a control file's text the utilities share; each returns false
 // with `error` when the text is no control file.

@@ -1,0 +1,13 @@
+#include "app/distinputruncommands.h"
+
+#include "app/commandids.h"
+#include "app/scenarioview.h"
+#include "distinput/distinputrunsheet.h"
+#include "shared/workbenchdirs.h"
+
+void RegisterDistInputRunCommands()
+{
+    CScenarioView::PlugCommand(ID_DIST_INPUT_RUN, [](CScenarioView& view) {
+        RunDistributedInputSheet(&view, g_strScenarioDir);
+    });
+}

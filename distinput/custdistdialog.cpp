@@ -1,0 +1,167 @@
+#include "distinput/custdistdialog.h"
+
+#include "platform/gridcontrol.h"
+#include "platform/griddesign.h"
+#include "platform/prompter.h"
+#include "platform/spreadsheet3.h"
+#include "shared/checkednumbers.h"
+#include "shared/cmasterp.h"
+#include "shared/distinputsettings.h"
+#include "shared/workbenchdirs.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+DialogTemplate LayerEntryTemplate()
+{
+    return {"Layer Entry Data",
+        {
+            {IDC_STATIC, Ctl::Static,
+                "Custom Distribution Input Screen\nInsert a uniform number of entries per layer.\nClick the transpose "
+                "button to transpose the columns and layers.",
+                Sty::MultiLine},
+            {CDISTINPUT_Edit_CustDist::kTransposeId, Ctl::Button, "Transpose"},
+            {IDOK, Ctl::Button, "OK"},
+            {IDCANCEL, Ctl::Button, "Cancel"},
+        }};
+}
+
+int Horizons()
+{
+    return std::max(g_masterp.HorizonCount(), 1);
+}
+
+std::string Label(const char* format, int n)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+} // namespace
+
+CDISTINPUT_Edit_CustDist::CDISTINPUT_Edit_CustDist(int property, QWidget* parent)
+    : CDialog(361, LayerEntryTemplate(), parent), m_nProperty(std::clamp(property, 0, custdist::kProperties - 1))
+{
+}
+
+bool CDISTINPUT_Edit_CustDist::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetWindowText(custdist::PropertyName(m_nProperty));
+    if (!m_grid) {
+        GridDesign design(Horizons());
+        design.columns.assign(kInitialColumns, GridColumnDesign({}, CellFormat::Text(), 8));
+        m_grid = CreateGridControl(*this, kGridId, design);
+        m_grid->setMinimumSize(760, 320);
+        m_commands.Attach(this, m_grid);
+        OnClicked(kTransposeId, [this] { OnTranspose(); });
+    }
+    LabelGrid(Horizons(), kInitialColumns, false);
+    LoadFile();
+    return true;
+}
+
+void CDISTINPUT_Edit_CustDist::LabelGrid(int rows, int cols, bool setsAreRows)
+{
+    GridCore& g = m_grid->Core();
+    g.setMaxRows(rows);
+    m_grid->SetMaxCols(cols);
+    // Labels on the first 100 sets; more columns exist so the grid is wider than any profile.
+    for (int r = 1; r <= rows; ++r)
+        g.setRowHeader(r, setsAreRows ? (r <= 100 ? Label("Set %d", r) : std::string()) : Label("Layer %d", r));
+    for (int c = 1; c <= cols; ++c)
+        g.setHeader(c, setsAreRows ? Label("Layer %d", c) : (c <= 100 ? Label("Set %d", c) : std::string()));
+}
+
+void CDISTINPUT_Edit_CustDist::LoadFile()
+{
+    custdist::Sets sets;
+    if (!custdist::LoadSets(g_strScenarioDir, m_nProperty, sets))
+        return;
+    GridCore& g = m_grid->Core();
+    const int rows = g.maxRows();
+    const int cols = g.maxCols();
+    for (size_t s = 0; s < sets.size() && int(s) < cols; ++s)
+        for (size_t d = 0; d < sets[s].size() && int(d) < rows; ++d) {
+            m_grid->SetCol(int(s) + 1);
+            m_grid->SetRow(int(d) + 1);
+            m_grid->SetValue(sets[s][d]);
+        }
+}
+
+bool CDISTINPUT_Edit_CustDist::IsNormalOrientation() const
+{
+    return m_grid->GetMaxCols() > Horizons();
+}
+
+custdist::Sets CDISTINPUT_Edit_CustDist::UsedSets() const
+{
+    const int rows = m_grid->GetDataRowCnt();
+    const int cols = m_grid->GetDataColCnt();
+    const bool byColumn = IsNormalOrientation();
+    const int setCount = byColumn ? cols : rows;
+    const int layerCount = byColumn ? rows : cols;
+    custdist::Sets sets(size_t(std::max(setCount, 0)));
+    for (int s = 1; s <= setCount; ++s)
+        for (int d = 1; d <= layerCount; ++d) {
+            m_grid->SetCol(byColumn ? s : d);
+            m_grid->SetRow(byColumn ? d : s);
+            sets[size_t(s - 1)].push_back(m_grid->GetValue());
+        }
+    return sets;
+}
+
+bool CDISTINPUT_Edit_CustDist::HasMissingValue() const
+{
+    for (const std::vector<std::string>& set : UsedSets())
+        for (const std::string& text : set) {
+            double value = 0;
+            if (ParseDouble(text, value) != NumberStatus::Ok || value == 0)
+                return true;
+        }
+    return false;
+}
+
+void CDISTINPUT_Edit_CustDist::OnOK()
+{
+    if (HasMissingValue()) {
+        NivorMessageBox(this,
+            "Error: one or more of the supplied horizons is less than the number of horizons.\nData must match the "
+            "number of horizons.",
+            "NIVOR2", MB_OK | MB_ICONERROR);
+        return;
+    }
+    SaveFile();
+    EndDialog(IDOK);
+}
+
+bool CDISTINPUT_Edit_CustDist::SaveFile()
+{
+    const custdist::Sets sets = UsedSets();
+    const nivor::FileResult saved = custdist::SaveSets(g_strScenarioDir, m_nProperty, sets);
+    if (!saved.ok) {
+        // The old file stays whole and the count keeps matching it.
+        NivorMessageBox(this, "Error saving the updated data\n" + saved.error, "NIVOR2", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    g_DistInputSettings.anCustomSets[m_nProperty] = int32_t(sets.size());
+    return true;
+}
+
+void CDISTINPUT_Edit_CustDist::OnTranspose()
+{
+    if (NivorMessageBox(this, "Data will be lost performing this action!\nDo you wish to continue?", "NIVOR2",
+            MB_OKCANCEL | MB_ICONWARNING)
+        != IDOK)
+        return;
+    const int rows = m_grid->GetMaxRows();
+    const int cols = m_grid->GetMaxCols();
+    // Values stay in their cells: only the shape and the labels change.
+    if (IsNormalOrientation())
+        LabelGrid(cols, Horizons(), true);
+    else
+        LabelGrid(Horizons(), rows, false);
+}

@@ -1,0 +1,48 @@
+#ifndef DISTINPUT_CUSTDISTDIALOG_H
+#define DISTINPUT_CUSTDISTDIALOG_H
+
+// "Layer Entry Data": the value sets the user supplies for one soil property,
+// typed into a grid (one column per set, one row per layer, or transposed),
+// loaded from and saved to "QVCustomDistribution.dat". OK saves and sets the
+// property's count of sets in the distributed-input record; Cancel keeps both.
+
+#include "distinput/custdistfile.h"
+#include "platform/dialog.h"
+#include "platform/spreadsheet3.h"
+#include "platform/spreadsheetcommandhandler.h"
+
+#include <QPointer>
+
+#include <string>
+
+class CDISTINPUT_Edit_CustDist : public CDialog {
+    Q_OBJECT
+public:
+    static constexpr int kGridId = 2240;
+    static constexpr int kTransposeId = 2241;
+    static constexpr int kInitialColumns = 120;
+
+    CDISTINPUT_Edit_CustDist(int property, QWidget* parent);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnTranspose();
+    void LoadFile();
+    bool SaveFile();
+    // Normal orientation: more columns than horizons, a set per column.
+    bool IsNormalOrientation() const;
+    // Whether a cell of the used range is empty, not a number or 0.
+    bool HasMissingValue() const;
+    // The used range as sets.
+    custdist::Sets UsedSets() const;
+    CSpreadSheet3* Grid() const { return m_grid; }
+
+private:
+    void LabelGrid(int rows, int cols, bool setsAreRows);
+
+    QPointer<CSpreadSheet3> m_grid;
+    SpreadSheetCommandHandler m_commands;
+    int m_nProperty;
+};
+
+#endif

@@ -1,0 +1,23 @@
+#ifndef DISTINPUT_DISTCULTIVARPAGE_H
+#define DISTINPUT_DISTCULTIVARPAGE_H
+
+// "Cultivar" of the distributed-input range sheet: the calibration Cultivar
+// page's logic on the distributed-input record, with the crop list in the
+// selection file's order and Vary marks.
+
+#include "estimation/cultivarpage.h"
+
+class CDISTINPUT_Edit_Cultivar : public CCultivarRangePage {
+    Q_OBJECT
+public:
+    CDISTINPUT_Edit_Cultivar();
+    bool OnApply() override;
+
+protected:
+    void LoadSlots(CultivarSlots& target) const override;
+    int32_t& RecordCropCount() override;
+    void StoreCropTypeNow(int slot, int type) override;
+    std::vector<std::string> ListedCropLines(const std::string& cropList) const override;
+};
+
+#endif

@@ -1,0 +1,48 @@
+#include "distinput/distinputeditsheet.h"
+
+#include "shared/store.h"
+
+CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(const std::string& title, QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage)
+{
+    // ---- pages: building order, then tab order ---------------------------
+    m_main = std::make_unique<CDISTINPUT_Edit_Main>();
+    m_waterCap = std::make_unique<CDISTINPUT_Edit_WaterCap>();
+    m_waterMove = std::make_unique<CDISTINPUT_Edit_WaterMove>();
+    m_soil = std::make_unique<CDISTINPUT_Edit_Soil>();
+    m_cultivar = std::make_unique<CDISTINPUT_Edit_Cultivar>();
+
+    AddPage(m_main.get());
+    AddPage(m_soil.get());
+    AddPage(m_waterMove.get());
+    AddPage(m_waterCap.get());
+    AddPage(m_cultivar.get());
+    // ----------------------------------------------------------------------
+    // OK and Cancel only.
+    m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    m_psh.dwFlags &= ~unsigned(PSH_HASHELP);
+}
+
+CDISTINPUT_EditRunSheet::~CDISTINPUT_EditRunSheet()
+{
+    // The pages go before the sheet, in the reverse order of their building.
+    for (int i = GetPageCount() - 1; i >= 0; --i)
+        RemovePage(i);
+    m_cultivar.reset();
+    m_soil.reset();
+    m_waterMove.reset();
+    m_waterCap.reset();
+    m_main.reset();
+}
+
+int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir)
+{
+    int result;
+    {
+        CDISTINPUT_EditRunSheet sheet("Distributed Input - Ranges", parent, 0);
+        result = sheet.DoModal();
+    }
+    if (result != 0)
+        CheckStore(SaveStore006(scenarioDir));
+    return result;
+}

@@ -1,0 +1,40 @@
+#ifndef DISTINPUT_DISTINPUTEDITSHEET_H
+#define DISTINPUT_DISTINPUTEDITSHEET_H
+
+// "Distributed Input - Ranges": what the distributed-input tool varies and
+// how. The pages edit g_DistInputSettings; a page's window is made when its
+// tab is first shown, and a page never shown writes nothing on OK. OK and
+// Cancel only (no Apply).
+
+#include "distinput/distcultivarpage.h"
+#include "distinput/distmainpage.h"
+#include "distinput/distsoilpage.h"
+#include "distinput/distwatercappage.h"
+#include "distinput/distwatermovepage.h"
+#include "platform/propertysheet.h"
+
+#include <memory>
+#include <string>
+
+class CDISTINPUT_EditRunSheet : public CPropertySheet {
+    Q_OBJECT
+public:
+    CDISTINPUT_EditRunSheet(const std::string& title, QWidget* parent = nullptr, int selectPage = 0);
+    ~CDISTINPUT_EditRunSheet() override;
+
+    // ---- the pages: built in this order, shown in the tab order of the
+    // constructor's AddPage calls ----------------------------------------
+    std::unique_ptr<CDISTINPUT_Edit_Main> m_main;
+    std::unique_ptr<CDISTINPUT_Edit_WaterCap> m_waterCap;
+    std::unique_ptr<CDISTINPUT_Edit_WaterMove> m_waterMove;
+    std::unique_ptr<CDISTINPUT_Edit_Soil> m_soil;
+    std::unique_ptr<CDISTINPUT_Edit_Cultivar> m_cultivar;
+    // ---------------------------------------------------------------------
+};
+
+// Runs the sheet on the open scenario and saves the record to "qvzzzz.006"
+// of the scenario folder after OK and Cancel alike (pages write some fields
+// at once). Returns the sheet's result.
+int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir);
+
+#endif

@@ -1,0 +1,28 @@
+#ifndef DISTINPUT_DISTINPUTRUN_H
+#define DISTINPUT_DISTINPUTRUN_H
+
+// A whole distributed-input run, from a fresh "DistInput" folder to the fit tables: sampling,
+// the user's layer sets, the templates, the slave folders, all cases in parallel (an OpenMP
+// static schedule; the calling thread is thread 0 and alone reports progress), the case list,
+// and the clean-up. Plain C++: the progress dialog shows what the callbacks report.
+
+#include <functional>
+#include <string>
+
+struct DistRunCallbacks {
+    std::function<void(const std::string&)> status;  // status text ("" clears it)
+    std::function<void(int)> progress;               // progress bar position
+    std::function<void()> keepPainted;               // thread 0, while it waits
+};
+
+enum class DistRunEnd { Complete, Error, NothingToVary };
+
+struct DistRunResult {
+    DistRunEnd end = DistRunEnd::Error;
+    int successful = 0;
+    std::string label;  // "Run Complete", "Error in run", "No variable parameters selected."
+};
+
+DistRunResult RunDistributedInput(const DistRunCallbacks& callbacks);
+
+#endif

@@ -1,0 +1,386 @@
+#include "distinput/distinputrunner.h"
+
+#include "distinput/distinputtemplatewriter.h"
+#include "distinput/hydrauliccheck.h"
+#include "estimation/pestparametertables.h"
+#include "shared/checkednumbers.h"
+#include "shared/cmasterp.h"
+#include "shared/cropstate.h"
+#include "shared/distinputsettings.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/notify.h"
+#include "shared/paths.h"
+#include "shared/pestparameters.h"
+#include "shared/process.h"
+#include "shared/programs.h"
+#include "shared/scenariofilecopy.h"
+#include "shared/slavefolders.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+#include "shared/workers.h"
+
+CDistInputRunner g_DistInputRunner;
+
+namespace {
+
+const char kSamplingFilesError[] = "Error Creating the data files for the sampling module.";
+
+// A sampled range the sampler could not honour: a lower end above the upper one, or a
+// log-normal lower end of 0 or less (its logarithm does not exist).
+bool CheckRange(const std::string& name, double lower, double upper, bool logNormal, std::string& error)
+{
+    if (lower > upper) {
+        error = "Error: the lower end of " + name + " (" + PestNumber(lower) + ") is above its upper end (" +
+                PestNumber(upper) + ").";
+        return false;
+    }
+    if (logNormal && !(lower > 0)) {
+        error = "Error: " + name + " needs a lower end above 0 for the log-normal distribution.";
+        return false;
+    }
+    return true;
+}
+
+std::string ParameterLine(const std::string& name, double value, const std::string& distribution, double lower,
+                          double upper)
+{
+    return nivor::StrFormat("%s     %0.6f     %s     %0.6f     %0.6f\r\n", name.c_str(), value, distribution.c_str(),
+                            lower, upper);
+}
+
+std::string scenarioDir()
+{
+    return g_strScenarioDir.empty() ? nivor::GetCurrentDir() : g_strScenarioDir;
+}
+
+} // namespace
+
+std::string DistInputPath(const std::string& relative)
+{
+    return nivor::JoinPath(scenarioDir(), "DistInput/" + relative);
+}
+
+bool CDistInputRunner::runTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
+                               const std::function<void()>& tick, std::string* message) const
+{
+    nivor::ProcessSpec spec;
+    spec.program = nivor::ProgramPath(g_strExecutableDir, tool);
+    spec.args = args;
+    spec.workDir = folder;
+    spec.out = nivor::StreamTarget::Pipe;
+    spec.err = nivor::StreamTarget::Stdout;
+    const nivor::RunResult run = nivor::RunAndWait(spec, -1, tick);
+    if (run.ok() && run.status.code == 0)
+        return true;
+    if (message) {
+        const std::string name = nivor::PathName(nivor::NativePath(tool));
+        *message = !run.started ? name + " could not be started:\n" + run.message
+                                : nivor::DescribeExit(name, run.status) + (run.output.empty() ? "" : ":\n" + run.output);
+    }
+    return false;
+}
+
+std::string CDistInputRunner::SamplingHeader(const std::string& name) const
+{
+    const CDistInputSettings& s = g_DistInputSettings;
+    std::string out = "LHSTITL Distribution for " + g_strScenarioName + "\r\n";
+    out += "LHSMSG DistInput\\" + name + ".lmo\r\n";
+    out += "LHSOUT DistInput\\" + name + ".lsp\r\n";
+    out += "LHSRPTS HIST\r\n";
+    out += "LHSPVAL  0\r\n";
+    if (s.nSamplingMethod == 0)
+        out += "LHSOPTS   RANDOM SAMPLE\r\n";
+    out += "LHSOBS " + std::to_string(s.nParameterSets) + "\r\n";
+    out += "LHSSEED " + std::to_string(s.nSeed) + "\r\n";
+    out += "DATASET:\r\n";
+    return out;
+}
+
+bool CDistInputRunner::CultivarParameterLines(const DistCultivarGroup& group, std::string& sampling,
+                                              std::string& names, std::string& error) const
+{
+    const CDistInputSettings& s = g_DistInputSettings;
+    const bool logNormal = m_strDistribution == "LOGNORMAL-B";
+    for (int crop : group.crops) {
+        for (const DistCoefficient& c : DistCoefficientsOfType(s.anCropModelType[crop])) {
+            if (!(s.*c.vary)[crop])
+                continue;
+            const std::string name = std::to_string(crop + 1) + c.code;
+            const double lower = (s.*c.lower)[crop], upper = (s.*c.upper)[crop];
+            if (!CheckRange(name, lower, upper, logNormal, error))
+                return false;
+            sampling += ParameterLine(name, (s.*c.init)[crop], m_strDistribution, lower, upper);
+            names += name + "\r\n";
+        }
+    }
+    return true;
+}
+
+bool CDistInputRunner::LayerParameterLines(std::string& sampling, std::string& names, std::string& error) const
+{
+    const CDistInputSettings& s = g_DistInputSettings;
+    const CMasterp& p = g_masterp;
+    const bool logNormal = m_strDistribution == "LOGNORMAL-B";
+    auto add = [&](const std::string& name, float value, double lower, double upper) {
+        if (!CheckRange(name, lower, upper, logNormal, error))
+            return false;
+        sampling += ParameterLine(name, static_cast<double>(value), m_strDistribution, lower, upper);
+        names += name + "\r\n";
+        return true;
+    };
+    const struct {
+        const char* name;
+        float value;
+        const double* range;
+    } scalars[] = {{"eli", p.effwr, s.adRangeEli},
+                   {"expr", p.xpresf, s.adRangeExpr},
+                   {"macden", static_cast<float>(MacroporeDensity(p)), s.adRangeMacden},
+                   {"macrad", p.mcpor[0][1], s.adRangeMacrad},
+                   {"chc", p.crustk, s.adRangeChc},
+                   {"lhg", p.hydgrad, s.adRangeLhg}};
+    for (int k = 0; k < 6; ++k)
+        if (s.abVaryWaterMove[k] && !add(scalars[k].name, scalars[k].value, scalars[k].range[0], scalars[k].range[1]))
+            return false;
+    const int horizons = p.HorizonCount();
+    const struct {
+        const char* prefix;
+        bool used;
+        float (*value)(const CMasterp&, int);
+        const double* lower;
+        const double* upper;
+    } groups[] = {
+        {"lKs_", s.bVaryLateralKsat != 0, [](const CMasterp& m, int h) { return m.clat[h]; }, s.adLateralKsatMin,
+         s.adLateralKsatMax},
+        {"c1_", s.bVaryKsat && !s.bCustomKsat, [](const CMasterp& m, int h) { return m.soilhp[h][3]; }, s.adKsatMin,
+         s.adKsatMax},
+        {"bd_", s.bVaryBulkDensity && !s.bCustomBulkDensity, [](const CMasterp& m, int h) { return m.soilpp[h][2]; },
+         s.adBulkDensityMin, s.adBulkDensityMax},
+        {"wc3bar_", s.bVary3Bar && !s.bCustom3Bar, [](const CMasterp& m, int h) { return m.soilhp[h][6]; }, s.ad3BarMin,
+         s.ad3BarMax},
+        {"wc15bar_", s.bVary15Bar && !s.bCustom15Bar, [](const CMasterp& m, int h) { return m.soilhp[h][8]; },
+         s.ad15BarMin, s.ad15BarMax},
+    };
+    for (const auto& g : groups) {
+        if (!g.used)
+            continue;
+        for (int h = 0; h < horizons && h < 10; ++h)
+            if (!add(g.prefix + std::to_string((h + 1) % 10), g.value(p, h), g.lower[h], g.upper[h]))
+                return false;
+    }
+    return true;
+}
+
+bool CDistInputRunner::writeSamplingFiles(const std::string& name, const std::string& lines,
+                                          const std::string& names) const
+{
+    const std::string samplingFile = name == "layers" ? "lhslayer.dat" : "lhs" + name + ".dat";
+    const std::string nameFile = name == "layers" ? "layercase.par" : name + "case.par";
+    const bool ok = nivor::WriteFileAtomic(DistInputPath(samplingFile), SamplingHeader(name) + lines).ok &&
+                    nivor::WriteFileAtomic(DistInputPath(nameFile), "single point\r\n" + names).ok;
+    if (!ok)
+        nivor::Notify(kSamplingFilesError, nivor::NotifyIcon::Warning);
+    return ok;
+}
+
+bool CDistInputRunner::WriteCultivarSamplingFiles()
+{
+    for (std::size_t g = 0; g < m_groups.size(); ++g) {
+        std::string lines, names, error;
+        if (!CultivarParameterLines(m_groups[g], lines, names, error)) {
+            nivor::Notify(error, nivor::NotifyIcon::Error);
+            return false;
+        }
+        if (!writeSamplingFiles("cul" + std::to_string(g + 1), lines, names))
+            return false;
+    }
+    return true;
+}
+
+bool CDistInputRunner::WriteLayerSamplingFiles()
+{
+    std::string lines, names, error;
+    if (!LayerParameterLines(lines, names, error)) {
+        nivor::Notify(error, nivor::NotifyIcon::Error);
+        return false;
+    }
+    return writeSamplingFiles("layers", lines, names);
+}
+
+bool CDistInputRunner::RunLhsSampling()
+{
+    const CDistInputSettings& s = g_DistInputSettings;
+    m_strDistribution = s.nDistribution != 0 ? "NORMAL-B" : "LOGNORMAL-B";
+    m_groups.clear();
+    const std::string dir = scenarioDir();
+    auto sample = [&](const std::string& input, const std::string& sampleFile, const std::string& caseFile) {
+        std::string message;
+        if (runTool("\\pest\\RUNLHS", {input}, dir, {}, &message) &&
+            runTool("\\pest\\LHS2PEST", {sampleFile, caseFile}, dir, {}, &message))
+            return true;
+        nivor::Notify("The sampling failed:\n" + message, nivor::NotifyIcon::Error);
+        return false;
+    };
+    if (s.nCrops >= 1) {
+        CDistInputTemplateWriter crops;
+        crops.m_strScenarioDir = dir;
+        if (!crops.LoadCropList().ok)
+            return false;
+        const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
+        const std::vector<std::string>& files =
+            g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+        m_groups = GroupVariedCrops(s, crops.m_strCropList, names, files);
+        if (!WriteCultivarSamplingFiles())
+            return false;
+        for (std::size_t g = 0; g < m_groups.size(); ++g) {
+            const std::string k = std::to_string(g + 1);
+            if (!sample("DistInput\\lhscul" + k + ".dat", "DistInput\\cul" + k + ".lsp",
+                        "DistInput\\Input\\cul" + k + "case.par"))
+                return false;
+        }
+    }
+    if (s.bVaryLayers) {
+        if (!WriteLayerSamplingFiles() ||
+            !sample("DistInput\\lhslayer.dat", "DistInput\\layers.lsp", "DistInput\\Input\\layercase.par"))
+            return false;
+    }
+    for (const char* work : {"lhs_2.out", "lhs_3.out", "lhs_7.out", "lhs_8.out", "lhs_9.out"})
+        if (const std::string found = nivor::FindPathNoCase(nivor::JoinPath(dir, work)); !found.empty())
+            nivor::DeleteOneFile(found);
+    return true;
+}
+
+std::string CDistInputRunner::CaseDir(int slave) const
+{
+    return nivor::JoinPath(m_strSlavePrefix + std::to_string(slave), g_strScenarioName);
+}
+
+int CDistInputRunner::PrepareSlaveFolders()
+{
+    m_nSlaves = nivor::WorkerCount(g_DistInputSettings.nCpuShare,
+                                   m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
+    m_strSlaveRoot = nivor::JoinPath(g_strProjectDir, "NIVOR2_slaves");
+    nivor::DeleteSlaveTree(m_strSlaveRoot);
+    nivor::MakeDirectory(m_strSlaveRoot);
+    m_strSlavePrefix = nivor::JoinPath(m_strSlaveRoot, "~slave");
+    const std::string dir = scenarioDir();
+    const std::string metName = nivor::PathName(nivor::NormalFolder(g_strMetDir));
+    for (int k = 1; k <= m_nSlaves; ++k) {
+        const std::string caseDir = CaseDir(k);
+        std::string message;
+        if (nivor::PathExists(caseDir) || !nivor::MakeDirectory(caseDir).ok) {
+            // A folder left from before that cleanup would not delete: never run cases on it.
+            message = "Error: the working folder " + caseDir + " could not be made.";
+        } else {
+            nivor::CopyScenarioFiles(dir, caseDir);
+            nivor::CopyDistInputDir(dir, caseDir);
+            if (!g_strMetDir.empty() && nivor::IsDirectory(g_strMetDir))
+                nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(m_strSlavePrefix + std::to_string(k), metName));
+            PrepareSlaveFolder(k - 1, &message);
+        }
+        if (!message.empty()) {
+            nivor::Notify(message, nivor::NotifyIcon::None);
+            return 0;
+        }
+    }
+    return m_nSlaves;
+}
+
+bool CDistInputRunner::PrepareSlaveFolder(int index, std::string* message)
+{
+    const std::string slave = m_strSlavePrefix + std::to_string(index + 1);
+    const std::string caseDir = CaseDir(index + 1);
+    const bool ipnames =
+        nivor::RetargetSlaveIpnames(nivor::JoinPath(caseDir, "ipnames.dat"), g_strProjectDir, slave, message);
+    nivor::RetargetSlaveQvxFiles(scenarioDir(), caseDir, g_strProjectDir);
+    // The par2par files name their template and model file relative to the case directory,
+    // where par2par runs, so they need no re-pointing.
+    return ipnames;
+}
+
+bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::function<void()>& tick)
+{
+    const CDistInputSettings& s = g_DistInputSettings;
+    const std::string caseDist = nivor::JoinPath(caseDir, "DistInput");
+    auto remove = [](const std::string& path) {
+        if (const std::string found = nivor::FindPathNoCase(path); !found.empty())
+            nivor::DeleteOneFile(found);
+    };
+    // One transformation: the case's value file into the par2par input (TEMPCHEK), then the
+    // model files (par2par). Each output is removed first, so a step that fails leaves
+    // nothing behind that an earlier case made.
+    auto transform = [&](const std::string& parFile, const std::string& p2pTemplate, const std::string& p2pInput,
+                         const std::string& modelFile) {
+        const std::string source = nivor::FindPathNoCase(DistInputPath("Input/" + parFile));
+        const std::string copy = nivor::JoinPath(caseDist, parFile);
+        if (source.empty() || !nivor::CopyOneFile(source, copy, true).ok)
+            return false;
+        remove(nivor::JoinPath(caseDist, p2pInput));
+        remove(nivor::JoinPath(caseDir, modelFile));
+        const bool ok = runTool("\\pest\\TEMPCHEK", {p2pTemplate, p2pInput, parFile}, caseDist, tick, nullptr) &&
+                        runTool("\\pest\\par2par", {"DistInput/" + p2pInput}, caseDir, tick, nullptr) &&
+                        !nivor::FindPathNoCase(nivor::JoinPath(caseDir, modelFile)).empty();
+        remove(copy);
+        return ok;
+    };
+    // The outputs of the slave's previous case must never pass for this one's.
+    for (const char* output : {"COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "NIVOR2.LOG"})
+        remove(nivor::JoinPath(caseDir, output));
+    if (s.bVaryLayers || s.bCustomDistribution) {
+        if (!transform("layercase" + std::to_string(n) + ".par", "par2par.tpl", "par2par.in", "nivor.dat") ||
+            !CheckHydraulicProperties(caseDir))
+            return false;
+    }
+    for (std::size_t g = 0; g < m_groups.size(); ++g) {
+        const std::string k = std::to_string(g + 1);
+        if (!transform("cul" + k + "case" + std::to_string(n) + ".par", "p2pcul" + k + ".tpl", "p2pcul" + k + ".in",
+                       m_groups[g].file))
+            return false;
+    }
+    nivor::ProcessSpec engine;
+    engine.program = nivor::ProgramPath(g_strExecutableDir, "DIRIRirudazu.exe");
+    engine.workDir = caseDir;
+    engine.out = nivor::StreamTarget::File;
+    engine.outFile = "NIVOR2.LOG";
+    engine.err = nivor::StreamTarget::Stdout;
+    return nivor::RunAndWait(engine, -1, tick).started;
+}
+
+bool CDistInputRunner::CheckHydraulicProperties(const std::string& caseDir) const
+{
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(caseDir, "nivor.dat"));
+    std::vector<std::string> lines;
+    return !path.empty() && nivor::ReadTextLines(path, lines).ok && HydraulicPropertiesInBounds(lines);
+}
+
+bool CDistInputRunner::CheckRunLog(const std::string& caseDir) const
+{
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(caseDir, "NIVOR2.LOG"));
+    std::vector<std::string> lines;
+    if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
+        return false;
+    for (const std::string& line : lines)
+        if (line.find("NORMAL TERMINATION") != std::string::npos ||
+            line.find("observed data are not available --- model run successful") != std::string::npos)
+            return true;
+    return false;
+}
+
+bool CDistInputRunner::SaveCaseOutputs(const std::string& caseDir, const std::string& dir, int n) const
+{
+    const std::string number = std::to_string(n);
+    const std::pair<const char*, std::string> copies[] = {{"COMP2EXP.OUT", "Output/comp2exp" + number + ".OUT"},
+                                                          {"NIVOR.OUT", "NIVOROut/NIVOR" + number + ".OUT"},
+                                                          {"OVERVIEW.OUT", "Overview/OVERVIEW" + number + ".OUT"}};
+    for (const auto& [from, to] : copies) {
+        const std::string source = nivor::FindPathNoCase(nivor::JoinPath(caseDir, from));
+        if (source.empty() || !nivor::CopyOneFile(source, nivor::JoinPath(dir, "DistInput/" + to), true).ok)
+            return false;
+    }
+    return true;
+}
+
+void CDistInputRunner::DeleteSlaveFolders()
+{
+    nivor::DeleteSlaveTree(m_strSlaveRoot);
+}

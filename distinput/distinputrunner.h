@@ -1,0 +1,74 @@
+#ifndef DISTINPUT_DISTINPUTRUNNER_H
+#define DISTINPUT_DISTINPUTRUNNER_H
+
+// The engine room of a distributed-input run: the sampling input files for RUNLHS and their
+// conversion by LHS2PEST into one parameter value file per case and group, the slave folders
+// (one copy of the scenario per parallel worker below the project folder, its paths re-pointed
+// into the copy), one case (TEMPCHEK and par2par turn its values into model input, then the
+// engine runs with its output in "NIVOR2.LOG"), the judgement of a case and the copies of its
+// outputs. Plain C++: programs start by argument vector with their folder explicit, messages go
+// through nivor::Notify; RunCase, CheckRunLog and SaveCaseOutputs may run on several threads at
+// once, each in its own slave folder.
+
+#include "distinput/cultivargroups.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDistInputRunner {
+public:
+    int m_nSlaves = 0;
+    std::string m_strSlavePrefix;   // root + "/~slave"; slave k is the prefix and k
+    std::string m_strSlaveRoot;     // project folder + "/NIVOR2_slaves"
+    std::string m_strDistribution;  // "NORMAL-B" or "LOGNORMAL-B"
+    // The cultivar groups of the last sampling; group k (from 1) owns "cul<k>case<n>.par".
+    std::vector<DistCultivarGroup> m_groups;
+
+    // Number of processors to share out; 0 asks the system (tests and the benchmark set it).
+    void SetProcessorCount(int processors) { m_nProcessors = processors; }
+
+    // Writes the sampling files, runs RUNLHS and LHS2PEST per cultivar group and for the layers,
+    // removes RUNLHS's work files. False (message shown) when a file cannot be written, a range
+    // is refused or a program fails.
+    bool RunLhsSampling();
+    bool WriteCultivarSamplingFiles();
+    bool WriteLayerSamplingFiles();
+
+    // The texts of the sampling files (for the writers and the tests): header of name
+    // "cul<k>" or "layers", then the parameter lines; names receives the name file.
+    std::string SamplingHeader(const std::string& name) const;
+    // The lines of one cultivar group / of the layers; false with `error` naming the parameter
+    // whose range is refused.
+    bool CultivarParameterLines(const DistCultivarGroup& group, std::string& sampling, std::string& names,
+                                std::string& error) const;
+    bool LayerParameterLines(std::string& sampling, std::string& names, std::string& error) const;
+
+    // Slave folders for m_nSlaves workers; 0 (message shown) when one cannot be prepared.
+    int PrepareSlaveFolders();
+    bool PrepareSlaveFolder(int index, std::string* message = nullptr);
+    // The case directory of slave folder k (from 1).
+    std::string CaseDir(int slave) const;
+
+    // Case n in case directory `caseDir`: false when its inputs could not be made (a missing
+    // parameter file, a failed TEMPCHEK or par2par, hydraulic input out of bounds) or the
+    // engine could not be started. `tick` is called while a program runs.
+    bool RunCase(const std::string& caseDir, int caseNumber, const std::function<void()>& tick = {});
+    bool CheckHydraulicProperties(const std::string& caseDir) const;
+    bool CheckRunLog(const std::string& caseDir) const;
+    bool SaveCaseOutputs(const std::string& caseDir, const std::string& scenarioDir, int caseNumber) const;
+    void DeleteSlaveFolders();
+
+private:
+    bool runTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
+                 const std::function<void()>& tick, std::string* message) const;
+    bool writeSamplingFiles(const std::string& name, const std::string& lines, const std::string& names) const;
+    int m_nProcessors = 0;
+};
+
+extern CDistInputRunner g_DistInputRunner;
+
+// The scenario's "DistInput" folder and files below it.
+std::string DistInputPath(const std::string& relative);
+
+#endif

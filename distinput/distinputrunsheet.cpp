@@ -1,0 +1,225 @@
+#include "distinput/distinputrunsheet.h"
+
+#include "platform/busywait.h"
+#include "platform/controls_ranges.h"
+#include "platform/ddx.h"
+#include "platform/prompter.h"
+#include "shared/distinputsettings.h"
+#include "shared/randomseed.h"
+#include "shared/store.h"
+
+#include <QShowEvent>
+
+namespace {
+
+using M = CDISTINPUT_Run_Main;
+using C = CDISTINPUT_Run_Compute;
+
+DialogTemplate MainTemplate()
+{
+    return {"Distributed Input Main",
+        {
+            {IDC_STATIC, Ctl::GroupBox, "Sampling Method"},
+            {M::IDC_RANDOM, Ctl::Radio, "Random", Sty::Group},
+            {M::IDC_LHS, Ctl::Radio, "Latin Hypercube (LHS)", Sty::SameRow},
+            {IDC_STATIC, Ctl::Static, "Number of parameter sets:"},
+            {M::IDC_SETS, Ctl::Edit, "", Sty::SameRow},
+            {IDC_STATIC, Ctl::GroupBox, "Use Custom Seed?"},
+            {IDC_STATIC, Ctl::Static, "  (Recommended)"},
+            {M::IDC_SEED_YES, Ctl::Radio, "Yes", Sty::Group},
+            {M::IDC_SEED_NO, Ctl::Radio, "No", Sty::SameRow},
+            {M::IDC_SEED_LABEL, Ctl::Static, "Sampling start seed:"},
+            {M::IDC_SEED, Ctl::Edit, "", Sty::SameRow},
+            {M::IDC_RANDOMIZE, Ctl::Button, "Randomize Seed", Sty::SameRow},
+            {IDC_STATIC, Ctl::GroupBox, "Save Individual Case Output Files?"},
+            {M::IDC_SAVE_YES, Ctl::Radio, "Yes", Sty::Group},
+            {M::IDC_SAVE_NO, Ctl::Radio, "No", Sty::SameRow},
+            {M::IDC_RUN, Ctl::Button, "Run Distributed Input"},
+        }};
+}
+
+const DialogTemplate kComputeTemplate{"Run Distributed Input", {
+    {C::IDC_LABEL, Ctl::Static, "PLEASE WAIT\nRunning Distributed Input"},
+    {C::IDC_STATUS, Ctl::Static, ""},
+    {C::IDC_PROGRESS, Ctl::Progress, ""},
+    {IDOK, Ctl::Button, "Ok"},
+}};
+
+} // namespace
+
+CDISTINPUT_Run_Main::CDISTINPUT_Run_Main() : CPropertyPage(IDD, MainTemplate()), m_values(RunMainValuesFrom(g_DistInputSettings))
+{
+}
+
+void CDISTINPUT_Run_Main::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_SETS, m_values.sets);
+    DDX_Text(pDX, IDC_SEED, m_values.seed);
+}
+
+bool CDISTINPUT_Run_Main::OnInitDialog()
+{
+    OnClicked(IDC_SEED_YES, [this] { OnCustomSeedYes(); });
+    OnClicked(IDC_SEED_NO, [this] { OnCustomSeedNo(); });
+    OnClicked(IDC_RANDOMIZE, [this] { OnRandomizeSeed(); });
+    OnClicked(IDC_RUN, [this] { OnRunDistributedInput(); });
+    OnKillFocus(IDC_SEED, [this] { OnKillFocusSeed(); });
+    CPropertyPage::OnInitDialog();
+    InitControls();
+    return true;
+}
+
+void CDISTINPUT_Run_Main::showSeedControls(bool show)
+{
+    for (int id : {IDC_SEED_LABEL, IDC_SEED, IDC_RANDOMIZE}) {
+        if (CWnd* w = GetDlgItem(id)) {
+            w->EnableWindow(show);
+            w->ShowWindow(show ? SW_SHOW : SW_HIDE);
+        }
+    }
+}
+
+void CDISTINPUT_Run_Main::InitControls()
+{
+    SetDlgItemInt(IDC_SEED, m_values.seed);
+    SetDlgItemInt(IDC_SETS, m_values.sets);
+    CheckRadioButton(IDC_SEED_YES, IDC_SEED_NO, m_values.customSeed ? IDC_SEED_YES : IDC_SEED_NO);
+    showSeedControls(m_values.customSeed);
+    if (m_values.samplingMethod == 0 || m_values.samplingMethod == 1)
+        CheckRadioButton(IDC_RANDOM, IDC_LHS, m_values.samplingMethod == 0 ? IDC_RANDOM : IDC_LHS);
+    CheckRadioButton(IDC_SAVE_YES, IDC_SAVE_NO, m_values.saveCaseOutputs ? IDC_SAVE_YES : IDC_SAVE_NO);
+}
+
+void CDISTINPUT_Run_Main::OnCustomSeedYes()
+{
+    m_values.customSeed = true;
+    showSeedControls(true);
+    if (m_values.seed <= 0) {
+        NivorMessageBox(this, "Error: Seed cannot be less than 1.\nResetting to default", "NIVOR2",
+                        MB_OK | MB_ICONWARNING);
+        g_DistInputSettings.nSeed = m_values.seed = m_nDefaultSeed;
+        SetDlgItemInt(IDC_SEED, m_values.seed);
+    }
+}
+
+void CDISTINPUT_Run_Main::OnCustomSeedNo()
+{
+    m_values.customSeed = false;
+    showSeedControls(false);
+}
+
+void CDISTINPUT_Run_Main::OnRandomizeSeed()
+{
+    m_values.seed = nivor::RandomizeSeed();
+    SetDlgItemInt(IDC_SEED, m_values.seed);
+}
+
+void CDISTINPUT_Run_Main::OnKillFocusSeed()
+{
+    UpdateData(true);
+    if (m_values.seed <= 0) {
+        NivorMessageBox(this, "Seed must be a positive integer.", "NIVOR2", MB_OK);
+        m_values.seed = m_nDefaultSeed;
+        SetDlgItemInt(IDC_SEED, m_values.seed);
+    }
+}
+
+bool CDISTINPUT_Run_Main::OnApply()
+{
+    UpdateData(true);
+    if (IsDlgButtonChecked(IDC_RANDOM))
+        m_values.samplingMethod = 0;
+    else if (IsDlgButtonChecked(IDC_LHS))
+        m_values.samplingMethod = 1;
+    m_values.saveCaseOutputs = IsDlgButtonChecked(IDC_SAVE_YES) != 0;
+    switch (ApplyRunMainValues(g_DistInputSettings, m_values)) {
+    case ApplyOutcome::NegativeSets:
+        NivorMessageBox(this, "Error: The number of parameter sets cannot be negative.", "NIVOR2",
+                        MB_OK | MB_ICONERROR);
+        return false;
+    case ApplyOutcome::CutToCustomSets:
+        NivorMessageBox(this,
+                        "Error: Cannot use more than the provided number of sets when using a custom distribution.",
+                        "NIVOR2", MB_OK | MB_ICONERROR);
+        SetDlgItemInt(IDC_SETS, m_values.sets);
+        return false;
+    case ApplyOutcome::Applied:
+        break;
+    }
+    return CPropertyPage::OnApply();
+}
+
+void CDISTINPUT_Run_Main::OnRunDistributedInput()
+{
+    if (!OnApply())
+        return;
+    CDISTINPUT_Run_Compute compute(this);
+    compute.DoModal();
+}
+
+CDISTINPUT_RunSheet::CDISTINPUT_RunSheet(const std::string& title, QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage)
+{
+    AddPage(&m_mainPage);
+}
+
+CDISTINPUT_Run_Compute::CDISTINPUT_Run_Compute(QWidget* parent) : CDialog(IDD, kComputeTemplate, parent) {}
+
+bool CDISTINPUT_Run_Compute::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    setMinimumWidth(380);
+    m_bStarted = false;
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->ShowWindow(SW_HIDE);
+    if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS)) {
+        bar->SetRange32(1, std::max(g_DistInputSettings.nParameterSets, 0) + 1);
+        bar->SetStep(1);
+    }
+    return true;
+}
+
+void CDISTINPUT_Run_Compute::showEvent(QShowEvent* event)
+{
+    CDialog::showEvent(event);
+    if (!m_bStarted && !event->spontaneous())
+        PostCall([this] { RunDistributedInput(); });
+}
+
+void CDISTINPUT_Run_Compute::RunDistributedInput()
+{
+    if (m_bStarted)
+        return;
+    m_bStarted = true;
+    DistRunCallbacks cb;
+    cb.status = [this](const std::string& text) {
+        SetDlgItemText(IDC_STATUS, text);
+        KeepWindowsPainted();
+    };
+    cb.progress = [this](int position) {
+        if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS))
+            bar->SetPos(position);
+        KeepWindowsPainted();
+    };
+    cb.keepPainted = [] { KeepWindowsPainted(); };
+    const DistRunResult result = ::RunDistributedInput(cb);
+    m_nSuccessful = result.successful;
+    SetDlgItemText(IDC_LABEL, result.label);
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->ShowWindow(SW_SHOW);
+}
+
+void CDISTINPUT_Run_Compute::OnOK()
+{
+    EndDialog(IDOK);
+}
+
+int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir)
+{
+    CDISTINPUT_RunSheet sheet("Run Distributed Input", parent, 0);
+    const int result = sheet.DoModal();
+    if (result != 0)
+        SaveStore006(scenarioDir);
+    return result;
+}

@@ -1,0 +1,83 @@
+#ifndef DISTINPUT_DISTINPUTRUNSHEET_H
+#define DISTINPUT_DISTINPUTRUNSHEET_H
+
+// "Run Distributed Input": a sheet with the one page "Distributed Input Main" (sampling method,
+// number of sets, seed, keeping case outputs) whose button runs the whole distributed-input run
+// in a modal progress dialog. The run itself is plain code (distinputrun.h).
+
+#include "distinput/distinputrun.h"
+#include "distinput/runoptions.h"
+#include "platform/dialog.h"
+#include "platform/propertypage.h"
+#include "platform/propertysheet.h"
+
+#include <string>
+
+class QShowEvent;
+
+class CDISTINPUT_Run_Main : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum {
+        IDD = 358,
+        IDC_RANDOM = 2225,
+        IDC_LHS = 2226,
+        IDC_SEED_YES = 2227,
+        IDC_SEED_NO = 2228,
+        IDC_SETS = 2229,
+        IDC_SEED = 2230,
+        IDC_RANDOMIZE = 2231,
+        IDC_SEED_LABEL = 2232,
+        IDC_SAVE_YES = 2233,
+        IDC_SAVE_NO = 2234,
+        IDC_RUN = 2242,
+    };
+    CDISTINPUT_Run_Main();
+    bool OnInitDialog() override;
+    bool OnApply() override;
+    void InitControls();
+    void OnCustomSeedYes();
+    void OnCustomSeedNo();
+    void OnRandomizeSeed();
+    void OnKillFocusSeed();
+    void OnRunDistributedInput();
+
+    RunMainValues m_values;
+    const int m_nDefaultSeed = kDefaultSeed;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void showSeedControls(bool show);
+};
+
+class CDISTINPUT_RunSheet : public CPropertySheet {
+    Q_OBJECT
+public:
+    CDISTINPUT_RunSheet(const std::string& title, QWidget* parent, int selectPage = 0);
+    CDISTINPUT_Run_Main m_mainPage;
+};
+
+class CDISTINPUT_Run_Compute : public CDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 359, IDC_LABEL = 1438, IDC_STATUS = 1439, IDC_PROGRESS = 102 };
+    explicit CDISTINPUT_Run_Compute(QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void OnOK() override;
+    // Runs once, after the dialog is first shown.
+    void RunDistributedInput();
+    std::string LabelText() const { return GetDlgItemText(IDC_LABEL); }
+
+    bool m_bStarted = false;
+    int m_nSuccessful = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// Opens the sheet over `parent`; saves the settings to the scenario's "qvzzzz.006" afterwards.
+int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir);
+
+#endif

@@ -1,0 +1,49 @@
+#ifndef DISTINPUT_DISTINPUTTEMPLATEWRITER_H
+#define DISTINPUT_DISTINPUTTEMPLATEWRITER_H
+
+// The templates and par2par files of a distributed-input run, in the scenario's "DistInput"
+// folder: per cultivar group k "cul<k>.tpl", "p2pcul<k>.tpl" and "p2pcul<k>.in"; the soil's
+// "par2par.tpl" and "par2par.in"; and the model-input template "qvdat.tpl". The soil files are
+// the calibration writer's, with the distributed-input marks; the cultivar templates mark only
+// the varied coefficients and write the others' values. Plain C++: reads g_DistInputSettings,
+// g_masterp and the scenario's files, reports through nivor::Notify.
+
+#include "estimation/pestfilewriter.h"
+
+#include <string>
+
+struct CDistInputSettings;
+
+class CDistInputTemplateWriter {
+public:
+    // Folder the files are read from and written to ("" = the current directory).
+    std::string m_strScenarioDir;
+    // The crop-selection lines, each followed by a tab, as last read by WriteCultivarTemplates.
+    std::string m_strCropList;
+
+    PestResult WriteCultivarTemplates();
+    PestResult WritePar2ParFiles();
+    PestResult WriteModelInputTemplate();
+    int ReadBrooksCoreyMethods();
+
+    // The soil template options the settings imply (folder "DistInput").
+    static SoilTemplateOptions Options(const CDistInputSettings& settings);
+
+    // Reads the crop-selection file into m_strCropList; false (with the message shown) when it
+    // cannot be read.
+    PestResult LoadCropList();
+
+private:
+    CPestFileWriter writer() const;
+    std::string path(const std::string& name) const;
+};
+
+extern CDistInputTemplateWriter g_DistInputTemplateWriter;
+
+// One coefficient on a rewritten cultivar line: " <mk><crop+1><code><mk>" when varied, else
+// " " and the value right-aligned in at least 5 characters. Varied ones also give the par2par
+// template line "<crop+1><code>=@<crop+1><code>@" and the input line "<crop+1><code>=<value>".
+void WriteCoefficient(int crop, bool vary, double value, const std::string& code, char marker,
+                      std::string& culTemplate, std::string& p2pTemplate, std::string& p2pInput);
+
+#endif

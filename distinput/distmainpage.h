@@ -1,0 +1,21 @@
+#ifndef DISTINPUT_DISTMAINPAGE_H
+#define DISTINPUT_DISTMAINPAGE_H
+
+// "General Options" of the distributed-input range sheet: the processor share
+// of the parallel cases and the sampling distribution.
+
+#include "platform/propertypage.h"
+
+class CDISTINPUT_Edit_Main : public CPropertyPage {
+    Q_OBJECT
+public:
+    CDISTINPUT_Edit_Main();
+    bool OnInitDialog() override;
+    bool OnApply() override;
+    void ShowChoices();
+
+    int m_nCpuShare;
+    int m_nDistribution;
+};
+
+#endif

@@ -1,0 +1,38 @@
+#include "distinput/fuzz/custdistfuzzharness.h"
+
+#include "distinput/custdistfile.h"
+#include "shared/fileio.h"
+
+
+namespace distinput {
+
+std::string CheckCustomDistribution(const uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return {};
+    const int property = data[0] % custdist::kProperties;
+    const std::vector<std::string> lines =
+        nivor::SplitLines(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    const custdist::Sets sets = custdist::ReadSets(lines, property);
+    for (const auto& set : sets)
+        if (set.empty())
+            return "an empty set was read";
+
+    const std::vector<std::string> written = custdist::ReplaceSets(lines, property, sets);
+    if (custdist::ReadSets(written, property) != sets)
+        return "the sets written back read differently";
+    for (const auto& set : sets)
+        for (const std::string& v : set)
+            if (v.find('=') != std::string::npos)
+                return "a value holds the section mark";
+
+    const custdist::Sets none = custdist::ReadSets(custdist::BannerLines(), property);
+    if (!none.empty())
+        return "the banner holds sets";
+    const custdist::Sets one = {{"0.3", "0.2"}};
+    if (custdist::ReadSets(custdist::ReplaceSets(custdist::BannerLines(), property, one), property) != one)
+        return "sets written into the banner read differently";
+    return {};
+}
+
+} // namespace distinput

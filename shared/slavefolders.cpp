@@ -1,0 +1,108 @@
+#include "shared/slavefolders.h"
+
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace nivor {
+
+namespace {
+
+bool containsNoCase(const std::string& text, const std::string& part, std::size_t* at = nullptr)
+{
+    const std::size_t p = ToLowerAscii(text).find(ToLowerAscii(part));
+    if (at)
+        *at = p;
+    return p != std::string::npos;
+}
+
+std::string afterLastSeparator(const std::string& s)
+{
+    const std::size_t p = s.find_last_of("\\/");
+    return p == std::string::npos ? s : s.substr(p + 1);
+}
+
+bool readLines(const std::string& path, std::vector<std::string>& lines)
+{
+    const std::string found = FindPathNoCase(path);
+    if (found.empty() || IsDirectory(found))
+        return false;
+    return ReadTextLines(found, lines).ok;
+}
+
+} // namespace
+
+std::string NormalFolder(std::string p)
+{
+    const std::size_t a = p.find_first_not_of(" \t\r");
+    p = a == std::string::npos ? std::string() : p.substr(a, p.find_last_not_of(" \t\r") - a + 1);
+    p = NativePath(p);
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& projectDir, const std::string& slaveDir,
+                          std::string* message)
+{
+    const std::string path = FindPathNoCase(ipnamesPath);
+    std::vector<std::string> lines;
+    if (path.empty() || !readLines(path, lines)) {
+        if (message)
+            *message = "Error: Ipnames.dat could not be opened!";
+        return false;
+    }
+    const std::string project = NormalFolder(projectDir);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::string line = NativePath(lines[k]);
+        std::size_t at = std::string::npos;
+        if (!project.empty() && containsNoCase(line, project, &at)) {
+            line.replace(at, project.size(), slaveDir);
+        } else if (k == 0) {
+            if (message)
+                *message = "Error: Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry";
+            return false;
+        }
+        if (containsNoCase(line, ".ana"))
+            line = afterLastSeparator(line);
+        lines[k] = line;
+    }
+    const FileResult written = WriteFileAtomic(path, JoinLines(lines, LineEnd::CRLF));
+    if (!written.ok && message)
+        *message = written.error;
+    return written.ok;
+}
+
+void RetargetSlaveQvxFiles(const std::string& scenarioDir, const std::string& slaveScenarioDir,
+                           const std::string& projectDir)
+{
+    const std::string project = NormalFolder(projectDir);
+    for (const std::string& name : FindFilesToList(scenarioDir, "*.qvx", FindKind::Files)) {
+        const std::string path = FindPathNoCase(JoinPath(slaveScenarioDir, name));
+        std::vector<std::string> lines;
+        if (path.empty() || !readLines(path, lines))
+            continue;
+        for (std::string& line : lines)
+            if (!project.empty() && containsNoCase(NativePath(line), project))
+                line = slaveScenarioDir + "/";
+        WriteFileAtomic(path, JoinLines(lines, LineEnd::CRLF));
+    }
+}
+
+void DeleteSlaveTree(const std::string& rootPath)
+{
+    if (rootPath.empty())
+        return;
+    const std::string root = FindPathNoCase(rootPath);
+    if (root.empty() || !IsDirectory(root) || PathExists(JoinPath(root, "Scenario.qvp")))
+        return;
+    for (const std::string& name : FindFilesToList(root, "~slave*", FindKind::Folders))
+        DeleteFolderTree(JoinPath(root, name), "Scenario.qvp");
+    ::rmdir(root.c_str());  // only when nothing else was in it
+}
+
+} // namespace nivor

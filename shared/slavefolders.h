@@ -1,0 +1,36 @@
+#ifndef SHARED_SLAVEFOLDERS_H
+#define SHARED_SLAVEFOLDERS_H
+
+// The working copies of a scenario that parallel calibration agents and parallel cases use:
+// "<project>/NIVOR2_slaves/~slave<k>/<scenario>", with the meteorology folder copied beside the
+// scenario copy. The paths inside a copy's run-file list and DSSAT control files are re-pointed
+// into the copy here; removing the tree deletes only "~slave*" folders and never a folder that
+// holds a scenario ("Scenario.qvp"), so a project folder that happens to sit there is safe.
+
+#include <string>
+
+namespace nivor {
+
+// Rewrites the copy's "ipnames.dat": the first occurrence of the project folder in a line
+// (compared without regard to case, as the file system does) becomes `slaveDir`; a line naming
+// an ".ana" file keeps only the file name, so that the daily output lands in the copy. False
+// with `message` set ("Error: Ipnames.dat could not be opened!", or "Error: Incorrect paths in
+// ipnames.dat!..." when the first line does not hold the project folder; the file then stays).
+bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& projectDir,
+                          const std::string& slaveDir, std::string* message = nullptr);
+
+// Every "*.qvx" of `scenarioDir` copied to `slaveScenarioDir`: a line holding the project
+// folder (the database-location line) becomes the copy's folder followed by a separator.
+void RetargetSlaveQvxFiles(const std::string& scenarioDir, const std::string& slaveScenarioDir,
+                           const std::string& projectDir);
+
+// Deletes "~slave*" below `root` (never a folder holding "Scenario.qvp") and then the root
+// when nothing else is left in it.
+void DeleteSlaveTree(const std::string& root);
+
+// A folder path as the slave code compares it: trimmed, native separators, no trailing one.
+std::string NormalFolder(std::string path);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,92 @@
+// A user's path to the distributed-input ranges: the workbench starts as
+// main() starts it, opens the example scenario from the project window, picks
+// Distributed Input > Define Input Range from the scenario window's menu,
+// generates the soil ranges, presses OK, and finds them saved with the
+// scenario; Cancel on a second visit rewrites the record unchanged.
+
+#include "app/commandids.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "distinput/distinputeditsheet.h"
+#include "shared/convert.h"
+#include "shared/distinputsettings.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+#include "shared/workbenchdirs.h"
+
+#include "examplejourney.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <functional>
+
+namespace {
+
+class DistInputRangeJourney : public ExampleJourney {
+protected:
+    void TearDown() override
+    {
+        CScenarioView::PlugCommand(ID_DIST_INPUT_RANGE, nullptr);
+        ExampleJourney::TearDown();
+    }
+    // Define Input Range from the scenario window's menu, the sheet driven by `drive`.
+    void DefineInputRange(std::function<void(CDISTINPUT_EditRunSheet&)> drive)
+    {
+        int sheets = 0;
+        SetModalHook([&](CDialog& dlg) {
+            auto* sheet = dynamic_cast<CDISTINPUT_EditRunSheet*>(&dlg);
+            if (!sheet) {
+                ADD_FAILURE() << "unexpected dialog " << dlg.GetDlgId();
+                return;
+            }
+            ++sheets;
+            EXPECT_EQ(sheet->GetWindowText(), "Distributed Input - Ranges");
+            drive(*sheet);
+        });
+        QAction* item = theApp.m_pMainWnd->FindMenuAction(IDR_SCENARIO, ID_DIST_INPUT_RANGE);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        QCoreApplication::processEvents();
+        SetModalHook(nullptr);
+        EXPECT_EQ(sheets, 1);
+    }
+};
+
+} // namespace
+
+TEST_F(DistInputRangeJourney, SoilRangesAreSavedWithTheScenario)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    const std::string scenario = nivor::JoinPath(Cwd(), "Loam Maize");
+    ASSERT_EQ(g_strScenarioDir, scenario);
+
+    std::string shownMin;
+    DefineInputRange([&](CDISTINPUT_EditRunSheet& sheet) {
+        EXPECT_EQ(sheet.GetTabText(1), "Soil Properties");
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        sheet.m_soil->GetDlgItemAs<CButton>(2099)->Click();
+        sheet.m_soil->GetDlgItemAs<CButton>(2100)->Click();
+        shownMin = sheet.m_soil->GetDlgItemText(2102);
+        EXPECT_NE(shownMin, "0");
+        ScriptedPrompter script;
+        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+    });
+    CDistInputSettings saved;
+    ASSERT_TRUE(LoadStore(saved, scenario).ok);
+    EXPECT_EQ(saved.bVaryBulkDensity, 1);
+    EXPECT_EQ(g_ConvertTools.DoubleToStrStream(saved.adBulkDensityMin[0]), shownMin);
+
+    const std::string before = apptest::Read(scenario + "/qvzzzz.006");
+    DefineInputRange([&](CDISTINPUT_EditRunSheet& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        EXPECT_EQ(sheet.m_soil->GetDlgItemText(2102), shownMin);
+        EXPECT_TRUE(sheet.m_soil->IsDlgButtonChecked(2100));
+        sheet.m_soil->SetDlgItemText(2102, "0.5");
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(apptest::Read(scenario + "/qvzzzz.006"), before);
+}

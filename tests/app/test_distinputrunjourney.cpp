@@ -1,0 +1,96 @@
+// A user's path to a distributed-input run: the workbench starts as main() starts it, opens the
+// example scenario from the project window, picks Distributed Input > Run Distributed Input,
+// is stopped by a negative set count, chooses a custom seed and runs; the example varies
+// nothing, so the run says so. The options are saved with the scenario.
+
+#include "app/commandids.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "distinput/distinputrunsheet.h"
+#include "shared/distinputsettings.h"
+#include "shared/paths.h"
+#include "shared/store.h"
+#include "shared/workbenchdirs.h"
+
+#include "examplejourney.h"
+#include "scripted_prompter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+namespace {
+
+class DistInputRunJourney : public ExampleJourney {
+protected:
+    void TearDown() override
+    {
+        CScenarioView::PlugCommand(ID_DIST_INPUT_RUN, nullptr);
+        ExampleJourney::TearDown();
+    }
+};
+
+using M = CDISTINPUT_Run_Main;
+
+} // namespace
+
+TEST_F(DistInputRunJourney, OptionsAreCheckedSavedAndARunWithoutVariedInputsSaysSo)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    const std::string scenario = nivor::JoinPath(Cwd(), "Loam Maize");
+    ASSERT_EQ(g_strScenarioDir, scenario);
+
+    int sheets = 0, runs = 0;
+    std::string label;
+    bool okShown = false;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "cannot be negative").expectMessage(IDOK, "You are not using any parameters");
+    SetModalHook([&](CDialog& dlg) {
+        if (auto* compute = dynamic_cast<CDISTINPUT_Run_Compute*>(&dlg)) {
+            ++runs;
+            dlg.show();
+            ASSERT_TRUE(apptest::PumpUntil([&] { return compute->GetDlgItem(IDOK)->IsWindowVisible(); }, 20000));
+            label = compute->LabelText();
+            okShown = true;
+            dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+            return;
+        }
+        auto* sheet = dynamic_cast<CDISTINPUT_RunSheet*>(&dlg);
+        ASSERT_NE(sheet, nullptr) << "unexpected dialog " << dlg.GetDlgId();
+        ++sheets;
+        EXPECT_EQ(sheet->GetWindowText(), "Run Distributed Input");
+        M& page = sheet->m_mainPage;
+        // Without a custom seed the box holds the default seed and is hidden.
+        EXPECT_EQ(page.GetDlgItemText(M::IDC_SEED), "8675309");
+        EXPECT_FALSE(page.GetDlgItem(M::IDC_SEED)->IsWindowVisible());
+        page.SetDlgItemText(M::IDC_SETS, "-1");
+        page.GetDlgItemAs<CButton>(M::IDC_RUN)->Click();
+        EXPECT_EQ(runs, 0);
+        page.SetDlgItemText(M::IDC_SETS, "2");
+        page.GetDlgItemAs<CButton>(M::IDC_SEED_YES)->Click();
+        EXPECT_TRUE(page.GetDlgItem(M::IDC_SEED)->IsWindowVisible());
+        page.SetDlgItemText(M::IDC_SEED, "555");
+        page.GetDlgItemAs<CButton>(M::IDC_LHS)->Click();
+        page.GetDlgItemAs<CButton>(M::IDC_RUN)->Click();
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
+    });
+    QAction* item = theApp.m_pMainWnd->FindMenuAction(IDR_SCENARIO, ID_DIST_INPUT_RUN);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    QCoreApplication::processEvents();
+    SetModalHook(nullptr);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(label, "No variable parameters selected.");
+    EXPECT_TRUE(okShown);
+    EXPECT_EQ(apptest::Lines(scenario + "/DistInput/SuccessfulCaseNumbers.out"),
+              std::vector<std::string>{"Good Parameter Case Numbers"});
+
+    CDistInputSettings saved;
+    ASSERT_TRUE(LoadStore(saved, scenario).ok);
+    EXPECT_EQ(saved.bCustomSeed, 1);
+    EXPECT_EQ(saved.nSeed, 555);
+    EXPECT_EQ(saved.nParameterSets, 2);
+    EXPECT_EQ(saved.nSamplingMethod, 1);
+}

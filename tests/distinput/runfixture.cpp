@@ -1,0 +1,52 @@
+#include "tests/distinput/runfixture.h"
+
+#include "shared/cmastero.h"
+#include "shared/distinputsettings.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+#include "tests/standins/scenariofixture.h"
+
+#include <stdexcept>
+
+void WriteDistInputProject(const std::string& project, const RunFixtureOptions& ro)
+{
+    g_strProjectDir = project;
+    g_strScenarioName = "Field";
+    g_strScenarioDir = nivor::JoinPath(project, "Field");
+    g_strMetDir = nivor::JoinPath(project, "met");
+    g_strExecutableDir = NIVOR_BIN_DIR;
+    FixtureOptions o;
+    o.beginYear = 2021;
+    o.days = ro.days;
+    WriteScenarioInputs(g_strScenarioDir, o);
+    // The weather beside the scenario, as in a project.
+    const std::string oldMet = nivor::JoinPath(g_strScenarioDir, "met");
+    nivor::CopyFolderTree(oldMet, g_strMetDir);
+    nivor::DeleteFolderTree(oldMet);
+    std::string ip = IpnamesText(g_strScenarioDir, o);
+    for (std::size_t at; (at = ip.find(oldMet)) != std::string::npos;)
+        ip.replace(at, oldMet.size(), g_strMetDir);
+    nivor::WriteFileAtomic(nivor::JoinPath(g_strScenarioDir, "ipnames.dat"), ip);
+    CMastero control{};
+    WriteControlFile(g_strScenarioDir, control);
+    for (const char* file : {"examples/Example/Loam Maize/expdata.dat", "tests/data/estimation/scenario/mzcer040.cul",
+                             "tests/data/estimation/scenario/QVCropSel.qvq"}) {
+        std::string bytes;
+        if (!nivor::ReadFileBytes(nivor::JoinPath(NIVOR_SOURCE_DIR, file), bytes).ok)
+            throw std::runtime_error(std::string("missing fixture ") + file);
+        nivor::WriteFileAtomic(nivor::JoinPath(g_strScenarioDir, nivor::PathName(file)), bytes);
+    }
+    CDistInputSettings& s = g_DistInputSettings;
+    s.nCrops = 1;
+    s.anCropModelType[0] = 1, s.anCultivarIndex[0] = 0, s.abCropVaried[0] = 1;
+    s.abVaryP1[0] = s.abVaryG2[0] = 1;
+    s.adInitP1[0] = 160, s.adMinP1[0] = 140, s.adMaxP1[0] = 190;
+    s.adInitG2[0] = 750, s.adMinG2[0] = 700, s.adMaxG2[0] = 800;
+    s.adInitP2[0] = 0.75, s.adInitP5[0] = 780, s.adInitG3[0] = 8.5, s.adInitPHINT[0] = 49;
+    s.nDistribution = 1;
+    s.nSamplingMethod = 1;
+    s.nSeed = 4321;
+    s.nCpuShare = 2;
+}

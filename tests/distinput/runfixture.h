@@ -1,0 +1,17 @@
+#ifndef TESTS_DISTINPUT_RUNFIXTURE_H
+#define TESTS_DISTINPUT_RUNFIXTURE_H
+
+// A project for whole distributed-input runs through the stand-ins: the scenario "Field" with
+// the stand-in engine's inputs, observed data for the comparison, the crop selection and the
+// maize cultivar file, the weather in the project's "met" folder. Sets the folders, the
+// executable folder and g_DistInputSettings: crop tab 1 (maize PC0001) varies P1 and G2.
+
+#include <string>
+
+struct RunFixtureOptions {
+    int days = 200;           // simulated days
+};
+
+void WriteDistInputProject(const std::string& projectDir, const RunFixtureOptions& o = {});
+
+#endif

@@ -1,0 +1,521 @@
+// The distributed-input run: sampling files, templates, user layer sets, the fit tables and
+// the case list, and whole runs through the suite and engine stand-ins.
+
+#include "distinput/custdistfile.h"
+#include "distinput/customcases.h"
+#include "distinput/distinputrun.h"
+#include "distinput/distinputrunner.h"
+#include "distinput/distinputtemplatewriter.h"
+#include "distinput/fittables.h"
+#include "distinput/runoptions.h"
+#include "goldenfile.h"
+#include "notifycapture.h"
+#include "shared/cmastero.h"
+#include "shared/cmasterp.h"
+#include "shared/cropstate.h"
+#include "shared/distinputsettings.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+#include "tempdir.h"
+#include "tests/distinput/runfixture.h"
+#include "tests/estimation/estimationfixtures.h"
+#include "tests/standins/scenariofixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Puts the process-wide records and folders back after each test.
+class DistInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetDistInputSettings();
+        g_masterp = CMasterp{};
+        g_strScenarioName = "Field";
+    }
+    void TearDown() override
+    {
+        ResetDistInputSettings();
+        g_strScenarioDir.clear();
+        g_strProjectDir.clear();
+        g_strMetDir.clear();
+        g_strScenarioName.clear();
+        g_DistInputRunner = CDistInputRunner{};
+        g_DistInputTemplateWriter = CDistInputTemplateWriter{};
+    }
+    EstimationStateGuard m_guard;
+    CDistInputSettings& s = g_DistInputSettings;
+};
+
+std::string SamplingText(CDistInputRunner& runner, const DistCultivarGroup* group)
+{
+    std::string lines, names, error;
+    const bool ok = group ? runner.CultivarParameterLines(*group, lines, names, error)
+                          : runner.LayerParameterLines(lines, names, error);
+    EXPECT_TRUE(ok) << error;
+    return runner.SamplingHeader(group ? "cul1" : "layers") + lines;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    return nivor::SplitLines(text);
+}
+
+} // namespace
+
+TEST_F(DistInputTest, SamplingMethodsDifferOnlyInTheRandomSampleLine)
+{
+    FillSite(g_masterp, 2);
+    s.bVaryBulkDensity = 1;
+    s.adBulkDensityMin[0] = s.adBulkDensityMin[1] = 1.2;
+    s.adBulkDensityMax[0] = s.adBulkDensityMax[1] = 1.6;
+    s.nParameterSets = 8;
+    s.nSeed = 123;
+    CDistInputRunner runner;
+    for (int distribution : {0, 1}) {
+        runner.m_strDistribution = distribution ? "NORMAL-B" : "LOGNORMAL-B";
+        s.nSamplingMethod = 0;
+        std::vector<std::string> random = Lines(SamplingText(runner, nullptr));
+        s.nSamplingMethod = 1;
+        const std::vector<std::string> lhs = Lines(SamplingText(runner, nullptr));
+        ASSERT_EQ(random.size(), lhs.size() + 1);
+        EXPECT_EQ(random[5], "LHSOPTS   RANDOM SAMPLE");
+        random.erase(random.begin() + 5);
+        EXPECT_EQ(random, lhs);
+        EXPECT_EQ(lhs[0], "LHSTITL Distribution for Field");
+        EXPECT_EQ(lhs[2], "LHSOUT DistInput\\layers.lsp");
+        EXPECT_EQ(lhs[5], "LHSOBS 8");
+        EXPECT_EQ(lhs[6], "LHSSEED 123");
+        EXPECT_EQ(lhs[7], "DATASET:");
+        for (std::size_t k = 8; k < lhs.size(); ++k)
+            EXPECT_NE(lhs[k].find(distribution ? "     NORMAL-B     " : "     LOGNORMAL-B     "), std::string::npos)
+                << lhs[k];
+    }
+}
+
+TEST_F(DistInputTest, LayerLinesNameTheTenthHorizonZeroAndFollowTheVaryMarks)
+{
+    FillSite(g_masterp, 10);
+    g_masterp.soilpp[9][2] = 1.5f;
+    s.bVaryBulkDensity = 1;
+    s.bVaryKsat = 1;
+    s.bCustomKsat = 1;  // from the user's sets: not sampled
+    s.abVaryWaterMove[3] = 1;
+    s.adRangeMacrad[0] = 0.01, s.adRangeMacrad[1] = 0.2;
+    for (int h = 0; h < 10; ++h)
+        s.adBulkDensityMin[h] = 1.1, s.adBulkDensityMax[h] = 1.7;
+    CDistInputRunner runner;
+    runner.m_strDistribution = "NORMAL-B";
+    std::string lines, names, error;
+    ASSERT_TRUE(runner.LayerParameterLines(lines, names, error)) << error;
+    const std::vector<std::string> l = Lines(lines);
+    ASSERT_EQ(l.size(), 11u);
+    EXPECT_EQ(l[0].substr(0, 11), "macrad     ");
+    EXPECT_EQ(l[10], "bd_0     1.500000     NORMAL-B     1.100000     1.700000");
+    EXPECT_EQ(Lines(names).back(), "bd_0");
+    EXPECT_EQ(lines.find("c1_"), std::string::npos);
+}
+
+TEST_F(DistInputTest, CultivarLinesFollowTheTypesCoefficientList)
+{
+    s.nCrops = 2;
+    s.anCropModelType[0] = 2;
+    s.abVaryP5[0] = 1;
+    s.adInitP5[0] = 500, s.adMinP5[0] = 450, s.adMaxP5[0] = 550;
+    // Type 6 has no sampled coefficients in the old table; its template marks G4, so it is sampled.
+    s.anCropModelType[1] = 6;
+    s.abVaryG4[1] = 1;
+    s.adInitG4[1] = 0.9, s.adMinG4[1] = 0.5, s.adMaxG4[1] = 1.2;
+    CDistInputRunner runner;
+    runner.m_strDistribution = "NORMAL-B";
+    const DistCultivarGroup group{"x.cul", {0, 1}, {"wheat", "potato"}, {"", ""}};
+    std::string lines, names, error;
+    ASSERT_TRUE(runner.CultivarParameterLines(group, lines, names, error)) << error;
+    EXPECT_EQ(lines, "1p5     500.000000     NORMAL-B     450.000000     550.000000\r\n"
+                     "2g4     0.900000     NORMAL-B     0.500000     1.200000\r\n");
+    EXPECT_EQ(names, "1p5\r\n2g4\r\n");
+}
+
+TEST_F(DistInputTest, RangesTheSamplerCannotHonourAreRefusedByName)
+{
+    FillSite(g_masterp, 1);
+    s.bVaryBulkDensity = 1;
+    CDistInputRunner runner;
+    struct Case {
+        const char* distribution;
+        double lower, upper;
+        const char* message;  // "" = accepted
+    };
+    const Case cases[] = {
+        {"NORMAL-B", 1.6, 1.2, "Error: the lower end of bd_1 (1.6) is above its upper end (1.2)."},
+        {"LOGNORMAL-B", 0, 1.2, "Error: bd_1 needs a lower end above 0 for the log-normal distribution."},
+        {"NORMAL-B", 0, 1.2, ""},
+        {"LOGNORMAL-B", 1.2, 1.2, ""},
+    };
+    for (const Case& c : cases) {
+        runner.m_strDistribution = c.distribution;
+        s.adBulkDensityMin[0] = c.lower, s.adBulkDensityMax[0] = c.upper;
+        std::string lines, names, error;
+        EXPECT_EQ(runner.LayerParameterLines(lines, names, error), *c.message == 0) << c.message;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST_F(DistInputTest, BubblingPressureAbove200RejectsTheCase)
+{
+    TempDir dir;
+    CDistInputRunner runner;
+    const std::string rule(72, '=');
+    auto nivorDat = [&](const char* s2) {
+        return "x\n=        SOIL HORIZON HYDRAULIC PROPERTIES\n" + rule + "\n1  30.5  0.2\na\nb\n2  " + s2 +
+               "  0.3\nc\nd\n" + rule + "\n";
+    };
+    dir.write("nivor.dat", nivorDat("200"));
+    EXPECT_TRUE(runner.CheckHydraulicProperties(dir.path()));
+    dir.write("nivor.dat", nivorDat("200.01"));
+    EXPECT_FALSE(runner.CheckHydraulicProperties(dir.path()));
+    dir.write("nivor.dat", "no hydraulic block\n");
+    EXPECT_TRUE(runner.CheckHydraulicProperties(dir.path()));
+    nivor::DeleteOneFile(dir.file("nivor.dat"));
+    EXPECT_FALSE(runner.CheckHydraulicProperties(dir.path()));
+}
+
+TEST_F(DistInputTest, RunLogAndCaseOutputs)
+{
+    TempDir dir;
+    CDistInputRunner runner;
+    EXPECT_FALSE(runner.CheckRunLog(dir.path()));
+    dir.write("case/NIVOR2.LOG", "day 1\nthe run ended: NORMAL TERMINATION of the model\n");
+    EXPECT_TRUE(runner.CheckRunLog(dir.file("case")));
+    dir.write("case/NIVOR2.LOG", "observed data are not available --- model run successful\n");
+    EXPECT_TRUE(runner.CheckRunLog(dir.file("case")));
+    dir.write("case/NIVOR2.LOG", "DIRIRirudazu: NIVOR.DAT: not found\n");
+    EXPECT_FALSE(runner.CheckRunLog(dir.file("case")));
+
+    for (const char* folder : {"scen/DistInput/Output", "scen/DistInput/NIVOROut", "scen/DistInput/Overview"})
+        nivor::MakeDirectory(dir.file(folder));
+    dir.write("case/COMP2EXP.OUT", "c");
+    dir.write("case/NIVOR.OUT", "n");
+    EXPECT_FALSE(runner.SaveCaseOutputs(dir.file("case"), dir.file("scen"), 7));
+    EXPECT_EQ(dir.read("scen/DistInput/Output/comp2exp7.OUT"), "c");
+    EXPECT_EQ(dir.read("scen/DistInput/NIVOROut/NIVOR7.OUT"), "n");
+    dir.write("case/OVERVIEW.OUT", "o");
+    EXPECT_TRUE(runner.SaveCaseOutputs(dir.file("case"), dir.file("scen"), 7));
+    EXPECT_EQ(dir.read("scen/DistInput/Overview/OVERVIEW7.OUT"), "o");
+}
+
+TEST_F(DistInputTest, UserSetsGoIntoTheCaseFiles)
+{
+    TempDir dir;
+    nivor::MakeDirectory(dir.file("DistInput/Input"));
+    const custdist::Sets wc3 = {{"0.27", "0.28", "0.29", "0.3"},
+                                {"0.31", "0.32", "0.33", "0.34"},
+                                {"1234567", "0.1", "0.2", "0.3"}};
+    ASSERT_TRUE(custdist::SaveSets(dir.path(), 0, wc3).ok);
+    ASSERT_TRUE(custdist::SaveSets(dir.path(), 1, {{"0.1", "0.1"}, {"0.2", "0.2"}, {"0.3", "0.3"}}).ok);
+    s.bCustomDistribution = s.bCustom3Bar = 1;
+    s.nParameterSets = 3;
+    std::string error;
+    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), false, error)) << error;
+    EXPECT_EQ(dir.read("DistInput/Input/layercase1.par"),
+              "single point\r\n"
+              "wc3bar_1        0.27                        1.0    0.0\r\n"
+              "wc3bar_2        0.28                        1.0    0.0\r\n"
+              "wc3bar_3        0.29                        1.0    0.0\r\n"
+              "wc3bar_4        0.3                         1.0    0.0\r\n");
+    EXPECT_NE(dir.read("DistInput/Input/layercase3.par").find("wc3bar_1        1.23457e+06                 1.0"),
+              std::string::npos);
+    EXPECT_FALSE(nivor::PathExists(dir.file("DistInput/Input/layercase4.par")));
+
+    // Sampled layers too: the user's lines follow the sampled ones, 1/3 bar before 15 bar.
+    s.bCustom15Bar = 1;
+    dir.write("DistInput/Input/layercase2.par", "single point\r\nbd_1   1.5   1.0   0.0\r\n");
+    for (int n : {1, 3})
+        dir.write("DistInput/Input/layercase" + std::to_string(n) + ".par", "single point\r\n");
+    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), true, error)) << error;
+    const std::vector<std::string> two = Lines(dir.read("DistInput/Input/layercase2.par"));
+    ASSERT_EQ(two.size(), 8u);
+    EXPECT_EQ(two[1], "bd_1   1.5   1.0   0.0");
+    EXPECT_EQ(two[2].substr(0, 16), "wc3bar_1        ");
+    EXPECT_EQ(two[6], "wc15bar_1       0.2                         1.0    0.0");
+
+    // Too few sets, or a value that is no number: refused, naming the file.
+    s.nParameterSets = 4;
+    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), false, error));
+    EXPECT_NE(error.find("holds 3 sets; the run needs 4"), std::string::npos) << error;
+    s.nParameterSets = 1;
+    ASSERT_TRUE(custdist::SaveSets(dir.path(), 0, {{"0.2", "x1"}}).ok);
+    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), false, error));
+    EXPECT_NE(error.find("QVCustomDistribution.dat: \"Field capacity (1/3 bar)\", set 1, layer 2"), std::string::npos)
+        << error;
+}
+
+TEST(DistInputTables, CaseListAndFitLines)
+{
+    EXPECT_EQ(CaseListLine(7, true), "Case 7     : successful");
+    EXPECT_EQ(CaseListLine(12, false), "Case 12    : unsuccessful");
+    EXPECT_EQ(CaseListText({true, false}),
+              "Good Parameter Case Numbers\r\nCase 1     : successful\r\nCase 2     : unsuccessful\r\n"
+              "Total Successful Cases: 1");
+
+    const std::string both = "x\nROOT MEAN SQUARE ERRORS FOR THE COMPARED VARIABLES\n----\nLAI  ET\n0.5  1.25\n"
+                             "R SQUARED (R2) FOR THE COMPARED VARIABLES\n----\nLAI  ET\n0.9  -99\n";
+    CaseFitLines lines;
+    ASSERT_TRUE(ReadCaseFitLines(both, 7, lines));
+    EXPECT_EQ(lines.rmseHeader, "Set-ID,LAI,ET,");
+    EXPECT_EQ(lines.rmseRow, "7,0.5,1.25,");
+    EXPECT_EQ(lines.r2Header, "Set-ID,LAI,ET,");
+    EXPECT_EQ(lines.r2Row, "7,0.9,-99,");
+    // Only one block, or a block cut short: nothing for either table.
+    EXPECT_FALSE(ReadCaseFitLines(both.substr(0, both.find("R SQUARED")), 7, lines));
+    EXPECT_FALSE(ReadCaseFitLines(both.substr(0, both.size() - 10), 7, lines));
+}
+
+TEST_F(DistInputTest, RunOptionsSeedsAndSetCounts)
+{
+    // The user's own seed is shown again; without a custom seed the default.
+    s.bCustomSeed = 1, s.nSeed = 4242;
+    EXPECT_EQ(RunMainValuesFrom(s).seed, 4242);
+    s.bCustomSeed = 0;
+    EXPECT_EQ(RunMainValuesFrom(s).seed, kDefaultSeed);
+    RunMainValues v = RunMainValuesFrom(s);
+    v.seed = 77;
+    EXPECT_EQ(ApplyRunMainValues(s, v), ApplyOutcome::Applied);
+    EXPECT_EQ(s.nSeed, kDefaultSeed);
+    v.customSeed = true;
+    ApplyRunMainValues(s, v);
+    EXPECT_EQ(s.nSeed, 77);
+
+    // Three user sets cap ten requested sets at three; a second apply goes through.
+    s.bCustomDistribution = 1, s.bCustom3Bar = 1, s.anCustomSets[0] = 3, s.anCustomSets[1] = 2;
+    EXPECT_EQ(GetMaxCustomSets(s), 3);
+    v.sets = 10;
+    EXPECT_EQ(ApplyRunMainValues(s, v), ApplyOutcome::CutToCustomSets);
+    EXPECT_EQ(v.sets, 3);
+    EXPECT_EQ(s.nParameterSets, 3);
+    EXPECT_EQ(ApplyRunMainValues(s, v), ApplyOutcome::Applied);
+    // A negative count never reaches the record.
+    v.sets = -2;
+    EXPECT_EQ(ApplyRunMainValues(s, v), ApplyOutcome::NegativeSets);
+    EXPECT_EQ(s.nParameterSets, 3);
+    // Layers count as varied only when sampled, not when the user's sets supply them.
+    EXPECT_FALSE(VariesLayers(s));
+    s.bVary3Bar = 1;
+    EXPECT_FALSE(VariesLayers(s));
+    s.bVaryLateralKsat = 1;
+    EXPECT_TRUE(VariesLayers(s));
+}
+
+namespace {
+
+// A scenario folder for the template writer: two horizons, "nivor.dat" with the sections the
+// model-input template follows, the crop selection and the cultivar files.
+void TemplateScenario(const TempDir& dir, int method)
+{
+    FillSite(g_masterp, 2);
+    g_masterp.mcpor[0][0] = 0.01f, g_masterp.mcpor[0][1] = 0.05f;
+    dir.write("nivor.dat", NivorDat(g_masterp, method));
+    dir.write("QVCropSel.qvq", "3 crops\n7001  maize PC0001 2500-2600 GDD\n7004  soybean SB0002 MG 3\n"
+                               "7002  maize PC0003 2650-2700 GDD\n");
+    for (const char* file : {"estimation/scenario/mzcer040.cul", "distinput/sbgro040.cul"}) {
+        std::string bytes;
+        ASSERT_TRUE(nivor::ReadFileBytes(TestDataPath(file), bytes).ok);
+        dir.write(nivor::PathName(file), bytes);
+    }
+    nivor::MakeDirectory(dir.file("DistInput"));
+}
+
+} // namespace
+
+TEST_F(DistInputTest, SoilTemplatesGolden)
+{
+    struct Case {
+        const char* name;
+        int method;
+        void (*marks)(CDistInputSettings&);
+    };
+    const Case cases[] = {
+        // Brooks-Corey method 1: the derived retention values are zero lines.
+        {"bc1", 1, [](CDistInputSettings& s) { s.bVaryBulkDensity = s.bVary3Bar = 1; }},
+        // Only the macropore radius: its marker among the scalars, the density as a value, then tmac.
+        {"macrad", 0, [](CDistInputSettings& s) { s.abVaryWaterMove[3] = 1; }},
+        // User sets of 15-bar water content and Ksat; 15 bar from the one-parameter model.
+        {"custom", 0, [](CDistInputSettings& s) {
+             s.bCustom15Bar = s.bCustomKsat = s.bCustomDistribution = 1;
+             s.nWaterCapOption = 2;
+             s.nKsatOption = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetDistInputSettings();
+        TempDir dir;
+        TemplateScenario(dir, c.method);
+        c.marks(g_DistInputSettings);
+        CDistInputTemplateWriter writer;
+        writer.m_strScenarioDir = dir.path();
+        ASSERT_TRUE(writer.WritePar2ParFiles().ok);
+        ASSERT_TRUE(writer.WriteModelInputTemplate().ok);
+        for (const char* file : {"par2par.tpl", "par2par.in", "qvdat.tpl"})
+            ExpectGoldenFile(dir.read(std::string("DistInput/") + file),
+                             std::string("distinput/golden/") + c.name + "-" + file);
+    }
+}
+
+TEST_F(DistInputTest, CultivarTemplatesGolden)
+{
+    TempDir dir;
+    TemplateScenario(dir, 0);
+    s.nCrops = 3;
+    // Tab 1: maize PC0001 with P1 and G2 varied; tab 2: soybean with only LFMAX varied (14
+    // fixed values and one marker); tab 3: maize PC0003 without varied coefficients.
+    s.anCropModelType[0] = 1, s.anCultivarIndex[0] = 0, s.abCropVaried[0] = 1;
+    s.abVaryP1[0] = s.abVaryG2[0] = 1;
+    s.adInitP1[0] = 160, s.adInitP2[0] = 0.75, s.adInitP5[0] = 780, s.adInitG2[0] = 750, s.adInitG3[0] = 8.5;
+    s.adInitPHINT[0] = 49;
+    s.anCropModelType[1] = 3, s.anCultivarIndex[1] = 1, s.abCropVaried[1] = 1;
+    s.abVaryLFMAX[1] = 1;
+    const double soy[15] = {13.4, 0.285, 19, 7, 15, 33.9, 26, 1.03, 375, 180, 1, 0.19, 23, 2.2, 10};
+    double(CDistInputSettings::*const fields[15])[5] = {
+        &CDistInputSettings::adInitCSDL,  &CDistInputSettings::adInitPPSEN, &CDistInputSettings::adInitEMFL,
+        &CDistInputSettings::adInitFLSH,  &CDistInputSettings::adInitFLSD,  &CDistInputSettings::adInitSDPM,
+        &CDistInputSettings::adInitFLLF,  &CDistInputSettings::adInitLFMAX, &CDistInputSettings::adInitSLAVR,
+        &CDistInputSettings::adInitSIZLF, &CDistInputSettings::adInitXFRT,  &CDistInputSettings::adInitWTPSD,
+        &CDistInputSettings::adInitSFDUR, &CDistInputSettings::adInitSDPDV, &CDistInputSettings::adInitPODUR};
+    for (int k = 0; k < 15; ++k)
+        (s.*fields[k])[1] = soy[k];
+    s.anCropModelType[2] = 1, s.anCultivarIndex[2] = 2, s.abCropVaried[2] = 1;
+    CDistInputTemplateWriter writer;
+    writer.m_strScenarioDir = dir.path();
+    ASSERT_TRUE(writer.WriteCultivarTemplates().ok);
+    for (const char* file : {"cul1.tpl", "p2pcul1.tpl", "p2pcul1.in", "cul2.tpl", "p2pcul2.tpl", "p2pcul2.in"})
+        ExpectGoldenFile(dir.read(std::string("DistInput/") + file), std::string("distinput/golden/") + file);
+    EXPECT_FALSE(nivor::PathExists(dir.file("DistInput/cul3.tpl")));
+    const std::vector<std::string> soybean = Lines(dir.read("DistInput/cul2.tpl"));
+    ASSERT_GE(soybean.size(), 6u);
+    // The file's headings hold "@", so the markers use "$": one marker, fourteen values.
+    EXPECT_EQ(soybean[0], "ptf $");
+    EXPECT_EQ(std::count(soybean[5].begin(), soybean[5].end(), '$'), 2) << soybean[5];
+    EXPECT_NE(soybean[5].find(" $2LF$ "), std::string::npos) << soybean[5];
+}
+
+namespace {
+
+// Whole runs in the project of runfixture.h, on two workers.
+class DistInputRunTest : public DistInputTest {
+protected:
+    void SetUp() override
+    {
+        DistInputTest::SetUp();
+        WriteDistInputProject(m_project.path());
+        g_DistInputRunner.SetProcessorCount(2);
+    }
+    std::string dist(const std::string& name) const { return m_project.read("Field/DistInput/" + name); }
+
+    TempDir m_project;
+    NotifyCapture m_notes;
+};
+
+} // namespace
+
+TEST_F(DistInputRunTest, EightCasesRunInParallelAndFillTheTables)
+{
+    s.nParameterSets = 8;
+    std::vector<std::string> status;
+    DistRunCallbacks cb;
+    cb.status = [&](const std::string& text) { status.push_back(text); };
+    const DistRunResult result = RunDistributedInput(cb);
+    ASSERT_EQ(result.label, "Run Complete") << ::testing::PrintToString(m_notes.texts());
+    EXPECT_EQ(result.successful, 8);
+    EXPECT_TRUE(m_notes.texts().empty()) << ::testing::PrintToString(m_notes.texts());
+
+    // Every case has its own sampled values, and its outputs came back.
+    std::set<std::string> cultivarFiles;
+    for (int n = 1; n <= 8; ++n) {
+        const std::vector<std::string> par = Lines(dist("Input/cul1case" + std::to_string(n) + ".par"));
+        ASSERT_EQ(par.size(), 3u);
+        EXPECT_EQ(par[0], "single point");
+        EXPECT_EQ(par[1].substr(0, 4), "1p1 ");
+        cultivarFiles.insert(par[1] + par[2]);
+        EXPECT_FALSE(dist("Output/comp2exp" + std::to_string(n) + ".OUT").empty());
+        EXPECT_NE(dist("NIVOROut/NIVOR" + std::to_string(n) + ".OUT").find("summary"), std::string::npos);
+        EXPECT_FALSE(dist("Overview/OVERVIEW" + std::to_string(n) + ".OUT").empty());
+    }
+    EXPECT_EQ(cultivarFiles.size(), 8u);
+    for (const char* table : {"r2.unc", "rmse.unc"}) {
+        const std::vector<std::string> rows = Lines(dist(table));
+        ASSERT_EQ(rows.size(), 9u) << table;
+        EXPECT_EQ(rows[0].substr(0, 7), "Set-ID,");
+        std::set<int> cases;
+        for (std::size_t k = 1; k < rows.size(); ++k) {
+            EXPECT_EQ(rows[k].back(), ',');
+            cases.insert(std::stoi(rows[k]));
+        }
+        EXPECT_EQ(cases, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+    const std::vector<std::string> list = Lines(dist("SuccessfulCaseNumbers.out"));
+    ASSERT_EQ(list.size(), 10u);
+    EXPECT_EQ(list[7], "Case 7     : successful");
+    EXPECT_EQ(list[9], "Total Successful Cases: 8");
+    // The working copies are gone; the sampling work files too.
+    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
+    EXPECT_FALSE(nivor::PathExists(m_project.file("Field/lhs_2.out")));
+    EXPECT_NE(std::find(status.begin(), status.end(), "Creating results files"), status.end());
+    // The scenario's own cultivar file is untouched.
+    EXPECT_NE(m_project.read("Field/mzcer040.cul").find("PC0001 2500-2600 GDD    IB0001 160.0"), std::string::npos);
+}
+
+TEST_F(DistInputRunTest, ZeroSetsEndInErrorWithAnEmptyCaseList)
+{
+    s.nParameterSets = 0;
+    const DistRunResult result = RunDistributedInput({});
+    EXPECT_EQ(result.label, "Error in run");
+    EXPECT_EQ(dist("SuccessfulCaseNumbers.out"), "Good Parameter Case Numbers\r\nTotal Successful Cases: 0");
+}
+
+TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
+{
+    // Case 2's sample is lost: it must not run on what case 1 left in its slave folder.
+    s.nParameterSets = 3;
+    s.bSaveCaseOutputs = 0;
+    g_DistInputRunner.SetProcessorCount(1);
+    s.nCpuShare = 0;
+    CDistInputRunner& runner = g_DistInputRunner;
+    ASSERT_TRUE(nivor::MakeDirectory(m_project.file("Field/DistInput/Input")).ok);
+    ASSERT_TRUE(runner.RunLhsSampling());
+    nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par"));
+    g_DistInputTemplateWriter.m_strScenarioDir = g_strScenarioDir;
+    ASSERT_TRUE(g_DistInputTemplateWriter.WriteCultivarTemplates().ok);
+    ASSERT_EQ(runner.PrepareSlaveFolders(), 1);
+    const std::string caseDir = runner.CaseDir(1);
+    EXPECT_TRUE(runner.RunCase(caseDir, 1));
+    EXPECT_TRUE(runner.CheckRunLog(caseDir));
+    EXPECT_FALSE(runner.RunCase(caseDir, 2));
+    EXPECT_FALSE(runner.CheckRunLog(caseDir));
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(caseDir, "COMP2EXP.OUT")));
+    runner.DeleteSlaveFolders();
+    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
+
+    // The whole run: case lines for all three, no per-case copies with "No".
+    const DistRunResult result = RunDistributedInput({});
+    EXPECT_EQ(result.label, "Run Complete");
+    EXPECT_EQ(result.successful, 3);
+    EXPECT_TRUE(nivor::FindFilesToList(m_project.file("Field/DistInput/Output"), "*", nivor::FindKind::Files).empty());
+    EXPECT_EQ(Lines(dist("r2.unc")).size(), 4u);
+}
+
+TEST_F(DistInputRunTest, SlaveCleanupLeavesAFolderHoldingAScenario)
+{
+    // A scenario of the user's where a slave folder would go is never deleted.
+    m_project.write("NIVOR2_slaves/~slave1/Scenario.qvp", "a real scenario");
+    s.nParameterSets = 2;
+    EXPECT_EQ(RunDistributedInput({}).label, "Run Complete");
+    EXPECT_EQ(m_project.read("NIVOR2_slaves/~slave1/Scenario.qvp"), "a real scenario");
+    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves/~slave2")));
+}
