@@ -11,6 +11,7 @@
 #include "estimation/pestrunner.h"
 #include "estimation/runwithuncertainty.h"
 #include "modalhookscope.h"
+#include "tests/estimation/fakecaseruns.h"
 #include "platform/controls.h"
 #include "scripted_prompter.h"
 #include "shared/fileio.h"
@@ -38,36 +39,12 @@ bool CommandEnabled(int command)
     return item->isEnabled();
 }
 
-void InstallFakeSuite()
-{
-    CPestRunner::SetLauncher([](const ProcessSpec& s, const ToolStart&) {
-        const std::string tool = PathName(s.program);
-        if (tool == "PARREP") {
-            const std::string par = s.args.at(0);
-            WriteFileAtomic(JoinPath(s.workDir, "set.txt"), par.substr(par.find("case") + 4));
-        } else if (tool == "pest") {
-            std::string set;
-            ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
-            const std::string v = set.substr(0, set.find('.'));
-            WriteFileAtomic(JoinPath(s.workDir, "LAYER.PLT"),
-                            "NIVOR2-3D\nh\nh\nh\nh\nh\nh\nh\nDay\nDepth\nWater\n**** DATA STARTS HERE ****\n1 5 " + v + "\n");
-            WriteFileAtomic(JoinPath(s.workDir, g_strScenarioName + ".ana"),
-                            "case analysis\nsecond\n\n    (  1)  (  2)\n=======\nTIME\tA\n1990.001 " + v + "\n");
-        }
-        RunResult r;
-        r.started = true;
-        r.status.exited = true;
-        r.status.code = 0;
-        return r;
-    });
-}
-
 TEST_F(UncertaintyJourney, TheCommandRunsEverySetAndKeepsTheFilesOnYes)
 {
     RegisterWorkbench();
     ASSERT_TRUE(StartApp());
     ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
-    InstallFakeSuite();
+    CPestRunner::SetLauncher(FakeCaseRunSuite());
     const std::string scenario = g_strScenarioDir;
     EXPECT_FALSE(CommandEnabled(ID_RUN_WITH_UNCERTAINTY));
 

@@ -8,6 +8,7 @@
 #include "shared/pestsettings.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
+#include "fakecaseruns.h"
 #include "notifycapture.h"
 #include "tempdir.h"
 
@@ -41,31 +42,10 @@ protected:
         write("pest/params.unc", "Set-ID,bd_1,\n4,1.4,\n9,1.5,\n17,1.6,\n");
         for (int set : {4, 9, 17})
             write(StrFormat("pest/case%d.par", set), "single point\n");
-        CPestRunner::SetLauncher([this](const ProcessSpec& s, const ToolStart&) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_workDirs.insert(s.workDir);
-            }
-            const std::string tool = PathName(s.program);
-            if (tool == "PARREP") {
-                const std::string par = s.args.at(0);
-                WriteFileAtomic(JoinPath(s.workDir, "set.txt"), par.substr(par.find("case") + 4));
-            } else if (tool == "pest") {
-                std::string set;
-                ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
-                const std::string v = set.substr(0, set.find('.'));
-                WriteFileAtomic(JoinPath(s.workDir, "LAYER.PLT"),
-                                "NIVOR2-3D\nh\nh\nh\nh\nh\nh\nh\nDay\nDepth\nWater\n**** DATA STARTS HERE ****\n"
-                                "1 5 " + v + "\n1 15 " + v + "\n");
-                WriteFileAtomic(JoinPath(s.workDir, "Field.ana"),
-                                "case analysis\nsecond\n\n    (  1)  (  2)\n=======\nTIME\tA\n1990.001 " + v + "\n");
-            }
-            RunResult r;
-            r.started = true;
-            r.status.exited = true;
-            r.status.code = 0;
-            return r;
-        });
+        CPestRunner::SetLauncher(FakeCaseRunSuite([this](const ProcessSpec& s) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_workDirs.insert(s.workDir);
+        }));
     }
     void TearDown() override
     {
