@@ -10,8 +10,8 @@ void InstallScenarioServices()
 {
     nivor::ScenarioServices& services = nivor::GetScenarioServices();
     services.importFromLegacyFiles = [] { return ImportFromLegacyFiles(); };
-    services.importFromLegacyFolder = [](const std::string& importDir) {
-        g_strLegacyImportDir = importDir;
+    services.importFromLegacyFolder = [](const std::string& folder) {
+        g_strLegacyImportDir = folder;
         return ImportFromLegacyFiles();
     };
     services.promoteNewCultivarFiles = [] { PromoteNewCultivarFiles(); };

@@ -11,12 +11,16 @@ CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(const std::string& title, QWidg
     m_waterMove = std::make_unique<CDISTINPUT_Edit_WaterMove>();
     m_soil = std::make_unique<CDISTINPUT_Edit_Soil>();
     m_cultivar = std::make_unique<CDISTINPUT_Edit_Cultivar>();
+    m_rmseResults = std::make_unique<CDISTINPUT_Run_RMSES>();
+    m_r2Results = std::make_unique<CDISTINPUT_Run_R2S>();
 
     AddPage(m_main.get());
     AddPage(m_soil.get());
     AddPage(m_waterMove.get());
     AddPage(m_waterCap.get());
     AddPage(m_cultivar.get());
+    AddPage(m_rmseResults.get());
+    AddPage(m_r2Results.get());
     // ----------------------------------------------------------------------
     // OK and Cancel only.
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
@@ -28,6 +32,8 @@ CDISTINPUT_EditRunSheet::~CDISTINPUT_EditRunSheet()
     // The pages go before the sheet, in the reverse order of their building.
     for (int i = GetPageCount() - 1; i >= 0; --i)
         RemovePage(i);
+    m_r2Results.reset();
+    m_rmseResults.reset();
     m_cultivar.reset();
     m_soil.reset();
     m_waterMove.reset();

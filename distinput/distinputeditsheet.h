@@ -7,6 +7,7 @@
 // Cancel only (no Apply).
 
 #include "distinput/distcultivarpage.h"
+#include "distinput/distinputresultspage.h"
 #include "distinput/distmainpage.h"
 #include "distinput/distsoilpage.h"
 #include "distinput/distwatercappage.h"
@@ -29,6 +30,8 @@ public:
     std::unique_ptr<CDISTINPUT_Edit_WaterMove> m_waterMove;
     std::unique_ptr<CDISTINPUT_Edit_Soil> m_soil;
     std::unique_ptr<CDISTINPUT_Edit_Cultivar> m_cultivar;
+    std::unique_ptr<CDISTINPUT_Run_RMSES> m_rmseResults;
+    std::unique_ptr<CDISTINPUT_Run_R2S> m_r2Results;
     // ---------------------------------------------------------------------
 };
 

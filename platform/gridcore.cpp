@@ -7,6 +7,7 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <limits>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -1607,6 +1608,11 @@ void GridCore::sort(const GridBlock& b, SortKey key1, SortKey key2)
                 break;
             default:
                 key.empty = false;
+                if (m_sortTextsAsNumbers) {
+                    if (ParseNumber(v, key.num))
+                        break;
+                    key.num = std::numeric_limits<double>::infinity(); // after every number
+                }
                 key.text = Lower(v);
             }
         }

@@ -212,6 +212,10 @@ public:
     // read back with sortOrder (0 none, 1 ascending, 2 descending).
     void sort(const GridBlock& b, SortKey key1, SortKey key2 = {});
     int sortOrder(int col) const;
+    // With this on, text cells that read as numbers sort by value, before
+    // the texts that do not (tables read as text: "9.5" before "10.2").
+    void setSortTextsAsNumbers(bool on) { m_sortTextsAsNumbers = on; }
+    bool sortTextsAsNumbers() const { return m_sortTextsAsNumbers; }
 
     // Clipboard text: one line per row, cells separated by tabs, lines
     // ended by CR LF, cells as display texts.
@@ -260,6 +264,7 @@ private:
     std::vector<Column> m_cols;       // 0..m_maxCols
     std::map<int, std::string> m_rowHeaders;
     std::map<int, int> m_sortOrder;
+    bool m_sortTextsAsNumbers = false;
     bool m_hasFormula = false;
     mutable int m_dataCols = 0; // cached dataColCount, -1 = count again
     GridObserver* m_observer = nullptr;

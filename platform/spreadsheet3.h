@@ -115,6 +115,8 @@ public:
     void Sort(int col1, int row1, int col2, int row2, int key1, bool ascending1, int key2 = 0,
               bool ascending2 = true);
     int GetSortOrder(int col) const { return m_core.sortOrder(col); } // 0 none, 1 up, 2 down
+    // Text cells that read as numbers sort by value (see GridCore).
+    void SetSortTextsAsNumbers(bool on) { m_core.setSortTextsAsNumbers(on); }
 
     // Whether the Delete of the context menu and key deletes the block's
     // rows (true) or empties its cells (false).

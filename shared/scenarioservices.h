@@ -19,8 +19,8 @@ struct ScenarioServices {
     // The legacy files of g_strLegacyImportDir into the open scenario's
     // stores and records; empty on success, else the text to show.
     std::function<std::string()> importFromLegacyFiles;
-    // The same with the given folder as g_strLegacyImportDir.
-    std::function<std::string(const std::string& importDir)> importFromLegacyFolder;
+    // The same for the legacy files of folder, which becomes the import folder.
+    std::function<std::string(const std::string& folder)> importFromLegacyFolder;
 
     // Every "*.culnew" of the current folder replaces the ".cul" of its name.
     std::function<void()> promoteNewCultivarFiles;

@@ -15,6 +15,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
+#include "estimation/pestrunner.h"
 #include "input/mypropertypage1.h"
 #include "management/managementpages.h"
 #include "platform/controls_lists.h"
@@ -86,6 +87,10 @@ void UndoWorkbenchRegistration()
                    ID_BREAKTHROUGH_NODE, ID_SHUTDOWN_COMPONENTS, ID_WHAT_IF, ID_MANAGEMENT_PRACTICES, ID_DIST_INPUT_RANGE})
         CScenarioView::PlugCommand(id, nullptr);
     CScenarioView::PlugImport({});
+    for (int id : {ID_PEST_INPUT, ID_PEST_RUN})
+        CScenarioView::PlugCommand(id, nullptr);
+    CPestRunner::SetLauncher({});
+    CPestRunner::SetWaiter({});
     CMyPropertyPage1::Co2InputOpener() = nullptr;
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);

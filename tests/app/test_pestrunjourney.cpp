@@ -60,10 +60,6 @@ protected:
                 w->close();
         ExampleJourney::TearDown();
         UndoWorkbenchRegistration();
-        CScenarioView::PlugCommand(ID_PEST_INPUT, nullptr);
-        CScenarioView::PlugCommand(ID_PEST_RUN, nullptr);
-        CPestRunner::SetLauncher({});
-        CPestRunner::SetWaiter({});
         g_PestRunner.SetProcessorCount(0);
     }
 

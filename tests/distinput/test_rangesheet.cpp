@@ -53,9 +53,11 @@ TEST_F(RangeSheetTest, TabsInPageOrderAndNoApplyButton)
 {
     Sheet sheet("Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
-    const char* tabs[] = {"General Options", "Soil Properties", "Soil Water Movement", "Soil Water Capacity", "Cultivar"};
-    ASSERT_EQ(sheet.GetPageCount(), 5);
-    for (int i = 0; i < 5; ++i)
+    const char* tabs[] = {"General Options",     "Soil Properties", "Soil Water Movement",
+                          "Soil Water Capacity", "Cultivar",        "RMSE Results",
+                          "R2 Results"};
+    ASSERT_EQ(sheet.GetPageCount(), 7);
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(sheet.GetTabText(i), tabs[i]);
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     EXPECT_FALSE(sheet.PressButton(PSBTN_APPLYNOW));

@@ -315,6 +315,34 @@ TEST(GridCore, SortsByTwoTypedKeysWithEmptiesLast)
     EXPECT_EQ(h.sortOrder(2), 1);
 }
 
+TEST(GridCore, TextsReadAsNumbersSortByValueWhenAsked)
+{
+    // Text cells, as a table read from a file fills them.
+    auto fill = [](GridCore& g) {
+        const char* rows[][2] = {{"10.2", "r1"}, {"9.5", "r2"}, {"n/a", "r3"}, {"-1E+01", "r4"}, {"", "r5"}};
+        for (int r = 0; r < 5; ++r)
+            g.setRowValues(r + 1, {rows[r][0], rows[r][1]});
+    };
+    auto labels = [](const GridCore& g) {
+        std::string s;
+        for (int r = 1; r <= g.dataRowCount(); ++r)
+            s += g.value(2, r) + " ";
+        return s;
+    };
+    GridCore plain(2, 10);
+    fill(plain);
+    plain.sort({-1, -1, -1, -1}, {1, true});
+    EXPECT_EQ(labels(plain), "r4 r1 r2 r3 r5 "); // as texts: "-1E+01" < "10.2" < "9.5"
+    GridCore g(2, 10);
+    g.setSortTextsAsNumbers(true);
+    fill(g);
+    g.sort({-1, -1, -1, -1}, {1, true});
+    EXPECT_EQ(labels(g), "r4 r2 r1 r3 r5 ");
+    g.sort({-1, -1, -1, -1}, {1, false});
+    EXPECT_EQ(labels(g), "r3 r1 r2 r4 r5 "); // empty cells stay last
+    EXPECT_EQ(g.sortOrder(1), 2);
+}
+
 TEST(GridCore, SortOfNarrowBlockMovesOnlyItsColumns)
 {
     GridCore g(3, 20);

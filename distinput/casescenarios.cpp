@@ -1,0 +1,286 @@
+#include "distinput/casescenarios.h"
+
+#include "crops/cropselectionfiles.h"
+#include "distinput/cultivargroups.h"
+#include "shared/checkednumbers.h"
+#include "shared/cropstate.h"
+#include "shared/distinputsettings.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/programs.h"
+#include "shared/scenarioservices.h"
+#include "shared/scenariofilecopy.h"
+#include "shared/store.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+
+#include <algorithm>
+
+namespace nivor {
+
+namespace {
+
+constexpr const char* kEngine = "DIRIRirudazu.exe";
+constexpr const char* kTempchek = "\\pest\\TEMPCHEK";
+constexpr const char* kPar2par = "\\pest\\par2par";
+constexpr int kShowNormal = 5;
+
+// The first line of a program's output, for the problem list.
+std::string FirstLine(const std::string& output)
+{
+    std::string line = output.substr(0, output.find('\n'));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line.size() > 200 ? line.substr(0, 200) + "..." : line;
+}
+
+} // namespace
+
+std::string CaseScenarioName(const std::string& scenarioName, int caseNumber)
+{
+    return scenarioName + StrFormat("-Case%d", caseNumber);
+}
+
+std::string CaseScenarioDescription(int caseNumber)
+{
+    return StrFormat("Automatically generated scenario for uncertainty case %d", caseNumber);
+}
+
+int IsScenarioUpToDate(const std::string& folder)
+{
+    const std::string path = FindPathNoCase(JoinPath(folder, "Scenario.qvp"));
+    std::vector<std::string> lines;
+    if (path.empty() || !ReadTextLines(path, lines).ok || lines.size() < 5)
+        return 0;
+    int status = 0;
+    if (ParseLeadingInt(lines[4], status) != NumberStatus::Ok)
+        return 0;
+    return status;
+}
+
+std::string CaseScenarioFileText(const std::string& folderName, int caseNumber, int64_t comp2expTime, bool runOk)
+{
+    const std::string time = std::to_string(comp2expTime);
+    return JoinLines({folderName, CaseScenarioDescription(caseNumber), time, time, runOk ? "2   0" : "0   0"},
+                     LineEnd::CRLF);
+}
+
+FileResult WriteCaseScenarioFile(const std::string& scenarioDir, int caseNumber, bool runOk)
+{
+    const std::string comp2exp = FindPathNoCase(JoinPath(scenarioDir, "COMP2EXP.OUT"));
+    const int64_t time = comp2exp.empty() ? 0 : FileModTime(comp2exp);
+    return WriteFileAtomic(ResolvePathNoCase(JoinPath(scenarioDir, "Scenario.qvp")),
+                           CaseScenarioFileText(PathName(NativePath(scenarioDir)), caseNumber, time, runOk));
+}
+
+bool EngineEndedNormally(const std::string& output)
+{
+    return output.find("NORMAL TERMINATION") != std::string::npos ||
+           output.find("observed data are not available --- model run successful") != std::string::npos;
+}
+
+std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir)
+{
+    std::vector<int> numbers;
+    if (g_DistInputSettings.nCrops < 1)
+        return numbers;
+    // The run grouped the varied crop tabs by cultivar file from the same
+    // crop selection and numbered the groups' files 1, 2, ...
+    std::string text;
+    const std::string selection = FindPathNoCase(JoinPath(scenarioDir, "QVCropSel.qvq"));
+    if (selection.empty() || !ReadFileBytes(selection, text).ok)
+        return numbers;
+    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
+    const std::vector<std::string>& files = g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+    const size_t groups =
+        GroupVariedCrops(g_DistInputSettings, JoinSelectedCrops(ReadCropSelection(text)), names, files).size();
+    for (size_t k = 1; k <= groups; ++k)
+        numbers.push_back(int(k));
+    return numbers;
+}
+
+CaseScenarioMaker::CaseScenarioMaker(CaseScenarioHooks hooks) : m_hooks(std::move(hooks)) {}
+
+bool CaseScenarioMaker::fail(int caseNumber, const std::string& what)
+{
+    m_problems.push_back(StrFormat("Case %d: ", caseNumber) + what);
+    return false;
+}
+
+RunResult CaseScenarioMaker::RunInCmdAndWait(const std::string& program, const std::vector<std::string>& args,
+                                             int showState, const std::string& directory)
+{
+    ProcessSpec spec;
+    spec.program = ProgramPath(g_strExecutableDir, program);
+    spec.args = args;
+    spec.workDir = directory;
+    if (showState == kShowNormal && m_hooks.runShown)
+        return m_hooks.runShown(spec);
+    spec.out = StreamTarget::Pipe;
+    spec.err = StreamTarget::Stdout;
+    if (m_hooks.runHidden)
+        return m_hooks.runHidden(spec);
+    return RunAndWait(spec);
+}
+
+bool CaseScenarioMaker::runStep(int caseNumber, const std::string& program, const std::vector<std::string>& args,
+                                const std::string& directory, const std::string& mustWrite)
+{
+    // The copied file holds the initial values: a program that writes
+    // nothing must not leave them looking like the case's.
+    if (!mustWrite.empty())
+        if (const std::string old = FindPathNoCase(JoinPath(directory, mustWrite)); !old.empty())
+            DeleteOneFile(old);
+    const RunResult r = RunInCmdAndWait(program, args, 0, directory);
+    const std::string name = PathName(NativePath(program));
+    if (!r.started)
+        return fail(caseNumber, r.message);
+    if (!r.ok() || r.status.code != 0) {
+        std::string what = DescribeExit(name, r.status);
+        if (what.empty())
+            what = name + " failed";
+        if (const std::string first = FirstLine(r.output); !first.empty())
+            what += ": " + first;
+        return fail(caseNumber, what);
+    }
+    if (!mustWrite.empty() && FindPathNoCase(JoinPath(directory, mustWrite)).empty())
+        return fail(caseNumber, name + " wrote no " + mustWrite);
+    return true;
+}
+
+bool CaseScenarioMaker::rebuildInputs(int caseNumber, const std::string& sourceDir, const std::string& newDir)
+{
+    const std::string distDir = JoinPath(newDir, "DistInput");
+    auto copyParameters = [&](const std::string& par) {
+        const std::string from = FindPathNoCase(JoinPath(sourceDir, "DistInput/Input/" + par));
+        if (from.empty())
+            return fail(caseNumber, "its parameter file DistInput/Input/" + par + " is missing");
+        const FileResult r = CopyOneFile(from, JoinPath(distDir, par), true);
+        return r.ok || fail(caseNumber, r.error);
+    };
+    if (g_DistInputSettings.bVaryLayers || g_DistInputSettings.bCustomDistribution) {
+        const std::string par = StrFormat("layercase%d.par", caseNumber);
+        if (!copyParameters(par) || !runStep(caseNumber, kTempchek, {"Par2Par.tpl", "Par2Par.in", par}, distDir, "Par2Par.in") ||
+            !runStep(caseNumber, kPar2par, {"DistInput/Par2Par.in"}, newDir, ""))
+            return false;
+    }
+    for (int k : CaseCultivarFileNumbers(sourceDir)) {
+        const std::string par = StrFormat("cul%dcase%d.par", k, caseNumber);
+        const std::string in = StrFormat("p2pcul%d.in", k);
+        if (!copyParameters(par) ||
+            !runStep(caseNumber, kTempchek, {StrFormat("p2pcul%d.tpl", k), in, par}, distDir, in) ||
+            !runStep(caseNumber, kPar2par, {"DistInput/" + in}, newDir, ""))
+            return false;
+    }
+    return true;
+}
+
+void CaseScenarioMaker::discard(const std::string& newDir)
+{
+    // The copy never held this case's values: a scenario named after the
+    // case would mislead.
+    SetCurrentDir(g_strProjectDir);
+    DeleteFolderTree(newDir);
+    m_made.erase(std::remove(m_made.begin(), m_made.end(), newDir), m_made.end());
+}
+
+void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string& sourceDir)
+{
+    ScenarioServices& services = GetScenarioServices();
+    if (!services.saveScenarioAs || !services.retargetScenarioFiles || !services.importFromLegacyFolder) {
+        fail(caseNumber, "the workbench's scenario operations are not available");
+        return;
+    }
+    const std::string name = CaseScenarioName(g_strScenarioName, caseNumber);
+    const std::string description = CaseScenarioDescription(caseNumber);
+    const std::string projectDir = g_strProjectDir;
+    std::string newDir;
+    if (!services.saveScenarioAs(projectDir, sourceDir, name, description, newDir)) {
+        if (!m_hooks.askReplace || !m_hooks.askReplace(caseNumber))
+            return;
+        const std::string old = FindPathNoCase(JoinPath(projectDir, name));
+        if (!old.empty()) {
+            const FileResult removed = DeleteFolderTree(old);
+            if (!removed.ok) {
+                fail(caseNumber, removed.error);
+                return;
+            }
+        }
+        SetCurrentDir(projectDir);
+        if (!services.saveScenarioAs(projectDir, sourceDir, name, description, newDir)) {
+            fail(caseNumber, "the scenario folder " + name + " could not be made");
+            return;
+        }
+    }
+    m_made.push_back(newDir);
+    g_strScenarioDir = newDir;
+    g_strScenarioName = name;
+    SetCurrentDir(newDir);
+    // The copy's stamp removed the control file, which the import and the
+    // engine need: the case scenario is run at once.
+    if (const std::string control = FindPathNoCase(JoinPath(sourceDir, "cntrl.dat")); !control.empty())
+        CopyFileToDir(sourceDir, PathName(control), newDir);
+    if (const FileResult r = services.retargetScenarioFiles(sourceDir, newDir, name); !r.ok) {
+        fail(caseNumber, r.error);
+        discard(newDir);
+        return;
+    }
+    CopyDistInputDir(sourceDir, newDir);
+    if (!rebuildInputs(caseNumber, sourceDir, newDir)) {
+        discard(newDir);
+        return;
+    }
+    if (const std::string message = services.importFromLegacyFolder(newDir); !message.empty()) {
+        fail(caseNumber, message);
+        discard(newDir);
+        return;
+    }
+    CheckStore(SaveStore004(newDir));
+    const RunResult run = RunInCmdAndWait(kEngine, {}, kShowNormal, newDir);
+    const bool ok = run.started && EngineEndedNormally(run.output);
+    if (const FileResult r = WriteCaseScenarioFile(newDir, caseNumber, ok); !r.ok)
+        fail(caseNumber, r.error);
+    if (!run.started)
+        fail(caseNumber, run.message);
+    else if (!ok) {
+        const std::string exit = DescribeExit(PathName(NativePath(kEngine)), run.status);
+        fail(caseNumber, "the engine did not end normally" + (exit.empty() ? "" : " (" + exit + ")"));
+    }
+}
+
+void CaseScenarioMaker::GenerateAll(const std::vector<int>& cases, const std::function<void(int)>& progress)
+{
+    const std::string scenarioName = g_strScenarioName;
+    const std::string scenarioDir = g_strScenarioDir;
+    const std::string projectDir = g_strProjectDir;
+    CheckStore(SaveStore005(scenarioDir));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (progress)
+            progress(int(i));
+        SetCurrentDir(projectDir);
+        g_strScenarioName = scenarioName;
+        g_strScenarioDir = scenarioDir;
+        GenerateCaseScenarios(cases[i], scenarioDir);
+    }
+    SetCurrentDir(scenarioDir);
+    g_strScenarioName = scenarioName;
+    g_strScenarioDir = scenarioDir;
+    CheckStore(LoadStore000(scenarioDir));
+    CheckStore(LoadStore002(scenarioDir));
+    CheckStore(LoadStore004(scenarioDir));
+    CheckStore(LoadStore003(scenarioDir));
+    CheckStore(LoadStore001(scenarioDir));
+    CheckStore(LoadStore006(scenarioDir));
+}
+
+std::string CaseProblemsMessage(const std::vector<std::string>& problems)
+{
+    if (problems.empty())
+        return {};
+    std::string text = "These case scenarios were not completed:";
+    for (const std::string& p : problems)
+        text += "\n" + p;
+    return text;
+}
+
+} // namespace nivor

@@ -1,0 +1,99 @@
+#ifndef DISTINPUT_CASESCENARIOS_H
+#define DISTINPUT_CASESCENARIOS_H
+
+// Case scenarios: a chosen case of the last distributed-input run becomes a
+// scenario of the project ("<scenario>-Case<n>"), a copy of the open
+// scenario whose engine inputs are rebuilt from that case's sampled values
+// (TEMPCHEK fills the par2par inputs, par2par writes "nivor.dat" and the
+// cultivar files), imported into its records and run once on the engine.
+//
+// Plain C++ over shared/: the page hands in how to ask the user and how to
+// show the engine's run. A case that cannot be completed (its parameter
+// file missing, a program failing, the engine not ending normally) is
+// collected as a problem, never built on the initial values of the copied
+// par2par inputs; the page lists the problems in one message at the end.
+
+#include "shared/fileio.h"
+#include "shared/process.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nivor {
+
+// "<scenarioName>-Case<n>".
+std::string CaseScenarioName(const std::string& scenarioName, int caseNumber);
+// "Automatically generated scenario for uncertainty case <n>".
+std::string CaseScenarioDescription(int caseNumber);
+
+// The leading integer of the fifth line of folder/"Scenario.qvp" (0 = the
+// results are not current); 0 when the file or the line cannot be read.
+int IsScenarioUpToDate(const std::string& folder);
+
+// The case scenario's "Scenario.qvp": folder name, description, the time
+// of its "COMP2EXP.OUT" twice, and "2   0" (results current) after a
+// normal engine run, "0   0" otherwise. CR LF line ends.
+std::string CaseScenarioFileText(const std::string& folderName, int caseNumber, int64_t comp2expTime, bool runOk);
+FileResult WriteCaseScenarioFile(const std::string& scenarioDir, int caseNumber, bool runOk);
+
+// True when an engine's output tells of a normal end.
+bool EngineEndedNormally(const std::string& output);
+
+// The cultivar-file numbers k of the case parameter files
+// "cul<k>case<n>.par", as the run numbered them: one per cultivar file
+// shared by the varied crop tabs of scenarioDir's crop selection.
+std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir);
+
+struct CaseScenarioHooks {
+    // "Scenario for case %d already exists\n Delete Scenario?": true for OK.
+    std::function<bool(int caseNumber)> askReplace;
+    // Runs a program in a window the user sees (the engine).
+    std::function<RunResult(const ProcessSpec&)> runShown;
+    // Runs a program without a window; empty: RunAndWait, output collected.
+    std::function<RunResult(const ProcessSpec&)> runHidden;
+};
+
+class CaseScenarioMaker {
+public:
+    explicit CaseScenarioMaker(CaseScenarioHooks hooks);
+
+    // Steps 4 to 6 of the command for the ticked case numbers, in order:
+    // the calibration settings image is saved first; afterwards the open
+    // scenario is current again with its records reloaded. progress(i) is
+    // called before case i (0-based).
+    void GenerateAll(const std::vector<int>& cases, const std::function<void(int)>& progress = {});
+
+    // One case scenario made from sourceDir, the open scenario.
+    void GenerateCaseScenarios(int caseNumber, const std::string& sourceDir);
+
+    // Starts program (named as the workbench names it, below the executable
+    // directory) with args in directory and waits; showState 5 shows it.
+    RunResult RunInCmdAndWait(const std::string& program, const std::vector<std::string>& args, int showState,
+                              const std::string& directory);
+
+    // "Case 3: ..." per case not completed.
+    const std::vector<std::string>& Problems() const { return m_problems; }
+    // The folders of the case scenarios made (one whose inputs could not be
+    // rebuilt or imported is removed again; one whose engine run failed stays).
+    const std::vector<std::string>& Made() const { return m_made; }
+
+private:
+    bool fail(int caseNumber, const std::string& what);
+    bool runStep(int caseNumber, const std::string& program, const std::vector<std::string>& args,
+                 const std::string& directory, const std::string& mustWrite);
+    void discard(const std::string& newDir);
+    bool rebuildInputs(int caseNumber, const std::string& sourceDir, const std::string& newDir);
+
+    CaseScenarioHooks m_hooks;
+    std::vector<std::string> m_problems;
+    std::vector<std::string> m_made;
+};
+
+// One message listing the problems; "" when there are none.
+std::string CaseProblemsMessage(const std::vector<std::string>& problems);
+
+} // namespace nivor
+
+#endif

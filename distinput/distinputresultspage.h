@@ -1,0 +1,78 @@
+#ifndef DISTINPUT_DISTINPUTRESULTSPAGE_H
+#define DISTINPUT_DISTINPUTRESULTSPAGE_H
+
+// The result pages of the distributed-input range sheet: one goodness-of-fit
+// table of the last run per page, one row per successful case, sorted by a
+// click on a column heading (again: the other way), a tick per case in
+// column 1, and "Generate/Run Selected Scenarios" to make a scenario of
+// each ticked case (casescenarios.h). The table is read again each time
+// the page is shown, so ticks last until then.
+
+#include "platform/propertypage.h"
+
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+#include "platform/spreadsheet3.h"
+
+// What tells the two pages apart.
+struct DistInputResultsKind {
+    int dialogId;
+    const char* caption;
+    const char* label;
+    int gridId;
+    const char* table;          // relative to the scenario folder
+    const char* missingMessage;
+};
+
+inline constexpr DistInputResultsKind kRmseResultsKind{330, "RMSE Results", "RMSE values", 2439,
+                                                       "DistInput/rmse.unc", "Can not find DistInput\\rmse.unc!"};
+inline constexpr DistInputResultsKind kR2ResultsKind{331, "R2 Results", "R2 values", 2502, "DistInput/r2.unc",
+                                                     "Can not find DistInput\\r2.unc!"};
+
+enum : int {
+    IDC_DISTINPUT_GENERATE = 1965,
+    IDC_DISTINPUT_RESULTS_LABEL = 1966,
+    IDC_DISTINPUT_RESULTS_PROGRESS = 1967,
+};
+
+class CDistInputResultsPage : public CPropertyPage {
+    Q_OBJECT
+public:
+    explicit CDistInputResultsPage(const DistInputResultsKind& kind);
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+
+    // Fills the grid from the page's table of the current scenario folder.
+    void LoadResults();
+    // A click in the heading row sorts the rows by that column.
+    void OnGridClick(long column, long row);
+    void OnGenerateScenarios();
+
+    const DistInputResultsKind& Kind() const { return m_kind; }
+    CSpreadSheet3* Grid() const { return m_grid; }
+    // The case numbers of the ticked rows, in the grid's order.
+    std::vector<int> TickedCases() const;
+
+private:
+    const DistInputResultsKind& m_kind;
+    QPointer<CSpreadSheet3> m_grid;
+    int m_nLastSortColumn = -1;
+};
+
+class CDISTINPUT_Run_RMSES : public CDistInputResultsPage {
+    Q_OBJECT
+public:
+    CDISTINPUT_Run_RMSES() : CDistInputResultsPage(kRmseResultsKind) {}
+};
+
+class CDISTINPUT_Run_R2S : public CDistInputResultsPage {
+    Q_OBJECT
+public:
+    CDISTINPUT_Run_R2S() : CDistInputResultsPage(kR2ResultsKind) {}
+};
+
+#endif

@@ -1,0 +1,135 @@
+#include "casefixture.h"
+
+#include "shared/distinputsettings.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/scenariofilecopy.h"
+#include "shared/scenarioservices.h"
+#include "shared/store.h"
+#include "shared/workbenchdirs.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace nivor;
+
+namespace {
+
+void Write(const std::string& path, const std::string& text)
+{
+    MakeDirectory(PathFolder(path));
+    ASSERT_TRUE(WriteFileAtomic(path, text).ok) << path;
+}
+
+} // namespace
+
+CaseFixture::CaseFixture() : m_oldCwd(GetCurrentDir())
+{
+    const std::string base = source();
+    Write(base + "/Scenario.qvp", "Base\r\nfixture\r\n100\r\n100\r\n1   0\r\n");
+    Write(base + "/cntrl.dat", "control\n");
+    Write(base + "/nivor.dat", "BD 1.3 POR 0.51\n");
+    Write(base + "/QVCropSel.qvq", "1 crops\n7001  maize PC0001 2500-2600 GDD\n");
+    Write(base + "/mzcer040.cul", "*MAIZE\nIB0001 TEST   200 0.5\n");
+    Write(base + "/DistInput/Par2Par.tpl",
+          "ptf @\n* parameter data\nbd_1 = @bd_1    @\npor_1 = 1-(bd_1/2.65)\n"
+          "* template and model input data\n\".\\DistInput\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
+    Write(base + "/DistInput/Par2Par.in",
+          "* parameter data\nbd_1 = 1.3\npor_1 = 1-(bd_1/2.65)\n"
+          "* template and model input data\n\".\\DistInput\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
+    Write(base + "/DistInput/qvdat.tpl", "ptf @\nBD @bd_1        @ POR @por_1       @\n");
+    Write(base + "/DistInput/cul1.tpl", "ptf @\n*MAIZE\nIB0001 TEST  @1p1@ 0.5\n");
+    Write(base + "/DistInput/p2pcul1.tpl",
+          "ptf @\n* parameter data\n1p1= @1p1@\n* template and model input files\n"
+          ".\\DistInput\\cul1.tpl     .\\mzcer040.cul\n");
+    Write(base + "/DistInput/p2pcul1.in",
+          "* parameter data\n1p1=200\n* template and model input files\n.\\DistInput\\cul1.tpl     .\\mzcer040.cul\n");
+    for (auto [c, bd, p1] : {std::tuple{3, "1.45", "250"}, std::tuple{7, "1.62", "310"}}) {
+        Write(base + "/DistInput/Input/layercase" + std::to_string(c) + ".par",
+              std::string("single point 1.0 0.0\nbd_1 ") + bd + " 1.0 0.0\n");
+        Write(base + "/DistInput/Input/cul1case" + std::to_string(c) + ".par",
+              std::string("single point 1.0 0.0\n1p1 ") + p1 + " 1.0 0.0\n");
+    }
+    Write(base + "/DistInput/rmse.unc", "Set-ID,LAI,ET,\n7,0.41,12.5,\n3,0.38,9.5,\n5,0.52,10.1,\n");
+    Write(base + "/DistInput/r2.unc", "Set-ID,LAI,ET,\n7,0.81,0.5,\n3,0.88,0.7,\n5,0.62,0.1,\n");
+
+    ResetWorkbenchDirs();
+    SetProjectDirs(project());
+    g_strScenarioDir = base;
+    g_strScenarioName = "Base";
+    g_strExecutableDir = NIVOR_BIN_DIR;
+    g_DistInputSettings = CDistInputSettings{};
+    g_DistInputSettings.bVaryLayers = 1;
+    g_DistInputSettings.nCrops = 1;
+    g_DistInputSettings.abCropVaried[0] = 1;
+    g_DistInputSettings.anCropModelType[0] = 1;
+    g_DistInputSettings.abVaryP1[0] = 1;
+    CheckStore(SaveStore006(base));
+    SetCurrentDir(base);
+
+    ScenarioServices& s = GetScenarioServices();
+    s.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir, const std::string& name,
+                          const std::string&, std::string& newDir) {
+        if (!FindPathNoCase(JoinPath(projectDir, name)).empty())
+            return false;
+        newDir = JoinPath(projectDir, name);
+        MakeDirectory(newDir);
+        CopyScenarioFiles(scenarioDir, newDir);
+        DeleteOneFile(JoinPath(newDir, "cntrl.dat"));
+        CheckStore(LoadStore006(newDir));
+        return true;
+    };
+    s.retargetScenarioFiles = [](const std::string&, const std::string&, const std::string&) {
+        return FileResult{true, {}};
+    };
+    s.importFromLegacyFolder = [this](const std::string& folder) {
+        imported.push_back(folder);
+        return FindPathNoCase(JoinPath(folder, "cntrl.dat")).empty() ? std::string("CNTRL.DAT not found") : "";
+    };
+}
+
+CaseFixture::~CaseFixture()
+{
+    SetCurrentDir(m_oldCwd);
+    GetScenarioServices() = ScenarioServices{};
+    ResetWorkbenchDirs();
+    g_DistInputSettings = CDistInputSettings{};
+}
+
+std::string CaseFixture::Read(const std::string& relative) const
+{
+    std::string text;
+    ReadFileBytes(JoinPath(project(), relative), text);
+    return text;
+}
+
+CaseScenarioHooks CaseFixture::Hooks(bool askAnswer)
+{
+    CaseScenarioHooks h;
+    h.askReplace = [this, askAnswer](int caseNumber) {
+        asked.push_back(caseNumber);
+        return askAnswer;
+    };
+    h.runHidden = [this](const ProcessSpec& spec) {
+        hidden.push_back(PathName(spec.program));
+        return RunAndWait(spec);
+    };
+    h.runShown = [this](const ProcessSpec& spec) {
+        std::string nivor;
+        ReadFileBytes(JoinPath(spec.workDir, "nivor.dat"), nivor);
+        engineSaw[spec.workDir] = nivor;
+        RunResult r;
+        r.started = true;
+        r.status.exited = true;
+        r.status.code = engineFails ? 2 : 0;
+        if (!engineFails) {
+            WriteFileAtomic(JoinPath(spec.workDir, "COMP2EXP.OUT"), "comparison\n");
+            r.output = "Day 1\n NORMAL TERMINATION\n";
+        } else {
+            r.output = "DIRIRirudazu: NIVOR.DAT:1: bad\n";
+        }
+        return r;
+    };
+    return h;
+}

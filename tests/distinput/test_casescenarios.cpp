@@ -1,0 +1,170 @@
+#include "casefixture.h"
+
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/store.h"
+#include "shared/workbenchdirs.h"
+
+#include <gtest/gtest.h>
+
+using namespace nivor;
+
+TEST(CaseScenarios, EachTickedCaseBecomesAScenarioHoldingItsValues)
+{
+    CaseFixture f;
+    CaseScenarioMaker maker(f.Hooks());
+    std::vector<int> progress;
+    maker.GenerateAll({7, 3}, [&](int i) { progress.push_back(i); });
+    EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
+    EXPECT_EQ(progress, (std::vector<int>{0, 1}));
+
+    // par2par wrote the inputs from each case's values, before the import and the engine run.
+    EXPECT_NE(f.Read("Base-Case7/nivor.dat").find("1.62"), std::string::npos) << f.Read("Base-Case7/nivor.dat");
+    EXPECT_NE(f.Read("Base-Case3/nivor.dat").find("1.45"), std::string::npos) << f.Read("Base-Case3/nivor.dat");
+    EXPECT_NE(f.Read("Base-Case3/mzcer040.cul").find("250"), std::string::npos) << f.Read("Base-Case3/mzcer040.cul");
+    EXPECT_NE(f.Read("Base-Case7/mzcer040.cul").find("310"), std::string::npos);
+    EXPECT_NE(f.Read("Base/nivor.dat").find("1.3"), std::string::npos); // the source is untouched
+    EXPECT_EQ(f.imported, (std::vector<std::string>{f.project() + "/Base-Case7", f.project() + "/Base-Case3"}));
+    EXPECT_EQ(f.hidden, (std::vector<std::string>{"TEMPCHEK", "par2par", "TEMPCHEK", "par2par", "TEMPCHEK",
+                                                  "par2par", "TEMPCHEK", "par2par"}));
+    EXPECT_NE(f.engineSaw[f.project() + "/Base-Case3"].find("1.45"), std::string::npos);
+
+    // "Scenario.qvp" after the run, with the run's comparison time.
+    for (int c : {3, 7}) {
+        const std::string dir = f.project() + "/Base-Case" + std::to_string(c);
+        const std::string t = std::to_string(FileModTime(dir + "/COMP2EXP.OUT"));
+        EXPECT_EQ(f.Read("Base-Case" + std::to_string(c) + "/Scenario.qvp"),
+                  "Base-Case" + std::to_string(c) + "\r\nAutomatically generated scenario for uncertainty case " +
+                      std::to_string(c) + "\r\n" + t + "\r\n" + t + "\r\n2   0\r\n");
+        EXPECT_EQ(IsScenarioUpToDate(dir), 2);
+    }
+    // The open scenario is current again; its calibration settings were saved first.
+    EXPECT_EQ(g_strScenarioDir, f.source());
+    EXPECT_EQ(g_strScenarioName, "Base");
+    EXPECT_EQ(GetCurrentDir(), f.source());
+    EXPECT_EQ(FileSize(f.source() + "/qvzzzz.005"), 6768);
+    EXPECT_EQ(maker.Made().size(), 2u);
+}
+
+TEST(CaseScenarios, AnExistingCaseScenarioIsReplacedOnlyWhenTheUserSaysSo)
+{
+    for (bool ok : {false, true}) {
+        CaseFixture f;
+        ASSERT_TRUE(MakeDirectory(f.project() + "/Base-Case3x").ok);
+        ASSERT_TRUE(MakeDirectory(f.project() + "/Base-Case3").ok);
+        ASSERT_TRUE(WriteFileAtomic(f.project() + "/Base-Case3/keep.txt", "earlier").ok);
+        ASSERT_TRUE(WriteFileAtomic(f.project() + "/Base-Case3x/other.txt", "other").ok);
+        CaseScenarioMaker maker(f.Hooks(ok));
+        maker.GenerateAll({3});
+        EXPECT_EQ(f.asked, std::vector<int>{3});
+        EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
+        EXPECT_EQ(PathExists(f.project() + "/Base-Case3/keep.txt"), !ok);
+        EXPECT_EQ(PathExists(f.project() + "/Base-Case3/Scenario.qvp"), ok);
+        EXPECT_TRUE(PathExists(f.project() + "/Base-Case3x/other.txt")); // only that folder goes
+        EXPECT_EQ(g_strScenarioDir, f.source());
+    }
+    // The same case ticked twice: the second finds the first's scenario.
+    CaseFixture f;
+    CaseScenarioMaker maker(f.Hooks(true));
+    maker.GenerateAll({3, 3});
+    EXPECT_EQ(f.asked, std::vector<int>{3});
+    EXPECT_EQ(f.engineSaw.size(), 1u);
+    EXPECT_EQ(f.imported.size(), 2u);
+    EXPECT_TRUE(maker.Problems().empty());
+}
+
+TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
+{
+    {
+        CaseFixture f; // case 5 was in the table but its parameter files are gone
+        CaseScenarioMaker maker(f.Hooks());
+        maker.GenerateAll({5, 3});
+        ASSERT_EQ(maker.Problems().size(), 1u);
+        EXPECT_EQ(maker.Problems()[0], "Case 5: its parameter file DistInput/Input/layercase5.par is missing");
+        EXPECT_FALSE(PathExists(f.project() + "/Base-Case5"));
+        EXPECT_TRUE(PathExists(f.project() + "/Base-Case3/Scenario.qvp"));
+        EXPECT_EQ(f.engineSaw.count(f.project() + "/Base-Case5"), 0u);
+        EXPECT_EQ(CaseProblemsMessage(maker.Problems()),
+                  "These case scenarios were not completed:\nCase 5: its parameter file "
+                  "DistInput/Input/layercase5.par is missing");
+    }
+    {
+        CaseFixture f; // the cultivar parameter file alone is missing
+        DeleteOneFile(f.source() + "/DistInput/Input/cul1case3.par");
+        CaseScenarioMaker maker(f.Hooks());
+        maker.GenerateAll({3});
+        ASSERT_EQ(maker.Problems().size(), 1u);
+        EXPECT_NE(maker.Problems()[0].find("cul1case3.par is missing"), std::string::npos);
+        EXPECT_TRUE(f.engineSaw.empty());
+    }
+    {
+        CaseFixture f; // a template marker the case's values do not name
+        ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/p2pcul1.tpl",
+                                    "ptf @\n* parameter data\n1p1= @1p9@\n").ok);
+        CaseScenarioMaker maker(f.Hooks());
+        maker.GenerateAll({3});
+        ASSERT_EQ(maker.Problems().size(), 1u);
+        EXPECT_EQ(maker.Problems()[0].rfind("Case 3: \"TEMPCHEK\" ended with exit code 1: TEMPCHEK: ", 0), 0u)
+            << maker.Problems()[0];
+        EXPECT_TRUE(f.imported.empty());
+        EXPECT_FALSE(PathExists(f.project() + "/Base-Case3"));
+    }
+    {
+        CaseFixture f; // par2par refuses a broken input
+        ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/qvdat.tpl", "no template\n").ok);
+        CaseScenarioMaker maker(f.Hooks());
+        maker.GenerateAll({3});
+        ASSERT_EQ(maker.Problems().size(), 1u);
+        EXPECT_NE(maker.Problems()[0].find("par2par"), std::string::npos) << maker.Problems()[0];
+        EXPECT_TRUE(f.engineSaw.empty());
+    }
+    {
+        CaseFixture f; // the engine runs but does not end normally: the scenario stays, marked not current
+        f.engineFails = true;
+        CaseScenarioMaker maker(f.Hooks());
+        maker.GenerateAll({3});
+        ASSERT_EQ(maker.Problems().size(), 1u);
+        EXPECT_EQ(maker.Problems()[0].rfind("Case 3: the engine did not end normally", 0), 0u);
+        EXPECT_EQ(IsScenarioUpToDate(f.project() + "/Base-Case3"), 0);
+        EXPECT_NE(f.Read("Base-Case3/Scenario.qvp").find("\r\n0\r\n0\r\n0   0\r\n"), std::string::npos);
+    }
+}
+
+TEST(CaseScenarios, UpToDateIsTheLeadingNumberOfTheFifthLine)
+{
+    TempDir dir;
+    const char* cases[][2] = {
+        {nullptr, "0"},
+        {"a\r\nb\r\n1\r\n2\r\n", "0"},
+        {"a\r\nb\r\n1\r\n2\r\n2   0\r\n", "2"},
+        {"a\r\nb\r\n1\r\n2\r\n1   0\r\n", "1"},
+        {"a\r\nb\r\n1\r\n2\r\n0   1\r\n", "0"},
+        {"a\nb\n1\n2\nyes\n", "0"},
+        {"a\nb\n1\n2\n99999999999\n", "0"},
+    };
+    for (const auto& c : cases) {
+        DeleteOneFile(dir.path() + "/Scenario.qvp");
+        if (c[0]) {
+            ASSERT_TRUE(WriteFileAtomic(dir.path() + "/Scenario.qvp", c[0]).ok);
+        }
+        EXPECT_EQ(std::to_string(IsScenarioUpToDate(dir.path())), c[1]) << (c[0] ? c[0] : "(missing)");
+    }
+}
+
+TEST(CaseScenarios, ProgramsStartFromTheExecutableFolderInTheGivenFolder)
+{
+    CaseFixture f;
+    ProcessSpec seen;
+    CaseScenarioHooks hooks;
+    hooks.runHidden = [&](const ProcessSpec& spec) {
+        seen = spec;
+        return RunResult{};
+    };
+    CaseScenarioMaker maker(hooks);
+    maker.RunInCmdAndWait("\\pest\\TEMPCHEK", {"a b.tpl", "x;y"}, 0, f.source() + "/DistInput");
+    EXPECT_EQ(seen.program, std::string(NIVOR_BIN_DIR) + "/pest/TEMPCHEK");
+    EXPECT_EQ(seen.args, (std::vector<std::string>{"a b.tpl", "x;y"}));
+    EXPECT_EQ(seen.workDir, f.source() + "/DistInput");
+}
