@@ -27,25 +27,25 @@ std::vector<std::vector<std::string>> RmseTable(const std::string& text)
     return rows;
 }
 
-std::string CaseScenarioName(const std::string& scenarioName, int setNumber)
+std::string UncertaintyCaseName(const std::string& scenarioName, int setNumber)
 {
     return scenarioName + StrFormat("-Case%d", setNumber);
 }
 
-std::string CaseScenarioDescription(int setNumber)
+std::string UncertaintyCaseDescription(int setNumber)
 {
     return StrFormat("Automatically generated scenario for uncertainty case %d", setNumber);
 }
 
-std::string CaseScenarioExistsMessage(int setNumber)
+std::string UncertaintyCaseExistsMessage(int setNumber)
 {
     return StrFormat("Scenario for case %d already exists.", setNumber);
 }
 
-std::string CaseScenarioFileText(const std::string& folderName, int setNumber, int64_t comparisonTime)
+std::string UncertaintyCaseFileText(const std::string& folderName, int setNumber, int64_t comparisonTime)
 {
     const std::string t = std::to_string(comparisonTime);
-    return JoinLines({folderName, CaseScenarioDescription(setNumber), t, t, "2   0"}, LineEnd::CRLF);
+    return JoinLines({folderName, UncertaintyCaseDescription(setNumber), t, t, "2   0"}, LineEnd::CRLF);
 }
 
 std::vector<int> MarkedSets(const std::vector<std::pair<std::string, std::string>>& useAndSet)
@@ -68,10 +68,10 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
         return result;
     }
     const std::string sourceDir = g_strScenarioDir;
-    const std::string name = CaseScenarioName(g_strScenarioName, setNumber);
+    const std::string name = UncertaintyCaseName(g_strScenarioName, setNumber);
     std::string newDir;
-    if (!services.saveScenarioAs(g_strProjectDir, sourceDir, name, CaseScenarioDescription(setNumber), newDir)) {
-        result.message = CaseScenarioExistsMessage(setNumber);
+    if (!services.saveScenarioAs(g_strProjectDir, sourceDir, name, UncertaintyCaseDescription(setNumber), newDir)) {
+        result.message = UncertaintyCaseExistsMessage(setNumber);
         return result;
     }
     result.made = true;
@@ -117,7 +117,7 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
     const std::string comparison = FindPathNoCase(JoinPath(newDir, "COMP2EXP.OUT"));
     const int64_t time = comparison.empty() ? 0 : FileModTime(comparison);
     if (const FileResult r = WriteFileAtomic(ResolvePathNoCase(JoinPath(newDir, "Scenario.qvp")),
-                                             CaseScenarioFileText(PathName(newDir), setNumber, time));
+                                             UncertaintyCaseFileText(PathName(newDir), setNumber, time));
         !r.ok)
         problems.push_back(r.error);
     for (const std::string& p : problems)

@@ -20,13 +20,13 @@ namespace nivor {
 // after ",," moves one column to the left, as the file was always read).
 std::vector<std::vector<std::string>> RmseTable(const std::string& text);
 
-std::string CaseScenarioName(const std::string& scenarioName, int setNumber);        // "Field-Case3"
-std::string CaseScenarioDescription(int setNumber);
-std::string CaseScenarioExistsMessage(int setNumber);
+std::string UncertaintyCaseName(const std::string& scenarioName, int setNumber);        // "Field-Case3"
+std::string UncertaintyCaseDescription(int setNumber);
+std::string UncertaintyCaseExistsMessage(int setNumber);
 
 // "Scenario.qvp" of a case scenario: its folder name, the description, the
 // comparison file's time twice, and status 2 with flag 0.
-std::string CaseScenarioFileText(const std::string& folderName, int setNumber, int64_t comparisonTime);
+std::string UncertaintyCaseFileText(const std::string& folderName, int setNumber, int64_t comparisonTime);
 
 struct CaseScenarioResult {
     bool made = false;
