@@ -1,8 +1,10 @@
 #include "app/estimationcommands.h"
 
 #include "app/commandids.h"
+#include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "estimation/pesteditsheet.h"
+#include "estimation/projectpestsheet.h"
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunsheet.h"
 #include "estimation/runwithuncertainty.h"
@@ -62,4 +64,6 @@ void RegisterEstimationCommands()
     CScenarioView::PlugCommand(
         ID_RUN_WITH_UNCERTAINTY, [](CScenarioView& view) { RunScenariosWithUncertainty(&view, g_strScenarioDir); },
         [] { return CanRunWithUncertainty(g_strScenarioDir); });
+    // The project window refuses it while the engine runs.
+    CProjectForm::PlugCommand(ID_PROJECT_PEST, [](CProjectForm& form) { RunProjectPestSheet(&form, g_strProjectDir); });
 }

@@ -43,12 +43,6 @@ void fillPaths(const std::string& projectDir, ProjectPaths& out)
 
 } // namespace
 
-const std::vector<std::string>& IllegalNameChars()
-{
-    static const std::vector<std::string> chars = {"<", ">", ":", "\"", "/", "\\", "|", "?", "*"};
-    return chars;
-}
-
 std::vector<std::string> IllegalNameMessages(const std::string& name, const std::string& prefix)
 {
     std::vector<std::string> out;

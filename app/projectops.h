@@ -6,14 +6,12 @@
 // and show the messages these return; the work and the refusals are here.
 // Folders are passed in; nothing here changes the current directory.
 
+#include "shared/scenarionames.h"
+
 #include <string>
 #include <vector>
 
 namespace nivor {
-
-// The nine characters a project or scenario name must not contain, in the
-// order they are tested: < > : " / \ | ? *
-const std::vector<std::string>& IllegalNameChars();
 
 // One message for each illegal character found, in the order above:
 // prefix + name + " contains illegal character \"?\"\n  Please remove any of

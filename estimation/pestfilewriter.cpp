@@ -8,6 +8,7 @@
 #include "shared/fileio.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
+#include "shared/strformat.h"
 #include "shared/pestsettings.h"
 #include "shared/programs.h"
 #include "shared/workbenchdirs.h"
@@ -20,10 +21,7 @@ CPestFileWriter g_PestFileWriter;
 
 std::string PestNumber(double value)
 {
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    s << value;
-    return s.str();
+    return nivor::StreamNumber(value);
 }
 
 namespace {

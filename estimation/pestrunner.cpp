@@ -184,9 +184,9 @@ PestRunReport CPestRunner::RunSubreg1()
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
-PestRunReport CPestRunner::RunPwtadj1()
+PestRunReport CPestRunner::RunPwtadj1(const std::string& folder)
 {
-    return runTool(false, "\\pest\\PWTADJ1\" pest\\main.pst pest\\newweights 100");
+    return runTool(false, "\\pest\\PWTADJ1\" pest\\main.pst pest\\newweights 100", folder);
 }
 
 PestRunReport CPestRunner::RunPwtadj2()
@@ -206,9 +206,9 @@ PestRunReport CPestRunner::RunPostJactest()
     return runTool(true, "\\pest\\postjactest\" pest\\test.jac 1 pest\\post.jac ");
 }
 
-PestRunReport CPestRunner::RunPestchek(const std::string& outputFile)
+PestRunReport CPestRunner::RunPestchek(const std::string& outputFile, const std::string& folder)
 {
-    return runTool(false, "\\pest\\pestchek\" pest\\main.pst > " + outputFile);
+    return runTool(false, "\\pest\\pestchek\" pest\\main.pst > " + outputFile, folder);
 }
 
 PestRunReport CPestRunner::RunParrep(int caseNumber, const std::string& folder)
@@ -366,14 +366,22 @@ PestRunReport CPestRunner::RunPest(int close, const std::string& controlName, bo
         std::lock_guard<std::mutex> lock(cultivarMutex());
         BackupCultivarFiles();
     }
-    WritePestArgsFile(index, nivor::NormalFolder(workFolder.empty() ? scenarioDir() : workFolder), scenarioDir());
-    const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
-    nivor::DeleteOneFile(nivor::JoinPath(nivor::NormalFolder(workFolder.empty() ? scenarioDir() : workFolder), "pest/pestIn.txt"));
-    nivor::DeleteOneFile(PestArgsPath(index));
+    const PestRunReport r = RunPestInFolder(close, controlName, restart, workFolder, index, show);
     {
         std::lock_guard<std::mutex> lock(cultivarMutex());
         RestoreCultivarFiles();
     }
+    return r;
+}
+
+PestRunReport CPestRunner::RunPestInFolder(int close, const std::string& controlName, bool restart,
+                                           const std::string& workFolder, int index, bool show)
+{
+    const std::string folder = nivor::NormalFolder(workFolder.empty() ? scenarioDir() : workFolder);
+    WritePestArgsFile(index, folder, scenarioDir());
+    const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
+    nivor::DeleteOneFile(nivor::JoinPath(folder, "pest/pestIn.txt"));
+    nivor::DeleteOneFile(PestArgsPath(index));
     return r;
 }
 

@@ -63,15 +63,20 @@ public:
     // else "pest/pestargs<index>.txt") and, for a restart, the answer file.
     nivor::PestRunReport RunPest(int close, const std::string& controlName, bool restart,
                                  const std::string& workFolder, int index, bool show);
+    // RunPest without the up-to-date check and the cultivar backup: for the
+    // parallel set loop, which does both once around all its workers.
+    nivor::PestRunReport RunPestInFolder(int close, const std::string& controlName, bool restart,
+                                         const std::string& workFolder, int index, bool show);
     nivor::PestRunReport RunPestNoCheck(int close, const std::string& controlName, bool restart,
                                         const std::string& workFolder, int index, bool show);
     nivor::PestRunReport RunAddreg1();
     nivor::PestRunReport RunSubreg1();
-    nivor::PestRunReport RunPwtadj1();
+    // `folder`: where to run (relative: below the scenario folder; "": the scenario folder).
+    nivor::PestRunReport RunPwtadj1(const std::string& folder = "");
     nivor::PestRunReport RunPwtadj2();
     nivor::PestRunReport RunJactest(const std::string& parameterName);
     nivor::PestRunReport RunPostJactest();
-    nivor::PestRunReport RunPestchek(const std::string& outputFile);
+    nivor::PestRunReport RunPestchek(const std::string& outputFile, const std::string& folder = "");
     nivor::PestRunReport RunParrep(int caseNumber, const std::string& folder);
 
     // The run status on the fifth line of "Scenario.qvp" (1 = results current); 0 without one.

@@ -3,6 +3,10 @@
 #include "estimation/outputresultspage.h"
 #include "estimation/pestrunmain.h"
 #include "estimation/rmseresultspage.h"
+#include "estimation/linearpage.h"
+#include "estimation/nonlinearpage.h"
+#include "estimation/pestrunmain.h"
+#include "estimation/uncertaintypage.h"
 #include "shared/pestsettings.h"
 #include "shared/store.h"
 
@@ -45,29 +49,40 @@ void CPEST_RunSheet::CreateLaterPages()
     // Uncertainty control, non-linear, linear and the two result pages: made here.
     m_rmseResults = std::make_unique<CPEST_Run_Uncertainty_Results>();
     m_outputResults = std::make_unique<CPEST_Run_Uncertainty_Results2>();
+    m_uncertainty = std::make_unique<CPEST_Run_Uncertainty>();
+    m_uncertainty->SetSheet(this);
+    m_linear = std::make_unique<CPEST_Run_Linear>();
+    m_linear->SetSheet(this);
+    m_nonlinear = std::make_unique<CPEST_Run_Nonlinear>();
+    m_nonlinear->SetSheet(this);
 }
 
-void CPEST_RunSheet::DeleteLaterPages() {}
+void CPEST_RunSheet::DeleteLaterPages()
+{
+    m_nonlinear.reset();
+    m_linear.reset();
+    m_uncertainty.reset();
+}
 
 void CPEST_RunSheet::AddUncertaintyPage()
 {
     if (GetPageCount() != 1)
         return;
-    // The uncertainty control page is added here (with SetSheet(this)).
+    AddPage(m_uncertainty.get());
 }
 
 void CPEST_RunSheet::AddLinearPage()
 {
     if (GetPageCount() != 2)
         return;
-    // The linear analysis page is added here (with SetSheet(this)).
+    AddPage(m_linear.get());
 }
 
 void CPEST_RunSheet::AddNonlinearPage()
 {
     if (GetPageCount() != 2)
         return;
-    // The non-linear analysis page is added here (with SetSheet(this)).
+    AddPage(m_nonlinear.get());
 }
 
 void CPEST_RunSheet::AddRmseResultsPage()

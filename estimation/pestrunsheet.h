@@ -17,6 +17,9 @@ struct CPestSettings;
 class CPEST_Run_Main;
 class CPEST_Run_Uncertainty_Results;
 class CPEST_Run_Uncertainty_Results2;
+class CPEST_Run_Uncertainty;
+class CPEST_Run_Linear;
+class CPEST_Run_Nonlinear;
 
 class CPEST_RunSheet : public CPropertySheet, public CPestRunSheetNav {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
     bool ActivatePage(int index) override;
 
     CPEST_Run_Main* MainPage() const { return m_main.get(); }
+    CPEST_Run_Uncertainty* UncertaintyPage() const { return m_uncertainty.get(); }
+    CPEST_Run_Nonlinear* NonlinearPage() const { return m_nonlinear.get(); }
     CPestSettings* m_pSettings;
 
 private:
@@ -43,6 +48,9 @@ private:
     // The later pages are declared here, beside CreateLaterPages.
     std::unique_ptr<CPEST_Run_Uncertainty_Results> m_rmseResults;
     std::unique_ptr<CPEST_Run_Uncertainty_Results2> m_outputResults;
+    std::unique_ptr<CPEST_Run_Uncertainty> m_uncertainty;
+    std::unique_ptr<CPEST_Run_Linear> m_linear;
+    std::unique_ptr<CPEST_Run_Nonlinear> m_nonlinear;
 };
 
 // Runs the sheet modally for the open scenario on g_PestSettings and saves

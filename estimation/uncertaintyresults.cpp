@@ -106,6 +106,35 @@ bool SortCasePhiText(const std::string& text, const std::string& label, std::str
     return true;
 }
 
+bool ReadCasePhiTable(const std::string& text, const std::string& label, CasePhiTable& table, std::string& error)
+{
+    table = {};
+    const std::vector<std::string> lines = SplitLines(text);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty() || lines[i] == "\r")
+            break;
+        if (lines[i].find("Error") != std::string::npos) {
+            table.hadErrors = true;
+            continue;
+        }
+        const std::vector<std::string> w = SplitBlankWords(lines[i]);
+        if (w.empty())
+            continue;
+        CasePhiEntry e;
+        if (ParseInt(w[0], e.id) != NumberStatus::Ok) {
+            error = label + ":" + std::to_string(i + 1) + ": the set number is no integer: " + w[0];
+            return false;
+        }
+        if (w.size() < 2 || ParseDouble(w[1], e.phi) != NumberStatus::Ok) {
+            error = label + ":" + std::to_string(i + 1) + ": the phi of set " + w[0] + " is no number";
+            return false;
+        }
+        e.phiText = w[1];
+        table.rows.push_back(e);
+    }
+    return true;
+}
+
 bool RmseHeader(const std::string& comp2expText, std::string& line)
 {
     const std::vector<std::string> lines = SplitLines(comp2expText);

@@ -31,6 +31,22 @@ std::string CasePhiRow(int setNumber, const std::string& phi);
 // not a set number.
 bool SortCasePhiText(const std::string& text, const std::string& label, std::string& sorted, std::string& error);
 
+// "case.phi" as the non-linear page lists it: after the header, every line
+// up to the end or the first empty line; a line holding "Error" is left out
+// (and noted), the others give their set number (first word) and phi
+// (second word, kept as text and read as a number). False with
+// "label:line: what" for a line whose set number or phi is no number.
+struct CasePhiEntry {
+    int id = 0;
+    std::string phiText;
+    double phi = 0;
+};
+struct CasePhiTable {
+    std::vector<CasePhiEntry> rows;
+    bool hadErrors = false;
+};
+bool ReadCasePhiTable(const std::string& text, const std::string& label, CasePhiTable& table, std::string& error);
+
 // The "rmse.unc" header and row from "COMP2EXP.OUT": the second and third
 // lines after the first "ROOT MEAN SQUARE ERRORS FOR". False without the block.
 bool RmseHeader(const std::string& comp2expText, std::string& line);

@@ -346,6 +346,34 @@ UncertaintyResult WriteCaseParFiles(const std::string& scenarioDir, int sets)
     return {};
 }
 
+UncertaintyResult SetControlFileJacobianOnly(const std::string& scenarioDir)
+{
+    UncertaintyResult r;
+    const std::string path = nivor::FindPathNoCase(pestFile(scenarioDir, "main.pst"));
+    std::vector<std::string> lines;
+    if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
+        r.ok = false;
+        r.message = "Error: main.pst is missing.";
+        return r;
+    }
+    int noptmax = 0;
+    std::size_t used = 0;
+    if (lines.size() < 9 || ParseLeadingInt(lines[8], noptmax, &used) != NumberStatus::Ok) {
+        r.ok = false;
+        r.message = "The control file holds no NOPTMAX.";
+        r.detail = "main.pst:9: no integer at the start of the line";
+        return r;
+    }
+    lines[8] = "-1" + lines[8].substr(used);
+    // Written whole in place (temporary name, then moved): a failed write keeps the old file.
+    const nivor::FileResult w = nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::LF));
+    if (!w.ok) {
+        r.ok = false;
+        r.message = "Error: " + w.error;
+    }
+    return r;
+}
+
 UncertaintyResult RunPredunc7(const UncertaintySetup& setup)
 {
     UncertaintyResult r = WriteStdDevUncertaintyFile(setup.scenarioDir);

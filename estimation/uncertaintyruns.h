@@ -65,6 +65,12 @@ UncertaintyResult RewriteLhsInput(const std::string& scenarioDir);
 // the others take the next sample value. Only complete sets are written.
 UncertaintyResult WriteCaseParFiles(const std::string& scenarioDir, int sets);
 
+// "pest/main.pst" with NOPTMAX -1, so that PEST only computes the Jacobian
+// matrix: the first integer of line 9 becomes -1, the rest of that line
+// (its leading blanks too) and every other line stay. "  20   0.01" gives
+// "-1   0.01". The file is replaced only by a complete copy.
+UncertaintyResult SetControlFileJacobianOnly(const std::string& scenarioDir);
+
 // The runs. A program that cannot be started or ends with an error is
 // reported; what it wrote is then not used.
 UncertaintyResult RunPredunc7(const UncertaintySetup& setup);

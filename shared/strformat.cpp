@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <locale>
+#include <sstream>
 #include <vector>
 
 namespace nivor {
@@ -55,6 +57,14 @@ bool IsFileLineMessage(const std::string& message, const std::string& file)
     while (i < message.size() && message[i] >= '0' && message[i] <= '9')
         ++i;
     return i > digits && message.compare(i, 2, ": ") == 0 && message.size() > i + 2;
+}
+
+std::string StreamNumber(double value)
+{
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << value;
+    return s.str();
 }
 
 } // namespace nivor

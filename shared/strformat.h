@@ -10,6 +10,10 @@ namespace nivor {
 
 std::string StrFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// A double as a stream writes it by default: six significant digits, the
+// exponent form for very large or small values.
+std::string StreamNumber(double value);
+
 // Blanks (space, tab, CR, LF) removed from both ends.
 std::string Trim(const std::string& s);
 std::string TrimLeft(const std::string& s);

@@ -69,6 +69,15 @@ std::string CheckUncertaintyInput(const uint8_t* data, std::size_t size)
     if (!SortCasePhiText(parts[3], "case.phi", sorted, error)
         && !(problem = CheckFileLineMessage(error, "case.phi")).empty())
         return problem;
+    CasePhiTable table;
+    if (!ReadCasePhiTable(parts[3], "case.phi", table, error)) {
+        if (!(problem = CheckFileLineMessage(error, "case.phi")).empty())
+            return problem;
+    } else {
+        for (const CasePhiEntry& e : table.rows)
+            if (e.phiText.empty() || e.phi != e.phi)
+                return "a listed set without its phi";
+    }
     if (!m.values.empty()) {
         std::vector<std::vector<double>> columns(1, m.values);
         const Histogram h = ComputeHistogram(columns);

@@ -52,6 +52,26 @@ std::string ReadScenarioFile(const std::string& name)
     return bytes;
 }
 
+// The header of "LAYER.PLT", in the form of the database's plot headers.
+std::string LayerPlotHeader()
+{
+    return "NIVOR2-3D\n"
+           "*****************************\n"
+           "* Plot Definitions     *\n"
+           "*  - Number of Subplots, Plot Type *\n"
+           "*****************************\n"
+           "  3 1\n"
+           "*****************************\n"
+           "*   COLUMN LABELS     *\n"
+           "*****************************\n"
+           "Day of the year from Jan 1\n"
+           "Depth (cm)\n"
+           "Water content (cm3/cm3)\n"
+           "Soil temperature (C)\n"
+           "Nitrate-N (ug/g)\n"
+           "****************** DATA STARTS HERE *****************\n";
+}
+
 // The workbench's own input files: their layout belongs to its writers, so
 // only what every text file must be is checked here.
 std::string ReadTextInput(const std::string& name)
@@ -152,8 +172,16 @@ int main()
         if (dayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(dayMs));
     }
-    for (const auto& [name, text] : sim.Outputs()) {
+    const std::map<std::string, std::string> outputs = sim.Outputs();
+    for (const auto& [name, text] : outputs) {
         const FileResult r = WriteFileAtomic(ResolvePathNoCase(name + ".OUT"), text);
+        if (!r.ok)
+            Refuse(r.error);
+    }
+    // "LAYER.PLT": the soil profile by layer as a plot-definition file of its
+    // own, so that runs over many parameter sets can gather it per set.
+    if (const auto profile = outputs.find("profile"); profile != outputs.end()) {
+        const FileResult r = WriteFileAtomic(ResolvePathNoCase("LAYER.PLT"), LayerPlotHeader() + profile->second);
         if (!r.ok)
             Refuse(r.error);
     }

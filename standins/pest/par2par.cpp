@@ -264,4 +264,21 @@ Par2ParResult RunPar2Par(const std::string& workDir, const std::string& inputFil
     return {true, ""};
 }
 
+Par2ParResult RunDerivationInputs(const std::string& workDir)
+{
+    std::vector<std::string> inputs;
+    if (!FindPathNoCase(JoinPath(workDir, "pest/Par2Par.in")).empty())
+        inputs.push_back("pest/Par2Par.in");
+    const std::string pestDir = FindPathNoCase(JoinPath(workDir, "pest"));
+    if (!pestDir.empty())
+        for (const std::string& n : FindFilesToList(pestDir, "p2pcul*.in", FindKind::Files))
+            inputs.push_back("pest/" + n);
+    for (const std::string& in : inputs) {
+        const Par2ParResult r = RunPar2Par(workDir, in);
+        if (!r.ok)
+            return r;
+    }
+    return {true, ""};
+}
+
 } // namespace nivor::pest

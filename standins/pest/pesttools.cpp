@@ -561,19 +561,10 @@ int PestRunMain(const Args& args)
         std::cerr << "NIVOR2_PEST_RUN: " << lines[0] << ": no such folder\n";
         return 1;
     }
-    std::vector<std::string> inputs;
-    if (!FindPathNoCase(JoinPath(modelDir, "pest/Par2Par.in")).empty())
-        inputs.push_back("pest/Par2Par.in");
-    const std::string pestDir = FindPathNoCase(JoinPath(modelDir, "pest"));
-    if (!pestDir.empty())
-        for (const std::string& n : FindFilesToList(pestDir, "p2pcul*.in", FindKind::Files))
-            inputs.push_back("pest/" + n);
-    for (const std::string& in : inputs) {
-        const Par2ParResult r = RunPar2Par(modelDir, in);
-        if (!r.ok) {
-            std::cerr << "NIVOR2_PEST_RUN: par2par: " << r.error << "\n";
-            return 2;
-        }
+    const Par2ParResult derived = RunDerivationInputs(modelDir);
+    if (!derived.ok) {
+        std::cerr << "NIVOR2_PEST_RUN: par2par: " << derived.error << "\n";
+        return 2;
     }
     ProcessSpec spec;
     spec.program = JoinPath(OwnDirectory(), "DIRIRirudazu");

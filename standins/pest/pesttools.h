@@ -25,6 +25,10 @@ int JactestMain(const Args& args);
 int PostjactestMain(const Args& args);
 int Par2parMain(const Args& args);
 int PestRunMain(const Args& args);
+int ProjPestRunMain(const Args& args);
+// A line of the project run's argument file: the double-quoted scenario
+// name, or "" with `error` when it is no usable folder name.
+std::string ProjectRunScenarioName(const std::string& line, std::string& error);
 // The distributed-input utilities (distinputtools.h).
 int Lhs2pestMain(const Args& args);
 int TempchekMain(const Args& args);

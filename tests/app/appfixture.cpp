@@ -182,7 +182,11 @@ void ChooseMenuItem(int menu, int command)
     CMainFrame* frame = theApp.m_pMainWnd;
     QAction* item = frame->FindMenuAction(menu, command);
     ASSERT_NE(item, nullptr) << command;
-    frame->UpdateMenuPopup(qobject_cast<QMenu*>(item->parent()));
+    // An item of a popup is updated when the popup opens; one on the menu bar itself with the bar.
+    if (auto* popup = qobject_cast<QMenu*>(item->parent()))
+        frame->UpdateMenuPopup(popup);
+    else
+        frame->UpdateMenuBarUI();
     ASSERT_TRUE(item->isEnabled()) << command;
     item->trigger();
     QCoreApplication::processEvents();

@@ -2,6 +2,7 @@
 #include "app/commandids.h"
 #include "app/doctemplate.h"
 #include "app/globals.h"
+#include "shared/workbenchdirs.h"
 #include "app/mainframe.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
@@ -172,12 +173,21 @@ TEST_F(DesktopTest, TopLevelEntriesWithNothingToDoAreGrayed)
     std::map<QString, bool> enabled;
     for (QAction* a : frame->menuBar()->actions())
         enabled[a->text()] = a->isEnabled();
-    for (const char* dead : {"Project P-Est"}) {
-        ASSERT_TRUE(enabled.count(dead)) << dead;
-        EXPECT_FALSE(enabled[dead]) << dead;
-    }
-    for (const char* live : {"&File", "&View", "&Batch Simulations", "&Project Summary", "&Window", "&Help"})
+    for (const char* live :
+         {"&File", "&View", "&Batch Simulations", "&Project Summary", "Project P-Est", "&Window", "&Help"}) {
+        ASSERT_TRUE(enabled.count(live)) << live;
         EXPECT_TRUE(enabled[live]) << live;
+    }
+    // A command of the bar itself is grayed while the engine runs.
+    g_bModelRunning = 1;
+    frame->UpdateMenuBarUI();
+    for (QAction* a : frame->menuBar()->actions()) {
+        if (a->text() == "Project P-Est") {
+            EXPECT_FALSE(a->isEnabled());
+        }
+    }
+    g_bModelRunning = 0;
+    frame->UpdateMenuBarUI();
 }
 
 TEST_F(DesktopTest, WindowMenuListsTheOpenWindowsAndSwitches)

@@ -1,102 +1,154 @@
-// Runs with uncertainty from start-up: the scenario window's command stays
-// grey until an uncertainty run has left "pest/params.unc", then runs the
-// scenario once per parameter set through the suite (here a launcher that
-// leaves what the engine would) and keeps the per-set files when asked.
+// The uncertainty analysis of the example scenario, walked from the
+// production start-up: after a calibration from "Run Optimization/
+// Uncertainty", the uncertainty page computes the Jacobian and the
+// covariance through the suite's stand-ins, "Non-Linear" brings its page,
+// three sampled sets run side by side, and the best two run again.
 
-#include "appfixture.h"
 #include "app/commandids.h"
-#include "app/mainframe.h"
-#include "app/nivor98app.h"
+#include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
+#include "estimation/nonlinearcompute.h"
+#include "estimation/nonlinearpage.h"
+#include "estimation/pestrunmain.h"
 #include "estimation/pestrunner.h"
-#include "estimation/runwithuncertainty.h"
-#include "modalhookscope.h"
-#include "tests/estimation/fakecaseruns.h"
+#include "estimation/pestrunsheet.h"
+#include "estimation/uncertaintypage.h"
 #include "platform/controls.h"
-#include "scripted_prompter.h"
+#include "platform/spreadsheet3.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
-#include "shared/strformat.h"
+#include "shared/pestsettings.h"
 #include "shared/workbenchdirs.h"
 
-#include <QAction>
-#include <QMenu>
+#include "appfixture.h"
+#include "modalhookscope.h"
+#include "scripted_prompter.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
 
 using namespace nivor;
 
 namespace {
 
-class UncertaintyJourney : public AppTest {};
-
-bool CommandEnabled(int command)
-{
-    CMainFrame* frame = theApp.m_pMainWnd;
-    QAction* item = frame->FindMenuAction(IDR_SCENARIO, command);
-    if (!item)
-        return false;
-    frame->UpdateMenuPopup(qobject_cast<QMenu*>(item->parent()));
-    return item->isEnabled();
-}
-
-TEST_F(UncertaintyJourney, TheCommandRunsEverySetAndKeepsTheFilesOnYes)
-{
-    RegisterWorkbench();
-    ASSERT_TRUE(StartApp());
-    ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
-    CPestRunner::SetLauncher(FakeCaseRunSuite());
-    const std::string scenario = g_strScenarioDir;
-    EXPECT_FALSE(CommandEnabled(ID_RUN_WITH_UNCERTAINTY));
-
-    WriteFileAtomic(JoinPath(scenario, "Scenario.qvp"), "Loam Maize\r\nx\r\n0\r\n0\r\n1   0\r\n");
-    MakeDirectory(JoinPath(scenario, "pest"));
-    WriteFileAtomic(JoinPath(scenario, "pest/params.unc"), "Set-ID,bd_1,\n4,1.4,\n9,1.5,\n17,1.6,\n");
-    for (int set : {4, 9, 17})
-        WriteFileAtomic(JoinPath(scenario, StrFormat("pest/case%d.par", set)), "single point\n");
-    ASSERT_TRUE(CommandEnabled(ID_RUN_WITH_UNCERTAINTY));
-
-    ScriptedPrompter script;
-    script.expectMessage(IDYES, "Save Individual Case Output Files?");
-    // The example was never run: the control-file writer warns of the missing comparison.
-    script.expectMessage(IDOK, "comp2exp.out file");
-    bool completed = false, okShown = false;
+class UncertaintyJourney : public AppTest {
+protected:
+    void SetUp() override
     {
-        ModalHookScope hook([&](CDialog& dlg) {
-            auto* run = dynamic_cast<CRunWithUncertainty*>(&dlg);
-            ASSERT_NE(run, nullptr);
-            EXPECT_EQ(run->m_nSets, 3);
-            dlg.show();
-            ASSERT_TRUE(apptest::PumpUntil([&] { return dlg.GetDlgItem(IDOK)->IsWindowVisible(); }, 60000));
-            completed = dlg.GetDlgItemText(CRunWithUncertainty::IDC_TITLE) == "Run Complete";
-            okShown = true;
-            dlg.GetDlgItemAs<CButton>(IDOK)->Click();
-        });
-        ChooseScenarioMenuItem(ID_RUN_WITH_UNCERTAINTY);
+        AppTest::SetUp();
+        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
+        m_scenario = JoinPath(Cwd(), "Loam Maize");
+        RegisterWorkbench();
+        ASSERT_TRUE(StartApp());
+        ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     }
-    EXPECT_TRUE(completed);
-    EXPECT_TRUE(okShown);
-    EXPECT_EQ(FindFilesToList(JoinPath(scenario, "UncFiles/casedata"), "*", FindKind::Files),
-              (std::vector<std::string>{"case17.ana", "case17.PLT", "case4.ana", "case4.PLT", "case9.ana", "case9.PLT"}));
-    EXPECT_TRUE(PathExists(JoinPath(scenario, "UncFiles/LAYER_MEAN.plt")));
-    EXPECT_TRUE(PathExists(JoinPath(scenario, "UncFiles/ANALYSIS_STDDEV.ana")));
-    EXPECT_FALSE(PathExists(JoinPath(g_strProjectDir, "NIVOR2_slaves")));
-    CPestRunner::SetLauncher({});
-    UndoWorkbenchRegistration();
-}
-
-TEST_F(UncertaintyJourney, CancelRunsNothing)
-{
-    RegisterWorkbench();
-    ASSERT_TRUE(StartApp());
-    ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
-    MakeDirectory(JoinPath(g_strScenarioDir, "pest"));
-    WriteFileAtomic(JoinPath(g_strScenarioDir, "pest/params.unc"), "Set-ID,bd_1,\n4,1.4,\n");
-    ScriptedPrompter script;
-    script.expectMessage(IDCANCEL, "Save Individual Case Output Files?");
-    ModalHookScope hook([&](CDialog&) { ADD_FAILURE() << "no dialog after Cancel"; });
-    ChooseScenarioMenuItem(ID_RUN_WITH_UNCERTAINTY);
-    EXPECT_FALSE(PathExists(JoinPath(g_strScenarioDir, "UncFiles")));
-    UndoWorkbenchRegistration();
-}
+    void TearDown() override
+    {
+        SetModalHook({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QPlainTextEdit*>(w))
+                w->close();
+        AppTest::TearDown();
+        UndoWorkbenchRegistration();
+        CScenarioView::PlugCommand(ID_PEST_INPUT, nullptr);
+        CScenarioView::PlugCommand(ID_PEST_RUN, nullptr);
+        CPestRunner::SetLauncher({});
+        CPestRunner::SetWaiter({});
+    }
+    static void RunScenario() { ASSERT_TRUE(RunScenarioFromMenu()); }
+    std::string Pest(const std::string& name) const { return JoinPath(m_scenario, "pest/" + name); }
+    template <class Page>
+    static void Click(Page& page, int id)
+    {
+        ASSERT_TRUE(page.GetDlgItem(id)->IsWindowEnabled()) << id;
+        page.template GetDlgItemAs<CButton>(id)->Click();
+    }
+    std::string m_scenario;
+};
 
 } // namespace
+
+TEST_F(UncertaintyJourney, JacobianCovarianceAndParameterSetsFromTheMenu)
+{
+    RunScenario();
+    CPestSettings& s = g_PestSettings;
+    for (auto& step : s.StepDone)
+        step = 0;
+    s.NOPTMAX = 2;
+    s.BalanceWeights = 0;
+    s.UseRegularisation = 0;
+    s.UseBeoPest = 0;
+    s.NoParameterTransform = 0;
+    s.CpuShare = 2;
+    s.FitBulkDensity = 1;
+    for (int h = 0; h < 10; ++h)
+        s.BulkDensityLower[h] = 1.0, s.BulkDensityUpper[h] = 1.8;
+    s.WeightLayerWater = 1;
+    s.NumParameterSets = 3;
+    s.SamplingMethod = 0;
+    s.RefineSets = 0;
+
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "PEST has finished running.");
+    script.expectMessage(IDYES, "Have all optimized values been imported");
+    std::vector<std::string> finalTexts;
+    int sheets = 0;
+    ModalHookScope hook([&](CDialog& d) {
+        if (auto* compute = dynamic_cast<CPEST_Run_Nonlinear_Compute*>(&d)) {
+            compute->StartRuns();
+            finalTexts.push_back(compute->GetDlgItemText(CPEST_Run_Nonlinear_Compute::IDC_TITLE));
+            compute->GetDlgItemAs<CButton>(IDOK)->Click();
+            return;
+        }
+        auto* sheet = dynamic_cast<CPEST_RunSheet*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        ++sheets;
+        CPEST_Run_Main& main = *sheet->MainPage();
+        Click(main, 1923);
+        Click(main, 1968);
+        Click(main, 1924);
+        ASSERT_EQ(g_PestSettings.StepDone[2], 1);
+        ASSERT_EQ(sheet->GetPageCount(), 2);
+        EXPECT_EQ(sheet->GetTabText(1), "Uncertainty Analysis Control");
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        CPEST_Run_Uncertainty& unc = *sheet->UncertaintyPage();
+        EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
+        Click(unc, 1943);
+        ASSERT_EQ(g_PestSettings.StepDone[3], 1);
+        EXPECT_TRUE(PathExists(Pest("main.jco")));
+        Click(unc, 1944);
+        ASSERT_EQ(g_PestSettings.StepDone[4], 1);
+        Click(unc, 1923);
+        ASSERT_EQ(sheet->GetPageCount(), 3);
+        EXPECT_EQ(sheet->GetTabText(2), "Non-Linear Uncertainty");
+        EXPECT_EQ(sheet->GetActiveIndex(), 2);
+
+        CPEST_Run_Nonlinear& nl = *sheet->NonlinearPage();
+        EXPECT_FALSE(nl.GetDlgItem(1924)->IsWindowEnabled());
+        nl.SetDlgItemText(1969, "3");
+        nl.SetDlgItemText(1944, "1e30");  // every set within the threshold
+        Click(nl, 1965);
+        ASSERT_EQ(g_PestSettings.StepDone[5], 1);
+        CSpreadSheet3& grid = *nl.Grid();
+        ASSERT_EQ(grid.GetDataRowCnt(), 3) << apptest::Read(Pest("case.phi"));
+        nl.SetDlgItemText(1972, "2");
+        Click(nl, 1923);
+        Click(nl, 1924);
+        EXPECT_EQ(g_PestSettings.StepDone[6], 1);
+        sheet->PressButton(PSBTN_OK);
+    });
+    ChooseScenarioMenuItem(ID_PEST_RUN);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Run Complete"}));
+    const std::vector<std::string> phi = apptest::Lines(Pest("case.phi"));
+    ASSERT_EQ(phi.size(), 4u);
+    EXPECT_EQ(phi[1].substr(0, 3), " 01");
+    EXPECT_EQ(phi[3].substr(0, 3), " 03");
+    EXPECT_EQ(apptest::Lines(Pest("params.unc")).size(), 3u);  // header and the two chosen sets
+    EXPECT_EQ(apptest::Lines(Pest("output.unc")).size(), 3u);
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
+    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "backup")));
+}

@@ -272,12 +272,16 @@ TEST(CAutoPlot, OpensEveryChartOfTheExampleScenarioRun)
         listed.push_back(dlg.PlotList()->item(i)->text().toStdString());
     for (const char* name : nivor::kEngineOutputs)
         expected.push_back(std::string(name) + ".plt");
-    std::sort(expected.begin(), expected.end());
+    expected.push_back("LAYER.PLT");  // the engine's profile by layer, a plot file of its own
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return nivor::ToLowerAscii(a) < nivor::ToLowerAscii(b);
+    });
     EXPECT_EQ(listed, expected);
     checkAll(dlg.PlotList());
     dlg.OnOK();
 
-    // One 2-D chart per line-chart output, one 3-D chart per profile quantity.
+    // One 2-D chart per line-chart output, one 3-D chart per profile quantity
+    // of "profile.plt" and of "LAYER.PLT".
     const std::vector<CDisplayView*> views = openChartWindows();
     int twoD = 0, threeD = 0;
     for (CDisplayView* v : views) {
@@ -289,7 +293,7 @@ TEST(CAutoPlot, OpensEveryChartOfTheExampleScenarioRun)
         }
     }
     EXPECT_EQ(twoD, nivor::kEngineOutputCount - 1);
-    EXPECT_EQ(threeD, 3);
+    EXPECT_EQ(threeD, 6);
     // For a look at the real outputs' charts: NIVOR_CHART_RENDERS=<folder>.
     if (const char* renders = std::getenv("NIVOR_CHART_RENDERS"); renders && *renders) {
         std::filesystem::create_directories(renders);

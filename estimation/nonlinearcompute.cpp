@@ -1,0 +1,153 @@
+#include "estimation/nonlinearcompute.h"
+
+#include "estimation/parametersetruns.h"
+#include "estimation/pestfilewriter.h"
+#include "estimation/pestrunner.h"
+#include "platform/busywait.h"
+#include "platform/controls_ranges.h"
+#include "platform/spreadsheet3.h"
+#include "shared/checkednumbers.h"
+#include "shared/pestsettings.h"
+#include "shared/workbenchdirs.h"
+
+namespace {
+
+const DialogTemplate kComputeDlg{"", {
+    {CPEST_Run_Nonlinear_Compute::IDC_TITLE, Ctl::Static, "PLEASE WAIT\nRunning PEST Simulations"},
+    {CPEST_Run_Nonlinear_Compute::IDC_STATUS, Ctl::Static, ""},
+    {IDOK, Ctl::Button, "Ok", Sty::Hidden},
+}};
+
+// The grid's rows marked "Use" (column 1 a non-zero integer), in grid order:
+// the set number of column 2 and the phi of column 3.
+std::vector<nivor::SelectedSet> markedSets(CSpreadSheet3& grid)
+{
+    std::vector<nivor::SelectedSet> sets;
+    const int rows = grid.GetDataRowCnt();
+    for (int r = 1; r <= rows; ++r) {
+        grid.SetRow(r);
+        grid.SetCol(1);
+        int use = 0;
+        if (ParseInt(grid.GetValue(), use) != NumberStatus::Ok || use == 0)
+            continue;
+        nivor::SelectedSet s;
+        grid.SetCol(2);
+        if (ParseInt(grid.GetValue(), s.id) != NumberStatus::Ok)
+            continue;
+        grid.SetCol(3);
+        ParseFloat(grid.GetValue(), s.phi);
+        sets.push_back(s);
+    }
+    return sets;
+}
+
+} // namespace
+
+CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(CSpreadSheet3* grid, QWidget* parent)
+    : CDialog(IDD, kComputeDlg, parent), m_grid(grid)
+{
+}
+
+CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(QWidget* parent) : CDialog(IDD, kComputeDlg, parent) {}
+
+bool CPEST_Run_Nonlinear_Compute::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    AddControl({IDC_PROGRESS, Ctl::Progress, ""});
+    setMinimumWidth(360);
+    m_started = false;
+    const int top = (m_grid ? CountSelectedSets() : g_PestSettings.NumParameterSets) + 1;
+    if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS)) {
+        bar->SetRange32(1, top);
+        bar->SetStep(1);
+    }
+    m_result = IDOK;
+    // The runs start from the event loop, once the box is on the screen.
+    PostCall([this] { StartRuns(); });
+    return true;
+}
+
+void CPEST_Run_Nonlinear_Compute::OnOK()
+{
+    EndDialog(m_result);
+}
+
+void CPEST_Run_Nonlinear_Compute::OnCancel()
+{
+    if (m_finished)
+        EndDialog(m_result);
+}
+
+int CPEST_Run_Nonlinear_Compute::CountSelectedSets()
+{
+    m_selected = m_grid ? static_cast<int>(markedSets(*m_grid).size()) : 0;
+    if (m_selected == 0)
+        NivorMessageBox(this, "No sets were selected!", "NIVOR2", MB_OK);
+    return m_selected;
+}
+
+void CPEST_Run_Nonlinear_Compute::ShowProgress(int position, const std::string& status)
+{
+    SetDlgItemText(IDC_STATUS, status);
+    if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS))
+        bar->SetPos(position);
+    KeepWindowsPainted();
+}
+
+void CPEST_Run_Nonlinear_Compute::Finish(const std::string& text)
+{
+    SetDlgItemText(IDC_STATUS, "");
+    SetDlgItemText(IDC_TITLE, text);
+    ShowItem(IDOK, true);
+    m_finished = true;
+}
+
+void CPEST_Run_Nonlinear_Compute::StartRuns()
+{
+    if (m_started || IsEnded())
+        return;
+    m_started = true;
+    if (m_grid && markedSets(*m_grid).empty()) {
+        m_result = 0;
+        Finish(nivor::kErrorInRun);
+        return;
+    }
+    const int32_t savedNoptmax = g_PestSettings.NOPTMAX;
+    const uint8_t savedPhiStop = g_PestSettings.UsePhiStopThreshold;
+    g_PestSettings.UsePhiStopThreshold = 1;
+    g_PestSettings.NOPTMAX = m_grid ? 3 : (g_PestSettings.RefineSets ? 1 : 0);
+    g_PestFileWriter.m_strScenarioDir = g_strScenarioDir;
+    // Without this run's control file the sets would run on an old one.
+    if (!g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates()).ok) {
+        m_result = 0;
+        Finish(nivor::kErrorInRun);
+    } else if (m_grid) {
+        RunSelectedSets();
+    } else {
+        RunAllSetsParallel();
+    }
+    g_PestSettings.NOPTMAX = savedNoptmax;
+    g_PestSettings.UsePhiStopThreshold = savedPhiStop;
+}
+
+void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel()
+{
+    const nivor::ParameterSetOutcome out = nivor::RunAllSetsThroughSuite(
+        g_PestRunner, g_PestSettings.NumParameterSets, g_PestSettings.NOPTMAX != 0,
+        [this](int position, const std::string& status) { ShowProgress(position, status); });
+    for (const std::string& m : out.messages)
+        NivorMessageBox(this, m, "NIVOR2", MB_OK);
+    m_result = out.result ? IDOK : 0;
+    Finish(out.finalText);
+}
+
+void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
+{
+    const nivor::ParameterSetOutcome out = nivor::RunSelectedSetsThroughSuite(
+        g_PestRunner, markedSets(*m_grid), g_PestSettings.PHISTOPTHRESH, g_PestSettings.UseBeoPest != 0,
+        [this](int position, const std::string& status) { ShowProgress(position, status); });
+    for (const std::string& m : out.messages)
+        NivorMessageBox(this, m, "NIVOR2", MB_OK);
+    m_result = out.result ? IDOK : 0;
+    Finish(out.finalText);
+}

@@ -1,0 +1,49 @@
+#ifndef ESTIMATION_NONLINEARCOMPUTE_H
+#define ESTIMATION_NONLINEARCOMPUTE_H
+
+// The modal progress box (dialog 344) that runs the sampled parameter sets
+// (estimation/parametersetruns.h) once it is first shown: either all sets
+// 1..NumParameterSets side by side in the agent folders below
+// "<project>/NIVOR2_slaves" (one optimisation iteration with "Refine",
+// else none), or the sets marked "Use" in the non-linear page's grid one by
+// one in the scenario folder (three iterations). It ends with "Ok" and the
+// result: IDOK when every set went through, 0 otherwise.
+
+#include "platform/dialog.h"
+
+class CSpreadSheet3;
+
+class CPEST_Run_Nonlinear_Compute : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 344, IDC_PROGRESS = 102, IDC_STATUS = 1439, IDC_TITLE = 1438 };
+
+    // Selected sets of the page's grid.
+    CPEST_Run_Nonlinear_Compute(CSpreadSheet3* grid, QWidget* parent);
+    // All sets.
+    explicit CPEST_Run_Nonlinear_Compute(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+    void OnOK() override;
+    // The box stays until the runs have ended; then it ends as "Ok" does.
+    void OnCancel() override;
+    // Counts the grid's rows marked "Use"; "No sets were selected!" when none.
+    int CountSelectedSets();
+    // The whole run; started once, after the dialog is first shown.
+    void StartRuns();
+    int Result() const { return m_result; }
+
+private:
+    void RunAllSetsParallel();
+    void RunSelectedSets();
+    void Finish(const std::string& text);
+    void ShowProgress(int position, const std::string& status);
+
+    CSpreadSheet3* m_grid = nullptr;
+    int m_selected = 0;
+    bool m_started = false;
+    bool m_finished = false;
+    int m_result = 1;
+};
+
+#endif

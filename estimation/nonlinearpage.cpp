@@ -1,0 +1,336 @@
+#include "estimation/nonlinearpage.h"
+
+#include "estimation/nonlinearcompute.h"
+#include "estimation/runsheetnav.h"
+#include "estimation/uncertaintyresults.h"
+#include "estimation/uncertaintyruns.h"
+#include "platform/busywait.h"
+#include "platform/ddx.h"
+#include "platform/gridcontrol.h"
+#include "platform/griddesign.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterp.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+using P = CPEST_Run_Nonlinear;
+
+const DialogTemplate kNonlinearPage{"Non-Linear Uncertainty", {
+    {1913, Ctl::GroupBox, "Generate Parameter Sets"},
+    {IDC_STATIC, Ctl::Static, "Calibration Phi"},
+    {P::IDC_CALIBRATION_PHI, Ctl::Edit, "", Sty::SameRow | Sty::ReadOnly},
+    {IDC_STATIC, Ctl::Static, "Number of Parameter Sets", Sty::SameRow},
+    {P::IDC_SETS, Ctl::Edit, "", Sty::SameRow | Sty::Number},
+    {IDC_STATIC, Ctl::Static, "Phi Stop Threshold", Sty::SameRow},
+    {P::IDC_PHI_STOP, Ctl::Edit, "", Sty::SameRow},
+    {IDC_STATIC, Ctl::Static, "Sampling Method"},
+    {P::IDC_RANDPAR, Ctl::Radio, "Random (RANDPAR)", Sty::Group | Sty::SameRow},
+    {P::IDC_LHS, Ctl::Radio, "Latin Hypercube (LHS)", Sty::SameRow},
+    {IDC_STATIC, Ctl::Static, "Refine"},
+    {P::IDC_REFINE_YES, Ctl::Radio, "Yes", Sty::Group | Sty::SameRow},
+    {P::IDC_REFINE_NO, Ctl::Radio, "No", Sty::SameRow},
+    {IDC_STATIC, Ctl::Static, "Use Custom Seed"},
+    {P::IDC_SEED_YES, Ctl::Radio, "Yes", Sty::Group | Sty::SameRow},
+    {P::IDC_SEED_NO, Ctl::Radio, "No", Sty::SameRow},
+    {IDC_STATIC, Ctl::Static, "Sampling starting seed", Sty::SameRow},
+    {P::IDC_SEED, Ctl::Edit, "", Sty::SameRow | Sty::Number | Sty::Disabled},
+    {P::IDC_RANDOMIZE, Ctl::Button, "Randomize Seed", Sty::SameRow | Sty::Disabled},
+    {IDC_STATIC, Ctl::Static, "STEP 1:"},
+    {P::IDC_GENERATE, Ctl::Button, "Generate Sets", Sty::SameRow},
+    {1917, Ctl::GroupBox, "View/Select Parameter Sets"},
+    {P::IDC_SELECT_BEST, Ctl::Button, "Select best", Sty::Disabled},
+    {P::IDC_BEST_COUNT, Ctl::Edit, "", Sty::SameRow | Sty::Number | Sty::Disabled},
+    {P::IDC_VIEW_CASEPHI, Ctl::Button, "View case.phi", Sty::SameRow | Sty::Hidden},
+    {IDC_STATIC, Ctl::Static, "STEP 2:", Sty::SameRow},
+    {P::IDC_RUN_SETS, Ctl::Button, "Run Sets", Sty::SameRow | Sty::Disabled},
+}};
+
+constexpr WinColor kGrey = 0xCCCCCC;  // RGB 204, 204, 204
+
+// One row per set; the grid grows to the sets that "case.phi" holds.
+const GridDesign kSetGrid{
+    1,
+    {{"Use", CellFormat::Integer(0, 1), 6},
+     {"Set ID", CellFormat::IntegerNoLimits(), 8, CellAlign::Default, true, kGrey},
+     {"Phi", CellFormat::FloatNoLimits(4), 14, CellAlign::Default, true, kGrey},
+     {"Met Thresh", CellFormat::Integer(0, 1), 10, CellAlign::Default, true, kGrey}},
+};
+
+std::string casePhiPath()
+{
+    return nivor::ResolvePathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/case.phi"));
+}
+
+} // namespace
+
+CPEST_Run_Nonlinear::CPEST_Run_Nonlinear()
+    : CPropertyPage(IDD, kNonlinearPage),
+      m_nSets(g_PestSettings.NumParameterSets),
+      m_phiStop(g_PestSettings.PHISTOPTHRESH),
+      m_seed(g_PestSettings.RandomSeed),
+      m_refine(g_PestSettings.RefineSets),
+      m_useCustomSeed(g_PestSettings.UseCustomSeed)
+{
+    SetGridRoom(QSize(420, 260));
+}
+
+void CPEST_Run_Nonlinear::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_SETS, m_nSets);
+    DDX_Text(pDX, IDC_PHI_STOP, m_phiStop);
+    DDX_Text(pDX, IDC_SEED, m_seed);
+    DDX_Text(pDX, IDC_BEST_COUNT, m_bestCount);
+    m_calibrationPhi = g_PestSettings.CalibrationPhi;
+    DDX_Text(pDX, IDC_CALIBRATION_PHI, m_calibrationPhi);
+}
+
+bool CPEST_Run_Nonlinear::OnInitDialog()
+{
+    OnClicked(IDC_GENERATE, [this] { OnGenerateSets(); });
+    OnClicked(IDC_RUN_SETS, [this] { OnRunSets(); });
+    OnClicked(IDC_SELECT_BEST, [this] { OnSelectBest(); });
+    OnClicked(IDC_VIEW_CASEPHI, [this] { OnViewCasePhi(); });
+    OnClicked(IDC_RANDOMIZE, [this] { OnRandomizeSeed(); });
+    OnClicked(IDC_REFINE_YES, [this] { m_refine = 1; });
+    OnClicked(IDC_REFINE_NO, [this] { m_refine = 0; });
+    OnClicked(IDC_SEED_YES, [this] { OnCustomSeedYes(); });
+    OnClicked(IDC_SEED_NO, [this] { OnCustomSeedNo(); });
+    OnKillFocus(IDC_SEED, [this] { OnSeedKillFocus(); });
+    m_grid = CreateGridControl(*this, IDC_GRID, kSetGrid);
+    m_grid->onDblClick = [this](int col, int row) { OnGridDblClick(col, row); };
+    CPropertyPage::OnInitDialog();
+    m_reload = true;
+    RefreshSetControls();
+    return true;
+}
+
+bool CPEST_Run_Nonlinear::OnSetActive()
+{
+    CPropertyPage::OnSetActive();
+    DisableSetControls();
+    RefreshSetControls();
+    return true;
+}
+
+bool CPEST_Run_Nonlinear::OnApply()
+{
+    UpdateData(true);
+    g_PestSettings.NumParameterSets = m_nSets;
+    g_PestSettings.PHISTOPTHRESH = m_phiStop;
+    g_PestSettings.RandomSeed = m_seed;
+    g_PestSettings.RefineSets = m_refine != 0;
+    g_PestSettings.UseCustomSeed = m_useCustomSeed != 0;
+    if (IsDlgButtonChecked(IDC_RANDPAR))
+        g_PestSettings.SamplingMethod = 0;
+    else if (IsDlgButtonChecked(IDC_LHS))
+        g_PestSettings.SamplingMethod = 1;
+    return CPropertyPage::OnApply();
+}
+
+void CPEST_Run_Nonlinear::DisableSetControls()
+{
+    EnableItem(IDC_SELECT_BEST, false);
+    EnableItem(IDC_BEST_COUNT, false);
+    ShowItem(IDC_VIEW_CASEPHI, false);
+    EnableItem(IDC_RUN_SETS, false);
+    EnableItem(IDC_SEED, false);
+    EnableItem(IDC_RANDOMIZE, false);
+    if (m_sheet)
+        m_sheet->RemovePagesFrom(3);
+}
+
+void CPEST_Run_Nonlinear::RefreshSetControls()
+{
+    m_phiStop = g_PestSettings.PHISTOPTHRESH;
+    SetDlgItemText(IDC_PHI_STOP, nivor::StrFormat("%g", m_phiStop));
+    if (g_PestSettings.StepDone[5] == 1) {
+        LoadCasePhi();
+        UpdateData(true);
+        EnableItem(IDC_SELECT_BEST, true);
+        EnableItem(IDC_BEST_COUNT, true);
+        EnableItem(IDC_RUN_SETS, true);
+        if (m_sheet)
+            m_sheet->AddRmseResultsPage();
+    }
+    if (g_PestSettings.StepDone[6] == 1 && m_sheet)
+        m_sheet->AddOutputResultsPage();
+    CheckRadioButton(IDC_REFINE_YES, IDC_REFINE_NO, m_refine ? IDC_REFINE_YES : IDC_REFINE_NO);
+    CheckRadioButton(IDC_SEED_YES, IDC_SEED_NO, m_useCustomSeed ? IDC_SEED_YES : IDC_SEED_NO);
+    EnableItem(IDC_SEED, m_useCustomSeed != 0);
+    EnableItem(IDC_RANDOMIZE, m_useCustomSeed != 0);
+    if (g_PestSettings.SamplingMethod == 0)
+        CheckRadioButton(IDC_RANDPAR, IDC_LHS, IDC_RANDPAR);
+    else if (g_PestSettings.SamplingMethod == 1)
+        CheckRadioButton(IDC_RANDPAR, IDC_LHS, IDC_LHS);
+}
+
+void CPEST_Run_Nonlinear::LoadCasePhi()
+{
+    if (!m_reload || !m_grid)
+        return;
+    m_reload = false;
+    CSpreadSheet3& grid = *m_grid;
+    grid.SetMaxRows(0);
+    std::string text;
+    const std::string path = nivor::FindPathNoCase(casePhiPath());
+    if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
+        NivorMessageBox(this, "Can not find pest\\case.phi!", "NIVOR2", MB_OK);
+        return;
+    }
+    nivor::CasePhiTable table;
+    std::string error;
+    if (!nivor::ReadCasePhiTable(text, "case.phi", table, error)) {
+        NivorMessageBox(this, error, "NIVOR2", MB_OK);
+        return;
+    }
+    grid.SetMaxRows(static_cast<int>(table.rows.size()));
+    int r = 1;
+    for (const nivor::CasePhiEntry& e : table.rows) {
+        grid.SetRow(r);
+        grid.SetCol(ColSetId);
+        grid.SetValue(std::to_string(e.id));
+        grid.SetCol(ColPhi);
+        grid.SetValue(e.phiText);
+        if (m_phiStop >= e.phi) {
+            grid.SetCol(ColMetThresh);
+            grid.SetValue("1");
+            grid.SetCol(ColUse);
+            grid.SetValue("1");
+        }
+        ++r;
+    }
+    if (table.hadErrors) {
+        NivorMessageBox(this, "One or more parameter sets had errors.\nSee case.phi for details.", "NIVOR2", MB_OK);
+        ShowItem(IDC_VIEW_CASEPHI, true);
+    }
+    m_lastSortedCol = -1;
+    OnGridDblClick(ColPhi, 0);
+}
+
+void CPEST_Run_Nonlinear::SortBy(int col, bool ascending)
+{
+    const int rows = m_grid->GetDataRowCnt();
+    if (rows > 0)
+        m_grid->Sort(1, 1, m_grid->GetDataColCnt(), rows, col, ascending);
+}
+
+void CPEST_Run_Nonlinear::OnGridDblClick(int col, int row)
+{
+    if (row != 0 || !m_grid)
+        return;
+    const bool descending = col == m_lastSortedCol && m_grid->GetSortOrder(col) == 1;
+    SortBy(col, !descending);
+    UpdateData(true);
+    m_lastSortedCol = col;
+}
+
+void CPEST_Run_Nonlinear::OnSelectBest()
+{
+    if (!m_grid)
+        return;
+    UpdateData(true);
+    const bool wasDescending = m_lastSortedCol > 0 && m_grid->GetSortOrder(m_lastSortedCol) == 2;
+    SortBy(ColPhi, true);
+    const int rows = m_grid->GetDataRowCnt();
+    m_grid->SetCol(ColUse);
+    for (int r = 1; r <= rows; ++r) {
+        m_grid->SetRow(r);
+        m_grid->SetValue(r <= m_bestCount ? "1" : "0");
+    }
+    if (m_lastSortedCol > 0)
+        SortBy(m_lastSortedCol, !wasDescending);
+    UpdateData(true);
+}
+
+void CPEST_Run_Nonlinear::OnViewCasePhi()
+{
+    if (!CurrentPrompter().openInViewer(casePhiPath()))
+        NivorMessageBox(this, "Could not open pest\\case.phi in a viewer on your system.", "NIVOR2", MB_ICONERROR);
+}
+
+void CPEST_Run_Nonlinear::OnCustomSeedYes()
+{
+    m_useCustomSeed = 1;
+    EnableItem(IDC_SEED, true);
+    EnableItem(IDC_RANDOMIZE, true);
+    if (m_seed <= 0) {
+        m_seed = 1;
+        g_PestSettings.RandomSeed = 1;
+        SetDlgItemText(IDC_SEED, "1");
+    }
+}
+
+void CPEST_Run_Nonlinear::OnCustomSeedNo()
+{
+    m_useCustomSeed = 0;
+    EnableItem(IDC_SEED, false);
+    EnableItem(IDC_RANDOMIZE, false);
+}
+
+void CPEST_Run_Nonlinear::OnSeedKillFocus()
+{
+    // A seed that is no number is refused by the exchange itself.
+    if (!UpdateData(true))
+        return;
+    if (m_seed < 1) {
+        NivorMessageBox(this, "Seed must be a positive integer.", "NIVOR2", MB_OK);
+        m_seed = 1;
+        SetDlgItemText(IDC_SEED, "1");
+    }
+}
+
+void CPEST_Run_Nonlinear::OnRandomizeSeed()
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::rand();
+    m_seed = std::rand() % 32768;
+    SetDlgItemText(IDC_SEED, std::to_string(m_seed));
+}
+
+void CPEST_Run_Nonlinear::OnGenerateSets()
+{
+    for (int n = 1;; ++n) {
+        const std::string par =
+            nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/case" + std::to_string(n) + ".par"));
+        if (par.empty() || !nivor::DeleteOneFile(par).ok)
+            break;
+    }
+    OnApply();
+    UncertaintySetup setup = MakeUncertaintySetup(g_PestSettings, g_masterp, g_strScenarioDir, g_strExecutableDir);
+    setup.tick = [] { KeepWindowsPainted(); };
+    const UncertaintyResult sampled = g_PestSettings.SamplingMethod == 0
+        ? RunRandpar(setup, g_PestSettings.NumParameterSets)
+        : RunLhs(setup, g_PestSettings.NumParameterSets);
+    if (!sampled.ok)
+        NivorMessageBox(this, sampled.message + (sampled.detail.empty() ? "" : "\n" + sampled.detail), "NIVOR2",
+                        MB_OK);
+    CPEST_Run_Nonlinear_Compute compute;
+    compute.DoModal();
+    m_reload = true;
+    g_PestSettings.StepDone[5] = 1;
+    g_PestSettings.StepDone[6] = 0;
+    g_PestSettings.StepDone[7] = 0;
+    DisableSetControls();
+    RefreshSetControls();
+}
+
+void CPEST_Run_Nonlinear::OnRunSets()
+{
+    OnApply();
+    CPEST_Run_Nonlinear_Compute compute(m_grid, nullptr);
+    if (compute.DoModal() != 0)
+        g_PestSettings.StepDone[6] = 1;
+    g_PestSettings.StepDone[7] = 0;
+    DisableSetControls();
+    RefreshSetControls();
+}

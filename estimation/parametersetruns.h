@@ -1,0 +1,89 @@
+#ifndef ESTIMATION_PARAMETERSETRUNS_H
+#define ESTIMATION_PARAMETERSETRUNS_H
+
+// The runs of sampled parameter sets ("pest/case<n>.par", n from 1) after a
+// calibration, and the gathering of their results into the scenario's
+// "pest/case.phi", "pest/rmse.unc", "pest/params.unc" and "pest/output.unc"
+// (line formats in estimation/uncertaintyresults.h). Plain C++: the runs
+// themselves (PARREP, PEST, the engine) come in through ParameterSetCalls,
+// which the progress dialog fills with the runner and tests with fakes.
+//
+// All sets run side by side in an OpenMP loop with a static schedule: the
+// calling thread is worker 0 and the only one that reports progress (it is
+// the GUI thread). Worker t runs only in its own scenario copy, folder t.
+// Results go into memory inside the program's one unnamed critical section
+// (the distributed-input run takes the same one for its results) and are
+// written once, whole, at the end.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CPestRunner;
+
+namespace nivor {
+
+struct ParameterSetCalls {
+    // All sets: builds the workers' scenario copies, one folder per worker.
+    // Called only once the result files could be created.
+    std::function<std::vector<std::string>()> prepareFolders;
+    // Runs set n (from 1) in folder as worker t (0 = the calling thread):
+    // PARREP, then PEST restarted from the Jacobian; `parallel` asks for the
+    // parallel master with agents (selected sets above the phi threshold).
+    // False when the run was reported failed.
+    std::function<bool(int setNumber, const std::string& folder, int worker, bool parallel)> runSet;
+    // Worker 0 only: the progress position and the status line.
+    std::function<void(int position, const std::string& status)> progress;
+    // Selected sets: the engine once more in the scenario folder at the end,
+    // so that its outputs again follow its own inputs.
+    std::function<void()> runEngine;
+};
+
+struct ParameterSetOutcome {
+    int result = 1;            // 0 when a set failed or a result could not be written
+    bool badSets = false;      // all sets: a set's results were incomplete
+    std::string finalText;     // "Run Complete", "Error in run" or the bad-set text
+    std::vector<std::string> messages;  // for message boxes, in order
+};
+
+extern const char* const kRunComplete;
+extern const char* const kErrorInRun;
+extern const char* const kBadSetsFound;
+
+// The set's results that a run leaves in folder: "pest/case.rec",
+// "COMP2EXP.OUT", "LAYER.PLT" and "<scenarioName>.ana". Removed before each
+// set, so that a failed set shows "Error" and -1, never the previous set's values.
+void RemoveSetResults(const std::string& folder, const std::string& scenarioName);
+
+// Sets 1..sets over the folders of calls.prepareFolders (one worker each).
+ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const std::string& scenarioName, int sets,
+                                        const ParameterSetCalls& calls);
+
+// The sets chosen on the page, one after another in the scenario folder,
+// in the page's order. Each successful set's "pest/case.par" (PEST's
+// improved values) replaces its "pest/case<id>.par". The scenario's "*.dat"
+// and "*.cul" files are kept in "backup" meanwhile and always put back.
+struct SelectedSet {
+    int id = 0;
+    float phi = 0;  // single precision, as the page shows it
+};
+ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, const std::string& scenarioName,
+                                             const std::vector<SelectedSet>& selected, double phiStopThreshold,
+                                             bool useBeoPest, const ParameterSetCalls& calls);
+
+// Through the suite. All sets: the up-to-date check and the scenario's
+// cultivar backup happen once around the loop (the workers share the
+// scenario folder and must not race on them); each worker runs PARREP and
+// PEST restarted from the Jacobian in its agent folder below
+// "<project>/NIVOR2_slaves". The agent folders are removed afterwards unless
+// `keepAgents` (refined sets stay to be looked into). Selected sets: PARREP,
+// then PEST (or the parallel master with agents), one set after another.
+ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets, bool keepAgents,
+                                           std::function<void(int position, const std::string& status)> progress);
+ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::vector<SelectedSet>& selected,
+                                                double phiStopThreshold, bool useBeoPest,
+                                                std::function<void(int position, const std::string& status)> progress);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,205 @@
+#include "estimation/projectpestsheet.h"
+
+#include "estimation/pestrunresults.h"
+#include "platform/controls_lists.h"
+#include "platform/ddx.h"
+#include "platform/prompter.h"
+#include "platform/textviewer.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+
+namespace {
+
+const DialogTemplate kScenarioSelection{
+    "Scenario Selection",
+    {
+        {IDC_STATIC, Ctl::GroupBox, "Project Scenarios (Choose two or more)", 0, Cell(0, 0, 1, 2)},
+        {IDC_PROJECT_SCENARIOS, Ctl::List, "", Sty::MultiSel | Sty::Sorted, Cell(1, 0, 9, 2)},
+        {IDC_STATIC, Ctl::GroupBox, "Options", 0, Cell(0, 2, 1, 2)},
+        {IDC_BALANCE_WEIGHTS, Ctl::CheckBox, "Balance Weights (PWTADJ1)", 0, Cell(1, 2, 1, 2)},
+        {IDC_SAME_SOIL, Ctl::CheckBox, "Use Same Soil Parameters across Scenarios", 0, Cell(2, 2, 1, 2)},
+        {IDC_STATIC, Ctl::GroupBox, "Run PEST", 0, Cell(3, 2, 1, 2)},
+        {IDC_STATIC, Ctl::Static, "STEP 1: Write PEST files", 0, Cell(4, 2)},
+        {IDC_PROJECT_WRITE, Ctl::Button, "Write", 0, Cell(4, 3)},
+        {IDC_STATIC, Ctl::Static, "STEP 2: Run PESTCHEK", 0, Cell(5, 2)},
+        {IDC_PROJECT_CHECK, Ctl::Button, "Check", 0, Cell(5, 3)},
+        {IDC_STATIC, Ctl::Static, "STEP 3: Run PEST", 0, Cell(6, 2)},
+        {IDC_PROJECT_RUN, Ctl::Button, "Run", 0, Cell(6, 3)},
+        {IDC_STATIC, Ctl::Static, "STEP 4: View Run Record", 0, Cell(7, 2)},
+        {IDC_PROJECT_VIEW_RECORD, Ctl::Button, "View Record", 0, Cell(7, 3)},
+        {IDC_STATIC, Ctl::GroupBox, "Pestchek", 0, Cell(10, 0, 1, 4)},
+        {IDC_STATIC, Ctl::Static, "Errors:", 0, Cell(11, 0)},
+        {IDC_PESTCHEK_ERRORS, Ctl::Edit, "Run pestchek to view errors.", Sty::MultiLine | Sty::ReadOnly, Cell(11, 1, 1, 3)},
+        {IDC_STATIC, Ctl::Static, "Warnings:", 0, Cell(12, 0)},
+        {IDC_PESTCHEK_WARNINGS, Ctl::Edit, "Run pestchek to view warnings.", Sty::MultiLine | Sty::ReadOnly,
+         Cell(12, 1, 1, 3)},
+        {IDC_VIEW_PESTCHEK, Ctl::Button, "View pstchk.txt", Sty::Hidden, Cell(13, 3)},
+    }};
+
+} // namespace
+
+CProjectPEST_ScenarioSel::CProjectPEST_ScenarioSel(std::string projectDir)
+    : CPropertyPage(IDD_PROJECT_PEST, kScenarioSelection), m_writer(std::move(projectDir))
+{
+    OnClicked(IDC_PROJECT_WRITE, [this] { OnWrite(); });
+    OnClicked(IDC_PROJECT_CHECK, [this] { OnCheck(); });
+    OnClicked(IDC_PROJECT_RUN, [this] { OnRun(); });
+    OnClicked(IDC_PROJECT_VIEW_RECORD, [this] { OnViewRecord(); });
+    OnClicked(IDC_VIEW_PESTCHEK, [this] { OnViewPestchek(); });
+}
+
+void CProjectPEST_ScenarioSel::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_BALANCE_WEIGHTS, m_balanceWeights);
+    DDX_Check(pDX, IDC_SAME_SOIL, m_sameSoil);
+}
+
+bool CProjectPEST_ScenarioSel::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    LoadScenarioList();
+    UpdateButtons();
+    return true;
+}
+
+void CProjectPEST_ScenarioSel::LoadScenarioList()
+{
+    auto* list = GetDlgItemAs<CListBox>(IDC_PROJECT_SCENARIOS);
+    list->ResetContent();
+    const nivor::ProjectScenarioNames names = nivor::ReadProjectScenarioNames(m_writer.ProjectDir());
+    for (const std::string& name : names.names)
+        list->AddString(name);
+    if (!names.refused.empty()) {
+        std::string text = "These scenario names of Project.qvp cannot stand as folder names and are left out:";
+        for (const std::string& name : names.refused)
+            text += "\n  \"" + name + "\"";
+        ShowError(text);
+    }
+}
+
+void CProjectPEST_ScenarioSel::enable(int id, bool on)
+{
+    if (CWnd* w = GetDlgItem(id))
+        w->EnableWindow(on);
+}
+
+void CProjectPEST_ScenarioSel::UpdateButtons()
+{
+    const bool record = !nivor::FindPathNoCase(nivor::JoinPath(folder(), "pest/main.rec")).empty();
+    enable(IDC_PROJECT_RUN, record);
+    enable(IDC_PROJECT_VIEW_RECORD, record);
+    enable(IDC_PROJECT_CHECK, !nivor::FindPathNoCase(nivor::JoinPath(folder(), "pest/main.pst")).empty());
+}
+
+void CProjectPEST_ScenarioSel::ShowError(const std::string& message)
+{
+    NivorMessageBox(this, "Error: " + message, "NIVOR2", MB_ICONERROR | MB_OKCANCEL);
+}
+
+void CProjectPEST_ScenarioSel::OnWrite()
+{
+    UpdateData(true);
+    auto* list = GetDlgItemAs<CListBox>(IDC_PROJECT_SCENARIOS);
+    std::vector<std::string> selected;
+    for (int index : list->GetSelItems())
+        selected.push_back(list->GetText(index));
+    const std::string error = m_writer.OnWrite(selected, m_sameSoil);
+    if (!error.empty()) {
+        ShowError(error);
+        return;
+    }
+    enable(IDC_PROJECT_CHECK, true);
+    enable(IDC_PROJECT_RUN, false);
+    enable(IDC_PROJECT_VIEW_RECORD, false);
+}
+
+void CProjectPEST_ScenarioSel::ShowPestchekErrors()
+{
+    const nivor::PestchekText t = nivor::PestchekErrors(nivor::JoinPath(folder(), "pest/pestcheck.txt"));
+    if (CWnd* button = GetDlgItem(IDC_VIEW_PESTCHEK))
+        button->ShowWindow(t.tooLong ? SW_SHOW : SW_HIDE);
+    if (CWnd* field = GetDlgItem(IDC_PESTCHEK_ERRORS))
+        field->SetWindowText(t.text);
+}
+
+void CProjectPEST_ScenarioSel::ShowPestchekWarnings()
+{
+    const nivor::PestchekText t = nivor::PestchekWarnings(nivor::JoinPath(folder(), "pest/pestcheck.txt"));
+    // Without a warnings section the field and the button stay as they are.
+    if (t.text.empty())
+        return;
+    if (CWnd* button = GetDlgItem(IDC_VIEW_PESTCHEK))
+        button->ShowWindow(t.tooLong ? SW_SHOW : SW_HIDE);
+    if (CWnd* field = GetDlgItem(IDC_PESTCHEK_WARNINGS))
+        field->SetWindowText(t.text);
+}
+
+void CProjectPEST_ScenarioSel::OnCheck()
+{
+    // An earlier report must not pass for this check's.
+    nivor::DeleteOneFile(nivor::ResolvePathNoCase(nivor::JoinPath(folder(), "pest/pestcheck.txt")));
+    const nivor::PestRunReport r = m_runner.RunPestchek(".\\PEST\\pestcheck.txt", folder());
+    if (!r.ok)
+        ShowError(r.message);
+    ShowPestchekWarnings();
+    ShowPestchekErrors();
+    enable(IDC_PROJECT_RUN, true);
+    enable(IDC_PROJECT_VIEW_RECORD, false);
+}
+
+void CProjectPEST_ScenarioSel::OnRun()
+{
+    UpdateData(true);
+    std::string message;
+    if (!m_writer.WritePestArgs(message)) {
+        ShowError(message);
+        return;
+    }
+    if (m_balanceWeights) {
+        const nivor::PestRunReport balanced = m_writer.BalanceWeights(m_runner);
+        if (!balanced.ok) {
+            ShowError(balanced.message);
+            return;
+        }
+    }
+    const nivor::PestRunReport run = m_runner.RunPestNoCheck(0, "main", false, folder(), -1, true);
+    if (!run.ok)
+        ShowError(run.message);
+    m_runner.RunPestchek(".\\PEST\\pestcheck.txt", folder());
+    ShowPestchekWarnings();
+    ShowPestchekErrors();
+    enable(IDC_PROJECT_VIEW_RECORD, true);
+}
+
+void CProjectPEST_ScenarioSel::OnViewRecord()
+{
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(folder(), "pest/main.rec"));
+    if (path.empty() || ViewFile(path, this) == ViewResult::Failed)
+        NivorMessageBox(this, "Could not locate a wordpad.exe on your system.", "NIVOR2", MB_ICONERROR);
+}
+
+void CProjectPEST_ScenarioSel::OnViewPestchek()
+{
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(folder(), "pest/pestcheck.txt"));
+    if (path.empty() || ViewFile(path, this) == ViewResult::Failed)
+        NivorMessageBox(this, "Could not locate a wordpad.exe on your system.", "NIVOR2", MB_ICONERROR);
+}
+
+CProjectPEST_MainSheet::CProjectPEST_MainSheet(const std::string& caption, CPestSettings* settings,
+                                               const std::string& projectDir, QWidget* parent, int selectPage)
+    : CPropertySheet(caption, parent, selectPage), m_settings(settings), m_strProjectDir(projectDir),
+      m_page(std::make_unique<CProjectPEST_ScenarioSel>(projectDir))
+{
+    AddPage(m_page.get());
+}
+
+CProjectPEST_MainSheet::~CProjectPEST_MainSheet() = default;
+
+void RunProjectPestSheet(QWidget* parent, const std::string& projectDir)
+{
+    CPestSettings settings;
+    CProjectPEST_MainSheet sheet("PEST", &settings, projectDir, parent, 0);
+    sheet.DoModal();
+}

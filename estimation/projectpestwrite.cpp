@@ -1,0 +1,472 @@
+#include "estimation/projectpestwrite.h"
+
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/programs.h"
+#include "shared/scenariofilecopy.h"
+#include "shared/scenarionames.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+#include "shared/words.h"
+
+namespace nivor {
+
+namespace {
+
+bool contains(const std::string& s, const char* part)
+{
+    return s.find(part) != std::string::npos;
+}
+
+bool readLines(const std::string& path, std::vector<std::string>& lines)
+{
+    const std::string found = FindPathNoCase(path);
+    return !found.empty() && !IsDirectory(found) && ReadTextLines(found, lines).ok;
+}
+
+std::size_t findNoCase(const std::string& text, const std::string& part)
+{
+    return ToLowerAscii(text).find(ToLowerAscii(part));
+}
+
+std::string lineEnd(const std::string& bytes)
+{
+    return bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+}
+
+std::string withEnds(const std::vector<std::string>& lines, const std::string& end)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + end;
+    return out;
+}
+
+std::string afterLastSeparator(const std::string& s)
+{
+    const std::size_t p = s.find_last_of("\\/");
+    return p == std::string::npos ? s : s.substr(p + 1);
+}
+
+std::string unquoted(std::string s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != '"')
+            out += c;
+    return out;
+}
+
+bool isTemplateName(const std::string& name)
+{
+    return contains(ToLowerAscii(name), ".tpl");
+}
+
+} // namespace
+
+std::string ProjectPestFolder(const std::string& projectDir)
+{
+    return JoinPath(projectDir, "ProjectPEST");
+}
+
+ProjectScenarioNames ParseProjectScenarioNames(const std::vector<std::string>& lines)
+{
+    ProjectScenarioNames r;
+    std::size_t k = 0;
+    while (k < lines.size() && contains(lines[k], "="))
+        ++k;
+    while (k < lines.size() && !contains(lines[k], "="))
+        ++k;
+    for (k += 3; k < lines.size(); ++k) {
+        const std::string line = TrimRight(lines[k]);
+        if (line.empty())
+            continue;
+        const std::string name = line.substr(0, line.find('='));
+        // The name becomes a folder path and file text: one that could leave
+        // the project folder or break a quoted line is named and left out.
+        if (IsUsableScenarioName(name))
+            r.names.push_back(name);
+        else
+            r.refused.push_back(name);
+    }
+    return r;
+}
+
+ProjectScenarioNames ReadProjectScenarioNames(const std::string& projectDir)
+{
+    std::vector<std::string> lines;
+    if (!readLines(JoinPath(projectDir, "Project.qvp"), lines))
+        return {};
+    return ParseProjectScenarioNames(lines);
+}
+
+bool RetargetIpnames(const std::string& text, const std::string& src, const std::string& dst, std::string& out,
+                     std::string& message)
+{
+    std::vector<std::string> lines = SplitLines(text);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::string& line = lines[k];
+        const std::size_t at = findNoCase(line, src);
+        if (at != std::string::npos)
+            line.replace(at, src.size(), dst);
+        else if (k == 0) {
+            message = "Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry";
+            return false;
+        }
+        if (contains(ToLowerAscii(line), ".ana"))
+            line = afterLastSeparator(line);
+    }
+    out = withEnds(lines, lineEnd(text));
+    return true;
+}
+
+std::string RetargetQvxFile(const std::string& text, const std::string& src, const std::string& dst)
+{
+    std::vector<std::string> lines = SplitLines(text);
+    for (std::string& line : lines)
+        if (findNoCase(line, src) != std::string::npos)
+            line = dst + "/";
+    return withEnds(lines, lineEnd(text));
+}
+
+bool ConvertPar2ParInput(const std::vector<std::string>& lines, const std::string& fileName,
+                         const std::vector<std::string>& names, bool numbered, std::string& out, std::string& message)
+{
+    std::size_t k = 0;
+    while (k < lines.size() && !(lines[k].size() >= 26 && contains(lines[k], "* template and model input")))
+        ++k;
+    if (k >= lines.size()) {
+        message = fileName + ": no \"* template and model input\" line";
+        return false;
+    }
+    out.clear();
+    for (std::size_t i = 0; i <= k; ++i)
+        out += lines[i] + "\n";
+    if (k + 1 >= lines.size())
+        return true;
+    const std::string line = TrimRight(lines[k + 1]);
+    if (line.find_first_not_of(" \t") == std::string::npos)
+        return true;
+    const std::string first = line.substr(0, line.find_first_of(" \t"));
+    // The model file: the last word, quoted or not, without its folder.
+    std::size_t start = line.find_last_of(" \t");
+    if (line.back() == '"' && line.size() > 1) {
+        const std::size_t open = line.rfind('"', line.size() - 2);
+        if (open != std::string::npos)
+            start = open == 0 ? std::string::npos : open - 1;
+    }
+    const std::string model = afterLastSeparator(unquoted(start == std::string::npos ? line : line.substr(start + 1)));
+    if (start == std::string::npos || model.empty()) {
+        message = fileName + ":" + std::to_string(k + 2) + ": a template and its model file expected";
+        return false;
+    }
+    for (std::size_t s = 0; s < names.size(); ++s) {
+        std::string word = first;
+        if (numbered) {
+            const std::size_t sep = word.find_last_of("\\/");
+            const std::size_t at = sep != std::string::npos ? sep + 1 : (word.front() == '"' ? 1 : 0);
+            word.insert(at, "S" + std::to_string(s + 1));
+        }
+        out += word + "\t\"./" + names[s] + "/" + model + "\"\n";
+    }
+    return true;
+}
+
+bool ConvertInstructionFile(const std::vector<std::string>& lines, const std::string& fileName, unsigned k,
+                            std::string& out, std::string& message)
+{
+    out.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == 0 || contains(lines[i], "@")) {
+            out += lines[i] + "\n";
+            continue;
+        }
+        const std::vector<std::string> words = SplitWords(lines[i]);
+        std::string line;
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            const std::string& word = words[w];
+            if (w == 0) {
+                line = word;
+                continue;
+            }
+            if (word == "w") {
+                line += " w";
+                continue;
+            }
+            const std::size_t close = word.find('!', 1);
+            const std::string name = word.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+            const std::string renamed = word.front() == '!' ? ProjectObservationName(name, k) : std::string();
+            if (renamed.empty()) {
+                message = fileName + ":" + std::to_string(i + 1) + ": the observation reference " + word +
+                          " has no name in the project's numbering";
+                return false;
+            }
+            line += " !" + renamed + "!";
+        }
+        out += line + "\n";
+    }
+    return true;
+}
+
+std::string SetNoptmax(const std::string& folder, const std::string& value)
+{
+    const std::string path = FindPathNoCase(JoinPath(folder, "pest/main.pst"));
+    std::string bytes;
+    if (path.empty() || !ReadFileBytes(path, bytes).ok)
+        return {};
+    std::size_t begin = 0;
+    for (int line = 1; line < 9; ++line) {
+        begin = bytes.find('\n', begin);
+        if (begin == std::string::npos)
+            return {};
+        ++begin;
+    }
+    const std::size_t wordBegin = bytes.find_first_not_of(" \t", begin);
+    if (wordBegin == std::string::npos || bytes[wordBegin] == '\n' || bytes[wordBegin] == '\r')
+        return {};
+    std::size_t wordEnd = bytes.find_first_of(" \t\r\n", wordBegin);
+    if (wordEnd == std::string::npos)
+        wordEnd = bytes.size();
+    const std::string previous = bytes.substr(wordBegin, wordEnd - wordBegin);
+    bytes.replace(wordBegin, wordEnd - wordBegin, value);
+    if (!WriteFileAtomic(path, bytes).ok)
+        return {};
+    return previous;
+}
+
+std::vector<std::string> JoinedScenarioNames(const std::string& projectPestFolder)
+{
+    std::vector<std::string> lines, names;
+    if (!readLines(JoinPath(projectPestFolder, "pest/main.pst"), lines))
+        return names;
+    std::size_t k = 0;
+    while (k < lines.size() && !contains(lines[k], "* model input/output"))
+        ++k;
+    const std::string tail = "/COMP2EXP.OUT";
+    for (++k; k < lines.size() && !(lines[k].size() > 0 && lines[k][0] == '*'); ++k) {
+        if (!contains(lines[k], ".ins"))
+            continue;
+        const std::size_t tab = lines[k].find('\t');
+        const std::string model = tab == std::string::npos ? "" : TrimRight(unquoted(lines[k].substr(tab + 1)));
+        if (model.size() > tail.size() + 2 && model.compare(0, 2, "./") == 0 &&
+            model.compare(model.size() - tail.size(), tail.size(), tail) == 0) {
+            const std::string name = model.substr(2, model.size() - tail.size() - 2);
+            if (IsUsableScenarioName(name))
+                names.push_back(name);
+        }
+    }
+    return names;
+}
+
+std::string CProjectPestWriter::OnWrite(const std::vector<std::string>& selected, bool sameSoil)
+{
+    if (selected.size() < 2)
+        return "must select more than 1 scenario.";
+    records.clear();
+    std::string error = readRecords(selected);
+    if (!error.empty())
+        return error;
+    for (std::size_t k = 1; k < records.size(); ++k)
+        if (!records.front()->ParametersMatch(*records[k]))
+            return "Scenario \"" + records[k]->name + "\"has a pest control file with parameters not matching the first.";
+    error = CheckRenamedObservations(records);
+    if (!error.empty())
+        return error;
+    std::map<std::string, std::string> files;
+    error = prepare(sameSoil, files);
+    if (!error.empty())
+        return error;
+    return build(files);
+}
+
+std::string CProjectPestWriter::readRecords(const std::vector<std::string>& selected)
+{
+    for (const std::string& name : selected) {
+        if (!IsUsableScenarioName(name))
+            return "The scenario name \"" + name + "\" cannot stand as a folder name.";
+        auto record = std::make_unique<CScenPestControl>(name);
+        const std::string error = record->ReadControlFile(JoinPath(JoinPath(m_projectDir, name), "pest/main.pst"));
+        if (!error.empty())
+            return error;
+        records.push_back(std::move(record));
+    }
+    return {};
+}
+
+std::string CProjectPestWriter::prepare(bool sameSoil, std::map<std::string, std::string>& files)
+{
+    const std::string folder = Folder();
+    std::vector<std::string> names;
+    for (const auto& r : records)
+        names.push_back(r->name);
+
+    // The working copies' path-bearing files, pointed at the copies.
+    for (const std::string& name : names) {
+        const std::string src = JoinPath(m_projectDir, name);
+        const std::string dst = JoinPath(folder, name);
+        const std::string ipnames = FindPathNoCase(JoinPath(src, "ipnames.dat"));
+        std::string text, out, message;
+        if (ipnames.empty() || !ReadFileBytes(ipnames, text).ok)
+            return "Ipnames.dat of scenario \"" + name + "\" could not be opened!";
+        if (!RetargetIpnames(text, src, dst, out, message))
+            return "Scenario \"" + name + "\": " + message;
+        files[name + "/" + PathName(ipnames)] = out;
+        for (const std::string& qvx : FindFilesToList(src, "*.qvx", FindKind::Files)) {
+            if (!ReadFileBytes(JoinPath(src, qvx), text).ok)
+                return "Scenario \"" + name + "\": " + qvx + " could not be read.";
+            files[name + "/" + qvx] = RetargetQvxFile(text, src, dst);
+        }
+    }
+
+    const CScenPestControl& first = *records.front();
+    const std::string firstPest = FindPathNoCase(JoinPath(JoinPath(m_projectDir, first.name), "pest"));
+    int templates = 0;
+    // Rewrites (or copies) the first scenario's files matching the pattern.
+    const auto take = [&](const char* pattern, bool rewrite, bool numbered) -> std::string {
+        if (firstPest.empty())
+            return {};
+        for (const std::string& file : FindFilesToList(firstPest, pattern, FindKind::Files)) {
+            std::string bytes;
+            if (!rewrite) {
+                if (!ReadFileBytes(JoinPath(firstPest, file), bytes).ok)
+                    return "Scenario \"" + first.name + "\": pest/" + file + " could not be read.";
+                files["pest/" + file] = bytes;
+                continue;
+            }
+            std::vector<std::string> lines;
+            std::string message;
+            if (!readLines(JoinPath(firstPest, file), lines))
+                return "Scenario \"" + first.name + "\": pest/" + file + " could not be read.";
+            if (!ConvertPar2ParInput(lines, "pest/" + file, names, numbered, bytes, message))
+                return "Scenario \"" + first.name + "\": " + message;
+            files["pest/" + file] = bytes;
+            if (isTemplateName(file))
+                ++templates;
+        }
+        return {};
+    };
+    std::string error;
+    if (first.hasCultivarParameters) {
+        if (!(error = take("p2pcul*.*", true, false)).empty() || !(error = take("cul*.*", false, false)).empty())
+            return error;
+    }
+    const bool par2par = first.hasPar2ParParameters || sameSoil;
+    if (par2par && !(error = take("Par2Par*", true, true)).empty())
+        return error;
+
+    int instructionFiles = 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const std::string number = std::to_string(k + 1);
+        const std::string pest = JoinPath(JoinPath(m_projectDir, names[k]), "pest");
+        std::string bytes;
+        if (par2par) {
+            const std::string tpl = FindPathNoCase(JoinPath(pest, "qvdat.tpl"));
+            if (tpl.empty() || !ReadFileBytes(tpl, bytes).ok)
+                return "Scenario \"" + names[k] + "\": pest/qvdat.tpl could not be read.";
+            files["pest/S" + number + "qvdat.tpl"] = bytes;
+        }
+        std::vector<std::string> lines;
+        std::string message;
+        if (!readLines(JoinPath(pest, "main.ins"), lines))
+            return "Scenario \"" + names[k] + "\": pest/main.ins could not be read.";
+        if (!ConvertInstructionFile(lines, "main.ins", static_cast<unsigned>(k + 1), bytes, message))
+            return "Scenario \"" + names[k] + "\": " + message;
+        files["pest/S" + number + "main.ins"] = bytes;
+        ++instructionFiles;
+    }
+
+    const std::string program = ProgramPath(g_strExecutableDir, "NIVOR2_PROJPEST_RUN.BAT");
+    if (program.find_first_of("\"$`\\") != std::string::npos)
+        return "the model-run program's path \"" + program + "\" holds a character that cannot stand in the control file.";
+    std::vector<std::string> base;
+    if (!readLines(JoinPath(firstPest, "main.pst"), base))
+        return "File Error";
+    const JoinedControl joined = JoinControlText(base, records, templates, instructionFiles, sameSoil, program);
+    if (!joined.error.empty())
+        return joined.error;
+    files["pest/main.pst"] = joined.text;
+    return {};
+}
+
+std::string CProjectPestWriter::build(const std::map<std::string, std::string>& files)
+{
+    const std::string folder = Folder();
+    if (PathExists(folder)) {
+        // Never a project or a scenario, whatever the folder is called.
+        for (const char* guard : {"Project.qvp", "Scenario.qvp"})
+            if (!FindPathNoCase(JoinPath(folder, guard)).empty())
+                return folder + " holds \"" + guard + "\"; it is not deleted.";
+        const FileResult removed = DeleteFolderTree(folder);
+        if (!removed.ok)
+            return removed.error;
+    }
+    FileResult made = MakeDirectory(JoinPath(folder, "pest"));
+    if (!made.ok)
+        return made.error;
+    for (const auto& r : records) {
+        const std::string copy = JoinPath(folder, r->name);
+        if (!(made = MakeDirectory(copy)).ok)
+            return made.error;
+        CopyScenarioFiles(JoinPath(m_projectDir, r->name), copy);
+    }
+    for (const auto& [relative, bytes] : files) {
+        const FileResult written = WriteFileAtomic(JoinPath(folder, relative), bytes);
+        if (!written.ok)
+            return "File Error: " + written.error;
+    }
+    return {};
+}
+
+bool CProjectPestWriter::WritePestArgs(std::string& message) const
+{
+    std::vector<std::string> names;
+    for (const auto& r : records)
+        names.push_back(r->name);
+    if (names.empty())
+        names = JoinedScenarioNames(Folder());
+    if (names.empty()) {
+        message = "No scenarios to run: write the PEST files first.";
+        return false;
+    }
+    std::string text;
+    for (const std::string& n : names)
+        text += "\"" + n + "\"\n";
+    const std::string pest = ResolvePathNoCase(JoinPath(Folder(), "pest"));
+    MakeDirectory(pest);
+    const FileResult r = WriteFileAtomic(JoinPath(pest, "pestargs.txt"), text);
+    if (!r.ok)
+        message = r.error;
+    return r.ok;
+}
+
+PestRunReport CProjectPestWriter::BalanceWeights(CPestRunner& runner) const
+{
+    const std::string folder = Folder();
+    const std::string newWeights = ResolvePathNoCase(JoinPath(folder, "pest/newweights.pst"));
+    // A file left by an earlier balancing must not pass for this one's.
+    DeleteOneFile(newWeights);
+    const std::string previous = SetNoptmax(folder, "0");
+    if (previous.empty())
+        return {false, "Error: NOPTMAX of pest\\main.pst could not be set."};
+    const auto finish = [&](PestRunReport report) {
+        if (SetNoptmax(folder, previous).empty())
+            return PestRunReport{false, "Error: NOPTMAX " + previous + " could not be put back into pest\\main.pst."};
+        return report;
+    };
+    PestRunReport r = runner.RunPestNoCheck(1, "main", false, folder, -1, true);
+    if (!r.ok)
+        return finish(r);
+    r = runner.RunPwtadj1(folder);
+    if (!r.ok)
+        return finish(r);
+    const std::string written = FindPathNoCase(newWeights);
+    if (written.empty() || FileSize(written) <= 0)
+        return finish({false, "Error: PWTADJ1 wrote no pest\\newweights.pst; the weights are kept."});
+    const FileResult copied = CopyOneFile(written, ResolvePathNoCase(JoinPath(folder, "pest/main.pst")), true);
+    if (!copied.ok)
+        return finish({false, "Error: " + copied.error});
+    return finish({true, ""});
+}
+
+} // namespace nivor

@@ -1,0 +1,105 @@
+#ifndef ESTIMATION_PROJECTPESTWRITE_H
+#define ESTIMATION_PROJECTPESTWRITE_H
+
+// The project calibration's files in the project's "ProjectPEST" folder (P):
+// one working copy per chosen scenario whose path-bearing files point at the
+// copy, and in P/pest the joined control file, one instruction file and one
+// model-input template per scenario, and the par2par files rewritten so that
+// one par2par run feeds every copy.
+//
+// A write step reads, checks and converts everything first, in memory; only
+// when all of it passed is P deleted and rebuilt, so a refused step leaves
+// an earlier P as it was. P is never deleted while it holds "Project.qvp" or
+// "Scenario.qvp".
+//
+// Plain C++: refusals come back as texts, shown by the page.
+
+#include "estimation/pestrunner.h"
+#include "estimation/projectpestcontrol.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nivor {
+
+// project directory + "/ProjectPEST"
+std::string ProjectPestFolder(const std::string& projectDir);
+
+// The scenario names of "Project.qvp" (after its description block and the
+// "Active Scenarios" header; the text before the first "=" of each line).
+// A name that cannot stand as a folder is left out and listed in `refused`.
+struct ProjectScenarioNames {
+    std::vector<std::string> names;
+    std::vector<std::string> refused;
+};
+ProjectScenarioNames ParseProjectScenarioNames(const std::vector<std::string>& lines);
+ProjectScenarioNames ReadProjectScenarioNames(const std::string& projectDir);
+
+// Text rewrites of a scenario copy. `src` is the scenario's folder, `dst`
+// the copy's; paths compare without regard to case.
+// "ipnames.dat": the first occurrence of src in each line becomes dst; a
+// line naming an ".ana" file keeps only the file name. False with the
+// message when the first line does not hold src.
+bool RetargetIpnames(const std::string& text, const std::string& src, const std::string& dst, std::string& out,
+                     std::string& message);
+// A ".qvx" file: every line holding src is replaced by dst + "/".
+std::string RetargetQvxFile(const std::string& text, const std::string& src, const std::string& dst);
+
+// A par2par input file or its template for the scenario names (scenario k
+// = names[k-1]): lines up to the "* template and model input" line kept;
+// the line after it gives one line per scenario, naming its own copy's
+// model file and, when numbered, its own numbered template ("S" + k after
+// the folder). False with the message when the section line is missing.
+bool ConvertPar2ParInput(const std::vector<std::string>& lines, const std::string& fileName,
+                         const std::vector<std::string>& names, bool numbered, std::string& out,
+                         std::string& message);
+
+// An instruction file with its observation names numbered for scenario k.
+// False with the message ("file:line: what") for an observation reference
+// that numbering cannot name.
+bool ConvertInstructionFile(const std::vector<std::string>& lines, const std::string& fileName, unsigned k,
+                            std::string& out, std::string& message);
+
+// NOPTMAX: the first word of line 9 of `folder`/pest/main.pst becomes
+// `value`, the rest of the line stays. Returns the previous word; "" and
+// the file untouched when line 9 cannot be read or the file not written.
+std::string SetNoptmax(const std::string& folder, const std::string& value);
+
+// The scenario names the joined control file's instruction lines name.
+std::vector<std::string> JoinedScenarioNames(const std::string& projectPestFolder);
+
+class CProjectPestWriter {
+public:
+    explicit CProjectPestWriter(std::string projectDir) : m_projectDir(std::move(projectDir)) {}
+
+    // The whole write step for the selected names, in list order. "" on
+    // success, else the text the page shows after "Error: ".
+    std::string OnWrite(const std::vector<std::string>& selected, bool sameSoil);
+
+    // "pest/pestargs.txt" in P: one double-quoted scenario name a line, the
+    // names of the last write step, else those of the joined control file.
+    // False with the message when there are none or the file is not written.
+    bool WritePestArgs(std::string& message) const;
+
+    // Weight balancing of P's joined file with PWTADJ1 (PEST first runs the
+    // model once with NOPTMAX 0). NOPTMAX is restored on every path; the
+    // balanced file is taken only when PWTADJ1 wrote it this time.
+    PestRunReport BalanceWeights(CPestRunner& runner) const;
+
+    const std::string& ProjectDir() const { return m_projectDir; }
+    std::string Folder() const { return ProjectPestFolder(m_projectDir); }
+
+    ScenarioRecords records;
+
+private:
+    std::string readRecords(const std::vector<std::string>& selected);
+    std::string prepare(bool sameSoil, std::map<std::string, std::string>& files);
+    std::string build(const std::map<std::string, std::string>& files);
+
+    std::string m_projectDir;
+};
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,179 @@
+#include "estimation/uncertaintypage.h"
+
+#include "estimation/pestfilewriter.h"
+#include "estimation/pestrunner.h"
+#include "estimation/runsheetnav.h"
+#include "estimation/uncertaintyruns.h"
+#include "platform/prompter.h"
+#include "shared/cmasterp.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/workbenchdirs.h"
+
+namespace {
+
+const DialogTemplate kUncertaintyPage{"Uncertainty Analysis Control", {
+    {IDC_STATIC, Ctl::GroupBox, "Prepare Uncertainty"},
+    {IDC_STATIC, Ctl::Static, "STEP 1: Generate jacobian matrix"},
+    {CPEST_Run_Uncertainty::IDC_JACOBIAN, Ctl::Button, "Generate", Sty::SameRow},
+    {IDC_STATIC, Ctl::Static, "STEP 2: Generate covariance matrix"},
+    {CPEST_Run_Uncertainty::IDC_COVARIANCE, Ctl::Button, "Generate", Sty::SameRow | Sty::Disabled},
+    {IDC_STATIC, Ctl::Static, "STEP 3: Choose uncertainty analysis type"},
+    {1912, Ctl::GroupBox, "Uncertainty Type"},
+    {CPEST_Run_Uncertainty::IDC_NONLINEAR, Ctl::Radio, "Non-Linear", Sty::Group | Sty::Disabled},
+    {CPEST_Run_Uncertainty::IDC_LINEAR, Ctl::Radio, "Linear", Sty::SameRow | Sty::Disabled},
+}};
+
+bool pestFileExists(const char* name)
+{
+    return !nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, std::string("pest/") + name)).empty();
+}
+
+void clearSteps(int from)
+{
+    for (int k = from; k <= 7; ++k)
+        g_PestSettings.StepDone[k] = 0;
+}
+
+} // namespace
+
+CPEST_Run_Uncertainty::CPEST_Run_Uncertainty() : CPropertyPage(IDD, kUncertaintyPage) {}
+
+bool CPEST_Run_Uncertainty::OnInitDialog()
+{
+    OnClicked(IDC_JACOBIAN, [this] { OnJacobian(); });
+    OnClicked(IDC_COVARIANCE, [this] { OnCovariance(); });
+    OnClicked(IDC_NONLINEAR, [this] { OnNonLinear(); });
+    OnClicked(IDC_LINEAR, [this] { OnLinear(); });
+    CPropertyPage::OnInitDialog();
+    RefreshSteps();
+    return true;
+}
+
+bool CPEST_Run_Uncertainty::OnSetActive()
+{
+    CPropertyPage::OnSetActive();
+    DisableSteps();
+    RefreshSteps();
+    return true;
+}
+
+void CPEST_Run_Uncertainty::DisableSteps()
+{
+    EnableItem(IDC_COVARIANCE, false);
+    EnableItem(IDC_NONLINEAR, false);
+    EnableItem(IDC_LINEAR, false);
+    if (m_sheet)
+        m_sheet->RemovePagesFrom(2);
+}
+
+void CPEST_Run_Uncertainty::RefreshSteps()
+{
+    if (g_PestSettings.StepDone[3])
+        EnableItem(IDC_COVARIANCE, true);
+    if (g_PestSettings.StepDone[4]) {
+        // A linear analysis has no page content, so its choice is never offered.
+        EnableItem(IDC_NONLINEAR, true);
+        if (g_PestSettings.LinearUncertainty) {
+            CheckRadioButton(IDC_NONLINEAR, IDC_LINEAR, IDC_LINEAR);
+            if (m_sheet)
+                m_sheet->AddLinearPage();
+        }
+        if (g_PestSettings.NonLinearUncertainty) {
+            CheckRadioButton(IDC_NONLINEAR, IDC_LINEAR, IDC_NONLINEAR);
+            if (m_sheet)
+                m_sheet->AddNonlinearPage();
+        }
+    }
+    if (m_sheet && g_PestSettings.StepDone[5])
+        m_sheet->AddRmseResultsPage();
+    if (m_sheet && g_PestSettings.StepDone[6])
+        m_sheet->AddOutputResultsPage();
+}
+
+void CPEST_Run_Uncertainty::ChooseAnalysis(bool linear)
+{
+    if (m_sheet) {
+        m_sheet->RemovePagesFrom(2);
+        if (linear)
+            m_sheet->AddLinearPage();
+        else
+            m_sheet->AddNonlinearPage();
+    }
+    g_PestSettings.LinearUncertainty = linear ? 1 : 0;
+    g_PestSettings.NonLinearUncertainty = linear ? 0 : 1;
+    if (m_sheet)
+        m_sheet->ActivatePage(2);
+}
+
+void CPEST_Run_Uncertainty::OnNonLinear()
+{
+    ChooseAnalysis(false);
+}
+
+void CPEST_Run_Uncertainty::OnLinear()
+{
+    ChooseAnalysis(true);
+}
+
+bool CPEST_Run_Uncertainty::ConfirmImported()
+{
+    if (NivorMessageBox(this, "Have all optimized values been imported using the Import feature?", "NIVOR2",
+                        MB_YESNO) == IDYES)
+        return true;
+    NivorMessageBox(this,
+                    "The optimized values must be imported before uncertainty can be used.\n"
+                    "Import values and run before continuing.",
+                    "NIVOR2", MB_OK);
+    return false;
+}
+
+void CPEST_Run_Uncertainty::OnJacobian()
+{
+    if (!ConfirmImported())
+        return;
+    if (g_PestRunner.IsScenarioCurrent() != 1) {
+        NivorMessageBox(this, "Scenario data is not up to date.\nRun scenario before running PEST.", "NIVOR2", MB_OK);
+        return;
+    }
+    g_PestFileWriter.m_strScenarioDir = g_strScenarioDir;
+    g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates());
+    g_PestFileWriter.WritePar2ParFiles();
+    g_PestRunner.RunSubreg1();
+    g_PestRunner.RunPwtadj2();
+    const UncertaintyResult set = SetControlFileJacobianOnly(g_strScenarioDir);
+    if (!set.ok)
+        NivorMessageBox(this, set.message + (set.detail.empty() ? "" : "\n" + set.detail), "NIVOR2", MB_OK);
+    // An old matrix must not pass for this run's.
+    if (const std::string jco = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/main.jco")); !jco.empty())
+        nivor::DeleteOneFile(jco);
+    const nivor::PestRunReport run = g_PestSettings.UseBeoPest
+        ? g_PestRunner.RunBeoPest(0, "main", false, true)
+        : g_PestRunner.RunPest(0, "main", false, g_strScenarioDir, -1, true);
+    // The covariance and everything after it must be redone for a new Jacobian.
+    const bool made = pestFileExists("main.jco");
+    g_PestSettings.StepDone[3] = made ? 1 : 0;
+    clearSteps(4);
+    if (!made)
+        NivorMessageBox(this,
+                        "PEST did not write the jacobian matrix (pest\\main.jco)." +
+                            (run.ok ? std::string() : "\n" + run.message),
+                        "NIVOR2", MB_OK);
+    DisableSteps();
+    RefreshSteps();
+}
+
+void CPEST_Run_Uncertainty::OnCovariance()
+{
+    const UncertaintyResult r =
+        RunPredunc7(MakeUncertaintySetup(g_PestSettings, g_masterp, g_strScenarioDir, g_strExecutableDir));
+    const bool made = pestFileExists("cov.mat");
+    g_PestSettings.StepDone[4] = made ? 1 : 0;
+    clearSteps(5);
+    if (!made || !r.ok)
+        NivorMessageBox(this, r.message.empty() ? "PREDUNC7 wrote no covariance matrix (pest\\cov.mat)." : r.message,
+                        "NIVOR2", MB_OK);
+    DisableSteps();
+    RefreshSteps();
+}

@@ -1,0 +1,120 @@
+// Project calibration from the project window's menu, through the production start-up: refused
+// while the engine runs; the sheet lists the project's scenarios, writes the joint files and
+// checks them with the suite's pestchek.
+
+#include "app/commandids.h"
+#include "app/globals.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "app/projectform.h"
+#include "app/workbenchstartup.h"
+#include "estimation/projectpestsheet.h"
+#include "platform/controls_lists.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+
+#include "appfixture.h"
+#include "scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small calibration set of one soil number, as the single-scenario writers lay it out.
+void WriteCalibrationSet(const std::string& dir)
+{
+    const auto write = [&](const std::string& rel, const std::string& text) {
+        nivor::MakeDirectory(nivor::PathFolder(nivor::JoinPath(dir, rel)));
+        nivor::WriteFileAtomic(nivor::JoinPath(dir, rel), text);
+    };
+    write("ipnames.dat", dir + "/NIVOR.DAT\n" + dir + "/QVINIT.DAT\n");
+    write("pest/qvdat.tpl", "ptf @\n= soil\n0 2.65 1.4 @x      @ 0.4\n");
+    const std::string io = "* template and model input data\n\"./pest/qvdat.tpl\"    \"./NIVOR.DAT\"\n";
+    write("pest/par2par.tpl", "ptf @\n* parameter data\nx = @x    @\n" + io);
+    write("pest/par2par.in", "* parameter data\nx = 0.47\n" + io);
+    write("pest/main.ins", "pif @\n@COMPARED CONCENTRATION OF SWC@\nl4 w w w !soilwat_1!\n");
+    write("pest/main.pst",
+          "pcf\n* control data\nrestart estimation\n1 1 1 0 1\n1 1 single point\t1\t0\t0\n"
+          "10 -3.0  0.3  0.03 10 0 lamforgive derforgive\n5 5   .001\n0.1 1\n20 0.01 3 3   .01   3 \n1   1   1\n"
+          "* parameter groups\ng relative\t0.01\t0.001\tswitch\t2\tparabolic\n"
+          "* parameter data\nx none factor 0.47 0.05 0.95 g 1 0 1\n"
+          "* observation groups\nsoilwat\n* observation data\nsoilwat_1 0.3 10 soilwat\n"
+          "* model command line\n\"" + g_strExecutableDir + "/NIVOR2_PEST_RUN\" \"./pest/pestargs.txt\"\n"
+          "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n./pest/main.ins    ./COMP2EXP.OUT\n"
+          "* prior information\n");
+}
+
+class ProjectPestJourney : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        const std::string example = std::string(NIVOR_SOURCE_DIR) + "/examples/Example";
+        for (const char* name : {"Field A", "Field B"}) {
+            ASSERT_TRUE(nivor::CopyFolderTree(example + "/Loam Maize", Cwd() + "/" + name).ok);
+            WriteCalibrationSet(Cwd() + "/" + name);
+        }
+        for (const char* d : {"Meteorology", "Analysis"})
+            ASSERT_TRUE(nivor::CopyFolderTree(example + "/" + d, Cwd() + "/" + d).ok);
+        nivor::WriteFileAtomic(Cwd() + "/Project.qvp",
+                               "=================\n== Description ==\n=================\nTwo fields\n"
+                               "======================\n== Active Scenarios ==\n======================\n"
+                               "Field A=first\nField B=second\n");
+        RegisterWorkbench();
+        ASSERT_TRUE(StartApp());
+    }
+    void TearDown() override
+    {
+        SetModalHook({});
+        g_bModelRunning = 0;
+        AppTest::TearDown();
+        RegisterProjectWindows(false);
+    }
+};
+
+} // namespace
+
+TEST_F(ProjectPestJourney, WriteAndCheckFromTheProjectMenu)
+{
+    // While the engine runs the command is disabled.
+    g_bModelRunning = 1;
+    CMainFrame* frame = theApp.m_pMainWnd;
+    QAction* item = frame->FindMenuAction(IDR_PROJECT, ID_PROJECT_PEST);
+    ASSERT_NE(item, nullptr);
+    frame->UpdateMenuBarUI(); // a command of the menu bar itself
+    EXPECT_FALSE(item->isEnabled());
+    g_bModelRunning = 0;
+
+    bool shown = false;
+    std::string errors;
+    SetModalHook([&](CDialog& d) {
+        auto& sheet = dynamic_cast<CProjectPEST_MainSheet&>(d);
+        shown = true;
+        EXPECT_EQ(sheet.GetWindowText(), "PEST");
+        CProjectPEST_ScenarioSel& page = sheet.Page();
+        auto* list = page.GetDlgItemAs<CListBox>(IDC_PROJECT_SCENARIOS);
+        ASSERT_EQ(list->GetCount(), 2);
+        EXPECT_FALSE(page.GetDlgItem(IDC_PROJECT_CHECK)->IsWindowEnabled());
+        list->ClickItem(0);
+        list->ClickItem(1);
+        page.GetDlgItemAs<CButton>(IDC_PROJECT_WRITE)->Click();
+        ASSERT_TRUE(page.GetDlgItem(IDC_PROJECT_CHECK)->IsWindowEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_PROJECT_RUN)->IsWindowEnabled());
+        page.GetDlgItemAs<CButton>(IDC_PROJECT_CHECK)->Click();
+        errors = page.GetDlgItem(IDC_PESTCHEK_ERRORS)->GetWindowText();
+        EXPECT_TRUE(page.GetDlgItem(IDC_PROJECT_RUN)->IsWindowEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_PROJECT_VIEW_RECORD)->IsWindowEnabled());
+        sheet.EndDialog(IDCANCEL);
+    });
+    ChooseProjectMenuItem(ID_PROJECT_PEST);
+    ASSERT_TRUE(shown);
+    const std::string folder = Cwd() + "/ProjectPEST";
+    EXPECT_TRUE(nivor::PathExists(folder + "/pest/main.pst"));
+    EXPECT_TRUE(nivor::PathExists(folder + "/Field B/ipnames.dat"));
+    EXPECT_EQ(apptest::Lines(folder + "/Field B/ipnames.dat").at(0), folder + "/Field B/NIVOR.DAT");
+    EXPECT_TRUE(nivor::PathExists(folder + "/pest/pestcheck.txt"));
+    EXPECT_NE(errors, "Run pestchek to view errors.");
+    EXPECT_EQ(errors.find("ERROR: Pestchek did not run"), std::string::npos) << errors;
+}

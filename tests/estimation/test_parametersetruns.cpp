@@ -1,0 +1,208 @@
+#include "estimation/parametersetruns.h"
+
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace nivor;
+
+std::string readFile(const std::string& path)
+{
+    std::string t;
+    ReadFileBytes(path, t);
+    return t;
+}
+
+void write(const std::string& path, const std::string& text)
+{
+    MakeDirectory(PathFolder(path));
+    WriteFileAtomic(path, text);
+}
+
+// What a PEST run of set n leaves in its folder: the run record (with phi
+// unless noPhi) and the engine's comparison.
+void leaveResults(const std::string& folder, int n, bool noPhi = false)
+{
+    const std::string v = std::to_string(n);
+    std::string rec = "PEST RUN RECORD: CASE case\n\n      OPTIMISATION RESULTS\n\n";
+    if (!noPhi)
+        rec += "    Sum of squared weighted residuals (ie phi)   =  " + v + "0.5\n";
+    rec += "Parameters ----->\n\n Parameter   Estimated   95% percent confidence limits\n"
+           " x           0." + v + "    0.1    0.9\n\n"
+           "Observations ----->\n\n Observation  Measured  Calculated  Residual\n   value  value\n"
+           " sw_1   1.0   1." + v + "   0.1\n\n";
+    write(JoinPath(folder, "pest/case.rec"), rec);
+    write(JoinPath(folder, "COMP2EXP.OUT"), "x\n ROOT MEAN SQUARE ERRORS FOR SW\n ---\n SW ET\n 0." + v + " 1." + v + "\n");
+    write(JoinPath(folder, "LAYER.PLT"), "NIVOR2-3D\n");
+    write(JoinPath(folder, "pest/case.par"), "single point\nx 0." + v + "5 1 0\n");
+    write(JoinPath(folder, "pest/case.pst"), "pcf\n* observation data\nsw_1 1.0 1 g\n* model command line\n");
+}
+
+class ParameterSetRuns : public ::testing::Test {
+protected:
+    std::string scenario() const { return m_dir.path(); }
+    std::string pest(const char* name) const { return JoinPath(scenario(), std::string("pest/") + name); }
+    std::vector<std::string> folders(int n) const
+    {
+        std::vector<std::string> f;
+        for (int k = 1; k <= n; ++k) {
+            f.push_back(JoinPath(scenario(), "agents/~slave" + std::to_string(k) + "/Field"));
+            MakeDirectory(f.back());
+        }
+        return f;
+    }
+    TempDir m_dir;
+};
+
+// Three workers with one set each; set 3 ends first, then 1, then 2.
+TEST_F(ParameterSetRuns, SetsFinishingOutOfOrderAreSortedInCasePhiOnly)
+{
+    const std::vector<std::string> f = folders(3);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex m;
+    std::vector<int> progressFrom;
+    ParameterSetCalls calls;
+    calls.prepareFolders = [&] { return f; };
+    calls.runSet = [&](int n, const std::string& folder, int worker, bool parallel) {
+        EXPECT_FALSE(parallel);
+        EXPECT_EQ(folder, f[static_cast<std::size_t>(worker)]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(n == 3 ? 0 : n == 1 ? 150 : 300));
+        leaveResults(folder, n);
+        return true;
+    };
+    calls.progress = [&](int, const std::string&) {
+        // Only the calling thread (the GUI thread) reports.
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        std::lock_guard<std::mutex> lock(m);
+        progressFrom.push_back(1);
+    };
+    const ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 3, calls);
+    EXPECT_EQ(out.result, 1);
+    EXPECT_EQ(out.finalText, "Run Complete");
+    EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    20.5\n 03    30.5\n");
+    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n3,30.5,0.3,1.3,\n1,10.5,0.1,1.1,\n2,20.5,0.2,1.2,\n");
+    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n3,0.3,\n1,0.1,\n2,0.2,\n");
+    EXPECT_GE(progressFrom.size(), 2u);  // its own set, then the full bar
+}
+
+// One worker: set 1 leaves results; set 2's run fails without a phi, set 3's
+// run fails before writing anything. Neither may show set 1's values.
+TEST_F(ParameterSetRuns, AFailedSetGetsErrorNeverThePreviousSetsValues)
+{
+    const std::vector<std::string> f = folders(1);
+    write(JoinPath(f[0], "Field.ana"), "old");
+    ParameterSetCalls calls;
+    calls.prepareFolders = [&] { return f; };
+    calls.runSet = [&](int n, const std::string& folder, int, bool) {
+        if (n == 1)
+            leaveResults(folder, n);
+        if (n == 2)
+            leaveResults(folder, n, true);
+        return n != 3;
+    };
+    const ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 3, calls);
+    EXPECT_EQ(out.result, 0);
+    EXPECT_TRUE(out.badSets);
+    EXPECT_EQ(out.finalText, "Bad parameter set(s) found\nand excluded from results.");
+    EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    Error\n 03    Error\n");
+    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n2,-1,0.2,1.2,\n");
+    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n2,0.2,\n");
+    for (const char* stale : {"pest/case.rec", "COMP2EXP.OUT", "LAYER.PLT", "Field.ana"})
+        EXPECT_FALSE(PathExists(JoinPath(f[0], stale))) << stale;
+}
+
+TEST_F(ParameterSetRuns, NoSetsAndUnwritableResults)
+{
+    ParameterSetCalls calls;
+    bool prepared = false;
+    calls.prepareFolders = [&] {
+        prepared = true;
+        return folders(2);
+    };
+    ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 0, calls);
+    EXPECT_EQ(out.finalText, "Run Complete");
+    EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n");
+    EXPECT_EQ(readFile(pest("rmse.unc")), "");
+    EXPECT_EQ(readFile(pest("params.unc")), "");
+
+    // A folder in the place of "rmse.unc": nothing runs, no agent folder is made.
+    DeleteOneFile(pest("rmse.unc"));
+    MakeDirectory(pest("rmse.unc"));
+    prepared = false;
+    out = RunAllParameterSets(scenario(), "Field", 4, calls);
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(out.finalText, "Error in run");
+    EXPECT_EQ(out.messages, std::vector<std::string>{"Could not write to pest\\rmse.unc!"});
+}
+
+// Sets 4 and 9 chosen in that order (9 above the threshold of 25, 4 at it).
+TEST_F(ParameterSetRuns, SelectedSetsRunInGridOrderAndKeepTheScenarioInputs)
+{
+    write(JoinPath(scenario(), "nivor.dat"), "original\n");
+    write(JoinPath(scenario(), "maize.cul"), "original cul\n");
+    write(pest("case4.par"), "sampled 4\n");
+    write(pest("case9.par"), "sampled 9\n");
+    std::vector<std::pair<int, bool>> runs;
+    bool engineRan = false;
+    ParameterSetCalls calls;
+    calls.runSet = [&](int id, const std::string& folder, int, bool parallel) {
+        runs.push_back({id, parallel});
+        write(JoinPath(folder, "nivor.dat"), "set " + std::to_string(id) + "\n");
+        leaveResults(folder, id);
+        return true;
+    };
+    calls.runEngine = [&] {
+        engineRan = true;
+        EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
+    };
+    const ParameterSetOutcome out =
+        RunSelectedParameterSets(scenario(), "Field", {{9, 30.0f}, {4, 25.0f}}, 25.0, true, calls);
+    EXPECT_EQ(out.result, 1);
+    EXPECT_EQ(out.finalText, "Run Complete");
+    EXPECT_EQ(runs, (std::vector<std::pair<int, bool>>{{9, true}, {4, false}}));
+    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n9,90.5,0.9,1.9,\n4,40.5,0.4,1.4,\n");
+    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n9,0.9,\n4,0.4,\n");
+    EXPECT_EQ(readFile(pest("output.unc")), "Set-ID,sw_1,\n9,1.9,\n4,1.4,\n");
+    EXPECT_EQ(readFile(pest("case9.par")), "single point\nx 0.95 1 0\n");
+    EXPECT_EQ(readFile(pest("case4.par")), "single point\nx 0.45 1 0\n");
+    EXPECT_TRUE(engineRan);
+    EXPECT_EQ(readFile(JoinPath(scenario(), "maize.cul")), "original cul\n");
+    EXPECT_FALSE(PathExists(JoinPath(scenario(), "backup")));
+}
+
+TEST_F(ParameterSetRuns, SelectedSetsEndOnTheFirstRowThatCannotBeWritten)
+{
+    write(JoinPath(scenario(), "nivor.dat"), "original\n");
+    int runs = 0;
+    ParameterSetCalls calls;
+    calls.runSet = [&](int id, const std::string& folder, int, bool) {
+        ++runs;
+        write(JoinPath(folder, "nivor.dat"), "changed\n");
+        if (id == 1)
+            leaveResults(folder, id);  // set 2 leaves no run record
+        return true;
+    };
+    ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}, {3, 1}}, 0, false, calls);
+    EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(out.finalText, "Error in run");
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(out.messages, std::vector<std::string>{"Can not find case.rec!"});
+    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n");
+    EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
+
+    out = RunSelectedParameterSets(scenario(), "Field", {}, 0, false, calls);
+    EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(out.finalText, "Error in run");
+}
+
+} // namespace

@@ -1,0 +1,443 @@
+// Project calibration: two scenarios whose calibration sets the real writers made, joined into
+// one set in "ProjectPEST" (byte for byte against golden files); the numbering of observation
+// names; the agreement of parameters; every refusal leaving an earlier "ProjectPEST" as it was;
+// NOPTMAX; the pestchek texts of the page.
+
+#include "estimationfixtures.h"
+
+#include "estimation/projectpestsheet.h"
+#include "estimation/projectpestwrite.h"
+#include "platform/controls.h"
+#include "platform/controls_lists.h"
+#include "scripted_prompter.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/words.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::string s;
+    nivor::ReadFileBytes(path, s);
+    return s;
+}
+
+std::vector<std::string> fileLines(const std::string& path)
+{
+    return nivor::SplitLines(readFile(path));
+}
+
+std::string GoldenFolder()
+{
+    return std::string(NIVOR_SOURCE_DIR) + "/tests/data/estimation/golden/projectpest";
+}
+
+// A project with the scenarios "Field A" and "Field B", each holding the calibration set the
+// single-scenario writers make for the small scenario, an "ipnames.dat" and a ".qvx" file
+// naming the scenario's own folder.
+class ProjectPest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_project = m_root.file("Proj (1)");
+        for (const char* name : {"Field A", "Field B"})
+            addScenario(name);
+        nivor::WriteFileAtomic(nivor::JoinPath(m_project, "Project.qvp"),
+                               "=================\n== Description ==\n=================\nTwo fields\n"
+                               "======================\n== Active Scenarios ==\n======================\n"
+                               "Field B=second\nField A=first\n");
+    }
+
+    void addScenario(const std::string& name)
+    {
+        TempDir source;
+        CPestFileWriter writer;
+        SetUpScenario(source, writer);
+        const PestResult r = WriteAll(writer);
+        ASSERT_TRUE(r.ok) << r.error;
+        const std::string dir = scenario(name);
+        ASSERT_TRUE(nivor::CopyFolderTree(source.path(), dir).ok);
+        nivor::WriteFileAtomic(nivor::JoinPath(dir, "ipnames.dat"),
+                               dir + "/NIVOR.DAT\n" + dir + "/QVINIT.DAT\n/met/weather.dat\n" + dir + "/out/run.ana\n");
+        nivor::WriteFileAtomic(nivor::JoinPath(dir, "MZCER.qvx"),
+                               "*DATA\n= DATABASE FILE LOCATIONS\n/DB/\n" + nivor::ToUpperAscii(dir) + "/\n");
+        nivor::WriteFileAtomic(nivor::JoinPath(dir, "Scenario.qvp"), name + "\n");
+    }
+
+    std::string scenario(const std::string& name) const { return nivor::JoinPath(m_project, name); }
+    std::string folder() const { return nivor::JoinPath(m_project, "ProjectPEST"); }
+    std::string pestFile(const std::string& name) const { return nivor::JoinPath(folder(), "pest/" + name); }
+
+    std::string write(bool sameSoil = false)
+    {
+        return m_writer.OnWrite({"Field A", "Field B"}, sameSoil);
+    }
+
+    // Changes a scenario's control file line by line.
+    void editControlFile(const std::string& name, const std::function<void(std::vector<std::string>&)>& edit)
+    {
+        const std::string path = nivor::JoinPath(scenario(name), "pest/main.pst");
+        std::vector<std::string> lines = fileLines(path);
+        edit(lines);
+        nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::LF));
+    }
+
+    static std::size_t find(const std::vector<std::string>& lines, const std::string& part)
+    {
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            if (lines[k].find(part) != std::string::npos)
+                return k;
+        return lines.size();
+    }
+
+    EstimationStateGuard guard;
+    TempDir m_root;
+    std::string m_project;
+    nivor::CProjectPestWriter m_writer{""};
+};
+
+// Raises PARUBND of a parameter line.
+void shiftUpperBound(std::string& line, double by)
+{
+    std::vector<std::string> w = SplitWords(line);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", std::strtod(w[5].c_str(), nullptr) + by);
+    w[5] = text;
+    line = w[0];
+    for (std::size_t i = 1; i < w.size(); ++i)
+        line += " " + w[i];
+}
+
+} // namespace
+
+TEST(ProjectObservationNames, NumberingTable)
+{
+    const struct {
+        const char* name;
+        unsigned k;
+        const char* expected;
+    } cases[] = {
+        {"plantht_12", 2, "ht_s2_12"},         {"tf_water_3", 2, "tfw_s2_3"},
+        {"comp_p1abs_5", 2, "cmp_s2_p1abs_5"}, {"tot_no3_7", 2, "tno3_s2_7"},
+        {"plantht_3", 1, "ht_s1_3"},           {"soilpres_1", 11, "sph_s11_1"},
+        {"maturity_x_2", 3, "mat_s3_2"},       {"nothing_1", 1, ""},
+        {"lai", 4, "lai_s4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProjectObservationName(c.name, c.k), c.expected) << c.name;
+}
+
+TEST(ProjectObservationNames, CultivarCoefficientCodes)
+{
+    for (const char* name : {"1p1", "2CS", "0tc", "4pd"})
+        EXPECT_TRUE(IsCultivarParameter(kCultivarCoefficientCodes, name)) << name;
+    for (const char* name : {"p1", "1cs", "bd1", "1P1", "", "ksat2"})
+        EXPECT_FALSE(IsCultivarParameter(kCultivarCoefficientCodes, name)) << name;
+}
+
+TEST(ProjectScenarioList, NamesAfterTheHeaderAndUnsafeOnesLeftOut)
+{
+    const nivor::ProjectScenarioNames n = nivor::ParseProjectScenarioNames(
+        {"=====", "== Description ==", "=====", "line one", "line two", "=====", "== Active Scenarios ==", "=====",
+         "Field A=first", "Plain", "", "../up=x", "a/b=x", "..=x", "c:d=x", "q\"=x", "Last=y=z"});
+    EXPECT_EQ(n.names, (std::vector<std::string>{"Field A", "Plain", "Last"}));
+    EXPECT_EQ(n.refused, (std::vector<std::string>{"../up", "a/b", "..", "c:d", "q\""}));
+    // No second block: nothing, and reading stops at the end.
+    EXPECT_TRUE(nivor::ParseProjectScenarioNames({"=", "x"}).names.empty());
+}
+
+TEST_F(ProjectPest, TwoScenariosJoinIntoTheGoldenFiles)
+{
+    m_writer = nivor::CProjectPestWriter(m_project);
+    ASSERT_EQ(write(), "");
+
+    std::map<std::string, std::string> files;
+    for (const std::string& name : nivor::FindFilesToList(nivor::JoinPath(folder(), "pest"), "*", nivor::FindKind::Files))
+        files[name] = readFile(pestFile(name));
+    const std::string golden = GoldenFolder();
+    if (std::getenv("NIVOR_UPDATE_GOLDEN")) {
+        nivor::DeleteFolderTree(golden);
+        nivor::MakeDirectory(golden);
+        for (const auto& [name, bytes] : files)
+            nivor::WriteFileAtomic(golden + "/" + name, bytes);
+    }
+    std::set<std::string> expected;
+    for (const std::string& name : nivor::FindFilesToList(golden, "*", nivor::FindKind::Files)) {
+        expected.insert(name);
+        ASSERT_TRUE(files.count(name)) << name << " was not written";
+        EXPECT_EQ(files.at(name), readFile(golden + "/" + name)) << name;
+    }
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(expected.count(name)) << name << " has no golden file";
+
+    // What the golden files must show, whatever they hold.
+    const std::vector<std::string> single = fileLines(nivor::JoinPath(scenario("Field A"), "pest/main.pst"));
+    const std::vector<std::string> joined = fileLines(pestFile("main.pst"));
+    const std::vector<std::string> counts = SplitWords(single[3]), joinedCounts = SplitWords(joined[3]);
+    EXPECT_EQ(joinedCounts[1], std::to_string(2 * std::stoi(counts[1])));
+    EXPECT_EQ(joinedCounts[0], counts[0]);
+    const std::size_t cultivars = nivor::FindFilesToList(nivor::JoinPath(scenario("Field A"), "pest"), "p2pcul*.tpl").size();
+    ASSERT_GT(cultivars, 0u);
+    EXPECT_EQ(SplitWords(joined[4])[0], std::to_string(cultivars + 1));
+    EXPECT_EQ(SplitWords(joined[4])[1], "2");
+    EXPECT_EQ(joined[find(joined, "* model command line") + 1],
+              "\"/opt/nivor2/bin/NIVOR2_PROJPEST_RUN\" \"./pest/pestargs.txt\"");
+    const std::size_t io = find(joined, "* model input/output");
+    EXPECT_EQ(joined[io + 1 + cultivars + 1], "\"./pest/S1main.ins\"\t\"./Field A/COMP2EXP.OUT\"");
+    EXPECT_EQ(joined[io + 1 + cultivars + 2], "\"./pest/S2main.ins\"\t\"./Field B/COMP2EXP.OUT\"");
+    // Every named file exists under the name the control file gives it.
+    for (std::size_t k = io + 1; k < joined.size() && joined[k][0] != '*'; ++k)
+        for (const std::string& word : SplitWords(joined[k]))
+            if (word.find(".ins") != std::string::npos || word.find(".tpl") != std::string::npos) {
+                std::string path = word.substr(word.front() == '"' ? 3 : 2);
+                if (path.back() == '"')
+                    path.pop_back();
+                EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(folder(), path))) << path;
+            }
+    // One par2par line per scenario, each from its own numbered template into its own copy.
+    const std::vector<std::string> par2par = fileLines(pestFile("par2par.in"));
+    EXPECT_EQ(par2par[par2par.size() - 2], "\"./pest/S1qvdat.tpl\"\t\"./Field A/NIVOR.DAT\"");
+    EXPECT_EQ(par2par.back(), "\"./pest/S2qvdat.tpl\"\t\"./Field B/NIVOR.DAT\"");
+    EXPECT_EQ(readFile(pestFile("S2qvdat.tpl")), readFile(nivor::JoinPath(scenario("Field B"), "pest/qvdat.tpl")));
+
+    // The copies point at themselves.
+    const std::string copy = nivor::JoinPath(folder(), "Field B");
+    EXPECT_EQ(readFile(nivor::JoinPath(copy, "ipnames.dat")),
+              copy + "/NIVOR.DAT\n" + copy + "/QVINIT.DAT\n/met/weather.dat\nrun.ana\n");
+    EXPECT_EQ(readFile(nivor::JoinPath(copy, "MZCER.qvx")), "*DATA\n= DATABASE FILE LOCATIONS\n/DB/\n" + copy + "/\n");
+    EXPECT_EQ(readFile(nivor::JoinPath(scenario("Field B"), "MZCER.qvx")),
+              "*DATA\n= DATABASE FILE LOCATIONS\n/DB/\n" + nivor::ToUpperAscii(scenario("Field B")) + "/\n");
+
+    // Run names the scenarios of this write; a new writer takes them from the joined file.
+    std::string message;
+    ASSERT_TRUE(m_writer.WritePestArgs(message)) << message;
+    EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field A\"\n\"Field B\"\n");
+    nivor::DeleteOneFile(pestFile("pestargs.txt"));
+    nivor::CProjectPestWriter reopened(m_project);
+    ASSERT_TRUE(reopened.WritePestArgs(message)) << message;
+    EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field A\"\n\"Field B\"\n");
+}
+
+TEST_F(ProjectPest, ParAndCultivarFilesFollowTheAdjustableParameters)
+{
+    m_writer = nivor::CProjectPestWriter(m_project);
+    // Only cultivar coefficients adjustable in the first scenario: the par2par line and files go,
+    // unless the same soil parameters are asked for.
+    for (const char* name : {"Field A", "Field B"})
+        editControlFile(name, [](std::vector<std::string>& lines) {
+            for (std::size_t k = find(lines, "* parameter data") + 1; k < find(lines, "* observation groups"); ++k) {
+                std::vector<std::string> w = SplitWords(lines[k]);
+                if (w.size() == 10 && !IsCultivarParameter(kCultivarCoefficientCodes, w[0]))
+                    lines[k] = w[0] + " fixed relative " + w[3] + " " + w[4] + " " + w[5] + " " + w[6] + " 1 0 1";
+            }
+        });
+    ASSERT_EQ(write(), "");
+    std::vector<std::string> joined = fileLines(pestFile("main.pst"));
+    EXPECT_EQ(find(joined, "par2par"), joined.size());
+    EXPECT_FALSE(nivor::PathExists(pestFile("par2par.in")));
+    EXPECT_FALSE(nivor::PathExists(pestFile("S1qvdat.tpl")));
+    const std::size_t cultivars = nivor::FindFilesToList(nivor::JoinPath(folder(), "pest"), "p2pcul*.tpl").size();
+    EXPECT_EQ(SplitWords(joined[4])[0], std::to_string(cultivars));
+
+    ASSERT_EQ(write(true), "");
+    joined = fileLines(pestFile("main.pst"));
+    EXPECT_LT(find(joined, "par2par"), joined.size());
+    EXPECT_TRUE(nivor::PathExists(pestFile("S2qvdat.tpl")));
+    EXPECT_EQ(SplitWords(joined[4])[0], std::to_string(cultivars + 1));
+}
+
+TEST_F(ProjectPest, ParametersAgreeByPositionAndFixedOnesAreSkipped)
+{
+    m_writer = nivor::CProjectPestWriter(m_project);
+    const std::string mismatch = "Scenario \"Field B\"has a pest control file with parameters not matching the first.";
+    const struct {
+        const char* name;
+        std::function<void(std::vector<std::string>&, std::size_t)> edit; // first parameter line given
+        bool agrees;
+    } cases[] = {
+        {"another order", [](std::vector<std::string>& l, std::size_t p) { std::swap(l[p], l[p + 1]); }, false},
+        {"fixed against log",
+         [](std::vector<std::string>& l, std::size_t p) {
+             std::vector<std::string> w = SplitWords(l[p]);
+             l[p] = w[0] + " fixed " + w[2] + " 99 " + w[4] + " " + w[5] + " " + w[6] + " 1 0 1";
+         },
+         true},
+        {"upper bound 5e-6 higher", [](std::vector<std::string>& l, std::size_t p) { shiftUpperBound(l[p], 5e-6); },
+         true},
+        {"upper bound 1e-4 higher", [](std::vector<std::string>& l, std::size_t p) { shiftUpperBound(l[p], 1e-4); },
+         false},
+        {"one parameter fewer", [](std::vector<std::string>& l, std::size_t p) { l.erase(l.begin() + long(p)); }, false},
+        {"another group",
+         [](std::vector<std::string>& l, std::size_t p) {
+             std::vector<std::string> w = SplitWords(l[p]);
+             w[6] = "other";
+             l[p] = w[0];
+             for (std::size_t i = 1; i < w.size(); ++i)
+                 l[p] += " " + w[i];
+         },
+         false},
+    };
+    const std::string original = readFile(nivor::JoinPath(scenario("Field B"), "pest/main.pst"));
+    for (const auto& c : cases) {
+        nivor::WriteFileAtomic(nivor::JoinPath(scenario("Field B"), "pest/main.pst"), original);
+        editControlFile("Field B", [&](std::vector<std::string>& l) {
+            std::size_t p = find(l, "* parameter data") + 1;
+            while (SplitWords(l[p])[1] == "fixed")
+                ++p;
+            c.edit(l, p);
+        });
+        EXPECT_EQ(write(), c.agrees ? "" : mismatch) << c.name;
+    }
+}
+
+TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
+{
+    m_writer = nivor::CProjectPestWriter(m_project);
+    ASSERT_EQ(write(), "");
+    nivor::WriteFileAtomic(pestFile("main.rec"), "an earlier run\n");
+    const std::string joined = readFile(pestFile("main.pst"));
+    const std::string pstA = nivor::JoinPath(scenario("Field A"), "pest/main.pst");
+    const std::string pstB = nivor::JoinPath(scenario("Field B"), "pest/main.pst");
+    const std::string originalA = readFile(pstA), originalB = readFile(pstB);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> selected;
+        std::string message;
+    } cases[] = {
+        {"one scenario", [] {}, {"Field A"}, "must select more than 1 scenario."},
+        {"no control file", [&] { nivor::DeleteOneFile(pstB); }, {"Field A", "Field B"},
+         "Scenario Field B does not have a main.pst file."},
+        {"no observation data",
+         [&] { nivor::WriteFileAtomic(pstB, originalB.substr(0, originalB.find("* observation data"))); },
+         {"Field A", "Field B"}, "Scenario \"Field B\" has an incomplete pest control file."},
+        {"a bad number",
+         [&] {
+             std::string t = originalB;
+             t.insert(t.find("* observation data\n") + 19, "ht_1 1x5 1 plantht\n");
+             nivor::WriteFileAtomic(pstB, t);
+         },
+         {"Field A", "Field B"}, "main.pst:"},
+        {"an observation without a numbering key",
+         [&] {
+             std::string t = originalB;
+             t.insert(t.find("* observation data\n") + 19, "mystery_1 1 1 plantht\n");
+             nivor::WriteFileAtomic(pstB, t);
+         },
+         {"Field A", "Field B"}, "Scenario \"Field B\": the observation mystery_1 has no name in the project's numbering."},
+        {"ipnames.dat of another path",
+         [&] { nivor::WriteFileAtomic(nivor::JoinPath(scenario("Field B"), "ipnames.dat"), "/elsewhere/NIVOR.DAT\n"); },
+         {"Field A", "Field B"}, "Scenario \"Field B\": Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry"},
+        {"no ipnames.dat", [&] { nivor::DeleteOneFile(nivor::JoinPath(scenario("Field B"), "ipnames.dat")); },
+         {"Field A", "Field B"}, "Ipnames.dat of scenario \"Field B\" could not be opened!"},
+        {"no instruction file", [&] { nivor::DeleteOneFile(nivor::JoinPath(scenario("Field B"), "pest/main.ins")); },
+         {"Field A", "Field B"}, "Scenario \"Field B\": pest/main.ins could not be read."},
+        {"an instruction without a numbering key",
+         [&] {
+             nivor::WriteFileAtomic(nivor::JoinPath(scenario("Field B"), "pest/main.ins"), "pif @\nl1 w !odd_1!\n");
+         },
+         {"Field A", "Field B"}, "Scenario \"Field B\": main.ins:2: the observation reference !odd_1! has no name"},
+        {"a par2par file without its model section",
+         [&] { nivor::WriteFileAtomic(nivor::JoinPath(scenario("Field A"), "pest/par2par.in"), "* parameter data\n"); },
+         {"Field A", "Field B"}, "Scenario \"Field A\": pest/par2par.in: no \"* template and model input\" line"},
+        {"a name that leaves the project", [] {}, {"Field A", "../Field B"},
+         "The scenario name \"../Field B\" cannot stand as a folder name."},
+        {"the folder holds a project",
+         [&] { nivor::WriteFileAtomic(nivor::JoinPath(folder(), "Project.qvp"), "x\n"); },
+         {"Field A", "Field B"}, "holds \"Project.qvp\"; it is not deleted."},
+    };
+    for (const auto& c : cases) {
+        TempDir keep;
+        ASSERT_TRUE(nivor::CopyFolderTree(scenario("Field A"), keep.file("A")).ok);
+        ASSERT_TRUE(nivor::CopyFolderTree(scenario("Field B"), keep.file("B")).ok);
+        c.change();
+        const std::string message = m_writer.OnWrite(c.selected, false);
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(readFile(pestFile("main.pst")), joined) << c.name;
+        EXPECT_EQ(readFile(pestFile("main.rec")), "an earlier run\n") << c.name;
+        nivor::DeleteOneFile(nivor::JoinPath(folder(), "Project.qvp"));
+        for (const auto& [from, name] : {std::pair<const char*, const char*>{"A", "Field A"}, {"B", "Field B"}}) {
+            nivor::DeleteFolderTree(scenario(name));
+            nivor::CopyFolderTree(keep.file(from), scenario(name));
+        }
+    }
+    // A write step that passes replaces the earlier folder completely.
+    ASSERT_EQ(write(), "");
+    EXPECT_FALSE(nivor::PathExists(pestFile("main.rec")));
+}
+
+TEST(ProjectPestNoptmax, OnlyTheFirstWordOfLineNineChanges)
+{
+    TempDir dir;
+    const std::string head = "pcf\n* control data\nrestart estimation\n1 3 1 0 1\n1 1 single point 1 0 0\n"
+                             "10 -3.0 0.3 0.03 10\n5 5 .001\n0.1 1\n";
+    dir.write("pest/main.pst", head + "20 0.01 3 3   .01   3 150\r\n1 1 1\n* parameter groups\n");
+    EXPECT_EQ(nivor::SetNoptmax(dir.path(), "0"), "20");
+    EXPECT_EQ(dir.read("pest/main.pst"), head + "0 0.01 3 3   .01   3 150\r\n1 1 1\n* parameter groups\n");
+    EXPECT_EQ(nivor::SetNoptmax(dir.path(), "20"), "0");
+    EXPECT_EQ(dir.read("pest/main.pst"), head + "20 0.01 3 3   .01   3 150\r\n1 1 1\n* parameter groups\n");
+    // Too short: nothing read, nothing changed.
+    dir.write("pest/main.pst", "pcf\n* control data\n");
+    EXPECT_EQ(nivor::SetNoptmax(dir.path(), "0"), "");
+    EXPECT_EQ(dir.read("pest/main.pst"), "pcf\n* control data\n");
+    EXPECT_EQ(nivor::SetNoptmax(dir.file("missing"), "0"), "");
+}
+
+TEST_F(ProjectPest, PageShowsPestchekTextsUpTo255Characters)
+{
+    CProjectPEST_MainSheet sheet("PEST", nullptr, m_project);
+    CProjectPEST_ScenarioSel& page = sheet.Page();
+    ASSERT_TRUE(page.InitForTest());
+    auto* list = page.GetDlgItemAs<CListBox>(IDC_PROJECT_SCENARIOS);
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetText(0), "Field A");
+    EXPECT_FALSE(page.GetDlgItem(IDC_PROJECT_CHECK)->IsWindowEnabled());
+    EXPECT_FALSE(page.GetDlgItem(IDC_PROJECT_RUN)->IsWindowEnabled());
+
+    const auto report = [&](std::size_t errorLength) {
+        // "Errors ----->" starts the text, which ends before "Warnings ----->".
+        const std::string first = "Errors ----->";
+        const std::string text = first + std::string(errorLength - first.size(), 'e');
+        nivor::WriteFileAtomic(pestFile("pestcheck.txt"), "PESTCHEK\n" + text + "\nWarnings ----->\nw1\n    End of report.\n");
+    };
+    nivor::MakeDirectory(nivor::JoinPath(folder(), "pest"));
+    report(255);
+    page.ShowPestchekWarnings();
+    page.ShowPestchekErrors();
+    EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_ERRORS)->GetWindowText().size(), 255u);
+    EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_WARNINGS)->GetWindowText(), "w1    End of report.");
+    EXPECT_FALSE(page.GetDlgItem(IDC_VIEW_PESTCHEK)->IsWindowVisible());
+    report(256);
+    page.ShowPestchekErrors();
+    EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_ERRORS)->GetWindowText(),
+              "To many errors detected to display.\r\nPlease check SCENARIO\\pest\\pstchk.txt for details");
+    EXPECT_TRUE(page.GetDlgItem(IDC_VIEW_PESTCHEK)->IsWindowVisible());
+    // No warnings section: the field keeps its text.
+    nivor::WriteFileAtomic(pestFile("pestcheck.txt"), "Errors ----->\n");
+    page.ShowPestchekWarnings();
+    EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_WARNINGS)->GetWindowText(), "w1    End of report.");
+    nivor::DeleteOneFile(pestFile("pestcheck.txt"));
+    page.ShowPestchekWarnings();
+    EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_WARNINGS)->GetWindowText(), "ERROR: Pestchek did not run to completion!");
+
+    // Write through the page: two chosen scenarios enable Check only; one is refused.
+    ScriptedPrompter script;
+    list->ClickItem(0);
+    script.expectMessage(IDOK, "Error: must select more than 1 scenario.");
+    page.GetDlgItemAs<CButton>(IDC_PROJECT_WRITE)->Click();
+    list->ClickItem(1);
+    page.GetDlgItemAs<CButton>(IDC_PROJECT_WRITE)->Click();
+    EXPECT_TRUE(page.GetDlgItem(IDC_PROJECT_CHECK)->IsWindowEnabled());
+    EXPECT_FALSE(page.GetDlgItem(IDC_PROJECT_VIEW_RECORD)->IsWindowEnabled());
+    EXPECT_TRUE(nivor::PathExists(pestFile("S2main.ins")));
+}

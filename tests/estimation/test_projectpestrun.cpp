@@ -1,0 +1,208 @@
+// A project calibration run end to end through the suite stand-ins: two scenarios the engine
+// stand-in runs, joined by the write step, PEST over both copies through the project model-run
+// program, with and without weight balancing.
+
+#include "estimation/pestrunner.h"
+#include "estimation/projectpestwrite.h"
+
+#include "shared/checkednumbers.h"
+#include "shared/cmastero.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/process.h"
+#include "shared/words.h"
+#include "shared/workbenchdirs.h"
+#include "standins/pest/pestcontrol.h"
+#include "standins/pest/pestfiles.h"
+#include "standins/pest/pesttools.h"
+#include "tests/standins/scenariofixture.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kIns = "pif @\n@COMPARED CONCENTRATION OF SWC@\nl4 w w w w w w w w !soilwat_1!\n"
+                   "l1 w w w w w w w w !soilwat_2!\nl1 w w w w w w w w !soilwat_3!\n";
+
+std::string readFile(const std::string& path)
+{
+    std::string s;
+    nivor::ReadFileBytes(path, s);
+    return s;
+}
+
+double phiAfter(const std::string& rec, const char* marker)
+{
+    const std::size_t at = rec.find(marker);
+    const std::size_t line = rec.find("(ie phi)", at == std::string::npos ? 0 : at);
+    double phi = -1;
+    if (at != std::string::npos && line != std::string::npos)
+        ParseLeadingDouble(rec.substr(rec.find('=', line) + 1), phi);
+    return phi;
+}
+
+// A project whose two scenarios move one soil number of "nivor.dat" through par2par; the
+// observations are what x = 0.62 gives, the files start from 0.47.
+class ProjectPestRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_project = m_root.file("Proj $x;y (1)");
+        SetProjectDirs(m_project);
+        g_strExecutableDir = NIVOR_BIN_DIR;
+        for (const char* name : {"Field A", "Field B"})
+            addScenario(name);
+    }
+    void TearDown() override { ResetWorkbenchDirs(); }
+
+    void write(const std::string& dir, const std::string& rel, const std::string& text)
+    {
+        nivor::MakeDirectory(nivor::PathFolder(nivor::JoinPath(dir, rel)));
+        nivor::WriteFileAtomic(nivor::JoinPath(dir, rel), text);
+    }
+
+    void addScenario(const std::string& name)
+    {
+        const std::string dir = nivor::JoinPath(m_project, name);
+        nivor::MakeDirectory(dir);
+        FixtureOptions o;
+        o.beginYear = 2021;
+        o.days = 300;
+        WriteScenarioInputs(dir, o);
+        const std::string met = nivor::JoinPath(m_project, "Meteorology");
+        if (nivor::PathExists(met))
+            nivor::DeleteFolderTree(nivor::JoinPath(dir, "met"));
+        else
+            fs::rename(nivor::JoinPath(dir, "met"), met);
+        std::string ip = readFile(nivor::JoinPath(dir, "ipnames.dat"));
+        for (std::size_t p; (p = ip.find(dir + "/met")) != std::string::npos;)
+            ip.replace(p, dir.size() + 4, met);
+        write(dir, "ipnames.dat", ip);
+        CMastero control{};
+        control.breakthroughNode = 1;
+        WriteControlFile(dir, control);
+        write(dir, "expdata.dat", readFile(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize/expdata.dat"));
+        write(dir, "Scenario.qvp", name + "\nx\n0\n0\n1   0\n");
+        const auto nivorDat = [](const std::string& x) {
+            return "= site\n1.0  300.0  0.0  0.69  0.0\n= soil\n0  2.65  1.4  " + x + "  0.4  0.4  0.2\n";
+        };
+        write(dir, "NIVOR.DAT", nivorDat("0.62"));
+        ASSERT_EQ(RunStandinEngine(dir).status.code, 0);
+        std::map<std::string, double> truth;
+        ASSERT_TRUE(nivor::pest::ReadByInstructions(kIns, "main.ins", readFile(nivor::JoinPath(dir, "COMP2EXP.OUT")),
+                                                    "COMP2EXP.OUT", truth).ok);
+        write(dir, "NIVOR.DAT", nivorDat("0.47"));
+        write(dir, "pest/qvdat.tpl", "ptf @\n" + nivorDat("@x      @"));
+        write(dir, "pest/par2par.tpl", "ptf @\n* parameter data\nx = @x    @\n* template and model input data\n"
+                                       "\"./pest/qvdat.tpl\"    \"./NIVOR.DAT\"\n");
+        write(dir, "pest/par2par.in", "* parameter data\nx = 0.47\n* template and model input data\n"
+                                      "\"./pest/qvdat.tpl\"    \"./NIVOR.DAT\"\n");
+        write(dir, "pest/main.ins", kIns);
+        std::string obs;
+        for (int k = 1; k <= 3; ++k) {
+            const std::string n = "soilwat_" + std::to_string(k);
+            obs += n + " " + nivor::pest::FormatNumber(truth[n]) + " " + std::to_string(10 * k) + " soilwat\n";
+        }
+        write(dir, "pest/main.pst",
+              "pcf\n* control data\nrestart estimation\n1 3 1 0 1\n1 1 single point\t1\t0\t0\n"
+              "10 -3.0  0.3  0.03 10 0 lamforgive derforgive\n5 5   .001\n0.1 1\n3 0.01 3 3   .01   3 \n1   1   1\n"
+              "* parameter groups\ng relative\t0.01\t0.001\tswitch\t2\tparabolic\n"
+              "* parameter data\nx none factor 0.47 0.05 0.95 g 1 0 1\n"
+              "* observation groups\nsoilwat\n* observation data\n" + obs +
+              "* model command line\n\"" + g_strExecutableDir + "/NIVOR2_PEST_RUN\" \"./pest/pestargs.txt\"\n"
+              "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n./pest/main.ins    ./COMP2EXP.OUT\n"
+              "* prior information\n");
+    }
+
+    std::string folder() const { return nivor::ProjectPestFolder(m_project); }
+
+    TempDir m_root;
+    std::string m_project;
+    CPestRunner m_runner;
+};
+
+} // namespace
+
+TEST_F(ProjectPestRun, OneRunOverBothScenariosLowersTheJointPhi)
+{
+    nivor::CProjectPestWriter writer(m_project);
+    ASSERT_EQ(writer.OnWrite({"Field A", "Field B"}, false), "");
+    std::string message;
+    ASSERT_TRUE(writer.WritePestArgs(message)) << message;
+    const nivor::PestRunReport r = m_runner.RunPestNoCheck(1, "main", false, folder(), -1, false);
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::string rec = readFile(nivor::JoinPath(folder(), "pest/main.rec"));
+    EXPECT_LT(phiAfter(rec, "OPTIMISATION RESULTS"), phiAfter(rec, "INITIAL CONDITIONS") / 10) << rec;
+    // Six observations, both copies run with the estimate; the scenarios themselves untouched.
+    EXPECT_NE(rec.find("sw_s2_3"), std::string::npos);
+    for (const char* name : {"Field A", "Field B"}) {
+        EXPECT_NE(readFile(nivor::JoinPath(folder(), std::string(name) + "/NIVOR.DAT")).find("0.6"), std::string::npos);
+        EXPECT_NE(readFile(nivor::JoinPath(m_project, std::string(name) + "/NIVOR.DAT")).find("0.47"), std::string::npos);
+    }
+}
+
+TEST_F(ProjectPestRun, BalancedWeightsAreTakenAndNoptmaxRestored)
+{
+    nivor::CProjectPestWriter writer(m_project);
+    ASSERT_EQ(writer.OnWrite({"Field A", "Field B"}, false), "");
+    std::string message;
+    ASSERT_TRUE(writer.WritePestArgs(message)) << message;
+    const std::string pst = nivor::JoinPath(folder(), "pest/main.pst");
+    const std::string before = readFile(pst);
+    // A file of an earlier balancing must not pass for this one's.
+    nivor::WriteFileAtomic(nivor::JoinPath(folder(), "pest/newweights.pst"), "stale\n");
+    const nivor::PestRunReport r = writer.BalanceWeights(m_runner);
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::string after = readFile(pst);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(SplitWords(nivor::SplitLines(after)[8])[0], "3");
+    EXPECT_EQ(nivor::SplitLines(after)[8], nivor::SplitLines(before)[8]);
+
+    // PWTADJ1 failing: the control file keeps its weights and its NOPTMAX.
+    nivor::WriteFileAtomic(nivor::JoinPath(folder(), "pest/main.res"), "");
+    const std::string kept = readFile(pst);
+    CPestRunner::SetLauncher([](const nivor::ProcessSpec& s, const nivor::ToolStart&) {
+        nivor::RunResult res;
+        res.started = true;
+        res.status.exited = true;
+        res.status.code = nivor::PathName(s.program) == "PWTADJ1" ? 1 : 0;
+        return res;
+    });
+    const nivor::PestRunReport failed = writer.BalanceWeights(m_runner);
+    CPestRunner::SetLauncher({});
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(readFile(pst), kept);
+}
+
+TEST(ProjectPestRunProgram, ScenarioNamesAreTakenAsData)
+{
+    const struct {
+        const char* line;
+        const char* name;
+    } cases[] = {
+        {"\"Field A\"", "Field A"}, {"  \"Field $x\"\r", "Field $x"}, {"\"../Field A\"", ""}, {"\"a/b\"", ""},
+        {"\"a\\b\"", ""},           {"\"..\"", ""},                   {"Field A", ""},       {"\"\"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(nivor::pest::ProjectRunScenarioName(c.line, error), c.name) << c.line;
+        EXPECT_EQ(error.empty(), std::string(c.name) != "") << c.line;
+    }
+    // The program refuses such a file and runs nothing.
+    TempDir dir;
+    dir.write("pest/pestargs.txt", "\"../outside\"\n");
+    nivor::ProcessSpec spec;
+    spec.program = std::string(NIVOR_BIN_DIR) + "/NIVOR2_PROJPEST_RUN";
+    spec.args = {"./pest/pestargs.txt"};
+    spec.workDir = dir.path();
+    spec.err = nivor::StreamTarget::Null;
+    const nivor::RunResult r = nivor::RunAndWait(spec);
+    EXPECT_EQ(r.status.code, 1);
+}

@@ -1,0 +1,295 @@
+#include "estimation/nonlinearcompute.h"
+#include "estimation/nonlinearpage.h"
+#include "estimation/runsheetnav.h"
+#include "estimation/uncertaintypage.h"
+#include "estimation/uncertaintyresults.h"
+#include "estimation/uncertaintyruns.h"
+#include "estimationfixtures.h"
+#include "modalhookscope.h"
+#include "platform/spreadsheet3.h"
+#include "scripted_prompter.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/workbenchdirs.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The run sheet's page list as the pages see it: which analysis page, and
+// how many pages stand after the uncertainty page.
+class FakeSheet : public CPestRunSheetNav {
+public:
+    void AddUncertaintyPage() override { add(1, "uncertainty"); }
+    void AddLinearPage() override { add(2, "linear"); }
+    void AddNonlinearPage() override { add(2, "nonlinear"); }
+    void AddRmseResultsPage() override { add(3, "rmse"); }
+    void AddOutputResultsPage() override { add(4, "output"); }
+    int RemovePagesFrom(int first) override
+    {
+        int n = 0;
+        while (static_cast<int>(pages.size()) > first) {
+            pages.pop_back();
+            ++n;
+        }
+        return n;
+    }
+    bool ActivatePage(int index) override
+    {
+        active = index;
+        return index < static_cast<int>(pages.size());
+    }
+    std::vector<std::string> pages{"main", "uncertainty"};
+    int active = 1;
+
+private:
+    void add(std::size_t before, const char* name)
+    {
+        if (pages.size() == before)
+            pages.push_back(name);
+    }
+};
+
+class UncertaintyPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_strScenarioDir = m_dir.path();
+        nivor::MakeDirectory(nivor::JoinPath(m_dir.path(), "pest"));
+    }
+    void TearDown() override { g_strScenarioDir.clear(); }
+    void writePest(const std::string& name, const std::string& text) const
+    {
+        nivor::WriteFileAtomic(nivor::JoinPath(m_dir.path(), "pest/" + name), text);
+    }
+    std::string readPest(const std::string& name) const
+    {
+        std::string t;
+        nivor::ReadFileBytes(nivor::JoinPath(m_dir.path(), "pest/" + name), t);
+        return t;
+    }
+    EstimationStateGuard m_guard;
+    TempDir m_dir;
+};
+
+TEST_F(UncertaintyPagesTest, StepFlagsDecideButtonsAndLaterPages)
+{
+    struct Case {
+        std::vector<int> steps;
+        int linear, nonlinear;
+        bool covariance, nonlinearChoice;
+        int checked;
+        std::vector<std::string> after;
+    } cases[] = {
+        {{}, 0, 1, false, false, 0, {}},
+        {{3}, 0, 1, true, false, 0, {}},
+        {{3, 4}, 0, 0, true, true, 0, {}},
+        {{3, 4}, 0, 1, true, true, 1923, {"nonlinear"}},
+        {{3, 4, 5}, 0, 1, true, true, 1923, {"nonlinear", "rmse"}},
+        {{3, 4, 5, 6}, 0, 1, true, true, 1923, {"nonlinear", "rmse", "output"}},
+        {{3, 4}, 1, 0, true, true, 1924, {"linear"}},
+    };
+    for (const Case& c : cases) {
+        g_PestSettings = CPestSettings{};
+        for (int s : c.steps)
+            g_PestSettings.StepDone[s] = 1;
+        g_PestSettings.LinearUncertainty = static_cast<uint8_t>(c.linear);
+        g_PestSettings.NonLinearUncertainty = static_cast<uint8_t>(c.nonlinear);
+        FakeSheet sheet;
+        sheet.pages = {"main", "uncertainty", "nonlinear", "rmse", "output"};  // left from an earlier stage
+        CPEST_Run_Uncertainty page;
+        page.SetSheet(&sheet);
+        ASSERT_TRUE(page.InitForTest());
+        page.OnSetActive();
+        const std::string label = "steps " + std::to_string(c.steps.size());
+        EXPECT_TRUE(page.GetDlgItem(1943)->IsWindowEnabled()) << label;
+        EXPECT_EQ(page.GetDlgItem(1944)->IsWindowEnabled(), c.covariance) << label;
+        EXPECT_EQ(page.GetDlgItem(1923)->IsWindowEnabled(), c.nonlinearChoice) << label;
+        EXPECT_FALSE(page.GetDlgItem(1924)->IsWindowEnabled()) << label;  // never offered
+        EXPECT_EQ(page.GetCheckedRadioButton(1923, 1924), c.checked) << label;
+        std::vector<std::string> after(sheet.pages.begin() + 2, sheet.pages.end());
+        EXPECT_EQ(after, c.after) << label;
+    }
+}
+
+TEST_F(UncertaintyPagesTest, ChoosingNonLinearTwiceLeavesOneActiveAnalysisPage)
+{
+    g_PestSettings.StepDone[3] = g_PestSettings.StepDone[4] = 1;
+    FakeSheet sheet;
+    CPEST_Run_Uncertainty page;
+    page.SetSheet(&sheet);
+    ASSERT_TRUE(page.InitForTest());
+    page.OnNonLinear();
+    page.OnNonLinear();
+    EXPECT_EQ(sheet.pages, (std::vector<std::string>{"main", "uncertainty", "nonlinear"}));
+    EXPECT_EQ(sheet.active, 2);
+    EXPECT_EQ(g_PestSettings.NonLinearUncertainty, 1);
+    EXPECT_EQ(g_PestSettings.LinearUncertainty, 0);
+}
+
+TEST_F(UncertaintyPagesTest, Step1WithoutImportedValuesRunsNothing)
+{
+    g_PestSettings.StepDone[3] = 1;
+    g_PestSettings.StepDone[4] = 1;
+    FakeSheet sheet;
+    CPEST_Run_Uncertainty page;
+    page.SetSheet(&sheet);
+    ASSERT_TRUE(page.InitForTest());
+    ScriptedPrompter script;
+    script.expectMessage(IDNO, "Have all optimized values been imported").expectMessage(IDOK, "must be imported");
+    page.OnJacobian();
+    EXPECT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(g_PestSettings.StepDone[4], 1);
+}
+
+// The covariance step counts as done only when PREDUNC7 left "cov.mat".
+TEST_F(UncertaintyPagesTest, Step2IsDoneOnlyWithACovarianceMatrix)
+{
+    g_strExecutableDir = m_dir.path();  // no suite here: PREDUNC7 cannot start
+    g_PestSettings.StepDone[3] = g_PestSettings.StepDone[4] = g_PestSettings.StepDone[5] = 1;
+    writePest("main.pst", "pcf\n* parameter data\nx none factor 0.5 0.1 0.9 g 1 0 1\n* observation groups\n");
+    writePest("cov.mat", "left from an earlier run\n");
+    FakeSheet sheet;
+    CPEST_Run_Uncertainty page;
+    page.SetSheet(&sheet);
+    ASSERT_TRUE(page.InitForTest());
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "PREDUNC7");
+    page.OnCovariance();
+    EXPECT_EQ(g_PestSettings.StepDone[4], 0);
+    EXPECT_EQ(g_PestSettings.StepDone[5], 0);
+    EXPECT_FALSE(page.GetDlgItem(1923)->IsWindowEnabled());
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_dir.path(), "pest/cov.mat")));
+}
+
+TEST_F(UncertaintyPagesTest, JacobianOnlyControlFileChangesNoptmaxAlone)
+{
+    const std::string head = "pcf\n* control data\nrestart estimation\n1 3 1 0 1\n1 1 single point\n"
+                             "10 -3.0 0.3 0.03 10\n5 5 .001\n0.1 1\n";
+    writePest("main.pst", head + "  20   0.01 3 3 .01 3\n1 1 1\n* parameter groups\n");
+    const UncertaintyResult r = SetControlFileJacobianOnly(m_dir.path());
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(readPest("main.pst"), head + "-1   0.01 3 3 .01 3\n1 1 1\n* parameter groups\n");
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_dir.path(), "pest/main2.pst")));
+
+    writePest("main.pst", head + "x 0.01\n");
+    const UncertaintyResult bad = SetControlFileJacobianOnly(m_dir.path());
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.detail, "main.pst:9: no integer at the start of the line");
+    EXPECT_EQ(readPest("main.pst"), head + "x 0.01\n");
+}
+
+class NonlinearPageTest : public UncertaintyPagesTest {
+protected:
+    // Ten sets with phi 100, 90, ..., 10 (set 1 the worst); sets 3 and 8 at the threshold of 80 or below.
+    void SetUp() override
+    {
+        UncertaintyPagesTest::SetUp();
+        std::string phi = "case   phi\n";
+        for (int n = 1; n <= 10; ++n)
+            phi += nivor::CasePhiRow(n, std::to_string(110 - 10 * n) + ".5") + "\n";
+        writePest("case.phi", phi);
+        g_PestSettings.PHISTOPTHRESH = 80.0;
+        g_PestSettings.StepDone[5] = 1;
+    }
+    std::vector<std::string> column(CSpreadSheet3& grid, int col)
+    {
+        std::vector<std::string> v;
+        for (int r = 1; r <= grid.GetDataRowCnt(); ++r) {
+            grid.SetCol(col);
+            grid.SetRow(r);
+            v.push_back(grid.GetValue());
+        }
+        return v;
+    }
+};
+
+TEST_F(NonlinearPageTest, LoadsSortedByPhiAndMarksTheSetsWithinTheThreshold)
+{
+    CPEST_Run_Nonlinear page;
+    ASSERT_TRUE(page.InitForTest());
+    CSpreadSheet3& grid = *page.Grid();
+    EXPECT_EQ(grid.GetMaxRows(), 10);  // sized to the sets, not a fixed count
+    EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+    EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"1", "1", "1", "1", "1", "1", "1", "", "", ""}));
+    EXPECT_EQ(column(grid, 4), column(grid, 1));
+    EXPECT_TRUE(page.GetDlgItem(1923)->IsWindowEnabled());
+    EXPECT_TRUE(page.GetDlgItem(1924)->IsWindowEnabled());
+
+    // Once more on "Phi" flips it; "Set ID" sorts ascending.
+    page.OnGridDblClick(3, 0);
+    EXPECT_EQ(column(grid, 2).front(), "1");
+    page.OnGridDblClick(2, 0);
+    EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+}
+
+TEST_F(NonlinearPageTest, SelectBestMarksTheLowestPhisAndKeepsTheOrder)
+{
+    CPEST_Run_Nonlinear page;
+    ASSERT_TRUE(page.InitForTest());
+    CSpreadSheet3& grid = *page.Grid();
+    page.OnGridDblClick(2, 0);  // by set number
+    page.SetDlgItemText(1972, "3");
+    page.OnSelectBest();
+    EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(column(grid, 1), (std::vector<std::string>{"0", "0", "0", "0", "0", "0", "0", "1", "1", "1"}));
+
+    page.SetDlgItemText(1972, "0");
+    page.OnSelectBest();
+    EXPECT_EQ(column(grid, 1), std::vector<std::string>(10, "0"));
+}
+
+TEST_F(NonlinearPageTest, SetsWithErrorsAreLeftOutWithoutAGap)
+{
+    writePest("case.phi", "case   phi\n 01    20.5\n 02    Error\n 03    10.5\n");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "One or more parameter sets had errors.\nSee case.phi for details.");
+    CPEST_Run_Nonlinear page;
+    ASSERT_TRUE(page.InitForTest());
+    EXPECT_EQ(column(*page.Grid(), 2), (std::vector<std::string>{"3", "1"}));
+    EXPECT_TRUE(page.GetDlgItem(1920)->IsWindowVisible());
+}
+
+TEST_F(NonlinearPageTest, SeedRules)
+{
+    g_PestSettings.RandomSeed = 0;
+    CPEST_Run_Nonlinear page;
+    ASSERT_TRUE(page.InitForTest());
+    page.OnCustomSeedYes();
+    EXPECT_EQ(g_PestSettings.RandomSeed, 1);
+    EXPECT_EQ(page.GetDlgItemText(1697), "1");
+    EXPECT_TRUE(page.GetDlgItem(1976)->IsWindowEnabled());
+    page.SetDlgItemText(1697, "-4");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Seed must be a positive integer.");
+    page.OnSeedKillFocus();
+    EXPECT_EQ(page.m_seed, 1);
+}
+
+// "Run Sets" with no set marked: the box says so and the step stays undone.
+TEST_F(NonlinearPageTest, RunSetsWithoutAMarkLeavesStep2Undone)
+{
+    writePest("case.phi", "case   phi\n 01    200.5\n");
+    CPEST_Run_Nonlinear page;
+    ASSERT_TRUE(page.InitForTest());
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "No sets were selected!");
+    std::string finalText;
+    ModalHookScope hook([&](CDialog& dlg) {
+        auto& compute = dynamic_cast<CPEST_Run_Nonlinear_Compute&>(dlg);
+        compute.StartRuns();
+        finalText = compute.GetDlgItemText(CPEST_Run_Nonlinear_Compute::IDC_TITLE);
+        compute.OnOK();
+    });
+    page.OnRunSets();
+    EXPECT_EQ(finalText, "Error in run");
+    EXPECT_EQ(g_PestSettings.StepDone[6], 0);
+}
+
+} // namespace
