@@ -7,6 +7,7 @@
 #include "estimation/projectpestsheet.h"
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunsheet.h"
+#include "estimation/runwithuncertainty.h"
 #include "platform/busywait.h"
 #include "platform/outputwindow.h"
 #include "shared/paths.h"
@@ -59,6 +60,10 @@ void RegisterEstimationCommands()
         // Saved after OK and Cancel alike: the steps change the settings as they go.
         RunPestRunSheet(&view, g_strScenarioDir);
     });
+    // Greyed until an uncertainty run has left "pest/params.unc".
+    CScenarioView::PlugCommand(
+        ID_RUN_WITH_UNCERTAINTY, [](CScenarioView& view) { RunScenariosWithUncertainty(&view, g_strScenarioDir); },
+        [] { return CanRunWithUncertainty(g_strScenarioDir); });
     // The project window refuses it while the engine runs.
     CProjectForm::PlugCommand(ID_PROJECT_PEST, [](CProjectForm& form) { RunProjectPestSheet(&form, g_strProjectDir); });
 }

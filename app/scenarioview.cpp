@@ -122,6 +122,12 @@ std::map<int, CScenarioView::ScenarioCommand>& PluggedCommands()
     return commands;
 }
 
+std::map<int, std::function<bool()>>& PluggedEnables()
+{
+    static std::map<int, std::function<bool()>> rules;
+    return rules;
+}
+
 std::function<int(CScenarioView&)>& PluggedImport()
 {
     static std::function<int(CScenarioView&)> import;
@@ -182,6 +188,14 @@ void CScenarioView::PlugCommand(int id, ScenarioCommand handler)
         PluggedCommands()[id] = std::move(handler);
     else
         PluggedCommands().erase(id);
+    PluggedEnables().erase(id);
+}
+
+void CScenarioView::PlugCommand(int id, ScenarioCommand handler, std::function<bool()> enabled)
+{
+    PlugCommand(id, std::move(handler));
+    if (PluggedCommands().count(id) && enabled)
+        PluggedEnables()[id] = std::move(enabled);
 }
 
 void CScenarioView::PlugImport(std::function<int(CScenarioView&)> import) { PluggedImport() = std::move(import); }
@@ -196,6 +210,8 @@ void CScenarioView::RegisterCommands()
 {
     for (const auto& [id, handler] : PluggedCommands())
         CCmdTarget::OnCommand(id, [this, h = handler] { h(*this); });
+    for (const auto& [id, rule] : PluggedEnables())
+        OnUpdateCommandUI(id, [r = rule](CCmdUI* ui) { ui->Enable(r()); });
     if (PluggedImport())
         CCmdTarget::OnCommand(ID_IMPORT_DAT_FILES, [this] { OnImportDatFiles(); });
     CCmdTarget::OnCommand(ID_NEW_SCENARIO, [this] { OnNewScenario(); });

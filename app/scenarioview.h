@@ -56,6 +56,8 @@ public:
     using ScenarioCommand = std::function<void(CScenarioView&)>;
     // Adds (or, with an empty handler, removes) a command of another subsystem.
     static void PlugCommand(int id, ScenarioCommand handler);
+    // The same with a rule that greys the command while it returns false.
+    static void PlugCommand(int id, ScenarioCommand handler, std::function<bool()> enabled);
     // The legacy import (command 32803): 1 when the store images were
     // upgraded, 2 or more when the import was cancelled or failed.
     static void PlugImport(std::function<int(CScenarioView&)> import);

@@ -1,5 +1,8 @@
 #include "estimation/pestrunsheet.h"
 
+#include "estimation/outputresultspage.h"
+#include "estimation/pestrunmain.h"
+#include "estimation/rmseresultspage.h"
 #include "estimation/linearpage.h"
 #include "estimation/nonlinearpage.h"
 #include "estimation/pestrunmain.h"
@@ -44,6 +47,8 @@ bool CPEST_RunSheet::ActivatePage(int index)
 void CPEST_RunSheet::CreateLaterPages()
 {
     // Uncertainty control, non-linear, linear and the two result pages: made here.
+    m_rmseResults = std::make_unique<CPEST_Run_Uncertainty_Results>();
+    m_outputResults = std::make_unique<CPEST_Run_Uncertainty_Results2>();
     m_uncertainty = std::make_unique<CPEST_Run_Uncertainty>();
     m_uncertainty->SetSheet(this);
     m_linear = std::make_unique<CPEST_Run_Linear>();
@@ -84,14 +89,14 @@ void CPEST_RunSheet::AddRmseResultsPage()
 {
     if (GetPageCount() != 3)
         return;
-    // "RMSE Results" is added here.
+    AddPage(m_rmseResults.get());
 }
 
 void CPEST_RunSheet::AddOutputResultsPage()
 {
     if (GetPageCount() != 4)
         return;
-    // "Output Results" is added here.
+    AddPage(m_outputResults.get());
 }
 
 // ---------------------------------------------------------------------------

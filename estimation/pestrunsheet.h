@@ -15,6 +15,8 @@
 
 struct CPestSettings;
 class CPEST_Run_Main;
+class CPEST_Run_Uncertainty_Results;
+class CPEST_Run_Uncertainty_Results2;
 class CPEST_Run_Uncertainty;
 class CPEST_Run_Linear;
 class CPEST_Run_Nonlinear;
@@ -44,6 +46,8 @@ private:
 
     std::unique_ptr<CPEST_Run_Main> m_main;
     // The later pages are declared here, beside CreateLaterPages.
+    std::unique_ptr<CPEST_Run_Uncertainty_Results> m_rmseResults;
+    std::unique_ptr<CPEST_Run_Uncertainty_Results2> m_outputResults;
     std::unique_ptr<CPEST_Run_Uncertainty> m_uncertainty;
     std::unique_ptr<CPEST_Run_Linear> m_linear;
     std::unique_ptr<CPEST_Run_Nonlinear> m_nonlinear;

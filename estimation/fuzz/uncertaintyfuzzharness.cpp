@@ -1,5 +1,6 @@
 #include "estimation/fuzz/uncertaintyfuzzharness.h"
 
+#include "estimation/uncertaintyplots.h"
 #include "estimation/uncertaintyresults.h"
 #include "estimation/uncertaintyruns.h"
 #include "shared/fileio.h"
@@ -85,6 +86,38 @@ std::string CheckUncertaintyInput(const uint8_t* data, std::size_t size)
             counted += c;
         if (h.edges.size() < 2 || counted > static_cast<int>(m.values.size()))
             return "a histogram without its edges or with more counts than values";
+    }
+
+    // The fourth part as "params.unc"/"output.unc"/"rmse.unc", the second as
+    // "COMP2EXP.OUT": list entries, dates, columns and their plot texts.
+    bool soilWater = false;
+    std::vector<std::string> entries = ParameterEntries(parts[3]);
+    for (const std::string& e : OutputEntries(parts[3], soilWater))
+        entries.push_back(e);
+    std::vector<std::string> dates;
+    ObservationDates(parts[1], "soilwat", dates);
+    if (soilWater)
+        for (const std::string& d : dates)
+            entries.push_back("soilwat: " + d);
+    for (size_t k = 0; k < entries.size() && k < 8; ++k) {
+        std::vector<std::vector<double>> columns;
+        const bool read = entries[k].find("soilwat") != std::string::npos
+                              ? SoilWaterColumns(parts[3], "output.unc", entries[k], dates, columns, error)
+                              : EntryColumns(parts[3], "params.unc", entries[k], columns, error);
+        if (!read) {
+            if (error.empty())
+                return "columns refused without a message";
+            continue;
+        }
+        for (const auto& c : columns)
+            for (double v : c)
+                if (!std::isfinite(v))
+                    return "a column value that is no number";
+        const Histogram h = ComputeHistogram(columns);
+        HistogramPlotText(PlotKindOf(true, entries[k]), entries[k], dates, &h);
+        const std::string name = PlotFileBaseName(entries[k]);
+        if (name.empty() || name.find_first_of("/\\: ") != std::string::npos || name == "." || name == "..")
+            return "an unsafe plot file name: " + name;
     }
 
     // The runs' file steps on the same texts, in a folder of their own.

@@ -186,8 +186,10 @@ int main()
             Refuse(r.error);
     }
     // The daily analysis file goes where line 8 of "ipnames.dat" says (the
-    // project's Analysis folder); a folder that does not exist is no error.
-    if (const std::string ana = ip.files[7]; !ana.empty() && IsDirectory(PathFolder(NativePath(ana)))) {
+    // project's Analysis folder; a bare name: the working folder); a folder
+    // that does not exist is no error.
+    if (const std::string ana = ip.files[7];
+        !ana.empty() && (PathFolder(NativePath(ana)).empty() || IsDirectory(PathFolder(NativePath(ana))))) {
         const FileResult r = WriteFileAtomic(NativePath(ana), sim.AnalysisText());
         if (!r.ok)
             Refuse(r.error);

@@ -45,6 +45,10 @@ struct SoilState {
     double pestSurface[3] = {};
 };
 std::string FormatState(const SoilState& s);
+
+// "LAYER.PLT": the profile rows (day, depth, water, temperature, nitrate)
+// under a 3-D plot-definition header.
+std::string LayerPlotText(const std::string& profileRows);
 bool ParseState(const std::string& text, const std::string& name, SoilState& s,
                 std::string& error);
 

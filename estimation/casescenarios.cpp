@@ -1,0 +1,128 @@
+#include "estimation/casescenarios.h"
+
+#include "estimation/pestfilewriter.h"
+#include "estimation/pestrunner.h"
+#include "shared/checkednumbers.h"
+#include "shared/cmasters.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/scenarioservices.h"
+#include "shared/store.h"
+#include "shared/strformat.h"
+#include "shared/words.h"
+#include "shared/workbenchdirs.h"
+
+namespace nivor {
+
+std::vector<std::vector<std::string>> RmseTable(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : SplitLines(text)) {
+        std::vector<std::string> f = SplitWords(line, ",\r");
+        if (!f.empty())
+            rows.push_back(std::move(f));
+    }
+    return rows;
+}
+
+std::string UncertaintyCaseName(const std::string& scenarioName, int setNumber)
+{
+    return scenarioName + StrFormat("-Case%d", setNumber);
+}
+
+std::string UncertaintyCaseDescription(int setNumber)
+{
+    return StrFormat("Automatically generated scenario for uncertainty case %d", setNumber);
+}
+
+std::string UncertaintyCaseExistsMessage(int setNumber)
+{
+    return StrFormat("Scenario for case %d already exists.", setNumber);
+}
+
+std::string UncertaintyCaseFileText(const std::string& folderName, int setNumber, int64_t comparisonTime)
+{
+    const std::string t = std::to_string(comparisonTime);
+    return JoinLines({folderName, UncertaintyCaseDescription(setNumber), t, t, "2   0"}, LineEnd::CRLF);
+}
+
+std::vector<int> MarkedSets(const std::vector<std::pair<std::string, std::string>>& useAndSet)
+{
+    std::vector<int> sets;
+    for (const auto& [use, set] : useAndSet) {
+        int mark = 0, n = 0;
+        if (ParseInt(Trim(use), mark) == NumberStatus::Ok && mark != 0 && ParseInt(Trim(set), n) == NumberStatus::Ok)
+            sets.push_back(n);
+    }
+    return sets;
+}
+
+CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestFileWriter& writer)
+{
+    CaseScenarioResult result;
+    ScenarioServices& services = GetScenarioServices();
+    if (!services.saveScenarioAs || !services.retargetScenarioFiles || !services.importFromLegacyFolder) {
+        result.message = "Case scenarios cannot be made: the workbench has not installed its scenario services.";
+        return result;
+    }
+    const std::string sourceDir = g_strScenarioDir;
+    const std::string name = UncertaintyCaseName(g_strScenarioName, setNumber);
+    std::string newDir;
+    if (!services.saveScenarioAs(g_strProjectDir, sourceDir, name, UncertaintyCaseDescription(setNumber), newDir)) {
+        result.message = UncertaintyCaseExistsMessage(setNumber);
+        return result;
+    }
+    result.made = true;
+    result.dir = newDir;
+    // A new copy is stamped as never run and loses its engine control file;
+    // PEST's one run of the engine and the import both need that file.
+    if (const std::string control = FindPathNoCase(JoinPath(sourceDir, "CNTRL.DAT")); !control.empty())
+        CopyOneFile(control, JoinPath(newDir, PathName(control)), true);
+    std::vector<std::string> problems;
+    if (const FileResult r = services.retargetScenarioFiles(sourceDir, newDir, name); !r.ok)
+        problems.push_back(r.error);
+    g_strScenarioName = name;
+    g_strScenarioDir = newDir;
+    SetCurrentDir(newDir);
+
+    const int32_t noptmax = g_PestSettings.NOPTMAX;
+    g_PestSettings.NOPTMAX = 0;
+    writer.m_strScenarioDir = newDir;
+    PestResult written;
+    const std::vector<std::string> entries = writer.WriteCultivarTemplates(&written);
+    const PestResult control = writer.WriteControlFile(entries);
+    g_PestSettings.NOPTMAX = noptmax;
+    if (!control.ok)
+        problems.push_back(control.error);
+    if (const PestRunReport r = runner.RunParrep(setNumber, "."); !r.ok)
+        problems.push_back(r.message);
+
+    // The one run of the engine with the set's values. The open scenario was
+    // checked to be current before any case was made; the copy itself is new.
+    runner.BackupCultivarFiles();
+    runner.WritePestArgsFile(-1, newDir, newDir);
+    const PestRunReport pest = runner.RunPestNoCheck(1, "case", false, newDir, -1, true);
+    DeleteOneFile(runner.PestArgsPath(-1));
+    runner.RestoreCultivarFiles();
+    if (!pest.ok)
+        problems.push_back(pest.message);
+
+    const std::string imported = services.importFromLegacyFolder(newDir);
+    if (!imported.empty())
+        problems.push_back(imported);
+    if (const StoreResult s = SaveStore004(newDir); !s.ok)
+        problems.push_back(s.message);
+    const std::string comparison = FindPathNoCase(JoinPath(newDir, "COMP2EXP.OUT"));
+    const int64_t time = comparison.empty() ? 0 : FileModTime(comparison);
+    if (const FileResult r = WriteFileAtomic(ResolvePathNoCase(JoinPath(newDir, "Scenario.qvp")),
+                                             UncertaintyCaseFileText(PathName(newDir), setNumber, time));
+        !r.ok)
+        problems.push_back(r.error);
+    for (const std::string& p : problems)
+        result.message += (result.message.empty() ? "" : "\n") + p;
+    return result;
+}
+
+} // namespace nivor

@@ -1,0 +1,48 @@
+#ifndef ESTIMATION_CASESCENARIOS_H
+#define ESTIMATION_CASESCENARIOS_H
+
+// Scenarios made from parameter sets of an uncertainty run: "Field-Case3"
+// is a copy of the open scenario "Field" whose inputs hold set 3's values
+// (PEST runs the model once on them and the engine files are imported
+// back). The table of "pest/rmse.unc" the user picks the sets from is read
+// here too. No message boxes: every outcome comes back as text.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CPestRunner;
+class CPestFileWriter;
+
+namespace nivor {
+
+// The fields of each line of "rmse.unc" (empty fields skipped, so a value
+// after ",," moves one column to the left, as the file was always read).
+std::vector<std::vector<std::string>> RmseTable(const std::string& text);
+
+std::string UncertaintyCaseName(const std::string& scenarioName, int setNumber);        // "Field-Case3"
+std::string UncertaintyCaseDescription(int setNumber);
+std::string UncertaintyCaseExistsMessage(int setNumber);
+
+// "Scenario.qvp" of a case scenario: its folder name, the description, the
+// comparison file's time twice, and status 2 with flag 0.
+std::string UncertaintyCaseFileText(const std::string& folderName, int setNumber, int64_t comparisonTime);
+
+struct CaseScenarioResult {
+    bool made = false;
+    std::string message;  // why not, or what went wrong on the way (the scenario then exists)
+    std::string dir;
+};
+
+// Makes the case scenario of set n from the open scenario
+// (g_strScenarioName, g_strScenarioDir in g_strProjectDir). Afterwards the
+// new scenario is the open one; the caller opens its own scenario again.
+CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestFileWriter& writer);
+
+// The set numbers the page's "Use" column marks: rows whose first cell
+// reads as a non-zero integer give the number of their second cell.
+std::vector<int> MarkedSets(const std::vector<std::pair<std::string, std::string>>& useAndSet);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,159 @@
+#include "estimation/outputresultspage.h"
+
+#include "estimation/uncertaintyplots.h"
+#include "platform/controls_lists.h"
+#include "platform/propertysheet.h"
+#include "runs/plotfiledisplay.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+
+namespace {
+
+constexpr int kParameterList = 1982;
+constexpr int kOutputList = 1981;
+constexpr int kPlotButton = 1965;
+
+const DialogTemplate kOutputPage{"Output Results", {
+    {IDC_STATIC, Ctl::GroupBox, "Input Parameters", 0, At(10, 8, 300, 340)},
+    {kParameterList, Ctl::List, "", Sty::MultiSel, At(22, 30, 276, 306)},
+    {IDC_STATIC, Ctl::GroupBox, "Outputs", 0, At(330, 8, 300, 340)},
+    {kOutputList, Ctl::List, "", Sty::MultiSel, At(342, 30, 276, 306)},
+    {kPlotButton, Ctl::Button, "Generate Graphs", 0, At(255, 360, 130, 28)},
+}};
+
+const char kRunFirst[] = "Run uncertainty parameter sets to generate uncertainty";
+
+// The text of a file of the scenario's "PEST" folder; false when it cannot be read.
+bool readPestFile(const std::string& name, std::string& text)
+{
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "PEST/" + name));
+    return !path.empty() && nivor::ReadFileBytes(path, text).ok;
+}
+
+bool readComparison(std::string& text)
+{
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "COMP2EXP.OUT"));
+    return !path.empty() && nivor::ReadFileBytes(path, text).ok;
+}
+
+} // namespace
+
+std::string HistogramPlotPath(const std::string& scenarioDir, const std::string& entry)
+{
+    return nivor::JoinPath(nivor::JoinPath(scenarioDir, "PEST"), nivor::PlotFileBaseName(entry) + ".plt");
+}
+
+CPEST_Run_Uncertainty_Results2::CPEST_Run_Uncertainty_Results2() : CPropertyPage(349, kOutputPage) {}
+
+void CPEST_Run_Uncertainty_Results2::DoDataExchange(CDataExchange*) {}
+
+bool CPEST_Run_Uncertainty_Results2::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    OnClicked(kPlotButton, [this] { OnPlot(); });
+    FillLists();
+    return true;
+}
+
+void CPEST_Run_Uncertainty_Results2::FillLists()
+{
+    CListBox* parameters = GetDlgItemAs<CListBox>(kParameterList);
+    CListBox* outputs = GetDlgItemAs<CListBox>(kOutputList);
+    if (!parameters || !outputs)
+        return;
+    parameters->ResetContent();
+    std::string text;
+    if (!readPestFile("params.unc", text)) {
+        NivorMessageBox(this, std::string("Error: Couldn't open file PEST\\params.unc\n") + kRunFirst, "NIVOR2", MB_OK);
+    } else {
+        for (const std::string& e : nivor::ParameterEntries(text))
+            parameters->AddString(e);
+    }
+    outputs->ResetContent();
+    if (!readPestFile("output.unc", text)) {
+        NivorMessageBox(this, std::string("Error: Couldn't open file PEST\\output.unc\n") + kRunFirst, "NIVOR2", MB_OK);
+        return;
+    }
+    bool soilWater = false;
+    for (const std::string& e : nivor::OutputEntries(text, soilWater))
+        outputs->AddString(e);
+    if (!soilWater)
+        return;
+    std::string comparison;
+    if (!readComparison(comparison)) {
+        NivorMessageBox(this, "Could not find COMP2EXP.OUT!", "NIVOR2", MB_OK);
+        return;
+    }
+    std::vector<std::string> dates;
+    nivor::ObservationDates(comparison, "soilwat", dates);
+    for (const std::string& d : dates)
+        outputs->AddString("soilwat: " + d);
+}
+
+bool CPEST_Run_Uncertainty_Results2::WritePlotFile(const std::string& source, const std::string& entry)
+{
+    const bool fromOutputs = source == "output.unc";
+    const nivor::HistogramPlotKind kind = nivor::PlotKindOf(fromOutputs, entry);
+    std::string comparison;
+    std::vector<std::string> dates;
+    bool haveDates = false;
+    const bool soilWater = entry.find("soilwat") != std::string::npos;
+    if (kind == nivor::HistogramPlotKind::Date || soilWater) {
+        if (!readComparison(comparison))
+            NivorMessageBox(this, "Could not find COMP2EXP.OUT!", "NIVOR2", MB_OK);
+        else
+            haveDates = nivor::ObservationDates(comparison, entry, dates);
+    }
+    nivor::Histogram histogram;
+    bool counted = false;
+    std::string text, error;
+    const bool dateless = kind == nivor::HistogramPlotKind::Date && !haveDates;
+    if (!dateless && readPestFile(source, text)) {
+        std::vector<std::vector<double>> columns;
+        const std::string label = "PEST/" + source;
+        const bool read = soilWater ? nivor::SoilWaterColumns(text, label, entry, dates, columns, error)
+                                    : nivor::EntryColumns(text, label, entry, columns, error);
+        if (read) {
+            histogram = nivor::ComputeHistogram(columns);
+            counted = !histogram.edges.empty();
+            m_nSeries = static_cast<int>(columns.size());
+            m_nBuckets = static_cast<int>(histogram.edges.size()) - 1;
+        }
+    }
+    const nivor::FileResult r =
+        nivor::WriteFileAtomic(m_strPlotPath, nivor::HistogramPlotText(kind, entry, dates, counted ? &histogram : nullptr));
+    if (!r.ok) {
+        NivorMessageBox(this, r.error, "NIVOR2", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (!error.empty())
+        NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONWARNING);
+    return true;
+}
+
+void CPEST_Run_Uncertainty_Results2::OnPlot()
+{
+    CListBox* parameters = GetDlgItemAs<CListBox>(kParameterList);
+    CListBox* outputs = GetDlgItemAs<CListBox>(kOutputList);
+    if (!parameters || !outputs)
+        return;
+    if (parameters->GetSelCount() <= 0 && outputs->GetSelCount() <= 0) {
+        NivorMessageBox(this, "Error: No graphs selected.", "NIVOR2", MB_OK);
+        return;
+    }
+    QWidget* frame = GetParentSheet() ? GetParentSheet()->parentWidget() : parentWidget();
+    CPlotFileDisplay display(frame);
+    const auto plot = [&](CListBox* list, const char* source) {
+        for (int i : list->GetSelItems()) {
+            m_strPlotName = list->GetText(i);
+            m_strPlotPath = HistogramPlotPath(g_strScenarioDir, m_strPlotName);
+            if (WritePlotFile(source, m_strPlotName))
+                display.Display(m_strPlotPath, m_strPlotName, false);
+        }
+    };
+    plot(parameters, "params.unc");
+    plot(outputs, "output.unc");
+    if (CPropertySheet* sheet = GetParentSheet())
+        PostCall([sheet] { sheet->PressButton(PSBTN_OK); });
+}

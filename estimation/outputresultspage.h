@@ -1,0 +1,39 @@
+#ifndef ESTIMATION_OUTPUTRESULTSPAGE_H
+#define ESTIMATION_OUTPUTRESULTSPAGE_H
+
+// The run sheet's "Output Results" page: the parameters of "pest/params.unc"
+// and the outputs of "pest/output.unc" (soil water once per observation
+// date); "Generate Graphs" writes a histogram plot file of each selected
+// entry into the scenario's "PEST" folder, opens it in a chart window and
+// closes the sheet.
+
+#include "platform/propertypage.h"
+
+#include <string>
+
+class CPEST_Run_Uncertainty_Results2 : public CPropertyPage {
+    Q_OBJECT
+public:
+    CPEST_Run_Uncertainty_Results2();
+    bool OnInitDialog() override;
+    bool OnSetActive() override { return true; }
+
+    void FillLists();
+    void OnPlot();
+    // Writes m_strPlotPath for one entry of "params.unc" or "output.unc";
+    // false (with a message shown) when it could not be written.
+    bool WritePlotFile(const std::string& source, const std::string& entry);
+
+    std::string m_strPlotPath;
+    std::string m_strPlotName;
+    int m_nSeries = 0;
+    int m_nBuckets = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// Where the histogram of an entry is written.
+std::string HistogramPlotPath(const std::string& scenarioDir, const std::string& entry);
+
+#endif

@@ -1,0 +1,145 @@
+#include "estimation/rmseresultspage.h"
+
+#include "estimation/casescenarios.h"
+#include "estimation/pestfilewriter.h"
+#include "estimation/pestrunner.h"
+#include "platform/busywait.h"
+#include "platform/gridcontrol.h"
+#include "platform/griddesign.h"
+#include "platform/spreadsheet3.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/scenarioservices.h"
+#include "shared/store.h"
+#include "shared/workbenchdirs.h"
+
+namespace {
+
+constexpr int kGridId = 1977;
+constexpr int kGenerateId = 1965;
+
+const DialogTemplate kRmsePage{"RMSE Results", {
+    {IDC_STATIC, Ctl::Static, "RMSE values"},
+    {kGenerateId, Ctl::Button, "Generate Scenarios"},
+}};
+
+} // namespace
+
+CPEST_Run_Uncertainty_Results::CPEST_Run_Uncertainty_Results() : CPropertyPage(345, kRmsePage)
+{
+    SetGridRoom(QSize(640, 300));
+}
+
+bool CPEST_Run_Uncertainty_Results::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    GridDesign design(1, {{"Use", CellFormat::Text(), 5}});
+    m_grid = CreateGridControl(*this, kGridId, design);
+    m_grid->onDblClick = [this](int col, int row) { OnGridDblClick(col, row); };
+    OnClicked(kGenerateId, [this] { OnGenerateScenarios(); });
+    return true;
+}
+
+bool CPEST_Run_Uncertainty_Results::OnSetActive()
+{
+    m_lastSortedCol = -1;
+    LoadRmse();
+    return true;
+}
+
+void CPEST_Run_Uncertainty_Results::LoadRmse()
+{
+    if (!m_grid)
+        return;
+    CSpreadSheet3& g = *m_grid;
+    g.SetReDraw(false);
+    g.SetMaxRows(0);
+    g.SetMaxCols(1);
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/rmse.unc"));
+    std::string text;
+    if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
+        g.SetReDraw(true);
+        NivorMessageBox(this, "Can not find pest\\rmse.unc!", "NIVOR2", MB_OK);
+        return;
+    }
+    // Sized to the file: as many rows and columns as it holds.
+    const std::vector<std::vector<std::string>> rows = nivor::RmseTable(text);
+    size_t cols = 0;
+    for (const auto& r : rows)
+        cols = std::max(cols, r.size());
+    g.SetMaxCols(static_cast<int>(cols) + 1);
+    g.SetMaxRows(rows.empty() ? 0 : static_cast<int>(rows.size()) - 1);
+    g.SetCol(1);
+    g.SetRow(0);
+    g.SetText("Use");
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t k = 0; k < rows[i].size(); ++k) {
+            g.SetCol(static_cast<int>(k) + 2);
+            g.SetRow(static_cast<int>(i));
+            g.SetText(rows[i][k]);
+        }
+    // Only "Use" can be edited.
+    g.SetBlockMode(true);
+    g.SetCol(2);
+    g.SetRow(1);
+    g.SetCol2(-1);
+    g.SetRow2(-1);
+    g.SetLock(true);
+    g.SetBlockMode(false);
+    for (int c = 2; c <= g.GetMaxCols(); ++c)
+        g.FitColWidthToText(c);
+    g.SetReDraw(true);
+    m_lastSortedCol = -1;
+}
+
+void CPEST_Run_Uncertainty_Results::OnGridDblClick(int col, int row)
+{
+    if (!m_grid || row != 0 || col < 1)
+        return;
+    CSpreadSheet3& g = *m_grid;
+    const int lastRow = g.GetDataRowCnt();
+    const int lastCol = g.GetDataColCnt();
+    if (lastRow < 1)
+        return;
+    const bool ascending = !(col == m_lastSortedCol && g.GetSortOrder(col) == 1);
+    g.Sort(1, 1, lastCol, lastRow, col, ascending);
+    m_lastSortedCol = col;
+}
+
+void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
+{
+    if (g_PestRunner.IsScenarioCurrent() != 1) {
+        NivorMessageBox(this, "Scenario data is not up to date.\nRun scenario before running PEST.", "NIVOR2", MB_OK);
+        return;
+    }
+    if (!m_grid)
+        return;
+    const std::string name = g_strScenarioName, dir = g_strScenarioDir, project = g_strProjectDir;
+    const std::string writerDir = g_PestFileWriter.m_strScenarioDir;
+    CheckStore(SaveStore005(dir));
+    std::vector<std::pair<std::string, std::string>> marks;
+    CSpreadSheet3& g = *m_grid;
+    for (int r = 1; r <= g.GetDataRowCnt(); ++r) {
+        g.SetRow(r);
+        g.SetCol(1);
+        const std::string use = g.GetText();
+        g.SetCol(2);
+        marks.emplace_back(use, g.GetText());
+    }
+    for (int set : nivor::MarkedSets(marks)) {
+        nivor::SetCurrentDir(project);
+        g_strScenarioName = name;
+        g_strScenarioDir = dir;
+        const nivor::CaseScenarioResult r = nivor::CreateCaseScenario(set, g_PestRunner, g_PestFileWriter);
+        if (!r.message.empty())
+            NivorMessageBox(this, r.message, "NIVOR2", r.made ? MB_OK | MB_ICONWARNING : MB_OK);
+        KeepWindowsPainted();
+    }
+    nivor::SetCurrentDir(dir);
+    g_strScenarioName = name;
+    g_strScenarioDir = dir;
+    g_PestFileWriter.m_strScenarioDir = writerDir;
+    if (nivor::GetScenarioServices().loadScenarioRecords)
+        nivor::GetScenarioServices().loadScenarioRecords(dir);
+}

@@ -1,0 +1,33 @@
+#ifndef ESTIMATION_RMSERESULTSPAGE_H
+#define ESTIMATION_RMSERESULTSPAGE_H
+
+// The run sheet's "RMSE Results" page: one row per parameter set of
+// "pest/rmse.unc" (phi and the root-mean-square error of each compared
+// output). The user marks sets in "Use" and "Generate Scenarios" makes a
+// scenario of each ("Field-Case3"); the open scenario stays open.
+
+#include "platform/propertypage.h"
+
+#include "platform/spreadsheet3.h"
+
+#include <QPointer>
+
+
+class CPEST_Run_Uncertainty_Results : public CPropertyPage {
+    Q_OBJECT
+public:
+    CPEST_Run_Uncertainty_Results();
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+
+    void LoadRmse();
+    void OnGridDblClick(int col, int row);
+    void OnGenerateScenarios();
+    CSpreadSheet3* Grid() const { return m_grid; }
+
+private:
+    QPointer<CSpreadSheet3> m_grid;
+    int m_lastSortedCol = -1;
+};
+
+#endif

@@ -1,0 +1,134 @@
+#include "estimation/runwithuncertainty.h"
+
+#include "estimation/pestrunner.h"
+#include "estimation/uncertaintycaseruns.h"
+#include "platform/busywait.h"
+#include "platform/controls_ranges.h"
+#include "platform/prompter.h"
+#include "shared/fileio.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+
+#include <QShowEvent>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const DialogTemplate kRunDlg{"Run With Uncertainty", {
+    {CRunWithUncertainty::IDC_TITLE, Ctl::Static, "PLEASE WAIT\nRunning Simulations"},
+    {CRunWithUncertainty::IDC_MESSAGE, Ctl::Static, ""},
+    {CRunWithUncertainty::IDC_PROGRESS, Ctl::Progress, ""},
+    {IDOK, Ctl::Button, "Ok"},
+}};
+
+std::string paramsPath(const std::string& scenarioDir)
+{
+    return nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, "pest/params.unc"));
+}
+
+} // namespace
+
+CRunWithUncertainty::CRunWithUncertainty(int answer, QWidget* parent)
+    : CDialog(IDD, kRunDlg, parent), m_nSaveCaseFiles(answer)
+{
+}
+
+bool CRunWithUncertainty::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    setMinimumWidth(360);
+    m_bStarted = false;
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->ShowWindow(SW_HIDE);
+    m_nSets = CountParameterSets();
+    if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS)) {
+        bar->SetRange32(1, m_nSets + 1);
+        bar->SetStep(1);
+    }
+    return true;
+}
+
+void CRunWithUncertainty::OnOK()
+{
+    EndDialog(0);
+}
+
+int CRunWithUncertainty::CountParameterSets()
+{
+    std::string text;
+    const std::string path = paramsPath(g_strScenarioDir);
+    if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
+        NivorMessageBox(this, "Can not find params.unc!", "NIVOR2", MB_OK);
+        return 0;
+    }
+    return nivor::CountParameterSets(text);
+}
+
+void CRunWithUncertainty::showEvent(QShowEvent* event)
+{
+    CDialog::showEvent(event);
+    // After the window is on screen, so the count is seen while the sets run.
+    if (!m_bStarted && !event->spontaneous())
+        PostCall([this] { RunAllSets(); });
+}
+
+void CRunWithUncertainty::RunAllSets()
+{
+    if (m_bStarted)
+        return;
+    m_bStarted = true;
+    auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS);
+    nivor::UncertaintyCaseRun run;
+    run.keepCaseFiles = m_nSaveCaseFiles == IDYES;
+    run.workers = m_nWorkers;
+    run.progress = [this, bar](const std::string& message, int position) {
+        SetDlgItemText(IDC_MESSAGE, message);
+        if (bar)
+            bar->SetPos(position);
+        KeepWindowsPainted();
+    };
+    run.waitOnThread0 = [](const std::function<bool()>& done) {
+        WaitKeepingPainted([&](int stepMs) {
+            if (!done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+            return done();
+        });
+    };
+    CPestRunner runner;
+    const nivor::UncertaintyCaseRunResult r = nivor::RunAllUncertaintySets(run, runner);
+    if (!r.ran) {
+        if (!r.message.empty())
+            NivorMessageBox(this, r.message, "NIVOR2", MB_OK);
+    } else if (r.statisticsFailed) {
+        NivorMessageBox(this,
+                        "Error running statisical analysis." +
+                            (r.statisticsDetail.empty() ? std::string() : "\n\n" + r.statisticsDetail),
+                        "NIVOR2", MB_OK | MB_ICONWARNING);
+    }
+    SetDlgItemText(IDC_MESSAGE, "");
+    SetDlgItemText(IDC_TITLE, "Run Complete");
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->ShowWindow(SW_SHOW);
+}
+
+bool CanRunWithUncertainty(const std::string& scenarioDir)
+{
+    return !scenarioDir.empty() && !paramsPath(scenarioDir).empty();
+}
+
+void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir)
+{
+    if (!CanRunWithUncertainty(scenarioDir)) {
+        NivorMessageBox(parent, "Can not find params.unc.\nRun uncertainty with PEST before continuing.", "NIVOR2",
+                        MB_OK);
+        return;
+    }
+    const int answer = NivorMessageBox(parent, "Run With Uncertainty:\nSave Individual Case Output Files?", "NIVOR2",
+                                       MB_YESNOCANCEL);
+    if (answer != IDYES && answer != IDNO)
+        return;
+    CRunWithUncertainty dlg(answer, nullptr);
+    dlg.DoModal();
+}

@@ -1,0 +1,46 @@
+#ifndef ESTIMATION_RUNWITHUNCERTAINTY_H
+#define ESTIMATION_RUNWITHUNCERTAINTY_H
+
+// "Run Scenarios w/ Uncertainty": the open scenario once per accepted
+// parameter set of "pest/params.unc", collected in "UncFiles" with range,
+// mean and deviation files. The dialog starts the runs once it is on
+// screen and works on the GUI thread, which is one of the workers; the
+// window stays painted and shows the count as the sets go.
+
+#include "platform/dialog.h"
+
+#include <string>
+
+class QShowEvent;
+
+class CRunWithUncertainty : public CDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 350, IDC_TITLE = 1438, IDC_MESSAGE = 1439, IDC_PROGRESS = 102 };
+
+    // answer: IDYES keeps the per-set files in "UncFiles/casedata".
+    explicit CRunWithUncertainty(int answer, QWidget* parent = nullptr);
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    int CountParameterSets();
+    // The whole run; once only, however often the window is shown.
+    void RunAllSets();
+
+    bool m_bStarted = false;
+    int m_nSaveCaseFiles = 0;
+    int m_nSets = 0;
+    // Workers; 0 = the calibration settings' share of the processors.
+    int m_nWorkers = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+// The scenario window's command: refuses without "pest/params.unc", asks
+// whether to keep the per-set files and runs the dialog.
+void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir);
+// Whether the command can be used: the scenario has "pest/params.unc".
+bool CanRunWithUncertainty(const std::string& scenarioDir);
+
+#endif

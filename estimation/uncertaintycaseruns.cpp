@@ -1,0 +1,199 @@
+#include "estimation/uncertaintycaseruns.h"
+
+#include "estimation/pestfilewriter.h"
+#include "estimation/pestrunner.h"
+#include "runs/casestatistics.h"
+#include "shared/checkednumbers.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/scenariofilecopy.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+#include "shared/workers.h"
+
+#include <omp.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace nivor {
+namespace {
+
+const char kNotCurrentText[] = "Scenario data is not up to date.\nRun scenario before running PEST.";
+
+std::string slaveCopy(const CPestRunner& runner, int k)
+{
+    return runner.SlaveScenarioDir(k);
+}
+
+// The outputs of one set into "UncFiles", named after the set; a missing
+// output is skipped (the set then has no file there).
+void copyCaseOutputs(const std::string& copy, int setNumber)
+{
+    const std::string uncFiles = JoinPath(g_strScenarioDir, "UncFiles");
+    if (const std::string plt = FindPathNoCase(JoinPath(copy, "LAYER.PLT")); !plt.empty())
+        CopyOneFile(plt, JoinPath(uncFiles, StrFormat("case%d.PLT", setNumber)), true);
+    if (const std::string ana = FindPathNoCase(JoinPath(copy, g_strScenarioName + ".ana")); !ana.empty())
+        CopyOneFile(ana, JoinPath(uncFiles, StrFormat("case%d.ana", setNumber)), true);
+}
+
+void runOneSet(CPestRunner& runner, int worker, int setNumber)
+{
+    const std::string copy = slaveCopy(runner, worker);
+    // A set that fails must not hand on the files of the worker's previous set.
+    for (const std::string& old : {std::string("LAYER.PLT"), g_strScenarioName + ".ana", std::string("pest/case.rec")})
+        if (const std::string f = FindPathNoCase(JoinPath(copy, old)); !f.empty())
+            DeleteOneFile(f);
+    if (runner.RunParrep(setNumber, copy).ok) {
+        runner.RunPestNoCheck(1, "case", true, copy, worker, false);
+        DeleteOneFile(JoinPath(copy, "pest/pestIn.txt"));
+    }
+    copyCaseOutputs(copy, setNumber);
+}
+
+// Moves (kept) or deletes the case files of the pattern in folder.
+void tidyCaseFiles(const std::string& folder, const char* pattern, bool keep)
+{
+    for (const std::string& name : FindFilesToList(folder, pattern, FindKind::Files)) {
+        const std::string path = JoinPath(folder, name);
+        if (keep)
+            CopyOneFile(path, JoinPath(JoinPath(folder, "casedata"), name), true);
+        DeleteOneFile(path);
+    }
+}
+
+} // namespace
+
+int CountParameterSets(const std::string& text)
+{
+    int lines = 0;
+    for (char c : text)
+        if (c == '\n')
+            ++lines;
+    return lines > 0 ? lines - 1 : 0;
+}
+
+std::vector<int> ReadSetNumbers(const std::string& text, int n)
+{
+    std::vector<int> sets;
+    const std::vector<std::string> lines = SplitLines(text);
+    for (size_t i = 1; i < lines.size() && static_cast<int>(sets.size()) < n; ++i) {
+        int set = 0;
+        if (ParseLeadingInt(Trim(lines[i].substr(0, lines[i].find(','))), set) != NumberStatus::Ok)
+            set = 0;
+        sets.push_back(set);
+    }
+    while (static_cast<int>(sets.size()) < n)
+        sets.push_back(0);
+    return sets;
+}
+
+UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner)
+{
+    UncertaintyCaseRunResult result;
+    std::string paramsText;
+    const std::string params = FindPathNoCase(JoinPath(g_strScenarioDir, "pest/params.unc"));
+    if (params.empty() || !ReadFileBytes(params, paramsText).ok) {
+        result.message = "Can not find params.unc!";
+        return result;
+    }
+    if (runner.IsScenarioCurrent() != 1) {
+        result.message = kNotCurrentText;
+        return result;
+    }
+    const int n = CountParameterSets(paramsText);
+    const std::vector<int> sets = ReadSetNumbers(paramsText, n);
+
+    runner.m_strSlavesRoot = JoinPath(g_strProjectDir, "NIVOR2_slaves");
+    runner.m_strSlaveBase = JoinPath(runner.m_strSlavesRoot, "~slave");
+    const std::string uncFiles = JoinPath(g_strScenarioDir, "UncFiles");
+    runner.RemoveSlaveFolders();
+    DeleteFolderTree(uncFiles, "Scenario.qvp");
+    MakeDirectory(runner.m_strSlavesRoot);
+    MakeDirectory(uncFiles);
+    MakeDirectory(JoinPath(uncFiles, "casedata"));
+
+    // The scenario's control file makes PEST run the model once.
+    {
+        CPestFileWriter writer;
+        writer.m_strScenarioDir = g_strScenarioDir;
+        const int32_t noptmax = g_PestSettings.NOPTMAX;
+        g_PestSettings.NOPTMAX = 0;
+        const PestResult control = writer.WriteControlFile(writer.WriteCultivarTemplates());
+        g_PestSettings.NOPTMAX = noptmax;
+        // Without it the sets would run the last calibration's control file
+        // (the writer has said why).
+        if (!control.ok) {
+            runner.RemoveSlaveFolders();
+            return result;
+        }
+    }
+
+    const int workers = run.workers > 0 ? run.workers : WorkerCount(g_PestSettings.CpuShare);
+    runner.m_nSlaves = workers;
+    const std::string metName = PathName(g_strMetDir);
+    for (int k = 1; k <= workers; ++k) {
+        const std::string copy = slaveCopy(runner, k);
+        MakeDirectory(copy);
+        CopyScenarioFiles(g_strScenarioDir, copy);
+        CopyPestFiles(g_strScenarioDir, copy);
+        SetCurrentDir(g_strScenarioDir);
+        if (!g_strMetDir.empty() && IsDirectory(g_strMetDir))
+            CopyFolderTree(g_strMetDir, JoinPath(runner.m_strSlaveBase + std::to_string(k), metName));
+        runner.PrepareSlaveFolder(k - 1, runner.m_strSlaveBase);
+        runner.WritePestArgsFile(k, copy, g_strScenarioDir);
+    }
+
+    runner.BackupCultivarFiles();
+    std::atomic<int> counter{0}, finished{0};
+    if (n > 0) {
+#pragma omp parallel num_threads(workers)
+        {
+#pragma omp for schedule(dynamic, 1) nowait
+            for (int i = 0; i < n; ++i) {
+                const int position = ++counter;
+                if (omp_get_thread_num() == 0 && run.progress)
+                    run.progress(StrFormat("Running parameter set %d of %d", position, n), position);
+                runOneSet(runner, omp_get_thread_num() + 1, sets[static_cast<size_t>(i)]);
+                ++finished;
+            }
+            // Thread 0 keeps the window painted until the others are done.
+            if (omp_get_thread_num() == 0) {
+                const auto done = [&] { return finished.load() >= n; };
+                if (run.waitOnThread0)
+                    run.waitOnThread0(done);
+                else
+                    while (!done())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+    }
+    runner.RestoreCultivarFiles();
+    result.ran = true;
+    result.setsRun = counter.load();
+
+    if (run.progress)
+        run.progress("Creating results files", counter.load() + 1);
+    CCaseStatistics stats;
+    const CaseStatsResult plt = stats.WriteCasePltStatistics(uncFiles, "");
+    tidyCaseFiles(uncFiles, "CASE*.PLT", run.keepCaseFiles);
+    if (plt.ok) {
+        const CaseStatsResult ana = stats.WriteCaseAnaStatistics(uncFiles, "");
+        tidyCaseFiles(uncFiles, "case*.ana", run.keepCaseFiles);
+        if (!ana.ok) {
+            result.statisticsFailed = true;
+            result.statisticsDetail = ana.message;
+        }
+    } else {
+        result.statisticsFailed = true;
+        result.statisticsDetail = plt.message;
+    }
+    runner.RemoveSlaveFolders();
+    SetCurrentDir(g_strScenarioDir);
+    return result;
+}
+
+} // namespace nivor

@@ -1,0 +1,53 @@
+#ifndef ESTIMATION_UNCERTAINTYCASERUNS_H
+#define ESTIMATION_UNCERTAINTYCASERUNS_H
+
+// Runs with uncertainty: the open scenario once per accepted parameter set
+// of "pest/params.unc", side by side in working copies below the project
+// ("NIVOR2_slaves/~slave<k>/<scenario>"), each set through PARREP and one
+// PEST run with NOPTMAX 0. Per set "UncFiles/case<n>.PLT" and ".ana" are
+// collected, then the range, mean and deviation files of both kinds; the
+// per-set files go to "UncFiles/casedata" when kept, else away.
+//
+// The calling thread is thread 0 of the loop: only it reports progress, and
+// while it waits for the other workers it calls `waitOnThread0`, so a
+// dialog stays painted. No worker shows anything; the up-to-date check and
+// the cultivar backup happen once, around the loop.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CPestRunner;
+
+namespace nivor {
+
+// Lines of "params.unc" that end with a line break, less the header.
+int CountParameterSets(const std::string& text);
+// The set numbers of the first n data lines (a first field that is no
+// number gives 0).
+std::vector<int> ReadSetNumbers(const std::string& text, int n);
+
+struct UncertaintyCaseRun {
+    bool keepCaseFiles = false;
+    int workers = 0;  // 0: the calibration settings' share of the processors
+    // Thread 0 only: "Running parameter set %d of %d" and the count so far.
+    std::function<void(const std::string& message, int position)> progress;
+    // Thread 0 only: wait until done() (a dialog keeps painting meanwhile).
+    std::function<void(const std::function<bool()>& done)> waitOnThread0;
+};
+
+struct UncertaintyCaseRunResult {
+    bool ran = false;             // false: params.unc missing or the scenario not current (message says)
+    std::string message;
+    int setsRun = 0;
+    bool statisticsFailed = false;
+    std::string statisticsDetail;
+};
+
+// The whole run in g_strScenarioDir; the runner's slave folders are used
+// and removed again.
+UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner);
+
+} // namespace nivor
+
+#endif

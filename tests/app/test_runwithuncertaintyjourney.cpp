@@ -1,0 +1,102 @@
+// Runs with uncertainty from start-up: the scenario window's command stays
+// grey until an uncertainty run has left "pest/params.unc", then runs the
+// scenario once per parameter set through the suite (here a launcher that
+// leaves what the engine would) and keeps the per-set files when asked.
+
+#include "appfixture.h"
+#include "app/commandids.h"
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
+#include "app/workbenchstartup.h"
+#include "estimation/pestrunner.h"
+#include "estimation/runwithuncertainty.h"
+#include "modalhookscope.h"
+#include "tests/estimation/fakecaseruns.h"
+#include "platform/controls.h"
+#include "scripted_prompter.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace nivor;
+
+namespace {
+
+class RunWithUncertaintyJourney : public AppTest {};
+
+bool CommandEnabled(int command)
+{
+    CMainFrame* frame = theApp.m_pMainWnd;
+    QAction* item = frame->FindMenuAction(IDR_SCENARIO, command);
+    if (!item)
+        return false;
+    frame->UpdateMenuPopup(qobject_cast<QMenu*>(item->parent()));
+    return item->isEnabled();
+}
+
+TEST_F(RunWithUncertaintyJourney, TheCommandRunsEverySetAndKeepsTheFilesOnYes)
+{
+    RegisterWorkbench();
+    ASSERT_TRUE(StartApp());
+    ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
+    CPestRunner::SetLauncher(FakeCaseRunSuite());
+    const std::string scenario = g_strScenarioDir;
+    EXPECT_FALSE(CommandEnabled(ID_RUN_WITH_UNCERTAINTY));
+
+    WriteFileAtomic(JoinPath(scenario, "Scenario.qvp"), "Loam Maize\r\nx\r\n0\r\n0\r\n1   0\r\n");
+    MakeDirectory(JoinPath(scenario, "pest"));
+    WriteFileAtomic(JoinPath(scenario, "pest/params.unc"), "Set-ID,bd_1,\n4,1.4,\n9,1.5,\n17,1.6,\n");
+    for (int set : {4, 9, 17})
+        WriteFileAtomic(JoinPath(scenario, StrFormat("pest/case%d.par", set)), "single point\n");
+    ASSERT_TRUE(CommandEnabled(ID_RUN_WITH_UNCERTAINTY));
+
+    ScriptedPrompter script;
+    script.expectMessage(IDYES, "Save Individual Case Output Files?");
+    // The example was never run: the control-file writer warns of the missing comparison.
+    script.expectMessage(IDOK, "comp2exp.out file");
+    bool completed = false, okShown = false;
+    {
+        ModalHookScope hook([&](CDialog& dlg) {
+            auto* run = dynamic_cast<CRunWithUncertainty*>(&dlg);
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run->m_nSets, 3);
+            dlg.show();
+            ASSERT_TRUE(apptest::PumpUntil([&] { return dlg.GetDlgItem(IDOK)->IsWindowVisible(); }, 60000));
+            completed = dlg.GetDlgItemText(CRunWithUncertainty::IDC_TITLE) == "Run Complete";
+            okShown = true;
+            dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        });
+        ChooseScenarioMenuItem(ID_RUN_WITH_UNCERTAINTY);
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(okShown);
+    EXPECT_EQ(FindFilesToList(JoinPath(scenario, "UncFiles/casedata"), "*", FindKind::Files),
+              (std::vector<std::string>{"case17.ana", "case17.PLT", "case4.ana", "case4.PLT", "case9.ana", "case9.PLT"}));
+    EXPECT_TRUE(PathExists(JoinPath(scenario, "UncFiles/LAYER_MEAN.plt")));
+    EXPECT_TRUE(PathExists(JoinPath(scenario, "UncFiles/ANALYSIS_STDDEV.ana")));
+    EXPECT_FALSE(PathExists(JoinPath(g_strProjectDir, "NIVOR2_slaves")));
+    CPestRunner::SetLauncher({});
+    UndoWorkbenchRegistration();
+}
+
+TEST_F(RunWithUncertaintyJourney, CancelRunsNothing)
+{
+    RegisterWorkbench();
+    ASSERT_TRUE(StartApp());
+    ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
+    MakeDirectory(JoinPath(g_strScenarioDir, "pest"));
+    WriteFileAtomic(JoinPath(g_strScenarioDir, "pest/params.unc"), "Set-ID,bd_1,\n4,1.4,\n");
+    ScriptedPrompter script;
+    script.expectMessage(IDCANCEL, "Save Individual Case Output Files?");
+    ModalHookScope hook([&](CDialog&) { ADD_FAILURE() << "no dialog after Cancel"; });
+    ChooseScenarioMenuItem(ID_RUN_WITH_UNCERTAINTY);
+    EXPECT_FALSE(PathExists(JoinPath(g_strScenarioDir, "UncFiles")));
+    UndoWorkbenchRegistration();
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "fakecaseruns.h"
+
+#include "shared/fileio.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
+
+using namespace nivor;
+
+ToolLauncher FakeCaseRunSuite(std::function<void(const ProcessSpec&)> onStart)
+{
+    return [onStart](const ProcessSpec& s, const ToolStart&) {
+        if (onStart)
+            onStart(s);
+        const std::string tool = PathName(s.program);
+        if (tool == "PARREP") {
+            const std::string par = s.args.at(0);
+            WriteFileAtomic(JoinPath(s.workDir, "set.txt"), par.substr(par.find("case") + 4));
+        } else if (tool == "pest") {
+            std::string set;
+            ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
+            const std::string v = set.substr(0, set.find('.'));
+            WriteFileAtomic(JoinPath(s.workDir, "LAYER.PLT"),
+                            "NIVOR2-3D\nh\nh\nh\nh\nh\nh\nh\nDay\nDepth\nWater\n**** DATA STARTS HERE ****\n"
+                            "1 5 " + v + "\n1 15 " + v + "\n");
+            WriteFileAtomic(JoinPath(s.workDir, g_strScenarioName + ".ana"),
+                            "case analysis\nsecond\n\n    (  1)  (  2)\n=======\nTIME\tA\n1990.001 " + v + "\n");
+        }
+        RunResult r;
+        r.started = true;
+        r.status.exited = true;
+        r.status.code = 0;
+        return r;
+    };
+}

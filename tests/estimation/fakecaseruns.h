@@ -1,0 +1,15 @@
+#ifndef TESTS_ESTIMATION_FAKECASERUNS_H
+#define TESTS_ESTIMATION_FAKECASERUNS_H
+
+// The suite as the runs with uncertainty see it, in place of the programs:
+// PARREP notes the set in its work folder and PEST leaves there the layer
+// plot and "<scenario>.ana" the engine would, their values the set number.
+// `onStart` (optional) sees each start first.
+
+#include "estimation/pestrunner.h"
+
+#include <functional>
+
+nivor::ToolLauncher FakeCaseRunSuite(std::function<void(const nivor::ProcessSpec&)> onStart = {});
+
+#endif

@@ -1,0 +1,169 @@
+#include "estimation/casescenarios.h"
+#include "estimation/pestrunner.h"
+#include "estimation/uncertaintycaseruns.h"
+
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/strformat.h"
+#include "shared/workbenchdirs.h"
+#include "fakecaseruns.h"
+#include "notifycapture.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <thread>
+
+using namespace nivor;
+
+namespace {
+
+// The suite as the loop sees it: PARREP notes the set in its work folder,
+// PEST leaves the engine's layer plot and analysis file there, their values
+// following the set.
+class CaseRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_project = m_root.file("Proj");
+        m_scenario = JoinPath(m_project, "Field");
+        MakeDirectory(JoinPath(m_scenario, "pest"));
+        SetProjectDirs(m_project);
+        g_strScenarioDir = m_scenario;
+        g_strScenarioName = "Field";
+        g_PestSettings = CPestSettings{};
+        g_PestSettings.NOPTMAX = 30;
+        write("Scenario.qvp", "Field\nx\n0\n0\n1   0\n");
+        write("ipnames.dat", "x\n");
+        write("pest/params.unc", "Set-ID,bd_1,\n4,1.4,\n9,1.5,\n17,1.6,\n");
+        for (int set : {4, 9, 17})
+            write(StrFormat("pest/case%d.par", set), "single point\n");
+        CPestRunner::SetLauncher(FakeCaseRunSuite([this](const ProcessSpec& s) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_workDirs.insert(s.workDir);
+        }));
+    }
+    void TearDown() override
+    {
+        CPestRunner::SetLauncher({});
+        ResetWorkbenchDirs();
+        g_PestSettings = CPestSettings{};
+    }
+    void write(const std::string& rel, const std::string& text) const
+    {
+        MakeDirectory(PathFolder(JoinPath(m_scenario, rel)));
+        WriteFileAtomic(JoinPath(m_scenario, rel), text);
+    }
+    std::vector<std::string> files(const std::string& rel) const
+    {
+        return FindFilesToList(JoinPath(m_scenario, rel), "*", FindKind::Files);
+    }
+
+    NotifyCapture m_notes;
+    TempDir m_root;
+    std::string m_project, m_scenario;
+    std::mutex m_mutex;
+    std::set<std::string> m_workDirs;
+};
+
+} // namespace
+
+TEST(UncertaintyCaseRuns, SetsAreTheLinesAfterTheHeader)
+{
+    EXPECT_EQ(CountParameterSets("Set-ID,a,\n4,1,\n9,2,\n17,3,\n"), 3);
+    EXPECT_EQ(CountParameterSets("Set-ID,a,\n4,1,\n9,2,"), 1);  // an unfinished last line is no set
+    EXPECT_EQ(CountParameterSets("Set-ID,a,\n"), 0);
+    EXPECT_EQ(CountParameterSets(""), 0);
+    EXPECT_EQ(ReadSetNumbers("Set-ID,a,\n4,1,\nx,2,\n 17 ,3,\n", 3), (std::vector<int>{4, 0, 17}));
+}
+
+TEST_F(CaseRunTest, ThreeSetsOnTwoWorkersKeepTheirFilesWhenAskedTo)
+{
+    std::set<std::thread::id> reporters;
+    std::vector<int> positions;
+    UncertaintyCaseRun run;
+    run.keepCaseFiles = true;
+    run.workers = 2;
+    run.progress = [&](const std::string& message, int position) {
+        reporters.insert(std::this_thread::get_id());
+        positions.push_back(position);
+        EXPECT_TRUE(message.rfind("Running parameter set", 0) == 0 || message == "Creating results files") << message;
+    };
+    CPestRunner runner;
+    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+    ASSERT_TRUE(r.ran) << r.message;
+    EXPECT_EQ(r.setsRun, 3);
+    EXPECT_FALSE(r.statisticsFailed) << r.statisticsDetail;
+    // The writer's own warning about the fixture (it has no comparison file) is all.
+    EXPECT_EQ(m_notes.texts(), std::vector<std::string>{"You must have a comp2exp.out file to use PEST!."});
+    // Only the calling thread reported; the last report is the statistics step.
+    EXPECT_EQ(reporters, std::set<std::thread::id>{std::this_thread::get_id()});
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), 4);
+
+    EXPECT_EQ(files("UncFiles/casedata"),
+              (std::vector<std::string>{"case17.ana", "case17.PLT", "case4.ana", "case4.PLT", "case9.ana", "case9.PLT"}));
+    EXPECT_EQ(files("UncFiles"), (std::vector<std::string>{"ANALYSIS_MEAN.ana", "ANALYSIS_RANGE.ana", "ANALYSIS_STDDEV.ana",
+                                                           "LAYER_MEAN.plt", "LAYER_RANGE.plt", "LAYER_STDDEV.plt"}));
+    std::string mean;
+    ReadFileBytes(JoinPath(m_scenario, "UncFiles/LAYER_MEAN.plt"), mean);
+    EXPECT_NE(mean.find("10"), std::string::npos) << mean;  // (4 + 9 + 17) / 3
+    // Each worker ran in its own copy; the copies and their argument files are gone.
+    EXPECT_LE(m_workDirs.size(), 2u);
+    for (const std::string& d : m_workDirs)
+        EXPECT_NE(d.find("NIVOR2_slaves/~slave"), std::string::npos) << d;
+    EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
+    EXPECT_TRUE(FindFilesToList(JoinPath(m_scenario, "pest"), "pestargs*", FindKind::Files).empty());
+    EXPECT_EQ(g_PestSettings.NOPTMAX, 30);
+}
+
+TEST_F(CaseRunTest, NoKeepsNothingAndAHeaderAloneStillCompletes)
+{
+    write("UncFiles/old.txt", "from the last run");
+    UncertaintyCaseRun run;
+    run.workers = 2;
+    CPestRunner runner;
+    UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+    ASSERT_TRUE(r.ran);
+    EXPECT_TRUE(files("UncFiles/casedata").empty());
+    EXPECT_EQ(files("UncFiles").size(), 6u);  // the statistics only; the old folder went
+
+    write("pest/params.unc", "Set-ID,bd_1,\n");
+    r = RunAllUncertaintySets(run, runner);
+    EXPECT_TRUE(r.ran);
+    EXPECT_EQ(r.setsRun, 0);
+    EXPECT_TRUE(r.statisticsFailed);
+}
+
+TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
+{
+    write("Scenario.qvp", "Field\nx\n0\n0\n0   0\n");
+    UncertaintyCaseRun run;
+    run.workers = 2;
+    CPestRunner runner;
+    UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(r.message, "Scenario data is not up to date.\nRun scenario before running PEST.");
+    EXPECT_TRUE(m_workDirs.empty());
+    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "UncFiles")));
+
+    DeleteOneFile(JoinPath(m_scenario, "pest/params.unc"));
+    r = RunAllUncertaintySets(run, runner);
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(r.message, "Can not find params.unc!");
+}
+
+TEST(CaseScenarios, NamesMarksAndScenarioFile)
+{
+    EXPECT_EQ(UncertaintyCaseName("Field", 12), "Field-Case12");
+    EXPECT_EQ(UncertaintyCaseFileText("Field-Case3", 3, 1700000000),
+              "Field-Case3\r\nAutomatically generated scenario for uncertainty case 3\r\n1700000000\r\n1700000000\r\n2   0\r\n");
+    EXPECT_EQ(MarkedSets({{"1", "3"}, {"", "5"}, {"0", "7"}, {"2", "12"}, {"x", "13"}}), (std::vector<int>{3, 12}));
+    // An empty field moves the later values one column to the left.
+    EXPECT_EQ(RmseTable("Set-ID,Phi,LAI,ET,\n3,1.5,,0.2,\n"),
+              (std::vector<std::vector<std::string>>{{"Set-ID", "Phi", "LAI", "ET"}, {"3", "1.5", "0.2"}}));
+}
