@@ -62,16 +62,6 @@ SoilInputs DeriveSoil(const std::string& nivorText, const std::string& qvinitTex
     return s;
 }
 
-std::string LayerPlotText(const std::string& profileRows)
-{
-    return "NIVOR2-3D\n*****************************\n* Subplot Definitions     *\n"
-           "*****************************\n    1    2\n*****************************\n"
-           "*   COLUMN LABELS     *\n*****************************\n"
-           "Day of the year from Jan 1\nDepth (cm)\nWater content (cm3/cm3)\nSoil temperature (C)\n"
-           "Nitrate-N (ug/g)\n****************** DATA STARTS HERE *****************\n" +
-           profileRows;
-}
-
 std::string FormatState(const SoilState& s)
 {
     std::string t = "NIVOR2-STATE 1\n";

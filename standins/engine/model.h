@@ -46,9 +46,6 @@ struct SoilState {
 };
 std::string FormatState(const SoilState& s);
 
-// "LAYER.PLT": the profile rows (day, depth, water, temperature, nitrate)
-// under a 3-D plot-definition header.
-std::string LayerPlotText(const std::string& profileRows);
 bool ParseState(const std::string& text, const std::string& name, SoilState& s,
                 std::string& error);
 
