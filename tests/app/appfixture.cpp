@@ -9,6 +9,7 @@
 #include "app/scenarionew.h"
 #include "app/scenarioview.h"
 #include "app/splashwnd.h"
+#include "app/workbenchstartup.h"
 #include "runs/computedlg.h"
 #include "shared/workbenchdirs.h"
 #include "shared/fileio.h"
@@ -196,3 +197,13 @@ void ChooseMenuItem(int menu, int command)
 void ChooseScenarioMenuItem(int command) { ChooseMenuItem(IDR_SCENARIO, command); }
 
 void ChooseProjectMenuItem(int command) { ChooseMenuItem(IDR_PROJECT, command); }
+
+std::string AppTest::StartOnExampleScenario()
+{
+    if (!nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok)
+        return {};
+    RegisterWorkbench();
+    if (!StartApp() || !OpenOnlyScenarioFromProjectWindow())
+        return {};
+    return nivor::JoinPath(Cwd(), "Loam Maize");
+}

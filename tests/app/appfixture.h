@@ -63,6 +63,10 @@ protected:
     // InitInstance with these arguments (the splash off unless asked for).
     bool StartApp(std::vector<std::string> args = {}, bool splash = false);
     const std::string& Cwd() const { return m_cwd.path(); }
+    // Copies the example project here, starts the application through the
+    // start-up code and opens its scenario from the project window; the
+    // scenario's folder, or "" when any step fails.
+    std::string StartOnExampleScenario();
     std::string TrashFolder() const { return m_data.path() + "/Trash/files"; }
 
     SettingsSandbox m_settings;

@@ -41,11 +41,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
-        m_scenario = JoinPath(Cwd(), "Loam Maize");
-        RegisterWorkbench();
-        ASSERT_TRUE(StartApp());
-        ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+        m_scenario = StartOnExampleScenario();
+        ASSERT_FALSE(m_scenario.empty());
         ASSERT_EQ(g_strScenarioDir, m_scenario);
     }
     void TearDown() override

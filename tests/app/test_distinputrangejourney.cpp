@@ -45,11 +45,7 @@ protected:
             EXPECT_EQ(sheet->GetWindowText(), "Distributed Input - Ranges");
             drive(*sheet);
         });
-        QAction* item = theApp.m_pMainWnd->FindMenuAction(IDR_SCENARIO, ID_DIST_INPUT_RANGE);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
-        QCoreApplication::processEvents();
+        ChooseScenarioMenuItem(ID_DIST_INPUT_RANGE);
         SetModalHook(nullptr);
         EXPECT_EQ(sheets, 1);
     }

@@ -75,11 +75,7 @@ TEST_F(DistInputRunJourney, OptionsAreCheckedSavedAndARunWithoutVariedInputsSays
         EXPECT_EQ(runs, 1);
         EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
     });
-    QAction* item = theApp.m_pMainWnd->FindMenuAction(IDR_SCENARIO, ID_DIST_INPUT_RUN);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->isEnabled());
-    item->trigger();
-    QCoreApplication::processEvents();
+    ChooseScenarioMenuItem(ID_DIST_INPUT_RUN);
     SetModalHook(nullptr);
     EXPECT_EQ(sheets, 1);
     EXPECT_EQ(label, "No variable parameters selected.");

@@ -22,6 +22,7 @@
 #include "standins/pest/beonet.h"
 
 #include "appfixture.h"
+#include "calibrationsetup.h"
 #include "examplejourney.h"
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
@@ -67,22 +68,7 @@ protected:
 
     // A small calibration: the bulk density of every horizon against the
     // layer water contents, PEST's steps few.
-    static void PrepareCalibration(int noptmax, bool agents)
-    {
-        CPestSettings& s = g_PestSettings;
-        for (auto& step : s.StepDone)
-            step = 0;
-        s.NOPTMAX = noptmax;
-        s.BalanceWeights = 0;
-        s.UseRegularisation = 0;
-        s.UseBeoPest = agents ? 1 : 0;
-        s.NoParameterTransform = 0;
-        s.CpuShare = 2;
-        s.FitBulkDensity = 1;
-        for (int h = 0; h < 10; ++h)
-            s.BulkDensityLower[h] = 1.0, s.BulkDensityUpper[h] = 1.8;
-        s.WeightLayerWater = 1;
-    }
+    static void PrepareCalibration(int noptmax, bool agents) { PrepareBulkDensityCalibration(noptmax, agents); }
 
     std::string Pest(const std::string& name) const { return JoinPath(m_scenario, "pest/" + name); }
     static std::string Read(const std::string& path) { return apptest::Read(path); }

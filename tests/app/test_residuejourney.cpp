@@ -48,11 +48,7 @@ protected:
     void Run(int command, const std::function<void(CDialog&)>& drive)
     {
         SetModalHook([&](CDialog& dlg) { drive(dlg); });
-        QAction* item = theApp.m_pMainWnd->FindMenuAction(IDR_SCENARIO, command);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
-        QCoreApplication::processEvents();
+        ChooseScenarioMenuItem(command);
         SetModalHook(nullptr);
     }
 

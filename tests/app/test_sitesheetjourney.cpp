@@ -56,11 +56,7 @@ protected:
             ++sheets;
             drive(*sheet);
         });
-        QAction* item = theApp.m_pMainWnd->FindMenuAction(IDR_SCENARIO, ID_SITE_DESCRIPTION);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->isEnabled());
-        item->trigger();
-        QCoreApplication::processEvents();
+        ChooseScenarioMenuItem(ID_SITE_DESCRIPTION);
         SetModalHook(nullptr);
         EXPECT_EQ(sheets, 1);
     }

@@ -22,6 +22,7 @@
 #include "shared/workbenchdirs.h"
 
 #include "appfixture.h"
+#include "calibrationsetup.h"
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
 
@@ -39,11 +40,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", Cwd()).ok);
-        m_scenario = JoinPath(Cwd(), "Loam Maize");
-        RegisterWorkbench();
-        ASSERT_TRUE(StartApp());
-        ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+        m_scenario = StartOnExampleScenario();
+        ASSERT_FALSE(m_scenario.empty());
     }
     void TearDown() override
     {
@@ -74,19 +72,8 @@ protected:
 TEST_F(UncertaintyJourney, JacobianCovarianceAndParameterSetsFromTheMenu)
 {
     RunScenario();
+    PrepareBulkDensityCalibration(2, false);
     CPestSettings& s = g_PestSettings;
-    for (auto& step : s.StepDone)
-        step = 0;
-    s.NOPTMAX = 2;
-    s.BalanceWeights = 0;
-    s.UseRegularisation = 0;
-    s.UseBeoPest = 0;
-    s.NoParameterTransform = 0;
-    s.CpuShare = 2;
-    s.FitBulkDensity = 1;
-    for (int h = 0; h < 10; ++h)
-        s.BulkDensityLower[h] = 1.0, s.BulkDensityUpper[h] = 1.8;
-    s.WeightLayerWater = 1;
     s.NumParameterSets = 3;
     s.SamplingMethod = 0;
     s.RefineSets = 0;
