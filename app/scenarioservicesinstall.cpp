@@ -1,15 +1,14 @@
 #include "app/scenarioservicesinstall.h"
 
-#include "app/globals.h"
 #include "app/legacyimport.h"
 #include "app/scenariocopy.h"
 #include "app/scenarionew.h"
 #include "shared/scenarioservices.h"
+#include "shared/workbenchdirs.h"
 
 void InstallScenarioServices()
 {
     nivor::ScenarioServices& services = nivor::GetScenarioServices();
-    services.importFromLegacyFiles = [] { return ImportFromLegacyFiles(); };
     services.importFromLegacyFolder = [](const std::string& folder) {
         g_strLegacyImportDir = folder;
         return ImportFromLegacyFiles();

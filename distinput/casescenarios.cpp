@@ -2,6 +2,7 @@
 
 #include "crops/cropselectionfiles.h"
 #include "distinput/cultivargroups.h"
+#include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
 #include "shared/cropstate.h"
 #include "shared/distinputsettings.h"
@@ -35,43 +36,6 @@ std::string FirstLine(const std::string& output)
 }
 
 } // namespace
-
-std::string CaseScenarioName(const std::string& scenarioName, int caseNumber)
-{
-    return scenarioName + StrFormat("-Case%d", caseNumber);
-}
-
-std::string CaseScenarioDescription(int caseNumber)
-{
-    return StrFormat("Automatically generated scenario for uncertainty case %d", caseNumber);
-}
-
-int IsScenarioUpToDate(const std::string& folder)
-{
-    const std::string path = FindPathNoCase(JoinPath(folder, "Scenario.qvp"));
-    std::vector<std::string> lines;
-    if (path.empty() || !ReadTextLines(path, lines).ok || lines.size() < 5)
-        return 0;
-    int status = 0;
-    if (ParseLeadingInt(lines[4], status) != NumberStatus::Ok)
-        return 0;
-    return status;
-}
-
-std::string CaseScenarioFileText(const std::string& folderName, int caseNumber, int64_t comp2expTime, bool runOk)
-{
-    const std::string time = std::to_string(comp2expTime);
-    return JoinLines({folderName, CaseScenarioDescription(caseNumber), time, time, runOk ? "2   0" : "0   0"},
-                     LineEnd::CRLF);
-}
-
-FileResult WriteCaseScenarioFile(const std::string& scenarioDir, int caseNumber, bool runOk)
-{
-    const std::string comp2exp = FindPathNoCase(JoinPath(scenarioDir, "COMP2EXP.OUT"));
-    const int64_t time = comp2exp.empty() ? 0 : FileModTime(comp2exp);
-    return WriteFileAtomic(ResolvePathNoCase(JoinPath(scenarioDir, "Scenario.qvp")),
-                           CaseScenarioFileText(PathName(NativePath(scenarioDir)), caseNumber, time, runOk));
-}
 
 bool EngineEndedNormally(const std::string& output)
 {
@@ -218,8 +182,7 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
     SetCurrentDir(newDir);
     // The copy's stamp removed the control file, which the import and the
     // engine need: the case scenario is run at once.
-    if (const std::string control = FindPathNoCase(JoinPath(sourceDir, "cntrl.dat")); !control.empty())
-        CopyFileToDir(sourceDir, PathName(control), newDir);
+    CopyEngineControlFile(sourceDir, newDir);
     if (const FileResult r = services.retargetScenarioFiles(sourceDir, newDir, name); !r.ok) {
         fail(caseNumber, r.error);
         discard(newDir);

@@ -13,6 +13,7 @@
 // collected as a problem, never built on the initial values of the copied
 // par2par inputs; the page lists the problems in one message at the end.
 
+#include "shared/casescenariofile.h"
 #include "shared/fileio.h"
 #include "shared/process.h"
 
@@ -22,21 +23,6 @@
 #include <vector>
 
 namespace nivor {
-
-// "<scenarioName>-Case<n>".
-std::string CaseScenarioName(const std::string& scenarioName, int caseNumber);
-// "Automatically generated scenario for uncertainty case <n>".
-std::string CaseScenarioDescription(int caseNumber);
-
-// The leading integer of the fifth line of folder/"Scenario.qvp" (0 = the
-// results are not current); 0 when the file or the line cannot be read.
-int IsScenarioUpToDate(const std::string& folder);
-
-// The case scenario's "Scenario.qvp": folder name, description, the time
-// of its "COMP2EXP.OUT" twice, and "2   0" (results current) after a
-// normal engine run, "0   0" otherwise. CR LF line ends.
-std::string CaseScenarioFileText(const std::string& folderName, int caseNumber, int64_t comp2expTime, bool runOk);
-FileResult WriteCaseScenarioFile(const std::string& scenarioDir, int caseNumber, bool runOk);
 
 // True when an engine's output tells of a normal end.
 bool EngineEndedNormally(const std::string& output);

@@ -2,6 +2,7 @@
 
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
+#include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasters.h"
 #include "shared/fileio.h"
@@ -27,25 +28,9 @@ std::vector<std::vector<std::string>> RmseTable(const std::string& text)
     return rows;
 }
 
-std::string UncertaintyCaseName(const std::string& scenarioName, int setNumber)
-{
-    return scenarioName + StrFormat("-Case%d", setNumber);
-}
-
-std::string UncertaintyCaseDescription(int setNumber)
-{
-    return StrFormat("Automatically generated scenario for uncertainty case %d", setNumber);
-}
-
 std::string UncertaintyCaseExistsMessage(int setNumber)
 {
     return StrFormat("Scenario for case %d already exists.", setNumber);
-}
-
-std::string UncertaintyCaseFileText(const std::string& folderName, int setNumber, int64_t comparisonTime)
-{
-    const std::string t = std::to_string(comparisonTime);
-    return JoinLines({folderName, UncertaintyCaseDescription(setNumber), t, t, "2   0"}, LineEnd::CRLF);
 }
 
 std::vector<int> MarkedSets(const std::vector<std::pair<std::string, std::string>>& useAndSet)
@@ -68,9 +53,9 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
         return result;
     }
     const std::string sourceDir = g_strScenarioDir;
-    const std::string name = UncertaintyCaseName(g_strScenarioName, setNumber);
+    const std::string name = CaseScenarioName(g_strScenarioName, setNumber);
     std::string newDir;
-    if (!services.saveScenarioAs(g_strProjectDir, sourceDir, name, UncertaintyCaseDescription(setNumber), newDir)) {
+    if (!services.saveScenarioAs(g_strProjectDir, sourceDir, name, CaseScenarioDescription(setNumber), newDir)) {
         result.message = UncertaintyCaseExistsMessage(setNumber);
         return result;
     }
@@ -78,8 +63,7 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
     result.dir = newDir;
     // A new copy is stamped as never run and loses its engine control file;
     // PEST's one run of the engine and the import both need that file.
-    if (const std::string control = FindPathNoCase(JoinPath(sourceDir, "CNTRL.DAT")); !control.empty())
-        CopyOneFile(control, JoinPath(newDir, PathName(control)), true);
+    CopyEngineControlFile(sourceDir, newDir);
     std::vector<std::string> problems;
     if (const FileResult r = services.retargetScenarioFiles(sourceDir, newDir, name); !r.ok)
         problems.push_back(r.error);
@@ -114,11 +98,7 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
         problems.push_back(imported);
     if (const StoreResult s = SaveStore004(newDir); !s.ok)
         problems.push_back(s.message);
-    const std::string comparison = FindPathNoCase(JoinPath(newDir, "COMP2EXP.OUT"));
-    const int64_t time = comparison.empty() ? 0 : FileModTime(comparison);
-    if (const FileResult r = WriteFileAtomic(ResolvePathNoCase(JoinPath(newDir, "Scenario.qvp")),
-                                             UncertaintyCaseFileText(PathName(newDir), setNumber, time));
-        !r.ok)
+    if (const FileResult r = WriteCaseScenarioFile(newDir, setNumber, true); !r.ok)
         problems.push_back(r.error);
     for (const std::string& p : problems)
         result.message += (result.message.empty() ? "" : "\n") + p;

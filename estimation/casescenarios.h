@@ -7,6 +7,8 @@
 // back). The table of "pest/rmse.unc" the user picks the sets from is read
 // here too. No message boxes: every outcome comes back as text.
 
+#include "shared/casescenariofile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,13 +22,7 @@ namespace nivor {
 // after ",," moves one column to the left, as the file was always read).
 std::vector<std::vector<std::string>> RmseTable(const std::string& text);
 
-std::string UncertaintyCaseName(const std::string& scenarioName, int setNumber);        // "Field-Case3"
-std::string UncertaintyCaseDescription(int setNumber);
 std::string UncertaintyCaseExistsMessage(int setNumber);
-
-// "Scenario.qvp" of a case scenario: its folder name, the description, the
-// comparison file's time twice, and status 2 with flag 0.
-std::string UncertaintyCaseFileText(const std::string& folderName, int setNumber, int64_t comparisonTime);
 
 struct CaseScenarioResult {
     bool made = false;

@@ -263,10 +263,9 @@ void CPEST_Run_Main::OnImport()
 {
     // The estimates the last run left in the scenario folder ("nivor.dat",
     // and each "*.culnew" in place of its ".cul") become the scenario's records.
-    g_strLegacyImportDir = g_strScenarioDir;
     const nivor::ScenarioServices& services = nivor::GetScenarioServices();
-    if (services.importFromLegacyFiles) {
-        const std::string problem = services.importFromLegacyFiles();
+    if (services.importFromLegacyFolder) {
+        const std::string problem = services.importFromLegacyFolder(g_strScenarioDir);
         if (!problem.empty())
             Tell(problem);
     }

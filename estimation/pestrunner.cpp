@@ -1,5 +1,6 @@
 #include "estimation/pestrunner.h"
 
+#include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmdline.h"
 #include "shared/fileio.h"
@@ -232,13 +233,7 @@ PestRunReport CPestRunner::ReplaceControlFileWithMain2()
 
 int CPestRunner::IsScenarioCurrent() const
 {
-    std::vector<std::string> lines;
-    if (!readLines(inScenario("Scenario.qvp"), lines) || lines.size() < 5)
-        return 0;
-    int status = 0;
-    if (ParseLeadingInt(lines[4], status) != NumberStatus::Ok)
-        return 0;
-    return status;
+    return nivor::IsScenarioUpToDate(scenarioDir());
 }
 
 void CPestRunner::BackupCultivarFiles()

@@ -16,10 +16,8 @@
 namespace nivor {
 
 struct ScenarioServices {
-    // The legacy files of g_strLegacyImportDir into the open scenario's
-    // stores and records; empty on success, else the text to show.
-    std::function<std::string()> importFromLegacyFiles;
-    // The same for the legacy files of folder, which becomes the import folder.
+    // The legacy files of folder (which becomes g_strLegacyImportDir) into the
+    // open scenario's stores and records; empty on success, else the text to show.
     std::function<std::string(const std::string& folder)> importFromLegacyFolder;
 
     // Every "*.culnew" of the current folder replaces the ".cul" of its name.

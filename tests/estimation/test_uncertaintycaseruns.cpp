@@ -159,8 +159,8 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
 
 TEST(CaseScenarios, NamesMarksAndScenarioFile)
 {
-    EXPECT_EQ(UncertaintyCaseName("Field", 12), "Field-Case12");
-    EXPECT_EQ(UncertaintyCaseFileText("Field-Case3", 3, 1700000000),
+    EXPECT_EQ(CaseScenarioName("Field", 12), "Field-Case12");
+    EXPECT_EQ(CaseScenarioFileText("Field-Case3", 3, 1700000000, true),
               "Field-Case3\r\nAutomatically generated scenario for uncertainty case 3\r\n1700000000\r\n1700000000\r\n2   0\r\n");
     EXPECT_EQ(MarkedSets({{"1", "3"}, {"", "5"}, {"0", "7"}, {"2", "12"}, {"x", "13"}}), (std::vector<int>{3, 12}));
     // An empty field moves the later values one column to the left.
