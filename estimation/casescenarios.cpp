@@ -71,14 +71,8 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
     g_strScenarioDir = newDir;
     SetCurrentDir(newDir);
 
-    const int32_t noptmax = g_PestSettings.NOPTMAX;
-    g_PestSettings.NOPTMAX = 0;
     writer.m_strScenarioDir = newDir;
-    PestResult written;
-    const std::vector<std::string> entries = writer.WriteCultivarTemplates(&written);
-    const PestResult control = writer.WriteControlFile(entries);
-    g_PestSettings.NOPTMAX = noptmax;
-    if (!control.ok)
+    if (const PestResult control = writer.WriteControlFileForNoptmax(0); !control.ok)
         problems.push_back(control.error);
     if (const PestRunReport r = runner.RunParrep(setNumber, "."); !r.ok)
         problems.push_back(r.message);

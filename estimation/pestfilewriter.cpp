@@ -249,6 +249,15 @@ void CPestFileWriter::WritePesticideParameterData(int index, std::string& out) c
 
 // ---------------------------------------------------------------- the control file
 
+PestResult CPestFileWriter::WriteControlFileForNoptmax(int32_t noptmax)
+{
+    const int32_t kept = g_PestSettings.NOPTMAX;
+    g_PestSettings.NOPTMAX = noptmax;
+    const PestResult control = WriteControlFile(WriteCultivarTemplates());
+    g_PestSettings.NOPTMAX = kept;
+    return control;
+}
+
 PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEntries)
 {
     CPestSettings& s = g_PestSettings;

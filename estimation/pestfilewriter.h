@@ -80,6 +80,9 @@ public:
 
     // Control file "pest/main.pst" and, on the way, "pest/main.ins".
     PestResult WriteControlFile(std::vector<std::string> cultivarEntries);
+    // The cultivar templates and the control file for runs with NOPTMAX
+    // `noptmax` (0: one run of the model), the settings' NOPTMAX kept.
+    PestResult WriteControlFileForNoptmax(int32_t noptmax);
     // The "* observation data" lines of one group; the list is emptied.
     void WriteObservationData(std::vector<double>& values, const std::string& group, std::string& out);
 

@@ -120,10 +120,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     {
         CPestFileWriter writer;
         writer.m_strScenarioDir = g_strScenarioDir;
-        const int32_t noptmax = g_PestSettings.NOPTMAX;
-        g_PestSettings.NOPTMAX = 0;
-        const PestResult control = writer.WriteControlFile(writer.WriteCultivarTemplates());
-        g_PestSettings.NOPTMAX = noptmax;
+        const PestResult control = writer.WriteControlFileForNoptmax(0);
         // Without it the sets would run the last calibration's control file
         // (the writer has said why).
         if (!control.ok) {
