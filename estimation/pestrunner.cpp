@@ -387,9 +387,11 @@ std::string CPestRunner::SlaveScenarioDir(int n) const
     return nivor::JoinPath(m_strSlaveBase + std::to_string(n), g_strScenarioName);
 }
 
-void CPestRunner::PrepareSlaveFolders()
+void CPestRunner::PrepareSlaveFolders(int workers)
 {
-    m_nSlaves = nivor::WorkerCount(g_PestSettings.CpuShare, m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
+    m_nSlaves = workers > 0 ? workers
+                            : nivor::WorkerCount(g_PestSettings.CpuShare,
+                                                 m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
     m_strSlavesRoot = nivor::JoinPath(g_strProjectDir, "NIVOR2_slaves");
     RemoveSlaveFolders();
     nivor::MakeDirectory(m_strSlavesRoot);

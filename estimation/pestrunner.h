@@ -99,7 +99,10 @@ public:
 
     // Parallel calibration with agents.
     nivor::PestRunReport RunBeoPest(int close, const std::string& controlName, bool restart, bool show);
-    void PrepareSlaveFolders();
+    // "<project>/NIVOR2_slaves/~slave<k>/<scenario>" for k = 1..workers (0: as
+    // many as the settings' processor share gives), each a copy of the
+    // scenario, its calibration files and the weather folder, re-pointed into itself.
+    void PrepareSlaveFolders(int workers = 0);
     bool PrepareSlaveFolder(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlaveIpnames(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlaveQvxFiles(int index, const std::string& base);

@@ -8,7 +8,6 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
-#include "shared/scenariofilecopy.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 #include "shared/workers.h"
@@ -107,42 +106,21 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     const int n = CountParameterSets(paramsText);
     const std::vector<int> sets = ReadSetNumbers(paramsText, n);
 
-    runner.m_strSlavesRoot = JoinPath(g_strProjectDir, "NIVOR2_slaves");
-    runner.m_strSlaveBase = JoinPath(runner.m_strSlavesRoot, "~slave");
     const std::string uncFiles = JoinPath(g_strScenarioDir, "UncFiles");
-    runner.RemoveSlaveFolders();
     DeleteFolderTree(uncFiles, "Scenario.qvp");
-    MakeDirectory(runner.m_strSlavesRoot);
     MakeDirectory(uncFiles);
     MakeDirectory(JoinPath(uncFiles, "casedata"));
 
-    // The scenario's control file makes PEST run the model once.
-    {
-        CPestFileWriter writer;
-        writer.m_strScenarioDir = g_strScenarioDir;
-        const PestResult control = writer.WriteControlFileForNoptmax(0);
-        // Without it the sets would run the last calibration's control file
-        // (the writer has said why).
-        if (!control.ok) {
-            runner.RemoveSlaveFolders();
-            return result;
-        }
-    }
+    // The scenario's control file makes PEST run the model once; the worker
+    // copies take it with them. Without it the sets would run the last
+    // calibration's control file (the writer has said why).
+    CPestFileWriter writer;
+    writer.m_strScenarioDir = g_strScenarioDir;
+    if (!writer.WriteControlFileForNoptmax(0).ok)
+        return result;
 
     const int workers = run.workers > 0 ? run.workers : WorkerCount(g_PestSettings.CpuShare);
-    runner.m_nSlaves = workers;
-    const std::string metName = PathName(g_strMetDir);
-    for (int k = 1; k <= workers; ++k) {
-        const std::string copy = slaveCopy(runner, k);
-        MakeDirectory(copy);
-        CopyScenarioFiles(g_strScenarioDir, copy);
-        CopyPestFiles(g_strScenarioDir, copy);
-        SetCurrentDir(g_strScenarioDir);
-        if (!g_strMetDir.empty() && IsDirectory(g_strMetDir))
-            CopyFolderTree(g_strMetDir, JoinPath(runner.m_strSlaveBase + std::to_string(k), metName));
-        runner.PrepareSlaveFolder(k - 1, runner.m_strSlaveBase);
-        runner.WritePestArgsFile(k, copy, g_strScenarioDir);
-    }
+    runner.PrepareSlaveFolders(workers);
 
     runner.BackupCultivarFiles();
     std::atomic<int> counter{0}, finished{0};
