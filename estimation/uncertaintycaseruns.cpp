@@ -8,6 +8,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/slavefolders.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 #include "shared/workers.h"
@@ -116,8 +117,10 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     // calibration's control file (the writer has said why).
     CPestFileWriter writer;
     writer.m_strScenarioDir = g_strScenarioDir;
-    if (!writer.WriteControlFileForNoptmax(0).ok)
+    if (!writer.WriteControlFileForNoptmax(0).ok) {
+        DeleteSlaveTree(JoinPath(g_strProjectDir, "NIVOR2_slaves")); // an earlier run's copies
         return result;
+    }
 
     const int workers = run.workers > 0 ? run.workers : WorkerCount(g_PestSettings.CpuShare);
     runner.PrepareSlaveFolders(workers);
