@@ -37,12 +37,6 @@ std::string FirstLine(const std::string& output)
 
 } // namespace
 
-bool EngineEndedNormally(const std::string& output)
-{
-    return output.find("NORMAL TERMINATION") != std::string::npos ||
-           output.find("observed data are not available --- model run successful") != std::string::npos;
-}
-
 std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir)
 {
     std::vector<int> numbers;

@@ -13,6 +13,7 @@
 // collected as a problem, never built on the initial values of the copied
 // par2par inputs; the page lists the problems in one message at the end.
 
+#include "distinput/distinputrunner.h"
 #include "shared/casescenariofile.h"
 #include "shared/fileio.h"
 #include "shared/process.h"
@@ -24,8 +25,6 @@
 
 namespace nivor {
 
-// True when an engine's output tells of a normal end.
-bool EngineEndedNormally(const std::string& output);
 
 // The cultivar-file numbers k of the case parameter files
 // "cul<k>case<n>.par", as the run numbered them: one per cultivar file

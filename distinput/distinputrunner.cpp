@@ -356,14 +356,14 @@ bool CDistInputRunner::CheckHydraulicProperties(const std::string& caseDir) cons
 bool CDistInputRunner::CheckRunLog(const std::string& caseDir) const
 {
     const std::string path = nivor::FindPathNoCase(nivor::JoinPath(caseDir, "NIVOR2.LOG"));
-    std::vector<std::string> lines;
-    if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
-        return false;
-    for (const std::string& line : lines)
-        if (line.find("NORMAL TERMINATION") != std::string::npos ||
-            line.find("observed data are not available --- model run successful") != std::string::npos)
-            return true;
-    return false;
+    std::string log;
+    return !path.empty() && nivor::ReadFileBytes(path, log).ok && nivor::EngineEndedNormally(log);
+}
+
+bool nivor::EngineEndedNormally(const std::string& output)
+{
+    return output.find("NORMAL TERMINATION") != std::string::npos ||
+           output.find("observed data are not available --- model run successful") != std::string::npos;
 }
 
 bool CDistInputRunner::SaveCaseOutputs(const std::string& caseDir, const std::string& dir, int n) const

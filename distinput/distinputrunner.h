@@ -71,4 +71,9 @@ extern CDistInputRunner g_DistInputRunner;
 // The scenario's "DistInput" folder and files below it.
 std::string DistInputPath(const std::string& relative);
 
+namespace nivor {
+// True when an engine's output tells of a normal end.
+bool EngineEndedNormally(const std::string& output);
+} // namespace nivor
+
 #endif
