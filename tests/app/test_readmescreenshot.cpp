@@ -73,7 +73,7 @@ TEST_F(ReadmeScreenshot, TheProjectWindowBesideAChartOfTheExampleRun)
     if (const char* dir = std::getenv("NIVOR_SCREENSHOT_DIR")) {
         const QPixmap shot = theApp.m_pMainWnd->grab();
         // Small enough for the README page, large enough to read the menus.
-        EXPECT_TRUE(shot.scaledToWidth(900, Qt::SmoothTransformation)
-                        .save(QString::fromStdString(nivor::JoinPath(dir, "workbench.png"))));
+        EXPECT_TRUE(shot.scaledToWidth(800, Qt::SmoothTransformation)
+                        .save(QString::fromStdString(nivor::JoinPath(dir, "workbench.png")), "PNG", 0));
     }
 }
