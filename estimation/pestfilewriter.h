@@ -75,8 +75,10 @@ public:
     std::string m_strScenarioDir;
     // "log" or "none": PARTRANS of every adjustable parameter, set by WriteControlFile.
     std::string m_strTransform = "log";
-    // The crop-selection lines after the count line, each followed by a tab; filled once.
+    // The crop-selection lines after the count line, each followed by a tab,
+    // of the folder m_strCropListDir: read again for each set of templates.
     std::string m_strCropList;
+    std::string m_strCropListDir;
 
     // Control file "pest/main.pst" and, on the way, "pest/main.ins".
     PestResult WriteControlFile(std::vector<std::string> cultivarEntries);

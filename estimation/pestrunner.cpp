@@ -387,7 +387,7 @@ std::string CPestRunner::SlaveScenarioDir(int n) const
     return nivor::JoinPath(m_strSlaveBase + std::to_string(n), g_strScenarioName);
 }
 
-void CPestRunner::PrepareSlaveFolders(int workers)
+std::string CPestRunner::PrepareSlaveFolders(int workers)
 {
     m_nSlaves = workers > 0 ? workers
                             : nivor::WorkerCount(g_PestSettings.CpuShare,
@@ -406,8 +406,11 @@ void CPestRunner::PrepareSlaveFolders(int workers)
         nivor::CopyPestFiles(scenarioDir(), agentScenario);
         if (!g_strMetDir.empty() && nivor::IsDirectory(g_strMetDir))
             nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(agentDir, metName));
-        PrepareSlaveFolder(n - 1, m_strSlaveBase);
+        std::vector<std::string> messages;
+        if (!PrepareSlaveFolder(n - 1, m_strSlaveBase, &messages) && !messages.empty())
+            return messages.front();
     }
+    return {};
 }
 
 bool CPestRunner::PrepareSlaveFolder(int index, const std::string& base, std::vector<std::string>* messages)
@@ -637,17 +640,24 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     if (IsScenarioCurrent() != 1)
         return failReport(kNotCurrent);
     BackupCultivarFiles();
-    std::string tool;
+    std::string tool, prepared;
     if (restart) {
         tool = "\\pest\\beopest32\" .\\pest\\" + controlName;
         WritePestInFile(scenarioDir());
         tool += " /i";
-        PrepareSlaveFolders();
+        prepared = PrepareSlaveFolders();
         tool += " /H :53412 < pest\\pestIn.txt";
     } else {
         tool = "\\pest\\beopest32\" .\\pest\\" + controlName + " /p1";
-        PrepareSlaveFolders();
+        prepared = PrepareSlaveFolders();
         tool += " /H :53412";
+    }
+    if (!prepared.empty()) {
+        // No agent may run on a copy that reads another folder's input.
+        nivor::DeleteOneFile(inScenario("pest/pestIn.txt"));
+        RemoveSlaveFolders();
+        RestoreCultivarFiles();
+        return failReport(prepared);
     }
     const nivor::RunResult started = RunToolAndWait(close != 0, tool, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);

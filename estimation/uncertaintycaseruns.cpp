@@ -123,7 +123,11 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     }
 
     const int workers = run.workers > 0 ? run.workers : WorkerCount(g_PestSettings.CpuShare);
-    runner.PrepareSlaveFolders(workers);
+    if (const std::string problem = runner.PrepareSlaveFolders(workers); !problem.empty()) {
+        runner.RemoveSlaveFolders();
+        result.message = problem;
+        return result;
+    }
 
     runner.BackupCultivarFiles();
     std::atomic<int> counter{0}, finished{0};

@@ -45,7 +45,7 @@ void BM_ParameterSets(benchmark::State& state)
     nivor::MakeDirectory(scenario);
     ::setenv("NIVOR_STANDIN_DAY_MS", "5", 1);
     nivor::ParameterSetCalls calls;
-    calls.prepareFolders = [&] { return folders; };
+    calls.prepareFolders = [&](std::string&) { return folders; };
     calls.runSet = [](int n, const std::string& folder, int, bool) {
         nivor::ProcessSpec spec;
         spec.program = engine();
