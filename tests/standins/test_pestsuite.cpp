@@ -5,6 +5,7 @@
 #include "standins/pest/pestestimate.h"
 #include "standins/pest/pestfiles.h"
 
+#include "shared/loopbackport.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/process.h"
@@ -380,7 +381,7 @@ TEST(BeoPest, MasterAndTwoAgentsLowerPhiAndNameTheBestNode)
     TempDir master, agent1, agent2;
     for (const TempDir* d : {&master, &agent1, &agent2})
         writeToy(*d, 6);
-    const int port = nivor::pest::FreeLoopbackPort(40000 + ::getpid() % 20000);
+    const int port = nivor::FreeLoopbackPort(40000 + ::getpid() % 20000);
     EnvScope portEnv("NIVOR_BEOPEST_PORT", std::to_string(port));
     EnvScope waitEnv("NIVOR_BEOPEST_WAIT_S", "20");
     nivor::Process m, a1, a2;
@@ -423,7 +424,7 @@ TEST(BeoPest, TakenPortAndAgentWithoutMasterAreReported)
 {
     TempDir dir;
     writeToy(dir, 2);
-    const int port = nivor::pest::FreeLoopbackPort(40000 + ::getpid() % 20000);
+    const int port = nivor::FreeLoopbackPort(40000 + ::getpid() % 20000);
     const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -437,7 +438,7 @@ TEST(BeoPest, TakenPortAndAgentWithoutMasterAreReported)
     EXPECT_NE(r.output.find("is taken"), std::string::npos) << r.output;
 
     EnvScope waitEnv("NIVOR_BEOPEST_WAIT_S", "1");
-    r = runTool("beopest32", {"PEST\\main", "/H", "127.0.0.1:" + std::to_string(nivor::pest::FreeLoopbackPort(40000 + ::getpid() % 20000))}, dir.path());
+    r = runTool("beopest32", {"PEST\\main", "/H", "127.0.0.1:" + std::to_string(nivor::FreeLoopbackPort(40000 + ::getpid() % 20000))}, dir.path());
     EXPECT_EQ(r.status.code, 4);
     EXPECT_NE(r.output.find("no master"), std::string::npos) << r.output;
     r = runTool("beopest32", {"PEST\\main", "/H", "10.1.2.3:53412"}, dir.path());
