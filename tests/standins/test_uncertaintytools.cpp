@@ -73,7 +73,9 @@ TEST(Runlhs, OneSampleInEachStratumAndSeedsReproduce)
     EXPECT_NEAR(in.variables[0].mean + in.variables[0].sd * unc::InverseNormal(0.999), 1.7, 1e-9);
     EXPECT_NEAR(std::exp(in.variables[1].mean + in.variables[1].sd * unc::InverseNormal(0.001)), 400, 1e-6);
 
-    ASSERT_EQ(unc::RunlhsMain({"pest/LHS.DAT"}, dir.path()), 0);
+    // Names are taken exactly, as the real program on Linux takes them.
+    EXPECT_EQ(unc::RunlhsMain({"pest/LHS.DAT"}, dir.path()), 2);
+    ASSERT_EQ(unc::RunlhsMain({"pest/lhs.dat"}, dir.path()), 0);
     EXPECT_EQ(dir.read("pest/lhs.lsp"), first);
     dir.write("pest/lhs.dat", std::string(kHeader).replace(std::string(kHeader).find("8675309"), 7, "8675310")
                                   + kVariables);
