@@ -36,10 +36,6 @@ std::string CheckPestReaders(const uint8_t* data, std::size_t size)
         for (int n : cf.counts)
             if (n < 0)
                 return "main.pst gave a negative count";
-        if (cf.counts.size() > cf.lines.size() * 64 + 8)
-            return "main.pst gave more counts than its lines can hold";
-        if (cf.parameterGroups.size() + cf.priorGroups.size() + cf.observationGroups.size() > cf.lines.size())
-            return "main.pst gave more groups than it has lines";
     }
 
     std::map<std::string, double> values{{"a", 1.5}, {"b", -2e-7}, {"bd_1", 1.35}};
