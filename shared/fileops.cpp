@@ -282,6 +282,16 @@ FileResult CopyFolderTree(const std::string& from, const std::string& to, const 
     return first;
 }
 
+std::string MakeTemporaryFolder(const std::string& stem)
+{
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return "";
+    std::string pattern = (base / (stem + "XXXXXX")).string();
+    return ::mkdtemp(pattern.data()) ? pattern : "";
+}
+
 FileResult DeleteFolderTree(const std::string& path, const std::string& refuseIfHolds)
 {
     if (NativePath(path).empty() || isRoot(path))

@@ -62,6 +62,10 @@ FileResult CopyFolderTree(const std::string& from, const std::string& to, const 
 // the cleanup of working copies must never reach a real scenario.
 FileResult DeleteFolderTree(const std::string& path, const std::string& refuseIfHolds = "");
 
+// A new, empty folder of this process's own below the system's temporary
+// folder ("<tmp>/<stem>XXXXXX"); "" when none could be made.
+std::string MakeTemporaryFolder(const std::string& stem);
+
 // Moves a file or folder to the desktop's trash (the freedesktop.org trash
 // under $XDG_DATA_HOME, by default ~/.local/share/Trash), from where the
 // user can restore it. Refuses "" and "/". With `requiredFile`

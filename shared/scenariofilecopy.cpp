@@ -43,14 +43,15 @@ void CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir)
 
 void CopyPestFiles(const std::string& sourceDir, const std::string& targetDir)
 {
-    const std::string target = ResolvePathNoCase(JoinPath(targetDir, "PEST"));
+    // The control file names its files below "./pest/": the copy's folder is spelt so.
+    const std::string target = ResolvePathNoCase(JoinPath(targetDir, "pest"));
     MakeDirectory(target);
     for (const char* name : {"pest/cov.mat", "pest/pstchk.txt", "pest/newweights.pst"}) {
         const std::string from = FindPathNoCase(JoinPath(sourceDir, name));
         if (!from.empty())
             CopyOneFile(from, ResolvePathNoCase(JoinPath(target, PathName(from))), true);
     }
-    for (const char* pattern : {"pest/case*", "pest/main*", "PEST/*.in", "pest/*.tpl", "pest/*.unc"})
+    for (const char* pattern : {"pest/case*", "pest/main*", "pest/*.in", "pest/*.tpl", "pest/*.unc"})
         ShellCopyFiles(sourceDir, target, pattern);
 }
 

@@ -12,6 +12,7 @@
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunsheet.h"
 #include "platform/controls.h"
+#include "shared/loopbackport.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -194,7 +195,7 @@ TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
     PrepareCalibration(2, true);
     // Two processors, all of them shared out: two agents.
     g_PestRunner.SetProcessorCount(2);
-    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::pest::FreeLoopbackPort(31000 + ::getpid() % 8000)).c_str(), 1);
+    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(31000 + ::getpid() % 8000)).c_str(), 1);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ScriptedPrompter script;
     script.expectMessage(IDOK, kFinished);
