@@ -169,11 +169,6 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
             EXPECT_FALSE(PathExists(JoinPath(m_scenario, "plant.culnew")));
             // (The stand-in engine reads every cultivar file: this one goes.)
             DeleteOneFile(JoinPath(m_scenario, "plant.cul"));
-            Click(page, 1945);
-        },
-        [&](CPEST_AdvSheet& adv) {
-            EXPECT_EQ(adv.GetTabText(0), "Jactest");
-            adv.m_jactest.GetDlgItemAs<CButton>(1946)->Click();
         });
     ASSERT_EQ(script.viewed().size(), 1u);
     EXPECT_EQ(PathName(script.viewed()[0]), "main.rec");
@@ -183,6 +178,12 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetLightBitmap(), 200);
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), "The simulation results need to be Updated");
+
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) { Click(page, 1945); },
+                 [&](CPEST_AdvSheet& adv) {
+                     EXPECT_EQ(adv.GetTabText(0), "Jactest");
+                     adv.m_jactest.GetDlgItemAs<CButton>(1946)->Click();
+                 });
 
     // The derivative test: one line per log-transformed parameter, the
     // scenario's inputs as they were, no leftovers.
