@@ -20,8 +20,10 @@ int ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, c
     if (folder.empty())
         return 0;
     int n = 0;
+    // Each file under its own name: "Example.met" and "Example.MET" stay two.
+    const std::string target = ResolvePathNoCase(targetDir);
     for (const std::string& name : FindFilesToList(folder, PathName(p), FindKind::Files))
-        if (CopyOneFile(JoinPath(folder, name), ResolvePathNoCase(JoinPath(targetDir, name)), true).ok)
+        if (CopyOneFile(JoinPath(folder, name), JoinPath(target, name), true, TargetName::Exact).ok)
             ++n;
     return n;
 }
