@@ -231,7 +231,12 @@ std::string CCultivar::FormatCoefficient(float v)
 
 bool CCultivar::CoefficientFits(float v)
 {
-    return std::isfinite(v) && FormatCoefficient(v).size() <= 5;
+    if (!std::isfinite(v))
+        return false;
+    const std::string text = FormatCoefficient(v);
+    // A value other than 0 that rounds to 0 would be no value at all: read
+    // back, a zero coefficient takes the model's default where it has one.
+    return text.size() <= 5 && (v == 0 || text.find_first_not_of("-0.") != std::string::npos);
 }
 
 std::string CCultivar::BuildCultivarLine() const

@@ -48,8 +48,9 @@ public:
     // "-1.50", "1234.", "12346" for 12345.6); a value whose rounded whole
     // number needs more ("100000", "-12345") is given in full, never cut.
     static std::string FormatCoefficient(float v);
-    // Whether FormatCoefficient fits the five characters (and v is finite);
-    // writers refuse a cultivar holding a coefficient that does not.
+    // Whether FormatCoefficient fits the five characters, v is finite, and
+    // a value other than 0 does not round to 0; writers refuse a cultivar
+    // holding a coefficient that does not fit.
     static bool CoefficientFits(float v);
 
     // Name, ecotype, one blank, and every coefficient in use as its five

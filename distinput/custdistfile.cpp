@@ -20,11 +20,24 @@ const char* const kBannerTitles[kProperties] = {"Field capacity (1/3 bar)", "Fie
 
 const std::string kSeparator(87, '=');
 
+bool NamesProperty(const std::string& lowered, int property)
+{
+    return lowered.find(nivor::ToLowerAscii(kNames[property])) != std::string::npos
+        || lowered.find(nivor::ToLowerAscii(kBannerTitles[property])) != std::string::npos;
+}
+
+// The property's title: a line naming it and no other property (a line
+// naming two would make one section of two, and a save of one would
+// rewrite the other).
 bool IsTitleLine(const std::string& line, int property)
 {
     const std::string text = nivor::ToLowerAscii(line);
-    return text.find(nivor::ToLowerAscii(kNames[property])) != std::string::npos
-        || text.find(nivor::ToLowerAscii(kBannerTitles[property])) != std::string::npos;
+    if (!NamesProperty(text, property))
+        return false;
+    for (int p = 0; p < kProperties; ++p)
+        if (p != property && NamesProperty(text, p))
+            return false;
+    return true;
 }
 
 bool HasEquals(const std::string& line)
@@ -63,10 +76,12 @@ std::vector<std::string> SectionHeader(int p)
             ""};
 }
 
+// A line naming any property, which ends the sets before it.
 bool IsAnyTitleLine(const std::string& line)
 {
+    const std::string text = nivor::ToLowerAscii(line);
     for (int p = 0; p < kProperties; ++p)
-        if (IsTitleLine(line, p))
+        if (NamesProperty(text, p))
             return true;
     return false;
 }
