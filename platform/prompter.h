@@ -29,6 +29,9 @@ enum : unsigned {
     MB_ICONASTERISK = MB_ICONINFORMATION,
     MB_BUTTONMASK = 0xF,
     MB_ICONMASK = 0xF0,
+    // The second button is the default (Enter answers No, or Cancel): for
+    // questions whose first answer loses data.
+    MB_DEFBUTTON2 = 0x100,
 };
 
 // Dialog results (also what DoModal returns).

@@ -69,6 +69,12 @@ int QtPrompter::messageBox(const MessageRequest& r)
     case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    if (r.style & MB_DEFBUTTON2) {
+        if (r.buttons() == MB_OKCANCEL)
+            box.setDefaultButton(QMessageBox::Cancel);
+        else if (r.buttons() == MB_YESNO || r.buttons() == MB_YESNOCANCEL)
+            box.setDefaultButton(QMessageBox::No);
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Yes: return IDYES;

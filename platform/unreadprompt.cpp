@@ -19,6 +19,6 @@ SaveStep AskBeforeSideFileSave(QWidget* owner, const nivor::UnreadRecords& u, bo
         break;
     }
     const int answer =
-        NivorMessageBox(owner, nivor::DropUnreadQuestion(u), "NIVOR2", MB_YESNO | MB_ICONQUESTION);
+        NivorMessageBox(owner, nivor::DropUnreadQuestion(u), "NIVOR2", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     return answer == IDYES ? SaveStep::Write : SaveStep::StayOpen;
 }

@@ -19,7 +19,7 @@ enum class SaveStep {
 };
 
 // On OK (or Save): decides by DecideSideFileSave and, when the save would
-// drop unread records, asks DropUnreadQuestion (Yes/No, No the safe side).
+// drop unread records, asks DropUnreadQuestion (Yes/No, No the default).
 SaveStep AskBeforeSideFileSave(QWidget* owner, const nivor::UnreadRecords& u, bool edited);
 
 #endif

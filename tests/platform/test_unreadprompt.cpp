@@ -64,7 +64,7 @@ TEST(UnreadPrompt, AsksOnlyWhenAnEditWouldDropUnreadRecords)
             script.expectMessage(c.answer, "could not be read and will be");
         EXPECT_EQ(AskBeforeSideFileSave(nullptr, Cuttings(c.unread), c.edited), c.step);
         if (c.answer) {
-            EXPECT_EQ(script.messages().at(0).style, unsigned(MB_YESNO | MB_ICONQUESTION));
+            EXPECT_EQ(script.messages().at(0).style, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
         }
     }
 }
