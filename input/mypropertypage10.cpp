@@ -291,6 +291,10 @@ bool CMyPropertyPage10::OnApply()
         NivorMessageBox(this, "Soil Erosion: " + written.error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    // The file now holds what the page shows: a later OK after this Apply
+    // has nothing unread to ask about and nothing new to write.
+    m_unread.count = 0;
+    m_opened = PageState();
     CPropertyPage::OnOK();
     return true;
 }
