@@ -5,8 +5,9 @@
 // slope values, erodibility, enrichment and the C, P and N factors of up to
 // ten periods of the year. Kept in "Grisel.dat" of the scenario folder (the
 // current folder while the sheet is open), read when the page is first
-// shown and written on every Apply or OK; only the field area and slope
-// come from g_masterp.
+// shown and written on Apply or OK when anything changed; only the field
+// area and slope come from g_masterp. A file that cannot be read shows the
+// defaults and is replaced only after the user agrees.
 
 #include "input/griselfile.h"
 #include "platform/propertypage.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 
 #include "platform/spreadsheet3.h"
+#include "shared/unreadrecords.h"
 
 class CMyPropertyPage10 : public CPropertyPage {
     Q_OBJECT
@@ -55,8 +57,14 @@ private:
     void CheckSlopeLength();
     void Correct(int id, float& member, float value, const std::string& text, const std::string& message);
 
+    // The edits, the check box, the grids and the record's field area as one
+    // text, to tell whether anything was changed since the page opened.
+    std::string PageState() const;
+
     QPointer<CSpreadSheet3> m_dates;
     QPointer<CSpreadSheet3> m_factors;
+    nivor::UnreadRecords m_unread; // the file, when it could not be read
+    std::string m_opened;
     float m_area = 0;
     int m_enrichment = 1;
 };
