@@ -67,7 +67,7 @@ TEST_F(CropParametersTest, GenericCropsShowEveryRowOthersOnlyTheirOwnInGrey)
     EXPECT_FLOAT_EQ(g_masterm.rst[1], 200);
     EXPECT_FLOAT_EQ(g_masterm.cropPhosphorusParams[1][1], 0.0008f);
 
-    g.setValue(1, 3, "0.123456"); // stored as shown, to the row's decimals
+    ASSERT_TRUE(g.commitEdit(1, 3, "0.123456")); // typed: stored to the row's decimals
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     ASSERT_EQ(dlg->GetResult(), IDOK);
     EXPECT_FLOAT_EQ(g_masterm.alpha[0], 0.12f);

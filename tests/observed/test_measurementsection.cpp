@@ -92,10 +92,11 @@ TEST(MeasurementRead, RowsTakeDefaultsWhereTheyEndOrStopBeingNumbers)
     const MeasurementRows biomass = ReadMeasurementRows(
         Spec("CExpData_Biomass"),
         {"5     1", "1 6 2001 1200.5 1 10 2.5", "2 6 2001 1300", "3 6 2001 x 7 8 9 1", "   ", "4 6 2001 1 2 3 4 1"}, {});
-    EXPECT_EQ(biomass.rows, (Rows{{"1", "6", "2001", "1200.5", "1.", "10.", "2.5", "0"},
-                                  {"2", "6", "2001", "1300.", "0.", "0.", "1.", "0"},
+    // Fields read as written; defaults and what is no number as "%.10g" with a point.
+    EXPECT_EQ(biomass.rows, (Rows{{"1", "6", "2001", "1200.5", "1", "10", "2.5", "0"},
+                                  {"2", "6", "2001", "1300", "0.", "0.", "1.", "0"},
                                   {"3", "6", "2001", "0.", "0.", "0.", "1.", "0"},
-                                  {"4", "6", "2001", "1.", "2.", "3.", "4.", "1"}}));
+                                  {"4", "6", "2001", "1", "2", "3", "4", "1"}}));
     EXPECT_EQ(biomass.choices.reset, 1);
     // Without the reset field the leaf/stem written is still read back; the use value is not.
     const MeasurementRows noReset =
@@ -224,11 +225,12 @@ TEST(MergedSections, ReadingsJoinTheRowOfTheirDateAndDepth)
     MergeSectionRows(pools, 1, {"1", "5 6 2001 10 300.25", "5 6 2001 20 5", "5 6 2001 30 7"}, rows);
     // Fast humus: a decimal depth joins the row of that depth.
     MergeSectionRows(pools, 2, {"1", "6 6 2001 10.0 50"}, rows);
-    EXPECT_EQ(rows, (Rows{{"5", "6", "2001", "10.", "1200.5", "300.25", "", "", ""},
-                          {"5", "6", "2001", "30.", "800.", "", "", "", ""},
-                          {"6", "6", "2001", "10.", "1100.", "", "50.", "", ""},
-                          {"5", "6", "2001", "20.", "", "5.", "", "", ""},
-                          {"5", "6", "2001", "30.", "", "7.", "", "", ""}}));
+    // Depths and values as written; a joined row keeps its first depth text.
+    EXPECT_EQ(rows, (Rows{{"5", "6", "2001", "10", "1200.5", "300.25", "", "", ""},
+                          {"5", "6", "2001", "30", "800", "", "", "", ""},
+                          {"6", "6", "2001", "10", "1100", "", "50", "", ""},
+                          {"5", "6", "2001", "20", "", "5", "", "", ""},
+                          {"5", "6", "2001", "30", "", "7", "", "", ""}}));
 
     const ExpDataPageSpec& pest = Spec("CExpData_SoilPest");
     Rows p;

@@ -114,9 +114,16 @@ TEST_F(MetEditTest, DeletingTheFirstDayAndSavingWritesRecordOneFromTheData)
 TEST_F(MetEditTest, OpenAndSaveKeepTheBytesOfTheFile)
 {
     // A daily file with comments of its own.
+    // Its numbers carry more places than the grid's two ("12.345") and "-0".
     std::string daily = "=== Station 42, hand-kept comments\r\n    1999 1 1    2000 12 31   0\r\n= Day Year Tmin\r\n";
-    for (const DailyMetRecord& r : MakeDailyRecords(1999, 2))
+    std::vector<DailyMetRecord> records = MakeDailyRecords(1999, 2);
+    records[0].tempMax = -0.0f;
+    records[1].rain = 12.345f;
+    records[2].radiation = 7.125f;
+    for (const DailyMetRecord& r : records)
         daily += FormatDailyLine(r) + "\r\n";
+    ASSERT_NE(daily.find("   -0   "), std::string::npos);
+    ASSERT_NE(daily.find("12.345"), std::string::npos);
     const struct {
         std::string original;
         const char* name;
