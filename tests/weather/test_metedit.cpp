@@ -124,10 +124,14 @@ TEST_F(MetEditTest, OpenAndSaveKeepTheBytesOfTheFile)
         daily += FormatDailyLine(r) + "\r\n";
     ASSERT_NE(daily.find("   -0   "), std::string::npos);
     ASSERT_NE(daily.find("12.345"), std::string::npos);
+    std::string hourly = Bytes(TestDataPath("weather/hourly_small.hmt"));
+    const std::string plain = "   365   1999   1   -1.5   2.5   10";
+    ASSERT_NE(hourly.find(plain), std::string::npos);
+    hourly.replace(hourly.find(plain), plain.size(), "   365   1999   1   -0   2.555   10");
     const struct {
         std::string original;
         const char* name;
-    } files[] = {{Bytes(TestDataPath("weather/hourly_small.hmt")), "Station.hmt"}, {daily, "Kept.met"}};
+    } files[] = {{hourly, "Station.hmt"}, {daily, "Kept.met"}};
     for (const auto& f : files) {
         const std::string& original = f.original;
         const std::string path = Place(f.name, original);
