@@ -261,3 +261,21 @@ TEST(MergedSections, EachSectionListsTheRowsWithItsValue)
     EXPECT_TRUE(HasMergedValues(grid, 4));
     EXPECT_FALSE(HasMergedValues(grid, 3));
 }
+
+// Only the soil water page writes its cells as the grid shows them; every
+// other page writes the values the grid keeps.
+TEST(MeasurementWrite, SoilWaterWritesCellsAsShownTheOthersAsKept)
+{
+    struct ShownRows : ExpDataRows {
+        using ExpDataRows::ExpDataRows;
+        std::string DisplayText(int col, int row) const override { return "<" + Value(col, row) + ">"; }
+    };
+    const ShownRows grid({{"15", "4", "2021", "15", "0.305", "0"}});
+    const std::vector<std::string> swc = MeasurementSectionBody(Spec("CExpData_SoilWatCon"), grid, {0, 0});
+    ASSERT_EQ(swc.size(), 2u);
+    EXPECT_NE(swc[1].find("<0.305>"), std::string::npos) << swc[1];
+    const std::vector<std::string> no3 = MeasurementSectionBody(Spec("CExpData_NO3"), grid, {0, 0});
+    ASSERT_EQ(no3.size(), 2u);
+    EXPECT_EQ(no3[1].find('<'), std::string::npos) << no3[1];
+    EXPECT_NE(no3[1].find("0.305"), std::string::npos) << no3[1];
+}
