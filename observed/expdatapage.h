@@ -39,7 +39,7 @@ public:
     CSpreadSheet3* Sheet() const { return m_grid; }
     int DataRowCount() const override;
     std::string Value(int col, int row) const override;
-    std::string DisplayText(int col, int row) const;
+    std::string DisplayText(int col, int row) const override;
 
 private:
     QPointer<CSpreadSheet3> m_grid;

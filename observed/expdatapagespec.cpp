@@ -361,6 +361,7 @@ void DescribeLayeredPages(std::vector<ExpDataPageSpec>& pages)
     swc.columns.push_back(Use(6));
     swc.headerWidth = 87;
     swc.cellGap = 1;
+    swc.writesDisplayText = true;
     swc.choice = ExpDataChoice::InputTypeAndReset;
     swc.countGap = 5;
     swc.unitIds[0] = 1653;

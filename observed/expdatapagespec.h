@@ -92,6 +92,7 @@ struct ExpDataPageSpec {
     int cellGap = 3;           // blanks after each cell of a data row
     ExpDataChoice choice = ExpDataChoice::None;
     int countGap = 0;          // blanks between the count line's fields
+    bool writesDisplayText = false; // rows hold the cells as shown, not as kept
     // Radio buttons: the unit (or input type) pair, then No and Yes.
     int unitIds[2] = {0, 0};
     std::string unitTexts[2];

@@ -99,9 +99,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return {};
         return QString::fromStdString(m_core.displayText(col, row));
     case Qt::EditRole:
-        if (f.kind == CellKind::Date || f.kind == CellKind::Combo)
-            return QString::fromStdString(m_core.displayText(col, row));
-        return QString::fromStdString(m_core.value(col, row));
+        return QString::fromStdString(m_core.displayText(col, row));
     case ValueRole:
         return QString::fromStdString(m_core.value(col, row));
     case KindRole:

@@ -6,8 +6,8 @@
 // 1-based cell: index(row r-1, column c-1) is cell (c, r).
 //
 // Roles: DisplayRole = display text, ValueRole = value text (see
-// gridcore.h), EditRole = the text an editor starts from (display text for
-// dates and combos, else the value), BackgroundRole from the cell's
+// gridcore.h), EditRole = the text an editor starts from (the display
+// text: an editor closed unchanged leaves the kept value alone), BackgroundRole from the cell's
 // Windows colour, CheckStateRole for check boxes, ToolTipRole through
 // tipProvider. setData(EditRole or CheckStateRole) is a user's edit: the
 // core refuses texts outside the cell's type and limits.

@@ -83,7 +83,7 @@ public:
             int i = index.data(GridModel::ValueRole).toString().toInt(&ok);
             cb->setCurrentIndex(ok ? i : -1);
         } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
-            spin->setValue(index.data(GridModel::ValueRole).toString().toInt());
+            spin->setValue(index.data(Qt::EditRole).toString().toInt());
         } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
             e->setText(index.data(Qt::EditRole).toString());
         } else {

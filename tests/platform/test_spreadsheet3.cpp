@@ -367,6 +367,30 @@ TEST_F(SpreadSheet3Test, EditorsKeepToTheCellType)
     EXPECT_EQ(ev.log, (std::vector<std::string>{"Change 1,1", "Change 3,1", "Change 6,2"}));
 }
 
+TEST_F(SpreadSheet3Test, AnEditorClosedUnchangedLeavesTheKeptValue)
+{
+    Events ev;
+    ev.attach(grid);
+    grid.Core().setValue(3, 1, "2.65549"); // more places than the cell's three
+    QAbstractItemDelegate* d = grid.itemDelegate();
+    QStyleOptionViewItem option;
+    const QModelIndex at = grid.Model()->cellIndex(3, 1);
+    EXPECT_EQ(at.data(Qt::DisplayRole).toString(), "2.655");
+    EXPECT_EQ(at.data(GridModel::ValueRole).toString(), "2.65549");
+    std::unique_ptr<QWidget> editor(d->createEditor(grid.viewport(), option, at));
+    auto* line = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(line, nullptr);
+    d->setEditorData(line, at);
+    EXPECT_EQ(line->text(), "2.655"); // starts from what the cell shows
+    d->setModelData(line, grid.Model(), at);
+    EXPECT_EQ(grid.Core().value(3, 1), "2.65549");
+    EXPECT_TRUE(ev.log.empty());
+    line->setText("2.656");
+    d->setModelData(line, grid.Model(), at);
+    EXPECT_EQ(grid.Core().value(3, 1), "2.656");
+    EXPECT_EQ(ev.log, (std::vector<std::string>{"Change 3,1"}));
+}
+
 TEST_F(SpreadSheet3Test, TipTextRequest)
 {
     grid.onTextTipFetch = [](int c, int r, int&, int&, std::string& text, bool& show) {
