@@ -54,7 +54,9 @@ std::vector<std::string> ReadRow(const ExpDataPageSpec& spec, const std::string&
     bool stopped = false;
     for (const ExpDataColumnSpec& c : spec.columns) {
         if ((c.use || c.readWithReset) && !withUse) {
-            cells.push_back(DefaultText(c));
+            // Not read: the page's own value, in the column's places as the
+            // section has always written it ("1.00").
+            cells.push_back(c.readWithReset ? nivor::StrFormat("%.*f", c.decimals, c.readDefault) : DefaultText(c));
             continue;
         }
         if (stopped || next >= words.size()) {

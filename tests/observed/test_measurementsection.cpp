@@ -104,11 +104,11 @@ TEST(MeasurementRead, RowsTakeDefaultsWhereTheyEndOrStopBeingNumbers)
     for (const char* count : {"1", "1     0"}) {
         const MeasurementRows noReset =
             ReadMeasurementRows(Spec("CExpData_Biomass"), {count, "1 6 2001 1200 1 10 2.5 1"}, {});
-        EXPECT_EQ(noReset.rows[0][6], "1.") << count;
+        EXPECT_EQ(noReset.rows[0][6], "1.00") << count;
         EXPECT_EQ(noReset.rows[0][7], "0") << count;
         const MeasurementRows nitrogen =
             ReadMeasurementRows(Spec("CExpData_PlantNUp"), {count, "1 6 2001 30 1 0.5 1"}, {});
-        EXPECT_EQ(nitrogen.rows[0][5], "1.") << count;
+        EXPECT_EQ(nitrogen.rows[0][5], "1.00") << count;
         EXPECT_EQ(nitrogen.rows[0][6], "0") << count;
     }
 
