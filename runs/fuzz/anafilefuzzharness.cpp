@@ -68,8 +68,9 @@ std::string CheckAnaInput(const uint8_t* data, std::size_t size)
         return "lines left out but not described";
     for (const auto& [column, series] : columns) {
         // A column chosen twice takes each line's value twice.
-        const auto times = static_cast<std::size_t>(
-            std::count_if(variables.begin(), variables.end(), [&](const SummaryVariable& v) { return v.anaColumn == column; }));
+        const int chosen = column;
+        const auto times = static_cast<std::size_t>(std::count_if(
+            variables.begin(), variables.end(), [chosen](const SummaryVariable& v) { return v.anaColumn == chosen; }));
         if (series.size() != r.linesRead * times)
             return "a series whose length is not that of the lines read";
         for (const DatedValue& v : series)
