@@ -1,9 +1,8 @@
 // A distributed-input run of 24 cases on 1, 2, 4 and 6 workers, through the
-// suite stand-ins and the engine stand-in, which sleeps 5 ms per simulated
-// day of a 60-day run (NIVOR_STANDIN_DAY_MS), 300 ms per run, so that, as
-// with the real engine, the engine runs dominate and every case costs the
-// same. Printed beside each speed-up
-// is the plain reference: N, what N workers would reach with nothing but the
+// suite stand-ins and the engine stand-in, which waits a fixed 300 ms per run
+// (NIVOR_STANDIN_RUN_MS) so that, as with the real engine, the engine runs
+// dominate and every case costs the same. Printed beside each speed-up is
+// the plain reference: N, what N workers would reach with nothing but the
 // engine runs (24 cases fill every worker evenly for N = 2, 4 and 6).
 // Goal: speedup_N >= 0.85 N, i.e. of_ideal_N >= 0.85.
 //
@@ -27,7 +26,7 @@ constexpr int kCases = 24;
 
 void BM_DistributedInputSpeedUp(benchmark::State& state)
 {
-    ::setenv("NIVOR_STANDIN_DAY_MS", "5", 1);
+    ::setenv("NIVOR_STANDIN_RUN_MS", "300", 1);
     char pattern[] = "/tmp/nivor-bench-distinput-XXXXXX";
     const std::string project = ::mkdtemp(pattern);
     RunFixtureOptions o;
@@ -56,7 +55,7 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
         state.counters["of_ideal_" + std::to_string(workers[k])] = speedUp / workers[k];
     }
     nivor::DeleteFolderTree(project);
-    ::unsetenv("NIVOR_STANDIN_DAY_MS");
+    ::unsetenv("NIVOR_STANDIN_RUN_MS");
 }
 
 BENCHMARK(BM_DistributedInputSpeedUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

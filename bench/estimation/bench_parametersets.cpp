@@ -1,6 +1,6 @@
 // Parameter sets run by the set loop on 1, 2, 4 and 6 workers: 24 sets, each
-// one run of the stand-in engine slowed to 5 ms per simulated day (40 days,
-// a fixed 200 ms per run), in the worker's own scenario copy, with its
+// one run of the stand-in engine that waits a fixed 300 ms per run
+// (NIVOR_STANDIN_RUN_MS), in the worker's own scenario copy, with its
 // results gathered as the real runs gather them. Printed beside each
 // speed-up is the plain reference: N, what N workers would reach with
 // nothing but the engine runs (24 sets fill every worker evenly).
@@ -68,7 +68,7 @@ double RunSets(int workers)
 
 void BM_ParameterSetsSpeedUp(benchmark::State& state)
 {
-    ::setenv("NIVOR_STANDIN_DAY_MS", "5", 1);
+    ::setenv("NIVOR_STANDIN_RUN_MS", "300", 1);
     const int workers[] = {1, 2, 4, 6};
     double seconds[4] = {};
     for (auto _ : state) {
@@ -76,7 +76,7 @@ void BM_ParameterSetsSpeedUp(benchmark::State& state)
             seconds[k] = RunSets(workers[k]);
         state.SetIterationTime(seconds[3]);
     }
-    ::unsetenv("NIVOR_STANDIN_DAY_MS");
+    ::unsetenv("NIVOR_STANDIN_RUN_MS");
     state.counters["one_worker_s"] = seconds[0];
     for (int k = 1; k < 4; ++k) {
         const double speedUp = seconds[0] / seconds[k];
