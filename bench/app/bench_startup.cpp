@@ -35,7 +35,11 @@
 
 namespace {
 
-constexpr int kScenarios = 1000;
+// NIVOR_BENCH_SCENARIOS gives another count (0 shows the fixed cost of a start).
+const int kScenarios = [] {
+    const char* env = std::getenv("NIVOR_BENCH_SCENARIOS");
+    return env ? std::max(0, std::atoi(env)) : 1000;
+}();
 
 struct Project {
     std::string root, dir;
@@ -68,9 +72,11 @@ const Project& MakeProject()
     return p;
 }
 
-// The reference: a bare main window with a list of the same rows.
-void BareWindow()
+// The reference: a bare main window with a list of the same rows, timed
+// from its creation until it is shown (its closing is not timed).
+double BareWindow()
 {
+    const auto start = benchclock::Clock::now();
     QMainWindow window;
     auto* list = new QTreeWidget;
     list->setColumnCount(3);
@@ -91,16 +97,21 @@ void BareWindow()
     window.show();
     QApplication::processEvents();
     benchmark::DoNotOptimize(list->topLevelItemCount());
+    return benchclock::SecondsSince(start);
 }
 
-bool StartWorkbench()
+// The workbench from InitInstance until its windows are shown; -1 when it
+// did not start. Its exit is not timed.
+double StartWorkbench()
 {
+    const auto start = benchclock::Clock::now();
     const bool ok = theApp.InitInstance({"-Embedding"}, NIVOR_BIN_DIR);
     QApplication::processEvents();
+    const double seconds = benchclock::SecondsSince(start);
     theApp.ExitInstance();
     QApplication::processEvents();
     ResetAppGlobals();
-    return ok;
+    return ok ? seconds : -1;
 }
 
 struct timespec ModTime(const std::string& path)
@@ -129,16 +140,11 @@ void BM_StartOnAThousandScenarios(benchmark::State& state)
         for (int k = 0; k < 2; ++k) {
             const int which = flip ? 1 - k : k;
             const struct timespec was = ModTime(p.dir + "/Project.qvp");
-            const auto start = benchclock::Clock::now();
-            if (which == 0) {
-                if (!StartWorkbench()) {
-                    state.SkipWithError("the workbench did not start");
-                    return;
-                }
-            } else {
-                BareWindow();
+            t[which] = which == 0 ? StartWorkbench() : BareWindow();
+            if (t[which] < 0) {
+                state.SkipWithError("the workbench did not start");
+                return;
             }
-            t[which] = benchclock::SecondsSince(start);
             const struct timespec now = ModTime(p.dir + "/Project.qvp");
             if (which == 0 && (now.tv_sec != was.tv_sec || now.tv_nsec != was.tv_nsec))
                 ++writes;
