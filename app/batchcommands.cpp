@@ -21,16 +21,8 @@ void RegisterBatchCommands()
         if (dlg.DoModal() != IDOK || dlg.queue.empty())
             return;
         g_astrBatchDirs = dlg.queue;
-        const std::string dirBefore = g_strScenarioDir, nameBefore = g_strScenarioName;
-        g_strScenarioDir = dlg.queue.back();
-        OpenRunDialog(&form, [dirBefore, nameBefore] {
-            // The run named each scenario while it ran; with no scenario window
-            // open, the status bar must not go on naming the last one.
-            if (!g_bScenarioOpen) {
-                g_strScenarioDir = dirBefore;
-                g_strScenarioName = nameBefore;
-            }
-            RefreshProjectWindow();
-        });
+        // The batch names no scenario current: an open scenario window keeps
+        // its own, and the run passes each folder to what it starts.
+        OpenRunDialog(&form, [] { RefreshProjectWindow(); });
     });
 }

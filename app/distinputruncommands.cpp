@@ -8,6 +8,6 @@
 void RegisterDistInputRunCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RUN, [](CScenarioView& view) {
-        RunDistributedInputSheet(&view, g_strScenarioDir);
+        RunDistributedInputSheet(&view, view.GetScenarioDir());
     });
 }

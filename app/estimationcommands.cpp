@@ -54,16 +54,18 @@ void RegisterEstimationCommands()
     CPestRunner::SetWaiter(WaitForSuiteProgram);
     CScenarioView::PlugCommand(ID_PEST_INPUT, [](CScenarioView& view) {
         // The settings are saved after OK and Cancel alike: the sheet writes some at once.
-        RunPestDataEntrySheet(&view, g_strScenarioDir);
+        RunPestDataEntrySheet(&view, view.GetScenarioDir());
     });
     CScenarioView::PlugCommand(ID_PEST_RUN, [](CScenarioView& view) {
         // Saved after OK and Cancel alike: the steps change the settings as they go.
-        RunPestRunSheet(&view, g_strScenarioDir);
+        RunPestRunSheet(&view, view.GetScenarioDir());
+        // Import may have made the estimates the scenario's input: the light says so.
+        view.PostRefreshStatus();
     });
     // Greyed until an uncertainty run has left "pest/params.unc".
     CScenarioView::PlugCommand(
-        ID_RUN_WITH_UNCERTAINTY, [](CScenarioView& view) { RunScenariosWithUncertainty(&view, g_strScenarioDir); },
-        [] { return CanRunWithUncertainty(g_strScenarioDir); });
+        ID_RUN_WITH_UNCERTAINTY, [](CScenarioView& view) { RunScenariosWithUncertainty(&view, view.GetScenarioDir()); },
+        [](const CScenarioView& view) { return CanRunWithUncertainty(view.GetScenarioDir()); });
     // The project window refuses it while the engine runs.
     CProjectForm::PlugCommand(ID_PROJECT_PEST, [](CProjectForm& form) { RunProjectPestSheet(&form, g_strProjectDir); });
 }

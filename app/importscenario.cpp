@@ -33,11 +33,14 @@ const DialogTemplate& ImportForm()
 
 } // namespace
 
-CImportScenario::CImportScenario(QWidget* parent) : CDialog(IDD, ImportForm(), parent) {}
+CImportScenario::CImportScenario(const std::string& scenarioDir, QWidget* parent)
+    : CDialog(IDD, ImportForm(), parent), m_strScenarioDir(scenarioDir)
+{
+}
 
 bool CImportScenario::OnInitDialog()
 {
-    m_strFolder = g_strScenarioDir;
+    m_strFolder = m_strScenarioDir;
     CDialog::OnInitDialog();
     OnClicked(IDC_BROWSE, [this] { OnBrowse(); });
     return true;
@@ -65,11 +68,11 @@ void CImportScenario::OnOK()
 
 int RunImportCommand(CScenarioView& view)
 {
-    nivor::SetCurrentDir(g_strScenarioDir);
-    CImportScenario dlg;
+    nivor::SetCurrentDir(view.GetScenarioDir());
+    CImportScenario dlg(view.GetScenarioDir());
     if (dlg.DoModal() != IDOK)
         return 2;
-    const std::string message = ImportFromLegacyFiles();
+    const std::string message = ImportFromLegacyFiles(view.GetScenarioDir());
     if (message.empty())
         return 1;
     NivorMessageBox(&view, message, "NIVOR2", MB_OK);

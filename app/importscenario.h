@@ -20,7 +20,8 @@ class CImportScenario : public CDialog {
 public:
     enum : int { IDD = 144, IDC_FOLDER = 1129, IDC_BROWSE = 1068, IDC_AFTER_IMPORT = 1482 };
 
-    explicit CImportScenario(QWidget* parent = nullptr);
+    // scenarioDir: the folder the import fills, offered as the folder to import from.
+    explicit CImportScenario(const std::string& scenarioDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -29,6 +30,8 @@ public:
     std::string m_strFolder;
 
 protected:
+    std::string m_strScenarioDir;
+
     void DoDataExchange(CDataExchange* pDX) override;
 };
 

@@ -15,17 +15,17 @@ void RegisterInputCommands()
         // The database folder is known only after start-up has read the settings.
         CSoilView::SetSoilDatabaseDir(g_strDatabaseDir);
         std::string description = view.GetDlgItemText(CScenarioView::IDC_DESCRIPTION);
-        if (RunSiteDescriptionSheet(g_strScenarioDir, description) == IDOK) {
+        if (RunSiteDescriptionSheet(view.GetScenarioDir(), description) == IDOK) {
             view.SetDlgItemText(CScenarioView::IDC_DESCRIPTION, description);
             view.PostRefreshStatus();
         }
     });
     CScenarioView::PlugCommand(ID_INITIAL_STATE, [](CScenarioView& view) {
-        if (RunInitialStateSheet(g_strScenarioDir) == IDOK)
+        if (RunInitialStateSheet(view.GetScenarioDir()) == IDOK)
             view.PostRefreshStatus();
     });
     CScenarioView::PlugCommand(ID_RESIDUE_STATE, [](CScenarioView& view) {
-        if (RunResidueConditionSheet(g_strScenarioDir) == IDOK)
+        if (RunResidueConditionSheet(view.GetScenarioDir()) == IDOK)
             view.PostRefreshStatus();
     });
 }

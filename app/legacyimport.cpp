@@ -118,7 +118,7 @@ void ResolvePesticideIds(CMasterp& p)
     }
 }
 
-std::string ImportFromLegacyFiles()
+std::string ImportFromLegacyFiles(const std::string& scenarioDir)
 {
     // The import folder as an absolute path; a folder that is not there
     // holds no legacy files (rather than whatever the current folder holds).
@@ -126,10 +126,9 @@ std::string ImportFromLegacyFiles()
     const fs::path importPath = fs::absolute(g_strLegacyImportDir, ec);
     const bool importExists = !ec && !g_strLegacyImportDir.empty() && nivor::IsDirectory(importPath.string());
     const std::string importDir = importPath.lexically_normal().string();
-    nivor::SetCurrentDir(g_strScenarioDir);
-    const std::string scenarioDir = g_strScenarioDir;
+    nivor::SetCurrentDir(scenarioDir);
 
-    if (g_strScenarioDir == g_strLegacyImportDir)
+    if (scenarioDir == g_strLegacyImportDir)
         PromoteNewCultivarFiles();
 
     if (!importExists || FilesMatching(importDir, "NIVOR.DAT").empty() ||

@@ -3,12 +3,12 @@
 
 // The legacy import without its dialog: the legacy input files of
 // g_strLegacyImportDir ("NIVOR.DAT", "QVINIT.DAT", "CNTRL.DAT" and their
-// companions) become the store images of the open scenario g_strScenarioDir
+// companions) become the store images of the scenario in scenarioDir
 // through liboldfeed, the derived soil values are completed, and the records
 // g_masterp, g_masteri and g_masterm are reloaded.
 //
-//   g_strLegacyImportDir = g_strScenarioDir;          // re-import the scenario's own files
-//   const std::string message = ImportFromLegacyFiles();
+//   g_strLegacyImportDir = scenarioDir;               // re-import the scenario's own files
+//   const std::string message = ImportFromLegacyFiles(scenarioDir);
 //   if (!message.empty()) AfxMessageBox(message);     // the caller shows it
 //
 // Every check (main files, companion groups, the library's reading) comes
@@ -22,7 +22,7 @@
 struct CMasterp;
 
 // Empty on success, else the text to show.
-std::string ImportFromLegacyFiles();
+std::string ImportFromLegacyFiles(const std::string& scenarioDir);
 
 // Every "*.culnew" of the current folder replaces the ".cul" of the same
 // name and is then removed.

@@ -15,17 +15,17 @@ void RegisterObservedCommands()
 {
     CScenarioView::PlugCommand(ID_EDIT_EXPERIMENTAL_DATA, [](CScenarioView& view) {
         g_astrFoundFiles.clear();
-        observed::ExpDataSheet sheet("Experimental Data", QApplication::activeWindow(), 0, g_strScenarioDir);
+        observed::ExpDataSheet sheet("Experimental Data", QApplication::activeWindow(), 0, view.GetScenarioDir());
         if (sheet.DoModal() == IDOK)
             view.PostRefreshStatus();
     });
-    CScenarioView::PlugCommand(ID_DELETE_EXPERIMENTAL_DATA, [](CScenarioView&) {
+    CScenarioView::PlugCommand(ID_DELETE_EXPERIMENTAL_DATA, [](CScenarioView& view) {
         if (AfxMessageBox("Ok to delete Experimental data file?", MB_YESNO) != IDYES)
             return;
         // "expdata.tmp" goes too: Run Scenario would otherwise copy a left-over
         // of an unfinished save back over the deleted data.
         for (const char* name : {"expdata.dat", "expdata.tmp", "Comp2Exp.Out"}) {
-            const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, name));
+            const std::string path = nivor::FindPathNoCase(nivor::JoinPath(view.GetScenarioDir(), name));
             if (path.empty() || nivor::IsDirectory(path))
                 continue;
             if (const nivor::FileResult r = nivor::DeleteOneFile(path); !r.ok) {

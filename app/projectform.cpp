@@ -352,7 +352,7 @@ void CProjectForm::OnCreateScenario()
     // With no scenario open the dialog offers the default scenario of the
     // start-up folder; it loads the new scenario's records.
     g_strScenarioDir = g_strStartupDir;
-    CScenarioNew dlg(this);
+    CScenarioNew dlg(g_strScenarioDir, g_strProjectDir, this);
     if (dlg.DoModal() == IDOK) {
         // Made, not opened: no scenario window shows it.
         g_strScenarioName.clear();

@@ -15,10 +15,6 @@ CComputeDlg* OpenRunDialog(QWidget* parent, std::function<void()> finished)
     ctx.settings.databaseDir = g_strDatabaseDir;
     ctx.cancel = &g_evCancelRun;
     ctx.modelRunning = &g_bModelRunning;
-    ctx.scenarioChanged = [](const std::string& dir, const std::string& name) {
-        g_strScenarioDir = dir;
-        g_strScenarioName = name;
-    };
     ctx.finished = std::move(finished);
     // A cancel left over from an earlier run must not end this one.
     g_evCancelRun.Reset();

@@ -30,11 +30,14 @@ const DialogTemplate& NewScenarioForm()
 
 } // namespace
 
-CScenarioNew::CScenarioNew(QWidget* parent) : CDialog(IDD, NewScenarioForm(), parent) {}
+CScenarioNew::CScenarioNew(const std::string& sourceDir, const std::string& projectDir, QWidget* parent)
+    : CDialog(IDD, NewScenarioForm(), parent), m_strSourceDir(sourceDir), m_strProjectDir(projectDir)
+{
+}
 
 bool CScenarioNew::OnInitDialog()
 {
-    m_strSource = g_strScenarioDir;
+    m_strSource = m_strSourceDir;
     return CDialog::OnInitDialog();
 }
 
@@ -50,12 +53,12 @@ void CScenarioNew::OnOK()
     if (!UpdateData(true))
         return;
     std::error_code ec;
-    std::filesystem::current_path(g_strProjectDir, ec);
+    std::filesystem::current_path(m_strProjectDir, ec);
     if (!CheckNewName(m_strName, "Enter new scenario directory name", "New Scenario Name: ", "Create New Scenario", this))
         return;
-    const std::string source = m_nSource == 1 ? g_strScenarioDir : g_strStartupDir;
+    const std::string source = m_nSource == 1 ? m_strSourceDir : g_strStartupDir;
     std::string newDir, message;
-    if (!nivor::CreateScenario(g_strProjectDir, m_strName, source, m_nSource == 1, newDir, message)) {
+    if (!nivor::CreateScenario(m_strProjectDir, m_strName, source, m_nSource == 1, newDir, message)) {
         NivorMessageBox(this, message, "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -16,7 +16,9 @@ public:
     enum : int { IDD = 134, IDC_SOURCE = 1058, IDC_NAME = 1081, IDC_FROM_DEFAULT = 1061, IDC_FROM_CURRENT = 1076,
                  IDC_FROM_WIZARD = 1067 };
 
-    explicit CScenarioNew(QWidget* parent = nullptr);
+    // sourceDir: the open scenario (the copy's source when chosen);
+    // projectDir: where the new folder goes.
+    CScenarioNew(const std::string& sourceDir, const std::string& projectDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -26,6 +28,8 @@ public:
     int m_nSource = 0; // 0 the system default scenario, 1 the open scenario
 
 protected:
+    std::string m_strSourceDir;
+    std::string m_strProjectDir;
     void DoDataExchange(CDataExchange* pDX) override;
 };
 

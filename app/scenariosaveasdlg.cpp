@@ -32,14 +32,15 @@ const DialogTemplate& SaveAsForm()
 
 } // namespace
 
-CScenarioSaveAs::CScenarioSaveAs(QWidget* parent) : CDialog(IDD, SaveAsForm(), parent)
+CScenarioSaveAs::CScenarioSaveAs(const std::string& scenarioDir, const std::string& scenarioName,
+                                 const std::string& projectDir, QWidget* parent)
+    : CDialog(IDD, SaveAsForm(), parent), m_strProjectDir(projectDir), m_strName(scenarioName),
+      m_strScenarioDir(scenarioDir), m_strProject(projectDir)
 {
-    m_strName = g_strScenarioName;
 }
 
 bool CScenarioSaveAs::OnInitDialog()
 {
-    m_strProjectDir = g_strProjectDir;
     m_strDescription.assign(g_masters.scenarioDescription,
                             strnlen(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription));
     return CDialog::OnInitDialog();
@@ -57,12 +58,14 @@ void CScenarioSaveAs::OnOK()
     if (!UpdateData(true))
         return;
     std::error_code ec;
-    std::filesystem::current_path(g_strProjectDir, ec);
+    // The copy goes into the scenario's own project, whatever the field shows.
+    const std::string& projectDir = m_strProject;
+    std::filesystem::current_path(projectDir, ec);
     if (!CheckNewName(m_strName, "Name", "Scenario name: ", "Create New Scenario", this))
         return;
     std::string newDir;
-    if (!nivor::SaveScenarioAs(g_strProjectDir, g_strScenarioDir, m_strName, m_strDescription, newDir)) {
-        std::filesystem::current_path(g_strScenarioDir, ec);
+    if (!nivor::SaveScenarioAs(projectDir, m_strScenarioDir, m_strName, m_strDescription, newDir)) {
+        std::filesystem::current_path(m_strScenarioDir, ec);
         NivorMessageBox(this, "New Project Directory : " + m_strName + " already exists.\n  Please choose another...",
                         "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
         return;

@@ -14,7 +14,9 @@ class CScenarioSaveAs : public CDialog {
 public:
     enum : int { IDD = 135, IDC_PROJECT = 1104, IDC_NAME = 1106, IDC_DESCRIPTION = 1108 };
 
-    explicit CScenarioSaveAs(QWidget* parent = nullptr);
+    // The scenario continued under the new name, and its project.
+    CScenarioSaveAs(const std::string& scenarioDir, const std::string& scenarioName, const std::string& projectDir,
+                    QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -24,6 +26,8 @@ public:
     std::string m_strName;
 
 protected:
+    std::string m_strScenarioDir;
+    std::string m_strProject;
     void DoDataExchange(CDataExchange* pDX) override;
 };
 

@@ -11,7 +11,7 @@ void InstallScenarioServices()
     nivor::ScenarioServices& services = nivor::GetScenarioServices();
     services.importFromLegacyFolder = [](const std::string& folder) {
         g_strLegacyImportDir = folder;
-        return ImportFromLegacyFiles();
+        return ImportFromLegacyFiles(folder);
     };
     services.promoteNewCultivarFiles = [] { PromoteNewCultivarFiles(); };
     services.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir,

@@ -47,7 +47,7 @@ void PlugOutputControl(int command, int page)
             NivorMessageBox(&view, "Simulation model is executing try later", "NIVOR2", MB_OK | MB_ICONINFORMATION);
             return;
         }
-        if (RunOutputControlSheet(g_strScenarioDir, page) == IDOK) {
+        if (RunOutputControlSheet(view.GetScenarioDir(), page) == IDOK) {
             view.ShowModifierState(); // the number of passes
             view.PostRefreshStatus();
         }
@@ -76,7 +76,7 @@ void RegisterScenarioSheets()
     PlugOutputControl(ID_SHUTDOWN_COMPONENTS, CMyPropertySheet4::kMiscOutputPage);
 
     CScenarioView::PlugCommand(ID_WHAT_IF, [](CScenarioView& view) {
-        CSimAdjust dlg(g_strScenarioDir);
+        CSimAdjust dlg(view.GetScenarioDir());
         const int result = dlg.DoModal();
         // The sheet and Reset have saved the modifiers whatever this
         // dialog ends with: the window shows them as they now are.
@@ -87,7 +87,7 @@ void RegisterScenarioSheets()
 
     RegisterManagementPages();
     CScenarioView::PlugCommand(ID_MANAGEMENT_PRACTICES, [](CScenarioView& view) {
-        if (RunManagementSheet(g_strScenarioDir) == IDOK)
+        if (RunManagementSheet(view.GetScenarioDir()) == IDOK)
             view.PostRefreshStatus();
     });
 }

@@ -122,9 +122,9 @@ std::map<int, CScenarioView::ScenarioCommand>& PluggedCommands()
     return commands;
 }
 
-std::map<int, std::function<bool()>>& PluggedEnables()
+std::map<int, CScenarioView::EnableRule>& PluggedEnables()
 {
-    static std::map<int, std::function<bool()>> rules;
+    static std::map<int, CScenarioView::EnableRule> rules;
     return rules;
 }
 
@@ -145,10 +145,10 @@ void ChangeDir(const std::string& dir)
 
 // The project window lists the scenarios as they are now; its rescan moves
 // the current directory, which belongs to the open scenario.
-void UpdateProjectList()
+void UpdateProjectList(const std::string& scenarioDir)
 {
     RefreshProjectWindow();
-    ChangeDir(g_strScenarioDir);
+    ChangeDir(scenarioDir);
 }
 
 int Ask(QWidget* owner, const std::string& text, unsigned style, const std::string& caption = "NIVOR2")
@@ -161,8 +161,10 @@ int Ask(QWidget* owner, const std::string& text, unsigned style, const std::stri
 CScenarioView::CScenarioView() : CFormView(IDD, ScenarioForm()), m_doc(this)
 {
     m_doc.OnNewDocument();
-    m_strScenarioDir = g_strScenarioDir;
-    m_state = ReadResultsState(g_strScenarioDir);
+    // The window keeps the folder it was opened with: batch runs and other
+    // commands may point the process-wide names elsewhere while it is open.
+    AdoptCurrentScenario();
+    m_state = ReadResultsState(m_strScenarioDir);
     m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
     m_strSummary = RecordText(g_masters.scenarioSummary, sizeof g_masters.scenarioSummary);
     RegisterCommands();
@@ -182,6 +184,13 @@ CScenarioView::~CScenarioView()
     g_bScenarioOpen = 0;
 }
 
+void CScenarioView::AdoptCurrentScenario()
+{
+    m_strScenarioDir = g_strScenarioDir;
+    m_strScenarioName = g_strScenarioName;
+    m_strProjectDir = g_strProjectDir;
+}
+
 void CScenarioView::PlugCommand(int id, ScenarioCommand handler)
 {
     if (handler)
@@ -191,7 +200,7 @@ void CScenarioView::PlugCommand(int id, ScenarioCommand handler)
     PluggedEnables().erase(id);
 }
 
-void CScenarioView::PlugCommand(int id, ScenarioCommand handler, std::function<bool()> enabled)
+void CScenarioView::PlugCommand(int id, ScenarioCommand handler, EnableRule enabled)
 {
     PlugCommand(id, std::move(handler));
     if (PluggedCommands().count(id) && enabled)
@@ -202,7 +211,7 @@ void CScenarioView::PlugImport(std::function<int(CScenarioView&)> import) { Plug
 
 int CScenarioView::OnImportDatFiles()
 {
-    ChangeDir(g_strScenarioDir);
+    ChangeDir(m_strScenarioDir);
     return PluggedImport() ? PluggedImport()(*this) : 2;
 }
 
@@ -211,7 +220,7 @@ void CScenarioView::RegisterCommands()
     for (const auto& [id, handler] : PluggedCommands())
         CCmdTarget::OnCommand(id, [this, h = handler] { h(*this); });
     for (const auto& [id, rule] : PluggedEnables())
-        OnUpdateCommandUI(id, [r = rule](CCmdUI* ui) { ui->Enable(r()); });
+        OnUpdateCommandUI(id, [this, r = rule](CCmdUI* ui) { ui->Enable(r(*this)); });
     if (PluggedImport())
         CCmdTarget::OnCommand(ID_IMPORT_DAT_FILES, [this] { OnImportDatFiles(); });
     CCmdTarget::OnCommand(ID_NEW_SCENARIO, [this] { OnNewScenario(); });
@@ -259,7 +268,7 @@ void CScenarioView::OnCreate()
 {
     // Older store images are upgraded by the legacy import; until it runs
     // the scenario cannot be run.
-    if (!NeedsLegacyImport(g_strScenarioDir))
+    if (!NeedsLegacyImport(m_strScenarioDir))
         return;
     Ask(this, kOlderScenarioText, MB_OK | MB_ICONWARNING);
     if (PluggedImport() && OnImportDatFiles() == 2)
@@ -278,7 +287,7 @@ void CScenarioView::OnInitialUpdate()
         m_pPeriodGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         m_pPeriodGrid->show();
     }
-    MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
+    MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
     if (auto* c = GetDlgItemAs<CEdit>(IDC_DESCRIPTION))
         c->SetLimitText(99);
     if (auto* c = GetDlgItemAs<CEdit>(IDC_SUMMARY))
@@ -286,7 +295,7 @@ void CScenarioView::OnInitialUpdate()
     CheckDlgButton(IDC_DELETE_OUTPUT, 0);
     FillWeatherLists();
     ShowModifierState();
-    ChangeDir(g_strScenarioDir);
+    ChangeDir(m_strScenarioDir);
     LoadSimulationDates();
     ShowStatus();
     update();
@@ -376,7 +385,7 @@ void CScenarioView::OnDailyWeatherChanged()
 void CScenarioView::LoadSimulationDates()
 {
     int p[6];
-    if (!ReadSimulationPeriod(g_strScenarioDir, p))
+    if (!ReadSimulationPeriod(m_strScenarioDir, p))
         return; // the cells keep the weather period
     g_nSimStartDayOfYear = DayOfYear(p[0], p[1], p[2]);
     SetPeriodCellText(0, FormatPeriodCell(p[0], p[1], p[2]));
@@ -439,7 +448,7 @@ void CScenarioView::showEvent(QShowEvent* event)
 
 void CScenarioView::OnActivateView(bool activate)
 {
-    ChangeDir(g_strScenarioDir);
+    ChangeDir(m_strScenarioDir);
     if (!activate || m_bClosing)
         return;
     ShowModifierState();
@@ -458,9 +467,9 @@ void CScenarioView::PostRefreshStatus()
 void CScenarioView::OnCheckResultsCurrent()
 {
     m_bRefreshQueued = false;
-    if (m_bClosing || g_strScenarioDir.empty())
+    if (m_bClosing || m_strScenarioDir.empty())
         return;
-    RefreshResultsStatus(g_strScenarioDir, m_strDescription, m_state);
+    RefreshResultsStatus(m_strScenarioDir, m_strDescription, m_state);
     g_astrFoundFiles.clear();
     ShowStatus();
 }
@@ -477,8 +486,8 @@ void CScenarioView::ShowStatus()
 
 void CScenarioView::WriteScenarioFile()
 {
-    ChangeDir(g_strScenarioDir);
-    WriteScenarioState(g_strScenarioDir, m_strDescription, m_state);
+    ChangeDir(m_strScenarioDir);
+    WriteScenarioState(m_strScenarioDir, m_strDescription, m_state);
 }
 
 // --- The form into the records -----------------------------------------------
@@ -504,9 +513,10 @@ namespace {
 
 // The run-file list's input from the records and the two period cells;
 // false after a message when a cell holds no date.
-bool BuildIpnamesInput(QWidget* owner, const std::string& begin, const std::string& end, IpnamesInput& in)
+bool BuildIpnamesInput(QWidget* owner, const std::string& scenarioDir, const std::string& begin,
+                       const std::string& end, IpnamesInput& in)
 {
-    in = IpnamesFromSettings(g_masters, g_strScenarioDir, g_strAnalysisDir);
+    in = IpnamesFromSettings(g_masters, scenarioDir, g_strAnalysisDir);
     const struct {
         const std::string& text;
         int *day, *month, *year;
@@ -530,13 +540,13 @@ bool BuildIpnamesInput(QWidget* owner, const std::string& begin, const std::stri
 
 int CScenarioView::WriteIpnames()
 {
-    IpnamesInput in = IpnamesFromSettings(g_masters, g_strScenarioDir, g_strAnalysisDir);
+    IpnamesInput in = IpnamesFromSettings(g_masters, m_strScenarioDir, g_strAnalysisDir);
     // A missing weather choice is reported first, as the list is written in that order.
     if (const std::string missing = MissingWeatherChoice(in); !missing.empty()) {
         Ask(this, missing, MB_OK);
         return 0;
     }
-    if (!BuildIpnamesInput(this, GetPeriodCellText(0), GetPeriodCellText(1), in))
+    if (!BuildIpnamesInput(this, m_strScenarioDir, GetPeriodCellText(0), GetPeriodCellText(1), in))
         return 0;
     const IpnamesResult r = nivor::WriteIpnames(in);
     if (!r.ok) {
@@ -552,19 +562,19 @@ void CScenarioView::OnSaveScenarioCommand()
 {
     Ask(this, "Saving Scenario Information", MB_OK | MB_ICONINFORMATION, "Save Scenario");
     SaveScenario();
-    MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
+    MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
 }
 
 void CScenarioView::SaveScenario()
 {
-    ChangeDir(g_strScenarioDir);
-    if (const std::string dssat = FindPathNoCase(JoinPath(g_strScenarioDir, "dssat.qvx")); !dssat.empty())
+    ChangeDir(m_strScenarioDir);
+    if (const std::string dssat = FindPathNoCase(JoinPath(m_strScenarioDir, "dssat.qvx")); !dssat.empty())
         DeleteOneFile(dssat);
     CollectFormInputs();
-    CheckStore(SaveStore004(g_strScenarioDir));
+    CheckStore(SaveStore004(m_strScenarioDir));
     WriteScenarioFile();
     WriteIpnames();
-    CNIVOR98App::UpdateDatabaseLocationsIn(g_strScenarioDir);
+    CNIVOR98App::UpdateDatabaseLocationsIn(m_strScenarioDir);
 }
 
 bool CScenarioView::OnExitScenario() { return ExitScenario(true); }
@@ -603,16 +613,16 @@ void CScenarioView::SaveBeforeClose()
         m_state.status = kResultsCurrent;
         m_state.stale = false;
     }
-    ChangeDir(g_strScenarioDir);
+    ChangeDir(m_strScenarioDir);
     SaveScenario();
-    CheckStore(SaveStore004(g_strScenarioDir));
+    CheckStore(SaveStore004(m_strScenarioDir));
 }
 
 // The edits since the last Save are dropped: the scenario's files return to its backup.
 void CScenarioView::ReturnToBackup()
 {
     bool stale = m_state.stale;
-    RestoreScenarioBackup(g_strProjectDir, g_strScenarioName, stale);
+    RestoreScenarioBackup(m_strProjectDir, m_strScenarioName, stale);
     m_state.stale = stale;
 }
 
@@ -623,10 +633,10 @@ void CScenarioView::LeaveScenarioFolder()
         m_state.status = kResultsOutOfDate;
         WriteScenarioFile();
     }
-    DeleteScenarioBackup(g_strProjectDir, g_strScenarioName);
-    DeleteTempFiles(g_strScenarioDir);
+    DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+    DeleteTempFiles(m_strScenarioDir);
     if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
-        DeleteOutputFiles(g_strScenarioDir);
+        DeleteOutputFiles(m_strScenarioDir);
 }
 
 void CScenarioView::CloseScenarioWindow(bool postClose)
@@ -667,21 +677,21 @@ void CScenarioView::OnNewScenario()
         ReturnToBackup();
     LeaveScenarioFolder();
 
-    CScenarioNew dlg(this);
+    CScenarioNew dlg(m_strScenarioDir, m_strProjectDir, this);
     if (dlg.DoModal() == IDOK) {
         // The window now shows the new scenario, freshly stamped.
-        m_strScenarioDir = g_strScenarioDir;
-        m_state = ReadResultsState(g_strScenarioDir);
+        AdoptCurrentScenario();
+        m_state = ReadResultsState(m_strScenarioDir);
         m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
         m_strSummary = RecordText(g_masters.scenarioSummary, sizeof g_masters.scenarioSummary);
         OnInitialUpdate();
-        m_doc.SetTitle(ScenarioWindowTitle(g_strScenarioName));
-        g_strPlotSubtitleName = g_strScenarioName;
+        m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
+        g_strPlotSubtitleName = m_strScenarioName;
         SetDlgItemText(IDC_DESCRIPTION, " ");
         PostRefreshStatus();
-        UpdateProjectList();
+        UpdateProjectList(m_strScenarioDir);
     }
-    MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
+    MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
 }
 
 void CScenarioView::OnSaveScenarioAs()
@@ -689,27 +699,27 @@ void CScenarioView::OnSaveScenarioAs()
     if (RefuseWhileRunning())
         return;
     CollectFormInputs();
-    CheckStore(SaveStore004(g_strScenarioDir));
-    const std::string oldName = g_strScenarioName;
-    CScenarioSaveAs dlg(this);
+    CheckStore(SaveStore004(m_strScenarioDir));
+    const std::string oldName = m_strScenarioName;
+    CScenarioSaveAs dlg(m_strScenarioDir, m_strScenarioName, m_strProjectDir, this);
     if (dlg.DoModal() != IDOK)
         return;
     // The old scenario returns to its last saved content; the edits live on in the copy.
     bool oldStale = false;
-    RestoreScenarioBackup(g_strProjectDir, oldName, oldStale);
-    DeleteScenarioBackup(g_strProjectDir, oldName);
-    ChangeDir(g_strScenarioDir);
-    m_strScenarioDir = g_strScenarioDir;
-    m_doc.SetTitle(ScenarioWindowTitle(g_strScenarioName));
-    g_strPlotSubtitleName = g_strScenarioName;
+    RestoreScenarioBackup(m_strProjectDir, oldName, oldStale);
+    DeleteScenarioBackup(m_strProjectDir, oldName);
+    AdoptCurrentScenario();
+    ChangeDir(m_strScenarioDir);
+    m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
+    g_strPlotSubtitleName = m_strScenarioName;
     m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
     SetDlgItemText(IDC_DESCRIPTION, m_strDescription);
-    m_state = ReadResultsState(g_strScenarioDir);
+    m_state = ReadResultsState(m_strScenarioDir);
     SaveScenario();
-    CheckStore(SaveStore004(g_strScenarioDir));
-    MakeScenarioBackup(g_strProjectDir, g_strScenarioName);
+    CheckStore(SaveStore004(m_strScenarioDir));
+    MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
     PostRefreshStatus();
-    UpdateProjectList();
+    UpdateProjectList(m_strScenarioDir);
 }
 
 // --- Run Scenario ------------------------------------------------------------------
@@ -719,9 +729,9 @@ void CScenarioView::OnRunScenario()
     // Two runs in one folder would overwrite each other's files.
     if (RefuseWhileRunning())
         return;
-    ChangeDir(g_strScenarioDir);
-    PrepareRunFolder(g_strScenarioDir);
-    if (NeedsLegacyImport(g_strScenarioDir)) {
+    ChangeDir(m_strScenarioDir);
+    PrepareRunFolder(m_strScenarioDir);
+    if (NeedsLegacyImport(m_strScenarioDir)) {
         Ask(this, kOlderScenarioText, MB_OK | MB_ICONWARNING);
         // Without a legacy import nothing can upgrade the images.
         if (OnImportDatFiles() != 1) {
@@ -729,10 +739,10 @@ void CScenarioView::OnRunScenario()
             return;
         }
     }
-    CNIVOR98App::UpdateDatabaseLocationsIn(g_strScenarioDir);
+    CNIVOR98App::UpdateDatabaseLocationsIn(m_strScenarioDir);
     CollectFormInputs();
     IpnamesInput in;
-    if (!BuildIpnamesInput(this, GetPeriodCellText(0), GetPeriodCellText(1), in))
+    if (!BuildIpnamesInput(this, m_strScenarioDir, GetPeriodCellText(0), GetPeriodCellText(1), in))
         return;
     const RunQueueResult r = QueueScenarioRun(in, g_astrBatchDirs);
     switch (r.outcome) {
@@ -752,13 +762,16 @@ void CScenarioView::OnRunScenario()
     QPointer<CScenarioView> self(this);
     OpenRunDialog(window(), [self] {
         // The project list shows the run's light at once.
-        UpdateProjectList();
-        if (!self)
+        if (!self) {
+            RefreshProjectWindow();
             return;
+        }
+        UpdateProjectList(self->m_strScenarioDir);
         // The run's stamp says whether it completed (a cancelled run is stale).
         const ResultsState stamped = ReadResultsState(self->m_strScenarioDir);
         self->m_state.status = stamped.status;
         self->m_state.stale = stamped.stale;
+        self->m_state.runTime = stamped.runTime; // a failed run keeps the last complete run's time
         self->PostRefreshStatus();
     });
 }
@@ -767,21 +780,21 @@ void CScenarioView::OnRunScenario()
 
 void CScenarioView::OnAutoPlot()
 {
-    ChangeDir(g_strScenarioDir);
-    g_strPlotSubtitleName = g_strScenarioName;
-    CAutoPlot dlg(this, g_strScenarioDir);
+    ChangeDir(m_strScenarioDir);
+    g_strPlotSubtitleName = m_strScenarioName;
+    CAutoPlot dlg(this, m_strScenarioDir);
     dlg.DoModal();
     PostRefreshStatus();
 }
 
-void CScenarioView::OnViewOutputFiles() { ViewOutputFile(g_strScenarioDir, this); }
+void CScenarioView::OnViewOutputFiles() { ViewOutputFile(m_strScenarioDir, this); }
 
 void CScenarioView::OnDeleteExperimentalData()
 {
     if (Ask(this, "Ok to delete Experimental data file?", MB_YESNO) != IDYES)
         return;
     for (const char* name : {"expdata.dat", "Comp2Exp.Out"})
-        if (const std::string f = FindPathNoCase(JoinPath(g_strScenarioDir, name)); !f.empty())
+        if (const std::string f = FindPathNoCase(JoinPath(m_strScenarioDir, name)); !f.empty())
             DeleteOneFile(f);
 }
 
@@ -789,8 +802,8 @@ void CScenarioView::OnDeleteDssatFiles()
 {
     if (Ask(this, "Ok to delete DSSAT cultivar and qvx files?", MB_YESNO) != IDYES)
         return;
-    DeleteFilesByPattern(g_strScenarioDir, "*.cul");
-    DeleteFilesByPattern(g_strScenarioDir, "*.qvx");
+    DeleteFilesByPattern(m_strScenarioDir, "*.cul");
+    DeleteFilesByPattern(m_strScenarioDir, "*.qvx");
 }
 
 void CScenarioView::OnPrmsSnow()
@@ -816,8 +829,8 @@ void InstallScenarioWindow()
         auto* view = new CScenarioView;
         view->OnCreate();
         view->Create();
-        view->GetDocument().SetTitle(ScenarioWindowTitle(g_strScenarioName));
-        g_strPlotSubtitleName = g_strScenarioName;
+        view->GetDocument().SetTitle(ScenarioWindowTitle(view->GetScenarioName()));
+        g_strPlotSubtitleName = view->GetScenarioName();
         // Chart windows do not outlive the scenario window.
         QObject::connect(view, &QObject::destroyed, qApp,
                          [] { QueueCall(qApp, [] { CScenarioDoc::OnChangedViewList(); }); });

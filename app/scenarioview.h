@@ -4,8 +4,8 @@
 // The scenario window (kind 130, form 133): the open scenario's
 // description, weather files, simulation period, what-if state, number of
 // passes and the results light, and every command on the open scenario.
-// The scenario itself lives in the process-wide records and its folder
-// (g_strScenarioDir); the rules are in scenarioform, ipnames, runprepare,
+// The scenario's records live in the process-wide records; its folder and
+// name are the window's own (GetScenarioDir), taken when it opens; the rules are in scenarioform, ipnames, runprepare,
 // resultsstatus, workingbackup and scenarionew.
 //
 //   InstallScenarioWindow();                              // at start-up
@@ -16,7 +16,8 @@
 // shown disabled. A subsystem plugs its command in at start-up, for every
 // scenario window opened after that:
 //
-//   CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, [](CScenarioView& v) { ... v.PostRefreshStatus(); });
+//   CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, [](CScenarioView& v) {
+//       RunSheet(v.GetScenarioDir()); v.PostRefreshStatus(); });
 //   CScenarioView::PlugImport([](CScenarioView& v) { return 1; });  // 1 imported, 2 or more aborted
 
 #include "app/cmdtarget.h"
@@ -57,7 +58,8 @@ public:
     // Adds (or, with an empty handler, removes) a command of another subsystem.
     static void PlugCommand(int id, ScenarioCommand handler);
     // The same with a rule that greys the command while it returns false.
-    static void PlugCommand(int id, ScenarioCommand handler, std::function<bool()> enabled);
+    using EnableRule = std::function<bool(const CScenarioView&)>;
+    static void PlugCommand(int id, ScenarioCommand handler, EnableRule enabled);
     // The legacy import (command 32803): 1 when the store images were
     // upgraded, 2 or more when the import was cancelled or failed.
     static void PlugImport(std::function<int(CScenarioView&)> import);
@@ -111,6 +113,13 @@ public:
     bool CanCloseFrame() override;
     bool IsCloseAllowed() const { return m_bCloseAllowed; }
     CScenarioDoc& GetDocument() { return m_doc; }
+    // The scenario this window shows, as its opening command (or its own New
+    // Scenario and Save As) named it. Commands on the window act on these,
+    // never on the process-wide current-scenario names, which a batch run or
+    // another command may change while the window is open.
+    const std::string& GetScenarioDir() const { return m_strScenarioDir; }
+    const std::string& GetScenarioName() const { return m_strScenarioName; }
+    const std::string& GetProjectDir() const { return m_strProjectDir; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -118,6 +127,8 @@ protected:
 
 private:
     void RegisterCommands();
+    // Takes the folder and names the command that opened (or made) the scenario has set.
+    void AdoptCurrentScenario();
     // True, after the message, while the engine runs.
     bool RefuseWhileRunning();
     void FillWeatherLists();
@@ -130,6 +141,8 @@ private:
 
     CScenarioDoc m_doc;
     std::string m_strScenarioDir; // the folder this window shows
+    std::string m_strScenarioName;
+    std::string m_strProjectDir;
     CSpreadSheet3* m_pPeriodGrid = nullptr; // a control of the form: lives as long as the view
     nivor::ResultsState m_state;
     std::string m_strDescription;

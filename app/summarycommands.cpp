@@ -17,8 +17,8 @@ namespace {
 template <class Dialog>
 void OpenComparisonGraphs(CScenarioView& view)
 {
-    nivor::SetCurrentDir(g_strScenarioDir);
-    switch (CheckComparisonFile(g_strScenarioDir)) {
+    nivor::SetCurrentDir(view.GetScenarioDir());
+    switch (CheckComparisonFile(view.GetScenarioDir())) {
     case Comp2ExpState::Missing:
         AfxMessageBox("Could not find COMP2EXP.OUT!\n\nRun the scenario to generate this file.", MB_OK | MB_ICONWARNING);
         return;
@@ -28,7 +28,7 @@ void OpenComparisonGraphs(CScenarioView& view)
     case Comp2ExpState::Ready:
         break;
     }
-    Dialog dlg(nullptr, g_strScenarioDir);
+    Dialog dlg(nullptr, view.GetScenarioDir());
     dlg.DoModal();
     view.PostRefreshStatus();
 }

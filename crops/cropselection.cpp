@@ -278,8 +278,31 @@ void CCropSelection::OnCropParameters()
 
 void CCropSelection::OnCustomGenericCrops()
 {
-    if (RunGenericCropManager(g_strScenarioDir) == IDOK)
-        LoadGenericCrops();
+    std::map<int, int> changes;
+    if (RunGenericCropManager(g_strScenarioDir, &changes) != IDOK)
+        return;
+    LoadGenericCrops();
+    if (changes.empty())
+        return;
+    // Saving renumbered the custom crops: the saved selection and this list
+    // follow the crops they named, or the scenario would simulate another.
+    std::vector<std::string> droppedSaved, dropped;
+    const nivor::FileResult saved = RenumberScenarioCropSelection(g_strScenarioDir, changes, droppedSaved);
+    const std::vector<std::string> before = SelectedCrops();
+    const std::vector<std::string> after = RenumberSelectedCrops(before, changes, dropped);
+    if (after != before) {
+        Fill(IDC_SELECTED, after);
+        SetModified();
+    }
+    if (!saved.ok)
+        NivorMessageBox(this, "The saved crop selection could not follow the renumbered custom crops:\n" + saved.error,
+                        "NIVOR2", MB_OK | MB_ICONERROR);
+    if (!dropped.empty() || !droppedSaved.empty()) {
+        std::string text = "These custom crops were removed and are no longer selected:";
+        for (const std::string& e : dropped.empty() ? droppedSaved : dropped)
+            text += "\n" + e;
+        NivorMessageBox(this, text, "NIVOR2", MB_OK | MB_ICONINFORMATION);
+    }
 }
 
 void CCropSelection::OnDssatCrops()

@@ -14,9 +14,11 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/recordutil.h"
+#include "shared/store.h"
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -457,5 +459,44 @@ nivor::FileResult ApplyCropSelection(const std::string& scenarioFolder, const st
         SetRecordText(m.cropName[i], e.size() > 6 ? e.substr(6, kRecordCropName) : std::string());
     }
     g_strSelectedCrops = JoinSelectedCrops(entries);
+    return r;
+}
+
+std::vector<std::string> RenumberSelectedCrops(const std::vector<std::string>& entries,
+                                               const std::map<int, int>& changes, std::vector<std::string>& dropped)
+{
+    std::vector<std::string> out;
+    for (const std::string& e : entries) {
+        const int id = SelectedCropId(e);
+        const auto it = IsCustomGenericCropId(id) ? changes.find(id) : changes.end();
+        if (it == changes.end()) {
+            out.push_back(e);
+        } else if (it->second == 0) {
+            dropped.push_back(e);
+        } else {
+            // Custom generic ids have four digits, before and after.
+            out.push_back(nivor::StrFormat("%04d", it->second) + e.substr(std::min<std::size_t>(4, e.size())));
+        }
+    }
+    return out;
+}
+
+nivor::FileResult RenumberScenarioCropSelection(const std::string& scenarioFolder, const std::map<int, int>& changes,
+                                                std::vector<std::string>& dropped)
+{
+    if (changes.empty())
+        return {true, ""};
+    auto saved = std::make_unique<CMasterm>();
+    if (const StoreResult r = LoadStore(*saved, scenarioFolder); !r.ok)
+        return {false, r.message};
+    const std::vector<std::string> before = LoadCropSelection(scenarioFolder, *saved);
+    const std::vector<std::string> after = RenumberSelectedCrops(before, changes, dropped);
+    if (after == before)
+        return {true, ""};
+    nivor::FileResult r = ApplyCropSelection(scenarioFolder, after, *saved);
+    if (!r.ok)
+        return r;
+    if (const StoreResult s = SaveStore(*saved, scenarioFolder); !s.ok)
+        return {false, s.message};
     return r;
 }

@@ -18,6 +18,7 @@
 
 #include "shared/fileio.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,5 +134,19 @@ PerennialKind PerennialOf(const std::string& entry);
 // More than 10 entries are refused before anything is written.
 nivor::FileResult ApplyCropSelection(const std::string& scenarioFolder, const std::vector<std::string>& entries,
                                      CMasterm& m);
+
+// The entries with the custom generic crops renumbered by `changes` (old id
+// -> new id, 0 for a crop that is gone): each entry keeps naming the crop it
+// named. Entries of crops that are gone are left out and listed in `dropped`.
+std::vector<std::string> RenumberSelectedCrops(const std::vector<std::string>& entries,
+                                               const std::map<int, int>& changes, std::vector<std::string>& dropped);
+
+// The scenario's saved selection ("QVCropSel.qvq" and the crops of
+// "qvzzzz.002") after its custom generic crops were renumbered: both are
+// rewritten through ApplyCropSelection when an entry changes, so that the
+// saved scenario never simulates a crop it did not choose. The records in
+// memory are left alone. Names the dropped entries.
+nivor::FileResult RenumberScenarioCropSelection(const std::string& scenarioFolder, const std::map<int, int>& changes,
+                                                std::vector<std::string>& dropped);
 
 #endif

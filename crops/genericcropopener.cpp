@@ -5,9 +5,12 @@
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
-int RunGenericCropManager(const std::string& scenarioFolder)
+int RunGenericCropManager(const std::string& scenarioFolder, std::map<int, int>* idChanges)
 {
     CMngGenericCrop dlg(nivor::JoinPath(g_strDatabaseDir, kCropFileName),
                         nivor::JoinPath(scenarioFolder, kCropFileName));
-    return dlg.DoModal();
+    const int result = dlg.DoModal();
+    if (idChanges)
+        *idChanges = result == IDOK ? dlg.SavedIdChanges() : std::map<int, int>{};
+    return result;
 }

@@ -9,6 +9,8 @@ CropFileRead GenericCropSet::Load(const std::string& databaseFile, const std::st
 {
     m_base.clear();
     m_custom.clear();
+    m_origin.clear();
+    m_loadedIds.clear();
     CropFile database, scenario;
     CropFileRead r = ReadCropFile(databaseFile, database);
     if (!r.ok)
@@ -18,8 +20,11 @@ CropFileRead GenericCropSet::Load(const std::string& databaseFile, const std::st
         return r;
     m_base = std::move(database.crops);
     for (CCustomCrop& crop : scenario.crops)
-        if (CropId(crop.m_idLine) >= kFirstCustomGenericId)
+        if (const int id = CropId(crop.m_idLine); id >= kFirstCustomGenericId) {
             m_custom.push_back(std::move(crop));
+            m_origin.push_back(id);
+            m_loadedIds.push_back(id);
+        }
     return {};
 }
 
@@ -53,13 +58,17 @@ int GenericCropSet::AddCrop(const std::string& species, const std::string& base,
     CCustomCrop crop = source ? *source : CCustomCrop{};
     crop.m_idLine = MakeCropIdLine(id, species, nivor::Trim(name));
     m_custom.push_back(std::move(crop));
+    m_origin.push_back(0);
     return int(m_custom.size()) - 1;
 }
 
 void GenericCropSet::RemoveCrop(int index)
 {
-    if (index >= 0 && index < int(m_custom.size()))
+    if (index >= 0 && index < int(m_custom.size())) {
         m_custom.erase(m_custom.begin() + index);
+        if (index < int(m_origin.size()))
+            m_origin.erase(m_origin.begin() + index);
+    }
 }
 
 CropFile GenericCropSet::ScenarioFile(const CropFile& layout) const
@@ -69,6 +78,19 @@ CropFile GenericCropSet::ScenarioFile(const CropFile& layout) const
     for (std::size_t i = 0; i < file.crops.size(); ++i)
         file.crops[i].m_idLine = RenumberCropIdLine(file.crops[i].m_idLine, kFirstCustomGenericId + int(i));
     return file;
+}
+
+std::map<int, int> GenericCropSet::SavedIdChanges() const
+{
+    std::map<int, int> changes;
+    for (int id : m_loadedIds)
+        changes[id] = 0;
+    for (std::size_t i = 0; i < m_origin.size(); ++i)
+        if (m_origin[i] != 0)
+            changes[m_origin[i]] = kFirstCustomGenericId + int(i);
+    for (auto it = changes.begin(); it != changes.end();)
+        it = it->first == it->second ? changes.erase(it) : std::next(it);
+    return changes;
 }
 
 std::string CropTabText(const CCustomCrop& crop)

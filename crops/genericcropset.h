@@ -9,6 +9,7 @@
 #include "crops/customcrop.h"
 #include "crops/plgenfile.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,18 @@ public:
 
     // The scenario's file under the comment lines of `layout` (the database file).
     CropFile ScenarioFile(const CropFile& layout) const;
+    // What saving does to the ids the scenario's file held: old id -> the
+    // id ScenarioFile gives that crop, or 0 for a crop removed. Only ids
+    // that change are listed. A scenario's crop selection names crops by
+    // id, so it must follow these changes.
+    std::map<int, int> SavedIdChanges() const;
 
 private:
     const CCustomCrop* FindSource(const std::string& species, const std::string& base) const;
     std::vector<CCustomCrop> m_base;
     std::vector<CCustomCrop> m_custom;
+    std::vector<int> m_origin;    // per custom crop: its id in the file read, 0 when added since
+    std::vector<int> m_loadedIds; // the custom crops' ids in the file read
 };
 
 // The tab text of a custom crop: "(SPECIES) name".

@@ -329,5 +329,6 @@ void CMngGenericCrop::OnOK()
         NivorMessageBox(this, "The generic crops were not saved:\n" + w.error, "NIVOR2", MB_OK | MB_ICONERROR);
         return;
     }
+    m_savedIdChanges = m_crops.SavedIdChanges();
     EndDialog(IDOK);
 }

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     static const std::vector<int>& CropControlIds();
 
     const GenericCropSet& Crops() const { return m_crops; }
+    // After "Save and Exit": how the saved file renumbered the crops it held.
+    const std::map<int, int>& SavedIdChanges() const { return m_savedIdChanges; }
     int CurrentCrop() const { return m_current; }
 
 protected:
@@ -71,6 +74,7 @@ private:
     GenericCropSet m_crops;
     int m_current = -1; // index into the custom crops, -1 = none
     std::array<float, kEdits> m_values{};
+    std::map<int, int> m_savedIdChanges;
 };
 
 #endif

@@ -92,7 +92,9 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
         problems.push_back(imported);
     if (const StoreResult s = SaveStore004(newDir); !s.ok)
         problems.push_back(s.message);
-    if (const FileResult r = WriteCaseScenarioFile(newDir, setNumber, true); !r.ok)
+    // The stamp says what happened to this copy: a failed PARREP, PEST run,
+    // import or save leaves its results out of date, never marked current.
+    if (const FileResult r = WriteCaseScenarioFile(newDir, setNumber, problems.empty()); !r.ok)
         problems.push_back(r.error);
     for (const std::string& p : problems)
         result.message += (result.message.empty() ? "" : "\n") + p;

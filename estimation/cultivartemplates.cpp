@@ -122,15 +122,22 @@ std::vector<std::string> CPestFileWriter::SortedDssatCropLines(const std::string
 
 bool CPestFileWriter::LoadCropList(PestResult& result)
 {
-    if (!m_strCropList.empty())
-        return true;
+    // The list is read again for every use: one writer serves every scenario
+    // of the session, and one scenario's crops must never mark another's
+    // cultivar templates. Only a list read from this very folder stands in
+    // when its file has gone since.
+    const bool ownList = !m_strCropList.empty() && m_strCropListDir == m_strScenarioDir;
     const std::string path = nivor::FindPathNoCase(ScenarioPath(kCropSelectionFile));
     std::string text;
     if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
+        if (ownList)
+            return true;
+        m_strCropList.clear();
         result = Fail(std::string("Error: Couldn't open file QVCropSel.qvq") + kNotWritten);
         return false;
     }
     m_strCropList = JoinSelectedCrops(ReadCropSelection(text));
+    m_strCropListDir = m_strScenarioDir;
     return true;
 }
 

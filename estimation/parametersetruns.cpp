@@ -124,8 +124,15 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
         return out;
     }
     std::vector<std::string> folders;
+    std::string problem;
     if (calls.prepareFolders)
-        folders = calls.prepareFolders();
+        folders = calls.prepareFolders(problem);
+    if (!problem.empty()) {
+        out.result = 0;
+        out.finalText = kErrorInRun;
+        out.messages.push_back(problem);
+        return out;
+    }
     if (folders.empty())
         folders.push_back(scenarioDir);
     const int workers = static_cast<int>(folders.size());
@@ -289,9 +296,13 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets, bool k
     }
     CPestRunner agents;
     ParameterSetCalls calls;
-    calls.prepareFolders = [&agents] {
-        agents.PrepareSlaveFolders();
+    calls.prepareFolders = [&agents](std::string& problem) {
         std::vector<std::string> folders;
+        problem = agents.PrepareSlaveFolders();
+        if (!problem.empty()) {
+            agents.RemoveSlaveFolders();
+            return folders;
+        }
         for (int n = 1; n <= agents.m_nSlaves; ++n)
             folders.push_back(agents.SlaveScenarioDir(n));
         return folders;

@@ -25,8 +25,9 @@ namespace nivor {
 
 struct ParameterSetCalls {
     // All sets: builds the workers' scenario copies, one folder per worker.
-    // Called only once the result files could be created.
-    std::function<std::vector<std::string>()> prepareFolders;
+    // Called only once the result files could be created. A non-empty
+    // `problem` (a copy that cannot be used) stops the run before any set.
+    std::function<std::vector<std::string>(std::string& problem)> prepareFolders;
     // Runs set n (from 1) in folder as worker t (0 = the calling thread):
     // PARREP, then PEST restarted from the Jacobian; `parallel` asks for the
     // parallel master with agents (selected sets above the phi threshold).

@@ -102,7 +102,10 @@ public:
     // "<project>/NIVOR2_slaves/~slave<k>/<scenario>" for k = 1..workers (0: as
     // many as the settings' processor share gives), each a copy of the
     // scenario, its calibration files and the weather folder, re-pointed into itself.
-    void PrepareSlaveFolders(int workers = 0);
+    // Empty when every copy is ready; else why one is not (an "ipnames.dat"
+    // that does not name this project, so the copy's engine would read
+    // another folder's input): the caller reports it and runs nothing.
+    std::string PrepareSlaveFolders(int workers = 0);
     bool PrepareSlaveFolder(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlaveIpnames(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlaveQvxFiles(int index, const std::string& base);
@@ -123,6 +126,7 @@ public:
     int m_nSlaves = 0;
     std::string m_strSlaveBase;   // root + "/~slave"
     std::string m_strSlavesRoot;  // project folder + "/NIVOR2_slaves"
+    int m_nPort = 0;              // the master's port on 127.0.0.1 (53412 unless that was taken)
 
 private:
     nivor::PestRunReport runTool(bool shown, const std::string& toolText, const std::string& folder = "");

@@ -1,6 +1,8 @@
 #include "input/mypropertysheet4.h"
 
 #include "platform/runsheet.h"
+#include "shared/cmastero.h"
+#include "shared/recordrollback.h"
 #include "shared/store.h"
 
 CMyPropertySheet4::CMyPropertySheet4(QWidget* parent) : CPropertySheet("Program Output Control", parent)
@@ -14,8 +16,11 @@ CMyPropertySheet4::CMyPropertySheet4(QWidget* parent) : CPropertySheet("Program 
 int RunOutputControlSheet(const std::string& folder, int page)
 {
     CheckStore(LoadStore003(folder));
+    RecordRollback<CMastero> output(g_mastero);
     const int result = RunSheetOnPage<CMyPropertySheet4>(page);
-    if (result == IDOK)
+    if (result == IDOK) {
+        output.Commit();
         CheckStore(SaveStore003(folder));
+    }
     return result;
 }

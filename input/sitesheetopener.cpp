@@ -2,8 +2,11 @@
 
 #include "input/mypropertysheet.h"
 #include "input/siteglobals.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
+#include "shared/recordrollback.h"
 #include "shared/recordutil.h"
 #include "shared/store.h"
 
@@ -16,11 +19,23 @@ int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
     CheckStore(LoadStore002(folder));
     SetRecordText(g_masters.scenarioDescription, description);
     g_nHorizons = g_masterp.nhor;
+    RecordRollback<CMasterp> site(g_masterp);
+    RecordRollback<CMasteri> initial(g_masteri);
+    RecordRollback<CMasterm> management(g_masterm);
+    RecordRollback<CMasters> settings(g_masters);
 
     auto sheet = std::make_unique<CMyPropertySheet>();
     const int result = sheet->DoModal();
     sheet.reset();
-    if (result == IDOK) {
+    if (result != IDOK) {
+        // The pages edited the records in place: Cancel puts back what the files hold.
+        site.Restore();
+        g_nHorizons = g_masterp.nhor;
+    } else {
+        site.Commit();
+        initial.Commit();
+        management.Commit();
+        settings.Commit();
         description = RecordText(g_masters.scenarioDescription);
         CheckStore(SaveStore000(folder));
         CheckStore(SaveStore001(folder));
@@ -37,10 +52,17 @@ int RunSiteAndInitialStateSheet(const std::string& folder)
     CheckStore(LoadStore000(folder));
     CheckStore(LoadStore001(folder));
     g_nHorizons = g_masterp.nhor;
+    RecordRollback<CMasterp> site(g_masterp);
+    RecordRollback<CMasteri> initial(g_masteri);
     auto sheet = std::make_unique<Sheet>();
     const int result = sheet->DoModal();
     sheet.reset();
-    if (result == IDOK) {
+    if (result != IDOK) {
+        site.Restore();
+        g_nHorizons = g_masterp.nhor;
+    } else {
+        site.Commit();
+        initial.Commit();
         CheckStore(SaveStore000(folder));
         CheckStore(SaveStore001(folder));
     }

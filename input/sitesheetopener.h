@@ -6,8 +6,9 @@
 // puts the window's description into the scenario settings (at most 99
 // characters: a longer text is cut), sets g_nHorizons from nhor, runs the
 // sheet and, only when it ends with OK, takes the description back and
-// saves the three stores. Cancel saves and reloads nothing. Returns the
-// sheet's result (IDOK, IDCANCEL).
+// saves the three stores. Cancel saves nothing and puts the records back
+// as they were loaded, so memory and files agree. Returns the sheet's
+// result (IDOK, IDCANCEL).
 
 #include <string>
 
@@ -16,7 +17,7 @@ int RunSiteDescriptionSheet(const std::string& scenarioFolder, std::string& desc
 // The "Residue State" and "Initial State" commands around their sheets
 // ("Residue Condition", "Initial System State"): load the site and
 // initial-state stores, set g_nHorizons, run the sheet and save the two
-// stores only when it ends with OK. Return the sheet's result.
+// stores only when it ends with OK (Cancel restores the records). Return the sheet's result.
 int RunResidueConditionSheet(const std::string& scenarioFolder);
 int RunInitialStateSheet(const std::string& scenarioFolder);
 

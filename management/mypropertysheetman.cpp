@@ -37,7 +37,13 @@ int RunManagementSheet(const std::string& folder)
     CheckStore(LoadStore000(folder));
     CheckStore(LoadStore002(folder));
     const int result = RunSheetOnPage<CMyPropertySheetMan>(0);
-    if (result == IDOK) {
+    if (result != IDOK) {
+        // Apply and the pages edit the records in place; only OK keeps the
+        // edits. The records are read back rather than restored from a copy:
+        // the crop editors may have rewritten the saved crop selection meanwhile.
+        CheckStore(LoadStore000(folder));
+        CheckStore(LoadStore002(folder));
+    } else {
         CheckStore(SaveStore000(folder));
         CheckStore(SaveStore002(folder));
     }

@@ -37,9 +37,9 @@ private:
 
 // The scenario window's "Management Practices": loads "qvzzzz.000" and
 // "qvzzzz.002" of the scenario folder, runs the sheet on its first page,
-// and saves both images only when it ends with OK. Cancel saves and
-// reloads nothing (side files the pages wrote stay written). Returns the
-// sheet's result.
+// and saves both images only when it ends with OK. Cancel (after Apply
+// too) saves nothing and reads both records back, so memory and files
+// agree (side files the pages wrote stay written). Returns the sheet's result.
 int RunManagementSheet(const std::string& scenarioFolder);
 
 #endif

@@ -10,7 +10,6 @@
 //   ctx.settings.dirs = g_astrBatchDirs; ...
 //   ctx.cancel = &g_evCancelRun;
 //   ctx.modelRunning = &g_bModelRunning;
-//   ctx.scenarioChanged = [](auto& dir, auto& name) { g_strScenarioDir = dir; ... };
 //   (new CComputeDlg(std::move(ctx)))->Create(activeWindow);
 
 #include "platform/dialog.h"
@@ -30,7 +29,8 @@ struct ComputeDlgContext {
     nivor::EngineRunCalls calls;
     CEvent* cancel = nullptr;      // g_evCancelRun
     int* modelRunning = nullptr;   // g_bModelRunning: 1 from the start to the end of the run
-    // A folder is about to run (g_strScenarioDir, g_strScenarioName).
+    // A folder is about to run (optional). The run does not make it the
+    // current scenario: an open scenario window keeps its own.
     std::function<void(const std::string& dir, const std::string& name)> scenarioChanged;
     // The run is over, just before the dialog goes.
     std::function<void()> finished;

@@ -45,7 +45,7 @@ double RunSets(int workers)
     }
     nivor::MakeDirectory(scenario);
     nivor::ParameterSetCalls calls;
-    calls.prepareFolders = [&] { return folders; };
+    calls.prepareFolders = [&](std::string&) { return folders; };
     calls.runSet = [](int n, const std::string& folder, int, bool) {
         nivor::ProcessSpec spec;
         spec.program = engine();

@@ -1,5 +1,6 @@
 #include "shared/fuzz/fuzzinput.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -31,12 +32,24 @@ struct Folder {
     std::string path;
     Folder()
     {
-        // Memory-backed where there is such a folder: the writers sync every file.
+        // Memory-backed where there is such a folder (the writers sync every
+        // file); a /dev/shm that cannot be written falls back to the
+        // temporary folder rather than leaving every run without a folder.
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "nivor-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
+        std::vector<fs::path> bases;
+        if (fs::is_directory("/dev/shm", ec))
+            bases.push_back("/dev/shm");
+        bases.push_back(fs::temp_directory_path(ec));
+        for (const fs::path& base : bases) {
+            std::string pattern = (base / "nivor-fuzz-XXXXXX").string();
+            if (mkdtemp(pattern.data())) {
+                path = pattern;
+                return;
+            }
+        }
+        std::fprintf(stderr, "cannot make a work folder in /dev/shm or %s\n",
+                     fs::temp_directory_path(ec).string().c_str());
+        std::abort();
     }
     ~Folder()
     {

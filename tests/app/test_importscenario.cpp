@@ -336,7 +336,7 @@ TEST_F(ImportScenarioTest, ImportingTheScenarioFolderItselfPromotesNewCultivars)
     g_strLegacyImportDir = dir;
     LoadScenarioRecords(dir);
 
-    EXPECT_EQ(ImportFromLegacyFiles(), "");
+    EXPECT_EQ(ImportFromLegacyFiles(dir), "");
     EXPECT_EQ(Read(JoinPath(dir, "MZCER.cul")), "new cultivars\n");
     EXPECT_FALSE(PathExists(JoinPath(dir, "MZCER.culnew")));
     oldfeed::LegacyRecords legacyRecords;

@@ -47,6 +47,13 @@ TEST_F(RunWithUncertaintyJourney, TheCommandRunsEverySetAndKeepsTheFilesOnYes)
     CPestRunner::SetLauncher(FakeCaseRunSuite());
     const std::string scenario = g_strScenarioDir;
     EXPECT_FALSE(CommandEnabled(ID_RUN_WITH_UNCERTAINTY));
+    // The shipped run list names the folder the example was made in; Save
+    // writes it for this copy, as the worker copies need.
+    {
+        ScriptedPrompter saving;
+        saving.expectMessage(IDOK, "Saving Scenario Information");
+        ChooseScenarioMenuItem(ID_SAVE_SCENARIO);
+    }
 
     WriteFileAtomic(JoinPath(scenario, "Scenario.qvp"), "Loam Maize\r\nx\r\n0\r\n0\r\n1   0\r\n");
     MakeDirectory(JoinPath(scenario, "pest"));

@@ -1,5 +1,7 @@
 #include "crops/genericcropset.h"
 
+#include "crops/cropselectionfiles.h"
+
 #include "cropfixtures.h"
 #include "tempdir.h"
 
@@ -73,4 +75,21 @@ TEST_F(GenericCropSetTest, NewIdsAreUnusedOnesAndSavingRenumbersInTabOrder)
                                                "1003  CORN (b)"}));
     EXPECT_EQ(RenumberCropIdLine("1005", 1000), "1000");
     EXPECT_EQ(RenumberCropIdLine("1005 CORN  (x) ", 1001), "1001  CORN  (x)");
+}
+
+// Removing and adding renumber the saved crops; the changes name where each
+// crop of the file went, so that a selection can follow its crop.
+TEST_F(GenericCropSetTest, SavedIdChangesFollowEachCropOfTheFile)
+{
+    EXPECT_TRUE(set.SavedIdChanges().empty());
+    set.RemoveCrop(0);                          // EARLY, 1000
+    set.AddCrop("CORN", kCustomCropChoice, "new"); // takes 1000 now, but is no crop of the file
+    EXPECT_EQ(set.SavedIdChanges(), (std::map<int, int>{{1000, 0}, {1001, 1000}, {1002, 1001}}));
+
+    std::vector<std::string> dropped;
+    const std::vector<std::string> selected = {"1000  CORN (EARLY)", "0004  WHEAT (WINTER WHEAT)", "1002  CORN (SWEET)",
+                                               "2001  maize PC0001"};
+    EXPECT_EQ(RenumberSelectedCrops(selected, set.SavedIdChanges(), dropped),
+              (std::vector<std::string>{"0004  WHEAT (WINTER WHEAT)", "1001  CORN (SWEET)", "2001  maize PC0001"}));
+    EXPECT_EQ(dropped, std::vector<std::string>{"1000  CORN (EARLY)"});
 }

@@ -71,7 +71,7 @@ TEST_F(ParameterSetRuns, SetsFinishingOutOfOrderAreSortedInCasePhiOnly)
     std::mutex m;
     std::vector<int> progressFrom;
     ParameterSetCalls calls;
-    calls.prepareFolders = [&] { return f; };
+    calls.prepareFolders = [&](std::string&) { return f; };
     calls.runSet = [&](int n, const std::string& folder, int worker, bool parallel) {
         EXPECT_FALSE(parallel);
         EXPECT_EQ(folder, f[static_cast<std::size_t>(worker)]);
@@ -101,7 +101,7 @@ TEST_F(ParameterSetRuns, AFailedSetGetsErrorNeverThePreviousSetsValues)
     const std::vector<std::string> f = folders(1);
     write(JoinPath(f[0], "Field.ana"), "old");
     ParameterSetCalls calls;
-    calls.prepareFolders = [&] { return f; };
+    calls.prepareFolders = [&](std::string&) { return f; };
     calls.runSet = [&](int n, const std::string& folder, int, bool) {
         if (n == 1)
             leaveResults(folder, n);
@@ -124,7 +124,7 @@ TEST_F(ParameterSetRuns, NoSetsAndUnwritableResults)
 {
     ParameterSetCalls calls;
     bool prepared = false;
-    calls.prepareFolders = [&] {
+    calls.prepareFolders = [&](std::string&) {
         prepared = true;
         return folders(2);
     };

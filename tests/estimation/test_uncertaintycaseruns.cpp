@@ -38,7 +38,8 @@ protected:
         g_PestSettings = CPestSettings{};
         g_PestSettings.NOPTMAX = 30;
         write("Scenario.qvp", "Field\nx\n0\n0\n1   0\n");
-        write("ipnames.dat", "x\n");
+        // The run list names the scenario's own folder, as Run Scenario writes it.
+        write("ipnames.dat", m_scenario + "/NIVOR.DAT\n");
         write("pest/params.unc", "Set-ID,bd_1,\n4,1.4,\n9,1.5,\n17,1.6,\n");
         for (int set : {4, 9, 17})
             write(StrFormat("pest/case%d.par", set), "single point\n");

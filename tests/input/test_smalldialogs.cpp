@@ -116,6 +116,8 @@ TEST(NodeBrowser, ListsNodeDepthsOrClosesWhenTheProfileCannotBeLaidOut)
     g_masterp.nhor = 2;
     g_masterp.horthk[0] = 20.5f; // no node can meet it
     g_masterp.horthk[1] = 50;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "The numerical nodes generator had a problem with your horizons.");
     CNodeBrowser dlg;
     EXPECT_FALSE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetResult(), IDCANCEL);

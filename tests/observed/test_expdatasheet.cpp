@@ -191,7 +191,7 @@ TEST_F(ExpDataSheetTest, OrderErrorsWarnThenAskAndNoKeepsEditing)
             .expectMessage(IDNO, "Continue with exit?");
         sheet.PressButton(PSBTN_OK);
         EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONWARNING));
-        EXPECT_EQ(script.messages().at(1).style, unsigned(MB_YESNO | MB_ICONWARNING));
+        EXPECT_EQ(script.messages().at(1).style, unsigned(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
     }
     EXPECT_FALSE(sheet.IsEnded());
     EXPECT_EQ(m_dir.read("expdata.dat"), Golden("layeronly.dat"));
