@@ -14,9 +14,11 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,13 +109,16 @@ DistRunResult RunDistributedInput(const DistRunCallbacks& cb)
     std::atomic<int> started{0}, finished{0};
     int successes = 0;
     bool headersWritten = false;
+    // Cases whose rows are in the tables; they count once the tables are written.
+    std::vector<bool> gathered(static_cast<std::size_t>(cases), false);
     if (cases > 0) {
         omp_set_num_threads(threads);
 #pragma omp parallel num_threads(threads)
         {
             const int t = omp_get_thread_num();
             const std::function<void()> tick = t == 0 ? cb.keepPainted : std::function<void()>();
-#pragma omp for schedule(static) nowait
+            // Cases go to whichever worker is free: a case that runs long holds up no other.
+#pragma omp for schedule(dynamic, 1) nowait
             for (int i = 0; i < cases; ++i) {
                 const int count = ++started;
                 if (t == 0) {
@@ -123,14 +128,17 @@ DistRunResult RunDistributedInput(const DistRunCallbacks& cb)
                 const int n = i + 1;
                 const std::string caseDir = runner.CaseDir(t + 1);
                 const bool ran = runner.RunCase(caseDir, n, tick);
+                // The judgement, the copies and the reading happen in the worker's own
+                // folders; only the tables in memory are shared.
+                std::string comp2exp;
+                CaseFitLines lines;
+                const bool fit =
+                    ran && runner.CheckRunLog(caseDir) && runner.SaveCaseOutputs(caseDir, scenario, n) &&
+                    nivor::ReadFileBytes(nivor::FindPathNoCase(nivor::JoinPath(caseDir, "COMP2EXP.OUT")), comp2exp).ok &&
+                    ReadCaseFitLines(comp2exp, n, lines);
+                if (fit) {
 #pragma omp critical
-                {
-                    std::string comp2exp;
-                    CaseFitLines lines;
-                    if (ran && runner.CheckRunLog(caseDir) && runner.SaveCaseOutputs(caseDir, scenario, n) &&
-                        nivor::ReadFileBytes(nivor::FindPathNoCase(nivor::JoinPath(caseDir, "COMP2EXP.OUT")), comp2exp)
-                            .ok &&
-                        ReadCaseFitLines(comp2exp, n, lines)) {
+                    {
                         if (!headersWritten) {
                             tables.rmse = lines.rmseHeader + "\r\n";
                             tables.r2 = lines.r2Header + "\r\n";
@@ -138,24 +146,34 @@ DistRunResult RunDistributedInput(const DistRunCallbacks& cb)
                         }
                         tables.rmse += lines.rmseRow + "\r\n";
                         tables.r2 += lines.r2Row + "\r\n";
-                        // Written after every case: the tables on disk always hold whole rows.
-                        const bool written = nivor::WriteFileAtomic(nivor::JoinPath(dist, "rmse.unc"), tables.rmse).ok &&
-                                             nivor::WriteFileAtomic(nivor::JoinPath(dist, "r2.unc"), tables.r2).ok;
-                        if (written) {
-                            successful[static_cast<std::size_t>(i)] = true;
-                            ++successes;
-                        }
+                        gathered[static_cast<std::size_t>(i)] = true;
                     }
                 }
                 ++finished;
             }
-            // Thread 0 keeps the windows painted while the others finish their blocks.
+            // Thread 0 keeps the windows painted while the others finish their cases.
             if (t == 0 && cb.keepPainted) {
                 while (finished.load() < cases) {
                     cb.keepPainted();
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
             }
+        }
+    }
+    // The tables, written once and whole after the last case; a case counts
+    // as successful only when its rows reached the disk.
+    if (headersWritten) {
+        bool written = true;
+        for (const auto& [table, text] : {std::pair<const char*, const std::string*>{"rmse.unc", &tables.rmse},
+                                          {"r2.unc", &tables.r2}}) {
+            if (!nivor::WriteFileAtomic(nivor::JoinPath(dist, table), *text).ok) {
+                nivor::Notify(std::string("Could not write to DistInput\\") + table + "!", nivor::NotifyIcon::None);
+                written = false;
+            }
+        }
+        if (written) {
+            successful = gathered;
+            successes = static_cast<int>(std::count(gathered.begin(), gathered.end(), true));
         }
     }
     finishList();

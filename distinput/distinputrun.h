@@ -3,8 +3,8 @@
 
 // A whole distributed-input run, from a fresh "DistInput" folder to the fit tables: sampling,
 // the user's layer sets, the templates, the slave folders, all cases in parallel (an OpenMP
-// static schedule; the calling thread is thread 0 and alone reports progress), the case list,
-// and the clean-up. Plain C++: the progress dialog shows what the callbacks report.
+// dynamic schedule; the calling thread is thread 0 and alone reports progress), the fit tables
+// (written once, after the last case), the case list, and the clean-up. Plain C++: the progress dialog shows what the callbacks report.
 
 #include <functional>
 #include <string>
