@@ -219,6 +219,16 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
     }
 }
 
+void DDV_Refuse(CDataExchange* pDX, int id, const std::string& message)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    // The members already exchanged hold what the user typed; none is put back.
+    pDX->PrepareEditCtrl(id);
+    prompt(message);
+    pDX->Fail();
+}
+
 void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minVal, unsigned maxVal)
 {
     if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal)) {

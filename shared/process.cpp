@@ -383,9 +383,11 @@ std::string DescribeExit(const std::string& program, const ExitStatus& status)
     return quoted(program) + " ended; its exit status is unknown";
 }
 
-RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs, const std::function<void()>& tick)
+RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs, const std::function<void()>& tick,
+                     const std::atomic<bool>* stop)
 {
     const int step = tick ? 50 : 100;
+    auto stopped = [stop] { return stop && stop->load(); };
     RunResult result;
     Process p;
     if (!p.Start(spec)) {
@@ -409,6 +411,8 @@ RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs, const std::function
             const int r = ::poll(&pf, 1, slice);
             if (tick)
                 tick();
+            if (stopped())
+                break;
             if (r > 0) {
                 const ssize_t n = ::read(fd, buf, sizeof buf);
                 if (n > 0)
@@ -429,12 +433,20 @@ RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs, const std::function
         }
         ::close(fd);
     }
-    if (tick) {
-        while (!(ended = p.Wait(limited ? std::min(step, remainingMs(deadline)) : step)) &&
+    if (tick || stop) {
+        while (!stopped() && !(ended = p.Wait(limited ? std::min(step, remainingMs(deadline)) : step)) &&
                (!limited || remainingMs(deadline) > 0))
-            tick();
+            if (tick)
+                tick();
     } else {
         ended = p.Wait(limited ? remainingMs(deadline) : -1);
+    }
+    if (!ended && stopped()) {
+        p.Terminate();
+        result.cancelled = true;
+        result.status = p.Status();
+        result.message = quoted(spec.program) + " was stopped on request";
+        return result;
     }
     if (!ended) {
         p.Terminate();

@@ -9,11 +9,11 @@
 
 namespace {
 
-QPlainTextEdit* windowTitled(const QString& title)
+QWidget* windowTitled(const QString& title)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowTitle() == title && w->isVisible())
-            return qobject_cast<QPlainTextEdit*>(w);
+            return w;
     return nullptr;
 }
 
@@ -35,10 +35,14 @@ TEST(OutputWindow, KeepSwitchLeavesTheOutputShownAfterTheProgramEnds)
     ASSERT_TRUE(r.started) << r.message;
     EXPECT_EQ(r.status.code, 1);
     EXPECT_EQ(r.output, "PEST run\nwarning\n");
-    QPointer<QPlainTextEdit> w = windowTitled("pest main");
+    QPointer<QWidget> w = windowTitled("pest main");
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->toPlainText(), "PEST run\nwarning\n");
-    EXPECT_TRUE(w->isReadOnly());
+    auto* text = w->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toPlainText(), "PEST run\nwarning\n");
+    EXPECT_TRUE(text->isReadOnly());
+    // Kept after the end: modeless, so the sheet that started it stays usable.
+    EXPECT_FALSE(w->isModal());
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
