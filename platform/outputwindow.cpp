@@ -242,8 +242,9 @@ nivor::RunResult RunInOutputWindow(nivor::ProcessSpec spec, const std::string& t
     result.message = result.cancelled ? "\"" + spec.program + "\" was stopped on request"
                                       : nivor::DescribeExit(spec.program, result.status);
     // A program whose output went to a file, or that wrote nothing, leaves
-    // nothing to read: its window closes whatever the keep switch says.
-    if (w && keepOpen && !toFile && w->HasText())
+    // nothing to read, and a stopped one was the user's wish to be done: its
+    // window closes whatever the keep switch says.
+    if (w && keepOpen && !toFile && !result.cancelled && w->HasText())
         w->keepAfterEnd(outcomeText(name, result));
     else if (w)
         w->closeNow();

@@ -9,7 +9,7 @@
 // Escape and closing the window), which terminates the program and its
 // process group. We wait for the program, never for the user: with
 // `keepOpen` a window that shows output stays afterwards as a plain window
-// the user closes; otherwise, or when there was nothing to read (the
+// the user closes; otherwise, after a cancel, or when there was nothing to read (the
 // output went to a file, or none came), it closes when the program ends.
 
 #include "shared/process.h"

@@ -3,6 +3,11 @@
 #include "tempdir.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -68,4 +73,45 @@ TEST(OutputWindow, CloseSwitchClosesItAndAFileTakesTheOutput)
     r = RunInOutputWindow(s, "missing", true);
     EXPECT_FALSE(r.started);
     EXPECT_NE(r.message.find("missing"), std::string::npos);
+}
+
+TEST(OutputWindow, CancelAndEscapeStopTheProgramAndTheWindowGoes)
+{
+    // A long program: the window shows it running; Cancel (or Escape) stops it
+    // and the result says so, whatever the keep switch.
+    TempDir dir;
+    for (const bool escape : {false, true}) {
+        nivor::ProcessSpec s = talker(dir.path());
+        s.args = {"--out", "iteration 1\n", "--sleep", "30000"};
+        QString running;
+        QTimer press;
+        press.setInterval(50);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            QWidget* w = windowTitled("long pest");
+            auto* label = w ? w->findChild<QLabel*>() : nullptr;
+            if (!label || !label->text().startsWith("Running long pest"))
+                return;
+            running = label->text();
+            press.stop();
+            EXPECT_TRUE(w->isModal());
+            if (escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &key);
+            } else {
+                w->findChild<QPushButton*>()->click();
+            }
+        });
+        press.start();
+        QElapsedTimer clock;
+        clock.start();
+        const nivor::RunResult r = RunInOutputWindow(s, "long pest", true);
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_TRUE(r.started);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(running.isEmpty());
+        EXPECT_EQ(r.output, "iteration 1\n");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(windowTitled("long pest"), nullptr);
+    }
 }
