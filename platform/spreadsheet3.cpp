@@ -229,6 +229,16 @@ CSpreadSheet3::CSpreadSheet3(QWidget* parent) : QTableView(parent), m_core(1, 1)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 
+    m_model->onValidate = [this, asking = std::make_shared<bool>(false)](int col, int row, const std::string& text) {
+        if (!onValidateEdit)
+            return true;
+        if (*asking)
+            return false;
+        *asking = true;
+        const bool ok = onValidateEdit(col, row, text);
+        *asking = false;
+        return ok;
+    };
     m_model->onCommitted = [this](int col, int row) {
         if (m_core.format(col, row).kind == CellKind::Check && onButtonClicked)
             onButtonClicked(col, row, m_core.value(col, row) == "1" ? 1 : 0);

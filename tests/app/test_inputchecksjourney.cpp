@@ -2,7 +2,8 @@
 // workbench starts as main() starts it and opens the example scenario; the
 // calibration data entry refuses letters for NOPTMAX with one message, the
 // equilibration wizard a minimum air temperature above the maximum, Generate
-// Climate zero years, the distributed-input ranges a lower end above the
+// Climate zero years, the Initial State grid "-500x", the yield page a
+// harvest efficiency of 1.5, the distributed-input ranges a lower end above the
 // upper one (naming the property and the layer). Then a distributed-input run
 // is cancelled with Escape while it runs: it stops, says so, and takes the
 // workers' folders away.
@@ -11,6 +12,9 @@
 #include "distinput/distinputrunsheet.h"
 #include "estimation/pesteditsheet.h"
 #include "input/mypropertysheet.h"
+#include "observed/expdatasheet.h"
+#include "shared/cmasteri.h"
+#include "shared/convert.h"
 #include "input/reseqsheet.h"
 #include "shared/distinputsettings.h"
 #include "shared/paths.h"
@@ -45,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        for (int id : {ID_PEST_INPUT, ID_PEST_RUN, ID_DIST_INPUT_RANGE, ID_DIST_INPUT_RUN})
+        for (int id : {ID_PEST_INPUT, ID_PEST_RUN, ID_DIST_INPUT_RANGE, ID_DIST_INPUT_RUN, ID_EDIT_EXPERIMENTAL_DATA})
             CScenarioView::PlugCommand(id, nullptr);
         ExampleJourney::TearDown();
     }
@@ -215,4 +219,48 @@ TEST_F(InputChecksJourney, AReversedRangeIsNamedThenACancelledRunCleansUp)
     const std::vector<std::string> list = apptest::Lines(m_scenario + "/DistInput/SuccessfulCaseNumbers.out");
     ASSERT_EQ(list.size(), 42u);
     EXPECT_EQ(list[40], "Case 40    : unsuccessful");
+}
+
+TEST_F(InputChecksJourney, GridsRefuseWhatTheirPageDoesNotAllow)
+{
+    std::string shown;
+    Run(ID_INITIAL_STATE, [&](CDialog& d) {
+        auto& sheet = dynamic_cast<CMyPropertySheet3&>(d);
+        CMyPropertyPage13& page = sheet.m_page13;
+        page.GetDlgItemAs<CButton>(CMyPropertyPage13::IDC_POTENTIAL)->Click();
+        CSpreadSheet3* heads = page.HeadGrid();
+        shown = heads->Core().value(CMyPropertyPage13::ColWater, 1);
+        {
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, "Please enter a number for Tensiometric Potential (- cm water) of layer 1: "
+                                       "\"-500x\" is not one.");
+            EXPECT_FALSE(heads->EditCell(CMyPropertyPage13::ColWater, 1, "-500x"));
+            EXPECT_EQ(script.messages().size(), 1u);
+        }
+        EXPECT_EQ(heads->Core().value(CMyPropertyPage13::ColWater, 1), shown);
+        ScriptedPrompter script;
+        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+    });
+    CMasteri saved{};
+    ASSERT_TRUE(LoadStore(saved, m_scenario).ok);
+    // The head the grid showed, not the -500 that "-500x" was once taken as.
+    EXPECT_EQ(FloatToStr(saved.initialSoilWaterPotential[0]), shown);
+
+    Run(ID_EDIT_EXPERIMENTAL_DATA, [&](CDialog& d) {
+        auto* sheet = dynamic_cast<observed::ExpDataSheet*>(&d);
+        ASSERT_NE(sheet, nullptr) << d.GetDlgId();
+        CSpreadSheet3* yield = sheet->m_yield.GetGrid();
+        {
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, "Harvest Efficiency should be between 0 and 1.\nEnter -99 for missing data.");
+            EXPECT_FALSE(yield->EditCell(5, 1, "1.5"));
+            EXPECT_EQ(script.messages().size(), 1u);
+        }
+        EXPECT_EQ(yield->Core().value(5, 1), "");
+        ScriptedPrompter none;
+        EXPECT_TRUE(yield->EditCell(5, 1, "-99"));
+        EXPECT_TRUE(yield->EditCell(5, 1, "0.85"));
+        EXPECT_EQ(yield->Core().value(5, 1), "0.85");
+        sheet->GetDlgItemAs<CButton>(IDCANCEL)->Click();
+    });
 }
