@@ -533,7 +533,8 @@ PestRunReport CPestRunner::StartSlaves(bool show)
                 a->Terminate();
             std::vector<std::string> log;
             nivor::ReadTextLines(m_masterLog, log);
-            error = "BEOPEST ended with an error" + (log.empty() ? std::string(".") : ":\n" + log.back());
+            error = m_masterStopped ? std::string("BEOPEST was stopped before it finished.")
+                                    : "BEOPEST ended with an error" + (log.empty() ? std::string(".") : ":\n" + log.back());
         }
     }
     for (auto& a : agents)

@@ -31,7 +31,8 @@ namespace {
 // plain window over the one that started it, closed by its button.
 class ProgramWindow : public QDialog {
 public:
-    ProgramWindow(const std::string& title, QWidget* owner) : QDialog(owner)
+    // showOutput false: the program's output goes elsewhere; no text area.
+    ProgramWindow(const std::string& title, QWidget* owner, bool showOutput = true) : QDialog(owner)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(QString::fromStdString(title));
@@ -53,7 +54,8 @@ public:
         layout->addLayout(row);
         connect(m_button, &QPushButton::clicked, this, [this] { reject(); });
         setModal(true);
-        placeOnScreen(owner);
+        m_text->setVisible(showOutput);
+        placeOnScreen(owner, showOutput ? QSize(720, 400) : QSize(420, 120));
     }
 
     void append(const std::string& bytes)
@@ -127,13 +129,14 @@ protected:
     }
 
 private:
-    // 720 x 400 where the screen has room, never larger than the screen's free
+    // 720 x 400 (with output) where the screen has room, never larger than the screen's free
     // area, and centred over the window that started the program.
-    void placeOnScreen(QWidget* owner)
+    void placeOnScreen(QWidget* owner, QSize wanted)
     {
         QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
         const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        const QSize size(std::min(720, free.width() * 9 / 10), std::min(400, free.height() * 8 / 10));
+        const QSize size(std::min(wanted.width(), free.width() * 9 / 10),
+                         std::min(wanted.height(), free.height() * 8 / 10));
         resize(size);
         QRect r(QPoint(0, 0), size);
         r.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : free.center());
@@ -234,7 +237,7 @@ nivor::RunResult RunInOutputWindow(nivor::ProcessSpec spec, const std::string& t
     result.started = true;
 
     const QString name = QString::fromStdString(title);
-    auto* window = new ProgramWindow(title, owningWindow());
+    auto* window = new ProgramWindow(title, owningWindow(), !toFile);
     QPointer<ProgramWindow> w = window;
     window->show();
     waitInWindow(p, toFile ? -1 : p.TakeOutputPipe(), window, name, result);
@@ -254,7 +257,7 @@ nivor::RunResult RunInOutputWindow(nivor::ProcessSpec spec, const std::string& t
 bool WaitInProgressWindow(nivor::Process& process, const std::string& title)
 {
     nivor::RunResult result;
-    auto* window = new ProgramWindow(title, owningWindow());
+    auto* window = new ProgramWindow(title, owningWindow(), false);
     QPointer<ProgramWindow> w = window;
     window->show();
     waitInWindow(process, -1, window, QString::fromStdString(title), result);

@@ -80,8 +80,9 @@ public:
     // child has ended (then Status() holds how), false on time-out.
     bool Wait(int timeoutMs = -1);
 
-    // Ends the child: SIGTERM to its group, SIGKILL after graceMs if it is
-    // still there, then reaps it. Nothing when it has already ended.
+    // Ends the child: SIGTERM to its group and to every process below it
+    // (those it started may lead groups of their own), SIGKILL after graceMs
+    // to whatever is left, then reaps it. Nothing when it has already ended.
     void Terminate(int graceMs = 1000);
 
     // How the child ended (valid once IsRunning() is false or Wait() true).
