@@ -156,5 +156,8 @@ void CMetGenerate::OnOK()
         AfxMessageBox(message, MB_OK | MB_ICONERROR);
         return;
     }
+    // The generator works unseen behind the wait box: say where its files went.
+    AfxMessageBox("Generate Climate has finished: the files \"" + baseName + ".*\" are in\n" + g_strMetDir + ".",
+                  MB_OK | MB_ICONINFORMATION);
     EndDialog(IDOK);
 }

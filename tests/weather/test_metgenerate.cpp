@@ -237,6 +237,8 @@ TEST_F(MetGenerateTest, TheStandInFillsTheMeteorologyFolderWhileTheWaitBoxShows)
     dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Austin");
     dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, "3");
     std::string waitText;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Generate Climate has finished: the files \"Austin.*\" are in\n" + m_met.path() + ".");
     QTimer::singleShot(300, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<CMyModeless*>(w); box && box->isVisible())
