@@ -4,7 +4,6 @@
 #include "platform/ddx.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
-#include "platform/prompter.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
 #include "shared/checkednumbers.h"
@@ -31,20 +30,17 @@ const DialogTemplate kWater{
 
 // The cells are text, so that values show as they were stored; what the user
 // types must still be a number, or the model would take "-500x" as -500.
-bool AcceptNumber(const std::string& header, int row, const std::string& text)
+std::string NotANumber(const std::string& header, int row, const std::string& text)
 {
     float value = 0;
     if (ParseFloat(text, value) == NumberStatus::Ok)
-        return true;
+        return {};
     // The header's blanks only place "(- cm water)" on its own line.
     std::string what;
     for (char c : header)
         if (c != ' ' || what.empty() || what.back() != ' ')
             what += c;
-    AfxMessageBox("Please enter a number for " + what + " of layer " + std::to_string(row) + ": \"" + text +
-                      "\" is not one.",
-                  MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    return "Please enter a number for " + what + " of layer " + std::to_string(row) + ": \"" + text + "\" is not one.";
 }
 
 CSpreadSheet3* MakeGrid(CPropertyPage& page, int id, const char* waterHeader)
@@ -52,7 +48,7 @@ CSpreadSheet3* MakeGrid(CPropertyPage& page, int id, const char* waterHeader)
     const GridDesign design{10, {{waterHeader, CellFormat::Text(), 22}, {"Temperature (C)", CellFormat::Text(), 14}}};
     CSpreadSheet3* grid = CreateGridControl(page, id, design, Cell(3, 0, 1, 3));
     grid->onValidateEdit = [header = std::string(waterHeader)](int col, int row, const std::string& text) {
-        return AcceptNumber(col == 1 ? header : "Temperature (C)", row, text);
+        return NotANumber(col == 1 ? header : "Temperature (C)", row, text);
     };
     grid->setMinimumSize(420, 260);
     WrapGridHeaders(*grid, 2);

@@ -2,7 +2,6 @@
 
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
-#include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
 #include "shared/checkednumbers.h"
 
@@ -142,7 +141,7 @@ bool CExpDataPage::OnInitDialog()
         CreateGridControl(*this, m_spec.gridId, PageGridDesign(m_spec), Cell(GridRow(m_spec), 0, 1, 4));
     grid->setMinimumSize(kGridSize);
     WrapGridHeaders(*grid, 4);
-    grid->onValidateEdit = [this](int col, int row, const std::string& text) { return FollowsRule(col, row, text); };
+    grid->onValidateEdit = [this](int col, int row, const std::string& text) { return BrokenRule(col, row, text); };
     m_rows.Attach(grid);
     SetGrid(&m_rows);
     m_cmdHandler.Attach(this, grid);
@@ -152,19 +151,18 @@ bool CExpDataPage::OnInitDialog()
     return true;
 }
 
-bool CExpDataPage::FollowsRule(int col, int, const std::string& text) const
+std::string CExpDataPage::BrokenRule(int col, int, const std::string& text) const
 {
     const auto i = static_cast<std::size_t>(col - 1);
     if (col < 1 || i >= m_spec.columns.size() || m_spec.columns[i].rule.empty())
-        return true;
+        return {};
     const ExpDataColumnSpec& c = m_spec.columns[i];
     double value = 0;
     // An empty cell is written as the missing marker; no number is the cell type's refusal.
     if (ParseDouble(text, value) != NumberStatus::Ok || value == -99.0 ||
         (value >= c.ruleMin && value <= c.ruleMax))
-        return true;
-    AfxMessageBox(c.rule + "\nEnter -99 for missing data.", MB_OK | MB_ICONEXCLAMATION);
-    return false;
+        return {};
+    return c.rule + "\nEnter -99 for missing data.";
 }
 
 void CExpDataPage::LoadData()
