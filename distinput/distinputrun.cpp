@@ -24,6 +24,19 @@
 namespace {
 
 const char kError[] = "Error in run";
+const char kCancelled[] = "Run Cancelled";
+
+// Hands the run's cancel flag to the runner for as long as the run lasts.
+class StopWhile {
+public:
+    StopWhile(CDistInputRunner& runner, const std::atomic<bool>* stop) : m_runner(runner) { runner.m_stop = stop; }
+    ~StopWhile() { m_runner.m_stop = nullptr; }
+    StopWhile(const StopWhile&) = delete;
+    StopWhile& operator=(const StopWhile&) = delete;
+
+private:
+    CDistInputRunner& m_runner;
+};
 
 struct Tables {
     std::string rmse, r2;
@@ -49,6 +62,8 @@ DistRunResult RunDistributedInput(const DistRunCallbacks& cb)
         status("");
         return DistRunResult{how, successful, label};
     };
+    auto cancelled = [&] { return cb.cancel && cb.cancel->load(); };
+    const StopWhile stopWhile(runner, cb.cancel);
 
     // A fresh folder: nothing of an earlier run may pass for this one's.
     const std::string dist = nivor::JoinPath(scenario, "DistInput");
@@ -67,9 +82,21 @@ DistRunResult RunDistributedInput(const DistRunCallbacks& cb)
         finishList();
         return end(DistRunEnd::Error, kError);
     };
+    int successes = 0;
+    // A cancelled run leaves the case list (the cases not run unsuccessful) and the whole rows
+    // of the tables, and takes the workers' copies away.
+    auto cancel = [&]() {
+        finishList();
+        status("Removing the working copies");
+        runner.DeleteSlaveFolders();
+        progress(cases + 1);
+        return end(DistRunEnd::Cancelled, kCancelled, successes);
+    };
 
+    if (cancelled())
+        return cancel();
     if (!runner.RunLhsSampling())
-        return fail();
+        return cancelled() ? cancel() : fail();
     if (s.bCustomDistribution) {
         std::string error;
         if (!WriteCustomDistributionCases(scenario, s.bVaryLayers != 0, error)) {
@@ -106,8 +133,9 @@ DistRunResult RunDistributedInput(const DistRunCallbacks& cb)
     if (cases > 0 && threads < 1)
         return fail();
 
+    if (cancelled())
+        return cancel();
     std::atomic<int> started{0}, finished{0};
-    int successes = 0;
     bool headersWritten = false;
     // Cases whose rows are in the tables; they count once the tables are written.
     std::vector<bool> gathered(static_cast<std::size_t>(cases), false);
@@ -120,6 +148,10 @@ DistRunResult RunDistributedInput(const DistRunCallbacks& cb)
             // Cases go to whichever worker is free: a case that runs long holds up no other.
 #pragma omp for schedule(dynamic, 1) nowait
             for (int i = 0; i < cases; ++i) {
+                if (cancelled()) {
+                    ++finished;
+                    continue;
+                }
                 const int count = ++started;
                 if (t == 0) {
                     status(nivor::StrFormat("Running parameter set %d of %d", count, cases));
@@ -176,6 +208,8 @@ DistRunResult RunDistributedInput(const DistRunCallbacks& cb)
             successes = static_cast<int>(std::count(gathered.begin(), gathered.end(), true));
         }
     }
+    if (cancelled())
+        return cancel();
     finishList();
     if (successes == 0) {
         progress(started.load() + 1);

@@ -70,7 +70,7 @@ bool CDistInputRunner::runTool(const std::string& tool, const std::vector<std::s
     spec.workDir = folder;
     spec.out = nivor::StreamTarget::Pipe;
     spec.err = nivor::StreamTarget::Stdout;
-    const nivor::RunResult run = nivor::RunAndWait(spec, -1, tick);
+    const nivor::RunResult run = nivor::RunAndWait(spec, -1, tick, m_stop);
     if (run.ok() && run.status.code == 0)
         return true;
     if (message) {
@@ -351,7 +351,7 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
     engine.out = nivor::StreamTarget::File;
     engine.outFile = "NIVOR2.LOG";
     engine.err = nivor::StreamTarget::Stdout;
-    return nivor::RunAndWait(engine, -1, tick).started;
+    return nivor::RunAndWait(engine, -1, tick, m_stop).started;
 }
 
 bool CDistInputRunner::CheckHydraulicProperties(const std::string& caseDir) const

@@ -136,6 +136,7 @@ private:
     int m_nProcessors = 0;
     std::unique_ptr<nivor::Process> m_master;
     std::string m_masterLog;
+    bool m_masterStopped = false;  // the last master ended by a signal (a cancel)
 };
 
 extern CPestRunner g_PestRunner;

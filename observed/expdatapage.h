@@ -70,6 +70,9 @@ protected:
 
 private:
     void ShowChoices(MeasurementChoices choices);
+    // A typed value against its column's rule (the page's note): the rule's
+    // message when it breaks it, "" otherwise.
+    std::string BrokenRule(int col, int row, const std::string& text) const;
     // "No (DEFAULT)" or "Yes" clicked: the Use column of every row follows.
     void OnResetChoice(int value);
     const ExpDataSectionSpec* SectionOf(int part, int flagIndex) const;

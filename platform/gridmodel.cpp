@@ -151,6 +151,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     else
         return false;
     m_lastRefusal.clear();
+    if (role != Qt::CheckStateRole && onValidate && !onValidate(col, row, text)) {
+        m_lastRefusal = "refused by the page";
+        return false;
+    }
     if (!m_core.commitEdit(col, row, text, &m_lastRefusal))
         return false;
     if (onCommitted)

@@ -51,6 +51,11 @@ public:
 
     // Called after a user's edit went into the core (col, row 1-based).
     std::function<void(int col, int row)> onCommitted;
+    // Asked before a user's edit goes into the core; false refuses it.
+    std::function<bool(int col, int row, const std::string& text)> onValidate;
+    // True while the in-cell editor commits (the delegate sets it): a
+    // message about the edit must then wait until the editor is gone.
+    bool m_editorCommit = false;
     // Tooltip of a cell; empty = none.
     std::function<QString(int col, int row)> tipProvider;
     // Why the last user edit was refused ("" when it was taken).

@@ -104,6 +104,9 @@ bool CAnalysisSummaryPage::OnInitDialog()
         combo->AddString(r);
     combo->SetCurSel(0);
     anaFileCount = ListAnaFiles();
+    // The pickers hold no period of any file until files are chosen.
+    for (int id : {IDC_SPECIFIC_DATES, IDC_FROM, IDC_UNTIL})
+        EnableItem(id, false);
     return true;
 }
 
@@ -166,8 +169,6 @@ void CAnalysisSummaryPage::UpdateCommonPeriod()
     auto* until = GetDlgItemAs<CDateTimeCtrl>(IDC_UNTIL);
     int d1 = 0, m1 = 0, y1 = 0, d2 = 0, m2 = 0, y2 = 0;
     if (unreadable || last <= first || !AnaTimeToDate(first, d1, m1, y1) || !AnaTimeToDate(last, d2, m2, y2)) {
-        if (count == 0)
-            return;
         CheckDlgButton(IDC_SPECIFIC_DATES, 0);
         for (int id : {IDC_SPECIFIC_DATES, IDC_FROM, IDC_UNTIL})
             EnableItem(id, false);
