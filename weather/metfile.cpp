@@ -7,6 +7,7 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using nivor::StrFormat;
@@ -89,7 +90,9 @@ bool ReadDailyLine(LineReader& in, const std::vector<std::string_view>& w, Daily
         return false;
     float* reals[kDailyRealCount] = {&r.tempMin, &r.tempMax, &r.windRun, &r.radiation,
                                      &r.panEvap, &r.humidity, &r.par,    &r.rain};
-    for (int k = 0; k < kDailyRealCount; ++k)
+    // A line without its rain leaves the rain at 0.
+    const int present = std::min<int>(kDailyRealCount, static_cast<int>(w.size()) - 2);
+    for (int k = 0; k < present; ++k)
         if (!in.real(w[2 + k], 3 + k, *reals[k]))
             return false;
     return true;
@@ -100,7 +103,8 @@ bool ReadHourlyLine(LineReader& in, const std::vector<std::string_view>& w, Hour
     if (!in.dayAndYear(w, r.day, r.year) || !in.integer(w[2], "hour", r.hour))
         return false;
     float* reals[kHourlyRealCount] = {&r.airTemp, &r.wind, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
-    for (int k = 0; k < kHourlyRealCount; ++k)
+    const int present = std::min<int>(kHourlyRealCount, static_cast<int>(w.size()) - 3);
+    for (int k = 0; k < present; ++k)
         if (!in.real(w[3 + k], 4 + k, *reals[k]))
             return false;
     return true;
@@ -200,8 +204,6 @@ std::vector<std::string> HourlyBlock()
     };
 }
 
-bool StartsWithEquals(const std::string& line) { return !line.empty() && line[0] == '='; }
-
 template <class Record, class Format>
 std::string BuildText(const std::string* previous, MetKind kind, const MetRecord1& r1,
                       const std::vector<Record>& records, Format format)
@@ -276,13 +278,20 @@ MetReadResult ReadMetText(const std::string& text, const std::string& name, MetK
         ++i;
     out.firstDataLine = i + 1;
 
+    int withoutRain = 0, firstWithoutRain = 0;
     for (; i < n; ++i) {
         const std::vector<std::string_view> w = Words(lines[i]);
         if (w.empty())
             continue;
         in.line = i + 1;
-        if (static_cast<int>(w.size()) != kMetLineValues) {
-            in.fail(StrFormat("expected %d values, found %d", kMetLineValues, static_cast<int>(w.size())));
+        const int values = static_cast<int>(w.size());
+        // The rain is the line's optional last value: a line without it
+        // reads as a day (or hour) without rain.
+        if (values == kMetLineValues - 1) {
+            if (withoutRain++ == 0)
+                firstWithoutRain = i + 1;
+        } else if (values != kMetLineValues) {
+            in.fail(StrFormat("expected %d values, found %d", kMetLineValues, values));
             result.error = in.error;
             return result;
         }
@@ -305,6 +314,11 @@ MetReadResult ReadMetText(const std::string& text, const std::string& name, MetK
         result.error = in.error;
         return result;
     }
+    if (withoutRain > 0)
+        result.notice = StrFormat("%s:%d: %d data %s without the rain, the optional tenth value; %s rain is "
+                                  "read as 0.",
+                                  name.c_str(), firstWithoutRain, withoutRain,
+                                  withoutRain == 1 ? "line is" : "lines are", withoutRain == 1 ? "its" : "their");
     result.ok = true;
     return result;
 }
@@ -423,20 +437,26 @@ const std::vector<std::string>& MetFixedCommentBlock(MetKind kind)
 std::vector<std::string> MetHeaderLines(const std::string* previous, MetKind kind, const MetRecord1& r1)
 {
     std::vector<std::string> out;
-    if (!previous) {
+    const std::vector<std::string> lines = previous ? nivor::SplitLines(*previous) : std::vector<std::string>{};
+    if (lines.empty()) {
         const std::vector<std::string>& block = MetFixedCommentBlock(kind);
         out.assign(block.begin(), block.begin() + kFixedBlockRecord1After);
         out.push_back(FormatRecord1(r1));
         out.insert(out.end(), block.begin() + kFixedBlockRecord1After, block.end());
         return out;
     }
-    const std::vector<std::string> lines = nivor::SplitLines(*previous);
+    // The header is kept exactly as the reader reads it, so that a file
+    // which opens saves back to the same records: line 1 whatever it holds
+    // (a title without "=" included), the lines after it that hold "="
+    // anywhere, the new record 1 in place of the old one, then the "=" lines
+    // that follow it.
     std::size_t i = 0;
-    while (i < lines.size() && StartsWithEquals(lines[i]))
+    out.push_back(lines[i++]);
+    while (i < lines.size() && IsCommentLine(lines[i]))
         out.push_back(lines[i++]);
     out.push_back(FormatRecord1(r1));
     ++i; // the old record 1
-    while (i < lines.size() && StartsWithEquals(lines[i]))
+    while (i < lines.size() && IsCommentLine(lines[i]))
         out.push_back(lines[i++]);
     return out;
 }

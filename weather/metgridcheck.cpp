@@ -121,7 +121,7 @@ MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetC
         for (int i = 1; i < 24; ++i) {
             const int p = f + i - 1, q = f + i;
             first.show(StrFormat("Checking Row: %d", q));
-            if (rec[i].day != rec[i - 1].day || rec[i].hour != h0 + i) {
+            if (rec[i].day != rec[i - 1].day || rec[i].hour != static_cast<long long>(h0) + i) {
                 message = StrFormat("E R R O R  in data validation\nIncomplete hourly data in Row: %d\n"
                                     "(Dates out of order/Hours are not sequential)",
                                     p);
