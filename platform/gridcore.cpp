@@ -950,6 +950,7 @@ void GridCore::setMaxCols(int n)
     m_cols.resize(size_t(n) + 1);
     m_maxCols = n;
     m_hasFormula = std::any_of(m_cols.begin(), m_cols.end(), [](const Column& c) { return !c.tokens.empty(); });
+    ++m_generation;
     if (m_observer)
         m_observer->gridReset();
 }
@@ -971,6 +972,7 @@ void GridCore::setMaxRows(int n)
         c.locks.truncate(n, kNoLock);
         c.colors.truncate(n, kNoColor);
     }
+    ++m_generation;
     if (m_observer) {
         if (n < old)
             m_observer->gridRowsRemoved(n + 1, old - n);
@@ -1006,6 +1008,7 @@ void GridCore::trimRows()
 
 void GridCore::changed(int c1, int r1, int c2, int r2)
 {
+    ++m_generation;
     if (m_observer)
         m_observer->gridCellsChanged(c1, r1, c2, r2);
 }
@@ -1518,6 +1521,7 @@ void GridCore::clearAll()
     for (Row& r : m_rows)
         r.text.clear();
     trimRows();
+    ++m_generation;
     if (m_observer)
         m_observer->gridReset();
 }
@@ -1540,6 +1544,7 @@ void GridCore::insertRows(int row, int count)
         c.locks.insertRows(row, count, m_maxRows, kNoLock);
         c.colors.insertRows(row, count, m_maxRows, kNoColor);
     }
+    ++m_generation;
     if (m_observer)
         m_observer->gridRowsInserted(row, count);
 }
@@ -1563,6 +1568,7 @@ void GridCore::deleteRows(int row1, int row2)
         c.locks.deleteRows(row1, row2, kNoLock);
         c.colors.deleteRows(row1, row2, kNoColor);
     }
+    ++m_generation;
     if (m_observer)
         m_observer->gridRowsRemoved(row1, row2 - row1 + 1);
 }
@@ -1975,6 +1981,7 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
     trimRows();
     m_sortOrder.clear();
     m_hasFormula = std::any_of(m_cols.begin(), m_cols.end(), [](const Column& c) { return !c.tokens.empty(); });
+    ++m_generation;
     if (m_observer)
         m_observer->gridReset();
     return res;

@@ -135,6 +135,10 @@ public:
     GridCore& operator=(const GridCore&) = delete;
 
     void setObserver(GridObserver* o) { m_observer = o; }
+    // Counts every change an observer is told of (values, colours, formats,
+    // headers, rows): a dialog that remembers it can tell whether anything
+    // changed since, e.g. since the user's last check of the data.
+    uint64_t generation() const { return m_generation; }
 
     // Shape. Lowering the row maximum drops the rows beyond it; lowering the
     // column count drops the columns beyond it.
@@ -268,6 +272,7 @@ private:
     bool m_hasFormula = false;
     mutable int m_dataCols = 0; // cached dataColCount, -1 = count again
     GridObserver* m_observer = nullptr;
+    uint64_t m_generation = 0;
 };
 
 // Column letters of formulas: A = 1, Z = 26, AA = 27; 0 for what is no

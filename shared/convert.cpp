@@ -1,6 +1,7 @@
 #include "shared/convert.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -108,6 +109,15 @@ int StrToInt(const std::string& text)
 std::string FloatToStr(float x)
 {
     char buf[64];
+    if (std::isfinite(x)) {
+        // printf's "%.8G" text, without printf: the weather editors turn
+        // hundreds of thousands of values into cells at a time.
+        char* end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 8).ptr;
+        for (char* p = buf; p < end; ++p)
+            if (*p == 'e')
+                *p = 'E';
+        return std::string(buf, end);
+    }
     std::snprintf(buf, sizeof buf, "%.8G", static_cast<double>(x));
     return buf;
 }

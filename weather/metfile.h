@@ -97,6 +97,11 @@ constexpr int kFixedBlockRecord1After = 15;
 // its kind.
 std::vector<std::string> MetHeaderLines(const std::string* previous, MetKind kind, const MetRecord1& r1);
 
+// One data line appended to `text`, without its line end (writers that
+// stream rows into one text).
+void AppendDailyLine(std::string& text, const DailyMetRecord& r);
+void AppendHourlyLine(std::string& text, const HourlyMetRecord& r, int rainBlanks = 3);
+
 // Whole file texts, CR LF line ends.
 std::string BuildDailyMetText(const std::string* previous, const MetRecord1& r1,
                               const std::vector<DailyMetRecord>& records);

@@ -19,6 +19,16 @@ public:
     {
         m_grid.Core().setBackColor({col, row, col, row}, colour);
     }
+    bool HasRowColours(int row, bool rainChecked) const override
+    {
+        const GridCore& g = m_grid.Core();
+        for (int c = 1; c <= g.maxCols(); ++c) {
+            const uint32_t want = c == 1 ? kMetDateColumn : c == 9 && !rainChecked ? kMetUncheckedRain : kMetWhite;
+            if (g.backColor(c, row) != want)
+                return false;
+        }
+        return true;
+    }
 
 private:
     CSpreadSheet3& m_grid;

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 TEST(Convert, NumberToTextFormats)
 {
@@ -13,6 +18,24 @@ TEST(Convert, NumberToTextFormats)
     EXPECT_EQ(g_ConvertTools.DoubleToStrStream(3.14159265), "3.14159");
     EXPECT_EQ(g_ConvertTools.DoubleToStrStream(1e-6), "1e-06");
     EXPECT_EQ(g_ConvertTools.DoubleToStrStream(1234567.0), "1.23457e+06");
+}
+
+TEST(Convert, FloatTextIsPrintfsWhateverTheValue)
+{
+    // Floats across the whole range, rounding edges and the special values.
+    std::vector<float> values{0.0f, -0.0f, 1e-5f, 99999.995f, 999999.94f, 1e38f, -1.17549435e-38f, 1.4e-45f,
+                              12345678.5f, 0.000123456785f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    for (uint32_t bits = 0x00000001u; bits < 0xFF000000u; bits += 0x00F3A5C7u) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+    }
+    for (float f : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.8G", static_cast<double>(f));
+        EXPECT_EQ(FloatToStr(f), expected);
+    }
 }
 
 TEST(Convert, TextToNumberTakesLeadingNumber)

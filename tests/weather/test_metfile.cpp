@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
 namespace {
 
 std::string Bytes(const std::string& path)
@@ -84,6 +89,22 @@ TEST(MetFile, HeadersAreKeptAsTheReaderReadsThem)
         EXPECT_EQ(after.RecordCount(), before.RecordCount()) << c.name;
         EXPECT_EQ(Rewrite(saved, c.kind), saved) << c.name << ": a second save changes the file";
         EXPECT_EQ(saved.substr(saved.size() - c.data.size()), c.data) << c.name;
+    }
+}
+
+TEST(MetFile, RealsAreWrittenAsPrintfsGeneralForm)
+{
+    std::vector<float> values{0.0f, -0.0f, 12.5f, 1e-5f, 0.0001f, 123456.5f, 999999.5f, 1234567.0f, -3.4e38f, 1.4e-45f,
+                              std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    for (uint32_t bits = 0x00000001u; bits < 0xFF000000u; bits += 0x00F3A5C7u) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+    }
+    for (float f : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", static_cast<double>(f));
+        EXPECT_EQ(FormatMetReal(f), expected);
     }
 }
 
