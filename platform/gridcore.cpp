@@ -1039,6 +1039,25 @@ std::string GridCore::value(int col, int row) const
     return std::string(r->text.view().substr(b, e - b));
 }
 
+void GridCore::rowValues(int row, std::vector<std::string>& out) const
+{
+    const Row* r = rowAt(row);
+    const std::string_view text = r ? r->text.view() : std::string_view();
+    out.resize(size_t(m_maxCols));
+    size_t pos = 0;
+    for (int c = 0; c < m_maxCols; ++c) {
+        if (pos > text.size()) {
+            out[size_t(c)].clear();
+            continue;
+        }
+        size_t t = text.find('\t', pos);
+        if (t == std::string_view::npos)
+            t = text.size();
+        out[size_t(c)].assign(text.substr(pos, t - pos));
+        pos = t + 1;
+    }
+}
+
 std::string GridCore::displayText(int col, int row) const
 {
     std::string v = value(col, row);

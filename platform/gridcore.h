@@ -151,6 +151,10 @@ public:
     // "" and no effect.
     std::string value(int col, int row) const;
     std::string displayText(int col, int row) const;
+    // The values of columns 1..maxCols of a row at once (out[0] is column
+    // 1), as value() gives them: for reading long grids row by row, reusing
+    // `out`'s strings.
+    void rowValues(int row, std::vector<std::string>& out) const;
     void setValue(int col, int row, const std::string& text);
     // All values of a row at once (column 1 first), normalised as setValue.
     void setRowValues(int row, const std::vector<std::string>& values);

@@ -340,8 +340,15 @@ bool CWeatherEditor::BuildFileText(std::string& text)
     out.reserve(out.size() + static_cast<std::size_t>(rows) * (daily ? 64 : 72));
     DailyMetRecord day;
     HourlyMetRecord hour;
+    // Number cells show their value as it is, so a row's values are the
+    // texts shown; column 1 holds the date value.
+    std::vector<std::string> cells;
     for (int r = 1; r <= rows; ++r) {
-        const MetRowCell value = [&](int col) { return col == 1 ? g.value(1, r) : g.displayText(col, r); };
+        g.rowValues(r, cells);
+        const MetRowCell value = [&](int col) {
+            return col >= 1 && col <= static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(col - 1)]
+                                                                     : std::string();
+        };
         const bool dated = daily ? DailyRecordFromRow(value, day) : HourlyRecordFromRow(value, hour);
         if (!dated) {
             NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", r), kCaption,
