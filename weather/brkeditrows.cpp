@@ -165,7 +165,8 @@ bool StormFromRow(const StormRowCell& cell, int row, BrkPointStorms& out, std::s
     return true;
 }
 
-std::string BuildEditedBrkText(const std::string* previous, const std::vector<BrkPointStorms>& storms)
+std::string BuildEditedBrkText(const std::string* previous, const std::vector<BrkPointStorms>& storms,
+                               std::string_view unread)
 {
     std::vector<std::string> header;
     if (previous)
@@ -176,5 +177,7 @@ std::string BuildEditedBrkText(const std::string* previous, const std::vector<Br
     for (const BrkPointStorms& s : storms)
         if (!s.pairs.empty() && s.pairs[s.pairs.size() - 2] > 0.01f)
             kept.push_back(s);
-    return BuildBrkText(header, BrkLayout::Editor, kept);
+    std::string text = BuildBrkText(header, BrkLayout::Editor, kept);
+    text += unread;
+    return text;
 }

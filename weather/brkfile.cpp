@@ -109,10 +109,14 @@ BrkReadResult ReadBrkText(const std::string& text, const std::string& name, std:
     in.text = text;
     in.line = taken + 1;
 
+    std::size_t stormFrom = 0;
+    int stormLine = 0;
     auto fail = [&](int line, const std::string& what, const std::string& shown) {
         result.where = StrFormat("%s:%d: %s", name.c_str(), line, what.c_str());
         result.message = shown + "\n\n" + result.where;
         result.storms = static_cast<int>(out.size());
+        result.unreadFrom = stormFrom;
+        result.unreadLine = stormLine;
         return result;
     };
 
@@ -124,6 +128,14 @@ BrkReadResult ReadBrkText(const std::string& text, const std::string& name, std:
             ++got;
         if (got == 0)
             break; // the file ends after a storm
+        // A storm that starts its line is kept from the line's start, with
+        // its indentation.
+        stormFrom = static_cast<std::size_t>(words[0].data() - text.data());
+        while (stormFrom > 0 && (text[stormFrom - 1] == ' ' || text[stormFrom - 1] == '\t'))
+            --stormFrom;
+        if (stormFrom > 0 && text[stormFrom - 1] != '\n')
+            stormFrom = static_cast<std::size_t>(words[0].data() - text.data());
+        stormLine = lines[0];
         if (got < 5)
             return fail(lines[got - 1], "the file ends inside a storm header",
                         StrFormat("ERROR reading %s\n\nThe file ends inside a storm header.", name.c_str()));

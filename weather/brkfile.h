@@ -53,6 +53,12 @@ struct BrkReadResult {
     int storms = 0;      // storms read (kept even when !ok)
     std::string where;   // "name:line: what" when !ok
     std::string message; // what the user is shown when !ok
+    // When !ok: where the storm that could not be read begins (its control
+    // line, or its first number when other numbers precede it on the line),
+    // as a byte offset into the text and a 1-based line. Everything from
+    // there on was not read.
+    std::size_t unreadFrom = 0;
+    int unreadLine = 0;
 };
 
 // Reads the storms of a breakpoint file's text into `out` (emptied first).
