@@ -385,7 +385,7 @@ void CBrkEdit::OnSavePoints()
         return; // the checks let no storm of fewer than two points through
     const int count = static_cast<int>(pairs.size() / 2);
     const float total = pairs[pairs.size() - 2];
-    const int flag = pairs[pairs.size() - 1] > 1440.0f ? 1 : 0;
+    const int flag = BrkMinutes(pairs[pairs.size() - 1]) > 1440 ? 1 : 0; // as the file gets it
     WriteStormRow(m_nCurrentRow,
                   BrkPointStorms(year, DayOfYear(day, month, year), count, flag, total, std::move(pairs)));
     ShowStormCount();

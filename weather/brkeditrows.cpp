@@ -159,8 +159,12 @@ bool StormFromRow(const StormRowCell& cell, int row, BrkPointStorms& out, std::s
         pairs.push_back(StrToFloatNoCheck(cell(2 * j + 5)));
         pairs.push_back(StrToFloatNoCheck(cell(2 * j + 6)));
     }
-    const float lastTime = pairs.back(), lastDepth = pairs[pairs.size() - 2];
-    out = BrkPointStorms(year, DayOfYear(day, month, year), count, lastTime > 1440.0f ? 1 : 0, lastDepth,
+    // Past midnight by the minute the file gets: times are written as
+    // whole minutes, so 1440.5 ends at midnight, as a reading of the saved
+    // file will say.
+    const int lastMinute = BrkMinutes(pairs.back());
+    const float lastDepth = pairs[pairs.size() - 2];
+    out = BrkPointStorms(year, DayOfYear(day, month, year), count, lastMinute > 1440 ? 1 : 0, lastDepth,
                          std::move(pairs));
     return true;
 }

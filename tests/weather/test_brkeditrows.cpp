@@ -99,6 +99,12 @@ TEST(BrkEditRows, RowsAndTheSavedFile)
     EXPECT_EQ(back.day, 32);
     EXPECT_EQ(back.midnightFlag, 1); // last time past 1440
     EXPECT_EQ(back.pairs, storm.pairs);
+    // 1440.5 is written as minute 1440: the storm ends at midnight, and a
+    // second save of the saved file says the same.
+    std::vector<std::string> atMidnight = row;
+    atMidnight[11] = "1440.5";
+    ASSERT_TRUE(StormFromRow(cellOf(atMidnight), 1, back, message));
+    EXPECT_EQ(back.midnightFlag, 0);
 
     for (const char* count : {"0", "501", "x"}) {
         std::vector<std::string> bad = row;
