@@ -103,8 +103,9 @@ TEST(BrkEditRows, RowsAndTheSavedFile)
     // second save of the saved file says the same.
     std::vector<std::string> atMidnight = row;
     atMidnight[11] = "1440.5";
-    ASSERT_TRUE(StormFromRow(cellOf(atMidnight), 1, back, message));
-    EXPECT_EQ(back.midnightFlag, 0);
+    BrkPointStorms endsAtMidnight;
+    ASSERT_TRUE(StormFromRow(cellOf(atMidnight), 1, endsAtMidnight, message));
+    EXPECT_EQ(endsAtMidnight.midnightFlag, 0);
 
     for (const char* count : {"0", "501", "x"}) {
         std::vector<std::string> bad = row;
