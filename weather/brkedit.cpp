@@ -7,6 +7,7 @@
 #include "shared/convert.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
@@ -634,7 +635,8 @@ void CBrkEdit::Save(bool toNewName)
 {
     nivor::UnreadRecords allKept; // what could not be read is kept, never dropped
     allKept.file = nivor::PathName(g_strEditFilePath);
-    const bool edited = m_storms->Core().generation() != m_cleanGeneration;
+    // A file that does not exist yet is written as ever.
+    const bool edited = m_storms->Core().generation() != m_cleanGeneration || !nivor::PathExists(g_strEditFilePath);
     if (!toNewName && AskBeforeSideFileSave(this, allKept, edited) == SaveStep::LeaveFile) {
         EndDialog(IDOK);
         return;

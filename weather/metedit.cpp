@@ -370,7 +370,9 @@ void CWeatherEditor::OnOK() { Save(false); }
 
 void CWeatherEditor::Save(bool toNewName)
 {
-    const bool edited = m_gridData->Core().generation() != m_cleanGeneration || m_record1Pending;
+    // A file that does not exist yet is saved as ever (or told it has no rows).
+    const bool edited = m_gridData->Core().generation() != m_cleanGeneration || m_record1Pending ||
+                        !nivor::PathExists(g_strEditFilePath);
     nivor::UnreadRecords allRead; // the reader takes all of a file or none of it
     allRead.file = nivor::PathName(g_strEditFilePath);
     if (!toNewName && AskBeforeSideFileSave(this, allRead, edited) == SaveStep::LeaveFile) {

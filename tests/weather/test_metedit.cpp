@@ -433,6 +433,12 @@ TEST_F(MetEditTest, ANewFileIsTypedAndSavedWithTheFixedBlock)
     CMetEdit dlg;
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.m_nRowCount, 0);
+    {   // Nothing typed yet: nothing to save, and the user is told.
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "There are no data rows to save.\nNothing has been saved.");
+        Press(dlg, IDOK);
+    }
+    EXPECT_FALSE(nivor::PathExists(g_strEditFilePath));
     for (int row = 1; row <= 2; ++row) {
         ASSERT_TRUE(dlg.Grid()->EditCell(1, row, row == 1 ? "01/03/2002" : "02/03/2002"));
         for (int col = 2; col <= 8; ++col)
