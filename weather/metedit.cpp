@@ -340,8 +340,8 @@ bool CWeatherEditor::BuildFileText(std::string& text)
     out.reserve(out.size() + static_cast<std::size_t>(rows) * (daily ? 64 : 72));
     DailyMetRecord day;
     HourlyMetRecord hour;
-    // Number cells show their value as it is, so a row's values are the
-    // texts shown; column 1 holds the date value.
+    // Each row's values at once: the value a cell was given, or what the
+    // user typed into it; column 1 holds the date value.
     std::vector<std::string> cells;
     for (int r = 1; r <= rows; ++r) {
         g.rowValues(r, cells);
