@@ -6,6 +6,7 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 using nivor::StrFormat;
@@ -169,6 +170,22 @@ bool StormFromRow(const StormRowCell& cell, int row, BrkPointStorms& out, std::s
     return true;
 }
 
+namespace {
+
+// A depth as the file holds it, with three decimals: the storms left out
+// are judged by what a reading of the saved file will find, so saving the
+// saved file again keeps the same storms.
+float DepthAsWritten(float depth)
+{
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, depth, std::chars_format::fixed, 3);
+    float written = depth;
+    std::from_chars(buf, r.ptr, written);
+    return written;
+}
+
+} // namespace
+
 std::string BuildEditedBrkText(const std::string* previous, const std::vector<BrkPointStorms>& storms,
                                std::string_view unread)
 {
@@ -179,7 +196,7 @@ std::string BuildEditedBrkText(const std::string* previous, const std::vector<Br
         header = BrkHeaderLines(BrkLayout::Editor);
     std::vector<BrkPointStorms> kept;
     for (const BrkPointStorms& s : storms)
-        if (!s.pairs.empty() && s.pairs[s.pairs.size() - 2] > 0.01f)
+        if (!s.pairs.empty() && DepthAsWritten(s.pairs[s.pairs.size() - 2]) > 0.01f)
             kept.push_back(s);
     std::string text = BuildBrkText(header, BrkLayout::Editor, kept);
     text += unread;

@@ -103,6 +103,10 @@ TEST(BrkEditRows, RowsAndTheSavedFile)
     // second save of the saved file says the same.
     std::vector<std::string> atMidnight = row;
     atMidnight[11] = "1440.5";
+    // A storm of 0.0100001 inch is written as 0.010: left out, as it would
+    // be from the saved file.
+    EXPECT_EQ(BuildEditedBrkText(nullptr, {BrkPointStorms(2001, 3, 2, 0, 0.0100001f, {0, 600, 0.0100001f, 660})}),
+              BuildEditedBrkText(nullptr, {}));
     BrkPointStorms endsAtMidnight;
     ASSERT_TRUE(StormFromRow(cellOf(atMidnight), 1, endsAtMidnight, message));
     EXPECT_EQ(endsAtMidnight.midnightFlag, 0);
