@@ -325,8 +325,6 @@ void Append(std::string& text, std::string_view field)
 
 } // namespace
 
-namespace {
-
 void AppendBrkStorm(std::string& text, BrkLayout layout, const BrkPointStorms& s)
 {
     const int count = static_cast<int>(s.pairs.size() / 2);
@@ -380,8 +378,6 @@ void AppendBrkStorm(std::string& text, BrkLayout layout, const BrkPointStorms& s
     if (count > 0)
         text += "\r\n";
 }
-
-} // namespace
 
 std::string FormatBrkStorm(BrkLayout layout, const BrkPointStorms& s)
 {

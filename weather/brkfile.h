@@ -86,6 +86,8 @@ std::vector<std::string> BrkHeaderLines(BrkLayout layout);
 // One storm's control line and pair lines, CR LF after each line. The
 // count written is the number of pairs held, so the file always reads back.
 std::string FormatBrkStorm(BrkLayout layout, const BrkPointStorms& storm);
+// The same, appended to `text` (writers of many storms).
+void AppendBrkStorm(std::string& text, BrkLayout layout, const BrkPointStorms& storm);
 
 // A whole file: the header lines, then every storm.
 std::string BuildBrkText(const std::vector<std::string>& header, BrkLayout layout,

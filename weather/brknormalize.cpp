@@ -212,6 +212,7 @@ bool BrkPointNormalize::MergeOverlap(BrkPointStorms s, BrkPointStorms next)
 bool BrkPointNormalize::NormalizeBrkFile(const std::string& outputPath, std::vector<BrkPointStorms> input)
 {
     storms_.clear();
+    storms_.reserve(input.size());
     message_.clear();
     failed_ = false;
     try {
@@ -249,11 +250,16 @@ bool BrkPointNormalize::NormalizeBrkFile(const std::string& outputPath, std::vec
 
 std::string BrkPointNormalize::NormalizedText() const
 {
-    std::vector<BrkPointStorms> kept;
+    // The kept storms go straight into the text, without a copy of them.
+    std::string text = BuildBrkText(BrkHeaderLines(BrkLayout::Normalizer), BrkLayout::Normalizer, {});
+    std::size_t size = text.size();
+    for (const BrkPointStorms& s : storms_)
+        size += 48 + s.pairs.size() * 9;
+    text.reserve(size);
     for (const BrkPointStorms& s : storms_)
         if (s.totalDepth > 0.01f)
-            kept.push_back(s);
-    return BuildBrkText(BrkHeaderLines(BrkLayout::Normalizer), BrkLayout::Normalizer, kept);
+            AppendBrkStorm(text, BrkLayout::Normalizer, s);
+    return text;
 }
 
 bool BrkPointNormalize::WriteNormalizedBrk(const std::string& path) const
