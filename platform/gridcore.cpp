@@ -1001,6 +1001,7 @@ void GridCore::setMaxCols(int n)
     m_cols.resize(size_t(n) + 1);
     m_maxCols = n;
     m_hasFormula = std::any_of(m_cols.begin(), m_cols.end(), [](const Column& c) { return !c.tokens.empty(); });
+    ++m_generation;
     if (m_observer)
         m_observer->gridReset();
 }
@@ -1022,6 +1023,7 @@ void GridCore::setMaxRows(int n)
         c.locks.truncate(n, kNoLock);
         c.colors.truncate(n, kNoColor);
     }
+    ++m_generation;
     if (m_observer) {
         if (n < old)
             m_observer->gridRowsRemoved(n + 1, old - n);
@@ -1057,6 +1059,7 @@ void GridCore::trimRows()
 
 void GridCore::changed(int c1, int r1, int c2, int r2)
 {
+    ++m_generation;
     if (m_observer)
         m_observer->gridCellsChanged(c1, r1, c2, r2);
 }
@@ -1085,6 +1088,25 @@ std::string GridCore::value(int col, int row) const
     if (!r || col < 1 || col > m_maxCols || !FindField(r->text.view(), col, b, e))
         return {};
     return std::string(r->text.view().substr(b, e - b));
+}
+
+void GridCore::rowValues(int row, std::vector<std::string>& out) const
+{
+    const Row* r = rowAt(row);
+    const std::string_view text = r ? r->text.view() : std::string_view();
+    out.resize(size_t(m_maxCols));
+    size_t pos = 0;
+    for (int c = 0; c < m_maxCols; ++c) {
+        if (pos > text.size()) {
+            out[size_t(c)].clear();
+            continue;
+        }
+        size_t t = text.find('\t', pos);
+        if (t == std::string_view::npos)
+            t = text.size();
+        out[size_t(c)].assign(text.substr(pos, t - pos));
+        pos = t + 1;
+    }
 }
 
 std::string GridCore::displayText(int col, int row) const
@@ -1593,6 +1615,7 @@ void GridCore::clearAll()
     for (Row& r : m_rows)
         r.text.clear();
     trimRows();
+    ++m_generation;
     if (m_observer)
         m_observer->gridReset();
 }
@@ -1615,6 +1638,7 @@ void GridCore::insertRows(int row, int count)
         c.locks.insertRows(row, count, m_maxRows, kNoLock);
         c.colors.insertRows(row, count, m_maxRows, kNoColor);
     }
+    ++m_generation;
     if (m_observer)
         m_observer->gridRowsInserted(row, count);
 }
@@ -1638,6 +1662,7 @@ void GridCore::deleteRows(int row1, int row2)
         c.locks.deleteRows(row1, row2, kNoLock);
         c.colors.deleteRows(row1, row2, kNoColor);
     }
+    ++m_generation;
     if (m_observer)
         m_observer->gridRowsRemoved(row1, row2 - row1 + 1);
 }
@@ -2050,6 +2075,7 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
     trimRows();
     m_sortOrder.clear();
     m_hasFormula = std::any_of(m_cols.begin(), m_cols.end(), [](const Column& c) { return !c.tokens.empty(); });
+    ++m_generation;
     if (m_observer)
         m_observer->gridReset();
     return res;

@@ -143,6 +143,10 @@ public:
     GridCore& operator=(const GridCore&) = delete;
 
     void setObserver(GridObserver* o) { m_observer = o; }
+    // Counts every change an observer is told of (values, colours, formats,
+    // headers, rows): a dialog that remembers it can tell whether anything
+    // changed since, e.g. since the user's last check of the data.
+    uint64_t generation() const { return m_generation; }
 
     // Shape. Lowering the row maximum drops the rows beyond it; lowering the
     // column count drops the columns beyond it.
@@ -155,6 +159,10 @@ public:
     // "" and no effect.
     std::string value(int col, int row) const;
     std::string displayText(int col, int row) const;
+    // The values of columns 1..maxCols of a row at once (out[0] is column
+    // 1), as value() gives them: for reading long grids row by row, reusing
+    // `out`'s strings.
+    void rowValues(int row, std::vector<std::string>& out) const;
     void setValue(int col, int row, const std::string& text);
     // All values of a row at once (column 1 first), kept as setValue keeps them.
     void setRowValues(int row, const std::vector<std::string>& values);
@@ -280,6 +288,7 @@ private:
     bool m_hasFormula = false;
     mutable int m_dataCols = 0; // cached dataColCount, -1 = count again
     GridObserver* m_observer = nullptr;
+    uint64_t m_generation = 0;
 };
 
 // Column letters of formulas: A = 1, Z = 26, AA = 27; 0 for what is no

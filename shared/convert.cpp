@@ -1,6 +1,7 @@
 #include "shared/convert.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -55,22 +56,44 @@ std::string leadingNumber(const std::string& text)
 
 } // namespace
 
+// strtof of a number leadingNumber found, with whether it set ERANGE.
+// std::from_chars gives the same correctly rounded value without the
+// locale machinery wherever no range question arises (a normal result, or
+// a zero written as zeros); the rest, rare, goes through strtof itself.
+static float LeadingToFloat(const std::string& num, bool& outOfRange)
+{
+    const char* begin = num.data() + (num[0] == '+' ? 1 : 0);
+    const char* end = num.data() + num.size();
+    float v = 0.0f;
+    const std::from_chars_result r = std::from_chars(begin, end, v);
+    if (r.ec == std::errc() && r.ptr == end) {
+        const bool zeroDigits = num.find_first_of("123456789") >= num.find_first_of("eE");
+        if (std::fpclassify(v) == FP_NORMAL || (v == 0.0f && zeroDigits)) {
+            outOfRange = false;
+            return v;
+        }
+    }
+    errno = 0;
+    v = std::strtof(num.c_str(), nullptr);
+    outOfRange = errno == ERANGE;
+    return v;
+}
+
 float StrToFloat(const std::string& s)
 {
     const std::string num = leadingNumber(s);
     if (num.empty())
         return 0.0f;
-    errno = 0;
-    const float v = std::strtof(num.c_str(), nullptr);
-    if (errno == ERANGE)
-        return 0.0f;
-    return v;
+    bool outOfRange = false;
+    const float v = LeadingToFloat(num, outOfRange);
+    return outOfRange ? 0.0f : v;
 }
 
 float StrToFloatNoCheck(const std::string& s)
 {
     const std::string num = leadingNumber(s);
-    return num.empty() ? 0.0f : std::strtof(num.c_str(), nullptr);
+    bool outOfRange = false;
+    return num.empty() ? 0.0f : LeadingToFloat(num, outOfRange);
 }
 
 float CharsToFloat(const char* s) { return s ? StrToFloatNoCheck(s) : 0.0f; }
@@ -108,6 +131,15 @@ int StrToInt(const std::string& text)
 std::string FloatToStr(float x)
 {
     char buf[64];
+    if (std::isfinite(x)) {
+        // printf's "%.8G" text, without printf: the weather editors turn
+        // hundreds of thousands of values into cells at a time.
+        char* end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 8).ptr;
+        for (char* p = buf; p < end; ++p)
+            if (*p == 'e')
+                *p = 'E';
+        return std::string(buf, end);
+    }
     std::snprintf(buf, sizeof buf, "%.8G", static_cast<double>(x));
     return buf;
 }

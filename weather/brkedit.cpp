@@ -2,10 +2,12 @@
 
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
+#include "platform/unreadprompt.h"
 #include "shared/checkednumbers.h"
 #include "shared/convert.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
@@ -215,6 +217,7 @@ bool CBrkEdit::OnInitDialog()
         ShowStormCount();
         SetDlgItemText(IDC_HINT, kStormHint);
     }
+    m_cleanGeneration = m_storms->Core().generation();
     return true;
 }
 
@@ -265,10 +268,14 @@ void CBrkEdit::WriteStormRow(int row, const BrkPointStorms& storm)
 int CBrkEdit::ReadBrkFile()
 {
     std::vector<BrkPointStorms> storms;
-    const BrkReadResult r = ::ReadBrkFile(g_strEditFilePath, storms);
+    std::string bytes;
     m_stormsAsRead.clear();
-    if (!r.opened)
+    m_unreadTail.clear();
+    if (!nivor::ReadFileBytes(g_strEditFilePath, bytes).ok)
         return m_nStormsRead = 0;
+    const BrkReadResult r = ReadBrkText(bytes, nivor::PathName(g_strEditFilePath), storms);
+    if (!r.ok)
+        m_unreadTail = bytes.substr(std::min(r.unreadFrom, bytes.size()));
     m_storms->SetReDraw(false);
     for (const BrkPointStorms& s : storms) {
         ++m_nStormCount;
@@ -277,7 +284,11 @@ int CBrkEdit::ReadBrkFile()
     }
     m_storms->SetReDraw(true);
     if (!r.ok)
-        NivorMessageBox(this, r.message, kCaption, MB_OK);
+        NivorMessageBox(this,
+                        r.message + StrFormat("\n\nThe storms from line %d on are not shown. Saving keeps them, as "
+                                              "they are, at the end of %s.",
+                                              r.unreadLine, nivor::PathName(g_strEditFilePath).c_str()),
+                        kCaption, MB_OK);
     m_nStormsRead = static_cast<int>(m_stormsAsRead.size());
     return m_nStormsRead;
 }
@@ -375,7 +386,7 @@ void CBrkEdit::OnSavePoints()
         return; // the checks let no storm of fewer than two points through
     const int count = static_cast<int>(pairs.size() / 2);
     const float total = pairs[pairs.size() - 2];
-    const int flag = pairs[pairs.size() - 1] > 1440.0f ? 1 : 0;
+    const int flag = BrkMinutes(pairs[pairs.size() - 1]) > 1440 ? 1 : 0; // as the file gets it
     WriteStormRow(m_nCurrentRow,
                   BrkPointStorms(year, DayOfYear(day, month, year), count, flag, total, std::move(pairs)));
     ShowStormCount();
@@ -615,11 +626,21 @@ void CBrkEdit::OnSaveAs()
     const std::string chosen = ChooseSaveFile(request);
     if (!chosen.empty())
         g_strEditFilePath = chosen;
-    OnOK();
+    Save(!chosen.empty());
 }
 
-void CBrkEdit::OnOK()
+void CBrkEdit::OnOK() { Save(false); }
+
+void CBrkEdit::Save(bool toNewName)
 {
+    nivor::UnreadRecords allKept; // what could not be read is kept, never dropped
+    allKept.file = nivor::PathName(g_strEditFilePath);
+    // A file that does not exist yet is written as ever.
+    const bool edited = m_storms->Core().generation() != m_cleanGeneration || !nivor::PathExists(g_strEditFilePath);
+    if (!toNewName && AskBeforeSideFileSave(this, allKept, edited) == SaveStep::LeaveFile) {
+        EndDialog(IDOK);
+        return;
+    }
     const GridCore& g = m_storms->Core();
     std::vector<BrkPointStorms> storms;
     for (int r = 1; r <= StormRows(); ++r) {
@@ -634,7 +655,8 @@ void CBrkEdit::OnOK()
     std::string previous;
     const bool hasPrevious = nivor::ReadFileBytes(g_strEditFilePath, previous).ok;
     const nivor::FileResult w =
-        nivor::WriteFileAtomic(g_strEditFilePath, BuildEditedBrkText(hasPrevious ? &previous : nullptr, storms));
+        nivor::WriteFileAtomic(g_strEditFilePath,
+                               BuildEditedBrkText(hasPrevious ? &previous : nullptr, storms, m_unreadTail));
     if (!w.ok) {
         NivorMessageBox(this,
                         "Unable to save " + g_strEditFilePath + "\n" + w.error +

@@ -18,6 +18,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,9 @@ public:
     explicit CBrkEdit(QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
-    void OnOK() override; // writes the file and closes; stays open when it cannot
+    // Writes the file and closes; stays open when it cannot. With no storm
+    // changed the file stays byte for byte as it was opened.
+    void OnOK() override;
 
     int ReadBrkFile();
     void EditStormBreakpoints(int col, int row);
@@ -86,6 +89,9 @@ public:
     void OnDeleteStorm();
     void OnSmoothAbnormalIntensity();
     void OnSaveAs();
+    // Save and Save As: a Save As to a new name writes even when nothing
+    // was changed.
+    void Save(bool toNewName);
     void UpdatePointsSummary();
 
     CSpreadSheet3* StormGrid() const { return m_storms; }
@@ -107,6 +113,11 @@ private:
     QPointer<CSpreadSheet3> m_storms, m_points, m_newStorm;
     int m_nStormCount = 0;
     std::vector<BrkPointStorms> m_stormsAsRead;
+    // What the reader could not read, from the storm it stopped at to the
+    // end of the file: not shown, and written back as it is by a save.
+    std::string m_unreadTail;
+    // The storm grid's change count when it held what the file holds.
+    uint64_t m_cleanGeneration = 0;
     int m_nStormsRead = 0;
     int m_nEditingExisting = 1;
     double m_farFutureKey = 0, m_farPastKey = 0;

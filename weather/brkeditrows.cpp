@@ -6,6 +6,7 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 using nivor::StrFormat;
@@ -159,13 +160,34 @@ bool StormFromRow(const StormRowCell& cell, int row, BrkPointStorms& out, std::s
         pairs.push_back(StrToFloatNoCheck(cell(2 * j + 5)));
         pairs.push_back(StrToFloatNoCheck(cell(2 * j + 6)));
     }
-    const float lastTime = pairs.back(), lastDepth = pairs[pairs.size() - 2];
-    out = BrkPointStorms(year, DayOfYear(day, month, year), count, lastTime > 1440.0f ? 1 : 0, lastDepth,
+    // Past midnight by the minute the file gets: times are written as
+    // whole minutes, so 1440.5 ends at midnight, as a reading of the saved
+    // file will say.
+    const int lastMinute = BrkMinutes(pairs.back());
+    const float lastDepth = pairs[pairs.size() - 2];
+    out = BrkPointStorms(year, DayOfYear(day, month, year), count, lastMinute > 1440 ? 1 : 0, lastDepth,
                          std::move(pairs));
     return true;
 }
 
-std::string BuildEditedBrkText(const std::string* previous, const std::vector<BrkPointStorms>& storms)
+namespace {
+
+// A depth as the file holds it, with three decimals: the storms left out
+// are judged by what a reading of the saved file will find, so saving the
+// saved file again keeps the same storms.
+float DepthAsWritten(float depth)
+{
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, depth, std::chars_format::fixed, 3);
+    float written = depth;
+    std::from_chars(buf, r.ptr, written);
+    return written;
+}
+
+} // namespace
+
+std::string BuildEditedBrkText(const std::string* previous, const std::vector<BrkPointStorms>& storms,
+                               std::string_view unread)
 {
     std::vector<std::string> header;
     if (previous)
@@ -174,7 +196,9 @@ std::string BuildEditedBrkText(const std::string* previous, const std::vector<Br
         header = BrkHeaderLines(BrkLayout::Editor);
     std::vector<BrkPointStorms> kept;
     for (const BrkPointStorms& s : storms)
-        if (!s.pairs.empty() && s.pairs[s.pairs.size() - 2] > 0.01f)
+        if (!s.pairs.empty() && DepthAsWritten(s.pairs[s.pairs.size() - 2]) > 0.01f)
             kept.push_back(s);
-    return BuildBrkText(header, BrkLayout::Editor, kept);
+    std::string text = BuildBrkText(header, BrkLayout::Editor, kept);
+    text += unread;
+    return text;
 }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int kBrkMaxCheckedPoints = 100; // what a storm may hold
@@ -56,8 +57,11 @@ bool StormFromRow(const StormRowCell& cell, int row, BrkPointStorms& out, std::s
 
 // The file text of the storms: the leading lines of the file being replaced
 // (a new file's block when it has none), then every storm of more than
-// 0.01 inch in the editor's layout.
-std::string BuildEditedBrkText(const std::string* previous, const std::vector<BrkPointStorms>& storms);
+// 0.01 inch in the editor's layout, then `unread` as it is: the part of
+// the opened file its reader could not read (from the control line it
+// stopped at), which a save keeps rather than loses.
+std::string BuildEditedBrkText(const std::string* previous, const std::vector<BrkPointStorms>& storms,
+                               std::string_view unread = {});
 
 // "MMDDYYYY" of a day of the year; false for a date that is none.
 std::string StormDateValue(int dayOfYear, int year);

@@ -6,8 +6,12 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string_view>
 
 using nivor::StrFormat;
@@ -109,10 +113,14 @@ BrkReadResult ReadBrkText(const std::string& text, const std::string& name, std:
     in.text = text;
     in.line = taken + 1;
 
+    std::size_t stormFrom = 0;
+    int stormLine = 0;
     auto fail = [&](int line, const std::string& what, const std::string& shown) {
         result.where = StrFormat("%s:%d: %s", name.c_str(), line, what.c_str());
         result.message = shown + "\n\n" + result.where;
         result.storms = static_cast<int>(out.size());
+        result.unreadFrom = stormFrom;
+        result.unreadLine = stormLine;
         return result;
     };
 
@@ -124,6 +132,14 @@ BrkReadResult ReadBrkText(const std::string& text, const std::string& name, std:
             ++got;
         if (got == 0)
             break; // the file ends after a storm
+        // A storm that starts its line is kept from the line's start, with
+        // its indentation.
+        stormFrom = static_cast<std::size_t>(words[0].data() - text.data());
+        while (stormFrom > 0 && (text[stormFrom - 1] == ' ' || text[stormFrom - 1] == '\t'))
+            --stormFrom;
+        if (stormFrom > 0 && text[stormFrom - 1] != '\n')
+            stormFrom = static_cast<std::size_t>(words[0].data() - text.data());
+        stormLine = lines[0];
         if (got < 5)
             return fail(lines[got - 1], "the file ends inside a storm header",
                         StrFormat("ERROR reading %s\n\nThe file ends inside a storm header.", name.c_str()));
@@ -239,9 +255,68 @@ std::vector<std::string> BrkHeaderLines(BrkLayout layout)
 
 namespace {
 
+// One field of a printf-style form as the writers use them: blanks, then
+// "%<width>d", "%<width>.<p>f" or "%<width>.<p>g", then blanks. The text is
+// printf's (std::to_chars gives it for every finite value) without a
+// printf call per number: a 50-year file holds a million of them.
+class Field {
+public:
+    explicit Field(const char* form)
+    {
+        while (*form == ' ') {
+            ++m_lead;
+            ++form;
+        }
+        ++form; // '%'
+        while (*form >= '0' && *form <= '9')
+            m_width = m_width * 10 + (*form++ - '0');
+        if (*form == '.') {
+            ++form;
+            m_precision = 0;
+            while (*form >= '0' && *form <= '9')
+                m_precision = m_precision * 10 + (*form++ - '0');
+        }
+        m_conversion = *form++;
+        while (*form == ' ') {
+            ++m_trail;
+            ++form;
+        }
+    }
+    std::string_view operator()(int v) { return pad(std::to_chars(m_number, m_number + sizeof m_number, v).ptr); }
+    std::string_view operator()(float v)
+    {
+        char* end = nullptr;
+        if (!std::isfinite(v))
+            end = m_number + std::snprintf(m_number, sizeof m_number, m_conversion == 'f' ? "%.*f" : "%.*g",
+                                           m_precision, static_cast<double>(v));
+        else
+            end = std::to_chars(m_number, m_number + sizeof m_number, v,
+                                m_conversion == 'f' ? std::chars_format::fixed : std::chars_format::general,
+                                m_precision)
+                      .ptr;
+        return pad(end);
+    }
+
+private:
+    std::string_view pad(const char* end)
+    {
+        const int digits = static_cast<int>(end - m_number);
+        const int blanks = m_lead + std::max(0, m_width - digits);
+        std::memset(m_text, ' ', static_cast<std::size_t>(blanks));
+        std::memcpy(m_text + blanks, m_number, static_cast<std::size_t>(digits));
+        std::memset(m_text + blanks + digits, ' ', static_cast<std::size_t>(m_trail));
+        return std::string_view(m_text, static_cast<std::size_t>(blanks + digits + m_trail));
+    }
+
+    int m_lead = 0, m_width = 0, m_precision = 6, m_trail = 0;
+    char m_conversion = 'd';
+    char m_number[352]; // "%.3f" of the largest float
+    char m_text[400];
+};
+
 // Fields are written side by side without a separator; one wider than its
 // column (a value no storm should hold) gets a blank so it still reads back.
-void Append(std::string& text, const std::string& field)
+void Append(std::string& text, std::string_view field)
 {
     if (!text.empty() && !field.empty() && text.back() != ' ' && text.back() != '\n' && field.front() != ' ')
         text += ' ';
@@ -250,7 +325,7 @@ void Append(std::string& text, const std::string& field)
 
 } // namespace
 
-std::string FormatBrkStorm(BrkLayout layout, const BrkPointStorms& s)
+void AppendBrkStorm(std::string& text, BrkLayout layout, const BrkPointStorms& s)
 {
     const int count = static_cast<int>(s.pairs.size() / 2);
     const int header[4] = {s.year, s.day, count, s.midnightFlag};
@@ -264,45 +339,50 @@ std::string FormatBrkStorm(BrkLayout layout, const BrkPointStorms& s)
     case BrkLayout::FromHourly: depthField = "   %9.3g"; perLine = INT_MAX; break;
     case BrkLayout::FromGrid: intField = "%10d"; depthField = "%10.3g"; break;
     }
-    std::string text;
+    Field headerInt(intField), headerDepth(depthField);
     for (int v : header)
-        Append(text, StrFormat(intField, v));
-    Append(text, StrFormat(depthField, s.totalDepth));
+        Append(text, headerInt(v));
+    Append(text, headerDepth(s.totalDepth));
     text += "\r\n";
-    std::string line;
+    // The pairs' forms: the first pair of a line and the others.
+    const char *firstDepth = "%9.3f", *depth = "%9.3f", *firstTime = " %9d", *time = " %9d";
+    switch (layout) {
+    case BrkLayout::Normalizer: firstDepth = depth = "%8.3f"; firstTime = time = " %8d"; break;
+    case BrkLayout::Editor: break;
+    case BrkLayout::FromDaily: depth = " %9.3f"; firstTime = "%9d"; break;
+    case BrkLayout::FromHourly: firstDepth = "%9.2g"; depth = "   %9.3g"; firstTime = time = "%9d"; break;
+    case BrkLayout::FromGrid: firstDepth = depth = "%8.3g"; firstTime = time = "%8d"; break;
+    }
+    Field fDepth1(firstDepth), fDepth(depth), fTime1(firstTime), fTime(time);
+    // At a line's start a field goes in as it is, whatever ended the line
+    // before.
+    std::size_t lineStart = text.size();
     for (int j = 0; j < count; ++j) {
-        const float depth = s.pairs[2 * j];
-        const int time = BrkMinutes(s.pairs[2 * j + 1]);
+        const float d = s.pairs[2 * j];
+        const int t = BrkMinutes(s.pairs[2 * j + 1]);
         const int onLine = j % perLine;
         if (j > 0 && onLine == 0) {
-            text += line + "\r\n";
-            line.clear();
+            text += "\r\n";
+            lineStart = text.size();
         }
-        switch (layout) {
-        case BrkLayout::Normalizer:
-            Append(line, StrFormat("%8.3f", depth));
-            Append(line, StrFormat(" %8d", time));
-            break;
-        case BrkLayout::Editor:
-            Append(line, StrFormat("%9.3f", depth));
-            Append(line, StrFormat(" %9d", time));
-            break;
-        case BrkLayout::FromDaily:
-            Append(line, StrFormat(onLine == 0 ? "%9.3f" : " %9.3f", depth));
-            Append(line, StrFormat(onLine == 0 ? "%9d" : " %9d", time));
-            break;
-        case BrkLayout::FromHourly:
-            Append(line, StrFormat(j == 0 ? "%9.2g" : "   %9.3g", depth));
-            Append(line, StrFormat("%9d", time));
-            break;
-        case BrkLayout::FromGrid:
-            Append(line, StrFormat("%8.3g", depth));
-            Append(line, StrFormat("%8d", time));
-            break;
+        // The daily creator's forms change with the place on the line, the
+        // hourly creator's with the first pair of the storm.
+        const bool first = layout == BrkLayout::FromHourly ? j == 0 : onLine == 0;
+        if (text.size() == lineStart) {
+            text += first ? fDepth1(d) : fDepth(d);
+        } else {
+            Append(text, first ? fDepth1(d) : fDepth(d));
         }
+        Append(text, first ? fTime1(t) : fTime(t));
     }
     if (count > 0)
-        text += line + "\r\n";
+        text += "\r\n";
+}
+
+std::string FormatBrkStorm(BrkLayout layout, const BrkPointStorms& s)
+{
+    std::string text;
+    AppendBrkStorm(text, layout, s);
     return text;
 }
 
@@ -310,9 +390,13 @@ std::string BuildBrkText(const std::vector<std::string>& header, BrkLayout layou
                          const std::vector<BrkPointStorms>& storms)
 {
     std::string text;
+    std::size_t size = 0;
+    for (const BrkPointStorms& s : storms)
+        size += 48 + s.pairs.size() * 10;
+    text.reserve(size + header.size() * 80);
     for (const std::string& line : header)
         text += line + "\r\n";
     for (const BrkPointStorms& s : storms)
-        text += FormatBrkStorm(layout, s);
+        AppendBrkStorm(text, layout, s);
     return text;
 }

@@ -53,6 +53,12 @@ struct BrkReadResult {
     int storms = 0;      // storms read (kept even when !ok)
     std::string where;   // "name:line: what" when !ok
     std::string message; // what the user is shown when !ok
+    // When !ok: where the storm that could not be read begins (its control
+    // line, or its first number when other numbers precede it on the line),
+    // as a byte offset into the text and a 1-based line. Everything from
+    // there on was not read.
+    std::size_t unreadFrom = 0;
+    int unreadLine = 0;
 };
 
 // Reads the storms of a breakpoint file's text into `out` (emptied first).
@@ -80,6 +86,8 @@ std::vector<std::string> BrkHeaderLines(BrkLayout layout);
 // One storm's control line and pair lines, CR LF after each line. The
 // count written is the number of pairs held, so the file always reads back.
 std::string FormatBrkStorm(BrkLayout layout, const BrkPointStorms& storm);
+// The same, appended to `text` (writers of many storms).
+void AppendBrkStorm(std::string& text, BrkLayout layout, const BrkPointStorms& storm);
 
 // A whole file: the header lines, then every storm.
 std::string BuildBrkText(const std::vector<std::string>& header, BrkLayout layout,

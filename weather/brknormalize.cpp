@@ -1,5 +1,6 @@
 #include "weather/brknormalize.h"
 
+#include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/strformat.h"
 
@@ -31,6 +32,26 @@ std::vector<float> Slice(std::vector<float>& p, long long from, long long to) //
 }
 
 int32_t PairCount(const std::vector<float>& p) { return static_cast<int32_t>((p.size() + 1) / 2); }
+
+// A step needs a date the calendar does not have.
+struct NoNextDay : std::runtime_error {
+    NoNextDay() : std::runtime_error("a storm runs past the last date of the calendar") {}
+};
+
+// The day after a storm's day: after the last day of its year comes day 1
+// of the next year, so the part of a storm past midnight of 31 December
+// keeps a date every reader accepts.
+struct StormDay {
+    int32_t year;
+    int32_t day;
+};
+StormDay NextStormDay(int32_t year, int32_t day)
+{
+    int d = 0, m = 0, y = 0;
+    if (day < 1 || day > 366 || !NormalizeDayOfYear(day + 1, &d, &m, &y, year) || !IsYearInRange(y))
+        throw NoNextDay();
+    return {y, DayOfYear(d, m, y)};
+}
 
 } // namespace
 
@@ -143,7 +164,8 @@ bool BrkPointNormalize::SplitAtMidnight(BrkPointStorms s, BrkPointStorms next, b
 
     const float lastTime = At(p, Last(p));
     const float lastDepth = At(p, Last(p) - 1);
-    if (hasNext && lastTime - 1440.0f > At(next.pairs, 1) && next.day == s.day + 1) {
+    const StormDay after = NextStormDay(s.year, s.day);
+    if (hasNext && lastTime - 1440.0f > At(next.pairs, 1) && next.day == after.day && next.year == after.year) {
         const float handed = lastDepth - dMid;
         for (std::size_t i = 2; i < next.pairs.size(); i += 2)
             next.pairs[i] += handed;
@@ -152,14 +174,14 @@ bool BrkPointNormalize::SplitAtMidnight(BrkPointStorms s, BrkPointStorms next, b
         return true;
     }
 
-    std::vector<float> after{0.0f, 0.0f};
+    std::vector<float> rest{0.0f, 0.0f};
     for (long long i = k - 1; i + 1 <= Last(p); i += 2) {
-        after.push_back(At(p, i) - dMid);
-        after.push_back(At(p, i + 1) - 1440.0f);
+        rest.push_back(At(p, i) - dMid);
+        rest.push_back(At(p, i + 1) - 1440.0f);
     }
-    const float total = after[after.size() - 2];
-    const int32_t afterCount = PairCount(after);
-    StoreStorm(BrkPointStorms(s.year, s.day + 1, afterCount, 0, total, std::move(after)));
+    const float total = rest[rest.size() - 2];
+    const int32_t restCount = PairCount(rest);
+    StoreStorm(BrkPointStorms(after.year, after.day, restCount, 0, total, std::move(rest)));
     return false;
 }
 
@@ -190,6 +212,7 @@ bool BrkPointNormalize::MergeOverlap(BrkPointStorms s, BrkPointStorms next)
 bool BrkPointNormalize::NormalizeBrkFile(const std::string& outputPath, std::vector<BrkPointStorms> input)
 {
     storms_.clear();
+    storms_.reserve(input.size());
     message_.clear();
     failed_ = false;
     try {
@@ -215,7 +238,9 @@ bool BrkPointNormalize::NormalizeBrkFile(const std::string& outputPath, std::vec
                 storms_.push_back(BrkPointStorms(s, std::move(p)));
             }
         }
-    } catch (const MissingPair& e) {
+    } catch (const std::runtime_error& e) {
+        // Either a missing pair or a day past the calendar's end: nothing
+        // is written rather than a file no reader accepts.
         message_ = nivor::StrFormat("Malformed Data, please check your data (%s)", e.what());
         failed_ = true;
         return false;
@@ -225,11 +250,16 @@ bool BrkPointNormalize::NormalizeBrkFile(const std::string& outputPath, std::vec
 
 std::string BrkPointNormalize::NormalizedText() const
 {
-    std::vector<BrkPointStorms> kept;
+    // The kept storms go straight into the text, without a copy of them.
+    std::string text = BuildBrkText(BrkHeaderLines(BrkLayout::Normalizer), BrkLayout::Normalizer, {});
+    std::size_t size = text.size();
+    for (const BrkPointStorms& s : storms_)
+        size += 48 + s.pairs.size() * 9;
+    text.reserve(size);
     for (const BrkPointStorms& s : storms_)
         if (s.totalDepth > 0.01f)
-            kept.push_back(s);
-    return BuildBrkText(BrkHeaderLines(BrkLayout::Normalizer), BrkLayout::Normalizer, kept);
+            AppendBrkStorm(text, BrkLayout::Normalizer, s);
+    return text;
 }
 
 bool BrkPointNormalize::WriteNormalizedBrk(const std::string& path) const

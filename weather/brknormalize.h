@@ -33,9 +33,11 @@ public:
     virtual ~BrkPointNormalize() = default;
 
     // True when the file was written. False when a storm lacks a pair a
-    // step needs (HasFailed, GetMessage: "Malformed Data, please check your
-    // data (...)", nothing written) or when the file cannot be written
-    // (HasFailed false).
+    // step needs or runs past midnight of the calendar's last day
+    // (HasFailed, GetMessage: "Malformed Data, please check your data
+    // (...)", nothing written) or when the file cannot be written (HasFailed
+    // false). The part of a storm past midnight of a year's last day goes to
+    // day 1 of the next year.
     bool NormalizeBrkFile(const std::string& outputPath, std::vector<BrkPointStorms> input);
     std::string GetMessage() const { return message_; }
     // "Error creating the normalized file." with the reason when there is one.

@@ -41,6 +41,10 @@ void MarkInvalidCell(int row, int col, bool scroll, uint32_t colour, MetCellPain
 
 void ResetRowColours(int row, bool rainChecked, MetCellPainter& grid)
 {
+    // A row already in these colours is left alone: a check over a grid of
+    // good rows then paints nothing.
+    if (grid.HasRowColours(row, rainChecked))
+        return;
     grid.SetBackColour(-1, row, kMetWhite);
     grid.SetBackColour(1, row, kMetDateColumn);
     if (!rainChecked)

@@ -32,6 +32,14 @@ public:
     virtual void SetTopRow(int row) = 0;
     // Background of one cell; col -1 = every cell of the row.
     virtual void SetBackColour(int col, int row, uint32_t colour) = 0;
+    // Whether the row already has the colours ResetRowColours gives it
+    // (false when the painter cannot tell).
+    virtual bool HasRowColours(int row, bool rainChecked) const
+    {
+        (void)row;
+        (void)rainChecked;
+        return false;
+    }
 };
 
 // When scroll is true, makes row the top row; then colours the cell.

@@ -73,7 +73,10 @@ void CCreateMetFile::ShowDailyOrHourly(bool daily)
 
 void CCreateMetFile::OnVerifyData()
 {
-    m_bValidated = IsDaily() ? ValidateDailyMetGrid() : ValidateHourlyMetGrid();
+    const bool daily = IsDaily();
+    m_bValidated = daily ? ValidateDailyMetGrid() : ValidateHourlyMetGrid();
+    m_verifiedGrid = daily ? m_gridDaily.data() : m_gridHourly.data();
+    m_verifiedGeneration = m_verifiedGrid->Core().generation();
 }
 
 bool CCreateMetFile::ValidateDailyMetGrid() { return ValidateGrid(*m_gridDaily, true); }
@@ -140,7 +143,10 @@ void CCreateMetFile::OnOK() { OnCreateFiles(); }
 
 void CCreateMetFile::OnCreateFiles()
 {
-    OnVerifyData();
+    // What the user verified is not verified again unless changed since.
+    CSpreadSheet3* grid = IsDaily() ? m_gridDaily.data() : m_gridHourly.data();
+    if (grid != m_verifiedGrid || grid->Core().generation() != m_verifiedGeneration)
+        OnVerifyData();
     if (!m_bValidated || !SaveMetFile())
         return;
     CopySnowTemplate();

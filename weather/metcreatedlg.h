@@ -19,6 +19,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <string>
 
 class CCreateMetFile : public CDialog {
@@ -65,6 +66,9 @@ private:
 
     QPointer<CSpreadSheet3> m_gridDaily;
     QPointer<CSpreadSheet3> m_gridHourly;
+    // The grid of the last check and its change count then.
+    CSpreadSheet3* m_verifiedGrid = nullptr;
+    uint64_t m_verifiedGeneration = 0;
     SpreadSheetCommandHandler m_gridCommands;
 };
 

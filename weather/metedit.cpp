@@ -4,6 +4,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
+#include "platform/unreadprompt.h"
 #include "resources/nivorresources.h"
 #include "runs/plotfiledisplay.h"
 #include "runs/plotrequest.h"
@@ -157,6 +158,8 @@ bool CWeatherEditor::OnInitDialog()
     SetWindowText(std::string("Edit/Verify Meteorology Datafile:") + "  " + nivor::PathName(g_strEditFilePath));
     m_strFolder = nivor::PathFolder(g_strEditFilePath);
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructions);
+    // From here on the grid holds what the file holds.
+    m_cleanGeneration = m_gridData->Core().generation();
     return true;
 }
 
@@ -173,6 +176,8 @@ int CWeatherEditor::LoadMetFile()
                         MB_OK | MB_ICONERROR);
         return -1;
     }
+    if (!r.notice.empty())
+        NivorMessageBox(this, r.notice, kCaption, MB_OK | MB_ICONINFORMATION);
     const std::string warning = Pre1900Warning(data);
     if (!warning.empty())
         NivorMessageBox(this, warning, kCaption, MB_OK | MB_ICONWARNING);
@@ -187,8 +192,10 @@ int CWeatherEditor::LoadMetFile()
         g.setRowValues(i + 1, m_layout.kind == MetKind::Daily ? DailyRowTexts(data.daily[i])
                                                               : HourlyRowTexts(data.hourly[i]));
     m_gridData->SetReDraw(true);
-    for (const std::string& m : DateMismatchMessages(data))
+    const std::vector<std::string> mismatches = DateMismatchMessages(data);
+    for (const std::string& m : mismatches)
         NivorMessageBox(this, m, kCaption, MB_OK | MB_ICONERROR);
+    m_record1Pending = !mismatches.empty();
 
     int d, m, y;
     data.FirstDate(d, m, y);
@@ -289,6 +296,8 @@ void CWeatherEditor::OnDelete()
 
 bool CWeatherEditor::ValidateGrid()
 {
+    // The check only paints: a grid that held the file's data still does.
+    const bool clean = m_gridData->Core().generation() == m_cleanGeneration;
     SpreadsheetCellPainter painter(*m_gridData);
     SpreadsheetCells cells(m_gridData->Core());
     const MetCheckProgress progress = CheckProgressInto(*this, IDC_INSTRUCTIONS);
@@ -297,6 +306,10 @@ bool CWeatherEditor::ValidateGrid()
                                                                   : CheckHourlyGrid(cells, rows, painter, progress);
     if (rows <= 0)
         SetDlgItemText(IDC_INSTRUCTIONS, "Data Successfully Validated");
+    m_verifiedGeneration = m_gridData->Core().generation();
+    if (clean)
+        m_cleanGeneration = m_verifiedGeneration;
+    m_verifiedOk = r.ok;
     return r.ok;
 }
 
@@ -311,26 +324,7 @@ bool CWeatherEditor::BuildFileText(std::string& text)
                         MB_OK | MB_ICONERROR);
         return false;
     }
-    std::vector<DailyMetRecord> daily;
-    std::vector<HourlyMetRecord> hourly;
-    for (int r = 1; r <= rows; ++r) {
-        const MetRowCell value = [&](int col) { return g.value(col, r); };
-        bool dated;
-        if (m_layout.kind == MetKind::Daily) {
-            daily.emplace_back();
-            dated = DailyRecordFromRow(value, daily.back());
-        } else {
-            hourly.emplace_back();
-            dated = HourlyRecordFromRow(value, hourly.back());
-        }
-        if (!dated) {
-            NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", r), kCaption,
-                            MB_OK | MB_ICONERROR);
-            m_gridData->SetTopRow(r);
-            return false;
-        }
-    }
-    int d1, m1, y1, d2, m2, y2;
+    int d1 = 0, m1 = 0, y1 = 0, d2 = 0, m2 = 0, y2 = 0;
     ParseMetDateCell(g.value(1, 1), d1, m1, y1);
     ParseMetDateCell(g.value(1, rows), d2, m2, y2);
     const MetRecord1 r1 = Record1FromDates(d1, m1, y1, d2, m2, y2, m_nKindFlag);
@@ -338,14 +332,59 @@ bool CWeatherEditor::BuildFileText(std::string& text)
     // Comments come from the file now named, when there is one.
     std::string previous;
     const bool hasPrevious = nivor::ReadFileBytes(g_strEditFilePath, previous).ok;
-    text = m_layout.kind == MetKind::Daily ? BuildDailyMetText(hasPrevious ? &previous : nullptr, r1, daily)
-                                           : BuildHourlyMetText(hasPrevious ? &previous : nullptr, r1, hourly);
+    const bool daily = m_layout.kind == MetKind::Daily;
+    std::string out = nivor::JoinLines(MetHeaderLines(hasPrevious ? &previous : nullptr, m_layout.kind, r1),
+                                       nivor::LineEnd::CRLF);
+    std::string().swap(previous);
+    // Rows go straight into the text: no list of records beside the grid.
+    out.reserve(out.size() + static_cast<std::size_t>(rows) * (daily ? 64 : 72));
+    DailyMetRecord day;
+    HourlyMetRecord hour;
+    // Each row's values at once: the value a cell was given, or what the
+    // user typed into it; column 1 holds the date value.
+    std::vector<std::string> cells;
+    for (int r = 1; r <= rows; ++r) {
+        g.rowValues(r, cells);
+        const MetRowCell value = [&](int col) {
+            return col >= 1 && col <= static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(col - 1)]
+                                                                     : std::string();
+        };
+        const bool dated = daily ? DailyRecordFromRow(value, day) : HourlyRecordFromRow(value, hour);
+        if (!dated) {
+            NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", r), kCaption,
+                            MB_OK | MB_ICONERROR);
+            m_gridData->SetTopRow(r);
+            return false;
+        }
+        if (daily)
+            AppendDailyLine(out, day);
+        else
+            AppendHourlyLine(out, hour);
+        out += "\r\n";
+    }
+    text = std::move(out);
     return true;
 }
 
-void CWeatherEditor::OnOK()
+void CWeatherEditor::OnOK() { Save(false); }
+
+void CWeatherEditor::Save(bool toNewName)
 {
-    const bool valid = ValidateGrid();
+    // A file that does not exist yet is saved as ever (or told it has no rows).
+    const bool edited = m_gridData->Core().generation() != m_cleanGeneration || m_record1Pending ||
+                        !nivor::PathExists(g_strEditFilePath);
+    nivor::UnreadRecords allRead; // the reader takes all of a file or none of it
+    allRead.file = nivor::PathName(g_strEditFilePath);
+    if (!toNewName && AskBeforeSideFileSave(this, allRead, edited) == SaveStep::LeaveFile) {
+        // Nothing to write: the file stays byte for byte as it was opened.
+        nivor::DeleteTempFiles(nivor::GetCurrentDir());
+        if (nivor::DeleteOneFile(g_strEditFilePath + ".backup").ok)
+            EndDialog(IDOK);
+        return;
+    }
+    // What the user verified is not checked again unless changed since.
+    const bool valid =
+        m_gridData->Core().generation() == m_verifiedGeneration ? m_verifiedOk : ValidateGrid();
     std::string text;
     if (!BuildFileText(text))
         return;
@@ -357,6 +396,9 @@ void CWeatherEditor::OnOK()
                         kCaption, MB_OK | MB_ICONERROR);
         return;
     }
+    // The file now holds what the grid shows.
+    m_cleanGeneration = m_gridData->Core().generation();
+    m_record1Pending = false;
     nivor::DeleteTempFiles(nivor::GetCurrentDir());
     if (!valid && NivorMessageBox(this, "Current data has been saved.\nErrors have been detected.\nContinue with save?",
                                   kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -382,7 +424,7 @@ void CWeatherEditor::OnSaveAs()
         g_strEditFilePath = chosen;
         SetWindowText(std::string("Edit/Verify Meteorology Datafile:") + "  " + nivor::PathName(g_strEditFilePath));
     }
-    OnOK();
+    Save(!chosen.empty());
 }
 
 void CWeatherEditor::OnCancel()

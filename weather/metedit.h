@@ -23,6 +23,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <string>
 
 struct GridDesign;
@@ -43,7 +44,9 @@ public:
     enum : int { IDC_INSTRUCTIONS = 1477 };
 
     bool OnInitDialog() override;
-    void OnOK() override;     // Save
+    // Save. With nothing changed since the file was read, the file is left
+    // byte for byte as it is and the editor closes.
+    void OnOK() override;
     void OnCancel() override; // restores the file from its backup
 
     // Copies the file to its backup, reads it and fills the grid; the number
@@ -85,10 +88,22 @@ protected:
     // Builds the file text from the grid; false (message shown) when a row
     // has no date or there is nothing to save.
     bool BuildFileText(std::string& text);
+    // Save and Save As: a Save As to a new name writes even when nothing
+    // was changed.
+    void Save(bool toNewName);
 
 private:
     MetEditorLayout m_layout;
     bool m_refused = false;
+    // The grid's change count when it last held what the file holds, and
+    // when the user's last check ran (with its result): Save checks again
+    // only when something changed since.
+    uint64_t m_cleanGeneration = 0;
+    uint64_t m_verifiedGeneration = UINT64_MAX;
+    bool m_verifiedOk = false;
+    // Record 1 does not match the data: the reading said the dates will be
+    // corrected on save, so Save writes even without an edit.
+    bool m_record1Pending = false;
 };
 
 class CMetEdit : public CWeatherEditor {

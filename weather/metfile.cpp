@@ -7,6 +7,9 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 using nivor::StrFormat;
@@ -15,9 +18,20 @@ namespace {
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::vector<std::string_view> Words(std::string_view line)
+// The words of a line: the first kMaxWords are kept, all are counted.
+struct LineWords {
+    static constexpr int kMaxWords = kMetLineValues + 1;
+    std::string_view word[kMaxWords];
+    int count = 0;
+
+    std::size_t size() const { return static_cast<std::size_t>(count); }
+    bool empty() const { return count == 0; }
+    std::string_view operator[](std::size_t i) const { return word[i]; }
+};
+
+LineWords Words(std::string_view line)
 {
-    std::vector<std::string_view> words;
+    LineWords words;
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && IsBlankChar(line[i]))
@@ -25,14 +39,101 @@ std::vector<std::string_view> Words(std::string_view line)
         const std::size_t start = i;
         while (i < line.size() && !IsBlankChar(line[i]))
             ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
+        if (i > start) {
+            if (words.count < LineWords::kMaxWords)
+                words.word[words.count] = line.substr(start, i - start);
+            ++words.count;
+        }
     }
     return words;
 }
 
 // A comment line of the blocks around record 1, as the reader knows them.
-bool IsCommentLine(const std::string& line) { return !line.empty() && line.find('=') != std::string::npos; }
+bool IsCommentLine(std::string_view line) { return !line.empty() && line.find('=') != std::string_view::npos; }
+
+// The lines of a text as SplitLines gives them, without copying: CR LF and
+// LF end a line, the CR is dropped, a last line without a line end counts.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : m_text(text) {}
+    bool next(std::string_view& line)
+    {
+        if (m_pos >= m_text.size())
+            return false;
+        const std::size_t nl = m_text.find('\n', m_pos);
+        const std::size_t end = nl == std::string_view::npos ? m_text.size() : nl;
+        std::size_t len = end - m_pos;
+        if (len > 0 && m_text[end - 1] == '\r')
+            --len;
+        line = m_text.substr(m_pos, len);
+        m_pos = nl == std::string_view::npos ? m_text.size() : nl + 1;
+        return true;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+std::vector<std::string_view> LineViews(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    LineCursor cursor(text);
+    std::string_view line;
+    while (cursor.next(line))
+        lines.push_back(line);
+    return lines;
+}
+
+void AppendInt(std::string& out, int v)
+{
+    char buf[16];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// "%g" of the float: six significant digits, trailing zeros dropped,
+// exponent form below 1e-4 and from 1e6 on. std::to_chars with precision 6
+// gives printf's text for every finite value; the rest keeps printf.
+void AppendMetReal(std::string& out, float v)
+{
+    char buf[32];
+    if (std::isfinite(v)) {
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr);
+        return;
+    }
+    const int n = std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    out.append(buf, static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
+void AppendDailyLineTo(std::string& s, const DailyMetRecord& r)
+{
+    s += "   ";
+    AppendInt(s, r.day);
+    s += "   ";
+    AppendInt(s, r.year);
+    for (float v : {r.tempMin, r.tempMax, r.windRun, r.radiation, r.panEvap, r.humidity, r.par}) {
+        s += "   ";
+        AppendMetReal(s, v);
+    }
+    s += "    ";
+    AppendMetReal(s, r.rain);
+}
+
+void AppendHourlyLineTo(std::string& s, const HourlyMetRecord& r, int rainBlanks)
+{
+    s += "   ";
+    AppendInt(s, r.day);
+    s += "   ";
+    AppendInt(s, r.year);
+    s += "   ";
+    AppendInt(s, r.hour);
+    for (float v : {r.airTemp, r.wind, r.radiation, r.panEvap, r.humidity, r.par}) {
+        s += "   ";
+        AppendMetReal(s, v);
+    }
+    s.append(static_cast<std::size_t>(rainBlanks < 0 ? 0 : rainBlanks), ' ');
+    AppendMetReal(s, r.rain);
+}
 
 int YearLength(int year) { return year % 4 == 0 ? 366 : 365; }
 
@@ -58,7 +159,7 @@ struct LineReader {
                    ? true
                    : fail(StrFormat("value %d: ", valueNumber) + DescribeNumberProblem(s, word));
     }
-    bool dayAndYear(const std::vector<std::string_view>& w, int32_t& day, int32_t& year)
+    bool dayAndYear(const LineWords& w, int32_t& day, int32_t& year)
     {
         int d = 0, y = 0;
         if (!integer(w[0], "day of the year", d) || !integer(w[1], "year", y))
@@ -73,34 +174,37 @@ struct LineReader {
     }
 };
 
-bool ReadRecord1(LineReader& in, const std::string& line, MetRecord1& r)
+bool ReadRecord1(LineReader& in, std::string_view line, MetRecord1& r)
 {
     int* fields[7] = {&r.beginYear, &r.beginMonth, &r.beginDay, &r.endYear, &r.endMonth, &r.endDay, &r.flag};
-    const std::vector<std::string_view> w = Words(line);
+    const LineWords w = Words(line);
     for (std::size_t k = 0; k < w.size() && k < 7; ++k)
         if (!in.integer(w[k], "record 1", *fields[k]))
             return false;
     return true;
 }
 
-bool ReadDailyLine(LineReader& in, const std::vector<std::string_view>& w, DailyMetRecord& r)
+bool ReadDailyLine(LineReader& in, const LineWords& w, DailyMetRecord& r)
 {
     if (!in.dayAndYear(w, r.day, r.year))
         return false;
     float* reals[kDailyRealCount] = {&r.tempMin, &r.tempMax, &r.windRun, &r.radiation,
                                      &r.panEvap, &r.humidity, &r.par,    &r.rain};
-    for (int k = 0; k < kDailyRealCount; ++k)
+    // A line without its rain leaves the rain at 0.
+    const int present = std::min<int>(kDailyRealCount, static_cast<int>(w.size()) - 2);
+    for (int k = 0; k < present; ++k)
         if (!in.real(w[2 + k], 3 + k, *reals[k]))
             return false;
     return true;
 }
 
-bool ReadHourlyLine(LineReader& in, const std::vector<std::string_view>& w, HourlyMetRecord& r)
+bool ReadHourlyLine(LineReader& in, const LineWords& w, HourlyMetRecord& r)
 {
     if (!in.dayAndYear(w, r.day, r.year) || !in.integer(w[2], "hour", r.hour))
         return false;
     float* reals[kHourlyRealCount] = {&r.airTemp, &r.wind, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
-    for (int k = 0; k < kHourlyRealCount; ++k)
+    const int present = std::min<int>(kHourlyRealCount, static_cast<int>(w.size()) - 3);
+    for (int k = 0; k < present; ++k)
         if (!in.real(w[3 + k], 4 + k, *reals[k]))
             return false;
     return true;
@@ -200,17 +304,18 @@ std::vector<std::string> HourlyBlock()
     };
 }
 
-bool StartsWithEquals(const std::string& line) { return !line.empty() && line[0] == '='; }
-
-template <class Record, class Format>
+template <class Record, class Append>
 std::string BuildText(const std::string* previous, MetKind kind, const MetRecord1& r1,
-                      const std::vector<Record>& records, Format format)
+                      const std::vector<Record>& records, Append append)
 {
-    std::vector<std::string> lines = MetHeaderLines(previous, kind, r1);
-    lines.reserve(lines.size() + records.size());
-    for (const Record& r : records)
-        lines.push_back(format(r));
-    return nivor::JoinLines(lines, nivor::LineEnd::CRLF);
+    std::string text = nivor::JoinLines(MetHeaderLines(previous, kind, r1), nivor::LineEnd::CRLF);
+    // One text grown in place: a data line is rarely longer than 80 bytes.
+    text.reserve(text.size() + records.size() * 80);
+    for (const Record& r : records) {
+        append(text, r);
+        text += "\r\n";
+    }
+    return text;
 }
 
 } // namespace
@@ -249,7 +354,7 @@ MetReadResult ReadMetText(const std::string& text, const std::string& name, MetK
 {
     out = MetFileData{};
     out.kind = kind;
-    const std::vector<std::string> lines = nivor::SplitLines(text);
+    const std::vector<std::string_view> lines = LineViews(text);
     const int n = static_cast<int>(lines.size());
     LineReader in{name, 0, {}};
     MetReadResult result;
@@ -276,13 +381,20 @@ MetReadResult ReadMetText(const std::string& text, const std::string& name, MetK
         ++i;
     out.firstDataLine = i + 1;
 
+    int withoutRain = 0, firstWithoutRain = 0;
     for (; i < n; ++i) {
-        const std::vector<std::string_view> w = Words(lines[i]);
+        const LineWords w = Words(lines[i]);
         if (w.empty())
             continue;
         in.line = i + 1;
-        if (static_cast<int>(w.size()) != kMetLineValues) {
-            in.fail(StrFormat("expected %d values, found %d", kMetLineValues, static_cast<int>(w.size())));
+        const int values = static_cast<int>(w.size());
+        // The rain is the line's optional last value: a line without it
+        // reads as a day (or hour) without rain.
+        if (values == kMetLineValues - 1) {
+            if (withoutRain++ == 0)
+                firstWithoutRain = i + 1;
+        } else if (values != kMetLineValues) {
+            in.fail(StrFormat("expected %d values, found %d", kMetLineValues, values));
             result.error = in.error;
             return result;
         }
@@ -305,6 +417,11 @@ MetReadResult ReadMetText(const std::string& text, const std::string& name, MetK
         result.error = in.error;
         return result;
     }
+    if (withoutRain > 0)
+        result.notice = StrFormat("%s:%d: %d data %s without the rain, the optional tenth value; %s rain is "
+                                  "read as 0.",
+                                  name.c_str(), firstWithoutRain, withoutRain,
+                                  withoutRain == 1 ? "line is" : "lines are", withoutRain == 1 ? "its" : "their");
     result.ok = true;
     return result;
 }
@@ -364,9 +481,9 @@ std::vector<std::string> DateMismatchMessages(const MetFileData& data)
 
 std::string FormatMetReal(float value)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
-    return buf;
+    std::string s;
+    AppendMetReal(s, value);
+    return s;
 }
 
 std::string FormatRecord1(const MetRecord1& r)
@@ -375,20 +492,25 @@ std::string FormatRecord1(const MetRecord1& r)
                      r.endDay, r.flag);
 }
 
+void AppendDailyLine(std::string& text, const DailyMetRecord& r) { AppendDailyLineTo(text, r); }
+
+void AppendHourlyLine(std::string& text, const HourlyMetRecord& r, int rainBlanks)
+{
+    AppendHourlyLineTo(text, r, rainBlanks);
+}
+
 std::string FormatDailyLine(const DailyMetRecord& r)
 {
-    std::string s = StrFormat("   %d   %d", r.day, r.year);
-    for (float v : {r.tempMin, r.tempMax, r.windRun, r.radiation, r.panEvap, r.humidity, r.par})
-        s += "   " + FormatMetReal(v);
-    return s + "    " + FormatMetReal(r.rain);
+    std::string s;
+    AppendDailyLineTo(s, r);
+    return s;
 }
 
 std::string FormatHourlyLine(const HourlyMetRecord& r, int rainBlanks)
 {
-    std::string s = StrFormat("   %d   %d   %d", r.day, r.year, r.hour);
-    for (float v : {r.airTemp, r.wind, r.radiation, r.panEvap, r.humidity, r.par})
-        s += "   " + FormatMetReal(v);
-    return s + std::string(static_cast<std::size_t>(rainBlanks < 0 ? 0 : rainBlanks), ' ') + FormatMetReal(r.rain);
+    std::string s;
+    AppendHourlyLineTo(s, r, rainBlanks);
+    return s;
 }
 
 MetRecord1 Record1FromDates(int firstDay, int firstMonth, int firstYear, int lastDay, int lastMonth, int lastYear,
@@ -423,33 +545,46 @@ const std::vector<std::string>& MetFixedCommentBlock(MetKind kind)
 std::vector<std::string> MetHeaderLines(const std::string* previous, MetKind kind, const MetRecord1& r1)
 {
     std::vector<std::string> out;
-    if (!previous) {
+    // Only the lines before the data are looked at.
+    LineCursor cursor(previous ? std::string_view(*previous) : std::string_view());
+    std::string_view line;
+    if (!cursor.next(line)) {
         const std::vector<std::string>& block = MetFixedCommentBlock(kind);
         out.assign(block.begin(), block.begin() + kFixedBlockRecord1After);
         out.push_back(FormatRecord1(r1));
         out.insert(out.end(), block.begin() + kFixedBlockRecord1After, block.end());
         return out;
     }
-    const std::vector<std::string> lines = nivor::SplitLines(*previous);
-    std::size_t i = 0;
-    while (i < lines.size() && StartsWithEquals(lines[i]))
-        out.push_back(lines[i++]);
+    // The header is kept exactly as the reader reads it, so that a file
+    // which opens saves back to the same records: line 1 whatever it holds
+    // (a title without "=" included), the lines after it that hold "="
+    // anywhere, the new record 1 in place of the old one, then the "=" lines
+    // that follow it.
+    out.emplace_back(line);
+    bool more = cursor.next(line);
+    while (more && IsCommentLine(line)) {
+        out.emplace_back(line);
+        more = cursor.next(line);
+    }
     out.push_back(FormatRecord1(r1));
-    ++i; // the old record 1
-    while (i < lines.size() && StartsWithEquals(lines[i]))
-        out.push_back(lines[i++]);
+    // `line` was the old record 1.
+    more = more && cursor.next(line);
+    while (more && IsCommentLine(line)) {
+        out.emplace_back(line);
+        more = cursor.next(line);
+    }
     return out;
 }
 
 std::string BuildDailyMetText(const std::string* previous, const MetRecord1& r1,
                               const std::vector<DailyMetRecord>& records)
 {
-    return BuildText(previous, MetKind::Daily, r1, records, FormatDailyLine);
+    return BuildText(previous, MetKind::Daily, r1, records, AppendDailyLineTo);
 }
 
 std::string BuildHourlyMetText(const std::string* previous, const MetRecord1& r1,
                                const std::vector<HourlyMetRecord>& records, int rainBlanks)
 {
     return BuildText(previous, MetKind::Hourly, r1, records,
-                     [rainBlanks](const HourlyMetRecord& r) { return FormatHourlyLine(r, rainBlanks); });
+                     [rainBlanks](std::string& s, const HourlyMetRecord& r) { AppendHourlyLineTo(s, r, rainBlanks); });
 }

@@ -5,7 +5,8 @@
 // writer and the messages a reading gives.
 //
 // Layout (lines end in CR LF; LF alone is read too):
-//   1. a comment block, lines beginning with "=" (line 1 is never record 1);
+//   1. a comment block: line 1, whatever it holds, then the lines holding
+//      "=" anywhere (the writers begin them with "=");
 //   2. record 1: "    2000 1 1    2000 12 31   0": begin year, month, day,
 //      end year, month, day, kind flag (0 daily, 1 hourly);
 //   3. a second comment block of "=" lines describing the data lines;
@@ -49,11 +50,16 @@ struct MetReadResult {
     bool ok = false;
     bool missing = false; // the file does not exist (no message)
     std::string error;    // "name:line: what" when !ok
+    // Said once when ok and data lines lack their rain: "name:line: 3 data
+    // lines are without the rain, ...; their rain is read as 0."
+    std::string notice;
 };
 
-// Reads a weather file of the given kind. Refused, with "name:line: what":
-// a file that ends before record 1, a record 1 word that is no integer, a
-// data line without exactly ten values, a value that is no number of its
+// Reads a weather file of the given kind. A data line of nine values has
+// no rain, its optional last value: the rain reads as 0 and the notice says
+// so. Refused, with "name:line: what": a file that ends before record 1, a
+// record 1 word that is no integer, a data line of other than nine or ten
+// values, a value that is no number of its
 // type, a year outside 1-9999, a day of the year outside the year, and a
 // file without any data line. `name` is used in messages only.
 MetReadResult ReadMetText(const std::string& text, const std::string& name, MetKind kind, MetFileData& out);
@@ -84,10 +90,17 @@ const std::vector<std::string>& MetFixedCommentBlock(MetKind kind);
 constexpr int kFixedBlockRecord1After = 15;
 
 // The lines before the data of a file written over `previous` (the text of
-// the file being replaced; nullptr for a new file): the previous file's
-// leading "=" lines, record 1 in place of its old record 1, then its second
-// block of "=" lines. A new file gets the fixed block of its kind.
+// the file being replaced; nullptr for a new file), as the reader reads
+// them: the previous file's line 1 whatever it holds and the lines after it
+// that hold "=", record 1 in place of its old record 1, then its second
+// block of lines holding "=". A new or empty file gets the fixed block of
+// its kind.
 std::vector<std::string> MetHeaderLines(const std::string* previous, MetKind kind, const MetRecord1& r1);
+
+// One data line appended to `text`, without its line end (writers that
+// stream rows into one text).
+void AppendDailyLine(std::string& text, const DailyMetRecord& r);
+void AppendHourlyLine(std::string& text, const HourlyMetRecord& r, int rainBlanks = 3);
 
 // Whole file texts, CR LF line ends.
 std::string BuildDailyMetText(const std::string* previous, const MetRecord1& r1,

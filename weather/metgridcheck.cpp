@@ -11,6 +11,9 @@ namespace {
 constexpr const char* kNotSequential =
     "E R R O R  in data validation\nDates are not sequential in Row: %d (Row Date is more than 1 day from previous)";
 
+// "Checking Row: 12", for every row of a grid of up to two million.
+std::string CheckingRow(int row) { return "Checking Row: " + std::to_string(row); }
+
 // Keeps the first failure of a pass and shows it; the check's end.
 struct FirstFailure {
     const MetCheckProgress& progress;
@@ -71,7 +74,7 @@ MetGridCheckResult CheckDailyGrid(const MetGridCells& cells, int rowCount, MetCe
         const DailyMetRecord r = DailyRow(cells, row);
         if (row == 1)
             previousDay = r.day - 1;
-        first.show(StrFormat("Checking Row: %d", row));
+        first.show(CheckingRow(row));
         std::string message;
         bool bad = !ValidateDailyMetRecord(r, row - 1, message, grid, options.checkRain, first.shown);
         if (previousDay + 1 != r.day) {
@@ -101,7 +104,7 @@ MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetC
             rec[i] = HourlyRow(cells, f + i);
         if (k == 0)
             previousDay = rec[0].day - 1;
-        first.show(StrFormat("Checking Row: %d", f));
+        first.show(CheckingRow(f));
 
         bool dayBad = false;
         std::string message;
@@ -120,8 +123,8 @@ MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetC
         }
         for (int i = 1; i < 24; ++i) {
             const int p = f + i - 1, q = f + i;
-            first.show(StrFormat("Checking Row: %d", q));
-            if (rec[i].day != rec[i - 1].day || rec[i].hour != h0 + i) {
+            first.show(CheckingRow(q));
+            if (rec[i].day != rec[i - 1].day || rec[i].hour != static_cast<long long>(h0) + i) {
                 message = StrFormat("E R R O R  in data validation\nIncomplete hourly data in Row: %d\n"
                                     "(Dates out of order/Hours are not sequential)",
                                     p);

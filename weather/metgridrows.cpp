@@ -9,7 +9,17 @@
 
 using nivor::StrFormat;
 
-std::string MetDateCell(int day, int month, int year) { return StrFormat("%02i%02i%04i", month, day, year); }
+std::string MetDateCell(int day, int month, int year)
+{
+    // Digits by hand for the dates of a file: a long file fills a grid
+    // column with them.
+    if (month < 0 || month > 99 || day < 0 || day > 99 || year < 0 || year > 9999)
+        return StrFormat("%02i%02i%04i", month, day, year);
+    const char text[8] = {char('0' + month / 10), char('0' + month % 10), char('0' + day / 10),
+                          char('0' + day % 10),   char('0' + year / 1000), char('0' + year / 100 % 10),
+                          char('0' + year / 10 % 10), char('0' + year % 10)};
+    return std::string(text, 8);
+}
 
 std::string MetDateCellFromJulianDay(int julianDay)
 {

@@ -10,6 +10,8 @@
 #include "weather/metgridcheck.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class SpreadsheetCellPainter : public MetCellPainter {
 public:
@@ -19,6 +21,16 @@ public:
     {
         m_grid.Core().setBackColor({col, row, col, row}, colour);
     }
+    bool HasRowColours(int row, bool rainChecked) const override
+    {
+        const GridCore& g = m_grid.Core();
+        for (int c = 1; c <= g.maxCols(); ++c) {
+            const uint32_t want = c == 1 ? kMetDateColumn : c == 9 && !rainChecked ? kMetUncheckedRain : kMetWhite;
+            if (g.backColor(c, row) != want)
+                return false;
+        }
+        return true;
+    }
 
 private:
     CSpreadSheet3& m_grid;
@@ -27,10 +39,22 @@ private:
 class SpreadsheetCells : public MetGridCells {
 public:
     explicit SpreadsheetCells(const GridCore& grid) : m_grid(grid) {}
-    std::string Value(int col, int row) const override { return m_grid.value(col, row); }
+    // The checks read a row's cells one after another: the row is taken
+    // from the grid once.
+    std::string Value(int col, int row) const override
+    {
+        if (row != m_row) {
+            m_grid.rowValues(row, m_values);
+            m_row = row;
+        }
+        return col >= 1 && col <= static_cast<int>(m_values.size()) ? m_values[static_cast<std::size_t>(col - 1)]
+                                                                     : std::string();
+    }
 
 private:
     const GridCore& m_grid;
+    mutable int m_row = -1;
+    mutable std::vector<std::string> m_values;
 };
 
 // The check's progress and result in a dialog's text control; the row count

@@ -2,10 +2,12 @@
 // the largest whole number of days within the grid's 2,000,000 rows) into
 // the weather-file creation dialog, verifies them and creates the ".HMT"
 // file; and pastes the date, hour and rain of those rows into the hourly
-// rainfall dialog and makes the breakpoint file. The plain read of the
-// created file is the yardstick: the ratios say what the grid, the checks
-// and the writers cost next to reading the same rows from disk. Peak
-// resident memory is reported as a counter (MB).
+// rainfall dialog and makes the breakpoint file. Beside the first, a plain
+// program does the same work: one read of the pasted text, std::from_chars
+// for every number, std::to_chars and one write of the same bytes; the
+// ratio of paste, verify and create to it is printed, in wall time and in
+// this thread's CPU time (steadier on a busy machine). Peak resident
+// memory is reported as a counter (MB).
 //
 //   build/bench/bench_metcreate
 
@@ -15,6 +17,7 @@
 #include "shared/fileio.h"
 #include "shared/workbenchdirs.h"
 #include "weather/brkhourlydlg.h"
+#include "weather/metcreate.h"
 #include "weather/metcreatedlg.h"
 #include "weather/metfile.h"
 
@@ -25,6 +28,7 @@
 
 #include <sys/resource.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +87,88 @@ Fixture& Files()
     return f;
 }
 
+// ---- the plain program -----------------------------------------------------
+
+const char* Number(const char* p, const char* end, int& v)
+{
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '/'))
+        ++p;
+    return std::from_chars(p, end, v).ptr;
+}
+
+const char* Real(const char* p, const char* end, float& v)
+{
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    return std::from_chars(p, end, v).ptr;
+}
+
+void PutInt(std::string& out, int v)
+{
+    char buf[16];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void PutReal(std::string& out, float v)
+{
+    char buf[32];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr);
+}
+
+// Reads the pasted rows (DD/MM/YYYY, hour, seven reals) from a file once,
+// and writes the hourly file the creation dialog writes, in one write.
+void PlainCreate(const std::string& pastedPath, const std::string& outPath)
+{
+    std::string text;
+    nivor::ReadFileBytes(pastedPath, text);
+    const char* p = text.data();
+    const char* end = p + text.size();
+    std::string body;
+    body.reserve(text.size() + text.size() / 4);
+    int first[3] = {}, last[3] = {};
+    bool any = false;
+    while (p < end) {
+        int d = 0, m = 0, y = 0, h = 0;
+        p = Number(p, end, d);
+        p = Number(p, end, m);
+        p = Number(p, end, y);
+        p = Number(p, end, h);
+        float v[7];
+        for (float& x : v)
+            p = Real(p, end, x);
+        while (p < end && *p != '\n')
+            ++p;
+        ++p;
+        static const int before[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+        const int doy = before[m - 1] + d + (m > 2 && y % 4 == 0 ? 1 : 0);
+        if (!any) {
+            first[0] = y, first[1] = m, first[2] = d;
+            any = true;
+        }
+        last[0] = y, last[1] = m, last[2] = d;
+        body += "   ";
+        PutInt(body, doy);
+        body += "   ";
+        PutInt(body, y);
+        body += "   ";
+        PutInt(body, h);
+        for (int k = 0; k < 6; ++k) {
+            body += "   ";
+            PutReal(body, v[k]);
+        }
+        body += "    ";
+        PutReal(body, v[6]);
+        body += "\r\n";
+    }
+    const MetRecord1 r1 = Record1FromDates(first[2], first[1], first[0], last[2], last[1], last[0], 1);
+    std::string out = nivor::JoinLines(CreatedMetHeaderLines(MetKind::Hourly, "", r1), nivor::LineEnd::CRLF);
+    out += body;
+    if (FILE* f = std::fopen(outPath.c_str(), "wb")) {
+        std::fwrite(out.data(), 1, out.size(), f);
+        std::fclose(f);
+    }
+}
+
 double PeakResidentMb()
 {
     rusage u{};
@@ -94,14 +180,17 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
 {
     SavePrompter prompter;
     prompter.path = Files().dir + "/Century.HMT";
+    const std::string pastedPath = Files().dir + "/pasted.txt", plainPath = Files().dir + "/plain.HMT";
+    nivor::WriteFileAtomic(pastedPath, Files().hours);
     const double before = PeakResidentMb(); // the pasted texts themselves
     Prompter* previous = SetPrompter(&prompter);
     ModalHook previousHook = SetModalHook([](CDialog& d) { d.EndDialog(IDCANCEL); });
-    double paste = 0, verify = 0, create = 0, read = 0, peakCreated = 0;
+    double paste = 0, verify = 0, create = 0, read = 0, peakCreated = 0, cpu = 0, plain = 0, plainCpu = 0;
     for (auto _ : state) {
         CCreateMetFile dlg;
         dlg.InitForTest();
         dlg.OnHourly();
+        const double cpu0 = benchclock::ThreadCpuSeconds();
         auto t = benchclock::Clock::now();
         dlg.HourlyGrid()->Core().pasteText(1, 1, Files().hours);
         paste = benchclock::SecondsSince(t);
@@ -111,8 +200,9 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
         if (!dlg.m_bValidated || dlg.HourlyGrid()->GetDataRowCnt() != kRows)
             state.SkipWithError("the pasted hours did not verify");
         t = benchclock::Clock::now();
-        dlg.OnCreateFiles(); // verifies again, then writes
+        dlg.OnCreateFiles(); // writes what the user verified
         create = benchclock::SecondsSince(t);
+        cpu = benchclock::ThreadCpuSeconds() - cpu0;
         if (!dlg.IsEnded())
             state.SkipWithError("no file was created");
         peakCreated = PeakResidentMb();
@@ -121,16 +211,31 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
         if (!ReadMetFile(prompter.path, MetKind::Hourly, data).ok || data.RecordCount() != kRows)
             state.SkipWithError("the created file does not read back");
         read = benchclock::SecondsSince(t);
+
+        const double plainCpu0 = benchclock::ThreadCpuSeconds();
+        t = benchclock::Clock::now();
+        PlainCreate(pastedPath, plainPath);
+        plain = benchclock::SecondsSince(t);
+        plainCpu = benchclock::ThreadCpuSeconds() - plainCpu0;
     }
     SetModalHook(previousHook);
     SetPrompter(previous);
+    std::string ours, theirs;
+    nivor::ReadFileBytes(prompter.path, ours);
+    nivor::ReadFileBytes(plainPath, theirs);
+    if (ours != theirs)
+        state.SkipWithError("the dialog and the plain program wrote different bytes");
     state.counters["rows"] = kRows;
     state.counters["paste_s"] = paste;
     state.counters["verify_s"] = verify;
     state.counters["create_s"] = create;
+    state.counters["workbench_s"] = paste + verify + create;
+    state.counters["plain_s"] = plain;
+    state.counters["ratio"] = (paste + verify + create) / plain;
+    state.counters["workbench_cpu_s"] = cpu;
+    state.counters["plain_cpu_s"] = plainCpu;
+    state.counters["cpu_ratio"] = cpu / plainCpu;
     state.counters["plain_read_s"] = read;
-    state.counters["verify_per_read"] = verify / read;
-    state.counters["create_per_read"] = create / read;
     state.counters["rss_before_mb"] = before;
     state.counters["peak_rss_created_mb"] = peakCreated; // grid, checks and writer
     state.counters["peak_rss_mb"] = PeakResidentMb();    // and the plain read

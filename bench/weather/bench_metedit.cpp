@@ -1,28 +1,88 @@
-// A user opens a 100-year daily weather file (36,525 days) in the daily
-// editor, verifies it and saves it. The plain read of the same file is the
-// yardstick: the closing ratio says what the grid, the checks and the
-// writer add to reading the file.
+// A user opens a 50-year daily weather file (18,262 days) in the daily
+// editor, changes one value, verifies and saves; and the same with a
+// 10-year hourly file (87,672 hours) in the hourly editor. Beside each, in
+// the same run and in alternating rounds, a plain program does the same
+// work: one read, std::from_chars for every number, the same change,
+// std::to_chars and one write of the same bytes. The medians of the rounds
+// and their ratio are printed, with the peak memory of each per megabyte of
+// file.
 //
 //   build/bench/bench_metedit
 
 #include "metfixture.h"
 #include "platform/prompter.h"
+#include "platform/spreadsheet3.h"
 #include "shared/fileio.h"
 #include "shared/workbenchdirs.h"
 #include "weather/metedit.h"
 #include "weather/metfile.h"
 
+#include "benchclock.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <new>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <type_traits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+// Live and peak bytes of every C++ allocation, Qt's included: the
+// editor's memory is the peak of a round less what was live before it.
+namespace {
+std::size_t g_live = 0, g_peak = 0;
+void Count(void* p)
+{
+    g_live += malloc_usable_size(p);
+    g_peak = std::max(g_peak, g_live);
+}
+void Uncount(void* p) { g_live -= malloc_usable_size(p); }
+void* Allocate(std::size_t n)
+{
+    void* p = std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    Count(p);
+    return p;
+}
+void Release(void* p) noexcept
+{
+    if (p) {
+        Uncount(p);
+        std::free(p);
+    }
+}
+} // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
-// Answers every box with Yes/OK: the benchmark file has no errors, so none is asked.
+constexpr int kRounds = 5;
+
+// Peak bytes above those live at the start, in MB.
+struct PeakMeter {
+    std::size_t base = g_live;
+    PeakMeter() { g_peak = g_live; }
+    double Mb() const { return static_cast<double>(g_peak - base) / (1024.0 * 1024.0); }
+};
+
+// Answers every box with Yes/OK: the benchmark files have no errors, so none is asked.
 class YesPrompter : public Prompter {
 public:
     int messageBox(const MessageRequest& r) override { return r.buttons() == MB_YESNO ? IDYES : IDOK; }
@@ -34,16 +94,16 @@ public:
 };
 
 struct Fixture {
-    std::string dir, path, text;
+    std::string dir, daily, hourly, dailyText, hourlyText;
     Fixture()
     {
         dir = (std::filesystem::temp_directory_path() / ("bench_metedit_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dir);
-        path = dir + "/Century.met";
-        text = MakeDailyMetText(1921, 100);
-        nivor::WriteFileAtomic(path, text);
+        daily = dir + "/Fifty.met";
+        hourly = dir + "/Ten.hmt";
+        dailyText = MakeDailyMetText(1951, 50);
+        hourlyText = MakeHourlyMetText(1991, 10);
         g_strMetDir = dir;
-        g_strEditFilePath = path;
         // The editor clears the current folder's temporary files on save.
         std::filesystem::current_path(dir);
     }
@@ -60,38 +120,213 @@ Fixture& Files()
     return f;
 }
 
-void BM_PlainRead(benchmark::State& state)
+double Median(std::vector<double> v)
 {
-    MetFileData data;
-    for (auto _ : state) {
-        const MetReadResult r = ReadMetFile(Files().path, MetKind::Daily, data);
-        if (!r.ok)
-            state.SkipWithError(r.error.c_str());
-        benchmark::DoNotOptimize(data.daily.data());
-    }
-    state.counters["days"] = data.RecordCount();
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
-void BM_OpenVerifySave(benchmark::State& state)
+// ---- the plain program ---------------------------------------------------
+
+std::string ReadAll(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        bytes.resize(static_cast<std::size_t>(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
+const char* SkipBlanks(const char* p, const char* end)
+{
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r'))
+        ++p;
+    return p;
+}
+
+void PutInt(std::string& out, int v)
+{
+    char buf[16];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void PutReal(std::string& out, float v)
+{
+    char buf[32];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr);
+}
+
+// Reads the file once, parses every data line with from_chars, sets the
+// first line's first real to `edit`, writes the same layout with to_chars
+// (daily: four blanks before the rain, hourly three) in one write.
+void PlainRoundTrip(const std::string& in, const std::string& outPath, bool hourly, float edit)
+{
+    const std::string text = ReadAll(in);
+    const char* p = text.data();
+    const char* end = p + text.size();
+    // Header: line 1, "=" lines, record 1, "=" lines; copied as they are.
+    auto lineEnd = [&](const char* q) { return static_cast<const char*>(std::memchr(q, '\n', end - q)); };
+    const char* q = lineEnd(p) + 1;
+    auto comment = [&](const char* from) {
+        const char* e = lineEnd(from);
+        return e && e - from > 1 && std::memchr(from, '=', e - from) != nullptr;
+    };
+    while (comment(q))
+        q = lineEnd(q) + 1;
+    const char* record1 = q;
+    q = lineEnd(q) + 1;
+    while (q < end && comment(q))
+        q = lineEnd(q) + 1;
+    const std::string afterRecord1(lineEnd(record1) + 1, q);
+    const std::string beforeRecord1(p, record1);
+
+    const int ints = hourly ? 3 : 2;
+    std::vector<int> day, year, hour;
+    std::vector<float> reals;
+    const std::size_t estimate = static_cast<std::size_t>(end - q) / 40;
+    day.reserve(estimate);
+    year.reserve(estimate);
+    reals.reserve(estimate * 8);
+    while (q < end) {
+        int v[3] = {};
+        for (int k = 0; k < ints; ++k) {
+            q = SkipBlanks(q, end);
+            q = std::from_chars(q, end, v[k]).ptr;
+        }
+        day.push_back(v[0]);
+        year.push_back(v[1]);
+        if (hourly)
+            hour.push_back(v[2]);
+        for (int k = 0; k < 10 - ints; ++k) {
+            float f = 0;
+            q = SkipBlanks(q, end);
+            q = std::from_chars(q, end, f).ptr;
+            reals.push_back(f);
+        }
+        while (q < end && *q != '\n')
+            ++q;
+        ++q;
+    }
+    reals[0] = edit;
+
+    std::string out;
+    out.reserve(text.size() + 64);
+    out += beforeRecord1;
+    // Record 1 from the first and last line's dates (as the data gives them:
+    // the fixture's files run from 1 January to 31 December).
+    out += "    ";
+    PutInt(out, year.front());
+    out += " 1 1    ";
+    PutInt(out, year.back());
+    out += " 12 31   ";
+    PutInt(out, hourly ? 1 : 0);
+    out += "\r\n";
+    out += afterRecord1;
+    const std::size_t perLine = static_cast<std::size_t>(10 - ints);
+    for (std::size_t i = 0; i < day.size(); ++i) {
+        out += "   ";
+        PutInt(out, day[i]);
+        out += "   ";
+        PutInt(out, year[i]);
+        if (hourly) {
+            out += "   ";
+            PutInt(out, hour[i]);
+        }
+        for (std::size_t k = 0; k < perLine; ++k) {
+            out += k + 1 == perLine && !hourly ? "    " : "   ";
+            PutReal(out, reals[i * perLine + k]);
+        }
+        out += "\r\n";
+    }
+    WriteAll(outPath, out);
+}
+
+// ---- the editors ---------------------------------------------------------
+
+template <class Editor>
+double EditorRound(const std::string& path, double& heapMb)
+{
+    g_strEditFilePath = path;
+    const auto start = benchclock::Clock::now();
+    const PeakMeter meter;
+    Editor dlg;
+    if (!dlg.InitForTest())
+        return -1;
+    // The user's change: the first row's first value.
+    const int col = std::is_same_v<Editor, CHrlyMetEdit> ? 3 : 2;
+    if (!dlg.Grid()->Core().commitEdit(col, 1, "5"))
+        return -1;
+    dlg.OnVerifyData();
+    dlg.OnOK();
+    if (dlg.GetResult() != IDOK)
+        return -1;
+    heapMb = meter.Mb();
+    return benchclock::SecondsSince(start) * 1000.0;
+}
+
+template <class Editor>
+void EditorBeside(benchmark::State& state, const std::string& path, const std::string& text, bool hourly)
 {
     YesPrompter prompter;
     Prompter* previous = SetPrompter(&prompter);
+    const std::string plainOut = path + ".plain";
+    std::vector<double> editor, plain, heap, plainHeap;
     for (auto _ : state) {
-        CMetEdit dlg;
-        if (!dlg.InitForTest() || !dlg.ValidateGrid())
-            state.SkipWithError("the editor refused the file");
-        dlg.OnOK();
-        if (dlg.GetResult() != IDOK)
-            state.SkipWithError("the save did not end the editor");
+        for (int round = 0; round < kRounds; ++round) {
+            nivor::WriteFileAtomic(path, text);
+            double heapMb = 0;
+            const double ms = EditorRound<Editor>(path, heapMb);
+            if (ms < 0) {
+                state.SkipWithError("the editor did not open, verify and save the file");
+                break;
+            }
+            editor.push_back(ms);
+            heap.push_back(heapMb);
+            const PeakMeter meter;
+            const auto start = benchclock::Clock::now();
+            PlainRoundTrip(path + ".orig", plainOut, hourly, 5.0f);
+            plain.push_back(benchclock::SecondsSince(start) * 1000.0);
+            plainHeap.push_back(meter.Mb());
+        }
     }
     SetPrompter(previous);
-    std::string after;
-    nivor::ReadFileBytes(Files().path, after);
-    if (after != Files().text)
-        state.SkipWithError("the saved file differs from the file opened");
+    const std::string saved = ReadAll(path), reference = ReadAll(plainOut);
+    if (saved != reference)
+        state.SkipWithError("the editor and the plain program wrote different bytes");
+    const double fileMb = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+    state.counters["file_mb"] = fileMb;
+    state.counters["editor_ms"] = Median(editor);
+    state.counters["plain_ms"] = Median(plain);
+    state.counters["ratio"] = Median(editor) / Median(plain);
+    state.counters["editor_mb_per_file_mb"] = Median(heap) / fileMb;
+    state.counters["plain_mb_per_file_mb"] = Median(plainHeap) / fileMb;
 }
-BENCHMARK(BM_OpenVerifySave)->Unit(benchmark::kMillisecond);
+
+void BM_DailyFiftyYears(benchmark::State& state)
+{
+    nivor::WriteFileAtomic(Files().daily + ".orig", Files().dailyText);
+    EditorBeside<CMetEdit>(state, Files().daily, Files().dailyText, false);
+}
+BENCHMARK(BM_DailyFiftyYears)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_HourlyTenYears(benchmark::State& state)
+{
+    nivor::WriteFileAtomic(Files().hourly + ".orig", Files().hourlyText);
+    EditorBeside<CHrlyMetEdit>(state, Files().hourly, Files().hourlyText, true);
+}
+BENCHMARK(BM_HourlyTenYears)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

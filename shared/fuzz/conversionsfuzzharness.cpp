@@ -5,7 +5,10 @@
 #include "shared/dates.h"
 #include "shared/notify.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -101,6 +104,33 @@ std::string CheckText(const std::string& text)
     StrToInt(text);
     StrToFloat(text);
     StrToDouble(text);
+    // And their floats are strtof's, read from the first 259 characters (a
+    // range error gives 0 in the checked one); hexadecimal, infinity and
+    // NaN, which they do not take, are left out.
+    if (text.find_first_of("xXiInN") == std::string::npos) {
+        const std::string cut = text.substr(0, 259);
+        char* end = nullptr;
+        errno = 0;
+        float want = std::strtof(cut.c_str(), &end);
+        const bool range = errno == ERANGE;
+        if (end == cut.c_str())
+            want = 0.0f;
+        const float unchecked = StrToFloatNoCheck(text), checked = StrToFloat(text);
+        const float wantChecked = range ? 0.0f : want;
+        if (std::memcmp(&unchecked, &want, sizeof want) != 0)
+            return "StrToFloatNoCheck differs from strtof";
+        if (std::memcmp(&checked, &wantChecked, sizeof want) != 0)
+            return "StrToFloat differs from strtof";
+    }
+    // FloatToStr is printf's "%.8G" for any float.
+    if (text.size() >= sizeof(float)) {
+        float f = 0;
+        std::memcpy(&f, text.data(), sizeof f);
+        char want[64];
+        std::snprintf(want, sizeof want, "%.8G", static_cast<double>(f));
+        if (FloatToStr(f) != want)
+            return "FloatToStr differs from printf";
+    }
     return {};
 }
 

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 TEST(Convert, NumberToTextFormats)
 {
@@ -13,6 +20,56 @@ TEST(Convert, NumberToTextFormats)
     EXPECT_EQ(g_ConvertTools.DoubleToStrStream(3.14159265), "3.14159");
     EXPECT_EQ(g_ConvertTools.DoubleToStrStream(1e-6), "1e-06");
     EXPECT_EQ(g_ConvertTools.DoubleToStrStream(1234567.0), "1.23457e+06");
+}
+
+TEST(Convert, FloatTextIsPrintfsWhateverTheValue)
+{
+    // Floats across the whole range, rounding edges and the special values.
+    std::vector<float> values{0.0f, -0.0f, 1e-5f, 99999.995f, 999999.94f, 1e38f, -1.17549435e-38f, 1.4e-45f,
+                              12345678.5f, 0.000123456785f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    for (uint32_t bits = 0x00000001u; bits < 0xFF000000u; bits += 0x00F3A5C7u) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+    }
+    for (float f : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.8G", static_cast<double>(f));
+        EXPECT_EQ(FloatToStr(f), expected);
+    }
+}
+
+TEST(Convert, TextToFloatIsStrtofsWhateverTheText)
+{
+    // strtof of the leading number, and 0 where it reports a range error.
+    auto expected = [](const std::string& text, bool check) {
+        char* end = nullptr;
+        errno = 0;
+        const float v = std::strtof(text.c_str(), &end);
+        if (end == text.c_str() || text.find_first_of("xXnNiI") != std::string::npos)
+            return 0.0f;
+        return check && errno == ERANGE ? 0.0f : v;
+    };
+    std::vector<std::string> texts{"1e-38",  "1.17549435e-38", "1.1754942e-38", "1e-45",  "1e-46",  "7e-46",
+                                   "3.4028235e38", "3.4028236e38", "3.5e38", "1e39", "0e10", "-0", "+5",
+                                   "0.000", "-0.0e-99", "+0.5e-45", "12.5", "-7.25E+03", "99999999999999999999"};
+    for (uint32_t bits = 0x00000001u; bits < 0x7F800000u; bits += 0x00F3A5C7u) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        for (int digits : {3, 9, 17}) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+            texts.push_back(buf);
+            texts.push_back(std::string("-") + buf);
+        }
+    }
+    for (const std::string& t : texts) {
+        const float checked = StrToFloat(t), unchecked = StrToFloatNoCheck(t);
+        const float wantChecked = expected(t, true), wantUnchecked = expected(t, false);
+        EXPECT_EQ(std::memcmp(&checked, &wantChecked, sizeof checked), 0) << t;
+        EXPECT_EQ(std::memcmp(&unchecked, &wantUnchecked, sizeof unchecked), 0) << t;
+    }
 }
 
 TEST(Convert, TextToNumberTakesLeadingNumber)

@@ -13,5 +13,8 @@
 std::vector<DailyMetRecord> MakeDailyRecords(int firstYear, int years);
 // The text of a new daily file holding those records.
 std::string MakeDailyMetText(int firstYear, int years);
+// Hourly alike: 24 rows a day, hours 0 to 23.
+std::vector<HourlyMetRecord> MakeHourlyRecords(int firstYear, int years);
+std::string MakeHourlyMetText(int firstYear, int years);
 
 #endif

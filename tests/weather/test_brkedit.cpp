@@ -212,3 +212,50 @@ TEST_F(BrkEditTest, OkWithoutAnEditWritesTheFileByteForByte)
     ASSERT_TRUE(nivor::ReadFileBytes(path, bytes).ok);
     EXPECT_EQ(bytes, kTwoStorms);
 }
+
+TEST_F(BrkEditTest, StormsAfterAHeaderTheReaderRefusesAreKeptBySave)
+{
+    // The reader stops at the "1900 0" header: its storm and the one after
+    // it are not shown, and neither is lost.
+    const std::string unread = "     1900        0        2        0    0.400\r\n"
+                               "    0.000       600    0.400       660\r\n"
+                               "     2021        9        2        0    0.300\r\n"
+                               "    0.000       900    0.300       960\r\n";
+    const std::string original = kTwoStorms + unread;
+    const std::string path = Place("Tail.brk", original);
+    auto open = [&](CBrkEdit& dlg) {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Expecting to read storm header, but instead found: \n1900  0 ...");
+        ASSERT_TRUE(dlg.InitForTest());
+        EXPECT_NE(script.messages().at(0).text.find("The storms from line 8 on are not shown. Saving keeps them, as "
+                                                    "they are, at the end of Tail.brk."),
+                  std::string::npos);
+        EXPECT_EQ(dlg.StormGrid()->GetDataRowCnt(), 2);
+    };
+    for (int button : {IDOK, IDCANCEL}) { // nothing changed: the file stays as it is
+        CBrkEdit dlg;
+        open(dlg);
+        ScriptedPrompter none;
+        Press(dlg, button);
+        EXPECT_EQ(dlg.GetResult(), button);
+        std::string bytes;
+        ASSERT_TRUE(nivor::ReadFileBytes(path, bytes).ok);
+        EXPECT_EQ(bytes, original);
+    }
+    {   // The first storm deleted: the rest is written after the second.
+        CBrkEdit dlg;
+        open(dlg);
+        dlg.StormGrid()->SetSelection(-1, 1, -1, 1);
+        ScriptedPrompter script;
+        script.expectMessage(IDYES, "Ok to delete Storm events?");
+        Press(dlg, CBrkEdit::IDC_DELETE_STORM);
+        Press(dlg, IDOK);
+        EXPECT_EQ(dlg.GetResult(), IDOK);
+    }
+    std::string saved;
+    ASSERT_TRUE(nivor::ReadFileBytes(path, saved).ok);
+    EXPECT_EQ(saved, std::string(79, '=') + "\r\n=\r\n1\r\n"
+                         "     2021        6        2        0    0.300\r\n"
+                         "    0.000       900    0.300       960\r\n" +
+                         unread);
+}

@@ -99,6 +99,17 @@ TEST(BrkEditRows, RowsAndTheSavedFile)
     EXPECT_EQ(back.day, 32);
     EXPECT_EQ(back.midnightFlag, 1); // last time past 1440
     EXPECT_EQ(back.pairs, storm.pairs);
+    // 1440.5 is written as minute 1440: the storm ends at midnight, and a
+    // second save of the saved file says the same.
+    std::vector<std::string> atMidnight = row;
+    atMidnight[11] = "1440.5";
+    // A storm of 0.0100001 inch is written as 0.010: left out, as it would
+    // be from the saved file.
+    EXPECT_EQ(BuildEditedBrkText(nullptr, {BrkPointStorms(2001, 3, 2, 0, 0.0100001f, {0, 600, 0.0100001f, 660})}),
+              BuildEditedBrkText(nullptr, {}));
+    BrkPointStorms endsAtMidnight;
+    ASSERT_TRUE(StormFromRow(cellOf(atMidnight), 1, endsAtMidnight, message));
+    EXPECT_EQ(endsAtMidnight.midnightFlag, 0);
 
     for (const char* count : {"0", "501", "x"}) {
         std::vector<std::string> bad = row;

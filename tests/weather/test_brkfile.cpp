@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 const std::string kRule(79, '=');
@@ -142,4 +146,94 @@ TEST(BrkFile, FaultsStopTheReadingKeepingTheStormsBefore)
     }
     BrkReadResult r;
     EXPECT_EQ(Read(Body(good + good + "2001 7 0 0 1"), &r).size(), 2u);
+}
+
+namespace {
+
+// The writers' layouts as printf writes them, one call per field.
+std::string PrintfStorm(BrkLayout layout, const BrkPointStorms& s)
+{
+    auto f = [](const char* form, auto v) {
+        char buf[512];
+        std::snprintf(buf, sizeof buf, form, v);
+        return std::string(buf);
+    };
+    auto append = [](std::string& text, const std::string& field) {
+        if (!text.empty() && !field.empty() && text.back() != ' ' && text.back() != '\n' && field.front() != ' ')
+            text += ' ';
+        text += field;
+    };
+    const int count = static_cast<int>(s.pairs.size() / 2);
+    const char *intField = "%9d", *depthField = "%9.3f";
+    int perLine = 5;
+    switch (layout) {
+    case BrkLayout::Normalizer: intField = "%8d "; depthField = "%10.3f"; break;
+    case BrkLayout::Editor: break;
+    case BrkLayout::FromDaily: depthField = " %9.3f"; perLine = 2; break;
+    case BrkLayout::FromHourly: depthField = "   %9.3g"; perLine = 1000000; break;
+    case BrkLayout::FromGrid: intField = "%10d"; depthField = "%10.3g"; break;
+    }
+    std::string text;
+    for (int v : {s.year, s.day, count, s.midnightFlag})
+        append(text, f(intField, v));
+    append(text, f(depthField, static_cast<double>(s.totalDepth)));
+    text += "\r\n";
+    std::string line;
+    for (int j = 0; j < count; ++j) {
+        const double depth = s.pairs[2 * j];
+        const int time = BrkMinutes(s.pairs[2 * j + 1]);
+        const int onLine = j % perLine;
+        if (j > 0 && onLine == 0) {
+            text += line + "\r\n";
+            line.clear();
+        }
+        switch (layout) {
+        case BrkLayout::Normalizer: append(line, f("%8.3f", depth)); append(line, f(" %8d", time)); break;
+        case BrkLayout::Editor: append(line, f("%9.3f", depth)); append(line, f(" %9d", time)); break;
+        case BrkLayout::FromDaily:
+            append(line, f(onLine == 0 ? "%9.3f" : " %9.3f", depth));
+            append(line, f(onLine == 0 ? "%9d" : " %9d", time));
+            break;
+        case BrkLayout::FromHourly:
+            append(line, f(j == 0 ? "%9.2g" : "   %9.3g", depth));
+            append(line, f("%9d", time));
+            break;
+        case BrkLayout::FromGrid: append(line, f("%8.3g", depth)); append(line, f("%8d", time)); break;
+        }
+    }
+    if (count > 0)
+        text += line + "\r\n";
+    return text;
+}
+
+} // namespace
+
+TEST(BrkFile, WritersGivePrintfsTextForEveryValue)
+{
+    // Values of every size, wide ones included, in storms of 1 to 12 pairs.
+    std::vector<float> values{0.0f,    -0.0f,    0.0005f,  0.0015f, 0.25f,   1.2345f, 99.9995f, 123456.789f,
+                              -7.5f,   1e-7f,    3.4e38f,  -3.4e38f, 1e10f,   2880.0f, 1440.9f,  -1e9f,
+                              0.9995f, 999.95f,  12.345f,  1e6f,     4.5e-3f, 7.77e5f, 5e9f,     -2.5e-5f};
+    for (uint32_t bits = 0x00000001u; bits < 0x7F000000u; bits += 0x01F3A5C7u) {
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+        values.push_back(-v);
+    }
+    const BrkLayout layouts[] = {BrkLayout::Normalizer, BrkLayout::Editor, BrkLayout::FromDaily, BrkLayout::FromHourly,
+                                 BrkLayout::FromGrid};
+    std::size_t next = 0;
+    for (int pairs = 1; pairs <= 12; ++pairs) {
+        for (int round = 0; round < 8; ++round) {
+            BrkPointStorms s;
+            s.year = round % 2 ? 2001 : -123456789;
+            s.day = round % 3 ? 45 : 1234567890;
+            s.midnightFlag = round % 2;
+            s.totalDepth = values[next++ % values.size()];
+            for (int k = 0; k < 2 * pairs; ++k)
+                s.pairs.push_back(values[next++ % values.size()]);
+            for (BrkLayout layout : layouts)
+                EXPECT_EQ(FormatBrkStorm(layout, s), PrintfStorm(layout, s)) << static_cast<int>(layout);
+        }
+    }
 }

@@ -90,16 +90,16 @@ TEST(BrkNormalize, MidnightCutsAndShortOverruns)
         ExpectPairs(r.n.Storms()[0].pairs, {0, 1380, 0.5f, 1440});
     }
     {   // Cut at midnight, the depth there interpolated; the rest starts the
-        // next day at (0, 0), also past the last day of the year.
-        Normalized r({Storm(365, {0, 1400, 0.2f, 1430, 0.8f, 1490})});
+        // next day at (0, 0).
+        Normalized r({Storm(200, {0, 1400, 0.2f, 1430, 0.8f, 1490})});
         ASSERT_TRUE(r.ok);
         const auto& s = r.n.Storms();
         ASSERT_EQ(s.size(), 2u);
         ExpectPairs(s[0].pairs, {0, 1400, 0.2f, 1430, 0.3f, 1440});
-        EXPECT_EQ(s[0].day, 365);
+        EXPECT_EQ(s[0].day, 200);
         EXPECT_NEAR(s[0].totalDepth, 0.3f, 1e-5);
         ExpectPairs(s[1].pairs, {0, 0, 0.5f, 50});
-        EXPECT_EQ(s[1].day, 366);
+        EXPECT_EQ(s[1].day, 201);
         EXPECT_EQ(s[1].year, 2001);
         EXPECT_NEAR(s[1].totalDepth, 0.5f, 1e-5);
     }
@@ -113,6 +113,37 @@ TEST(BrkNormalize, MidnightCutsAndShortOverruns)
         EXPECT_NEAR(s[1].totalDepth, 0.9f, 1e-5);
         EXPECT_EQ(s[1].day, 101);
     }
+}
+
+TEST(BrkNormalize, MidnightOfTheYearsLastDayLeadsToTheNextYear)
+{
+    const struct {
+        int year, day;
+        bool nextStormOnNewYear; // the new year's first storm takes the rain
+    } cases[] = {{2000, 366, false}, {2001, 365, false}, {2000, 366, true}, {1999, 365, true}};
+    for (const auto& c : cases) {
+        std::vector<BrkPointStorms> in{Storm(c.day, {0, 1400, 0.2f, 1430, 0.8f, 1490}, c.year)};
+        if (c.nextStormOnNewYear)
+            in.push_back(Storm(1, {0, 30, 0.4f, 90}, c.year + 1));
+        Normalized r(in);
+        ASSERT_TRUE(r.ok) << c.year;
+        const auto& s = r.n.Storms();
+        ASSERT_EQ(s.size(), 2u);
+        EXPECT_EQ(s[1].year, c.year + 1);
+        EXPECT_EQ(s[1].day, 1);
+        EXPECT_NEAR(s[1].totalDepth, c.nextStormOnNewYear ? 0.9f : 0.5f, 1e-5);
+        // What it wrote reads back whole.
+        std::vector<BrkPointStorms> back;
+        ASSERT_TRUE(ReadBrkText(r.dir.read("x_Norm.BRK"), "x", back).ok);
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[1].year, c.year + 1);
+        EXPECT_EQ(back[1].day, 1);
+    }
+    // Past the calendar's last day nothing is written.
+    Normalized last({Storm(365, {0, 1400, 0.2f, 1430, 0.8f, 1500}, 9999)});
+    EXPECT_FALSE(last.ok);
+    EXPECT_TRUE(last.n.HasFailed());
+    EXPECT_FALSE(std::ifstream(last.dir.file("x_Norm.BRK")).good());
 }
 
 TEST(BrkNormalize, OverlappingStormsOfADayMerge)

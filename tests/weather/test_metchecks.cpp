@@ -213,6 +213,10 @@ TEST(MetGridChecks, HourlyDaysOf24Rows)
         {"date changes within a day", [](Cells& c) { c.rows[40][0] = MetDateCellFromJulianDay(kJan1st2000 + 2); },
          "Incomplete hourly data in Row: 40"},
         {"bad value", [](Cells& c) { c.rows[26][3] = "50"; }, "Wind (50.000000) out of bounds (0..46.5)\nRow: 27"},
+        // The largest hour a file can hold is refused by the hour's bound,
+        // not by arithmetic that runs past the int range.
+        {"first hour at the int limit", [](Cells& c) { c.rows[24][1] = "2147483647"; },
+         "Time in Hours (2147483647) out of bounds (0...24)\nRow: 25"},
         {"second day skips a day",
          [](Cells& c) {
              for (int i = 24; i < 48; ++i)

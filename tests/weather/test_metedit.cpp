@@ -111,41 +111,114 @@ TEST_F(MetEditTest, DeletingTheFirstDayAndSavingWritesRecordOneFromTheData)
     EXPECT_EQ(saved.daily.back().day, 364);
 }
 
-TEST_F(MetEditTest, OpenAndSaveKeepTheBytesOfTheFile)
+TEST_F(MetEditTest, SaveWithoutAnEditLeavesTheFileAndAnEditKeepsItsHeader)
 {
-    // A daily file with comments of its own.
-    // Its numbers carry more places than the grid's two ("12.345") and "-0".
-    std::string daily = "=== Station 42, hand-kept comments\r\n    1999 1 1    2000 12 31   0\r\n= Day Year Tmin\r\n";
+    // Numbers with more places than the grid's two ("12.345") and "-0".
     std::vector<DailyMetRecord> records = MakeDailyRecords(1999, 2);
     records[0].tempMax = -0.0f;
     records[1].rain = 12.345f;
     records[2].radiation = 7.125f;
+    std::string rows;
     for (const DailyMetRecord& r : records)
-        daily += FormatDailyLine(r) + "\r\n";
-    ASSERT_NE(daily.find("   -0   "), std::string::npos);
-    ASSERT_NE(daily.find("12.345"), std::string::npos);
-    std::string hourly = Bytes(TestDataPath("weather/hourly_small.hmt"));
+        rows += FormatDailyLine(r) + "\r\n";
+    ASSERT_NE(rows.find("   -0   "), std::string::npos);
+    ASSERT_NE(rows.find("12.345"), std::string::npos);
+    std::string hourlyText = Bytes(TestDataPath("weather/hourly_small.hmt"));
     const std::string plain = "   365   1999   1   -1.5   2.5   10";
-    ASSERT_NE(hourly.find(plain), std::string::npos);
-    hourly.replace(hourly.find(plain), plain.size(), "   365   1999   1   -0   2.555   10");
-    const struct {
-        std::string original;
-        const char* name;
-    } files[] = {{hourly, "Station.hmt"}, {daily, "Kept.met"}};
-    for (const auto& f : files) {
-        const std::string& original = f.original;
-        const std::string path = Place(f.name, original);
-        const bool hourly = std::string(f.name).find(".hmt") != std::string::npos;
-        std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit)
-                                                   : new CMetEdit);
-        ASSERT_TRUE(dlg->InitForTest());
-        ScriptedPrompter script;
-        if (hourly) // its second day has one hour only
-            script.expectMessage(IDYES, "Errors have been detected.");
-        Press(*dlg, IDOK);
-        EXPECT_EQ(dlg->GetResult(), IDOK) << f.name;
-        EXPECT_EQ(Bytes(path), original) << f.name;
+    ASSERT_NE(hourlyText.find(plain), std::string::npos);
+    hourlyText.replace(hourlyText.find(plain), plain.size(), "   365   1999   1   -0   2.555   10");
+    std::string rainless; // the rain, the optional tenth value, left out
+    for (const DailyMetRecord& r : MakeDailyRecords(2001, 1)) {
+        const std::string line = FormatDailyLine(r);
+        rainless += line.substr(0, line.rfind("    ")) + "\r\n";
     }
+    const struct {
+        const char* name;
+        std::string original;
+        const char* notice; // said once while opening
+    } files[] = {
+        {"Station.hmt", hourlyText, nullptr},
+        {"Kept.met", "=== Station 42, hand-kept comments\r\n    1999 1 1    2000 12 31   0\r\n= Day Year Tmin\r\n" + rows,
+         nullptr},
+        // A title without "=" and indented comments: line 1 is a comment
+        // whatever it holds, and so is every line holding "=".
+        {"Titled.met", "Station 12 daily weather\r\n = station 12\r\n    1999 1 1    2000 12 31   0\r\n  = Day\r\n" + rows,
+         nullptr},
+        {"Rainless.met", "=\r\n    2001 1 1    2001 12 31   0\r\n=\r\n" + rainless,
+         "Rainless.met:4: 365 data lines are without the rain"},
+    };
+    for (const auto& f : files) {
+        const std::string path = Place(f.name, f.original);
+        const bool hourly = std::string(f.name).find(".hmt") != std::string::npos;
+        auto open = [&] {
+            std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit)
+                                                       : new CMetEdit);
+            ScriptedPrompter script;
+            if (f.notice)
+                script.expectMessage(IDOK, f.notice);
+            EXPECT_TRUE(dlg->InitForTest()) << f.name;
+            return dlg;
+        };
+        {   // Save with nothing changed, after a check and without one.
+            for (bool verify : {false, true}) {
+                auto dlg = open();
+                if (verify)
+                    Press(*dlg, dlg->Layout().verifyId);
+                ScriptedPrompter none; // no question: nothing is written
+                Press(*dlg, IDOK);
+                EXPECT_EQ(dlg->GetResult(), IDOK) << f.name;
+                EXPECT_EQ(Bytes(path), f.original) << f.name;
+                EXPECT_FALSE(nivor::PathExists(path + ".backup"));
+            }
+        }
+        {   // One value changed: the file keeps its header and every record.
+            MetFileData before, after;
+            ASSERT_TRUE(ReadMetFile(path, hourly ? MetKind::Hourly : MetKind::Daily, before).ok);
+            auto dlg = open();
+            const int col = hourly ? 3 : 2;
+            ASSERT_TRUE(dlg->Grid()->EditCell(col, 2, "-50"));
+            ScriptedPrompter script;
+            if (hourly) // its second day has one hour only
+                script.expectMessage(IDYES, "Errors have been detected.");
+            Press(*dlg, IDOK);
+            EXPECT_EQ(dlg->GetResult(), IDOK) << f.name;
+            const std::string saved = Bytes(path);
+            ASSERT_TRUE(ReadMetFile(path, hourly ? MetKind::Hourly : MetKind::Daily, after).ok) << f.name;
+            ASSERT_EQ(after.RecordCount(), before.RecordCount()) << f.name;
+            const std::string firstLine = f.original.substr(0, f.original.find("\r\n"));
+            EXPECT_EQ(saved.substr(0, firstLine.size()), firstLine) << f.name;
+            // The cells not edited keep their numbers as the file held them.
+            if (std::string(f.name) == "Kept.met") {
+                EXPECT_NE(saved.find("   -0   "), std::string::npos);
+                EXPECT_NE(saved.find("12.345"), std::string::npos);
+            }
+            if (hourly) {
+                EXPECT_EQ(after.hourly[1].airTemp, -50.0f);
+                EXPECT_EQ(after.hourly[0].day, before.hourly[0].day);
+            } else {
+                EXPECT_EQ(after.daily[1].tempMin, -50.0f);
+                EXPECT_EQ(after.daily[0].day, before.daily[0].day);
+                EXPECT_EQ(after.daily[0].tempMax, before.daily[0].tempMax);
+                EXPECT_EQ(after.daily.back().rain, before.daily.back().rain);
+            }
+        }
+    }
+}
+
+TEST_F(MetEditTest, SaveChecksAgainWhatChangedAfterTheUsersCheck)
+{
+    const std::string path = Place("Year.met", MakeDailyMetText(2003, 1));
+    CMetEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    Press(dlg, CMetEdit::IDC_VERIFY);
+    EXPECT_EQ(dlg.GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS), "Data Successfully Validated");
+    ASSERT_TRUE(dlg.Grid()->EditCell(3, 7, "-60")); // Tmax below Tmin, after the check
+    ScriptedPrompter script;
+    script.expectMessage(IDNO, "Errors have been detected.");
+    Press(dlg, IDOK);
+    EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_NE(dlg.GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS).find("Row: 7"), std::string::npos);
+    Press(dlg, IDCANCEL);
 }
 
 TEST_F(MetEditTest, HourlyEditorShowsDaysAndChecksDaysOf24Rows)
@@ -340,6 +413,20 @@ TEST_F(MetEditTest, RefusedFilesAreNamedWithTheirLineAndNotTouched)
     EXPECT_FALSE(nivor::PathExists(path + ".backup"));
 }
 
+TEST_F(MetEditTest, RecordOneIsCorrectedBySaveAsTheReadingSaid)
+{
+    std::string text = "=\r\n    2000 1 1    2000 1 9   0\r\n=\r\n";
+    text += "   2   2000   1   2   3   4   0   50   0    0\r\n   3   2000   1   2   3   4   0   50   0    0\r\n";
+    const std::string path = Place("Dates.met", text);
+    CMetEdit dlg;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "The defined begin date (1/1/2000)").expectMessage(IDOK, "The defined end date (9/1/2000)");
+    ASSERT_TRUE(dlg.InitForTest());
+    Press(dlg, IDOK);
+    EXPECT_EQ(dlg.GetResult(), IDOK);
+    EXPECT_NE(Bytes(path).find("    2000 1 2    2000 1 3   0\r\n"), std::string::npos);
+}
+
 TEST_F(MetEditTest, ReadingMessagesAppearWhileLoading)
 {
     std::string text = "=\r\n    1899 12 30    1900 1 2   0\r\n=\r\n";
@@ -362,6 +449,12 @@ TEST_F(MetEditTest, ANewFileIsTypedAndSavedWithTheFixedBlock)
     CMetEdit dlg;
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.m_nRowCount, 0);
+    {   // Nothing typed yet: nothing to save, and the user is told.
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "There are no data rows to save.\nNothing has been saved.");
+        Press(dlg, IDOK);
+    }
+    EXPECT_FALSE(nivor::PathExists(g_strEditFilePath));
     for (int row = 1; row <= 2; ++row) {
         ASSERT_TRUE(dlg.Grid()->EditCell(1, row, row == 1 ? "01/03/2002" : "02/03/2002"));
         for (int col = 2; col <= 8; ++col)

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
 namespace {
 
 std::string Bytes(const std::string& path)
@@ -50,6 +55,56 @@ TEST(MetFile, ReadAndWriteGiveTheSameBytes)
     for (const auto& f : files) {
         const std::string original = Bytes(f.path);
         EXPECT_EQ(Rewrite(original, f.kind), original) << f.path;
+    }
+}
+
+TEST(MetFile, HeadersAreKeptAsTheReaderReadsThem)
+{
+    // A title without "=", indented comments, a comment holding "=" late:
+    // each opens with all its days and saves back to the same records.
+    const std::string daily = "   1   2000   1   2   3   4   5   6   7    8\r\n"
+                              "   2   2000   1   2   3   4   5   6   7    8\r\n";
+    const std::string hourly = "   1   2000   0   1   2   3   4   5   6   7\r\n";
+    const struct {
+        const char* name;
+        std::string header;
+        MetKind kind;
+        std::string data;
+    } cases[] = {
+        {"title", "Station 12 daily weather\r\n    2000 1 1    2000 1 2   0\r\n", MetKind::Daily, daily},
+        {"indented", "Station 12\r\n = station 12\r\n    2000 1 1    2000 1 2   0\r\n  = Day Year\r\n",
+         MetKind::Daily, daily},
+        {"late", "=\r\nstation 12, height = 300 m\r\n    2000 1 1    2000 1 2   0\r\nnote: rain = mm\r\n",
+         MetKind::Daily, daily},
+        {"empty record 1", "=\r\n\r\n=\r\n", MetKind::Daily, daily},
+        {"hourly title", "Station 12 hourly weather\r\n    2000 1 1    2000 1 1   1\r\n", MetKind::Hourly, hourly},
+        {"hourly indented", " = a\r\n = b\r\n    2000 1 1    2000 1 1   1\r\n = c\r\n", MetKind::Hourly, hourly},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.header + c.data;
+        MetFileData before, after;
+        ASSERT_TRUE(ReadMetText(text, "x", c.kind, before).ok) << c.name;
+        const std::string saved = Rewrite(text, c.kind);
+        ASSERT_TRUE(ReadMetText(saved, "x", c.kind, after).ok) << c.name;
+        EXPECT_EQ(after.RecordCount(), before.RecordCount()) << c.name;
+        EXPECT_EQ(Rewrite(saved, c.kind), saved) << c.name << ": a second save changes the file";
+        EXPECT_EQ(saved.substr(saved.size() - c.data.size()), c.data) << c.name;
+    }
+}
+
+TEST(MetFile, RealsAreWrittenAsPrintfsGeneralForm)
+{
+    std::vector<float> values{0.0f, -0.0f, 12.5f, 1e-5f, 0.0001f, 123456.5f, 999999.5f, 1234567.0f, -3.4e38f, 1.4e-45f,
+                              std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    for (uint32_t bits = 0x00000001u; bits < 0xFF000000u; bits += 0x00F3A5C7u) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+    }
+    for (float f : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", static_cast<double>(f));
+        EXPECT_EQ(FormatMetReal(f), expected);
     }
 }
 
@@ -144,7 +199,7 @@ TEST(MetFile, MalformedFilesAreRefusedWithFileAndLine)
         {"=\r\n    2000 x 1\r\n", MetKind::Daily, "d.met:2: record 1: expected a number"},
         {head, MetKind::Daily, "d.met:2: no data line follows record 1"},
         {head + "\r\n  \r\n", MetKind::Daily, "d.met:2: no data line follows record 1"},
-        {head + "   1   2000   1   2   3   4   5   6   7\r\n", MetKind::Daily, "d.met:4: expected 10 values, found 9"},
+        {head + "   1   2000   1   2   3   4   5   6\r\n", MetKind::Daily, "d.met:4: expected 10 values, found 8"},
         {head + "   1   2000   1   2   3   4   5   6   7   8   9\r\n", MetKind::Daily,
          "d.met:4: expected 10 values, found 11"},
         {head + "   1   2000   1   2   3   abc   5   6   7    8\r\n", MetKind::Daily,
@@ -168,6 +223,33 @@ TEST(MetFile, MalformedFilesAreRefusedWithFileAndLine)
     }
     MetFileData leap;
     EXPECT_TRUE(ReadMetText(head + "   366   2000   1   2   3   4   5   6   7    8\r\n", "d.met", MetKind::Daily, leap).ok);
+}
+
+TEST(MetFile, LinesWithoutTheirRainReadAsNoRainAndAreNamedOnce)
+{
+    const std::string head = "=\r\n    2000 1 1    2000 1 3   0\r\n=\r\n";
+    MetFileData data;
+    // Nine values: the rain, the optional tenth, is missing on two lines.
+    MetReadResult r = ReadMetText(head + "   1   2000   1   2   3   4   5   6   7\r\n"
+                                         "   2   2000   1   2   3   4   5   6   7    8\r\n"
+                                         "   3   2000   1   2   3   4   5   6   7\r\n",
+                                  "d.met", MetKind::Daily, data);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(data.daily.size(), 3u);
+    EXPECT_EQ(data.daily[0].par, 7.0f);
+    EXPECT_EQ(data.daily[0].rain, 0.0f);
+    EXPECT_EQ(data.daily[1].rain, 8.0f);
+    EXPECT_EQ(data.daily[2].rain, 0.0f);
+    EXPECT_EQ(r.notice, "d.met:4: 2 data lines are without the rain, the optional tenth value; their rain is read as 0.");
+
+    // The hourly rain is optional alike; a whole file has no notice.
+    r = ReadMetText(head + "   1   2000   0   1   2   3   4   5   6\r\n", "h.hmt", MetKind::Hourly, data);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(data.hourly[0].par, 6.0f);
+    EXPECT_EQ(data.hourly[0].rain, 0.0f);
+    EXPECT_EQ(r.notice, "h.hmt:4: 1 data line is without the rain, the optional tenth value; its rain is read as 0.");
+    r = ReadMetText(head + "   1   2000   1   2   3   4   5   6   7    8\r\n", "d.met", MetKind::Daily, data);
+    EXPECT_EQ(r.notice, "");
 }
 
 TEST(MetFile, MissingFileIsNotAnError)

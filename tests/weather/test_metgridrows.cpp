@@ -10,6 +10,9 @@ namespace {
 TEST(MetGridRows, DateCells)
 {
     EXPECT_EQ(MetDateCell(5, 1, 1990), "01051990");
+    EXPECT_EQ(MetDateCell(31, 12, 7), "12310007");
+    EXPECT_EQ(MetDateCell(1, 1, 10000), "010110000");
+    EXPECT_EQ(MetDateCell(-1, 1, 2000), "01-12000");
     int d, m, y;
     ASSERT_TRUE(ParseMetDateCell("12312000", d, m, y));
     EXPECT_EQ(d, 31);

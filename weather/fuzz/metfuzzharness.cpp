@@ -1,5 +1,7 @@
 #include "weather/fuzz/metfuzzharness.h"
 
+#include "shared/checkednumbers.h"
+#include "shared/convert.h"
 #include "shared/dates.h"
 #include "weather/metfile.h"
 #include "weather/metgridrows.h"
@@ -41,6 +43,63 @@ std::string Write(const MetFileData& data)
                                        : BuildHourlyMetText(nullptr, r1, data.hourly);
 }
 
+// The editor's save: each record through its grid row and back, written
+// over the opened file's text.
+std::string SaveAsEditor(const std::string& previous, const MetFileData& data)
+{
+    std::vector<DailyMetRecord> daily;
+    std::vector<HourlyMetRecord> hourly;
+    for (const DailyMetRecord& d : data.daily) {
+        const std::vector<std::string> row = DailyRowTexts(d);
+        daily.emplace_back();
+        DailyRecordFromRow([&](int col) { return row[static_cast<std::size_t>(col - 1)]; }, daily.back());
+    }
+    for (const HourlyMetRecord& h : data.hourly) {
+        const std::vector<std::string> row = HourlyRowTexts(h);
+        hourly.emplace_back();
+        HourlyRecordFromRow([&](int col) { return row[static_cast<std::size_t>(col - 1)]; }, hourly.back());
+    }
+    const MetRecord1 r1 = Record1FromData(data, data.record1.flag == 1 ? 1 : 0);
+    return data.kind == MetKind::Daily ? BuildDailyMetText(&previous, r1, daily)
+                                       : BuildHourlyMetText(&previous, r1, hourly);
+}
+
+// A real as the editor writes it and the reader reads it back.
+float AsWritten(float v)
+{
+    float back = 0;
+    return ParseFloat(FormatMetReal(StrToFloatNoCheck(FloatToStr(v))), back) == NumberStatus::Ok ? back : v;
+}
+
+bool SameReal(float a, float b) { return a == b || (a != a && b != b); }
+
+std::string SameRecords(const MetFileData& a, const MetFileData& b)
+{
+    if (a.RecordCount() != b.RecordCount())
+        return "another number of records";
+    for (std::size_t i = 0; i < a.daily.size(); ++i) {
+        const DailyMetRecord &x = a.daily[i], &y = b.daily[i];
+        if (x.day != y.day || x.year != y.year)
+            return "another date";
+        const float xs[] = {x.tempMin, x.tempMax, x.windRun, x.radiation, x.panEvap, x.humidity, x.par, x.rain};
+        const float ys[] = {y.tempMin, y.tempMax, y.windRun, y.radiation, y.panEvap, y.humidity, y.par, y.rain};
+        for (int k = 0; k < kDailyRealCount; ++k)
+            if (!SameReal(AsWritten(xs[k]), ys[k]))
+                return "another value";
+    }
+    for (std::size_t i = 0; i < a.hourly.size(); ++i) {
+        const HourlyMetRecord &x = a.hourly[i], &y = b.hourly[i];
+        if (x.day != y.day || x.year != y.year || x.hour != y.hour)
+            return "another date or hour";
+        const float xs[] = {x.airTemp, x.wind, x.radiation, x.panEvap, x.humidity, x.par, x.rain};
+        const float ys[] = {y.airTemp, y.wind, y.radiation, y.panEvap, y.humidity, y.par, y.rain};
+        for (int k = 0; k < kHourlyRealCount; ++k)
+            if (!SameReal(AsWritten(xs[k]), ys[k]))
+                return "another value";
+    }
+    return {};
+}
+
 std::string CheckKind(const std::string& text, MetKind kind)
 {
     const std::string name = kind == MetKind::Daily ? "fuzz.met" : "fuzz.hmt";
@@ -63,6 +122,21 @@ std::string CheckKind(const std::string& text, MetKind kind)
     else
         for (const HourlyMetRecord& h : data.hourly)
             (void)HourlyRowTexts(h);
+
+    // Saved by the editor over the file it opened (record 1 from the data,
+    // the values through the grid's row texts): the file keeps its header
+    // as the reader reads it and reads back to the same records; a second
+    // save writes the same bytes.
+    const std::string saved = SaveAsEditor(text, data);
+    MetFileData reread;
+    const MetReadResult s = ReadMetText(saved, name, kind, reread);
+    if (!s.ok)
+        return "a file saved by the editor is refused: " + s.error;
+    const std::string lost = SameRecords(data, reread);
+    if (!lost.empty())
+        return "a file saved by the editor reads back otherwise: " + lost;
+    if (SaveAsEditor(saved, reread) != saved)
+        return "a file saved by the editor changes when saved again";
 
     // Written once, the text reads back and writes the same bytes.
     const std::string written = Write(data);
