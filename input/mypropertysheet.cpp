@@ -25,7 +25,8 @@ CMyPropertySheet1::CMyPropertySheet1(QWidget* parent) : CPropertySheet("Advanced
     AddPage(&m_pcoeffi);
 }
 
-CMyPropertySheet2::CMyPropertySheet2(QWidget* parent) : CPropertySheet("Residue Condition", parent)
+CMyPropertySheet2::CMyPropertySheet2(const std::string& scenarioDir, QWidget* parent)
+    : CPropertySheet("Residue Condition", parent), m_page22(scenarioDir)
 {
     AddPage(&m_page22);
     AddPage(&m_page12);

@@ -71,7 +71,8 @@ public:
 class CMyPropertySheet2 : public CPropertySheet {
     Q_OBJECT
 public:
-    explicit CMyPropertySheet2(QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose residue condition is edited.
+    explicit CMyPropertySheet2(const std::string& scenarioDir, QWidget* parent = nullptr);
 
     CMyPropertyPage22 m_page22;
     CMyPropertyPage12 m_page12;
