@@ -1,6 +1,7 @@
 #include "input/mypropertysheet.h"
 
-CMyPropertySheet::CMyPropertySheet(QWidget* parent) : CPropertySheet("Site Description", parent)
+CMyPropertySheet::CMyPropertySheet(const std::string& scenarioDir, QWidget* parent)
+    : CPropertySheet("Site Description", parent), m_page1(scenarioDir)
 {
     AddPage(&m_page1);
     AddPage(&m_page2);

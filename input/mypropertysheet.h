@@ -40,7 +40,8 @@
 class CMyPropertySheet : public CPropertySheet {
     Q_OBJECT
 public:
-    explicit CMyPropertySheet(QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose site is described.
+    explicit CMyPropertySheet(const std::string& scenarioDir, QWidget* parent = nullptr);
 
     CMyPropertyPage1 m_page1;
     CMyPropertyPage2 m_page2;

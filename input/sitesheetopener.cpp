@@ -25,7 +25,7 @@ int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
     RecordRollback<CMasterm> management(g_masterm);
     RecordRollback<CMasters> settings(g_masters);
 
-    auto sheet = std::make_unique<CMyPropertySheet>();
+    auto sheet = std::make_unique<CMyPropertySheet>(folder);
     const int result = sheet->DoModal();
     sheet.reset();
     if (result != IDOK) {

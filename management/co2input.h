@@ -13,12 +13,15 @@
 
 #include "platform/spreadsheet3.h"
 
+#include <string>
+
 class CCO2Input : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 214, IDC_GRID = 1538, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
 
-    explicit CCO2Input(QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose side file the dialog edits.
+    explicit CCO2Input(std::string scenarioDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -28,6 +31,7 @@ public:
 private:
     void ReadYearCo2();
 
+    const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
 };
 

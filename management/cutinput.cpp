@@ -10,6 +10,7 @@
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,10 @@ constexpr const char* kFileName = "FORGMOW.DAT";
 
 } // namespace
 
-CCUTInput::CCUTInput(QWidget* parent) : CDialog(IDD, kCutting, parent) {}
+CCUTInput::CCUTInput(std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, kCutting, parent), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CCUTInput::OnInitDialog()
 {
@@ -61,7 +65,7 @@ bool CCUTInput::OnInitDialog()
 void CCUTInput::ReadForgMow()
 {
     std::string text, error;
-    if (!ReadScenarioSideFile(kFileName, text, error))
+    if (!ReadScenarioSideFile(m_scenarioDir, kFileName, text, error))
         return;
     std::vector<CuttingLine> lines;
     if (error.empty())
@@ -99,7 +103,7 @@ void CCUTInput::OnOK()
     if (!templPath.empty())
         nivor::ReadFileBytes(templPath, templ);
     const nivor::FileResult done =
-        ReplaceOrDeleteSideFile(ScenarioSideFilePath(kFileName), !events.empty(), FormatForgMow(templ, events));
+        ReplaceOrDeleteSideFile(ScenarioSideFilePath(m_scenarioDir, kFileName), !events.empty(), FormatForgMow(templ, events));
     if (!done.ok) {
         NivorMessageBox(this, "The cuttings were not saved: " + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
         return;

@@ -127,7 +127,8 @@ protected:
     static bool Locked(CSpreadSheet3* g, int col, int row) { return g->Core().isLocked(col, row); }
 
     ScopedTempCwd m_cwd;
-    CMyPropertySheet m_sheet;
+    TempDir m_scenario; // these pages read and write no file of it
+    CMyPropertySheet m_sheet{m_scenario.path()};
 };
 
 } // namespace
