@@ -9,6 +9,7 @@
 #include "distinput/distinputrunner.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileops.h"
+#include "shared/paths.h"
 #include "shared/workers.h"
 #include "tests/distinput/runfixture.h"
 
@@ -31,7 +32,7 @@ void BM_DistributedInputRun(benchmark::State& state)
     g_DistInputRunner.SetProcessorCount(static_cast<int>(state.range(0)));
     int successful = 0;
     for (auto _ : state)
-        successful = RunDistributedInput({}).successful;
+        successful = RunDistributedInput(nivor::JoinPath(project, "Field"), "Field", {}).successful;
     if (successful != 16)
         state.SkipWithError("not every case succeeded");
     state.counters["workers"] = static_cast<double>(state.range(0));
