@@ -59,6 +59,8 @@ void RegisterEstimationCommands()
     CScenarioView::PlugCommand(ID_PEST_RUN, [](CScenarioView& view) {
         // Saved after OK and Cancel alike: the steps change the settings as they go.
         RunPestRunSheet(&view, view.GetScenarioDir());
+        // Import may have made the estimates the scenario's input: the light says so.
+        view.PostRefreshStatus();
     });
     // Greyed until an uncertainty run has left "pest/params.unc".
     CScenarioView::PlugCommand(

@@ -22,7 +22,12 @@ ResultsState ReadResultsState(const std::string& scenarioDir)
 void CheckResultsCurrent(const std::string& scenarioDir, ResultsState& s)
 {
     const int64_t run = FolderFileTime(scenarioDir, "cntrl.dat");
+    // Stale results came from a run that did not complete: "cntrl.dat" is
+    // that run's, and the run time stamped before it stays.
+    const std::string keptRunTime = s.stale && !s.runTime.empty() ? s.runTime : std::string();
     s.runTime = s.inputTime = std::to_string(run);
+    if (!keptRunTime.empty())
+        s.runTime = keptRunTime;
     if (s.status != kResultsNotSettled)
         s.status = kResultsCurrent;
     for (int k = 0; k < 4; ++k) {

@@ -25,7 +25,8 @@ struct ResultsState {
 ResultsState ReadResultsState(const std::string& scenarioDir);
 
 // The results check on `state` (no file written): the run time T of
-// "cntrl.dat" (0 when missing) becomes both times; a settled status becomes 1,
+// "cntrl.dat" (0 when missing) becomes both times (with the flag set the run
+// time read stays: those results are not of a complete run); a settled status becomes 1,
 // then 0 when a store file is newer than T (the input time becomes that
 // file's time, the last such in the order .000 ... .003) or the flag is set.
 void CheckResultsCurrent(const std::string& scenarioDir, ResultsState& state);

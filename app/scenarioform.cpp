@@ -57,7 +57,18 @@ std::string EmptySnowListMessage()
 
 int SelectWeatherEntry(const std::vector<std::string>& entries, const std::string& storedPath)
 {
-    const std::string name = ToLowerAscii(PathName(NativePath(storedPath)));
+    // The exact name first: "Example.met" and "Example.MET" are two files,
+    // and the scenario names one of them. A name stored in another case
+    // (older scenarios, made on Windows) then finds its file, and the
+    // combo's own prefix match comes last.
+    const std::string exact = PathName(NativePath(storedPath));
+    const std::string name = ToLowerAscii(exact);
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        if (entries[k] == exact)
+            return static_cast<int>(k);
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        if (ToLowerAscii(entries[k]) == name)
+            return static_cast<int>(k);
     for (std::size_t k = 0; k < entries.size(); ++k)
         if (ToLowerAscii(entries[k]).compare(0, name.size(), name) == 0)
             return static_cast<int>(k);

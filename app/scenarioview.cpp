@@ -771,6 +771,7 @@ void CScenarioView::OnRunScenario()
         const ResultsState stamped = ReadResultsState(self->m_strScenarioDir);
         self->m_state.status = stamped.status;
         self->m_state.stale = stamped.stale;
+        self->m_state.runTime = stamped.runTime; // a failed run keeps the last complete run's time
         self->PostRefreshStatus();
     });
 }

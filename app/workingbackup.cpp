@@ -59,7 +59,7 @@ void MakeScenarioBackup(const std::string& projectDir, const std::string& name)
         return;
     for (const std::string& pattern : BackupPatterns())
         for (const std::string& file : FindFilesToList(s, pattern, FindKind::Files))
-            CopyOneFile(JoinPath(s, file), JoinPath(b, file), false);
+            CopyOneFile(JoinPath(s, file), JoinPath(b, file), false, TargetName::Exact);
     const std::string pest = FindPathNoCase(JoinPath(s, "pest"));
     if (!pest.empty() && IsDirectory(pest) && calibrationFinished(s)) {
         CopyFolderTree(pest, JoinPath(b, "pest"));

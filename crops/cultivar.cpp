@@ -3,6 +3,7 @@
 #include "shared/checkednumbers.h"
 #include "shared/dssatcontrolfile.h"
 #include "shared/fileio.h"
+#include "shared/strformat.h"
 
 #include <cmath>
 #include <cstdio>
@@ -206,34 +207,36 @@ void CCultivar::SetCoefficient(int i, float v)
 
 std::string CCultivar::FormatCoefficient(float v)
 {
-    char text[400];
-    std::snprintf(text, sizeof text, "%f", double(v));
-    std::string s(text);
-    const std::size_t point = s.find('.');
-    if (point == std::string::npos || point >= 5)
-        return s.substr(0, 5);
-    // As many decimals as the five characters hold, rounded: cutting the
-    // six-decimal text instead would turn 35.51 (35.509998 in single
-    // precision) into 35.50, and a little less on every save.
-    for (int decimals = 4 - int(point); decimals >= 0; --decimals) {
-        std::snprintf(text, sizeof text, "%.*f", decimals, double(v));
-        s = text;
-        if (decimals == 0)
+    if (!std::isfinite(v))
+        return nivor::StrFormat("%f", double(v));
+    // As many decimals as the five characters hold, rounded half away from
+    // zero: cutting the six-decimal text instead would turn 35.51
+    // (35.509998 in single precision) into 35.50, 12345.6 into 12345 and
+    // -0.00004 into "-0.00". A value whose rounded whole number needs more
+    // than five characters keeps them all; CoefficientFits refuses it.
+    std::string s;
+    for (int decimals = 4; decimals >= 0; --decimals) {
+        const double scale = std::pow(10.0, decimals);
+        double r = std::round(double(v) * scale) / scale;
+        if (r == 0)
+            r = 0; // no "-0.000"
+        s = nivor::StrFormat("%.*f", decimals, r);
+        if (decimals == 0 && s.size() < 5)
             s += ".";
         if (s.size() <= 5)
             return s;
     }
-    return s.substr(0, 5);
+    return s;
 }
 
 bool CCultivar::CoefficientFits(float v)
 {
     if (!std::isfinite(v))
         return false;
-    char text[400];
-    std::snprintf(text, sizeof text, "%f", double(v));
-    const std::string s(text);
-    return s.find('.') <= 5;
+    const std::string text = FormatCoefficient(v);
+    // A value other than 0 that rounds to 0 would be no value at all: read
+    // back, a zero coefficient takes the model's default where it has one.
+    return text.size() <= 5 && (v == 0 || text.find_first_not_of("-0.") != std::string::npos);
 }
 
 std::string CCultivar::BuildCultivarLine() const

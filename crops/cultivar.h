@@ -45,11 +45,12 @@ public:
     void SetCoefficient(int i, float v);
 
     // Five characters: v rounded to the decimals that fit ("0.750",
-    // "-1.50", "1234."); an integer part of five digits or more gives its
-    // first five digits.
+    // "-1.50", "1234.", "12346" for 12345.6); a value whose rounded whole
+    // number needs more ("100000", "-12345") is given in full, never cut.
     static std::string FormatCoefficient(float v);
-    // False when that text would not be v to its last whole digit (an
-    // integer part longer than five characters, or no finite value).
+    // Whether FormatCoefficient fits the five characters, v is finite, and
+    // a value other than 0 does not round to 0; writers refuse a cultivar
+    // holding a coefficient that does not fit.
     static bool CoefficientFits(float v);
 
     // Name, ecotype, one blank, and every coefficient in use as its five

@@ -34,7 +34,7 @@ std::string CheckCultivarsWritable(const std::vector<CCultivar>& cultivars)
             if (!CCultivar::CoefficientFits(c.GetCoefficient(i)))
                 return "Coefficient " + std::to_string(i + 1) + " of cultivar \"" + nivor::Trim(c.GetName()) +
                        "\" cannot be written: a cultivar file holds at most five characters per coefficient "
-                       "(-9999 to 99999).";
+                       "(-9999 to 99999, and no value so small that it rounds to 0).";
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/griddesign.h"
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
+#include "platform/unreadprompt.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -92,7 +93,7 @@ bool CQckCropEdit::OnInitDialog()
     design.columns.push_back({m_kind.headers[0], CellFormat::Text(), 24});
     design.columns.push_back({m_kind.headers[1], CellFormat::IntegerNoLimits(), 10});
     for (int c = 2; c < 15; ++c)
-        design.columns.push_back({m_kind.headers[c], CellFormat::Text(), 11});
+        design.columns.push_back({m_kind.headers[c], CellFormat::FloatNoLimits(2), 11});
     CSpreadSheet3* grid = CreateGridControl(*this, m_kind.gridId, design, At(10, 10, 1380, 310));
     WrapGridHeaders(*grid, 4);
     grid->onChange = [this](int col, int row) { OnPresetSelected(col, row); };
@@ -102,6 +103,7 @@ bool CQckCropEdit::OnInitDialog()
                              bytes).ok)
         m_presets = ParseQuickPresets(bytes);
     SetNameItems({});
+    m_opened = grid->Core().tabText();
     if (m_addMode)
         return true;
 
@@ -125,6 +127,9 @@ bool CQckCropEdit::OnInitDialog()
     grid->SetMaxRows(std::max<int>(1, int(file.crops.size())));
     for (std::size_t r = 0; r < file.crops.size(); ++r)
         ShowCrop(int(r) + 1, file.crops[r]);
+    m_opened = grid->Core().tabText();
+    m_unread = {m_kind.family.dataFile, "value line", "value lines", LinesWithWarnings(warnings),
+                warnings.empty() ? std::string() : warnings.front()};
     if (!warnings.empty()) {
         std::string text;
         for (const std::string& w : warnings)
@@ -138,12 +143,17 @@ void CQckCropEdit::ShowCrop(int row, const QuickCrop& crop)
 {
     GridCore& g = Grid().Core();
     if (!crop.idLine.empty()) {
-        // The preset with the file's id, the last one when several have it.
+        // The preset with the file's id, the last one when several have it,
+        // unless one of them has the file's very line.
         std::size_t item = 0;
+        bool exact = false;
         const int id = CropId(crop.idLine);
-        for (std::size_t i = 0; i < m_presets.size(); ++i)
-            if (CropId(m_presets[i].idLine) == id)
+        for (std::size_t i = 0; i < m_presets.size() && !exact; ++i) {
+            if (CropId(m_presets[i].idLine) == id) {
                 item = i + 1;
+                exact = RightTrim(m_presets[i].idLine) == RightTrim(crop.idLine);
+            }
+        }
         for (std::size_t i = m_presets.size() + 1; i < m_items.size() && item == 0; ++i)
             if (m_items[i] == crop.idLine)
                 item = i;
@@ -154,12 +164,20 @@ void CQckCropEdit::ShowCrop(int row, const QuickCrop& crop)
         g.setValue(c + 3, row, QuickReal(crop.values[std::size_t(c)]));
 }
 
+const QuickPreset* CQckCropEdit::ChosenPreset(int row) const
+{
+    int item = 0;
+    if (ParseInt(Grid().Core().value(1, row), item) != NumberStatus::Ok)
+        return nullptr;
+    return item >= 1 && item <= int(m_presets.size()) ? &m_presets[std::size_t(item - 1)] : nullptr;
+}
+
 void CQckCropEdit::OnPresetSelected(int col, int row)
 {
     if (col != 1 || row < 1)
         return;
-    GridCore& g = Grid().Core();
-    const QuickPreset* preset = FindPreset(m_presets, CropId(g.displayText(1, row)));
+    // The entry chosen, not the first preset with its id: presets may share one.
+    const QuickPreset* preset = ChosenPreset(row);
     if (!preset)
         return;
     std::vector<std::string> warnings;
@@ -169,28 +187,36 @@ void CQckCropEdit::OnPresetSelected(int col, int row)
     ShowCrop(row, crop);
 }
 
-std::vector<QuickCrop> CQckCropEdit::CropsInGrid() const
+bool CQckCropEdit::CropsInGrid(std::vector<QuickCrop>& crops, std::string& message) const
 {
     const GridCore& g = Grid().Core();
-    std::vector<QuickCrop> crops;
+    crops.clear();
     for (int row = 1; row <= g.dataRowCount(); ++row) {
         QuickCrop c;
-        const std::string name = g.displayText(1, row);
         // The full preset entry for the (possibly cut) drop-down text.
-        c.idLine = name;
-        if (const QuickPreset* p = FindPreset(m_presets, CropId(name)); p && !name.empty())
-            c.idLine = p->idLine;
+        const QuickPreset* p = ChosenPreset(row);
+        c.idLine = p ? p->idLine : g.displayText(1, row);
+        const auto number = [&](int col, float& out) {
+            const std::string text = g.value(col, row);
+            const NumberStatus st = text.empty() ? NumberStatus::Ok : ParseFloat(text, out);
+            if (st != NumberStatus::Ok)
+                message = "Row " + std::to_string(row) + ", \"" + m_kind.headers[col - 1] +
+                          "\": " + DescribeNumberProblem(st, text);
+            return st == NumberStatus::Ok;
+        };
         float v = 0;
-        ParseFloat(g.value(2, row), v);
+        if (!number(2, v))
+            return false;
         CheckedFloatToInt(v, c.seasonDays);
         for (int col = 3; col <= 15; ++col) {
             float f = 0;
-            ParseFloat(g.value(col, row), f);
+            if (!number(col, f))
+                return false;
             c.values[std::size_t(col - 3)] = f;
         }
         crops.push_back(std::move(c));
     }
-    return crops;
+    return true;
 }
 
 void CQckCropEdit::OnAdd()
@@ -243,7 +269,20 @@ void CQckCropEdit::OnDelete()
 
 void CQckCropEdit::OnOK()
 {
-    const std::vector<QuickCrop> crops = CropsInGrid();
+    if (Grid().Core().tabText() == m_opened) {
+        // Nothing changed: the file stays byte for byte.
+        EndDialog(IDOK);
+        return;
+    }
+    std::vector<QuickCrop> crops;
+    std::string message;
+    if (!CropsInGrid(crops, message)) {
+        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // Values the file held that read as 0 are replaced only when the user agrees.
+    if (AskBeforeSideFileSave(this, m_unread, true) == SaveStep::StayOpen)
+        return;
     if (crops.empty()) {
         EndDialog(IDOK);
         return;

@@ -5,10 +5,13 @@
 // a drop-down of the database's presets (choosing one fills the row),
 // columns 2 to 15 the crop's values. "Save" writes the scenario's file;
 // deleting every row removes the family from the scenario. A crop whose id
-// no preset has keeps its entry from the file.
+// no preset has keeps its entry from the file. The entry chosen in a row is
+// the one whose values fill it and whose line is saved, also when presets
+// share an id. Save with no edit leaves the file as it is.
 
 #include "crops/quickcrops.h"
 #include "platform/dialog.h"
+#include "shared/unreadrecords.h"
 
 #include <string>
 #include <vector>
@@ -40,8 +43,9 @@ public:
     CSpreadSheet3& Grid() const;
     const std::vector<std::string>& PresetItems() const { return m_items; }
 
-    // The crops of the rows up to the last one holding data.
-    std::vector<QuickCrop> CropsInGrid() const;
+    // The crops of the rows up to the last one holding data; false with a
+    // message naming the first cell that holds no number.
+    bool CropsInGrid(std::vector<QuickCrop>& crops, std::string& message) const;
 
 private:
     void OnPresetSelected(int col, int row);
@@ -50,6 +54,9 @@ private:
     void UnregisterQuickPlants();
     void ShowCrop(int row, const QuickCrop& crop);
     void SetNameItems(const std::vector<std::string>& extra);
+    // The preset of a row's drop-down entry; nullptr for the empty entry and
+    // for entries from the file that no preset has.
+    const QuickPreset* ChosenPreset(int row) const;
 
     const QuickEditorKind& m_kind;
     std::string m_scenarioFolder;
@@ -57,6 +64,8 @@ private:
     bool m_addMode;
     std::vector<QuickPreset> m_presets;
     std::vector<std::string> m_items; // the drop-down's entries
+    nivor::UnreadRecords m_unread; // value lines the file held that read (partly) as 0
+    std::string m_opened;             // the grid as opened: Save with no edit leaves the file as it is
 };
 
 extern const QuickEditorKind kQckPlantEdit; // dialog 210

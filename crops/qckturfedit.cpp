@@ -7,6 +7,7 @@
 #include "platform/griddesign.h"
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
+#include "platform/unreadprompt.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -72,7 +73,7 @@ bool CQckTurfEdit::OnInitDialog()
     CDialogEx::OnInitDialog();
     GridDesign design{1, {}};
     for (const char* h : kCutHeaders)
-        design.columns.push_back({h, CellFormat::Text(), 11});
+        design.columns.push_back({h, CellFormat::FloatNoLimits(2), 11});
     CSpreadSheet3* grid = CreateGridControl(*this, IDC_GRID, design, At(10, 210, 940, 250));
     WrapGridHeaders(*grid, 3);
     grid->onLeaveCell = [this](int, int, int, int, bool&) { SortCuttings(); };
@@ -84,6 +85,7 @@ bool CQckTurfEdit::OnInitDialog()
     auto* combo = GetDlgItemAs<CComboBox>(IDC_PRESET);
     for (std::size_t i = 0; i < m_presets.size(); ++i)
         combo->AddString(i == 0 ? m_presets[i].idLine : m_presets[i].idLine.substr(0, 33));
+    m_opened = EditorState();
     if (m_addMode)
         return true;
 
@@ -108,6 +110,9 @@ bool CQckTurfEdit::OnInitDialog()
     if (!turf.chosen.empty())
         combo->SetCurSel(combo->FindString(-1, turf.chosen));
     ShowTurf(turf);
+    m_opened = EditorState();
+    m_unread = {kQuickTurf.dataFile, "value line", "value lines", LinesWithWarnings(warnings),
+                warnings.empty() ? std::string() : warnings.front()};
     if (!warnings.empty()) {
         std::string text;
         for (const std::string& w : warnings)
@@ -115,6 +120,14 @@ bool CQckTurfEdit::OnInitDialog()
         NivorMessageBox(this, text + "The missing values read as 0.", "NIVOR2", MB_OK | MB_ICONWARNING);
     }
     return true;
+}
+
+std::string CQckTurfEdit::EditorState() const
+{
+    std::string state = std::to_string(GetDlgItemAs<CComboBox>(IDC_PRESET)->GetCurSel());
+    for (int id : kFieldIds)
+        state += "\n" + GetDlgItemText(id);
+    return state + "\n" + Grid().Core().tabText();
 }
 
 void CQckTurfEdit::ShowTurf(const QuickTurf& turf)
@@ -217,18 +230,36 @@ bool CQckTurfEdit::ReadFields(std::array<float, kTurfValues>& values)
 
 void CQckTurfEdit::OnOK()
 {
+    if (EditorState() == m_opened) {
+        // Nothing changed: the file stays byte for byte.
+        EndDialog(IDOK);
+        return;
+    }
     SortCuttings();
     QuickTurf turf;
     // The fields are checked before anything is written.
     if (!ReadFields(turf.turf))
         return;
     const GridCore& g = Grid().Core();
+    int rowNumber = 0;
     for (const auto& row : DataRows(g)) {
+        ++rowNumber;
         std::array<float, kCuttingValues> values{};
-        for (int c = 0; c < kCuttingValues; ++c)
-            ParseFloat(row[std::size_t(c)], values[std::size_t(c)]);
+        for (int c = 0; c < kCuttingValues; ++c) {
+            const std::string& text = row[std::size_t(c)];
+            const NumberStatus st = text.empty() ? NumberStatus::Ok : ParseFloat(text, values[std::size_t(c)]);
+            if (st != NumberStatus::Ok) {
+                NivorMessageBox(this, "Cutting " + std::to_string(rowNumber) + ", \"" + kCutHeaders[c] +
+                                          "\": " + DescribeNumberProblem(st, text), "NIVOR2",
+                                MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+        }
         turf.cuttings.push_back(values);
     }
+    // Values the file held that read as 0 are replaced only when the user agrees.
+    if (AskBeforeSideFileSave(this, m_unread, true) == SaveStep::StayOpen)
+        return;
     if (turf.cuttings.empty()) {
         EndDialog(IDOK);
         return;

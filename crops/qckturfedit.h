@@ -3,10 +3,12 @@
 
 // The quick turf editor: the chosen turf preset, its five turf values and
 // up to six cuttings, kept sorted by cut day. "Save" checks the turf values'
-// ranges before it writes the scenario's "qckturf.dat".
+// ranges and the cuttings' numbers before it writes the scenario's
+// "qckturf.dat", and leaves the file as it is when nothing was edited.
 
 #include "crops/quickcrops.h"
 #include "platform/dialog.h"
+#include "shared/unreadrecords.h"
 
 #include <string>
 #include <vector>
@@ -33,11 +35,16 @@ private:
     void OnDeleteCutting();
     bool ReadFields(std::array<float, kTurfValues>& values);
     void ShowTurf(const QuickTurf& turf);
+    // The preset chosen, the fields and the grid as one text, to tell
+    // whether anything was edited.
+    std::string EditorState() const;
 
     std::string m_scenarioFolder;
     std::string m_databaseFolder;
     bool m_addMode;
     std::vector<QuickPreset> m_presets;
+    nivor::UnreadRecords m_unread; // value lines the file held that read (partly) as 0
+    std::string m_opened; // the editor as opened: Save with no edit leaves the file as it is
 };
 
 int RunQuickTurfEditor(const std::string& scenarioFolder);

@@ -145,6 +145,18 @@ QuickCrop ParseQuickValues(const std::string& line, const std::string& where, st
     return crop;
 }
 
+int LinesWithWarnings(const std::vector<std::string>& warnings)
+{
+    std::vector<std::string> lines;
+    for (const std::string& w : warnings) {
+        // "file:line: what"
+        const std::string where = w.substr(0, w.find(": "));
+        if (std::find(lines.begin(), lines.end(), where) == lines.end())
+            lines.push_back(where);
+    }
+    return int(lines.size());
+}
+
 bool ParseQuickCropFile(const std::string& text, const std::string& fileName, QuickCropFile& file,
                         std::string& error, std::vector<std::string>& warnings)
 {

@@ -77,6 +77,10 @@ struct QuickCropFile {
 
 // Reads "qckplnt.dat"/"qcktree.dat"; false with "file:line: what" when the
 // count or an id line is missing. Short value lines are warnings.
+// The lines the warnings of a read name ("file:line: what"), each once:
+// the crops whose values could not be read in full.
+int LinesWithWarnings(const std::vector<std::string>& warnings);
+
 bool ParseQuickCropFile(const std::string& text, const std::string& fileName, QuickCropFile& file,
                         std::string& error, std::vector<std::string>& warnings);
 

@@ -121,8 +121,8 @@ bool CaseScenarioMaker::rebuildInputs(int caseNumber, const std::string& sourceD
     };
     if (g_DistInputSettings.bVaryLayers || g_DistInputSettings.bCustomDistribution) {
         const std::string par = StrFormat("layercase%d.par", caseNumber);
-        if (!copyParameters(par) || !runStep(caseNumber, kTempchek, {"Par2Par.tpl", "Par2Par.in", par}, distDir, "Par2Par.in") ||
-            !runStep(caseNumber, kPar2par, {"DistInput/Par2Par.in"}, newDir, ""))
+        if (!copyParameters(par) || !runStep(caseNumber, kTempchek, {"par2par.tpl", "par2par.in", par}, distDir, "par2par.in") ||
+            !runStep(caseNumber, kPar2par, {"DistInput/par2par.in"}, newDir, ""))
             return false;
     }
     for (int k : CaseCultivarFileNumbers(sourceDir)) {

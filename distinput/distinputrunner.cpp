@@ -85,8 +85,8 @@ std::string CDistInputRunner::SamplingHeader(const std::string& name) const
 {
     const CDistInputSettings& s = g_DistInputSettings;
     std::string out = "LHSTITL Distribution for " + m_strScenarioName + "\r\n";
-    out += "LHSMSG DistInput\\" + name + ".lmo\r\n";
-    out += "LHSOUT DistInput\\" + name + ".lsp\r\n";
+    out += "LHSMSG DistInput/" + name + ".lmo\r\n";
+    out += "LHSOUT DistInput/" + name + ".lsp\r\n";
     out += "LHSRPTS HIST\r\n";
     out += "LHSPVAL  0\r\n";
     if (s.nSamplingMethod == 0)
@@ -234,14 +234,14 @@ bool CDistInputRunner::RunLhsSampling()
             return false;
         for (std::size_t g = 0; g < m_groups.size(); ++g) {
             const std::string k = std::to_string(g + 1);
-            if (!sample("DistInput\\lhscul" + k + ".dat", "DistInput\\cul" + k + ".lsp",
-                        "DistInput\\Input\\cul" + k + "case.par"))
+            if (!sample("DistInput/lhscul" + k + ".dat", "DistInput/cul" + k + ".lsp",
+                        "DistInput/Input/cul" + k + "case.par"))
                 return false;
         }
     }
     if (s.bVaryLayers) {
         if (!WriteLayerSamplingFiles() ||
-            !sample("DistInput\\lhslayer.dat", "DistInput\\layers.lsp", "DistInput\\Input\\layercase.par"))
+            !sample("DistInput/lhslayer.dat", "DistInput/layers.lsp", "DistInput/Input/layercase.par"))
             return false;
     }
     for (const char* work : {"lhs_2.out", "lhs_3.out", "lhs_7.out", "lhs_8.out", "lhs_9.out"})

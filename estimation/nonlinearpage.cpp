@@ -9,6 +9,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/griddesign.h"
 #include "platform/spreadsheet3.h"
+#include "platform/textviewer.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -254,7 +255,8 @@ void CPEST_Run_Nonlinear::OnSelectBest()
 
 void CPEST_Run_Nonlinear::OnViewCasePhi()
 {
-    if (!CurrentPrompter().openInViewer(casePhiPath()))
+    // The desktop's viewer, or the workbench's own text window when it fails.
+    if (ViewFile(casePhiPath(), this) == ViewResult::Failed)
         NivorMessageBox(this, "Could not open pest\\case.phi in a viewer on your system.", "NIVOR2", MB_ICONERROR);
 }
 

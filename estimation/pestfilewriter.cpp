@@ -25,6 +25,16 @@ std::string PestNumber(double value)
     return nivor::StreamNumber(value);
 }
 
+std::string PestLowerBound(const std::string& transform, double value, double lower)
+{
+    // The suite takes the logarithm of a log-transformed parameter's bounds:
+    // a bound of 0 or below is refused, so a range reaching there is cut at a
+    // hundredth of the initial value.
+    if (transform == "log" && !(lower > 0) && value > 0)
+        return PestNumber(value / 100);
+    return PestNumber(lower);
+}
+
 namespace {
 
 // The lines of a section and the names their field `field` holds (group of a parameter line,
@@ -55,7 +65,7 @@ std::string CPestFileWriter::ScenarioPath(const std::string& name) const
 
 std::string CPestFileWriter::PestPath(const std::string& name) const
 {
-    return ScenarioPath("pest/" + name);
+    return m_strOutputDir.empty() ? ScenarioPath("pest/" + name) : nivor::JoinPath(m_strOutputDir, name);
 }
 
 PestResult CPestFileWriter::Fail(const std::string& text) const
@@ -222,8 +232,9 @@ void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out) con
     const std::string n = std::to_string(slot + 1);
     for (const CultivarParameterLine& line : CultivarParameterLinesOfType(type)) {
         const CultivarCoefficient& c = coefficients[line.coefficient];
-        out += n + line.codeLiteral + ((s.*c.fit)[slot] ? m_strTransform : "fixed") + " factor " +
-               PestNumber((s.*c.initial)[slot]) + " " + PestNumber((s.*c.lower)[slot]) + " " +
+        const std::string transform = (s.*c.fit)[slot] ? m_strTransform : "fixed";
+        out += n + line.codeLiteral + transform + " factor " + PestNumber((s.*c.initial)[slot]) + " " +
+               PestLowerBound(transform, (s.*c.initial)[slot], (s.*c.lower)[slot]) + " " +
                PestNumber((s.*c.upper)[slot]) + line.separator + n + line.groupLiteral + "\n";
     }
 }
@@ -239,7 +250,7 @@ void CPestFileWriter::WritePesticideParameterData(int index, std::string& out) c
         // The suite refuses a log parameter of 0, so a value of 0 or less is never adjusted.
         if (p.adjustable(g_masterp, index) && v > 0) {
             out += p.name + n + " " + m_strTransform + " factor " + PestNumber(v) + " " +
-                   PestNumber((s.*p.lower)[index]) + " " + PestNumber((s.*p.upper)[index]) + " pest" + n + p.group +
+                   PestLowerBound(m_strTransform, v, (s.*p.lower)[index]) + " " + PestNumber((s.*p.upper)[index]) + " pest" + n + p.group +
                    "\n";
         } else {
             out += p.name + n + " fixed factor " + PestNumber(v) + " -1 1 pest" + n + p.group + "\n";
@@ -278,14 +289,21 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     auto soilBlock = [&](const SoilParameter& b) {
         const double(&lower)[10] = s.*b.lower;
         const double(&upper)[10] = s.*b.upper;
+        // The suite refuses a log parameter of 0 or less: such a horizon keeps its value, and
+        // so does a horizon tied to it (a tie to a fixed parameter is refused as well).
+        auto fixedAt = [&](int h) { return !b.noTransform && m_strTransform == "log" && !(b.value(site, h) > 0); };
         for (int i = 0; i < horizons; ++i) {
             const std::string n = std::to_string((i + 1) % 10);
             const int leader = s.TiedHorizon[i];
             // A tie names an earlier horizon that leads its own group; any other value is no tie.
-            const bool tied = s.TieGroup[b.tieGroup] && leader >= 0 && leader < i && s.TiedHorizon[leader] == leader;
-            const std::string transform = tied ? "tied" : (b.noTransform ? " none" : m_strTransform);
-            params.Add(std::string(b.prefix) + n + " " + transform + " factor " + PestNumber(b.value(site, i)) + " " +
-                           PestNumber(lower[i]) + " " + PestNumber(upper[i]) + b.group,
+            const bool tied = s.TieGroup[b.tieGroup] && leader >= 0 && leader < i && s.TiedHorizon[leader] == leader &&
+                              !fixedAt(leader) && !fixedAt(i);
+            const std::string transform =
+                tied ? "tied" : (b.noTransform ? " none" : (fixedAt(i) ? "fixed" : m_strTransform));
+            const double value = b.value(site, i);
+            params.Add(std::string(b.prefix) + n + " " + transform + " factor " + PestNumber(value) + " " +
+                           PestLowerBound(tied ? m_strTransform : transform, value, lower[i]) + " " +
+                           PestNumber(upper[i]) + b.group,
                        6);
             if (tied)
                 tiedText += std::string(b.prefix) + n + " " + b.prefix + std::to_string((leader + 1) % 10) + "\n";
@@ -327,7 +345,7 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
         for (const NutrientParameter& p : NutrientParameters())
             if (s.*p.fit)
                 params.Add(std::string(p.pestName) + m_strTransform + " factor " + PestNumber(p.value(site)) + " " +
-                               PestNumber(s.*p.lower) + " " + PestNumber(s.*p.upper) + p.group,
+                               PestLowerBound(m_strTransform, p.value(site), s.*p.lower) + " " + PestNumber(s.*p.upper) + p.group,
                            6);
     for (const SoilParameter& b : SoilParameters())
         if (b.waterContent && s.*b.fit)
@@ -338,7 +356,10 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
         const double v = m.value(site);
         const std::string bounds = " " + PestNumber(s.*m.lower) + " " + PestNumber(s.*m.upper) + " macrop 1 0 1";
         if (v > 0)
-            params.Add(std::string(m.name) + " " + m_strTransform + " factor " + PestNumber(v) + bounds, 6);
+            params.Add(std::string(m.name) + " " + m_strTransform + " factor " + PestNumber(v) + " " +
+                           PestLowerBound(m_strTransform, v, s.*m.lower) + " " + PestNumber(s.*m.upper) +
+                           " macrop 1 0 1",
+                       6);
         else
             params.Add(std::string(m.name) + " fixed factor " + PestNumber(v) + bounds, 6);
     }
@@ -361,7 +382,7 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
                           "bd  relative\t0.01\t0.001\tswitch\t2\tparabolic",
                           "macrop  relative\t0.01\t0.00001\tswitch\t2\tparabolic",
                           "nutrrates  relative\t0.01\t0.0001\tswitch\t2\tparabolic",
-                          "nutrlgcoef  relative\t0.01\t0.1\tswitch\t2\tparabolic",
+                          "nutrlgcoef  relative\t0.01\t0.000000000000001\tswitch\t2\tparabolic",
                           "nutrcoef  relative\t0.01\t0.000000000000001\tswitch\t2\tparabolic",
                           "nutreff  relative\t0.01\t0.0001\tswitch\t2\tparabolic",
                           "nutadecay  relative\t0.01\t0.000000000000001\tswitch\t2\tparabolic"})

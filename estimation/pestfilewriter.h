@@ -73,6 +73,9 @@ public:
 
     // Folder the files are read from and written to ("" = the current directory).
     std::string m_strScenarioDir;
+    // Where the suite's files go ("" = the scenario's "pest" folder): a trial
+    // write elsewhere leaves the files the later steps were checked on alone.
+    std::string m_strOutputDir;
     // "log" or "none": PARTRANS of every adjustable parameter, set by WriteControlFile.
     std::string m_strTransform = "log";
     // The crop-selection lines after the count line, each followed by a tab,
@@ -140,5 +143,8 @@ extern CPestFileWriter g_PestFileWriter;
 // The default stream form of a number in the "C" locale: six significant digits, no trailing
 // zeros ("10", "1e-06", "-99"). Floats go through the same form as the record holds them.
 std::string PestNumber(double value);
+// The lower bound written for a parameter of the given transformation: a
+// log-transformed one never gets 0 or less (a hundredth of its value instead).
+std::string PestLowerBound(const std::string& transform, double value, double lower);
 
 #endif

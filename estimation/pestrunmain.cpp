@@ -131,6 +131,9 @@ void CPEST_Run_Main::WritePestFiles()
     m_cultivarTemplates = g_PestFileWriter.WriteCultivarTemplates();
     g_PestFileWriter.WriteControlFile(m_cultivarTemplates);
     g_PestFileWriter.WriteModelInputTemplate();
+    // The control file's model command names this argument file: with it
+    // the command also runs by hand from the scenario folder.
+    g_PestRunner.WritePestArgsFile(-1, g_strScenarioDir, g_strScenarioDir);
     if (m_UseRegularisation == 1) {
         const nivor::PestRunReport r = g_PestRunner.RunAddreg1();
         if (!r.ok)

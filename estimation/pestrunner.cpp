@@ -5,6 +5,7 @@
 #include "shared/cmdline.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/loopbackport.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 #include "shared/programs.h"
@@ -59,6 +60,9 @@ std::mutex& cultivarMutex()
     static std::mutex m;
     return m;
 }
+
+// Where the master listens for its agents, unless another run holds it.
+constexpr int kAgentPort = 53412;
 
 const char* kNotCurrent = "Scenario data is not up to date.\nRun scenario before running PEST.";
 
@@ -444,38 +448,28 @@ bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base)
 {
     const int n = index + 1;
     const std::string path =
-        nivor::FindPathNoCase(nivor::JoinPath(nivor::JoinPath(base + std::to_string(n), g_strScenarioName), "PEST/main.pst"));
+        nivor::FindPathNoCase(nivor::JoinPath(nivor::JoinPath(base + std::to_string(n), g_strScenarioName), "pest/main.pst"));
     std::vector<std::string> lines;
     if (path.empty() || !readLines(path, lines))
         return true;
-    std::vector<std::string> out;
+    // Only the model command changes: it names the agent's own argument
+    // file. The template, instruction and model file lines are relative to
+    // the run folder already, so the agent's copy keeps them exactly as the
+    // serial control file names them (a program on Linux folds no case and
+    // takes a backslash for part of a name).
     std::size_t k = 0;
-    for (; k < lines.size(); ++k) {
-        out.push_back(lines[k]);
-        if (lines[k].find("* model command line") != std::string::npos)
-            break;
-    }
-    if (k >= lines.size())
+    while (k < lines.size() && lines[k].find("* model command line") == std::string::npos)
+        ++k;
+    if (k + 1 >= lines.size())
         return true;
-    ++k;  // the old model command line
-    out.push_back("\"" + nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT") + "\" \"" +
-                  nivor::JoinPath(scenarioDir(), "pest/pestargs" + std::to_string(n) + ".txt") + "\"");
-    if (++k < lines.size())  // "* model input/output"
-        out.push_back(lines[k]);
-    ++k;  // the derivation template line
-    out.push_back("\".\\PEST\\par2par.tpl\"    \".\\PEST\\par2par.in\"    ");
-    for (++k; k < lines.size() && lines[k].find("p2pcul") != std::string::npos; ++k)
-        out.push_back(lines[k]);
-    out.push_back("\".\\PEST\\main.ins\"    \".\\COMP2EXP.OUT\"    ");
-    for (++k; k < lines.size(); ++k)
-        out.push_back(lines[k]);
-    nivor::WriteFileAtomic(path, nivor::JoinLines(out, nivor::LineEnd::LF));
+    lines[k + 1] = "\"" + nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT") + "\" \"" + PestArgsPath(n) + "\"";
+    nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::LF));
     return true;
 }
 
 bool CPestRunner::RewriteSlavePar2Par(int index, const std::string& base)
 {
-    const std::string pest = nivor::JoinPath(nivor::JoinPath(base + std::to_string(index + 1), g_strScenarioName), "PEST");
+    const std::string pest = nivor::JoinPath(nivor::JoinPath(base + std::to_string(index + 1), g_strScenarioName), "pest");
     const std::string tplPath = nivor::FindPathNoCase(nivor::JoinPath(pest, "par2par.tpl"));
     const std::string inPath = nivor::FindPathNoCase(nivor::JoinPath(pest, "par2par.in"));
     std::vector<std::string> tpl, in;
@@ -509,7 +503,8 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     std::string error;
     for (int n = 1; n <= m_nSlaves; ++n) {
         const nivor::CmdParseResult parsed =
-            nivor::ParseCmdText(" /C \"\"" + g_strExecutableDir + "\\pest\\beopest32\" \".\\PEST\\main\" /H 127.0.0.1:53412\"");
+            nivor::ParseCmdText(" /C \"\"" + g_strExecutableDir + "\\pest\\beopest32\" \"./pest/main\" /H 127.0.0.1:" +
+                                std::to_string(m_nPort > 0 ? m_nPort : kAgentPort) + "\"");
         nivor::ProcessSpec spec = nivor::CmdToProcessSpec(parsed.command, g_strExecutableDir, SlaveScenarioDir(n));
         if (!nivor::FindPathNoCase(spec.program).empty())
             spec.program = nivor::FindPathNoCase(spec.program);
@@ -640,17 +635,21 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     if (IsScenarioCurrent() != 1)
         return failReport(kNotCurrent);
     BackupCultivarFiles();
+    // Another calibration on this machine may hold the agents' port: the
+    // next free one on the loopback address serves this run instead.
+    m_nPort = nivor::FreeLoopbackPort(kAgentPort);
+    const std::string port = std::to_string(m_nPort);
     std::string tool, prepared;
     if (restart) {
         tool = "\\pest\\beopest32\" .\\pest\\" + controlName;
         WritePestInFile(scenarioDir());
         tool += " /i";
         prepared = PrepareSlaveFolders();
-        tool += " /H :53412 < pest\\pestIn.txt";
+        tool += " /H :" + port + " < pest\\pestIn.txt";
     } else {
         tool = "\\pest\\beopest32\" .\\pest\\" + controlName + " /p1";
         prepared = PrepareSlaveFolders();
-        tool += " /H :53412";
+        tool += " /H :" + port;
     }
     if (!prepared.empty()) {
         // No agent may run on a copy that reads another folder's input.

@@ -126,6 +126,7 @@ public:
     int m_nSlaves = 0;
     std::string m_strSlaveBase;   // root + "/~slave"
     std::string m_strSlavesRoot;  // project folder + "/NIVOR2_slaves"
+    int m_nPort = 0;              // the master's port on 127.0.0.1 (53412 unless that was taken)
 
 private:
     nivor::PestRunReport runTool(bool shown, const std::string& toolText, const std::string& folder = "");

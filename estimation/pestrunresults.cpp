@@ -8,6 +8,7 @@
 #include "shared/pestsettings.h"
 
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace nivor {
@@ -159,15 +160,16 @@ PestchekText PestchekWarnings(const std::string& reportPath)
 
 bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message)
 {
-    const std::string backup = JoinPath(scenarioDir, "backup");
-    MakeDirectory(backup);
-    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.dat", false);
-    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.cul", false);
     std::vector<std::string> control;
     if (!readLines(JoinPath(scenarioDir, "pest/main.pst"), control)) {
         message = "You must have a main.pst file to use jactest!.";
         return false;
     }
+    // Copies of the inputs only once the test will run, so a refusal leaves nothing behind.
+    const std::string backup = JoinPath(scenarioDir, "backup");
+    MakeDirectory(backup);
+    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.dat", false);
+    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.cul", false);
     // The model runs of jactest go through the model batch, which reads
     // its folders from the argument file.
     runner.WritePestArgsFile(-1, scenarioDir, scenarioDir);
@@ -239,18 +241,21 @@ bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightF
     std::size_t k = 0;
     while (k < lines.size() && lines[k].find("* observation data") == std::string::npos)
         ++k;
-    std::string previous;
+    // A group's weight is the first non-zero one PWTADJ1 gave it: a missing
+    // observation (-99) has weight 0, and taking that would drop the group.
+    std::set<std::string> taken;
     for (++k; k < lines.size() && lines[k].find("* model command line") == std::string::npos; ++k) {
         if (lines[k].find("regul_") != std::string::npos)
             continue;
         char name[260] = {}, value[260] = {}, weight[260] = {}, group[260] = {};
         if (lines[k].size() >= 260 ||
-            std::sscanf(lines[k].c_str(), "%259s %259s %259s %259s", name, value, weight, group) != 4 || previous == group)
+            std::sscanf(lines[k].c_str(), "%259s %259s %259s %259s", name, value, weight, group) != 4 ||
+            taken.count(group))
             continue;
-        previous = group;
         double w = 0;
-        if (ParseDouble(weight, w) != NumberStatus::Ok)
+        if (ParseDouble(weight, w) != NumberStatus::Ok || w == 0)
             continue;
+        taken.insert(group);
         if (double* field = weightField ? weightField(group) : nullptr)
             *field = w;
     }

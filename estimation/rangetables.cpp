@@ -1,5 +1,6 @@
 #include "estimation/rangetables.h"
 
+#include "estimation/pestparametertables.h"
 #include "shared/cmasterp.h"
 #include "shared/pestsettings.h"
 
@@ -186,7 +187,8 @@ RangeTable WaterMovementTable(const CMasterp& m)
         latIni[i] = 1700 + i;
         latMax[i] = 1802 + i;
     }
-    auto lat = [&m](int i) { return m.clat[i]; };
+    // Shown, widened and written from the same value as the control file (Ksat where none is stored).
+    auto lat = [&m](int i) { return LateralKsat(m, i); };
     AddLayers(t, LAYER_FIELD(LateralKsatLower), LAYER_FIELD(LateralKsatUpper), lat, kFitLateralKsat, latMin, latIni,
         latMax, LayerRule(m, lat, LayerQuantity::Other), m.HorizonCount(), "Lateral Ksat", "ranges", true, true);
     return t;

@@ -160,11 +160,16 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     if (run.progress)
         run.progress("Creating results files", counter.load() + 1);
     CCaseStatistics stats;
+    // The case outputs are tidied away only once their statistics were
+    // written: when the statistics fail they stay where the runs left them,
+    // all the run has to show.
     const CaseStatsResult plt = stats.WriteCasePltStatistics(uncFiles, "");
-    tidyCaseFiles(uncFiles, "CASE*.PLT", run.keepCaseFiles);
+    if (plt.ok)
+        tidyCaseFiles(uncFiles, "CASE*.PLT", run.keepCaseFiles);
     if (plt.ok) {
         const CaseStatsResult ana = stats.WriteCaseAnaStatistics(uncFiles, "");
-        tidyCaseFiles(uncFiles, "case*.ana", run.keepCaseFiles);
+        if (ana.ok)
+            tidyCaseFiles(uncFiles, "case*.ana", run.keepCaseFiles);
         if (!ana.ok) {
             result.statisticsFailed = true;
             result.statisticsDetail = ana.message;

@@ -6,6 +6,7 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -80,8 +81,12 @@ std::string CasePhiRow(int setNumber, const std::string& phi)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, " %02d    ", setNumber);
+    // A run that ended without a phi, or with one that is no number ("NaN",
+    // nothing after "="), is a failed set, not a row the table cannot read.
     const std::string t = Trim(phi);
-    return buf + (t == "-1" ? std::string("Error") : t);
+    double value = 0;
+    const bool number = ParseDouble(t, value) == NumberStatus::Ok && std::isfinite(value);
+    return buf + (t == "-1" || !number ? std::string("Error") : t);
 }
 
 bool SortCasePhiText(const std::string& text, const std::string& label, std::string& sorted, std::string& error)

@@ -28,6 +28,28 @@ std::string pestFile(const std::string& scenarioDir, const std::string& name)
     return nivor::ResolvePathNoCase(nivor::JoinPath(nivor::JoinPath(scenarioDir, "pest"), name));
 }
 
+// The same file as the programs are told it, relative to the scenario folder:
+// the folder's name as spelled on disk and "/", since the programs open
+// exactly the name they are given.
+std::string answerName(const std::string& scenarioDir, const std::string& name)
+{
+    return nivor::PathName(nivor::PathFolder(pestFile(scenarioDir, name))) + "/" + name;
+}
+
+// RANDPAR asks about tied parameters only when the control file holds one.
+bool controlFileHasTies(const std::string& scenarioDir)
+{
+    const std::string control = nivor::FindPathNoCase(pestFile(scenarioDir, "main.pst"));
+    std::vector<nivor::PestParameter> params;
+    std::string error;
+    if (control.empty() || !nivor::ReadPestParameters(control, params, error))
+        return false;
+    for (const nivor::PestParameter& p : params)
+        if (p.transform == "tied")
+            return true;
+    return false;
+}
+
 UncertaintyResult failure(const std::string& message, const std::string& detail = {})
 {
     UncertaintyResult r;
@@ -89,19 +111,6 @@ UncertaintyResult runTool(const UncertaintySetup& setup, const std::string& tool
 
 } // namespace
 
-bool HasTiedHorizons(const CPestSettings& settings, int horizonCount)
-{
-    bool anyGroup = false;
-    for (int g = 0; g < 6; ++g)
-        anyGroup = anyGroup || settings.TieGroup[g] != 0;
-    if (!anyGroup)
-        return false;
-    for (int i = 0; i < horizonCount && i < 10; ++i)
-        if (settings.TiedHorizon[i] != i)
-            return true;
-    return false;
-}
-
 UncertaintySetup MakeUncertaintySetup(const CPestSettings& settings, const CMasterp& masterp,
                                       const std::string& scenarioDir, const std::string& exeDir)
 {
@@ -110,7 +119,6 @@ UncertaintySetup MakeUncertaintySetup(const CPestSettings& settings, const CMast
     s.exeDir = exeDir;
     s.useCustomSeed = settings.UseCustomSeed != 0;
     s.randomSeed = settings.RandomSeed;
-    s.tiedHorizons = HasTiedHorizons(settings, masterp.HorizonCount());
     return s;
 }
 
@@ -148,30 +156,33 @@ UncertaintyResult WriteStdDevUncertaintyFile(const std::string& scenarioDir)
 UncertaintyResult WriteCovarianceUncertaintyFile(const std::string& scenarioDir)
 {
     return writeLines(pestFile(scenarioDir, "main.unc"),
-                      "START COVARIANCE_MATRIX\n\tfile \"pest\\cov.mat\"\n\tvariance_multiplier 1.0\n"
-                      "END COVARIANCE_MATRIX");
+                      "START COVARIANCE_MATRIX\n\tfile \"" + answerName(scenarioDir, "cov.mat") +
+                          "\"\n\tvariance_multiplier 1.0\nEND COVARIANCE_MATRIX");
 }
 
 UncertaintyResult WritePreduncAnswerFile(const std::string& scenarioDir)
 {
+    const auto f = [&](const char* name) { return answerName(scenarioDir, name); };
     return writeLines(pestFile(scenarioDir, "preduncIn.txt"),
-                      "pest\\main.pst\n1\npest\\main.unc\npest\\cov.mat\n1\n");
+                      f("main.pst") + "\n1\n" + f("main.unc") + "\n" + f("cov.mat") + "\n1\n");
 }
 
 UncertaintyResult WriteRandparAnswerFile(const UncertaintySetup& setup, int sets)
 {
-    std::string out = "pest\\main.pst\nn\ne\ny\n";
-    if (setup.tiedHorizons)
+    const auto f = [&](const char* name) { return answerName(setup.scenarioDir, name); };
+    std::string out = f("main.pst") + "\nn\ne\ny\n";
+    if (controlFileHasTies(setup.scenarioDir))
         out += "y\n";
-    out += "pest\\main.unc\n\npest\\case\n" + std::to_string(sets) + "\n" + seedLine(setup, "") + "\n";
+    out += f("main.unc") + "\n\n" + f("case") + "\n" + std::to_string(sets) + "\n" + seedLine(setup, "") + "\n";
     return writeLines(pestFile(setup.scenarioDir, "randparIn.txt"), out);
 }
 
 UncertaintyResult WriteLhsAnswerFile(const UncertaintySetup& setup, int sets)
 {
+    const auto f = [&](const char* name) { return answerName(setup.scenarioDir, name); };
     return writeLines(pestFile(setup.scenarioDir, "lhsIn.txt"),
-                      "pest\\main.pst\n1\n1\npest\\main.unc\npest\\lhs\n" + std::to_string(sets) + "\n"
-                          + seedLine(setup, std::to_string(kDefaultLhsSeed)) + "\n");
+                      f("main.pst") + "\n1\n1\n" + f("main.unc") + "\n" + f("lhs") + "\n" + std::to_string(sets) +
+                          "\n" + seedLine(setup, std::to_string(kDefaultLhsSeed)) + "\n");
 }
 
 UncertaintyResult RewriteLhsInput(const std::string& scenarioDir)
@@ -433,7 +444,7 @@ UncertaintyResult RunLhs(const UncertaintySetup& setup, int sets)
     r = RewriteLhsInput(setup.scenarioDir);
     if (!r.ok)
         return r;
-    run = runTool(setup, "RUNLHS", "", {"pest\\lhs.dat"});
+    run = runTool(setup, "RUNLHS", "", {answerName(setup.scenarioDir, "lhs.dat")});
     if (run.ok)
         r = WriteCaseParFiles(setup.scenarioDir, sets);
     else

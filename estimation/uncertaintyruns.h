@@ -21,7 +21,6 @@ struct UncertaintySetup {
     std::string exeDir;           // holds the suite's "pest" folder
     bool useCustomSeed = false;
     int32_t randomSeed = 0;       // written when useCustomSeed
-    bool tiedHorizons = false;    // RANDPAR then asks about the tied parameters
     std::function<void()> tick;   // called while a program runs (the GUI repaints)
 };
 
@@ -32,10 +31,6 @@ struct UncertaintyResult {
     std::string output;   // what the program printed
 };
 
-// True when a tie applies to one of the first six soil properties (the
-// seventh, lateral Ksat, is not sampled tied) and one of the scenario's
-// horizons follows another.
-bool HasTiedHorizons(const CPestSettings& settings, int horizonCount);
 UncertaintySetup MakeUncertaintySetup(const CPestSettings& settings, const CMasterp& masterp,
                                       const std::string& scenarioDir, const std::string& exeDir);
 
@@ -44,10 +39,13 @@ UncertaintySetup MakeUncertaintySetup(const CPestSettings& settings, const CMast
 // 0.25 (upper - lower). Not written when the control file is missing
 // ("Error: main.pst is missing.") or unreadable.
 UncertaintyResult WriteStdDevUncertaintyFile(const std::string& scenarioDir);
-// "pest/main.unc" naming the covariance matrix file "pest\cov.mat".
+// "pest/main.unc" naming the covariance matrix file "pest/cov.mat".
 UncertaintyResult WriteCovarianceUncertaintyFile(const std::string& scenarioDir);
 
 // The answer files: "pest/preduncIn.txt", "pest/randparIn.txt", "pest/lhsIn.txt".
+// Files are named relative to the scenario folder with "/" and the pest
+// folder as spelled on disk; RANDPAR gets its answer about tied parameters
+// only when "pest/main.pst" holds a tied parameter, as it asks only then.
 UncertaintyResult WritePreduncAnswerFile(const std::string& scenarioDir);
 UncertaintyResult WriteRandparAnswerFile(const UncertaintySetup& setup, int sets);
 UncertaintyResult WriteLhsAnswerFile(const UncertaintySetup& setup, int sets);

@@ -5,11 +5,11 @@
 #include "platform/prompter.h"
 #include "shared/convert.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 #include "shared/workbenchdirs.h"
 
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -187,14 +187,18 @@ void CPEST_Edit_Weights::OnGenerateDefaultWeights()
 {
     CPestFileWriter writer;
     writer.m_strScenarioDir = g_strScenarioDir;
-    std::error_code ec;
-    if (nivor::FindPathNoCase(writer.ScenarioPath("pest")).empty())
-        std::filesystem::create_directories(writer.ScenarioPath("pest"), ec);
-    // A control file left from an earlier write must not give the weights.
-    const bool written = writer.WriteControlFile(writer.WriteCultivarTemplates()).ok;
+    // A control file written for the groups only, away from the scenario:
+    // "pest/main.pst" stays the one Write made and Check passed, and a
+    // control file left from an earlier write cannot give the weights.
+    writer.m_strOutputDir = nivor::MakeTemporaryFolder("nivor_weights_");
+    const bool written = !writer.m_strOutputDir.empty() && writer.WriteControlFile(writer.WriteCultivarTemplates()).ok;
     std::vector<std::string> lines;
-    const std::string path = nivor::FindPathNoCase(writer.PestPath("main.pst"));
-    if (!written || path.empty() || !nivor::ReadTextLines(path, lines).ok) {
+    const std::string path = writer.m_strOutputDir.empty() ? "" : writer.PestPath("main.pst");
+    if (written)
+        nivor::ReadTextLines(path, lines);
+    if (!writer.m_strOutputDir.empty())
+        nivor::DeleteFolderTree(writer.m_strOutputDir);
+    if (!written || lines.empty()) {
         NivorMessageBox(this,
             "Weight generation failed.\nEnter more data in the PEST screens to help determine necessary weights",
             "NIVOR2", MB_OK);

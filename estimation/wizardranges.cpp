@@ -1,5 +1,6 @@
 #include "estimation/wizardranges.h"
 
+#include "estimation/pestparametertables.h"
 #include "estimation/rangetables.h"
 #include "shared/cmasterp.h"
 #include "shared/pestsettings.h"
@@ -95,7 +96,8 @@ void ApplySoilDeviations(CPestSettings& w, WizardGroups& g, const CMasterp& m, c
         Range(m.soilhp[i][0], d.bubblingPressure, w.BubblingPressureLower[i], w.BubblingPressureUpper[i]);
         Range(m.soilhp[i][1], d.poreSizeIndex, w.PoreSizeIndexLower[i], w.PoreSizeIndexUpper[i]);
         Range(m.soilhp[i][3], d.ksat, w.KsatLower[i], w.KsatUpper[i]);
-        Range(m.clat[i], d.lateralKsat, w.LateralKsatLower[i], w.LateralKsatUpper[i]);
+        // The control file starts a stored lateral Ksat of 0 or less at Ksat: the range centres there too.
+        Range(LateralKsat(m, i), d.lateralKsat, w.LateralKsatLower[i], w.LateralKsatUpper[i]);
         // A fitted water content needs a range as well, or the control file is invalid.
         if (d.wc3Bar != 0)
             Range(m.soilhp[i][6], d.wc3Bar, w.WC3BarLower[i], w.WC3BarUpper[i]);

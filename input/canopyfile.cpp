@@ -6,6 +6,7 @@
 #include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/strformat.h"
+#include "shared/unreadrecords.h"
 
 #include <sstream>
 #include <tuple>
@@ -53,15 +54,21 @@ std::vector<std::string> CommentLinesOf(const std::string& text)
     return out;
 }
 
-bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile& data, std::string& error)
+bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile& data, std::string& error,
+                int* unread)
 {
     const std::vector<std::string> lines = nivor::SplitLines(text);
     data = CanopyFile{};
+    int count = -1; // until the header is read
+    if (unread)
+        *unread = 0;
     std::size_t i = 0;
     while (i < lines.size() && IsComment(lines[i]))
         ++i;
     const auto fail = [&](std::size_t line, const std::string& what) {
         error = fileName + ":" + std::to_string(line) + ": " + what;
+        if (unread)
+            *unread = count < 0 ? nivor::kWholeFileUnread : count - int(data.rows.size());
         return false;
     };
     if (i >= lines.size())
@@ -69,13 +76,14 @@ bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile
     std::istringstream head(lines[i]);
     std::string countWord, flagWord;
     head >> countWord >> flagWord;
-    int count = 0;
-    if (const NumberStatus st = ParseIntInRange(countWord, count, 0, kMaxCanopyRows); st != NumberStatus::Ok)
+    int rows = 0;
+    if (const NumberStatus st = ParseIntInRange(countWord, rows, 0, kMaxCanopyRows); st != NumberStatus::Ok)
         return fail(i + 1, "the number of rows: " + DescribeNumberProblem(st, countWord));
     if (!flagWord.empty()) {
         if (const NumberStatus st = ParseIntInRange(flagWord, data.useFlag, 0, 1); st != NumberStatus::Ok)
             return fail(i + 1, "the use flag: " + DescribeNumberProblem(st, flagWord));
     }
+    count = rows;
     Words words{lines, i + 1};
     std::string w;
     for (int r = 0; r < count; ++r) {

@@ -26,8 +26,11 @@ struct CanopyFile {
 };
 
 // false with "file:line: what" in error for a value that does not convert,
-// an impossible date, or rows missing.
-bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile& data, std::string& error);
+// an impossible date, or rows missing; `data` then holds the flag and the
+// rows before it, and `unread` (when given) the rows the header counts that
+// were not read, or nivor::kWholeFileUnread when the header itself is bad.
+bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile& data, std::string& error,
+                int* unread = nullptr);
 
 // The file's text: the comment lines, the header line and the rows as given.
 std::string FormatCanopy(const CanopyFile& data, const std::vector<std::string>& comments);

@@ -207,7 +207,10 @@ std::string FormatGrisel(const GriselData& d, float fieldArea, int periods, cons
            Field(Number(std::tan(double(d.slopeDegrees) * kRadiansPerDegree), 8), 10) + "\n";
     out += Field("1", 10) + Field("1.0", 10) + Field(Number(d.erodibility, 4), 10) + "\n";
     out += "1\n";
-    out += Field("001", 10);
+    // No period in use gives an empty date line, as it reads: a lone "001"
+    // would come back as a period of empty factors.
+    if (periods > 0)
+        out += Field("001", 10);
     for (int c = 1; c < periods; ++c)
         out += Field(d.dates[std::size_t(c)], 10);
     out += "\n";

@@ -47,7 +47,8 @@ bool ReadGrisel(const std::string& text, const std::string& fileName, GriselData
 std::vector<std::string> GriselHeader(const std::string& text);
 
 // The file's text: header lines, then the data lines with `periods`
-// periods (dates 2..periods after "001", factors of periods 1..periods).
+// periods (dates 2..periods after "001", factors of periods 1..periods;
+// with no period the date and factor lines are empty).
 std::string FormatGrisel(const GriselData& data, float fieldArea, int periods,
                          const std::vector<std::string>& header);
 

@@ -5,6 +5,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
+#include "platform/unreadprompt.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
@@ -13,6 +14,7 @@
 #include "shared/workbenchdirs.h"
 
 #include <cmath>
+#include <utility>
 
 using P10 = CMyPropertyPage10;
 
@@ -63,11 +65,14 @@ const char* const kFactorTips[kErosionFactors] = {
     "Soil Loss Ratio:\nRange (0.01 ... 1.0)\n", "Contouring Factor:\nRange (0.01 ... 1.0)\n",
     "Manning's \"n\":\nRange (0.01 ... 0.40)\n"};
 
-std::string GriselPath() { return nivor::JoinPath(nivor::GetCurrentDir(), "Grisel.dat"); }
+std::string GriselPath(const std::string& scenarioDir) { return nivor::JoinPath(scenarioDir, "Grisel.dat"); }
 
 } // namespace
 
-CMyPropertyPage10::CMyPropertyPage10() : CPropertyPage(IDD, kErosion) {}
+CMyPropertyPage10::CMyPropertyPage10(std::string scenarioDir)
+    : CPropertyPage(IDD, kErosion), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CMyPropertyPage10::OnInitDialog()
 {
@@ -75,15 +80,21 @@ bool CMyPropertyPage10::OnInitDialog()
     const float fieldSlope = float(g_masterp.slope / kRadiansPerDegree);
     m_values = DefaultGrisel(fieldSlope);
     std::string text;
-    const std::string path = nivor::FindPathNoCase(GriselPath());
-    if (!path.empty() && nivor::ReadFileBytes(path, text).ok) {
-        GriselData read;
+    const std::string path = nivor::FindPathNoCase(GriselPath(m_scenarioDir));
+    m_unread = {"Grisel.dat", "erosion input", "erosion inputs", 0, {}};
+    if (!path.empty()) {
+        const nivor::FileResult read = nivor::ReadFileBytes(path, text);
+        GriselData values;
         std::string error;
-        if (ReadGrisel(text, "Grisel.dat", read, error))
-            m_values = read;
-        else
-            NivorMessageBox(this, error + "\nThe erosion inputs are shown with their defaults.", "NIVOR2",
-                            MB_OK | MB_ICONEXCLAMATION);
+        if (!read.ok)
+            error = read.error;
+        else if (ReadGrisel(text, "Grisel.dat", values, error))
+            m_values = values;
+        if (!error.empty()) {
+            // The page shows its defaults; the file is replaced only when the user agrees.
+            m_unread.count = nivor::kWholeFileUnread;
+            m_unread.error = error + "\nThe erosion inputs are shown with their defaults.";
+        }
     }
     m_enrichment = m_values.enrichment ? 1 : 0;
     CPropertyPage::OnInitDialog();
@@ -111,7 +122,19 @@ bool CMyPropertyPage10::OnInitDialog()
     OnKillFocus(IDC_DRAINAGE_AREA, [this] { CheckDrainageArea(); });
     OnKillFocus(IDC_SLOPE, [this] { CheckSlope(); });
     OnKillFocus(IDC_SLOPE_LENGTH, [this] { CheckSlopeLength(); });
+    m_opened = PageState();
+    ShowUnreadOnOpen(this, m_unread, false);
     return true;
+}
+
+std::string CMyPropertyPage10::PageState() const
+{
+    // The field area comes from the site record, which the sheet's first
+    // page may have changed: a new area is a change to write.
+    std::string state = std::to_string(g_masterp.area) + "\n" + std::to_string(IsDlgButtonChecked(IDC_ENRICHMENT));
+    for (int id : {IDC_SLOPE, IDC_DRAINAGE_AREA, IDC_CLAY_AREA, IDC_SLOPE_LENGTH, IDC_ERODIBILITY})
+        state += "\n" + GetDlgItemText(id);
+    return state + "\n" + m_dates->Core().tabText() + "\n" + m_factors->Core().tabText();
 }
 
 void CMyPropertyPage10::DoDataExchange(CDataExchange* pDX)
@@ -226,6 +249,18 @@ bool CMyPropertyPage10::OnApply()
 {
     if (!UpdateData(true))
         return false;
+    // Without a file there is nothing to keep: OK writes the page's values.
+    const bool noFile = nivor::FindPathNoCase(GriselPath(m_scenarioDir)).empty();
+    switch (AskBeforeSideFileSave(this, m_unread, noFile || PageState() != m_opened)) {
+    case SaveStep::StayOpen:
+        return false;
+    case SaveStep::LeaveFile:
+        // Nothing changed: the file stays byte for byte.
+        CPropertyPage::OnOK();
+        return true;
+    case SaveStep::Write:
+        break;
+    }
     m_values.enrichment = m_enrichment != 0;
     const GridCore& d = m_dates->Core();
     const GridCore& f = m_factors->Core();
@@ -243,7 +278,7 @@ bool CMyPropertyPage10::OnApply()
     // The old file's comment lines stay; a new file takes the database's.
     std::string old;
     std::vector<std::string> header;
-    const std::string existing = nivor::FindPathNoCase(GriselPath());
+    const std::string existing = nivor::FindPathNoCase(GriselPath(m_scenarioDir));
     if (!existing.empty() && nivor::ReadFileBytes(existing, old).ok) {
         header = GriselHeader(old);
     } else {
@@ -254,12 +289,16 @@ bool CMyPropertyPage10::OnApply()
     }
     if (chopped)
         NivorMessageBox(this, kChoppedDatesMessage, "NIVOR2", MB_OK);
-    const std::string target = existing.empty() ? GriselPath() : existing;
+    const std::string target = existing.empty() ? GriselPath(m_scenarioDir) : existing;
     const nivor::FileResult written = nivor::WriteFileAtomic(target, FormatGrisel(m_values, m_area, periods, header));
     if (!written.ok) {
         NivorMessageBox(this, "Soil Erosion: " + written.error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    // The file now holds what the page shows: a later OK after this Apply
+    // has nothing unread to ask about and nothing new to write.
+    m_unread.count = 0;
+    m_opened = PageState();
     CPropertyPage::OnOK();
     return true;
 }

@@ -3,10 +3,11 @@
 
 // "Soil Erosion" (dialog 338), the last page of the site sheet: field and
 // slope values, erodibility, enrichment and the C, P and N factors of up to
-// ten periods of the year. Kept in "Grisel.dat" of the scenario folder (the
-// current folder while the sheet is open), read when the page is first
-// shown and written on every Apply or OK; only the field area and slope
-// come from g_masterp.
+// ten periods of the year. Kept in "Grisel.dat" of the scenario folder the
+// sheet was opened for, read when the page is first
+// shown and written on Apply or OK when anything changed; only the field
+// area and slope come from g_masterp. A file that cannot be read shows the
+// defaults and is replaced only after the user agrees.
 
 #include "input/griselfile.h"
 #include "platform/propertypage.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 
 #include "platform/spreadsheet3.h"
+#include "shared/unreadrecords.h"
 
 class CMyPropertyPage10 : public CPropertyPage {
     Q_OBJECT
@@ -32,7 +34,8 @@ public:
         IDC_YEARS = 2248,
     };
 
-    CMyPropertyPage10();
+    // `scenarioDir`: the scenario whose "Grisel.dat" the page reads and writes.
+    explicit CMyPropertyPage10(std::string scenarioDir);
 
     GriselData m_values;
 
@@ -55,8 +58,15 @@ private:
     void CheckSlopeLength();
     void Correct(int id, float& member, float value, const std::string& text, const std::string& message);
 
+    // The edits, the check box, the grids and the record's field area as one
+    // text, to tell whether anything was changed since the page opened.
+    std::string PageState() const;
+
+    const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_dates;
     QPointer<CSpreadSheet3> m_factors;
+    nivor::UnreadRecords m_unread; // the file, when it could not be read
+    std::string m_opened;
     float m_area = 0;
     int m_enrichment = 1;
 };

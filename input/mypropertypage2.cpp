@@ -3,6 +3,7 @@
 #include "input/horizongridrow.h"
 #include "input/horizonops.h"
 #include "input/horizontexture.h"
+#include "input/nodebrowser.h"
 #include "input/siteglobals.h"
 #include "input/soilview.h"
 #include "input/verifyhorizons.h"
@@ -12,6 +13,7 @@
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
+#include "shared/strformat.h"
 
 #include <algorithm>
 
@@ -31,7 +33,7 @@ const DialogTemplate kHorizonDescription{
         {IDC_STATIC, Ctl::Static, "Warning:  Choosing a new soil will overwrite many soil properties", 0,
          Cell(2, 0, 1, 2)},
         {CMyPropertyPage2::IDC_CHOOSE_NEW_SOIL, Ctl::Button, "Choose New Soil", 0, Cell(2, 2)},
-        {CMyPropertyPage2::IDC_BROWSE_NODES, Ctl::Button, "Browse Nodes", Sty::Disabled, Cell(2, 3)},
+        {CMyPropertyPage2::IDC_BROWSE_NODES, Ctl::Button, "Browse Nodes", 0, Cell(2, 3)},
     }};
 
 GridDesign HorizonGridDesign()
@@ -80,6 +82,7 @@ bool CMyPropertyPage2::OnInitDialog()
     OnClicked(IDC_INSERT_HORIZON, [this] { OnInsertHorizon(); });
     OnClicked(IDC_DELETE_HORIZON, [this] { OnDeleteHorizon(); });
     OnClicked(IDC_CHOOSE_NEW_SOIL, [this] { OnChooseNewSoil(); });
+    OnClicked(IDC_BROWSE_NODES, [this] { OnBrowseNodes(); });
 
     g_nHorizons = g_masterp.nhor;
     m_grid->SetMaxRows(std::clamp(g_nHorizons, 0, 10));
@@ -192,6 +195,16 @@ void CMyPropertyPage2::OnChooseNewSoil()
         m_grid->SetMaxRows(std::clamp(g_nHorizons, 0, 10));
         FillHorizonGrid();
     }
+}
+
+void CMyPropertyPage2::OnBrowseNodes()
+{
+    const int node = BrowseNodes(this);
+    // The layering may have moved horizon bottoms onto nodes.
+    FillHorizonGrid();
+    if (node > 0)
+        NivorMessageBox(this, nivor::StrFormat(" The depth you chose is at numerical node number: %d", node), "NIVOR2",
+                        MB_OK);
 }
 
 int CMyPropertyPage2::VerifyHorizons()

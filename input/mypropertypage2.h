@@ -46,6 +46,8 @@ public:
     void OnInsertHorizon();
     void OnDeleteHorizon();
     void OnChooseNewSoil();
+    // Opens the node browser on the profile as it stands and tells the chosen node's number.
+    void OnBrowseNodes();
     // 1 when the profile is accepted; otherwise its message has been shown.
     int VerifyHorizons();
     void FillHorizonGrid();

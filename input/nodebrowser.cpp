@@ -1,6 +1,7 @@
 #include "input/nodebrowser.h"
 
 #include "platform/controls_lists.h"
+#include "platform/prompter.h"
 #include "shared/cmasterp.h"
 #include "shared/numericallayers.h"
 #include "shared/strformat.h"
@@ -30,6 +31,11 @@ bool CNodeBrowser::OnInitDialog()
     CDialog::OnInitDialog();
     float depths[nivor::kMaxNumericalLayers] = {};
     if (!BuildNumericalLayers(g_masterp, depths)) {
+        // Closing without a word would look like a button that does nothing.
+        NivorMessageBox(this,
+                        "The numerical nodes generator had a problem with your horizons.\nPlease adjust 1 or 2 depths "
+                        "a little and try again",
+                        "NIVOR2", MB_OK | MB_ICONINFORMATION);
         EndDialog(IDCANCEL);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
+#include "platform/unreadprompt.h"
 #include "shared/convert.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -56,11 +57,18 @@ bool CObservedData::OnInitDialog()
     file.useFlag = 0;
     const std::string path = nivor::FindPathNoCase(CanopyPath());
     std::string text, error;
-    if (!path.empty() && nivor::ReadFileBytes(path, text).ok && !ReadCanopy(text, "canopy.dat", file, error)) {
-        NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
-        file = CanopyFile{};
-        file.useFlag = 0;
+    int unread = 0;
+    if (!path.empty()) {
+        const nivor::FileResult read = nivor::ReadFileBytes(path, text);
+        if (!read.ok) {
+            error = read.error;
+            unread = nivor::kWholeFileUnread;
+        } else if (!ReadCanopy(text, "canopy.dat", file, error, &unread) && unread == nivor::kWholeFileUnread) {
+            file = CanopyFile{};
+            file.useFlag = 0;
+        }
     }
+    m_unread = {"canopy.dat", "row", "rows", unread, error};
     m_useFile = file.useFlag;
     CDialog::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_GRID, CanopyGrid());
@@ -86,9 +94,16 @@ bool CObservedData::OnInitDialog()
         if (r1 >= 1 && r2 >= r1 && NivorMessageBox(this, "Ok to delete rows?", "NIVOR2", MB_YESNO) == IDYES)
             m_grid->Core().deleteRows(r1, r2);
     });
+    m_opened = OpenedState();
+    ShowUnreadOnOpen(this, m_unread, false);
     if (!CanopyDatesInPeriod(file.rows, g_strGridDateMin, g_strGridDateMax))
         NivorMessageBox(this, " Your dates are out of bounds from your MetData file", "NIVOR2", MB_OK);
     return true;
+}
+
+std::string CObservedData::OpenedState() const
+{
+    return std::to_string(m_useFile) + "\n" + m_grid->Core().tabText();
 }
 
 void CObservedData::DoDataExchange(CDataExchange* pDX)
@@ -102,6 +117,12 @@ void CObservedData::OnOK()
     if (!UpdateData(true))
         return;
     GridCore& g = m_grid->Core();
+    const bool edited = OpenedState() != m_opened;
+    if (!edited) {
+        // Nothing changed: the file stays byte for byte, read in full or not.
+        EndDialog(IDOK);
+        return;
+    }
     const int rows = g.dataRowCount();
     if (rows > 1)
         m_grid->Sort(1, 1, g.maxCols(), rows, 1, true);
@@ -119,14 +140,21 @@ void CObservedData::OnOK()
         file.rows.push_back(row);
     }
     const std::string existing = nivor::FindPathNoCase(CanopyPath());
-    if (file.rows.empty()) {
-        if (!existing.empty())
-            nivor::DeleteOneFile(existing);
-        EndDialog(IDOK);
+    if (!file.rows.empty() && !CanopyDatesInPeriod(file.rows, g_strGridDateMin, g_strGridDateMax)) {
+        NivorMessageBox(this, " Your dates are out of bounds! \nCannot save invalid dates.", "NIVOR2", MB_OK);
         return;
     }
-    if (!CanopyDatesInPeriod(file.rows, g_strGridDateMin, g_strGridDateMax)) {
-        NivorMessageBox(this, " Your dates are out of bounds! \nCannot save invalid dates.", "NIVOR2", MB_OK);
+    if (AskBeforeSideFileSave(this, m_unread, true) == SaveStep::StayOpen)
+        return;
+    if (file.rows.empty()) {
+        if (!existing.empty()) {
+            const nivor::FileResult deleted = nivor::DeleteOneFile(existing);
+            if (!deleted.ok) {
+                NivorMessageBox(this, deleted.error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+        }
+        EndDialog(IDOK);
         return;
     }
     std::string templ;

@@ -5,13 +5,16 @@
 // "canopy.dat" of the current (scenario) folder with the switch that tells
 // the engine to use them. Touches no record. "Save Data" writes the rows in
 // date order (an empty grid deletes the file); dates outside the weather
-// period are refused.
+// period are refused. With nothing edited it leaves the file as it is; rows
+// the file held that could not be read are dropped only after a question
+// naming how many.
 
 #include "platform/dialog.h"
 
 #include <QPointer>
 
 #include "platform/spreadsheet3.h"
+#include "shared/unreadrecords.h"
 
 class CObservedData : public CDialog {
     Q_OBJECT
@@ -29,7 +32,12 @@ public:
     CSpreadSheet3* Grid() const { return m_grid; }
 
 private:
+    // The check box and the grid as one text, to tell whether anything was edited.
+    std::string OpenedState() const;
+
     QPointer<CSpreadSheet3> m_grid;
+    nivor::UnreadRecords m_unread; // rows the file held that the grid does not show
+    std::string m_opened;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
+#include "platform/unreadprompt.h"
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
 
@@ -44,6 +45,7 @@ bool CCO2Input::OnInitDialog()
         m_grid->Core().setRowValues(i + 1, {IntToStr(g_masterm.co2SeriesYear[i]), IntToStr(g_masterm.co2SeriesValue[i])});
     WireSideFileGrid(*this, this, *m_grid, IDC_DELETE_ROW, IDC_DELETE_ALL);
     ReadYearCo2();
+    m_opened = m_grid->Core().tabText();
     return true;
 }
 
@@ -53,17 +55,20 @@ void CCO2Input::ReadYearCo2()
     if (!ReadScenarioSideFile(m_scenarioDir, kFileName, text, error))
         return;
     std::vector<Co2Line> lines;
+    // A file that cannot be read at all: nothing of it is shown.
+    int unread = error.empty() ? 0 : nivor::kWholeFileUnread;
     if (error.empty())
-        ::ReadYearCo2(text, kFileName, lines, error);
+        ::ReadYearCo2(text, kFileName, lines, error, &unread);
     for (const Co2Line& l : lines)
         m_grid->Core().setRowValues(l.row, {IntToStr(l.value.year), IntToStr(l.value.ppm)});
-    if (!error.empty())
-        NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+    m_unread = {kFileName, "CO2 year", "CO2 years", unread, error};
+    ShowUnreadOnOpen(this, m_unread, false);
 }
 
 void CCO2Input::OnOK()
 {
     GridCore& g = m_grid->Core();
+    const bool edited = g.tabText() != m_opened;
     if (g.dataRowCount() > 1)
         m_grid->Sort(1, 1, g.maxCols(), g.dataRowCount(), 1, true);
     std::vector<Co2Cells> rows;
@@ -71,9 +76,22 @@ void CCO2Input::OnOK()
         rows.push_back({g.value(1, r), g.value(2, r)});
     std::vector<Co2Year> years;
     std::string message;
-    if (!Co2YearsFromCells(rows, years, message)) {
+    const bool converted = Co2YearsFromCells(rows, years, message);
+    if (edited && !converted) {
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
         return;
+    }
+    switch (AskBeforeSideFileSave(this, m_unread, edited)) {
+    case SaveStep::StayOpen:
+        return;
+    case SaveStep::LeaveFile:
+        // The file stays as it is; the record takes the series only when it is all of it.
+        if (converted && !m_unread.any())
+            StoreCo2Years(years, g_masterm);
+        EndDialog(IDOK);
+        return;
+    case SaveStep::Write:
+        break;
     }
     // The file first: when it cannot be written the old one stays, and so
     // does the record, with the dialog open on the user's rows.

@@ -5,13 +5,16 @@
 // from the site sheet's "General Information" page. The grid opens with the
 // record's series, overlaid by "yearco2.dat" of the scenario folder; OK
 // writes the years in order to that file for the engine (an empty grid
-// deletes it) and, once the file is written, into g_masterm.
+// deletes it) and, once the file is written, into g_masterm. OK with no
+// edit leaves the file as it is; years the file held but the grid could not
+// show are dropped only after a question naming how many.
 
 #include "platform/dialog.h"
 
 #include <QPointer>
 
 #include "platform/spreadsheet3.h"
+#include "shared/unreadrecords.h"
 
 #include <string>
 
@@ -33,6 +36,8 @@ private:
 
     const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
+    nivor::UnreadRecords m_unread; // what the file held that the grid does not show
+    std::string m_opened;          // the grid as opened: OK with no edit leaves the file as it is
 };
 
 #endif

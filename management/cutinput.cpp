@@ -5,6 +5,7 @@
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
+#include "platform/unreadprompt.h"
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
@@ -59,6 +60,7 @@ bool CCUTInput::OnInitDialog()
             m_commands.ShowContextMenu(this, m_grid);
     };
     ReadForgMow();
+    m_opened = m_grid->Core().tabText();
     return true;
 }
 
@@ -68,19 +70,22 @@ void CCUTInput::ReadForgMow()
     if (!ReadScenarioSideFile(m_scenarioDir, kFileName, text, error))
         return;
     std::vector<CuttingLine> lines;
+    // A file that cannot be read at all: nothing of it is shown.
+    int unread = error.empty() ? 0 : nivor::kWholeFileUnread;
     if (error.empty())
-        ::ReadForgMow(text, kFileName, lines, error);
+        ::ReadForgMow(text, kFileName, lines, error, &unread);
     for (const CuttingLine& l : lines) {
         const CuttingCells cells = CuttingCellsOf(l.event);
         m_grid->Core().setRowValues(l.row, std::vector<std::string>(cells.begin(), cells.end()));
     }
-    if (!error.empty())
-        NivorMessageBox(this, error + "\nOnly the cuttings before it are shown.", "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+    m_unread = {kFileName, "cutting", "cuttings", unread, error};
+    ShowUnreadOnOpen(this, m_unread, false);
 }
 
 void CCUTInput::OnOK()
 {
     GridCore& g = m_grid->Core();
+    const bool edited = g.tabText() != m_opened;
     if (g.dataRowCount() > 1)
         m_grid->Sort(1, 1, g.maxCols(), g.dataRowCount(), 1, true);
     std::vector<CuttingCells> rows;
@@ -92,9 +97,22 @@ void CCUTInput::OnOK()
     }
     std::vector<CuttingEvent> events;
     std::string message;
-    if (!CuttingEventsFromCells(rows, events, message)) {
+    const bool converted = CuttingEventsFromCells(rows, events, message);
+    if (edited && !converted) {
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
         return;
+    }
+    switch (AskBeforeSideFileSave(this, m_unread, edited)) {
+    case SaveStep::StayOpen:
+        return;
+    case SaveStep::LeaveFile:
+        // The file stays as it is; the record takes the cuttings only when they are all of it.
+        if (converted && !m_unread.any())
+            StoreCuttings(events, g_masterm);
+        EndDialog(IDOK);
+        return;
+    case SaveStep::Write:
+        break;
     }
     // The file first: when it cannot be written the old one stays, and so
     // does the record, with the dialog open on the user's rows.

@@ -5,7 +5,9 @@
 // kept in "FORGMOW.DAT" of the scenario folder for the engine and, on OK,
 // in the cutting arrays of g_masterm. The grid always opens with the file;
 // OK writes the rows in date order (an empty grid deletes the file) and
-// changes the record only once the file is written.
+// changes the record only once the file is written. OK with no edit leaves
+// the file as it is; cuttings the file held but the grid could not show
+// are dropped only after a question naming how many.
 
 #include "platform/dialog.h"
 #include "platform/spreadsheetcommandhandler.h"
@@ -13,6 +15,7 @@
 #include <QPointer>
 
 #include "platform/spreadsheet3.h"
+#include "shared/unreadrecords.h"
 
 #include <string>
 
@@ -35,6 +38,8 @@ private:
     const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
+    nivor::UnreadRecords m_unread; // what the file held that the grid does not show
+    std::string m_opened;          // the grid as opened: OK with no edit leaves the file as it is
 };
 
 #endif

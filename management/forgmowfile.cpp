@@ -7,6 +7,7 @@
 #include "shared/fileio.h"
 #include "shared/griddate.h"
 #include "shared/strformat.h"
+#include "shared/unreadrecords.h"
 
 #include <algorithm>
 #include <sstream>
@@ -22,15 +23,19 @@ std::string Decimal(float v) { return nivor::StrFormat("%g", double(v)); }
 } // namespace
 
 bool ReadForgMow(const std::string& text, const std::string& fileName, std::vector<CuttingLine>& lines,
-                 std::string& error)
+                 std::string& error, int* unread)
 {
     lines.clear();
+    if (unread)
+        *unread = 0;
     const std::vector<std::string> all = nivor::SplitLines(text);
     int previousDate = 0;
     for (std::size_t i = kForgMowCommentLines; i < all.size(); ++i) {
         const int row = int(i) - kForgMowCommentLines + 1;
         const auto fail = [&](const std::string& what) {
             error = fileName + ":" + std::to_string(i + 1) + ": " + what;
+            if (unread)
+                *unread = nivor::CountRecordLines(all, i);
             return false;
         };
         if (IsBlankLine(all[i]))

@@ -44,9 +44,11 @@ struct CuttingLine {
 // Reads the text after its eight comment lines. A blank line leaves its row
 // empty; a line with the date of the line before is skipped the same way.
 // false with "file:line: what" for a line that is not six numbers with a
-// valid date; lines holds the cuttings read before it.
+// valid date; lines holds the cuttings read before it, and `unread` (when
+// given) the cuttings not read: the lines from the refused one on that are
+// not blank.
 bool ReadForgMow(const std::string& text, const std::string& fileName, std::vector<CuttingLine>& lines,
-                 std::string& error);
+                 std::string& error, int* unread = nullptr);
 
 // The file: the template's leading "=" lines, eight of them (padded with
 // "=" lines when the template has fewer), then one line per event as given.

@@ -122,7 +122,7 @@ void CIrrigationMaxMonthly::OnUseMonthlyMaximums()
         m_useMonthly = box->GetCheck() ? 1 : 0;
 }
 
-bool CIrrigationMaxMonthly::ApplyLimits()
+void CIrrigationMaxMonthly::StoreSingleValues()
 {
     g_masterm.irrMaxFlag = m_useMonthly;
     g_masterm.irrSettings[0] = m_dailyMin;
@@ -130,8 +130,16 @@ bool CIrrigationMaxMonthly::ApplyLimits()
     g_masterm.irrSettings[2] = m_depth;
     g_masterm.irrMovingSumYears = m_movingYears;
     g_masterm.irrSettings[3] = m_movingAmount;
-    if (!m_grid)
+}
+
+bool CIrrigationMaxMonthly::ApplyLimits()
+{
+    // Every check and the file come first: a refused Apply followed by
+    // Cancel must leave the record as it was.
+    if (!m_grid) {
+        StoreSingleValues();
         return true;
+    }
     const GridCore& g = m_grid->Core();
     if (FirstNonConsecutiveYear(g) != 0) {
         NivorMessageBox(this, "YEAR ENTRY NOT CONSECUTIVE\nREVISE MONTHLY LIMIT DATA ENTRY", "NIVOR2",
@@ -147,7 +155,6 @@ bool CIrrigationMaxMonthly::ApplyLimits()
                         "NIVOR2", MB_OK | MB_ICONERROR);
         return false;
     }
-    StoreMonthlyLimits(g, g_masterm);
     const std::string path = IrrigationFilePath(kMonthlyLimitsFile);
     std::string error;
     if (MonthlyLimitsNeedFile(g)) {
@@ -165,6 +172,8 @@ bool CIrrigationMaxMonthly::ApplyLimits()
             return false;
         }
     }
+    StoreSingleValues();
+    StoreMonthlyLimits(g, g_masterm);
     return true;
 }
 

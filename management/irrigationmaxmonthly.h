@@ -49,6 +49,7 @@ public:
 private:
     void LoadGrid();
     bool ApplyLimits();
+    void StoreSingleValues();
 
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_handler;

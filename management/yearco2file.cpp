@@ -9,27 +9,54 @@
 #include <algorithm>
 #include <sstream>
 
+namespace {
+
+// Words from line `line`, word `word` (0-based) on.
+int WordsFrom(const std::vector<std::string>& all, std::size_t line, std::size_t word)
+{
+    int n = 0;
+    for (std::size_t i = line; i < all.size(); ++i) {
+        std::istringstream in(all[i]);
+        std::size_t k = 0;
+        for (std::string w; in >> w; ++k)
+            if (i > line || k >= word)
+                ++n;
+    }
+    return n;
+}
+
+} // namespace
+
 bool ReadYearCo2(const std::string& text, const std::string& fileName, std::vector<Co2Line>& lines,
-                 std::string& error)
+                 std::string& error, int* unread)
 {
     lines.clear();
+    if (unread)
+        *unread = 0;
     const std::vector<std::string> all = nivor::SplitLines(text);
     int previousYear = 0, row = 0;
     bool haveYear = false;
     Co2Year pair;
-    std::size_t yearLine = 0;
+    std::size_t yearLine = 0, yearWord = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
         std::istringstream in(all[i]);
-        for (std::string w; in >> w;) {
+        std::size_t k = 0;
+        for (std::string w; in >> w; ++k) {
             int v = 0;
             if (const NumberStatus st = ParseInt(w, v); st != NumberStatus::Ok) {
                 error = fileName + ":" + std::to_string(i + 1) + ": " + DescribeNumberProblem(st, w) +
                         "; the years from here on are not read";
+                if (unread) {
+                    // The pair this word belongs to and every word after it, two to a year.
+                    const int left = haveYear ? WordsFrom(all, yearLine, yearWord) : WordsFrom(all, i, k);
+                    *unread = (left + 1) / 2;
+                }
                 return false;
             }
             if (!haveYear) {
                 pair.year = v;
                 yearLine = i;
+                yearWord = k;
                 haveYear = true;
                 continue;
             }
@@ -44,6 +71,8 @@ bool ReadYearCo2(const std::string& text, const std::string& fileName, std::vect
     if (haveYear) {
         error = fileName + ":" + std::to_string(yearLine + 1) + ": the year " + std::to_string(pair.year) +
                 " has no CO2 value";
+        if (unread)
+            *unread = 1;
         return false;
     }
     return true;

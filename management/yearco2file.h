@@ -30,9 +30,10 @@ struct Co2Line {
 // Reads pairs up to the end of the text, skipping a pair with the year of
 // the pair before. Reading stops at the first word that is not an integer
 // and at a year without a concentration: false with "file:line: what",
-// lines then holds the pairs before it.
+// lines then holds the pairs before it and `unread` (when given) the years
+// not read: the words from the refused pair on, two to a year.
 bool ReadYearCo2(const std::string& text, const std::string& fileName, std::vector<Co2Line>& lines,
-                 std::string& error);
+                 std::string& error, int* unread = nullptr);
 
 std::string FormatYearCo2(const std::vector<Co2Year>& years);
 

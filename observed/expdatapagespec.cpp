@@ -90,6 +90,7 @@ ExpDataColumnSpec LeafStem(double min, ExpDataEmpty empty)
 {
     ExpDataColumnSpec c = Decimal("Leaf/Stem", 2, min, 100, 3, empty);
     c.readDefault = 1.0;
+    c.readWithReset = true;
     return c;
 }
 

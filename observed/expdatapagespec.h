@@ -63,6 +63,9 @@ struct ExpDataColumnSpec {
     // The Use column, last in its row: written "0" or "1", and read only
     // when the count line's reset field is 1 (else 0).
     bool use = false;
+    // A field read only when the count line's reset field is 1, like the
+    // Use column; otherwise the cell takes readDefault (leaf/stem: 1.0).
+    bool readWithReset = false;
 };
 
 // One section of "expdata.dat" that the page owns.

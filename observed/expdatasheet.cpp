@@ -62,7 +62,7 @@ void ExpDataSheet::OnOK()
     if (errors && NivorMessageBox(this,
                                   "Errors in the data are present.\nUnexpected behavior can occur with errors in the "
                                   "data.\nContinue with exit?",
-                                  "NIVOR2", MB_YESNO | MB_ICONWARNING) == IDNO)
+                                  "NIVOR2", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return;
     if (!WriteExpData())
         return;

@@ -34,7 +34,8 @@ std::string DefaultText(const ExpDataColumnSpec& c)
 }
 
 // One data row: fields in column order, separated by white space. The Use
-// field is read only when `withUse`. The first field that is missing ends
+// field and the fields read with it (leaf/stem) are read only when `withUse`;
+// without it they keep their defaults whatever the line holds. The first field that is missing ends
 // the row; one that is no number reads as 0 and ends it too.
 std::vector<std::string> ReadRow(const ExpDataPageSpec& spec, const std::string& line, bool withUse)
 {
@@ -43,7 +44,7 @@ std::vector<std::string> ReadRow(const ExpDataPageSpec& spec, const std::string&
     std::size_t next = 0;
     bool stopped = false;
     for (const ExpDataColumnSpec& c : spec.columns) {
-        if (c.use && !withUse) {
+        if ((c.use || c.readWithReset) && !withUse) {
             cells.push_back(DefaultText(c));
             continue;
         }

@@ -2,9 +2,11 @@
 
 #include "platform/qtprompter.h"
 #include "shared/notify.h"
+#include "shared/paths.h"
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 Prompter* g_prompter = nullptr;
@@ -51,6 +53,41 @@ int NivorMessageBox(QWidget* owner, const std::string& text, const std::string& 
     r.style = style;
     r.owner = owner;
     return CurrentPrompter().messageBox(r);
+}
+
+int DefaultAnswer(unsigned style)
+{
+    std::vector<int> answers;
+    switch (style & MB_BUTTONMASK) {
+    case MB_OKCANCEL: answers = {IDOK, IDCANCEL}; break;
+    case MB_YESNOCANCEL: answers = {IDYES, IDNO, IDCANCEL}; break;
+    case MB_YESNO: answers = {IDYES, IDNO}; break;
+    default: answers = {IDOK}; break;
+    }
+    const std::size_t k = (style & MB_DEFMASK) >> 8;
+    return answers[k < answers.size() ? k : 0];
+}
+
+std::string ChooseSaveFile(const FileRequest& request)
+{
+    FileRequest r = request;
+    r.save = true;
+    for (;;) {
+        const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(r);
+        if (chosen.empty())
+            return {};
+        const std::string path = chosen.front();
+        const std::string other = r.overwritePrompt ? nivor::OtherCaseSpelling(path) : std::string();
+        if (other.empty())
+            return path;
+        const std::string text = nivor::PathName(path) + " already exists as " + nivor::PathName(other) +
+                                 ".\nDo you want to replace it?";
+        if (NivorMessageBox(r.owner, text, r.title.empty() ? "NIVOR2" : r.title,
+                            MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
+            return other;
+        r.initialDir = nivor::PathFolder(path);
+        r.initialName = nivor::PathName(path);
+    }
 }
 
 FatalHandler SetFatalHandler(FatalHandler h) { return std::exchange(g_fatalHandler, h); }

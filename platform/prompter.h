@@ -29,6 +29,11 @@ enum : unsigned {
     MB_ICONASTERISK = MB_ICONINFORMATION,
     MB_BUTTONMASK = 0xF,
     MB_ICONMASK = 0xF0,
+    // The button Enter presses: the first unless one of these says otherwise.
+    MB_DEFBUTTON1 = 0x0,
+    MB_DEFBUTTON2 = 0x100,
+    MB_DEFBUTTON3 = 0x200,
+    MB_DEFMASK = 0xF00,
 };
 
 // Dialog results (also what DoModal returns).
@@ -42,6 +47,9 @@ struct MessageRequest {
     unsigned buttons() const { return style & MB_BUTTONMASK; }
     unsigned icon() const { return style & MB_ICONMASK; }
 };
+
+// What Enter answers in a box of this style (its default button).
+int DefaultAnswer(unsigned style);
 
 // "desc|pat;pat|desc|pat||" as the original filters are written.
 struct FileRequest {
@@ -103,6 +111,14 @@ Prompter& CurrentPrompter();
 // The original call shapes, all routed through the current prompter.
 int AfxMessageBox(const std::string& text, unsigned style = MB_OK);
 int NivorMessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned style);
+
+// The save chooser of every file the user names: asks first as Save As
+// does for the same name, and also when the folder holds the name spelled
+// in another case ("Example.MET" beside "Example.met": two files here, one
+// on Windows), which Qt's own question does not see. Yes replaces that
+// file under its existing spelling, so that what names it still finds it;
+// No goes back to the chooser. "" when cancelled.
+std::string ChooseSaveFile(const FileRequest& r);
 
 // Shows the message with an error icon, then ends the process with a
 // non-zero status. Tests replace the ending with SetFatalHandler.

@@ -1,5 +1,6 @@
 #include "platform/qtprompter.h"
 
+#include "platform/desktopopener.h"
 #include "platform/dialog.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QStringList>
 
@@ -68,6 +68,13 @@ int QtPrompter::messageBox(const MessageRequest& r)
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (DefaultAnswer(r.style)) {
+    case IDOK: box.setDefaultButton(QMessageBox::Ok); break;
+    case IDCANCEL: box.setDefaultButton(QMessageBox::Cancel); break;
+    case IDYES: box.setDefaultButton(QMessageBox::Yes); break;
+    case IDNO: box.setDefaultButton(QMessageBox::No); break;
+    default: break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
@@ -145,33 +152,4 @@ bool QtPrompter::choosePrinter(QPrinter& printer, QWidget* owner)
     return dialog.exec() == QDialog::Accepted;
 }
 
-namespace {
-// The output of a short query program, or empty when it fails.
-QString queryOutput(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        p.kill();
-        p.waitForFinished(1000);
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-} // namespace
-
-bool QtPrompter::openInViewer(const std::string& path)
-{
-    if (!QFileInfo::exists(q(path)))
-        return false;
-    // xdg-open "succeeds" as it starts even when the desktop has no
-    // application for the file, and then nothing happens: ask first.
-    const QString type = queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), q(path)});
-    if (type.isEmpty())
-        return false;
-    const QString app = queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (app.isEmpty())
-        return false;
-    // An argument vector: the file name is never read by a shell.
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {q(path)});
-}
+bool QtPrompter::openInViewer(const std::string& path) { return OpenInDesktopViewer(path); }

@@ -196,6 +196,13 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         Notify("Could not start NIVOR2 Science!", NotifyIcon::Error);
     if (!r.completed())
         m_allPassesCompleted = false;
+    // An engine that started and ended in failure says so only in its log:
+    // the user hears of it, with where to read why, when the run is over.
+    if (r.started && !r.cancelled && !r.completed() && !m_cancelled && m_failure.empty()) {
+        const std::string log = m_numberOfPasses > 1 ? StrFormat("NIVOR2-%d.log", m_pass) : "NIVOR2.LOG";
+        m_failure = "Scenario \"" + m_name + "\": " + DescribeExit("DIRIRirudazu.exe", r.status) +
+                    ".\nSee the log " + JoinPath(m_dir, log);
+    }
 
     for (const char* name : kEngineOutputs) {
         std::string error;
@@ -241,6 +248,9 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
 
 void EngineRun::FinishDirectory(bool current)
 {
+    if (!m_failure.empty())
+        m_failures.push_back(std::move(m_failure));
+    m_failure.clear();
     std::string error;
     if (!UpdateScenarioRunStamp(m_dir, current, &error))
         Notify(error, NotifyIcon::Error);
@@ -255,6 +265,13 @@ void EngineRun::NextOrFinish()
         return;
     }
     m_running = false;
+    if (!m_failures.empty()) {
+        std::string text = "The run failed; its results are not current.";
+        for (const std::string& f : m_failures)
+            text += "\n\n" + f;
+        m_failures.clear();
+        Notify(text, NotifyIcon::Error);
+    }
     if (m_events.finished)
         m_events.finished();
 }

@@ -119,6 +119,8 @@ private:
     int m_numberOfPasses = 0; // the scenario's setting
     int m_readStateBin = 0, m_writeStateBin = 0;
     bool m_allPassesCompleted = true;
+    std::string m_failure;               // the folder's first failed pass, for the user
+    std::vector<std::string> m_failures; // one per failed folder, told when the run is over
 };
 
 // The scenario folder's path as the engine and its helpers take it: in

@@ -12,11 +12,11 @@ namespace nivor {
 
 bool UpdateScenarioRunStamp(const std::string& scenarioDir, bool current, std::string* error)
 {
-    const int64_t runTime = FileModTime(FindPathNoCase(JoinPath(scenarioDir, "cntrl.dat")));
-    int64_t modified = runTime;
+    const int64_t controlTime = FileModTime(FindPathNoCase(JoinPath(scenarioDir, "cntrl.dat")));
+    int64_t modified = controlTime;
     for (int i = 0; i < 4; ++i) {
         const int64_t t = FileModTime(StorePath(scenarioDir, i));
-        if (t > runTime)
+        if (t > controlTime)
             modified = t;
     }
     const std::string qvp = ResolvePathNoCase(JoinPath(scenarioDir, "Scenario.qvp"));
@@ -24,12 +24,17 @@ bool UpdateScenarioRunStamp(const std::string& scenarioDir, bool current, std::s
     std::string description;
     if (ReadTextLines(qvp, old).ok && old.size() > 1)
         description = TrimRight(old[1]);
+    // "Last Executed" names the last run that completed: a failed or
+    // cancelled one keeps the time already stamped.
+    std::string runTime = StrFormat("%lld", static_cast<long long>(controlTime));
+    if (!current && old.size() > 3 && !Trim(old[3]).empty())
+        runTime = Trim(old[3]);
     std::string folder = NativePath(scenarioDir);
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     const std::vector<std::string> lines = {
         PathName(folder), description, StrFormat("%lld", static_cast<long long>(modified)),
-        StrFormat("%lld", static_cast<long long>(runTime)), current ? "1   0" : "0   1"};
+        runTime, current ? "1   0" : "0   1"};
     const FileResult w = WriteFileAtomic(qvp, JoinLines(lines, LineEnd::CRLF));
     if (!w.ok && error)
         *error = w.error;

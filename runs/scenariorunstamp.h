@@ -5,7 +5,8 @@
 //   Field 7                  the folder's name
 //   Wheat after maize        the description, kept from the old file
 //   1765432100               input time: the latest store file newer than the run, else the run time
-//   1765432100               run time: last write of "cntrl.dat", 0 when there is none
+//   1765432100               run time: last write of "cntrl.dat", 0 when there is none;
+//                            after a failed or cancelled run the earlier run time stays
 //   1   0                    status, three blanks, stale flag
 
 #include <cstdint>

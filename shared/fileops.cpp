@@ -91,10 +91,9 @@ void copyTree(const fs::path& from, const fs::path& to, FileResult& first, const
         const std::string rel = relative.empty() ? name : relative + "/" + name;
         if (skip && skip(rel))
             continue;
-        // Merge into an entry spelled in another case, as Windows would.
-        std::string dest = FindPathNoCase((to / name).string());
-        if (dest.empty())
-            dest = (to / name).string();
+        // Exactly as named: "Example.met" and "Example.MET" are two files
+        // here, and a copy that merged them would hand a run the wrong one.
+        const std::string dest = (to / name).string();
         std::error_code e;
         const fs::file_status st = it->symlink_status(e);
         if (fs::is_symlink(st)) {
@@ -133,13 +132,17 @@ std::string localIsoTime()
 
 } // namespace
 
-FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite)
+FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite, TargetName name)
 {
     const std::string src = existing(from);
     std::error_code ec;
     if (src.empty() || fs::is_directory(src, ec))
         return fail(from, "no such file");
-    const std::string dest = target(to);
+    std::string dest = target(to);
+    if (name == TargetName::Exact) {
+        const std::string folder = PathFolder(dest);
+        dest = folder.empty() ? PathName(NativePath(to)) : JoinPath(folder, PathName(NativePath(to)));
+    }
     const bool destExists = fs::exists(dest, ec);
     if (destExists && !overwrite)
         return fail(dest, "already exists");
@@ -280,6 +283,16 @@ FileResult CopyFolderTree(const std::string& from, const std::string& to, const 
     FileResult first = ok();
     copyTree(src, dest, first, skip, "");
     return first;
+}
+
+std::string MakeTemporaryFolder(const std::string& stem)
+{
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return "";
+    std::string pattern = (base / (stem + "XXXXXX")).string();
+    return ::mkdtemp(pattern.data()) ? pattern : "";
 }
 
 FileResult DeleteFolderTree(const std::string& path, const std::string& refuseIfHolds)

@@ -18,8 +18,14 @@ namespace nivor {
 
 // Copies one file. Without `overwrite` an existing target is kept and the
 // copy fails. The copy is made under a temporary name beside the target and
-// renamed over it, so a failed copy leaves the old target whole.
-FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite);
+// renamed over it, so a failed copy leaves the old target whole. With
+// TargetName::Existing a target spelled in another case is the target (a
+// file the workbench spells several ways); with Exact the target's name is
+// `to`'s own (the copies of a folder's files, where "a.met" and "A.MET" are
+// two files); its folder is found without regard to case either way.
+enum class TargetName { Existing, Exact };
+FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite,
+                       TargetName name = TargetName::Existing);
 
 // Renames (moves) a file or folder. Fails when the target exists, unless it
 // is the same entry spelled in another case.
@@ -48,7 +54,9 @@ int64_t FileSize(const std::string& path);
 int64_t FileModTime(const std::string& path);
 
 // Copies the tree `from` into `to` (created when missing): folders merge,
-// files are overwritten, symbolic links are copied as links. Silent: goes on
+// files are overwritten, symbolic links are copied as links. Every entry
+// below `to` keeps its exact name: an entry there spelled in another case is
+// a different one and is left alone, never merged. Silent: goes on
 // after a failure and reports the first one. Refuses to copy a folder into
 // itself. `skip` (when set) is asked for every entry by its path relative
 // to `from`, with "/" between names; true leaves the entry, and all it
@@ -61,6 +69,10 @@ FileResult CopyFolderTree(const std::string& from, const std::string& to, const 
 // With `refuseIfHolds` ("Scenario.qvp") a folder holding that file is kept:
 // the cleanup of working copies must never reach a real scenario.
 FileResult DeleteFolderTree(const std::string& path, const std::string& refuseIfHolds = "");
+
+// A new, empty folder of this process's own below the system's temporary
+// folder ("<tmp>/<stem>XXXXXX"); "" when none could be made.
+std::string MakeTemporaryFolder(const std::string& stem);
 
 // Moves a file or folder to the desktop's trash (the freedesktop.org trash
 // under $XDG_DATA_HOME, by default ~/.local/share/Trash), from where the

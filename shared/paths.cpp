@@ -131,6 +131,15 @@ std::string ResolvePathNoCase(const std::string& path)
     return folderFound.empty() ? p : JoinPath(folderFound, PathName(p));
 }
 
+std::string OtherCaseSpelling(const std::string& path)
+{
+    const std::string p = NativePath(path);
+    std::error_code ec;
+    if (p.empty() || fs::exists(p, ec))
+        return {};
+    return FindPathNoCase(p);
+}
+
 bool MatchPattern(const std::string& pattern, const std::string& name)
 {
     if (pattern == "*.*" || pattern == "*")

@@ -35,6 +35,12 @@ std::string FindPathNoCase(const std::string& path);
 // resolved where that exists.
 std::string ResolvePathNoCase(const std::string& path);
 
+// The existing path that `path` names only without regard to case
+// ("Example.MET" for "Example.met" when only the former exists); "" when
+// `path` itself exists or nothing matches. A file the user creates under
+// such a name clashes with that one, as with the same name.
+std::string OtherCaseSpelling(const std::string& path);
+
 // Windows-style wildcard match ("*", "?"), without regard to case.
 // "*.*" matches every name, with or without a dot.
 bool MatchPattern(const std::string& pattern, const std::string& name);

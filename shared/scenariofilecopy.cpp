@@ -20,8 +20,10 @@ int ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, c
     if (folder.empty())
         return 0;
     int n = 0;
+    // Each file under its own name: "Example.met" and "Example.MET" stay two.
+    const std::string target = ResolvePathNoCase(targetDir);
     for (const std::string& name : FindFilesToList(folder, PathName(p), FindKind::Files))
-        if (CopyOneFile(JoinPath(folder, name), ResolvePathNoCase(JoinPath(targetDir, name)), true).ok)
+        if (CopyOneFile(JoinPath(folder, name), JoinPath(target, name), true, TargetName::Exact).ok)
             ++n;
     return n;
 }
@@ -43,14 +45,15 @@ void CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir)
 
 void CopyPestFiles(const std::string& sourceDir, const std::string& targetDir)
 {
-    const std::string target = ResolvePathNoCase(JoinPath(targetDir, "PEST"));
+    // The control file names its files below "./pest/": the copy's folder is spelt so.
+    const std::string target = ResolvePathNoCase(JoinPath(targetDir, "pest"));
     MakeDirectory(target);
     for (const char* name : {"pest/cov.mat", "pest/pstchk.txt", "pest/newweights.pst"}) {
         const std::string from = FindPathNoCase(JoinPath(sourceDir, name));
         if (!from.empty())
             CopyOneFile(from, ResolvePathNoCase(JoinPath(target, PathName(from))), true);
     }
-    for (const char* pattern : {"pest/case*", "pest/main*", "PEST/*.in", "pest/*.tpl", "pest/*.unc"})
+    for (const char* pattern : {"pest/case*", "pest/main*", "pest/*.in", "pest/*.tpl", "pest/*.unc"})
         ShellCopyFiles(sourceDir, target, pattern);
 }
 

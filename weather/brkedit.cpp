@@ -612,9 +612,9 @@ void CBrkEdit::OnSaveAs()
     request.initialName = g_strEditFilePath.substr(0, 260);
     request.overwritePrompt = true;
     request.owner = this;
-    const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(request);
+    const std::string chosen = ChooseSaveFile(request);
     if (!chosen.empty())
-        g_strEditFilePath = chosen.front();
+        g_strEditFilePath = chosen;
     OnOK();
 }
 

@@ -143,12 +143,27 @@ void CCreateMetFile::OnCreateFiles()
     OnVerifyData();
     if (!m_bValidated || !SaveMetFile())
         return;
-    // A missing template only means no snow file.
-    nivor::CopyOneFile(nivor::JoinPath(g_strStartupDir, "NIVOR2MetData.SNO"),
-                       nivor::JoinPath(g_strMetDir, m_strBaseName + ".SNO"), true);
+    CopySnowTemplate();
     CBrkCreatefrommetrain breakpoints(true, m_strBaseName, IsDaily() ? 0 : 1);
     if (breakpoints.DoModal() == IDCANCEL)
         NivorMessageBox(this, "Warning:\nNIVOR2 must have a storm breakpoint file to run.", kCaption,
                         MB_OK | MB_ICONWARNING);
     EndDialog(IDOK);
+}
+
+void CCreateMetFile::CopySnowTemplate()
+{
+    const std::string snow = nivor::JoinPath(g_strMetDir, m_strBaseName + ".SNO");
+    // A snow file of that name (in any case) holds the user's own snowpack
+    // parameters: replaced only when the user says so.
+    const std::string existing = nivor::FindPathNoCase(snow);
+    if (!existing.empty() &&
+        NivorMessageBox(this,
+                        "The snow file " + nivor::PathName(existing) +
+                            " already exists.\nReplace it with the default snow parameters?",
+                        kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    // A missing template only means no snow file.
+    nivor::CopyOneFile(nivor::JoinPath(g_strStartupDir, "NIVOR2MetData.SNO"), existing.empty() ? snow : existing,
+                       true);
 }

@@ -60,6 +60,8 @@ public:
 private:
     bool ValidateGrid(CSpreadSheet3& grid, bool daily);
     bool WriteMetFile(const std::string& path, bool daily);
+    // The snow template beside the new weather file, asking before it replaces one.
+    void CopySnowTemplate();
 
     QPointer<CSpreadSheet3> m_gridDaily;
     QPointer<CSpreadSheet3> m_gridHourly;

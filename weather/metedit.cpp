@@ -377,9 +377,9 @@ void CWeatherEditor::OnSaveAs()
     request.initialName = g_strEditFilePath.substr(0, 259);
     request.overwritePrompt = true;
     request.owner = this;
-    const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(request);
+    const std::string chosen = ChooseSaveFile(request);
     if (!chosen.empty()) {
-        g_strEditFilePath = chosen.front();
+        g_strEditFilePath = chosen;
         SetWindowText(std::string("Edit/Verify Meteorology Datafile:") + "  " + nivor::PathName(g_strEditFilePath));
     }
     OnOK();

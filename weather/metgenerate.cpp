@@ -5,6 +5,7 @@
 #include "platform/controls_ranges.h"
 #include "platform/mymodeless.h"
 #include "shared/fileops.h"
+#include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 #include "weather/weathergenerator.h"
 
@@ -111,6 +112,16 @@ void CMetGenerate::OnOK()
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // The copies take the place of files of that name in any case: the
+    // user's own weather, replaced only when the user says so.
+    std::string existing;
+    for (const std::string& path : GeneratedFilePaths(g_strMetDir, baseName))
+        if (const std::string found = nivor::FindPathNoCase(path); !found.empty())
+            existing += "\n" + nivor::PathName(found);
+    if (!existing.empty() && AfxMessageBox("These meteorology files already exist:" + existing +
+                                               "\nReplace them with the generated climate?",
+                                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return;
     nivor::SetCurrentDir(m_scenarioDir);
 
     WeatherGeneratorJob job;

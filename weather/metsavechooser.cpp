@@ -15,6 +15,5 @@ std::string ChooseMetSavePath(QWidget* owner, const std::string& filter, const s
     request.initialName = proposedName;
     request.overwritePrompt = true;
     request.owner = owner;
-    const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(request);
-    return chosen.empty() ? std::string() : chosen.front();
+    return ChooseSaveFile(request);
 }

@@ -5,6 +5,7 @@
 // Ratios worth watching: time(1) / time(2) near 2, time(1) / time(P) near
 // min(P, parameters + 1).
 
+#include "shared/loopbackport.h"
 #include "shared/fileio.h"
 #include "standins/pest/beonet.h"
 #include "shared/fileops.h"
@@ -74,7 +75,7 @@ void BM_CalibrationWithAgents(benchmark::State& state)
         writeFolder(nivor::JoinPath(root, "master"));
         for (int n = 1; n <= agents; ++n)
             writeFolder(nivor::JoinPath(root, "agent" + std::to_string(n)));
-        ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::pest::FreeLoopbackPort(45000 + ::getpid() % 10000)).c_str(), 1);
+        ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(45000 + ::getpid() % 10000)).c_str(), 1);
         nivor::Process master;
         std::vector<std::unique_ptr<nivor::Process>> procs;
         master.Start(beopest(nivor::JoinPath(root, "master"), {"pest/main", "/p1", "/H", ":53412"}));

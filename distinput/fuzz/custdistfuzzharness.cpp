@@ -26,10 +26,21 @@ std::string CheckCustomDistribution(const uint8_t* data, std::size_t size)
             if (v.find('=') != std::string::npos)
                 return "a value holds the section mark";
 
+    // A save of one section never moves another, and its sets read back
+    // whether the file held the section or not.
+    const custdist::Sets one = {{"0.3", "0.2"}};
+    for (int p = 0; p < custdist::kProperties; ++p) {
+        const std::vector<std::string> saved = custdist::ReplaceSets(lines, p, one);
+        if (custdist::ReadSets(saved, p) != one)
+            return "sets saved into this file read back otherwise";
+        for (int q = 0; q < custdist::kProperties; ++q)
+            if (q != p && custdist::ReadSets(saved, q) != custdist::ReadSets(lines, q))
+                return "a save of one section changed another";
+    }
+
     const custdist::Sets none = custdist::ReadSets(custdist::BannerLines(), property);
     if (!none.empty())
         return "the banner holds sets";
-    const custdist::Sets one = {{"0.3", "0.2"}};
     if (custdist::ReadSets(custdist::ReplaceSets(custdist::BannerLines(), property, one), property) != one)
         return "sets written into the banner read differently";
     return {};

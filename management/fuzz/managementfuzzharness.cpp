@@ -2,19 +2,48 @@
 
 #include "management/forgmowfile.h"
 #include "management/yearco2file.h"
+#include "shared/fileio.h"
 #include "shared/fuzz/fuzzinput.h"
+#include "shared/unreadrecords.h"
+
+#include <sstream>
 
 namespace managementfuzz {
 
 namespace {
 
+// What the dialogs do with a read: a refused one counts at least the
+// refused record as unread, so that an unedited OK leaves the file as it is
+// and an edited one never drops the rest without asking.
+std::string CheckUnreadRule(bool ok, int unread, std::size_t read, int records, const char* file)
+{
+    if (ok != (unread == 0))
+        return std::string(file) + ": a refused read with nothing unread, or an accepted one with something";
+    if (unread < 0 || std::size_t(unread) + read > std::size_t(records))
+        return std::string(file) + ": more records read and unread than the file holds";
+    const nivor::UnreadRecords u{file, "record", "records", unread, {}};
+    if (nivor::DecideSideFileSave(u, false) != nivor::SideFileSave::LeaveFile)
+        return std::string(file) + ": an unedited OK would write the file";
+    if (!ok && nivor::DecideSideFileSave(u, true) != nivor::SideFileSave::AskFirst)
+        return std::string(file) + ": an edited OK would drop unread records without asking";
+    return {};
+}
+
 std::string CheckForgMow(const std::string& text)
 {
     std::vector<CuttingLine> lines;
     std::string error;
-    if (!ReadForgMow(text, "FORGMOW.DAT", lines, error))
+    int unread = 0;
+    const bool ok = ReadForgMow(text, "FORGMOW.DAT", lines, error, &unread);
+    if (!ok)
         if (std::string fault = nivor::fuzz::CheckFileLineMessage(error, "FORGMOW.DAT"); !fault.empty())
             return fault;
+    const std::vector<std::string> all = nivor::SplitLines(text);
+    if (std::string fault = CheckUnreadRule(ok, unread, lines.size(),
+                                            nivor::CountRecordLines(all, std::size_t(kForgMowCommentLines)),
+                                            "FORGMOW.DAT");
+        !fault.empty())
+        return fault;
     // What was read, through the dialog's cells, as the dialog writes it.
     std::vector<CuttingCells> cells;
     for (const CuttingLine& l : lines)
@@ -40,9 +69,20 @@ std::string CheckYearCo2(const std::string& text)
 {
     std::vector<Co2Line> lines;
     std::string error;
-    if (!ReadYearCo2(text, "yearco2.dat", lines, error))
+    int unread = 0;
+    const bool ok = ReadYearCo2(text, "yearco2.dat", lines, error, &unread);
+    if (!ok)
         if (std::string fault = nivor::fuzz::CheckFileLineMessage(error, "yearco2.dat"); !fault.empty())
             return fault;
+    int words = 0;
+    for (const std::string& line : nivor::SplitLines(text)) {
+        std::istringstream in(line);
+        for (std::string w; in >> w;)
+            ++words;
+    }
+    if (std::string fault = CheckUnreadRule(ok, unread, lines.size(), (words + 1) / 2, "yearco2.dat");
+        !fault.empty())
+        return fault;
     std::vector<Co2Year> years;
     for (const Co2Line& l : lines)
         years.push_back(l.value);

@@ -71,7 +71,10 @@ std::string CheckRoundTrip(const ExpData& data)
 }
 
 // Every page's reader takes the input as its section; what it reads,
-// written and read again, is written the same: nothing moves on re-reading.
+// written and read again, is written the same: nothing moves on re-reading
+// once written. The first pass may move leaf/stem: a section whose reset
+// field is 1 but whose rows all say 0 is written with reset 0, and leaf/stem
+// is then read as 1.
 std::string CheckMeasurementRows(const std::string& text)
 {
     std::vector<std::string> body;
@@ -84,17 +87,18 @@ std::string CheckMeasurementRows(const std::string& text)
         std::string shape = std::to_string(int(spec.rows)) + "/" + std::to_string(int(spec.choice)) + "/" +
                             std::to_string(spec.cellGap);
         for (const ExpDataColumnSpec& c : spec.columns)
-            shape += std::string(1, c.readAs) + std::to_string(int(c.empty)) + (c.use ? "u" : "");
+            shape += std::string(1, c.readAs) + std::to_string(int(c.empty)) + (c.use ? "u" : "") +
+                     (c.readWithReset ? "r" : "");
         if (spec.rows == ExpDataRowKind::Merged || !shapes.insert(shape).second)
             continue;
-        std::vector<std::string> written[2];
+        std::vector<std::string> written[3];
         MeasurementRows read = ReadMeasurementRows(spec, body, {});
         for (std::vector<std::string>& w : written) {
             const ExpDataRows grid(read.rows);
             w = MeasurementSectionBody(spec, grid, ChoicesForWriting(spec, grid, read.choices));
             read = ReadMeasurementRows(spec, w, {});
         }
-        if (written[0] != written[1])
+        if (written[1] != written[2])
             return std::string("the rows of ") + spec.className + " read back otherwise";
     }
     // Pages of sections side by side: every value a section writes is read

@@ -80,23 +80,6 @@ bool takeLine(std::string& buffer, std::string& line, std::size_t limit, bool& t
 
 } // namespace
 
-int FreeLoopbackPort(int from)
-{
-    for (int p = from; p < 65535; ++p) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(p));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        if (ok)
-            return p;
-    }
-    return from;
-}
-
 int BeoPort(int port)
 {
     const char* env = std::getenv("NIVOR_BEOPEST_PORT");

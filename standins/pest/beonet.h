@@ -36,10 +36,6 @@ int RunBeoMaster(const std::string& caseBase, int port, const std::string& resta
 // master went away.
 int RunBeoAgent(const std::string& caseBase, const std::string& host, int port, std::ostream& log);
 
-// A port of 127.0.0.1 that nothing listens on now, searched upward from
-// `from` (tests and benchmarks run their masters on such ports).
-int FreeLoopbackPort(int from);
-
 // Port from the environment override, else `port`.
 int BeoPort(int port);
 int BeoWaitSeconds();

@@ -23,9 +23,7 @@ int refuse(const char* program, const std::string& what)
 
 std::string inHere(const std::string& name)
 {
-    const std::string path = PathInDir(GetCurrentDir(), name);
-    const std::string found = FindPathNoCase(path);
-    return found.empty() ? path : found;
+    return PathInDir(GetCurrentDir(), name);
 }
 
 bool read(const char* program, const std::string& name, std::string& text)
@@ -148,7 +146,7 @@ int Lhs2pestMain(const Args& args)
         files.emplace_back(PathInDir(GetCurrentDir(), NumberedCaseFile(args[1], static_cast<int>(n) + 1)), out);
     }
     for (const auto& [path, body] : files) {
-        const FileResult w = WriteFileAtomic(ResolvePathNoCase(path), body);
+        const FileResult w = WriteFileAtomic(path, body);
         if (!w.ok)
             return refuse(tool, w.error);
     }
@@ -169,7 +167,7 @@ int TempchekMain(const Args& args)
     const FileOutcome filled = FillTemplate(templateText, args[0], values, out);
     if (!filled.ok)
         return refuse(tool, filled.error);
-    const FileResult w = WriteFileAtomic(ResolvePathNoCase(PathInDir(GetCurrentDir(), args[1])), out);
+    const FileResult w = WriteFileAtomic(PathInDir(GetCurrentDir(), args[1]), out);
     return w.ok ? 0 : refuse(tool, w.error);
 }
 

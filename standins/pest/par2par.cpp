@@ -2,6 +2,7 @@
 
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "standins/pest/pestcontrol.h"
 #include "standins/pest/pestfiles.h"
@@ -231,12 +232,10 @@ Par2ParResult ParsePar2Par(const std::string& text, const std::string& label, Pa
 
 Par2ParResult RunPar2Par(const std::string& workDir, const std::string& inputFile)
 {
-    auto inDir = [&](const std::string& name) {
-        const std::string n = NativePath(name);
-        return !n.empty() && n[0] == '/' ? n : JoinPath(workDir, n);
-    };
-    const std::string path = FindPathNoCase(inDir(inputFile));
-    if (path.empty())
+    // Names exactly as given: no case folding, a backslash part of the name.
+    auto inDir = [&](const std::string& name) { return !name.empty() && name[0] == '/' ? name : JoinPath(workDir, name); };
+    const std::string path = inDir(inputFile);
+    if (!PathExists(path) || IsDirectory(path))
         return {false, inDir(inputFile) + ": no such file"};
     std::string text;
     FileResult f = ReadFileBytes(path, text);
@@ -247,8 +246,8 @@ Par2ParResult RunPar2Par(const std::string& workDir, const std::string& inputFil
     if (!r.ok)
         return r;
     for (const auto& [tpl, model] : in.files) {
-        const std::string tplPath = FindPathNoCase(inDir(tpl));
-        if (tplPath.empty())
+        const std::string tplPath = inDir(tpl);
+        if (!PathExists(tplPath) || IsDirectory(tplPath))
             return {false, inDir(tpl) + ": no such file"};
         std::string tplText, filled;
         f = ReadFileBytes(tplPath, tplText);
@@ -257,7 +256,7 @@ Par2ParResult RunPar2Par(const std::string& workDir, const std::string& inputFil
         const FileOutcome o = FillTemplate(tplText, tpl, in.values, filled);
         if (!o.ok)
             return {false, o.error};
-        f = WriteFileAtomic(ResolvePathNoCase(inDir(model)), filled);
+        f = WriteFileAtomic(inDir(model), filled);
         if (!f.ok)
             return {false, f.error};
     }
@@ -266,13 +265,15 @@ Par2ParResult RunPar2Par(const std::string& workDir, const std::string& inputFil
 
 Par2ParResult RunDerivationInputs(const std::string& workDir)
 {
+    // The files the workbench writes, by their exact names.
     std::vector<std::string> inputs;
-    if (!FindPathNoCase(JoinPath(workDir, "pest/Par2Par.in")).empty())
-        inputs.push_back("pest/Par2Par.in");
-    const std::string pestDir = FindPathNoCase(JoinPath(workDir, "pest"));
-    if (!pestDir.empty())
+    if (PathExists(JoinPath(workDir, "pest/par2par.in")))
+        inputs.push_back("pest/par2par.in");
+    const std::string pestDir = JoinPath(workDir, "pest");
+    if (IsDirectory(pestDir))
         for (const std::string& n : FindFilesToList(pestDir, "p2pcul*.in", FindKind::Files))
-            inputs.push_back("pest/" + n);
+            if (n.rfind("p2pcul", 0) == 0 && n.size() > 3 && n.compare(n.size() - 3, 3, ".in") == 0)
+                inputs.push_back("pest/" + n);
     for (const std::string& in : inputs) {
         const Par2ParResult r = RunPar2Par(workDir, in);
         if (!r.ok)

@@ -200,6 +200,33 @@ ControlResult ParseControlFile(const std::string& text, const std::string& label
         if (p.transform == "tied" && p.tiedTo.empty())
             return fail(r, label, params, "tied parameter \"" + p.name + "\" has no leader"), r;
 
+    if (const std::string* l = controlLine(1)) {
+        const auto w = SplitWords(*l);
+        if (w.size() > 1)
+            out.mode = ToLowerAscii(w[1]);
+    }
+    if (const std::string* l = controlLine(2))
+        for (const std::string& word : SplitWords(*l)) {
+            int n = 0;
+            if (ParseIntInRange(word, n, 0, 100000000) != NumberStatus::Ok)
+                break;
+            out.counts.push_back(n);
+        }
+    const int parGroups = FindSection(L, "* parameter groups");
+    if (parGroups >= 0)
+        for (int k = parGroups + 1; k < SectionEnd(L, parGroups); ++k) {
+            const auto w = SplitWords(L[k]);
+            if (!w.empty())
+                out.parameterGroups.push_back(w[0]);
+        }
+    const int prior = FindSection(L, "* prior information");
+    if (prior >= 0)
+        for (int k = prior + 1; k < SectionEnd(L, prior); ++k) {
+            const auto w = SplitWords(L[k]);
+            if (!w.empty())
+                out.priorGroups.push_back(w.back());
+        }
+
     const int groups = FindSection(L, "* observation groups");
     if (groups >= 0)
         for (int k = groups + 1; k < SectionEnd(L, groups); ++k) {
@@ -257,8 +284,7 @@ ControlResult ParseControlFile(const std::string& text, const std::string& label
 ControlResult ReadControlFile(const std::string& path, ControlFile& out)
 {
     std::string text;
-    const std::string found = FindPathNoCase(path);
-    const FileResult f = ReadFileBytes(found.empty() ? path : found, text);
+    const FileResult f = ReadFileBytes(path, text);
     if (!f.ok)
         return {false, f.error};
     return ParseControlFile(text, path, out);

@@ -61,6 +61,10 @@ struct ControlFile {
     double lambda = 10;
     std::vector<Parameter> parameters;
     std::vector<std::string> observationGroups;
+    std::vector<std::string> parameterGroups;  // declared in "* parameter groups"
+    std::vector<std::string> priorGroups;      // the group of each prior-information line
+    std::vector<int> counts;                   // the counts line: NPAR NOBS NPARGP NPRIOR NOBSGP ...
+    std::string mode;                          // "estimation", "regularisation", ... (second line of the control data)
     std::vector<Observation> observations;
     std::string modelCommand;
     std::vector<FilePair> templates;

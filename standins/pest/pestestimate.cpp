@@ -225,8 +225,7 @@ EstimateResult Estimate(const ControlFile& cf, const std::string& caseBase, cons
     if (!restartJco.empty()) {
         std::string text, error;
         Jacobian loaded;
-        const std::string path = FindPathNoCase(restartJco);
-        if (!ReadFileBytes(path.empty() ? restartJco : path, text).ok || !ParseJacobian(text, restartJco, loaded, error)) {
+        if (!ReadFileBytes(restartJco, text).ok || !ParseJacobian(text, restartJco, loaded, error)) {
             log << "restart Jacobian not used: " << (error.empty() ? restartJco + ": cannot be read" : error) << "\n";
         } else if (loaded.parameters.size() == np && loaded.observations.size() == no) {
             jac.rows = loaded.rows;

@@ -2,6 +2,7 @@
 
 #include "shared/cmdline.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/process.h"
 #include "standins/pest/pestfiles.h"
@@ -24,9 +25,9 @@ std::string OwnDirectory()
 
 std::string PathInDir(const std::string& dir, const std::string& name)
 {
-    const std::string n = NativePath(name);
-    const std::string path = !n.empty() && n[0] == '/' ? n : JoinPath(dir, n);
-    return ResolvePathNoCase(path);
+    // As the real programs on Linux: the name exactly as given, its case
+    // kept and a backslash an ordinary character of it.
+    return !name.empty() && name[0] == '/' ? name : JoinPath(dir, name);
 }
 
 std::vector<double> FullParameterValues(const ControlFile& cf, const std::vector<double>& adjustable)
@@ -79,6 +80,14 @@ RunOutcome RunModel(const ModelSetup& setup, const std::vector<double>& allValue
     if (!parsed.ok)
         return r.error = "model command: " + parsed.error, r;
     ProcessSpec spec = CmdToProcessSpec(parsed.command, setup.exeDir, setup.workDir);
+    // A shell on Linux hands the words over as written: a backslash stays.
+    spec.args.assign(parsed.command.argv.begin() + 1, parsed.command.argv.end());
+    // The outputs of the last run go first, as the real suite deletes them:
+    // a model that fails to write them then fails the run instead of being
+    // read from stale files.
+    for (const FilePair& i : cf.instructions)
+        if (const std::string out = PathInDir(setup.workDir, i.second); PathExists(out) && !IsDirectory(out))
+            DeleteOneFile(out);
     if (spec.out == StreamTarget::Inherit)
         spec.out = StreamTarget::Null;  // the model's chatter would bury the record
     const RunResult run = RunAndWait(spec);

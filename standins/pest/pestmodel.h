@@ -38,7 +38,8 @@ RunOutcome RunModel(const ModelSetup& setup, const std::vector<double>& allValue
 // The folder of the running program ("/proc/self/exe").
 std::string OwnDirectory();
 
-// Resolves a relative or Windows-spelt path of a control file against dir.
+// A name of a control file against dir: exactly as written (no case
+// folding; a backslash is part of the name), absolute names as they are.
 std::string PathInDir(const std::string& dir, const std::string& name);
 
 } // namespace nivor::pest

@@ -12,6 +12,7 @@
 #include "standins/pest/pestfiles.h"
 #include "standins/pest/pestmodel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -26,14 +27,13 @@ std::string here()
     return GetCurrentDir();
 }
 
-// "pest\main" or "pest\main.pst" -> the path without ".pst", in the current folder.
+// "pest/main" or "pest/main.pst" -> the path without ".pst", in the current folder.
 std::string caseBaseOf(const std::string& arg)
 {
     std::string p = PathInDir(here(), arg);
-    if (p.size() > 4 && EqualsNoCase(p.substr(p.size() - 4), ".pst"))
+    if (p.size() > 4 && p.compare(p.size() - 4, 4, ".pst") == 0)
         p.resize(p.size() - 4);
-    const std::string found = FindPathNoCase(p + ".pst");
-    return found.empty() ? p : found.substr(0, found.size() - 4);
+    return p;
 }
 
 int usage(const char* program, const char* text)
@@ -122,7 +122,7 @@ bool groupPhis(const ControlFile& cf, const std::string& resPath, std::map<std::
 std::string resOf(const std::string& pst)
 {
     std::string p = pst;
-    if (p.size() > 4 && EqualsNoCase(p.substr(p.size() - 4), ".pst"))
+    if (p.size() > 4 && p.compare(p.size() - 4, 4, ".pst") == 0)
         p.resize(p.size() - 4);
     return p + ".res";
 }
@@ -278,6 +278,43 @@ int PestchekMain(const Args& args)
             if (p.Adjustable() && (p.value < p.lower || p.value > p.upper))
                 warnings.push_back("Parameter \"" + p.name + "\" starts outside its bounds.");
         }
+        // The counts line must agree with the sections, and every group a
+        // line names must be declared, as the suite checks them.
+        const std::size_t counted[5] = {cf.parameters.size(), cf.observations.size(), cf.parameterGroups.size(),
+                                        cf.priorGroups.size(), cf.observationGroups.size()};
+        const char* countNames[5] = {"NPAR", "NOBS", "NPARGP", "NPRIOR", "NOBSGP"};
+        for (std::size_t c = 0; c < 5; ++c)
+            if (cf.counts.size() <= c || cf.counts[c] != static_cast<int>(counted[c]))
+                errors.push_back(std::string(countNames[c]) + " in the control data is " +
+                                 (cf.counts.size() <= c ? std::string("missing") : std::to_string(cf.counts[c])) +
+                                 "; the file holds " + std::to_string(counted[c]) + ".");
+        auto declared = [](const std::vector<std::string>& list, const std::string& name) {
+            for (const std::string& g : list)
+                if (EqualsNoCase(g, name))
+                    return true;
+            return false;
+        };
+        for (const Parameter& p : cf.parameters)
+            if (p.Adjustable() && !declared(cf.parameterGroups, p.group))
+                errors.push_back("Group \"" + p.group + "\" of parameter \"" + p.name + "\" is not declared.");
+        std::set<std::string> undeclared;
+        for (const Observation& o : cf.observations)
+            if (!declared(cf.observationGroups, o.group))
+                undeclared.insert(o.group);
+        for (const std::string& g : cf.priorGroups)
+            if (!declared(cf.observationGroups, g))
+                undeclared.insert(g);
+        for (const std::string& g : undeclared)
+            errors.push_back("Observation group \"" + g + "\" is not declared.");
+        if (cf.mode.rfind("regulari", 0) == 0) {
+            bool regul = false;
+            for (const std::string& g : cf.observationGroups)
+                regul = regul || ToLowerAscii(g).rfind("regul", 0) == 0;
+            if (!regul)
+                errors.push_back("Regularisation mode needs an observation group whose name begins with \"regul\".");
+            if (!cf.regularisation)
+                errors.push_back("Regularisation mode needs a \"* regularisation\" section.");
+        }
         if (cf.noptmax == 0)
             warnings.push_back("NOPTMAX is 0: PEST will make one model run only.");
         bool weighted = false;
@@ -361,6 +398,31 @@ int Addreg1Main(const Args& args)
         lines.push_back("* prior information");
         lines.insert(lines.end(), equations.begin(), equations.end());
     }
+    // The regularisation groups are declared and the counts line follows the
+    // new sections, so that the file passes pestchek as it is.
+    std::vector<std::string> newGroups;
+    for (const Parameter& p : cf.parameters) {
+        const std::string g = "regul_" + p.group;
+        if (p.Adjustable() && std::find(newGroups.begin(), newGroups.end(), g) == newGroups.end() &&
+            std::find_if(cf.observationGroups.begin(), cf.observationGroups.end(),
+                         [&](const std::string& d) { return EqualsNoCase(d, g); }) == cf.observationGroups.end())
+            newGroups.push_back(g);
+    }
+    const int obsGroups = FindSection(lines, "* observation groups");
+    if (obsGroups >= 0)
+        lines.insert(lines.begin() + SectionEnd(lines, obsGroups), newGroups.begin(), newGroups.end());
+    const int controlAt = FindSection(lines, "* control data");
+    if (controlAt >= 0 && controlAt + 2 < static_cast<int>(lines.size())) {
+        std::vector<std::string> w = SplitWords(lines[controlAt + 2]);
+        if (w.size() >= 5) {
+            w[3] = std::to_string(equations.size());
+            w[4] = std::to_string(cf.observationGroups.size() + (obsGroups >= 0 ? newGroups.size() : 0));
+            std::string counts;
+            for (const std::string& word : w)
+                counts += (counts.empty() ? "" : " ") + word;
+            lines[controlAt + 2] = counts;
+        }
+    }
     if (FindSection(lines, "* regularisation") < 0) {
         lines.push_back("* regularisation");
         lines.push_back("1.0 1.05 0.1");
@@ -389,6 +451,29 @@ int Subreg1Main(const Args& args)
     const int prior = FindSection(lines, "* prior information");
     if (prior >= 0)
         lines.erase(lines.begin() + prior + 1, lines.begin() + SectionEnd(lines, prior));
+    // The regularisation groups go with their equations; the counts follow.
+    std::size_t groups = 0;
+    const int obsGroups = FindSection(lines, "* observation groups");
+    if (obsGroups >= 0) {
+        for (int k = SectionEnd(lines, obsGroups) - 1; k > obsGroups; --k) {
+            const std::vector<std::string> w = SplitWords(lines[k]);
+            if (!w.empty() && ToLowerAscii(w[0]).rfind("regul", 0) == 0)
+                lines.erase(lines.begin() + k);
+            else if (!w.empty())
+                ++groups;
+        }
+    }
+    if (control >= 0 && control + 2 < static_cast<int>(lines.size())) {
+        std::vector<std::string> w = SplitWords(lines[control + 2]);
+        if (w.size() >= 5) {
+            w[3] = "0";
+            w[4] = std::to_string(groups);
+            std::string counts;
+            for (const std::string& word : w)
+                counts += (counts.empty() ? "" : " ") + word;
+            lines[control + 2] = counts;
+        }
+    }
     return writeText(args[1], JoinLines(lines, LineEnd::LF), "SUBREG1") ? 0 : 1;
 }
 
@@ -556,7 +641,7 @@ int PestRunMain(const Args& args)
         std::cerr << "NIVOR2_PEST_RUN: " << args[0] << ":1: the model folder is missing\n";
         return 1;
     }
-    const std::string modelDir = FindPathNoCase(NativePath(lines[0]));
+    const std::string modelDir = lines[0];
     if (modelDir.empty() || !IsDirectory(modelDir)) {
         std::cerr << "NIVOR2_PEST_RUN: " << lines[0] << ": no such folder\n";
         return 1;

@@ -55,8 +55,8 @@ int ProjPestRunMain(const Args& args)
         return fail("usage: NIVOR2_PROJPEST_RUN <argument file>", 1);
     const std::string folder = GetCurrentDir();
     std::vector<std::string> lines;
-    const std::string argPath = FindPathNoCase(PathInDir(folder, args[0]));
-    const FileResult f = argPath.empty() ? FileResult{false, args[0] + ": no such file"} : ReadTextLines(argPath, lines);
+    const std::string argPath = PathInDir(folder, args[0]);
+    const FileResult f = !PathExists(argPath) ? FileResult{false, args[0] + ": no such file"} : ReadTextLines(argPath, lines);
     if (!f.ok)
         return fail(f.error, 1);
     std::vector<std::string> names;
@@ -67,7 +67,7 @@ int ProjPestRunMain(const Args& args)
         const std::string name = ProjectRunScenarioName(lines[k], error);
         if (name.empty())
             return fail(args[0] + ":" + std::to_string(k + 1) + ": " + error, 1);
-        if (!IsDirectory(FindPathNoCase(JoinPath(folder, name))))
+        if (!IsDirectory(JoinPath(folder, name)))
             return fail(args[0] + ":" + std::to_string(k + 1) + ": no scenario folder \"" + name + "\"", 1);
         names.push_back(name);
     }
@@ -80,7 +80,7 @@ int ProjPestRunMain(const Args& args)
     for (const std::string& name : names) {
         ProcessSpec spec;
         spec.program = JoinPath(OwnDirectory(), "DIRIRirudazu");
-        spec.workDir = FindPathNoCase(JoinPath(folder, name));
+        spec.workDir = JoinPath(folder, name);
         spec.out = StreamTarget::Null;
         const RunResult run = RunAndWait(spec);
         if (!run.ok() || run.status.code != 0)

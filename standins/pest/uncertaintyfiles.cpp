@@ -129,12 +129,11 @@ std::string MatrixFileText(const Matrix& m)
 
 std::string ResolveAnswerPath(const std::string& folder, const std::string& name)
 {
-    std::string n = NativePath(name);
+    // Exactly as answered: no case folding, a backslash part of the name.
+    std::string n = name;
     while (n.size() > 2 && n.front() == '"' && n.back() == '"')
         n = n.substr(1, n.size() - 2);
-    const std::string full = (!n.empty() && n.front() == '/') ? n : JoinPath(folder, n);
-    const std::string found = FindPathNoCase(full);
-    return found.empty() ? ResolvePathNoCase(full) : found;
+    return (!n.empty() && n.front() == '/') ? n : JoinPath(folder, n);
 }
 
 bool ReadUncertaintyFile(const std::string& path, const std::string& folder, Matrix& covariance, std::string& error)

@@ -311,8 +311,8 @@ int RunlhsMain(const std::vector<std::string>& args, const std::string& folder)
         for (const std::string& line : SplitLines(text)) {
             const std::vector<std::string> w = SplitBlankWords(line);
             if (w.size() == 2 && EqualsNoCase(w[0], "LHSOUT")) {
-                const std::string old = FindPathNoCase(JoinPath(folder, NativePath(w[1])));
-                if (!old.empty())
+                const std::string old = ResolveAnswerPath(folder, w[1]);
+                if (PathExists(old))
                     DeleteOneFile(old);
             }
         }

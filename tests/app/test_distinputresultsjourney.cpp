@@ -133,8 +133,8 @@ TEST_F(DistInputResultsJourney, ATickedCaseBecomesARunScenarioAndTheOpenScenario
     EXPECT_NE(lines[2], "0");
     EXPECT_EQ(lines[3], lines[2]);
     EXPECT_EQ(lines[4], "2   0");
-    EXPECT_NE(Read(JoinPath(caseDir, "DistInput/Par2Par.in")).find("bd_1 =       1.55"), std::string::npos)
-        << Read(JoinPath(caseDir, "DistInput/Par2Par.in"));
+    EXPECT_NE(Read(JoinPath(caseDir, "DistInput/par2par.in")).find("bd_1 =       1.55"), std::string::npos)
+        << Read(JoinPath(caseDir, "DistInput/par2par.in"));
     CMasterp caseRecord{};
     CheckStore(LoadStore(caseRecord, caseDir));
     EXPECT_EQ(caseRecord.nhor, g_masterp.nhor);

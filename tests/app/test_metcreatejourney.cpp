@@ -30,6 +30,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <filesystem>
+
 using namespace nivor;
 
 namespace {
@@ -94,6 +96,42 @@ TEST_F(MetCreateJourney, PastedDaysBecomeWeatherSnowAndBreakpointFiles)
     EXPECT_TRUE(brk.ends_with("     2000      366        2        0     1.000\r\n"
                               "    0.000        0     1.000       120\r\n"));
     EXPECT_FALSE(PathExists(JoinPath(m_met, "out.brk")));
+}
+
+// Saved as "Example" beside the example's "Example.met", "Example.sno" and
+// "Example.brk": each name spelled in another case is asked about as the
+// same name would be, and the user's snow file stays unless replaced.
+TEST_F(MetCreateJourney, ANameDifferingOnlyInCaseIsAskedAboutAndTheSnowFileKept)
+{
+    const std::string yearBefore = apptest::Read(JoinPath(m_met, "Example.met"));
+    const std::string snowBefore = apptest::Read(JoinPath(m_met, "Example.sno"));
+    ScriptedPrompter script;
+    // Enter answers No: back to the chooser, where the same name is chosen and replaced.
+    script.expectFiles({JoinPath(m_met, "Example.MET")});
+    script.expectEnter("Example.MET already exists as Example.met.\nDo you want to replace it?");
+    script.expectFiles({JoinPath(m_met, "Example.MET")});
+    script.expectMessage(IDYES, "Example.MET already exists as Example.met.");
+    script.expectEnter("The snow file Example.sno already exists.\nReplace it with the default snow parameters?");
+    script.expectFiles({JoinPath(m_met, "Example.BRK")});
+    script.expectMessage(IDYES, "Example.BRK already exists as Example.brk.");
+    ModalHookScope hook([&](CDialog& dlg) {
+        if (auto* create = dynamic_cast<CCreateMetFile*>(&dlg)) {
+            PasteThroughTheMenu(script, *create->DailyGrid(),
+                                "31/12/2000\t-2.5\t12.5\t150\t10.25\t0\t80\t0\t25.4\n"
+                                "01/01/2001\t0\t8\t0\t5.5\t0.2\t100\t12.5\t0\n");
+            dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+            return;
+        }
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    ChooseProjectMenuItem(ID_MET_FROM_MEASURED);
+    for (const char* other : {"Example.MET", "Example.SNO", "Example.BRK"})
+        EXPECT_FALSE(std::filesystem::exists(JoinPath(m_met, other))) << other;
+    const std::string year = apptest::Read(JoinPath(m_met, "Example.met"));
+    EXPECT_NE(year, yearBefore);
+    EXPECT_NE(year.find("    2000 12 31    2001 1 1   0\r\n"), std::string::npos);
+    EXPECT_EQ(apptest::Read(JoinPath(m_met, "Example.sno")), snowBefore);
+    EXPECT_NE(apptest::Read(JoinPath(m_met, "Example.brk")).find("2000"), std::string::npos);
 }
 
 TEST_F(MetCreateJourney, PastedHourlyRainBecomesABreakpointFile)

@@ -150,6 +150,36 @@ TEST_F(ObservedCommandsTest, EditExperimentalDataWritesTheDepthsAndRegistersTheO
     EXPECT_NE(std::find(codes.begin(), codes.end(), 1), codes.end());
 }
 
+// Depths out of order: after their error, Enter on "Continue with exit?"
+// keeps the sheet open and the file as it was.
+TEST_F(ObservedCommandsTest, EnterAfterTheDepthOrderErrorKeepsTheSheetAndTheFile)
+{
+    OpenScenario();
+    const std::string before = ScenarioFile("expdata.dat");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Layer values must be increasing with depth.");
+    script.expectEnter("Continue with exit?");
+    int sheets = 0;
+    {
+        ModalHookScope hook([&](CDialog& dlg) {
+            ++sheets;
+            auto* sheet = dynamic_cast<observed::ExpDataSheet*>(&dlg);
+            ASSERT_NE(sheet, nullptr);
+            CSpreadSheet3* grid = sheet->m_horizonOut.GetGrid();
+            ASSERT_TRUE(grid->EditCell(1, 1, "15"));
+            ASSERT_TRUE(grid->EditCell(1, 2, "5"));
+            sheet->GetDlgItemAs<CButton>(IDOK)->Click();
+            EXPECT_FALSE(sheet->IsEnded());
+            sheet->GetDlgItemAs<CButton>(IDCANCEL)->Click();
+        });
+        Choose(ID_EDIT_EXPERIMENTAL_DATA);
+    }
+    EXPECT_EQ(sheets, 1);
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(DefaultAnswer(script.messages()[1].style), IDNO);
+    EXPECT_EQ(ScenarioFile("expdata.dat"), before);
+}
+
 TEST_F(ObservedCommandsTest, DeleteOldExperimentalDataAsksFirst)
 {
     OpenScenario();

@@ -4,7 +4,10 @@
 // through the suite's stand-ins; Advanced Utilities tests the derivatives
 // of each log-transformed parameter into "pest/data.jac".
 
+#include "app/childframe.h"
 #include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/nivor98app.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "estimation/pestadvsheet.h"
@@ -12,6 +15,7 @@
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunsheet.h"
 #include "platform/controls.h"
+#include "shared/loopbackport.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -116,6 +120,12 @@ protected:
         return phi;
     }
 
+    static CScenarioView* CurrentScenarioView()
+    {
+        CChildFrame* frame = theApp.GetScenarioTemplate()->GetFirstFrame();
+        return frame ? qobject_cast<CScenarioView*>(frame->GetActiveView()) : nullptr;
+    }
+
     std::string m_scenario;
 };
 
@@ -160,14 +170,21 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
             EXPECT_FALSE(PathExists(JoinPath(m_scenario, "plant.culnew")));
             // (The stand-in engine reads every cultivar file: this one goes.)
             DeleteOneFile(JoinPath(m_scenario, "plant.cul"));
-            Click(page, 1945);
-        },
-        [&](CPEST_AdvSheet& adv) {
-            EXPECT_EQ(adv.GetTabText(0), "Jactest");
-            adv.m_jactest.GetDlgItemAs<CButton>(1946)->Click();
         });
     ASSERT_EQ(script.viewed().size(), 1u);
     EXPECT_EQ(PathName(script.viewed()[0]), "main.rec");
+    // The imported estimates are input the results were not made from.
+    QCoreApplication::processEvents();
+    CScenarioView* view = CurrentScenarioView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetLightBitmap(), 200);
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), "The simulation results need to be Updated");
+
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) { Click(page, 1945); },
+                 [&](CPEST_AdvSheet& adv) {
+                     EXPECT_EQ(adv.GetTabText(0), "Jactest");
+                     adv.m_jactest.GetDlgItemAs<CButton>(1946)->Click();
+                 });
 
     // The derivative test: one line per log-transformed parameter, the
     // scenario's inputs as they were, no leftovers.
@@ -190,11 +207,22 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
 
 TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
 {
+    // A file whose name differs only in case from the scenario's weather
+    // file: each agent's copy must keep both, so that its engine reads the
+    // year it was given and not these three days.
+    const std::string met = JoinPath(g_strMetDir, "Example.met");
+    std::string days;
+    for (const std::string& line : apptest::Lines(met)) {
+        days += line + "\r\n";
+        if (line.starts_with("   3   2021"))
+            break;
+    }
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(g_strMetDir, "Example.MET"), days).ok);
     RunScenario();
     PrepareCalibration(2, true);
     // Two processors, all of them shared out: two agents.
     g_PestRunner.SetProcessorCount(2);
-    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::pest::FreeLoopbackPort(31000 + ::getpid() % 8000)).c_str(), 1);
+    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(31000 + ::getpid() % 8000)).c_str(), 1);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ScriptedPrompter script;
     script.expectMessage(IDOK, kFinished);

@@ -84,8 +84,11 @@ TEST(ResultsStatus, StaleFlagAndMissingControlFileGiveRed)
     ResultsState s;
     s.status = 1;
     s.stale = true;
+    s.runTime = "1500"; // the last complete run, before the one that failed
     CheckResultsCurrent(p.file("Field"), s);
     EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.runTime, "1500");
+    EXPECT_EQ(s.inputTime, "2000");
 
     fs::remove(p.file("Field/CNTRL.DAT"));
     s = ResultsState{};
@@ -114,7 +117,11 @@ TEST(WorkingBackup, MakeRestoreAndDelete)
     p.write("Field/state.bin", "bin");
     p.write("Field/NIVOR2.LOG", "log");
     p.write("Field/pest/main.rec", "running");
+    p.write("Field/plant.cul", "lower");
+    p.write("Field/PLANT.CUL", "upper");
     MakeScenarioBackup(p.path(), "Field");
+    EXPECT_EQ(p.read("~Field/plant.cul"), "lower"); // two files, each kept
+    EXPECT_EQ(p.read("~Field/PLANT.CUL"), "upper");
     const std::string b = BackupFolder(p.path(), "Field");
     EXPECT_EQ(b, p.file("~Field"));
     EXPECT_EQ(p.read("~Field/qvzzzz.000"), "before");

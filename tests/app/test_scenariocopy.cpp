@@ -76,7 +76,7 @@ TEST(ScenarioCopy, PestAndDistInputFolders)
         src.write(f, f);
     CopyPestFiles(src.path(), dst.path());
     CopyDistInputDir(src.path(), dst.path());
-    EXPECT_EQ(filesIn(dst.file("PEST")), (std::vector<std::string>{"a.in", "b.tpl", "case1.pst", "cov.mat",
+    EXPECT_EQ(filesIn(dst.file("pest")), (std::vector<std::string>{"a.in", "b.tpl", "case1.pst", "cov.mat",
                                                                     "main.rec", "params.unc", "pstchk.txt"}));
     EXPECT_EQ(filesIn(dst.file("DistInput")), (std::vector<std::string>{"x.in", "y.tpl"}));
 }

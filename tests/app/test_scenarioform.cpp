@@ -43,6 +43,12 @@ TEST(ScenarioForm, WeatherListsAndSelection)
     EXPECT_EQ(SelectWeatherEntry(l.daily, ""), 0); // a new scenario takes the first file
     EXPECT_EQ(SelectWeatherEntry(l.daily, "/p/Meteorology/gone.met"), -1);
     EXPECT_EQ(SelectWeatherEntry({}, ""), -1);
+    // Two files whose names differ only in case: the stored one, exactly.
+    const std::vector<std::string> both = {"Example.MET", "Example.met"};
+    EXPECT_EQ(SelectWeatherEntry(both, "/p/Meteorology/Example.met"), 1);
+    EXPECT_EQ(SelectWeatherEntry(both, "/p/Meteorology/Example.MET"), 0);
+    EXPECT_EQ(SelectWeatherEntry(both, "C:\\Old\\EXAMPLE.met"), 0);
+    EXPECT_EQ(SelectWeatherEntry({"Example.met2", "example.met"}, "/p/Example.met"), 1);
 }
 
 TEST(ScenarioForm, MetDateRange)

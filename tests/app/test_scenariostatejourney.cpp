@@ -36,11 +36,11 @@
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/loopbackport.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
-#include "standins/pest/beonet.h"
 
 #include "appfixture.h"
 #include "calibrationsetup.h"
@@ -419,7 +419,7 @@ TEST_F(ScenarioStateJourney, AgentCopiesWithAStaleRunListStopTheRun)
     ASSERT_TRUE(RunScenarioFromMenu());
     PrepareBulkDensityCalibration(2, true);
     g_PestRunner.SetProcessorCount(2);
-    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(pest::FreeLoopbackPort(33000 + ::getpid() % 8000)).c_str(), 1);
+    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(33000 + ::getpid() % 8000)).c_str(), 1);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Incorrect paths in ipnames.dat");

@@ -31,6 +31,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <filesystem>
+
 using namespace nivor;
 
 namespace {
@@ -200,6 +202,32 @@ TEST_F(WeatherCommandsTest, GenerateClimateFillsTheProjectsMeteorologyFolder)
     for (const char* left : {"zep90.inp", "zep90.usr", "ZEP90.FIL", "NIVOR.MET", "NIVOR.BRK", "NIVOR.SNO"})
         EXPECT_EQ(FindPathNoCase(JoinPath(scenario, left)), "") << left;
     EXPECT_EQ(GetCurrentDir(), scenario);
+}
+
+// A base name whose files are there in another case ("Example" beside
+// "Example.met"): asked about first, and Enter keeps them.
+TEST_F(WeatherCommandsTest, GenerateClimateAsksBeforeReplacingTheProjectsWeather)
+{
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
+    ScriptedPrompter script;
+    script.expectEnter("These meteorology files already exist:\nExample.brk\nExample.met\nExample.sno\n"
+                       "Replace them with the generated climate?");
+    int dialogs = 0;
+    ModalHookScope hook([&](CDialog& dlg) {
+        ++dialogs;
+        auto* gen = dynamic_cast<CMetGenerate*>(&dlg);
+        ASSERT_NE(gen, nullptr);
+        gen->SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Example");
+        gen->GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_FALSE(dlg.IsEnded());
+        gen->GetDlgItemAs<CButton>(IDCANCEL)->Click();
+    });
+    ChooseProjectMenuItem(ID_MET_GENERATE);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Bytes(), m_original);
+    for (const char* other : {"Example.MET", "Example.BRK", "Example.SNO"})
+        EXPECT_FALSE(std::filesystem::exists(JoinPath(m_met, other))) << other;
 }
 
 } // namespace

@@ -58,10 +58,12 @@ TEST(Cultivar, CoefficientTexts)
         bool fits;
     } cases[] = {
         {0.75f, "0.750", true},   {8.5f, "8.500", true},   {-1.5f, "-1.50", true}, {-99.0f, "-99.0", true},
-        {0.0001f, "0.000", true}, {1234.5f, "1234.", true}, {12345.0f, "12345", true},
-        {-1234.0f, "-1234", true}, {123456.0f, "12345", false}, {-12345.0f, "-1234", false},
+        {0.0001f, "0.000", false}, {1234.5f, "1235.", true}, {12345.0f, "12345", true},
+        {-1234.0f, "-1234", true}, {123456.0f, "123456", false}, {-12345.0f, "-12345", false},
         // Rounded, not cut: 35.51 is 35.509998 in single precision.
         {35.51f, "35.51", true},   {9.9996f, "10.00", true}, {1234.7f, "1235.", true}, {9999.7f, "10000", true},
+        {12345.6f, "12346", true}, {-1234.5f, "-1235", true}, {-0.00004f, "0.000", false}, {0.0f, "0.000", true}, {0.0005f, "0.001", true},
+        {1234.56f, "1235.", true}, {99999.6f, "100000", false}, {-9999.5f, "-10000", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CCultivar::FormatCoefficient(c.value), c.text) << c.value;

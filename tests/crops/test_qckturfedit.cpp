@@ -53,11 +53,11 @@ TEST_F(QuickTurfEditorTest, SavedTwiceKeepsOneChosenLineAndCutDaysAreSorted)
     Choose(*dlg, 0);
     EXPECT_EQ(dlg->GetDlgItemText(1063), "90");
     CSpreadSheet3& grid = dlg->Grid();
-    EXPECT_EQ(grid.Core().value(1, 1), "1");
+    EXPECT_EQ(std::stod(grid.Core().value(1, 1)), 1);
     grid.Core().setValue(1, 1, "200");
     dlg->GetDlgItemAs<CButton>(CQckTurfEdit::IDC_ADD)->Click();
     EXPECT_EQ(grid.GetMaxRows(), 2);
-    EXPECT_EQ(grid.Core().value(2, 2), "150"); // copied from the row above
+    EXPECT_EQ(std::stod(grid.Core().value(2, 2)), 150); // copied from the row above
     {
         ScriptedPrompter script;
         script.expectMessage(IDOK, "You must fill the last cutting in the list");
@@ -65,14 +65,16 @@ TEST_F(QuickTurfEditorTest, SavedTwiceKeepsOneChosenLineAndCutDaysAreSorted)
     }
     grid.Core().setValue(1, 2, "150");
     dlg->SortCuttings();
-    EXPECT_EQ(grid.Core().value(1, 1), "150");
-    EXPECT_EQ(grid.Core().value(1, 2), "200");
+    EXPECT_EQ(std::stod(grid.Core().value(1, 1)), 150);
+    EXPECT_EQ(std::stod(grid.Core().value(1, 2)), 200);
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     ASSERT_EQ(dlg->GetResult(), IDOK);
 
     auto again = Open(false);
     EXPECT_EQ(again->Grid().GetMaxRows(), 2);
+    ASSERT_TRUE(again->Grid().EditCell(2, 1, "12.5")); // an edit, so that Save writes again
     again->GetDlgItemAs<CButton>(IDOK)->Click();
+    ASSERT_EQ(again->GetResult(), IDOK);
     const std::string text = dir.read("qckturf.dat");
     EXPECT_EQ(Count(text, "=* 8001  Kentucky Bluegrass"), 1);
     EXPECT_EQ(Count(text, kTurfSeparator), 1);
@@ -99,7 +101,7 @@ TEST_F(QuickTurfEditorTest, WithoutAChosenLineTheTurfComesFromTheNameList)
     auto* combo = dlg->GetDlgItemAs<CComboBox>(CQckTurfEdit::IDC_PRESET);
     ASSERT_GE(combo->GetCurSel(), 0);
     EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), "8002  Tall Fescue");
-    EXPECT_EQ(dlg->Grid().Core().value(8, 1), "50");
+    EXPECT_EQ(std::stod(dlg->Grid().Core().value(8, 1)), 50);
 }
 
 TEST_F(QuickTurfEditorTest, ThePresetHasALabelAndEveryTitleIsShown)

@@ -32,19 +32,19 @@ CaseFixture::CaseFixture() : m_oldCwd(GetCurrentDir())
     Write(base + "/nivor.dat", "BD 1.3 POR 0.51\n");
     Write(base + "/QVCropSel.qvq", "1 crops\n7001  maize PC0001 2500-2600 GDD\n");
     Write(base + "/mzcer040.cul", "*MAIZE\nIB0001 TEST   200 0.5\n");
-    Write(base + "/DistInput/Par2Par.tpl",
+    Write(base + "/DistInput/par2par.tpl",
           "ptf @\n* parameter data\nbd_1 = @bd_1    @\npor_1 = 1-(bd_1/2.65)\n"
-          "* template and model input data\n\".\\DistInput\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
-    Write(base + "/DistInput/Par2Par.in",
+          "* template and model input data\n\"./DistInput/qvdat.tpl\"    \"./nivor.dat\"\n");
+    Write(base + "/DistInput/par2par.in",
           "* parameter data\nbd_1 = 1.3\npor_1 = 1-(bd_1/2.65)\n"
-          "* template and model input data\n\".\\DistInput\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
+          "* template and model input data\n\"./DistInput/qvdat.tpl\"    \"./nivor.dat\"\n");
     Write(base + "/DistInput/qvdat.tpl", "ptf @\nBD @bd_1        @ POR @por_1       @\n");
     Write(base + "/DistInput/cul1.tpl", "ptf @\n*MAIZE\nIB0001 TEST  @1p1@ 0.5\n");
     Write(base + "/DistInput/p2pcul1.tpl",
           "ptf @\n* parameter data\n1p1= @1p1@\n* template and model input files\n"
-          ".\\DistInput\\cul1.tpl     .\\mzcer040.cul\n");
+          "./DistInput/cul1.tpl     ./mzcer040.cul\n");
     Write(base + "/DistInput/p2pcul1.in",
-          "* parameter data\n1p1=200\n* template and model input files\n.\\DistInput\\cul1.tpl     .\\mzcer040.cul\n");
+          "* parameter data\n1p1=200\n* template and model input files\n./DistInput/cul1.tpl     ./mzcer040.cul\n");
     for (auto [c, bd, p1] : {std::tuple{3, "1.45", "250"}, std::tuple{7, "1.62", "310"}}) {
         Write(base + "/DistInput/Input/layercase" + std::to_string(c) + ".par",
               std::string("single point 1.0 0.0\nbd_1 ") + bd + " 1.0 0.0\n");

@@ -122,3 +122,42 @@ TEST(CustomDistributionFile, LongValuesKeepABlankBeforeThem)
     custdist::LoadSets(dir.path(), 0, read);
     EXPECT_EQ(read, sets);
 }
+
+TEST(CustomDistributionFile, AFileWithoutTheSectionGetsItsTitleAndReadsBack)
+{
+    // An empty file, a note alone, another section alone: the saved sets come back.
+    for (const char* text : {"", "my own note\r\n", "=  Bulk Density [g/cm^3]\r\n\r\n      1          1.3\r\n\r\n"}) {
+        SCOPED_TRACE(text);
+        TempDir dir;
+        dir.write("QVCustomDistribution.dat", text);
+        ASSERT_TRUE(custdist::SaveSets(dir.path(), 1, kTwoSets).ok);
+        Sets read;
+        ASSERT_TRUE(custdist::LoadSets(dir.path(), 1, read));
+        EXPECT_EQ(read, kTwoSets);
+        EXPECT_EQ(dir.read("QVCustomDistribution.dat").rfind(text, 0), 0u); // what it held stays first
+        custdist::LoadSets(dir.path(), 3, read);
+        EXPECT_EQ(read, std::string(text).find("Bulk") == std::string::npos ? Sets{} : Sets{{"1.3"}});
+    }
+}
+
+TEST(CustomDistributionFile, ATitleWithoutTheMarkIsStillATitle)
+{
+    // Hand-edited titles without "=": neither is read as a set of the other,
+    // and a save of one keeps the other.
+    TempDir dir;
+    dir.write("QVCustomDistribution.dat", "Field capacity (1/3 bar)\n\n  1  0.3\n\n"
+                                          "Field capacity (15 bar)\n\n  1  0.1\n  2  0.05\n\n");
+    Sets read;
+    custdist::LoadSets(dir.path(), 0, read);
+    EXPECT_EQ(read, (Sets{{"0.3"}}));
+    ASSERT_TRUE(custdist::SaveSets(dir.path(), 0, {{"0.4"}, {"0.35"}}).ok);
+    custdist::LoadSets(dir.path(), 0, read);
+    EXPECT_EQ(read, (Sets{{"0.4"}, {"0.35"}}));
+    custdist::LoadSets(dir.path(), 1, read);
+    EXPECT_EQ(read, (Sets{{"0.1", "0.05"}}));
+    // A title that ends the file: the sets still follow the line that ends its header.
+    dir.write("QVCustomDistribution.dat", "Field capacity (1/3 bar)");
+    ASSERT_TRUE(custdist::SaveSets(dir.path(), 0, {{"0.4"}}).ok);
+    custdist::LoadSets(dir.path(), 0, read);
+    EXPECT_EQ(read, (Sets{{"0.4"}}));
+}

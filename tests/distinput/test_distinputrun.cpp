@@ -90,7 +90,7 @@ TEST_F(DistInputTest, SamplingMethodsDifferOnlyInTheRandomSampleLine)
         random.erase(random.begin() + 5);
         EXPECT_EQ(random, lhs);
         EXPECT_EQ(lhs[0], "LHSTITL Distribution for Field");
-        EXPECT_EQ(lhs[2], "LHSOUT DistInput\\layers.lsp");
+        EXPECT_EQ(lhs[2], "LHSOUT DistInput/layers.lsp");
         EXPECT_EQ(lhs[5], "LHSOBS 8");
         EXPECT_EQ(lhs[6], "LHSSEED 123");
         EXPECT_EQ(lhs[7], "DATASET:");

@@ -30,7 +30,7 @@ TEST(Lhs2pest, OneValueFilePerSampleNumberedBeforeTheEnding)
     dir.write("DistInput/cul1.lsp", "LHS sample of: Field\n@NOBS 2\n@NVAR 2\n@VARIABLES 1p1 1G2\n@SAMPLEDATA\n"
                                     " 1 2 1.6E+02 7.5E+02\n 2 2 1.7E+02 7.2E+02\n");
     nivor::MakeDirectory(dir.file("DistInput/Input"));
-    const nivor::RunResult r = RunTool("LHS2PEST", {"DistInput\\cul1.lsp", "DistInput\\Input\\cul1case.par"}, dir.path());
+    const nivor::RunResult r = RunTool("LHS2PEST", {"DistInput/cul1.lsp", "DistInput/Input/cul1case.par"}, dir.path());
     ASSERT_EQ(r.status.code, 0) << r.output;
     EXPECT_EQ(dir.read("DistInput/Input/cul1case2.par"),
               "single point\r\n" + nivor::FormatParValueLine("1p1", "1.7E+02") + "\r\n" +

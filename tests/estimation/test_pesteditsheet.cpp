@@ -8,6 +8,7 @@
 #include "scripted_prompter.h"
 #include "shared/cmasterp.h"
 #include "shared/fileops.h"
+#include "shared/paths.h"
 #include "shared/pestsettings.h"
 #include "shared/workbenchdirs.h"
 
@@ -202,9 +203,17 @@ TEST_F(PestSheetTest, CultivarFitBoxesFollowTheRowsTheCropTypeUnlocks)
 
 TEST_F(PestSheetTest, GenerateDefaultWeightsOnlyForGroupsPresent)
 {
+    // The files Write made and Check passed: default weights leave them as they are.
+    m_dir.write("pest/main.pst", "checked control file\n");
+    m_dir.write("pest/main.ins", "checked instructions\n");
+    const auto before = nivor::FindFilesToList(m_dir.file("pest"), "*", nivor::FindKind::Files);
     CPEST_EditSheet sheet("PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     sheet.m_weights->SendNotify(Notify::Clicked, 1965);
+    EXPECT_EQ(m_dir.read("pest/main.pst"), "checked control file\n");
+    EXPECT_EQ(m_dir.read("pest/main.ins"), "checked instructions\n");
+    EXPECT_EQ(nivor::FindFilesToList(m_dir.file("pest"), "*", nivor::FindKind::Files), before);
+    EXPECT_TRUE(StepsKept());
     EXPECT_EQ(sheet.m_weights->GetDlgItemText(1671), "1"); // plant height
     EXPECT_EQ(sheet.m_weights->GetDlgItemText(1668), "1"); // layer water
     EXPECT_EQ(sheet.m_weights->GetDlgItemText(1666), "0"); // LAI: not observed

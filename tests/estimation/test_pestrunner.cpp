@@ -1,6 +1,7 @@
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunresults.h"
 
+#include "shared/loopbackport.h"
 #include "shared/cmastero.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
@@ -144,10 +145,11 @@ protected:
         ASSERT_TRUE(nivor::pest::ReadByInstructions(kSectionIns, "main.ins", readFile(file("COMP2EXP.OUT")), "COMP2EXP.OUT", truth).ok);
         write("NIVOR.DAT", nivorDat("0.47"));
         write("pest/qvdat.tpl", "ptf @\n" + nivorDat("@x      @"));
-        write("pest/Par2Par.tpl", "ptf @\n* parameter data\nx = @x    @\n* template and model input data\n"
-                                  "\".\\pest\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
-        write("pest/Par2Par.in", "* parameter data\nx = 0.47\n* template and model input data\n"
-                                 "\".\\pest\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
+        // The files by the names the writers give them, "/" between folders.
+        write("pest/par2par.tpl", "ptf @\n* parameter data\nx = @x    @\n* template and model input data\n"
+                                  "\"./pest/qvdat.tpl\"    \"./NIVOR.DAT\"\n");
+        write("pest/par2par.in", "* parameter data\nx = 0.47\n* template and model input data\n"
+                                 "\"./pest/qvdat.tpl\"    \"./NIVOR.DAT\"\n");
         write("pest/main.ins", kSectionIns);
         std::string obs;
         for (int k = 1; k <= 3; ++k)
@@ -159,15 +161,16 @@ protected:
               "* parameter groups\ng relative\t0.01\t0.001\tswitch\t2\tparabolic\n"
               "* parameter data\nx none factor 0.47 0.05 0.95 g 1 0 1\n"
               "* observation groups\nsoilwat\n* observation data\n" + obs +
-              "* model command line\n\"\"" + g_strExecutableDir + "\\NIVOR2_PEST_RUN.BAT\" \".\\pest\\pestargs.txt\"\"\n"
-              "* model input/output\n.\\pest\\par2par.tpl     .\\pest\\par2par.in\n.\\pest\\main.ins    .\\COMP2EXP.OUT\n"
-              "* prior information\n");
+              "* model command line\n\"" + g_strExecutableDir + "/NIVOR2_PEST_RUN\" \"./pest/pestargs.txt\"\n"
+              "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n" + m_cultivarPairs +
+              "./pest/main.ins    ./COMP2EXP.OUT\n* prior information\n");
     }
 
     TempDir m_root;
     std::string m_project, m_scenario;
     CPestRunner m_runner;
     std::vector<Captured> m_captured;
+    std::string m_cultivarPairs;  // "* model input/output" lines of cultivar derivations
 };
 
 } // namespace
@@ -300,11 +303,15 @@ TEST_F(PestRunnerTest, AgentFoldersAreRewrittenForTheirOwnNumber)
         EXPECT_NE(ip.find("\r\nfield.ana\r\n"), std::string::npos);
         EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(agentDir, "Meteorology/field.met")));
         EXPECT_NE(readFile(nivor::JoinPath(agent, "maize.qvx")).find("\r\n" + agent + "/\r\n"), std::string::npos);
-        const std::string pst = readFile(nivor::JoinPath(agent, "PEST/main.pst"));
-        EXPECT_NE(pst.find("/pest/pestargs" + std::to_string(n) + ".txt\""), std::string::npos) << pst;
-        EXPECT_NE(pst.find("\".\\PEST\\main.ins\"    \".\\COMP2EXP.OUT\"    "), std::string::npos);
-        EXPECT_EQ(readFile(nivor::JoinPath(agent, "PEST/Par2Par.in")),
-                  "* parameter data\nx = 0.47\n* template and model input data\n\".\\pest\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
+        // One folder name in one case, and the serial file's names.
+        EXPECT_EQ(nivor::FindFilesToList(agent, "pest", nivor::FindKind::Folders), std::vector<std::string>{"pest"});
+        const std::string pst = readFile(nivor::JoinPath(agent, "pest/main.pst"));
+        EXPECT_NE(pst.find("\"" + file("pest/pestargs" + std::to_string(n) + ".txt") + "\""), std::string::npos) << pst;
+        EXPECT_NE(pst.find("\n./pest/par2par.tpl     ./pest/par2par.in\n./pest/main.ins    ./COMP2EXP.OUT\n"),
+                  std::string::npos) << pst;
+        EXPECT_EQ(pst.find('\\'), std::string::npos) << pst;
+        EXPECT_EQ(readFile(nivor::JoinPath(agent, "pest/par2par.in")),
+                  "* parameter data\nx = 0.47\n* template and model input data\n\"./pest/qvdat.tpl\"    \"./NIVOR.DAT\"\n");
     }
     // A list whose first line lies outside the project is left as copied.
     const std::string agent1 = m_runner.SlaveScenarioDir(1);
@@ -381,7 +388,7 @@ TEST_F(PestRunnerTest, SerialCalibrationThroughTheSuiteLowersPhi)
 TEST_F(PestRunnerTest, ParallelCalibrationWithTwoAgentsLowersPhiAndCleansUp)
 {
     writeCalibration(2);
-    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::pest::FreeLoopbackPort(30000 + ::getpid() % 9000)).c_str(), 1);
+    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(30000 + ::getpid() % 9000)).c_str(), 1);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     const std::string before = readFile(file("NIVOR.DAT"));
     const nivor::PestRunReport r = m_runner.RunBeoPest(0, "main", false, true);
@@ -497,4 +504,75 @@ TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndRestoresNoptmax)
     const nivor::PestRunReport failed = nivor::RunWithWeightAdjustment(m_runner, g_PestSettings, m_scenario, writeFiles, field);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(g_PestSettings.NOPTMAX, 9);
+}
+
+TEST_F(PestRunnerTest, BalancedWeightOfAGroupIsItsFirstNonZeroOne)
+{
+    // A group whose first observation is missing (-99, weight 0), a group of
+    // missing values only, and the prior information's group.
+    write("pest/newweights.pst", "pcf\n* observation data\n"
+                                 "soilwat_1 -99 0.0 soilwat\nsoilwat_2 0.3 4.5 soilwat\nsoilwat_3 0.2 4.5 soilwat\n"
+                                 "lai_1 -99 0.0 lai\nlai_2 -99 0.0 lai\n"
+                                 "et_1 2 0.25 et\n"
+                                 "pi_x 1 3.0 regul_g\n* model command line\n");
+    double soilwat = 1, lai = 2, et = 3;
+    auto field = [&](const std::string& group) -> double* {
+        return group == "soilwat" ? &soilwat : group == "lai" ? &lai : group == "et" ? &et : nullptr;
+    };
+    std::string message;
+    ASSERT_TRUE(nivor::RewriteWeights(m_scenario, field, message)) << message;
+    EXPECT_DOUBLE_EQ(soilwat, 4.5);
+    EXPECT_DOUBLE_EQ(lai, 2);  // nothing observed: the user's weight stays
+    EXPECT_DOUBLE_EQ(et, 0.25);
+}
+
+TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
+{
+    write("nivor.dat", "x\n");
+    std::string message;
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
+    EXPECT_FALSE(nivor::PathExists(file("backup")));
+    EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
+}
+
+TEST_F(PestRunnerTest, ParallelCultivarCalibrationRunsThroughTheExactNamesOfTheSuite)
+{
+    // A cultivar derivation as the cultivar templates give it: PEST fills
+    // "pest/p2pcul1.in", and the model run's par2par derives the cultivar
+    // file from it. The agents' copies must name these files as the serial
+    // control file does, in a folder spelled the same.
+    m_cultivarPairs = "./pest/p2pcul1.tpl     ./pest/p2pcul1.in\n";
+    writeCalibration(2);
+    write("pest/p2pcul1.tpl", "ptf @\n* parameter data\n1p1 = @x    @ * 100\n* template and model input files\n"
+                              "./pest/cul1.tpl     ./plant.cultivar\n");
+    write("pest/cul1.tpl", "ptf @\nPC0001 @1p1      @\n");
+    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(30000 + ::getpid() % 9000)).c_str(), 1);
+    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
+    const nivor::PestRunReport r = m_runner.RunBeoPest(0, "main", false, true);
+    ::unsetenv("NIVOR_BEOPEST_PORT");
+    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    ASSERT_TRUE(r.ok) << r.message << "\n" << readFile(file("pest/beopest32.log"));
+    const std::string rec = readFile(file("pest/main.rec"));
+    EXPECT_LT(recordPhi(rec), initialPhi(rec) / 10) << rec;
+}
+
+TEST_F(PestRunnerTest, AgentsUseTheNextFreePortWhenTheirsIsTaken)
+{
+    // Another calibration's master holds the port.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(53412);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool held = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 1) == 0;
+    writeCalibration(1);
+    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
+    const nivor::PestRunReport r = m_runner.RunBeoPest(0, "main", false, true);
+    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    ::close(fd);
+    ASSERT_TRUE(r.ok) << r.message << "\n" << readFile(file("pest/beopest32.log"));
+    if (held)
+        EXPECT_GT(m_runner.m_nPort, 53412);
+    EXPECT_TRUE(nivor::PathExists(file("pest/main.rmr")));
 }

@@ -102,3 +102,26 @@ TEST(UncertaintyHistogram, TenValuesGiveOneInEachBucket)
 }
 
 } // namespace
+
+TEST(UncertaintyResults, APhiThatIsNoNumberIsWrittenAsError)
+{
+    const struct {
+        const char* rec;
+        const char* row;
+    } cases[] = {
+        {"OPTIMISATION RESULTS\nSum of squared weighted residuals (ie phi)   =  12.5\n", " 03    12.5"},
+        {"OPTIMISATION RESULTS\nSum of squared weighted residuals (ie phi)   =  NaN\n", " 03    Error"},
+        {"OPTIMISATION RESULTS\nSum of squared weighted residuals (ie phi)   =\n", " 03    Error"},
+        {"OPTIMISATION RESULTS\nSum of squared weighted residuals (ie phi)   =  inf\n", " 03    Error"},
+        {"cut short\n", " 03    Error"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CasePhiRow(3, ReadCasePhi(c.rec)), c.row) << c.rec;
+    // The table then still shows every other set.
+    CasePhiTable table;
+    std::string error;
+    ASSERT_TRUE(ReadCasePhiTable("case   phi\n 01    4.5\n" + CasePhiRow(2, "NaN") + "\n 03    7\n", "case.phi", table, error))
+        << error;
+    EXPECT_EQ(table.rows.size(), 2u);
+    EXPECT_TRUE(table.hadErrors);
+}

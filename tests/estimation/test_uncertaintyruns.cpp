@@ -44,7 +44,7 @@ UncertaintySetup setupIn(const TempDir& dir)
     return s;
 }
 
-TEST(UncertaintyAnswers, SeedsAndTiedHorizons)
+TEST(UncertaintyAnswers, SeedsAndTiesOfTheControlFileWritten)
 {
     TempDir dir;
     dir.write("PEST/keep", "");
@@ -52,46 +52,27 @@ TEST(UncertaintyAnswers, SeedsAndTiedHorizons)
     ASSERT_TRUE(WriteLhsAnswerFile(s, 50).ok);
     ASSERT_TRUE(WriteRandparAnswerFile(s, 50).ok);
     ASSERT_TRUE(WritePreduncAnswerFile(s.scenarioDir).ok);
-    // Written into the folder as it is spelled on disk.
-    EXPECT_EQ(dir.read("PEST/lhsIn.txt"), "pest\\main.pst\n1\n1\npest\\main.unc\npest\\lhs\n50\n8675309\n");
-    EXPECT_EQ(dir.read("PEST/randparIn.txt"),
-              "pest\\main.pst\nn\ne\ny\npest\\main.unc\n\npest\\case\n50\n\n");
-    EXPECT_EQ(dir.read("PEST/preduncIn.txt"), "pest\\main.pst\n1\npest\\main.unc\npest\\cov.mat\n1\n");
+    // Written into the folder as it is spelled on disk, and named so: the
+    // programs open exactly the names they are given.
+    EXPECT_EQ(dir.read("PEST/lhsIn.txt"), "PEST/main.pst\n1\n1\nPEST/main.unc\nPEST/lhs\n50\n8675309\n");
+    EXPECT_EQ(dir.read("PEST/randparIn.txt"), "PEST/main.pst\nn\ne\ny\nPEST/main.unc\n\nPEST/case\n50\n\n");
+    EXPECT_EQ(dir.read("PEST/preduncIn.txt"), "PEST/main.pst\n1\nPEST/main.unc\nPEST/cov.mat\n1\n");
 
+    // RANDPAR asks about ties only when the control file holds a tied
+    // parameter, whatever the settings say.
+    dir.write("PEST/main.pst", kControl);
     s.useCustomSeed = true;
     s.randomSeed = 123;
-    s.tiedHorizons = true;
     ASSERT_TRUE(WriteLhsAnswerFile(s, 50).ok);
     ASSERT_TRUE(WriteRandparAnswerFile(s, 50).ok);
     EXPECT_EQ(lines(dir.file("PEST/lhsIn.txt")).back(), "123");
-    EXPECT_EQ(dir.read("PEST/randparIn.txt"),
-              "pest\\main.pst\nn\ne\ny\ny\npest\\main.unc\n\npest\\case\n50\n123\n");
-}
-
-TEST(UncertaintyAnswers, TiedHorizonsNeedATieOfTheFirstSixProperties)
-{
-    struct Case {
-        int group;   // TieGroup switch set, -1 none
-        int tied;    // horizon tied to horizon 0, -1 none
-        int horizons;
-        bool expected;
-    } cases[] = {
-        {2, 1, 3, true},    // bulk density, horizon 2 follows horizon 1
-        {6, 1, 3, false},   // lateral Ksat only
-        {-1, 1, 3, false},  // no switch
-        {0, -1, 3, false},  // switch but no tie
-        {3, 4, 3, false},   // the tie lies below the scenario's horizons
-    };
-    for (const Case& c : cases) {
-        CPestSettings s{};
-        for (int i = 0; i < 10; ++i)
-            s.TiedHorizon[i] = i;
-        if (c.group >= 0)
-            s.TieGroup[c.group] = 1;
-        if (c.tied >= 0)
-            s.TiedHorizon[c.tied] = 0;
-        EXPECT_EQ(HasTiedHorizons(s, c.horizons), c.expected) << c.group << " " << c.tied;
-    }
+    EXPECT_EQ(dir.read("PEST/randparIn.txt"), "PEST/main.pst\nn\ne\ny\ny\nPEST/main.unc\n\nPEST/case\n50\n123\n");
+    std::string untied = kControl;
+    untied.replace(untied.find(" tied "), 6, " none ");
+    untied.erase(untied.find("bd_2 bd_1\n"), 10);
+    dir.write("PEST/main.pst", untied);
+    ASSERT_TRUE(WriteRandparAnswerFile(s, 50).ok);
+    EXPECT_EQ(dir.read("PEST/randparIn.txt"), "PEST/main.pst\nn\ne\ny\nPEST/main.unc\n\nPEST/case\n50\n123\n");
 }
 
 TEST(UncertaintyFile, StandardDeviationsPerTransformation)
@@ -105,7 +86,7 @@ TEST(UncertaintyFile, StandardDeviationsPerTransformation)
                                          "\tlKs_1 0.25\n\ts2_1 0.1\n\tbd_1 0.146947\n"
                                          "END STANDARD_DEVIATION");
     ASSERT_TRUE(WriteCovarianceUncertaintyFile(dir.path()).ok);
-    EXPECT_EQ(dir.read("pest/main.unc"), "START COVARIANCE_MATRIX\n\tfile \"pest\\cov.mat\"\n"
+    EXPECT_EQ(dir.read("pest/main.unc"), "START COVARIANCE_MATRIX\n\tfile \"pest/cov.mat\"\n"
                                          "\tvariance_multiplier 1.0\nEND COVARIANCE_MATRIX");
 }
 
@@ -250,7 +231,6 @@ TEST(UncertaintyRuns, Predunc7ThenRandparSampleFromTheCovarianceMatrix)
     TempDir dir;
     dir.write("pest/main.pst", kControl);
     UncertaintySetup s = setupIn(dir);
-    s.tiedHorizons = true;  // the control file holds a tied parameter: RANDPAR asks
     UncertaintyResult r = RunPredunc7(s);
     ASSERT_TRUE(r.ok) << r.message << "\n" << r.detail << "\n" << r.output;
     EXPECT_NE(dir.read("pest/main.unc").find("COVARIANCE_MATRIX"), std::string::npos);

@@ -4,7 +4,10 @@
 #include "estimationfixtures.h"
 #include "notifycapture.h"
 
+#include "estimation/wizardranges.h"
 #include "shared/words.h"
+#include "shared/checkednumbers.h"
+#include "shared/process.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -318,12 +321,10 @@ TEST(WriteStepAgreement, AFolderThatCannotBeWrittenIsAnErrorAndKeepsNothingHalfW
     EXPECT_FALSE(nivor::PathExists(dir.file("pest")));
 }
 
-// The write step on the engine input that a run of the shipped example scenario gets: the
-// start-up template's comment blocks carry the section titles the model-input template follows.
-TEST(WriteStepOnTheExample, ModelInputTemplateFollowsTheShippedEngineInput)
+// The shipped example scenario in dir with the engine input a run gives it and a comparison
+// file; g_masterp holds its site record.
+void CopyExampleScenario(TempDir& dir)
 {
-    EstimationStateGuard guard;
-    TempDir dir;
     const std::string example = std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize";
     for (const std::string& name : nivor::FindFilesToList(example, "*", nivor::FindKind::Files)) {
         std::string bytes;
@@ -339,6 +340,109 @@ TEST(WriteStepOnTheExample, ModelInputTemplateFollowsTheShippedEngineInput)
     nivor::MakeDirectory(dir.file("pest"));
     ASSERT_TRUE(LoadStore(g_masterp, dir.path()).ok);
     ASSERT_GT(g_masterp.HorizonCount(), 1);
+}
+
+// The stand-in pestchek's report on dir's "pest/main.pst".
+std::string Pestchek(const TempDir& dir)
+{
+    nivor::ProcessSpec spec;
+    spec.program = std::string(NIVOR_BIN_DIR) + "/pest/pestchek";
+    spec.args = {"pest/main.pst"};
+    spec.workDir = dir.path();
+    spec.out = nivor::StreamTarget::Pipe;
+    spec.err = nivor::StreamTarget::Stdout;
+    return nivor::RunAndWait(spec).output;
+}
+
+// The words of the "* parameter data" line of `name`.
+std::vector<std::string> ParameterLine(const std::string& pst, const std::string& name)
+{
+    for (const std::string& line : Section(nivor::SplitLines(pst), "* parameter data")) {
+        const auto w = SplitWords(line);
+        if (!w.empty() && w[0] == name)
+            return w;
+    }
+    return {};
+}
+
+// The wizard centres a lateral-Ksat range where the control file starts the parameter: on the
+// example, whose stored lateral Ksat is 0, at Ksat. The file then passes pestchek.
+TEST(WriteStepOnTheExample, WizardLateralKsatDeviationGivesAControlFilePestchekPasses)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    CopyExampleScenario(dir);
+    ASSERT_FALSE(g_masterp.clat[0] > 0) << "the example stores no lateral Ksat";
+    g_PestSettings.WeightLayerWater = 1;
+    CPestSettings w = g_PestSettings;
+    WizardGroups groups;
+    SoilDeviations d;
+    d.lateralKsat = 0.15;
+    ApplySoilDeviations(w, groups, g_masterp, d);
+    FinishWizard(g_PestSettings, w, groups);
+    CPestFileWriter writer;
+    writer.m_strScenarioDir = dir.path();
+    NotifyCapture notes;
+    const PestResult r = WriteAll(writer);
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string pst = dir.read("pest/main.pst");
+    for (int h = 0; h < g_masterp.HorizonCount(); ++h) {
+        const auto line = ParameterLine(pst, "lKs_" + std::to_string(h + 1));
+        ASSERT_GE(line.size(), 6u) << pst;
+        double initial = 0, lower = 0, upper = 0;
+        ASSERT_EQ(ParseDouble(line[3], initial), NumberStatus::Ok);
+        ASSERT_EQ(ParseDouble(line[4], lower), NumberStatus::Ok);
+        ASSERT_EQ(ParseDouble(line[5], upper), NumberStatus::Ok);
+        EXPECT_FLOAT_EQ(static_cast<float>(initial), g_masterp.soilhp[h][3]);
+        EXPECT_GT(lower, 0) << line[4];
+        EXPECT_LE(lower, initial);
+        EXPECT_GE(upper, initial);
+    }
+    const std::string report = Pestchek(dir);
+    EXPECT_NE(report.find("Errors ----->\nNo errors encountered."), std::string::npos) << report;
+}
+
+// The NH3 volatilisation constant is of the order of 1e-8: its group's derivative increment
+// may go as low as the relative increment of such a value, and a range reaching 0 is cut above it.
+TEST(WriteStepOnTheExample, NutrientGroupsFitTheirParametersAndLogBoundsStayPositive)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    CopyExampleScenario(dir);
+    g_masterp.adcay = 8.2e-9f;
+    CPestSettings& s = g_PestSettings;
+    s.WeightLayerWater = 1;
+    s.CalibrateNutrients = 1;
+    s.Fit_nh3vol = 1;
+    s.nh3volLower = 0, s.nh3volUpper = 1e-7;
+    CPestFileWriter writer;
+    writer.m_strScenarioDir = dir.path();
+    NotifyCapture notes;
+    ASSERT_TRUE(WriteAll(writer).ok);
+    const std::string pst = dir.read("pest/main.pst");
+    const auto groups = Section(nivor::SplitLines(pst), "* parameter groups");
+    const auto group = std::find_if(groups.begin(), groups.end(),
+                                    [](const std::string& l) { return l.rfind("nutrlgcoef", 0) == 0; });
+    ASSERT_NE(group, groups.end()) << pst;
+    const auto words = SplitWords(*group);
+    ASSERT_GE(words.size(), 4u);
+    double increment = 0, lowest = 0;
+    ASSERT_EQ(ParseDouble(words[2], increment), NumberStatus::Ok);
+    ASSERT_EQ(ParseDouble(words[3], lowest), NumberStatus::Ok);
+    EXPECT_LT(lowest, increment * 8.2e-9) << *group;
+    EXPECT_EQ(ParameterLine(pst, "nh3vol"),
+              (std::vector<std::string>{"nh3vol", "log", "factor", "8.2e-09", "8.2e-11", "1e-07", "nutrlgcoef", "1", "0", "1"}));
+    const std::string report = Pestchek(dir);
+    EXPECT_NE(report.find("Errors ----->\nNo errors encountered."), std::string::npos) << report;
+}
+
+// The write step on the engine input that a run of the shipped example scenario gets: the
+// start-up template's comment blocks carry the section titles the model-input template follows.
+TEST(WriteStepOnTheExample, ModelInputTemplateFollowsTheShippedEngineInput)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    CopyExampleScenario(dir);
 
     CPestSettings& s = g_PestSettings;
     for (uint8_t* flag : {&s.FitBulkDensity, &s.FitPoreSizeIndex, &s.FitBubblingPressure, &s.FitKsat,

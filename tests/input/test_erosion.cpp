@@ -126,9 +126,8 @@ protected:
     }
     static bool Locked(CSpreadSheet3* g, int col, int row) { return g->Core().isLocked(col, row); }
 
-    ScopedTempCwd m_cwd;
-    TempDir m_scenario; // these pages read and write no file of it
-    CMyPropertySheet m_sheet{m_scenario.path()};
+    ScopedTempCwd m_cwd; // the scenario folder, current as the scenario window makes it
+    CMyPropertySheet m_sheet{m_cwd.path()};
 };
 
 } // namespace
@@ -154,6 +153,68 @@ TEST_F(ErosionPageTest, DefaultsWithoutAFileAndTheTemplateHeader)
     const std::string text = m_cwd.dir().read("Grisel.dat");
     EXPECT_EQ(text.substr(0, 30), "= template header\n= second\nT\n2");
     EXPECT_NE(text.find("\n001       \n"), std::string::npos) << text;
+}
+
+TEST_F(ErosionPageTest, AFileItCouldNotReadIsReplacedOnlyWhenTheUserAgrees)
+{
+    // The factor lines are missing: the page shows its defaults.
+    const std::string damaged = std::string(kTwoPeriods).substr(0, std::string(kTwoPeriods).find("0.1     0.2"));
+    const char* const question = "Grisel.dat could not be read and will be replaced by what is shown. Save anyway?";
+    enum class Step { Cancel, OkUnedited, EditedNo, EditedYes };
+    for (Step step : {Step::Cancel, Step::OkUnedited, Step::EditedNo, Step::EditedYes}) {
+        SCOPED_TRACE(int(step));
+        m_cwd.dir().write("Grisel.dat", damaged);
+        {
+            CMyPropertySheet sheet(m_cwd.path());
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, "Grisel.dat:11: a factor line is missing\nThe erosion inputs are shown with "
+                                       "their defaults.\nGrisel.dat could not be read; saving a change asks before "
+                                       "replacing it.");
+            ASSERT_TRUE(sheet.InitForTest());
+            ASSERT_TRUE(sheet.SetActivePage(9));
+            P10& p = sheet.m_page10;
+            EXPECT_EQ(p.GetDlgItemText(P10::IDC_CLAY_AREA), "20"); // the default
+            if (step == Step::EditedNo || step == Step::EditedYes) {
+                p.SetDlgItemText(P10::IDC_CLAY_AREA, "25");
+                script.expectMessage(step == Step::EditedYes ? IDYES : IDNO, question);
+            }
+            sheet.PressButton(step == Step::Cancel ? PSBTN_CANCEL : PSBTN_OK);
+            EXPECT_EQ(sheet.IsEnded(), step != Step::EditedNo);
+            if (!sheet.IsEnded())
+                sheet.PressButton(PSBTN_CANCEL);
+        }
+        const std::string text = m_cwd.dir().read("Grisel.dat");
+        if (step == Step::EditedYes)
+            EXPECT_NE(text.find("25"), std::string::npos) << text;
+        else
+            EXPECT_EQ(text, damaged); // byte for byte
+    }
+}
+
+TEST_F(ErosionPageTest, AnUneditedOkLeavesAReadableFileAsItIs)
+{
+    // Not as the page would write it (no padding): kept all the same.
+    const std::string text = "= erosion\nT\n2 1 1\n20\n1 0.5\n30 0.0349\n1 1.0 0.2\n1\n\n1 1.0\n\n\n\n";
+    m_cwd.dir().write("Grisel.dat", text);
+    Open();
+    ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
+    EXPECT_EQ(m_cwd.dir().read("Grisel.dat"), text);
+}
+
+TEST(GriselFile, NoPeriodIsWrittenAsNone)
+{
+    // An empty date line reads as no period, and is written back so.
+    const std::string text = "T\n2 1 1\n20\n1 0.5\n30 0.0349\n1 1.0 0.2\n1\n\n1 1.0\n\n\n\n";
+    GriselData d;
+    std::string error;
+    ASSERT_TRUE(ReadGrisel(text, "Grisel.dat", d, error)) << error;
+    EXPECT_EQ(d.Periods(), 0);
+    const std::string written = FormatGrisel(d, 2.0f, d.Periods(), {});
+    EXPECT_EQ(written.find("001"), std::string::npos) << written;
+    GriselData again;
+    ASSERT_TRUE(ReadGrisel(written, "Grisel.dat", again, error)) << error;
+    EXPECT_EQ(again.Periods(), 0);
+    EXPECT_EQ(again.factors[0][0], "");
 }
 
 TEST_F(ErosionPageTest, DatesOpenPeriodsInOrder)

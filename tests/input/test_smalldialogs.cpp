@@ -116,6 +116,8 @@ TEST(NodeBrowser, ListsNodeDepthsOrClosesWhenTheProfileCannotBeLaidOut)
     g_masterp.nhor = 2;
     g_masterp.horthk[0] = 20.5f; // no node can meet it
     g_masterp.horthk[1] = 50;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "The numerical nodes generator had a problem with your horizons.");
     CNodeBrowser dlg;
     EXPECT_FALSE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetResult(), IDCANCEL);
@@ -188,6 +190,58 @@ TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
     EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 0);
     EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_UNCHECKED);
     g_strStartupDir.clear();
+    g_strGridDateMin.clear();
+    g_strGridDateMax.clear();
+}
+
+TEST(ObservedData, RowsItCouldNotReadAreKeptUnlessTheUserAgreesToDropThem)
+{
+    ScopedTempCwd cwd;
+    g_strGridDateMin = "01011990";
+    g_strGridDateMax = "12311991";
+    struct Case {
+        const char* name;
+        std::string damaged;
+        int shown;
+        const char* opening;
+        const char* question;
+    } cases[] = {
+        // The header counts two rows, the file holds one.
+        {"short", "2 1\n  1  1  1990  1 2 3 4 5 6 7 8 9 10\n", 1,
+         "canopy.dat:3: row 2: the day is missing\n1 row could not be read and is not shown; saving a change asks "
+         "before removing it from canopy.dat.",
+         "1 row could not be read and will be removed from canopy.dat. Save anyway?"},
+        // The second of three rows holds a word: it and the third are not read.
+        {"word", "3 1\n  1  1  1990  1 2 3 4 5 6 7 8 9 10\n  2  1  1990  1 x\n  3  1  1990  1 2 3 4 5 6 7 8 9 10\n", 1,
+         "2 rows could not be read", "2 rows could not be read and will be removed from canopy.dat. Save anyway?"},
+        // A header that is no count: nothing is shown.
+        {"header", "many 1\n  1  1  1990  1 2 3 4 5 6 7 8 9 10\n", 0, "canopy.dat could not be read",
+         "canopy.dat could not be read and will be replaced by what is shown. Save anyway?"},
+    };
+    enum class Step { Cancel, OkUnedited, EditedNo, EditedYes };
+    for (const Case& c : cases) {
+        for (Step step : {Step::Cancel, Step::OkUnedited, Step::EditedNo, Step::EditedYes}) {
+            SCOPED_TRACE(std::string(c.name) + " step " + std::to_string(int(step)));
+            cwd.dir().write("canopy.dat", c.damaged);
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, c.opening);
+            CObservedData dlg;
+            ASSERT_TRUE(dlg.InitForTest());
+            EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), c.shown);
+            if (step == Step::EditedNo || step == Step::EditedYes) {
+                ASSERT_TRUE(dlg.Grid()->EditCell(1, c.shown + 1, "06051990"));
+                script.expectMessage(step == Step::EditedYes ? IDYES : IDNO, c.question);
+            }
+            dlg.GetDlgItemAs<CButton>(step == Step::Cancel ? IDCANCEL : IDOK)->Click();
+            EXPECT_EQ(dlg.IsEnded(), step != Step::EditedNo);
+            if (step == Step::EditedYes) {
+                EXPECT_EQ(script.messages().back().text, c.question);
+                EXPECT_NE(cwd.dir().read("canopy.dat"), c.damaged);
+            } else {
+                EXPECT_EQ(cwd.dir().read("canopy.dat"), c.damaged); // byte for byte
+            }
+        }
+    }
     g_strGridDateMin.clear();
     g_strGridDateMax.clear();
 }

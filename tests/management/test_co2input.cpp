@@ -132,6 +132,7 @@ TEST_F(Co2InputTest, AFileThatCannotBeReplacedKeepsTheRecordAndTheDialog)
     ASSERT_TRUE(dlg.InitForTest());
     ASSERT_TRUE(dlg.Grid()->EditCell(1, 1, "2001"));
     ASSERT_TRUE(dlg.Grid()->EditCell(2, 1, "371"));
+    script.expectMessage(IDYES, "yearco2.dat could not be read and will be replaced by what is shown. Save anyway?");
     script.expectMessage(IDOK, "The CO2 series was not saved");
     Ok(dlg);
     EXPECT_FALSE(dlg.IsEnded());

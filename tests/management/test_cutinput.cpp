@@ -153,6 +153,7 @@ TEST_F(CutInputTest, AShortOrMissingTemplateStillGivesEightCommentLines)
     for (const std::string& templ : {std::string("= one\n= two\n     1 2001152  1500    50     1    10\n"),
                                     std::string("=\n=\n=\n=\n=\n=\n=\n=\n= nine\n=ten\n"), std::string()}) {
         SCOPED_TRACE(templ);
+        nivor::DeleteOneFile(scenario.file("FORGMOW.DAT")); // a new file each time
         if (templ.empty())
             nivor::DeleteOneFile(startup.file("FORGMOW.DAT"));
         else

@@ -88,9 +88,9 @@ TEST_F(LimitsPageTest, YearsMustFollowOneAnother)
             EXPECT_TRUE(s.PressButton(PSBTN_OK));
             EXPECT_EQ(s.IsEnded(), !c.refused);
         });
-        // The single values reach the record either way; the table only when accepted.
-        EXPECT_FLOAT_EQ(g_masterm.irrSettings[1], 7.5f);
-        EXPECT_EQ(g_masterm.irrMaxFlag, 1);
+        // A refused Apply followed by Cancel keeps the record as it was, single values included.
+        EXPECT_FLOAT_EQ(g_masterm.irrSettings[1], c.refused ? 0.0f : 7.5f);
+        EXPECT_EQ(g_masterm.irrMaxFlag, c.refused ? 0 : 1);
         EXPECT_EQ(g_masterm.irrMaxCount, c.refused ? 0 : 3);
         EXPECT_EQ(Exists("ITMonthly.ss2"), !c.refused);
         if (!c.refused) {

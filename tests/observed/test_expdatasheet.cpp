@@ -191,7 +191,7 @@ TEST_F(ExpDataSheetTest, OrderErrorsWarnThenAskAndNoKeepsEditing)
             .expectMessage(IDNO, "Continue with exit?");
         sheet.PressButton(PSBTN_OK);
         EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONWARNING));
-        EXPECT_EQ(script.messages().at(1).style, unsigned(MB_YESNO | MB_ICONWARNING));
+        EXPECT_EQ(script.messages().at(1).style, unsigned(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
     }
     EXPECT_FALSE(sheet.IsEnded());
     EXPECT_EQ(m_dir.read("expdata.dat"), Golden("layeronly.dat"));
@@ -345,7 +345,8 @@ TEST_F(ExpDataSheetTest, EveryPageRoundTripsAFileWithEverySectionByteForByte)
         ASSERT_EQ(first.size(), 25u);
         EXPECT_EQ(sheet.m_biomass.GetGrid()->Core().value(8, 2), "1");
         EXPECT_EQ(sheet.m_biomass.ShownChoices(), (MeasurementChoices{0, 1}));
-        EXPECT_EQ(sheet.m_plantNUp.GetGrid()->Core().value(6, 1), "0.80");
+        // Reset field 0: leaf/stem is not read from the row.
+        EXPECT_EQ(sheet.m_plantNUp.GetGrid()->Core().value(6, 1), "1.00");
         EXPECT_EQ(sheet.m_no3.ShownChoices(), (MeasurementChoices{1, 0}));
         EXPECT_EQ(sheet.m_nh4.ShownChoices(), (MeasurementChoices{0, 1}));
         EXPECT_EQ(sheet.m_soilWatCon.ShownChoices(), (MeasurementChoices{1, 1}));

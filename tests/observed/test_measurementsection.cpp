@@ -97,11 +97,19 @@ TEST(MeasurementRead, RowsTakeDefaultsWhereTheyEndOrStopBeingNumbers)
                                   {"3", "6", "2001", "0.", "0.", "0.", "1.", "0"},
                                   {"4", "6", "2001", "1.", "2.", "3.", "4.", "1"}}));
     EXPECT_EQ(biomass.choices.reset, 1);
-    // Without the reset field the leaf/stem written is still read back; the use value is not.
-    const MeasurementRows noReset =
-        ReadMeasurementRows(Spec("CExpData_Biomass"), {"1     0", "1 6 2001 1200 1 10 2.5 1"}, {});
-    EXPECT_EQ(noReset.rows[0][6], "2.5");
-    EXPECT_EQ(noReset.rows[0][7], "0");
+    // Without the reset field (or with 0) neither leaf/stem nor the use value
+    // is read: leaf/stem is 1 and use 0 whatever the line holds, on both
+    // pages that have a leaf/stem column.
+    for (const char* count : {"1", "1     0"}) {
+        const MeasurementRows noReset =
+            ReadMeasurementRows(Spec("CExpData_Biomass"), {count, "1 6 2001 1200 1 10 2.5 1"}, {});
+        EXPECT_EQ(noReset.rows[0][6], "1.") << count;
+        EXPECT_EQ(noReset.rows[0][7], "0") << count;
+        const MeasurementRows nitrogen =
+            ReadMeasurementRows(Spec("CExpData_PlantNUp"), {count, "1 6 2001 30 1 0.5 1"}, {});
+        EXPECT_EQ(nitrogen.rows[0][5], "1.") << count;
+        EXPECT_EQ(nitrogen.rows[0][6], "0") << count;
+    }
 
     // The count line's number plays no part: every row before the next "=" line is read.
     std::vector<std::string> body{"5"};
@@ -159,7 +167,7 @@ TEST(MeasurementWrite, EmptyCellsAreWrittenAsTheMarkerOfTheirField)
         const MeasurementRows again = ReadMeasurementRows(Spec(c.cls), body, {});
         ASSERT_EQ(again.rows.size(), 1u);
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
-            if (Spec(c.cls).columns[i].use)
+            if (Spec(c.cls).columns[i].use || Spec(c.cls).columns[i].readWithReset)
                 continue;
             EXPECT_EQ(std::strtod(again.rows[0][i].c_str(), nullptr),
                       c.cells[i].empty() ? -99 : std::strtod(c.cells[i].c_str(), nullptr))

@@ -161,6 +161,8 @@ TEST(ComputeDlg, ProgressRangeTakesTheFullDayCount)
     TempDir project;
     // 73050 days; the weather covers only ten, so the engine refuses at once.
     const std::string dir = MakeRunnableScenario(project, "Centuries", 73050, 10);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "The run failed");
     DialogRun r;
     r.Open({dir});
     int lower = 0, upper = 0;
@@ -168,6 +170,14 @@ TEST(ComputeDlg, ProgressRangeTakesTheFullDayCount)
     EXPECT_EQ(upper, 73050);
     ASSERT_TRUE(r.WaitGone(10000));
     EXPECT_EQ(StatusLine(dir), "0   1");
+    // Not stamped as executed: the run time stays the earlier one (none).
+    std::vector<std::string> lines;
+    ReadTextLines(JoinPath(dir, "Scenario.qvp"), lines);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "0");
+    // The user hears of it, with the log that says why.
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_NE(script.messages()[0].text.find(dir + "/NIVOR2.LOG"), std::string::npos) << script.messages()[0].text;
 }
 
 TEST(ComputeDlg, ARefusedPathShowsItsBoxAndEndsTheDialog)

@@ -1,4 +1,5 @@
 #include "shared/fileops.h"
+#include "shared/scenariofilecopy.h"
 
 #include "tempdir.h"
 
@@ -23,6 +24,12 @@ TEST(FileOps, CopyFindsTheSourceAndReusesTheTargetSpelling)
     EXPECT_EQ(dir.read("backup/MAIN.PST"), "new");
     EXPECT_FALSE(fs::exists(dir.file("backup/main.pst")) && !fs::equivalent(dir.file("backup/main.pst"), dir.file("backup/MAIN.PST")));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("backup")), fs::directory_iterator()), 1);
+
+    // An exact copy names its target itself, in a folder found whatever its case.
+    ASSERT_TRUE(CopyOneFile(dir.file("pest/main.pst"), dir.file("Backup/main.pst"), true, TargetName::Exact).ok);
+    EXPECT_EQ(dir.read("backup/main.pst"), "new");
+    EXPECT_EQ(dir.read("backup/MAIN.PST"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("backup")), fs::directory_iterator()), 2);
 
     const FileResult missing = CopyOneFile(dir.file("none.dat"), dir.file("x.dat"), true);
     EXPECT_FALSE(missing.ok);
@@ -85,20 +92,29 @@ TEST(FileOps, SizeAndModificationTimeBeyond2038)
     EXPECT_EQ(FileSize(dir.file("none")), -1);
 }
 
-TEST(FileOps, FolderCopyMergesAndOverwrites)
+TEST(FileOps, FolderCopyMergesAndOverwritesKeepingEveryName)
 {
     TempDir dir;
     dir.write("src/Scenario.qvp", "new");
     dir.write("src/pest/main.pst", "pst");
+    dir.write("src/Meteorology/Example.met", "a year");
+    dir.write("src/Meteorology/Example.MET", "three days");
     dir.write("src/empty/.keep", "");
     fs::create_symlink("Scenario.qvp", dir.file("src/link"));
     dir.write("dst/scenario.QVP", "old");
+    dir.write("dst/Scenario.qvp", "replaced");
     dir.write("dst/other.txt", "kept");
     dir.write("dst/PEST/extra", "kept");
     ASSERT_TRUE(CopyFolderTree(dir.file("SRC"), dir.file("dst")).ok);
-    EXPECT_EQ(dir.read("dst/scenario.QVP"), "new");
+    // Names that differ only in case are different files: each is copied
+    // under its own name, and the other spelling in the target is left alone.
+    EXPECT_EQ(dir.read("dst/Scenario.qvp"), "new");
+    EXPECT_EQ(dir.read("dst/scenario.QVP"), "old");
+    EXPECT_EQ(dir.read("dst/Meteorology/Example.met"), "a year");
+    EXPECT_EQ(dir.read("dst/Meteorology/Example.MET"), "three days");
     EXPECT_EQ(dir.read("dst/other.txt"), "kept");
-    EXPECT_EQ(dir.read("dst/PEST/main.pst"), "pst");
+    EXPECT_EQ(dir.read("dst/pest/main.pst"), "pst");
+    EXPECT_FALSE(fs::exists(dir.file("dst/PEST/main.pst")));
     EXPECT_EQ(dir.read("dst/PEST/extra"), "kept");
     EXPECT_TRUE(fs::is_symlink(dir.file("dst/link")));
     EXPECT_TRUE(fs::exists(dir.file("dst/empty/.keep")));
@@ -108,6 +124,17 @@ TEST(FileOps, FolderCopyMergesAndOverwrites)
     // Into itself: refused instead of copying without end.
     EXPECT_FALSE(CopyFolderTree(dir.file("src"), dir.file("src/pest/again")).ok);
     EXPECT_FALSE(fs::exists(dir.file("src/pest/again/pest")));
+}
+
+TEST(FileOps, FilesCopiedByPatternKeepTheirNames)
+{
+    TempDir dir;
+    dir.write("src/Example.met", "a year");
+    dir.write("src/Example.MET", "three days");
+    dir.write("dst/.keep", "");
+    EXPECT_EQ(ShellCopyFiles(dir.file("src"), dir.file("DST"), "*.met"), 2);
+    EXPECT_EQ(dir.read("dst/Example.met"), "a year");
+    EXPECT_EQ(dir.read("dst/Example.MET"), "three days");
 }
 
 TEST(FileOps, TreeDeleteRefusalsAndNoSymlinkFollowing)

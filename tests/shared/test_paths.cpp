@@ -28,6 +28,17 @@ TEST(Paths, FindsFileWhateverItsCase)
     EXPECT_EQ(nivor::ResolvePathNoCase(dir.file("pest/new.txt")), dir.file("PEST/new.txt"));
 }
 
+TEST(Paths, AnotherSpellingOfANewNameIsAClash)
+{
+    TempDir dir;
+    dir.write("Meteorology/Example.met", "");
+    EXPECT_EQ(nivor::OtherCaseSpelling(dir.file("Meteorology/Example.MET")), dir.file("Meteorology/Example.met"));
+    EXPECT_EQ(nivor::OtherCaseSpelling(dir.file("meteorology/example.MET")), dir.file("Meteorology/Example.met"));
+    EXPECT_EQ(nivor::OtherCaseSpelling(dir.file("Meteorology/Example.met")), ""); // the same name: Save As asks itself
+    EXPECT_EQ(nivor::OtherCaseSpelling(dir.file("Meteorology/Other.met")), "");
+    EXPECT_EQ(nivor::OtherCaseSpelling(""), "");
+}
+
 TEST(Paths, WildcardsMatchWithoutCase)
 {
     struct Case { const char* pattern; const char* name; bool match; };

@@ -5,6 +5,7 @@
 #include "standins/pest/pestestimate.h"
 #include "standins/pest/pestfiles.h"
 
+#include "shared/loopbackport.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/process.h"
@@ -46,7 +47,7 @@ std::string toyControl(int noptmax, const std::string& extra9 = "", const std::s
            "* parameter data\na log factor 1 0.1 10 g 1 0 1\nb " + transformB + " factor 0.1 0.01 1 g 1 0 1\n"
            "* observation groups\nys\n* observation data\n" + obs +
            "* model command line\n\"" + std::string(NIVOR_TOYMODEL) + "\" \"model.in\" \"model.out\"\n"
-           "* model input/output\n.\\model.tpl    .\\model.in\n.\\pest\\model.ins    .\\MODEL.OUT\n"
+           "* model input/output\n./model.tpl    ./model.in\n./pest/model.ins    ./model.out\n"
            "* prior information\n";
 }
 
@@ -214,10 +215,10 @@ TEST(Par2Par, ExpressionsFollowTheDerivationFilesFormulas)
 TEST(Par2Par, FillsItsTemplateFromEvaluatedNames)
 {
     TempDir dir;
-    dir.write("pest/Par2Par.in", "* parameter data\nbd_1 = 1.325\npor_1 = 1-(bd_1/2.65)\n"
-                                 "* template and model input data\n\".\\pest\\QVDAT.tpl\"    \".\\nivor.dat\"\n");
+    dir.write("pest/par2par.in", "* parameter data\nbd_1 = 1.325\npor_1 = 1-(bd_1/2.65)\n"
+                                 "* template and model input data\n\"./pest/qvdat.tpl\"    \"./nivor.dat\"\n");
     dir.write("pest/qvdat.tpl", "ptf @\nporosity @por_1     @ bd @BD_1    @\n");
-    const nivor::RunResult r = runTool("par2par", {"pest\\Par2Par.in"}, dir.path());
+    const nivor::RunResult r = runTool("par2par", {"pest/par2par.in"}, dir.path());
     ASSERT_TRUE(r.ok() && r.status.code == 0) << r.output;
     EXPECT_EQ(dir.read("nivor.dat"), "porosity          0.5 bd      1.325\n");
 }
@@ -226,7 +227,7 @@ TEST(PestSuite, SerialCalibrationLowersPhiWithinTheBounds)
 {
     TempDir dir;
     writeToy(dir, 8);
-    const nivor::RunResult r = runTool("pest", {".\\pest\\main"}, dir.path());
+    const nivor::RunResult r = runTool("pest", {"./pest/main"}, dir.path());
     ASSERT_TRUE(r.ok()) << r.message;
     ASSERT_EQ(r.status.code, 0) << r.output;
     const std::string rec = dir.read("pest/main.rec");
@@ -311,29 +312,29 @@ TEST(PestSuite, UtilitiesRewriteTheControlFile)
     ASSERT_EQ(runTool("pest", {"pest/main"}, dir.path()).status.code, 0);
 
     dir.write("pest/case1.par", "single point\na               1.5     1.000000        0.000000\n");
-    ASSERT_EQ(runTool("PARREP", {".\\pest\\case1.par", ".\\pest\\main.pst", ".\\pest\\case.pst"}, dir.path()).status.code, 0);
+    ASSERT_EQ(runTool("PARREP", {"./pest/case1.par", "./pest/main.pst", "./pest/case.pst"}, dir.path()).status.code, 0);
     ControlFile cf;
     ASSERT_TRUE(ReadControlFile(dir.file("pest/case.pst"), cf).ok);
     EXPECT_EQ(cf.parameters[0].value, 1.5);
     EXPECT_EQ(cf.parameters[1].value, 0.1);
 
-    ASSERT_EQ(runTool("ADDREG1", {"pest\\main.pst", "pest\\main2.pst"}, dir.path()).status.code, 0);
+    ASSERT_EQ(runTool("ADDREG1", {"pest/main.pst", "pest/main2.pst"}, dir.path()).status.code, 0);
     const std::string reg = dir.read("pest/main2.pst");
     EXPECT_NE(reg.find("* regularisation"), std::string::npos);
     EXPECT_NE(reg.find("regul_g"), std::string::npos);
-    ASSERT_EQ(runTool("SUBREG1", {"pest\\main2.pst", "pest\\main3.pst"}, dir.path()).status.code, 0);
+    ASSERT_EQ(runTool("SUBREG1", {"pest/main2.pst", "pest/main3.pst"}, dir.path()).status.code, 0);
     EXPECT_EQ(dir.read("pest/main3.pst").find("regul_"), std::string::npos);
     ASSERT_TRUE(ReadControlFile(dir.file("pest/main3.pst"), cf).ok);
 
     // PWTADJ1: the group's contribution to phi becomes 100.
-    ASSERT_EQ(runTool("PWTADJ1", {"pest\\main.pst", "pest\\newweights", "100"}, dir.path()).status.code, 0);
+    ASSERT_EQ(runTool("PWTADJ1", {"pest/main.pst", "pest/newweights", "100"}, dir.path()).status.code, 0);
     ControlFile before, after;
     ASSERT_TRUE(ReadControlFile(dir.file("pest/main.pst"), before).ok);
     ASSERT_TRUE(ReadControlFile(dir.file("pest/newweights.pst"), after).ok);
     const double phi = recordPhi(dir.read("pest/main.rec"));
     const double factor = after.observations[0].weight / before.observations[0].weight;
     EXPECT_NEAR(phi * factor * factor, 100, 1e-3);
-    ASSERT_EQ(runTool("PWTADJ2", {"pest\\main.pst", "pest\\main2.pst", "g", "2"}, dir.path()).status.code, 0);
+    ASSERT_EQ(runTool("PWTADJ2", {"pest/main.pst", "pest/main2.pst", "g", "2"}, dir.path()).status.code, 0);
     ASSERT_TRUE(ReadControlFile(dir.file("pest/main2.pst"), after).ok);
     const double f2 = after.observations[0].weight / before.observations[0].weight;
     EXPECT_NEAR(phi * f2 * f2, 5 - 2, 1e-3);
@@ -343,12 +344,12 @@ TEST(PestSuite, PestchekReportsErrorsAndWarnings)
 {
     TempDir dir;
     writeToy(dir, 0);
-    nivor::RunResult r = runTool("pestchek", {"pest\\main.pst"}, dir.path());
+    nivor::RunResult r = runTool("pestchek", {"pest/main.pst"}, dir.path());
     ASSERT_EQ(r.status.code, 0);
     EXPECT_NE(r.output.find("Errors ----->\nNo errors encountered."), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("NOPTMAX is 0"), std::string::npos);
     dir.write("pest/model.ins", "pif @\n@RESULTS@\nl1 w w !y1!\nl1 w w !zz!\n");
-    r = runTool("pestchek", {"pest\\main.pst"}, dir.path());
+    r = runTool("pestchek", {"pest/main.pst"}, dir.path());
     EXPECT_NE(r.output.find("Observation \"zz\""), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Observation \"y5\" is read by no instruction"), std::string::npos);
 }
@@ -357,9 +358,9 @@ TEST(PestSuite, JactestAndPostjactestWriteTheirFiles)
 {
     TempDir dir;
     writeToy(dir, 0);
-    ASSERT_EQ(runTool("jactest", {"pest\\main.pst", "a", "4", "pest\\test.jac"}, dir.path()).status.code, 0);
+    ASSERT_EQ(runTool("jactest", {"pest/main.pst", "a", "4", "pest/test.jac"}, dir.path()).status.code, 0);
     EXPECT_EQ(countRuns(dir), 5);
-    ASSERT_EQ(runTool("postjactest", {"pest\\test.jac", "1", "pest\\post.jac"}, dir.path()).status.code, 0);
+    ASSERT_EQ(runTool("postjactest", {"pest/test.jac", "1", "pest/post.jac"}, dir.path()).status.code, 0);
     const std::vector<std::string> post = nivor::SplitLines(dir.read("pest/post.jac"));
     ASSERT_FALSE(post.empty());
     EXPECT_NE(post[0].find("Observation_name"), std::string::npos);
@@ -380,7 +381,7 @@ TEST(BeoPest, MasterAndTwoAgentsLowerPhiAndNameTheBestNode)
     TempDir master, agent1, agent2;
     for (const TempDir* d : {&master, &agent1, &agent2})
         writeToy(*d, 6);
-    const int port = nivor::pest::FreeLoopbackPort(40000 + ::getpid() % 20000);
+    const int port = nivor::FreeLoopbackPort(40000 + ::getpid() % 20000);
     EnvScope portEnv("NIVOR_BEOPEST_PORT", std::to_string(port));
     EnvScope waitEnv("NIVOR_BEOPEST_WAIT_S", "20");
     nivor::Process m, a1, a2;
@@ -394,9 +395,9 @@ TEST(BeoPest, MasterAndTwoAgentsLowerPhiAndNameTheBestNode)
         return s;
     };
     // The command words as the runner gives them, with the default port overridden.
-    ASSERT_TRUE(m.Start(spec(master.path(), {".\\pest\\main", "/p1", "/H", ":53412"})));
-    ASSERT_TRUE(a1.Start(spec(agent1.path(), {".\\PEST\\main", "/H", "127.0.0.1:53412"})));
-    ASSERT_TRUE(a2.Start(spec(agent2.path(), {".\\PEST\\main", "/H", "127.0.0.1:53412"})));
+    ASSERT_TRUE(m.Start(spec(master.path(), {"./pest/main", "/p1", "/H", ":53412"})));
+    ASSERT_TRUE(a1.Start(spec(agent1.path(), {"./pest/main", "/H", "127.0.0.1:53412"})));
+    ASSERT_TRUE(a2.Start(spec(agent2.path(), {"./pest/main", "/H", "127.0.0.1:53412"})));
     ASSERT_TRUE(m.Wait(120000));
     ASSERT_TRUE(a1.Wait(30000));
     ASSERT_TRUE(a2.Wait(30000));
@@ -423,7 +424,7 @@ TEST(BeoPest, TakenPortAndAgentWithoutMasterAreReported)
 {
     TempDir dir;
     writeToy(dir, 2);
-    const int port = nivor::pest::FreeLoopbackPort(40000 + ::getpid() % 20000);
+    const int port = nivor::FreeLoopbackPort(40000 + ::getpid() % 20000);
     const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -431,16 +432,16 @@ TEST(BeoPest, TakenPortAndAgentWithoutMasterAreReported)
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ::listen(blocker, 1);
-    nivor::RunResult r = runTool("beopest32", {"pest\\main", "/p1", "/H", ":" + std::to_string(port)}, dir.path());
+    nivor::RunResult r = runTool("beopest32", {"pest/main", "/p1", "/H", ":" + std::to_string(port)}, dir.path());
     ::close(blocker);
     EXPECT_EQ(r.status.code, 3);
     EXPECT_NE(r.output.find("is taken"), std::string::npos) << r.output;
 
     EnvScope waitEnv("NIVOR_BEOPEST_WAIT_S", "1");
-    r = runTool("beopest32", {"PEST\\main", "/H", "127.0.0.1:" + std::to_string(nivor::pest::FreeLoopbackPort(40000 + ::getpid() % 20000))}, dir.path());
+    r = runTool("beopest32", {"pest/main", "/H", "127.0.0.1:" + std::to_string(nivor::FreeLoopbackPort(40000 + ::getpid() % 20000))}, dir.path());
     EXPECT_EQ(r.status.code, 4);
     EXPECT_NE(r.output.find("no master"), std::string::npos) << r.output;
-    r = runTool("beopest32", {"PEST\\main", "/H", "10.1.2.3:53412"}, dir.path());
+    r = runTool("beopest32", {"pest/main", "/H", "10.1.2.3:53412"}, dir.path());
     EXPECT_EQ(r.status.code, 4);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace nivor;
 
-const char kHeader[] = "LHSTITL Distribution for Field\nLHSMSG pest\\lhs.lmo\nLHSOUT pest\\lhs.lsp\nLHSRPTS HIST\n"
+const char kHeader[] = "LHSTITL Distribution for Field\nLHSMSG pest/lhs.lmo\nLHSOUT pest/lhs.lsp\nLHSRPTS HIST\n"
                        "LHSPVAL  0\nLHSOBS 20\nLHSSEED 8675309\nDATASET:\n";
 // Both line layouts and the bounded distributions the suite's own file holds.
 const char kVariables[] = "bd_1            NORMAL-B                1.1         1.7         1.4         \n"
@@ -49,7 +49,7 @@ TEST(Runlhs, OneSampleInEachStratumAndSeedsReproduce)
 {
     TempDir dir;
     dir.write("pest/lhs.dat", std::string(kHeader) + kVariables);
-    ASSERT_EQ(unc::RunlhsMain({"pest\\lhs.dat"}, dir.path()), 0);
+    ASSERT_EQ(unc::RunlhsMain({"pest/lhs.dat"}, dir.path()), 0);
     const std::string first = dir.read("pest/lhs.lsp");
 
     lhs::Input in;
@@ -73,11 +73,13 @@ TEST(Runlhs, OneSampleInEachStratumAndSeedsReproduce)
     EXPECT_NEAR(in.variables[0].mean + in.variables[0].sd * unc::InverseNormal(0.999), 1.7, 1e-9);
     EXPECT_NEAR(std::exp(in.variables[1].mean + in.variables[1].sd * unc::InverseNormal(0.001)), 400, 1e-6);
 
-    ASSERT_EQ(unc::RunlhsMain({"PEST/LHS.DAT"}, dir.path()), 0);
+    // Names are taken exactly, as the real program on Linux takes them.
+    EXPECT_EQ(unc::RunlhsMain({"pest/LHS.DAT"}, dir.path()), 2);
+    ASSERT_EQ(unc::RunlhsMain({"pest/lhs.dat"}, dir.path()), 0);
     EXPECT_EQ(dir.read("pest/lhs.lsp"), first);
     dir.write("pest/lhs.dat", std::string(kHeader).replace(std::string(kHeader).find("8675309"), 7, "8675310")
                                   + kVariables);
-    ASSERT_EQ(unc::RunlhsMain({"pest\\lhs.dat"}, dir.path()), 0);
+    ASSERT_EQ(unc::RunlhsMain({"pest/lhs.dat"}, dir.path()), 0);
     EXPECT_NE(dir.read("pest/lhs.lsp"), first);
     for (const char* work : {"lhs_2.out", "lhs_3.out", "lhs_7.out", "lhs_8.out", "lhs_9.out"})
         EXPECT_TRUE(PathExists(dir.file(work))) << work;
@@ -142,22 +144,22 @@ const char kControl[] = "pcf\n* parameter data\n"
 TEST(UncertaintyStandins, CovarianceThenRandomSetsWithinBounds)
 {
     TempDir dir;
-    dir.write("PEST/main.pst", kControl);
-    dir.write("PEST/main.unc", "START STANDARD_DEVIATION\n\tstd_multiplier 1.0\n\ta 0.5\n\tb 0.4\nEND STANDARD_DEVIATION");
-    ASSERT_EQ(unc::Predunc7Main("pest\\main.pst\n1\npest\\main.unc\npest\\cov.mat\n1\n", dir.path()), 0);
+    dir.write("pest/main.pst", kControl);
+    dir.write("pest/main.unc", "START STANDARD_DEVIATION\n\tstd_multiplier 1.0\n\ta 0.5\n\tb 0.4\nEND STANDARD_DEVIATION");
+    ASSERT_EQ(unc::Predunc7Main("pest/main.pst\n1\npest/main.unc\npest/cov.mat\n1\n", dir.path()), 0);
     unc::Matrix m;
     std::string error;
-    ASSERT_TRUE(unc::ParseMatrixFile(dir.read("PEST/cov.mat"), "cov.mat", m, error)) << error;
+    ASSERT_TRUE(unc::ParseMatrixFile(dir.read("pest/cov.mat"), "cov.mat", m, error)) << error;
     ASSERT_EQ(m.names, (std::vector<std::string>{"a", "b"}));
     EXPECT_NEAR(m.At(0, 0), 0.25, 1e-12);
     EXPECT_NEAR(m.At(1, 1), 0.16, 1e-12);
 
-    dir.write("PEST/main.unc", "START COVARIANCE_MATRIX\n\tfile \"pest\\cov.mat\"\n\tvariance_multiplier 1.0\nEND COVARIANCE_MATRIX");
-    const std::string answers = "pest\\main.pst\nn\ne\ny\ny\npest\\main.unc\n\npest\\case\n30\n77\n";
+    dir.write("pest/main.unc", "START COVARIANCE_MATRIX\n\tfile \"pest/cov.mat\"\n\tvariance_multiplier 1.0\nEND COVARIANCE_MATRIX");
+    const std::string answers = "pest/main.pst\nn\ne\ny\ny\npest/main.unc\n\npest/case\n30\n77\n";
     ASSERT_EQ(unc::RandparMain(answers, dir.path()), 0);
-    const std::string first = dir.read("PEST/case30.par");
+    const std::string first = dir.read("pest/case30.par");
     for (int i = 1; i <= 30; ++i) {
-        const std::string par = dir.read("PEST/case" + std::to_string(i) + ".par");
+        const std::string par = dir.read("pest/case" + std::to_string(i) + ".par");
         ASSERT_EQ(par.rfind("single point\n", 0), 0u);
         const std::vector<std::string> w = SplitBlankWords(par);
         ASSERT_EQ(w.size(), 2u + 4 * 4);
@@ -170,14 +172,14 @@ TEST(UncertaintyStandins, CovarianceThenRandomSetsWithinBounds)
         EXPECT_NEAR(d, 2 * a, 1e-5 * a);
     }
     ASSERT_EQ(unc::RandparMain(answers, dir.path()), 0);
-    EXPECT_EQ(dir.read("PEST/case30.par"), first);
-    EXPECT_FALSE(PathExists(dir.file("PEST/case31.par")));
+    EXPECT_EQ(dir.read("pest/case30.par"), first);
+    EXPECT_FALSE(PathExists(dir.file("pest/case31.par")));
 
     // Answers that run out or a parameter without uncertainty end the program.
-    EXPECT_EQ(unc::RandparMain("pest\\main.pst\nn\n", dir.path()), 2);
-    dir.write("PEST/main.unc", "START STANDARD_DEVIATION\n\ta 0.5\nEND STANDARD_DEVIATION");
-    EXPECT_EQ(unc::Predunc7Main("pest\\main.pst\n1\npest\\main.unc\npest\\cov2.mat\n1\n", dir.path()), 2);
-    EXPECT_FALSE(PathExists(dir.file("PEST/cov2.mat")));
+    EXPECT_EQ(unc::RandparMain("pest/main.pst\nn\n", dir.path()), 2);
+    dir.write("pest/main.unc", "START STANDARD_DEVIATION\n\ta 0.5\nEND STANDARD_DEVIATION");
+    EXPECT_EQ(unc::Predunc7Main("pest/main.pst\n1\npest/main.unc\npest/cov2.mat\n1\n", dir.path()), 2);
+    EXPECT_FALSE(PathExists(dir.file("pest/cov2.mat")));
 }
 
 TEST(UncertaintyStandins, Pest2lhsWritesSevenHeaderLinesAndBoundedLines)
@@ -185,17 +187,17 @@ TEST(UncertaintyStandins, Pest2lhsWritesSevenHeaderLinesAndBoundedLines)
     TempDir dir;
     dir.write("pest/main.pst", kControl);
     dir.write("pest/cov.mat", " 2 2 1\n 0.25 0.1\n 0.1 0.16\n* row and column names\na\nb\n");
-    dir.write("pest/main.unc", "START COVARIANCE_MATRIX\n\tfile \"pest\\cov.mat\"\nEND COVARIANCE_MATRIX");
-    ASSERT_EQ(unc::Pest2lhsMain("pest\\main.pst\n1\n1\npest\\main.unc\npest\\lhs\n50\n8675309\n", dir.path()), 0);
+    dir.write("pest/main.unc", "START COVARIANCE_MATRIX\n\tfile \"pest/cov.mat\"\nEND COVARIANCE_MATRIX");
+    ASSERT_EQ(unc::Pest2lhsMain("pest/main.pst\n1\n1\npest/main.unc\npest/lhs\n50\n8675309\n", dir.path()), 0);
     const std::string text = dir.read("pest/lhs.dat");
     EXPECT_EQ(text.substr(0, text.find("a BOUNDED")),
-              "LHSTITL Sampling of pest\\main.pst\nLHSMSG pest\\lhs.lmo\nLHSOUT pest\\lhs.lsp\nLHSPVAL  0\n"
+              "LHSTITL Sampling of pest/main.pst\nLHSMSG pest/lhs.lmo\nLHSOUT pest/lhs.lsp\nLHSPVAL  0\n"
               "LHSOBS 50\nLHSSEED 8675309\nDATASET:\n");
     EXPECT_NE(text.find("a BOUNDED LOGNORMAL-N 2.302585E+00 1.151293E+00 1 100\n"), std::string::npos) << text;
     EXPECT_NE(text.find("b BOUNDED NORMAL 5.000000E-01 4.000000E-01 0 1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("CORRELATE a b 0.5000\n"), std::string::npos) << text;
     // RUNLHS reads it as it stands.
-    EXPECT_EQ(unc::RunlhsMain({"pest\\lhs.dat"}, dir.path()), 0);
+    EXPECT_EQ(unc::RunlhsMain({"pest/lhs.dat"}, dir.path()), 0);
 }
 
 TEST(UncertaintyStandins, MatrixAndUncertaintyFilesRefuseWithFileAndLine)

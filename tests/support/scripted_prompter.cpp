@@ -1,5 +1,7 @@
 #include "scripted_prompter.h"
 
+#include "platform/desktopopener.h"
+
 #include <gtest/gtest.h>
 
 #include <QPrinter>
@@ -26,6 +28,18 @@ ScriptedPrompter::~ScriptedPrompter()
 ScriptedPrompter& ScriptedPrompter::expectMessage(int answer, const std::string& textContains)
 {
     m_messageAnswers.push_back({answer, textContains});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectEnter(const std::string& textContains)
+{
+    m_messageAnswers.push_back({kEnter, textContains});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectDesktopViewer()
+{
+    m_viewerAnswers.push_back(kDesktop);
     return *this;
 }
 
@@ -64,7 +78,7 @@ int ScriptedPrompter::messageBox(const MessageRequest& r)
     m_messageAnswers.pop_front();
     if (!a.textContains.empty() && r.text.find(a.textContains) == std::string::npos)
         ADD_FAILURE() << "message box \"" << r.text << "\" does not contain \"" << a.textContains << "\"";
-    return a.answer;
+    return a.answer == kEnter ? DefaultAnswer(r.style) : a.answer;
 }
 
 std::vector<std::string> ScriptedPrompter::chooseFiles(const FileRequest& r)
@@ -110,9 +124,9 @@ bool ScriptedPrompter::openInViewer(const std::string& path)
         ADD_FAILURE() << "unexpected viewer call: " << path;
         return false;
     }
-    bool a = m_viewerAnswers.front();
+    const int a = m_viewerAnswers.front();
     m_viewerAnswers.pop_front();
-    return a;
+    return a == kDesktop ? OpenInDesktopViewer(path) : a != 0;
 }
 
 ScriptedPrompter& ScriptedPrompter::expectPrinter(const std::string& pdfPath)

@@ -31,10 +31,14 @@ public:
     // Each expect adds one answer, used in order per kind. `textContains`
     // (when not empty) must appear in the box's text.
     ScriptedPrompter& expectMessage(int answer, const std::string& textContains = {});
+    // Answered as Enter answers it: with the box's default button.
+    ScriptedPrompter& expectEnter(const std::string& textContains = {});
     ScriptedPrompter& expectFiles(std::vector<std::string> paths); // empty = cancel
     ScriptedPrompter& expectFolder(const std::string& folder);     // "" = cancel
     ScriptedPrompter& expectPopup(int command);                     // 0 = dismissed
     ScriptedPrompter& expectViewer(bool opens = true);
+    // Answered by the desktop opener the program uses (xdg-open from PATH).
+    ScriptedPrompter& expectDesktopViewer();
     // The print dialog answered by printing to this PDF file ("" = cancel).
     ScriptedPrompter& expectPrinter(const std::string& pdfPath);
 
@@ -52,6 +56,8 @@ public:
     bool choosePrinter(QPrinter& printer, QWidget* owner) override;
 
 private:
+    static constexpr int kEnter = -1;
+    static constexpr int kDesktop = -1;
     struct MessageAnswer {
         int answer;
         std::string textContains;
@@ -61,7 +67,7 @@ private:
     std::deque<std::vector<std::string>> m_fileAnswers;
     std::deque<std::string> m_folderAnswers;
     std::deque<int> m_popupAnswers;
-    std::deque<bool> m_viewerAnswers;
+    std::deque<int> m_viewerAnswers; // 0, 1 or kDesktop
     std::deque<std::string> m_printerAnswers;
     std::vector<ScriptedMessage> m_messages;
     std::vector<FileRequest> m_fileRequests;

@@ -224,6 +224,9 @@ TEST_F(CreateMetDialogTest, PastedGridsAreWrittenByteForByte)
         const std::string name = std::string("Farm") + (c.daily ? ".MET" : ".HMT");
         ScriptedPrompter script;
         script.expectFiles({m_met.file(name)});
+        // The cases share the base name: from the second on, its snow file is there.
+        if (&c != &cases[0])
+            script.expectMessage(IDYES, "The snow file Farm.SNO already exists.");
         script.expectMessage(IDOK, "Warning:\nNIVOR2 must have a storm breakpoint file to run.");
         std::string preselected;
         int kind = -1;

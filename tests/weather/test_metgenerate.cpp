@@ -99,13 +99,15 @@ TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
     EXPECT_EQ(hi, 200);
 
     // The defaults as the generator receives them.
+    // The weather of that name is replaced only when the user says so.
     ScriptedPrompter script;
+    script.expectMessage(IDYES, "These meteorology files already exist:\nNIVOR2MetData.MET\n");
     script.expectMessage(IDOK, "ZEPHRA90 failed");
     PressOK(dlg);
     EXPECT_EQ(m_scenario.read("seen.inp"), "1\r\n5550\r\n0\r\n1 0 0 0 0 0 0\r\n1990\r\n1\r\n");
     EXPECT_EQ(m_scenario.read("seen.usr").substr(0, m_db.path().size() + 14), "\"" + m_db.path() + "/Meteorology\"");
-    EXPECT_NE(script.messages().at(0).text.find("no weather today"), std::string::npos);
-    EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+    EXPECT_NE(script.messages().at(1).text.find("no weather today"), std::string::npos);
+    EXPECT_EQ(script.messages().at(1).caption, "NIVOR2");
     // A failed run changes nothing and lets the user try again.
     EXPECT_FALSE(dlg.IsEnded());
     EXPECT_EQ(m_met.read("NIVOR2MetData.MET"), "old weather");
@@ -122,6 +124,7 @@ TEST_F(MetGenerateTest, TheChosenStationsOwnIdentifierIsWrittenThoughTheListIsSo
     Combo(dlg, CMetGenerate::IDC_STATION)->SetCurSel(2);
     dlg.SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, "");
     dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, "25");
+    dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Zapata");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "ZEPHRA90 failed");
     PressOK(dlg);
@@ -138,6 +141,7 @@ TEST_F(MetGenerateTest, TerritoriesSendTheirOwnCodes)
         CMetGenerate dlg(m_scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         ChooseState(dlg, c.index);
+        dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Territory");
         ScriptedPrompter script;
         script.expectMessage(IDOK, "ZEPHRA90 failed");
         PressOK(dlg);

@@ -32,6 +32,10 @@ std::string CheckPestReaders(const uint8_t* data, std::size_t size)
             if (p.transform == "tied" && cf.FindParameter(p.tiedTo) < 0)
                 return "main.pst accepted a tie to nothing";
         }
+        // The counts line and the declared groups pestchek compares.
+        for (int n : cf.counts)
+            if (n < 0)
+                return "main.pst gave a negative count";
     }
 
     std::map<std::string, double> values{{"a", 1.5}, {"b", -2e-7}, {"bd_1", 1.35}};

@@ -1,0 +1,59 @@
+#include "platform/desktopopener.h"
+
+#include <QFileInfo>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The output of a short query program, or empty when it fails.
+QString queryOutput(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+bool OpenInDesktopViewer(const std::string& path, int watchMs)
+{
+    if (!QFileInfo::exists(q(path)))
+        return false;
+    // Without an application for the type, xdg-open may still start and
+    // then do nothing: ask first.
+    const QString type = queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), q(path)});
+    if (type.isEmpty())
+        return false;
+    const QString app = queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (app.isEmpty())
+        return false;
+
+    auto* opener = new QProcess;
+    opener->setProgram(QStringLiteral("xdg-open"));
+    opener->setArguments({q(path)}); // the file name is never read by a shell
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    opener->start();
+    if (!opener->waitForStarted(watchMs)) {
+        delete opener;
+        return false;
+    }
+    if (opener->waitForFinished(watchMs)) {
+        const bool ok = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+        delete opener;
+        return ok;
+    }
+    // Still open: reaped when it ends; never killed, it holds the user's window.
+    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    return true;
+}

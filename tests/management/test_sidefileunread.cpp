@@ -1,0 +1,129 @@
+// The cutting and CO2 dialogs on files they cannot read in full: they say
+// what they could not read, Cancel and OK with no edit leave the file byte
+// for byte, and an edited OK drops the unread records only after a question
+// naming how many.
+
+#include "management/co2input.h"
+#include "management/cutinput.h"
+
+#include "platform/controls.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterm.h"
+#include "shared/fileio.h"
+#include "shared/workbenchdirs.h"
+
+#include "scripted_prompter.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+const std::string kComments = "=\n=\n=\n=\n=\n=\n=\n=\n";
+
+struct Family {
+    const char* file;
+    std::string damaged;
+    const char* opening;  // the notice on opening
+    const char* question; // the question before an edited save drops the rest
+    std::function<std::unique_ptr<CDialog>(const std::string& scenarioDir)> make;
+    std::function<CSpreadSheet3*(CDialog&)> grid;
+    std::vector<std::string> edit; // cells typed into row 1
+};
+
+std::vector<Family> Families()
+{
+    return {
+        // The second of three cuttings holds five fields: it and the third are not read.
+        {"FORGMOW.DAT",
+         kComments + "     1 2001032     0   100     0     8  \n"
+                     "     1 2001060   500   100     0\n"
+                     "     2 2001166  1800    40     1    12  \n",
+         "FORGMOW.DAT:10: expected six numbers (treatment, date, biomass, percent left, vegetative reset, height), "
+         "found 5\n2 cuttings could not be read and are not shown; saving a change asks before removing them from "
+         "FORGMOW.DAT.",
+         "2 cuttings could not be read and will be removed from FORGMOW.DAT. Save anyway?",
+         [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
+         [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
+         {"", "", "1200"}},
+        // A word that is no number in the second pair: it and the third year are not read.
+        {"yearco2.dat", "  1999  368\n  2000  3x9\n  2001  371\n",
+         "yearco2.dat:2: expected a number, found \"3x9\"; the years from here on are not read\n2 CO2 years "
+         "could not be read and are not shown; saving a change asks before removing them from yearco2.dat.",
+         "2 CO2 years could not be read and will be removed from yearco2.dat. Save anyway?",
+         [](const std::string& dir) { return std::make_unique<CCO2Input>(dir); },
+         [](CDialog& d) { return static_cast<CCO2Input&>(d).Grid(); },
+         {"", "370"}},
+    };
+}
+
+class SideFileUnreadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memset(&g_masterm, 0, sizeof g_masterm);
+        g_strStartupDir = startup.path();
+        g_strGridDateMin = "01011990";
+        g_strGridDateMax = "12312030";
+        startup.write("FORGMOW.DAT", kComments);
+    }
+    void TearDown() override { g_strStartupDir.clear(); }
+
+    TempDir scenario, startup;
+};
+
+} // namespace
+
+TEST_F(SideFileUnreadTest, WhatCouldNotBeReadIsKeptUnlessTheUserAgreesToDropIt)
+{
+    enum class Step { Cancel, OkUnedited, EditedNo, EditedYes };
+    for (const Family& f : Families()) {
+        for (Step step : {Step::Cancel, Step::OkUnedited, Step::EditedNo, Step::EditedYes}) {
+            SCOPED_TRACE(std::string(f.file) + " step " + std::to_string(int(step)));
+            std::memset(&g_masterm, 0, sizeof g_masterm);
+            scenario.write(f.file, f.damaged);
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, f.opening);
+            std::unique_ptr<CDialog> dlg = f.make(scenario.path());
+            ASSERT_TRUE(dlg->InitForTest());
+            EXPECT_EQ(script.messages().at(0).text, f.opening);
+            EXPECT_EQ(f.grid(*dlg)->GetDataRowCnt(), 1); // the record before the refused one
+            if (step == Step::EditedNo || step == Step::EditedYes) {
+                for (std::size_t c = 0; c < f.edit.size(); ++c) {
+                    if (!f.edit[c].empty()) {
+                        ASSERT_TRUE(f.grid(*dlg)->EditCell(int(c) + 1, 1, f.edit[c]));
+                    }
+                }
+                script.expectMessage(step == Step::EditedYes ? IDYES : IDNO, f.question);
+            }
+            dlg->GetDlgItemAs<CButton>(step == Step::Cancel ? IDCANCEL : IDOK)->Click();
+            if (step == Step::EditedYes) {
+                EXPECT_EQ(script.messages().back().text, f.question);
+                EXPECT_TRUE(dlg->IsEnded());
+                EXPECT_NE(scenario.read(f.file), f.damaged);
+                continue;
+            }
+            EXPECT_EQ(scenario.read(f.file), f.damaged); // byte for byte
+            EXPECT_EQ(dlg->IsEnded(), step != Step::EditedNo);
+            EXPECT_EQ(g_masterm.cutCount + g_masterm.co2SeriesCount, 0); // nor does the record take half the file
+        }
+    }
+}
+
+TEST_F(SideFileUnreadTest, AnUneditedOkLeavesAReadableFileAsItIs)
+{
+    // Written by hand, not as the dialog would write it: kept all the same.
+    const std::string text = kComments + "  1 2001032 0 100 0 8\n";
+    scenario.write("FORGMOW.DAT", text);
+    CCUTInput dlg(scenario.path());
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(scenario.read("FORGMOW.DAT"), text);
+    EXPECT_EQ(g_masterm.cutCount, 1); // the record takes what the file holds
+}
