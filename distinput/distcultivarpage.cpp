@@ -5,7 +5,8 @@
 #include "estimation/pestfilewriter.h"
 #include "shared/distinputsettings.h"
 
-CDISTINPUT_Edit_Cultivar::CDISTINPUT_Edit_Cultivar(const std::string& scenarioDir) : CCultivarRangePage(360, "Vary")
+CDISTINPUT_Edit_Cultivar::CDISTINPUT_Edit_Cultivar(const std::string& scenarioDir)
+    : CCultivarRangePage(360, "Vary", scenarioDir)
 {
     CropList = ReadCropSelectionList(scenarioDir);
     LoadCultivarSlots(m_slots, g_DistInputSettings);

@@ -11,7 +11,8 @@
 class CPEST_Edit_Main : public CPropertyPage {
     Q_OBJECT
 public:
-    CPEST_Edit_Main();
+    // `scenarioDir`: the scenario whose crops the wizard offers.
+    explicit CPEST_Edit_Main(std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnApply() override;
     void ShowValues();
@@ -23,6 +24,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    const std::string m_scenarioDir;
 };
 
 class CPEST_Edit_Main_Adv : public CDialog {

@@ -111,6 +111,7 @@ protected:
         AppTest::TearDown();
         UndoWorkbenchRegistration();
         g_PestRunner.SetProcessorCount(0);
+        g_PestRunner.SetScenario({}, {});
     }
 
     // Selects the scenario in the project window's list and presses Open Scenario.
@@ -538,7 +539,9 @@ TEST_F(ScenarioStateJourney, ACaseScenarioThatFailedIsNotStampedCurrent)
     ASSERT_TRUE(WriteFileAtomic(JoinPath(m_loam, "pest/rmse.unc"), "Set-ID,Phi,LAI,\n3,1.5,0.2,\n").ok);
     ScriptedPrompter script;
     script.expectMessage(IDOK);
-    CPEST_Run_Uncertainty_Results page;
+    // The page as the run sheet makes it for the window's scenario.
+    g_PestRunner.SetScenario(m_loam, "Loam Maize");
+    CPEST_Run_Uncertainty_Results page(m_loam);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     ASSERT_TRUE(page.Grid()->EditCell(1, 1, "1"));
