@@ -7,6 +7,8 @@
 
 #include "estimation/cultivarpage.h"
 
+#include <string>
+
 class CDISTINPUT_Edit_Cultivar : public CCultivarRangePage {
     Q_OBJECT
 public:

@@ -8,6 +8,8 @@
 #include "platform/dialog.h"
 #include "platform/propertypage.h"
 
+#include <string>
+
 class CPEST_Edit_Main : public CPropertyPage {
     Q_OBJECT
 public:

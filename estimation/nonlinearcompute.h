@@ -11,6 +11,8 @@
 
 #include "platform/dialog.h"
 
+#include <string>
+
 class CSpreadSheet3;
 
 class CPEST_Run_Nonlinear_Compute : public CDialog {

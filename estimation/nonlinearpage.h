@@ -15,6 +15,8 @@
 
 #include <QPointer>
 
+#include <string>
+
 class CPestRunSheetNav;
 
 class CPEST_Run_Nonlinear : public CPropertyPage {

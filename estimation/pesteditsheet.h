@@ -14,6 +14,7 @@
 #include "platform/propertysheet.h"
 
 #include <memory>
+#include <string>
 
 class CPEST_EditSheet : public CPropertySheet {
     Q_OBJECT

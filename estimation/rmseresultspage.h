@@ -12,6 +12,7 @@
 
 #include <QPointer>
 
+#include <string>
 
 class CPEST_Run_Uncertainty_Results : public CPropertyPage {
     Q_OBJECT

@@ -7,6 +7,8 @@
 
 #include "estimation/rangepage.h"
 
+#include <string>
+
 class CPEST_Edit_Soil : public CRangePage {
     Q_OBJECT
 public:

@@ -11,6 +11,8 @@
 
 #include "platform/propertypage.h"
 
+#include <string>
+
 class CPestRunSheetNav;
 
 class CPEST_Run_Uncertainty : public CPropertyPage {

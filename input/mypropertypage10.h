@@ -17,6 +17,8 @@
 #include "platform/spreadsheet3.h"
 #include "shared/unreadrecords.h"
 
+#include <string>
+
 class CMyPropertyPage10 : public CPropertyPage {
     Q_OBJECT
 public:

@@ -37,6 +37,8 @@
 #include "input/mypropertypage32.h"
 #include "platform/propertysheet.h"
 
+#include <string>
+
 class CMyPropertySheet : public CPropertySheet {
     Q_OBJECT
 public:
