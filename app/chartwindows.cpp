@@ -3,10 +3,13 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
+#include "app/mainframe.h"
+#include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "runs/displayview.h"
 #include "runs/plotfiledisplay.h"
 
+#include <QMdiSubWindow>
 #include <QPointer>
 
 void InstallChartWindows()
@@ -30,4 +33,15 @@ void InstallChartWindows()
     });
 }
 
-void CloseAllChartWindows() { theApp.GetPlotTemplate()->CloseAllDocuments(); }
+void CloseAllChartWindows()
+{
+    theApp.GetPlotTemplate()->CloseAllDocuments();
+    // Tiling shared the room out among the charts too: the windows left get
+    // at least the size their contents ask for back.
+    CMainFrame* frame = theApp.m_pMainWnd;
+    if (!frame || !frame->MdiClient())
+        return;
+    for (QMdiSubWindow* w : frame->MdiClient()->subWindowList())
+        if (!w->isMaximized() && !w->isMinimized())
+            w->resize(w->size().expandedTo(w->sizeHint()));
+}

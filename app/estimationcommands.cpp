@@ -38,10 +38,13 @@ nivor::RunResult LaunchSuiteProgram(const nivor::ProcessSpec& spec, const nivor:
     return OnGuiThread() ? RunAndWaitKeepingPainted(s) : nivor::RunAndWait(s);
 }
 
+// The parallel calibration's master and agents: a progress window whose
+// Cancel terminates the process waited for (the agents of a stopped master
+// are ended by the runner).
 void WaitForSuiteProgram(nivor::Process& process)
 {
     if (OnGuiThread())
-        WaitProcessKeepingPainted(process);
+        WaitInProgressWindow(process, "PEST with agents");
     else
         process.Wait(-1);
 }

@@ -43,8 +43,9 @@ std::string ProjectFileText(const std::string& description, const std::vector<CS
 FileResult WriteProjectFile(const std::string& projectDir, const std::string& description,
                             const std::vector<CScenInfo>& scenarios)
 {
-    return WriteFileAtomic(ResolvePathNoCase(JoinPath(projectDir, kProjectFileName)),
-                           ProjectFileText(description, &scenarios));
+    // Rewritten at every refresh of the project window, yet rarely changed.
+    return WriteFileIfChanged(ResolvePathNoCase(JoinPath(projectDir, kProjectFileName)),
+                              ProjectFileText(description, &scenarios));
 }
 
 FileResult WriteProjectHeader(const std::string& projectDir, const std::string& description)

@@ -45,7 +45,8 @@ std::string OneLineDescription(const std::string& text);
 // Four lines (scenarios == nullptr) or the whole file.
 std::string ProjectFileText(const std::string& description, const std::vector<CScenInfo>* scenarios);
 
-// Writes projectDir/"Project.qvp" through a temporary.
+// Writes projectDir/"Project.qvp" through a temporary, unless it already
+// holds exactly that text (the window refreshes it often; it rarely changes).
 FileResult WriteProjectFile(const std::string& projectDir, const std::string& description,
                             const std::vector<CScenInfo>& scenarios);
 FileResult WriteProjectHeader(const std::string& projectDir, const std::string& description);

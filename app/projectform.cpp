@@ -184,7 +184,11 @@ void CProjectForm::ShowOpenDeleteButtons(bool show)
 
 bool CProjectForm::RefreshScenarioList()
 {
-    if (!ScanScenarioFolders())
+    const bool scanned = ScanScenarioFolders();
+    // Over an empty list there is nothing to open or delete.
+    EnableItem(IDC_OPEN_SCENARIO, !g_arrScenInfo.empty());
+    EnableItem(IDC_DELETE_SCENARIO, !g_arrScenInfo.empty());
+    if (!scanned)
         return false;
     WriteProjectFile();
     return true;

@@ -23,7 +23,7 @@ bool hasPestFolder(const std::string& dir)
 
 std::string ScenarioExistsMessage(const std::string& name)
 {
-    return "New Project Directory : " + name + " already exists.  Please choose another...";
+    return "New Scenario Directory : " + name + " already exists.  Please choose another...";
 }
 
 void DeleteOutputFiles(const std::string& folder)

@@ -59,7 +59,7 @@ void CScenarioNew::OnOK()
     const std::string source = m_nSource == 1 ? m_strSourceDir : g_strStartupDir;
     std::string newDir, message;
     if (!nivor::CreateScenario(m_strProjectDir, m_strName, source, m_nSource == 1, newDir, message)) {
-        NivorMessageBox(this, message, "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
+        NivorMessageBox(this, message, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
         return;
     }
     OpenScenarioCopy(m_strName, newDir);

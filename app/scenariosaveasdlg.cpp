@@ -66,8 +66,8 @@ void CScenarioSaveAs::OnOK()
     std::string newDir;
     if (!nivor::SaveScenarioAs(projectDir, m_strScenarioDir, m_strName, m_strDescription, newDir)) {
         std::filesystem::current_path(m_strScenarioDir, ec);
-        NivorMessageBox(this, "New Project Directory : " + m_strName + " already exists.\n  Please choose another...",
-                        "Create New Project Directory", MB_OK | MB_ICONINFORMATION);
+        NivorMessageBox(this, "New Scenario Directory : " + m_strName + " already exists.\n  Please choose another...",
+                        "Create New Scenario Directory", MB_OK | MB_ICONINFORMATION);
         return;
     }
     OpenScenarioCopy(m_strName, newDir);

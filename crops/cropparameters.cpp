@@ -95,7 +95,7 @@ void CCropParameters::OnOK()
     std::vector<std::vector<std::string>> values(m_crops.size());
     for (std::size_t c = 0; c < m_crops.size(); ++c)
         for (int r = 2; r <= 1 + kCropParameterRows; ++r)
-            values[c].push_back(g.displayText(int(c) + 1, r));
+            values[c].push_back(g.value(int(c) + 1, r));
     const CropParameterCheck check = StoreCropParameters(g_masterm, values);
     if (!check.ok) {
         g.setValue(check.crop + 1, kLeafWaterPotentialRow, Shown(kDefaultLeafWaterPotential));

@@ -101,6 +101,10 @@ void CDistInputResultsPage::LoadResults()
         values.insert(values.end(), table.rows[r].fields.begin(), table.rows[r].fields.end());
         core.setRowValues(int(r) + 1, values);
     }
+    // The cases run side by side and reach the table as they end: shown by
+    // parameter set, as the run numbered them.
+    if (cols >= 2 && !table.rows.empty())
+        m_grid->Sort(1, 1, cols, int(table.rows.size()), 2, true);
     // Room for the widest text and the cell's margins.
     for (int c = 2; c <= cols; ++c)
         m_grid->SetColWidth(c, m_grid->GetMaxTextColWidth(c) + 2);

@@ -13,14 +13,29 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const char kError[] = "Error in run";
+const char kCancelled[] = "Run Cancelled";
+
+// Hands the run's cancel flag to the runner for as long as the run lasts.
+class StopWhile {
+public:
+    StopWhile(CDistInputRunner& runner, const std::atomic<bool>* stop) : m_runner(runner) { runner.m_stop = stop; }
+    ~StopWhile() { m_runner.m_stop = nullptr; }
+    StopWhile(const StopWhile&) = delete;
+    StopWhile& operator=(const StopWhile&) = delete;
+
+private:
+    CDistInputRunner& m_runner;
+};
 
 struct Tables {
     std::string rmse, r2;
@@ -49,6 +64,8 @@ DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::str
         status("");
         return DistRunResult{how, successful, label};
     };
+    auto cancelled = [&] { return cb.cancel && cb.cancel->load(); };
+    const StopWhile stopWhile(runner, cb.cancel);
 
     // A fresh folder: nothing of an earlier run may pass for this one's.
     const std::string dist = nivor::JoinPath(scenario, "DistInput");
@@ -67,9 +84,21 @@ DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::str
         finishList();
         return end(DistRunEnd::Error, kError);
     };
+    int successes = 0;
+    // A cancelled run leaves the case list (the cases not run unsuccessful) and the whole rows
+    // of the tables, and takes the workers' copies away.
+    auto cancel = [&]() {
+        finishList();
+        status("Removing the working copies");
+        runner.DeleteSlaveFolders();
+        progress(cases + 1);
+        return end(DistRunEnd::Cancelled, kCancelled, successes);
+    };
 
+    if (cancelled())
+        return cancel();
     if (!runner.RunLhsSampling())
-        return fail();
+        return cancelled() ? cancel() : fail();
     if (s.bCustomDistribution) {
         std::string error;
         if (!WriteCustomDistributionCases(scenario, s.bVaryLayers != 0, error)) {
@@ -106,17 +135,25 @@ DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::str
     if (cases > 0 && threads < 1)
         return fail();
 
+    if (cancelled())
+        return cancel();
     std::atomic<int> started{0}, finished{0};
-    int successes = 0;
     bool headersWritten = false;
+    // Cases whose rows are in the tables; they count once the tables are written.
+    std::vector<bool> gathered(static_cast<std::size_t>(cases), false);
     if (cases > 0) {
         omp_set_num_threads(threads);
 #pragma omp parallel num_threads(threads)
         {
             const int t = omp_get_thread_num();
             const std::function<void()> tick = t == 0 ? cb.keepPainted : std::function<void()>();
-#pragma omp for schedule(static) nowait
+            // Cases go to whichever worker is free: a case that runs long holds up no other.
+#pragma omp for schedule(dynamic, 1) nowait
             for (int i = 0; i < cases; ++i) {
+                if (cancelled()) {
+                    ++finished;
+                    continue;
+                }
                 const int count = ++started;
                 if (t == 0) {
                     status(nivor::StrFormat("Running parameter set %d of %d", count, cases));
@@ -125,14 +162,17 @@ DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::str
                 const int n = i + 1;
                 const std::string caseDir = runner.CaseDir(t + 1);
                 const bool ran = runner.RunCase(caseDir, n, tick);
+                // The judgement, the copies and the reading happen in the worker's own
+                // folders; only the tables in memory are shared.
+                std::string comp2exp;
+                CaseFitLines lines;
+                const bool fit =
+                    ran && runner.CheckRunLog(caseDir) && runner.SaveCaseOutputs(caseDir, scenario, n) &&
+                    nivor::ReadFileBytes(nivor::FindPathNoCase(nivor::JoinPath(caseDir, "COMP2EXP.OUT")), comp2exp).ok &&
+                    ReadCaseFitLines(comp2exp, n, lines);
+                if (fit) {
 #pragma omp critical
-                {
-                    std::string comp2exp;
-                    CaseFitLines lines;
-                    if (ran && runner.CheckRunLog(caseDir) && runner.SaveCaseOutputs(caseDir, scenario, n) &&
-                        nivor::ReadFileBytes(nivor::FindPathNoCase(nivor::JoinPath(caseDir, "COMP2EXP.OUT")), comp2exp)
-                            .ok &&
-                        ReadCaseFitLines(comp2exp, n, lines)) {
+                    {
                         if (!headersWritten) {
                             tables.rmse = lines.rmseHeader + "\r\n";
                             tables.r2 = lines.r2Header + "\r\n";
@@ -140,18 +180,12 @@ DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::str
                         }
                         tables.rmse += lines.rmseRow + "\r\n";
                         tables.r2 += lines.r2Row + "\r\n";
-                        // Written after every case: the tables on disk always hold whole rows.
-                        const bool written = nivor::WriteFileAtomic(nivor::JoinPath(dist, "rmse.unc"), tables.rmse).ok &&
-                                             nivor::WriteFileAtomic(nivor::JoinPath(dist, "r2.unc"), tables.r2).ok;
-                        if (written) {
-                            successful[static_cast<std::size_t>(i)] = true;
-                            ++successes;
-                        }
+                        gathered[static_cast<std::size_t>(i)] = true;
                     }
                 }
                 ++finished;
             }
-            // Thread 0 keeps the windows painted while the others finish their blocks.
+            // Thread 0 keeps the windows painted while the others finish their cases.
             if (t == 0 && cb.keepPainted) {
                 while (finished.load() < cases) {
                     cb.keepPainted();
@@ -160,6 +194,24 @@ DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::str
             }
         }
     }
+    // The tables, written once and whole after the last case; a case counts
+    // as successful only when its rows reached the disk.
+    if (headersWritten) {
+        bool written = true;
+        for (const auto& [table, text] : {std::pair<const char*, const std::string*>{"rmse.unc", &tables.rmse},
+                                          {"r2.unc", &tables.r2}}) {
+            if (!nivor::WriteFileAtomic(nivor::JoinPath(dist, table), *text).ok) {
+                nivor::Notify(std::string("Could not write to DistInput\\") + table + "!", nivor::NotifyIcon::None);
+                written = false;
+            }
+        }
+        if (written) {
+            successful = gathered;
+            successes = static_cast<int>(std::count(gathered.begin(), gathered.end(), true));
+        }
+    }
+    if (cancelled())
+        return cancel();
     finishList();
     if (successes == 0) {
         progress(started.load() + 1);

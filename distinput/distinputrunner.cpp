@@ -70,7 +70,7 @@ bool CDistInputRunner::runTool(const std::string& tool, const std::vector<std::s
     spec.workDir = folder;
     spec.out = nivor::StreamTarget::Pipe;
     spec.err = nivor::StreamTarget::Stdout;
-    const nivor::RunResult run = nivor::RunAndWait(spec, -1, tick);
+    const nivor::RunResult run = nivor::RunAndWait(spec, -1, tick, m_stop);
     if (run.ok() && run.status.code == 0)
         return true;
     if (message) {
@@ -265,19 +265,27 @@ int CDistInputRunner::PrepareSlaveFolders()
     m_strSlavePrefix = nivor::JoinPath(m_strSlaveRoot, "~slave");
     const std::string dir = scenarioDir();
     const std::string metName = nivor::PathName(nivor::NormalFolder(g_strMetDir));
+    const bool copyMet = !g_strMetDir.empty() && nivor::IsDirectory(g_strMetDir);
+    // Each worker's copy is made by a thread of its own: the copies touch
+    // only their own folder, and the run waits for the slowest, not the sum.
+    std::vector<std::string> messages(static_cast<std::size_t>(m_nSlaves));
+#pragma omp parallel for schedule(dynamic, 1) num_threads(m_nSlaves)
     for (int k = 1; k <= m_nSlaves; ++k) {
         const std::string caseDir = CaseDir(k);
-        std::string message;
+        std::string& message = messages[static_cast<std::size_t>(k - 1)];
         if (nivor::PathExists(caseDir) || !nivor::MakeDirectory(caseDir).ok) {
             // A folder left from before that cleanup would not delete: never run cases on it.
             message = "Error: the working folder " + caseDir + " could not be made.";
         } else {
             nivor::CopyScenarioFiles(dir, caseDir);
             nivor::CopyDistInputDir(dir, caseDir);
-            if (!g_strMetDir.empty() && nivor::IsDirectory(g_strMetDir))
+            if (copyMet)
                 nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(m_strSlavePrefix + std::to_string(k), metName));
             PrepareSlaveFolder(k - 1, &message);
         }
+    }
+    // Messages go out from the calling thread, the first worker's first.
+    for (const std::string& message : messages) {
         if (!message.empty()) {
             nivor::Notify(message, nivor::NotifyIcon::None);
             return 0;
@@ -343,7 +351,7 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
     engine.out = nivor::StreamTarget::File;
     engine.outFile = "NIVOR2.LOG";
     engine.err = nivor::StreamTarget::Stdout;
-    return nivor::RunAndWait(engine, -1, tick).started;
+    return nivor::RunAndWait(engine, -1, tick, m_stop).started;
 }
 
 bool CDistInputRunner::CheckHydraulicProperties(const std::string& caseDir) const

@@ -12,6 +12,7 @@
 
 #include "distinput/cultivargroups.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     std::string m_strScenarioName;
     // The cultivar groups of the last sampling; group k (from 1) owns "cul<k>case<n>.par".
     std::vector<DistCultivarGroup> m_groups;
+
+    // Set while a cancellable run lasts: once it is true, every program a case is waiting for
+    // is terminated, so the workers end their cases at once. Null: programs run to their end.
+    const std::atomic<bool>* m_stop = nullptr;
 
     // Number of processors to share out; 0 asks the system (tests and the benchmark set it).
     void SetProcessorCount(int processors) { m_nProcessors = processors; }

@@ -45,6 +45,7 @@ const DialogTemplate kComputeTemplate{"Run Distributed Input", {
     {C::IDC_STATUS, Ctl::Static, ""},
     {C::IDC_PROGRESS, Ctl::Progress, ""},
     {IDOK, Ctl::Button, "Ok"},
+    {IDCANCEL, Ctl::Button, "Cancel", Sty::SameRow},
 }};
 
 } // namespace
@@ -201,27 +202,51 @@ void CDISTINPUT_Run_Compute::RunDistributedInput()
     if (m_bStarted)
         return;
     m_bStarted = true;
+    m_bRunning = true;
+    m_cancel = false;
     DistRunCallbacks cb;
     cb.status = [this](const std::string& text) {
-        SetDlgItemText(IDC_STATUS, text);
-        KeepWindowsPainted();
+        // After a cancel the dialog keeps saying so until the run has ended.
+        if (!m_cancel || text.empty() || text == "Removing the working copies")
+            SetDlgItemText(IDC_STATUS, text);
+        KeepDialogResponsive(this);
     };
     cb.progress = [this](int position) {
         if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS))
             bar->SetPos(position);
-        KeepWindowsPainted();
+        KeepDialogResponsive(this);
     };
-    cb.keepPainted = [] { KeepWindowsPainted(); };
+    cb.keepPainted = [this] { KeepDialogResponsive(this); };
+    cb.cancel = &m_cancel;
     const DistRunResult result = ::RunDistributedInput(m_scenarioDir, m_scenarioName, cb);
+    m_bRunning = false;
     m_nSuccessful = result.successful;
     SetDlgItemText(IDC_LABEL, result.label);
-    if (CWnd* ok = GetDlgItem(IDOK))
+    if (CWnd* cancel = GetDlgItem(IDCANCEL))
+        cancel->ShowWindow(SW_HIDE);
+    if (CWnd* ok = GetDlgItem(IDOK)) {
         ok->ShowWindow(SW_SHOW);
+        ok->SetFocus();
+    }
 }
 
 void CDISTINPUT_Run_Compute::OnOK()
 {
-    EndDialog(IDOK);
+    if (!m_bRunning)
+        EndDialog(IDOK);
+}
+
+void CDISTINPUT_Run_Compute::OnCancel()
+{
+    if (!m_bRunning) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    if (m_cancel.exchange(true))
+        return;
+    SetDlgItemText(IDC_STATUS, "Cancelling: stopping the parameter sets that are running");
+    if (CWnd* cancel = GetDlgItem(IDCANCEL))
+        cancel->EnableWindow(false);
 }
 
 int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)

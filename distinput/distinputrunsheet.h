@@ -11,6 +11,7 @@
 #include "platform/propertypage.h"
 #include "platform/propertysheet.h"
 
+#include <atomic>
 #include <string>
 
 class QShowEvent;
@@ -71,12 +72,18 @@ public:
     CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
+    // While the run lasts (Cancel, Escape, closing the window): stops it; the dialog stays
+    // until the run has cleaned up and says so. Afterwards: closes.
+    void OnCancel() override;
+    bool IsRunning() const { return m_bRunning; }
     // Runs once, after the dialog is first shown.
     void RunDistributedInput();
     std::string LabelText() const { return GetDlgItemText(IDC_LABEL); }
 
     bool m_bStarted = false;
+    bool m_bRunning = false;
     int m_nSuccessful = 0;
+    std::atomic<bool> m_cancel{false};
 
 protected:
     void showEvent(QShowEvent* event) override;

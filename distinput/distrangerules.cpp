@@ -25,6 +25,14 @@ void FillBelowHorizons(const CMasterp& m, LayerRanges& r, LayerQuantity kind, Va
 
 } // namespace
 
+int FirstReversedLayer(const LayerRanges& r, int layers)
+{
+    for (int i = 0; i < std::min(layers, 10); ++i)
+        if (r.minimum[i] > r.maximum[i])
+            return i;
+    return -1;
+}
+
 void CopyFromRecord(LayerRanges& r, const double (&minimum)[10], const double (&maximum)[10])
 {
     std::copy(std::begin(minimum), std::end(minimum), r.minimum);

@@ -17,6 +17,10 @@ struct LayerRanges {
     double maximum[10]{};
 };
 
+// The first of the first `layers` layers (0-based) whose lower end is above
+// its upper end, -1 when there is none: the sampler cannot draw from it.
+int FirstReversedLayer(const LayerRanges& r, int layers);
+
 // Between a page's ranges and the record's two arrays of a property.
 void CopyFromRecord(LayerRanges& r, const double (&minimum)[10], const double (&maximum)[10]);
 void CopyToRecord(const LayerRanges& r, double (&minimum)[10], double (&maximum)[10]);

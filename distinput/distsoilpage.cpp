@@ -86,6 +86,8 @@ void CDISTINPUT_Edit_Soil::DoDataExchange(CDataExchange* pDX)
         ExchangeRangeEnd(*this, pDX, kKsMin + i, m_ksat.minimum[i]);
         ExchangeRangeEnd(*this, pDX, kKsMax + i, m_ksat.maximum[i]);
     }
+    CheckRangeOrder(pDX, m_bulkDensity, g_masterp.HorizonCount(), "Bulk Density", kBdMin);
+    CheckRangeOrder(pDX, m_ksat, g_masterp.HorizonCount(), "Ksat Hydraulic Conductivity", kKsMin);
 }
 
 void CDISTINPUT_Edit_Soil::OnVaryKsat()

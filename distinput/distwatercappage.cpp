@@ -132,6 +132,8 @@ void CDISTINPUT_Edit_WaterCap::DoDataExchange(CDataExchange* pDX)
         ExchangeRangeEnd(*this, pDX, k15Max + i, m_15Bar.maximum[i]);
     }
     ExchangeRangeEnd(*this, pDX, kPercent, m_d15BarPercent);
+    CheckRangeOrder(pDX, m_3Bar, g_masterp.HorizonCount(), "1/3 Bar", k3Min);
+    CheckRangeOrder(pDX, m_15Bar, g_masterp.HorizonCount(), "15 Bar", k15Min);
 }
 
 void CDISTINPUT_Edit_WaterCap::Update15BarOptions()

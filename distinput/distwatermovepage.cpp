@@ -95,6 +95,9 @@ void CDISTINPUT_Edit_WaterMove::DoDataExchange(CDataExchange* pDX)
         ExchangeRangeEnd(*this, pDX, kLatMin + i, m_lateralKsat.minimum[i]);
     for (int i = 0; i < 10; ++i)
         ExchangeRangeEnd(*this, pDX, kLatMax + i, m_lateralKsat.maximum[i]);
+    for (int r = 0; r < kWaterMoveRows; ++r)
+        CheckRangeOrder(pDX, m_rows[r].dMin, m_rows[r].dMax, kRowLabels[r], kRowMin + r);
+    CheckRangeOrder(pDX, m_lateralKsat, g_masterp.HorizonCount(), "Lateral KSat", kLatMin, "Layer %d:");
 }
 
 void CDISTINPUT_Edit_WaterMove::LockMacroporeRows()

@@ -1,5 +1,6 @@
 #include "distinput/layerrangelayout.h"
 
+#include "distinput/distrangerules.h"
 #include "platform/controlshost.h"
 #include "platform/ddx.h"
 #include "shared/convert.h"
@@ -45,4 +46,35 @@ void ExchangeRangeEnd(CControlsHost& host, CDataExchange* pDX, int id, double& m
 void ShowRangeEnd(CControlsHost& host, int id, double value)
 {
     host.SetDlgItemText(id, g_ConvertTools.DoubleToStrStream(value));
+}
+
+namespace {
+
+std::string ReversedRangeText(const std::string& where, double lower, double upper)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, ": the lower end (%g) is above the upper end (%g).", lower, upper);
+    return where + text;
+}
+
+} // namespace
+
+void CheckRangeOrder(CDataExchange* pDX, const LayerRanges& r, int layers, const std::string& property,
+                     int firstMinId, const char* rowFormat)
+{
+    const int i = FirstReversedLayer(r, layers);
+    if (!pDX->m_bSaveAndValidate || i < 0)
+        return;
+    char row[64];
+    std::snprintf(row, sizeof row, rowFormat, i + 1);
+    std::string label = row;
+    if (!label.empty() && label.back() == ':')
+        label.pop_back();
+    DDV_Refuse(pDX, firstMinId + i, ReversedRangeText(property + ", " + label, r.minimum[i], r.maximum[i]));
+}
+
+void CheckRangeOrder(CDataExchange* pDX, double lower, double upper, const std::string& property, int minId)
+{
+    if (pDX->m_bSaveAndValidate && lower > upper)
+        DDV_Refuse(pDX, minId, ReversedRangeText(property, lower, upper));
 }

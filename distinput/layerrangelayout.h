@@ -41,6 +41,15 @@ class CControlsHost;
 // OK never rounds what the record holds; anything typed goes through the
 // checked double exchange.
 void ExchangeRangeEnd(CControlsHost& host, CDataExchange* pDX, int id, double& member);
+// Saving: refuses a lower end above its upper end in the first `layers`
+// layers, naming the property and the layer in the page's words ("Bulk
+// Density, Soil Layer 3: ..."), the focus on that lower end. Call it after
+// both ends were exchanged.
+struct LayerRanges;
+void CheckRangeOrder(CDataExchange* pDX, const LayerRanges& r, int layers, const std::string& property,
+                     int firstMinId, const char* rowFormat = "Soil Layer %d:");
+// The same for one range ("Macropore Density: ...").
+void CheckRangeOrder(CDataExchange* pDX, double lower, double upper, const std::string& property, int minId);
 // Writes the value as the pages show it (6 significant digits).
 void ShowRangeEnd(CControlsHost& host, int id, double value);
 

@@ -61,13 +61,11 @@ struct GatheredResults {
     bool firstRow = true;
 };
 
-// One finished set's rows from its folder. False when its rmse or params row
-// is missing (the set is then bad); a header missing is bad too.
-bool gatherSet(GatheredResults& g, int setNumber, const std::string& folder, bool& badSets)
+// One finished set's rows from its run record and comparison file (read
+// from its folder before). False when its rmse or params row is missing (the
+// set is then bad); a header missing is bad too.
+bool gatherSet(GatheredResults& g, int setNumber, const std::string& rec, const std::string& comp, bool& badSets)
 {
-    std::string rec, comp;
-    readIn(folder, "pest/case.rec", rec);
-    readIn(folder, "COMP2EXP.OUT", comp);
     const std::string phi = ReadCasePhi(rec);
     std::string line;
     if (g.firstRow) {
@@ -144,7 +142,9 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
     std::atomic<int> result{1};
     bool badSets = false;
 
-#pragma omp parallel for schedule(static) num_threads(workers)
+    // Sets go to whichever worker is free; the critical section only adds
+    // rows to the texts in memory (the files were read in the worker's folder).
+#pragma omp parallel for schedule(dynamic, 1) num_threads(workers)
     for (int i = 0; i < sets; ++i) {
         const int n = i + 1;
         const int t = omp_get_thread_num();
@@ -153,9 +153,12 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
         if (t == 0 && calls.progress)
             calls.progress(k, runningText(k, sets));
         bool ran = false;
+        std::string rec, comp;
         try {
             RemoveSetResults(folder, scenarioName);
             ran = calls.runSet && calls.runSet(n, folder, t, false);
+            readIn(folder, "pest/case.rec", rec);
+            readIn(folder, "COMP2EXP.OUT", comp);
         } catch (const std::exception&) {
             ran = false;  // an exception must not leave the parallel region
         }
@@ -164,7 +167,7 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
 #pragma omp critical
         {
             try {
-                if (!gatherSet(gathered, n, folder, badSets))
+                if (!gatherSet(gathered, n, rec, comp, badSets))
                     result = 0;
             } catch (const std::exception&) {
                 badSets = true;

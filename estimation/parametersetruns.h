@@ -8,7 +8,7 @@
 // themselves (PARREP, PEST, the engine) come in through ParameterSetCalls,
 // which the progress dialog fills with the runner and tests with fakes.
 //
-// All sets run side by side in an OpenMP loop with a static schedule: the
+// All sets run side by side in an OpenMP loop with a dynamic schedule: the
 // calling thread is worker 0 and the only one that reports progress (it is
 // the GUI thread). Worker t runs only in its own scenario copy, folder t.
 // Results go into memory inside the program's one unnamed critical section

@@ -77,8 +77,9 @@ void CPEST_EditSheet::OnOK()
         {7, [this] { return m_nutrients->CheckRanges(); }},
     };
     for (const Check& c : checks) {
-        SetActivePage(c.page);
-        if (c.cancelled())
+        // A page that refused to be left has shown its message and holds the
+        // focus on the field: the checks stop there, so one OK gives one box.
+        if (!SetActivePage(c.page) || c.cancelled())
             return;
     }
     CPropertySheet::OnOK();

@@ -505,6 +505,7 @@ bool CPestRunner::RewriteSlavePar2Par(int index, const std::string& base)
 
 PestRunReport CPestRunner::StartSlaves(bool show)
 {
+    m_masterStopped = false;
     std::vector<std::unique_ptr<nivor::Process>> agents;
     std::string error;
     for (int n = 1; n <= m_nSlaves; ++n) {
@@ -528,13 +529,16 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     if (m_master) {
         waiter()(*m_master);
         const nivor::ExitStatus st = m_master->Status();
+        // Ended by a signal: the user stopped the run.
+        m_masterStopped = !st.exited;
         if (!st.exited || st.code != 0) {
             // The agents of a master that failed have nobody to talk to.
             for (auto& a : agents)
                 a->Terminate();
             std::vector<std::string> log;
             nivor::ReadTextLines(m_masterLog, log);
-            error = "BEOPEST ended with an error" + (log.empty() ? std::string(".") : ":\n" + log.back());
+            error = m_masterStopped ? std::string("BEOPEST was stopped before it finished.")
+                                    : "BEOPEST ended with an error" + (log.empty() ? std::string(".") : ":\n" + log.back());
         }
     }
     for (auto& a : agents)
@@ -667,8 +671,15 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     const nivor::RunResult started = RunToolAndWait(close != 0, tool, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
     nivor::DeleteOneFile(inScenario("pest/pestIn.txt"));
-    if (!run.ok)
+    if (!run.ok) {
+        // A stopped run leaves nothing to look at in the agents' copies, and
+        // the scenario gets its own cultivar files back.
+        if (m_masterStopped) {
+            RemoveSlaveFolders();
+            RestoreCultivarFiles();
+        }
         return run;
+    }
     const PestRunReport finish = FinishBeoPestRun(controlName);
     if (!finish.ok)
         return finish;

@@ -145,6 +145,7 @@ private:
     std::string m_strScenarioName;
     std::unique_ptr<nivor::Process> m_master;
     std::string m_masterLog;
+    bool m_masterStopped = false;  // the last master ended by a signal (a cancel)
 };
 
 extern CPestRunner g_PestRunner;

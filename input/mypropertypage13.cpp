@@ -6,6 +6,7 @@
 #include "platform/gridcontrol.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
+#include "shared/checkednumbers.h"
 #include "shared/convert.h"
 #include "shared/soilproperties.h"
 
@@ -27,10 +28,28 @@ const DialogTemplate kWater{
         {P13::IDC_NO_RESET, Ctl::Radio, " No, Run Continuously [Default]", 0, Cell(2, 2)},
     }};
 
+// The cells are text, so that values show as they were stored; what the user
+// types must still be a number, or the model would take "-500x" as -500.
+std::string NotANumber(const std::string& header, int row, const std::string& text)
+{
+    float value = 0;
+    if (ParseFloat(text, value) == NumberStatus::Ok)
+        return {};
+    // The header's blanks only place "(- cm water)" on its own line.
+    std::string what;
+    for (char c : header)
+        if (c != ' ' || what.empty() || what.back() != ' ')
+            what += c;
+    return "Please enter a number for " + what + " of layer " + std::to_string(row) + ": \"" + text + "\" is not one.";
+}
+
 CSpreadSheet3* MakeGrid(CPropertyPage& page, int id, const char* waterHeader)
 {
     const GridDesign design{10, {{waterHeader, CellFormat::Text(), 22}, {"Temperature (C)", CellFormat::Text(), 14}}};
     CSpreadSheet3* grid = CreateGridControl(page, id, design, Cell(3, 0, 1, 3));
+    grid->onValidateEdit = [header = std::string(waterHeader)](int col, int row, const std::string& text) {
+        return NotANumber(col == 1 ? header : "Temperature (C)", row, text);
+    };
     grid->setMinimumSize(420, 260);
     WrapGridHeaders(*grid, 2);
     return grid;

@@ -44,10 +44,8 @@ bool CMyPropertyPage16::OnInitDialog()
         double min = 0, max = 0;
         DrivingRowLimits(r, min, max);
         g.setFormat({1, r, kDrivingMonths, r}, CellFormat::Float(2, min, max));
-        for (int m = 1; m <= kDrivingMonths; ++m) {
-            g.setValue(m, r, DrivingCellText(g_masters.metmod[r - 1][m - 1]));
-            m_opened[std::size_t((r - 1) * kDrivingMonths + m - 1)] = g.value(m, r);
-        }
+        for (int m = 1; m <= kDrivingMonths; ++m)
+            m_shown.Show(g, m, r, g_masters.metmod[r - 1][m - 1]);
     }
     return true;
 }
@@ -58,8 +56,6 @@ void CMyPropertyPage16::OnOK()
         return;
     const GridCore& g = m_grid->Core();
     for (int r = 1; r <= kDrivingRows; ++r)
-        for (int m = 1; m <= kDrivingMonths; ++m) {
-            float& v = g_masters.metmod[r - 1][m - 1];
-            v = DrivingCellValue(v, m_opened[std::size_t((r - 1) * kDrivingMonths + m - 1)], g.value(m, r));
-        }
+        for (int m = 1; m <= kDrivingMonths; ++m)
+            m_shown.Read(g, m, r, g_masters.metmod[r - 1][m - 1]);
 }

@@ -7,6 +7,7 @@
 // percentages of the daily data (0..2000). OK stores every cell; a value
 // the user did not touch is kept exactly, a cell holding no number is 0.
 
+#include "input/shownfloats.h"
 #include "input/whatif.h"
 #include "platform/propertypage.h"
 
@@ -31,8 +32,7 @@ public:
 
 private:
     QPointer<CSpreadSheet3> m_grid;
-    // What each cell showed when the page opened, row-major like metmod.
-    std::array<std::string, kDrivingRows * kDrivingMonths> m_opened;
+    ShownFloats m_shown; // untouched cells keep the record's exact values
 };
 
 #endif

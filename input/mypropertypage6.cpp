@@ -48,12 +48,10 @@ bool CMyPropertyPage6::OnInitDialog()
     GridCore& g = m_grid->Core();
     g.setRowHeader(RowRain, "Rain Water Chemistry");
     g.setRowHeader(RowIrrigation, "Irrigation Water Chemistry");
-    m_shown.clear();
+    m_shown.Clear();
     for (int r = RowRain; r <= RowIrrigation; ++r)
-        for (int c = 1; c <= Columns; ++c) {
-            g.setValue(c, r, FloatToStr(Cell(g_masterp, r, c)));
-            m_shown.push_back(g.value(c, r));
-        }
+        for (int c = 1; c <= Columns; ++c)
+            m_shown.Show(g, c, r, Cell(g_masterp, r, c));
     return true;
 }
 
@@ -62,9 +60,7 @@ void CMyPropertyPage6::OnOK()
     if (!m_grid)
         return;
     const GridCore& g = m_grid->Core();
-    std::size_t i = 0;
     for (int r = RowRain; r <= RowIrrigation; ++r)
-        for (int c = 1; c <= Columns; ++c, ++i)
-            if (g.value(c, r) != m_shown[i])
-                Cell(g_masterp, r, c) = StrToFloat(g.value(c, r));
+        for (int c = 1; c <= Columns; ++c)
+            m_shown.Read(g, c, r, Cell(g_masterp, r, c));
 }

@@ -6,6 +6,7 @@
 // writes back on OK only the cells the user changed, so an untouched value
 // keeps its full precision.
 
+#include "input/shownfloats.h"
 #include "platform/propertypage.h"
 
 #include <QPointer>
@@ -30,7 +31,7 @@ public:
 
 private:
     QPointer<CSpreadSheet3> m_grid;
-    std::vector<std::string> m_shown; // cell values as filled, row by row
+    ShownFloats m_shown; // untouched cells keep the record's exact values
 };
 
 #endif

@@ -385,12 +385,14 @@ bool CMyPropertyPage57::OnInitDialog()
     OnScroll(IDC_SLIDER, [this] {
         const int p = GetDlgItemAs<CSliderCtrl>(IDC_SLIDER)->GetPos();
         m_share = p * 0.01f;
-        SetDlgItemText(IDC_PERCENT, IntToStr(p));
+        // The page has no room for a "%" label beside the box, as the slow pool's page has.
+        SetDlgItemText(IDC_PERCENT, IntToStr(p) + " %");
         Recompute(p);
     });
     OnClicked(IDC_SHOW_CARBON, [this] { ShowTotals(); });
     OnClicked(IDC_SHOW_NITROGEN, [this] { ShowTotals(); });
     Recompute(0);
+    SetDlgItemText(IDC_PERCENT, "0 %");
     CheckDlgButton(IDC_SHOW_CARBON, BST_CHECKED);
     ShowTotals();
     return true;

@@ -145,8 +145,15 @@ bool CResEqPage1::OnSetActive()
 
 void CResEqPage1::DoDataExchange(CDataExchange* pDX)
 {
+    // The pool initialiser refuses temperatures outside -100 to 100 C and a
+    // minimum above the maximum; saying so here keeps the wizard's entries.
     DDX_Text(pDX, IDC_MIN_TEMP, m_minTemperature);
+    DDV_MinMaxFloat(pDX, m_minTemperature, -100, 100);
     DDX_Text(pDX, IDC_MAX_TEMP, m_maxTemperature);
+    DDV_MinMaxFloat(pDX, m_maxTemperature, -100, 100);
+    if (m_minTemperature > m_maxTemperature)
+        DDV_Refuse(pDX, IDC_MIN_TEMP,
+                   "The Minimum Air Temperature (C) must not be above the Maximum Air Temperature (C).");
     DDX_Radio(pDX, IDC_NORTHERN, m_hemisphere);
 }
 

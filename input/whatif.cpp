@@ -82,16 +82,6 @@ void DrivingRowLimits(int row, double& min, double& max)
     }
 }
 
-std::string DrivingCellText(float value) { return FloatToStr(value); }
-
-float DrivingCellValue(float storedValue, const std::string& openedText, const std::string& cellText)
-{
-    if (cellText == openedText)
-        return storedValue;
-    float v = 0;
-    return ParseFloat(cellText, v) == NumberStatus::Ok ? v : 0.0f;
-}
-
 std::vector<std::string> PesticideRowNames(const CMasterp& site)
 {
     std::vector<std::string> names;

@@ -42,12 +42,6 @@ const std::array<const char*, kDrivingRows>& DrivingRowNames();
 // percentages, 0..2000.
 void DrivingRowLimits(int row, double& min, double& max);
 
-// A cell's text for a value ("%.8G").
-std::string DrivingCellText(float value);
-// The value OK stores for a cell: the stored value while the cell still
-// holds what it was opened with (a cell's places never round an untouched
-// value), otherwise the cell's number, 0 when it holds none.
-float DrivingCellValue(float storedValue, const std::string& openedText, const std::string& cellText);
 
 // The names labelling the pesticide rows: one per pesticide of the scenario.
 std::vector<std::string> PesticideRowNames(const CMasterp& site);

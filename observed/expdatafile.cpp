@@ -5,6 +5,9 @@
 #include "shared/fileio.h"
 #include "shared/paths.h"
 
+#include <string_view>
+#include <utility>
+
 namespace observed {
 
 namespace {
@@ -13,6 +16,9 @@ bool HasEq(const std::string& line)
 {
     return line.find('=') != std::string::npos;
 }
+
+// The separators of a data row's words.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 class Parser {
 public:
@@ -140,9 +146,21 @@ private:
             return false;
         }
         while (m_next < m_lines.size() && (m_lines[m_next].empty() || m_lines[m_next][0] != '=')) {
-            const std::string& line = m_lines[m_next++];
+            std::string& line = m_lines[m_next++];
             std::vector<double> values;
-            for (const std::string& word : SplitExpDataLine(line, " \t")) {
+            values.reserve(8);
+            // The words are read where they stand: a file of many rows costs
+            // no string per word.
+            std::size_t p = 0;
+            while (p < line.size()) {
+                while (p < line.size() && IsBlank(line[p]))
+                    ++p;
+                const std::size_t start = p;
+                while (p < line.size() && !IsBlank(line[p]))
+                    ++p;
+                if (start == p)
+                    break;
+                const std::string_view word(line.data() + start, p - start);
                 double v = 0;
                 const NumberStatus vs = ParseDouble(word, v);
                 if (vs != NumberStatus::Ok) {
@@ -153,7 +171,8 @@ private:
             }
             if (values.empty())
                 continue; // a blank line carries no measurement
-            s.rowLines.push_back(line);
+            // The reader never looks back: the line moves into the section.
+            s.rowLines.push_back(std::move(line));
             s.rows.push_back(std::move(values));
         }
         out.sections.push_back(std::move(s));

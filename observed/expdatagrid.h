@@ -17,6 +17,9 @@ public:
     virtual int DataRowCount() const = 0;
     // "" for an empty cell or one outside the grid.
     virtual std::string Value(int col, int row) const = 0;
+    // The text the grid shows for the cell, formatted for its column's
+    // type; rows without a view show their values.
+    virtual std::string DisplayText(int col, int row) const { return Value(col, row); }
 };
 
 // Rows of value texts, row 1 first.

@@ -3,6 +3,7 @@
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
+#include "shared/checkednumbers.h"
 
 #include <algorithm>
 #include <fstream>
@@ -140,6 +141,7 @@ bool CExpDataPage::OnInitDialog()
         CreateGridControl(*this, m_spec.gridId, PageGridDesign(m_spec), Cell(GridRow(m_spec), 0, 1, 4));
     grid->setMinimumSize(kGridSize);
     WrapGridHeaders(*grid, 4);
+    grid->onValidateEdit = [this](int col, int row, const std::string& text) { return BrokenRule(col, row, text); };
     m_rows.Attach(grid);
     SetGrid(&m_rows);
     m_cmdHandler.Attach(this, grid);
@@ -147,6 +149,20 @@ bool CExpDataPage::OnInitDialog()
     LoadData();
     SetLoaded();
     return true;
+}
+
+std::string CExpDataPage::BrokenRule(int col, int, const std::string& text) const
+{
+    const auto i = static_cast<std::size_t>(col - 1);
+    if (col < 1 || i >= m_spec.columns.size() || m_spec.columns[i].rule.empty())
+        return {};
+    const ExpDataColumnSpec& c = m_spec.columns[i];
+    double value = 0;
+    // An empty cell is written as the missing marker; no number is the cell type's refusal.
+    if (ParseDouble(text, value) != NumberStatus::Ok || value == -99.0 ||
+        (value >= c.ruleMin && value <= c.ruleMax))
+        return {};
+    return c.rule + "\nEnter -99 for missing data.";
 }
 
 void CExpDataPage::LoadData()

@@ -39,7 +39,7 @@ public:
     CSpreadSheet3* Sheet() const { return m_grid; }
     int DataRowCount() const override;
     std::string Value(int col, int row) const override;
-    std::string DisplayText(int col, int row) const;
+    std::string DisplayText(int col, int row) const override;
 
 private:
     QPointer<CSpreadSheet3> m_grid;
@@ -70,6 +70,9 @@ protected:
 
 private:
     void ShowChoices(MeasurementChoices choices);
+    // A typed value against its column's rule (the page's note): the rule's
+    // message when it breaks it, "" otherwise.
+    std::string BrokenRule(int col, int row, const std::string& text) const;
     // "No (DEFAULT)" or "Yes" clicked: the Use column of every row follows.
     void OnResetChoice(int value);
     const ExpDataSectionSpec* SectionOf(int part, int flagIndex) const;

@@ -79,6 +79,15 @@ ExpDataColumnSpec Decimal(const char* header, int places, double min, double max
 }
 
 // A whole-number cell whose field the pages read as a decimal.
+// A decimal cell whose values the page's notes hold to a range.
+ExpDataColumnSpec Ruled(ExpDataColumnSpec c, const char* rule, double min, double max)
+{
+    c.rule = rule;
+    c.ruleMin = min;
+    c.ruleMax = max;
+    return c;
+}
+
 ExpDataColumnSpec Crop(int width)
 {
     ExpDataColumnSpec c = Whole("Crop #", 0, kBig, width, ExpDataEmpty::MarkerAndGap);
@@ -226,7 +235,9 @@ void DescribeDailyPages(std::vector<ExpDataPageSpec>& pages)
           {H("=   CROP YIELD     (LIMIT 100 data points)"), H("=   number of data points"),
            H("=   HARVEST DATE (DD-MM-YYYY), YIELD, HARVEST EFFICIENCY, CROP#")},
           With(DateColumns(), {Decimal("Crop Yield (Kg/ha)", 2, -kBig2, kBig2, 11),
-                               Decimal("Harvest Efficiency (0...1)", 2, -kBig2, kBig2, 6, gap), Crop(3)}),
+                               Ruled(Decimal("Harvest Efficiency (0...1)", 2, -kBig2, kBig2, 6, gap),
+                                     "Harvest Efficiency should be between 0 and 1.", 0, 1),
+                               Crop(3)}),
           {"Day, Month, and Year are integers.",
            "Yield, and Harvest Efficience are decimals. Harvest Efficiency should be between 0 and 1.", kEnterMissing,
            kLeaveEmpty});
@@ -361,6 +372,7 @@ void DescribeLayeredPages(std::vector<ExpDataPageSpec>& pages)
     swc.columns.push_back(Use(6));
     swc.headerWidth = 87;
     swc.cellGap = 1;
+    swc.writesDisplayText = true;
     swc.choice = ExpDataChoice::InputTypeAndReset;
     swc.countGap = 5;
     swc.unitIds[0] = 1653;

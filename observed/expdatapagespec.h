@@ -60,6 +60,11 @@ struct ExpDataColumnSpec {
     ExpDataEmpty empty = ExpDataEmpty::Marker;
     char readAs = 'd';         // the field in the file: 'i' integer, 'd' decimal
     double readDefault = 0;    // value of a field the row does not hold
+    // A rule the page's notes state for typed values: when `rule` is set, a
+    // value other than the missing marker -99 must lie within ruleMin to
+    // ruleMax, and the rule's text is the message when it does not.
+    std::string rule;
+    double ruleMin = 0, ruleMax = 0;
     // The Use column, last in its row: written "0" or "1", and read only
     // when the count line's reset field is 1 (else 0).
     bool use = false;
@@ -92,6 +97,7 @@ struct ExpDataPageSpec {
     int cellGap = 3;           // blanks after each cell of a data row
     ExpDataChoice choice = ExpDataChoice::None;
     int countGap = 0;          // blanks between the count line's fields
+    bool writesDisplayText = false; // rows hold the cells as shown, not as kept
     // Radio buttons: the unit (or input type) pair, then No and Yes.
     int unitIds[2] = {0, 0};
     std::string unitTexts[2];

@@ -46,7 +46,7 @@ HorizonOutRead ReadHorizonOut(std::istream& in)
 
 std::string DefaultDepthText(float depth)
 {
-    return nivor::StrFormat("%f", double(depth));
+    return nivor::StrFormat("%.2f", double(depth));
 }
 
 std::string ProfileDepthText(float depth)

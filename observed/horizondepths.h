@@ -32,13 +32,15 @@ struct HorizonOutRead {
 // Reads the block and the layer flag line from a stream at the file's start.
 HorizonOutRead ReadHorizonOut(std::istream& in);
 
-// A horizon depth as the grid is filled by default: "%f" ("30.000000").
+// A horizon depth as the grid is filled by default: with the depth column's
+// two places ("30.00"), so that the block is written as the grid shows it.
 std::string DefaultDepthText(float depth);
 // A horizon depth as the block holds it when the grid is empty: up to six
 // significant digits, no trailing zeros ("30", "45.5").
 std::string ProfileDepthText(float depth);
 
-// The depths to write: the grid's display texts of rows 1 to its row count,
+// The depths to write: the grid's value texts of rows 1 to its row count
+// (depths read from the file go back as written),
 // or, with an empty grid, the first nhor horizon depths.
 std::vector<std::string> DepthsToWrite(const std::vector<std::string>& gridTexts, int nhor, const float* horthk);
 

@@ -115,7 +115,7 @@ std::vector<std::string> CExpData_HorizonOut::OutputDepths()
         UpdateData(true);
     std::vector<std::string> texts;
     for (int r = 1; r <= m_rows.DataRowCount(); ++r)
-        texts.push_back(m_rows.DisplayText(1, r));
+        texts.push_back(m_rows.Value(1, r));
     return DepthsToWrite(texts, g_masterp.HorizonCount(), g_masterp.horthk);
 }
 

@@ -28,6 +28,15 @@ std::string DecimalText(double v)
     return t;
 }
 
+// A field read as the number v: as written when the whole field is a plain
+// decimal number (so that an unedited file is written back byte for byte),
+// else v's text.
+std::string FieldText(const std::string& field, std::size_t used, double v)
+{
+    const bool plain = used == field.size() && field.find_first_of("eE") == std::string::npos;
+    return plain ? field : DecimalText(v);
+}
+
 std::string DefaultText(const ExpDataColumnSpec& c)
 {
     return c.readAs == 'i' ? std::to_string(int(c.readDefault)) : DecimalText(c.readDefault);
@@ -45,7 +54,9 @@ std::vector<std::string> ReadRow(const ExpDataPageSpec& spec, const std::string&
     bool stopped = false;
     for (const ExpDataColumnSpec& c : spec.columns) {
         if ((c.use || c.readWithReset) && !withUse) {
-            cells.push_back(DefaultText(c));
+            // Not read: the page's own value, in the column's places as the
+            // section has always written it ("1.00").
+            cells.push_back(c.readWithReset ? nivor::StrFormat("%.*f", c.decimals, c.readDefault) : DefaultText(c));
             continue;
         }
         if (stopped || next >= words.size()) {
@@ -54,20 +65,25 @@ std::vector<std::string> ReadRow(const ExpDataPageSpec& spec, const std::string&
             continue;
         }
         const std::string& w = words[next++];
+        // A field that is a number as a whole is kept as written ("1200.",
+        // "88.125", "-0"), so that a file read and written unedited comes
+        // back byte for byte; what only begins with a number, or has an
+        // exponent, gives the number.
+        std::size_t used = 0;
         if (c.readAs == 'i') {
             int v = 0;
-            if (ParseLeadingInt(w, v) != NumberStatus::Ok) {
+            if (ParseLeadingInt(w, v, &used) != NumberStatus::Ok) {
                 v = 0;
                 stopped = true;
             }
-            cells.push_back(std::to_string(v));
+            cells.push_back(!stopped && used == w.size() ? w : std::to_string(v));
         } else {
             double v = 0;
-            if (ParseLeadingDouble(w, v) != NumberStatus::Ok || !std::isfinite(v)) {
+            if (ParseLeadingDouble(w, v, &used) != NumberStatus::Ok || !std::isfinite(v)) {
                 v = 0;
                 stopped = true;
             }
-            cells.push_back(DecimalText(v));
+            cells.push_back(stopped ? DecimalText(v) : FieldText(w, used, v));
         }
     }
     return cells;
@@ -99,7 +115,7 @@ std::string DataRow(const ExpDataPageSpec& spec, const ExpDataGrid& grid, int ro
     std::string line;
     for (std::size_t i = 0; i < spec.columns.size(); ++i) {
         const ExpDataColumnSpec& c = spec.columns[i];
-        std::string text = grid.Value(int(i) + 1, row);
+        std::string text = spec.writesDisplayText ? grid.DisplayText(int(i) + 1, row) : grid.Value(int(i) + 1, row);
         if (c.use)
             text = LeadingIntOfCell(text) == 1 ? "1" : "0";
         line += text.empty() ? MissingText(spec, c) : RightAligned(text, c.fileWidth) + gap;
@@ -279,18 +295,26 @@ void MergeSectionRows(const ExpDataPageSpec& spec, std::size_t section, const st
         const std::vector<std::string> words = SplitExpDataLine(body[i], " \t\r\n");
         int date[3] = {0, 0, 0};
         double depth = 0, value = 0;
+        std::string depthText, valueText;
         std::size_t w = 0;
         for (; w < 3 && w < words.size(); ++w)
             if (ParseLeadingInt(words[w], date[w]) != NumberStatus::Ok) {
                 date[w] = 0;
                 break;
             }
+        std::size_t used = 0;
         if (w == 3 && w < words.size()) {
-            if (ParseLeadingDouble(words[3], depth) != NumberStatus::Ok || !std::isfinite(depth))
+            if (ParseLeadingDouble(words[3], depth, &used) != NumberStatus::Ok || !std::isfinite(depth)) {
                 depth = 0;
-            else if (words.size() > 4 &&
-                     (ParseLeadingDouble(words[4], value) != NumberStatus::Ok || !std::isfinite(value)))
-                value = 0;
+            } else {
+                depthText = FieldText(words[3], used, depth);
+                if (words.size() > 4) {
+                    if (ParseLeadingDouble(words[4], value, &used) != NumberStatus::Ok || !std::isfinite(value))
+                        value = 0;
+                    else
+                        valueText = FieldText(words[4], used, value);
+                }
+            }
         }
         std::size_t r = next;
         for (; r < rows.size(); ++r)
@@ -301,8 +325,9 @@ void MergeSectionRows(const ExpDataPageSpec& spec, std::size_t section, const st
         std::vector<std::string>& row = rows[r];
         for (int k = 0; k < 3; ++k)
             row[std::size_t(k)] = std::to_string(date[k]);
-        row[3] = DecimalText(depth);
-        row[valueCol] = DecimalText(value);
+        if (row[3].empty()) // a joined row keeps the depth as its first section wrote it
+            row[3] = depthText.empty() ? DecimalText(depth) : depthText;
+        row[valueCol] = valueText.empty() ? DecimalText(value) : valueText;
         next = r + 1;
     }
 }

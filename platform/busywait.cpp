@@ -2,6 +2,7 @@
 
 #include "shared/process.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -42,6 +43,14 @@ void KeepWindowsPainted()
 {
     if (onGuiThread())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+void KeepDialogResponsive(QWidget* dialog)
+{
+    if (onGuiThread() && dialog && QApplication::activeModalWidget() == dialog)
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    else
+        KeepWindowsPainted();
 }
 
 void WaitKeepingPainted(const std::function<bool(int)>& waitStep, int stepMs)

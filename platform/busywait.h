@@ -16,6 +16,14 @@
 // One pass over pending non-input events; nothing off the GUI thread.
 void KeepWindowsPainted();
 
+// The same for work done under a modal progress dialog with a Cancel
+// button: while `dialog` is the active modal window, its own input (the
+// button, Escape, the window manager's close) is let through as well; no
+// other window takes input then, since the dialog is modal. Otherwise (a
+// message box over it, or no modal loop) as KeepWindowsPainted.
+class QWidget;
+void KeepDialogResponsive(QWidget* dialog);
+
 // Calls waitStep(stepMs) until it returns true, keeping windows painted in
 // between; shows the wait cursor meanwhile.
 void WaitKeepingPainted(const std::function<bool(int stepMs)>& waitStep, int stepMs = 50);

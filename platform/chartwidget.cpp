@@ -307,8 +307,9 @@ QChart* ChartWidget::buildPanel(const std::vector<int>& axes, bool first, bool l
             hi = lo + 1;
         // A little room above and below, so that markers at the extremes show whole.
         const double pad = (hi - lo) * 0.04;
+        // Values that are all zero or more keep the axis from going below zero.
         if (!d.yAxes[a].fixedMin && !(bars && lo == 0.0))
-            lo -= pad;
+            lo = lo >= 0.0 && lo - pad < 0.0 ? 0.0 : lo - pad;
         if (!d.yAxes[a].fixedMax)
             hi += pad;
         y->setRange(lo, hi);

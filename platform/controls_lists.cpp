@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHash>
 #include <QIcon>
 #include <QSignalBlocker>
 #include <QListWidget>
@@ -462,12 +463,40 @@ void CListCtrl::SetStatusImages(const std::vector<std::string>& imagePaths)
     t->setProperty(kImages, paths);
 }
 
+// One icon per image file, shared by every row that shows it: a list of a
+// thousand scenarios loads its three lights once, not once per row.
+static QIcon StatusIcon(const QString& path)
+{
+    static QHash<QString, QIcon> icons;
+    auto it = icons.find(path);
+    if (it == icons.end())
+        it = icons.insert(path, QIcon(path));
+    return *it;
+}
+
 // A column is never narrower than a text it holds: widths given in code
 // were measured in another font, and a cut stamp or name misleads.
+// Texts measured in the list's font. The project window lists every scenario
+// again at each activation: its names and stamps are measured once, not at
+// every refresh.
+static int TextWidth(const QTreeWidget* t, const QString& text)
+{
+    static QHash<QString, int> widths;
+    static QString fontKey;
+    if (fontKey != t->font().key() || widths.size() > 20000) {
+        widths.clear();
+        fontKey = t->font().key();
+    }
+    auto it = widths.find(text);
+    if (it == widths.end())
+        it = widths.insert(text, t->fontMetrics().horizontalAdvance(text));
+    return *it;
+}
+
 static void widenToFit(QTreeWidget* t, int row, int col)
 {
     const QTreeWidgetItem* it = t->topLevelItem(row);
-    int need = t->fontMetrics().horizontalAdvance(it->text(col)) + 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
+    int need = TextWidth(t, it->text(col)) + 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
     if (col == 0 && !it->icon(0).isNull())
         need += t->iconSize().isValid() ? t->iconSize().width() + 6 : 22;
     if (col == 0 && (it->flags() & Qt::ItemIsUserCheckable))
@@ -524,7 +553,7 @@ bool CListCtrl::SetItemImage(int row, int image)
     QTreeWidgetItem* it = t->topLevelItem(row);
     it->setData(0, kImageRole, image);
     const QStringList paths = t->property(kImages).toStringList();
-    it->setIcon(0, image >= 0 && image < paths.size() ? QIcon(paths[image]) : QIcon());
+    it->setIcon(0, image >= 0 && image < paths.size() ? StatusIcon(paths[image]) : QIcon());
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -246,6 +247,19 @@ void CControlsHost::ShutdownControls()
     DestroyControls();
 }
 
+std::string CControlsHost::FieldLabel(int id) const
+{
+    const auto it = m_fieldLabels.find(id);
+    if (it == m_fieldLabels.end())
+        return {};
+    std::string label = it->second;
+    std::replace(label.begin(), label.end(), '\n', ' ');
+    while (!label.empty() && (label.back() == ' ' || label.back() == ':'))
+        label.pop_back();
+    const std::size_t first = label.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : label.substr(first);
+}
+
 void CControlsHost::CreateControls(const DialogTemplate& t)
 {
     if (!m_filter)
@@ -262,8 +276,13 @@ void CControlsHost::CreateControls(const DialogTemplate& t)
         m_buttonRow->addStretch(1);
         outer->addLayout(m_buttonRow);
     }
-    for (const ControlSpec& s : t.controls)
+    const ControlSpec* previous = nullptr;
+    for (const ControlSpec& s : t.controls) {
         AddControl(s);
+        if (previous && previous->kind == Ctl::Static && s.kind == Ctl::Edit && s.id != IDC_STATIC)
+            m_fieldLabels[s.id] = previous->caption;
+        previous = &s;
+    }
     endGroup();
     if (!IsHelpAvailable())
         EnableItem(IDHELP, false);

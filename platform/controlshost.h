@@ -112,6 +112,9 @@ public:
     bool IsInUpdateData() const { return m_lockNotify > 0; }
 
     QWidget* HostWidget() const { return m_host; }
+    // The text of the label written just before an edit in the template
+    // ("NOPTMAX :"), "" when it has none: prompts name the field with it.
+    std::string FieldLabel(int id) const;
 
 protected:
     explicit CControlsHost(QWidget* host);
@@ -138,6 +141,7 @@ private:
 
     QWidget* m_host;
     std::vector<std::unique_ptr<Entry>> m_entries;
+    std::map<int, std::string> m_fieldLabels;
     std::map<int, Entry*> m_byId;
     std::map<std::pair<int, int>, Handler> m_handlers; // (Notify, id)
     std::map<int, std::function<bool()>> m_tabChanging;

@@ -21,6 +21,14 @@ using nivor::StrFormat;
 namespace {
 void prompt(const std::string& text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
 
+// The standard prompt, naming the field by its label when it has one: on a
+// page of many numbers "Please enter a number." alone leaves the user to guess.
+void prompt(CDataExchange* pDX, const std::string& text)
+{
+    const std::string label = pDX->m_pDlgWnd ? pDX->m_pDlgWnd->FieldLabel(pDX->m_idLastControl) : std::string();
+    prompt(label.empty() ? text : text + "\n(" + label + ")");
+}
+
 std::string trimmed(const std::string& s)
 {
     const auto b = s.find_first_not_of(" \t");
@@ -126,7 +134,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value)
     }
     long long v = 0;
     if (!parseLong(w->GetWindowText(), v) || v < INT_MIN || v > INT_MAX) {
-        prompt("Please enter an integer.");
+        prompt(pDX, "Please enter an integer.");
         pDX->Fail();
     }
     pDX->m_restoreLast = [&value, old = value] { value = old; };
@@ -142,7 +150,7 @@ void DDX_Text(CDataExchange* pDX, int id, unsigned& value)
     }
     long long v = 0;
     if (!parseLong(w->GetWindowText(), v) || v < 0 || v > UINT_MAX) {
-        prompt("Please enter a positive integer.");
+        prompt(pDX, "Please enter a positive integer.");
         pDX->Fail();
     }
     pDX->m_restoreLast = [&value, old = value] { value = old; };
@@ -175,7 +183,7 @@ void DDX_Text(CDataExchange* pDX, int id, float& value)
     }
     double v = 0;
     if (!parseReal(text, v) || std::fabs(v) > FLT_MAX) {
-        prompt("Please enter a number.");
+        prompt(pDX, "Please enter a number.");
         pDX->Fail();
     }
     pDX->m_restoreLast = [&value, old = value] { value = old; };
@@ -191,7 +199,7 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
     }
     double v = 0;
     if (!parseReal(w->GetWindowText(), v)) {
-        prompt("Please enter a number.");
+        prompt(pDX, "Please enter a number.");
         pDX->Fail();
     }
     pDX->m_restoreLast = [&value, old = value] { value = old; };
@@ -214,15 +222,25 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value)
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 {
     if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal)) {
-        prompt(DdxIntRangePrompt(minVal, maxVal));
+        prompt(pDX, DdxIntRangePrompt(minVal, maxVal));
         pDX->Fail();
     }
+}
+
+void DDV_Refuse(CDataExchange* pDX, int id, const std::string& message)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    // The members already exchanged hold what the user typed; none is put back.
+    pDX->PrepareEditCtrl(id);
+    prompt(message);
+    pDX->Fail();
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minVal, unsigned maxVal)
 {
     if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal)) {
-        prompt(DdxIntRangePrompt(minVal, maxVal));
+        prompt(pDX, DdxIntRangePrompt(minVal, maxVal));
         pDX->Fail();
     }
 }
@@ -230,7 +248,7 @@ void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minVal, unsigne
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal)
 {
     if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal)) {
-        prompt(DdxRealRangePrompt(DdxFloatText(minVal), DdxFloatText(maxVal)));
+        prompt(pDX, DdxRealRangePrompt(DdxFloatText(minVal), DdxFloatText(maxVal)));
         pDX->Fail();
     }
 }
@@ -238,7 +256,7 @@ void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal)
 {
     if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal)) {
-        prompt(DdxRealRangePrompt(DdxDoubleText(minVal), DdxDoubleText(maxVal)));
+        prompt(pDX, DdxRealRangePrompt(DdxDoubleText(minVal), DdxDoubleText(maxVal)));
         pDX->Fail();
     }
 }
@@ -252,7 +270,7 @@ void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars)
     }
     // Characters, not bytes: a limit of 15 allows 15 letters whatever their encoding.
     if (int(QString::fromStdString(value).size()) > maxChars) {
-        prompt(StrFormat("Please enter no more than %d characters.", maxChars));
+        prompt(pDX, StrFormat("Please enter no more than %d characters.", maxChars));
         pDX->Fail();
     }
 }

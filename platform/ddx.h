@@ -67,6 +67,10 @@ void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal);
 // Saving: refuses longer text. Loading: limits what the user can type.
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars);
+// Saving: a check of the page's own (two fields that must agree, a value
+// the framework's limits cannot say) refuses the exchange with `message`
+// as the standard prompt, the focus on control `id`. Loading: nothing.
+void DDV_Refuse(CDataExchange* pDX, int id, const std::string& message);
 
 void DDX_Check(CDataExchange* pDX, int id, int& value); // 0 or 1
 void DDX_Check(CDataExchange* pDX, int id, bool& value);

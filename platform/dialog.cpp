@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -143,6 +144,17 @@ void CDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!isWindow() || event->spontaneous())
         return;
+    // A message box shown while the dialog was being made (before its loop)
+    // hands the focus back to the window below; window managers that refuse
+    // to move the focus unasked then leave the dialog without keys (Escape,
+    // Enter, Tab). A modal dialog asks for the focus once it is up.
+    if (m_inModal)
+        QTimer::singleShot(0, this, [self = QPointer<CDialog>(this)] {
+            if (self && self->isVisible() && !self->isActiveWindow()) {
+                self->raise();
+                self->activateWindow();
+            }
+        });
     QWidget* owner = parentWidget() ? parentWidget()->window() : DefaultDialogOwner();
     if (!owner || owner == this || !owner->isVisible())
         return;

@@ -199,6 +199,57 @@ bool CanonicalNumber(const std::string& s, int decimals)
     return true;
 }
 
+// A plain decimal number: an optional minus, digits, an optional point and
+// digits, at least one digit ("12", "-0", "1200.", ".5", "88.125"). Nearly
+// every number a page puts into a cell is one, and is kept without a parse.
+bool PlainDecimal(std::string_view s)
+{
+    size_t i = 0, digits = 0;
+    const size_t n = s.size();
+    if (n > 64)
+        return false; // long enough to overflow: left to the full parse
+    if (i < n && s[i] == '-')
+        ++i;
+    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i)
+        ++digits;
+    if (i < n && s[i] == '.')
+        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i)
+            ++digits;
+    return digits > 0 && i == n;
+}
+
+// A decimal number with more than six significant digits (trailing zeros
+// aside) shown with six,
+// as the edit fields show a float ("%g": "0.69999999" as "0.7", "8699.9997"
+// as "8700"); anything else, or what six digits would show only with an
+// exponent, as it is. Display only: the value keeps every digit.
+std::string SixDigits(const std::string& v)
+{
+    if (v.size() < 8 || v.find('.') == std::string::npos || !PlainDecimal(v))
+        return v;
+    // Significant digits up to the last non-zero one: a text written with
+    // fixed places ("366.0000") is no noise and shows as written.
+    int significant = 0, upToLastNonZero = 0;
+    bool leading = true;
+    for (char c : v) {
+        if (c < '0' || c > '9' || (leading && c == '0'))
+            continue;
+        leading = false;
+        ++significant;
+        if (c != '0')
+            upToLastNonZero = significant;
+    }
+    significant = upToLastNonZero;
+    double d;
+    if (significant <= 6 || !ParseNumber(v, d))
+        return v;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 6);
+    if (r.ec != std::errc() || std::find(buf, r.ptr, 'e') != r.ptr)
+        return v;
+    return std::string(buf, r.ptr);
+}
+
 std::string Lower(std::string s)
 {
     for (auto& c : s)
@@ -1051,36 +1102,41 @@ std::string GridCore::displayText(int col, int row) const
     }
     case CellKind::Button:
         return f.buttonText;
+    case CellKind::Integer: {
+        double d;
+        if (v.empty() || CanonicalNumber(v, 0) || !ParseNumber(v, d) || std::fabs(d) > 9.2e18)
+            return v;
+        return std::to_string(std::llround(d));
+    }
+    case CellKind::Float: {
+        double d;
+        if (v.empty() || CanonicalNumber(v, f.decimals) || !ParseNumber(v, d))
+            return v;
+        return FormatFixed(d, f.decimals);
+    }
+    case CellKind::Text:
+    case CellKind::Static:
+        return SixDigits(v);
     default:
         return v;
     }
 }
 
-std::string GridCore::normalise(const CellFormat& f, const std::string& text) const
+std::string GridCore::kept(const CellFormat& f, const std::string& text) const
 {
     // Texts without tabs, nearly all, are read where they are.
     if (text.find('\t') != std::string::npos)
-        return normalise(f, Sanitise(text));
+        return kept(f, Sanitise(text));
     const std::string& t = text;
     double d;
     switch (f.kind) {
     case CellKind::Text:
-        if (f.maxLength > 0 && int(t.size()) > f.maxLength)
-            return t.substr(0, size_t(f.maxLength));
-        return t;
     case CellKind::Static:
     case CellKind::Button:
         return t;
     case CellKind::Integer:
-        if (CanonicalNumber(t, 0))
-            return t;
-        if (!ParseNumber(t, d) || std::fabs(d) > 9.2e18)
-            return {};
-        return std::to_string(std::llround(d));
     case CellKind::Float:
-        if (CanonicalNumber(t, f.decimals))
-            return t;
-        return ParseNumber(t, d) ? FormatFixed(d, f.decimals) : std::string();
+        return PlainDecimal(t) || ParseNumber(t, d) ? t : std::string();
     case CellKind::Combo: {
         int i = ComboIndex(f, t, true);
         return i < 0 ? std::string() : std::to_string(i);
@@ -1093,6 +1149,25 @@ std::string GridCore::normalise(const CellFormat& f, const std::string& text) co
         return d != 0 ? "1" : "0";
     }
     return t;
+}
+
+std::string GridCore::typed(const CellFormat& f, const std::string& text) const
+{
+    double d;
+    switch (f.kind) {
+    case CellKind::Integer:
+        if (CanonicalNumber(text, 0))
+            return text;
+        if (!ParseNumber(text, d) || std::fabs(d) > 9.2e18)
+            return {};
+        return std::to_string(std::llround(d));
+    case CellKind::Float:
+        if (CanonicalNumber(text, f.decimals))
+            return text;
+        return ParseNumber(text, d) ? FormatFixed(d, f.decimals) : std::string();
+    default:
+        return kept(f, text);
+    }
 }
 
 void GridCore::storeValue(int col, int row, const std::string& v)
@@ -1124,7 +1199,7 @@ void GridCore::setValue(int col, int row, const std::string& text)
 {
     if (col < 1 || col > m_maxCols || row < 1 || row > m_maxRows)
         return;
-    storeValue(col, row, normalise(format(col, row), text));
+    storeValue(col, row, kept(format(col, row), text));
     if (m_hasFormula)
         recalcRow(row);
     changed(col, row, m_hasFormula ? m_maxCols : col, row);
@@ -1142,7 +1217,7 @@ void GridCore::setRowValues(int row, const std::vector<std::string>& values)
         for (size_t i = 0; i < n; ++i) {
             if (i)
                 text += '\t';
-            text += normalise(format(int(i) + 1, row), values[i]);
+            text += kept(format(int(i) + 1, row), values[i]);
         }
         TrimTrailingTabs(text);
     } else {
@@ -1151,7 +1226,7 @@ void GridCore::setRowValues(int row, const std::vector<std::string>& values)
         if (all.size() < n)
             all.resize(n);
         for (size_t i = 0; i < n; ++i)
-            all[i] = normalise(format(int(i) + 1, row), values[i]);
+            all[i] = kept(format(int(i) + 1, row), values[i]);
         text = JoinTabs(all);
     }
     if (!r && text.empty())
@@ -1202,7 +1277,7 @@ bool GridCore::checkEdit(int col, int row, const std::string& text, std::string*
         d = std::stod(digits) * (tt[0] == '-' ? -1 : 1);
         if ((f.hasMin && d < f.min) || (f.hasMax && d > f.max))
             return refuse("out of range");
-        out = normalise(f, tt);
+        out = typed(f, tt);
         break;
     }
     case CellKind::Float: {
@@ -1313,7 +1388,7 @@ void GridCore::setFormat(const GridBlock& b, const CellFormat& f)
         for (int c = c1; c <= c2; ++c) {
             std::string v = value(c, r);
             if (!v.empty())
-                storeValue(c, r, normalise(format(c, r), v));
+                storeValue(c, r, kept(format(c, r), v));
         }
     trimRows();
     changed(c1, r1, c2, r2);
@@ -1455,7 +1530,7 @@ void GridCore::recalcRow(int row)
             return std::nullopt;
         };
         auto v = Evaluator<decltype(look)>(col.tokens, look).run();
-        storeValue(c, row, v ? normalise(format(c, row), FormatShortest(*v)) : std::string());
+        storeValue(c, row, v ? typed(format(c, row), FormatShortest(*v)) : std::string());
     }
 }
 

@@ -21,26 +21,34 @@
 //
 // Values are texts:
 //   text, static, button  the text itself
-//   integer               "%d", e.g. "12"
-//   float                 fixed with the cell's decimals, e.g. "0.350"
+//   integer               a whole number, e.g. "12" ("%d" after an edit)
+//   float                 a number, e.g. "0.35" ("0.350" after an edit to 3 places)
 //   combo                 0-based index of the chosen entry, e.g. "2"
 //   date                  "MMDDYYYY", zero padded, e.g. "01051990"
 //   check box             "1" or "0"
 // An empty value ("") is an empty cell.
 //
-// Normalisation of values set from code: a value is stored as the text its
-// cell type would show after an edit. So "2." in an integer cell is stored
-// as "2", "0.35" in a 3-decimal float cell as "0.350", " 1 51990" (month,
-// day, year as "%2i%2i%4i") or a display form such as "05/JAN/1990" in a
-// date cell as "01051990", an entry's text in a combo cell as its index,
-// any non-zero number in a check box as "1". A text that is no value of
-// the cell's type (letters in a number cell, 31 February) is stored as
-// empty. Code is trusted with ranges: limits and locks apply to the
-// user's edits and pastes (CommitEdit, PasteText), not to SetValue. Tabs
-// in a value become blanks, since the tab separates cells.
+// Values set from code are kept as given, so that what a page loaded reads
+// back unchanged unless the user edits that cell: "88.125" in a 2-decimal
+// cell stays "88.125", "1200." stays "1200.", "-0" stays "-0", a text
+// longer than its cell's edit length stays whole. Only what names a value
+// in the cell's own terms is translated: an entry's text in a combo cell
+// becomes its index, " 1 51990" (month, day, year as "%2i%2i%4i") or a
+// display form such as "05/JAN/1990" in a date cell becomes "01051990",
+// any non-zero number in a check box "1". A text that is no value of the
+// cell's type (letters in a number cell, 31 February) is stored as empty.
+// Code is trusted with ranges: places, limits and locks apply to the
+// user's edits and pastes (CommitEdit, PasteText), which store the text
+// the type makes of them ("12.345" typed into a 2-decimal cell is stored
+// as "12.35"). Tabs in a value become blanks, since the tab separates cells.
 //
-// Display texts: dates in the cell's date form, combo cells their entry's
-// text, button cells their caption, everything else the value.
+// Display texts follow the cell's type: numbers with the cell's places
+// (a float cell of 2 places shows "88.125" as "88.12", an integer cell
+// "2." as "2"), dates in the cell's date form, combo cells their entry's
+// text, button cells their caption. A text cell holding a decimal number
+// with more than six significant digits shows six, as the edit fields do
+// ("0.69999999" shows "0.7"; a float's "%.8G" text carries such noise);
+// everything else shows its value.
 
 #include <cstdint>
 #include <map>
@@ -148,7 +156,7 @@ public:
     std::string value(int col, int row) const;
     std::string displayText(int col, int row) const;
     void setValue(int col, int row, const std::string& text);
-    // All values of a row at once (column 1 first), normalised as setValue.
+    // All values of a row at once (column 1 first), kept as setValue keeps them.
     void setRowValues(int row, const std::vector<std::string>& values);
     // A user's edit: refused (false, reason) for locked, static and button
     // cells and for texts that are no value of the type or break its limits.
@@ -250,7 +258,11 @@ private:
     Row* rowAt(int row);              // nullptr when not stored
     const Row* rowAt(int row) const;
     Row& ensureRow(int row);
-    std::string normalise(const CellFormat& f, const std::string& text) const;
+    // What a value set from code is kept as (see the header comment).
+    std::string kept(const CellFormat& f, const std::string& text) const;
+    // What the grid itself stores for a number it made (a formula's result):
+    // the text an edit would store.
+    std::string typed(const CellFormat& f, const std::string& text) const;
     void storeValue(int col, int row, const std::string& v); // no recalc, no notice
     void noteRowWidth(int fieldsBefore, int fieldsAfter);
     void recalcRow(int row);

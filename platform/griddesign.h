@@ -51,8 +51,8 @@ struct GridDesign {
 };
 
 // Shapes the core: column count, row maximum, headers, widths, alignment,
-// types, locks, colours and formulas. Values already in the grid stay
-// (normalised to their new types).
+// types, locks, colours and formulas. Values already in the grid stay as
+// far as their new types read them.
 void ApplyGridDesign(GridCore& grid, const GridDesign& design);
 
 #endif

@@ -99,9 +99,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return {};
         return QString::fromStdString(m_core.displayText(col, row));
     case Qt::EditRole:
-        if (f.kind == CellKind::Date || f.kind == CellKind::Combo)
-            return QString::fromStdString(m_core.displayText(col, row));
-        return QString::fromStdString(m_core.value(col, row));
+        return QString::fromStdString(m_core.displayText(col, row));
     case ValueRole:
         return QString::fromStdString(m_core.value(col, row));
     case KindRole:
@@ -153,6 +151,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     else
         return false;
     m_lastRefusal.clear();
+    if (role != Qt::CheckStateRole && onValidate && !onValidate(col, row, text)) {
+        m_lastRefusal = "refused by the page";
+        return false;
+    }
     if (!m_core.commitEdit(col, row, text, &m_lastRefusal))
         return false;
     if (onCommitted)

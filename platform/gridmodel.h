@@ -6,8 +6,8 @@
 // 1-based cell: index(row r-1, column c-1) is cell (c, r).
 //
 // Roles: DisplayRole = display text, ValueRole = value text (see
-// gridcore.h), EditRole = the text an editor starts from (display text for
-// dates and combos, else the value), BackgroundRole from the cell's
+// gridcore.h), EditRole = the text an editor starts from (the display
+// text: an editor closed unchanged leaves the kept value alone), BackgroundRole from the cell's
 // Windows colour, CheckStateRole for check boxes, ToolTipRole through
 // tipProvider. setData(EditRole or CheckStateRole) is a user's edit: the
 // core refuses texts outside the cell's type and limits.
@@ -51,6 +51,11 @@ public:
 
     // Called after a user's edit went into the core (col, row 1-based).
     std::function<void(int col, int row)> onCommitted;
+    // Asked before a user's edit goes into the core; false refuses it.
+    std::function<bool(int col, int row, const std::string& text)> onValidate;
+    // True while the in-cell editor commits (the delegate sets it): a
+    // message about the edit must then wait until the editor is gone.
+    bool m_editorCommit = false;
     // Tooltip of a cell; empty = none.
     std::function<QString(int col, int row)> tipProvider;
     // Why the last user edit was refused ("" when it was taken).

@@ -3,9 +3,11 @@
 #include "platform/griddesign.h"
 #include "platform/gridfile.h"
 #include "platform/gridmodel.h"
+#include "platform/prompter.h"
 #include "platform/spreadsheet3print.h"
 #include "shared/fileio.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -83,7 +85,7 @@ public:
             int i = index.data(GridModel::ValueRole).toString().toInt(&ok);
             cb->setCurrentIndex(ok ? i : -1);
         } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
-            spin->setValue(index.data(GridModel::ValueRole).toString().toInt());
+            spin->setValue(index.data(Qt::EditRole).toString().toInt());
         } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
             e->setText(index.data(Qt::EditRole).toString());
         } else {
@@ -104,7 +106,10 @@ public:
             return QStyledItemDelegate::setModelData(editor, model, index);
         if (text == index.data(Qt::EditRole).toString())
             return; // nothing changed: no Change event
-        if (!model->setData(index, text, Qt::EditRole))
+        m_model->m_editorCommit = true;
+        const bool taken = model->setData(index, text, Qt::EditRole);
+        m_model->m_editorCommit = false;
+        if (!taken)
             QApplication::beep();
     }
 
@@ -229,6 +234,20 @@ CSpreadSheet3::CSpreadSheet3(QWidget* parent) : QTableView(parent), m_core(1, 1)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 
+    m_model->onValidate = [this](int col, int row, const std::string& text) {
+        if (!onValidateEdit)
+            return true;
+        const std::string refusal = onValidateEdit(col, row, text);
+        if (refusal.empty())
+            return true;
+        // A box opened while the in-cell editor commits would run its loop
+        // under the editor, which the view may delete meanwhile: it waits.
+        if (m_model->m_editorCommit)
+            QTimer::singleShot(0, this, [refusal] { AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION); });
+        else
+            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    };
     m_model->onCommitted = [this](int col, int row) {
         if (m_core.format(col, row).kind == CellKind::Check && onButtonClicked)
             onButtonClicked(col, row, m_core.value(col, row) == "1" ? 1 : 0);

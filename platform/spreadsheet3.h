@@ -139,6 +139,10 @@ public:
 
     // ---- events --------------------------------------------------------
     std::function<void(int col, int row)> onChange;   // after the user's edit
+    // Before a user's typed edit is stored (the cell type's own checks
+    // passed): "" takes it; otherwise the edit is refused, the cell keeps
+    // its value and the grid shows the text returned (the standard prompt).
+    std::function<std::string(int col, int row, const std::string& text)> onValidateEdit;
     std::function<void(int col, int row)> onClick;    // row 0 / col 0 = header
     std::function<void(int col, int row)> onDblClick; // row 0 = column title
     // type 0 = cell, 1 = column title, 2 = row number; x, y on the screen

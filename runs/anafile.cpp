@@ -4,7 +4,9 @@
 #include "shared/dates.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <string_view>
 
 using nivor::StrFormat;
@@ -42,12 +44,13 @@ bool IsBlankLine(std::string_view line)
 }
 
 // The numbers from the line's start up to the first word that is none, at
-// most `limit` of them (the columns past the last chosen one are not read).
-// `firstBad` receives the word that stopped the read ("" when none did).
-std::vector<double> LeadingNumbers(std::string_view line, std::string_view& firstBad,
-                                   std::size_t limit = std::string_view::npos)
+// most `limit` of them (the columns past the last chosen one are not read),
+// into `values` (reused from line to line). `firstBad` receives the word that
+// stopped the read ("" when none did).
+void LeadingNumbers(std::string_view line, std::vector<double>& values, std::string_view& firstBad,
+                    std::size_t limit = std::string_view::npos)
 {
-    std::vector<double> values;
+    values.clear();
     firstBad = {};
     std::size_t i = 0;
     while (i < line.size() && values.size() < limit) {
@@ -66,7 +69,6 @@ std::vector<double> LeadingNumbers(std::string_view line, std::string_view& firs
         }
         values.push_back(v);
     }
-    return values;
 }
 
 // Index of the first data line: the line after the one after the first line
@@ -82,7 +84,8 @@ std::size_t FirstDataIndex(const std::vector<std::string_view>& lines)
 bool FirstNumber(std::string_view line, double& value)
 {
     std::string_view bad;
-    const std::vector<double> values = LeadingNumbers(line, bad, 1);
+    std::vector<double> values;
+    LeadingNumbers(line, values, bad, 1);
     if (values.empty())
         return false;
     value = values.front();
@@ -123,34 +126,61 @@ AnaReadResult ReadAnaColumns(const std::string& text, const std::string& label,
         columns[v.anaColumn];
         maxColumn = std::max(maxColumn, v.anaColumn);
     }
+    // Each variable's series and column, in list order: a column chosen
+    // twice takes each value twice, as the list says.
+    std::vector<std::pair<std::vector<DatedValue>*, std::size_t>> targets;
+    const std::size_t expected = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    for (const SummaryVariable& v : variables) {
+        std::vector<DatedValue>& series = columns[v.anaColumn];
+        series.reserve(expected);
+        targets.emplace_back(&series, static_cast<std::size_t>(v.anaColumn));
+    }
     const std::vector<std::string_view> lines = Lines(text);
-    auto fail = [&](std::size_t index, const std::string& what) {
-        for (auto& [column, series] : columns)
-            series.clear();
-        return AnaReadResult{false, StrFormat("%s:%zu: %s", label.c_str(), index + 1, what.c_str())};
+    AnaReadResult result;
+    auto skip = [&](std::size_t index, const std::string& what) {
+        result.skipped.push_back(StrFormat("%s:%zu: %s", label.c_str(), index + 1, what.c_str()));
     };
+    std::vector<double> values;
     for (std::size_t i = FirstDataIndex(lines); i < lines.size(); ++i) {
         if (IsBlankLine(lines[i]))
             continue;
         std::string_view bad;
-        const std::vector<double> values =
-            LeadingNumbers(lines[i], bad, static_cast<std::size_t>(maxColumn) + 1);
-        if (values.empty())
-            return fail(i, DescribeNumberProblem(NumberStatus::NotANumber, bad));
+        LeadingNumbers(lines[i], values, bad, static_cast<std::size_t>(maxColumn) + 1);
+        if (values.empty()) {
+            skip(i, DescribeNumberProblem(NumberStatus::NotANumber, bad));
+            continue;
+        }
         int d = 0, m = 0, y = 0;
-        if (!AnaTimeToDate(values.front(), d, m, y))
-            return fail(i, StrFormat("the time %.3f names no date of the years %d-%d", values.front(),
-                                     kMinDateYear, kMaxDateYear));
-        if (static_cast<int>(values.size()) <= maxColumn && !bad.empty())
-            return fail(i, DescribeNumberProblem(NumberStatus::NotANumber, bad));
-        if (static_cast<int>(values.size()) <= maxColumn)
-            return fail(i, StrFormat("the line holds %zu numbers, too few for column %d", values.size(),
-                                     maxColumn));
-        const auto date = std::make_shared<const DateData>(y, m, d);
-        for (const SummaryVariable& v : variables)
-            columns[v.anaColumn].push_back(DatedValue{date, values[static_cast<std::size_t>(v.anaColumn)]});
+        if (!AnaTimeToDate(values.front(), d, m, y)) {
+            skip(i, StrFormat("the time %.3f names no date of the years %d-%d", values.front(), kMinDateYear,
+                              kMaxDateYear));
+            continue;
+        }
+        if (static_cast<int>(values.size()) <= maxColumn) {
+            skip(i, !bad.empty() ? DescribeNumberProblem(NumberStatus::NotANumber, bad)
+                                 : StrFormat("the line holds %zu numbers, too few for column %d", values.size(),
+                                             maxColumn));
+            continue;
+        }
+        const DateData* date = columns.AddDate(y, m, d);
+        for (const auto& [series, column] : targets)
+            series->push_back(DatedValue{date, values[column]});
+        ++result.linesRead;
     }
-    return {};
+    return result;
+}
+
+std::string DescribeSkippedLines(const AnaReadResult& r, const std::string& label, std::size_t shown)
+{
+    if (r.skipped.empty())
+        return {};
+    std::string text = StrFormat("%s: %zu of %zu data lines could not be read and are left out:", label.c_str(),
+                                 r.skipped.size(), r.skipped.size() + r.linesRead);
+    for (std::size_t k = 0; k < r.skipped.size() && k < shown; ++k)
+        text += "\n" + r.skipped[k];
+    if (r.skipped.size() > shown)
+        text += StrFormat("\n... and %zu more", r.skipped.size() - shown);
+    return text;
 }
 
 bool ReadAnaPeriod(const std::string& text, double& firstTime, double& lastTime)

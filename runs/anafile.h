@@ -13,6 +13,7 @@
 
 #include "runs/summaryengine.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,16 +35,23 @@ struct SummaryVariable {
 bool AnaTimeToDate(double time, int& day, int& month, int& year);
 
 struct AnaReadResult {
-    bool ok = true;
-    std::string message; // "file:line: what" when not ok
+    std::size_t linesRead = 0;         // data lines whose values were taken
+    std::vector<std::string> skipped;  // "file:line: what" of each data line left out, in file order
+    bool AllRead() const { return skipped.empty(); }
 };
 
 // Fills `columns` with one series per variable (in file order) from the
 // file's text; `label` names the file in messages. A data line that is not
 // blank must begin with a time naming a date and hold every chosen column;
-// otherwise the read fails and `columns` holds an empty series per variable.
+// a line that does not is left out of every series (one engine line cut
+// short costs that line, not the file) and named in `skipped`.
 AnaReadResult ReadAnaColumns(const std::string& text, const std::string& label,
                              const std::vector<SummaryVariable>& variables, ColumnSeriesMap& columns);
+
+// What a read left out, for the user: "" when every line was read, else
+// "Field1.ana: 2 of 18262 data lines could not be read and are left out:"
+// followed by the first `shown` of them, one per line, and "... and 3 more".
+std::string DescribeSkippedLines(const AnaReadResult& r, const std::string& label, std::size_t shown = 5);
 
 // The first time (line 25's first number) and the last (the first number of
 // the last non-blank line). False when the file has no data line or either

@@ -120,7 +120,7 @@ bool CAnalysisShowSummary::OnInitDialog()
     for (int col = 1; col <= m_grid->GetDataColCnt(); ++col)
         m_grid->SetColWidth(col, std::max(10.0, m_grid->GetMaxTextColWidth(col)));
     if (!refused.empty())
-        AfxMessageBox("These analysis files could not be summarised; their columns stay empty:\n" + refused,
+        AfxMessageBox("Some lines of the analysis files could not be read; the summary leaves them out.\n\n" + refused,
                       MB_OK | MB_ICONWARNING);
     return true;
 }

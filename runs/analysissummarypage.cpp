@@ -6,7 +6,9 @@
 #include "runs/anacatalogue.h"
 #include "runs/anafile.h"
 #include "runs/anatools.h"
+#include "runs/massbalancerun.h"
 #include "runs/multifileopen.h"
+#include "runs/plotbinfile.h"
 #include "runs/plotfiledisplay.h"
 #include "runs/analysisshowsummary.h"
 #include "runs/scenariosummary.h"
@@ -14,8 +16,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
-#include "shared/process.h"
-#include "shared/programs.h"
+#include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
 #include <algorithm>
@@ -103,6 +104,9 @@ bool CAnalysisSummaryPage::OnInitDialog()
         combo->AddString(r);
     combo->SetCurSel(0);
     anaFileCount = ListAnaFiles();
+    // The pickers hold no period of any file until files are chosen.
+    for (int id : {IDC_SPECIFIC_DATES, IDC_FROM, IDC_UNTIL})
+        EnableItem(id, false);
     return true;
 }
 
@@ -165,8 +169,6 @@ void CAnalysisSummaryPage::UpdateCommonPeriod()
     auto* until = GetDlgItemAs<CDateTimeCtrl>(IDC_UNTIL);
     int d1 = 0, m1 = 0, y1 = 0, d2 = 0, m2 = 0, y2 = 0;
     if (unreadable || last <= first || !AnaTimeToDate(first, d1, m1, y1) || !AnaTimeToDate(last, d2, m2, y2)) {
-        if (count == 0)
-            return;
         CheckDlgButton(IDC_SPECIFIC_DATES, 0);
         for (int id : {IDC_SPECIFIC_DATES, IDC_FROM, IDC_UNTIL})
             EnableItem(id, false);
@@ -302,20 +304,13 @@ void CAnalysisSummaryPage::RunMassBalance()
         AfxMessageBox("Please select at least one *.ANA file to generate a plant season mass balance summary.");
         return;
     }
-    if (!nivor::WriteFileAtomic(nivor::JoinPath(m_analysisDir, "ANAFILES.TXT"), AnaFileListText(names)).ok) {
+    const MassBalanceRun run = RunMassBalanceProgram(g_strExecutableDir, m_analysisDir, names);
+    if (run.outcome == MassBalanceRun::ListNotWritten) {
         AfxMessageBox("Error creating the output file.", MB_OK | MB_ICONERROR);
         return;
     }
-    // The program gets no arguments: the folder and its file list are all it
-    // reads, and nothing of the file names reaches a shell.
-    nivor::ProcessSpec spec;
-    spec.program = nivor::ProgramPath(g_strExecutableDir, "ANALYSIS.exe");
-    spec.workDir = m_analysisDir;
-    spec.out = nivor::StreamTarget::Null;
-    spec.err = nivor::StreamTarget::Null;
-    nivor::RunAndWait(spec);
-    if (!nivor::PathExists(nivor::FindPathNoCase(nivor::JoinPath(m_analysisDir, "Seasonal_Massbl.out")))) {
-        AfxMessageBox("Error generating the Seasonal Mass Balance.");
+    if (run.outcome != MassBalanceRun::Generated) {
+        AfxMessageBox("Error generating the Seasonal Mass Balance.\n" + run.reason);
         return;
     }
     if (AfxMessageBox("Water-Nitrogen Mass Balance Summary Files Generated.\nProceed to file selection screen?",
@@ -334,6 +329,7 @@ void CAnalysisSummaryPage::ConvertAnaToCsv()
         return;
     }
     std::string refused;
+    int converted = 0;
     for (const std::string& name : names) {
         std::string text, csv, error;
         const std::string path = nivor::JoinPath(m_analysisDir, name);
@@ -348,10 +344,16 @@ void CAnalysisSummaryPage::ConvertAnaToCsv()
         const nivor::FileResult w = nivor::WriteFileAtomic(nivor::JoinPath(m_analysisDir, CsvNameFor(name)), csv);
         if (!w.ok)
             refused += w.error + "\n";
+        else
+            ++converted;
     }
-    if (!refused.empty())
+    if (!refused.empty()) {
         AfxMessageBox("These files were not converted:\n" + refused, MB_OK | MB_ICONWARNING);
-    AfxMessageBox("Files successfully converted.");
+        if (converted == 0)
+            return;
+    } else {
+        AfxMessageBox("Files successfully converted.");
+    }
     std::vector<std::string> chosen;
     CMultiFileOpen().Open(chosen, "NIVOR2 Output Files(*.csv) | *.csv||", "csv", m_analysisDir);
     OpenInViewer(chosen, "Could not locate an excel.exe on your system !!!!");
@@ -372,6 +374,15 @@ void CAnalysisSummaryPage::PlotAnaVariables()
     }
     if (columns.empty()) {
         AfxMessageBox("Must Select at least one variable to plot.", MB_OK | MB_ICONERROR);
+        return;
+    }
+    // A plot file holds the dates and at most 20 variables: refused here,
+    // before any file is written, rather than by the chart over a file that
+    // is gone by the time the message is read.
+    if (columns.size() > kMaxPlotColumns2D - 1) {
+        AfxMessageBox(nivor::StrFormat("At most %d variables can be plotted at once; %zu are selected.",
+                                       kMaxPlotColumns2D - 1, columns.size()),
+                      MB_OK | MB_ICONERROR);
         return;
     }
     std::sort(columns.begin(), columns.end());

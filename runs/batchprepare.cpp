@@ -48,6 +48,16 @@ BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::strin
     const std::size_t count002 = ImageSize(dir, 2);
     if (!IsAcceptedMasterpImageSize(count000) && count002 != kOldManagementAccepted)
         return {false, legacy};
+    // The run reads the initial state, management, output and settings
+    // stores too: one that is missing would be made up of defaults and zeros
+    // here and run as if the user had chosen them.
+    std::string missing;
+    for (int index = 1; index <= 4; ++index)
+        if (!nivor::PathExists(StorePath(dir, index)))
+            missing += (missing.empty() ? "" : ", ") + std::string(kStoreFileNames[index]);
+    if (!missing.empty())
+        return {false, "Batch Execution Not Allowed: " + name + " has no " + missing +
+                           ".\nUse OPEN, INPUT IMPORT & SAVE on: " + name};
 
     if (count000 < kCurrent000)
         if (StoreResult r = Upgrade<CMasterp>(dir); !r.ok)

@@ -5,8 +5,9 @@
 // up to the current layouts (through the same loaders and savers as opening
 // and saving a scenario), the previous run's progress file is removed and
 // its run-file list is pointed at the folder. A scenario whose site image
-// is missing or of a layout only the legacy import reads is refused and
-// left untouched.
+// is missing or of a layout only the legacy import reads, or that lacks
+// any other store the run reads (".001" to ".004"), is refused and left
+// untouched.
 //
 //   BatchPrepareResult r = PrepareBatchScenario("/p/Field 7", "Field 7");
 //   if (!r.accepted) show(r.message);

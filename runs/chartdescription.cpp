@@ -14,6 +14,28 @@
 using nivor::StrFormat;
 
 namespace {
+
+// The 1:1 chart's axes run from 0 to a top that its ticks divide into round
+// steps (0, 0.5, 1, ... rather than 0, 0.58, 1.15, ...).
+constexpr int kOneToOneIntervals = 4; // a value axis shows five ticks
+
+double RoundAxisTop(double top, int intervals)
+{
+    if (!(top > 0) || !std::isfinite(top))
+        return 1.0;
+    const double raw = top / intervals;
+    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+    // Steps whose multiples read easily, close enough together that the top
+    // stays near the data (11 gives 0, 3, 6, 9, 12).
+    for (double m : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 7.5, 8.0, 10.0})
+        if (m * decade >= raw * (1 - 1e-12))
+            return m * decade * intervals;
+    return 10.0 * decade * intervals;
+}
+
+} // namespace
+
+namespace {
 constexpr ChartRgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kGrey{192, 192, 192},
     kMagenta{255, 0, 255}, kCyan{0, 255, 255}, kYellow{255, 255, 0}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 constexpr float kMissing = -999999.0f;
@@ -354,7 +376,7 @@ ChartBuildResult build2D(const PlotRequest& req)
         for (int i = 0; i < n; ++i)
             if (s.drawn[i])
                 top = std::max({top, s.x[i], s.y[i]});
-        top *= 1.1;
+        top = RoundAxisTop(top * 1.1, kOneToOneIntervals);
         c.xAxis.fixedRange = true;
         c.xAxis.min = 0.0;
         c.xAxis.max = top;

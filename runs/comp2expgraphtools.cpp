@@ -6,6 +6,8 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -24,6 +26,33 @@ bool Holds(const std::string& line, const std::string& text)
 std::string Field(const std::vector<std::string>& f, std::size_t i)
 {
     return i < f.size() ? f[i] : std::string();
+}
+
+bool IsFieldSeparator(char c) { return c == ' ' || c == '\t'; }
+
+// Field i (from 0) of a line as ComparisonFields splits it, without the
+// copies: "" when the line has fewer fields.
+std::string_view FieldView(std::string_view line, std::size_t i)
+{
+    std::size_t p = 0;
+    for (std::size_t k = 0;; ++k) {
+        while (p < line.size() && IsFieldSeparator(line[p]))
+            ++p;
+        if (p >= line.size())
+            return {};
+        const std::size_t start = p;
+        while (p < line.size() && !IsFieldSeparator(line[p]))
+            ++p;
+        if (k == i)
+            return line.substr(start, p - start);
+    }
+}
+
+bool HoldsWordLetter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && c != 'e' && c != 'E';
+    });
 }
 
 // "    m-d-y    observed    simulated" from 0-based field positions.
@@ -105,7 +134,8 @@ const TitleTable& LayerTitles()
 
 Comp2ExpState CheckComparisonFile(const std::string& folder)
 {
-    const auto lines = CComp2ExpGraphTools(folder).Lines();
+    const CComp2ExpGraphTools tools(folder);
+    const std::vector<std::string>* lines = tools.Lines();
     if (!lines)
         return Comp2ExpState::Missing;
     return ComparisonSummaryLine(*lines) < lines->size() ? Comp2ExpState::Ready : Comp2ExpState::Incomplete;
@@ -124,31 +154,82 @@ CComp2ExpGraphTools CComp2ExpGraphTools::FromText(std::string text, std::string 
     return tools;
 }
 
-std::optional<std::vector<std::string>> CComp2ExpGraphTools::Lines() const
+namespace {
+
+// What tells one version of the folder's comparison file from another: its
+// path, size and modification time (to the nanosecond); "" when it is missing.
+std::string ComparisonStamp(const std::string& folder)
 {
-    if (m_text)
-        return nivor::SplitLines(*m_text);
-    return ReadComparisonLines(m_strFolder);
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(folder.empty() ? "." : folder, kComp2ExpFile));
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (path.empty() || ec)
+        return {};
+    const auto size = std::filesystem::file_size(path, ec);
+    return path + "\n" + std::to_string(size) + "\n" + std::to_string(time.time_since_epoch().count());
+}
+
+} // namespace
+
+const std::vector<std::string>* CComp2ExpGraphTools::Lines() const
+{
+    if (!m_text) {
+        std::string stamp = ComparisonStamp(m_strFolder);
+        if (m_bRead && stamp != m_strReadStamp)
+            m_bRead = false;
+        m_strReadStamp = std::move(stamp);
+    }
+    if (!m_bRead) {
+        m_bRead = true;
+        m_wordLines.clear();
+        m_lines = m_text ? std::optional<std::vector<std::string>>(nivor::SplitLines(*m_text))
+                         : ReadComparisonLines(m_strFolder);
+        if (m_lines)
+            for (std::size_t i = 0; i < m_lines->size(); ++i)
+                if (HoldsWordLetter((*m_lines)[i]))
+                    m_wordLines.push_back(i);
+    }
+    return m_lines ? &*m_lines : nullptr;
+}
+
+std::size_t CComp2ExpGraphTools::Find(std::string_view text, std::size_t from) const
+{
+    const std::vector<std::string>* lines = Lines();
+    if (!lines)
+        return 0;
+    if (!HoldsWordLetter(text))
+        return FindComparisonLine(*lines, text, from);
+    for (auto it = std::lower_bound(m_wordLines.begin(), m_wordLines.end(), from); it != m_wordLines.end(); ++it)
+        if ((*lines)[*it].find(text) != std::string::npos)
+            return *it;
+    return lines->size();
+}
+
+bool CComp2ExpGraphTools::BeginsAnyLine(const std::string& title) const
+{
+    const std::vector<std::string>* lines = Lines();
+    if (!lines)
+        return false;
+    if (!HoldsWordLetter(title))
+        return std::any_of(lines->begin(), lines->end(), [&](const std::string& l) { return BeginsWith(l, title); });
+    return std::any_of(m_wordLines.begin(), m_wordLines.end(),
+                       [&](std::size_t i) { return BeginsWith((*lines)[i], title); });
 }
 
 std::vector<std::string> CComp2ExpGraphTools::ListCategories() const
 {
     std::vector<std::string> out;
-    const auto lines = Lines();
-    if (!lines)
+    if (!Lines())
         return out;
-    auto present = [&](const std::string& title) {
-        return std::any_of(lines->begin(), lines->end(), [&](const std::string& l) { return BeginsWith(l, title); });
-    };
     auto anyOf = [&](const TitleTable& t) {
-        return std::any_of(t.begin(), t.end(), [&](const auto& e) { return present(e.first); });
+        return std::any_of(t.begin(), t.end(), [&](const auto& e) { return BeginsAnyLine(e.first); });
     };
     if (anyOf(ScalarTitles()))
         out.push_back(kScalarCategory);
     if (anyOf(ProfileTitles()))
         out.push_back(kProfileCategory);
     for (const auto& [title, category] : LayerTitles())
-        if (present(title) && std::find(out.begin(), out.end(), category) == out.end())
+        if (BeginsAnyLine(title) && std::find(out.begin(), out.end(), category) == out.end())
             out.push_back(category);
     return out;
 }
@@ -159,12 +240,10 @@ std::vector<std::string> CComp2ExpGraphTools::FillGraphList(const std::string& c
     std::vector<std::string> out;
     const bool scalar = category == kScalarCategory;
     if (scalar || category == kProfileCategory) {
-        const auto lines = Lines();
         for (const auto& entry : scalar ? ScalarTitles() : ProfileTitles()) {
             const std::string& title = entry.first;
             const std::string& graph = entry.second;
-            const bool present = lines && std::any_of(lines->begin(), lines->end(),
-                                                      [&](const std::string& l) { return BeginsWith(l, title); });
+            const bool present = BeginsAnyLine(title);
             if (present && title == kTileFlowTitle)
                 for (const char* pair : {"N in Tile Flow", "Pest1 in Tile Flow", "Pest2 in Tile Flow", "Pest3 in Tile Flow"})
                     out.push_back(pair);
@@ -183,7 +262,7 @@ std::vector<std::string> CComp2ExpGraphTools::FillGraphList(const std::string& c
 std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::string& title, GraphTitleMap& graphTitles) const
 {
     std::vector<std::string> out;
-    const auto lines = Lines();
+    const std::vector<std::string>* lines = Lines();
     std::string category;
     for (const auto& [t, name] : LayerTitles())
         if (t == title)
@@ -195,8 +274,7 @@ std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::strin
             continue;
         std::size_t r = i + 4;
         for (; r < lines->size() && !(*lines)[r].empty(); ++r) {
-            const std::string entry =
-                nivor::StrFormat("%s: %s (CM)", category.c_str(), Field(ComparisonFields((*lines)[r]), 4).c_str());
+            const std::string entry = category + ": " + std::string(FieldView((*lines)[r], 4)) + " (CM)";
             // Every date of a block repeats the depths; the list offers each once.
             if (std::find(out.begin(), out.end(), entry) == out.end())
                 out.push_back(entry);
@@ -210,7 +288,7 @@ std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::strin
 std::optional<ComparisonRows> CComp2ExpGraphTools::ReadScalarSection(const std::string& graphName,
                                                                      const GraphTitleMap& titles) const
 {
-    const auto lines = Lines();
+    const std::vector<std::string>* lines = Lines();
     if (!lines)
         return std::nullopt;
     if (IsTileFlowGraph(graphName))
@@ -219,7 +297,7 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadScalarSection(const std::
     if (t == titles.end() || t->second.empty())
         return std::nullopt;
     ComparisonRows out;
-    const std::size_t at = FindComparisonLine(*lines, t->second);
+    const std::size_t at = Find(t->second);
     if (at == lines->size())
         return out;
     const bool et = t->second == "ET (CM)";
@@ -234,7 +312,7 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadScalarSection(const std::
 std::optional<ComparisonRows> CComp2ExpGraphTools::ReadTileFlowSection(const std::string& graphName,
                                                                        const std::vector<std::string>& lines) const
 {
-    const std::size_t at = FindComparisonLine(lines, kTileFlowTitle);
+    const std::size_t at = &lines == Lines() ? Find(kTileFlowTitle) : FindComparisonLine(lines, kTileFlowTitle);
     if (at == lines.size())
         return std::nullopt;
     // Fields skipped after the three date fields before the variable's pair.
@@ -263,23 +341,21 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::s
     const auto t = titles.find(graphName);
     if (t == titles.end() || t->second.empty())
         return std::nullopt;
-    const auto lines = Lines();
+    const std::vector<std::string>* lines = Lines();
     if (!lines)
         return std::nullopt;
     ComparisonRows out;
     out.plotPath = nivor::JoinPath(m_strFolder.empty() ? "." : m_strFolder,
                                    nivor::StrFormat("%s%i.plt", variable.c_str(), LeadingInt(depth)));
-    const std::size_t at = FindComparisonLine(*lines, t->second);
+    const std::size_t at = Find(t->second);
     if (at == lines->size())
         return out;
     const std::size_t first = at + 4;
-    const std::size_t rmse = FindComparisonLine(*lines, "RMSE", std::min(first, lines->size()));
+    const std::size_t rmse = Find("RMSE", std::min(first, lines->size()));
     // The line just before "RMSE" closes the last block.
-    for (std::size_t r = first; r + 1 < rmse; ++r) {
-        const std::vector<std::string> f = ComparisonFields((*lines)[r]);
-        if (!(*lines)[r].empty() && Field(f, 4) == depth)
-            out.rows.push_back(RowLine(f, 0, 6));
-    }
+    for (std::size_t r = first; r + 1 < rmse; ++r)
+        if (!(*lines)[r].empty() && FieldView((*lines)[r], 4) == depth)
+            out.rows.push_back(RowLine(ComparisonFields((*lines)[r]), 0, 6));
     if (rmse + 1 < lines->size())
         out.statistic = Field(ComparisonFields((*lines)[rmse + 1]), 0);
     return out;

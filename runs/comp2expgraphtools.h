@@ -27,6 +27,7 @@
 
 #include <map>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,15 +84,31 @@ public:
     std::optional<ComparisonRows> ReadLayerSection(const std::string& graphName, const GraphTitleMap& titles) const;
 
     const std::string& Folder() const { return m_strFolder; }
-    // The file's lines; nothing when it cannot be read.
-    std::optional<std::vector<std::string>> Lines() const;
+    // The file's lines, read at the first call and kept while the file stays
+    // as it was (a dialog reads its comparison file once, yet never draws a
+    // file that a run has replaced or removed since); nullptr when it cannot
+    // be read.
+    const std::vector<std::string>* Lines() const;
 
     GraphTitleMap m_mapGraphTitles;  // graphs of the category chosen last
     GraphTitleMap m_mapChosenGraphs; // graphs in the dialog's graph list
 
 private:
+    // The first line from `from` on holding `text` (lines.size() when none),
+    // as FindComparisonLine finds it.
+    std::size_t Find(std::string_view text, std::size_t from = 0) const;
+    // Whether a line begins with the title.
+    bool BeginsAnyLine(const std::string& title) const;
+
     std::string m_strFolder;
     std::optional<std::string> m_text;
+    mutable bool m_bRead = false;
+    mutable std::string m_strReadStamp; // path, size and time of the file read
+    mutable std::optional<std::vector<std::string>> m_lines;
+    // The lines holding a letter other than "e" and "E": titles, headers and
+    // the summary; the numbers of the rows never do, so a search for a text
+    // holding such a letter looks at these lines only.
+    mutable std::vector<std::size_t> m_wordLines;
 };
 
 // What the graph commands find before they open their dialog.

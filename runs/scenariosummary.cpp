@@ -31,9 +31,7 @@ void ScenarioSummary::LoadAnaForSummary()
     std::string text;
     if (!ReadFileBytes(anaFile, text).ok)
         return; // an unreadable file summarises as empty series
-    const AnaReadResult r = ReadAnaColumns(text, anaFile, *variables, columns);
-    if (!r.ok)
-        m_error = r.message;
+    m_error = DescribeSkippedLines(ReadAnaColumns(text, anaFile, *variables, columns), anaFile);
 }
 
 void ScenarioSummary::WriteSummaryHeaders(SummaryGrid& grid, int S) const

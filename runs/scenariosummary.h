@@ -24,12 +24,13 @@ public:
 
     // Reads the file, writes the headers and the statistics of this job
     // (job scenarioIndex of S). A file that cannot be opened gives empty
-    // series (its headers are still written); a file the reader refuses
-    // also gives empty series and its message in LastError().
+    // series (its headers are still written); data lines the reader cannot
+    // read are left out of the statistics and named in LastError().
     void RunScenarioSummary(SummaryGrid& grid, int S);
     void LoadAnaForSummary();
     void WriteSummaryHeaders(SummaryGrid& grid, int S) const;
 
+    // The lines the last read left out ("" when it read every line).
     const std::string& LastError() const { return m_error; }
 
     int scenarioIndex;

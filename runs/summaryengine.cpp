@@ -1,12 +1,9 @@
 #include "runs/summaryengine.h"
 
-#include "shared/strformat.h"
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
-
-using nivor::StrFormat;
 
 namespace {
 
@@ -91,31 +88,45 @@ double AggSum::Apply(const std::vector<double>& values) const
     return total;
 }
 
+const DateData* ColumnSeriesMap::AddDate(int year, int month, int day)
+{
+    if (!m_dates)
+        m_dates = std::make_shared<std::deque<DateData>>();
+    return &m_dates->emplace_back(year, month, day);
+}
+
+void ColumnSeriesMap::clear()
+{
+    std::map<int, std::vector<DatedValue>>::clear();
+    m_dates.reset();
+}
+
+void MemorySummaryGrid::SetText(const std::string& text)
+{
+    if (m_row < 0 || m_col < 0)
+        return;
+    const auto r = static_cast<std::size_t>(m_row), c = static_cast<std::size_t>(m_col);
+    if (m_rows.size() <= r)
+        m_rows.resize(r + 1);
+    if (m_rows[r].size() <= c)
+        m_rows[r].resize(c + 1);
+    m_rows[r][c] = text;
+    m_lastRow = std::max(m_lastRow, m_row);
+    m_lastCol = std::max(m_lastCol, m_col);
+}
+
 std::string MemorySummaryGrid::Text(int row, int col) const
 {
-    const auto it = m_cells.find({row, col});
-    return it == m_cells.end() ? std::string() : it->second;
-}
-
-int MemorySummaryGrid::LastRow() const
-{
-    int last = -1;
-    for (const auto& [cell, text] : m_cells)
-        last = std::max(last, cell.first);
-    return last;
-}
-
-int MemorySummaryGrid::LastCol() const
-{
-    int last = -1;
-    for (const auto& [cell, text] : m_cells)
-        last = std::max(last, cell.second);
-    return last;
+    if (row < 0 || col < 0 || static_cast<std::size_t>(row) >= m_rows.size() ||
+        static_cast<std::size_t>(col) >= m_rows[static_cast<std::size_t>(row)].size())
+        return {};
+    return m_rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
 }
 
 double RoundToDecimals(double value, double decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    // 10^4 exactly, without a pow per cell: the summaries always round to 4.
+    const double scale = decimals == 4 ? 10000.0 : std::pow(10.0, decimals);
     return std::floor(value * scale + 0.5) / scale;
 }
 
@@ -123,7 +134,11 @@ std::string SummaryNumberText(double value)
 {
     if (std::isnan(value))
         return "nan";
-    std::string text = StrFormat("%.4f", RoundToDecimals(value, 4));
+    // to_chars with a precision prints what printf's "%.4f" prints, in the
+    // "C" locale whatever the user's; 330 characters hold any double.
+    char buf[330];
+    const auto r = std::to_chars(buf, buf + sizeof buf, RoundToDecimals(value, 4), std::chars_format::fixed, 4);
+    std::string text(buf, r.ptr);
     // A value rounded up to zero from below prints as "-0.0000".
     if (text == "-0.0000")
         text = "0.0000";
@@ -213,8 +228,9 @@ void DateChunkSummary::WriteChunkRows(SummaryGrid& grid, const std::vector<std::
         grid.SetCol(1);
         const DateData& key = *keys[i];
         const int n = static_cast<int>(chunks[i].size());
-        grid.SetText(monthLabels == 0 ? StrFormat("%d(%d)", key.year, n)
-                                      : StrFormat("%d-%d(%d)", key.month, key.year, n));
+        grid.SetText(monthLabels == 0 ? std::to_string(key.year) + "(" + std::to_string(n) + ")"
+                                      : std::to_string(key.month) + "-" + std::to_string(key.year) + "(" +
+                                            std::to_string(n) + ")");
         grid.SetCol(K * c * S + s + 2);
         for (double v : results[i]) {
             grid.SetText(SummaryNumberText(v));
@@ -237,13 +253,15 @@ void ChunkBy(const std::vector<DatedValue>& filtered, DateChunkSummary::Chunks& 
         return;
     keys.push_back(filtered.front().date);
     std::vector<double> current;
-    const DateData* period = filtered.front().date.get();
+    const DateData* period = filtered.front().date;
     for (const DatedValue& v : filtered) {
         if (!samePeriod(*v.date, *period)) {
             chunks.push_back(std::move(current));
-            current.clear();
+            current = {};
+            // The next period is about as long as this one.
+            current.reserve(chunks.back().size() + 1);
             keys.push_back(v.date);
-            period = v.date.get();
+            period = v.date;
         }
         current.push_back(v.value);
     }

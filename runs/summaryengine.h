@@ -14,14 +14,16 @@
 // start at row 2. Numbers are written rounded to 4 decimals ("12.3457",
 // "0.0000"); a NaN as "nan".
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-// A calendar date shared by every value of one analysis-file line. Ordered
-// by year, then month, then day. Year -1 (month 0, day 0) is an unset date.
+// A calendar date shared by every value of one analysis-file line (the
+// series point at it; the series map it came with keeps it). Ordered by
+// year, then month, then day. Year -1 (month 0, day 0) is an unset date.
 struct DateData {
     DateData(int y, int m, int d) : year(y), month(m), day(d), key{d, m, y} {}
     static DateData Unset() { return DateData(-1, 0, 0); }
@@ -41,12 +43,24 @@ struct DateData {
 
 // One value of one output column on one date.
 struct DatedValue {
-    std::shared_ptr<const DateData> date;
+    const DateData* date = nullptr;
     double value = 0;
 };
 
-// Analysis column number (1-138) -> its values in file order.
-using ColumnSeriesMap = std::map<int, std::vector<DatedValue>>;
+// Analysis column number (1-138) -> its values in file order, with the dates
+// they point at. A summary of 50 daily years holds millions of values: one
+// date per line, held here, costs neither an allocation nor a reference
+// count per value. Copies of the map share the dates, so their values stay
+// valid as long as any copy lives.
+class ColumnSeriesMap : public std::map<int, std::vector<DatedValue>> {
+public:
+    // A new date, kept as long as this map or a copy of it.
+    const DateData* AddDate(int year, int month, int day);
+    void clear();
+
+private:
+    std::shared_ptr<std::deque<DateData>> m_dates;
+};
 
 class AggregateFunction {
 public:
@@ -104,22 +118,24 @@ public:
     virtual void SetText(const std::string& text) = 0;
 };
 
-// A grid in memory, for tests and benchmarks.
+// A grid in memory, for tests and benchmarks. Cells at a negative row or
+// column are not kept.
 class MemorySummaryGrid : public SummaryGrid {
 public:
     void SetRow(int row) override { m_row = row; }
     void SetCol(int col) override { m_col = col; }
     int GetRow() const override { return m_row; }
     int GetCol() const override { return m_col; }
-    void SetText(const std::string& text) override { m_cells[{m_row, m_col}] = text; }
+    void SetText(const std::string& text) override;
     // "" for a cell never written.
     std::string Text(int row, int col) const;
-    int LastRow() const; // -1 when empty
-    int LastCol() const;
+    int LastRow() const { return m_lastRow; } // -1 when empty
+    int LastCol() const { return m_lastCol; }
 
 private:
     int m_row = 0, m_col = 0;
-    std::map<std::pair<int, int>, std::string> m_cells;
+    int m_lastRow = -1, m_lastCol = -1;
+    std::vector<std::vector<std::string>> m_rows;
 };
 
 // floor(value * 10^decimals + 0.5) / 10^decimals
@@ -164,7 +180,7 @@ public:
                    SummaryGrid& grid) override;
 
     using Chunks = std::vector<std::vector<double>>;
-    using Keys = std::vector<std::shared_ptr<const DateData>>;
+    using Keys = std::vector<const DateData*>;
     virtual void SummarizeRange(const std::vector<DatedValue>& records, std::vector<DatedValue>& filtered,
                                 Chunks& chunks, Keys& keys);
     virtual void WriteChunkRows(SummaryGrid& grid, const std::vector<std::vector<double>>& results,

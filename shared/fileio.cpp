@@ -90,6 +90,22 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, File
     return {true, {}};
 }
 
+FileResult WriteFileIfChanged(const std::string& path, const std::string& bytes, bool* written)
+{
+    std::string old;
+    // A file of another size cannot hold the same bytes: no need to read it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == bytes.size() &&
+        ReadFileBytes(path, old).ok && old == bytes) {
+        if (written)
+            *written = false;
+        return {true, {}};
+    }
+    if (written)
+        *written = true;
+    return WriteFileAtomic(path, bytes);
+}
+
 std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;

@@ -33,6 +33,12 @@ enum class FileSync { Durable, NoSync };
 FileResult WriteFileAtomic(const std::string& path, const std::string& bytes);
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, FileSync sync);
 
+// WriteFileAtomic, unless the file already holds exactly these bytes: then
+// nothing is written (no new file, no time stamp, no wait for the disk), for
+// files rewritten at every refresh whose text rarely changes. `written`, when
+// given, tells which happened.
+FileResult WriteFileIfChanged(const std::string& path, const std::string& bytes, bool* written = nullptr);
+
 // Lines of a text: CR LF and LF both end a line, the CR is dropped; a last
 // line without a line end counts; a final line end does not add an empty line.
 std::vector<std::string> SplitLines(const std::string& text);

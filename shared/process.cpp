@@ -1,15 +1,19 @@
 #include "shared/process.h"
 
 #include "shared/cancelevent.h"
+#include "shared/fileio.h"
 #include "shared/paths.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -307,13 +311,61 @@ bool Process::Wait(int timeoutMs)
     return true;
 }
 
+namespace {
+
+// The processes below `pid` (its children, theirs, ...), read from /proc.
+// A program that starts programs through this class gives each a process
+// group of its own, which a signal to the first program's group misses: a
+// calibration agent's model run, the model's engine.
+std::vector<pid_t> descendantsOf(pid_t pid)
+{
+    std::map<pid_t, std::vector<pid_t>> children;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::string stat;
+        if (!ReadFileBytes(e.path().string() + "/stat", stat).ok)
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const std::size_t close = stat.rfind(')');
+        int parent = 0;
+        if (close == std::string::npos || std::sscanf(stat.c_str() + close + 1, " %*c %d", &parent) != 1)
+            continue;
+        children[parent].push_back(static_cast<pid_t>(std::atoi(name.c_str())));
+    }
+    std::vector<pid_t> below;
+    std::vector<pid_t> todo{pid};
+    while (!todo.empty()) {
+        const pid_t p = todo.back();
+        todo.pop_back();
+        for (pid_t c : children[p]) {
+            below.push_back(c);
+            todo.push_back(c);
+        }
+    }
+    return below;
+}
+
+} // namespace
+
 void Process::Terminate(int graceMs)
 {
     if (!Started() || reap(false))
         return;
+    // Found before the signal: once the child ends, its children belong to init.
+    const std::vector<pid_t> below = descendantsOf(m_pid);
     if (::kill(-m_pid, SIGTERM) != 0)
         ::kill(m_pid, SIGTERM);
-    if (graceMs > 0 && Wait(graceMs))
+    for (pid_t p : below)
+        ::kill(p, SIGTERM);
+    const bool ended = graceMs > 0 && Wait(graceMs);
+    // What is still there after the grace ends now, so that nothing of the
+    // stopped program writes on into folders its caller is about to remove.
+    for (pid_t p : below)
+        ::kill(p, SIGKILL);
+    if (ended)
         return;
     if (::kill(-m_pid, SIGKILL) != 0)
         ::kill(m_pid, SIGKILL);
@@ -383,9 +435,11 @@ std::string DescribeExit(const std::string& program, const ExitStatus& status)
     return quoted(program) + " ended; its exit status is unknown";
 }
 
-RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs, const std::function<void()>& tick)
+RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs, const std::function<void()>& tick,
+                     const std::atomic<bool>* stop)
 {
     const int step = tick ? 50 : 100;
+    auto stopped = [stop] { return stop && stop->load(); };
     RunResult result;
     Process p;
     if (!p.Start(spec)) {
@@ -409,6 +463,8 @@ RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs, const std::function
             const int r = ::poll(&pf, 1, slice);
             if (tick)
                 tick();
+            if (stopped())
+                break;
             if (r > 0) {
                 const ssize_t n = ::read(fd, buf, sizeof buf);
                 if (n > 0)
@@ -429,12 +485,20 @@ RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs, const std::function
         }
         ::close(fd);
     }
-    if (tick) {
-        while (!(ended = p.Wait(limited ? std::min(step, remainingMs(deadline)) : step)) &&
+    if (tick || stop) {
+        while (!stopped() && !(ended = p.Wait(limited ? std::min(step, remainingMs(deadline)) : step)) &&
                (!limited || remainingMs(deadline) > 0))
-            tick();
+            if (tick)
+                tick();
     } else {
         ended = p.Wait(limited ? remainingMs(deadline) : -1);
+    }
+    if (!ended && stopped()) {
+        p.Terminate();
+        result.cancelled = true;
+        result.status = p.Status();
+        result.message = quoted(spec.program) + " was stopped on request";
+        return result;
     }
     if (!ended) {
         p.Terminate();

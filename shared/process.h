@@ -10,6 +10,7 @@
 // Every start names its working directory: the process's current directory
 // belongs to the GUI thread, and parallel cases each run in their own folder.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,8 +80,9 @@ public:
     // child has ended (then Status() holds how), false on time-out.
     bool Wait(int timeoutMs = -1);
 
-    // Ends the child: SIGTERM to its group, SIGKILL after graceMs if it is
-    // still there, then reaps it. Nothing when it has already ended.
+    // Ends the child: SIGTERM to its group and to every process below it
+    // (those it started may lead groups of their own), SIGKILL after graceMs
+    // to whatever is left, then reaps it. Nothing when it has already ended.
     void Terminate(int graceMs = 1000);
 
     // How the child ended (valid once IsRunning() is false or Wait() true).
@@ -123,18 +125,22 @@ std::string ReadPipeAll(int fd);
 struct RunResult {
     bool started = false;   // false: `message` says why
     bool timedOut = false;  // true: the child was terminated
+    bool cancelled = false; // true: the child was terminated on a stop request
     ExitStatus status;
     std::string message;    // "" when the child ran and exited with code 0
     std::string output;     // what stdout gave when out == Pipe
-    bool ok() const { return started && !timedOut && status.exited; }
+    bool ok() const { return started && !timedOut && !cancelled && status.exited; }
 };
 
 // Starts, waits (timeoutMs < 0: without limit; on time-out the child is
 // terminated) and reports. With out == Pipe the output is collected while
 // waiting, so a talkative child cannot fill the pipe and stall. `tick`, when
 // set, is called every 50 ms or so while the child runs (the GUI thread
-// repaints its windows there).
-RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs = -1, const std::function<void()>& tick = {});
+// repaints its windows there). `stop`, when given, is looked at as often:
+// once it is true the child is terminated and the result says `cancelled`
+// (a cancelled run, whose workers each wait for their own program).
+RunResult RunAndWait(const ProcessSpec& spec, int timeoutMs = -1, const std::function<void()>& tick = {},
+                     const std::atomic<bool>* stop = nullptr);
 
 // "\"prog\" ended with exit code 3" and the like; "" for exit code 0.
 std::string DescribeExit(const std::string& program, const ExitStatus& status);

@@ -4,6 +4,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
+#include <thread>
 #include <unistd.h>
 
 #include <vector>
@@ -100,8 +101,13 @@ void DeleteSlaveTree(const std::string& rootPath)
     const std::string root = FindPathNoCase(rootPath);
     if (root.empty() || !IsDirectory(root) || PathExists(JoinPath(root, "Scenario.qvp")))
         return;
+    // One thread per worker copy: each tree is deleted on its own, so the
+    // clean-up after a run waits for the largest copy, not for all of them.
+    std::vector<std::thread> deleting;
     for (const std::string& name : FindFilesToList(root, "~slave*", FindKind::Folders))
-        DeleteFolderTree(JoinPath(root, name), "Scenario.qvp");
+        deleting.emplace_back([path = JoinPath(root, name)] { DeleteFolderTree(path, "Scenario.qvp"); });
+    for (std::thread& t : deleting)
+        t.join();
     ::rmdir(root.c_str());  // only when nothing else was in it
 }
 

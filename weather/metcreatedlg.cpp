@@ -24,7 +24,7 @@ const char* kHelp = "Click on a data cell to enter new data.\nNOTE: date must be
 DialogTemplate CreateTemplate()
 {
     using D = CCreateMetFile;
-    return {"Dialog",
+    return {kCaption,
             {
                 {IDC_STATIC, Ctl::GroupBox, "Obs. Type", 0, Cell(0, 0)},
                 {D::IDC_DAILY, Ctl::Radio, "Daily", Sty::Group, Cell(1, 0)},

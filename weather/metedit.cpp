@@ -314,7 +314,7 @@ bool CWeatherEditor::BuildFileText(std::string& text)
     std::vector<DailyMetRecord> daily;
     std::vector<HourlyMetRecord> hourly;
     for (int r = 1; r <= rows; ++r) {
-        const MetRowCell value = [&](int col) { return col == 1 ? g.value(1, r) : g.displayText(col, r); };
+        const MetRowCell value = [&](int col) { return g.value(col, r); };
         bool dated;
         if (m_layout.kind == MetKind::Daily) {
             daily.emplace_back();

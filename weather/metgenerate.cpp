@@ -4,8 +4,10 @@
 #include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"
 #include "platform/mymodeless.h"
+#include "shared/checkednumbers.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 #include "weather/weathergenerator.h"
 
@@ -45,8 +47,8 @@ CMetGenerate::CMetGenerate(std::string scenarioDir, QWidget* parent)
 bool CMetGenerate::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    GetDlgItemAs<CSpinButtonCtrl>(IDC_BEGIN_YEAR_SPIN)->SetRange(1900, 2100);
-    GetDlgItemAs<CSpinButtonCtrl>(IDC_YEARS_SPIN)->SetRange(0, 200);
+    GetDlgItemAs<CSpinButtonCtrl>(IDC_BEGIN_YEAR_SPIN)->SetRange(kMinBeginYear, kMaxBeginYear);
+    GetDlgItemAs<CSpinButtonCtrl>(IDC_YEARS_SPIN)->SetRange(kMinGeneratedYears, kMaxGeneratedYears);
     SetDlgItemText(IDC_BEGIN_YEAR, "1990");
     SetDlgItemText(IDC_YEARS, "1");
     SetDlgItemText(IDC_FOLDER, g_strMetDir);
@@ -100,6 +102,24 @@ void CMetGenerate::OnOK()
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // The generator makes 1 to 200 years from a year of the spin's range;
+    // anything else it refuses only after the wait box.
+    int number = 0;
+    const struct {
+        int id;
+        const char* label;
+        int lo, hi;
+    } years[] = {{IDC_BEGIN_YEAR, "Beginning Year", kMinBeginYear, kMaxBeginYear},
+                 {IDC_YEARS, "Number of Years", kMinGeneratedYears, kMaxGeneratedYears}};
+    for (const auto& y : years) {
+        if (ParseIntInRange(GetDlgItemText(y.id), number, y.lo, y.hi) != NumberStatus::Ok) {
+            AfxMessageBox(nivor::StrFormat("Please enter a whole number from %d to %d as the %s.", y.lo, y.hi, y.label),
+                          MB_OK | MB_ICONEXCLAMATION);
+            if (CWnd* field = GetDlgItem(y.id))
+                field->SetFocus();
+            return;
+        }
+    }
     const std::string baseName = GetDlgItemText(IDC_BASE_NAME);
     // The copies go into the meteorology folder and nowhere else.
     if (baseName.find_first_not_of(" \t") == std::string::npos || baseName.find_first_of("/\\") != std::string::npos) {
@@ -150,5 +170,8 @@ void CMetGenerate::OnOK()
         AfxMessageBox(message, MB_OK | MB_ICONERROR);
         return;
     }
+    // The generator works unseen behind the wait box: say where its files went.
+    AfxMessageBox("Generate Climate has finished: the files \"" + baseName + ".*\" are in\n" + g_strMetDir + ".",
+                  MB_OK | MB_ICONINFORMATION);
     EndDialog(IDOK);
 }

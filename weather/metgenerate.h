@@ -15,6 +15,12 @@
 
 class CMyModeless;
 
+// What the generator makes: 1 to 200 years, starting in a year of the spin's range.
+inline constexpr int kMinGeneratedYears = 1;
+inline constexpr int kMaxGeneratedYears = 200;
+inline constexpr int kMinBeginYear = 1900;
+inline constexpr int kMaxBeginYear = 2100;
+
 class CMetGenerate : public CDialog {
     Q_OBJECT
 public:

@@ -21,7 +21,9 @@ std::vector<std::string> CMetSelect::DoModal() { return CurrentPrompter().choose
 
 int SelectMetFile()
 {
-    CMetSelect dlg(true, "qvp", "NIVOR2MetData",
+    // No name to start from: a file name typed without an extension is a
+    // daily weather file, the first kind the filter lists.
+    CMetSelect dlg(true, "met", "",
                    "NIVOR2 Daily Meteorology Datafiles (*.met)|*.met|NIVOR2 Hourly Meteorology Datafiles "
                    "(*.hmt)|*.hmt|NIVOR2 Breakpoint Rainfall Datafiles (*.brk)|*.brk||");
     const std::vector<std::string> chosen = dlg.DoModal();

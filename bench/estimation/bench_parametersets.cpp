@@ -1,9 +1,12 @@
-// Sixteen parameter sets run by the set loop on 1, 2 and P workers (P = the
-// logical processors), each set one run of the stand-in engine slowed to
-// 5 ms per simulated day (40 days), in the worker's own scenario copy, with
-// its results gathered as the real runs gather them. Ratios worth watching:
-// time(1) / time(2) near 2, time(1) / time(P) near min(P, 16).
+// Parameter sets run by the set loop on 1, 2, 4 and 6 workers: 24 sets, each
+// one run of the stand-in engine that waits a fixed 300 ms per run
+// (NIVOR_STANDIN_RUN_MS), in the worker's own scenario copy, with its
+// results gathered as the real runs gather them. Printed beside each
+// speed-up is the plain reference: N, what N workers would reach with
+// nothing but the engine runs (24 sets fill every worker evenly).
+// Goal: speedup_N >= 0.85 N, i.e. of_ideal_N >= 0.85.
 
+#include "bench/benchclock.h"
 #include "estimation/parametersetruns.h"
 #include "scenariofixture.h"
 #include "shared/cmastero.h"
@@ -11,7 +14,6 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/process.h"
-#include "shared/workers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,16 +23,15 @@
 
 namespace {
 
-constexpr int kSets = 16;
+constexpr int kSets = 24;
 
 std::string engine()
 {
     return nivor::JoinPath(NIVOR_BIN_DIR, "DIRIRirudazu");
 }
 
-void BM_ParameterSets(benchmark::State& state)
+double RunSets(int workers)
 {
-    const int workers = static_cast<int>(state.range(0));
     char tmpl[] = "/tmp/nivor-bench-sets-XXXXXX";
     const std::string root = ::mkdtemp(tmpl);
     const std::string scenario = nivor::JoinPath(root, "Field");
@@ -43,7 +44,6 @@ void BM_ParameterSets(benchmark::State& state)
         folders.push_back(f);
     }
     nivor::MakeDirectory(scenario);
-    ::setenv("NIVOR_STANDIN_DAY_MS", "5", 1);
     nivor::ParameterSetCalls calls;
     calls.prepareFolders = [&](std::string&) { return folders; };
     calls.runSet = [](int n, const std::string& folder, int, bool) {
@@ -53,19 +53,38 @@ void BM_ParameterSets(benchmark::State& state)
         spec.out = nivor::StreamTarget::Null;
         spec.err = nivor::StreamTarget::Null;
         const nivor::RunResult r = nivor::RunAndWait(spec);
+        // PEST's record of the set; a stand-in has nothing to make durable.
         nivor::WriteFileAtomic(nivor::JoinPath(folder, "pest/case.rec"),
-                               "OPTIMISATION RESULTS\n (ie phi) = " + std::to_string(n) + ".5\n");
+                               "OPTIMISATION RESULTS\n (ie phi) = " + std::to_string(n) + ".5\n", nivor::FileSync::NoSync);
         return r.started && r.status.exited && r.status.code == 0;
     };
-    for (auto _ : state) {
-        const nivor::ParameterSetOutcome out = nivor::RunAllParameterSets(scenario, "Field", kSets, calls);
-        benchmark::DoNotOptimize(out.result);
-    }
-    ::unsetenv("NIVOR_STANDIN_DAY_MS");
-    state.counters["workers"] = workers;
+    const auto start = benchclock::Clock::now();
+    const nivor::ParameterSetOutcome out = nivor::RunAllParameterSets(scenario, "Field", kSets, calls);
+    const double seconds = benchclock::SecondsSince(start);
+    benchmark::DoNotOptimize(out.result);
     nivor::DeleteFolderTree(root);
+    return seconds;
 }
 
-BENCHMARK(BM_ParameterSets)->Arg(1)->Arg(2)->Arg(nivor::LogicalProcessors())->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+void BM_ParameterSetsSpeedUp(benchmark::State& state)
+{
+    ::setenv("NIVOR_STANDIN_RUN_MS", "300", 1);
+    const int workers[] = {1, 2, 4, 6};
+    double seconds[4] = {};
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k)
+            seconds[k] = RunSets(workers[k]);
+        state.SetIterationTime(seconds[3]);
+    }
+    ::unsetenv("NIVOR_STANDIN_RUN_MS");
+    state.counters["one_worker_s"] = seconds[0];
+    for (int k = 1; k < 4; ++k) {
+        const double speedUp = seconds[0] / seconds[k];
+        state.counters["speedup_" + std::to_string(workers[k])] = speedUp;
+        state.counters["of_ideal_" + std::to_string(workers[k])] = speedUp / workers[k];
+    }
+}
+
+BENCHMARK(BM_ParameterSetsSpeedUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace

@@ -2,13 +2,19 @@
 // columns of every file and the yearly statistics of each, into a grid in
 // memory (the window's grid adds its own drawing).
 
+#include "bench/benchclock.h"
 #include "runs/scenariosummary.h"
 #include "runs/summaryengine.h"
+#include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/strformat.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -72,5 +78,174 @@ void BM_SummarizeHundredFiftyYearFiles(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SummarizeHundredFiftyYearFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+// ---- summaries by month against a plain program ------------------------------
+//
+// One fifty-year daily analysis file, every one of its 138 columns chosen,
+// summarised month by month with all five statistics: the summary job into a
+// grid held in memory, against a plain program that reads the same file
+// once, takes every number with std::from_chars, computes the same monthly
+// statistics and writes the same cell texts (std::to_chars) into one text
+// written once. Goal: ratio <= 2 (medians of alternating rounds).
+
+namespace {
+
+struct MonthStats {
+    double sum = 0;
+    double min = 0, max = 0;
+    int count = 0, nonZero = 0;
+};
+
+// The reference: a straight reading of the file and the statistics of each
+// month of each column, with the cell texts written as the grid shows them.
+bool ReferenceMonthlySummary(const std::string& path, const std::string& outPath)
+{
+    std::string text;
+    if (!nivor::ReadFileBytes(path, text).ok)
+        return false;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    // The data start two lines after the first line holding "=".
+    const std::size_t eq = text.find('=');
+    if (eq == std::string::npos)
+        return false;
+    p = text.data() + eq;
+    for (int n = 0; n < 2 && p < end; ++n) {
+        p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        p = p ? p + 1 : end;
+    }
+    constexpr int kCols = 138;
+    std::vector<double> values; // row-major, 138 per day
+    std::vector<int> monthOf;   // year * 12 + month - 1 of each day
+    double row[kCols + 1];
+    while (p < end) {
+        int n = 0;
+        while (p < end && *p != '\n') {
+            while (p < end && (*p == ' ' || *p == '\t' || *p == '\r'))
+                ++p;
+            if (p >= end || *p == '\n')
+                break;
+            double v = 0;
+            const auto r = std::from_chars(p, end, v);
+            if (r.ec != std::errc() || n > kCols)
+                return false;
+            row[n++] = v;
+            p = r.ptr;
+        }
+        if (p < end)
+            ++p;
+        if (n == 0)
+            continue;
+        const int year = int(row[0]);
+        const int doy = int(std::lround((row[0] - year) * 1000.0));
+        int d = 0, m = 0, y = 0;
+        NormalizeDayOfYear(doy, &d, &m, &y, year);
+        monthOf.push_back(y * 12 + m - 1);
+        values.insert(values.end(), row + 1, row + 1 + kCols);
+    }
+    std::string out;
+    out.reserve(values.size() / 30 * 5 * 8 + 1024);
+    char buf[64];
+    auto cell = [&](double v) {
+        if (std::isnan(v)) {
+            out += "nan\t";
+            return;
+        }
+        v = std::floor(v * 10000.0 + 0.5) / 10000.0;
+        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+        out.append(buf, r.ptr);
+        out += '\t';
+    };
+    const std::size_t days = monthOf.size();
+    for (int c = 0; c < kCols; ++c) {
+        std::size_t i = 0;
+        while (i < days) {
+            std::size_t j = i;
+            MonthStats s;
+            s.min = s.max = values[i * kCols + std::size_t(c)];
+            while (j < days && monthOf[j] == monthOf[i]) {
+                const double x = values[j * kCols + std::size_t(c)];
+                s.sum += x;
+                s.min = x < s.min ? x : s.min;
+                s.max = x > s.max ? x : s.max;
+                s.nonZero += (x < 0 || x > 0) ? 1 : 0;
+                ++j;
+            }
+            s.count = int(j - i);
+            const double mean = s.nonZero ? s.sum / s.nonZero : std::nan("");
+            double squares = 0;
+            for (std::size_t k = i; k < j; ++k) {
+                const double x = values[k * kCols + std::size_t(c)];
+                if (x < 0 || x > 0)
+                    squares += (x - mean) * (x - mean);
+            }
+            const int ym = monthOf[i];
+            out += std::to_string(ym % 12 + 1) + "-" + std::to_string(ym / 12) + "(" + std::to_string(s.count) + ")\t";
+            cell(s.min);
+            cell(s.max);
+            cell(mean);
+            cell(s.nonZero ? std::sqrt(squares / s.nonZero) : std::nan(""));
+            cell(s.sum);
+            out += '\n';
+            i = j;
+        }
+    }
+    return nivor::WriteFileAtomic(outPath, out, nivor::FileSync::NoSync).ok;
+}
+
+void BM_SummaryByMonthFiftyYears138Columns(benchmark::State& state)
+{
+    const std::string dir = (std::filesystem::temp_directory_path() / "nivor_bench_summary_month").string();
+    std::filesystem::create_directories(dir);
+    const std::string path = MakeFile(dir, 0);
+    std::vector<SummaryVariable> variables;
+    for (int c = 1; c <= 138; ++c)
+        variables.push_back({c, "\tcolumn " + std::to_string(c)});
+    const AggMin mn;
+    const AggMax mx;
+    const AggMean mean;
+    const AggStDev sd;
+    const AggSum sum;
+    const AggregateList aggregates{&mn, &mx, &mean, &sd, &sum};
+    MonthByMonthSummary kind(DateData::Unset(), DateData::Unset());
+    std::vector<double> project, reference;
+    bool flip = false;
+    for (auto _ : state) {
+        double t[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int which = flip ? 1 - k : k;
+            const auto start = benchclock::Clock::now();
+            if (which == 0) {
+                ScenarioSummary job(path, &variables, &aggregates, &kind, 0);
+                MemorySummaryGrid grid;
+                job.RunScenarioSummary(grid, 1);
+                benchmark::DoNotOptimize(grid.LastRow());
+                if (grid.LastRow() != 2 + kYears * 12 - 1) {
+                    state.SkipWithError("the summary has the wrong number of rows");
+                    return;
+                }
+            } else if (!ReferenceMonthlySummary(path, dir + "/reference.txt")) {
+                state.SkipWithError("the reference could not read the file");
+                return;
+            }
+            t[which] = benchclock::SecondsSince(start);
+        }
+        flip = !flip;
+        project.push_back(t[0]);
+        reference.push_back(t[1]);
+        state.SetIterationTime(t[0]);
+    }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["workbench_ms"] = median(project) * 1e3;
+    state.counters["reference_ms"] = median(reference) * 1e3;
+    state.counters["ratio"] = median(project) / median(reference);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SummaryByMonthFiftyYears138Columns)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

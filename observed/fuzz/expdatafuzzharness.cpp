@@ -5,6 +5,7 @@
 #include "observed/expdatawriter.h"
 #include "observed/measurementsection.h"
 #include "observed/horizondepths.h"
+#include "shared/checkednumbers.h"
 #include "shared/cmastero.h"
 #include "shared/strformat.h"
 
@@ -70,6 +71,19 @@ std::string CheckRoundTrip(const ExpData& data)
     return {};
 }
 
+// A cell the readers give a page is a whole number the grid keeps as it
+// is (a field as written, or the number it begins with).
+std::string CheckCells(const std::vector<std::vector<std::string>>& rows, const char* page)
+{
+    for (const std::vector<std::string>& row : rows)
+        for (const std::string& cell : row) {
+            double v = 0;
+            if (!cell.empty() && (ParseDouble(cell, v) != NumberStatus::Ok || cell != nivor::Trim(cell)))
+                return std::string("a cell of ") + page + " is no number: \"" + cell.substr(0, 40) + "\"";
+        }
+    return {};
+}
+
 // Every page's reader takes the input as its section; what it reads,
 // written and read again, is written the same: nothing moves on re-reading
 // once written. The first pass may move leaf/stem: a section whose reset
@@ -93,6 +107,8 @@ std::string CheckMeasurementRows(const std::string& text)
             continue;
         std::vector<std::string> written[3];
         MeasurementRows read = ReadMeasurementRows(spec, body, {});
+        if (std::string problem = CheckCells(read.rows, spec.className); !problem.empty())
+            return problem;
         for (std::vector<std::string>& w : written) {
             const ExpDataRows grid(read.rows);
             w = MeasurementSectionBody(spec, grid, ChoicesForWriting(spec, grid, read.choices));
@@ -109,6 +125,8 @@ std::string CheckMeasurementRows(const std::string& text)
         std::vector<std::vector<std::string>> rows, again;
         for (std::size_t i = 0; i < spec.sections.size(); ++i)
             MergeSectionRows(spec, i, body, rows);
+        if (std::string problem = CheckCells(rows, spec.className); !problem.empty())
+            return problem;
         const ExpDataRows grid(rows);
         for (std::size_t i = 0; i < spec.sections.size(); ++i) {
             const std::vector<std::string> section = MergedSectionBody(spec, i, grid);

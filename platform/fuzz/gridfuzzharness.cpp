@@ -52,6 +52,23 @@ void Look(const GridCore& g)
     g.copyText({1, 1, cols, rows});
 }
 
+// A value set from code in a cell of each type is kept as given when the
+// type keeps it at all, and then shows without throwing.
+std::string CheckKeptValue(const std::string& text)
+{
+    std::unique_ptr<GridCore> g = TypedGrid();
+    for (int c = 1; c <= 8; ++c) {
+        g->setValue(c, 1, text);
+        const std::string kept = g->value(c, 1);
+        const CellKind kind = g->format(c, 1).kind;
+        const bool verbatim = kind == CellKind::Text || kind == CellKind::Integer || kind == CellKind::Float;
+        if (verbatim && !kept.empty() && kept != text)
+            return "a value set from code changed: \"" + text.substr(0, 40) + "\" became \"" + kept.substr(0, 40) + "\"";
+        g->displayText(c, 1);
+    }
+    return {};
+}
+
 } // namespace
 
 std::string CheckGridInput(const uint8_t* data, std::size_t size)
@@ -84,7 +101,9 @@ std::string CheckGridInput(const uint8_t* data, std::size_t size)
     grid->sort({1, 1, grid->maxCols(), std::min(grid->maxRows(), kShownCells)}, {std::min(grid->maxCols(), 5), true},
                {std::min(grid->maxCols(), 2), false});
     for (const std::string& line : {parts[1].substr(0, 64), parts[0].substr(0, 64)}) {
-        const std::string problem = CheckDateValue(line);
+        std::string problem = CheckDateValue(line);
+        if (problem.empty() && line.find('\t') == std::string::npos)
+            problem = CheckKeptValue(line);
         if (!problem.empty())
             return problem;
     }

@@ -5,6 +5,7 @@
 #include "runs/casestatistics.h"
 #include "runs/summaryengine.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -59,18 +60,19 @@ std::string CheckAnaInput(const uint8_t* data, std::size_t size)
     const std::vector<SummaryVariable> variables{{1, "\tA"}, {middle, "\tB"}, {138, "\tC"}};
     ColumnSeriesMap columns;
     const AnaReadResult r = ReadAnaColumns(text, "f.ana", variables, columns);
-    if (!r.ok) {
-        if (r.message.rfind("f.ana:", 0) != 0)
-            return "a refusal without file and line: " + r.message;
-        for (const auto& [column, series] : columns)
-            if (!series.empty())
-                return "a refused file left values behind";
-        return {};
-    }
-    std::size_t length = columns.begin()->second.size();
+    // Lines that cannot be read are left out and named, each with file and line.
+    for (const std::string& skipped : r.skipped)
+        if (skipped.rfind("f.ana:", 0) != 0)
+            return "a line left out without file and line: " + skipped;
+    if (DescribeSkippedLines(r, "f.ana").empty() != r.skipped.empty())
+        return "lines left out but not described";
     for (const auto& [column, series] : columns) {
-        if (series.size() != length)
-            return "series of different lengths";
+        // A column chosen twice takes each line's value twice.
+        const int chosen = column;
+        const auto times = static_cast<std::size_t>(std::count_if(
+            variables.begin(), variables.end(), [chosen](const SummaryVariable& v) { return v.anaColumn == chosen; }));
+        if (series.size() != r.linesRead * times)
+            return "a series whose length is not that of the lines read";
         for (const DatedValue& v : series)
             if (v.date->year < 1 || v.date->year > 9999 || v.date->month < 1 || v.date->month > 12 ||
                 v.date->day < 1 || v.date->day > 31)

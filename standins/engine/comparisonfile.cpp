@@ -37,7 +37,8 @@ bool WriteComparisonFile(const Ipnames& run, const std::string& nivorText, const
     const auto profile = outputs.find("profile");
     const SimulatedDays days =
         ReadSimulatedDays(sim.AnalysisText(), profile == outputs.end() ? std::string() : profile->second, run.beginYear);
-    r = WriteFileAtomic(target, BuildComparisonText(observed, days, DeriveComparisonFactors(nivorText, cultivars)));
+    r = WriteFileAtomic(target, BuildComparisonText(observed, days, DeriveComparisonFactors(nivorText, cultivars)),
+                        FileSync::NoSync);
     if (!r.ok)
         error = r.error;
     return r.ok;

@@ -4,7 +4,10 @@
 // writes "ZUVIZAV.OUT" after every simulated day and the fifteen "*.OUT"
 // outputs, the summary "NIVOR.OUT" and the overview "OVERVIEW.OUT" at the
 // end, and prints "NORMAL TERMINATION" as its last line. Refuses bad input with a message on standard error and
-// exit code 2. NIVOR_STANDIN_DAY_MS slows it down per simulated day.
+// exit code 2. NIVOR_STANDIN_DAY_MS slows it down per simulated day,
+// NIVOR_STANDIN_RUN_MS by a fixed time per run. Its
+// outputs are replaced whole but never synced: a stand-in has nothing to
+// make durable, and parallel runs would otherwise queue on the disk.
 
 #include "shared/cmastero.h"
 #include "shared/dates.h"
@@ -144,9 +147,15 @@ int main()
     if (fromState && !ParseState(ReadScenarioFile("STATE.BIN"), "STATE.BIN", restart, error))
         Refuse(error);
 
-    int dayMs = 0;
+    int dayMs = 0, runMs = 0;
     if (const char* env = std::getenv("NIVOR_STANDIN_DAY_MS"))
         dayMs = std::max(0, std::atoi(env));
+    // One fixed wait per run, however many days: what parallel runs are
+    // measured with (one wake-up, not one per day on a busy machine).
+    if (const char* env = std::getenv("NIVOR_STANDIN_RUN_MS"))
+        runMs = std::max(0, std::atoi(env));
+    if (runMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(runMs));
 
     Say(StrFormat("NIVOR2 stand-in engine\tsimulating %d days%s\n", last - first + 1,
                   fromState ? "\trestarting from STATE.BIN" : ""));
@@ -174,14 +183,15 @@ int main()
     }
     const std::map<std::string, std::string> outputs = sim.Outputs();
     for (const auto& [name, text] : outputs) {
-        const FileResult r = WriteFileAtomic(ResolvePathNoCase(name + ".OUT"), text);
+        const FileResult r = WriteFileAtomic(ResolvePathNoCase(name + ".OUT"), text, FileSync::NoSync);
         if (!r.ok)
             Refuse(r.error);
     }
     // "LAYER.PLT": the soil profile by layer as a plot-definition file of its
     // own, so that runs over many parameter sets can gather it per set.
     if (const auto profile = outputs.find("profile"); profile != outputs.end()) {
-        const FileResult r = WriteFileAtomic(ResolvePathNoCase("LAYER.PLT"), LayerPlotHeader() + profile->second);
+        const FileResult r = WriteFileAtomic(ResolvePathNoCase("LAYER.PLT"), LayerPlotHeader() + profile->second,
+                                             FileSync::NoSync);
         if (!r.ok)
             Refuse(r.error);
     }
@@ -190,7 +200,7 @@ int main()
     // that does not exist is no error.
     if (const std::string ana = ip.files[7];
         !ana.empty() && (PathFolder(NativePath(ana)).empty() || IsDirectory(PathFolder(NativePath(ana))))) {
-        const FileResult r = WriteFileAtomic(NativePath(ana), sim.AnalysisText());
+        const FileResult r = WriteFileAtomic(NativePath(ana), sim.AnalysisText(), FileSync::NoSync);
         if (!r.ok)
             Refuse(r.error);
     }
@@ -198,7 +208,7 @@ int main()
     if (!WriteComparisonFile(ip, nivorText, sim, error))
         Say("NIVOR2 stand-in engine\tno comparison: " + error + "\n");
     if (control.writeStateBin == 1) {
-        const FileResult r = WriteFileAtomic(ResolvePathNoCase("STATE.BIN"), FormatState(sim.State()));
+        const FileResult r = WriteFileAtomic(ResolvePathNoCase("STATE.BIN"), FormatState(sim.State()), FileSync::NoSync);
         if (!r.ok)
             Refuse(r.error);
     }
@@ -220,7 +230,7 @@ int main()
         overview += "  " + line + "\n";
     for (const auto& [name, text] : {std::pair<const char*, const std::string*>{"NIVOR.OUT", &summary},
                                      {"OVERVIEW.OUT", &overview}}) {
-        const FileResult r = WriteFileAtomic(ResolvePathNoCase(name), *text);
+        const FileResult r = WriteFileAtomic(ResolvePathNoCase(name), *text, FileSync::NoSync);
         if (!r.ok)
             Refuse(r.error);
     }

@@ -146,7 +146,7 @@ int Lhs2pestMain(const Args& args)
         files.emplace_back(PathInDir(GetCurrentDir(), NumberedCaseFile(args[1], static_cast<int>(n) + 1)), out);
     }
     for (const auto& [path, body] : files) {
-        const FileResult w = WriteFileAtomic(path, body);
+        const FileResult w = WriteFileAtomic(path, body, FileSync::NoSync);
         if (!w.ok)
             return refuse(tool, w.error);
     }
@@ -167,7 +167,7 @@ int TempchekMain(const Args& args)
     const FileOutcome filled = FillTemplate(templateText, args[0], values, out);
     if (!filled.ok)
         return refuse(tool, filled.error);
-    const FileResult w = WriteFileAtomic(PathInDir(GetCurrentDir(), args[1]), out);
+    const FileResult w = WriteFileAtomic(PathInDir(GetCurrentDir(), args[1]), out, FileSync::NoSync);
     return w.ok ? 0 : refuse(tool, w.error);
 }
 

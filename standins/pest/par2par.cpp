@@ -256,7 +256,7 @@ Par2ParResult RunPar2Par(const std::string& workDir, const std::string& inputFil
         const FileOutcome o = FillTemplate(tplText, tpl, in.values, filled);
         if (!o.ok)
             return {false, o.error};
-        f = WriteFileAtomic(inDir(model), filled);
+        f = WriteFileAtomic(inDir(model), filled, FileSync::NoSync);
         if (!f.ok)
             return {false, f.error};
     }

@@ -189,3 +189,30 @@ TEST_F(BatchProject, AnalysisFileToolsOnTheRunsAnalysisFiles)
     EXPECT_TRUE(nivor::FindFilesToList(analysis, "*.plt", nivor::FindKind::Files).empty());
     EXPECT_TRUE(nivor::FindFilesToList(analysis, "*.pbn", nivor::FindKind::Files).empty());
 }
+
+// A scenario that lacks a store the run reads is refused like one without
+// its site store, and nothing is made up for it.
+TEST_F(BatchProject, ScenarioMissingAStoreIsRefusedAndLeftAsItWas)
+{
+    fs::remove(Cwd() + "/Second/qvzzzz.002");
+    fs::remove(Cwd() + "/Old Layout/qvzzzz.001");
+    fs::remove(Cwd() + "/Old Layout/qvzzzz.004");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Batch Execution Not Allowed: Old Layout has no qvzzzz.001, qvzzzz.004.\n"
+                               "Use OPEN, INPUT IMPORT & SAVE on: Old Layout")
+        .expectMessage(IDOK, "Batch Execution Not Allowed: Second has no qvzzzz.002.\n");
+    SetModalHook([&](CDialog& d) {
+        auto* list = d.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+        list->SetCheck(2, true); // Old Layout
+        list->SetCheck(3, true); // Second
+        d.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g_astrBatchDirs.empty());
+    EXPECT_FALSE(RunDialogOpen());
+    EXPECT_EQ(script.messages().size(), 2u);
+    EXPECT_FALSE(fs::exists(Cwd() + "/Second/qvzzzz.002"));
+    EXPECT_FALSE(fs::exists(Cwd() + "/Old Layout/qvzzzz.001"));
+    EXPECT_EQ(fs::file_size(Cwd() + "/Old Layout/qvzzzz.000"), 3916u); // not upgraded
+}

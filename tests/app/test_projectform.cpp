@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -235,6 +236,17 @@ TEST_F(ProjectWindow, ActivationRescansTheProject)
     m_cwd.dir().write("Clay/Scenario.qvp", ScenarioQvp("x", "Clay", "", "", 1));
     RefreshProjectWindow();
     EXPECT_EQ(Rows(), (Names{"Clay", "Loam", "Sand"}));
+
+    // A rescan that finds the project as it was leaves its file alone (a
+    // write would replace the file, so its inode would change).
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat((Cwd() + "/Project.qvp").c_str(), &before), 0);
+    RefreshProjectWindow();
+    project->mdiArea()->setActiveSubWindow(scenario);
+    project->mdiArea()->setActiveSubWindow(project);
+    ASSERT_EQ(::stat((Cwd() + "/Project.qvp").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 
     // While the engine runs, activation only hides Open and Delete.
     g_bModelRunning = 1;

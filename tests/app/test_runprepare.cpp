@@ -145,7 +145,7 @@ TEST(ScenarioNew, NewScenarioFromTheDefaultAndSaveAs)
     EXPECT_EQ(g_masterp.nhor, 3); // the records describe the new scenario
 
     EXPECT_FALSE(CreateScenario(e.project, "field b", startup.path(), false, newDir, message));
-    EXPECT_EQ(message, "New Project Directory : field b already exists.  Please choose another...");
+    EXPECT_EQ(message, "New Scenario Directory : field b already exists.  Please choose another...");
 
     // Save As from the open scenario, with a long description.
     e.root.write("Proj/Field 7/run.TMP", "temp");

@@ -326,7 +326,7 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
         Send(ID_NEW_SCENARIO);
         SetModalHook(old);
         EXPECT_EQ(script.messages().at(1).caption, "Create New Scenario");
-        EXPECT_EQ(script.messages().at(3).caption, "Create New Project Directory");
+        EXPECT_EQ(script.messages().at(3).caption, "Create New Scenario");
 
         const std::string dir = ScenarioDir(c.name);
         EXPECT_EQ(g_strScenarioName, c.name);

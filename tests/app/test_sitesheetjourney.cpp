@@ -109,7 +109,7 @@ TEST_F(SiteSheetJourney, HydraulicMethodSwitchIsSavedOnOk)
         EXPECT_EQ(page.CheckedHydraulicMethod(), kFullBcMethod);
         CSpreadSheet3* grid = page.Grid(kFullBcMethod);
         EXPECT_FALSE(grid->isHidden());
-        EXPECT_EQ(grid->Core().value(5, 1), "0.031000");
+        EXPECT_EQ(grid->Core().displayText(5, 1), "0.031000");
         EXPECT_NEAR(std::stof(grid->Core().value(1, 1)), -saved->soilhp[0][kHb], 1e-6);
         sheet.PressButton(PSBTN_CANCEL);
     });

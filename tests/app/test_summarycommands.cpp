@@ -14,6 +14,8 @@
 #include "runs/analysissummarypage.h"
 #include "runs/displayview.h"
 #include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/workbenchdirs.h"
 #include "shared/strformat.h"
 
 #include "appfixture.h"
@@ -184,4 +186,117 @@ TEST_F(ProjectSummary, RefusesWhatCannotBeSummarised)
         dlg.EndDialog(IDCANCEL);
     });
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
+}
+
+// One engine line cut short in a long file costs that line only: the others
+// are summarised and the user is told which line was left out.
+TEST_F(ProjectSummary, ALineCutShortIsLeftOutAndNamed)
+{
+    std::string text = AnaText(1990, 1991, 0.5);
+    // Line 27 (the third data line, 3 January 1990) loses its last columns.
+    std::size_t at = 0;
+    for (int line = 1; line < 27; ++line)
+        at = text.find('\n', at) + 1;
+    text.replace(at, text.find('\n', at) - at, "1990.003 3 0\r");
+    m_cwd.dir().write("Analysis/North.ana", text);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "North.ana: 1 of 730 data lines could not be read and are left out:\n" + Cwd() +
+                                   "/Analysis/North.ana:27: the line holds 3 numbers, too few for column 11");
+    bool sawWindow = false;
+    SetModalHook([&](CDialog& d) {
+        if (auto* show = dynamic_cast<CAnalysisShowSummary*>(&d)) {
+            sawWindow = true;
+            CSpreadSheet3* g = show->ResultGrid();
+            auto text = [&](int col, int row) {
+                g->SetCol(col);
+                g->SetRow(row);
+                return g->GetText();
+            };
+            EXPECT_EQ(text(1, 2), "1990(364)");
+            EXPECT_EQ(text(1, 3), "1991(365)");
+            EXPECT_EQ(text(3, 2), "182.0000"); // runoff, sum of the 364 lines read
+            show->EndDialog(IDOK);
+            return;
+        }
+        auto& dlg = dynamic_cast<CAnalysisSummaryPage&>(d);
+        Select(dlg, CAnalysisSummaryPage::IDC_ANA_FILES, {0});
+        Select(dlg, CAnalysisSummaryPage::IDC_VARIABLES, {1, 12});
+        dlg.GetDlgItemAs<CComboBox>(CAnalysisSummaryPage::IDC_RESOLUTION)->SetCurSel(1);
+        dlg.CheckDlgButton(CAnalysisSummaryPage::IDC_SUMMATION, 1);
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_GENERATE)->Click();
+        dlg.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
+    EXPECT_TRUE(sawWindow);
+}
+
+// The mass balance reports success only when the program ran, exited 0 and
+// wrote its result in this run; an earlier result is kept when it did not.
+TEST_F(ProjectSummary, MassBalanceThatFailsKeepsTheEarlierResultAndSaysSo)
+{
+    struct Case {
+        const char* name;
+        const char* program; // "" = no program at all
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", "", "ANALYSIS"},
+        {"exit 3 after a partial result", "#!/bin/sh\necho partial > Seasonal_Massbl.out\nexit 3\n", "exit code 3"},
+        {"exit 0 without a result", "#!/bin/sh\nexit 0\n", "wrote no Seasonal_Massbl.out"},
+    };
+    const std::string earlier = "Season 1990: the earlier balance\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir bin;
+        if (*c.program) {
+            bin.write("ANALYSIS", c.program);
+            fs::permissions(bin.file("ANALYSIS"), fs::perms::owner_all);
+        }
+        g_strExecutableDir = bin.path();
+        m_cwd.dir().write("Analysis/Seasonal_Massbl.out", earlier);
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Error generating the Seasonal Mass Balance.\n")
+            .expectMessage(IDOK, "Error generating the Seasonal Mass Balance.\n");
+        std::vector<std::string> texts;
+        SetModalHook([&](CDialog& d) {
+            auto& dlg = dynamic_cast<CAnalysisSummaryPage&>(d);
+            Select(dlg, CAnalysisSummaryPage::IDC_ANA_FILES, {0});
+            dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_MASS_BALANCE)->Click();
+            // Twice: the first failure must not leave anything that passes for a result.
+            dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_MASS_BALANCE)->Click();
+            dlg.EndDialog(IDCANCEL);
+        });
+        ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
+        ASSERT_EQ(script.messages().size(), 2u);
+        EXPECT_NE(script.messages()[0].text.find(c.reason), std::string::npos) << script.messages()[0].text;
+        EXPECT_EQ(apptest::Read(Cwd() + "/Analysis/Seasonal_Massbl.out"), earlier);
+        EXPECT_EQ(nivor::FindFilesToList(Cwd() + "/Analysis", "*.before-run", nivor::FindKind::Files).size(), 0u);
+    }
+}
+
+// A conversion that converted nothing says so and nothing else; a plot of
+// more variables than a plot file holds is refused before any file is made.
+TEST_F(ProjectSummary, ConversionOfNothingAndTooManyVariablesAreRefused)
+{
+    m_cwd.dir().write("Analysis/Broken.ana", "no separator line here\n");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "These files were not converted:\n" + Cwd() + "/Analysis/Broken.ana:")
+        .expectMessage(IDOK, "At most 20 variables can be plotted at once; 21 are selected.");
+    SetModalHook([&](CDialog& d) {
+        auto& dlg = dynamic_cast<CAnalysisSummaryPage&>(d);
+        Select(dlg, CAnalysisSummaryPage::IDC_ANA_FILES, {0}); // Broken.ana
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_CONVERT_CSV)->Click();
+        EXPECT_FALSE(fs::exists(Cwd() + "/Analysis/Broken.csv"));
+        std::vector<int> many;
+        for (int i = 1; many.size() < 21; ++i)
+            if (dlg.variableColumns[static_cast<std::size_t>(i)] != 0)
+                many.push_back(i);
+        Select(dlg, CAnalysisSummaryPage::IDC_ANA_FILES, {1}); // North.ana
+        Select(dlg, CAnalysisSummaryPage::IDC_VARIABLES, many);
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_PLOT_VARS)->Click();
+        EXPECT_FALSE(dlg.IsEnded());
+        dlg.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
+    EXPECT_TRUE(nivor::FindFilesToList(Cwd() + "/Analysis", "*.plt", nivor::FindKind::Files).empty());
 }

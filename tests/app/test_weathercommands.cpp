@@ -188,6 +188,8 @@ TEST_F(WeatherCommandsTest, GenerateClimateFillsTheProjectsMeteorologyFolder)
         stations->SetCurSel(stations->FindStringExact(-1, "AMES"));
         gen->SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Ames");
         gen->SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, "2021");
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Generate Climate has finished: the files \"Ames.*\" are in\n" + m_met + ".");
         gen->GetDlgItemAs<CButton>(IDOK)->Click();
         EXPECT_EQ(dlg.GetResult(), IDOK);
     });

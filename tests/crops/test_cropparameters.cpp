@@ -18,6 +18,7 @@
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(CropParametersTest, GenericCropsShowEveryRowOthersOnlyTheirOwnInGrey)
     EXPECT_FLOAT_EQ(g_masterm.rst[1], 200);
     EXPECT_FLOAT_EQ(g_masterm.cropPhosphorusParams[1][1], 0.0008f);
 
-    g.setValue(1, 3, "0.123456"); // stored as shown, to the row's decimals
+    ASSERT_TRUE(g.commitEdit(1, 3, "0.123456")); // typed: stored to the row's decimals
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     ASSERT_EQ(dlg->GetResult(), IDOK);
     EXPECT_FLOAT_EQ(g_masterm.alpha[0], 0.12f);
@@ -160,4 +161,19 @@ TEST_F(CropParametersTest, TheChosenCropsReachTheEngineInput)
 TEST(CropListCorpus, EveryInputLoadsIntoCleanEntries)
 {
     ReplayCorpus("crops/croplists-corpus", crops::CheckCropListLoaders);
+}
+
+TEST_F(CropParametersTest, OkWithoutAnEditKeepsValuesWithMorePlacesThanShown)
+{
+    g_strSelectedCrops = kGenericAndDssat;
+    g_masterm.alpha[0] = 0.123456f;
+    g_masterm.cnup1[0] = 5.55555f;
+    auto dlg = Open();
+    EXPECT_EQ(dlg->Grid().Core().displayText(1, 3), "0.12");
+    const CMasterm opened = g_masterm;
+    dlg->GetDlgItemAs<CButton>(IDOK)->Click();
+    ASSERT_EQ(dlg->GetResult(), IDOK);
+    EXPECT_EQ(g_masterm.alpha[0], 0.123456f);
+    EXPECT_EQ(g_masterm.cnup1[0], 5.55555f);
+    EXPECT_EQ(std::memcmp(&g_masterm, &opened, sizeof opened), 0);
 }

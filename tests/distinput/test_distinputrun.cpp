@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace {
@@ -521,4 +522,35 @@ TEST_F(DistInputRunTest, SlaveCleanupLeavesAFolderHoldingAScenario)
     EXPECT_EQ(RunDistributedInput(g_strScenarioDir, g_strScenarioName, {}).label, "Run Complete");
     EXPECT_EQ(m_project.read("NIVOR2_slaves/~slave1/Scenario.qvp"), "a real scenario");
     EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves/~slave2")));
+}
+
+TEST_F(DistInputRunTest, ACancelStopsTheWorkersAndTakesTheirCopiesAway)
+{
+    // Cancelled as the first case starts: no further case runs, the running ones are stopped,
+    // the case list is still whole and the slave folders are gone.
+    s.nParameterSets = 8;
+    std::atomic<bool> cancel{false};
+    int started = 0;
+    DistRunCallbacks cb;
+    cb.cancel = &cancel;
+    cb.status = [&](const std::string& text) {
+        if (text.rfind("Running parameter set", 0) == 0) {
+            ++started;
+            cancel = true;
+        }
+    };
+    const DistRunResult result = RunDistributedInput(g_strScenarioDir, g_strScenarioName, cb);
+    EXPECT_EQ(result.end, DistRunEnd::Cancelled);
+    EXPECT_EQ(result.label, "Run Cancelled");
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
+    const std::vector<std::string> list = Lines(dist("SuccessfulCaseNumbers.out"));
+    ASSERT_EQ(list.size(), 10u);
+    EXPECT_EQ(list[8], "Case 8     : unsuccessful");
+    EXPECT_LT(result.successful, 8);
+
+    // Cancelled before it starts: nothing is sampled.
+    const DistRunResult early = RunDistributedInput(g_strScenarioDir, g_strScenarioName, cb);
+    EXPECT_EQ(early.label, "Run Cancelled");
+    EXPECT_FALSE(nivor::PathExists(m_project.file("Field/DistInput/Input/cul1case1.par")));
 }

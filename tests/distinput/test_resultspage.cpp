@@ -29,7 +29,7 @@ struct ResultsSheet {
     ~ResultsSheet() { sheet.DestroyWindow(); }
 };
 
-// Case numbers and ticks down the grid: "7 3* 5".
+// Case numbers and ticks down the grid: "3* 5 7".
 std::string Rows(CSpreadSheet3& g)
 {
     std::string s;
@@ -51,22 +51,23 @@ TEST(ResultsPages, ShowTheirTableSizedToItWithOnlyTheTicksEditable)
     EXPECT_EQ(g.GetMaxCols(), 4);
     EXPECT_EQ(g.Core().header(2), "Set-ID");
     EXPECT_EQ(g.Core().header(4), "ET");
-    EXPECT_EQ(Rows(g), "7 3 5");
-    EXPECT_EQ(g.Core().value(4, 1), "12.5");
+    // The table holds the cases as they ended (7, 3, 5); the page shows them by set.
+    EXPECT_EQ(Rows(g), "3 5 7");
+    EXPECT_EQ(g.Core().value(4, 1), "9.5");
     EXPECT_FALSE(g.EditCell(3, 1, "0.1"));
     EXPECT_FALSE(g.EditCell(2, 1, "8"));
     EXPECT_TRUE(g.EditCell(1, 2, "1"));
-    EXPECT_EQ(s.rmse.TickedCases(), std::vector<int>{3});
+    EXPECT_EQ(s.rmse.TickedCases(), std::vector<int>{5});
 
     ASSERT_TRUE(s.sheet.SetActivePage(&s.r2));
     CSpreadSheet3& g2 = *s.r2.Grid();
     EXPECT_EQ(s.r2.GetCaption(), "R2 Results");
     EXPECT_EQ(s.r2.GetDlgItemText(IDC_DISTINPUT_RESULTS_LABEL), "R2 values");
-    EXPECT_EQ(g2.Core().value(3, 1), "0.81");
+    EXPECT_EQ(g2.Core().value(3, 1), "0.88");
 
     // Shown again, the page reads its table anew: the tick is gone.
     ASSERT_TRUE(s.sheet.SetActivePage(&s.rmse));
-    EXPECT_EQ(Rows(g), "7 3 5");
+    EXPECT_EQ(Rows(g), "3 5 7");
     EXPECT_TRUE(s.rmse.TickedCases().empty());
 }
 
@@ -104,7 +105,7 @@ TEST(ResultsPages, HeadingClicksSortUpDownUpAndTicksStayOnTheirRows)
     CaseFixture f;
     ResultsSheet s(f);
     CSpreadSheet3& g = *s.rmse.Grid();
-    ASSERT_TRUE(g.EditCell(1, 2, "1")); // case 3
+    ASSERT_TRUE(g.EditCell(1, 1, "1")); // case 3
     g.ClickCell(4, 0);                  // ET: 12.5, 9.5, 10.1 sort by value
     EXPECT_EQ(Rows(g), "3* 5 7");
     g.ClickCell(4, 0);
@@ -154,10 +155,10 @@ TEST(ResultsPages, GenerateListsTheCasesNotCompletedInOneMessage)
     ScriptedPrompter script;
     ResultsSheet s(f);
     CSpreadSheet3& g = *s.rmse.Grid();
-    ASSERT_TRUE(g.EditCell(1, 3, "1")); // case 5: no parameter files
+    ASSERT_TRUE(g.EditCell(1, 2, "1")); // case 5: no parameter files
     // Case 7 exists already: the user keeps it.
     ASSERT_TRUE(MakeDirectory(f.project() + "/Base-Case7").ok);
-    ASSERT_TRUE(g.EditCell(1, 1, "1"));
+    ASSERT_TRUE(g.EditCell(1, 3, "1"));
     script.expectMessage(IDCANCEL, "Scenario for case 7 already exists\n Delete Scenario?");
     script.expectMessage(IDOK, "These case scenarios were not completed:\nCase 5: its parameter file");
     s.rmse.OnGenerateScenarios();

@@ -146,7 +146,7 @@ TEST_F(ErosionPageTest, DefaultsWithoutAFileAndTheTemplateHeader)
     EXPECT_FALSE(Locked(d, 2, 1));
     EXPECT_TRUE(Locked(d, 3, 1));
     EXPECT_EQ(d->Core().backColor(3, 1), 8947848u);
-    EXPECT_EQ(f->Core().value(1, 3), "0.010");
+    EXPECT_EQ(f->Core().displayText(1, 3), "0.010");
     EXPECT_TRUE(Locked(f, 2, 1));
 
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
@@ -257,7 +257,7 @@ TEST_F(ErosionPageTest, MissingFactorsChopTheDates)
     }
     const std::string text = m_cwd.dir().read("Grisel.dat");
     EXPECT_NE(text.find("\n001       100       \n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n0.010   0.500   \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n0.01    0.500   \n"), std::string::npos) << text; // the default as set, the edit as typed
 }
 
 TEST_F(ErosionPageTest, ReadsTheFileKeepsItsHeaderAndShowsTheScenarioArea)

@@ -308,7 +308,7 @@ TEST_F(HydraulicPagesTest, PhysicalPageLocksAndMicroporosity)
     Open(3);
     P4& page = m_sheet.m_page4;
     CSpreadSheet3& g = *page.Grid();
-    EXPECT_EQ(g.Core().value(P4::ColMicroporosity, 1), "0.444444");
+    EXPECT_EQ(g.Core().displayText(P4::ColMicroporosity, 1), "0.444444");
     EXPECT_EQ(Value(g, P4::ColMicroporosity, 2), 1.0f);
     EXPECT_EQ(g.Core().displayText(P4::ColTextureGroup, 2), "2 - Medium");
     for (int col : {P4::ColTextureGroup, P4::ColHeatCapacity, P4::ColMicroporosity}) {
@@ -341,7 +341,7 @@ TEST_F(HydraulicPagesTest, PhysicalPageLocksAndMicroporosity)
     // Known microporosity: the column opens with the defaults, and the dialog sets them from a pressure.
     g_masterp.micp[0] = 0.9f;
     Click(page, P4::IDC_KNOWN_MICROPOROSITY);
-    EXPECT_EQ(g.Core().value(P4::ColMicroporosity, 1), "0.444444");
+    EXPECT_EQ(g.Core().displayText(P4::ColMicroporosity, 1), "0.444444");
     EXPECT_FALSE(g.Core().isLocked(P4::ColMicroporosity, 1));
     EXPECT_TRUE(page.GetDlgItem(P4::IDC_SPECIFIED_MICROPOROSITY)->IsWindowVisible());
     g_masterp.soilhp[0][kThetaR] = 0.03f;
@@ -357,7 +357,7 @@ TEST_F(HydraulicPagesTest, PhysicalPageLocksAndMicroporosity)
     });
     Click(page, P4::IDC_SPECIFIED_MICROPOROSITY);
     EXPECT_GT(g_masterp.micp[0], 0.444445f); // wetter at 10 bar than at 15
-    EXPECT_EQ(Value(g, P4::ColMicroporosity, 1), std::round(g_masterp.micp[0] * 1e6f) / 1e6f);
+    EXPECT_FLOAT_EQ(Value(g, P4::ColMicroporosity, 1), g_masterp.micp[0]);
 
     ASSERT_TRUE(g.EditCell(P4::ColMicroporosity, 2, "0.8"));
     EXPECT_TRUE(m_sheet.PressButton(PSBTN_OK));

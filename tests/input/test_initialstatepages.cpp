@@ -89,6 +89,25 @@ TEST_F(InitialStateTest, HeadAndWaterContentGridsStayInStep)
     EXPECT_EQ(g_masteri.initialSoilTemperature[0], 12.5f);
 }
 
+TEST_F(InitialStateTest, FloatsShowSixDigitsAndOkKeepsThemExact)
+{
+    // 0.7 and 33.333336 as floats: "%.8G" gives the cells "0.69999999" and
+    // "33.333336"; the grid shows them as the fields would.
+    g_masteri.initialSoilTemperature[0] = 0.7f;
+    g_masteri.initialSoilTemperature[1] = 100.0f / 3.0f;
+    CMyPropertyPage13& page = Open(0).m_page13;
+    CSpreadSheet3* heads = page.HeadGrid();
+    ASSERT_EQ(heads->Core().value(P13::ColTemperature, 1), "0.69999999");
+    const auto shown = [&](int row) {
+        return heads->model()->index(row - 1, P13::ColTemperature - 1).data(Qt::DisplayRole).toString().toStdString();
+    };
+    EXPECT_EQ(shown(1), "0.7");
+    EXPECT_EQ(shown(2), "33.3333");
+    ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
+    EXPECT_EQ(g_masteri.initialSoilTemperature[0], 0.7f);
+    EXPECT_EQ(g_masteri.initialSoilTemperature[1], 100.0f / 3.0f);
+}
+
 TEST_F(InitialStateTest, ResetStateOutsideItsChoicesShowsAndStoresTheDefault)
 {
     struct Case {

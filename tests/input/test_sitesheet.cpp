@@ -118,7 +118,7 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
         // Texture: row 1 becomes clay; its defaults and hydraulics follow at once.
         ASSERT_TRUE(grid->EditCell(P2::ColTexture, 1, "clay"));
         EXPECT_EQ(Cell(grid, P2::ColBulkDensity, 1), "1.391");
-        EXPECT_EQ(Cell(grid, P2::ColClay, 1), "1.000");
+        EXPECT_EQ(grid->Core().displayText(P2::ColClay, 1), "1.000");
         EXPECT_EQ(g_masterp.soilpp[0][kClay], 1.0f);
         EXPECT_EQ(g_masterp.soilhp[0][kKs], 0.06f);
         EXPECT_EQ(g_masterp.textureGroup[0], 3);
@@ -276,7 +276,7 @@ TEST(SoilView, ListsStatesSoilsAndHorizons)
     EXPECT_EQ(soils->GetLBText(0), " Ascalon sandy loam");
     EXPECT_EQ(view.Grid()->GetMaxRows(), 3);
     EXPECT_EQ(view.Grid()->Core().value(1, 3), "120");
-    EXPECT_EQ(view.Grid()->Core().value(10, 1), "7.000");
+    EXPECT_EQ(view.Grid()->Core().displayText(10, 1), "7.000");
     EXPECT_EQ(view.Grid()->Core().header(7), "Vol Water Content (1/3 bar)");
     EXPECT_TRUE(view.Grid()->Core().isLocked(4, 2));
 }

@@ -66,24 +66,8 @@ TEST(WhatIf, ManagementValuesReachTheirOwnFields)
     EXPECT_EQ(back.tillageShift, -5);
 }
 
-TEST(WhatIf, DrivingCellsKeepUntouchedValuesAndReadNoNumberAsZero)
+TEST(WhatIf, DrivingRowLimits)
 {
-    const struct {
-        float stored;
-        const char* opened;
-        const char* now;
-        float expected;
-    } cases[] = {
-        {100.123456f, "100.12", "100.12", 100.123456f}, // untouched: not rounded to the cell's places
-        {100.123456f, "100.12", "110.00", 110.0f},
-        {0.0f, "0.00", "", 0.0f},
-        {5.0f, "5.00", "abc", 0.0f},
-        {5.0f, "5.00", "-2.50", -2.5f},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DrivingCellValue(c.stored, c.opened, c.now), c.expected) << c.now;
-    EXPECT_EQ(DrivingCellText(1.5f), "1.5");
-    EXPECT_EQ(DrivingCellText(100.0f), "100");
     double lo = 0, hi = 0;
     DrivingRowLimits(2, lo, hi);
     EXPECT_EQ(lo, -100);

@@ -84,8 +84,8 @@ TEST_F(WhatIfTest, DrivingGridShowsAndStoresTheMonthlyModifiers)
         EXPECT_EQ(core.header(12), "Dec");
         EXPECT_EQ(core.rowHeader(1), "Min. Air Temp +/- Degrees");
         EXPECT_EQ(core.rowHeader(8), "CO2 (%)");
-        EXPECT_EQ(core.value(1, 1), "0.00");
-        EXPECT_EQ(core.value(1, 7), "100.12");
+        EXPECT_EQ(core.displayText(1, 1), "0.00");
+        EXPECT_EQ(core.displayText(1, 7), "100.12");
         // Temperature rows take -100..100, the others 0..2000.
         EXPECT_TRUE(g->EditCell(3, 1, "-2.5"));
         EXPECT_FALSE(g->EditCell(3, 1, "-101"));

@@ -138,3 +138,14 @@ TEST_F(Co2InputTest, AFileThatCannotBeReplacedKeepsTheRecordAndTheDialog)
     EXPECT_FALSE(dlg.IsEnded());
     EXPECT_EQ(g_masterm.co2SeriesCount, 0);
 }
+
+TEST_F(Co2InputTest, OkWithoutAnEditWritesTheFileByteForByte)
+{
+    const std::string file = "  1990  350\n  1991  352\n  2000  369\n";
+    scenario.write("yearco2.dat", file);
+    CCO2Input dlg(scenario.path());
+    ASSERT_TRUE(dlg.InitForTest());
+    Ok(dlg);
+    ASSERT_EQ(dlg.GetResult(), IDOK);
+    EXPECT_EQ(scenario.read("yearco2.dat"), file);
+}

@@ -247,3 +247,24 @@ TEST_F(CutInputTest, DeleteButtonsAskAndAnEmptyGridDeletesTheFile)
     EXPECT_EQ(g_masterm.cutCount, 0);
     EXPECT_FALSE(nivor::PathExists(scenario.file("FORGMOW.DAT")));
 }
+
+TEST_F(CutInputTest, OkWithoutAnEditWritesAFileWithPlacesTheGridDoesNotShowByteForByte)
+{
+    // Whole-number columns, yet the file holds 180.5 kg/ha and 12.25 cm.
+    std::string file = Golden("forgmow_golden.dat", "");
+    const std::string was = "     2 2001166  1800    40     1    12  ";
+    ASSERT_NE(file.find(was), std::string::npos);
+    file.replace(file.find(was), was.size(), "     2 2001166 180.5    40     1 12.25  ");
+    scenario.write("FORGMOW.DAT", file);
+    {
+        CCUTInput dlg(scenario.path());
+        ASSERT_TRUE(dlg.InitForTest());
+        EXPECT_EQ(dlg.Grid()->Core().value(3, 2), "180.5");
+        EXPECT_EQ(dlg.Grid()->Core().displayText(3, 2), "180");
+        Ok(dlg);
+        ASSERT_EQ(dlg.GetResult(), IDOK);
+    }
+    EXPECT_EQ(File(), file);
+    EXPECT_EQ(g_masterm.cutResidualBiomass[1], 180.5f);
+    EXPECT_EQ(g_masterm.cutResidualHeight[1], 12.25f);
+}

@@ -144,9 +144,9 @@ TEST_F(IrrigationConversionTest, RootZoneValuesArePerCentOrCentimetresByOption)
         m->xmad[0][0] = c.trigger;
         m->xku[0][0] = c.recharge;
         Rebuild();
-        EXPECT_EQ(Grid(kIrrRootZone).value(9, 1), c.option % 2 ? "50.00" : "50.01")
+        EXPECT_EQ(Grid(kIrrRootZone).displayText(9, 1), c.option % 2 ? "50.00" : "50.01")
             << "option " << c.option;
-        EXPECT_EQ(Grid(kIrrRootZone).value(10, 1), c.option % 2 ? "80.00" : "80.01") << "option " << c.option;
+        EXPECT_EQ(Grid(kIrrRootZone).displayText(10, 1), c.option % 2 ? "80.00" : "80.01") << "option " << c.option;
     }
 }
 
@@ -334,15 +334,15 @@ TEST_F(IrrigationConversionTest, RebuildWritesEachRuleIntoItsKindsGrid)
     EXPECT_EQ(fi.value(4, 1), "06052001");
     EXPECT_EQ(fi.value(5, 1), "09152001");
     EXPECT_EQ(fi.value(6, 1), "7");
-    EXPECT_EQ(fi.value(8, 1), "2.50");
-    EXPECT_EQ(fi.value(9, 1), "3.00");
+    EXPECT_EQ(fi.displayText(8, 1), "2.50");
+    EXPECT_EQ(fi.displayText(9, 1), "3.00");
 
     const GridCore& sd = Grid(kIrrSpecificDates);
     EXPECT_FALSE(sd.isLocked(3, 1));
-    EXPECT_EQ(sd.value(3, 1), "0.50");
+    EXPECT_EQ(sd.displayText(3, 1), "0.50");
     EXPECT_EQ(sd.value(5, 1), "06012001");
     EXPECT_EQ(sd.value(9, 1), "06192001");
-    EXPECT_EQ(sd.value(10, 1), "2.00");
+    EXPECT_EQ(sd.displayText(10, 1), "2.00");
 
     const GridCore& to = Grid(kIrrThreeOptions);
     EXPECT_FALSE(to.isLocked(3, 1)); // Subirrigation keeps its rate

@@ -145,17 +145,37 @@ TEST_F(LimitsPageTest, RevisitingDropsUnappliedEditsAndResetZeroesTheRecordsYear
     WithLimits([](CPropertySheet& s, MM& page) {
         CSpreadSheet3& g = *page.Grid();
         EXPECT_EQ(g.Core().value(1, 2), "2003");
-        EXPECT_EQ(g.Core().value(2, 1), "4.00");
+        EXPECT_EQ(g.Core().displayText(2, 1), "4.00");
         ASSERT_TRUE(g.EditCell(2, 1, "9"));
         ASSERT_TRUE(s.SetActivePage(0));
         ASSERT_TRUE(s.SetActivePage(6));
-        EXPECT_EQ(g.Core().value(2, 1), "4.00");
+        EXPECT_EQ(g.Core().displayText(2, 1), "4.00");
 
         ScriptedPrompter script;
         script.expectMessage(IDOK, "YEAR ENTRY NOT CONSECUTIVE");
         page.GetDlgItemAs<CButton>(MM::IDC_RESET)->Click();
-        EXPECT_EQ(g.Core().value(2, 1), "0.00");
-        EXPECT_EQ(g.Core().value(13, 2), "0.00");
+        EXPECT_EQ(g.Core().displayText(2, 1), "0.00");
+        EXPECT_EQ(g.Core().displayText(13, 2), "0.00");
     });
     EXPECT_FLOAT_EQ(g_masterm.irrMaxTable[0][1], 4); // the zeros wait for the next Apply
+}
+
+TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
+{
+    g_masterm.irrMaxCount = 1;
+    g_masterm.irrMaxTable[0][0] = 2001, g_masterm.irrMaxTable[0][1] = 4.125f, g_masterm.irrMaxTable[0][12] = 6.3333f;
+    RunSheetWith<CPropertySheet>(
+        [] {
+            ShowIrrigationRulesSheet();
+            return 0;
+        },
+        [&](CPropertySheet& s) {
+            ASSERT_TRUE(s.SetActivePage(6));
+            CSpreadSheet3& g = *dynamic_cast<MM&>(*s.GetPage(6)).Grid();
+            EXPECT_EQ(g.Core().displayText(2, 1), "4.12");
+            EXPECT_EQ(g.Core().displayText(13, 1), "6.33");
+        },
+        PSBTN_OK);
+    EXPECT_EQ(g_masterm.irrMaxTable[0][1], 4.125f);
+    EXPECT_EQ(g_masterm.irrMaxTable[0][12], 6.3333f);
 }

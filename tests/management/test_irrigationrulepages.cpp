@@ -244,3 +244,18 @@ TEST_F(RulePagesTest, GreyColumnAndHeaderSorting)
         EXPECT_EQ(sd.GetSelBlockCol2(), 5);
     });
 }
+
+TEST_F(RulePagesTest, OkWithoutAnEditKeepsTheRuleFileByteForByte)
+{
+    g_masterm.nappi = 1;
+    g_masterm.itoi[0] = kIrrSpecificDates, g_masterm.iipl[0] = 1;
+    // An amount and a rate with more places than the grid shows.
+    WriteRules(kIrrSpecificDates, {{"1", "0", "0.555", "9.125", "06012001", "2"}});
+    const std::string before = m_scenario.dir().read("ITSpecific.ss2");
+    WithSheet([&](CPropertySheet& s) {
+        EXPECT_EQ(GridOf(s, 0).Core().value(4, 1), "9.125");
+        EXPECT_TRUE(s.PressButton(PSBTN_OK));
+        EXPECT_TRUE(s.IsEnded());
+    });
+    EXPECT_EQ(m_scenario.dir().read("ITSpecific.ss2"), before);
+}

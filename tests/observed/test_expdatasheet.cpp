@@ -122,7 +122,7 @@ TEST_F(ExpDataSheetTest, OpensEveryPageAndWithoutDataOkLeavesNoFile)
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     for (ExpData_CommonValues* page : sheet.PageValues())
         EXPECT_TRUE(page->IsLoaded());
-    EXPECT_EQ(DepthCells(sheet), (std::vector<std::string>{"30.00", "60.00", "120.00"}));
+    EXPECT_EQ(DepthCells(sheet), (std::vector<std::string>{"30.00", "60.00", "120.00"})); // the horizons, with the column's places
     EXPECT_EQ(ListItems(sheet), (std::vector<std::string>{"No Data Present"}));
 
     sheet.PressButton(PSBTN_OK);
@@ -140,7 +140,7 @@ TEST_F(ExpDataSheetTest, OkWritesTheDepthsAndKeepsEveryMeasurementSection)
     m_dir.write("expdata.dat", Golden("slowresidue.dat"));
     ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
-    EXPECT_EQ(DepthCells(sheet), (std::vector<std::string>{"30.00", "60.00", "120.00"}));
+    EXPECT_EQ(DepthCells(sheet), (std::vector<std::string>{"30", "60", "120"})); // as the file holds them
     EXPECT_EQ(ListItems(sheet), (std::vector<std::string>{"Slow Res. Pool", "Soil Wat. Content"}));
 
     CSpreadSheet3* grid = sheet.m_horizonOut.GetGrid();
@@ -173,7 +173,7 @@ TEST_F(ExpDataSheetTest, EmptiedDepthGridWritesTheHorizonDepthsAndReadsThemBack)
     EXPECT_EQ(m_dir.read("expdata.dat"), Expected("layeronly.dat", "30 60 120 ", m_dir.path()));
     ExpDataSheet again(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(again.InitForTest());
-    EXPECT_EQ(DepthCells(again), (std::vector<std::string>{"30.00", "60.00", "120.00"}));
+    EXPECT_EQ(DepthCells(again), (std::vector<std::string>{"30", "60", "120"}));
 }
 
 TEST_F(ExpDataSheetTest, OrderErrorsWarnThenAskAndNoKeepsEditing)
@@ -230,7 +230,7 @@ TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
     sheet.PressButton(PSBTN_OK);
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
     EXPECT_FALSE(sheet.IsEnded());
-    EXPECT_EQ(m_dir.read("expdata.tmp"), Expected("layeronly.dat", "30.00 60.00 120.00 ", m_dir.path()));
+    EXPECT_EQ(m_dir.read("expdata.tmp"), Expected("layeronly.dat", "30 60 120 ", m_dir.path()));
 }
 
 TEST_F(ExpDataSheetTest, ResetButtonsSetTheUseColumnAndOkFollowsIt)
@@ -292,7 +292,7 @@ TEST_F(ExpDataSheetTest, LayeredGridsOf24000RowsLoadAndSaveWhole)
     ASSERT_NE(temp, nullptr);
     EXPECT_EQ(temp->countLine, "1200");
     EXPECT_EQ(temp->rows.size(), 24000u);
-    EXPECT_EQ(temp->rowLines[23999], " 24     7     1993    100.0         20.25   ");
+    EXPECT_EQ(temp->rowLines[23999], " 24     7     1993      100         20.25   ");
 
     ExpDataSheet again(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(again.InitForTest());
@@ -371,6 +371,47 @@ TEST_F(ExpDataSheetTest, EveryPageRoundTripsAFileWithEverySectionByteForByte)
     ExpDataSheet again(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(again.InitForTest());
     EXPECT_EQ(Shown(again), first);
+}
+
+TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteForByte)
+{
+    // Every measurement page holds numbers with more or fewer places than its
+    // columns show ("88.125", "1200.", "-0", "800.", "12.345"), and the
+    // depths block holds "30 60 120 ".
+    std::vector<std::string> lines = nivor::SplitLines(Golden("moredecimals.dat"));
+    lines[5] = "= " + m_dir.path() + " =";
+    const std::string file = nivor::JoinLines(lines, nivor::LineEnd::CRLF);
+    m_dir.write("expdata.dat", file);
+    {
+        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+        ASSERT_TRUE(sheet.InitForTest());
+        GridCore& grain = sheet.m_grainNUp.GetGrid()->Core();
+        EXPECT_EQ(grain.value(4, 1), "88.125");
+        EXPECT_EQ(grain.displayText(4, 1), "88.12");
+        EXPECT_EQ(sheet.m_no3.GetGrid()->Core().value(5, 2), "-0");
+        EXPECT_EQ(sheet.m_soilResidue.GetGrid()->Core().value(5, 2), "800.");
+        sheet.PressButton(PSBTN_OK);
+        ASSERT_TRUE(sheet.IsEnded());
+    }
+    EXPECT_EQ(m_dir.read("expdata.dat"), file);
+
+    // An edited cell is checked by its type and stored as the type makes it;
+    // the cells around it stay as the file held them.
+    {
+        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+        ASSERT_TRUE(sheet.InitForTest());
+        CSpreadSheet3* grain = sheet.m_grainNUp.GetGrid();
+        EXPECT_FALSE(grain->EditCell(4, 1, "88.1x"));
+        EXPECT_TRUE(grain->EditCell(4, 1, "91.257"));
+        EXPECT_EQ(grain->Core().value(4, 1), "91.26");
+        sheet.PressButton(PSBTN_OK);
+        ASSERT_TRUE(sheet.IsEnded());
+    }
+    std::string edited = file;
+    const std::string was = " 20     9     2001        88.125     1   ";
+    ASSERT_NE(edited.find(was), std::string::npos);
+    edited.replace(edited.find(was), was.size(), " 20     9     2001         91.26     1   ");
+    EXPECT_EQ(m_dir.read("expdata.dat"), edited);
 }
 
 TEST_F(ExpDataSheetTest, PoolsAndPesticidesReadFlagsAndSectionsFromTheSameFile)

@@ -61,7 +61,7 @@ TEST(HorizonDepths, ReadsTheBlockAndTheVariablesPresent)
 
 TEST(HorizonDepths, TextsAndTheDepthsWritten)
 {
-    EXPECT_EQ(DefaultDepthText(30), "30.000000");
+    EXPECT_EQ(DefaultDepthText(30), "30.00");
     EXPECT_EQ(ProfileDepthText(45.5f), "45.5");
     const float h[10] = {30, 60, 120};
     EXPECT_EQ(DepthsToWrite({}, 3, h), (std::vector<std::string>{"30", "60", "120"}));

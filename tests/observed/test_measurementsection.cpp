@@ -92,10 +92,11 @@ TEST(MeasurementRead, RowsTakeDefaultsWhereTheyEndOrStopBeingNumbers)
     const MeasurementRows biomass = ReadMeasurementRows(
         Spec("CExpData_Biomass"),
         {"5     1", "1 6 2001 1200.5 1 10 2.5", "2 6 2001 1300", "3 6 2001 x 7 8 9 1", "   ", "4 6 2001 1 2 3 4 1"}, {});
-    EXPECT_EQ(biomass.rows, (Rows{{"1", "6", "2001", "1200.5", "1.", "10.", "2.5", "0"},
-                                  {"2", "6", "2001", "1300.", "0.", "0.", "1.", "0"},
+    // Fields read as written; defaults and what is no number as "%.10g" with a point.
+    EXPECT_EQ(biomass.rows, (Rows{{"1", "6", "2001", "1200.5", "1", "10", "2.5", "0"},
+                                  {"2", "6", "2001", "1300", "0.", "0.", "1.", "0"},
                                   {"3", "6", "2001", "0.", "0.", "0.", "1.", "0"},
-                                  {"4", "6", "2001", "1.", "2.", "3.", "4.", "1"}}));
+                                  {"4", "6", "2001", "1", "2", "3", "4", "1"}}));
     EXPECT_EQ(biomass.choices.reset, 1);
     // Without the reset field (or with 0) neither leaf/stem nor the use value
     // is read: leaf/stem is 1 and use 0 whatever the line holds, on both
@@ -103,11 +104,11 @@ TEST(MeasurementRead, RowsTakeDefaultsWhereTheyEndOrStopBeingNumbers)
     for (const char* count : {"1", "1     0"}) {
         const MeasurementRows noReset =
             ReadMeasurementRows(Spec("CExpData_Biomass"), {count, "1 6 2001 1200 1 10 2.5 1"}, {});
-        EXPECT_EQ(noReset.rows[0][6], "1.") << count;
+        EXPECT_EQ(noReset.rows[0][6], "1.00") << count;
         EXPECT_EQ(noReset.rows[0][7], "0") << count;
         const MeasurementRows nitrogen =
             ReadMeasurementRows(Spec("CExpData_PlantNUp"), {count, "1 6 2001 30 1 0.5 1"}, {});
-        EXPECT_EQ(nitrogen.rows[0][5], "1.") << count;
+        EXPECT_EQ(nitrogen.rows[0][5], "1.00") << count;
         EXPECT_EQ(nitrogen.rows[0][6], "0") << count;
     }
 
@@ -232,11 +233,12 @@ TEST(MergedSections, ReadingsJoinTheRowOfTheirDateAndDepth)
     MergeSectionRows(pools, 1, {"1", "5 6 2001 10 300.25", "5 6 2001 20 5", "5 6 2001 30 7"}, rows);
     // Fast humus: a decimal depth joins the row of that depth.
     MergeSectionRows(pools, 2, {"1", "6 6 2001 10.0 50"}, rows);
-    EXPECT_EQ(rows, (Rows{{"5", "6", "2001", "10.", "1200.5", "300.25", "", "", ""},
-                          {"5", "6", "2001", "30.", "800.", "", "", "", ""},
-                          {"6", "6", "2001", "10.", "1100.", "", "50.", "", ""},
-                          {"5", "6", "2001", "20.", "", "5.", "", "", ""},
-                          {"5", "6", "2001", "30.", "", "7.", "", "", ""}}));
+    // Depths and values as written; a joined row keeps its first depth text.
+    EXPECT_EQ(rows, (Rows{{"5", "6", "2001", "10", "1200.5", "300.25", "", "", ""},
+                          {"5", "6", "2001", "30", "800", "", "", "", ""},
+                          {"6", "6", "2001", "10", "1100", "", "50", "", ""},
+                          {"5", "6", "2001", "20", "", "5", "", "", ""},
+                          {"5", "6", "2001", "30", "", "7", "", "", ""}}));
 
     const ExpDataPageSpec& pest = Spec("CExpData_SoilPest");
     Rows p;
@@ -266,4 +268,22 @@ TEST(MergedSections, EachSectionListsTheRowsWithItsValue)
     EXPECT_EQ(MergedSectionBody(pest, 4, grid), (std::vector<std::string>{"1", "  6     6     2001     10.0        0.0050"}));
     EXPECT_TRUE(HasMergedValues(grid, 4));
     EXPECT_FALSE(HasMergedValues(grid, 3));
+}
+
+// Only the soil water page writes its cells as the grid shows them; every
+// other page writes the values the grid keeps.
+TEST(MeasurementWrite, SoilWaterWritesCellsAsShownTheOthersAsKept)
+{
+    struct ShownRows : ExpDataRows {
+        using ExpDataRows::ExpDataRows;
+        std::string DisplayText(int col, int row) const override { return "<" + Value(col, row) + ">"; }
+    };
+    const ShownRows grid({{"15", "4", "2021", "15", "0.305", "0"}});
+    const std::vector<std::string> swc = MeasurementSectionBody(Spec("CExpData_SoilWatCon"), grid, {0, 0});
+    ASSERT_EQ(swc.size(), 2u);
+    EXPECT_NE(swc[1].find("<0.305>"), std::string::npos) << swc[1];
+    const std::vector<std::string> no3 = MeasurementSectionBody(Spec("CExpData_NO3"), grid, {0, 0});
+    ASSERT_EQ(no3.size(), 2u);
+    EXPECT_EQ(no3[1].find('<'), std::string::npos) << no3[1];
+    EXPECT_NE(no3[1].find("0.305"), std::string::npos) << no3[1];
 }

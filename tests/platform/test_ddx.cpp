@@ -17,7 +17,8 @@ enum { kPasses = 1058, kRatio = 1059, kFactor = 1060, kName = 1427, kRadio1 = 12
 const DialogTemplate kTemplate{"Exchange", {
     {kPasses, Ctl::Edit, ""},
     {kRatio, Ctl::Edit, ""},
-    {kFactor, Ctl::Edit, ""},
+    {IDC_STATIC, Ctl::Static, "Factor :"},
+    {kFactor, Ctl::Edit, "", Sty::SameRow},
     {kName, Ctl::Edit, ""},
     {kRadio1, Ctl::Radio, "None", Sty::Group},
     {kRadio2, Ctl::Radio, "Rain"},
@@ -180,8 +181,9 @@ TEST(Ddx, TheWholeTextMustBeANumber)
         {kRatio, "nan", "Please enter a number."},
         {kRatio, "0x10", "Please enter a number."},
         {kRatio, "1e999", "Please enter a number."},
-        {kFactor, "1e39", "Please enter a number."}, // beyond float
-        {kFactor, "10.5", "Please enter a number between 0 and 10."},
+        // A field with a label is named in its prompt.
+        {kFactor, "1e39", "Please enter a number.\n(Factor)"}, // beyond float
+        {kFactor, "10.5", "Please enter a number between 0 and 10.\n(Factor)"},
         {kName, "sixteen chars ok", "Please enter no more than 15 characters."},
     };
     for (const Case& c : cases) {

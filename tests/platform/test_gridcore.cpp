@@ -15,14 +15,17 @@ struct NormCase {
     const char* shown;
 };
 
-TEST(GridCore, ValuesFromCodeAreNormalisedToWhatAnEditWouldStore)
+TEST(GridCore, ValuesFromCodeAreKeptAsGivenAndShownByTheirType)
 {
     const NormCase cases[] = {
-        {"whole number given as 2.", CellFormat::IntegerNoLimits(), "2.", "2", "2"},
-        {"whole number rounded", CellFormat::IntegerNoLimits(), " 12.6 ", "13", "13"},
-        {"%.8G into 3 decimals", CellFormat::Float(3, 0, 1), "0.35", "0.350", "0.350"},
-        {"exponent form", CellFormat::FloatNoLimits(6), "1.5E-05", "0.000015", "0.000015"},
-        {"negative zero", CellFormat::FloatNoLimits(2), "-0.001", "0.00", "0.00"},
+        {"whole number given as 2.", CellFormat::IntegerNoLimits(), "2.", "2.", "2"},
+        {"whole number shown rounded", CellFormat::IntegerNoLimits(), " 12.6 ", " 12.6 ", "13"},
+        {"%.8G into 3 decimals", CellFormat::Float(3, 0, 1), "0.35", "0.35", "0.350"},
+        {"more places than shown", CellFormat::FloatNoLimits(2), "88.125", "88.125", "88.12"},
+        {"point without places", CellFormat::FloatNoLimits(2), "1200.", "1200.", "1200.00"},
+        {"exponent form", CellFormat::FloatNoLimits(6), "1.5E-05", "1.5E-05", "0.000015"},
+        {"negative zero", CellFormat::FloatNoLimits(2), "-0", "-0", "0.00"},
+        {"negative zero shown", CellFormat::FloatNoLimits(2), "-0.001", "-0.001", "0.00"},
         {"letters in a number cell", CellFormat::FloatNoLimits(2), "abc", "", ""},
         {"range not checked from code", CellFormat::Integer(0, 10), "99", "99", "99"},
         {"combo index", CellFormat::Combo("sand\tloam\tclay\t"), "2", "2", "clay"},
@@ -39,8 +42,19 @@ TEST(GridCore, ValuesFromCodeAreNormalisedToWhatAnEditWouldStore)
         {"no leap day 1900", CellFormat::Date("", ""), "02291900", "", ""},
         {"check box", CellFormat::Check(), "5", "1", "1"},
         {"text keeps blanks, tab to blank", CellFormat::Text(), " a\tb ", " a b ", " a b "},
-        {"text cut to its length", CellFormat::Text(3), "abcdef", "abc", "abc"},
+        {"text longer than an edit may be", CellFormat::Text(3), "abcdef", "abcdef", "abcdef"},
         {"button shows caption", CellFormat::Button("Edit"), "0", "0", "Edit"},
+        // A float's "%.8G" text in a text cell shows six digits, as a field does.
+        {"float noise shown with six digits", CellFormat::Text(), "0.69999999", "0.69999999", "0.7"},
+        {"six digits of 33.333336", CellFormat::Text(), "33.333336", "33.333336", "33.3333"},
+        {"six digits of 656.79999", CellFormat::Static(), "656.79999", "656.79999", "656.8"},
+        {"six digits of 8699.9997", CellFormat::Text(), "8699.9997", "8699.9997", "8700"},
+        {"six digits of 0.089000002", CellFormat::Text(), "0.089000002", "0.089000002", "0.089"},
+        {"six digits or fewer as given", CellFormat::Text(), "1200.50", "1200.50", "1200.50"},
+        {"fixed places are no noise", CellFormat::Text(), "366.0000", "366.0000", "366.0000"},
+        {"no exponent for six digits", CellFormat::Text(), "12345678.9", "12345678.9", "12345678.9"},
+        {"whole numbers and words as given", CellFormat::Text(), "19900105", "19900105", "19900105"},
+        {"a version is no number", CellFormat::Text(), "1.2.3456789", "1.2.3456789", "1.2.3456789"},
     };
     for (const auto& c : cases) {
         GridCore g(1, 5);
@@ -48,7 +62,38 @@ TEST(GridCore, ValuesFromCodeAreNormalisedToWhatAnEditWouldStore)
         g.setValue(1, 2, c.input);
         EXPECT_EQ(g.value(1, 2), c.stored) << c.what;
         EXPECT_EQ(g.displayText(1, 2), c.shown) << c.what;
+        // The same through the row path the long fills take.
+        GridCore rows(1, 5);
+        rows.setFormat({1, -1, 1, -1}, c.format);
+        rows.setRowValues(2, {c.input});
+        EXPECT_EQ(rows.value(1, 2), c.stored) << c.what;
     }
+}
+
+TEST(GridCore, AKeptValueChangesOnlyByTheUsersEdit)
+{
+    GridCore g(2, 5);
+    g.setFormat({1, -1, 1, -1}, CellFormat::Float(2, -50, 100));
+    g.setFormat({2, -1, 2, -1}, CellFormat::Text());
+    g.setRowValues(1, {"88.125", "0.69999999"});
+    // Copying and the tab text give what is shown; a grid file keeps the value.
+    EXPECT_EQ(g.copyText({1, 1, 2, 1}), "88.12\t0.7\r\n");
+    EXPECT_EQ(g.tabText(), "88.12\t0.7\n");
+    GridCore again;
+    ASSERT_TRUE(again.loadGridFileText(g.gridFileText(false), "g").ok);
+    EXPECT_EQ(again.value(1, 1), "88.125");
+    // A type set again keeps what it still reads.
+    g.setFormat({1, -1, 1, -1}, CellFormat::Float(1, -50, 100));
+    EXPECT_EQ(g.value(1, 1), "88.125");
+    EXPECT_EQ(g.displayText(1, 1), "88.1");
+    // The user's edit is checked and stored as the type makes it.
+    EXPECT_FALSE(g.commitEdit(1, 1, "101"));
+    EXPECT_EQ(g.value(1, 1), "88.125");
+    EXPECT_TRUE(g.commitEdit(1, 1, "12.345"));
+    EXPECT_EQ(g.value(1, 1), "12.3");
+    // A paste is the user's too.
+    EXPECT_EQ(g.pasteText(1, 2, "7.77\r\n").refused, 0);
+    EXPECT_EQ(g.value(1, 2), "7.8");
 }
 
 struct EditCase {
@@ -348,7 +393,7 @@ TEST(GridCore, SortOfNarrowBlockMovesOnlyItsColumns)
     GridCore g(3, 20);
     FillSortFixture(g);
     g.sort({2, 1, 2, 3}, {2, false});
-    EXPECT_EQ(g.value(2, 1), "10.0");
+    EXPECT_EQ(g.displayText(2, 1), "10.0");
     EXPECT_EQ(Labels(g), "r1 r2 r3 r4 r5 r6 ");
 }
 
@@ -447,7 +492,8 @@ TEST(GridCore, GridFileKeepsValuesTypesAndSettings)
     EXPECT_EQ(h.value(1, 1), "01051990");
     EXPECT_EQ(h.displayText(2, 1), "Specific Date");
     EXPECT_EQ(h.value(3, 1), "tab\\back");
-    EXPECT_EQ(h.value(3, 2), "1.500");
+    EXPECT_EQ(h.value(3, 2), "1.5");
+    EXPECT_EQ(h.displayText(3, 2), "1.500");
     EXPECT_EQ(h.value(4, 2), "3");
     EXPECT_EQ(h.format(3, 2).decimals, 3);
     EXPECT_EQ(h.header(1), "Date\n(dd/MON/yyyy)");

@@ -35,7 +35,8 @@ TEST(GridFile, DataOnlyFileKeepsValuesAndTheReadersLayout)
     EXPECT_EQ(hidden.dataRowCount(), 3);
     EXPECT_EQ(hidden.displayText(1, 1), "c");
     EXPECT_EQ(hidden.value(2, 1), "03152001");
-    EXPECT_EQ(hidden.value(3, 3), "1.50");
+    EXPECT_EQ(hidden.value(3, 3), "1.5");
+    EXPECT_EQ(hidden.displayText(3, 3), "1.50");
     EXPECT_TRUE(hidden.isLocked(3, 1));
     EXPECT_EQ(hidden.header(2), "Date");
 

@@ -3,17 +3,22 @@
 #include "tempdir.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
 
-QPlainTextEdit* windowTitled(const QString& title)
+QWidget* windowTitled(const QString& title)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowTitle() == title && w->isVisible())
-            return qobject_cast<QPlainTextEdit*>(w);
+            return w;
     return nullptr;
 }
 
@@ -35,10 +40,14 @@ TEST(OutputWindow, KeepSwitchLeavesTheOutputShownAfterTheProgramEnds)
     ASSERT_TRUE(r.started) << r.message;
     EXPECT_EQ(r.status.code, 1);
     EXPECT_EQ(r.output, "PEST run\nwarning\n");
-    QPointer<QPlainTextEdit> w = windowTitled("pest main");
+    QPointer<QWidget> w = windowTitled("pest main");
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->toPlainText(), "PEST run\nwarning\n");
-    EXPECT_TRUE(w->isReadOnly());
+    auto* text = w->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->toPlainText(), "PEST run\nwarning\n");
+    EXPECT_TRUE(text->isReadOnly());
+    // Kept after the end: modeless, so the sheet that started it stays usable.
+    EXPECT_FALSE(w->isModal());
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
@@ -64,4 +73,45 @@ TEST(OutputWindow, CloseSwitchClosesItAndAFileTakesTheOutput)
     r = RunInOutputWindow(s, "missing", true);
     EXPECT_FALSE(r.started);
     EXPECT_NE(r.message.find("missing"), std::string::npos);
+}
+
+TEST(OutputWindow, CancelAndEscapeStopTheProgramAndTheWindowGoes)
+{
+    // A long program: the window shows it running; Cancel (or Escape) stops it
+    // and the result says so, whatever the keep switch.
+    TempDir dir;
+    for (const bool escape : {false, true}) {
+        nivor::ProcessSpec s = talker(dir.path());
+        s.args = {"--out", "iteration 1\n", "--sleep", "30000"};
+        QString running;
+        QTimer press;
+        press.setInterval(50);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            QWidget* w = windowTitled("long pest");
+            auto* label = w ? w->findChild<QLabel*>() : nullptr;
+            if (!label || !label->text().startsWith("Running long pest"))
+                return;
+            running = label->text();
+            press.stop();
+            EXPECT_TRUE(w->isModal());
+            if (escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &key);
+            } else {
+                w->findChild<QPushButton*>()->click();
+            }
+        });
+        press.start();
+        QElapsedTimer clock;
+        clock.start();
+        const nivor::RunResult r = RunInOutputWindow(s, "long pest", true);
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_TRUE(r.started);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(running.isEmpty());
+        EXPECT_EQ(r.output, "iteration 1\n");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(windowTitled("long pest"), nullptr);
+    }
 }

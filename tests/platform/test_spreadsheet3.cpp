@@ -4,6 +4,7 @@
 #include "platform/gridmodel.h"
 #include "platform/spreadsheet3print.h"
 
+#include "scripted_prompter.h"
 #include "tempdir.h"
 
 #include <QAbstractItemModelTester>
@@ -365,6 +366,63 @@ TEST_F(SpreadSheet3Test, EditorsKeepToTheCellType)
     d->setModelData(dl, grid.Model(), grid.Model()->cellIndex(6, 2));
     EXPECT_EQ(grid.Core().value(6, 2), "02292000");
     EXPECT_EQ(ev.log, (std::vector<std::string>{"Change 1,1", "Change 3,1", "Change 6,2"}));
+}
+
+TEST_F(SpreadSheet3Test, AnEditorClosedUnchangedLeavesTheKeptValue)
+{
+    Events ev;
+    ev.attach(grid);
+    grid.Core().setValue(3, 1, "2.65549"); // more places than the cell's three
+    QAbstractItemDelegate* d = grid.itemDelegate();
+    QStyleOptionViewItem option;
+    const QModelIndex at = grid.Model()->cellIndex(3, 1);
+    EXPECT_EQ(at.data(Qt::DisplayRole).toString(), "2.655");
+    EXPECT_EQ(at.data(GridModel::ValueRole).toString(), "2.65549");
+    std::unique_ptr<QWidget> editor(d->createEditor(grid.viewport(), option, at));
+    auto* line = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(line, nullptr);
+    d->setEditorData(line, at);
+    EXPECT_EQ(line->text(), "2.655"); // starts from what the cell shows
+    d->setModelData(line, grid.Model(), at);
+    EXPECT_EQ(grid.Core().value(3, 1), "2.65549");
+    EXPECT_TRUE(ev.log.empty());
+    line->setText("2.656");
+    d->setModelData(line, grid.Model(), at);
+    EXPECT_EQ(grid.Core().value(3, 1), "2.656");
+    EXPECT_EQ(ev.log, (std::vector<std::string>{"Change 3,1"}));
+}
+
+TEST_F(SpreadSheet3Test, APageCanRefuseATypedValueAndTheGridSaysWhy)
+{
+    // Typed through the in-cell editor the message waits until the editor
+    // is done (a box under a committing editor could outlive it); through
+    // the gesture it comes at once. Either way the cell keeps its value.
+    Events ev;
+    ev.attach(grid);
+    grid.Core().setValue(3, 1, "2.000");
+    grid.onValidateEdit = [](int col, int, const std::string& text) {
+        return col == 3 && text == "3.000" ? std::string("Bulk Density must stay below 3.") : std::string();
+    };
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Bulk Density must stay below 3.");
+    QAbstractItemDelegate* d = grid.itemDelegate();
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(d->createEditor(grid.viewport(), option, grid.Model()->cellIndex(3, 1)));
+    auto* line = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(line, nullptr);
+    line->setText("3.000");
+    d->setModelData(line, grid.Model(), grid.Model()->cellIndex(3, 1));
+    EXPECT_TRUE(script.messages().empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(grid.Core().value(3, 1), "2.000");
+
+    script.expectMessage(IDOK, "Bulk Density must stay below 3.");
+    EXPECT_FALSE(grid.EditCell(3, 1, "3.000"));
+    EXPECT_EQ(script.messages().size(), 2u);
+    EXPECT_TRUE(grid.EditCell(3, 1, "2.5"));
+    EXPECT_EQ(grid.Core().value(3, 1), "2.500");
+    EXPECT_EQ(ev.log, (std::vector<std::string>{"Change 3,1"}));
 }
 
 TEST_F(SpreadSheet3Test, TipTextRequest)

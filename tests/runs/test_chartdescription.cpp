@@ -181,16 +181,17 @@ TEST(ChartDescription, OneToOneChartHasSquareAxesAndGuideLines)
     SetPlotText(b.r.info.xLabel, "OBSERVED Yield");
     SetPlotText(b.r.info.yLabel, "SIMULATED Yield");
     const ChartDescription c = b.build();
-    // x maximum 8, y maximum 10 (the missing pair does not count): both axes 0..11.
+    // x maximum 8, y maximum 10 (the missing pair does not count): 11 with
+    // room, rounded so that the five ticks fall on 0, 3, 6, 9, 12.
     EXPECT_TRUE(c.xAxis.fixedRange);
-    EXPECT_DOUBLE_EQ(c.xAxis.max, 11.0);
-    EXPECT_DOUBLE_EQ(c.yAxes[0].max, 11.0);
+    EXPECT_DOUBLE_EQ(c.xAxis.max, 12.0);
+    EXPECT_DOUBLE_EQ(c.yAxes[0].max, 12.0);
     EXPECT_EQ(c.xAxis.min, 0.0);
     EXPECT_EQ(c.yAxes[0].min, 0.0);
     ASSERT_EQ(c.guides.size(), 3u);
     EXPECT_FALSE(c.guides[0].dashed);
-    EXPECT_DOUBLE_EQ(c.guides[0].x2, 11.0);
-    EXPECT_DOUBLE_EQ(c.guides[0].y2, 11.0);
+    EXPECT_DOUBLE_EQ(c.guides[0].x2, 12.0);
+    EXPECT_DOUBLE_EQ(c.guides[0].y2, 12.0);
     EXPECT_TRUE(c.guides[1].dashed && c.guides[2].dashed);
     EXPECT_EQ(c.series[0].style, SeriesStyle::Markers);
     EXPECT_EQ(c.series[0].label, "Yield");

@@ -123,11 +123,12 @@ TEST(Comp2ExpDialogs, OneToOneWritesAFilePerGraphAndOpensItsChart)
     ASSERT_EQ(yield.size(), 26u);
     EXPECT_EQ(yield[25], "8400.0    8100.0");
     EXPECT_EQ(nivor::SplitLines(f.dir.read("N in Tile Flow.plt"))[22], "-99");
-    // The 1:1 chart: observed across, simulated up, from 0 to 1.1 times the largest.
+    // The 1:1 chart: observed across, simulated up, from 0 to 1.1 times the
+    // largest (9240), rounded up to ticks 2500 apart.
     const ChartDescription& c = charts.charts[0];
     ASSERT_EQ(c.series.size(), 1u);
     EXPECT_EQ(c.series[0].x, (std::vector<double>{8120.0, 8300.0, 8400.0}));
-    EXPECT_NEAR(c.xAxis.max, 8400.0 * 1.1, 0.01);
+    EXPECT_DOUBLE_EQ(c.xAxis.max, 10000.0);
     EXPECT_EQ(c.guides.size(), 3u);
     // The statistic stands under the title; a tile-flow graph has none.
     EXPECT_EQ(c.subtitle, "RMSE = 245.31");

@@ -234,8 +234,8 @@ TEST(CDisplayView, OneToOneChartAxesAndGuideLines)
     auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal)[0]);
     auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical)[0]);
     ASSERT_TRUE(x && y);
-    EXPECT_DOUBLE_EQ(x->max(), 11.0);
-    EXPECT_DOUBLE_EQ(y->max(), 11.0);
+    EXPECT_DOUBLE_EQ(x->max(), 12.0);
+    EXPECT_DOUBLE_EQ(y->max(), 12.0);
     EXPECT_DOUBLE_EQ(x->min(), 0.0);
     int scatter = 0, guides = 0;
     for (QAbstractSeries* s : chart->series()) {

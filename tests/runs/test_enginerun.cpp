@@ -347,7 +347,7 @@ TEST(EngineRun, RunsTheExampleScenario)
     const std::string ana = Read(JoinPath(project.path(), "Analysis/Loam Maize.ana"));
     ColumnSeriesMap series;
     const AnaReadResult r = ReadAnaColumns(ana, "Loam Maize.ana", {{1, "\tA"}, {138, "\tB"}}, series);
-    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.AllRead()) << DescribeSkippedLines(r, "Loam Maize.ana");
     EXPECT_EQ(series[1].size(), 365u);
     EXPECT_GT(series[1].front().value, 0.0);
 }

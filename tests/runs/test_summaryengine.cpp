@@ -16,15 +16,15 @@ using nivor::StrFormat;
 
 namespace {
 
-std::vector<DatedValue> Daily(int fromYear, int toYear, double (*value)(int y, int m, int d))
+// Daily values of column `column`, their dates kept by the map.
+void Daily(ColumnSeriesMap& columns, int column, int fromYear, int toYear, double (*value)(int y, int m, int d))
 {
-    std::vector<DatedValue> out;
+    std::vector<DatedValue>& out = columns[column];
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int y = fromYear; y <= toYear; ++y)
         for (int m = 1; m <= 12; ++m)
             for (int d = 1; d <= kDays[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0); ++d)
-                out.push_back({std::make_shared<const DateData>(y, m, d), value(y, m, d)});
-    return out;
+                out.push_back({columns.AddDate(y, m, d), value(y, m, d)});
 }
 
 double One(int, int, int) { return 1.0; }
@@ -63,7 +63,7 @@ TEST(SummaryEngine, AggregatesCountZerosOnlyWhereTheyShould)
 TEST(SummaryEngine, PeriodsAndTheirLabels)
 {
     ColumnSeriesMap columns;
-    columns[2] = Daily(1992, 1993, One);
+    Daily(columns, 2, 1992, 1993, One);
     AggSum sum;
     const AggregateList aggs{&sum};
 
@@ -107,8 +107,8 @@ TEST(SummaryEngine, JobsStandSideBySide)
     const std::vector<SummaryVariable> vars{{1, "\tStored Soil Water (cm)"}, {11, "\tRunoff (cm/day)"}};
     WholeSummary kind(DateData::Unset(), DateData::Unset());
     ColumnSeriesMap columns;
-    columns[1] = Daily(1990, 1990, One);
-    columns[11] = Daily(1990, 1990, [](int, int m, int) { return double(m); });
+    Daily(columns, 1, 1990, 1990, One);
+    Daily(columns, 11, 1990, 1990, [](int, int m, int) { return double(m); });
     MemorySummaryGrid grid;
     kind.Summarize(aggs, columns, 2, 3, grid);
     EXPECT_EQ(grid.Text(2, 10), "1.0000");
@@ -153,7 +153,7 @@ TEST(AnaFile, TimesBecomeDates)
         EXPECT_FALSE(AnaTimeToDate(bad, d, m, y)) << bad;
 }
 
-TEST(AnaFile, ReaderTakesChosenColumnsAndRefusesShortLines)
+TEST(AnaFile, ReaderTakesChosenColumnsAndLeavesOutLinesItCannotRead)
 {
     std::string header;
     for (int i = 1; i <= 22; ++i)
@@ -163,12 +163,15 @@ TEST(AnaFile, ReaderTakesChosenColumnsAndRefusesShortLines)
     const std::vector<SummaryVariable> vars{{1, "\tA"}, {2, "\tB"}};
     ColumnSeriesMap columns;
     AnaReadResult r = ReadAnaColumns(good, "x.ana", vars, columns);
-    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.AllRead());
+    EXPECT_EQ(r.linesRead, 2u);
     ASSERT_EQ(columns[1].size(), 2u);
     EXPECT_EQ(columns[2][1].value, 0.3);
     EXPECT_EQ(*columns[1][1].date, DateData(1992, 1, 2));
     EXPECT_EQ(columns[1][0].date, columns[2][0].date); // one date per line
+    EXPECT_EQ(DescribeSkippedLines(r, "x.ana"), "");
 
+    // A line the reader cannot take is left out and named; the lines around it count.
     struct Bad { std::string line; std::string message; };
     const Bad bad[] = {
         {"1992.003 12\r\n", "x.ana:26: the line holds 2 numbers, too few for column 2"},
@@ -177,11 +180,24 @@ TEST(AnaFile, ReaderTakesChosenColumnsAndRefusesShortLines)
         {"99999999 1 2\r\n", "x.ana:26: the time 99999999.000 names no date of the years 1-9999"},
     };
     for (const Bad& b : bad) {
-        r = ReadAnaColumns(header + "1992.001 10.5 0.2\r\n" + b.line, "x.ana", vars, columns);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, b.message);
-        EXPECT_TRUE(columns[1].empty());
+        r = ReadAnaColumns(header + "1992.001 10.5 0.2\r\n" + b.line + "1992.004 7 8\r\n", "x.ana", vars, columns);
+        ASSERT_EQ(r.skipped, std::vector<std::string>{b.message});
+        EXPECT_EQ(r.linesRead, 2u);
+        ASSERT_EQ(columns[2].size(), 2u);
+        EXPECT_EQ(columns[2][1].value, 8.0);
+        EXPECT_EQ(DescribeSkippedLines(r, "x.ana"),
+                  "x.ana: 1 of 3 data lines could not be read and are left out:\n" + b.message);
     }
+    // Many left out: the first few are named, the rest counted.
+    std::string many = header;
+    for (int i = 0; i < 8; ++i)
+        many += "short\r\n";
+    r = ReadAnaColumns(many, "x.ana", vars, columns);
+    const std::string text = DescribeSkippedLines(r, "x.ana", 2);
+    EXPECT_EQ(text, "x.ana: 8 of 8 data lines could not be read and are left out:\n"
+                    "x.ana:25: expected a number, found \"short\"\n"
+                    "x.ana:26: expected a number, found \"short\"\n... and 6 more");
+    EXPECT_TRUE(columns[1].empty());
 
     double first = 0, last = 0;
     ASSERT_TRUE(ReadAnaPeriod(good, first, last));
@@ -190,10 +206,11 @@ TEST(AnaFile, ReaderTakesChosenColumnsAndRefusesShortLines)
     EXPECT_FALSE(ReadAnaPeriod(header, first, last));
 }
 
-TEST(AnaFile, JobReportsARefusedFileAndSummarisesNothing)
+TEST(AnaFile, JobSummarisesTheReadableLinesAndNamesTheOthers)
 {
     TempDir dir;
-    const std::string path = dir.write("bad.ana", std::string(22, '\n') + "====\ntitles\n1990.001 1\n1990.002\n");
+    const std::string path =
+        dir.write("bad.ana", std::string(22, '\n') + "====\ntitles\n1990.001 1\n1990.002\n1990.003 2.5\n");
     AggSum sum;
     const AggregateList aggs{&sum};
     const std::vector<SummaryVariable> vars{{1, "\tA"}};
@@ -201,8 +218,10 @@ TEST(AnaFile, JobReportsARefusedFileAndSummarisesNothing)
     ScenarioSummary job(path, &vars, &aggs, &kind, 0);
     MemorySummaryGrid grid;
     job.RunScenarioSummary(grid, 1);
-    EXPECT_NE(job.LastError().find(":26: the line holds 1 numbers"), std::string::npos) << job.LastError();
-    EXPECT_EQ(grid.LastRow(), 1); // headers only
+    EXPECT_EQ(job.LastError(), path + ": 1 of 3 data lines could not be read and are left out:\n" + path +
+                                   ":26: the line holds 1 numbers, too few for column 1");
+    EXPECT_EQ(grid.Text(2, 1), "1990(2)");
+    EXPECT_EQ(grid.Text(2, 2), "3.5000");
     ScenarioSummary missing(dir.file("none.ana"), &vars, &aggs, &kind, 0);
     missing.RunScenarioSummary(grid, 1);
     EXPECT_EQ(missing.LastError(), "");

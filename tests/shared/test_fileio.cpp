@@ -24,6 +24,28 @@ TEST(FileIo, AtomicWriteReplacesAndLeavesNoTemporary)
     EXPECT_EQ(entries, 1);
 }
 
+TEST(FileIo, WriteIfChangedLeavesTheSameBytesAlone)
+{
+    TempDir dir;
+    const std::string p = dir.write("Project.qvp", "same\n");
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(p.c_str(), &before), 0);
+    bool written = true;
+    ASSERT_TRUE(nivor::WriteFileIfChanged(p, "same\n", &written).ok);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(::stat(p.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino); // not replaced
+    // Other bytes (also of the same length), or no file yet: written.
+    for (const char* text : {"SAME\n", "longer text\n"}) {
+        ASSERT_TRUE(nivor::WriteFileIfChanged(p, text, &written).ok);
+        EXPECT_TRUE(written);
+        EXPECT_EQ(dir.read("Project.qvp"), text);
+    }
+    ASSERT_TRUE(nivor::WriteFileIfChanged(dir.file("new.qvp"), "x", &written).ok);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(dir.read("new.qvp"), "x");
+}
+
 TEST(FileIo, FailedAtomicWriteKeepsOldFile)
 {
     if (geteuid() == 0)

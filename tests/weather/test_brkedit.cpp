@@ -199,3 +199,16 @@ TEST_F(BrkEditTest, SmoothingWritesTheNormalizedFileBesideTheEditedOne)
     ASSERT_TRUE(nivor::ReadFileBytes(path, edited).ok);
     EXPECT_EQ(edited, kTwoStorms);
 }
+
+TEST_F(BrkEditTest, OkWithoutAnEditWritesTheFileByteForByte)
+{
+    // The storms as read, saved unedited, give the file back byte for byte.
+    const std::string path = Place("Two.brk", kTwoStorms);
+    CBrkEdit dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    Press(dlg, IDOK);
+    EXPECT_TRUE(dlg.IsEnded());
+    std::string bytes;
+    ASSERT_TRUE(nivor::ReadFileBytes(path, bytes).ok);
+    EXPECT_EQ(bytes, kTwoStorms);
+}

@@ -114,13 +114,24 @@ TEST_F(MetEditTest, DeletingTheFirstDayAndSavingWritesRecordOneFromTheData)
 TEST_F(MetEditTest, OpenAndSaveKeepTheBytesOfTheFile)
 {
     // A daily file with comments of its own.
+    // Its numbers carry more places than the grid's two ("12.345") and "-0".
     std::string daily = "=== Station 42, hand-kept comments\r\n    1999 1 1    2000 12 31   0\r\n= Day Year Tmin\r\n";
-    for (const DailyMetRecord& r : MakeDailyRecords(1999, 2))
+    std::vector<DailyMetRecord> records = MakeDailyRecords(1999, 2);
+    records[0].tempMax = -0.0f;
+    records[1].rain = 12.345f;
+    records[2].radiation = 7.125f;
+    for (const DailyMetRecord& r : records)
         daily += FormatDailyLine(r) + "\r\n";
+    ASSERT_NE(daily.find("   -0   "), std::string::npos);
+    ASSERT_NE(daily.find("12.345"), std::string::npos);
+    std::string hourly = Bytes(TestDataPath("weather/hourly_small.hmt"));
+    const std::string plain = "   365   1999   1   -1.5   2.5   10";
+    ASSERT_NE(hourly.find(plain), std::string::npos);
+    hourly.replace(hourly.find(plain), plain.size(), "   365   1999   1   -0   2.555   10");
     const struct {
         std::string original;
         const char* name;
-    } files[] = {{Bytes(TestDataPath("weather/hourly_small.hmt")), "Station.hmt"}, {daily, "Kept.met"}};
+    } files[] = {{hourly, "Station.hmt"}, {daily, "Kept.met"}};
     for (const auto& f : files) {
         const std::string& original = f.original;
         const std::string path = Place(f.name, original);

@@ -95,7 +95,7 @@ TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
     EXPECT_EQ(lo, 1900);
     EXPECT_EQ(hi, 2100);
     dlg.GetDlgItemAs<CSpinButtonCtrl>(CMetGenerate::IDC_YEARS_SPIN)->GetRange(lo, hi);
-    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(lo, 1); // the generator makes at least one year
     EXPECT_EQ(hi, 200);
 
     // The defaults as the generator receives them.
@@ -122,13 +122,39 @@ TEST_F(MetGenerateTest, TheChosenStationsOwnIdentifierIsWrittenThoughTheListIsSo
     EXPECT_EQ(Listed(dlg), (std::vector<std::string>{"AUSTIN", "MIDLAND", "ZAPATA"}));
     EXPECT_EQ(dlg.m_aStationIds, (std::vector<int>{9930, 428, 5890})); // in the order read
     Combo(dlg, CMetGenerate::IDC_STATION)->SetCurSel(2);
-    dlg.SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, "");
+    dlg.SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, "2001");
     dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, "25");
     dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Zapata");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "ZEPHRA90 failed");
     PressOK(dlg);
-    EXPECT_EQ(m_scenario.read("seen.inp"), "41\r\n9930\r\n0\r\n1 0 0 0 0 0 0\r\n\r\n25\r\n");
+    EXPECT_EQ(m_scenario.read("seen.inp"), "41\r\n9930\r\n0\r\n1 0 0 0 0 0 0\r\n2001\r\n25\r\n");
+}
+
+TEST_F(MetGenerateTest, YearsTheGeneratorRefusesAreRefusedBeforeItRuns)
+{
+    const struct {
+        const char* begin;
+        const char* years;
+        const char* message;
+    } cases[] = {
+        {"1990", "0", "Please enter a whole number from 1 to 200 as the Number of Years."},
+        {"1990", "201", "Please enter a whole number from 1 to 200 as the Number of Years."},
+        {"1990", "2x", "Please enter a whole number from 1 to 200 as the Number of Years."},
+        {"", "5", "Please enter a whole number from 1900 to 2100 as the Beginning Year."},
+        {"1899", "5", "Please enter a whole number from 1900 to 2100 as the Beginning Year."},
+    };
+    for (const auto& c : cases) {
+        CMetGenerate dlg(m_scenario.path());
+        ASSERT_TRUE(dlg.InitForTest());
+        dlg.SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, c.begin);
+        dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, c.years);
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, c.message);
+        PressOK(dlg);
+        EXPECT_FALSE(dlg.IsEnded()) << c.years;
+        EXPECT_FALSE(nivor::PathExists(m_scenario.file("seen.inp"))) << c.begin << " " << c.years;
+    }
 }
 
 TEST_F(MetGenerateTest, TerritoriesSendTheirOwnCodes)
@@ -215,6 +241,8 @@ TEST_F(MetGenerateTest, TheStandInFillsTheMeteorologyFolderWhileTheWaitBoxShows)
     dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Austin");
     dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, "3");
     std::string waitText;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Generate Climate has finished: the files \"Austin.*\" are in\n" + m_met.path() + ".");
     QTimer::singleShot(300, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<CMyModeless*>(w); box && box->isVisible())

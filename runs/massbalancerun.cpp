@@ -1,0 +1,60 @@
+#include "runs/massbalancerun.h"
+
+#include "runs/anatools.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/process.h"
+#include "shared/programs.h"
+
+MassBalanceRun RunMassBalanceProgram(const std::string& exeDir, const std::string& analysisDir,
+                                     const std::vector<std::string>& anaNames)
+{
+    MassBalanceRun out;
+    const nivor::FileResult list =
+        nivor::WriteFileAtomic(nivor::JoinPath(analysisDir, "ANAFILES.TXT"), AnaFileListText(anaNames));
+    if (!list.ok) {
+        out.outcome = MassBalanceRun::ListNotWritten;
+        out.reason = list.error;
+        return out;
+    }
+    // The earlier result is moved aside, not deleted: a run that fails keeps it.
+    const std::string earlier = nivor::FindPathNoCase(nivor::JoinPath(analysisDir, kMassBalanceResult));
+    const std::string aside = earlier.empty() ? std::string() : earlier + ".before-run";
+    if (!aside.empty()) {
+        nivor::DeleteOneFile(aside);
+        if (const nivor::FileResult moved = nivor::RenameFile(earlier, aside); !moved.ok) {
+            out.reason = "the earlier result cannot be set aside: " + moved.error;
+            return out;
+        }
+    }
+    // The program gets no arguments: the folder and its file list are all it
+    // reads, and nothing of the file names reaches a shell.
+    nivor::ProcessSpec spec;
+    spec.program = nivor::ProgramPath(exeDir, "ANALYSIS.exe");
+    spec.workDir = analysisDir;
+    spec.out = nivor::StreamTarget::Null;
+    spec.err = nivor::StreamTarget::Null;
+    const nivor::RunResult run = nivor::RunAndWait(spec);
+    const std::string written = nivor::FindPathNoCase(nivor::JoinPath(analysisDir, kMassBalanceResult));
+    if (!run.started)
+        out.reason = run.message;
+    else if (!run.status.exited || run.status.code != 0)
+        out.reason = nivor::DescribeExit(spec.program, run.status);
+    else if (written.empty())
+        out.reason = std::string("the program wrote no ") + kMassBalanceResult;
+    else
+        out.outcome = MassBalanceRun::Generated;
+
+    if (!aside.empty()) {
+        if (out.outcome == MassBalanceRun::Generated) {
+            nivor::DeleteOneFile(aside);
+        } else {
+            // Whatever a failed run left under the name gives way to the earlier result.
+            if (!written.empty())
+                nivor::DeleteOneFile(written);
+            nivor::RenameFile(aside, earlier);
+        }
+    }
+    return out;
+}

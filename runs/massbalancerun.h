@@ -1,0 +1,31 @@
+#ifndef RUNS_MASSBALANCERUN_H
+#define RUNS_MASSBALANCERUN_H
+
+// The water and nitrogen mass balance of chosen analysis files: the outside
+// program "ANALYSIS.exe" (started without arguments in the Analysis folder)
+// reads the file list "ANAFILES.TXT" there and writes "Seasonal_Massbl.out"
+// and its "*.OUT" tables beside it. Plain C++: the summaries dialog shows
+// the outcome.
+//
+//   MassBalanceRun r = RunMassBalanceProgram(exeDir, analysisDir, {"Field1.ana"});
+//   if (r.outcome == MassBalanceRun::Generated) offer the tables;
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kMassBalanceResult = "Seasonal_Massbl.out";
+
+struct MassBalanceRun {
+    enum Outcome { Generated, ListNotWritten, Failed };
+    Outcome outcome = Failed;
+    std::string reason; // why it failed: the program's end, or the missing result
+};
+
+// Generated only when the program exited with code 0 and wrote
+// "Seasonal_Massbl.out" in this run: an earlier result is set aside while
+// the program runs, so it cannot pass for this run's, and put back (byte for
+// byte) when the run fails.
+MassBalanceRun RunMassBalanceProgram(const std::string& exeDir, const std::string& analysisDir,
+                                     const std::vector<std::string>& anaNames);
+
+#endif
