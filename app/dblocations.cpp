@@ -21,12 +21,12 @@ bool CNIVOR98App::FindFilesToList(const std::string& pattern, const std::string&
 void CNIVOR98App::UpdateDatabaseLocationsIn(const std::string& folder)
 {
     for (const std::string& name : nivor::FindFilesToList(folder, "*.qvx", nivor::FindKind::Files))
-        UpdateDatabaseLocations(nivor::JoinPath(folder, name).c_str());
+        UpdateDatabaseLocations(nivor::JoinPath(folder, name).c_str(), folder);
     g_astrFoundFiles.clear();
 }
 
-void CNIVOR98App::UpdateDatabaseLocations(const char* path)
+void CNIVOR98App::UpdateDatabaseLocations(const char* path, const std::string& scenarioDir)
 {
     // A file that does not read stays as it was; the engine then reports it.
-    nivor::WriteDatabaseLocations(path, g_astrCultivarFiles.size());
+    nivor::WriteDatabaseLocations(path, scenarioDir, g_astrCultivarFiles.size());
 }

@@ -8,6 +8,6 @@
 void RegisterDistInputRunCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RUN, [](CScenarioView& view) {
-        RunDistributedInputSheet(&view, view.GetScenarioDir());
+        RunDistributedInputSheet(&view, view.GetScenarioDir(), view.GetScenarioName());
     });
 }

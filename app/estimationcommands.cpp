@@ -61,13 +61,14 @@ void RegisterEstimationCommands()
     });
     CScenarioView::PlugCommand(ID_PEST_RUN, [](CScenarioView& view) {
         // Saved after OK and Cancel alike: the steps change the settings as they go.
-        RunPestRunSheet(&view, view.GetScenarioDir());
+        RunPestRunSheet(&view, view.GetScenarioDir(), view.GetScenarioName());
         // Import may have made the estimates the scenario's input: the light says so.
         view.PostRefreshStatus();
     });
     // Greyed until an uncertainty run has left "pest/params.unc".
     CScenarioView::PlugCommand(
-        ID_RUN_WITH_UNCERTAINTY, [](CScenarioView& view) { RunScenariosWithUncertainty(&view, view.GetScenarioDir()); },
+        ID_RUN_WITH_UNCERTAINTY,
+        [](CScenarioView& view) { RunScenariosWithUncertainty(&view, view.GetScenarioDir(), view.GetScenarioName()); },
         [](const CScenarioView& view) { return CanRunWithUncertainty(view.GetScenarioDir()); });
     // The project window refuses it while the engine runs.
     CProjectForm::PlugCommand(ID_PROJECT_PEST, [](CProjectForm& form) { RunProjectPestSheet(&form, g_strProjectDir); });

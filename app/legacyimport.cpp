@@ -59,7 +59,7 @@ void CopyGroup(const std::string& from, const std::string& to, const std::vector
         const std::string target = nivor::ResolvePathNoCase(nivor::JoinPath(to, name));
         // A failed copy is not reported: the images are already in place.
         if (nivor::CopyOneFile(nivor::JoinPath(from, name), target, true).ok && controlFiles)
-            CNIVOR98App::UpdateDatabaseLocations(target.c_str());
+            CNIVOR98App::UpdateDatabaseLocations(target.c_str(), to);
     }
 }
 

@@ -48,9 +48,10 @@ public:
     // (files and folders, "*.*" also "." and ".."); true when none matched.
     static bool FindFilesToList(const std::string& pattern, const std::string& dir);
     // Rewrites the database-location block of a DSSAT control file (".qvx")
-    // with g_strDatabaseDir, g_strScenarioDir and g_astrCultivarFiles.
-    static void UpdateDatabaseLocations(const char* path);
-    // UpdateDatabaseLocations on every "*.qvx" file of folder; leaves
+    // with g_strDatabaseDir, the scenario folder it belongs to and
+    // g_astrCultivarFiles.
+    static void UpdateDatabaseLocations(const char* path, const std::string& scenarioDir);
+    // UpdateDatabaseLocations on every "*.qvx" file of the scenario folder; leaves
     // g_astrFoundFiles empty.
     static void UpdateDatabaseLocationsIn(const std::string& folder);
 

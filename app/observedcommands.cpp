@@ -15,7 +15,7 @@ void RegisterObservedCommands()
 {
     CScenarioView::PlugCommand(ID_EDIT_EXPERIMENTAL_DATA, [](CScenarioView& view) {
         g_astrFoundFiles.clear();
-        observed::ExpDataSheet sheet("Experimental Data", QApplication::activeWindow(), 0, view.GetScenarioDir());
+        observed::ExpDataSheet sheet(view.GetScenarioDir(), "Experimental Data", QApplication::activeWindow(), 0);
         if (sheet.DoModal() == IDOK)
             view.PostRefreshStatus();
     });

@@ -63,8 +63,8 @@ void RegisterScenarioSheets()
         CTileHeadGate dlg;
         dlg.DoModal();
     };
-    CMyPropertyPage1::Co2InputOpener() = [] {
-        CCO2Input dlg;
+    CMyPropertyPage1::Co2InputOpener() = [](const std::string& scenarioDir) {
+        CCO2Input dlg(scenarioDir);
         dlg.DoModal();
     };
     CMyPropertyPage44::NodeBrowser() = [](QWidget* owner) { return BrowseNodes(owner); };

@@ -44,7 +44,8 @@ void EditMeteorologyFile()
 
 void GenerateClimate()
 {
-    CMetGenerate dlg;
+    // A project-window command: it works in the scenario last opened.
+    CMetGenerate dlg(g_strScenarioDir);
     dlg.DoModal();
 }
 

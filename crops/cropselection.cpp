@@ -16,6 +16,8 @@
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
+#include <utility>
+
 using S = CCropSelection;
 
 namespace {
@@ -70,7 +72,10 @@ const char* Caption(bool add, const char* addText, const char* editText)
 
 } // namespace
 
-CCropSelection::CCropSelection() : CPropertyPage(IDD, kCropSelectionPage) {}
+CCropSelection::CCropSelection(std::string scenarioDir)
+    : CPropertyPage(IDD, kCropSelectionPage), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 CListBox* CCropSelection::List(int id) const
 {
@@ -114,14 +119,14 @@ void CCropSelection::LoadSelectedCrops()
     LoadHermesCrops();
     LoadQuickPlants();
     LoadPerennials();
-    const std::vector<std::string> selected = LoadCropSelection(g_strScenarioDir, g_masterm);
+    const std::vector<std::string> selected = LoadCropSelection(m_scenarioDir, g_masterm);
     Fill(IDC_SELECTED, selected);
     g_strSelectedCrops = JoinSelectedCrops(selected);
 }
 
 void CCropSelection::LoadGenericCrops()
 {
-    const GenericCropList list = ::LoadGenericCrops(g_strScenarioDir, g_strDatabaseDir);
+    const GenericCropList list = ::LoadGenericCrops(m_scenarioDir, g_strDatabaseDir);
     Fill(IDC_GENERIC, list.entries);
     SetDlgItemText(IDC_GENERIC_EDITOR, Caption(list.noCustom, "Add Custom Generic Crop Parameters",
                                                "Edit Custom Generic Crop Parameters"));
@@ -129,14 +134,14 @@ void CCropSelection::LoadGenericCrops()
 
 void CCropSelection::LoadDssatCultivars()
 {
-    const SourceList list = ::LoadDssatCultivars(g_strScenarioDir);
+    const SourceList list = ::LoadDssatCultivars(m_scenarioDir);
     Fill(IDC_DSSAT, list.entries);
     SetDlgItemText(IDC_DSSAT_EDITOR, Caption(list.addMode, "Add DSSAT CSM Parameters", "Edit DSSAT CSM Parameters"));
 }
 
 void CCropSelection::LoadHermesCrops()
 {
-    const HermesCropList list = ::LoadHermesCrops(g_strScenarioDir);
+    const HermesCropList list = ::LoadHermesCrops(m_scenarioDir);
     Fill(IDC_HERMES, list.entries);
     if (!list.headerOnly)
         SetDlgItemText(IDC_HERMES_EDITOR, Caption(list.addMode, "Add HERMES Parameters", "Edit HERMES Parameters"));
@@ -144,14 +149,14 @@ void CCropSelection::LoadHermesCrops()
 
 void CCropSelection::LoadQuickPlants()
 {
-    const SourceList list = ::LoadQuickPlants(g_strScenarioDir);
+    const SourceList list = ::LoadQuickPlants(m_scenarioDir);
     Fill(IDC_QUICK_PLANTS, list.entries);
     SetDlgItemText(IDC_QUICK_PLANT_EDITOR, Caption(list.addMode, "Add Qckplant Parameters", "Edit Qckplant Parameters"));
 }
 
 void CCropSelection::LoadPerennials()
 {
-    const PerennialList list = ::LoadPerennials(g_strScenarioDir);
+    const PerennialList list = ::LoadPerennials(m_scenarioDir);
     auto* combo = GetDlgItemAs<CComboBox>(IDC_PERENNIALS);
     combo->ResetContent();
     for (const std::string& e : list.entries)
@@ -204,7 +209,7 @@ void CCropSelection::OnMoveRight()
     take(IDC_GENERIC, -1);
     if (!chosen.empty()) {
         // The engine reads the generic crops from the scenario's copy.
-        const std::string own = nivor::JoinPath(g_strScenarioDir, kCropFileName);
+        const std::string own = nivor::JoinPath(m_scenarioDir, kCropFileName);
         if (nivor::FindPathNoCase(own).empty())
             nivor::CopyOneFile(nivor::FindPathNoCase(nivor::JoinPath(g_strDatabaseDir, kCropFileName)), own, false);
     }
@@ -260,7 +265,7 @@ void CCropSelection::MoveSelectedCrop(int step)
 
 bool CCropSelection::OnApply()
 {
-    const nivor::FileResult r = ApplyCropSelection(g_strScenarioDir, SelectedCrops(), g_masterm);
+    const nivor::FileResult r = ApplyCropSelection(m_scenarioDir, SelectedCrops(), g_masterm);
     if (!r.ok) {
         NivorMessageBox(this, r.error, "NIVOR2", MB_OK | MB_ICONERROR);
         return false;
@@ -279,7 +284,7 @@ void CCropSelection::OnCropParameters()
 void CCropSelection::OnCustomGenericCrops()
 {
     std::map<int, int> changes;
-    if (RunGenericCropManager(g_strScenarioDir, &changes) != IDOK)
+    if (RunGenericCropManager(m_scenarioDir, &changes) != IDOK)
         return;
     LoadGenericCrops();
     if (changes.empty())
@@ -287,7 +292,7 @@ void CCropSelection::OnCustomGenericCrops()
     // Saving renumbered the custom crops: the saved selection and this list
     // follow the crops they named, or the scenario would simulate another.
     std::vector<std::string> droppedSaved, dropped;
-    const nivor::FileResult saved = RenumberScenarioCropSelection(g_strScenarioDir, changes, droppedSaved);
+    const nivor::FileResult saved = RenumberScenarioCropSelection(m_scenarioDir, changes, droppedSaved);
     const std::vector<std::string> before = SelectedCrops();
     const std::vector<std::string> after = RenumberSelectedCrops(before, changes, dropped);
     if (after != before) {
@@ -307,13 +312,13 @@ void CCropSelection::OnCustomGenericCrops()
 
 void CCropSelection::OnDssatCrops()
 {
-    if (RunDssatSelection() == IDOK)
+    if (RunDssatSelection(m_scenarioDir) == IDOK)
         LoadDssatCultivars();
 }
 
 void CCropSelection::OnHermesCrops()
 {
-    if (RunHermesCropManager(g_strScenarioDir) == IDOK)
+    if (RunHermesCropManager(m_scenarioDir) == IDOK)
         LoadHermesCrops();
 }
 
@@ -322,18 +327,18 @@ void CCropSelection::OnHermesCrops()
 // cancelled. A file that exists is never replaced by the template.
 void CCropSelection::OnQuickPlants()
 {
-    RunQuickCropEditor(kQckPlantEdit, g_strScenarioDir);
+    RunQuickCropEditor(kQckPlantEdit, m_scenarioDir);
     LoadQuickPlants();
 }
 
 void CCropSelection::OnQuickTurf()
 {
-    RunQuickTurfEditor(g_strScenarioDir);
+    RunQuickTurfEditor(m_scenarioDir);
     LoadPerennials();
 }
 
 void CCropSelection::OnQuickTrees()
 {
-    RunQuickCropEditor(kQckTreeEdit, g_strScenarioDir);
+    RunQuickCropEditor(kQckTreeEdit, m_scenarioDir);
     LoadPerennials();
 }

@@ -40,7 +40,8 @@ public:
         IDC_QUICK_TREE_EDITOR = 1493,
     };
 
-    CCropSelection();
+    // `scenarioDir`: the scenario whose crops are selected.
+    explicit CCropSelection(std::string scenarioDir);
 
     bool OnInitDialog() override;
     bool OnApply() override;
@@ -73,6 +74,8 @@ private:
     void OnQuickPlants();
     void OnQuickTurf();
     void OnQuickTrees();
+
+    const std::string m_scenarioDir;
 };
 
 #endif

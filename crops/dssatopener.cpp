@@ -2,8 +2,8 @@
 
 #include "crops/dssatselection.h"
 
-int RunDssatSelection()
+int RunDssatSelection(const std::string& scenarioDir)
 {
-    CDssatSelection dlg;
+    CDssatSelection dlg(scenarioDir);
     return dlg.DoModal();
 }

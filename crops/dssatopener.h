@@ -1,11 +1,13 @@
 #ifndef CROPS_DSSATOPENER_H
 #define CROPS_DSSATOPENER_H
 
-// Opens the DSSAT species and cultivar dialog on the current scenario
-// (g_strScenarioDir). Returns IDOK when the cultivar files were rewritten,
+// Opens the DSSAT species and cultivar dialog on the scenario in
+// `scenarioDir`. Returns IDOK when the cultivar files were rewritten,
 // IDCANCEL otherwise; the crop selection page re-reads its DSSAT crops
 // after IDOK.
 
-int RunDssatSelection();
+#include <string>
+
+int RunDssatSelection(const std::string& scenarioDir);
 
 #endif

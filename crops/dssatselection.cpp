@@ -12,6 +12,8 @@
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
+#include <utility>
+
 const int CDssatSelection::kDescriptionIds[kMaxCoefficients] = {1527, 1513, 1514, 1515, 1516, 1517, 1518, 1519,
                                                                  1520, 1521, 1522, 1523, 1524, 1525, 1526};
 const int CDssatSelection::kValueIds[kMaxCoefficients] = {1385, 1528, 1372, 1373, 1374, 1375, 1376, 1377,
@@ -50,14 +52,15 @@ DialogTemplate BuildTemplate()
     return t;
 }
 
-std::string ScenarioFile(const std::string& name)
-{
-    return nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, name));
-}
-
 } // namespace
 
-CDssatSelection::CDssatSelection(QWidget* parent) : CDialog(IDD, BuildTemplate(), parent)
+std::string CDssatSelection::ScenarioFile(const std::string& name) const
+{
+    return nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, name));
+}
+
+CDssatSelection::CDssatSelection(std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, BuildTemplate(), parent), m_scenarioDir(std::move(scenarioDir))
 {
     OnSelChange(IDC_SPECIES, [this] { OnSelchangeSpecies(); });
     OnSelChange(IDC_CULTIVAR, [this] { OnSelchangeCultivar(); });
@@ -297,7 +300,7 @@ void CDssatSelection::OnSelchangeSimControlSpecies()
     const int sel = GetDlgItemAs<CComboBox>(IDC_SIM_SPECIES)->GetCurSel();
     if (sel < 0)
         return;
-    CDssatSimCntrl dlg(DssatSpeciesRow(sel).name, this);
+    CDssatSimCntrl dlg(m_scenarioDir, DssatSpeciesRow(sel).name, this);
     dlg.DoModal();
 }
 
@@ -309,7 +312,7 @@ void CDssatSelection::OnOK()
         NivorMessageBox(this, refused, "NIVOR2", MB_OK | MB_ICONWARNING);
         return;
     }
-    const nivor::FileResult w = WriteCultivarFiles(g_strScenarioDir, m_selected);
+    const nivor::FileResult w = WriteCultivarFiles(m_scenarioDir, m_selected);
     if (!w.ok) {
         NivorMessageBox(this, "The cultivar files were not saved:\n" + w.error +
                                   "\nThe scenario's cultivar files are left as they were.",
@@ -326,7 +329,7 @@ void CDssatSelection::UpdateSpeciesControlFiles()
         const std::string path = ScenarioFile(DssatSpeciesRow(s).controlFile);
         if (path.empty())
             continue;
-        const nivor::FileResult r = nivor::WriteDatabaseLocations(path, kDssatNamedSpecies);
+        const nivor::FileResult r = nivor::WriteDatabaseLocations(path, m_scenarioDir, kDssatNamedSpecies);
         if (!r.ok)
             NivorMessageBox(this, "The database locations of a DSSAT control file were not updated:\n" + r.error,
                             "NIVOR2", MB_OK | MB_ICONWARNING);

@@ -2,7 +2,7 @@
 #define CROPS_DSSATSELECTION_H
 
 // "DSSAT Species/Cultivar Input": picks the DSSAT cultivars of the scenario
-// (g_strScenarioDir) from the database's cultivar files (g_strDatabaseDir +
+// (the folder it is made for) from the database's cultivar files (g_strDatabaseDir +
 // "/DSSAT"), merged with the scenario's own, one tab per chosen cultivar
 // with its coefficients; opens the simulation control of any species. OK
 // rewrites the scenario's cultivar files and the database-location block of
@@ -33,7 +33,7 @@ public:
     static const int kDescriptionIds[kMaxCoefficients];
     static const int kValueIds[kMaxCoefficients];
 
-    explicit CDssatSelection(QWidget* parent = nullptr);
+    explicit CDssatSelection(std::string scenarioDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -63,6 +63,10 @@ private:
     // False when a control file's block could not be rewritten.
     void UpdateSpeciesControlFiles();
 
+    // The scenario folder's file as spelled there; empty when it has none.
+    std::string ScenarioFile(const std::string& name) const;
+
+    const std::string m_scenarioDir;
     std::vector<CCultivar> m_selected;  // one per tab, in tab order
     std::vector<CCultivar> m_available; // the entries of the cultivar box
     int m_species = -1;

@@ -114,8 +114,8 @@ const GridDesign& RootGridDesign()
 
 } // namespace
 
-CDssatSimCntrl::CDssatSimCntrl(std::string species, QWidget* parent)
-    : CDialog(IDD, BuildTemplate(), parent), m_species(std::move(species))
+CDssatSimCntrl::CDssatSimCntrl(std::string scenarioDir, std::string species, QWidget* parent)
+    : CDialog(IDD, BuildTemplate(), parent), m_scenarioDir(std::move(scenarioDir)), m_species(std::move(species))
 {
     OnClicked(IDC_USER_SRGF, [this] { OnUserSrgf(); });
     OnClicked(IDC_CALC_SRGF, [this] { OnCalculatedSrgf(); });
@@ -126,17 +126,17 @@ std::string CDssatSimCntrl::GetControlFilePath() const
 {
     const std::string file = ControlFileOfSpecies(m_species);
     if (!file.empty()) {
-        const std::string found = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, file));
+        const std::string found = nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, file));
         if (!found.empty() && !nivor::IsDirectory(found))
             return found;
     }
-    return nivor::ResolvePathNoCase(nivor::JoinPath(g_strScenarioDir, "dssat.qvx"));
+    return nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioDir, "dssat.qvx"));
 }
 
 std::string CDssatSimCntrl::SaveFilePath() const
 {
     const std::string file = m_species.empty() ? std::string("dssat.qvx") : ControlFileOfSpecies(m_species);
-    return file.empty() ? std::string() : nivor::ResolvePathNoCase(nivor::JoinPath(g_strScenarioDir, file));
+    return file.empty() ? std::string() : nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioDir, file));
 }
 
 bool CDssatSimCntrl::OnInitDialog()

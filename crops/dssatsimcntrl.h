@@ -2,7 +2,7 @@
 #define CROPS_DSSATSIMCNTRL_H
 
 // "DSSAT Simulation Control": edits the control file of one DSSAT species
-// in the scenario folder (g_strScenarioDir): simulation and output
+// in the scenario folder it is made for: simulation and output
 // switches, soil factors, and the root growth factors of the root layers,
 // which follow the scenario soil's numerical layers. The database's
 // "dssat.qvx" gives the defaults and the comment lines of the file written.
@@ -44,7 +44,7 @@ public:
     static const int kSimulationYes[7];
     static const int kOutputYes[10];
 
-    explicit CDssatSimCntrl(std::string species, QWidget* parent = nullptr);
+    explicit CDssatSimCntrl(std::string scenarioDir, std::string species, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -72,6 +72,7 @@ private:
     void OnCalculate();
     void EnableCalculation(bool on);
 
+    std::string m_scenarioDir;
     std::string m_species;
     DssatControl m_control;
     QPointer<CSpreadSheet3> m_grid;

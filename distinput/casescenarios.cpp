@@ -57,7 +57,10 @@ std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir)
     return numbers;
 }
 
-CaseScenarioMaker::CaseScenarioMaker(CaseScenarioHooks hooks) : m_hooks(std::move(hooks)) {}
+CaseScenarioMaker::CaseScenarioMaker(std::string scenarioDir, std::string scenarioName, CaseScenarioHooks hooks)
+    : m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName)), m_hooks(std::move(hooks))
+{
+}
 
 bool CaseScenarioMaker::fail(int caseNumber, const std::string& what)
 {
@@ -149,7 +152,7 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
         fail(caseNumber, "the workbench's scenario operations are not available");
         return;
     }
-    const std::string name = CaseScenarioName(g_strScenarioName, caseNumber);
+    const std::string name = CaseScenarioName(m_scenarioName, caseNumber);
     const std::string description = CaseScenarioDescription(caseNumber);
     const std::string projectDir = g_strProjectDir;
     std::string newDir;
@@ -171,8 +174,6 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
         }
     }
     m_made.push_back(newDir);
-    g_strScenarioDir = newDir;
-    g_strScenarioName = name;
     SetCurrentDir(newDir);
     // The copy's stamp removed the control file, which the import and the
     // engine need: the case scenario is run at once.
@@ -207,21 +208,16 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
 
 void CaseScenarioMaker::GenerateAll(const std::vector<int>& cases, const std::function<void(int)>& progress)
 {
-    const std::string scenarioName = g_strScenarioName;
-    const std::string scenarioDir = g_strScenarioDir;
+    const std::string& scenarioDir = m_scenarioDir;
     const std::string projectDir = g_strProjectDir;
     CheckStore(SaveStore005(scenarioDir));
     for (size_t i = 0; i < cases.size(); ++i) {
         if (progress)
             progress(int(i));
         SetCurrentDir(projectDir);
-        g_strScenarioName = scenarioName;
-        g_strScenarioDir = scenarioDir;
         GenerateCaseScenarios(cases[i], scenarioDir);
     }
     SetCurrentDir(scenarioDir);
-    g_strScenarioName = scenarioName;
-    g_strScenarioDir = scenarioDir;
     CheckStore(LoadStore000(scenarioDir));
     CheckStore(LoadStore002(scenarioDir));
     CheckStore(LoadStore004(scenarioDir));

@@ -42,12 +42,13 @@ struct CaseScenarioHooks {
 
 class CaseScenarioMaker {
 public:
-    explicit CaseScenarioMaker(CaseScenarioHooks hooks);
+    // For the open scenario in `scenarioDir` named `scenarioName`.
+    CaseScenarioMaker(std::string scenarioDir, std::string scenarioName, CaseScenarioHooks hooks);
 
     // Steps 4 to 6 of the command for the ticked case numbers, in order:
     // the calibration settings image is saved first; afterwards the open
-    // scenario is current again with its records reloaded. progress(i) is
-    // called before case i (0-based).
+    // scenario's records are reloaded. progress(i) is called before case i
+    // (0-based).
     void GenerateAll(const std::vector<int>& cases, const std::function<void(int)>& progress = {});
 
     // One case scenario made from sourceDir, the open scenario.
@@ -71,6 +72,8 @@ private:
     void discard(const std::string& newDir);
     bool rebuildInputs(int caseNumber, const std::string& sourceDir, const std::string& newDir);
 
+    std::string m_scenarioDir;
+    std::string m_scenarioName;
     CaseScenarioHooks m_hooks;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_made;

@@ -7,10 +7,10 @@
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
 #include "shared/distinputsettings.h"
-#include "shared/workbenchdirs.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -42,8 +42,8 @@ std::string Label(const char* format, int n)
 
 } // namespace
 
-CDISTINPUT_Edit_CustDist::CDISTINPUT_Edit_CustDist(int property, QWidget* parent)
-    : CDialog(361, LayerEntryTemplate(), parent), m_nProperty(std::clamp(property, 0, custdist::kProperties - 1))
+CDISTINPUT_Edit_CustDist::CDISTINPUT_Edit_CustDist(std::string scenarioDir, int property, QWidget* parent)
+    : CDialog(361, LayerEntryTemplate(), parent), m_scenarioDir(std::move(scenarioDir)), m_nProperty(std::clamp(property, 0, custdist::kProperties - 1))
 {
 }
 
@@ -79,7 +79,7 @@ void CDISTINPUT_Edit_CustDist::LabelGrid(int rows, int cols, bool setsAreRows)
 void CDISTINPUT_Edit_CustDist::LoadFile()
 {
     custdist::Sets sets;
-    if (!custdist::LoadSets(g_strScenarioDir, m_nProperty, sets))
+    if (!custdist::LoadSets(m_scenarioDir, m_nProperty, sets))
         return;
     GridCore& g = m_grid->Core();
     const int rows = g.maxRows();
@@ -141,7 +141,7 @@ void CDISTINPUT_Edit_CustDist::OnOK()
 bool CDISTINPUT_Edit_CustDist::SaveFile()
 {
     const custdist::Sets sets = UsedSets();
-    const nivor::FileResult saved = custdist::SaveSets(g_strScenarioDir, m_nProperty, sets);
+    const nivor::FileResult saved = custdist::SaveSets(m_scenarioDir, m_nProperty, sets);
     if (!saved.ok) {
         // The old file stays whole and the count keeps matching it.
         NivorMessageBox(this, "Error saving the updated data\n" + saved.error, "NIVOR2", MB_OK | MB_ICONERROR);

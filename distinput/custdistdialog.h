@@ -22,7 +22,8 @@ public:
     static constexpr int kTransposeId = 2241;
     static constexpr int kInitialColumns = 120;
 
-    CDISTINPUT_Edit_CustDist(int property, QWidget* parent);
+    // The supplied sets of `property` in the scenario folder `scenarioDir`.
+    CDISTINPUT_Edit_CustDist(std::string scenarioDir, int property, QWidget* parent);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -40,6 +41,7 @@ public:
 private:
     void LabelGrid(int rows, int cols, bool setsAreRows);
 
+    const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
     int m_nProperty;

@@ -4,11 +4,11 @@
 #include "estimation/cultivarfile.h"
 #include "estimation/pestfilewriter.h"
 #include "shared/distinputsettings.h"
-#include "shared/workbenchdirs.h"
 
-CDISTINPUT_Edit_Cultivar::CDISTINPUT_Edit_Cultivar() : CCultivarRangePage(360, "Vary")
+CDISTINPUT_Edit_Cultivar::CDISTINPUT_Edit_Cultivar(const std::string& scenarioDir)
+    : CCultivarRangePage(360, "Vary", scenarioDir)
 {
-    CropList = ReadCropSelectionList(g_strScenarioDir);
+    CropList = ReadCropSelectionList(scenarioDir);
     LoadCultivarSlots(m_slots, g_DistInputSettings);
 }
 

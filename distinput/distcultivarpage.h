@@ -7,10 +7,13 @@
 
 #include "estimation/cultivarpage.h"
 
+#include <string>
+
 class CDISTINPUT_Edit_Cultivar : public CCultivarRangePage {
     Q_OBJECT
 public:
-    CDISTINPUT_Edit_Cultivar();
+    // `scenarioDir`: the scenario whose crop selection lists the crops.
+    explicit CDISTINPUT_Edit_Cultivar(const std::string& scenarioDir);
     bool OnApply() override;
 
 protected:

@@ -2,17 +2,18 @@
 
 #include "shared/store.h"
 
-CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(const std::string& title, QWidget* parent, int selectPage)
+CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(const std::string& scenarioDir, const std::string& scenarioName,
+                                                 const std::string& title, QWidget* parent, int selectPage)
     : CPropertySheet(title, parent, selectPage)
 {
     // ---- pages: building order, then tab order ---------------------------
     m_main = std::make_unique<CDISTINPUT_Edit_Main>();
-    m_waterCap = std::make_unique<CDISTINPUT_Edit_WaterCap>();
+    m_waterCap = std::make_unique<CDISTINPUT_Edit_WaterCap>(scenarioDir);
     m_waterMove = std::make_unique<CDISTINPUT_Edit_WaterMove>();
     m_soil = std::make_unique<CDISTINPUT_Edit_Soil>();
-    m_cultivar = std::make_unique<CDISTINPUT_Edit_Cultivar>();
-    m_rmseResults = std::make_unique<CDISTINPUT_Run_RMSES>();
-    m_r2Results = std::make_unique<CDISTINPUT_Run_R2S>();
+    m_cultivar = std::make_unique<CDISTINPUT_Edit_Cultivar>(scenarioDir);
+    m_rmseResults = std::make_unique<CDISTINPUT_Run_RMSES>(scenarioDir, scenarioName);
+    m_r2Results = std::make_unique<CDISTINPUT_Run_R2S>(scenarioDir, scenarioName);
 
     AddPage(m_main.get());
     AddPage(m_soil.get());
@@ -41,11 +42,11 @@ CDISTINPUT_EditRunSheet::~CDISTINPUT_EditRunSheet()
     m_main.reset();
 }
 
-int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir)
+int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
 {
     int result;
     {
-        CDISTINPUT_EditRunSheet sheet("Distributed Input - Ranges", parent, 0);
+        CDISTINPUT_EditRunSheet sheet(scenarioDir, scenarioName, "Distributed Input - Ranges", parent, 0);
         result = sheet.DoModal();
     }
     if (result != 0)

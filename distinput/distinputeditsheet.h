@@ -20,7 +20,9 @@
 class CDISTINPUT_EditRunSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    CDISTINPUT_EditRunSheet(const std::string& title, QWidget* parent = nullptr, int selectPage = 0);
+    // For the scenario in `scenarioDir` named `scenarioName`.
+    CDISTINPUT_EditRunSheet(const std::string& scenarioDir, const std::string& scenarioName, const std::string& title,
+                            QWidget* parent = nullptr, int selectPage = 0);
     ~CDISTINPUT_EditRunSheet() override;
 
     // ---- the pages: built in this order, shown in the tab order of the
@@ -35,9 +37,9 @@ public:
     // ---------------------------------------------------------------------
 };
 
-// Runs the sheet on the open scenario and saves the record to "qvzzzz.006"
-// of the scenario folder after OK and Cancel alike (pages write some fields
-// at once). Returns the sheet's result.
-int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir);
+// Runs the sheet on the open scenario (its folder and name) and saves the
+// record to "qvzzzz.006" of the scenario folder after OK and Cancel alike
+// (pages write some fields at once). Returns the sheet's result.
+int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName);
 
 #endif

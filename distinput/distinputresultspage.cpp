@@ -12,7 +12,8 @@
 #include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
+
+#include <utility>
 
 namespace {
 
@@ -34,8 +35,10 @@ const QSize kGridRoom(760, 460);
 
 } // namespace
 
-CDistInputResultsPage::CDistInputResultsPage(const DistInputResultsKind& kind)
-    : CPropertyPage(kind.dialogId, PageTemplate(kind)), m_kind(kind)
+CDistInputResultsPage::CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir,
+                                             std::string scenarioName)
+    : CPropertyPage(kind.dialogId, PageTemplate(kind)), m_kind(kind), m_scenarioDir(std::move(scenarioDir)),
+      m_scenarioName(std::move(scenarioName))
 {
     SetGridRoom(kGridRoom);
     OnClicked(IDC_DISTINPUT_GENERATE, [this] { OnGenerateScenarios(); });
@@ -70,7 +73,7 @@ void CDistInputResultsPage::LoadResults()
     core.setMaxCols(1);
     m_nLastSortColumn = -1;
 
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, m_kind.table));
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, m_kind.table));
     std::string text;
     if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
         NivorMessageBox(this, m_kind.missingMessage, "NIVOR2", MB_OK);
@@ -139,7 +142,7 @@ void CDistInputResultsPage::OnGenerateScenarios()
 {
     CWnd* button = GetDlgItem(IDC_DISTINPUT_GENERATE);
     button->EnableWindow(false);
-    if (nivor::IsScenarioUpToDate(g_strScenarioDir) == 0) {
+    if (nivor::IsScenarioUpToDate(m_scenarioDir) == 0) {
         NivorMessageBox(this, "Scenario data is not up to date.\nRun scenario before running Distributed Input.",
                         "NIVOR2", MB_OK);
         button->EnableWindow(true);
@@ -158,10 +161,11 @@ void CDistInputResultsPage::OnGenerateScenarios()
                                nivor::StrFormat("Scenario for case %d already exists\n Delete Scenario?", caseNumber),
                                "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     };
+    // The engine runs in the case scenario's folder, which bears its name.
     hooks.runShown = [](const nivor::ProcessSpec& spec) {
-        return RunInOutputWindow(spec, "Engine run of " + g_strScenarioName, false);
+        return RunInOutputWindow(spec, "Engine run of " + nivor::PathName(spec.workDir), false);
     };
-    nivor::CaseScenarioMaker maker(std::move(hooks));
+    nivor::CaseScenarioMaker maker(m_scenarioDir, m_scenarioName, std::move(hooks));
     maker.GenerateAll(cases, [bar](int) { bar->StepIt(); });
 
     SetDlgItemText(IDC_DISTINPUT_RESULTS_LABEL, "Completed Scenarios");

@@ -41,12 +41,14 @@ enum : int {
 class CDistInputResultsPage : public CPropertyPage {
     Q_OBJECT
 public:
-    explicit CDistInputResultsPage(const DistInputResultsKind& kind);
+    // For the scenario in `scenarioDir` named `scenarioName`: its tables, and the
+    // source of the case scenarios.
+    CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir, std::string scenarioName);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
 
-    // Fills the grid from the page's table of the current scenario folder.
+    // Fills the grid from the page's table of the scenario folder.
     void LoadResults();
     // A click in the heading row sorts the rows by that column.
     void OnGridClick(long column, long row);
@@ -59,6 +61,8 @@ public:
 
 private:
     const DistInputResultsKind& m_kind;
+    const std::string m_scenarioDir;
+    const std::string m_scenarioName;
     QPointer<CSpreadSheet3> m_grid;
     int m_nLastSortColumn = -1;
 };
@@ -66,13 +70,19 @@ private:
 class CDISTINPUT_Run_RMSES : public CDistInputResultsPage {
     Q_OBJECT
 public:
-    CDISTINPUT_Run_RMSES() : CDistInputResultsPage(kRmseResultsKind) {}
+    CDISTINPUT_Run_RMSES(const std::string& scenarioDir, const std::string& scenarioName)
+        : CDistInputResultsPage(kRmseResultsKind, scenarioDir, scenarioName)
+    {
+    }
 };
 
 class CDISTINPUT_Run_R2S : public CDistInputResultsPage {
     Q_OBJECT
 public:
-    CDISTINPUT_Run_R2S() : CDistInputResultsPage(kR2ResultsKind) {}
+    CDISTINPUT_Run_R2S(const std::string& scenarioDir, const std::string& scenarioName)
+        : CDistInputResultsPage(kR2ResultsKind, scenarioDir, scenarioName)
+    {
+    }
 };
 
 #endif

@@ -10,7 +10,6 @@
 #include "shared/notify.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
 
 #include <omp.h>
 
@@ -44,12 +43,15 @@ struct Tables {
 
 } // namespace
 
-DistRunResult RunDistributedInput(const DistRunCallbacks& cb)
+DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::string& scenarioName,
+                                  const DistRunCallbacks& cb)
 {
     CDistInputSettings& s = g_DistInputSettings;
     CDistInputRunner& runner = g_DistInputRunner;
     const int cases = std::max(s.nParameterSets, 0);
-    const std::string scenario = g_strScenarioDir.empty() ? nivor::GetCurrentDir() : g_strScenarioDir;
+    const std::string scenario = scenarioDir.empty() ? nivor::GetCurrentDir() : scenarioDir;
+    runner.m_strScenarioDir = scenario;
+    runner.m_strScenarioName = scenarioName;
     auto status = [&](const std::string& text) {
         if (cb.status)
             cb.status(text);

@@ -29,6 +29,8 @@ struct DistRunResult {
     std::string label;
 };
 
-DistRunResult RunDistributedInput(const DistRunCallbacks& callbacks);
+// The run of the scenario in `scenarioDir` (the working folder when empty) named `scenarioName`.
+DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::string& scenarioName,
+                                  const DistRunCallbacks& callbacks);
 
 #endif

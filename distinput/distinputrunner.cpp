@@ -49,14 +49,14 @@ std::string ParameterLine(const std::string& name, double value, const std::stri
                             lower, upper);
 }
 
-std::string scenarioDir()
-{
-    return g_strScenarioDir.empty() ? nivor::GetCurrentDir() : g_strScenarioDir;
-}
-
 } // namespace
 
-std::string DistInputPath(const std::string& relative)
+std::string CDistInputRunner::scenarioDir() const
+{
+    return m_strScenarioDir.empty() ? nivor::GetCurrentDir() : m_strScenarioDir;
+}
+
+std::string CDistInputRunner::DistInputPath(const std::string& relative) const
 {
     return nivor::JoinPath(scenarioDir(), "DistInput/" + relative);
 }
@@ -84,7 +84,7 @@ bool CDistInputRunner::runTool(const std::string& tool, const std::vector<std::s
 std::string CDistInputRunner::SamplingHeader(const std::string& name) const
 {
     const CDistInputSettings& s = g_DistInputSettings;
-    std::string out = "LHSTITL Distribution for " + g_strScenarioName + "\r\n";
+    std::string out = "LHSTITL Distribution for " + m_strScenarioName + "\r\n";
     out += "LHSMSG DistInput/" + name + ".lmo\r\n";
     out += "LHSOUT DistInput/" + name + ".lsp\r\n";
     out += "LHSRPTS HIST\r\n";
@@ -252,7 +252,7 @@ bool CDistInputRunner::RunLhsSampling()
 
 std::string CDistInputRunner::CaseDir(int slave) const
 {
-    return nivor::JoinPath(m_strSlavePrefix + std::to_string(slave), g_strScenarioName);
+    return nivor::JoinPath(m_strSlavePrefix + std::to_string(slave), m_strScenarioName);
 }
 
 int CDistInputRunner::PrepareSlaveFolders()

@@ -23,6 +23,10 @@ public:
     std::string m_strSlavePrefix;   // root + "/~slave"; slave k is the prefix and k
     std::string m_strSlaveRoot;     // project folder + "/NIVOR2_slaves"
     std::string m_strDistribution;  // "NORMAL-B" or "LOGNORMAL-B"
+    // The scenario being run: its folder (the working folder when empty) and its name, which
+    // names the case directory in each slave folder and titles the sampling files.
+    std::string m_strScenarioDir;
+    std::string m_strScenarioName;
     // The cultivar groups of the last sampling; group k (from 1) owns "cul<k>case<n>.par".
     std::vector<DistCultivarGroup> m_groups;
 
@@ -49,6 +53,9 @@ public:
                                 std::string& error) const;
     bool LayerParameterLines(std::string& sampling, std::string& names, std::string& error) const;
 
+    // The scenario's "DistInput" folder and files below it.
+    std::string DistInputPath(const std::string& relative) const;
+
     // Slave folders for m_nSlaves workers; 0 (message shown) when one cannot be prepared.
     int PrepareSlaveFolders();
     bool PrepareSlaveFolder(int index, std::string* message = nullptr);
@@ -65,6 +72,7 @@ public:
     void DeleteSlaveFolders();
 
 private:
+    std::string scenarioDir() const;
     bool runTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
                  const std::function<void()>& tick, std::string* message) const;
     bool writeSamplingFiles(const std::string& name, const std::string& lines, const std::string& names) const;
@@ -72,9 +80,6 @@ private:
 };
 
 extern CDistInputRunner g_DistInputRunner;
-
-// The scenario's "DistInput" folder and files below it.
-std::string DistInputPath(const std::string& relative);
 
 namespace nivor {
 // True when an engine's output tells of a normal end.

@@ -10,6 +10,8 @@
 
 #include <QShowEvent>
 
+#include <utility>
+
 namespace {
 
 using M = CDISTINPUT_Run_Main;
@@ -48,7 +50,9 @@ const DialogTemplate kComputeTemplate{"Run Distributed Input", {
 
 } // namespace
 
-CDISTINPUT_Run_Main::CDISTINPUT_Run_Main() : CPropertyPage(IDD, MainTemplate()), m_values(RunMainValuesFrom(g_DistInputSettings))
+CDISTINPUT_Run_Main::CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName)
+    : CPropertyPage(IDD, MainTemplate()), m_values(RunMainValuesFrom(g_DistInputSettings)),
+      m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName))
 {
 }
 
@@ -155,17 +159,22 @@ void CDISTINPUT_Run_Main::OnRunDistributedInput()
 {
     if (!OnApply())
         return;
-    CDISTINPUT_Run_Compute compute(this);
+    CDISTINPUT_Run_Compute compute(m_scenarioDir, m_scenarioName, this);
     compute.DoModal();
 }
 
-CDISTINPUT_RunSheet::CDISTINPUT_RunSheet(const std::string& title, QWidget* parent, int selectPage)
-    : CPropertySheet(title, parent, selectPage)
+CDISTINPUT_RunSheet::CDISTINPUT_RunSheet(const std::string& scenarioDir, const std::string& scenarioName,
+                                         const std::string& title, QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage), m_mainPage(scenarioDir, scenarioName)
 {
     AddPage(&m_mainPage);
 }
 
-CDISTINPUT_Run_Compute::CDISTINPUT_Run_Compute(QWidget* parent) : CDialog(IDD, kComputeTemplate, parent) {}
+CDISTINPUT_Run_Compute::CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName, QWidget* parent)
+    : CDialog(IDD, kComputeTemplate, parent), m_scenarioDir(std::move(scenarioDir)),
+      m_scenarioName(std::move(scenarioName))
+{
+}
 
 bool CDISTINPUT_Run_Compute::OnInitDialog()
 {
@@ -209,7 +218,7 @@ void CDISTINPUT_Run_Compute::RunDistributedInput()
     };
     cb.keepPainted = [this] { KeepDialogResponsive(this); };
     cb.cancel = &m_cancel;
-    const DistRunResult result = ::RunDistributedInput(cb);
+    const DistRunResult result = ::RunDistributedInput(m_scenarioDir, m_scenarioName, cb);
     m_bRunning = false;
     m_nSuccessful = result.successful;
     SetDlgItemText(IDC_LABEL, result.label);
@@ -240,9 +249,9 @@ void CDISTINPUT_Run_Compute::OnCancel()
         cancel->EnableWindow(false);
 }
 
-int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir)
+int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
 {
-    CDISTINPUT_RunSheet sheet("Run Distributed Input", parent, 0);
+    CDISTINPUT_RunSheet sheet(scenarioDir, scenarioName, "Run Distributed Input", parent, 0);
     const int result = sheet.DoModal();
     if (result != 0)
         SaveStore006(scenarioDir);

@@ -33,7 +33,8 @@ public:
         IDC_SAVE_NO = 2234,
         IDC_RUN = 2242,
     };
-    CDISTINPUT_Run_Main();
+    // The scenario the run is for: its folder and name.
+    CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName);
     bool OnInitDialog() override;
     bool OnApply() override;
     void InitControls();
@@ -51,12 +52,16 @@ protected:
 
 private:
     void showSeedControls(bool show);
+
+    const std::string m_scenarioDir;
+    const std::string m_scenarioName;
 };
 
 class CDISTINPUT_RunSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    CDISTINPUT_RunSheet(const std::string& title, QWidget* parent, int selectPage = 0);
+    CDISTINPUT_RunSheet(const std::string& scenarioDir, const std::string& scenarioName, const std::string& title,
+                        QWidget* parent, int selectPage = 0);
     CDISTINPUT_Run_Main m_mainPage;
 };
 
@@ -64,7 +69,7 @@ class CDISTINPUT_Run_Compute : public CDialog {
     Q_OBJECT
 public:
     enum { IDD = 359, IDC_LABEL = 1438, IDC_STATUS = 1439, IDC_PROGRESS = 102 };
-    explicit CDISTINPUT_Run_Compute(QWidget* parent = nullptr);
+    CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
     // While the run lasts (Cancel, Escape, closing the window): stops it; the dialog stays
@@ -82,9 +87,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    const std::string m_scenarioDir;
+    const std::string m_scenarioName;
 };
 
-// Opens the sheet over `parent`; saves the settings to the scenario's "qvzzzz.006" afterwards.
-int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir);
+// Opens the sheet over `parent` for the scenario in `scenarioDir` named `scenarioName`; saves the
+// settings to the scenario's "qvzzzz.006" afterwards.
+int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName);
 
 #endif

@@ -8,10 +8,10 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/distinputsettings.h"
-#include "shared/workbenchdirs.h"
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -44,8 +44,8 @@ DialogTemplate WaterCapTemplate()
 
 } // namespace
 
-CDISTINPUT_Edit_WaterCap::CDISTINPUT_Edit_WaterCap()
-    : CPropertyPage(357, WaterCapTemplate()), m_nOption(g_DistInputSettings.nWaterCapOption),
+CDISTINPUT_Edit_WaterCap::CDISTINPUT_Edit_WaterCap(std::string scenarioDir)
+    : CPropertyPage(357, WaterCapTemplate()), m_scenarioDir(std::move(scenarioDir)), m_nOption(g_DistInputSettings.nWaterCapOption),
       m_d15BarPercent(g_DistInputSettings.d15BarPercent), m_bVary3Bar(g_DistInputSettings.bVary3Bar != 0),
       m_bVary15Bar(g_DistInputSettings.bVary15Bar != 0)
 {
@@ -73,7 +73,7 @@ bool CDISTINPUT_Edit_WaterCap::OnInitDialog()
 int CDISTINPUT_Edit_WaterCap::ReadBrooksCoreyMethods()
 {
     CPestFileWriter reader;
-    reader.m_strScenarioDir = g_strScenarioDir;
+    reader.m_strScenarioDir = m_scenarioDir;
     const int method = reader.ReadBrooksCoreyMethods();
     if (method == 1) {
         // The 15-bar value follows the 1/3-bar one: it can be neither varied nor derived here.
@@ -177,7 +177,7 @@ void CDISTINPUT_Edit_WaterCap::OnUseDistribution(int property)
 
 void CDISTINPUT_Edit_WaterCap::OnEditDistribution(int property)
 {
-    CDISTINPUT_Edit_CustDist dialog(property, nullptr);
+    CDISTINPUT_Edit_CustDist dialog(m_scenarioDir, property, nullptr);
     dialog.DoModal();
 }
 

@@ -9,10 +9,13 @@
 #include "distinput/distrangerules.h"
 #include "platform/propertypage.h"
 
+#include <string>
+
 class CDISTINPUT_Edit_WaterCap : public CPropertyPage {
     Q_OBJECT
 public:
-    CDISTINPUT_Edit_WaterCap();
+    // `scenarioDir`: the scenario whose ranges and supplied sets are edited.
+    explicit CDISTINPUT_Edit_WaterCap(std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnApply() override;
     int ReadBrooksCoreyMethods();
@@ -36,6 +39,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    const std::string m_scenarioDir;
 };
 
 #endif

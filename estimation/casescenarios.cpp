@@ -52,8 +52,9 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
         result.message = "Case scenarios cannot be made: the workbench has not installed its scenario services.";
         return result;
     }
-    const std::string sourceDir = g_strScenarioDir;
-    const std::string name = CaseScenarioName(g_strScenarioName, setNumber);
+    const std::string sourceDir = runner.ScenarioDir();
+    const std::string sourceName = runner.ScenarioName();
+    const std::string name = CaseScenarioName(sourceName, setNumber);
     std::string newDir;
     if (!services.saveScenarioAs(g_strProjectDir, sourceDir, name, CaseScenarioDescription(setNumber), newDir)) {
         result.message = UncertaintyCaseExistsMessage(setNumber);
@@ -67,8 +68,14 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
     std::vector<std::string> problems;
     if (const FileResult r = services.retargetScenarioFiles(sourceDir, newDir, name); !r.ok)
         problems.push_back(r.error);
-    g_strScenarioName = name;
-    g_strScenarioDir = newDir;
+    // The runner works on the copy until the case is done, then on the open scenario again.
+    runner.SetScenario(newDir, name);
+    struct BackToSource {
+        CPestRunner& runner;
+        const std::string& dir;
+        const std::string& name;
+        ~BackToSource() { runner.SetScenario(dir, name); }
+    } back{runner, sourceDir, sourceName};
     SetCurrentDir(newDir);
 
     writer.m_strScenarioDir = newDir;

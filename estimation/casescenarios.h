@@ -30,9 +30,9 @@ struct CaseScenarioResult {
     std::string dir;
 };
 
-// Makes the case scenario of set n from the open scenario
-// (g_strScenarioName, g_strScenarioDir in g_strProjectDir). Afterwards the
-// new scenario is the open one; the caller opens its own scenario again.
+// Makes the case scenario of set n from the runner's scenario (its copy
+// goes into g_strProjectDir). The runner works on the copy meanwhile and is
+// set back to its scenario afterwards; the caller reloads its records.
 CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestFileWriter& writer);
 
 // The set numbers the page's "Use" column marks: rows whose first cell

@@ -78,21 +78,21 @@ std::string CropLabel(int number)
 
 } // namespace
 
-CCultivarRangePage::CCultivarRangePage(int idd, const char* markHeading)
-    : CPropertyPage(idd, CultivarTemplate(markHeading))
+CCultivarRangePage::CCultivarRangePage(int idd, const char* markHeading, std::string scenarioDir)
+    : CPropertyPage(idd, CultivarTemplate(markHeading)), m_scenarioDir(std::move(scenarioDir))
 {
 }
 
-CPEST_Edit_Cultivar::CPEST_Edit_Cultivar() : CCultivarRangePage(307, "Fit")
+CPEST_Edit_Cultivar::CPEST_Edit_Cultivar(const std::string& scenarioDir) : CCultivarRangePage(307, "Fit", scenarioDir)
 {
     // The initial values of the calibrated crops are refreshed from their cultivar files;
     // opening the sheet writes no file (the scenario may have no "pest" folder yet).
     CPestFileWriter writer;
-    writer.m_strScenarioDir = g_strScenarioDir;
+    writer.m_strScenarioDir = scenarioDir;
     CultivarTemplateSet templates;
     if (writer.BuildCultivarTemplates(templates).ok)
         writer.ReadCultivarCoefficients(templates.entries);
-    CropList = writer.m_strCropList.empty() ? ReadCropSelectionList(g_strScenarioDir) : writer.m_strCropList;
+    CropList = writer.m_strCropList.empty() ? ReadCropSelectionList(scenarioDir) : writer.m_strCropList;
     LoadCultivarSlots(m_slots, g_PestSettings);
 }
 
@@ -230,7 +230,7 @@ void CCultivarRangePage::OnSelchangeCropList()
     const std::string fileName = CultivarFileForCrop(text);
     std::vector<std::string> lines;
     const std::string path = fileName.empty() ? std::string()
-        : nivor::FindPathNoCase(g_strScenarioDir.empty() ? fileName : g_strScenarioDir + "/" + fileName);
+        : nivor::FindPathNoCase(m_scenarioDir.empty() ? fileName : m_scenarioDir + "/" + fileName);
     if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
         NivorMessageBox(this, "Error: " + fileName + " can not be found", "NIVOR2", MB_OK);
         return;

@@ -17,7 +17,8 @@ class CCultivarRangePage : public CPropertyPage {
     Q_OBJECT
 public:
     // markHeading: the heading over the marks' column ("Fit", "Vary").
-    CCultivarRangePage(int idd, const char* markHeading);
+    // `scenarioDir`: the scenario whose crops and cultivar files the page lists.
+    CCultivarRangePage(int idd, const char* markHeading, std::string scenarioDir);
     bool OnInitDialog() override;
     void LoadFromSettings();
 
@@ -53,6 +54,7 @@ private:
     void AddCropTab();
     void LabelCropTabs();
     void SelectTab(int tab);
+    const std::string m_scenarioDir;
     std::vector<std::string> m_dssatLines; // the list box's lines, in its order
     bool m_listUsable = false;
 };
@@ -60,7 +62,7 @@ private:
 class CPEST_Edit_Cultivar : public CCultivarRangePage {
     Q_OBJECT
 public:
-    CPEST_Edit_Cultivar();
+    explicit CPEST_Edit_Cultivar(const std::string& scenarioDir);
     bool OnApply() override;
     bool CheckRanges();
 

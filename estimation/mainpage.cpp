@@ -84,7 +84,10 @@ DialogTemplate AdvancedTemplate()
 
 } // namespace
 
-CPEST_Edit_Main::CPEST_Edit_Main() : CPropertyPage(305, MainTemplate()), m_values(MainValuesFrom(g_PestSettings)) {}
+CPEST_Edit_Main::CPEST_Edit_Main(std::string scenarioDir)
+    : CPropertyPage(305, MainTemplate()), m_values(MainValuesFrom(g_PestSettings)), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 void CPEST_Edit_Main::DoDataExchange(CDataExchange* pDX)
 {
@@ -165,7 +168,7 @@ void CPEST_Edit_Main::OnRestoreDefaults()
 
 void CPEST_Edit_Main::OnPestWizard()
 {
-    CPestWizardSheet wizard("PEST - Wizard", this);
+    CPestWizardSheet wizard(m_scenarioDir, "PEST - Wizard", this);
     wizard.SetWizardMode();
     if (wizard.DoModal() != 0)
         if (auto* sheet = dynamic_cast<CPEST_EditSheet*>(GetParentSheet()))

@@ -8,10 +8,13 @@
 #include "platform/dialog.h"
 #include "platform/propertypage.h"
 
+#include <string>
+
 class CPEST_Edit_Main : public CPropertyPage {
     Q_OBJECT
 public:
-    CPEST_Edit_Main();
+    // `scenarioDir`: the scenario whose crops the wizard offers.
+    explicit CPEST_Edit_Main(std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnApply() override;
     void ShowValues();
@@ -23,6 +26,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    const std::string m_scenarioDir;
 };
 
 class CPEST_Edit_Main_Adv : public CDialog {

@@ -43,12 +43,15 @@ std::vector<nivor::SelectedSet> markedSets(CSpreadSheet3& grid)
 
 } // namespace
 
-CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(CSpreadSheet3* grid, QWidget* parent)
-    : CDialog(IDD, kComputeDlg, parent), m_grid(grid)
+CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(std::string scenarioDir, CSpreadSheet3* grid, QWidget* parent)
+    : CDialog(IDD, kComputeDlg, parent), m_scenarioDir(std::move(scenarioDir)), m_grid(grid)
 {
 }
 
-CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(QWidget* parent) : CDialog(IDD, kComputeDlg, parent) {}
+CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, kComputeDlg, parent), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CPEST_Run_Nonlinear_Compute::OnInitDialog()
 {
@@ -116,7 +119,7 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
     const uint8_t savedPhiStop = g_PestSettings.UsePhiStopThreshold;
     g_PestSettings.UsePhiStopThreshold = 1;
     g_PestSettings.NOPTMAX = m_grid ? 3 : (g_PestSettings.RefineSets ? 1 : 0);
-    g_PestFileWriter.m_strScenarioDir = g_strScenarioDir;
+    g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
     // Without this run's control file the sets would run on an old one.
     if (!g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates()).ok) {
         m_result = 0;

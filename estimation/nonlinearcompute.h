@@ -11,6 +11,8 @@
 
 #include "platform/dialog.h"
 
+#include <string>
+
 class CSpreadSheet3;
 
 class CPEST_Run_Nonlinear_Compute : public CDialog {
@@ -19,9 +21,9 @@ public:
     enum : int { IDD = 344, IDC_PROGRESS = 102, IDC_STATUS = 1439, IDC_TITLE = 1438 };
 
     // Selected sets of the page's grid.
-    CPEST_Run_Nonlinear_Compute(CSpreadSheet3* grid, QWidget* parent);
+    CPEST_Run_Nonlinear_Compute(std::string scenarioDir, CSpreadSheet3* grid, QWidget* parent);
     // All sets.
-    explicit CPEST_Run_Nonlinear_Compute(QWidget* parent = nullptr);
+    explicit CPEST_Run_Nonlinear_Compute(std::string scenarioDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -39,6 +41,7 @@ private:
     void Finish(const std::string& text);
     void ShowProgress(int position, const std::string& status);
 
+    const std::string m_scenarioDir;
     CSpreadSheet3* m_grid = nullptr;
     int m_selected = 0;
     bool m_started = false;

@@ -66,20 +66,20 @@ const GridDesign kSetGrid{
      {"Met Thresh", CellFormat::Integer(0, 1), 10, CellAlign::Default, true, kGrey}},
 };
 
-std::string casePhiPath()
+std::string casePhiPath(const std::string& scenarioDir)
 {
-    return nivor::ResolvePathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/case.phi"));
+    return nivor::ResolvePathNoCase(nivor::JoinPath(scenarioDir, "pest/case.phi"));
 }
 
 } // namespace
 
-CPEST_Run_Nonlinear::CPEST_Run_Nonlinear()
+CPEST_Run_Nonlinear::CPEST_Run_Nonlinear(std::string scenarioDir)
     : CPropertyPage(IDD, kNonlinearPage),
       m_nSets(g_PestSettings.NumParameterSets),
       m_phiStop(g_PestSettings.PHISTOPTHRESH),
       m_seed(g_PestSettings.RandomSeed),
       m_refine(g_PestSettings.RefineSets),
-      m_useCustomSeed(g_PestSettings.UseCustomSeed)
+      m_useCustomSeed(g_PestSettings.UseCustomSeed), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(QSize(420, 260));
 }
@@ -183,7 +183,7 @@ void CPEST_Run_Nonlinear::LoadCasePhi()
     CSpreadSheet3& grid = *m_grid;
     grid.SetMaxRows(0);
     std::string text;
-    const std::string path = nivor::FindPathNoCase(casePhiPath());
+    const std::string path = nivor::FindPathNoCase(casePhiPath(m_scenarioDir));
     if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
         NivorMessageBox(this, "Can not find pest\\case.phi!", "NIVOR2", MB_OK);
         return;
@@ -256,7 +256,7 @@ void CPEST_Run_Nonlinear::OnSelectBest()
 void CPEST_Run_Nonlinear::OnViewCasePhi()
 {
     // The desktop's viewer, or the workbench's own text window when it fails.
-    if (ViewFile(casePhiPath(), this) == ViewResult::Failed)
+    if (ViewFile(casePhiPath(m_scenarioDir), this) == ViewResult::Failed)
         NivorMessageBox(this, "Could not open pest\\case.phi in a viewer on your system.", "NIVOR2", MB_ICONERROR);
 }
 
@@ -303,12 +303,12 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
 {
     for (int n = 1;; ++n) {
         const std::string par =
-            nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/case" + std::to_string(n) + ".par"));
+            nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, "pest/case" + std::to_string(n) + ".par"));
         if (par.empty() || !nivor::DeleteOneFile(par).ok)
             break;
     }
     OnApply();
-    UncertaintySetup setup = MakeUncertaintySetup(g_PestSettings, g_masterp, g_strScenarioDir, g_strExecutableDir);
+    UncertaintySetup setup = MakeUncertaintySetup(g_PestSettings, g_masterp, m_scenarioDir, g_strExecutableDir);
     setup.tick = [] { KeepWindowsPainted(); };
     const UncertaintyResult sampled = g_PestSettings.SamplingMethod == 0
         ? RunRandpar(setup, g_PestSettings.NumParameterSets)
@@ -316,7 +316,7 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
     if (!sampled.ok)
         NivorMessageBox(this, sampled.message + (sampled.detail.empty() ? "" : "\n" + sampled.detail), "NIVOR2",
                         MB_OK);
-    CPEST_Run_Nonlinear_Compute compute;
+    CPEST_Run_Nonlinear_Compute compute(m_scenarioDir);
     compute.DoModal();
     m_reload = true;
     g_PestSettings.StepDone[5] = 1;
@@ -329,7 +329,7 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
 void CPEST_Run_Nonlinear::OnRunSets()
 {
     OnApply();
-    CPEST_Run_Nonlinear_Compute compute(m_grid, nullptr);
+    CPEST_Run_Nonlinear_Compute compute(m_scenarioDir, m_grid, nullptr);
     if (compute.DoModal() != 0)
         g_PestSettings.StepDone[6] = 1;
     g_PestSettings.StepDone[7] = 0;

@@ -15,6 +15,8 @@
 
 #include <QPointer>
 
+#include <string>
+
 class CPestRunSheetNav;
 
 class CPEST_Run_Nonlinear : public CPropertyPage {
@@ -42,7 +44,8 @@ public:
     };
     enum Column { ColUse = 1, ColSetId = 2, ColPhi = 3, ColMetThresh = 4 };
 
-    CPEST_Run_Nonlinear();
+    // `scenarioDir`: the scenario being calibrated.
+    explicit CPEST_Run_Nonlinear(std::string scenarioDir);
     void SetSheet(CPestRunSheetNav* sheet) { m_sheet = sheet; }
 
     bool OnInitDialog() override;
@@ -78,6 +81,7 @@ protected:
 
 private:
     void SortBy(int col, bool ascending);
+    const std::string m_scenarioDir;
     CPestRunSheetNav* m_sheet = nullptr;
     QPointer<CSpreadSheet3> m_grid;
     double m_calibrationPhi = 0;

@@ -25,15 +25,15 @@ const DialogTemplate kOutputPage{"Output Results", {
 const char kRunFirst[] = "Run uncertainty parameter sets to generate uncertainty";
 
 // The text of a file of the scenario's "PEST" folder; false when it cannot be read.
-bool readPestFile(const std::string& name, std::string& text)
+bool readPestFile(const std::string& scenarioDir, const std::string& name, std::string& text)
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "PEST/" + name));
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, "PEST/" + name));
     return !path.empty() && nivor::ReadFileBytes(path, text).ok;
 }
 
-bool readComparison(std::string& text)
+bool readComparison(const std::string& scenarioDir, std::string& text)
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "COMP2EXP.OUT"));
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, "COMP2EXP.OUT"));
     return !path.empty() && nivor::ReadFileBytes(path, text).ok;
 }
 
@@ -44,7 +44,10 @@ std::string HistogramPlotPath(const std::string& scenarioDir, const std::string&
     return nivor::JoinPath(nivor::JoinPath(scenarioDir, "PEST"), nivor::PlotFileBaseName(entry) + ".plt");
 }
 
-CPEST_Run_Uncertainty_Results2::CPEST_Run_Uncertainty_Results2() : CPropertyPage(349, kOutputPage) {}
+CPEST_Run_Uncertainty_Results2::CPEST_Run_Uncertainty_Results2(std::string scenarioDir)
+    : CPropertyPage(349, kOutputPage), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 void CPEST_Run_Uncertainty_Results2::DoDataExchange(CDataExchange*) {}
 
@@ -64,14 +67,14 @@ void CPEST_Run_Uncertainty_Results2::FillLists()
         return;
     parameters->ResetContent();
     std::string text;
-    if (!readPestFile("params.unc", text)) {
+    if (!readPestFile(m_scenarioDir, "params.unc", text)) {
         NivorMessageBox(this, std::string("Error: Couldn't open file PEST\\params.unc\n") + kRunFirst, "NIVOR2", MB_OK);
     } else {
         for (const std::string& e : nivor::ParameterEntries(text))
             parameters->AddString(e);
     }
     outputs->ResetContent();
-    if (!readPestFile("output.unc", text)) {
+    if (!readPestFile(m_scenarioDir, "output.unc", text)) {
         NivorMessageBox(this, std::string("Error: Couldn't open file PEST\\output.unc\n") + kRunFirst, "NIVOR2", MB_OK);
         return;
     }
@@ -81,7 +84,7 @@ void CPEST_Run_Uncertainty_Results2::FillLists()
     if (!soilWater)
         return;
     std::string comparison;
-    if (!readComparison(comparison)) {
+    if (!readComparison(m_scenarioDir, comparison)) {
         NivorMessageBox(this, "Could not find COMP2EXP.OUT!", "NIVOR2", MB_OK);
         return;
     }
@@ -100,7 +103,7 @@ bool CPEST_Run_Uncertainty_Results2::WritePlotFile(const std::string& source, co
     bool haveDates = false;
     const bool soilWater = entry.find("soilwat") != std::string::npos;
     if (kind == nivor::HistogramPlotKind::Date || soilWater) {
-        if (!readComparison(comparison))
+        if (!readComparison(m_scenarioDir, comparison))
             NivorMessageBox(this, "Could not find COMP2EXP.OUT!", "NIVOR2", MB_OK);
         else
             haveDates = nivor::ObservationDates(comparison, entry, dates);
@@ -109,7 +112,7 @@ bool CPEST_Run_Uncertainty_Results2::WritePlotFile(const std::string& source, co
     bool counted = false;
     std::string text, error;
     const bool dateless = kind == nivor::HistogramPlotKind::Date && !haveDates;
-    if (!dateless && readPestFile(source, text)) {
+    if (!dateless && readPestFile(m_scenarioDir, source, text)) {
         std::vector<std::vector<double>> columns;
         const std::string label = "PEST/" + source;
         const bool read = soilWater ? nivor::SoilWaterColumns(text, label, entry, dates, columns, error)
@@ -147,7 +150,7 @@ void CPEST_Run_Uncertainty_Results2::OnPlot()
     const auto plot = [&](CListBox* list, const char* source) {
         for (int i : list->GetSelItems()) {
             m_strPlotName = list->GetText(i);
-            m_strPlotPath = HistogramPlotPath(g_strScenarioDir, m_strPlotName);
+            m_strPlotPath = HistogramPlotPath(m_scenarioDir, m_strPlotName);
             if (WritePlotFile(source, m_strPlotName))
                 display.Display(m_strPlotPath, m_strPlotName, false);
         }

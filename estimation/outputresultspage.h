@@ -14,7 +14,8 @@
 class CPEST_Run_Uncertainty_Results2 : public CPropertyPage {
     Q_OBJECT
 public:
-    CPEST_Run_Uncertainty_Results2();
+    // `scenarioDir`: the scenario whose uncertainty results are shown.
+    explicit CPEST_Run_Uncertainty_Results2(std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnSetActive() override { return true; }
 
@@ -31,6 +32,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    const std::string m_scenarioDir;
 };
 
 // Where the histogram of an entry is written.

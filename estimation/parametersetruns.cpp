@@ -295,6 +295,7 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets, bool k
         return out;
     }
     CPestRunner agents;
+    agents.SetScenario(runner.ScenarioDir(), runner.ScenarioName());
     ParameterSetCalls calls;
     calls.prepareFolders = [&agents](std::string& problem) {
         std::vector<std::string> folders;
@@ -314,7 +315,7 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets, bool k
     };
     calls.progress = std::move(progress);
     runner.BackupCultivarFiles();
-    ParameterSetOutcome out = RunAllParameterSets(g_strScenarioDir, g_strScenarioName, sets, calls);
+    ParameterSetOutcome out = RunAllParameterSets(runner.ScenarioDir(), runner.ScenarioName(), sets, calls);
     runner.RestoreCultivarFiles();
     if (!keepAgents)
         agents.RemoveSlaveFolders();
@@ -330,12 +331,12 @@ ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::
         if (!runner.RunParrep(id, "").ok)
             return false;
         return (parallel ? runner.RunBeoPest(1, "case", true, false)
-                         : runner.RunPest(1, "case", true, g_strScenarioDir, -1, false))
+                         : runner.RunPest(1, "case", true, runner.ScenarioDir(), -1, false))
             .ok;
     };
     calls.progress = std::move(progress);
     calls.runEngine = [&runner] { runner.RunEngine(); };
-    return RunSelectedParameterSets(g_strScenarioDir, g_strScenarioName, selected, phiStopThreshold, useBeoPest, calls);
+    return RunSelectedParameterSets(runner.ScenarioDir(), runner.ScenarioName(), selected, phiStopThreshold, useBeoPest, calls);
 }
 
 } // namespace nivor

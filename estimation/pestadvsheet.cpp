@@ -17,7 +17,10 @@ DialogTemplate JactestTemplate()
 
 } // namespace
 
-CPEST_Adv_Jactest::CPEST_Adv_Jactest() : CPropertyPage(336, JactestTemplate()) {}
+CPEST_Adv_Jactest::CPEST_Adv_Jactest(std::string scenarioDir)
+    : CPropertyPage(336, JactestTemplate()), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 CPEST_Adv_Jactest::~CPEST_Adv_Jactest() = default;
 
@@ -30,7 +33,7 @@ bool CPEST_Adv_Jactest::OnInitDialog()
 void CPEST_Adv_Jactest::OnRunJactest()
 {
     std::string message;
-    const bool ok = nivor::RunJactestOverLogParameters(g_PestRunner, g_strScenarioDir, message);
+    const bool ok = nivor::RunJactestOverLogParameters(g_PestRunner, m_scenarioDir, message);
     ShowResults();
     if (!ok)
         NivorMessageBox(this, message, "NIVOR2", MB_OK);
@@ -38,11 +41,12 @@ void CPEST_Adv_Jactest::OnRunJactest()
 
 void CPEST_Adv_Jactest::ShowResults()
 {
-    SetDlgItemText(1947, nivor::JactestResultsText(g_strScenarioDir));
+    SetDlgItemText(1947, nivor::JactestResultsText(m_scenarioDir));
 }
 
-CPEST_AdvSheet::CPEST_AdvSheet(const std::string& title, QWidget* parent, int selectPage)
-    : CPropertySheet(title, parent, selectPage)
+CPEST_AdvSheet::CPEST_AdvSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent,
+                               int selectPage)
+    : CPropertySheet(title, parent, selectPage), m_jactest(scenarioDir)
 {
     AddPage(&m_jactest);
 }

@@ -14,18 +14,23 @@
 class CPEST_Adv_Jactest : public CPropertyPage {
     Q_OBJECT
 public:
-    CPEST_Adv_Jactest();
+    // `scenarioDir`: the scenario whose log parameters are tested.
+    explicit CPEST_Adv_Jactest(std::string scenarioDir);
     ~CPEST_Adv_Jactest() override;
     bool OnInitDialog() override;
 
     void OnRunJactest();
     void ShowResults();
+
+private:
+    const std::string m_scenarioDir;
 };
 
 class CPEST_AdvSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    CPEST_AdvSheet(const std::string& title, QWidget* parent = nullptr, int selectPage = 0);
+    CPEST_AdvSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent = nullptr,
+                   int selectPage = 0);
     ~CPEST_AdvSheet() override;
 
     CPEST_Adv_Jactest m_jactest;

@@ -2,17 +2,18 @@
 
 #include "shared/store.h"
 
-CPEST_EditSheet::CPEST_EditSheet(const std::string& title, QWidget* parent, int selectPage)
+CPEST_EditSheet::CPEST_EditSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent,
+                                 int selectPage)
     : CPropertySheet(title, parent, selectPage)
 {
     m_nutrients = std::make_unique<CPEST_Edit_Nutr>();
-    m_cultivar = std::make_unique<CPEST_Edit_Cultivar>();
-    m_main = std::make_unique<CPEST_Edit_Main>();
+    m_cultivar = std::make_unique<CPEST_Edit_Cultivar>(scenarioDir);
+    m_main = std::make_unique<CPEST_Edit_Main>(scenarioDir);
     m_soil = std::make_unique<CPEST_Edit_Soil>();
-    m_weights = std::make_unique<CPEST_Edit_Weights>();
+    m_weights = std::make_unique<CPEST_Edit_Weights>(scenarioDir);
     m_pesticides = std::make_unique<CPEST_Edit_Pesticides>();
     m_waterMove = std::make_unique<CPEST_Edit_WaterMove>();
-    m_waterCap = std::make_unique<CPEST_Edit_WaterCap>();
+    m_waterCap = std::make_unique<CPEST_Edit_WaterCap>(scenarioDir);
     AddPage(m_main.get());
     AddPage(m_weights.get());
     AddPage(m_cultivar.get());
@@ -88,7 +89,7 @@ int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir)
 {
     int result;
     {
-        CPEST_EditSheet sheet("PEST - Data Entry", parent, 0);
+        CPEST_EditSheet sheet(scenarioDir, "PEST - Data Entry", parent, 0);
         result = sheet.DoModal();
     }
     if (result != 0)

@@ -14,11 +14,14 @@
 #include "platform/propertysheet.h"
 
 #include <memory>
+#include <string>
 
 class CPEST_EditSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    CPEST_EditSheet(const std::string& title, QWidget* parent = nullptr, int selectPage = 0);
+    // The pages work on the scenario in `scenarioDir`.
+    CPEST_EditSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent = nullptr,
+                    int selectPage = 0);
     ~CPEST_EditSheet() override;
 
     void ReloadAllPages();

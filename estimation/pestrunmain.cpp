@@ -55,11 +55,11 @@ double* WeightFieldOfGroup(const std::string& group)
 
 } // namespace
 
-CPEST_Run_Main::CPEST_Run_Main(CPestSettings* settings)
+CPEST_Run_Main::CPEST_Run_Main(CPestSettings* settings, std::string scenarioDir)
     : CPropertyPage(304, RunMainTemplate()), m_pSettings(settings),
       m_BalanceWeights(settings->BalanceWeights ? 1 : 0), m_UseRegularisation(settings->UseRegularisation ? 1 : 0),
       m_UseBeoPest(settings->UseBeoPest ? 1 : 0), m_UsePhiStopThreshold(settings->UsePhiStopThreshold ? 1 : 0),
-      m_PhiStopThreshold(settings->PHISTOPTHRESH)
+      m_PhiStopThreshold(settings->PHISTOPTHRESH), m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -115,7 +115,7 @@ void CPEST_Run_Main::Tell(const std::string& text, unsigned style)
 
 bool CPEST_Run_Main::CheckPestInputs()
 {
-    const std::string problem = nivor::PestInputProblem(g_strScenarioDir, *m_pSettings);
+    const std::string problem = nivor::PestInputProblem(m_scenarioDir, *m_pSettings);
     if (problem.empty())
         return true;
     Tell(problem);
@@ -125,15 +125,15 @@ bool CPEST_Run_Main::CheckPestInputs()
 void CPEST_Run_Main::WritePestFiles()
 {
     // The writers report their own failures; what they could write stays.
-    nivor::MakeDirectory(nivor::JoinPath(g_strScenarioDir, "pest"));
-    g_PestFileWriter.m_strScenarioDir = g_strScenarioDir;
+    nivor::MakeDirectory(nivor::JoinPath(m_scenarioDir, "pest"));
+    g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
     g_PestFileWriter.WritePar2ParFiles();
     m_cultivarTemplates = g_PestFileWriter.WriteCultivarTemplates();
     g_PestFileWriter.WriteControlFile(m_cultivarTemplates);
     g_PestFileWriter.WriteModelInputTemplate();
     // The control file's model command names this argument file: with it
     // the command also runs by hand from the scenario folder.
-    g_PestRunner.WritePestArgsFile(-1, g_strScenarioDir, g_strScenarioDir);
+    g_PestRunner.WritePestArgsFile(-1, m_scenarioDir, m_scenarioDir);
     if (m_UseRegularisation == 1) {
         const nivor::PestRunReport r = g_PestRunner.RunAddreg1();
         if (!r.ok)
@@ -149,7 +149,7 @@ void CPEST_Run_Main::OnWrite()
         return;
     WritePestFiles();
     // Write counts as done only when the control and instruction files are there.
-    const bool written = nivor::PestInputSetWritten(g_strScenarioDir);
+    const bool written = nivor::PestInputSetWritten(m_scenarioDir);
     for (int k = 0; k < 8; ++k)
         m_pSettings->StepDone[k] = 0;
     m_pSettings->StepDone[0] = written ? 1 : 0;
@@ -163,7 +163,7 @@ void CPEST_Run_Main::OnCheck()
     if (!r.ok)
         Tell(r.message);
     // Checked only when pestchek left its report.
-    if (r.ok && nivor::PathExists(nivor::ResolvePathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/pstchk.txt"))))
+    if (r.ok && nivor::PathExists(nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioDir, "pest/pstchk.txt"))))
         m_pSettings->StepDone[1] = 1;
     ShowPestchekErrors();
     ShowPestchekWarnings();
@@ -176,7 +176,7 @@ void CPEST_Run_Main::OnRun()
         Tell("Scenario data is not up to date.\nRun scenario before running PEST.");
         return;
     }
-    nivor::BackupModelInputs(g_strScenarioDir);
+    nivor::BackupModelInputs(m_scenarioDir);
     OnApply();
     if (m_pSettings->StepDone[3] == 1) {
         if (!CheckPestInputs())
@@ -202,7 +202,7 @@ void CPEST_Run_Main::OnRun()
 bool CPEST_Run_Main::RunWithWeightAdjustment()
 {
     const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(
-        g_PestRunner, *m_pSettings, g_strScenarioDir, [this] { WritePestFiles(); }, WeightFieldOfGroup);
+        g_PestRunner, *m_pSettings, m_scenarioDir, [this] { WritePestFiles(); }, WeightFieldOfGroup);
     if (!r.message.empty())
         Tell(r.message);
     return r.ok;
@@ -214,7 +214,7 @@ bool CPEST_Run_Main::RunPestStep(int close)
     if (m_UseBeoPest == 1 && close == 0 && m_pSettings->NOPTMAX > 0)
         r = g_PestRunner.RunBeoPest(0, "main", false, true);
     else
-        r = g_PestRunner.RunPest(close, "main", false, g_strScenarioDir, -1, true);
+        r = g_PestRunner.RunPest(close, "main", false, m_scenarioDir, -1, true);
     if (!r.ok) {
         Tell(r.message);
         return false;
@@ -225,7 +225,7 @@ bool CPEST_Run_Main::RunPestStep(int close)
 bool CPEST_Run_Main::ReadRunRecord()
 {
     std::string message;
-    if (nivor::ReadRunRecord(g_strScenarioDir, *m_pSettings, message))
+    if (nivor::ReadRunRecord(m_scenarioDir, *m_pSettings, message))
         return true;
     Tell(message);
     return false;
@@ -233,7 +233,7 @@ bool CPEST_Run_Main::ReadRunRecord()
 
 void CPEST_Run_Main::ShowPestchekErrors()
 {
-    const nivor::PestchekText t = nivor::PestchekErrors(nivor::JoinPath(g_strScenarioDir, "pest/pstchk.txt"));
+    const nivor::PestchekText t = nivor::PestchekErrors(nivor::JoinPath(m_scenarioDir, "pest/pstchk.txt"));
     SetDlgItemText(1690, t.text);
     m_errorsTooLong = t.tooLong;
     ShowItem(1952, m_errorsTooLong || m_warningsTooLong);
@@ -241,7 +241,7 @@ void CPEST_Run_Main::ShowPestchekErrors()
 
 void CPEST_Run_Main::ShowPestchekWarnings()
 {
-    const nivor::PestchekText t = nivor::PestchekWarnings(nivor::JoinPath(g_strScenarioDir, "pest/pstchk.txt"));
+    const nivor::PestchekText t = nivor::PestchekWarnings(nivor::JoinPath(m_scenarioDir, "pest/pstchk.txt"));
     SetDlgItemText(1662, t.text);
     m_warningsTooLong = t.tooLong;
     ShowItem(1952, m_errorsTooLong || m_warningsTooLong);
@@ -249,7 +249,7 @@ void CPEST_Run_Main::ShowPestchekWarnings()
 
 void CPEST_Run_Main::OnView()
 {
-    const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/main.rec"));
+    const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioDir, "pest/main.rec"));
     if (ViewFile(path, this) == ViewResult::Failed)
         Tell("Could not locate a wordpad.exe on your system.", MB_ICONERROR);
     EnableItem(1951, true);
@@ -257,7 +257,7 @@ void CPEST_Run_Main::OnView()
 
 void CPEST_Run_Main::OnViewPestchek()
 {
-    const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/pstchk.txt"));
+    const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioDir, "pest/pstchk.txt"));
     if (ViewFile(path, this) == ViewResult::Failed)
         Tell("Could not locate a wordpad.exe on your system.", MB_ICONERROR);
 }
@@ -268,7 +268,7 @@ void CPEST_Run_Main::OnImport()
     // and each "*.culnew" in place of its ".cul") become the scenario's records.
     const nivor::ScenarioServices& services = nivor::GetScenarioServices();
     if (services.importFromLegacyFolder) {
-        const std::string problem = services.importFromLegacyFolder(g_strScenarioDir);
+        const std::string problem = services.importFromLegacyFolder(m_scenarioDir);
         if (!problem.empty())
             Tell(problem);
     }
@@ -276,7 +276,7 @@ void CPEST_Run_Main::OnImport()
 
 void CPEST_Run_Main::OnAdvancedUtilities()
 {
-    CPEST_AdvSheet sheet("PEST - Advanced Utilities", this, 0);
+    CPEST_AdvSheet sheet(m_scenarioDir, "PEST - Advanced Utilities", this, 0);
     sheet.DoModal();
 }
 

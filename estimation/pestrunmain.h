@@ -17,7 +17,8 @@ class CPestRunSheetNav;
 class CPEST_Run_Main : public CPropertyPage {
     Q_OBJECT
 public:
-    explicit CPEST_Run_Main(CPestSettings* settings);
+    // `scenarioDir`: the scenario being calibrated.
+    CPEST_Run_Main(CPestSettings* settings, std::string scenarioDir);
     ~CPEST_Run_Main() override;
 
     void SetSheet(CPestRunSheetNav* sheet) { m_pSheet = sheet; }
@@ -62,6 +63,7 @@ private:
     // "View pstchk.txt" shows while either text is too long to show here.
     bool m_errorsTooLong = false;
     bool m_warningsTooLong = false;
+    const std::string m_scenarioDir;
     void Tell(const std::string& text, unsigned style = 0);
 };
 

@@ -121,9 +121,15 @@ void CPestRunner::SetWaiter(nivor::ProcessWaiter w)
     waiter() = w ? std::move(w) : nivor::ProcessWaiter(plainWait);
 }
 
+void CPestRunner::SetScenario(std::string scenarioDir, std::string scenarioName)
+{
+    m_strScenarioDir = std::move(scenarioDir);
+    m_strScenarioName = std::move(scenarioName);
+}
+
 std::string CPestRunner::scenarioDir() const
 {
-    return g_strScenarioDir.empty() ? nivor::GetCurrentDir() : g_strScenarioDir;
+    return m_strScenarioDir.empty() ? nivor::GetCurrentDir() : m_strScenarioDir;
 }
 
 std::string CPestRunner::inScenario(const std::string& relative) const
@@ -388,7 +394,7 @@ PestRunReport CPestRunner::RunPestInFolder(int close, const std::string& control
 
 std::string CPestRunner::SlaveScenarioDir(int n) const
 {
-    return nivor::JoinPath(m_strSlaveBase + std::to_string(n), g_strScenarioName);
+    return nivor::JoinPath(m_strSlaveBase + std::to_string(n), m_strScenarioName);
 }
 
 std::string CPestRunner::PrepareSlaveFolders(int workers)
@@ -430,7 +436,7 @@ bool CPestRunner::RewriteSlaveIpnames(int index, const std::string& base, std::v
 {
     const std::string agent = base + std::to_string(index + 1);
     std::string message;
-    const bool ok = nivor::RetargetSlaveIpnames(nivor::JoinPath(nivor::JoinPath(agent, g_strScenarioName), "ipnames.dat"),
+    const bool ok = nivor::RetargetSlaveIpnames(nivor::JoinPath(nivor::JoinPath(agent, m_strScenarioName), "ipnames.dat"),
                                                 g_strProjectDir, agent, &message);
     if (!ok && messages && !message.empty())
         messages->push_back(message);
@@ -439,7 +445,7 @@ bool CPestRunner::RewriteSlaveIpnames(int index, const std::string& base, std::v
 
 bool CPestRunner::RewriteSlaveQvxFiles(int index, const std::string& base)
 {
-    nivor::RetargetSlaveQvxFiles(scenarioDir(), nivor::JoinPath(base + std::to_string(index + 1), g_strScenarioName),
+    nivor::RetargetSlaveQvxFiles(scenarioDir(), nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName),
                                  g_strProjectDir);
     return true;
 }
@@ -448,7 +454,7 @@ bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base)
 {
     const int n = index + 1;
     const std::string path =
-        nivor::FindPathNoCase(nivor::JoinPath(nivor::JoinPath(base + std::to_string(n), g_strScenarioName), "pest/main.pst"));
+        nivor::FindPathNoCase(nivor::JoinPath(nivor::JoinPath(base + std::to_string(n), m_strScenarioName), "pest/main.pst"));
     std::vector<std::string> lines;
     if (path.empty() || !readLines(path, lines))
         return true;
@@ -469,7 +475,7 @@ bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base)
 
 bool CPestRunner::RewriteSlavePar2Par(int index, const std::string& base)
 {
-    const std::string pest = nivor::JoinPath(nivor::JoinPath(base + std::to_string(index + 1), g_strScenarioName), "pest");
+    const std::string pest = nivor::JoinPath(nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName), "pest");
     const std::string tplPath = nivor::FindPathNoCase(nivor::JoinPath(pest, "par2par.tpl"));
     const std::string inPath = nivor::FindPathNoCase(nivor::JoinPath(pest, "par2par.in"));
     std::vector<std::string> tpl, in;

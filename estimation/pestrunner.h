@@ -7,8 +7,8 @@
 // given (` /C" "<exe>\pest\PARREP" ".\pest\case1.par" ...`) and then taken
 // apart into an argument vector and redirections (shared/cmdline.h): no
 // shell is involved, so names holding "$ ; & % ( )" or blanks run as they
-// are. Relative names are taken from the scenario folder (g_strScenarioDir),
-// never from the process's current directory, so workers may call RunPest
+// are. Relative names are taken from the scenario folder the runner was
+// given (SetScenario), never from the process's current directory, so workers may call RunPest
 // and RunParrep with their own work folders.
 //
 // Runs report by result (PestRunReport: ok, or the message to show), never
@@ -117,6 +117,13 @@ public:
     // Deletes the agent folders ("~slave*" below the root, never a folder
     // holding "Scenario.qvp") and the agents' argument files.
     void RemoveSlaveFolders();
+    // The scenario the runs are for: its folder (the working folder while
+    // empty) and its name, which names its copy in every agent folder. Set by
+    // whoever starts calibration work on a scenario, before the first run.
+    void SetScenario(std::string scenarioDir, std::string scenarioName);
+    const std::string& ScenarioDir() const { return m_strScenarioDir; }
+    const std::string& ScenarioName() const { return m_strScenarioName; }
+
     // The agent scenario folder of agent n (from 1).
     std::string SlaveScenarioDir(int n) const;
 
@@ -134,6 +141,8 @@ private:
     std::string inScenario(const std::string& relative) const;
 
     int m_nProcessors = 0;
+    std::string m_strScenarioDir;
+    std::string m_strScenarioName;
     std::unique_ptr<nivor::Process> m_master;
     std::string m_masterLog;
     bool m_masterStopped = false;  // the last master ended by a signal (a cancel)

@@ -5,16 +5,17 @@
 #include "estimation/rmseresultspage.h"
 #include "estimation/linearpage.h"
 #include "estimation/nonlinearpage.h"
-#include "estimation/pestrunmain.h"
+#include "estimation/pestrunner.h"
 #include "estimation/uncertaintypage.h"
 #include "shared/pestsettings.h"
 #include "shared/store.h"
 
-CPEST_RunSheet::CPEST_RunSheet(const std::string& title, CPestSettings* settings, QWidget* parent, int selectPage)
+CPEST_RunSheet::CPEST_RunSheet(const std::string& scenarioDir, const std::string& title, CPestSettings* settings,
+                               QWidget* parent, int selectPage)
     : CPropertySheet(title, parent, selectPage), m_pSettings(settings)
 {
-    m_main = std::make_unique<CPEST_Run_Main>(settings);
-    CreateLaterPages();
+    m_main = std::make_unique<CPEST_Run_Main>(settings, scenarioDir);
+    CreateLaterPages(scenarioDir);
     AddPage(m_main.get());
     m_main->SetSheet(this);
 }
@@ -44,16 +45,16 @@ bool CPEST_RunSheet::ActivatePage(int index)
 // The later pages. Each is added only while the sheet holds exactly the
 // pages before it, so a refresh never adds one twice or out of order.
 
-void CPEST_RunSheet::CreateLaterPages()
+void CPEST_RunSheet::CreateLaterPages(const std::string& scenarioDir)
 {
     // Uncertainty control, non-linear, linear and the two result pages: made here.
-    m_rmseResults = std::make_unique<CPEST_Run_Uncertainty_Results>();
-    m_outputResults = std::make_unique<CPEST_Run_Uncertainty_Results2>();
-    m_uncertainty = std::make_unique<CPEST_Run_Uncertainty>();
+    m_rmseResults = std::make_unique<CPEST_Run_Uncertainty_Results>(scenarioDir);
+    m_outputResults = std::make_unique<CPEST_Run_Uncertainty_Results2>(scenarioDir);
+    m_uncertainty = std::make_unique<CPEST_Run_Uncertainty>(scenarioDir);
     m_uncertainty->SetSheet(this);
     m_linear = std::make_unique<CPEST_Run_Linear>();
     m_linear->SetSheet(this);
-    m_nonlinear = std::make_unique<CPEST_Run_Nonlinear>();
+    m_nonlinear = std::make_unique<CPEST_Run_Nonlinear>(scenarioDir);
     m_nonlinear->SetSheet(this);
 }
 
@@ -101,13 +102,16 @@ void CPEST_RunSheet::AddOutputResultsPage()
 
 // ---------------------------------------------------------------------------
 
-int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir)
+int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
 {
+    // The runner works on this scenario while the sheet is open, and on none after it.
+    g_PestRunner.SetScenario(scenarioDir, scenarioName);
     int result;
     {
-        CPEST_RunSheet sheet("PEST - Run Controls", &g_PestSettings, parent, 0);
+        CPEST_RunSheet sheet(scenarioDir, "PEST - Run Controls", &g_PestSettings, parent, 0);
         result = sheet.DoModal();
     }
+    g_PestRunner.SetScenario({}, {});
     if (result != 0)
         CheckStore(SaveStore005(scenarioDir));
     return result;

@@ -24,7 +24,9 @@ class CPEST_Run_Nonlinear;
 class CPEST_RunSheet : public CPropertySheet, public CPestRunSheetNav {
     Q_OBJECT
 public:
-    CPEST_RunSheet(const std::string& title, CPestSettings* settings, QWidget* parent = nullptr, int selectPage = 0);
+    // The pages work on the scenario in `scenarioDir`.
+    CPEST_RunSheet(const std::string& scenarioDir, const std::string& title, CPestSettings* settings,
+                   QWidget* parent = nullptr, int selectPage = 0);
     ~CPEST_RunSheet() override;
 
     void AddUncertaintyPage() override;
@@ -41,7 +43,7 @@ public:
     CPestSettings* m_pSettings;
 
 private:
-    void CreateLaterPages();
+    void CreateLaterPages(const std::string& scenarioDir);
     void DeleteLaterPages();
 
     std::unique_ptr<CPEST_Run_Main> m_main;
@@ -53,9 +55,10 @@ private:
     std::unique_ptr<CPEST_Run_Nonlinear> m_nonlinear;
 };
 
-// Runs the sheet modally for the open scenario on g_PestSettings and saves
-// the settings afterwards, after OK and Cancel alike (the pages change the
-// step flags and options as they work). Returns the sheet's result.
-int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir);
+// Runs the sheet modally for the open scenario (its folder and name; the
+// calibration runner works on it) on g_PestSettings and saves the settings
+// afterwards, after OK and Cancel alike (the pages change the step flags and
+// options as they work). Returns the sheet's result.
+int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName);
 
 #endif

@@ -200,14 +200,17 @@ LRESULT CWizardDeviationPage::OnWizardNext()
     return CPropertyPage::OnWizardNext();
 }
 
-CPest_wiz_PlantSelect::CPest_wiz_PlantSelect() : CWizardDeviationPage(302, PlantTemplate(), {}, nullptr) {}
+CPest_wiz_PlantSelect::CPest_wiz_PlantSelect(std::string scenarioDir)
+    : CWizardDeviationPage(302, PlantTemplate(), {}, nullptr), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CPest_wiz_PlantSelect::OnInitDialog()
 {
     OnSelChange(1659, [this] { OnSelchangeCropList(); });
     CPropertyPage::OnInitDialog();
     if (g_strSelectedCrops.empty())
-        g_strSelectedCrops = ReadCropSelectionList(g_strScenarioDir);
+        g_strSelectedCrops = ReadCropSelectionList(m_scenarioDir);
     auto* list = GetDlgItemAs<CListBox>(1659);
     size_t start = 0;
     while (start <= g_strSelectedCrops.size()) {
@@ -240,7 +243,7 @@ void CPest_wiz_PlantSelect::OnSelchangeCropList()
     // The family comes from the cultivar file found by the crop's name.
     const std::string fileName = CultivarFileForCrop(text);
     const std::string path = fileName.empty() ? std::string()
-        : nivor::FindPathNoCase(g_strScenarioDir.empty() ? fileName : g_strScenarioDir + "/" + fileName);
+        : nivor::FindPathNoCase(m_scenarioDir.empty() ? fileName : m_scenarioDir + "/" + fileName);
     const int type = path.empty() ? 0 : CropModelTypeFromFileName(fileName);
     if (type == 0) {
         NivorMessageBox(this, "Error: Unable to find the crop in the cultivar file.", "NIVOR2", MB_OK);
@@ -305,13 +308,14 @@ bool CPEST_wiz_finish::OnWizardFinish()
     return CPropertyPage::OnWizardFinish();
 }
 
-CPestWizardSheet::CPestWizardSheet(const std::string& title, QWidget* parent, int selectPage)
+CPestWizardSheet::CPestWizardSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent,
+                                   int selectPage)
     : CPropertySheet(title, parent, selectPage)
 {
     m_pages.push_back(StartPage());
     m_pages.push_back(PesticidePage());
     m_pages.push_back(NutrientPage());
-    m_pages.push_back(std::make_unique<CPest_wiz_PlantSelect>());
+    m_pages.push_back(std::make_unique<CPest_wiz_PlantSelect>(scenarioDir));
     m_pages.push_back(SoilPage());
     m_pages.push_back(std::make_unique<CPEST_wiz_finish>());
     for (auto& page : m_pages)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CPestWizardSheet;
@@ -35,11 +36,15 @@ private:
 class CPest_wiz_PlantSelect : public CWizardDeviationPage {
     Q_OBJECT
 public:
-    CPest_wiz_PlantSelect();
+    // `scenarioDir`: the scenario whose crops and cultivar files are offered.
+    explicit CPest_wiz_PlantSelect(std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnSetActive() override;
     LRESULT OnWizardNext() override;
     void OnSelchangeCropList();
+
+private:
+    const std::string m_scenarioDir;
 };
 
 class CPEST_wiz_finish : public CPropertyPage {
@@ -55,7 +60,9 @@ public:
 class CPestWizardSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    CPestWizardSheet(const std::string& title, QWidget* parent = nullptr, int selectPage = 0);
+    // For the scenario in `scenarioDir`.
+    CPestWizardSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent = nullptr,
+                     int selectPage = 0);
     ~CPestWizardSheet() override;
     void ApplyToSettings();
 

@@ -26,7 +26,8 @@ const DialogTemplate kRmsePage{"RMSE Results", {
 
 } // namespace
 
-CPEST_Run_Uncertainty_Results::CPEST_Run_Uncertainty_Results() : CPropertyPage(345, kRmsePage)
+CPEST_Run_Uncertainty_Results::CPEST_Run_Uncertainty_Results(std::string scenarioDir)
+    : CPropertyPage(345, kRmsePage), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(QSize(640, 300));
 }
@@ -56,7 +57,7 @@ void CPEST_Run_Uncertainty_Results::LoadRmse()
     g.SetReDraw(false);
     g.SetMaxRows(0);
     g.SetMaxCols(1);
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/rmse.unc"));
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, "pest/rmse.unc"));
     std::string text;
     if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
         g.SetReDraw(true);
@@ -115,7 +116,7 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
     }
     if (!m_grid)
         return;
-    const std::string name = g_strScenarioName, dir = g_strScenarioDir, project = g_strProjectDir;
+    const std::string dir = m_scenarioDir, project = g_strProjectDir;
     const std::string writerDir = g_PestFileWriter.m_strScenarioDir;
     CheckStore(SaveStore005(dir));
     std::vector<std::pair<std::string, std::string>> marks;
@@ -129,16 +130,12 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
     }
     for (int set : nivor::MarkedSets(marks)) {
         nivor::SetCurrentDir(project);
-        g_strScenarioName = name;
-        g_strScenarioDir = dir;
         const nivor::CaseScenarioResult r = nivor::CreateCaseScenario(set, g_PestRunner, g_PestFileWriter);
         if (!r.message.empty())
             NivorMessageBox(this, r.message, "NIVOR2", r.made ? MB_OK | MB_ICONWARNING : MB_OK);
         KeepWindowsPainted();
     }
     nivor::SetCurrentDir(dir);
-    g_strScenarioName = name;
-    g_strScenarioDir = dir;
     g_PestFileWriter.m_strScenarioDir = writerDir;
     if (nivor::GetScenarioServices().loadScenarioRecords)
         nivor::GetScenarioServices().loadScenarioRecords(dir);

@@ -12,11 +12,13 @@
 
 #include <QPointer>
 
+#include <string>
 
 class CPEST_Run_Uncertainty_Results : public CPropertyPage {
     Q_OBJECT
 public:
-    CPEST_Run_Uncertainty_Results();
+    // `scenarioDir`: the scenario whose uncertainty results are shown.
+    explicit CPEST_Run_Uncertainty_Results(std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnSetActive() override;
 
@@ -26,6 +28,7 @@ public:
     CSpreadSheet3* Grid() const { return m_grid; }
 
 private:
+    const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     int m_lastSortedCol = -1;
 };

@@ -30,8 +30,10 @@ std::string paramsPath(const std::string& scenarioDir)
 
 } // namespace
 
-CRunWithUncertainty::CRunWithUncertainty(int answer, QWidget* parent)
-    : CDialog(IDD, kRunDlg, parent), m_nSaveCaseFiles(answer)
+CRunWithUncertainty::CRunWithUncertainty(std::string scenarioDir, std::string scenarioName, int answer,
+                                         QWidget* parent)
+    : CDialog(IDD, kRunDlg, parent), m_nSaveCaseFiles(answer), m_scenarioDir(std::move(scenarioDir)),
+      m_scenarioName(std::move(scenarioName))
 {
 }
 
@@ -58,7 +60,7 @@ void CRunWithUncertainty::OnOK()
 int CRunWithUncertainty::CountParameterSets()
 {
     std::string text;
-    const std::string path = paramsPath(g_strScenarioDir);
+    const std::string path = paramsPath(m_scenarioDir);
     if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
         NivorMessageBox(this, "Can not find params.unc!", "NIVOR2", MB_OK);
         return 0;
@@ -97,6 +99,7 @@ void CRunWithUncertainty::RunAllSets()
         });
     };
     CPestRunner runner;
+    runner.SetScenario(m_scenarioDir, m_scenarioName);
     const nivor::UncertaintyCaseRunResult r = nivor::RunAllUncertaintySets(run, runner);
     if (!r.ran) {
         if (!r.message.empty())
@@ -118,7 +121,7 @@ bool CanRunWithUncertainty(const std::string& scenarioDir)
     return !scenarioDir.empty() && !paramsPath(scenarioDir).empty();
 }
 
-void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir)
+void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
 {
     if (!CanRunWithUncertainty(scenarioDir)) {
         NivorMessageBox(parent, "Can not find params.unc.\nRun uncertainty with PEST before continuing.", "NIVOR2",
@@ -129,6 +132,6 @@ void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir
                                        MB_YESNOCANCEL);
     if (answer != IDYES && answer != IDNO)
         return;
-    CRunWithUncertainty dlg(answer, nullptr);
+    CRunWithUncertainty dlg(scenarioDir, scenarioName, answer, nullptr);
     dlg.DoModal();
 }

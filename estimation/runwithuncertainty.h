@@ -19,7 +19,8 @@ public:
     enum { IDD = 350, IDC_TITLE = 1438, IDC_MESSAGE = 1439, IDC_PROGRESS = 102 };
 
     // answer: IDYES keeps the per-set files in "UncFiles/casedata".
-    explicit CRunWithUncertainty(int answer, QWidget* parent = nullptr);
+    // For the scenario in `scenarioDir` named `scenarioName`.
+    CRunWithUncertainty(std::string scenarioDir, std::string scenarioName, int answer, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
 
@@ -35,11 +36,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    const std::string m_scenarioDir;
+    const std::string m_scenarioName;
 };
 
 // The scenario window's command: refuses without "pest/params.unc", asks
 // whether to keep the per-set files and runs the dialog.
-void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir);
+void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName);
 // Whether the command can be used: the scenario has "pest/params.unc".
 bool CanRunWithUncertainty(const std::string& scenarioDir);
 

@@ -129,8 +129,8 @@ bool CPEST_Edit_Soil::OnApply()
 
 // Soil water capacity -----------------------------------------------------------
 
-CPEST_Edit_WaterCap::CPEST_Edit_WaterCap()
-    : CRangePage(325, "Soil Water Capacity", WaterCapacityTable(g_masterp)),
+CPEST_Edit_WaterCap::CPEST_Edit_WaterCap(std::string scenarioDir)
+    : CRangePage(325, "Soil Water Capacity", WaterCapacityTable(g_masterp)), m_scenarioDir(std::move(scenarioDir)),
       m_wc15BarOption(g_PestSettings.WC15BarOption), m_wc15BarPercent(g_PestSettings.WC15BarPercent)
 {
     BuildTemplate(
@@ -166,7 +166,7 @@ bool CPEST_Edit_WaterCap::OnInitDialog()
         m_wc15BarPercent = 50.0;
     m_initialised = true;
     CPestFileWriter reader;
-    reader.m_strScenarioDir = g_strScenarioDir;
+    reader.m_strScenarioDir = m_scenarioDir;
     m_brooksCoreyMethod = reader.ReadBrooksCoreyMethods();
     if (m_brooksCoreyMethod == 1) {
         // The full Brooks-Corey set is not in use: the 15-bar value follows the 1/3-bar one.

@@ -7,6 +7,8 @@
 
 #include "estimation/rangepage.h"
 
+#include <string>
+
 class CPEST_Edit_Soil : public CRangePage {
     Q_OBJECT
 public:
@@ -30,7 +32,8 @@ private:
 class CPEST_Edit_WaterCap : public CRangePage {
     Q_OBJECT
 public:
-    CPEST_Edit_WaterCap();
+    // `scenarioDir`: the scenario whose Brooks-Corey methods the page reads.
+    explicit CPEST_Edit_WaterCap(std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnApply() override;
     void OnFit15Bar();
@@ -46,6 +49,7 @@ protected:
     void AfterGenerate() override;
 
 private:
+    const std::string m_scenarioDir;
     int32_t m_wc15BarOption;
     int32_t m_brooksCoreyMethod = 0;
     double m_wc15BarPercent;

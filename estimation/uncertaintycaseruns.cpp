@@ -31,12 +31,12 @@ std::string slaveCopy(const CPestRunner& runner, int k)
 
 // The outputs of one set into "UncFiles", named after the set; a missing
 // output is skipped (the set then has no file there).
-void copyCaseOutputs(const std::string& copy, int setNumber)
+void copyCaseOutputs(const CPestRunner& runner, const std::string& copy, int setNumber)
 {
-    const std::string uncFiles = JoinPath(g_strScenarioDir, "UncFiles");
+    const std::string uncFiles = JoinPath(runner.ScenarioDir(), "UncFiles");
     if (const std::string plt = FindPathNoCase(JoinPath(copy, "LAYER.PLT")); !plt.empty())
         CopyOneFile(plt, JoinPath(uncFiles, StrFormat("case%d.PLT", setNumber)), true);
-    if (const std::string ana = FindPathNoCase(JoinPath(copy, g_strScenarioName + ".ana")); !ana.empty())
+    if (const std::string ana = FindPathNoCase(JoinPath(copy, runner.ScenarioName() + ".ana")); !ana.empty())
         CopyOneFile(ana, JoinPath(uncFiles, StrFormat("case%d.ana", setNumber)), true);
 }
 
@@ -44,14 +44,14 @@ void runOneSet(CPestRunner& runner, int worker, int setNumber)
 {
     const std::string copy = slaveCopy(runner, worker);
     // A set that fails must not hand on the files of the worker's previous set.
-    for (const std::string& old : {std::string("LAYER.PLT"), g_strScenarioName + ".ana", std::string("pest/case.rec")})
+    for (const std::string& old : {std::string("LAYER.PLT"), runner.ScenarioName() + ".ana", std::string("pest/case.rec")})
         if (const std::string f = FindPathNoCase(JoinPath(copy, old)); !f.empty())
             DeleteOneFile(f);
     if (runner.RunParrep(setNumber, copy).ok) {
         runner.RunPestNoCheck(1, "case", true, copy, worker, false);
         DeleteOneFile(JoinPath(copy, "pest/pestIn.txt"));
     }
-    copyCaseOutputs(copy, setNumber);
+    copyCaseOutputs(runner, copy, setNumber);
 }
 
 // Moves (kept) or deletes the case files of the pattern in folder.
@@ -95,7 +95,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
 {
     UncertaintyCaseRunResult result;
     std::string paramsText;
-    const std::string params = FindPathNoCase(JoinPath(g_strScenarioDir, "pest/params.unc"));
+    const std::string params = FindPathNoCase(JoinPath(runner.ScenarioDir(), "pest/params.unc"));
     if (params.empty() || !ReadFileBytes(params, paramsText).ok) {
         result.message = "Can not find params.unc!";
         return result;
@@ -107,7 +107,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     const int n = CountParameterSets(paramsText);
     const std::vector<int> sets = ReadSetNumbers(paramsText, n);
 
-    const std::string uncFiles = JoinPath(g_strScenarioDir, "UncFiles");
+    const std::string uncFiles = JoinPath(runner.ScenarioDir(), "UncFiles");
     DeleteFolderTree(uncFiles, "Scenario.qvp");
     MakeDirectory(uncFiles);
     MakeDirectory(JoinPath(uncFiles, "casedata"));
@@ -116,7 +116,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     // copies take it with them. Without it the sets would run the last
     // calibration's control file (the writer has said why).
     CPestFileWriter writer;
-    writer.m_strScenarioDir = g_strScenarioDir;
+    writer.m_strScenarioDir = runner.ScenarioDir();
     if (!writer.WriteControlFileForNoptmax(0).ok) {
         DeleteSlaveTree(JoinPath(g_strProjectDir, "NIVOR2_slaves")); // an earlier run's copies
         return result;
@@ -179,7 +179,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
         result.statisticsDetail = plt.message;
     }
     runner.RemoveSlaveFolders();
-    SetCurrentDir(g_strScenarioDir);
+    SetCurrentDir(runner.ScenarioDir());
     return result;
 }
 

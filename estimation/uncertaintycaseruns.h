@@ -44,8 +44,8 @@ struct UncertaintyCaseRunResult {
     std::string statisticsDetail;
 };
 
-// The whole run in g_strScenarioDir; the runner's slave folders are used
-// and removed again.
+// The whole run in the runner's scenario folder; the runner's slave folders
+// are used and removed again.
 UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner);
 
 } // namespace nivor

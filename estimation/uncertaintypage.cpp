@@ -25,9 +25,9 @@ const DialogTemplate kUncertaintyPage{"Uncertainty Analysis Control", {
     {CPEST_Run_Uncertainty::IDC_LINEAR, Ctl::Radio, "Linear", Sty::SameRow | Sty::Disabled},
 }};
 
-bool pestFileExists(const char* name)
+bool pestFileExists(const std::string& scenarioDir, const char* name)
 {
-    return !nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, std::string("pest/") + name)).empty();
+    return !nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, std::string("pest/") + name)).empty();
 }
 
 void clearSteps(int from)
@@ -38,7 +38,10 @@ void clearSteps(int from)
 
 } // namespace
 
-CPEST_Run_Uncertainty::CPEST_Run_Uncertainty() : CPropertyPage(IDD, kUncertaintyPage) {}
+CPEST_Run_Uncertainty::CPEST_Run_Uncertainty(std::string scenarioDir)
+    : CPropertyPage(IDD, kUncertaintyPage), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CPEST_Run_Uncertainty::OnInitDialog()
 {
@@ -137,22 +140,22 @@ void CPEST_Run_Uncertainty::OnJacobian()
         NivorMessageBox(this, "Scenario data is not up to date.\nRun scenario before running PEST.", "NIVOR2", MB_OK);
         return;
     }
-    g_PestFileWriter.m_strScenarioDir = g_strScenarioDir;
+    g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
     g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates());
     g_PestFileWriter.WritePar2ParFiles();
     g_PestRunner.RunSubreg1();
     g_PestRunner.RunPwtadj2();
-    const UncertaintyResult set = SetControlFileJacobianOnly(g_strScenarioDir);
+    const UncertaintyResult set = SetControlFileJacobianOnly(m_scenarioDir);
     if (!set.ok)
         NivorMessageBox(this, set.message + (set.detail.empty() ? "" : "\n" + set.detail), "NIVOR2", MB_OK);
     // An old matrix must not pass for this run's.
-    if (const std::string jco = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "pest/main.jco")); !jco.empty())
+    if (const std::string jco = nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, "pest/main.jco")); !jco.empty())
         nivor::DeleteOneFile(jco);
     const nivor::PestRunReport run = g_PestSettings.UseBeoPest
         ? g_PestRunner.RunBeoPest(0, "main", false, true)
-        : g_PestRunner.RunPest(0, "main", false, g_strScenarioDir, -1, true);
+        : g_PestRunner.RunPest(0, "main", false, m_scenarioDir, -1, true);
     // The covariance and everything after it must be redone for a new Jacobian.
-    const bool made = pestFileExists("main.jco");
+    const bool made = pestFileExists(m_scenarioDir, "main.jco");
     g_PestSettings.StepDone[3] = made ? 1 : 0;
     clearSteps(4);
     if (!made)
@@ -167,8 +170,8 @@ void CPEST_Run_Uncertainty::OnJacobian()
 void CPEST_Run_Uncertainty::OnCovariance()
 {
     const UncertaintyResult r =
-        RunPredunc7(MakeUncertaintySetup(g_PestSettings, g_masterp, g_strScenarioDir, g_strExecutableDir));
-    const bool made = pestFileExists("cov.mat");
+        RunPredunc7(MakeUncertaintySetup(g_PestSettings, g_masterp, m_scenarioDir, g_strExecutableDir));
+    const bool made = pestFileExists(m_scenarioDir, "cov.mat");
     g_PestSettings.StepDone[4] = made ? 1 : 0;
     clearSteps(5);
     if (!made || !r.ok)

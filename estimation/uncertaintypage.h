@@ -11,6 +11,8 @@
 
 #include "platform/propertypage.h"
 
+#include <string>
+
 class CPestRunSheetNav;
 
 class CPEST_Run_Uncertainty : public CPropertyPage {
@@ -23,7 +25,8 @@ public:
         IDC_NONLINEAR = 1923,
         IDC_LINEAR = 1924,
     };
-    CPEST_Run_Uncertainty();
+    // `scenarioDir`: the scenario being calibrated.
+    explicit CPEST_Run_Uncertainty(std::string scenarioDir);
     void SetSheet(CPestRunSheetNav* sheet) { m_sheet = sheet; }
 
     bool OnInitDialog() override;
@@ -39,6 +42,7 @@ public:
 
 private:
     void ChooseAnalysis(bool linear);
+    const std::string m_scenarioDir;
     CPestRunSheetNav* m_sheet = nullptr;
 };
 

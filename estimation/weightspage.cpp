@@ -130,7 +130,10 @@ const char* ObservationGroupName(int weight)
     return weight >= 0 && weight < kObservationGroups ? kWeights[weight].group : "";
 }
 
-CPEST_Edit_Weights::CPEST_Edit_Weights() : CPropertyPage(306, WeightsTemplate()) {}
+CPEST_Edit_Weights::CPEST_Edit_Weights(std::string scenarioDir)
+    : CPropertyPage(306, WeightsTemplate()), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 void CPEST_Edit_Weights::DoDataExchange(CDataExchange* pDX)
 {
@@ -186,7 +189,7 @@ void CPEST_Edit_Weights::SetDefaultWeight(const std::string& line)
 void CPEST_Edit_Weights::OnGenerateDefaultWeights()
 {
     CPestFileWriter writer;
-    writer.m_strScenarioDir = g_strScenarioDir;
+    writer.m_strScenarioDir = m_scenarioDir;
     // A control file written for the groups only, away from the scenario:
     // "pest/main.pst" stays the one Write made and Check passed, and a
     // control file left from an earlier write cannot give the weights.

@@ -16,7 +16,8 @@ const char* ObservationGroupName(int weight);
 class CPEST_Edit_Weights : public CPropertyPage {
     Q_OBJECT
 public:
-    CPEST_Edit_Weights();
+    // `scenarioDir`: the scenario whose default weights are generated.
+    explicit CPEST_Edit_Weights(std::string scenarioDir);
     bool OnInitDialog() override;
     void OnOK() override;
     void LoadFromSettings();
@@ -31,6 +32,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    const std::string m_scenarioDir;
 };
 
 #endif

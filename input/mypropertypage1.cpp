@@ -5,6 +5,8 @@
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
 
+#include <utility>
+
 using L = GeneralInfoLimits;
 
 namespace {
@@ -44,15 +46,16 @@ const DialogTemplate kGeneralInformation{
 
 } // namespace
 
-CMyPropertyPage1::CMyPropertyPage1() : CPropertyPage(IDD, kGeneralInformation)
+CMyPropertyPage1::CMyPropertyPage1(std::string scenarioDir)
+    : CPropertyPage(IDD, kGeneralInformation), m_scenarioDir(std::move(scenarioDir))
 {
     // Shown until the window loads the records.
     m_info.area = g_masterp.area;
 }
 
-std::function<void()>& CMyPropertyPage1::Co2InputOpener()
+std::function<void(const std::string&)>& CMyPropertyPage1::Co2InputOpener()
 {
-    static std::function<void()> opener;
+    static std::function<void(const std::string&)> opener;
     return opener;
 }
 
@@ -77,9 +80,9 @@ bool CMyPropertyPage1::OnInitDialog()
 
     ShowItem(IDC_CO2_INPUT, ShowCo2InputButton(m_info.co2));
     OnEditChange(IDC_CO2, [this] { OnChangeCo2(); });
-    OnClicked(IDC_CO2_INPUT, [] {
+    OnClicked(IDC_CO2_INPUT, [this] {
         if (Co2InputOpener())
-            Co2InputOpener()();
+            Co2InputOpener()(m_scenarioDir);
     });
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/propertypage.h"
 
 #include <functional>
+#include <string>
 
 class CMyPropertyPage1 : public CPropertyPage {
     Q_OBJECT
@@ -34,13 +35,14 @@ public:
         IDC_CO2_INPUT = 2421,
     };
 
-    CMyPropertyPage1();
+    // `scenarioDir`: the scenario the sheet edits (the CO2 dialog edits its "yearco2.dat").
+    explicit CMyPropertyPage1(std::string scenarioDir);
 
     GeneralInfo m_info;
 
     // Opens the yearly CO2 dialog (button 2421); set by the management
     // editors, which own that dialog. Without it the button does nothing.
-    static std::function<void()>& Co2InputOpener();
+    static std::function<void(const std::string& scenarioDir)>& Co2InputOpener();
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -48,6 +50,8 @@ public:
 
 private:
     void OnChangeCo2();
+
+    const std::string m_scenarioDir;
 };
 
 #endif

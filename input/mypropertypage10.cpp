@@ -14,6 +14,7 @@
 #include "shared/workbenchdirs.h"
 
 #include <cmath>
+#include <utility>
 
 using P10 = CMyPropertyPage10;
 
@@ -64,11 +65,14 @@ const char* const kFactorTips[kErosionFactors] = {
     "Soil Loss Ratio:\nRange (0.01 ... 1.0)\n", "Contouring Factor:\nRange (0.01 ... 1.0)\n",
     "Manning's \"n\":\nRange (0.01 ... 0.40)\n"};
 
-std::string GriselPath() { return nivor::JoinPath(nivor::GetCurrentDir(), "Grisel.dat"); }
+std::string GriselPath(const std::string& scenarioDir) { return nivor::JoinPath(scenarioDir, "Grisel.dat"); }
 
 } // namespace
 
-CMyPropertyPage10::CMyPropertyPage10() : CPropertyPage(IDD, kErosion) {}
+CMyPropertyPage10::CMyPropertyPage10(std::string scenarioDir)
+    : CPropertyPage(IDD, kErosion), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CMyPropertyPage10::OnInitDialog()
 {
@@ -76,7 +80,7 @@ bool CMyPropertyPage10::OnInitDialog()
     const float fieldSlope = float(g_masterp.slope / kRadiansPerDegree);
     m_values = DefaultGrisel(fieldSlope);
     std::string text;
-    const std::string path = nivor::FindPathNoCase(GriselPath());
+    const std::string path = nivor::FindPathNoCase(GriselPath(m_scenarioDir));
     m_unread = {"Grisel.dat", "erosion input", "erosion inputs", 0, {}};
     if (!path.empty()) {
         const nivor::FileResult read = nivor::ReadFileBytes(path, text);
@@ -246,7 +250,7 @@ bool CMyPropertyPage10::OnApply()
     if (!UpdateData(true))
         return false;
     // Without a file there is nothing to keep: OK writes the page's values.
-    const bool noFile = nivor::FindPathNoCase(GriselPath()).empty();
+    const bool noFile = nivor::FindPathNoCase(GriselPath(m_scenarioDir)).empty();
     switch (AskBeforeSideFileSave(this, m_unread, noFile || PageState() != m_opened)) {
     case SaveStep::StayOpen:
         return false;
@@ -274,7 +278,7 @@ bool CMyPropertyPage10::OnApply()
     // The old file's comment lines stay; a new file takes the database's.
     std::string old;
     std::vector<std::string> header;
-    const std::string existing = nivor::FindPathNoCase(GriselPath());
+    const std::string existing = nivor::FindPathNoCase(GriselPath(m_scenarioDir));
     if (!existing.empty() && nivor::ReadFileBytes(existing, old).ok) {
         header = GriselHeader(old);
     } else {
@@ -285,7 +289,7 @@ bool CMyPropertyPage10::OnApply()
     }
     if (chopped)
         NivorMessageBox(this, kChoppedDatesMessage, "NIVOR2", MB_OK);
-    const std::string target = existing.empty() ? GriselPath() : existing;
+    const std::string target = existing.empty() ? GriselPath(m_scenarioDir) : existing;
     const nivor::FileResult written = nivor::WriteFileAtomic(target, FormatGrisel(m_values, m_area, periods, header));
     if (!written.ok) {
         NivorMessageBox(this, "Soil Erosion: " + written.error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);

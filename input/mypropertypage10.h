@@ -3,8 +3,8 @@
 
 // "Soil Erosion" (dialog 338), the last page of the site sheet: field and
 // slope values, erodibility, enrichment and the C, P and N factors of up to
-// ten periods of the year. Kept in "Grisel.dat" of the scenario folder (the
-// current folder while the sheet is open), read when the page is first
+// ten periods of the year. Kept in "Grisel.dat" of the scenario folder the
+// sheet was opened for, read when the page is first
 // shown and written on Apply or OK when anything changed; only the field
 // area and slope come from g_masterp. A file that cannot be read shows the
 // defaults and is replaced only after the user agrees.
@@ -16,6 +16,8 @@
 
 #include "platform/spreadsheet3.h"
 #include "shared/unreadrecords.h"
+
+#include <string>
 
 class CMyPropertyPage10 : public CPropertyPage {
     Q_OBJECT
@@ -34,7 +36,8 @@ public:
         IDC_YEARS = 2248,
     };
 
-    CMyPropertyPage10();
+    // `scenarioDir`: the scenario whose "Grisel.dat" the page reads and writes.
+    explicit CMyPropertyPage10(std::string scenarioDir);
 
     GriselData m_values;
 
@@ -61,6 +64,7 @@ private:
     // text, to tell whether anything was changed since the page opened.
     std::string PageState() const;
 
+    const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_dates;
     QPointer<CSpreadSheet3> m_factors;
     nivor::UnreadRecords m_unread; // the file, when it could not be read

@@ -17,6 +17,7 @@
 #include "shared/workbenchdirs.h"
 
 #include <memory>
+#include <utility>
 
 using namespace nivor;
 using P22 = CMyPropertyPage22;
@@ -44,7 +45,8 @@ GridDesign PoolGrid()
 
 } // namespace
 
-CMyPropertyPage22::CMyPropertyPage22() : CPropertyPage(IDD, kPools)
+CMyPropertyPage22::CMyPropertyPage22(std::string scenarioDir)
+    : CPropertyPage(IDD, kPools), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom({900, 280});
 }
@@ -97,10 +99,10 @@ void CMyPropertyPage22::OnOK()
     CPropertyPage::OnOK();
 }
 
-bool CMyPropertyPage22::PreviousRunFileExists()
+bool CMyPropertyPage22::PreviousRunFileExists() const
 {
     std::string text;
-    const std::string path = FindPathNoCase(JoinPath(g_strScenarioDir, kPreviousRunFile));
+    const std::string path = FindPathNoCase(JoinPath(m_scenarioDir, kPreviousRunFile));
     return !path.empty() && ReadFileBytes(path, text).ok;
 }
 
@@ -115,7 +117,7 @@ void CMyPropertyPage22::OnInitializationWizard()
 void CMyPropertyPage22::OnLoadPreviousRun()
 {
     TakeGrid();
-    const std::string path = FindPathNoCase(JoinPath(g_strScenarioDir, kPreviousRunFile));
+    const std::string path = FindPathNoCase(JoinPath(m_scenarioDir, kPreviousRunFile));
     std::string text, error;
     // A file gone since the page opened only refills the grid; one that is
     // there but cannot be used says why and changes nothing.
@@ -138,7 +140,7 @@ void CMyPropertyPage22::OnEquilibrateNutrientPools()
     m_wait->Create(CMyModeless::IDD, this);
     m_wait->SetDlgItemText(CMyModeless::IDC_TEXT, "\nPLEASE WAIT\n\nNew nutrient pools are being generated");
     std::string error;
-    const bool ok = EquilibratePools(g_strExecutableDir, g_strScenarioDir, g_masterp, answers, g_nSimStartDayOfYear,
+    const bool ok = EquilibratePools(g_strExecutableDir, m_scenarioDir, g_masterp, answers, g_nSimStartDayOfYear,
                                      HorizonRows(), g_masteri, error,
                                      [this](const std::function<bool(int)>& step) {
                                          WaitKeepingPainted([&](int ms) {

@@ -32,7 +32,9 @@ public:
         IDC_PREVIOUS_RUN = 1470,
     };
 
-    CMyPropertyPage22();
+    // `scenarioDir`: the folder of the scenario the sheet edits (poolinit
+    // runs there; "newint.out" is read from there).
+    explicit CMyPropertyPage22(std::string scenarioDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -40,7 +42,7 @@ public:
 
     void FillPoolGrid();
     // "newint.out" in the scenario folder can be read.
-    static bool PreviousRunFileExists();
+    bool PreviousRunFileExists() const;
     void OnInitializationWizard();
     void OnLoadPreviousRun();
     void OnEquilibrateNutrientPools();
@@ -52,6 +54,7 @@ public:
 private:
     void TakeGrid();
 
+    const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     QPointer<CMyModeless> m_wait;
     ShownFloats m_shown;

@@ -4,7 +4,8 @@
 #include "platform/ddx.h"
 #include "shared/cmastero.h"
 #include "shared/paths.h"
-#include "shared/workbenchdirs.h"
+
+#include <utility>
 
 using P34 = CMyPropertyPage34;
 
@@ -35,7 +36,10 @@ const DialogTemplate kIterationControl{
 
 } // namespace
 
-CMyPropertyPage34::CMyPropertyPage34() : CPropertyPage(IDD, kIterationControl) {}
+CMyPropertyPage34::CMyPropertyPage34(std::string scenarioDir)
+    : CPropertyPage(IDD, kIterationControl), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CMyPropertyPage34::OnInitDialog()
 {
@@ -55,7 +59,7 @@ void CMyPropertyPage34::DoDataExchange(CDataExchange* pDX)
 
 void CMyPropertyPage34::OnOK()
 {
-    const bool stateExists = !nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, "state.bin")).empty();
+    const bool stateExists = !nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, "state.bin")).empty();
     if (StoreIterationControl(m_values, stateExists, g_mastero))
         NivorMessageBox(this, "You have choosen to read from STATE.BIN\nThis file doesn't exist.  Resetting READ flag to off",
                         "STATE.BIN does not exist", MB_OK | MB_ICONWARNING);

@@ -11,6 +11,8 @@
 #include "input/runcontrols.h"
 #include "platform/propertypage.h"
 
+#include <string>
+
 class CMyPropertyPage34 : public CPropertyPage {
     Q_OBJECT
 public:
@@ -18,13 +20,17 @@ public:
     // The check boxes of the twelve flags, in record order.
     static const int kFlagIds[12];
 
-    CMyPropertyPage34();
+    // `scenarioDir`: where "state.bin" is looked for.
+    explicit CMyPropertyPage34(std::string scenarioDir);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
 
     IterationControl m_values;
+
+private:
+    const std::string m_scenarioDir;
 };
 
 #endif

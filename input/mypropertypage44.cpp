@@ -5,7 +5,8 @@
 #include "shared/cmastero.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
+
+#include <utility>
 
 using P44 = CMyPropertyPage44;
 
@@ -33,7 +34,10 @@ const DialogTemplate kMiscOutput{
 
 } // namespace
 
-CMyPropertyPage44::CMyPropertyPage44() : CPropertyPage(IDD, kMiscOutput) {}
+CMyPropertyPage44::CMyPropertyPage44(std::string scenarioDir)
+    : CPropertyPage(IDD, kMiscOutput), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 CMyPropertyPage44::NodeBrowserFn& CMyPropertyPage44::NodeBrowser()
 {
@@ -73,7 +77,7 @@ void CMyPropertyPage44::OnBrowseNodes()
     if (!NodeBrowser())
         return;
     // The browser shows the layering of the saved profile.
-    CheckStore(LoadStore000(g_strScenarioDir));
+    CheckStore(LoadStore000(m_scenarioDir));
     const int node = NodeBrowser()(this);
     if (node > 0)
         SetDlgItemText(IDC_NODE, nivor::StrFormat("%d", node));

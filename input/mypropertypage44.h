@@ -14,6 +14,7 @@
 #include "platform/propertypage.h"
 
 #include <functional>
+#include <string>
 
 class CMyPropertyPage44 : public CPropertyPage {
     Q_OBJECT
@@ -31,7 +32,8 @@ public:
         IDC_PHOS_NO = 1236,
     };
 
-    CMyPropertyPage44();
+    // `scenarioDir`: the scenario whose saved profile the node browser shows.
+    explicit CMyPropertyPage44(std::string scenarioDir);
 
     // Shows the node browser over g_masterp; returns the chosen node, or 0
     // when the browser was cancelled.
@@ -46,6 +48,9 @@ public:
     void OnBrowseNodes();
 
     MiscOutputItems m_values;
+
+private:
+    const std::string m_scenarioDir;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "input/mypropertysheet.h"
 
-CMyPropertySheet::CMyPropertySheet(QWidget* parent) : CPropertySheet("Site Description", parent)
+CMyPropertySheet::CMyPropertySheet(const std::string& scenarioDir, QWidget* parent)
+    : CPropertySheet("Site Description", parent), m_page1(scenarioDir), m_page10(scenarioDir)
 {
     AddPage(&m_page1);
     AddPage(&m_page2);
@@ -25,7 +26,8 @@ CMyPropertySheet1::CMyPropertySheet1(QWidget* parent) : CPropertySheet("Advanced
     AddPage(&m_pcoeffi);
 }
 
-CMyPropertySheet2::CMyPropertySheet2(QWidget* parent) : CPropertySheet("Residue Condition", parent)
+CMyPropertySheet2::CMyPropertySheet2(const std::string& scenarioDir, QWidget* parent)
+    : CPropertySheet("Residue Condition", parent), m_page22(scenarioDir)
 {
     AddPage(&m_page22);
     AddPage(&m_page12);

@@ -37,10 +37,13 @@
 #include "input/mypropertypage32.h"
 #include "platform/propertysheet.h"
 
+#include <string>
+
 class CMyPropertySheet : public CPropertySheet {
     Q_OBJECT
 public:
-    explicit CMyPropertySheet(QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose site is described.
+    explicit CMyPropertySheet(const std::string& scenarioDir, QWidget* parent = nullptr);
 
     CMyPropertyPage1 m_page1;
     CMyPropertyPage2 m_page2;
@@ -71,7 +74,8 @@ public:
 class CMyPropertySheet2 : public CPropertySheet {
     Q_OBJECT
 public:
-    explicit CMyPropertySheet2(QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose residue condition is edited.
+    explicit CMyPropertySheet2(const std::string& scenarioDir, QWidget* parent = nullptr);
 
     CMyPropertyPage22 m_page22;
     CMyPropertyPage12 m_page12;

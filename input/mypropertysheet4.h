@@ -21,7 +21,8 @@ class CMyPropertySheet4 : public CPropertySheet {
 public:
     enum Page { kOutputVariablesPage = 0, kDebuggingPage = 1, kIterationPage = 2, kMiscOutputPage = 3 };
 
-    explicit CMyPropertySheet4(QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose output control is edited.
+    explicit CMyPropertySheet4(const std::string& scenarioDir, QWidget* parent = nullptr);
 
     CMyPropertyPage14 m_page14;
     CMyPropertyPage24 m_page24;

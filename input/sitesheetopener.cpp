@@ -11,6 +11,7 @@
 #include "shared/store.h"
 
 #include <memory>
+#include <type_traits>
 
 int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
 {
@@ -24,7 +25,7 @@ int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
     RecordRollback<CMasterm> management(g_masterm);
     RecordRollback<CMasters> settings(g_masters);
 
-    auto sheet = std::make_unique<CMyPropertySheet>();
+    auto sheet = std::make_unique<CMyPropertySheet>(folder);
     const int result = sheet->DoModal();
     sheet.reset();
     if (result != IDOK) {
@@ -54,7 +55,11 @@ int RunSiteAndInitialStateSheet(const std::string& folder)
     g_nHorizons = g_masterp.nhor;
     RecordRollback<CMasterp> site(g_masterp);
     RecordRollback<CMasteri> initial(g_masteri);
-    auto sheet = std::make_unique<Sheet>();
+    std::unique_ptr<Sheet> sheet;
+    if constexpr (std::is_constructible_v<Sheet, const std::string&>)
+        sheet = std::make_unique<Sheet>(folder); // pages that read files of the scenario
+    else
+        sheet = std::make_unique<Sheet>();
     const int result = sheet->DoModal();
     sheet.reset();
     if (result != IDOK) {

@@ -9,6 +9,7 @@
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
 
+#include <utility>
 
 namespace {
 
@@ -30,7 +31,10 @@ constexpr const char* kFileName = "yearco2.dat";
 
 } // namespace
 
-CCO2Input::CCO2Input(QWidget* parent) : CDialog(IDD, kCo2, parent) {}
+CCO2Input::CCO2Input(std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, kCo2, parent), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CCO2Input::OnInitDialog()
 {
@@ -48,7 +52,7 @@ bool CCO2Input::OnInitDialog()
 void CCO2Input::ReadYearCo2()
 {
     std::string text, error;
-    if (!ReadScenarioSideFile(kFileName, text, error))
+    if (!ReadScenarioSideFile(m_scenarioDir, kFileName, text, error))
         return;
     std::vector<Co2Line> lines;
     // A file that cannot be read at all: nothing of it is shown.
@@ -92,7 +96,7 @@ void CCO2Input::OnOK()
     // The file first: when it cannot be written the old one stays, and so
     // does the record, with the dialog open on the user's rows.
     const nivor::FileResult done =
-        ReplaceOrDeleteSideFile(ScenarioSideFilePath(kFileName), !years.empty(), FormatYearCo2(years));
+        ReplaceOrDeleteSideFile(ScenarioSideFilePath(m_scenarioDir, kFileName), !years.empty(), FormatYearCo2(years));
     if (!done.ok) {
         NivorMessageBox(this, "The CO2 series was not saved: " + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
         return;

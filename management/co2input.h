@@ -16,12 +16,15 @@
 #include "platform/spreadsheet3.h"
 #include "shared/unreadrecords.h"
 
+#include <string>
+
 class CCO2Input : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 214, IDC_GRID = 1538, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
 
-    explicit CCO2Input(QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose side file the dialog edits.
+    explicit CCO2Input(std::string scenarioDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -31,6 +34,7 @@ public:
 private:
     void ReadYearCo2();
 
+    const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     nivor::UnreadRecords m_unread; // what the file held that the grid does not show
     std::string m_opened;          // the grid as opened: OK with no edit leaves the file as it is

@@ -11,6 +11,7 @@
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
+#include <utility>
 
 namespace {
 
@@ -42,7 +43,10 @@ constexpr const char* kFileName = "FORGMOW.DAT";
 
 } // namespace
 
-CCUTInput::CCUTInput(QWidget* parent) : CDialog(IDD, kCutting, parent) {}
+CCUTInput::CCUTInput(std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, kCutting, parent), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CCUTInput::OnInitDialog()
 {
@@ -63,7 +67,7 @@ bool CCUTInput::OnInitDialog()
 void CCUTInput::ReadForgMow()
 {
     std::string text, error;
-    if (!ReadScenarioSideFile(kFileName, text, error))
+    if (!ReadScenarioSideFile(m_scenarioDir, kFileName, text, error))
         return;
     std::vector<CuttingLine> lines;
     // A file that cannot be read at all: nothing of it is shown.
@@ -117,7 +121,7 @@ void CCUTInput::OnOK()
     if (!templPath.empty())
         nivor::ReadFileBytes(templPath, templ);
     const nivor::FileResult done =
-        ReplaceOrDeleteSideFile(ScenarioSideFilePath(kFileName), !events.empty(), FormatForgMow(templ, events));
+        ReplaceOrDeleteSideFile(ScenarioSideFilePath(m_scenarioDir, kFileName), !events.empty(), FormatForgMow(templ, events));
     if (!done.ok) {
         NivorMessageBox(this, "The cuttings were not saved: " + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
         return;

@@ -17,12 +17,15 @@
 #include "platform/spreadsheet3.h"
 #include "shared/unreadrecords.h"
 
+#include <string>
+
 class CCUTInput : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 219, IDC_GRID = 1536, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
 
-    explicit CCUTInput(QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose side file the dialog edits.
+    explicit CCUTInput(std::string scenarioDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -32,6 +35,7 @@ public:
 private:
     void ReadForgMow();
 
+    const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
     nivor::UnreadRecords m_unread; // what the file held that the grid does not show

@@ -13,8 +13,8 @@
 //
 // Every sheet then makes one page per registered place, in place order
 // (the order of the tabs; a place with no page is skipped, so a tab's
-// index counts only the pages there are). A page is a CPropertyPage with a
-// default constructor that loads from and writes to the records itself
+// index counts only the pages there are). A page is a CPropertyPage, made
+// for the scenario folder the sheet was opened for, that loads from and writes to the records itself
 // (g_masterm, g_masterp; the crop column of every practice page reads
 // g_strSelectedCrops, which the crop selection page writes); the sheet
 // owns it and deletes it with itself, last page first. A page's window is
@@ -29,6 +29,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 class CPropertyPage;
 
@@ -44,8 +46,8 @@ enum ManagementPageSlot : int {
     kManagementPageSlots
 };
 
-// Makes one new page; called once per sheet.
-using ManagementPageFactory = std::function<std::unique_ptr<CPropertyPage>()>;
+// Makes one new page for the scenario in `scenarioDir`; called once per sheet.
+using ManagementPageFactory = std::function<std::unique_ptr<CPropertyPage>(const std::string& scenarioDir)>;
 
 // Puts the page into its place (replacing what was there); an empty
 // factory empties the place. Out-of-range places are ignored.
@@ -54,11 +56,16 @@ void RegisterManagementPage(ManagementPageSlot slot, ManagementPageFactory facto
 // The factory of a place; empty when nothing is registered there.
 const ManagementPageFactory& ManagementPageFactoryAt(ManagementPageSlot slot);
 
-// The factory of a page class with a default constructor.
+// The factory of a page class: a page that reads or writes files of the
+// scenario takes its folder in its constructor, one that only edits the
+// records has a default constructor.
 template <class Page>
-std::unique_ptr<CPropertyPage> MakeManagementPage()
+std::unique_ptr<CPropertyPage> MakeManagementPage(const std::string& scenarioDir)
 {
-    return std::make_unique<Page>();
+    if constexpr (std::is_constructible_v<Page, const std::string&>)
+        return std::make_unique<Page>(scenarioDir);
+    else
+        return std::make_unique<Page>();
 }
 
 #endif

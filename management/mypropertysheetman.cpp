@@ -4,13 +4,14 @@
 #include "platform/runsheet.h"
 #include "shared/store.h"
 
-CMyPropertySheetMan::CMyPropertySheetMan(QWidget* parent) : CPropertySheet("Management Options", parent)
+CMyPropertySheetMan::CMyPropertySheetMan(const std::string& scenarioDir, QWidget* parent)
+    : CPropertySheet("Management Options", parent)
 {
     for (int s = 0; s < kManagementPageSlots; ++s) {
         const ManagementPageFactory& make = ManagementPageFactoryAt(ManagementPageSlot(s));
         if (!make)
             continue;
-        std::unique_ptr<CPropertyPage> page = make();
+        std::unique_ptr<CPropertyPage> page = make(scenarioDir);
         if (!page)
             continue;
         m_slotPages[std::size_t(s)] = page.get();
@@ -36,7 +37,7 @@ int RunManagementSheet(const std::string& folder)
 {
     CheckStore(LoadStore000(folder));
     CheckStore(LoadStore002(folder));
-    const int result = RunSheetOnPage<CMyPropertySheetMan>(0);
+    const int result = RunSheetOnPage<CMyPropertySheetMan>(0, folder);
     if (result != IDOK) {
         // Apply and the pages edit the records in place; only OK keeps the
         // edits. The records are read back rather than restored from a copy:

@@ -19,7 +19,8 @@
 class CMyPropertySheetMan : public CPropertySheet {
     Q_OBJECT
 public:
-    explicit CMyPropertySheetMan(QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose management is edited; each page is made for it.
+    explicit CMyPropertySheetMan(const std::string& scenarioDir, QWidget* parent = nullptr);
     ~CMyPropertySheetMan() override;
 
     // The page in a place; nullptr when none is registered there.

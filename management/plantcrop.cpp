@@ -9,6 +9,8 @@
 #include "shared/cropstate.h"
 #include "shared/workbenchdirs.h"
 
+#include <utility>
+
 namespace {
 
 const DialogTemplate kPlanting{
@@ -56,7 +58,7 @@ GridDesign PlantingGrid()
 
 } // namespace
 
-CPlantCrop::CPlantCrop() : CPropertyPage(IDD, kPlanting) {}
+CPlantCrop::CPlantCrop(std::string scenarioDir) : CPropertyPage(IDD, kPlanting), m_scenarioDir(std::move(scenarioDir)) {}
 
 bool CPlantCrop::OnInitDialog()
 {
@@ -168,6 +170,6 @@ bool CPlantCrop::OnApply()
 
 void CPlantCrop::OnCutting()
 {
-    CCUTInput dlg(nullptr);
+    CCUTInput dlg(m_scenarioDir, nullptr);
     dlg.DoModal();
 }

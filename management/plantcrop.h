@@ -15,12 +15,15 @@
 
 #include "platform/spreadsheet3.h"
 
+#include <string>
+
 class CPlantCrop : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 158, IDC_GRID = 1077, IDC_CUTTING = 2422 };
 
-    CPlantCrop();
+    // `scenarioDir`: the scenario whose cuttings "CUTTING" edits.
+    explicit CPlantCrop(std::string scenarioDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -40,6 +43,7 @@ private:
     void SortRows(int keyCol);
     void OnCutting();
 
+    const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
 };

@@ -5,20 +5,20 @@
 #include "platform/spreadsheet3.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
-#include "shared/workbenchdirs.h"
 
 #include <algorithm>
 
-std::string ScenarioSideFilePath(const std::string& name)
+std::string ScenarioSideFilePath(const std::string& scenarioDir, const std::string& name)
 {
-    const std::string path = nivor::JoinPath(g_strScenarioDir, name);
+    const std::string path = nivor::JoinPath(scenarioDir, name);
     const std::string existing = nivor::FindPathNoCase(path);
     return existing.empty() ? path : existing;
 }
 
-bool ReadScenarioSideFile(const std::string& name, std::string& text, std::string& error)
+bool ReadScenarioSideFile(const std::string& scenarioDir, const std::string& name, std::string& text,
+                          std::string& error)
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strScenarioDir, name));
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, name));
     if (path.empty())
         return false;
     const nivor::FileResult read = nivor::ReadFileBytes(path, text);

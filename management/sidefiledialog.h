@@ -14,11 +14,12 @@ class CSpreadSheet3;
 class QWidget;
 
 // The scenario folder's file as it is spelled there, or the name to create.
-std::string ScenarioSideFilePath(const std::string& name);
+std::string ScenarioSideFilePath(const std::string& scenarioDir, const std::string& name);
 
 // The file's text; false when the scenario folder has no such file. A file
 // that cannot be read gives true with "path: reason" in error.
-bool ReadScenarioSideFile(const std::string& name, std::string& text, std::string& error);
+bool ReadScenarioSideFile(const std::string& scenarioDir, const std::string& name, std::string& text,
+                          std::string& error);
 
 // Writes text over the file (through a temporary, so a failure keeps the old
 // file), or deletes the file when there is nothing to keep.

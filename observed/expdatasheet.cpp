@@ -3,14 +3,13 @@
 #include "observed/expdatawriter.h"
 #include "platform/prompter.h"
 #include "shared/cmastero.h"
-#include "shared/workbenchdirs.h"
 
 #include <sstream>
 
 namespace observed {
 
-ExpDataSheet::ExpDataSheet(const std::string& caption, QWidget* parent, int firstPage, const std::string& folder)
-    : CPropertySheet(caption, parent, firstPage), m_folder(folder.empty() ? g_strScenarioDir : folder)
+ExpDataSheet::ExpDataSheet(const std::string& folder, const std::string& caption, QWidget* parent, int firstPage)
+    : CPropertySheet(caption, parent, firstPage), m_folder(folder)
 {
     AddPages();
 }

@@ -23,9 +23,8 @@ namespace observed {
 class ExpDataSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    // folder: the scenario folder holding "expdata.dat" (the open scenario's by default).
-    ExpDataSheet(const std::string& caption, QWidget* parent = nullptr, int firstPage = 0,
-                 const std::string& folder = {});
+    // folder: the scenario folder holding "expdata.dat".
+    ExpDataSheet(const std::string& folder, const std::string& caption, QWidget* parent = nullptr, int firstPage = 0);
 
     void OnOK() override;
     // Rebuilds the file from the pages; false (message shown) when it could not be put in place.

@@ -6,15 +6,19 @@
 // result, so that its pages are gone before the opener saves what they
 // wrote:
 //
-//   if (RunSheetOnPage<CMyPropertySheet4>(CMyPropertySheet4::kIterationPage) == IDOK)
+//   if (RunSheetOnPage<CMyPropertySheet4>(CMyPropertySheet4::kIterationPage, folder) == IDOK)
 //       CheckStore(SaveStore003(folder));
+//
+// `args` go to the sheet's constructor (the scenario folder, for a sheet
+// whose pages read or write files of it).
 
 #include <memory>
+#include <utility>
 
-template <class Sheet>
-int RunSheetOnPage(int page)
+template <class Sheet, class... Args>
+int RunSheetOnPage(int page, Args&&... args)
 {
-    auto sheet = std::make_unique<Sheet>();
+    auto sheet = std::make_unique<Sheet>(std::forward<Args>(args)...);
     sheet->SetActivePage(page);
     return sheet->DoModal();
 }

@@ -84,7 +84,7 @@ public:
 
     bool Running() const { return m_running; }
     bool Cancelled() const { return m_cancelled; }
-    // The folder being run (g_strScenarioDir) and its name (g_strScenarioName).
+    // The folder being run and its name.
     const std::string& ScenarioDir() const { return m_dir; }
     const std::string& ScenarioName() const { return m_name; }
     int RunIndex() const { return m_index; }  // from 1

@@ -134,7 +134,7 @@ std::vector<std::string> DssatWords(const std::string& line)
     return words;
 }
 
-FileResult WriteDatabaseLocations(const std::string& path, std::size_t count)
+FileResult WriteDatabaseLocations(const std::string& path, const std::string& scenarioDir, std::size_t count)
 {
     std::string text;
     ReadFileBytes(path, text); // a missing file reads as empty
@@ -181,7 +181,7 @@ FileResult WriteDatabaseLocations(const std::string& path, std::size_t count)
     // the file system here tells cases apart.
     const std::size_t names = std::min(count, g_astrCultivarFiles.size());
     out << ResolvePathNoCase(JoinPath(g_strDatabaseDir, "DSSAT")) << "/\n";
-    out << g_strScenarioDir << "/\n";
+    out << scenarioDir << "/\n";
     out << names << '\n';
     for (std::size_t i = 0; i < names; ++i)
         out << ToUpperAscii(g_astrCultivarFiles[i].substr(0, 8)) << '\n';

@@ -11,6 +11,8 @@
 #include "shared/workbenchdirs.h"
 #include "weather/weathergenerator.h"
 
+#include <utility>
+
 namespace {
 
 const DialogTemplate kMetGenerate{"Generate Meteorology",
@@ -36,7 +38,8 @@ const DialogTemplate kMetGenerate{"Generate Meteorology",
 
 } // namespace
 
-CMetGenerate::CMetGenerate(QWidget* parent) : CDialog(IDD, kMetGenerate, parent)
+CMetGenerate::CMetGenerate(std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, kMetGenerate, parent), m_scenarioDir(std::move(scenarioDir))
 {
     OnSelChange(IDC_STATE, [this] { OnSelchangeState(); });
 }
@@ -124,7 +127,7 @@ void CMetGenerate::OnOK()
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (!nivor::IsDirectory(g_strScenarioDir)) {
+    if (!nivor::IsDirectory(m_scenarioDir)) {
         AfxMessageBox("Please open a scenario first: the weather generator works in the scenario's folder.",
                       MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -139,11 +142,11 @@ void CMetGenerate::OnOK()
                                                "\nReplace them with the generated climate?",
                                            MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return;
-    nivor::SetCurrentDir(g_strScenarioDir);
+    nivor::SetCurrentDir(m_scenarioDir);
 
     WeatherGeneratorJob job;
     job.exeDir = g_strExecutableDir;
-    job.workDir = g_strScenarioDir;
+    job.workDir = m_scenarioDir;
     job.metDir = g_strMetDir;
     job.databaseDir = g_strDatabaseDir;
     job.baseName = baseName;

@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 #include "weather/stationsfile.h"
 
+#include <string>
 #include <vector>
 
 class CMyModeless;
@@ -35,7 +36,8 @@ public:
         IDC_FOLDER = 1430,
     };
 
-    explicit CMetGenerate(QWidget* parent = nullptr);
+    // `scenarioDir`: the folder the generator runs in.
+    explicit CMetGenerate(std::string scenarioDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -51,6 +53,7 @@ public:
     CMyModeless* m_pWaitBox = nullptr;
 
 private:
+    const std::string m_scenarioDir;
     std::vector<WeatherStation> m_stations; // the whole list, read once
     std::string m_stationsProblem;          // why the list is empty or short; "" when not
 };

@@ -13,6 +13,7 @@
 #include "distinput/distinputrunner.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileops.h"
+#include "shared/paths.h"
 #include "tests/distinput/runfixture.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +40,7 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
         for (int k = 0; k < 4; ++k) {
             g_DistInputRunner.SetProcessorCount(workers[k]);
             const auto start = benchclock::Clock::now();
-            const int successful = RunDistributedInput({}).successful;
+            const int successful = RunDistributedInput(nivor::JoinPath(project, "Field"), "Field", {}).successful;
             seconds[k] = benchclock::SecondsSince(start);
             if (successful != kCases) {
                 state.SkipWithError("not every case succeeded");

@@ -56,6 +56,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -110,6 +111,7 @@ protected:
         AppTest::TearDown();
         UndoWorkbenchRegistration();
         g_PestRunner.SetProcessorCount(0);
+        g_PestRunner.SetScenario({}, {});
     }
 
     // Selects the scenario in the project window's list and presses Open Scenario.
@@ -410,6 +412,75 @@ TEST_F(ScenarioStateJourney, RenumberedCustomCropsKeepTheScenarioOnItsCrop)
     EXPECT_NE(scenarioCrops.find("1000"), std::string::npos);
 }
 
+// While "Loam Maize" is open, another command names "Second" current and
+// makes its folder the working folder (as a batch or case run does): the
+// window's sheets, and the files their pages write, stay on "Loam Maize".
+TEST_F(ScenarioStateJourney, SheetPagesWriteTheWindowsScenarioWhateverIsCurrent)
+{
+    OpenFromProjectWindow("Loam Maize");
+    auto snapshot = [](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : FindFilesToList(folder, "*", FindKind::Files))
+            files[name] = apptest::Read(JoinPath(folder, name));
+        return files;
+    };
+    const auto secondBefore = snapshot(m_second);
+    ASSERT_FALSE(PathExists(JoinPath(m_loam, "Grisel.dat")));
+    g_strScenarioDir = m_second;
+    g_strScenarioName = "Second";
+    ASSERT_TRUE(SetCurrentDir(m_second).ok);
+
+    // Crop Selection: soybean chosen.
+    {
+        int sheets = 0;
+        ModalHookScope hook([&](CDialog& d) {
+            auto* sheet = dynamic_cast<CMyPropertySheetMan*>(&d);
+            ASSERT_NE(sheet, nullptr) << d.GetDlgId();
+            ++sheets;
+            CCropSelection& page = *sheet->GetSlotPageAs<CCropSelection>(kCropSelectionPage);
+            auto* generic = page.GetDlgItemAs<CListBox>(CCropSelection::IDC_GENERIC);
+            int soybean = -1;
+            for (int i = 0; i < generic->GetCount(); ++i)
+                if (generic->GetText(i).find("SOYBEAN") != std::string::npos)
+                    soybean = i;
+            ASSERT_GE(soybean, 0);
+            generic->SetSel(soybean, true);
+            page.GetDlgItemAs<CButton>(CCropSelection::IDC_RIGHT)->Click();
+            EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
+        });
+        ChooseScenarioMenuItem(ID_MANAGEMENT_PRACTICES);
+        ASSERT_EQ(sheets, 1);
+    }
+    EXPECT_NE(apptest::Read(JoinPath(m_loam, "QVCropSel.qvq")).find("SOYBEAN"), std::string::npos);
+
+    // Site Description: the erosion page's "Grisel.dat".
+    {
+        int sheets = 0;
+        ModalHookScope hook([&](CDialog& d) {
+            auto* sheet = dynamic_cast<CMyPropertySheet*>(&d);
+            ASSERT_NE(sheet, nullptr) << d.GetDlgId();
+            ++sheets;
+            ASSERT_TRUE(sheet->SetActivePage(9));
+            sheet->m_page10.SetDlgItemText(CMyPropertyPage10::IDC_SLOPE_LENGTH, "42");
+            ScriptedPrompter script;
+            EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
+            for (const ScriptedMessage& m : script.messages())
+                ADD_FAILURE() << "unexpected message: " << m.text;
+        });
+        ChooseScenarioMenuItem(ID_SITE_DESCRIPTION);
+        ASSERT_EQ(sheets, 1);
+    }
+    EXPECT_NE(apptest::Read(JoinPath(m_loam, "Grisel.dat")).find("\n42        "), std::string::npos);
+
+    // "Second" byte for byte as it was.
+    const auto secondAfter = snapshot(m_second);
+    for (const auto& [name, bytes] : secondAfter) {
+        const auto before = secondBefore.find(name);
+        EXPECT_TRUE(before != secondBefore.end() && before->second == bytes) << name << " changed";
+    }
+    EXPECT_EQ(secondAfter.size(), secondBefore.size());
+}
+
 // A project copied from elsewhere whose run list still names the old
 // folder: the agents' copies would read the old scenario, so the run stops
 // and says why.
@@ -468,7 +539,9 @@ TEST_F(ScenarioStateJourney, ACaseScenarioThatFailedIsNotStampedCurrent)
     ASSERT_TRUE(WriteFileAtomic(JoinPath(m_loam, "pest/rmse.unc"), "Set-ID,Phi,LAI,\n3,1.5,0.2,\n").ok);
     ScriptedPrompter script;
     script.expectMessage(IDOK);
-    CPEST_Run_Uncertainty_Results page;
+    // The page as the run sheet makes it for the window's scenario.
+    g_PestRunner.SetScenario(m_loam, "Loam Maize");
+    CPEST_Run_Uncertainty_Results page(m_loam);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     ASSERT_TRUE(page.Grid()->EditCell(1, 1, "1"));

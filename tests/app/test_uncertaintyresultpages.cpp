@@ -38,6 +38,13 @@ protected:
         theApp.m_pMainWnd->resize(1280, 900);
         theApp.m_pMainWnd->show();
         m_scenario = g_strScenarioDir;
+        // As the run sheet's opener sets it for the pages below.
+        g_PestRunner.SetScenario(m_scenario, g_strScenarioName);
+    }
+    void TearDown() override
+    {
+        g_PestRunner.SetScenario({}, {});
+        AppTest::TearDown();
     }
     void write(const std::string& rel, const std::string& text) const
     {
@@ -66,7 +73,7 @@ TEST_F(UncertaintyResultPages, GenerateGraphsOpensAHistogramPerSelectedEntry)
     write("COMP2EXP.OUT", "TOTAL AMOUNT OF  SWC     IN THE PROFILE\n -\n -\n -\n"
                           "   15  06   1992  167   1 1\n   01  07   1992  183   1 1\n   20  07   1992  202   1 1\n\n");
     ScriptedPrompter script;
-    CPEST_Run_Uncertainty_Results2 page;
+    CPEST_Run_Uncertainty_Results2 page(m_scenario);
     ASSERT_TRUE(page.InitForTest());
     auto* parameters = page.GetDlgItemAs<CListBox>(1982);
     auto* outputs = page.GetDlgItemAs<CListBox>(1981);
@@ -109,7 +116,7 @@ TEST_F(UncertaintyResultPages, MarkedSetsBecomeScenariosOnceAndTheOpenScenarioSt
     write("Scenario.qvp", "Loam Maize\r\nx\r\n0\r\n0\r\n1   0\r\n");
     write("pest/rmse.unc", "Set-ID,Phi,LAI,\n12,2.5,0.3,\n3,1.5,0.2,\n5,3.5,0.4,\n");
     ScriptedPrompter script;
-    CPEST_Run_Uncertainty_Results page;
+    CPEST_Run_Uncertainty_Results page(m_scenario);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     CSpreadSheet3* grid = page.Grid();

@@ -24,7 +24,6 @@ void CropFoldersTest::SetUp()
         dir.write(std::string("db/") + name, Shipped(name));
     for (const char* name : {"qckplnt.dat", "qcktree.dat", "qckturf.dat"})
         dir.write(std::string("startup/") + name, Shipped(name));
-    g_strScenarioDir = dir.file("scen");
     g_strDatabaseDir = dir.file("db");
     g_strStartupDir = dir.file("startup");
     m_savedRecord = std::make_unique<CMasterm>(g_masterm);
@@ -36,7 +35,6 @@ void CropFoldersTest::TearDown()
 {
     g_masterm = *m_savedRecord;
     g_strSelectedCrops.clear();
-    g_strScenarioDir.clear();
     g_strDatabaseDir.clear();
     g_strStartupDir.clear();
 }

@@ -131,7 +131,7 @@ TEST_F(CropParametersTest, TheChosenCropsReachTheEngineInput)
     ASSERT_TRUE(LoadStore002(Scen("")).ok);
     std::memset(&g_masterm.cnup1, 0, sizeof g_masterm.cnup1);
     WriteScen(kCropSelectionFile, "2\n0001  CORN (MAIZE)\n7000  maize PC0001 2500-2600 GDD    \n");
-    auto page = std::make_unique<CCropSelection>();
+    auto page = std::make_unique<CCropSelection>(dir.file("scen"));
     ASSERT_TRUE(page->InitForTest());
     {
         ModalHookScope hook([](CDialog& dlg) { dlg.GetDlgItemAs<CButton>(IDOK)->Click(); });

@@ -29,7 +29,7 @@ class CropSelectionTest : public CropFoldersTest {
 protected:
     std::unique_ptr<S> Open()
     {
-        auto page = std::make_unique<S>();
+        auto page = std::make_unique<S>(dir.file("scen"));
         EXPECT_TRUE(page->InitForTest());
         return page;
     }

@@ -175,7 +175,6 @@ protected:
     {
         g_astrCultivarFiles = DefaultCultivarFiles();
         g_strDatabaseDir = dir.path() + "/db";
-        g_strScenarioDir = dir.path() + "/Scen";
     }
     void TearDown() override
     {
@@ -191,9 +190,8 @@ TEST_F(LocationBlock, RewritingLeavesOneBlockWithTheCurrentFolders)
     c.rootLayers = 2;
     c.growthFactors = {1, 0.5f};
     const std::string path = dir.write("Scen/mzdssat.qvx", FormatControlFile(DatabaseTemplate(), c));
-    ASSERT_TRUE(nivor::WriteDatabaseLocations(path, 28).ok);
-    g_strScenarioDir = dir.path() + "/Moved";
-    ASSERT_TRUE(nivor::WriteDatabaseLocations(path, 28).ok);
+    ASSERT_TRUE(nivor::WriteDatabaseLocations(path, dir.path() + "/Scen", 28).ok);
+    ASSERT_TRUE(nivor::WriteDatabaseLocations(path, dir.path() + "/Moved", 28).ok);
     const std::string text = dir.read("Scen/mzdssat.qvx");
     EXPECT_EQ(Count(text, "DATABASE FILE LOCATIONS"), 1) << text;
     EXPECT_EQ(Count(text, "/Scen/"), 0);
@@ -209,7 +207,7 @@ TEST_F(LocationBlock, RewritingLeavesOneBlockWithTheCurrentFolders)
 
     // A factor that does not read leaves the file as it was.
     const std::string broken = dir.write("Scen/sbdssat.qvx", "0 0 0 0\nY\nN\n2\n1\nabc\n");
-    const nivor::FileResult r = nivor::WriteDatabaseLocations(broken, 28);
+    const nivor::FileResult r = nivor::WriteDatabaseLocations(broken, dir.path() + "/Scen", 28);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("sbdssat.qvx:6: "), std::string::npos) << r.error;
     EXPECT_EQ(dir.read("Scen/sbdssat.qvx"), "0 0 0 0\nY\nN\n2\n1\nabc\n");

@@ -32,10 +32,9 @@ protected:
     void SetUp() override
     {
         g_strDatabaseDir = dir.file("db");
-        g_strScenarioDir = dir.file("scen");
         g_astrCultivarFiles = DefaultCultivarFiles();
         g_astrCropNames = DefaultCropNames();
-        ASSERT_TRUE(nivor::MakeDirectory(g_strScenarioDir).ok);
+        ASSERT_TRUE(nivor::MakeDirectory(scenario).ok);
         ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/data/DSSAT", dir.file("db/DSSAT")).ok);
         savedSite = g_masterp;
         g_masterp.nhor = 1;
@@ -51,12 +50,12 @@ protected:
     std::string Scen(const std::string& name) const { return "scen/" + name; }
     std::vector<std::string> ScenarioFiles() const
     {
-        return nivor::FindFilesToList(g_strScenarioDir, "*", nivor::FindKind::Files);
+        return nivor::FindFilesToList(scenario, "*", nivor::FindKind::Files);
     }
 
-    static std::unique_ptr<D> Open()
+    std::unique_ptr<D> Open() const
     {
-        auto dlg = std::make_unique<D>();
+        auto dlg = std::make_unique<D>(scenario);
         EXPECT_TRUE(dlg->InitForTest());
         return dlg;
     }
@@ -93,6 +92,7 @@ protected:
     static bool Shown(CDialog& dlg, int id) { return dlg.GetDlgItem(id)->IsWindowVisible(); }
 
     TempDir dir;
+    const std::string scenario = dir.file("scen");
     CMasterp savedSite;
 };
 
@@ -252,7 +252,7 @@ TEST_F(DssatDialogTest, OkWithMaizeOnlyKeepsTheMaizeControlFileAndRefreshesItsBl
     EXPECT_EQ(ScenarioFiles(), (std::vector<std::string>{"mzcer040.cul", "mzdssat.qvx"}));
     const std::string control = dir.read(Scen("mzdssat.qvx"));
     EXPECT_NE(control.find(kRule + "\n= DATABASE FILE LOCATIONS\n" + kRule + "\n" + g_strDatabaseDir + "/DSSAT/\n" +
-                           g_strScenarioDir + "/\n28\nMZCER040\n"),
+                           scenario + "/\n28\nMZCER040\n"),
               std::string::npos)
         << control;
 
@@ -286,7 +286,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
         // Declining the default file ends the dialog and writes nothing.
         ScriptedPrompter script;
         script.expectMessage(IDNO, "would you like me to load a default one from the system database directory?");
-        S dlg("soybean");
+        S dlg(scenario, "soybean");
         dlg.InitForTest();
         EXPECT_TRUE(dlg.IsEnded());
         EXPECT_EQ(dlg.GetResult(), IDCANCEL);
@@ -294,7 +294,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
     }
     ScriptedPrompter script;
     script.expectMessage(IDYES);
-    S dlg("soybean");
+    S dlg(scenario, "soybean");
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetDlgItemText(S::IDC_SPECIES), "SOYBEAN");
     EXPECT_EQ(dlg.GetDlgItemText(S::IDC_INOCULATION), "0.8");
@@ -343,7 +343,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
     EXPECT_EQ(text.substr(text.size() - 7), "\n0.125\n");
 
     // Opened again, the file is read without a question.
-    S reopened("soybean");
+    S reopened(scenario, "soybean");
     ASSERT_TRUE(reopened.InitForTest());
     EXPECT_EQ(reopened.Grid()->Core().value(2, 9), "0.125");
     EXPECT_EQ(reopened.GetDlgItemText(S::IDC_MAX_DEPTH), "100");

@@ -14,7 +14,7 @@ using namespace nivor;
 TEST(CaseScenarios, EachTickedCaseBecomesAScenarioHoldingItsValues)
 {
     CaseFixture f;
-    CaseScenarioMaker maker(f.Hooks());
+    CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
     std::vector<int> progress;
     maker.GenerateAll({7, 3}, [&](int i) { progress.push_back(i); });
     EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
@@ -56,7 +56,7 @@ TEST(CaseScenarios, AnExistingCaseScenarioIsReplacedOnlyWhenTheUserSaysSo)
         ASSERT_TRUE(MakeDirectory(f.project() + "/Base-Case3").ok);
         ASSERT_TRUE(WriteFileAtomic(f.project() + "/Base-Case3/keep.txt", "earlier").ok);
         ASSERT_TRUE(WriteFileAtomic(f.project() + "/Base-Case3x/other.txt", "other").ok);
-        CaseScenarioMaker maker(f.Hooks(ok));
+        CaseScenarioMaker maker(f.source(), "Base", f.Hooks(ok));
         maker.GenerateAll({3});
         EXPECT_EQ(f.asked, std::vector<int>{3});
         EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
@@ -67,7 +67,7 @@ TEST(CaseScenarios, AnExistingCaseScenarioIsReplacedOnlyWhenTheUserSaysSo)
     }
     // The same case ticked twice: the second finds the first's scenario.
     CaseFixture f;
-    CaseScenarioMaker maker(f.Hooks(true));
+    CaseScenarioMaker maker(f.source(), "Base", f.Hooks(true));
     maker.GenerateAll({3, 3});
     EXPECT_EQ(f.asked, std::vector<int>{3});
     EXPECT_EQ(f.engineSaw.size(), 1u);
@@ -79,7 +79,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
 {
     {
         CaseFixture f; // case 5 was in the table but its parameter files are gone
-        CaseScenarioMaker maker(f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
         maker.GenerateAll({5, 3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0], "Case 5: its parameter file DistInput/Input/layercase5.par is missing");
@@ -93,7 +93,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     {
         CaseFixture f; // the cultivar parameter file alone is missing
         DeleteOneFile(f.source() + "/DistInput/Input/cul1case3.par");
-        CaseScenarioMaker maker(f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_NE(maker.Problems()[0].find("cul1case3.par is missing"), std::string::npos);
@@ -103,7 +103,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
         CaseFixture f; // a template marker the case's values do not name
         ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/p2pcul1.tpl",
                                     "ptf @\n* parameter data\n1p1= @1p9@\n").ok);
-        CaseScenarioMaker maker(f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0].rfind("Case 3: \"TEMPCHEK\" ended with exit code 1: TEMPCHEK: ", 0), 0u)
@@ -114,7 +114,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     {
         CaseFixture f; // par2par refuses a broken input
         ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/qvdat.tpl", "no template\n").ok);
-        CaseScenarioMaker maker(f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_NE(maker.Problems()[0].find("par2par"), std::string::npos) << maker.Problems()[0];
@@ -123,7 +123,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     {
         CaseFixture f; // the engine runs but does not end normally: the scenario stays, marked not current
         f.engineFails = true;
-        CaseScenarioMaker maker(f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0].rfind("Case 3: the engine did not end normally", 0), 0u);
@@ -162,7 +162,7 @@ TEST(CaseScenarios, ProgramsStartFromTheExecutableFolderInTheGivenFolder)
         seen = spec;
         return RunResult{};
     };
-    CaseScenarioMaker maker(hooks);
+    CaseScenarioMaker maker(f.source(), "Base", hooks);
     maker.RunInCmdAndWait("\\pest\\TEMPCHEK", {"a b.tpl", "x;y"}, 0, f.source() + "/DistInput");
     EXPECT_EQ(seen.program, std::string(NIVOR_BIN_DIR) + "/pest/TEMPCHEK");
     EXPECT_EQ(seen.args, (std::vector<std::string>{"a b.tpl", "x;y"}));

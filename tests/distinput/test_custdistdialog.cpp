@@ -41,7 +41,7 @@ const char kSetLines[] = "=======\r\n\r\n      1         0.30\r\n      2        
 
 TEST_F(LayerEntryTest, OkSavesTheSetsAndCountsThem)
 {
-    CDISTINPUT_Edit_CustDist dialog(0, nullptr);
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     EXPECT_EQ(dialog.GetWindowText(), "Field capacity (1/3 bar)");
     EXPECT_EQ(dialog.Grid()->GetMaxRows(), 3);
@@ -57,7 +57,7 @@ TEST_F(LayerEntryTest, OkSavesTheSetsAndCountsThem)
     EXPECT_EQ(File().rfind("Field capacity (15 bar)") > File().find(kSetLines), true);
 
     // Reopening shows set s in column s.
-    CDISTINPUT_Edit_CustDist again(0, nullptr);
+    CDISTINPUT_Edit_CustDist again(m_dir.path(), 0, nullptr);
     ASSERT_TRUE(again.InitForTest());
     EXPECT_EQ(Cell(again, 2, 3), "0.24");
     EXPECT_EQ(Cell(again, 1, 1), "0.30");
@@ -67,7 +67,7 @@ TEST_F(LayerEntryTest, ZeroEmptyOrLettersInTheUsedRangeAreRefused)
 {
     for (const char* bad : {"0", "", "abc", "0.2x"}) {
         SCOPED_TRACE(bad);
-        CDISTINPUT_Edit_CustDist dialog(1, nullptr);
+        CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 1, nullptr);
         ASSERT_TRUE(dialog.InitForTest());
         TypeTwoSets(dialog);
         Type(dialog, 2, 2, bad);
@@ -83,7 +83,7 @@ TEST_F(LayerEntryTest, ZeroEmptyOrLettersInTheUsedRangeAreRefused)
 TEST_F(LayerEntryTest, CancelChangesNeitherFileNorCount)
 {
     g_DistInputSettings.anCustomSets[0] = 7;
-    CDISTINPUT_Edit_CustDist dialog(0, nullptr);
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     TypeTwoSets(dialog);
     dialog.OnCancel();
@@ -94,7 +94,7 @@ TEST_F(LayerEntryTest, CancelChangesNeitherFileNorCount)
 
 TEST_F(LayerEntryTest, TransposedSetsAreSavedRowByRow)
 {
-    CDISTINPUT_Edit_CustDist dialog(0, nullptr);
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     ScriptedPrompter script;
     script.expectMessage(IDCANCEL, "Data will be lost performing this action!");
@@ -115,7 +115,7 @@ TEST_F(LayerEntryTest, TransposedSetsAreSavedRowByRow)
 
 TEST_F(LayerEntryTest, DeleteKeyClearsAndRightClickOpensTheGridMenu)
 {
-    CDISTINPUT_Edit_CustDist dialog(0, nullptr);
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     TypeTwoSets(dialog);
     dialog.Grid()->SetSelection(2, 1, 2, 3);
@@ -135,8 +135,7 @@ TEST_F(LayerEntryTest, DeleteKeyClearsAndRightClickOpensTheGridMenu)
 TEST_F(LayerEntryTest, AFailedSaveKeepsTheCount)
 {
     g_DistInputSettings.anCustomSets[0] = 3;
-    g_strScenarioDir = m_dir.path() + "/gone";
-    CDISTINPUT_Edit_CustDist dialog(0, nullptr);
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path() + "/gone", 0, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     TypeTwoSets(dialog);
     ScriptedPrompter script;
@@ -147,7 +146,7 @@ TEST_F(LayerEntryTest, AFailedSaveKeepsTheCount)
 
 TEST_F(LayerEntryTest, WaterCapacityPageUsesSuppliedSetsOnlyOnceThereAreSome)
 {
-    CDISTINPUT_EditRunSheet sheet("Distributed Input - Ranges");
+    CDISTINPUT_EditRunSheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(3));
     CDISTINPUT_Edit_WaterCap& page = *sheet.m_waterCap;

@@ -79,6 +79,7 @@ TEST_F(DistInputTest, SamplingMethodsDifferOnlyInTheRandomSampleLine)
     s.nParameterSets = 8;
     s.nSeed = 123;
     CDistInputRunner runner;
+    runner.m_strScenarioName = "Field";
     for (int distribution : {0, 1}) {
         runner.m_strDistribution = distribution ? "NORMAL-B" : "LOGNORMAL-B";
         s.nSamplingMethod = 0;
@@ -431,7 +432,7 @@ TEST_F(DistInputRunTest, EightCasesRunInParallelAndFillTheTables)
     std::vector<std::string> status;
     DistRunCallbacks cb;
     cb.status = [&](const std::string& text) { status.push_back(text); };
-    const DistRunResult result = RunDistributedInput(cb);
+    const DistRunResult result = RunDistributedInput(g_strScenarioDir, g_strScenarioName, cb);
     ASSERT_EQ(result.label, "Run Complete") << ::testing::PrintToString(m_notes.texts());
     EXPECT_EQ(result.successful, 8);
     EXPECT_TRUE(m_notes.texts().empty()) << ::testing::PrintToString(m_notes.texts());
@@ -475,7 +476,7 @@ TEST_F(DistInputRunTest, EightCasesRunInParallelAndFillTheTables)
 TEST_F(DistInputRunTest, ZeroSetsEndInErrorWithAnEmptyCaseList)
 {
     s.nParameterSets = 0;
-    const DistRunResult result = RunDistributedInput({});
+    const DistRunResult result = RunDistributedInput(g_strScenarioDir, g_strScenarioName, {});
     EXPECT_EQ(result.label, "Error in run");
     EXPECT_EQ(dist("SuccessfulCaseNumbers.out"), "Good Parameter Case Numbers\r\nTotal Successful Cases: 0");
 }
@@ -488,6 +489,8 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     g_DistInputRunner.SetProcessorCount(1);
     s.nCpuShare = 0;
     CDistInputRunner& runner = g_DistInputRunner;
+    runner.m_strScenarioDir = g_strScenarioDir;
+    runner.m_strScenarioName = g_strScenarioName;
     ASSERT_TRUE(nivor::MakeDirectory(m_project.file("Field/DistInput/Input")).ok);
     ASSERT_TRUE(runner.RunLhsSampling());
     nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par"));
@@ -504,7 +507,7 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
 
     // The whole run: case lines for all three, no per-case copies with "No".
-    const DistRunResult result = RunDistributedInput({});
+    const DistRunResult result = RunDistributedInput(g_strScenarioDir, g_strScenarioName, {});
     EXPECT_EQ(result.label, "Run Complete");
     EXPECT_EQ(result.successful, 3);
     EXPECT_TRUE(nivor::FindFilesToList(m_project.file("Field/DistInput/Output"), "*", nivor::FindKind::Files).empty());
@@ -516,7 +519,7 @@ TEST_F(DistInputRunTest, SlaveCleanupLeavesAFolderHoldingAScenario)
     // A scenario of the user's where a slave folder would go is never deleted.
     m_project.write("NIVOR2_slaves/~slave1/Scenario.qvp", "a real scenario");
     s.nParameterSets = 2;
-    EXPECT_EQ(RunDistributedInput({}).label, "Run Complete");
+    EXPECT_EQ(RunDistributedInput(g_strScenarioDir, g_strScenarioName, {}).label, "Run Complete");
     EXPECT_EQ(m_project.read("NIVOR2_slaves/~slave1/Scenario.qvp"), "a real scenario");
     EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves/~slave2")));
 }
@@ -536,7 +539,7 @@ TEST_F(DistInputRunTest, ACancelStopsTheWorkersAndTakesTheirCopiesAway)
             cancel = true;
         }
     };
-    const DistRunResult result = RunDistributedInput(cb);
+    const DistRunResult result = RunDistributedInput(g_strScenarioDir, g_strScenarioName, cb);
     EXPECT_EQ(result.end, DistRunEnd::Cancelled);
     EXPECT_EQ(result.label, "Run Cancelled");
     EXPECT_EQ(started, 1);
@@ -547,7 +550,7 @@ TEST_F(DistInputRunTest, ACancelStopsTheWorkersAndTakesTheirCopiesAway)
     EXPECT_LT(result.successful, 8);
 
     // Cancelled before it starts: nothing is sampled.
-    const DistRunResult early = RunDistributedInput(cb);
+    const DistRunResult early = RunDistributedInput(g_strScenarioDir, g_strScenarioName, cb);
     EXPECT_EQ(early.label, "Run Cancelled");
     EXPECT_FALSE(nivor::PathExists(m_project.file("Field/DistInput/Input/cul1case1.par")));
 }

@@ -41,7 +41,7 @@ protected:
             else
                 ADD_FAILURE() << "unexpected dialog " << dlg.GetDlgId();
         });
-        const int result = RunDistInputRangeSheet(nullptr, m_dir.path());
+        const int result = RunDistInputRangeSheet(nullptr, m_dir.path(), "Field");
         SetModalHook(nullptr);
         return result;
     }
@@ -51,7 +51,7 @@ protected:
 
 TEST_F(RangeSheetTest, TabsInPageOrderAndNoApplyButton)
 {
-    Sheet sheet("Distributed Input - Ranges");
+    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     const char* tabs[] = {"General Options",     "Soil Properties", "Soil Water Movement",
                           "Soil Water Capacity", "Cultivar",        "RMSE Results",
@@ -103,7 +103,7 @@ TEST_F(RangeSheetTest, SoilPageGeneratesBelowTheHorizonsAndStoresAllTenLayers)
     g_DistInputSettings.adBulkDensityMin[5] = 9;
     g_DistInputSettings.adSoilSpare3[7] = 0.125;
     g_DistInputSettings.nKsatOption = 2;
-    Sheet sheet("Distributed Input - Ranges");
+    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(1));
     CDISTINPUT_Edit_Soil& page = *sheet.m_soil;
@@ -154,7 +154,7 @@ TEST_F(RangeSheetTest, BrooksCoreyMethodOneClearsTheFifteenBarMarkEvenOnCancel)
 TEST_F(RangeSheetTest, OtherBrooksCoreyMethodsLockOnlyTheFifteenBarOptions)
 {
     WriteNivorDat(3);
-    Sheet sheet("Distributed Input - Ranges");
+    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(3));
     CDISTINPUT_Edit_WaterCap& page = *sheet.m_waterCap;
@@ -175,7 +175,7 @@ TEST_F(RangeSheetTest, WaterCapacityGeneratesAndCorrectsOnOk)
         SCOPED_TRACE(c.typed);
         g_DistInputSettings.d15BarPercent = 0;
         g_DistInputSettings.ad3BarMax[6] = 0.5;
-        Sheet sheet("Distributed Input - Ranges");
+        Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
         ASSERT_TRUE(sheet.InitForTest());
         ASSERT_TRUE(sheet.SetActivePage(3));
         CDISTINPUT_Edit_WaterCap& page = *sheet.m_waterCap;
@@ -209,7 +209,7 @@ TEST_F(RangeSheetTest, WithoutMacroporesFourRowsLockAndOnlyTheEliMarkIsCleared)
     g_masterp.yesmac = 0;
     for (int r = 0; r < 5; ++r)
         g_DistInputSettings.abVaryWaterMove[r] = 1;
-    Sheet sheet("Distributed Input - Ranges");
+    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(2));
     CDISTINPUT_Edit_WaterMove& page = *sheet.m_waterMove;
@@ -243,7 +243,7 @@ TEST_F(RangeSheetTest, WithoutMacroporesFourRowsLockAndOnlyTheEliMarkIsCleared)
 
 TEST_F(RangeSheetTest, CultivarListKeepsTheSelectionOrderWithoutGenericCrops)
 {
-    Sheet sheet("Distributed Input - Ranges");
+    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(4));
     CDISTINPUT_Edit_Cultivar& page = *sheet.m_cultivar;
@@ -296,7 +296,7 @@ TEST_F(RangeSheetTest, RemovingCropTwoOfThreeMovesCropThreeUp)
     }
     s.anCropModelType[2] = 3;
     s.anCultivarIndex[2] = 1;
-    Sheet sheet("Distributed Input - Ranges");
+    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(4));
     CDISTINPUT_Edit_Cultivar& page = *sheet.m_cultivar;
@@ -326,7 +326,7 @@ TEST_F(RangeSheetTest, RangesOnlyOnCropTwoStoreNoCrops)
     s.anCropModelType[0] = 1;
     s.anCropModelType[1] = 1;
     s.adMaxP1[1] = 450;
-    Sheet sheet("Distributed Input - Ranges");
+    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(4));
     ASSERT_TRUE(sheet.PressButton(PSBTN_OK));

@@ -20,7 +20,7 @@ struct ResultsSheet {
     CPropertySheet sheet{"Distributed Input Ranges"};
     CDISTINPUT_Run_RMSES rmse;
     CDISTINPUT_Run_R2S r2;
-    ResultsSheet()
+    explicit ResultsSheet(const CaseFixture& f) : rmse(f.source(), "Base"), r2(f.source(), "Base")
     {
         sheet.AddPage(&rmse);
         sheet.AddPage(&r2);
@@ -43,7 +43,7 @@ std::string Rows(CSpreadSheet3& g)
 TEST(ResultsPages, ShowTheirTableSizedToItWithOnlyTheTicksEditable)
 {
     CaseFixture f;
-    ResultsSheet s;
+    ResultsSheet s(f);
     CSpreadSheet3& g = *s.rmse.Grid();
     EXPECT_EQ(s.rmse.GetCaption(), "RMSE Results");
     EXPECT_EQ(s.rmse.GetDlgItemText(IDC_DISTINPUT_RESULTS_LABEL), "RMSE values");
@@ -77,7 +77,7 @@ TEST(ResultsPages, HeadingOnlyAndMissingTables)
     ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/rmse.unc", "Set-ID,LAI,ET,\n").ok);
     DeleteOneFile(f.source() + "/DistInput/r2.unc");
     ScriptedPrompter script;
-    ResultsSheet s;
+    ResultsSheet s(f);
     EXPECT_EQ(s.rmse.Grid()->GetMaxRows(), 0);
     EXPECT_EQ(s.rmse.Grid()->GetMaxCols(), 4);
     EXPECT_EQ(s.rmse.Grid()->Core().header(3), "LAI");
@@ -96,14 +96,14 @@ TEST(ResultsPages, ABadCaseNumberIsReportedWithItsLine)
     ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/rmse.unc", "Set-ID,LAI,\n4,0.1,\nfour,0.2,\n").ok);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "DistInput/rmse.unc:3: case number");
-    ResultsSheet s;
+    ResultsSheet s(f);
     EXPECT_EQ(s.rmse.Grid()->GetDataRowCnt(), 0);
 }
 
 TEST(ResultsPages, HeadingClicksSortUpDownUpAndTicksStayOnTheirRows)
 {
     CaseFixture f;
-    ResultsSheet s;
+    ResultsSheet s(f);
     CSpreadSheet3& g = *s.rmse.Grid();
     ASSERT_TRUE(g.EditCell(1, 1, "1")); // case 3
     g.ClickCell(4, 0);                  // ET: 12.5, 9.5, 10.1 sort by value
@@ -126,7 +126,7 @@ TEST(ResultsPages, GenerateRefusesAScenarioWhoseResultsAreNotCurrent)
     CaseFixture f;
     ASSERT_TRUE(WriteFileAtomic(f.source() + "/Scenario.qvp", "Base\r\nfixture\r\n100\r\n0\r\n0   1\r\n").ok);
     ScriptedPrompter script;
-    ResultsSheet s;
+    ResultsSheet s(f);
     ASSERT_TRUE(s.rmse.Grid()->EditCell(1, 1, "1"));
     script.expectMessage(IDOK, "Scenario data is not up to date.\nRun scenario before running Distributed Input.");
     s.rmse.OnGenerateScenarios();
@@ -140,7 +140,7 @@ TEST(ResultsPages, GenerateWithNothingTickedStillSavesAndReloads)
 {
     CaseFixture f;
     ScriptedPrompter script;
-    ResultsSheet s;
+    ResultsSheet s(f);
     s.rmse.OnGenerateScenarios();
     EXPECT_EQ(FileSize(f.source() + "/qvzzzz.005"), 6768);
     EXPECT_EQ(s.rmse.GetDlgItemText(IDC_DISTINPUT_RESULTS_LABEL), "Completed Scenarios");
@@ -153,7 +153,7 @@ TEST(ResultsPages, GenerateListsTheCasesNotCompletedInOneMessage)
 {
     CaseFixture f;
     ScriptedPrompter script;
-    ResultsSheet s;
+    ResultsSheet s(f);
     CSpreadSheet3& g = *s.rmse.Grid();
     ASSERT_TRUE(g.EditCell(1, 2, "1")); // case 5: no parameter files
     // Case 7 exists already: the user keeps it.

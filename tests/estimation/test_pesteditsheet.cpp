@@ -44,7 +44,7 @@ protected:
 
 TEST_F(PestSheetTest, PlainOkKeepsStepsAndAShareChangeIsStored)
 {
-    CPEST_EditSheet sheet("PEST - Data Entry");
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     sheet.m_main->CheckRadioButton(2024, 2026, 2024);
@@ -58,7 +58,7 @@ TEST_F(PestSheetTest, PlainOkKeepsStepsAndAShareChangeIsStored)
 
 TEST_F(PestSheetTest, ControlNumberChangeClearsStepsAndStoresPhimaccept)
 {
-    CPEST_EditSheet sheet("PEST - Data Entry");
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     sheet.m_main->SetDlgItemText(1665, "30");
     sheet.m_main->SetDlgItemText(1826, "2.0");
@@ -74,7 +74,7 @@ TEST_F(PestSheetTest, RestoreDefaultsShowsTheDefaultShare)
 {
     g_PestSettings.CpuShare = 1;
     g_PestSettings.NOPTMAX = 77;
-    CPEST_EditSheet sheet("PEST - Data Entry");
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_TRUE(sheet.m_main->IsDlgButtonChecked(2025));
     sheet.m_main->SendNotify(Notify::Clicked, 1966);
@@ -112,7 +112,7 @@ TEST_F(PestSheetTest, OkChecksStopAtTheFirstCancel)
                 s.BulkDensityLower[i] = 1.0, s.BulkDensityUpper[i] = 1.8, s.WC3BarLower[i] = 0.0,
                 s.WC3BarUpper[i] = 0.6;
         s.eliLower = 0, s.eliUpper = 2;
-        CPEST_EditSheet sheet("PEST - Data Entry");
+        CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
         ASSERT_TRUE(sheet.InitForTest());
         static const char* texts[] = {"Error with crop #1", "Error with bulk density layer #1",
             "Error in Express Fraction ranges.", "Error with 1/3 bar layer #1", "Error with Pesticide #2",
@@ -131,7 +131,7 @@ TEST_F(PestSheetTest, OkChecksStopAtTheFirstCancel)
 
 TEST_F(PestSheetTest, CultivarPageOpensOnTheCalibratedCrops)
 {
-    CPEST_EditSheet sheet("PEST - Data Entry");
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     CPEST_Edit_Cultivar& page = *sheet.m_cultivar;
     ASSERT_EQ(page.TabCount(), 4);
@@ -163,7 +163,7 @@ TEST_F(PestSheetTest, OpeningTheSheetWritesNoFile)
     nivor::DeleteFolderTree(m_dir.file("pest"));
     g_PestSettings.P1Initial[0] = 0;
     ScriptedPrompter script;
-    CPEST_EditSheet sheet("PEST - Data Entry");
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_DOUBLE_EQ(g_PestSettings.P1Initial[0], 160); // still refreshed from the cultivar file
     EXPECT_TRUE(m_notes.messages.empty());
@@ -172,7 +172,7 @@ TEST_F(PestSheetTest, OpeningTheSheetWritesNoFile)
 
 TEST_F(PestSheetTest, SheetFitsTheScreenOnEveryPage)
 {
-    CPEST_EditSheet sheet("PEST - Data Entry");
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     ExpectFitsScreen(sheet);
     ScriptedPrompter script;
@@ -184,7 +184,7 @@ TEST_F(PestSheetTest, SheetFitsTheScreenOnEveryPage)
 
 TEST_F(PestSheetTest, CultivarFitBoxesFollowTheRowsTheCropTypeUnlocks)
 {
-    CPEST_EditSheet sheet("PEST - Data Entry");
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     ScriptedPrompter script;
     sheet.SetActivePage(sheet.m_cultivar.get());
@@ -207,7 +207,7 @@ TEST_F(PestSheetTest, GenerateDefaultWeightsOnlyForGroupsPresent)
     m_dir.write("pest/main.pst", "checked control file\n");
     m_dir.write("pest/main.ins", "checked instructions\n");
     const auto before = nivor::FindFilesToList(m_dir.file("pest"), "*", nivor::FindKind::Files);
-    CPEST_EditSheet sheet("PEST - Data Entry");
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     sheet.m_weights->SendNotify(Notify::Clicked, 1965);
     EXPECT_EQ(m_dir.read("pest/main.pst"), "checked control file\n");
@@ -242,7 +242,7 @@ TEST_F(PestSheetTest, TiedHorizonsDialogStoresLeaders)
 TEST_F(PestSheetTest, WizardFinishWithOneNutrientDeviation)
 {
     g_masterp.anit = 0.1f;
-    CPestWizardSheet wizard("PEST - Wizard");
+    CPestWizardSheet wizard(m_dir.path(), "PEST - Wizard");
     wizard.SetWizardMode();
     ASSERT_TRUE(wizard.InitForTest());
     ScriptedPrompter script;

@@ -78,11 +78,10 @@ protected:
         nivor::MakeDirectory(m_scenario);
         SetProjectDirs(m_project);
         g_strExecutableDir = NIVOR_BIN_DIR;
-        g_strScenarioDir = m_scenario;
-        g_strScenarioName = "Scen A&B (1)";
         g_PestSettings = CPestSettings{};
         g_PestSettings.CpuShare = 2;
         m_runner.SetProcessorCount(2);
+        m_runner.SetScenario(m_scenario, "Scen A&B (1)");
     }
     void TearDown() override
     {

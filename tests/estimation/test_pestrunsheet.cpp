@@ -44,7 +44,7 @@ protected:
     {
         CPestFileWriter writer;
         SetUpScenario(m_dir, writer);
-        g_strScenarioDir = m_dir.path();
+        g_PestRunner.SetScenario(m_dir.path(), "Scen");
         g_PestSettings.UseRegularisation = 0;
         g_PestSettings.BalanceWeights = 0;
         m_dir.write("expdata.dat", "observed\n");
@@ -66,13 +66,13 @@ protected:
     void TearDown() override
     {
         CPestRunner::SetLauncher({});
-        g_strScenarioDir.clear();
+        g_PestRunner.SetScenario({}, {});
     }
 
     // The page as the sheet makes it, its controls made.
     std::unique_ptr<CPEST_Run_Main> Page()
     {
-        auto page = std::make_unique<CPEST_Run_Main>(&g_PestSettings);
+        auto page = std::make_unique<CPEST_Run_Main>(&g_PestSettings, m_dir.path());
         page->SetSheet(&m_nav);
         EXPECT_TRUE(page->InitForTest());
         return page;

@@ -95,6 +95,7 @@ TEST_F(CaseRunTest, ThreeSetsOnTwoWorkersKeepTheirFilesWhenAskedTo)
         EXPECT_TRUE(message.rfind("Running parameter set", 0) == 0 || message == "Creating results files") << message;
     };
     CPestRunner runner;
+    runner.SetScenario(m_scenario, "Field");
     const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
     ASSERT_TRUE(r.ran) << r.message;
     EXPECT_EQ(r.setsRun, 3);
@@ -128,6 +129,7 @@ TEST_F(CaseRunTest, NoKeepsNothingAndAHeaderAloneStillCompletes)
     UncertaintyCaseRun run;
     run.workers = 2;
     CPestRunner runner;
+    runner.SetScenario(m_scenario, "Field");
     UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
     ASSERT_TRUE(r.ran);
     EXPECT_TRUE(files("UncFiles/casedata").empty());
@@ -146,6 +148,7 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
     UncertaintyCaseRun run;
     run.workers = 2;
     CPestRunner runner;
+    runner.SetScenario(m_scenario, "Field");
     UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(r.message, "Scenario data is not up to date.\nRun scenario before running PEST.");

@@ -1,5 +1,6 @@
 #include "estimation/nonlinearcompute.h"
 #include "estimation/nonlinearpage.h"
+#include "estimation/pestrunner.h"
 #include "estimation/runsheetnav.h"
 #include "estimation/uncertaintypage.h"
 #include "estimation/uncertaintyresults.h"
@@ -60,10 +61,10 @@ class UncertaintyPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strScenarioDir = m_dir.path();
+        g_PestRunner.SetScenario(m_dir.path(), "Scen");
         nivor::MakeDirectory(nivor::JoinPath(m_dir.path(), "pest"));
     }
-    void TearDown() override { g_strScenarioDir.clear(); }
+    void TearDown() override { g_PestRunner.SetScenario({}, {}); }
     void writePest(const std::string& name, const std::string& text) const
     {
         nivor::WriteFileAtomic(nivor::JoinPath(m_dir.path(), "pest/" + name), text);
@@ -103,7 +104,7 @@ TEST_F(UncertaintyPagesTest, StepFlagsDecideButtonsAndLaterPages)
         g_PestSettings.NonLinearUncertainty = static_cast<uint8_t>(c.nonlinear);
         FakeSheet sheet;
         sheet.pages = {"main", "uncertainty", "nonlinear", "rmse", "output"};  // left from an earlier stage
-        CPEST_Run_Uncertainty page;
+        CPEST_Run_Uncertainty page(m_dir.path());
         page.SetSheet(&sheet);
         ASSERT_TRUE(page.InitForTest());
         page.OnSetActive();
@@ -122,7 +123,7 @@ TEST_F(UncertaintyPagesTest, ChoosingNonLinearTwiceLeavesOneActiveAnalysisPage)
 {
     g_PestSettings.StepDone[3] = g_PestSettings.StepDone[4] = 1;
     FakeSheet sheet;
-    CPEST_Run_Uncertainty page;
+    CPEST_Run_Uncertainty page(m_dir.path());
     page.SetSheet(&sheet);
     ASSERT_TRUE(page.InitForTest());
     page.OnNonLinear();
@@ -138,7 +139,7 @@ TEST_F(UncertaintyPagesTest, Step1WithoutImportedValuesRunsNothing)
     g_PestSettings.StepDone[3] = 1;
     g_PestSettings.StepDone[4] = 1;
     FakeSheet sheet;
-    CPEST_Run_Uncertainty page;
+    CPEST_Run_Uncertainty page(m_dir.path());
     page.SetSheet(&sheet);
     ASSERT_TRUE(page.InitForTest());
     ScriptedPrompter script;
@@ -156,7 +157,7 @@ TEST_F(UncertaintyPagesTest, Step2IsDoneOnlyWithACovarianceMatrix)
     writePest("main.pst", "pcf\n* parameter data\nx none factor 0.5 0.1 0.9 g 1 0 1\n* observation groups\n");
     writePest("cov.mat", "left from an earlier run\n");
     FakeSheet sheet;
-    CPEST_Run_Uncertainty page;
+    CPEST_Run_Uncertainty page(m_dir.path());
     page.SetSheet(&sheet);
     ASSERT_TRUE(page.InitForTest());
     ScriptedPrompter script;
@@ -212,7 +213,7 @@ protected:
 
 TEST_F(NonlinearPageTest, LoadsSortedByPhiAndMarksTheSetsWithinTheThreshold)
 {
-    CPEST_Run_Nonlinear page;
+    CPEST_Run_Nonlinear page(m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     CSpreadSheet3& grid = *page.Grid();
     EXPECT_EQ(grid.GetMaxRows(), 10);  // sized to the sets, not a fixed count
@@ -231,7 +232,7 @@ TEST_F(NonlinearPageTest, LoadsSortedByPhiAndMarksTheSetsWithinTheThreshold)
 
 TEST_F(NonlinearPageTest, SelectBestMarksTheLowestPhisAndKeepsTheOrder)
 {
-    CPEST_Run_Nonlinear page;
+    CPEST_Run_Nonlinear page(m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     CSpreadSheet3& grid = *page.Grid();
     page.OnGridDblClick(2, 0);  // by set number
@@ -250,7 +251,7 @@ TEST_F(NonlinearPageTest, SetsWithErrorsAreLeftOutWithoutAGap)
     writePest("case.phi", "case   phi\n 01    20.5\n 02    Error\n 03    10.5\n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "One or more parameter sets had errors.\nSee case.phi for details.");
-    CPEST_Run_Nonlinear page;
+    CPEST_Run_Nonlinear page(m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     EXPECT_EQ(column(*page.Grid(), 2), (std::vector<std::string>{"3", "1"}));
     EXPECT_TRUE(page.GetDlgItem(1920)->IsWindowVisible());
@@ -259,7 +260,7 @@ TEST_F(NonlinearPageTest, SetsWithErrorsAreLeftOutWithoutAGap)
 TEST_F(NonlinearPageTest, SeedRules)
 {
     g_PestSettings.RandomSeed = 0;
-    CPEST_Run_Nonlinear page;
+    CPEST_Run_Nonlinear page(m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     page.OnCustomSeedYes();
     EXPECT_EQ(g_PestSettings.RandomSeed, 1);
@@ -276,7 +277,7 @@ TEST_F(NonlinearPageTest, SeedRules)
 TEST_F(NonlinearPageTest, RunSetsWithoutAMarkLeavesStep2Undone)
 {
     writePest("case.phi", "case   phi\n 01    200.5\n");
-    CPEST_Run_Nonlinear page;
+    CPEST_Run_Nonlinear page(m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     ScriptedPrompter script;
     script.expectMessage(IDOK, "No sets were selected!");

@@ -126,8 +126,8 @@ protected:
     }
     static bool Locked(CSpreadSheet3* g, int col, int row) { return g->Core().isLocked(col, row); }
 
-    ScopedTempCwd m_cwd;
-    CMyPropertySheet m_sheet;
+    ScopedTempCwd m_cwd; // the scenario folder, current as the scenario window makes it
+    CMyPropertySheet m_sheet{m_cwd.path()};
 };
 
 } // namespace
@@ -165,7 +165,7 @@ TEST_F(ErosionPageTest, AFileItCouldNotReadIsReplacedOnlyWhenTheUserAgrees)
         SCOPED_TRACE(int(step));
         m_cwd.dir().write("Grisel.dat", damaged);
         {
-            CMyPropertySheet sheet;
+            CMyPropertySheet sheet(m_cwd.path());
             ScriptedPrompter script;
             script.expectMessage(IDOK, "Grisel.dat:11: a factor line is missing\nThe erosion inputs are shown with "
                                        "their defaults.\nGrisel.dat could not be read; saving a change asks before "

@@ -17,8 +17,10 @@
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
 #include "shared/soilproperties.h"
+#include "tempdir.h"
 
 #include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,7 +82,8 @@ protected:
         return s;
     }
 
-    CMyPropertySheet m_sheet;
+    TempDir m_scenario; // these pages read and write no file of it
+    CMyPropertySheet m_sheet{m_scenario.path()};
 };
 
 float Value(CSpreadSheet3& g, int col, int row) { return std::stof(g.Core().value(col, row)); }

@@ -12,6 +12,7 @@
 #include "scripted_prompter.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
+#include "tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,8 @@ protected:
         page.SendNotify(Notify::SelChange, id);
     }
 
-    CMyPropertySheet m_sheet;
+    TempDir m_scenario; // these pages read and write no file of it
+    CMyPropertySheet m_sheet{m_scenario.path()};
 };
 
 } // namespace

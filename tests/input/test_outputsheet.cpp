@@ -27,7 +27,6 @@ class OutputSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strScenarioDir = dir.path();
         CMastero rec{};
         rec.reservedWord = 3;
         rec.nScalarOut = 3;
@@ -45,8 +44,6 @@ protected:
         ASSERT_TRUE(SaveStore(rec, dir.path()).ok);
         g_mastero = CMastero{};
     }
-    void TearDown() override { g_strScenarioDir.clear(); }
-
     CMastero Saved() const
     {
         CMastero rec{};

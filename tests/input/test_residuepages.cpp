@@ -56,7 +56,6 @@ protected:
     {
         FillTwoHorizons(g_masterp, g_masteri);
         g_nHorizons = 2;
-        g_strScenarioDir = m_scenario.path();
         g_strExecutableDir = NIVOR_BIN_DIR;
         g_nSimStartDayOfYear = 91;
     }
@@ -92,7 +91,7 @@ protected:
     }
 
     TempDir m_scenario, m_bin, m_side;
-    CMyPropertySheet2 m_sheet;
+    CMyPropertySheet2 m_sheet{m_scenario.path()};
 };
 
 } // namespace
@@ -209,7 +208,7 @@ TEST_F(ResiduePagesTest, FailedEquilibrationSaysWhyAndLeavesThePools)
         g_masterp.soilpp[1][2] = c.bulkDensity;
         g_strExecutableDir = c.exeDir;
         const auto before = std::make_unique<CMasteri>(g_masteri);
-        CMyPropertySheet2 sheet;
+        CMyPropertySheet2 sheet(m_scenario.path());
         ASSERT_TRUE(sheet.InitForTest());
         CMyPropertyPage22& page = sheet.m_page22;
         ModalHookScope hook([&](CDialog& d) { FinishEquilibriumWizard(dynamic_cast<CResEqSheet&>(d)); });
@@ -244,7 +243,7 @@ TEST_F(ResiduePagesTest, PreviousRunLoadsPoolsAndPhosphorusOrSaysWhyNot)
 {
     // Absent: no button.
     {
-        CMyPropertySheet2 sheet;
+        CMyPropertySheet2 sheet(m_scenario.path());
         ASSERT_TRUE(sheet.InitForTest());
         EXPECT_FALSE(sheet.m_page22.GetDlgItem(P22::IDC_PREVIOUS_RUN)->IsWindowVisible());
     }
@@ -293,7 +292,7 @@ TEST_F(ResiduePagesTest, SurfaceResiduePageRangesAndCoverFactorRadios)
     EXPECT_EQ(g_masterp.resstht, 9999.0f);
 
     // Which crop was pressed is not kept.
-    CMyPropertySheet2 again;
+    CMyPropertySheet2 again(m_scenario.path());
     ASSERT_TRUE(again.InitForTest());
     ASSERT_TRUE(again.SetActivePage(1));
     for (int id : {CMyPropertyPage12::IDC_CORN, CMyPropertyPage12::IDC_SOYBEANS, CMyPropertyPage12::IDC_WHEAT})

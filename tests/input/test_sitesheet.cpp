@@ -224,7 +224,7 @@ TEST_F(SiteSheetTest, OkOnTheHorizonPageVerifiesFirst)
 
 TEST_F(SiteSheetTest, GeneralInformationPage)
 {
-    CMyPropertySheet sheet;
+    CMyPropertySheet sheet(dir.path());
     g_masterp = *Saved().site;
     g_nHorizons = 3;
     ASSERT_TRUE(sheet.InitForTest());

@@ -28,14 +28,14 @@ protected:
     template <class Page>
     Page& Open(ManagementPageSlot slot)
     {
-        m_sheet = std::make_unique<CMyPropertySheetMan>();
+        m_sheet = std::make_unique<CMyPropertySheetMan>(m_scenario.path());
         EXPECT_TRUE(m_sheet->InitForTest());
         Page* page = m_sheet->GetSlotPageAs<Page>(slot);
         EXPECT_TRUE(page && m_sheet->SetActivePage(page));
         return *page;
     }
 
-    TempDir m_database;
+    TempDir m_database, m_scenario;
     std::unique_ptr<CMyPropertySheetMan> m_sheet;
 };
 

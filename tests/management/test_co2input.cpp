@@ -25,9 +25,7 @@ protected:
     void SetUp() override
     {
         std::memset(&g_masterm, 0, sizeof g_masterm);
-        g_strScenarioDir = scenario.path();
     }
-    void TearDown() override { g_strScenarioDir.clear(); }
     static void Ok(CCO2Input& dlg) { dlg.GetDlgItemAs<CButton>(IDOK)->Click(); }
 
     TempDir scenario;
@@ -38,7 +36,7 @@ protected:
 TEST_F(Co2InputTest, YearsAreStoredAndWrittenInOrder)
 {
     {
-        CCO2Input dlg;
+        CCO2Input dlg(scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         for (auto [row, year, ppm] : {std::tuple{1, "2001", "371"}, {2, "1999", "368"}, {4, "2000", "369"}}) {
             ASSERT_TRUE(dlg.Grid()->EditCell(1, row, year));
@@ -58,7 +56,7 @@ TEST_F(Co2InputTest, YearsAreStoredAndWrittenInOrder)
     g_masterm.co2SeriesYear[3] = 2002;
     g_masterm.co2SeriesValue[3] = 372;
     scenario.write("yearco2.dat", "  1990  350\n  1990  351\n");
-    CCO2Input again;
+    CCO2Input again(scenario.path());
     ASSERT_TRUE(again.InitForTest());
     const GridCore& g = again.Grid()->Core();
     EXPECT_EQ(g.value(1, 1), "1990");
@@ -92,7 +90,7 @@ TEST_F(Co2InputTest, ReadingStopsAtTheFirstWordThatIsNoInteger)
     scenario.write("yearco2.dat", "  2000  369\n  2001  oops\n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "yearco2.dat:2: expected a number, found \"oops\"");
-    CCO2Input dlg;
+    CCO2Input dlg(scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 1);
 }
@@ -100,7 +98,7 @@ TEST_F(Co2InputTest, ReadingStopsAtTheFirstWordThatIsNoInteger)
 TEST_F(Co2InputTest, OkRefusesAHalfRowAndAnEmptyGridDeletesTheFile)
 {
     scenario.write("yearco2.dat", "  2000  369\n");
-    CCO2Input dlg;
+    CCO2Input dlg(scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     ASSERT_TRUE(dlg.Grid()->EditCell(1, 2, "2001"));
     {
@@ -130,7 +128,7 @@ TEST_F(Co2InputTest, AFileThatCannotBeReplacedKeepsTheRecordAndTheDialog)
     g_masterm.co2SeriesCount = 0;
     ScriptedPrompter script;
     script.expectMessage(IDOK, "yearco2.dat: read error");
-    CCO2Input dlg;
+    CCO2Input dlg(scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     ASSERT_TRUE(dlg.Grid()->EditCell(1, 1, "2001"));
     ASSERT_TRUE(dlg.Grid()->EditCell(2, 1, "371"));
@@ -145,7 +143,7 @@ TEST_F(Co2InputTest, OkWithoutAnEditWritesTheFileByteForByte)
 {
     const std::string file = "  1990  350\n  1991  352\n  2000  369\n";
     scenario.write("yearco2.dat", file);
-    CCO2Input dlg;
+    CCO2Input dlg(scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     Ok(dlg);
     ASSERT_EQ(dlg.GetResult(), IDOK);

@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         std::memset(&g_masterm, 0, sizeof g_masterm);
-        g_strScenarioDir = scenario.path();
         g_strStartupDir = startup.path();
         g_strGridDateMin = "01011990";
         g_strGridDateMax = "12312030";
@@ -36,7 +35,7 @@ protected:
         ASSERT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/FORGMOW.DAT", templ).ok);
         startup.write("FORGMOW.DAT", templ);
     }
-    void TearDown() override { g_strScenarioDir.clear(); g_strStartupDir.clear(); }
+    void TearDown() override { g_strStartupDir.clear(); }
 
     static void Type(CCUTInput& dlg, int row, const std::vector<std::string>& cells)
     {
@@ -68,7 +67,7 @@ std::string Golden(const std::string& name, const std::string& text)
 TEST_F(CutInputTest, OkWritesTheCuttingsInDateOrderAndTheyReopenSo)
 {
     {
-        CCUTInput dlg;
+        CCUTInput dlg(scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 0); // no file yet
         Type(dlg, 1, {"06152001", "2", "1800", "12", "40", "1"});
@@ -89,7 +88,7 @@ TEST_F(CutInputTest, OkWritesTheCuttingsInDateOrderAndTheyReopenSo)
 
     // The grid opens with the file, whatever the record holds.
     g_masterm.cutCount = 0;
-    CCUTInput again;
+    CCUTInput again(scenario.path());
     ASSERT_TRUE(again.InitForTest());
     const GridCore& g = again.Grid()->Core();
     ASSERT_EQ(g.dataRowCount(), 3);
@@ -114,7 +113,7 @@ TEST_F(CutInputTest, ReadingSkipsARepeatedDateAndStopsAtALineItCannotRead)
                                       "     4 2001300  1800    40     1    12  \n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "FORGMOW.DAT:13: the date \"2001366\" is no year and day of year");
-    CCUTInput dlg;
+    CCUTInput dlg(scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     const GridCore& g = dlg.Grid()->Core();
     EXPECT_EQ(g.value(1, 1), "02012001");
@@ -159,7 +158,7 @@ TEST_F(CutInputTest, AShortOrMissingTemplateStillGivesEightCommentLines)
             nivor::DeleteOneFile(startup.file("FORGMOW.DAT"));
         else
             startup.write("FORGMOW.DAT", templ);
-        CCUTInput dlg;
+        CCUTInput dlg(scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         dlg.Grid()->Core().clearAll();
         Type(dlg, 1, {"02012001", "1", "0", "8", "100", "0"});
@@ -179,7 +178,7 @@ TEST_F(CutInputTest, OkRefusesWhatTheFileCannotHoldAndChangesNothing)
 {
     scenario.write("FORGMOW.DAT", "old");
     g_masterm.cutCount = 7;
-    CCUTInput dlg;
+    CCUTInput dlg(scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     Type(dlg, 1, {"02012001", "1", "100000", "8", "100", "0"});
     const struct {
@@ -217,7 +216,7 @@ TEST_F(CutInputTest, OkRefusesWhatTheFileCannotHoldAndChangesNothing)
 
 TEST_F(CutInputTest, DeleteButtonsAskAndAnEmptyGridDeletesTheFile)
 {
-    CCUTInput dlg;
+    CCUTInput dlg(scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     Type(dlg, 1, {"02012001", "1"});
     Type(dlg, 2, {"03012001", "2"});
@@ -226,7 +225,7 @@ TEST_F(CutInputTest, DeleteButtonsAskAndAnEmptyGridDeletesTheFile)
     ASSERT_EQ(g_masterm.cutCount, 3);
     ASSERT_TRUE(nivor::PathExists(scenario.file("FORGMOW.DAT")));
 
-    CCUTInput again;
+    CCUTInput again(scenario.path());
     ASSERT_TRUE(again.InitForTest());
     {
         ScriptedPrompter script;
@@ -258,7 +257,7 @@ TEST_F(CutInputTest, OkWithoutAnEditWritesAFileWithPlacesTheGridDoesNotShowByteF
     file.replace(file.find(was), was.size(), "     2 2001166 180.5    40     1 12.25  ");
     scenario.write("FORGMOW.DAT", file);
     {
-        CCUTInput dlg;
+        CCUTInput dlg(scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.Grid()->Core().value(3, 2), "180.5");
         EXPECT_EQ(dlg.Grid()->Core().displayText(3, 2), "180");

@@ -86,12 +86,12 @@ protected:
 
 TEST_F(ManagementSheetTest, PagesTakeTheirPlacesWhateverTheOrderOfRegistration)
 {
-    RegisterManagementPage(kTillagePage, [] { return std::make_unique<FakePage>("Tillage"); });
-    RegisterManagementPage(kManurePage, [] { return std::make_unique<FakePage>("Manure"); });
-    RegisterManagementPage(kCropSelectionPage, [] { return std::make_unique<FakePage>("Crop Selection"); });
-    RegisterManagementPage(kManagementPageSlots, [] { return std::make_unique<FakePage>("Nowhere"); });
+    RegisterManagementPage(kTillagePage, [](const std::string&) { return std::make_unique<FakePage>("Tillage"); });
+    RegisterManagementPage(kManurePage, [](const std::string&) { return std::make_unique<FakePage>("Manure"); });
+    RegisterManagementPage(kCropSelectionPage, [](const std::string&) { return std::make_unique<FakePage>("Crop Selection"); });
+    RegisterManagementPage(kManagementPageSlots, [](const std::string&) { return std::make_unique<FakePage>("Nowhere"); });
     {
-        CMyPropertySheetMan sheet;
+        CMyPropertySheetMan sheet(dir.path());
         ASSERT_EQ(sheet.GetPageCount(), 3);
         EXPECT_EQ(sheet.GetPage(0)->GetCaption(), "Crop Selection");
         EXPECT_EQ(sheet.GetPage(1)->GetCaption(), "Manure");
@@ -100,7 +100,7 @@ TEST_F(ManagementSheetTest, PagesTakeTheirPlacesWhateverTheOrderOfRegistration)
         EXPECT_EQ(sheet.GetSlotPage(kPlantingPage), nullptr);
         EXPECT_NE(sheet.GetSlotPageAs<FakePage>(kTillagePage), nullptr);
         // Each sheet makes its own pages.
-        CMyPropertySheetMan other;
+        CMyPropertySheetMan other(dir.path());
         EXPECT_NE(other.GetPage(0), sheet.GetPage(0));
     }
     // Owned by the sheet and deleted with it, last page first.
@@ -110,10 +110,12 @@ TEST_F(ManagementSheetTest, PagesTakeTheirPlacesWhateverTheOrderOfRegistration)
 
 TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
 {
-    RegisterManagementPage(kCropSelectionPage, [] {
+    std::string madeFor;
+    RegisterManagementPage(kCropSelectionPage, [&](const std::string& scenarioDir) {
+        madeFor = scenarioDir;
         return std::make_unique<FakePage>("Crop Selection", [] { g_masterm.npgs = 2; });
     });
-    RegisterManagementPage(kPlantingPage, [] {
+    RegisterManagementPage(kPlantingPage, [](const std::string&) {
         return std::make_unique<FakePage>("Crop Planting", [] { g_masterm.npgs = 9; });
     });
     int sheets = 0;
@@ -132,6 +134,7 @@ TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
         EXPECT_EQ(RunManagementSheet(dir.path()), IDOK);
     }
     EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(madeFor, dir.path()) << "pages are made for the folder the sheet was opened on";
     EXPECT_EQ(g_log, (std::vector<std::string>{"init Crop Selection", "apply Crop Selection", "delete Crop Planting",
                                                "delete Crop Selection"}));
     auto man = std::make_unique<CMasterm>();
@@ -143,10 +146,10 @@ TEST_F(ManagementSheetTest, CancelSavesNoImageButKeepsSideFiles)
 {
     const std::string site = Image("qvzzzz.000"), man = Image("qvzzzz.002");
     const std::string sideFile = dir.file("ITSpecific.ss2");
-    RegisterManagementPage(kCropSelectionPage, [] {
+    RegisterManagementPage(kCropSelectionPage, [](const std::string&) {
         return std::make_unique<FakePage>("Crop Selection", [] { g_masterm.npgs = 2; });
     });
-    RegisterManagementPage(kIrrigationPage, [&] {
+    RegisterManagementPage(kIrrigationPage, [&](const std::string&) {
         return std::make_unique<FakePage>(
             "Irrigation", [] { g_masterp.nhor = 1; },
             [&] { ASSERT_TRUE(nivor::WriteFileAtomic(sideFile, "rules\n").ok); });

@@ -55,7 +55,8 @@ protected:
     }
     GridCore& Grid() { return page.Grid()->Core(); }
 
-    CPlantCrop page;
+    TempDir m_scenario;
+    CPlantCrop page{m_scenario.path()};
 };
 
 // A planting on a date with the given harvest rule.
@@ -146,7 +147,7 @@ TEST_F(PlantCropTest, ApplyStoresTheEditsAsTheRecordKeepsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::memset(&g_masterm, 0, sizeof g_masterm);
-        CPlantCrop fresh;
+        CPlantCrop fresh(m_scenario.path());
         ASSERT_TRUE(fresh.InitForTest());
         for (const auto& group : c.edits)
             for (const Edit& e : group)

@@ -31,7 +31,7 @@ struct Family {
     std::string damaged;
     const char* opening;  // the notice on opening
     const char* question; // the question before an edited save drops the rest
-    std::function<std::unique_ptr<CDialog>()> make;
+    std::function<std::unique_ptr<CDialog>(const std::string& scenarioDir)> make;
     std::function<CSpreadSheet3*(CDialog&)> grid;
     std::vector<std::string> edit; // cells typed into row 1
 };
@@ -48,7 +48,7 @@ std::vector<Family> Families()
          "found 5\n2 cuttings could not be read and are not shown; saving a change asks before removing them from "
          "FORGMOW.DAT.",
          "2 cuttings could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [] { return std::make_unique<CCUTInput>(); },
+         [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
         // A word that is no number in the second pair: it and the third year are not read.
@@ -56,7 +56,7 @@ std::vector<Family> Families()
          "yearco2.dat:2: expected a number, found \"3x9\"; the years from here on are not read\n2 CO2 years "
          "could not be read and are not shown; saving a change asks before removing them from yearco2.dat.",
          "2 CO2 years could not be read and will be removed from yearco2.dat. Save anyway?",
-         [] { return std::make_unique<CCO2Input>(); },
+         [](const std::string& dir) { return std::make_unique<CCO2Input>(dir); },
          [](CDialog& d) { return static_cast<CCO2Input&>(d).Grid(); },
          {"", "370"}},
     };
@@ -67,13 +67,12 @@ protected:
     void SetUp() override
     {
         std::memset(&g_masterm, 0, sizeof g_masterm);
-        g_strScenarioDir = scenario.path();
         g_strStartupDir = startup.path();
         g_strGridDateMin = "01011990";
         g_strGridDateMax = "12312030";
         startup.write("FORGMOW.DAT", kComments);
     }
-    void TearDown() override { g_strScenarioDir.clear(); g_strStartupDir.clear(); }
+    void TearDown() override { g_strStartupDir.clear(); }
 
     TempDir scenario, startup;
 };
@@ -90,7 +89,7 @@ TEST_F(SideFileUnreadTest, WhatCouldNotBeReadIsKeptUnlessTheUserAgreesToDropIt)
             scenario.write(f.file, f.damaged);
             ScriptedPrompter script;
             script.expectMessage(IDOK, f.opening);
-            std::unique_ptr<CDialog> dlg = f.make();
+            std::unique_ptr<CDialog> dlg = f.make(scenario.path());
             ASSERT_TRUE(dlg->InitForTest());
             EXPECT_EQ(script.messages().at(0).text, f.opening);
             EXPECT_EQ(f.grid(*dlg)->GetDataRowCnt(), 1); // the record before the refused one
@@ -121,7 +120,7 @@ TEST_F(SideFileUnreadTest, AnUneditedOkLeavesAReadableFileAsItIs)
     // Written by hand, not as the dialog would write it: kept all the same.
     const std::string text = kComments + "  1 2001032 0 100 0 8\n";
     scenario.write("FORGMOW.DAT", text);
-    CCUTInput dlg;
+    CCUTInput dlg(scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_TRUE(dlg.IsEnded());

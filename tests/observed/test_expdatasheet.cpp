@@ -112,7 +112,7 @@ protected:
 TEST_F(ExpDataSheetTest, OpensEveryPageAndWithoutDataOkLeavesNoFile)
 {
     m_dir.write("expdata.tmp", "");
-    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_EQ(sheet.GetPageCount(), 26);
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(sheet.GetTabText(0), "Horizon.out Depths");
@@ -138,7 +138,7 @@ TEST_F(ExpDataSheetTest, OpensEveryPageAndWithoutDataOkLeavesNoFile)
 TEST_F(ExpDataSheetTest, OkWritesTheDepthsAndKeepsEveryMeasurementSection)
 {
     m_dir.write("expdata.dat", Golden("slowresidue.dat"));
-    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(DepthCells(sheet), (std::vector<std::string>{"30", "60", "120"})); // as the file holds them
     EXPECT_EQ(ListItems(sheet), (std::vector<std::string>{"Slow Res. Pool", "Soil Wat. Content"}));
@@ -163,7 +163,7 @@ TEST_F(ExpDataSheetTest, EmptiedDepthGridWritesTheHorizonDepthsAndReadsThemBack)
 {
     m_dir.write("expdata.dat", Golden("layeronly.dat"));
     {
-        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         CSpreadSheet3* grid = sheet.m_horizonOut.GetGrid();
         ClearRows(*grid, 1, 3);
@@ -171,7 +171,7 @@ TEST_F(ExpDataSheetTest, EmptiedDepthGridWritesTheHorizonDepthsAndReadsThemBack)
         ASSERT_TRUE(sheet.IsEnded());
     }
     EXPECT_EQ(m_dir.read("expdata.dat"), Expected("layeronly.dat", "30 60 120 ", m_dir.path()));
-    ExpDataSheet again("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet again(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(again.InitForTest());
     EXPECT_EQ(DepthCells(again), (std::vector<std::string>{"30", "60", "120"}));
 }
@@ -179,7 +179,7 @@ TEST_F(ExpDataSheetTest, EmptiedDepthGridWritesTheHorizonDepthsAndReadsThemBack)
 TEST_F(ExpDataSheetTest, OrderErrorsWarnThenAskAndNoKeepsEditing)
 {
     m_dir.write("expdata.dat", Golden("layeronly.dat"));
-    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     CSpreadSheet3* grid = sheet.m_horizonOut.GetGrid();
     ASSERT_TRUE(grid->EditCell(1, 1, "10"));
@@ -207,7 +207,7 @@ TEST_F(ExpDataSheetTest, OrderErrorsWarnThenAskAndNoKeepsEditing)
 TEST_F(ExpDataSheetTest, CancelWritesNothing)
 {
     m_dir.write("expdata.dat", Golden("layeronly.dat"));
-    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.m_horizonOut.GetGrid()->EditCell(1, 1, "5"));
     sheet.PressButton(PSBTN_CANCEL);
@@ -222,7 +222,7 @@ TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
     // A previous save could not replace "expdata.dat": its data wait in "expdata.tmp".
     m_dir.write("expdata.tmp", Golden("layeronly.dat"));
     std::filesystem::create_directory(m_dir.file("expdata.dat"));
-    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(ListItems(sheet), (std::vector<std::string>{"Soil Wat. Content"}));
     ScriptedPrompter script;
@@ -236,7 +236,7 @@ TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
 TEST_F(ExpDataSheetTest, ResetButtonsSetTheUseColumnAndOkFollowsIt)
 {
     m_dir.write("expdata.dat", Golden("measurements.dat"));
-    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     CSpreadSheet3* grid = sheet.m_biomass.GetGrid();
     sheet.m_biomass.GetDlgItemAs<CButton>(2427)->Click(); // No (DEFAULT)
@@ -273,7 +273,7 @@ TEST_F(ExpDataSheetTest, LayeredGridsOf24000RowsLoadAndSaveWhole)
 {
     std::string saved;
     {
-        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         GridCore& core = sheet.m_soilTemp.GetGrid()->Core();
         ASSERT_EQ(core.maxRows(), 24000);
@@ -294,7 +294,7 @@ TEST_F(ExpDataSheetTest, LayeredGridsOf24000RowsLoadAndSaveWhole)
     EXPECT_EQ(temp->rows.size(), 24000u);
     EXPECT_EQ(temp->rowLines[23999], " 24     7     1993      100         20.25   ");
 
-    ExpDataSheet again("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet again(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(again.InitForTest());
     EXPECT_EQ(again.m_soilTemp.GetGrid()->GetDataRowCnt(), 24000);
     again.PressButton(PSBTN_OK);
@@ -309,7 +309,7 @@ TEST_F(ExpDataSheetTest, ASectionLongerThanItsGridIsKeptWhole)
     for (int i = 2; i <= 150; ++i)
         text += " 20     9     2001       8500.00     0.50     1   \r\n";
     m_dir.write("expdata.dat", text);
-    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(sheet.m_yield.GetGrid()->GetDataRowCnt(), 150);
     sheet.PressButton(PSBTN_OK);
@@ -339,7 +339,7 @@ TEST_F(ExpDataSheetTest, EveryPageRoundTripsAFileWithEverySectionByteForByte)
     m_dir.write("expdata.dat", Golden("allpages.dat"));
     std::vector<PageView> first;
     {
-        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         first = Shown(sheet);
         ASSERT_EQ(first.size(), 25u);
@@ -368,7 +368,7 @@ TEST_F(ExpDataSheetTest, EveryPageRoundTripsAFileWithEverySectionByteForByte)
     ASSERT_EQ(image.size(), sizeof saved);
     std::memcpy(&saved, image.data(), sizeof saved);
     EXPECT_EQ(saved.nProfileOut, 20); // 19, then the layer codes until the list is full
-    ExpDataSheet again("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet again(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(again.InitForTest());
     EXPECT_EQ(Shown(again), first);
 }
@@ -383,7 +383,7 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
     const std::string file = nivor::JoinLines(lines, nivor::LineEnd::CRLF);
     m_dir.write("expdata.dat", file);
     {
-        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         GridCore& grain = sheet.m_grainNUp.GetGrid()->Core();
         EXPECT_EQ(grain.value(4, 1), "88.125");
@@ -398,7 +398,7 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
     // An edited cell is checked by its type and stored as the type makes it;
     // the cells around it stay as the file held them.
     {
-        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         CSpreadSheet3* grain = sheet.m_grainNUp.GetGrid();
         EXPECT_FALSE(grain->EditCell(4, 1, "88.1x"));
@@ -421,7 +421,7 @@ TEST_F(ExpDataSheetTest, PoolsAndPesticidesReadFlagsAndSectionsFromTheSameFile)
     m_dir.write("expdata.dat", Golden("layeronly.dat"));
     m_dir.write("expdata.tmp", Golden("allpages.dat"));
     {
-        ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         EXPECT_EQ(sheet.m_soilResidue.GetGrid()->GetDataRowCnt(), 3);
         EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 3);
@@ -429,7 +429,7 @@ TEST_F(ExpDataSheetTest, PoolsAndPesticidesReadFlagsAndSectionsFromTheSameFile)
     }
     m_dir.write("expdata.dat", Golden("allpages.dat"));
     m_dir.write("expdata.tmp", Golden("layeronly.dat"));
-    ExpDataSheet sheet("Experimental Data", nullptr, 0, m_dir.path());
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(sheet.m_soilResidue.GetGrid()->GetDataRowCnt(), 0);
     EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 0);

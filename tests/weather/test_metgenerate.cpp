@@ -46,7 +46,6 @@ protected:
                        StationLine("GUAM PI", 91, 4220));
         g_strDatabaseDir = m_db.path();
         g_strMetDir = m_met.path();
-        g_strScenarioDir = m_scenario.path();
         // A generator that keeps what it was given and fails.
         const std::string script = m_bin.write("zephraqv", "#!/bin/sh\ncp zep90.inp seen.inp\ncp zep90.usr seen.usr\n"
                                                            "echo 'no weather today' >&2\nexit 1\n");
@@ -80,7 +79,7 @@ protected:
 
 TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
 {
-    CMetGenerate dlg;
+    CMetGenerate dlg(m_scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetWindowText(), "Generate Meteorology");
     EXPECT_EQ(dlg.GetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR), "1990");
@@ -117,7 +116,7 @@ TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
 
 TEST_F(MetGenerateTest, TheChosenStationsOwnIdentifierIsWrittenThoughTheListIsSorted)
 {
-    CMetGenerate dlg;
+    CMetGenerate dlg(m_scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     ChooseState(dlg, 40); // Texas
     EXPECT_EQ(Listed(dlg), (std::vector<std::string>{"AUSTIN", "MIDLAND", "ZAPATA"}));
@@ -146,7 +145,7 @@ TEST_F(MetGenerateTest, YearsTheGeneratorRefusesAreRefusedBeforeItRuns)
         {"1899", "5", "Please enter a whole number from 1900 to 2100 as the Beginning Year."},
     };
     for (const auto& c : cases) {
-        CMetGenerate dlg;
+        CMetGenerate dlg(m_scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         dlg.SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, c.begin);
         dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, c.years);
@@ -165,7 +164,7 @@ TEST_F(MetGenerateTest, TerritoriesSendTheirOwnCodes)
         const char* line1and2;
     } cases[] = {{50, "51\r\n1492\r\n"}, {51, "66\r\n5976\r\n"}, {52, "91\r\n4220\r\n"}};
     for (const auto& c : cases) {
-        CMetGenerate dlg;
+        CMetGenerate dlg(m_scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         ChooseState(dlg, c.index);
         dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Territory");
@@ -182,6 +181,7 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
         const char* what;
         std::function<void(CMetGenerate&)> set;
         const char* message;
+        const char* scenario = nullptr; // the fixture's when null
     } cases[] = {
         {"state without stations", [this](CMetGenerate& d) { ChooseState(d, 1); },
          "Please choose a station: the selected state has none in the station list."},
@@ -189,12 +189,12 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
          "Please enter a base name for the files, without a folder"},
         {"empty name", [](CMetGenerate& d) { d.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, " "); },
          "Please enter a base name for the files, without a folder"},
-        {"no scenario folder", [](CMetGenerate&) { g_strScenarioDir = "/nonexistent/scenario"; },
-         "Please open a scenario first: the weather generator works in the scenario's folder."},
+        {"no scenario folder", [](CMetGenerate&) {},
+         "Please open a scenario first: the weather generator works in the scenario's folder.",
+         "/nonexistent/scenario"},
     };
     for (const auto& c : cases) {
-        g_strScenarioDir = m_scenario.path();
-        CMetGenerate dlg;
+        CMetGenerate dlg(c.scenario ? c.scenario : m_scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         c.set(dlg);
         ScriptedPrompter script;
@@ -208,7 +208,7 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
 TEST_F(MetGenerateTest, AMissingStationListIsNamedWhenOKFindsNoStation)
 {
     nivor::DeleteOneFile(m_db.file("Meteorology/stations"));
-    CMetGenerate dlg;
+    CMetGenerate dlg(m_scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_TRUE(Listed(dlg).empty());
     ScriptedPrompter script;
@@ -223,7 +223,7 @@ TEST_F(MetGenerateTest, ABadStationLineIsReportedOnceAndTheRestListed)
     m_db.write("Meteorology/stations", StationLine("MONTGOMERY AL", 1, 5550) + "BROKEN LINE\r\n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Some lines of the station list were left out:\nstations:2: the line ends before");
-    CMetGenerate dlg;
+    CMetGenerate dlg(m_scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(Listed(dlg), std::vector<std::string>{"MONTGOMERY"});
 }
@@ -235,7 +235,7 @@ TEST_F(MetGenerateTest, TheStandInFillsTheMeteorologyFolderWhileTheWaitBoxShows)
     g_strDatabaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
     g_strExecutableDir = NIVOR_BIN_DIR;
     setenv("NIVOR_STANDIN_DELAY_MS", "700", 1);
-    CMetGenerate dlg;
+    CMetGenerate dlg(m_scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     ChooseState(dlg, 40);
     dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Austin");
