@@ -155,13 +155,7 @@ void BM_StartOnAThousandScenarios(benchmark::State& state)
         state.SetIterationTime(t[0]);
     }
     ::chdir(before.c_str());
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["workbench_ms"] = median(project) * 1e3;
-    state.counters["reference_ms"] = median(reference) * 1e3;
-    state.counters["ratio"] = median(project) / median(reference);
+    benchclock::ReportSideBySide(state, project, reference);
     state.counters["project_file_writes"] = writes;
 }
 BENCHMARK(BM_StartOnAThousandScenarios)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);

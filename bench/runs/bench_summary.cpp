@@ -237,13 +237,7 @@ void BM_SummaryByMonthFiftyYears138Columns(benchmark::State& state)
         reference.push_back(t[1]);
         state.SetIterationTime(t[0]);
     }
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["workbench_ms"] = median(project) * 1e3;
-    state.counters["reference_ms"] = median(reference) * 1e3;
-    state.counters["ratio"] = median(project) / median(reference);
+    benchclock::ReportSideBySide(state, project, reference);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SummaryByMonthFiftyYears138Columns)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
