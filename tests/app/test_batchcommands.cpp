@@ -15,6 +15,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/workbenchdirs.h"
 
 #include "appfixture.h"
 #include "scripted_prompter.h"
@@ -191,9 +192,14 @@ TEST_F(BatchProject, AnalysisFileToolsOnTheRunsAnalysisFiles)
 }
 
 // A scenario that lacks a store the run reads is refused like one without
-// its site store, and nothing is made up for it.
+// its site store, and nothing is made up for it; with no engine to run
+// either, an earlier result in the scenario does not pass for a new one.
 TEST_F(BatchProject, ScenarioMissingAStoreIsRefusedAndLeftAsItWas)
 {
+    TempDir noPrograms;
+    g_strExecutableDir = noPrograms.path();
+    const std::string earlier = "an earlier run's analysis\n";
+    nivor::WriteFileAtomic(Cwd() + "/Second/Second.ana", earlier);
     fs::remove(Cwd() + "/Second/qvzzzz.002");
     fs::remove(Cwd() + "/Old Layout/qvzzzz.001");
     fs::remove(Cwd() + "/Old Layout/qvzzzz.004");
@@ -215,4 +221,7 @@ TEST_F(BatchProject, ScenarioMissingAStoreIsRefusedAndLeftAsItWas)
     EXPECT_FALSE(fs::exists(Cwd() + "/Second/qvzzzz.002"));
     EXPECT_FALSE(fs::exists(Cwd() + "/Old Layout/qvzzzz.001"));
     EXPECT_EQ(fs::file_size(Cwd() + "/Old Layout/qvzzzz.000"), 3916u); // not upgraded
+    std::string ana;
+    nivor::ReadFileBytes(Cwd() + "/Second/Second.ana", ana);
+    EXPECT_EQ(ana, earlier);
 }

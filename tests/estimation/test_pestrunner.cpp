@@ -527,12 +527,17 @@ TEST_F(PestRunnerTest, BalancedWeightOfAGroupIsItsFirstNonZeroOne)
 
 TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
 {
+    // No suite programs either, and an earlier test's results: they stay.
+    TempDir noPrograms;
+    g_strExecutableDir = noPrograms.path();
+    write("pest/data.jac", "Parameter    Observation_name       Relative_difference_discrepancy\nx\n");
     write("nivor.dat", "x\n");
     std::string message;
     EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
     EXPECT_FALSE(nivor::PathExists(file("backup")));
     EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
+    EXPECT_EQ(readFile(file("pest/data.jac")), "Parameter    Observation_name       Relative_difference_discrepancy\nx\n");
 }
 
 TEST_F(PestRunnerTest, ParallelCultivarCalibrationRunsThroughTheExactNamesOfTheSuite)

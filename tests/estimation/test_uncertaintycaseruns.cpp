@@ -142,6 +142,52 @@ TEST_F(CaseRunTest, NoKeepsNothingAndAHeaderAloneStillCompletes)
     EXPECT_TRUE(r.statisticsFailed);
 }
 
+// One set whose output has a row more than the others' makes the statistics
+// refuse; the per-set files are then all the run has to show, so none of
+// the refused kind goes and no statistics of that kind are left (the layer
+// plots' refusal also keeps the analysis files, never summarised).
+TEST_F(CaseRunTest, FailedStatisticsKeepTheCaseFilesAndSaySo)
+{
+    struct Case {
+        const char* output;  // the file of set 9 that gets an extra row
+        const char* row;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"LAYER.PLT", "2 5 9\n",
+         {"case17.ana", "case17.PLT", "case4.ana", "case4.PLT", "case9.ana", "case9.PLT"}},
+        {"Field.ana", "1990.002 9\n",
+         {"case17.ana", "case4.ana", "case9.ana", "LAYER_MEAN.plt", "LAYER_RANGE.plt", "LAYER_STDDEV.plt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const ToolLauncher suite = FakeCaseRunSuite();
+        CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
+            const RunResult r = suite(s, start);
+            std::string set;
+            ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
+            if (PathName(s.program) == "pest" && set == "9.par") {
+                std::string text;
+                ReadFileBytes(JoinPath(s.workDir, c.output), text);
+                WriteFileAtomic(JoinPath(s.workDir, c.output), text + c.row);
+            }
+            return r;
+        });
+        UncertaintyCaseRun run;  // the case files are not to be kept
+        run.workers = 2;
+        CPestRunner runner;
+        runner.SetScenario(m_scenario, "Field");
+        const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+        ASSERT_TRUE(r.ran) << r.message;
+        EXPECT_EQ(r.setsRun, 3);
+        EXPECT_TRUE(r.statisticsFailed);
+        EXPECT_NE(r.statisticsDetail.find("case9."), std::string::npos) << r.statisticsDetail;
+        EXPECT_NE(r.statisticsDetail.find("data rows"), std::string::npos) << r.statisticsDetail;
+        EXPECT_EQ(files("UncFiles"), c.kept);
+        EXPECT_TRUE(files("UncFiles/casedata").empty());
+    }
+}
+
 TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
 {
     write("Scenario.qvp", "Field\nx\n0\n0\n0   0\n");
