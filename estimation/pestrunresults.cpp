@@ -174,31 +174,49 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     // its folders from the argument file.
     runner.WritePestArgsFile(-1, scenarioDir, scenarioDir);
     std::string jac = "Parameter    Observation_name       Relative_difference_discrepancy\n";
+    const std::string testJac = JoinPath(scenarioDir, "pest/test.jac");
+    const std::string postJac = JoinPath(scenarioDir, "pest/post.jac");
+    std::string failed; // the first program that did not finish its part
     std::size_t k = 0;
     while (k < control.size() && control[k].find("parameter data") == std::string::npos)
         ++k;
-    for (++k; k < control.size() && control[k].find("observation groups") == std::string::npos; ++k) {
+    for (++k; failed.empty() && k < control.size() && control[k].find("observation groups") == std::string::npos; ++k) {
         char name[260] = {}, transform[260] = {};
         if (control[k].size() >= 260 || std::sscanf(control[k].c_str(), "%259s %259s", name, transform) != 2 ||
             std::string(transform).find("log") == std::string::npos)
             continue;
         jac += std::string(name) + "\n";
-        runner.RunJactest(name);
-        runner.RunPostJactest();
-        std::vector<std::string> post;
-        if (readLines(JoinPath(scenarioDir, "pest/post.jac"), post))
-            for (std::size_t j = 1; j < post.size(); ++j)
-                if (!post[j].empty())
-                    jac += std::string(18, ' ') + post[j] + "\n";
-        DeleteOneFile(JoinPath(scenarioDir, "pest/post.jac"));
+        // Outputs of an earlier parameter must not pass for this one's.
+        DeleteOneFile(testJac);
+        DeleteOneFile(postJac);
+        const PestRunReport test = runner.RunJactest(name);
+        const PestRunReport post = test.ok ? runner.RunPostJactest() : test;
+        std::vector<std::string> lines;
+        if (!test.ok || !post.ok || !readLines(postJac, lines)) {
+            const std::string why = !test.ok || !post.ok ? post.message : "pest/post.jac was not written.";
+            failed = std::string(test.ok ? "POSTJACTEST" : "JACTEST") + " failed for " + name + ":\n" + why;
+            break;
+        }
+        for (std::size_t j = 1; j < lines.size(); ++j)
+            if (!lines[j].empty())
+                jac += std::string(18, ' ') + lines[j] + "\n";
+        DeleteOneFile(postJac);
     }
-    WriteFileAtomic(ResolvePathNoCase(JoinPath(scenarioDir, "pest/data.jac")), jac);
-    DeleteOneFile(JoinPath(scenarioDir, "pest/test.jac"));
+    // A failed test leaves the results of the last complete one as they were.
+    if (failed.empty())
+        WriteFileAtomic(ResolvePathNoCase(JoinPath(scenarioDir, "pest/data.jac")), jac);
+    DeleteOneFile(testJac);
+    DeleteOneFile(postJac);
     DeleteOneFile(runner.PestArgsPath(-1));
     CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.dat", true);
     CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.cul", true);
     DeleteFolderTree(backup, "Scenario.qvp");
+    // The model's outputs go back to the restored inputs, after a failure too.
     const PestRunReport engine = runner.RunEngine();
+    if (!failed.empty()) {
+        message = failed;
+        return false;
+    }
     if (!engine.ok) {
         message = engine.message;
         return false;

@@ -529,15 +529,30 @@ TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
 {
     // No suite programs either, and an earlier test's results: they stay.
     TempDir noPrograms;
+    const std::string kEarlier = "Parameter    Observation_name       Relative_difference_discrepancy\nx\n"
+                                 "                  soilwat_1   12.5\n";
     g_strExecutableDir = noPrograms.path();
-    write("pest/data.jac", "Parameter    Observation_name       Relative_difference_discrepancy\nx\n");
+    write("pest/data.jac", kEarlier);
     write("nivor.dat", "x\n");
     std::string message;
     EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
     EXPECT_FALSE(nivor::PathExists(file("backup")));
     EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
-    EXPECT_EQ(readFile(file("pest/data.jac")), "Parameter    Observation_name       Relative_difference_discrepancy\nx\n");
+    EXPECT_EQ(readFile(file("pest/data.jac")), kEarlier);
+
+    // With a control file but no jactest to run, the test fails as such: the
+    // earlier results stay and the inputs are put back.
+    writeCalibration(0);
+    std::string pst = readFile(file("pest/main.pst"));
+    pst.replace(pst.find("x none factor"), 13, "x log factor");
+    write("pest/main.pst", pst);
+    write("nivor.dat", "x\n");
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_EQ(message.rfind("JACTEST failed for x:", 0), 0u) << message;
+    EXPECT_FALSE(nivor::PathExists(file("backup")));
+    EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
+    EXPECT_EQ(readFile(file("pest/data.jac")), kEarlier);
 }
 
 TEST_F(PestRunnerTest, ParallelCultivarCalibrationRunsThroughTheExactNamesOfTheSuite)
