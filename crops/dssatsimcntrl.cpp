@@ -3,6 +3,7 @@
 #include "platform/ddx.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
+#include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
@@ -275,9 +276,23 @@ void CDssatSimCntrl::OnCalculate()
 
 void CDssatSimCntrl::OnOK()
 {
-    if (m_grid)
-        for (int r = 0; r < std::min(m_control.rootLayers, kMaxRootLayers); ++r)
-            m_control.growthFactors[std::size_t(r)] = StrToFloat(m_grid->Core().value(2, r + 1));
+    if (m_grid) {
+        // A factor that is no number is refused, not read as 0; an empty cell is 0.
+        const GridCore& g = m_grid->Core();
+        auto factors = m_control.growthFactors;
+        for (int r = 0; r < std::min(m_control.rootLayers, kMaxRootLayers); ++r) {
+            const std::string text = g.value(2, r + 1);
+            float v = 0;
+            const NumberStatus status = text.empty() ? NumberStatus::Ok : ParseFloat(text, v);
+            if (status != NumberStatus::Ok) {
+                NivorMessageBox(this, g.header(2) + ", layer " + std::to_string(r + 1) + ": " +
+                                          DescribeNumberProblem(status, text), "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+            factors[std::size_t(r)] = v;
+        }
+        m_control.growthFactors = factors;
+    }
     // Every value is checked before anything is written.
     if (!UpdateData(true))
         return;

@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
 #include "shared/checkednumbers.h"
+#include "shared/convert.h"
 
 #include <algorithm>
 #include <tuple>
@@ -55,8 +56,9 @@ DialogTemplate BuildTemplate()
 void FillColumn(GridCore& grid, int col, const std::vector<float>& values, int rows)
 {
     const int n = std::min<int>(rows, int(values.size()));
+    // The value whole: the text cells show six digits, OK reads back the float.
     for (int i = 0; i < n; ++i)
-        grid.setValue(col, i + 1, FormatHermesReal(values[std::size_t(i)]));
+        grid.setValue(col, i + 1, FloatToStr(values[std::size_t(i)]));
 }
 
 // Rows 1..rows of a column; false with `error` when a cell is no number.

@@ -8,6 +8,7 @@
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
 #include "shared/checkednumbers.h"
+#include "shared/convert.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -247,8 +248,8 @@ void CMngHERMESCrops::ShowCurrentCrop()
         SetDlgItemText(f.edit, f.kind == Kind::Real ? FormatHermesReal(c.*f.real) : std::to_string(c.*f.integer));
     GridCore& grid = GetGridControl(*this, IDC_GRID)->Core();
     for (int organ = 0; organ < kHermesOrgans; ++organ) {
-        grid.setValue(organ + 1, 1, FormatHermesReal(c.m_afInitWeight[std::size_t(organ)]));
-        grid.setValue(organ + 1, 2, FormatHermesReal(c.m_afMaintRate[std::size_t(organ)]));
+        grid.setValue(organ + 1, 1, FloatToStr(c.m_afInitWeight[std::size_t(organ)]));
+        grid.setValue(organ + 1, 2, FloatToStr(c.m_afMaintRate[std::size_t(organ)]));
     }
     for (int i = 0; i < 4; ++i)
         CheckDlgButton(kOrganChecks[i].id, c.m_abOrgans[std::size_t(i)] ? BST_CHECKED : BST_UNCHECKED);

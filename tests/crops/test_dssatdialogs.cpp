@@ -348,3 +348,47 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
     EXPECT_EQ(reopened.Grid()->Core().value(2, 9), "0.125");
     EXPECT_EQ(reopened.GetDlgItemText(S::IDC_MAX_DEPTH), "100");
 }
+
+TEST_F(DssatDialogTest, SimulationControlOkWithoutAnEditKeepsTheFileAndAWordIsRefused)
+{
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDYES);
+        S dlg(scenario, "soybean");
+        ASSERT_TRUE(dlg.InitForTest());
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        ASSERT_EQ(dlg.GetResult(), IDOK);
+    }
+    // A factor with more places than the others, as a user may have saved it.
+    std::string saved = dir.read(Scen("sbdssat.qvx"));
+    const std::size_t last = saved.rfind("\n", saved.size() - 2);
+    saved = saved.substr(0, last + 1) + "0.123457\n";
+    dir.write(Scen("sbdssat.qvx"), saved);
+    {
+        S dlg(scenario, "soybean");
+        ASSERT_TRUE(dlg.InitForTest());
+        EXPECT_EQ(dlg.Grid()->Core().value(2, 9), "0.123457");
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        ASSERT_EQ(dlg.GetResult(), IDOK);
+        EXPECT_EQ(dir.read(Scen("sbdssat.qvx")), saved);
+    }
+    {
+        S dlg(scenario, "soybean");
+        ASSERT_TRUE(dlg.InitForTest());
+        CSpreadSheet3& grid = *dlg.Grid();
+        ASSERT_TRUE(grid.EditCell(2, 3, "deep"));
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Soil Root Growth Factor (SRGF), layer 3: ");
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_FALSE(dlg.IsEnded());
+        EXPECT_EQ(dir.read(Scen("sbdssat.qvx")), saved);
+
+        ASSERT_TRUE(grid.EditCell(2, 3, "0.55"));
+        EXPECT_EQ(grid.Core().value(2, 3), "0.55");
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        ASSERT_EQ(dlg.GetResult(), IDOK);
+    }
+    const std::string text = dir.read(Scen("sbdssat.qvx"));
+    EXPECT_NE(text.find("\n1\n1\n0.55\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 10), "\n0.123457\n");
+}
