@@ -69,8 +69,8 @@ static float LeadingToFloat(std::string_view num, bool& outOfRange)
     float v = 0.0f;
     const std::from_chars_result r = std::from_chars(begin, end, v);
     if (r.ec == std::errc() && r.ptr == end) {
-        const bool zeroDigits = num.find_first_of("123456789") >= num.find_first_of("eE");
-        if (std::fpclassify(v) == FP_NORMAL || (v == 0.0f && zeroDigits)) {
+        if (std::fpclassify(v) == FP_NORMAL ||
+            (v == 0.0f && num.find_first_of("123456789") >= num.find_first_of("eE"))) {
             outOfRange = false;
             return v;
         }
