@@ -2004,6 +2004,9 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
             continue;
         }
         if (tag == "size") {
+            // A second size would leave rows already read outside the grid.
+            if (cols >= 0)
+                return fail(ln, "more than one \"size\" line");
             if (f.size() != 3 || !toInt(f[1], cols) || !toInt(f[2], rows) || cols < 0 || rows < 0)
                 return fail(ln, "bad size line");
             if (cols > kMaxGridCols || rows > kMaxGridRows)
