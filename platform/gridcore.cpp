@@ -218,6 +218,53 @@ bool PlainDecimal(std::string_view s)
     return digits > 0 && i == n;
 }
 
+// The text FormatFixed(ParseNumber(t), decimals) gives, written without
+// the parse and format, for a short plain decimal ("+5", "10.5", "-.25",
+// "007") with no more places than `decimals`: such a value needs no
+// rounding, and with at most 15 digits it survives the trip through a
+// double unchanged. False (out untouched) for anything else, which takes
+// the full parse. Pasting a long grid meets almost nothing else.
+bool PaddedDecimal(std::string_view t, int decimals, std::string& out)
+{
+    size_t i = 0;
+    const size_t n = t.size();
+    bool negative = false;
+    if (i < n && (t[i] == '-' || t[i] == '+'))
+        negative = t[i++] == '-';
+    while (i + 1 < n && t[i] == '0' && t[i + 1] >= '0' && t[i + 1] <= '9')
+        ++i; // leading zeros of the whole part
+    const size_t intStart = i;
+    while (i < n && t[i] >= '0' && t[i] <= '9')
+        ++i;
+    const size_t intDigits = i - intStart;
+    size_t fracStart = i, fracDigits = 0;
+    if (i < n && t[i] == '.') {
+        fracStart = ++i;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        fracDigits = i - fracStart;
+    }
+    if (i != n || intDigits + fracDigits == 0 || intDigits > 8 || decimals < 0 ||
+        fracDigits > size_t(decimals) || intDigits + size_t(decimals) > 15)
+        return false;
+    const std::string_view whole = t.substr(intStart, intDigits), frac = t.substr(fracStart, fracDigits);
+    const bool zero = whole.find_first_not_of('0') == std::string_view::npos &&
+                      frac.find_first_not_of('0') == std::string_view::npos;
+    out.clear();
+    if (negative && !zero)
+        out += '-'; // no "-0.00"
+    if (whole.empty())
+        out += '0';
+    else
+        out += whole;
+    if (decimals > 0) {
+        out += '.';
+        out += frac;
+        out.append(size_t(decimals) - fracDigits, '0');
+    }
+    return true;
+}
+
 // A decimal number with more than six significant digits (trailing zeros
 // aside) shown with six,
 // as the edit fields show a float ("%g": "0.69999999" as "0.7", "8699.9997"
@@ -1305,6 +1352,12 @@ bool GridCore::checkEdit(int col, int row, const std::string& text, std::string*
     case CellKind::Float: {
         if (tt.empty())
             break;
+        if (PaddedDecimal(tt, f.decimals, out)) {
+            ParseNumber(out, d);
+            if ((f.hasMin && d < f.min) || (f.hasMax && d > f.max))
+                return refuse("out of range");
+            break;
+        }
         std::string num = (tt[0] == '-' || tt[0] == '+') ? tt.substr(1) : tt;
         size_t dot = num.find('.');
         std::string ip = num.substr(0, dot);
@@ -1951,6 +2004,9 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
             continue;
         }
         if (tag == "size") {
+            // A second size would leave rows already read outside the grid.
+            if (cols >= 0)
+                return fail(ln, "more than one \"size\" line");
             if (f.size() != 3 || !toInt(f[1], cols) || !toInt(f[2], rows) || cols < 0 || rows < 0)
                 return fail(ln, "bad size line");
             if (cols > kMaxGridCols || rows > kMaxGridRows)

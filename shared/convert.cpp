@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 CConvertTools g_ConvertTools;
 
@@ -17,10 +18,11 @@ const size_t kBufferChars = 259; // the conversions read at most this much text
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The longest leading decimal number of s (after blanks), or "" when none.
-std::string leadingNumber(const std::string& text)
+// The longest leading decimal number of s (after blanks), or "" when none;
+// a view into text, so a cell read copies nothing.
+std::string_view leadingNumber(const std::string& text)
 {
-    const std::string s = text.substr(0, kBufferChars);
+    const std::string_view s = std::string_view(text).substr(0, kBufferChars);
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f'))
         ++i;
@@ -60,28 +62,29 @@ std::string leadingNumber(const std::string& text)
 // std::from_chars gives the same correctly rounded value without the
 // locale machinery wherever no range question arises (a normal result, or
 // a zero written as zeros); the rest, rare, goes through strtof itself.
-static float LeadingToFloat(const std::string& num, bool& outOfRange)
+static float LeadingToFloat(std::string_view num, bool& outOfRange)
 {
     const char* begin = num.data() + (num[0] == '+' ? 1 : 0);
     const char* end = num.data() + num.size();
     float v = 0.0f;
     const std::from_chars_result r = std::from_chars(begin, end, v);
     if (r.ec == std::errc() && r.ptr == end) {
-        const bool zeroDigits = num.find_first_of("123456789") >= num.find_first_of("eE");
-        if (std::fpclassify(v) == FP_NORMAL || (v == 0.0f && zeroDigits)) {
+        if (std::fpclassify(v) == FP_NORMAL ||
+            (v == 0.0f && num.find_first_of("123456789") >= num.find_first_of("eE"))) {
             outOfRange = false;
             return v;
         }
     }
+    const std::string terminated(num);
     errno = 0;
-    v = std::strtof(num.c_str(), nullptr);
+    v = std::strtof(terminated.c_str(), nullptr);
     outOfRange = errno == ERANGE;
     return v;
 }
 
 float StrToFloat(const std::string& s)
 {
-    const std::string num = leadingNumber(s);
+    const std::string_view num = leadingNumber(s);
     if (num.empty())
         return 0.0f;
     bool outOfRange = false;
@@ -91,7 +94,7 @@ float StrToFloat(const std::string& s)
 
 float StrToFloatNoCheck(const std::string& s)
 {
-    const std::string num = leadingNumber(s);
+    const std::string_view num = leadingNumber(s);
     bool outOfRange = false;
     return num.empty() ? 0.0f : LeadingToFloat(num, outOfRange);
 }
@@ -100,13 +103,13 @@ float CharsToFloat(const char* s) { return s ? StrToFloatNoCheck(s) : 0.0f; }
 
 double StrToDouble(const std::string& s)
 {
-    const std::string num = leadingNumber(s);
+    const std::string num(leadingNumber(s));
     return num.empty() ? 0.0 : std::strtod(num.c_str(), nullptr);
 }
 
 int StrToInt(const std::string& text)
 {
-    const std::string s = text.substr(0, kBufferChars);
+    const std::string_view s = std::string_view(text).substr(0, kBufferChars);
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f'))
         ++i;

@@ -69,11 +69,11 @@ bool BuildCreatedMetText(MetKind kind, const MetGridCells& cells, int rows, cons
         if (kind == MetKind::Daily) {
             DailyMetRecord r;
             dated = DailyRecordFromRow(cell, r);
-            out += FormatDailyLine(r);
+            AppendDailyLine(out, r);
         } else {
             HourlyMetRecord r;
             dated = HourlyRecordFromRow(cell, r);
-            out += FormatHourlyLine(r, 4);
+            AppendHourlyLine(out, r, 4);
         }
         if (!dated) {
             undatedRow = row;

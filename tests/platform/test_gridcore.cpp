@@ -121,6 +121,19 @@ TEST(GridCore, EditsRefuseTextsOutsideTypeAndLimits)
         {CellFormat::FloatNoLimits(2), "123456789", false, ""}, // 8 integer digits at most
         {CellFormat::FloatNoLimits(2), "-12345678.5", true, "-12345678.50"},
         {CellFormat::FloatNoLimits(2), ".5", true, "0.50"},
+        {CellFormat::FloatNoLimits(2), "+5", true, "5.00"},
+        {CellFormat::FloatNoLimits(2), "5.", true, "5.00"},
+        {CellFormat::FloatNoLimits(2), "-0", true, "0.00"}, // no "-0.00"
+        {CellFormat::FloatNoLimits(2), "-.00", true, "0.00"},
+        {CellFormat::FloatNoLimits(2), "0012345678.1", true, "12345678.10"},
+        {CellFormat::FloatNoLimits(2), "-", false, ""},
+        {CellFormat::FloatNoLimits(2), ".", false, ""},
+        {CellFormat::FloatNoLimits(2), "1.2.3", false, ""},
+        {CellFormat::FloatNoLimits(0), "7.", true, "7"},
+        {CellFormat::FloatNoLimits(0), "7.5", true, "8"},
+        {CellFormat::FloatNoLimits(9), "12345678.1", true, "12345678.100000000"},
+        {CellFormat::Float(2, -50, 60), "60.00", true, "60.00"},
+        {CellFormat::Float(2, -50, 60), "-50.1", false, ""},
         {CellFormat::Combo("a\tb\t"), "b", true, "1"},
         {CellFormat::Combo("a\tb\t"), "2", false, ""},
         {CellFormat::Date("01011900", "12312200", DateForm::DayMonthYear), "01/01/1900", true, "01011900"},
@@ -530,6 +543,7 @@ TEST(GridCore, ForeignOrDamagedGridFileChangesNothing)
         {"NIVOR2 grid file 7\n", "g.ss2:1: grid file version 7 is newer"},
         {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t9\tx\nend\n", "g.ss2:3: bad row line"},
         {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t1\tx\n", "g.ss2:3: the file ends early"},
+        {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t5\tx\nsize\t2\t0\nend\n", "g.ss2:4: more than one \"size\" line"},
         {good.substr(0, good.size() - 4) + "bogus\nend\n", "unknown line \"bogus\""},
         // Numbers beyond what the program holds, refused instead of thrown or allocated.
         {"NIVOR2 grid file 2147483680\n", "g.ss2:1: grid file version 2147483680 is newer"},
