@@ -1592,12 +1592,21 @@ std::string GridCore::formula(int col) const
     return col >= 1 && col <= m_maxCols ? m_cols[size_t(col)].formula : std::string();
 }
 
-void GridCore::recalcRow(int row)
+std::vector<int> GridCore::formulaColumns() const
 {
-    for (int c = 1; c <= m_maxCols; ++c) {
+    std::vector<int> cols;
+    for (int c = 1; c <= m_maxCols; ++c)
+        if (!m_cols[size_t(c)].tokens.empty())
+            cols.push_back(c);
+    return cols;
+}
+
+void GridCore::recalcRow(int row) { recalcRow(row, formulaColumns()); }
+
+void GridCore::recalcRow(int row, const std::vector<int>& formulaCols)
+{
+    for (int c : formulaCols) {
         const Column& col = m_cols[size_t(c)];
-        if (col.tokens.empty())
-            continue;
         auto look = [this, row](int rc, int rr) -> std::optional<double> {
             double d;
             if (ParseNumber(value(rc, rr ? rr : row), d))
@@ -1613,9 +1622,12 @@ void GridCore::recalc()
 {
     if (!m_hasFormula)
         return;
+    // Only the columns that hold a formula, found once: a tall, wide grid
+    // with one formula column costs its rows, not rows times columns.
+    const std::vector<int> formulaCols = formulaColumns();
     int n = dataRowCount();
     for (int r = 1; r <= n; ++r)
-        recalcRow(r);
+        recalcRow(r, formulaCols);
     trimRows();
     if (n > 0)
         changed(1, 1, m_maxCols, n);

@@ -274,6 +274,8 @@ private:
     void storeValue(int col, int row, const std::string& v); // no recalc, no notice
     void noteRowWidth(int fieldsBefore, int fieldsAfter);
     void recalcRow(int row);
+    void recalcRow(int row, const std::vector<int>& formulaCols);
+    std::vector<int> formulaColumns() const; // 1-based columns that hold a formula
     void trimRows();
     void changed(int c1, int r1, int c2, int r2);
     void setColumnAttr(int col, int kind, const void* v); // helper for whole-column settings
