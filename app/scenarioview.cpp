@@ -222,7 +222,10 @@ void CScenarioView::RegisterCommands()
     for (const auto& [id, rule] : PluggedEnables())
         OnUpdateCommandUI(id, [this, r = rule](CCmdUI* ui) { ui->Enable(r(*this)); });
     if (PluggedImport())
-        CCmdTarget::OnCommand(ID_IMPORT_DAT_FILES, [this] { OnImportDatFiles(); });
+        CCmdTarget::OnCommand(ID_IMPORT_DAT_FILES, [this] {
+            if (OnImportDatFiles() == 1)
+                Ask(this, "Import complete.\nCheck the data, save and run the scenario.", MB_OK | MB_ICONINFORMATION);
+        });
     CCmdTarget::OnCommand(ID_NEW_SCENARIO, [this] { OnNewScenario(); });
     CCmdTarget::OnCommand(ID_SAVE_SCENARIO, [this] { OnSaveScenarioCommand(); });
     CCmdTarget::OnCommand(ID_SAVE_SCENARIO_AS, [this] { OnSaveScenarioAs(); });
