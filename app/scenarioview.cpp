@@ -345,6 +345,36 @@ void CScenarioView::FillWeatherLists()
     }
 }
 
+void CScenarioView::RefreshWeatherLists()
+{
+    const WeatherLists lists = ListWeatherFiles(g_strMetDir);
+    const std::pair<int, const std::vector<std::string>*> boxes[] = {
+        {IDC_DAILY, &lists.daily}, {IDC_BREAKPOINT, &lists.breakpoint}, {IDC_SNOW, &lists.snow}};
+    for (const auto& [id, names] : boxes) {
+        auto* combo = GetDlgItemAs<CComboBox>(id);
+        if (!combo)
+            continue;
+        const int was = combo->GetCurSel();
+        const std::string shown = was >= 0 ? combo->GetLBText(was) : std::string();
+        combo->ResetContent();
+        int index = -1;
+        for (const std::string& n : *names) {
+            // The exact name: "Example.MET" beside "Example.met" is another file.
+            if (n == shown)
+                index = combo->GetCount();
+            combo->AddString(n);
+        }
+        combo->SetCurSel(index);
+    }
+}
+
+void CScenarioView::RefreshAllWeatherLists()
+{
+    for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
+        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()))
+            view->RefreshWeatherLists();
+}
+
 int CScenarioView::LoadMetDateRange(const std::string& path)
 {
     MetDateRange range;
