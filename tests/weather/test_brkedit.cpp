@@ -123,7 +123,11 @@ TEST_F(BrkEditTest, InsertingBetweenTwoStormsOfADayAsksForAStartMinute)
     EXPECT_EQ(dlg.NewStormGrid()->Core().header(1), "Start Time\n 06/01/2021 (min)");
     EXPECT_EQ(dlg.NewStormGrid()->Core().value(1, 1), "721");
     EXPECT_EQ(MomentKeyMinute(dlg.LowerKey()), 721);
-    EXPECT_FALSE(dlg.NewStormGrid()->EditCell(1, 1, "900")); // past the next storm's start
+    { // told: the column, the text and why; past the next storm's start
+        ScriptedPrompter told;
+        told.expectMessage(IDOK, "was not taken");
+        EXPECT_FALSE(dlg.NewStormGrid()->EditCell(1, 1, "900"));
+    }
     Press(dlg, CBrkEdit::IDC_CONTINUE);
     ASSERT_EQ(dlg.ShownGroup(), CBrkEdit::Group::Points);
     EnterPoints(dlg, {{"750", "0"}, {"800", "0.2"}});
