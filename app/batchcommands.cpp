@@ -2,10 +2,14 @@
 
 #include "app/commandids.h"
 #include "app/globals.h"
+#include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/rundialog.h"
+#include "platform/prompter.h"
 #include "runs/batchrundlg.h"
+#include "shared/casescenariofile.h"
+#include "shared/strformat.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +27,17 @@ void RegisterBatchCommands()
         g_astrBatchDirs = dlg.queue;
         // The batch names no scenario current: an open scenario window keeps
         // its own, and the run passes each folder to what it starts.
-        OpenRunDialog(&form, [] { RefreshProjectWindow(); });
+        OpenRunDialog(&form, [dirs = dlg.queue] {
+            RefreshProjectWindow();
+            // A failed folder is told by the run itself and a cancel by the
+            // user; a whole batch that ran says so, or nothing shows it ended.
+            for (const std::string& dir : dirs)
+                if (nivor::IsScenarioUpToDate(dir) == 0)
+                    return;
+            NivorMessageBox(theApp.m_pMainWnd,
+                            nivor::StrFormat("Batch Simulations complete: %d scenario%s ran.", int(dirs.size()),
+                                             dirs.size() == 1 ? "" : "s"),
+                            "NIVOR2", MB_OK | MB_ICONINFORMATION);
+        });
     });
 }

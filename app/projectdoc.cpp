@@ -5,8 +5,13 @@
 #include "app/nivor98app.h"
 #include "shared/paths.h"
 
+namespace {
+const CProjectDoc* s_current = nullptr;
+}
+
 bool CProjectDoc::OnNewDocument()
 {
+    s_current = this;
     g_strProjectName = nivor::PathName(g_strProjectDir2);
     return true;
 }
@@ -20,4 +25,10 @@ bool CProjectDoc::OnOpenDocument(const std::string& path)
     return true;
 }
 
-void CProjectDoc::OnCloseDocument() { g_strProjectName.clear(); }
+void CProjectDoc::OnCloseDocument()
+{
+    if (s_current != this)
+        return;
+    s_current = nullptr;
+    g_strProjectName.clear();
+}

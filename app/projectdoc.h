@@ -15,7 +15,9 @@ public:
     // chart window closes, and its folder becomes the project (every
     // project folder, SetProjectDirs).
     bool OnOpenDocument(const std::string& path);
-    // The project window closes: g_strProjectName = "".
+    // The project window closes: g_strProjectName = "", unless a newer
+    // project window already took over (the old one is destroyed after the
+    // new one is made, as after New Project).
     void OnCloseDocument();
 };
 

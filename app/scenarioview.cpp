@@ -222,7 +222,10 @@ void CScenarioView::RegisterCommands()
     for (const auto& [id, rule] : PluggedEnables())
         OnUpdateCommandUI(id, [this, r = rule](CCmdUI* ui) { ui->Enable(r(*this)); });
     if (PluggedImport())
-        CCmdTarget::OnCommand(ID_IMPORT_DAT_FILES, [this] { OnImportDatFiles(); });
+        CCmdTarget::OnCommand(ID_IMPORT_DAT_FILES, [this] {
+            if (OnImportDatFiles() == 1)
+                Ask(this, "Import complete.\nCheck the data, save and run the scenario.", MB_OK | MB_ICONINFORMATION);
+        });
     CCmdTarget::OnCommand(ID_NEW_SCENARIO, [this] { OnNewScenario(); });
     CCmdTarget::OnCommand(ID_SAVE_SCENARIO, [this] { OnSaveScenarioCommand(); });
     CCmdTarget::OnCommand(ID_SAVE_SCENARIO_AS, [this] { OnSaveScenarioAs(); });
@@ -340,6 +343,36 @@ void CScenarioView::FillWeatherLists()
         if (b.id == IDC_DAILY)
             LoadMetDateRange(JoinPath(g_strMetDir, shown[index]));
     }
+}
+
+void CScenarioView::RefreshWeatherLists()
+{
+    const WeatherLists lists = ListWeatherFiles(g_strMetDir);
+    const std::pair<int, const std::vector<std::string>*> boxes[] = {
+        {IDC_DAILY, &lists.daily}, {IDC_BREAKPOINT, &lists.breakpoint}, {IDC_SNOW, &lists.snow}};
+    for (const auto& [id, names] : boxes) {
+        auto* combo = GetDlgItemAs<CComboBox>(id);
+        if (!combo)
+            continue;
+        const int was = combo->GetCurSel();
+        const std::string shown = was >= 0 ? combo->GetLBText(was) : std::string();
+        combo->ResetContent();
+        int index = -1;
+        for (const std::string& n : *names) {
+            // The exact name: "Example.MET" beside "Example.met" is another file.
+            if (n == shown)
+                index = combo->GetCount();
+            combo->AddString(n);
+        }
+        combo->SetCurSel(index);
+    }
+}
+
+void CScenarioView::RefreshAllWeatherLists()
+{
+    for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
+        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()))
+            view->RefreshWeatherLists();
 }
 
 int CScenarioView::LoadMetDateRange(const std::string& path)

@@ -66,6 +66,12 @@ public:
     // Runs the legacy import; 2 when none is plugged in.
     int OnImportDatFiles();
 
+    // Weather files were made or replaced: the daily, breakpoint and snow
+    // lists are read again, each keeping the entry it shows.
+    void RefreshWeatherLists();
+    // Every open scenario window's RefreshWeatherLists.
+    static void RefreshAllWeatherLists();
+
     // The scenario-level checks of window creation (older store images).
     void OnCreate();
     void OnInitialUpdate() override;

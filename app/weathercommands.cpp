@@ -2,6 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/projectform.h"
+#include "app/scenarioview.h"
 #include "platform/prompter.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
@@ -40,6 +41,7 @@ void EditMeteorologyFile()
         CBrkEdit dlg;
         dlg.DoModal();
     }
+    CScenarioView::RefreshAllWeatherLists();
 }
 
 void GenerateClimate()
@@ -47,6 +49,7 @@ void GenerateClimate()
     // A project-window command: it works in the scenario last opened.
     CMetGenerate dlg(g_strScenarioDir);
     dlg.DoModal();
+    CScenarioView::RefreshAllWeatherLists();
 }
 
 void RegisterWeatherCommands()
@@ -58,16 +61,19 @@ void RegisterWeatherCommands()
             return;
         CCreateMetFile dlg;
         dlg.DoModal();
+        CScenarioView::RefreshAllWeatherLists();
     });
     CProjectForm::PlugCommand(ID_BRK_FROM_HOURLY, [](CProjectForm&) {
         if (g_bModelRunning)
             return;
         CBrkPointFromHourly dlg;
         dlg.DoModal();
+        CScenarioView::RefreshAllWeatherLists();
     });
     // No menu item issues it: a breakpoint file from an existing weather file.
     CProjectForm::PlugCommand(ID_BRK_FROM_MET, [](CProjectForm&) {
         CBrkCreatefrommetrain dlg;
         dlg.DoModal();
+        CScenarioView::RefreshAllWeatherLists();
     });
 }

@@ -173,4 +173,9 @@ void CDistInputResultsPage::OnGenerateScenarios()
     button->EnableWindow(true);
     if (const std::string message = nivor::CaseProblemsMessage(maker.Problems()); !message.empty())
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+    else if (!cases.empty())
+        NivorMessageBox(this,
+                        nivor::StrFormat("Generated and ran %d scenario%s.", int(cases.size()),
+                                         cases.size() == 1 ? "" : "s"),
+                        "NIVOR2", MB_OK | MB_ICONINFORMATION);
 }

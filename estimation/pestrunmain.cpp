@@ -271,6 +271,10 @@ void CPEST_Run_Main::OnImport()
         const std::string problem = services.importFromLegacyFolder(m_scenarioDir);
         if (!problem.empty())
             Tell(problem);
+        else
+            Tell("Import complete: the estimated parameters are now the scenario's.\n"
+                 "Run the scenario to see their results.",
+                 MB_ICONINFORMATION);
     }
 }
 

@@ -151,8 +151,11 @@ void CMyPropertyPage22::OnEquilibrateNutrientPools()
                                      });
     if (m_wait)
         m_wait->DestroyWindow();
+    FillPoolGrid();
     if (!ok)
         NivorMessageBox(this, error + "\n\nThe nutrient pools were not changed.", "NIVOR2",
                         MB_OK | MB_ICONEXCLAMATION);
-    FillPoolGrid();
+    else
+        NivorMessageBox(this, "The nutrient pools are equilibrated.\nThe new pools are shown; OK on the sheet keeps them.",
+                        "NIVOR2", MB_OK | MB_ICONINFORMATION);
 }

@@ -155,8 +155,12 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         m_lastRefusal = "refused by the page";
         return false;
     }
-    if (!m_core.commitEdit(col, row, text, &m_lastRefusal))
+    if (!m_core.commitEdit(col, row, text, &m_lastRefusal)) {
+        // A locked or fixed cell has no editor: only what was typed is told.
+        if (role == Qt::EditRole && onRefused && (flags(index) & Qt::ItemIsEditable))
+            onRefused(col, row, text, m_lastRefusal);
         return false;
+    }
     if (onCommitted)
         onCommitted(col, row);
     return true;

@@ -53,6 +53,8 @@ public:
     std::function<void(int col, int row)> onCommitted;
     // Asked before a user's edit goes into the core; false refuses it.
     std::function<bool(int col, int row, const std::string& text)> onValidate;
+    // A user's typed edit the core refused: the text and the core's reason.
+    std::function<void(int col, int row, const std::string& text, const std::string& reason)> onRefused;
     // True while the in-cell editor commits (the delegate sets it): a
     // message about the edit must then wait until the editor is gone.
     bool m_editorCommit = false;

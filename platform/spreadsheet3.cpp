@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "platform/spreadsheet3print.h"
 #include "shared/fileio.h"
+#include "shared/strformat.h"
 
 #include <QTimer>
 #include <QApplication>
@@ -247,6 +248,22 @@ CSpreadSheet3::CSpreadSheet3(QWidget* parent) : QTableView(parent), m_core(1, 1)
         else
             AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return false;
+    };
+    // Typing the grid cannot take is refused aloud, naming the column and why;
+    // values set from code are kept as given.
+    m_model->onRefused = [this](int col, int row, const std::string& text, const std::string& reason) {
+        std::string column = m_core.header(col);
+        for (char& c : column)
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        column = nivor::Trim(column);
+        const std::string message =
+            (column.empty() ? nivor::StrFormat("Row %d, column %d", row, col) : column + nivor::StrFormat(", row %d", row)) +
+            ": \"" + nivor::Trim(text) + "\" was not taken (" + reason + ").\nThe cell keeps its value.";
+        if (m_model->m_editorCommit)
+            QTimer::singleShot(0, this, [message] { AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION); });
+        else
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     };
     m_model->onCommitted = [this](int col, int row) {
         if (m_core.format(col, row).kind == CellKind::Check && onButtonClicked)

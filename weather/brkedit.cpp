@@ -90,7 +90,7 @@ const int kNewStormControls[] = {CBrkEdit::IDC_CONTINUE, CBrkEdit::IDC_NEW_CANCE
 GridDesign StormDesign()
 {
     GridDesign d{1,
-                 {{"Date", CellFormat::Date("01011900", "12312300", DateForm::MonthDayYear), 12},
+                 {{"Date", CellFormat::Date("01011900", "12312300", DateForm::DayMonthYear), 12},
                   {"# of Points", CellFormat::Integer(0, kBrkMaxGridPoints), 8},
                   {"Start Time (min)", CellFormat::Float(0, 0, 2880), 8},
                   {"Total Rain (in)", CellFormat::Float(3, 0, 100), 8},
@@ -123,7 +123,7 @@ int JulianDayOfValue(const std::string& value)
 std::string DisplayedDate(const std::string& value)
 {
     int d = 0, m = 0, y = 0;
-    return ParseStormDateValue(value, d, m, y) ? StrFormat("%2i/%2i/%4i", m, d, y) : value;
+    return ParseStormDateValue(value, d, m, y) ? StrFormat("%02d/%02d/%04d", d, m, y) : value;
 }
 
 } // namespace
@@ -477,7 +477,7 @@ void CBrkEdit::OnInsertStormAbove()
     m_startMinuteAsked = false;
     auto dateCell = [&](int fromJd, int toJd, int presetJd) {
         n.setFormat({1, 1, 1, 1}, CellFormat::Date(DateValueOfJulianDay(fromJd), DateValueOfJulianDay(toJd),
-                                                    DateForm::MonthDayYear));
+                                                    DateForm::DayMonthYear));
         n.setValue(1, 1, DateValueOfJulianDay(presetJd));
     };
     const int jd1900 = JulianDayNumber(1, 1, 1900);
@@ -503,7 +503,7 @@ void CBrkEdit::OnInsertStormAbove()
         if (prevDay == rowDay) {
             int d = 0, m = 0, y = 0;
             JulianDayToDate(rowDay, &d, &m, &y);
-            n.setHeader(1, StrFormat("Start Time\n %2i/%2i/%4i (min)", m, d, y));
+            n.setHeader(1, StrFormat("Start Time\n %02d/%02d/%04d (min)", d, m, y));
             const int from = BrkMinutes(lastTime) + 1, to = MomentKeyMinute(m_upperKey) - 1;
             n.setFormat({1, 1, 1, 1}, CellFormat::Integer(from, std::max(from, to)));
             n.setValue(1, 1, StrFormat("%d", from));
@@ -549,7 +549,7 @@ void CBrkEdit::OnAppendStormBelow()
     }
     const int toJd = static_cast<int>(std::floor(m_upperKey)) - 1;
     n.setFormat({1, 1, 1, 1}, CellFormat::Date(DateValueOfJulianDay(fromJd), DateValueOfJulianDay(toJd),
-                                                DateForm::MonthDayYear));
+                                                DateForm::DayMonthYear));
     n.setValue(1, 1, DateValueOfJulianDay(rows > 0 ? fromJd + 1 : fromJd));
     n.setValue(1, 2, "Enter Starting Number of Breakpoints");
     n.setValue(1, 3, "10");

@@ -152,7 +152,7 @@ bool StormFromRow(const StormRowCell& cell, int row, BrkPointStorms& out, std::s
     if (ParseInt(cell(2), count) != NumberStatus::Ok || count < 1 || count > kBrkMaxGridPoints) {
         message = StrFormat("Storm %d (%02d/%02d/%04d) holds \"%s\" breakpoints; a storm holds 1 to %d.\n"
                             "Nothing has been saved.",
-                            row, month, day, year, cell(2).c_str(), kBrkMaxGridPoints);
+                            row, day, month, year, cell(2).c_str(), kBrkMaxGridPoints);
         return false;
     }
     std::vector<float> pairs;

@@ -86,7 +86,8 @@ protected:
 TEST_F(BatchProject, RunsTheCheckedScenariosOneAfterAnother)
 {
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "Batch Execution Not Allowed on Legacy Binary \nUse OPEN, INPUT IMPORT & SAVE on: Legacy");
+    script.expectMessage(IDOK, "Batch Execution Not Allowed on Legacy Binary \nUse OPEN, INPUT IMPORT & SAVE on: Legacy")
+        .expectMessage(IDOK, "Batch Simulations complete: 3 scenarios ran.");
     SetModalHook([&](CDialog& d) {
         auto& dlg = dynamic_cast<CBatchRun&>(d);
         auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
@@ -106,6 +107,8 @@ TEST_F(BatchProject, RunsTheCheckedScenariosOneAfterAnother)
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
     ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
     QCoreApplication::processEvents();
+    // The end of the batch is told once, after the refusal.
+    EXPECT_EQ(script.messages().size(), 2u);
 
     EXPECT_EQ(g_astrBatchDirs.size(), 3u);
     for (const char* name : {"Loam Maize", "Second", "Old Layout"}) {
@@ -143,9 +146,13 @@ TEST_F(BatchProject, AnalysisFileToolsOnTheRunsAnalysisFiles)
         list->SetCheck(2, true); // Old Layout
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     });
-    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
-    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
-    QCoreApplication::processEvents();
+    {
+        ScriptedPrompter done;
+        done.expectMessage(IDOK, "Batch Simulations complete: 2 scenarios ran.");
+        ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
+        ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
+        QCoreApplication::processEvents();
+    }
 
     const std::string analysis = Cwd() + "/Analysis";
     ScriptedPrompter script;

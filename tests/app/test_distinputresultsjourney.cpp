@@ -97,6 +97,7 @@ TEST_F(DistInputResultsJourney, ATickedCaseBecomesARunScenarioAndTheOpenScenario
     const std::string caseDir = JoinPath(Cwd(), "Loam Maize-Case4");
 
     ScriptedPrompter script;
+    script.expectMessage(IDOK, "Generated and ran 1 scenario.");
     int sheets = 0;
     {
         ModalHookScope hook([&](CDialog& dlg) {
@@ -121,7 +122,7 @@ TEST_F(DistInputResultsJourney, ATickedCaseBecomesARunScenarioAndTheOpenScenario
         ChooseScenarioMenuItem(ID_DIST_INPUT_RANGE);
     }
     EXPECT_EQ(sheets, 1);
-    EXPECT_TRUE(script.messages().empty());
+    EXPECT_EQ(script.messages().size(), 1u); // only the completion
 
     // The case scenario: TEMPCHEK filled its par2par input with the case's
     // values, its records were imported from the rebuilt inputs, it ran.

@@ -163,10 +163,12 @@ TEST_P(ImportFixtureTest, TheCommandImportsALegacyFolderAndReloadsTheRecords)
     const std::string legacy = LegacyFolder(GetParam());
     const std::string settingsImages = Read(StorePath(ScenarioDir(), 3)) + Read(StorePath(ScenarioDir(), 4));
 
-    ScriptedPrompter script; // any box fails the test
+    ScriptedPrompter script; // any other box fails the test
     script.expectFolder(legacy);
+    script.expectMessage(IDOK, "Import complete.\nCheck the data, save and run the scenario.");
     BrowseAndOk();
     EXPECT_TRUE(theApp.m_pMainWnd->SendCommand(ID_IMPORT_DAT_FILES));
+    EXPECT_EQ(script.messages().size(), 1u);
     ASSERT_EQ(script.folderRequests().size(), 1u);
     EXPECT_EQ(script.folderRequests()[0].title, "Choose the legacy NIVOR directory");
     EXPECT_EQ(g_strLegacyImportDir, legacy);

@@ -7,8 +7,11 @@
 #include "app/commandids.h"
 #include "app/doctemplate.h"
 #include "app/mainframe.h"
+#include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
+#include "app/scenarioview.h"
+#include "app/childframe.h"
 #include "app/workbenchstartup.h"
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"
@@ -96,6 +99,47 @@ TEST_F(MetCreateJourney, PastedDaysBecomeWeatherSnowAndBreakpointFiles)
     EXPECT_TRUE(brk.ends_with("     2000      366        2        0     1.000\r\n"
                               "    0.000        0     1.000       120\r\n"));
     EXPECT_FALSE(PathExists(JoinPath(m_met, "out.brk")));
+}
+
+// The open scenario's weather lists show the new files at once and keep
+// what they had chosen.
+TEST_F(MetCreateJourney, TheOpenScenarioListsTheNewFilesAndKeepsItsChoice)
+{
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    CChildFrame* frame = theApp.GetScenarioTemplate()->GetFirstFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    const int ids[] = {CScenarioView::IDC_DAILY, CScenarioView::IDC_BREAKPOINT, CScenarioView::IDC_SNOW};
+    std::vector<std::string> chosen;
+    for (int id : ids) {
+        auto* combo = view->GetDlgItemAs<CComboBox>(id);
+        ASSERT_GE(combo->GetCurSel(), 0) << id;
+        chosen.push_back(combo->GetLBText(combo->GetCurSel()));
+    }
+
+    ScriptedPrompter script;
+    script.expectFiles({JoinPath(m_met, "Farm.MET")});
+    script.expectFiles({JoinPath(m_met, "Farm.BRK")});
+    ModalHookScope hook([&](CDialog& dlg) {
+        if (auto* create = dynamic_cast<CCreateMetFile*>(&dlg)) {
+            PasteThroughTheMenu(script, *create->DailyGrid(),
+                                "31/12/2000\t-2.5\t12.5\t150\t10.25\t0\t80\t0\t25.4\n"
+                                "01/01/2001\t0\t8\t0\t5.5\t0.2\t100\t12.5\t0\n");
+        }
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    // The user goes back to the project window for its Meteorology menu.
+    theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
+    QCoreApplication::processEvents();
+    ChooseProjectMenuItem(ID_MET_FROM_MEASURED);
+    const char* made[] = {"Farm.MET", "Farm.BRK", "Farm.SNO"};
+    for (int k = 0; k < 3; ++k) {
+        auto* combo = view->GetDlgItemAs<CComboBox>(ids[k]);
+        EXPECT_GE(combo->FindStringExact(-1, made[k]), 0) << made[k];
+        ASSERT_GE(combo->GetCurSel(), 0) << ids[k];
+        EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), chosen[k]);
+    }
 }
 
 // Saved as "Example" beside the example's "Example.met", "Example.sno" and

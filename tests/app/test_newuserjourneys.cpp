@@ -240,6 +240,10 @@ TEST_F(NewUserJourney, ABlankProjectGetsItsFirstScenario)
     ASSERT_NE(Form(), nullptr);
     EXPECT_EQ(g_strProjectDir, Project("Fields"));
     EXPECT_EQ(DescriptionOf("Fields"), "");
+    // The old project window goes after the new one came: the status bar keeps the new name.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Frame()->OnUpdateClock();
+    EXPECT_EQ(Frame()->GetPaneText(0).toStdString(), "PROJECT ==> Fields");
     EXPECT_EQ(List()->GetItemCount(), 0);
 
     CWnd* create = Form()->GetDlgItem(IDC_CREATE_SCENARIO);

@@ -140,6 +140,7 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
 
     ScriptedPrompter script;
     script.expectMessage(IDOK, kFinished);
+    script.expectMessage(IDOK, "Import complete: the estimated parameters are now the scenario's.");
     script.expectViewer(true);
     WithRunSheet(
         [&](CPEST_RunSheet& sheet, CPEST_Run_Main& page) {

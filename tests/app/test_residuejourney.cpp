@@ -109,7 +109,7 @@ TEST_F(ResidueJourney, EquilibratedPoolsAreSavedOnOk)
             EXPECT_TRUE(sheet->PressButton(PSBTN_OK));
         });
     };
-    equilibrate(nullptr);
+    equilibrate("The nutrient pools are equilibrated.\nThe new pools are shown; OK on the sheet keeps them.");
     EXPECT_EQ(sheets, 1);
     EXPECT_EQ(wizards, 1);
 

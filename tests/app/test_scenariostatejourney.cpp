@@ -160,6 +160,8 @@ TEST_F(ScenarioStateJourney, ABatchRunLeavesTheOpenScenarioWindowOnItsOwnFolder)
     // The user goes to the project window and chooses Batch Simulations there.
     theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
     QCoreApplication::processEvents();
+    ScriptedPrompter done;
+    done.expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
     ChooseProjectMenuItem(ID_BATCH_SIMULATIONS);
     SetModalHook(nullptr);
     // While the batch runs, the open scenario stays the current one.

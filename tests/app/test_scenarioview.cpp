@@ -139,7 +139,11 @@ TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
     CSpreadSheet3* grid = view->GetPeriodGrid();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(GetGridControl(*view, CScenarioView::IDC_PERIOD), grid);
-    EXPECT_FALSE(grid->EditCell(1, 1, "31/DEC/2020"));
+    { // told: the column, the text and why
+        ScriptedPrompter told;
+        told.expectMessage(IDOK, "was not taken");
+        EXPECT_FALSE(grid->EditCell(1, 1, "31/DEC/2020"));
+    }
     EXPECT_TRUE(grid->EditCell(1, 1, "15/MAR/2021"));
     EXPECT_TRUE(grid->EditCell(2, 1, "30/SEP/2021"));
     view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Spring to autumn");
@@ -208,7 +212,11 @@ TEST_F(ScenarioViewTest, AnotherDailyWeatherFileSetsThePeriodAndAnOldOneIsRefuse
     EXPECT_EQ(view->GetPeriodCellText(0), "01012020");
     EXPECT_EQ(view->GetPeriodCellText(1), "12312020");
     EXPECT_EQ(g_strGridDateMax, "12312020");
-    EXPECT_FALSE(view->GetPeriodGrid()->EditCell(2, 1, "01/JAN/2021"));
+    { // told: the column, the text and why
+        ScriptedPrompter told;
+        told.expectMessage(IDOK, "was not taken");
+        EXPECT_FALSE(view->GetPeriodGrid()->EditCell(2, 1, "01/JAN/2021"));
+    }
 
     ScriptedPrompter script;
     script.expectMessage(IDOK, " Daily Meteorology File has not been converted");

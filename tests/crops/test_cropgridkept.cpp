@@ -155,7 +155,11 @@ TEST(CropGridKept, OkWithoutAnEditKeepsTheFileAndAnEditIsStoredAsTyped)
             auto dlg = c.open(dir);
             CSpreadSheet3& grid = c.grid(*dlg);
             if (std::string(c.refusal).empty()) {
-                EXPECT_FALSE(grid.EditCell(c.col, c.row, "abc"));
+                { // told: the column, the text and why
+                    ScriptedPrompter told;
+                    told.expectMessage(IDOK, "was not taken");
+                    EXPECT_FALSE(grid.EditCell(c.col, c.row, "abc"));
+                }
                 EXPECT_EQ(grid.Core().value(c.col, c.row), c.fixture);
             } else {
                 ASSERT_TRUE(grid.EditCell(c.col, c.row, "abc"));

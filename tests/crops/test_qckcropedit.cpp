@@ -72,8 +72,16 @@ TEST_F(QuickPlantEditorTest, ValueCellsTakeNumbersOnlyAndPresetsSharingAnIdKeepT
     auto dlg = Open(true);
     CSpreadSheet3& grid = dlg->Grid();
     ASSERT_EQ(dlg->PresetItems().size(), 3u);
-    EXPECT_FALSE(grid.EditCell(3, 1, "1,5")); // a float cell refuses what is no number
-    EXPECT_FALSE(grid.EditCell(4, 1, "abc"));
+    { // told: the column, the text and why; a float cell refuses what is no number
+        ScriptedPrompter told;
+        told.expectMessage(IDOK, "was not taken");
+        EXPECT_FALSE(grid.EditCell(3, 1, "1,5"));
+    }
+    { // told: the column, the text and why
+        ScriptedPrompter told;
+        told.expectMessage(IDOK, "was not taken");
+        EXPECT_FALSE(grid.EditCell(4, 1, "abc"));
+    }
     ASSERT_TRUE(grid.EditCell(1, 1, "9002  Spinach late"));
     EXPECT_EQ(std::stod(grid.Core().value(2, 1)), 60);
     EXPECT_EQ(std::stod(grid.Core().value(3, 1)), 120);

@@ -128,7 +128,11 @@ TEST_F(HydraulicPagesTest, MinimumInputKsatCodesAndRebuild)
     EXPECT_EQ(g_masterp.soilhp[1][kTheta333] == 0, false); // derived again from the 1/10-bar value
     ASSERT_TRUE(grid.EditCell(1, 2, "-2.5"));
     EXPECT_EQ(g_masterp.soilhp[1][kKs], -2.5f);
-    EXPECT_FALSE(grid.EditCell(1, 2, "-5")); // below the column's limit
+    { // told: the column, the text and why; below the column's limit
+        ScriptedPrompter told;
+        told.expectMessage(IDOK, "was not taken");
+        EXPECT_FALSE(grid.EditCell(1, 2, "-5"));
+    }
 }
 
 TEST_F(HydraulicPagesTest, FullSetsConstrainedAndFree)
@@ -319,7 +323,11 @@ TEST_F(HydraulicPagesTest, PhysicalPageLocksAndMicroporosity)
     EXPECT_EQ(g.Core().backColor(P4::ColCrackDepth, 2), kWhite);
     EXPECT_TRUE(page.GetDlgItem(P4::IDC_ADVANCED_MACROPORES)->IsWindowVisible());
     EXPECT_FALSE(page.GetDlgItem(P4::IDC_SPECIFIED_MICROPOROSITY)->IsWindowVisible());
-    EXPECT_FALSE(g.EditCell(P4::ColPoreRadius, 2, "0.005"));
+    { // told: the column, the text and why
+        ScriptedPrompter told;
+        told.expectMessage(IDOK, "was not taken");
+        EXPECT_FALSE(g.EditCell(P4::ColPoreRadius, 2, "0.005"));
+    }
     EXPECT_TRUE(g.EditCell(P4::ColPoreRadius, 2, "0.02"));
     int multi = 0, width = 0;
     std::string tip;

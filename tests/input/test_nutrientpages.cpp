@@ -72,7 +72,11 @@ TEST_F(SitePagesTest, ChemistryGridKeepsUntouchedValuesAndWritesEdits)
     EXPECT_EQ(g.Core().header(11), "NO3");
     EXPECT_EQ(g.Core().rowHeader(2), "Irrigation Water Chemistry");
     ASSERT_TRUE(g.EditCell(11, 2, "7.5"));
-    EXPECT_FALSE(g.EditCell(1, 1, "15")); // pH beyond the scale
+    { // told: the column, the text and why; pH beyond the scale
+        ScriptedPrompter told;
+        told.expectMessage(IDOK, "was not taken");
+        EXPECT_FALSE(g.EditCell(1, 1, "15"));
+    }
     EXPECT_EQ(g_masterp.rrc[9], 4.0f);    // nothing before OK
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
     EXPECT_EQ(g_masterp.rrc[9], 7.5f);

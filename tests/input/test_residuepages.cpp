@@ -124,9 +124,9 @@ TEST_F(ResiduePagesTest, EquilibrationWritesPoolInitRunsPoolinitAndRefillsTheGri
             FinishEquilibriumWizard(*w);
         });
         ScriptedPrompter script;
+        script.expectMessage(IDOK, "The nutrient pools are equilibrated.");
         Click(page, P22::IDC_EQUILIBRATE);
-        for (const ScriptedMessage& m : script.messages())
-            ADD_FAILURE() << "unexpected message: " << m.text;
+        EXPECT_EQ(script.messages().size(), 1u); // only the completion
     }
     EXPECT_EQ(wizards, 1);
     EXPECT_EQ(waitText, "\nPLEASE WAIT\n\nNew nutrient pools are being generated");

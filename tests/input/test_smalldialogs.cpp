@@ -164,7 +164,11 @@ TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
         ASSERT_TRUE(g.EditCell(2, 1, "0.7"));
         ASSERT_TRUE(g.EditCell(1, 2, "06051990"));
         ASSERT_TRUE(g.EditCell(2, 2, "0.5"));
-        EXPECT_FALSE(g.EditCell(1, 3, "01011989")); // before the weather
+        { // told: the column, the text and why; before the weather
+            ScriptedPrompter told;
+            told.expectMessage(IDOK, "was not taken");
+            EXPECT_FALSE(g.EditCell(1, 3, "01011989"));
+        }
         dlg.CheckDlgButton(CObservedData::IDC_USE_FILE, BST_CHECKED);
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
         EXPECT_EQ(dlg.GetResult(), IDOK);

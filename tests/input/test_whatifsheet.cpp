@@ -88,10 +88,22 @@ TEST_F(WhatIfTest, DrivingGridShowsAndStoresTheMonthlyModifiers)
         EXPECT_EQ(core.displayText(1, 7), "100.12");
         // Temperature rows take -100..100, the others 0..2000.
         EXPECT_TRUE(g->EditCell(3, 1, "-2.5"));
-        EXPECT_FALSE(g->EditCell(3, 1, "-101"));
-        EXPECT_FALSE(g->EditCell(3, 4, "-1"));
+        { // told: the column, the text and why
+            ScriptedPrompter told;
+            told.expectMessage(IDOK, "was not taken");
+            EXPECT_FALSE(g->EditCell(3, 1, "-101"));
+        }
+        { // told: the column, the text and why
+            ScriptedPrompter told;
+            told.expectMessage(IDOK, "was not taken");
+            EXPECT_FALSE(g->EditCell(3, 4, "-1"));
+        }
         EXPECT_TRUE(g->EditCell(12, 8, "2000"));
-        EXPECT_FALSE(g->EditCell(12, 8, "2001"));
+        { // told: the column, the text and why
+            ScriptedPrompter told;
+            told.expectMessage(IDOK, "was not taken");
+            EXPECT_FALSE(g->EditCell(12, 8, "2001"));
+        }
         // A cell emptied by the user holds no number.
         EXPECT_TRUE(g->EditCell(5, 3, ""));
     });

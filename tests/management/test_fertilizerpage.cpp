@@ -94,7 +94,11 @@ TEST_F(FertilizerPageTest, TimingDecidesTheOffsetCellAndTheSplitColumns)
     EXPECT_EQ(g_masterm.iwfert[0], 4);
     EXPECT_EQ(g_masterm.ifoff[0][0], 0);
     ASSERT_TRUE(g.EditCell(kFertOffset, 1, "12"));
-    EXPECT_FALSE(g.EditCell(kFertOffset, 1, "367"));
+    { // told: the column, the text and why
+        ScriptedPrompter told;
+        told.expectMessage(IDOK, "was not taken");
+        EXPECT_FALSE(g.EditCell(kFertOffset, 1, "367"));
+    }
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
     EXPECT_EQ(g_masterm.ifoff[0][0], 12);
 }

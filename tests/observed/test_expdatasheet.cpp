@@ -401,7 +401,11 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
         ExpDataSheet sheet(m_dir.path(), "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         CSpreadSheet3* grain = sheet.m_grainNUp.GetGrid();
-        EXPECT_FALSE(grain->EditCell(4, 1, "88.1x"));
+        { // told: the column, the text and why
+            ScriptedPrompter told;
+            told.expectMessage(IDOK, "was not taken");
+            EXPECT_FALSE(grain->EditCell(4, 1, "88.1x"));
+        }
         EXPECT_TRUE(grain->EditCell(4, 1, "91.257"));
         EXPECT_EQ(grain->Core().value(4, 1), "91.26");
         sheet.PressButton(PSBTN_OK);

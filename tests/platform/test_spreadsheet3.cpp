@@ -158,9 +158,18 @@ TEST_F(SpreadSheet3Test, UserEditsFireChangeCodeDoesNot)
     put(3, 1, "2.65");
     EXPECT_TRUE(ev.log.empty());
     EXPECT_TRUE(grid.EditCell(4, 1, "1.325"));
+    // Typing the grid cannot take is told, naming the column and why; a
+    // locked cell, which has no editor, and code's own values are not.
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Bulk Density, row 2: \"9\" was not taken (out of range).\nThe cell keeps its value.")
+        .expectMessage(IDOK, "Date, row 1: \"1/1/90\" was not taken (not a date).")
+        .expectMessage(IDOK, "Date, row 1: \"31/FEB/2021\" was not taken (not a date).");
     EXPECT_FALSE(grid.EditCell(4, 2, "9"));      // above the limit
     EXPECT_FALSE(grid.EditCell(5, 1, "0.1"));    // formula cell, locked
     EXPECT_FALSE(grid.EditCell(6, 1, "1/1/90")); // not a date of this grid
+    EXPECT_FALSE(grid.EditCell(6, 1, "31/FEB/2021"));
+    grid.Core().setValue(4, 2, "9");
+    EXPECT_EQ(script.messages().size(), 3u);
     EXPECT_EQ(ev.log, std::vector<std::string>{"Change 4,1"});
     EXPECT_EQ(text(5, 1), "0.500000");
 }
@@ -179,7 +188,11 @@ TEST_F(SpreadSheet3Test, WholeColumnAndRowFormatsAndBlocks)
     grid.SetCol(2);
     grid.SetRow(-1);
     grid.SetCellFormat(CellFormat::Integer(0, 366, true));
-    EXPECT_FALSE(grid.EditCell(2, 7, "367"));
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "row 7: \"367\" was not taken (out of range)");
+        EXPECT_FALSE(grid.EditCell(2, 7, "367"));
+    }
     EXPECT_TRUE(grid.EditCell(2, 7, "366"));
     grid.SetCol(-1);
     grid.SetRow(4);

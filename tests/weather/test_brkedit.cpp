@@ -61,10 +61,10 @@ TEST_F(BrkEditTest, ANewFileIsBuiltStormByStorm)
     EXPECT_EQ(dlg.ShownGroup(), CBrkEdit::Group::NewStorm);
     EXPECT_EQ(dlg.GetDlgItemText(CBrkEdit::IDC_HINT), "Enter information for the first storm event ");
     EXPECT_EQ(dlg.NewStormGrid()->Core().header(1), "Enter 1st Storm Date");
-    ASSERT_TRUE(dlg.NewStormGrid()->EditCell(1, 1, " 7/ 4/2021"));
+    ASSERT_TRUE(dlg.NewStormGrid()->EditCell(1, 1, "04/07/2021"));
     Press(dlg, CBrkEdit::IDC_CONTINUE);
     ASSERT_EQ(dlg.ShownGroup(), CBrkEdit::Group::Points);
-    EXPECT_EQ(dlg.GetDlgItemText(CBrkEdit::IDC_DATE), " 7/ 4/2021");
+    EXPECT_EQ(dlg.GetDlgItemText(CBrkEdit::IDC_DATE), "04/07/2021");
     EXPECT_EQ(dlg.PointGrid()->GetMaxRows(), 10);
     // Out of order, one flat point, and past midnight.
     EnterPoints(dlg, {{"1441", "0.8"}, {"1380", "0"}, {"1400", "0.5"}, {"1410", "0.51"}, {"1420", "0.52"}});
@@ -120,10 +120,14 @@ TEST_F(BrkEditTest, InsertingBetweenTwoStormsOfADayAsksForAStartMinute)
     dlg.StormGrid()->ClickCell(0, 2);
     Press(dlg, CBrkEdit::IDC_INSERT_STORM);
     ASSERT_EQ(dlg.ShownGroup(), CBrkEdit::Group::NewStorm);
-    EXPECT_EQ(dlg.NewStormGrid()->Core().header(1), "Start Time\n  1/ 6/2021 (min)");
+    EXPECT_EQ(dlg.NewStormGrid()->Core().header(1), "Start Time\n 06/01/2021 (min)");
     EXPECT_EQ(dlg.NewStormGrid()->Core().value(1, 1), "721");
     EXPECT_EQ(MomentKeyMinute(dlg.LowerKey()), 721);
-    EXPECT_FALSE(dlg.NewStormGrid()->EditCell(1, 1, "900")); // past the next storm's start
+    { // told: the column, the text and why; past the next storm's start
+        ScriptedPrompter told;
+        told.expectMessage(IDOK, "was not taken");
+        EXPECT_FALSE(dlg.NewStormGrid()->EditCell(1, 1, "900"));
+    }
     Press(dlg, CBrkEdit::IDC_CONTINUE);
     ASSERT_EQ(dlg.ShownGroup(), CBrkEdit::Group::Points);
     EnterPoints(dlg, {{"750", "0"}, {"800", "0.2"}});
@@ -146,7 +150,7 @@ TEST_F(BrkEditTest, SaveRefusesWhatItCannotWriteAndStaysOpen)
     dlg.StormGrid()->Core().setValue(2, 2, "501");
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "Storm 2 (01/06/2021) holds \"501\" breakpoints");
+        script.expectMessage(IDOK, "Storm 2 (06/01/2021) holds \"501\" breakpoints");
         Press(dlg, IDOK);
     }
     EXPECT_FALSE(dlg.IsEnded());
