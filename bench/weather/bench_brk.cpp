@@ -72,12 +72,6 @@ Fixture& Files()
     return f;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 std::string ReadAll(const std::string& path)
 {
     std::string bytes;
@@ -169,9 +163,9 @@ void Beside(benchmark::State& state, const std::string& workbenchPath, const std
     if (ReadAll(workbenchPath) != ReadAll(plainPath))
         state.SkipWithError("the workbench and the plain program wrote different bytes");
     state.counters["storms"] = static_cast<double>(Files().storms.size());
-    state.counters["workbench_ms"] = Median(ours);
-    state.counters["plain_ms"] = Median(theirs);
-    state.counters["ratio"] = Median(ours) / Median(theirs);
+    state.counters["workbench_ms"] = benchclock::Median(ours);
+    state.counters["plain_ms"] = benchclock::Median(theirs);
+    state.counters["ratio"] = benchclock::Median(ours) / benchclock::Median(theirs);
 }
 
 void BM_EditorWriter(benchmark::State& state)

@@ -120,12 +120,6 @@ Fixture& Files()
     return f;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // ---- the plain program ---------------------------------------------------
 
 std::string ReadAll(const std::string& path)
@@ -307,11 +301,11 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
         state.SkipWithError("the editor and the plain program wrote different bytes");
     const double fileMb = static_cast<double>(text.size()) / (1024.0 * 1024.0);
     state.counters["file_mb"] = fileMb;
-    state.counters["editor_ms"] = Median(editor);
-    state.counters["plain_ms"] = Median(plain);
-    state.counters["ratio"] = Median(editor) / Median(plain);
-    state.counters["editor_mb_per_file_mb"] = Median(heap) / fileMb;
-    state.counters["plain_mb_per_file_mb"] = Median(plainHeap) / fileMb;
+    state.counters["editor_ms"] = benchclock::Median(editor);
+    state.counters["plain_ms"] = benchclock::Median(plain);
+    state.counters["ratio"] = benchclock::Median(editor) / benchclock::Median(plain);
+    state.counters["editor_mb_per_file_mb"] = benchclock::Median(heap) / fileMb;
+    state.counters["plain_mb_per_file_mb"] = benchclock::Median(plainHeap) / fileMb;
 }
 
 void BM_DailyFiftyYears(benchmark::State& state)

@@ -83,6 +83,15 @@ protected:
     }
 };
 
+// A cell of the summary window's result grid, as the user reads it.
+std::string ResultText(CAnalysisShowSummary& show, int col, int row)
+{
+    CSpreadSheet3* g = show.ResultGrid();
+    g->SetCol(col);
+    g->SetRow(row);
+    return g->GetText();
+}
+
 } // namespace
 
 TEST_F(ProjectSummary, FromTheMenuToPrintedTableAndCharts)
@@ -100,12 +109,7 @@ TEST_F(ProjectSummary, FromTheMenuToPrintedTableAndCharts)
     SetModalHook([&](CDialog& d) {
         if (auto* show = dynamic_cast<CAnalysisShowSummary*>(&d)) {
             sawWindow = true;
-            CSpreadSheet3* g = show->ResultGrid();
-            auto text = [&](int col, int row) {
-                g->SetCol(col);
-                g->SetRow(row);
-                return g->GetText();
-            };
+            auto text = [show](int col, int row) { return ResultText(*show, col, row); };
             EXPECT_EQ(text(1, 0), "Scenarios:");
             EXPECT_EQ(text(1, 1), "Variable:");
             EXPECT_EQ(text(2, 0), "North.ana");
@@ -117,7 +121,7 @@ TEST_F(ProjectSummary, FromTheMenuToPrintedTableAndCharts)
             EXPECT_EQ(text(1, 5), "1995(365)");
             EXPECT_EQ(text(4, 2), "366.0000"); // North, soil water, maximum
             EXPECT_EQ(text(7, 3), "0.2500");   // South, runoff, minimum
-            EXPECT_EQ(g->GetDataColCnt(), 9);
+            EXPECT_EQ(show->ResultGrid()->GetDataColCnt(), 9);
 
             const int before = CDisplayView::OpenChartCount();
             show->GetDlgItemAs<CButton>(CAnalysisShowSummary::IDC_PRINT)->Click();
@@ -206,12 +210,7 @@ TEST_F(ProjectSummary, ALineCutShortIsLeftOutAndNamed)
     SetModalHook([&](CDialog& d) {
         if (auto* show = dynamic_cast<CAnalysisShowSummary*>(&d)) {
             sawWindow = true;
-            CSpreadSheet3* g = show->ResultGrid();
-            auto text = [&](int col, int row) {
-                g->SetCol(col);
-                g->SetRow(row);
-                return g->GetText();
-            };
+            auto text = [show](int col, int row) { return ResultText(*show, col, row); };
             EXPECT_EQ(text(1, 2), "1990(364)");
             EXPECT_EQ(text(1, 3), "1991(365)");
             EXPECT_EQ(text(3, 2), "182.0000"); // runoff, sum of the 364 lines read
