@@ -3,6 +3,7 @@
 // memory (the window's grid adds its own drawing).
 
 #include "bench/benchclock.h"
+#include "bench/pythonpeer.h"
 #include "runs/scenariosummary.h"
 #include "runs/summaryengine.h"
 #include "shared/dates.h"
@@ -241,5 +242,69 @@ void BM_SummaryByMonthFiftyYears138Columns(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SummaryByMonthFiftyYears138Columns)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// pandas on the same file, where python3 has it: read, the same monthly
+// statistics of every column (mean and deviation over non-zero days), and
+// the table written as text; the median of seven rounds against the median
+// of seven summaries.
+void BM_SummaryByMonthVsPandas(benchmark::State& state)
+{
+    const std::string dir = (std::filesystem::temp_directory_path() / "nivor_bench_summary_pandas").string();
+    std::filesystem::create_directories(dir);
+    const std::string path = MakeFile(dir, 0);
+    std::vector<SummaryVariable> variables;
+    for (int c = 1; c <= 138; ++c)
+        variables.push_back({c, "\tcolumn " + std::to_string(c)});
+    const AggMin mn;
+    const AggMax mx;
+    const AggMean mean;
+    const AggStDev sd;
+    const AggSum sum;
+    const AggregateList aggregates{&mn, &mx, &mean, &sd, &sum};
+    MonthByMonthSummary kind(DateData::Unset(), DateData::Unset());
+    const std::string script =
+        "import sys, time, statistics, pandas as pd\n"
+        "path, out = sys.argv[1], sys.argv[2]\n"
+        "with open(path) as f:\n"
+        "    skip = next(i for i, line in enumerate(f) if '=' in line) + 2\n"
+        "t = []\n"
+        "for _ in range(7):\n"
+        "    s = time.perf_counter()\n"
+        "    df = pd.read_csv(path, sep=r'\\s+', header=None, skiprows=skip)\n"
+        "    year = df[0].astype(int)\n"
+        "    doy = ((df[0] - year) * 1000).round().astype(int)\n"
+        "    date = pd.to_datetime(year * 1000 + doy, format='%Y%j')\n"
+        "    key = [date.dt.year, date.dt.month]\n"
+        "    v = df.iloc[:, 1:]\n"
+        "    g = v.groupby(key)\n"
+        "    nz = v.where(v != 0).groupby(key)\n"
+        "    table = pd.concat([g.min(), g.max(), nz.mean(), nz.std(ddof=0), g.sum()], axis=1)\n"
+        "    table.to_csv(out, sep='\\t', float_format='%.4f')\n"
+        "    t.append(time.perf_counter() - s)\n"
+        "print(statistics.median(t))\n";
+    for (auto _ : state) {
+        std::vector<double> project;
+        for (int i = 0; i < 7; ++i) {
+            const auto start = benchclock::Clock::now();
+            ScenarioSummary job(path, &variables, &aggregates, &kind, 0);
+            MemorySummaryGrid grid;
+            job.RunScenarioSummary(grid, 1);
+            benchmark::DoNotOptimize(grid.LastRow());
+            project.push_back(benchclock::SecondsSince(start));
+        }
+        const benchclock::PythonPeer pandas =
+            benchclock::RunPythonPeer("pandas", script, {path, dir + "/pandas.txt"}, dir);
+        if (!pandas.ran) {
+            state.SkipWithError(pandas.why.c_str());
+            return;
+        }
+        state.SetIterationTime(benchclock::Median(project));
+        state.counters["workbench_ms"] = benchclock::Median(project) * 1e3;
+        state.counters["pandas_ms"] = pandas.seconds * 1e3;
+        state.counters["ratio"] = benchclock::Median(project) / pandas.seconds;
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SummaryByMonthVsPandas)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
