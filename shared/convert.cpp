@@ -20,9 +20,9 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The longest leading decimal number of s (after blanks), or "" when none;
 // a view into text, so a cell read copies nothing.
-std::string_view leadingNumber(const std::string& text)
+std::string_view leadingNumber(std::string_view text)
 {
-    const std::string_view s = std::string_view(text).substr(0, kBufferChars);
+    const std::string_view s = text.substr(0, kBufferChars);
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f'))
         ++i;
@@ -96,6 +96,13 @@ float StrToFloatNoCheck(const std::string& s)
 {
     const std::string_view num = leadingNumber(s);
     bool outOfRange = false;
+    return num.empty() ? 0.0f : LeadingToFloat(num, outOfRange);
+}
+
+float StrToFloatNoCheck(std::string_view s, bool& outOfRange)
+{
+    const std::string_view num = leadingNumber(s);
+    outOfRange = false;
     return num.empty() ? 0.0f : LeadingToFloat(num, outOfRange);
 }
 

@@ -91,11 +91,15 @@ GridResult PasteCellByCell(GridCore& g, int col, int row, const std::string& tex
             pos = t + 1;
         }
         res.cols = std::max(res.cols, int(cells.size()));
-        for (size_t j = 0; j < cells.size() && col + int(j) <= g.maxCols(); ++j) {
-            const int c = col + int(j), r = row + int(i);
-            if (!g.commitEdit(c, r, cells[j]) && nivor::Trim(cells[j]) != nivor::Trim(g.displayText(c, r)))
+        // A refused cell is compared with what it showed before the row was
+        // pasted: its formula, if any, is recalculated once the row is in.
+        const int r = row + int(i);
+        std::vector<std::string> shown;
+        for (size_t j = 0; j < cells.size() && col + int(j) <= g.maxCols(); ++j)
+            shown.push_back(g.displayText(col + int(j), r));
+        for (size_t j = 0; j < shown.size(); ++j)
+            if (!g.commitEdit(col + int(j), r, cells[j]) && nivor::Trim(cells[j]) != nivor::Trim(shown[j]))
                 ++res.refused;
-        }
     }
     return res;
 }
