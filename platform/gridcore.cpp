@@ -235,8 +235,10 @@ bool PlainDecimal(std::string_view s)
 // "007") with no more places than `decimals`: such a value needs no
 // rounding, and with at most 15 digits it survives the trip through a
 // double unchanged. False (out untouched) for anything else, which takes
-// the full parse. Pasting a long grid meets almost nothing else.
-bool PaddedDecimal(std::string_view t, int decimals, std::string& out)
+// the full parse. Pasting a long grid meets almost nothing else. `value`
+// receives the number: at most 15 digits over an exact power of ten, so the
+// one division is rounded as reading `out` would round it.
+bool PaddedDecimal(std::string_view t, int decimals, std::string& out, double& value)
 {
     size_t i = 0;
     const size_t n = t.size();
@@ -274,6 +276,16 @@ bool PaddedDecimal(std::string_view t, int decimals, std::string& out)
         out += frac;
         out.append(size_t(decimals) - fracDigits, '0');
     }
+    int64_t digits = 0, scale = 1;
+    for (char c : whole)
+        digits = digits * 10 + (c - '0');
+    for (char c : frac)
+        digits = digits * 10 + (c - '0');
+    for (size_t k = fracDigits; k < size_t(decimals); ++k)
+        digits *= 10;
+    for (int k = 0; k < decimals; ++k)
+        scale *= 10;
+    value = zero ? 0.0 : (negative ? -1.0 : 1.0) * (double(digits) / double(scale));
     return true;
 }
 
@@ -1394,8 +1406,7 @@ bool GridCore::checkTyped(const CellFormat& f, std::string_view text, std::strin
     case CellKind::Float: {
         if (tt.empty())
             break;
-        if (PaddedDecimal(tt, f.decimals, out)) {
-            ParseNumber(out, d);
+        if (PaddedDecimal(tt, f.decimals, out, d)) {
             if ((f.hasMin && d < f.min) || (f.hasMax && d > f.max))
                 return refuse("out of range");
             break;

@@ -1,6 +1,7 @@
 #include "platform/fuzz/gridfuzzharness.h"
 
 #include "platform/gridcore.h"
+#include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fuzz/fuzzinput.h"
 #include "shared/strformat.h"
@@ -152,6 +153,19 @@ std::string CheckGridInput(const uint8_t* data, std::size_t size)
             return problem;
         grid->pasteText(col, row, parts[1]);
     }
+    // A pasted number keeps within its cell's limits (in a grid holding
+    // nothing else, whose cells all came from the paste).
+    std::unique_ptr<GridCore> typed = TypedGrid();
+    typed->pasteText(1, 1, parts[1]);
+    for (int r = 1; r <= std::min(typed->dataRowCount(), kShownCells); ++r)
+        for (int c = 1; c <= 8; ++c) {
+            const CellFormat& f = typed->format(c, r);
+            const std::string v = typed->value(c, r);
+            double d = 0;
+            if ((f.kind == CellKind::Float || f.kind == CellKind::Integer) && ParseDouble(v, d) == NumberStatus::Ok &&
+                ((f.hasMin && d < f.min) || (f.hasMax && d > f.max)))
+                return "a pasted number \"" + v + "\" is beyond its cell's limits";
+        }
     Look(*grid);
     grid->sort({1, 1, grid->maxCols(), std::min(grid->maxRows(), kShownCells)}, {std::min(grid->maxCols(), 5), true},
                {std::min(grid->maxCols(), 2), false});

@@ -133,6 +133,12 @@ TEST(GridCore, EditsRefuseTextsOutsideTypeAndLimits)
         {CellFormat::FloatNoLimits(0), "7.5", true, "8"},
         {CellFormat::FloatNoLimits(9), "12345678.1", true, "12345678.100000000"},
         {CellFormat::Float(2, -50, 60), "60.00", true, "60.00"},
+        // Limits that are no exact binary fractions hold at their own decimal.
+        {CellFormat::Float(1, 0.1, 0.3), "0.3", true, "0.3"},
+        {CellFormat::Float(1, 0.1, 0.3), ".1", true, "0.1"},
+        {CellFormat::Float(2, -0.3, 0), "-0.30", true, "-0.30"},
+        {CellFormat::Float(2, -0.3, 0), "-0.31", false, ""},
+        {CellFormat::Float(3, 0, 1234.567), "1234.567", true, "1234.567"},
         {CellFormat::Float(2, -50, 60), "-50.1", false, ""},
         {CellFormat::Combo("a\tb\t"), "b", true, "1"},
         {CellFormat::Combo("a\tb\t"), "2", false, ""},
