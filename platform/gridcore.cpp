@@ -134,11 +134,23 @@ std::string JoinTabs(const std::vector<std::string>& v)
 
 // ---- numbers --------------------------------------------------------------
 
-bool ParseNumber(const std::string& text, double& d)
+// nivor::Trim without the copy: blanks, tabs, CR and LF off both ends.
+std::string_view TrimView(std::string_view s)
 {
-    std::string t = nivor::Trim(text);
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t b = 0, e = s.size();
+    while (e > 0 && blank(s[e - 1]))
+        --e;
+    while (b < e && blank(s[b]))
+        ++b;
+    return s.substr(b, e - b);
+}
+
+bool ParseNumber(std::string_view text, double& d)
+{
+    std::string_view t = TrimView(text);
     if (!t.empty() && t[0] == '+')
-        t.erase(0, 1);
+        t.remove_prefix(1);
     if (t.empty())
         return false;
     auto r = std::from_chars(t.data(), t.data() + t.size(), d);
@@ -164,7 +176,7 @@ std::string FormatShortest(double d)
     return std::string(buf, r.ptr);
 }
 
-bool AllDigits(const std::string& s)
+bool AllDigits(std::string_view s)
 {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
@@ -223,8 +235,10 @@ bool PlainDecimal(std::string_view s)
 // "007") with no more places than `decimals`: such a value needs no
 // rounding, and with at most 15 digits it survives the trip through a
 // double unchanged. False (out untouched) for anything else, which takes
-// the full parse. Pasting a long grid meets almost nothing else.
-bool PaddedDecimal(std::string_view t, int decimals, std::string& out)
+// the full parse. Pasting a long grid meets almost nothing else. `value`
+// receives the number: at most 15 digits over an exact power of ten, so the
+// one division is rounded as reading `out` would round it.
+bool PaddedDecimal(std::string_view t, int decimals, std::string& out, double& value)
 {
     size_t i = 0;
     const size_t n = t.size();
@@ -262,6 +276,16 @@ bool PaddedDecimal(std::string_view t, int decimals, std::string& out)
         out += frac;
         out.append(size_t(decimals) - fracDigits, '0');
     }
+    int64_t digits = 0, scale = 1;
+    for (char c : whole)
+        digits = digits * 10 + (c - '0');
+    for (char c : frac)
+        digits = digits * 10 + (c - '0');
+    for (size_t k = fracDigits; k < size_t(decimals); ++k)
+        digits *= 10;
+    for (int k = 0; k < decimals; ++k)
+        scale *= 10;
+    value = zero ? 0.0 : (negative ? -1.0 : 1.0) * (double(digits) / double(scale));
     return true;
 }
 
@@ -343,6 +367,17 @@ bool ParseDate(const std::string& text, DateForm form, int& d, int& m, int& y)
     if (text.size() == 8 && text.find('/') == std::string::npos) {
         return FixedNumber(text.substr(0, 2), m) && FixedNumber(text.substr(2, 2), d) &&
                FixedNumber(text.substr(4, 4), y) && ValidDate(d, m, y);
+    }
+    // "05/01/1990" (or with "-"), the padded form dates are pasted in: read
+    // in place, as the split below reads it.
+    auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (text.size() == 10 && (text[2] == '/' || text[2] == '-') && (text[5] == '/' || text[5] == '-') &&
+        digit(0) && digit(1) && digit(3) && digit(4) && digit(6) && digit(7) && digit(8) && digit(9)) {
+        const int a = (text[0] - '0') * 10 + (text[1] - '0'), b = (text[3] - '0') * 10 + (text[4] - '0');
+        y = (text[6] - '0') * 1000 + (text[7] - '0') * 100 + (text[8] - '0') * 10 + (text[9] - '0');
+        d = form == DateForm::MonthDayYear ? b : a;
+        m = form == DateForm::MonthDayYear ? a : b;
+        return ValidDate(d, m, y);
     }
     std::string t = nivor::Trim(text);
     std::vector<std::string> parts;
@@ -1314,19 +1349,37 @@ void GridCore::setRowValues(int row, const std::vector<std::string>& values)
 bool GridCore::checkEdit(int col, int row, const std::string& text, std::string* stored,
                          std::string* reason) const
 {
+    if (col < 1 || col > m_maxCols || row < 1 || row > m_maxRows) {
+        if (reason)
+            *reason = "outside the grid";
+        return false;
+    }
+    if (isLocked(col, row)) {
+        if (reason)
+            *reason = "the cell is locked";
+        return false;
+    }
+    std::string out;
+    if (!checkTyped(format(col, row), text, out, reason))
+        return false;
+    if (stored)
+        *stored = std::move(out);
+    return true;
+}
+
+bool GridCore::checkTyped(const CellFormat& f, std::string_view text, std::string& out, std::string* reason) const
+{
+    // A tab cannot be part of a value (it separates cells): typed, it is a blank.
+    if (text.find('\t') != std::string_view::npos)
+        return checkTyped(f, Sanitise(std::string(text)), out, reason);
     auto refuse = [&](const std::string& why) {
         if (reason)
             *reason = why;
         return false;
     };
-    if (col < 1 || col > m_maxCols || row < 1 || row > m_maxRows)
-        return refuse("outside the grid");
-    if (isLocked(col, row))
-        return refuse("the cell is locked");
-    const CellFormat& f = format(col, row);
-    std::string t = Sanitise(text);
-    std::string tt = nivor::Trim(t);
-    std::string out;
+    const std::string_view t = text;
+    const std::string_view tt = TrimView(t);
+    out.clear();
     double d = 0;
     switch (f.kind) {
     case CellKind::Static:
@@ -1335,37 +1388,37 @@ bool GridCore::checkEdit(int col, int row, const std::string& text, std::string*
     case CellKind::Text:
         if (f.maxLength > 0 && int(t.size()) > f.maxLength)
             return refuse(nivor::StrFormat("longer than %d characters", f.maxLength));
-        out = t;
+        out.assign(t);
         break;
     case CellKind::Integer: {
         if (tt.empty())
             break;
-        std::string digits = (tt[0] == '-' || tt[0] == '+') ? tt.substr(1) : tt;
-        if (!AllDigits(digits) || digits.size() > 15)
+        const std::string_view digits = (tt[0] == '-' || tt[0] == '+') ? tt.substr(1) : tt;
+        long long whole = 0;
+        if (!AllDigits(digits) || digits.size() > 15 || ParseLong(digits, whole) != NumberStatus::Ok)
             return refuse("not a whole number");
-        d = std::stod(digits) * (tt[0] == '-' ? -1 : 1);
+        d = double(whole) * (tt[0] == '-' ? -1 : 1); // up to 15 digits: exact
         if ((f.hasMin && d < f.min) || (f.hasMax && d > f.max))
             return refuse("out of range");
-        out = typed(f, tt);
+        out = typed(f, std::string(tt));
         break;
     }
     case CellKind::Float: {
         if (tt.empty())
             break;
-        if (PaddedDecimal(tt, f.decimals, out)) {
-            ParseNumber(out, d);
+        if (PaddedDecimal(tt, f.decimals, out, d)) {
             if ((f.hasMin && d < f.min) || (f.hasMax && d > f.max))
                 return refuse("out of range");
             break;
         }
-        std::string num = (tt[0] == '-' || tt[0] == '+') ? tt.substr(1) : tt;
-        size_t dot = num.find('.');
-        std::string ip = num.substr(0, dot);
-        std::string fp = dot == std::string::npos ? "" : num.substr(dot + 1);
+        const std::string_view num = (tt[0] == '-' || tt[0] == '+') ? tt.substr(1) : tt;
+        const size_t dot = num.find('.');
+        const std::string_view ip = num.substr(0, dot);
+        const std::string_view fp = dot == std::string_view::npos ? std::string_view() : num.substr(dot + 1);
         if ((ip.empty() && fp.empty()) || (!ip.empty() && !AllDigits(ip)) || (!fp.empty() && !AllDigits(fp)))
             return refuse("not a number");
-        size_t first = ip.find_first_not_of('0');
-        if (first != std::string::npos && ip.size() - first > 8)
+        const size_t first = ip.find_first_not_of('0');
+        if (first != std::string_view::npos && ip.size() - first > 8)
             return refuse("more than 8 digits before the point");
         if (!ParseNumber(tt, d))
             return refuse("not a number");
@@ -1378,7 +1431,7 @@ bool GridCore::checkEdit(int col, int row, const std::string& text, std::string*
     case CellKind::Combo: {
         if (tt.empty())
             break;
-        int i = ComboIndex(f, tt, false);
+        int i = ComboIndex(f, std::string(tt), false);
         if (i < 0 || (!f.items.empty() && i >= int(f.items.size())))
             return refuse("not an entry of the list");
         out = std::to_string(i);
@@ -1387,7 +1440,7 @@ bool GridCore::checkEdit(int col, int row, const std::string& text, std::string*
     case CellKind::Date: {
         if (tt.empty())
             break;
-        out = DateValue(t, f.dateForm);
+        out = DateValue(std::string(t), f.dateForm);
         if (out.empty())
             return refuse("not a date");
         long k = DateKey(out);
@@ -1398,11 +1451,9 @@ bool GridCore::checkEdit(int col, int row, const std::string& text, std::string*
     case CellKind::Check:
         if (!tt.empty() && tt != "0" && tt != "1")
             return refuse("not a check box state");
-        out = tt;
+        out.assign(tt);
         break;
     }
-    if (stored)
-        *stored = out;
     return true;
 }
 
@@ -1874,26 +1925,73 @@ GridResult GridCore::pasteText(int col, int row, const std::string& text)
     GridResult res;
     col = std::max(col, 1);
     row = std::max(row, 1);
-    std::vector<std::string> lines = nivor::SplitLines(text);
-    res.rows = int(lines.size());
+    // Lines as SplitLines gives them, cells as SplitTabs, each row's new text
+    // built once and stored once: a paste of two million rows reads its text
+    // in place instead of copying every line and cell.
+    const std::string_view all(text);
+    std::vector<std::string_view> cells, old;
+    std::string rowText, v;
     int lastRow = row - 1;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        int r = row + int(i);
+    size_t start = 0;
+    int i = 0;
+    while (start < all.size()) {
+        const size_t nl = all.find('\n', start);
+        const size_t end = nl == std::string_view::npos ? all.size() : nl;
+        std::string_view line = all.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        start = nl == std::string_view::npos ? all.size() : nl + 1;
+        const int r = row + i++;
+        ++res.rows;
         if (r > m_maxRows)
-            break;
-        std::vector<std::string> cells = SplitTabs(lines[i]);
-        if (lines[i].empty())
-            cells.push_back({});
-        res.cols = std::max(res.cols, int(cells.size()));
-        for (size_t j = 0; j < cells.size(); ++j) {
-            int c = col + int(j);
-            if (c > m_maxCols)
+            continue; // counted, not pasted
+        cells.clear();
+        for (size_t pos = 0;;) {
+            const size_t t = line.find('\t', pos);
+            cells.push_back(line.substr(pos, t == std::string_view::npos ? std::string_view::npos : t - pos));
+            if (t == std::string_view::npos)
                 break;
-            std::string v;
-            if (checkEdit(c, r, cells[j], &v, nullptr))
-                storeValue(c, r, v);
-            else if (nivor::Trim(cells[j]) != nivor::Trim(displayText(c, r)))
+            pos = t + 1;
+        }
+        res.cols = std::max(res.cols, int(cells.size()));
+
+        Row* stored = rowAt(r);
+        const std::string_view before = stored ? stored->text.view() : std::string_view();
+        old.clear();
+        if (!before.empty())
+            for (size_t pos = 0;;) {
+                const size_t t = before.find('\t', pos);
+                old.push_back(before.substr(pos, t == std::string_view::npos ? std::string_view::npos : t - pos));
+                if (t == std::string_view::npos)
+                    break;
+                pos = t + 1;
+            }
+        const int lastPasted = std::min(m_maxCols, col + int(cells.size()) - 1);
+        const int fields = std::max(int(old.size()), lastPasted);
+        rowText.clear();
+        for (int c = 1; c <= fields; ++c) {
+            if (c > 1)
+                rowText += '\t';
+            const std::string_view kept = c <= int(old.size()) ? old[size_t(c - 1)] : std::string_view();
+            if (c < col || c > lastPasted) {
+                rowText += kept;
+                continue;
+            }
+            const std::string_view cell = cells[size_t(c - col)];
+            if (!isLocked(c, r) && checkTyped(format(c, r), cell, v, nullptr)) {
+                rowText += v;
+                continue;
+            }
+            rowText += kept;
+            if (TrimView(cell) != TrimView(displayText(c, r)))
                 ++res.refused;
+        }
+        TrimTrailingTabs(rowText);
+        if (stored || !rowText.empty()) {
+            if (!stored)
+                stored = &ensureRow(r);
+            noteRowWidth(int(old.size()), FieldCount(rowText));
+            stored->text.assign(rowText);
         }
         if (m_hasFormula)
             recalcRow(r);

@@ -54,6 +54,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class CellKind : int { Text, Integer, Float, Combo, Date, Check, Button, Static };
@@ -266,6 +267,9 @@ private:
     Row* rowAt(int row);              // nullptr when not stored
     const Row* rowAt(int row) const;
     Row& ensureRow(int row);
+    // checkEdit's reading of a text by the cell's type alone (no place, no
+    // lock): the value stored into `out`, or false and the reason.
+    bool checkTyped(const CellFormat& f, std::string_view text, std::string& out, std::string* reason) const;
     // What a value set from code is kept as (see the header comment).
     std::string kept(const CellFormat& f, const std::string& text) const;
     // What the grid itself stores for a number it made (a formula's result):

@@ -20,9 +20,9 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The longest leading decimal number of s (after blanks), or "" when none;
 // a view into text, so a cell read copies nothing.
-std::string_view leadingNumber(const std::string& text)
+std::string_view leadingNumber(std::string_view text)
 {
-    const std::string_view s = std::string_view(text).substr(0, kBufferChars);
+    const std::string_view s = text.substr(0, kBufferChars);
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f'))
         ++i;
@@ -58,6 +58,20 @@ std::string_view leadingNumber(const std::string& text)
 
 } // namespace
 
+// True when no digit 1-9 comes before the exponent: a zero written as
+// zeros ("0", "-0.000", "0e5"), which no rounding made zero. Weather grids
+// are full of them, so this is a plain scan.
+static bool ZerosBeforeExponent(std::string_view num)
+{
+    for (const char c : num) {
+        if (c == 'e' || c == 'E')
+            return true;
+        if (c >= '1' && c <= '9')
+            return false;
+    }
+    return true;
+}
+
 // strtof of a number leadingNumber found, with whether it set ERANGE.
 // std::from_chars gives the same correctly rounded value without the
 // locale machinery wherever no range question arises (a normal result, or
@@ -69,8 +83,7 @@ static float LeadingToFloat(std::string_view num, bool& outOfRange)
     float v = 0.0f;
     const std::from_chars_result r = std::from_chars(begin, end, v);
     if (r.ec == std::errc() && r.ptr == end) {
-        if (std::fpclassify(v) == FP_NORMAL ||
-            (v == 0.0f && num.find_first_of("123456789") >= num.find_first_of("eE"))) {
+        if (std::fpclassify(v) == FP_NORMAL || (v == 0.0f && ZerosBeforeExponent(num))) {
             outOfRange = false;
             return v;
         }
@@ -96,6 +109,13 @@ float StrToFloatNoCheck(const std::string& s)
 {
     const std::string_view num = leadingNumber(s);
     bool outOfRange = false;
+    return num.empty() ? 0.0f : LeadingToFloat(num, outOfRange);
+}
+
+float StrToFloatNoCheck(std::string_view s, bool& outOfRange)
+{
+    const std::string_view num = leadingNumber(s);
+    outOfRange = false;
     return num.empty() ? 0.0f : LeadingToFloat(num, outOfRange);
 }
 

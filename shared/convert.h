@@ -7,9 +7,13 @@
 // hexadecimal give 0), whatever the C library would otherwise accept.
 
 #include <string>
+#include <string_view>
 
 float StrToFloat(const std::string& s);        // 0 when the value is beyond float range
 float StrToFloatNoCheck(const std::string& s); // out of range gives +-HUGE_VALF or 0
+// Both of the above from one reading: the value as StrToFloatNoCheck gives
+// it, and whether it lies beyond float range (where StrToFloat gives 0).
+float StrToFloatNoCheck(std::string_view s, bool& outOfRange);
 float CharsToFloat(const char* s);             // as StrToFloatNoCheck
 int StrToInt(const std::string& s);            // atoi, clamped to the int range
 double StrToDouble(const std::string& s);      // as StrToFloatNoCheck, in double

@@ -54,31 +54,43 @@ std::vector<std::string> CreatedMetHeaderLines(MetKind kind, const std::string& 
 bool BuildCreatedMetText(MetKind kind, const MetGridCells& cells, int rows, const std::string& note,
                          std::string& text, int& undatedRow)
 {
+    MetGridRecords read;
+    for (int row = 1; row <= rows && read.undatedRow == 0; ++row) {
+        const MetRowCell cell = [&](int col) { return cells.Value(col, row); };
+        const bool dated = kind == MetKind::Daily ? DailyRecordFromRow(cell, read.daily.emplace_back())
+                                                  : HourlyRecordFromRow(cell, read.hourly.emplace_back());
+        if (!dated)
+            read.undatedRow = row;
+    }
+    if (rows > 0) {
+        ParseMetDateCell(cells.Value(1, 1), read.first[0], read.first[1], read.first[2]);
+        ParseMetDateCell(cells.Value(1, rows), read.last[0], read.last[1], read.last[2]);
+    }
+    return BuildCreatedMetText(kind, read, note, text, undatedRow);
+}
+
+bool BuildCreatedMetText(MetKind kind, const MetGridRecords& rows, const std::string& note, std::string& text,
+                         int& undatedRow)
+{
+    if (rows.undatedRow > 0) {
+        undatedRow = rows.undatedRow;
+        return false;
+    }
     MetRecord1 r1;
     r1.flag = kind == MetKind::Daily ? 0 : 1;
-    if (rows > 0) {
-        ParseMetDateCell(cells.Value(1, 1), r1.beginDay, r1.beginMonth, r1.beginYear);
-        ParseMetDateCell(cells.Value(1, rows), r1.endDay, r1.endMonth, r1.endYear);
+    const std::size_t count = kind == MetKind::Daily ? rows.daily.size() : rows.hourly.size();
+    if (count > 0) {
+        r1.beginDay = rows.first[0], r1.beginMonth = rows.first[1], r1.beginYear = rows.first[2];
+        r1.endDay = rows.last[0], r1.endMonth = rows.last[1], r1.endYear = rows.last[2];
     }
     std::string out = nivor::JoinLines(CreatedMetHeaderLines(kind, note, r1), nivor::LineEnd::CRLF);
     // Two million rows: one text grown in place, no list of lines.
-    out.reserve(out.size() + static_cast<std::size_t>(rows > 0 ? rows : 0) * 72);
-    for (int row = 1; row <= rows; ++row) {
-        const MetRowCell cell = [&](int col) { return cells.Value(col, row); };
-        bool dated;
-        if (kind == MetKind::Daily) {
-            DailyMetRecord r;
-            dated = DailyRecordFromRow(cell, r);
-            AppendDailyLine(out, r);
-        } else {
-            HourlyMetRecord r;
-            dated = HourlyRecordFromRow(cell, r);
-            AppendHourlyLine(out, r, 4);
-        }
-        if (!dated) {
-            undatedRow = row;
-            return false;
-        }
+    out.reserve(out.size() + count * 72);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (kind == MetKind::Daily)
+            AppendDailyLine(out, rows.daily[i]);
+        else
+            AppendHourlyLine(out, rows.hourly[i], 4);
         out += "\r\n";
     }
     text = std::move(out);

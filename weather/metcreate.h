@@ -34,6 +34,12 @@ std::vector<std::string> CreatedMetHeaderLines(MetKind kind, const std::string& 
 bool BuildCreatedMetText(MetKind kind, const MetGridCells& cells, int rows, const std::string& note,
                          std::string& text, int& undatedRow);
 
+// The same file from the rows a check read (CheckDailyGrid or
+// CheckHourlyGrid with `written`): what the user verified is written
+// without reading the grid again.
+bool BuildCreatedMetText(MetKind kind, const MetGridRecords& rows, const std::string& note, std::string& text,
+                         int& undatedRow);
+
 // The checks the creation dialog runs over its grids: the editors' checks
 // with the rain checked.
 MetGridCheckOptions CreatedMetCheckOptions();

@@ -90,8 +90,12 @@ bool CCreateMetFile::ValidateGrid(CSpreadSheet3& grid, bool daily)
     const MetCheckProgress progress = CheckProgressInto(*this, IDC_HELP_TEXT);
     const int rows = grid.GetDataRowCnt();
     const MetGridCheckOptions options = CreatedMetCheckOptions();
-    const MetGridCheckResult r = daily ? CheckDailyGrid(cells, rows, painter, progress, options)
-                                       : CheckHourlyGrid(cells, rows, painter, progress, options);
+    const MetGridCheckResult r = daily ? CheckDailyGrid(cells, rows, painter, progress, options, &m_checkedRows)
+                                       : CheckHourlyGrid(cells, rows, painter, progress, options, &m_checkedRows);
+    m_checkedRowsGrid = r.ok ? &grid : nullptr;
+    m_checkedRowsGeneration = grid.Core().generation();
+    if (!r.ok)
+        m_checkedRows = MetGridRecords{}; // nothing to write from
     return r.ok;
 }
 
@@ -120,11 +124,14 @@ bool CCreateMetFile::WriteHourlyMetFile(const std::string& path) { return WriteM
 bool CCreateMetFile::WriteMetFile(const std::string& path, bool daily)
 {
     CSpreadSheet3& grid = daily ? *m_gridDaily : *m_gridHourly;
-    SpreadsheetCells cells(grid.Core());
+    const MetKind kind = daily ? MetKind::Daily : MetKind::Hourly;
+    const bool checked = &grid == m_checkedRowsGrid && grid.Core().generation() == m_checkedRowsGeneration;
     std::string text;
     int undated = 0;
-    if (!BuildCreatedMetText(daily ? MetKind::Daily : MetKind::Hourly, cells, grid.GetDataRowCnt(),
-                             GetDlgItemText(IDC_NOTE), text, undated)) {
+    const bool built = checked ? BuildCreatedMetText(kind, m_checkedRows, GetDlgItemText(IDC_NOTE), text, undated)
+                                : BuildCreatedMetText(kind, SpreadsheetCells(grid.Core()), grid.GetDataRowCnt(),
+                                                      GetDlgItemText(IDC_NOTE), text, undated);
+    if (!built) {
         grid.SetTopRow(undated);
         NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", undated), kCaption,
                         MB_OK | MB_ICONERROR);

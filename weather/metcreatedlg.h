@@ -16,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
+#include "weather/metgridcheck.h"
 
 #include <QPointer>
 
@@ -69,6 +70,11 @@ private:
     // The grid of the last check and its change count then.
     CSpreadSheet3* m_verifiedGrid = nullptr;
     uint64_t m_verifiedGeneration = 0;
+    // The rows of the last check that passed, as it read them, with their
+    // grid and its change count: Create writes these while the grid is unchanged.
+    MetGridRecords m_checkedRows;
+    CSpreadSheet3* m_checkedRowsGrid = nullptr;
+    uint64_t m_checkedRowsGeneration = 0;
     SpreadSheetCommandHandler m_gridCommands;
 };
 

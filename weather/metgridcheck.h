@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The grid's cells as the checks read them (value texts; dates MMDDYYYY).
 class MetGridCells {
@@ -39,9 +40,22 @@ struct MetGridCheckOptions {
     bool scrollToEveryDateBreak = true;
 };
 
+// Rows 1..rowCount as a file is written from them (DailyRecordFromRow and
+// HourlyRecordFromRow of metgridrows.h), read by the check's own pass, so
+// that writing what was just checked reads no cell again.
+struct MetGridRecords {
+    std::vector<DailyMetRecord> daily;   // filled by CheckDailyGrid
+    std::vector<HourlyMetRecord> hourly; // filled by CheckHourlyGrid
+    int undatedRow = 0;                  // first row without a date (1-based), 0 = none
+    int first[3] = {};                   // day, month, year of row 1 as its date cell says
+    int last[3] = {};                    // and of row rowCount
+};
+
 MetGridCheckResult CheckDailyGrid(const MetGridCells& cells, int rowCount, MetCellPainter& grid,
-                                  const MetCheckProgress& progress, const MetGridCheckOptions& options = {});
+                                  const MetCheckProgress& progress, const MetGridCheckOptions& options = {},
+                                  MetGridRecords* written = nullptr);
 MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetCellPainter& grid,
-                                   const MetCheckProgress& progress, const MetGridCheckOptions& options = {});
+                                   const MetCheckProgress& progress, const MetGridCheckOptions& options = {},
+                                   MetGridRecords* written = nullptr);
 
 #endif

@@ -1,10 +1,15 @@
 #include "platform/fuzz/gridfuzzharness.h"
 
 #include "platform/gridcore.h"
+#include "shared/checkednumbers.h"
+#include "shared/fileio.h"
 #include "shared/fuzz/fuzzinput.h"
+#include "shared/strformat.h"
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -69,6 +74,53 @@ std::string CheckKeptValue(const std::string& text)
     return {};
 }
 
+// The paste as the user's edits cell by cell, the way the grid pasted
+// before it built each row at once: what pasteText stores and counts must
+// not differ from it.
+GridResult PasteCellByCell(GridCore& g, int col, int row, const std::string& text)
+{
+    GridResult res;
+    const std::vector<std::string> lines = nivor::SplitLines(text);
+    res.rows = int(lines.size());
+    for (size_t i = 0; i < lines.size() && row + int(i) <= g.maxRows(); ++i) {
+        std::vector<std::string> cells;
+        for (size_t pos = 0;;) {
+            const size_t t = lines[i].find('\t', pos);
+            cells.push_back(lines[i].substr(pos, t == std::string::npos ? std::string::npos : t - pos));
+            if (t == std::string::npos)
+                break;
+            pos = t + 1;
+        }
+        res.cols = std::max(res.cols, int(cells.size()));
+        // A refused cell is compared with what it showed before the row was
+        // pasted: its formula, if any, is recalculated once the row is in.
+        const int r = row + int(i);
+        std::vector<std::string> shown;
+        for (size_t j = 0; j < cells.size() && col + int(j) <= g.maxCols(); ++j)
+            shown.push_back(g.displayText(col + int(j), r));
+        for (size_t j = 0; j < shown.size(); ++j)
+            if (!g.commitEdit(col + int(j), r, cells[j]) && nivor::Trim(cells[j]) != nivor::Trim(shown[j]))
+                ++res.refused;
+    }
+    return res;
+}
+
+std::string CheckPasteAgainstCellByCell(const GridCore& grid, int col, int row, const std::string& text)
+{
+    GridCore fast, slow;
+    const std::string file = grid.gridFileText(false);
+    fast.loadGridFileText(file, "grid.ss2");
+    slow.loadGridFileText(file, "grid.ss2");
+    const GridResult a = fast.pasteText(col, row, text), b = PasteCellByCell(slow, col, row, text);
+    if (a.rows != b.rows || a.cols != b.cols || a.refused != b.refused)
+        return "a paste counted rows, columns or refused cells unlike the cell-by-cell paste";
+    if (fast.gridFileText(false) != slow.gridFileText(false))
+        return "a paste stored other values than the cell-by-cell paste";
+    if (fast.dataRowCount() != slow.dataRowCount() || fast.dataColCount() != slow.dataColCount())
+        return "a paste left other data counts than the cell-by-cell paste";
+    return {};
+}
+
 } // namespace
 
 std::string CheckGridInput(const uint8_t* data, std::size_t size)
@@ -95,8 +147,25 @@ std::string CheckGridInput(const uint8_t* data, std::size_t size)
         grid->recalc();
     }
 
-    grid->pasteText(1, 1, parts[1]);
-    grid->pasteText(3, 2, parts[1]);
+    for (const auto& [col, row] : {std::pair{1, 1}, std::pair{3, 2}}) {
+        const std::string problem = CheckPasteAgainstCellByCell(*grid, col, row, parts[1]);
+        if (!problem.empty())
+            return problem;
+        grid->pasteText(col, row, parts[1]);
+    }
+    // A pasted number keeps within its cell's limits (in a grid holding
+    // nothing else, whose cells all came from the paste).
+    std::unique_ptr<GridCore> typed = TypedGrid();
+    typed->pasteText(1, 1, parts[1]);
+    for (int r = 1; r <= std::min(typed->dataRowCount(), kShownCells); ++r)
+        for (int c = 1; c <= 8; ++c) {
+            const CellFormat& f = typed->format(c, r);
+            const std::string v = typed->value(c, r);
+            double d = 0;
+            if ((f.kind == CellKind::Float || f.kind == CellKind::Integer) && ParseDouble(v, d) == NumberStatus::Ok &&
+                ((f.hasMin && d < f.min) || (f.hasMax && d > f.max)))
+                return "a pasted number \"" + v + "\" is beyond its cell's limits";
+        }
     Look(*grid);
     grid->sort({1, 1, grid->maxCols(), std::min(grid->maxRows(), kShownCells)}, {std::min(grid->maxCols(), 5), true},
                {std::min(grid->maxCols(), 2), false});

@@ -121,6 +121,11 @@ std::string CheckText(const std::string& text)
             return "StrToFloatNoCheck differs from strtof";
         if (std::memcmp(&checked, &wantChecked, sizeof want) != 0)
             return "StrToFloat differs from strtof";
+        bool outOfRange = false;
+        const float both = StrToFloatNoCheck(std::string_view(text), outOfRange);
+        const float bothChecked = outOfRange ? 0.0f : both;
+        if (std::memcmp(&both, &unchecked, sizeof want) != 0 || std::memcmp(&bothChecked, &checked, sizeof want) != 0)
+            return "StrToFloatNoCheck with its range flag differs from the two conversions";
     }
     // FloatToStr is printf's "%.8G" for any float.
     if (text.size() >= sizeof(float)) {

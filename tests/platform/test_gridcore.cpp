@@ -133,6 +133,12 @@ TEST(GridCore, EditsRefuseTextsOutsideTypeAndLimits)
         {CellFormat::FloatNoLimits(0), "7.5", true, "8"},
         {CellFormat::FloatNoLimits(9), "12345678.1", true, "12345678.100000000"},
         {CellFormat::Float(2, -50, 60), "60.00", true, "60.00"},
+        // Limits that are no exact binary fractions hold at their own decimal.
+        {CellFormat::Float(1, 0.1, 0.3), "0.3", true, "0.3"},
+        {CellFormat::Float(1, 0.1, 0.3), ".1", true, "0.1"},
+        {CellFormat::Float(2, -0.3, 0), "-0.30", true, "-0.30"},
+        {CellFormat::Float(2, -0.3, 0), "-0.31", false, ""},
+        {CellFormat::Float(3, 0, 1234.567), "1234.567", true, "1234.567"},
         {CellFormat::Float(2, -50, 60), "-50.1", false, ""},
         {CellFormat::Combo("a\tb\t"), "b", true, "1"},
         {CellFormat::Combo("a\tb\t"), "2", false, ""},
@@ -471,6 +477,43 @@ TEST(GridCore, PasteSkipsRefusedAndLockedCellsAndStopsAtTheEdges)
     EXPECT_EQ(g.value(1, 2), "");
     EXPECT_EQ(g.value(2, 2), "keep");
     EXPECT_EQ(g.value(1, 3), "3");
+    EXPECT_EQ(g.dataRowCount(), 3);
+}
+
+TEST(GridCore, PasteOverRowsWithValuesKeepsTheCellsAroundIt)
+{
+    GridCore g(5, 10);
+    g.setFormat({2, -1, 2, -1}, CellFormat::Date("", "", DateForm::DayMonthYear));
+    g.setFormat({3, -1, 3, -1}, CellFormat::Float(1, -100, 100));
+    g.setFormat({4, -1, 4, -1}, CellFormat::Date("", "", DateForm::MonthDayYear));
+    g.setRowValues(1, {"a", "", "", "", "e"});
+    g.setRowValues(2, {"a", "01011990", "1.5", "", ""});
+    g.setRowValues(3, {"a", "", "", "", "e"});
+    g.setLock({3, 3, 3, 3}, true);
+    // Row 1 inside its values, row 2 emptied at its end, row 3 past a
+    // locked cell, row 4 new and starting with empty cells; CR LF and LF.
+    const GridResult res = g.pasteText(2, 1, "05/01/1990\t+7\t05/01/1990\r\n\t\n"
+                                             "31/02/1990\t1\t5/1/1990\r\n\t\t\t  x  \n");
+    EXPECT_EQ(res.rows, 4);
+    EXPECT_EQ(res.cols, 4);
+    EXPECT_EQ(res.refused, 2); // 31 February; 1 in the locked cell
+    const std::vector<std::vector<std::string>> want = {
+        {"a", "01051990", "7.0", "05011990", "e"},
+        {"a"},
+        {"a", "", "", "05011990", "e"},
+        {"", "", "", "", "  x  "},
+    };
+    std::vector<std::string> row;
+    for (int r = 1; r <= 4; ++r) {
+        g.rowValues(r, row);
+        row.resize(want[size_t(r - 1)].size());
+        EXPECT_EQ(row, want[size_t(r - 1)]) << "row " << r;
+    }
+    EXPECT_EQ(g.value(2, 2), "");
+    EXPECT_EQ(g.dataRowCount(), 4);
+    EXPECT_EQ(g.dataColCount(), 5);
+    // Pasting empty cells over the last row's values drops the row.
+    g.pasteText(1, 4, "\t\t\t\t\n");
     EXPECT_EQ(g.dataRowCount(), 3);
 }
 

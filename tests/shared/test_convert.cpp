@@ -69,6 +69,11 @@ TEST(Convert, TextToFloatIsStrtofsWhateverTheText)
         const float wantChecked = expected(t, true), wantUnchecked = expected(t, false);
         EXPECT_EQ(std::memcmp(&checked, &wantChecked, sizeof checked), 0) << t;
         EXPECT_EQ(std::memcmp(&unchecked, &wantUnchecked, sizeof unchecked), 0) << t;
+        // Both from one reading, as the weather checks take them.
+        bool outOfRange = true;
+        const float both = StrToFloatNoCheck(std::string_view(t), outOfRange), bothChecked = outOfRange ? 0.0f : both;
+        EXPECT_EQ(std::memcmp(&both, &wantUnchecked, sizeof both), 0) << t;
+        EXPECT_EQ(std::memcmp(&bothChecked, &wantChecked, sizeof both), 0) << t;
     }
 }
 

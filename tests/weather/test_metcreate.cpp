@@ -146,6 +146,43 @@ TEST(CreatedMetText, ValuesInGeneralNotationAndAnUndatedRowIsRefused)
     EXPECT_EQ(undated, 2);
 }
 
+// Create writes the rows the check read: for any grid the check passes,
+// that must be the file the grid itself makes, values beyond float range
+// (which the check reads as 0) and rows without a date included.
+TEST(CreatedMetText, TheCheckedRowsMakeTheFileTheGridMakes)
+{
+    Cells daily = DailyRows(3, kDec31st2000);
+    daily.rows[0][5] = "1e39";   // pan evap, not range-checked
+    daily.rows[1][5] = "-1e-40"; // below float's normal range
+    daily.rows[2][5] = "2.5e-3";
+    Cells hourly = HourlyRows(48, kDec31st2000, 1);
+    hourly.rows[30][5] = "-1e39";
+    Cells undated = HourlyRows(24, kDec31st2000, 0);
+    for (auto& row : undated.rows)
+        row[0] = ""; // one day without a date passes the check, but makes no file
+    const struct {
+        MetKind kind;
+        const Cells& cells;
+        int rows;
+        bool made;
+    } cases[] = {{MetKind::Daily, daily, 3, true}, {MetKind::Hourly, hourly, 48, true},
+                 {MetKind::Hourly, undated, 24, false}};
+    for (const auto& c : cases) {
+        PaintLog grid;
+        MetGridRecords checked;
+        const bool ok = c.kind == MetKind::Daily
+                            ? CheckDailyGrid(c.cells, c.rows, grid, nullptr, CreatedMetCheckOptions(), &checked).ok
+                            : CheckHourlyGrid(c.cells, c.rows, grid, nullptr, CreatedMetCheckOptions(), &checked).ok;
+        ASSERT_TRUE(ok) << c.rows;
+        std::string fromGrid, fromChecked;
+        int undatedGrid = 0, undatedChecked = 0;
+        EXPECT_EQ(BuildCreatedMetText(c.kind, c.cells, c.rows, "a note", fromGrid, undatedGrid), c.made);
+        EXPECT_EQ(BuildCreatedMetText(c.kind, checked, "a note", fromChecked, undatedChecked), c.made);
+        EXPECT_EQ(fromChecked, fromGrid);
+        EXPECT_EQ(undatedChecked, undatedGrid);
+    }
+}
+
 TEST(CreatedMetText, BaseNameIsTheNameCutBeforeItsLastDot)
 {
     EXPECT_EQ(MetBaseName("/data/met/Farm.2001.MET"), "Farm.2001");
@@ -249,6 +286,35 @@ TEST_F(CreateMetDialogTest, PastedGridsAreWrittenByteForByte)
                                                               : "NIVOR2 Meteorology Files (*.HMT)|*.HMT||");
         EXPECT_EQ(script.messages().at(0).caption, "NIVOR2-MetFileCreator");
     }
+}
+
+TEST_F(CreateMetDialogTest, AnEditAfterVerifyIsCheckedAndWritten)
+{
+    CCreateMetFile dlg;
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.DailyGrid()->Core().pasteText(1, 1, kDailyPaste);
+    Press(dlg, CCreateMetFile::IDC_VERIFY);
+    ASSERT_TRUE(dlg.m_bValidated);
+    {
+        // The verified rows are not written once the user breaks one.
+        ASSERT_TRUE(dlg.DailyGrid()->Core().commitEdit(9, 2, "5001"));
+        ScriptedPrompter script;
+        Press(dlg, IDOK);
+        EXPECT_NE(dlg.GetDlgItemText(CCreateMetFile::IDC_HELP_TEXT).find("Daily Rain"), std::string::npos);
+        EXPECT_FALSE(dlg.IsEnded());
+    }
+    ASSERT_TRUE(dlg.DailyGrid()->Core().commitEdit(9, 2, "7"));
+    Press(dlg, CCreateMetFile::IDC_VERIFY);
+    ASSERT_TRUE(dlg.m_bValidated);
+    ASSERT_TRUE(dlg.DailyGrid()->Core().commitEdit(2, 3, "-3"));
+    ScriptedPrompter script;
+    script.expectFiles({m_met.file("Farm.MET")});
+    script.expectMessage(IDOK, "must have a storm breakpoint file");
+    ModalHookScope hook([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    Press(dlg, IDOK);
+    const std::string text = m_met.read("Farm.MET");
+    EXPECT_NE(text.find("\r\n   1   2001   0   8   0   5.5   0.2   100   12.5    7\r\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\r\n   2   2001   -3   9.75   210.5   6   0   55.5   0    0.5\r\n"));
 }
 
 TEST_F(CreateMetDialogTest, AFileSavedElsewhereKeepsItsBaseNameForTheSnowFile)

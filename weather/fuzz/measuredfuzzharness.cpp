@@ -64,11 +64,21 @@ std::string CheckCreatedFile(const std::string& text, MetKind kind)
         void SetBackColour(int, int, uint32_t) override {}
     } paint;
     const MetGridCheckOptions options = CreatedMetCheckOptions();
-    const bool passed = kind == MetKind::Daily ? CheckDailyGrid(cells, rows, paint, nullptr, options).ok
-                                               : CheckHourlyGrid(cells, rows, paint, nullptr, options).ok;
+    MetGridRecords checked;
+    const bool passed = kind == MetKind::Daily ? CheckDailyGrid(cells, rows, paint, nullptr, options, &checked).ok
+                                               : CheckHourlyGrid(cells, rows, paint, nullptr, options, &checked).ok;
     std::string file;
     int undated = 0;
-    if (!passed || rows == 0 || !BuildCreatedMetText(kind, cells, rows, "a note\nof two lines", file, undated))
+    const bool made = passed && rows > 0 && BuildCreatedMetText(kind, cells, rows, "a note\nof two lines", file, undated);
+    if (passed && rows > 0) {
+        // The dialog writes the rows its check read: they must make the same file.
+        std::string fromChecked;
+        int undatedChecked = 0;
+        if (BuildCreatedMetText(kind, checked, "a note\nof two lines", fromChecked, undatedChecked) != made ||
+            fromChecked != file || undatedChecked != undated)
+            return "the checked rows make another file than the grid";
+    }
+    if (!made)
         return {};
     MetFileData data;
     const MetReadResult read = ReadMetText(file, "made", kind, data);
