@@ -201,14 +201,16 @@ bool CProjectForm::ScanScenarioFolders()
     g_arrScenInfo.clear();
     list->DeleteAllItems();
     const nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(g_strProjectDir);
+    g_arrScenInfo.reserve(scan.entries.size());
+    std::vector<ListRow> rows;
+    rows.reserve(scan.entries.size());
     for (const nivor::ScenarioListEntry& e : scan.entries) {
         g_arrScenInfo.push_back(e.info);
-        const int row = list->InsertItem(list->GetItemCount(), e.info.name, e.image);
-        if (!list->SetItemText(row, 1, e.modified))
-            NivorMessageBox(this, "problem setting modification time", kCaption, MB_OK);
-        if (!list->SetItemText(row, 2, e.executed))
-            NivorMessageBox(this, "problem setting execution time", kCaption, MB_OK);
+        rows.push_back({{e.info.name, e.modified, e.executed}, e.image});
     }
+    // One pass for the whole list: a project of a thousand scenarios is laid
+    // out once, not once per row.
+    list->InsertItems(rows);
     if (!scan.ok) {
         // The rows before the bad scenario stay; "Project.qvp" keeps its old list.
         NivorMessageBox(this, scan.error, kCaption, MB_OK | MB_ICONERROR);

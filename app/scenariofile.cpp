@@ -65,10 +65,15 @@ int64_t FolderFileTime(const std::string& folder, const std::string& name)
 bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data)
 {
     data = ScenarioFileData{};
-    const std::string path = FindPathNoCase(JoinPath(folder, kScenarioFileName));
+    // The exact name first, with no look beforehand: only a scenario copied
+    // from Windows in another spelling needs its folder listed.
+    const std::string exact = JoinPath(folder, kScenarioFileName);
     std::vector<std::string> lines;
-    if (path.empty() || !ReadTextLines(path, lines).ok)
-        return false;
+    if (!ReadTextLines(exact, lines).ok) {
+        const std::string path = FindPathNoCase(exact);
+        if (path.empty() || path == exact || !ReadTextLines(path, lines).ok)
+            return false;
+    }
     data.lineCount = static_cast<int>(lines.size());
     auto line = [&](std::size_t k) { return k < lines.size() ? lines[k] : std::string(); };
     data.name = line(0);

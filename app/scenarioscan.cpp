@@ -3,6 +3,8 @@
 #include "app/scenariofile.h"
 #include "shared/paths.h"
 
+#include <utility>
+
 namespace nivor {
 
 namespace {
@@ -65,7 +67,7 @@ ScenarioScanResult ScanScenarioFolders(const std::string& projectDir)
         ScenarioListEntry e;
         std::string error;
         if (ReadScenarioEntry(projectDir, folder, e, error))
-            r.entries.push_back(e);
+            r.entries.push_back(std::move(e));
         if (r.error.empty())
             r.error = error;
     }
