@@ -183,8 +183,34 @@ bool FormatStampTime(int64_t time, std::string& text)
     int hour12 = tm.tm_hour % 12;
     if (hour12 == 0)
         hour12 = 12;
-    text = StrFormat("%s %02d, %04d  %02d:%02d:%02d %s", kMonths[tm.tm_mon], tm.tm_mday, tm.tm_year + 1900, hour12,
-                     tm.tm_min, tm.tm_sec, tm.tm_hour < 12 ? "AM" : "PM");
+    // "Dec 16, 2023  12:30:00 AM", built by hand: the project window shows
+    // two stamps for every scenario, and every field here has a fixed width.
+    const int year = tm.tm_year + 1900;
+    char buf[32];
+    char* p = buf;
+    auto two = [&p](int v) {
+        *p++ = static_cast<char>('0' + v / 10 % 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    };
+    for (const char* m = kMonths[tm.tm_mon]; *m; ++m)
+        *p++ = *m;
+    *p++ = ' ';
+    two(tm.tm_mday);
+    *p++ = ',';
+    *p++ = ' ';
+    two(year / 100);
+    two(year % 100);
+    *p++ = ' ';
+    *p++ = ' ';
+    two(hour12);
+    *p++ = ':';
+    two(tm.tm_min);
+    *p++ = ':';
+    two(tm.tm_sec);
+    *p++ = ' ';
+    *p++ = tm.tm_hour < 12 ? 'A' : 'P';
+    *p++ = 'M';
+    text.assign(buf, p);
     return true;
 }
 

@@ -552,18 +552,38 @@ void CListCtrl::InsertItems(const std::vector<ListRow>& rows)
         return;
     const int columns = std::max(1, GetColumnCount());
     const QStringList paths = t->property(kImages).toStringList();
+    std::vector<QIcon> icons;
+    for (const QString& path : paths)
+        icons.push_back(StatusIcon(path));
+    // The same measure as neededWidth, with what is alike for every row taken once.
+    const int margin = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
+    const int iconExtra = t->iconSize().isValid() ? t->iconSize().width() + 6 : 22;
+    const int checkExtra = t->property("nivorCheckBoxes").toBool() ? 22 : 0;
     std::vector<int> need(static_cast<size_t>(columns), 0);
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (const ListRow& row : rows) {
-        QTreeWidgetItem* it = newRow(t, row.texts.empty() ? QString() : ToQ(row.texts.front()));
-        for (size_t c = 1; c < row.texts.size() && c < need.size(); ++c)
-            it->setText(static_cast<int>(c), ToQ(row.texts[c]));
-        if (row.image >= 0)
-            setRowImage(paths, it, row.image);
         const size_t shown = std::min(std::max<size_t>(1, row.texts.size()), need.size());
-        for (size_t c = 0; c < shown; ++c)
-            need[c] = std::max(need[c], neededWidth(t, it, static_cast<int>(c)));
+        QTreeWidgetItem* it = nullptr;
+        for (size_t c = 0; c < shown; ++c) {
+            const QString text = c < row.texts.size() ? ToQ(row.texts[c]) : QString();
+            if (c == 0)
+                it = newRow(t, text);
+            else
+                it->setText(static_cast<int>(c), text);
+            int w = TextWidth(t, text) + margin;
+            if (c == 0) {
+                if (row.image >= 0 && row.image < paths.size() && !icons[static_cast<size_t>(row.image)].isNull())
+                    w += iconExtra;
+                w += checkExtra;
+            }
+            need[c] = std::max(need[c], w);
+        }
+        if (row.image >= 0) {
+            it->setData(0, kImageRole, row.image);
+            if (row.image < paths.size())
+                it->setIcon(0, icons[static_cast<size_t>(row.image)]);
+        }
         items.append(it);
     }
     const QSignalBlocker block(t);

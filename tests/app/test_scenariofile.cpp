@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <ctime>
 #include <sys/stat.h>
 #include <utime.h>
@@ -87,6 +89,22 @@ TEST(ParseStampDate, NumericStampsAndFormatting)
     EXPECT_FALSE(FormatStampTime(67768004603225304LL, text));
     EXPECT_FALSE(FormatStampTime(INT64_MAX, text));
     EXPECT_TRUE(FormatStampTime(253370000000LL, text)); // in 9998
+
+    // Noon, midnight, single digits and the last years read as printf would write them.
+    static const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int64_t t : {int64_t{0}, int64_t{43200}, int64_t{1702686600}, localTime(2024, 1, 1, 0, 0, 5),
+                      localTime(2024, 7, 9, 12, 59, 59), localTime(2001, 10, 31, 23, 7, 1), int64_t{253370000000LL}}) {
+        const std::time_t tt = static_cast<std::time_t>(t);
+        std::tm tm{};
+        ASSERT_TRUE(localtime_r(&tt, &tm));
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%s %02d, %04d  %02d:%02d:%02d %s", months[tm.tm_mon], tm.tm_mday,
+                      tm.tm_year + 1900, tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12, tm.tm_min, tm.tm_sec,
+                      tm.tm_hour < 12 ? "AM" : "PM");
+        ASSERT_TRUE(FormatStampTime(t, text)) << t;
+        EXPECT_EQ(text, expected) << t;
+    }
 }
 
 TEST(ScenarioFile, RoundTripWithCrLf)
