@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <map>
+#include <utility>
 
 std::vector<nivor::CScenInfo> g_arrScenInfo;
 
@@ -200,13 +201,18 @@ bool CProjectForm::ScanScenarioFolders()
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
     g_arrScenInfo.clear();
     list->DeleteAllItems();
-    const nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(g_strProjectDir);
+    nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(g_strProjectDir);
     g_arrScenInfo.reserve(scan.entries.size());
     std::vector<ListRow> rows;
     rows.reserve(scan.entries.size());
-    for (const nivor::ScenarioListEntry& e : scan.entries) {
-        g_arrScenInfo.push_back(e.info);
-        rows.push_back({{e.info.name, e.modified, e.executed}, e.image});
+    for (nivor::ScenarioListEntry& e : scan.entries) {
+        ListRow& row = rows.emplace_back();
+        row.texts.reserve(3);
+        row.texts.push_back(e.info.name);
+        row.texts.push_back(std::move(e.modified));
+        row.texts.push_back(std::move(e.executed));
+        row.image = e.image;
+        g_arrScenInfo.push_back(std::move(e.info));
     }
     // One pass for the whole list: a project of a thousand scenarios is laid
     // out once, not once per row.

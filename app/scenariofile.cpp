@@ -75,7 +75,8 @@ bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data)
             return false;
     }
     data.lineCount = static_cast<int>(lines.size());
-    auto line = [&](std::size_t k) { return k < lines.size() ? lines[k] : std::string(); };
+    static const std::string kNone;
+    auto line = [&](std::size_t k) -> const std::string& { return k < lines.size() ? lines[k] : kNone; };
     data.name = line(0);
     data.description = TrimRight(line(1));
     data.inputTime = Trim(line(2));
@@ -84,7 +85,7 @@ bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data)
         data.status = kResultsNotSettled;
         return true;
     }
-    const std::string l5 = lines[4];
+    const std::string& l5 = lines[4];
     int status = 0;
     std::size_t used = 0;
     if (ParseLeadingInt(l5, status, &used) != NumberStatus::Ok) {

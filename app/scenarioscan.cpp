@@ -29,8 +29,10 @@ bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder,
     ScenarioFileData d;
     if (!ReadScenarioFile(JoinPath(projectDir, folder), d))
         return false;
-    entry.modified = d.inputTime;
-    entry.executed = d.runTime;
+    // A stamp shown as read is cut like the name and description: a damaged
+    // file must not fill the column with a line of any length.
+    entry.modified = d.inputTime.substr(0, kMaxText);
+    entry.executed = d.runTime.substr(0, kMaxText);
     if (!d.inputTime.empty() && !d.runTime.empty()) {
         auto show = [&](const std::string& stamp, std::string& shown) {
             bool ok = true;

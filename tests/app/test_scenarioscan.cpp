@@ -90,6 +90,12 @@ TEST(ScenarioScan, BadStampShowsAsUnreadableAndTheScanGoesOn)
         EXPECT_EQ(r.entries[1].executed, kUnreadableStamp) << stamp;
         EXPECT_EQ(r.entries[2].info.name, "C");
     }
+    // A damaged stamp beside an empty one is shown as read, but not at any length.
+    p.write("B/Scenario.qvp", "B\nbroken\n\n" + std::string(400, '"') + "\n1\n");
+    const ScenarioScanResult r = ScanScenarioFolders(p.path());
+    ASSERT_EQ(r.entries.size(), 3u);
+    EXPECT_EQ(r.entries[1].modified, "");
+    EXPECT_EQ(r.entries[1].executed, std::string(259, '"'));
 }
 
 TEST(ScenarioScan, StatusImages)
