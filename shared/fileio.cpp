@@ -32,8 +32,12 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes)
     // window opens a thousand small files this way at every start.
     struct stat st {};
     size_t size = 65536;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0)
-        size = static_cast<size_t>(st.st_size) + 1; // one more byte: the read that finds the end
+    // The length the file gave, when it gave one (files under /proc say 0).
+    size_t length = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        length = static_cast<size_t>(st.st_size);
+        size = length + 1; // one byte more, to see the end in the same read
+    }
     bytes.resize(size);
     size_t have = 0;
     bool bad = false;
@@ -48,9 +52,15 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes)
             break;
         }
         have += static_cast<size_t>(n);
+        // A regular file that gave all its length and not the byte asked
+        // beyond it has ended: no further read needed to see it.
+        if (length > 0 && have == length && have < bytes.size())
+            break;
     }
     ::close(fd);
     bytes.resize(have);
+    if (length == 0)
+        bytes.shrink_to_fit(); // read without a known length: keep no spare buffer
     if (bad)
         return fail(path, "read error");
     return {true, {}};
