@@ -3,6 +3,9 @@
 // scenario with its status light and stamps, shown and painted), against a
 // bare Qt window showing a list of 1,000 rows of the same three texts and
 // the same lights. Alternating rounds, medians printed. Goal: ratio <= 1.5.
+// Beside the wall times, the main thread's processor times (workbench_cpu_ms,
+// reference_cpu_ms, cpu_ratio): on a machine busy with other work, the wall
+// times also count the turns the start waited for a processor.
 // The project file is written only when its text changes: the counter
 // project_file_writes counts the starts that replaced it (0 once the first
 // start has written what the folders hold).
