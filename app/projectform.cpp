@@ -455,7 +455,24 @@ void CProjectForm::OnCopyScenarioFromProject()
         if (chosen.empty())
             break;
         const std::string& path = chosen.front();
-        nivor::CopyFileToDir(nivor::PathFolder(path), nivor::PathName(path), g_strMetDir);
+        const std::string name = nivor::PathName(path);
+        const nivor::ClimateFileCopy state = nivor::CompareClimateFile(path, g_strMetDir);
+        if (state == nivor::ClimateFileCopy::AskReplace &&
+            NivorMessageBox(this,
+                            name + " already exists in " + g_strMetDir +
+                                " and differs from the chosen file.\nScenarios of this project that use it would "
+                                "run with the chosen file's data. Replace it?",
+                            kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+            ++copiedCount; // the project's own file of that name stays for this scenario
+            continue;
+        }
+        if (state != nivor::ClimateFileCopy::AlreadyThere) {
+            const nivor::FileResult r = nivor::CopyFileToDir(nivor::PathFolder(path), name, g_strMetDir);
+            if (!r.ok) {
+                NivorMessageBox(this, "Could not copy " + name + ": " + r.error, kCaption, MB_OK | MB_ICONERROR);
+                break;
+            }
+        }
         ++copiedCount;
     }
     if (copiedCount < 3)

@@ -126,4 +126,18 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
     return r;
 }
 
+ClimateFileCopy CompareClimateFile(const std::string& sourcePath, const std::string& metDir)
+{
+    const std::string target = JoinPath(metDir, PathName(sourcePath));
+    std::error_code ec;
+    if (!std::filesystem::exists(target, ec))
+        return ClimateFileCopy::Copy;
+    if (std::filesystem::equivalent(sourcePath, target, ec))
+        return ClimateFileCopy::AlreadyThere;
+    std::string a, b;
+    if (ReadFileBytes(sourcePath, a).ok && ReadFileBytes(target, b).ok && a == b)
+        return ClimateFileCopy::AlreadyThere;
+    return ClimateFileCopy::AskReplace;
+}
+
 } // namespace nivor

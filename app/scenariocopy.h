@@ -39,6 +39,17 @@ struct ScenarioImportResult {
 };
 ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir);
 
+// A climate file chosen to go with a copied scenario, against what the
+// project's weather folder holds under the same name (exact case: another
+// case is another file). Other scenarios of the project may use that file,
+// so a different one is replaced only when the user says so.
+enum class ClimateFileCopy {
+    Copy,         // nothing of that name yet
+    AlreadyThere, // the same file, or the same bytes
+    AskReplace,   // a different file of that name
+};
+ClimateFileCopy CompareClimateFile(const std::string& sourcePath, const std::string& metDir);
+
 } // namespace nivor
 
 #endif

@@ -171,9 +171,12 @@ void CMyPropertyPage10::FillGrids()
             f.setValue(c, r, m_values.factors[std::size_t(r - 1)][std::size_t(c - 1)]);
         SetPeriodLocked(m_factors, c, c > periods);
     }
-    // The first period always starts on day 1.
-    SetPeriodLocked(m_dates, 1, true);
-    m_dates->Core().setBackColor(GridBlock{1, -1, 1, -1}, kWhite);
+    // The first period's start is fixed once it is in use; a file without a
+    // period leaves it open, or no period could ever be entered.
+    if (periods > 0) {
+        SetPeriodLocked(m_dates, 1, true);
+        m_dates->Core().setBackColor(GridBlock{1, -1, 1, -1}, kWhite);
+    }
 }
 
 void CMyPropertyPage10::OnDateChanged(int a)

@@ -6,6 +6,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -126,6 +129,53 @@ void CPropertySheet::pageCaptionChanged(int index)
         m_tabs->setTabText(index, ToQ(p->GetCaption()));
 }
 
+namespace {
+
+// Holds the pages. A page larger than the screen (some data-entry pages are
+// wider than 1280 pixels) scrolls inside the sheet instead of pushing the
+// sheet's buttons off the screen; otherwise the sheet is the page's size.
+class PageScroller : public QScrollArea {
+public:
+    explicit PageScroller(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    // Room for the pages: the screen less the rest of the sheet.
+    void SetRoom(QSize room)
+    {
+        m_room = room;
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        const QWidget* w = widget();
+        if (!w)
+            return QScrollArea::sizeHint();
+        QSize want = w->sizeHint().expandedTo(w->minimumSize());
+        if (!m_room.isValid())
+            return want;
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const bool wide = want.width() > m_room.width(), tall = want.height() > m_room.height();
+        if (wide)
+            want.rwidth() = m_room.width();
+        if (tall)
+            want.rheight() = m_room.height();
+        if (wide && !tall) // room for the scroll bar that appears
+            want.rheight() = std::min(want.height() + bar, m_room.height());
+        if (tall && !wide)
+            want.rwidth() = std::min(want.width() + bar, m_room.width());
+        return want;
+    }
+    // The sheet keeps room for its largest page, as far as the screen allows.
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QSize m_room;
+};
+
+} // namespace
+
 void CPropertySheet::OnCreateWindow()
 {
     auto* outer = new QVBoxLayout(this);
@@ -135,7 +185,9 @@ void CPropertySheet::OnCreateWindow()
     outer->addWidget(m_tabs);
     m_stack = new QStackedWidget(this);
     m_stack->setFrameShape(IsWizard() ? QFrame::NoFrame : QFrame::StyledPanel);
-    outer->addWidget(m_stack, 1);
+    m_scroller = new PageScroller(this);
+    m_scroller->setWidget(m_stack);
+    outer->addWidget(m_scroller, 1);
     if (IsWizard()) {
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
@@ -180,10 +232,11 @@ void CPropertySheet::OnDestroyWindow()
         if (p)
             p->DestroyPage();
     delete m_tabs;
-    delete m_stack;
+    delete m_scroller; // and the page stack it holds
     delete layout();
     m_tabs = nullptr;
     m_stack = nullptr;
+    m_scroller = nullptr;
     m_active = -1;
 }
 
@@ -200,6 +253,10 @@ bool CPropertySheet::OnInitDialog()
     // Nor when the tab strip, scrolled at first, asks for its full width.
     pages = pages.expandedTo(QSize(m_tabs->sizeHint().width(), 0));
     m_stack->setMinimumSize(pages.expandedTo(m_stack->minimumSize()));
+    auto* scroller = static_cast<PageScroller*>(m_scroller);
+    scroller->SetRoom({});
+    if (const QScreen* sc = screen(); sc && layout())
+        scroller->SetRoom(sc->availableGeometry().size() - (layout()->sizeHint() - scroller->sizeHint()));
     updateApply();
     return true;
 }
@@ -237,6 +294,7 @@ void CPropertySheet::activate(int index)
     m_tabs->setCurrentQuietly(index);
     if (!p->IsCreated()) {
         p->CreatePage(m_stack);
+        m_scroller->updateGeometry();
         if (isVisible()) // a larger page made later widens the sheet
             resize(size().expandedTo(sizeHint()));
     }

@@ -30,6 +30,7 @@
 #include <vector>
 
 class CPropertyPage;
+class QScrollArea;
 class QStackedWidget;
 class VetoTabBar;
 
@@ -118,6 +119,7 @@ private:
     int m_wizButtons = PSWIZB_NEXT;
     VetoTabBar* m_tabs = nullptr;
     QStackedWidget* m_stack = nullptr;
+    QScrollArea* m_scroller = nullptr; // holds m_stack
     std::string m_finishText;
 };
 

@@ -10,7 +10,8 @@ FileResult CopyFileToDir(const std::string& sourceDir, const std::string& fileNa
     const std::string from = FindPathNoCase(JoinPath(sourceDir, fileName));
     if (from.empty())
         return {false, JoinPath(sourceDir, fileName) + ": no such file"};
-    return CopyOneFile(from, ResolvePathNoCase(JoinPath(targetDir, PathName(from))), true);
+    // Under its own name: a file whose name differs only in case is another file.
+    return CopyOneFile(from, JoinPath(ResolvePathNoCase(targetDir), PathName(from)), true, TargetName::Exact);
 }
 
 int ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, const std::string& pattern)

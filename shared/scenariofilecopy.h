@@ -14,7 +14,8 @@
 
 namespace nivor {
 
-// Copies sourceDir/fileName to targetDir/fileName, replacing it.
+// Copies sourceDir/fileName to targetDir/fileName, replacing a file of
+// exactly that name (another case is another file).
 FileResult CopyFileToDir(const std::string& sourceDir, const std::string& fileName, const std::string& targetDir);
 
 // Copies every file of sourceDir matching pattern (which may begin with a
@@ -26,7 +27,7 @@ int ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, c
 void CopyScenarioFiles(const std::string& sourceDir, const std::string& targetDir);
 // "qvzzzz.*".
 void CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir);
-// The calibration files of sourceDir/pest into targetDir/PEST.
+// The calibration files of sourceDir/pest into targetDir/pest.
 void CopyPestFiles(const std::string& sourceDir, const std::string& targetDir);
 // "DistInput\\*.in" and "DistInput\\*.tpl" into targetDir/DistInput.
 void CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir);

@@ -14,6 +14,7 @@
 //   build/bench/bench_runs [--benchmark_filter=Convert]
 
 #include "bench/benchclock.h"
+#include "bench/pythonpeer.h"
 #include "runs/engineworker.h"
 #include "runs/plotbinfile.h"
 #include "shared/cancelevent.h"
@@ -265,34 +266,17 @@ BENCHMARK(BM_Convert50YearRunVsFromChars)
 void BM_Convert50YearRunVsNumpy(benchmark::State& state)
 {
     const BenchFolder& f = Folder();
-    nivor::ProcessSpec probe;
-    probe.program = "/usr/bin/python3";
-    probe.args = {"-c", "import numpy"};
-    probe.workDir = f.dir;
-    probe.out = nivor::StreamTarget::Null;
-    probe.err = nivor::StreamTarget::Null;
-    const nivor::RunResult probed = nivor::RunAndWait(probe);
-    if (!probed.ok() || probed.status.code != 0) {
-        state.SkipWithError("python3 with numpy is not installed");
-        return;
-    }
     std::string bytes;
     nivor::ReadFileBytes(f.plotFile, bytes);
     const size_t dataStart = bytes.find("DATA STARTS HERE");
     const long headerLines = std::count(bytes.begin(), bytes.begin() + long(dataStart), '\n') + 2;
-    nivor::ProcessSpec numpy;
-    numpy.program = "/usr/bin/python3";
-    numpy.args = {"-c",
-                  "import sys, time, statistics, numpy\n"
-                  "t = []\n"
-                  "for _ in range(7):\n"
-                  "    s = time.perf_counter()\n"
-                  "    a = numpy.loadtxt(sys.argv[1], skiprows=int(sys.argv[2]), dtype=numpy.float32)\n"
-                  "    t.append(time.perf_counter() - s)\n"
-                  "print(statistics.median(t))\n",
-                  f.plotFile, std::to_string(headerLines)};
-    numpy.workDir = f.dir;
-    numpy.out = nivor::StreamTarget::Pipe;
+    const std::string script = "import sys, time, statistics, numpy\n"
+                               "t = []\n"
+                               "for _ in range(7):\n"
+                               "    s = time.perf_counter()\n"
+                               "    a = numpy.loadtxt(sys.argv[1], skiprows=int(sys.argv[2]), dtype=numpy.float32)\n"
+                               "    t.append(time.perf_counter() - s)\n"
+                               "print(statistics.median(t))\n";
     for (auto _ : state) {
         std::vector<double> project;
         std::string error;
@@ -304,13 +288,13 @@ void BM_Convert50YearRunVsNumpy(benchmark::State& state)
             }
             project.push_back(SecondsSince(start));
         }
-        const nivor::RunResult r = nivor::RunAndWait(numpy);
-        double numpySeconds = 0;
-        if (!r.ok() || r.status.code != 0 ||
-            std::from_chars(r.output.data(), r.output.data() + r.output.size(), numpySeconds).ec != std::errc()) {
-            state.SkipWithError("numpy's loader failed");
+        const benchclock::PythonPeer numpy =
+            benchclock::RunPythonPeer("numpy", script, {f.plotFile, std::to_string(headerLines)}, f.dir);
+        if (!numpy.ran) {
+            state.SkipWithError(numpy.why.c_str());
             return;
         }
+        const double numpySeconds = numpy.seconds;
         std::nth_element(project.begin(), project.begin() + 3, project.end());
         state.SetIterationTime(project[3]);
         state.counters["numpy_MBps"] = double(f.bytes) / numpySeconds / 1e6;

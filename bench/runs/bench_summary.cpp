@@ -3,6 +3,7 @@
 // memory (the window's grid adds its own drawing).
 
 #include "bench/benchclock.h"
+#include "bench/pythonpeer.h"
 #include "runs/scenariosummary.h"
 #include "runs/summaryengine.h"
 #include "shared/dates.h"
@@ -195,21 +196,43 @@ bool ReferenceMonthlySummary(const std::string& path, const std::string& outPath
     return nivor::WriteFileAtomic(outPath, out, nivor::FileSync::NoSync).ok;
 }
 
+// One fifty-year file in its own folder, and the summary job over all of
+// its columns by month with the five statistics.
+struct EveryColumnByMonth {
+    explicit EveryColumnByMonth(const char* folder)
+        : dir((std::filesystem::temp_directory_path() / folder).string())
+    {
+        std::filesystem::create_directories(dir);
+        path = MakeFile(dir, 0);
+        for (int c = 1; c <= 138; ++c)
+            variables.push_back({c, "\tcolumn " + std::to_string(c)});
+    }
+    ~EveryColumnByMonth() { std::filesystem::remove_all(dir); }
+    // The number of the grid's last row.
+    int Summarize()
+    {
+        ScenarioSummary job(path, &variables, &aggregates, &kind, 0);
+        MemorySummaryGrid grid;
+        job.RunScenarioSummary(grid, 1);
+        benchmark::DoNotOptimize(grid.LastRow());
+        return grid.LastRow();
+    }
+    std::string dir, path;
+    std::vector<SummaryVariable> variables;
+    AggMin mn;
+    AggMax mx;
+    AggMean mean;
+    AggStDev sd;
+    AggSum sum;
+    AggregateList aggregates{&mn, &mx, &mean, &sd, &sum};
+    MonthByMonthSummary kind{DateData::Unset(), DateData::Unset()};
+};
+
 void BM_SummaryByMonthFiftyYears138Columns(benchmark::State& state)
 {
-    const std::string dir = (std::filesystem::temp_directory_path() / "nivor_bench_summary_month").string();
-    std::filesystem::create_directories(dir);
-    const std::string path = MakeFile(dir, 0);
-    std::vector<SummaryVariable> variables;
-    for (int c = 1; c <= 138; ++c)
-        variables.push_back({c, "\tcolumn " + std::to_string(c)});
-    const AggMin mn;
-    const AggMax mx;
-    const AggMean mean;
-    const AggStDev sd;
-    const AggSum sum;
-    const AggregateList aggregates{&mn, &mx, &mean, &sd, &sum};
-    MonthByMonthSummary kind(DateData::Unset(), DateData::Unset());
+    EveryColumnByMonth job("nivor_bench_summary_month");
+    const std::string& dir = job.dir;
+    const std::string& path = job.path;
     std::vector<double> project, reference;
     bool flip = false;
     for (auto _ : state) {
@@ -218,11 +241,7 @@ void BM_SummaryByMonthFiftyYears138Columns(benchmark::State& state)
             const int which = flip ? 1 - k : k;
             const auto start = benchclock::Clock::now();
             if (which == 0) {
-                ScenarioSummary job(path, &variables, &aggregates, &kind, 0);
-                MemorySummaryGrid grid;
-                job.RunScenarioSummary(grid, 1);
-                benchmark::DoNotOptimize(grid.LastRow());
-                if (grid.LastRow() != 2 + kYears * 12 - 1) {
+                if (job.Summarize() != 2 + kYears * 12 - 1) {
                     state.SkipWithError("the summary has the wrong number of rows");
                     return;
                 }
@@ -238,8 +257,55 @@ void BM_SummaryByMonthFiftyYears138Columns(benchmark::State& state)
         state.SetIterationTime(t[0]);
     }
     benchclock::ReportSideBySide(state, project, reference);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SummaryByMonthFiftyYears138Columns)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// pandas on the same file, where python3 has it: read, the same monthly
+// statistics of every column (mean and deviation over non-zero days), and
+// the table written as text; the median of seven rounds against the median
+// of seven summaries.
+void BM_SummaryByMonthVsPandas(benchmark::State& state)
+{
+    EveryColumnByMonth job("nivor_bench_summary_pandas");
+    const std::string script =
+        "import sys, time, statistics, pandas as pd\n"
+        "path, out = sys.argv[1], sys.argv[2]\n"
+        "with open(path) as f:\n"
+        "    skip = next(i for i, line in enumerate(f) if '=' in line) + 2\n"
+        "t = []\n"
+        "for _ in range(7):\n"
+        "    s = time.perf_counter()\n"
+        "    df = pd.read_csv(path, sep=r'\\s+', header=None, skiprows=skip)\n"
+        "    year = df[0].astype(int)\n"
+        "    doy = ((df[0] - year) * 1000).round().astype(int)\n"
+        "    date = pd.to_datetime(year * 1000 + doy, format='%Y%j')\n"
+        "    key = [date.dt.year, date.dt.month]\n"
+        "    v = df.iloc[:, 1:]\n"
+        "    g = v.groupby(key)\n"
+        "    nz = v.where(v != 0).groupby(key)\n"
+        "    table = pd.concat([g.min(), g.max(), nz.mean(), nz.std(ddof=0), g.sum()], axis=1)\n"
+        "    table.to_csv(out, sep='\\t', float_format='%.4f')\n"
+        "    t.append(time.perf_counter() - s)\n"
+        "print(statistics.median(t))\n";
+    for (auto _ : state) {
+        std::vector<double> project;
+        for (int i = 0; i < 7; ++i) {
+            const auto start = benchclock::Clock::now();
+            job.Summarize();
+            project.push_back(benchclock::SecondsSince(start));
+        }
+        const benchclock::PythonPeer pandas =
+            benchclock::RunPythonPeer("pandas", script, {job.path, job.dir + "/pandas.txt"}, job.dir);
+        if (!pandas.ran) {
+            state.SkipWithError(pandas.why.c_str());
+            return;
+        }
+        state.SetIterationTime(benchclock::Median(project));
+        state.counters["workbench_ms"] = benchclock::Median(project) * 1e3;
+        state.counters["pandas_ms"] = pandas.seconds * 1e3;
+        state.counters["ratio"] = benchclock::Median(project) / pandas.seconds;
+    }
+}
+BENCHMARK(BM_SummaryByMonthVsPandas)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "weather/brknormalize.h"
 
 #include "benchclock.h"
+#include "pythonpeer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -178,6 +179,51 @@ void BM_EditorWriter(benchmark::State& state)
         [&] { WriteAll(plainPath, PlainText(BrkHeaderLines(BrkLayout::Editor), storms, false)); });
 }
 BENCHMARK(BM_EditorWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// pandas writing the same numbers: the storms' pairs as one table of year,
+// day, depth ("%.3f") and minute, handed over before the clock starts; the
+// median of five writes against the median of five saves by the editor's
+// writer.
+void BM_EditorWriterVsPandas(benchmark::State& state)
+{
+    const std::string path = Files().dir + "/Pandas.brk", table = Files().dir + "/pairs.csv";
+    const std::vector<BrkPointStorms>& storms = Files().storms;
+    std::string csv;
+    for (const BrkPointStorms& s : storms)
+        for (std::size_t j = 0; j + 1 < s.pairs.size(); j += 2)
+            csv += std::to_string(s.year) + "," + std::to_string(s.day) + "," + std::to_string(s.pairs[j]) + "," +
+                   std::to_string(static_cast<int>(s.pairs[j + 1])) + "\n";
+    WriteAll(table, csv);
+    const std::string script = "import sys, time, statistics, pandas as pd\n"
+                               "df = pd.read_csv(sys.argv[1], header=None)\n"
+                               "t = []\n"
+                               "for _ in range(5):\n"
+                               "    s = time.perf_counter()\n"
+                               "    df.to_csv(sys.argv[2], sep=' ', header=False, index=False, float_format='%.3f')\n"
+                               "    t.append(time.perf_counter() - s)\n"
+                               "print(statistics.median(t))\n";
+    for (auto _ : state) {
+        std::vector<double> ours;
+        for (int round = 0; round < kRounds; ++round) {
+            const auto start = benchclock::Clock::now();
+            if (!nivor::WriteFileAtomic(path, BuildEditedBrkText(nullptr, storms)).ok) {
+                state.SkipWithError("the workbench did not write its file");
+                return;
+            }
+            ours.push_back(benchclock::SecondsSince(start));
+        }
+        const benchclock::PythonPeer pandas =
+            benchclock::RunPythonPeer("pandas", script, {table, Files().dir + "/pandas.txt"}, Files().dir);
+        if (!pandas.ran) {
+            state.SkipWithError(pandas.why.c_str());
+            return;
+        }
+        state.counters["workbench_ms"] = benchclock::Median(ours) * 1e3;
+        state.counters["pandas_ms"] = pandas.seconds * 1e3;
+        state.counters["ratio"] = benchclock::Median(ours) / pandas.seconds;
+    }
+}
+BENCHMARK(BM_EditorWriterVsPandas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Normalisation(benchmark::State& state)
 {

@@ -383,6 +383,57 @@ TEST_F(ProjectWindow, CopyScenarioFromAnotherProject)
     EXPECT_EQ(fs::current_path(), fs::path(Cwd()));
 }
 
+// Other scenarios of the project may run on a climate file of the same
+// name: a different one replaces it only on Yes; the same bytes are not
+// asked about; another case is another file.
+TEST_F(ProjectWindow, CopiedScenarioReplacesTheProjectsClimateFileOnlyWhenAsked)
+{
+    MakeProject();
+    TempDir other;
+    std::string message;
+    for (const char* name : {"Clay", "Sand"})
+        ASSERT_TRUE(example::WriteScenario(other.path() + "/" + name, other.path(), name, name, message));
+    ASSERT_TRUE(example::WriteWeather(other.path() + "/Meteorology", message));
+    const std::string met = Cwd() + "/Meteorology/";
+    nivor::WriteFileAtomic(met + "Example.met", "the project's own daily weather\n");
+    fs::copy_file(other.path() + "/Meteorology/Example.brk", met + "Example.brk");
+    nivor::WriteFileAtomic(met + "example.sno", "another file: names differ in case\n");
+    const std::string otherSnow = other.path() + "/Meteorology/Example.sno";
+    nivor::WriteFileAtomic(otherSnow, "snow of the other project\n");
+    ASSERT_TRUE(StartApp());
+
+    struct Case {
+        const char* scenario;
+        int answer;
+        const char* metAfter;
+    };
+    const Case cases[] = {{"Clay", IDNO, "the project's own daily weather\n"}, {"Sand", IDYES, nullptr}};
+    std::string otherMet;
+    nivor::ReadFileBytes(other.path() + "/Meteorology/Example.met", otherMet);
+    for (const Case& c : cases) {
+        ScriptedPrompter script;
+        script.expectPopup(ID_LIST_COPY_SCENARIO)
+            .expectFolder(other.path() + "/" + c.scenario)
+            .expectMessage(IDOK, "1. BROWSE up a directory to Meteorology")
+            .expectFiles({other.path() + "/Meteorology/Example.met"})
+            .expectMessage(c.answer, "Example.met already exists in")
+            .expectFiles({other.path() + "/Meteorology/Example.brk"})
+            .expectFiles({otherSnow})
+            .expectFiles({})
+            .expectMessage(IDOK, "!Required Files Copied");
+        Form()->OnScenarioListRightClick();
+        EXPECT_EQ(script.messages().at(1).style & MB_DEFBUTTON2, unsigned(MB_DEFBUTTON2)) << c.scenario;
+        std::string metNow;
+        nivor::ReadFileBytes(met + "Example.met", metNow);
+        EXPECT_EQ(metNow, c.metAfter ? std::string(c.metAfter) : otherMet) << c.scenario;
+    }
+    std::string snow;
+    nivor::ReadFileBytes(met + "example.sno", snow);
+    EXPECT_EQ(snow, "another file: names differ in case\n");
+    nivor::ReadFileBytes(met + "Example.sno", snow);
+    EXPECT_EQ(snow, "snow of the other project\n");
+}
+
 TEST_F(ProjectWindow, SaveProjectSavesTheSettings)
 {
     MakeProject();

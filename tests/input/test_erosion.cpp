@@ -217,6 +217,29 @@ TEST(GriselFile, NoPeriodIsWrittenAsNone)
     EXPECT_EQ(again.factors[0][0], "");
 }
 
+TEST_F(ErosionPageTest, AFileWithoutAPeriodLetsTheFirstOneBeEntered)
+{
+    const std::string text = "T\n2 1 1\n20\n1 0.5\n30 0.0349\n1 1.0 0.2\n1\n\n1 1.0\n\n\n\n";
+    m_cwd.dir().write("Grisel.dat", text);
+    P10& p = Open();
+    CSpreadSheet3* d = p.DatesGrid();
+    CSpreadSheet3* f = p.FactorGrid();
+    EXPECT_FALSE(Locked(d, 1, 1));
+    EXPECT_TRUE(Locked(f, 1, 1));
+    EXPECT_TRUE(Locked(d, 2, 1));
+    ASSERT_TRUE(d->EditCell(1, 1, "1"));
+    EXPECT_FALSE(Locked(f, 1, 1));
+    EXPECT_FALSE(Locked(d, 2, 1));
+    for (int r = 1; r <= 3; ++r)
+        ASSERT_TRUE(f->EditCell(1, r, "0.5"));
+    ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
+    const std::string written = m_cwd.dir().read("Grisel.dat");
+    GriselData again;
+    std::string error;
+    ASSERT_TRUE(ReadGrisel(written, "Grisel.dat", again, error)) << error << written;
+    EXPECT_EQ(again.Periods(), 1) << written;
+}
+
 TEST_F(ErosionPageTest, DatesOpenPeriodsInOrder)
 {
     P10& p = Open();

@@ -5,7 +5,10 @@
 #include "scripted_prompter.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -309,6 +312,38 @@ TEST(PropertySheet, OpensAtTheSizeOfAFixedSizeFirstPage)
     EXPECT_GE(page.parentWidget()->minimumWidth(), 1100);
     EXPECT_GE(page.parentWidget()->minimumHeight(), 560);
     sheet.DestroyWindow();
+}
+
+TEST(PropertySheet, APageWiderOrTallerThanTheScreenScrollsInsideTheSheet)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{screen.width() + 500, 200}, Case{300, screen.height() + 400}}) {
+        CPropertySheet sheet("Large");
+        CPropertyPage page(1, DialogTemplate{"Large", {{7, Ctl::Button, "Far corner", 0,
+                                                        At(c.width - 100, c.height - 40, 90, 30)}},
+                                             c.width, c.height});
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.InitForTest());
+        sheet.show();
+        QCoreApplication::processEvents();
+        // The sheet, its OK button included, fits the screen; the page
+        // keeps its size and its far corner is reached by scrolling.
+        EXPECT_LE(sheet.width(), screen.width()) << c.width;
+        EXPECT_LE(sheet.height(), screen.height()) << c.height;
+        QWidget* ok = sheet.GetDlgItem(IDOK) ? sheet.GetDlgItem(IDOK)->widget() : nullptr;
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(QRect(QPoint(0, 0), sheet.size()).contains(QRect(ok->mapTo(&sheet, QPoint(0, 0)), ok->size())));
+        auto* area = qobject_cast<QScrollArea*>(page.parentWidget()->parentWidget()->parentWidget());
+        ASSERT_NE(area, nullptr);
+        QWidget* corner = page.GetDlgItem(7)->widget();
+        area->ensureWidgetVisible(corner);
+        const QRect inView(corner->mapTo(area->viewport(), QPoint(0, 0)), corner->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inView)) << c.width << "x" << c.height;
+        sheet.DestroyWindow();
+    }
 }
 
 TEST(PropertySheet, GridRoomCountsBeforeThePageIsMade)
