@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHash>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QListWidget>
 #include <QStyle>
@@ -673,11 +674,16 @@ bool CListCtrl::SetCheck(int row, bool check)
 
 std::vector<int> CListCtrl::GetSelectedItems() const
 {
+    // From the selection itself, not a look at every row: a list of a
+    // thousand scenarios is asked at every change of selection.
     std::vector<int> out;
-    if (auto* t = tree(m_widget))
-        for (int r = 0; r < t->topLevelItemCount(); ++r)
-            if (t->topLevelItem(r)->isSelected())
-                out.push_back(r);
+    auto* t = tree(m_widget);
+    if (!t || !t->selectionModel())
+        return out;
+    for (const QModelIndex& index : t->selectionModel()->selectedIndexes())
+        if (index.column() == 0 && !index.parent().isValid())
+            out.push_back(index.row());
+    std::sort(out.begin(), out.end());
     return out;
 }
 

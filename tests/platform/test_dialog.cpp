@@ -372,6 +372,13 @@ TEST(Controls, ReportListTakesManyRowsInOnePass)
     EXPECT_EQ(tree->columnCount(), 2);
     r->SetItemText(2, 1, "later");
     EXPECT_EQ(r->GetItemText(2, 1), "later");
+    // The selection is read in row order, whatever order it was made in.
+    r->SetSelected(3);
+    r->SetSelected(1);
+    EXPECT_EQ(r->GetSelectedItems(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(r->GetSelectionMark(), 1);
+    r->SetSelected(1, false);
+    EXPECT_EQ(r->GetSelectionMark(), 3);
 }
 
 TEST(Controls, ListTabStopsDrawAlignedColumns)
