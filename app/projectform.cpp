@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <map>
+#include <utility>
 
 std::vector<nivor::CScenInfo> g_arrScenInfo;
 
@@ -200,15 +201,22 @@ bool CProjectForm::ScanScenarioFolders()
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
     g_arrScenInfo.clear();
     list->DeleteAllItems();
-    const nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(g_strProjectDir);
-    for (const nivor::ScenarioListEntry& e : scan.entries) {
-        g_arrScenInfo.push_back(e.info);
-        const int row = list->InsertItem(list->GetItemCount(), e.info.name, e.image);
-        if (!list->SetItemText(row, 1, e.modified))
-            NivorMessageBox(this, "problem setting modification time", kCaption, MB_OK);
-        if (!list->SetItemText(row, 2, e.executed))
-            NivorMessageBox(this, "problem setting execution time", kCaption, MB_OK);
+    nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(g_strProjectDir);
+    g_arrScenInfo.reserve(scan.entries.size());
+    std::vector<ListRow> rows;
+    rows.reserve(scan.entries.size());
+    for (nivor::ScenarioListEntry& e : scan.entries) {
+        ListRow& row = rows.emplace_back();
+        row.texts.reserve(3);
+        row.texts.push_back(e.info.name);
+        row.texts.push_back(std::move(e.modified));
+        row.texts.push_back(std::move(e.executed));
+        row.image = e.image;
+        g_arrScenInfo.push_back(std::move(e.info));
     }
+    // One pass for the whole list: a project of a thousand scenarios is laid
+    // out once, not once per row.
+    list->InsertItems(rows);
     if (!scan.ok) {
         // The rows before the bad scenario stay; "Project.qvp" keeps its old list.
         NivorMessageBox(this, scan.error, kCaption, MB_OK | MB_ICONERROR);

@@ -5,6 +5,7 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -55,6 +56,56 @@ bool parseInt64(const std::string& text, int64_t& value)
 // 9999-12-31 23:59:59 UTC: beyond it no local time has a four-digit year.
 constexpr int64_t kLastStampTime = 253402300799LL;
 
+// Days from 1 January 1970 to a date of the Gregorian calendar (month 1-12).
+int64_t daysSince1970(int64_t year, int month, int day)
+{
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+bool sameClockTime(const std::tm& a, const std::tm& b)
+{
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
+           a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// What mktime gives for a local time the clock shows exactly once, found
+// with localtime_r alone: mktime looks at the time-zone file again at every
+// call, and the project window turns two stamps of every scenario. False
+// for a time a clock change skips or shows twice, or a day its month lacks:
+// those are mktime's to settle.
+bool uniqueLocalTime(const std::tm& want, std::time_t& out)
+{
+    const int64_t asUtc = daysSince1970(want.tm_year + 1900, want.tm_mon + 1, want.tm_mday) * 86400 +
+                          want.tm_hour * 3600 + want.tm_min * 60 + want.tm_sec;
+    // The offsets from UTC about that time: a local clock is never a day off.
+    long offsets[3];
+    int count = 0;
+    for (const int64_t probe : {asUtc - 86400, asUtc, asUtc + 86400}) {
+        const std::time_t t = static_cast<std::time_t>(probe);
+        std::tm tm{};
+        if (!localtime_r(&t, &tm))
+            return false;
+        if (std::find(offsets, offsets + count, tm.tm_gmtoff) == offsets + count)
+            offsets[count++] = tm.tm_gmtoff;
+    }
+    int matches = 0;
+    for (int k = 0; k < count; ++k) {
+        const std::time_t t = static_cast<std::time_t>(asUtc - offsets[k]);
+        std::tm tm{};
+        if (!localtime_r(&t, &tm) || !sameClockTime(tm, want))
+            continue;
+        if (matches == 0 || t != out)
+            ++matches;
+        out = t;
+    }
+    return matches == 1;
+}
+
 } // namespace
 
 int64_t FolderFileTime(const std::string& folder, const std::string& name)
@@ -65,12 +116,18 @@ int64_t FolderFileTime(const std::string& folder, const std::string& name)
 bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data)
 {
     data = ScenarioFileData{};
-    const std::string path = FindPathNoCase(JoinPath(folder, kScenarioFileName));
+    // The exact name first, with no look beforehand: only a scenario copied
+    // from Windows in another spelling needs its folder listed.
+    const std::string exact = JoinPath(folder, kScenarioFileName);
     std::vector<std::string> lines;
-    if (path.empty() || !ReadTextLines(path, lines).ok)
-        return false;
+    if (!ReadTextLines(exact, lines).ok) {
+        const std::string path = FindPathNoCase(exact);
+        if (path.empty() || path == exact || !ReadTextLines(path, lines).ok)
+            return false;
+    }
     data.lineCount = static_cast<int>(lines.size());
-    auto line = [&](std::size_t k) { return k < lines.size() ? lines[k] : std::string(); };
+    static const std::string kNone;
+    auto line = [&](std::size_t k) -> const std::string& { return k < lines.size() ? lines[k] : kNone; };
     data.name = line(0);
     data.description = TrimRight(line(1));
     data.inputTime = Trim(line(2));
@@ -79,7 +136,7 @@ bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data)
         data.status = kResultsNotSettled;
         return true;
     }
-    const std::string l5 = lines[4];
+    const std::string& l5 = lines[4];
     int status = 0;
     std::size_t used = 0;
     if (ParseLeadingInt(l5, status, &used) != NumberStatus::Ok) {
@@ -143,8 +200,11 @@ int64_t ParseStampDate(const std::string& text, bool* ok)
     tm.tm_min = static_cast<int>(minute);
     tm.tm_sec = static_cast<int>(second);
     tm.tm_isdst = -1;
+    std::time_t t = 0;
+    if (uniqueLocalTime(tm, t))
+        return static_cast<int64_t>(t);
     errno = 0;
-    const std::time_t t = std::mktime(&tm);
+    t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1) && errno != 0) {
         if (ok)
             *ok = false;
@@ -178,8 +238,34 @@ bool FormatStampTime(int64_t time, std::string& text)
     int hour12 = tm.tm_hour % 12;
     if (hour12 == 0)
         hour12 = 12;
-    text = StrFormat("%s %02d, %04d  %02d:%02d:%02d %s", kMonths[tm.tm_mon], tm.tm_mday, tm.tm_year + 1900, hour12,
-                     tm.tm_min, tm.tm_sec, tm.tm_hour < 12 ? "AM" : "PM");
+    // "Dec 16, 2023  12:30:00 AM", built by hand: the project window shows
+    // two stamps for every scenario, and every field here has a fixed width.
+    const int year = tm.tm_year + 1900;
+    char buf[32];
+    char* p = buf;
+    auto two = [&p](int v) {
+        *p++ = static_cast<char>('0' + v / 10 % 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    };
+    for (const char* m = kMonths[tm.tm_mon]; *m; ++m)
+        *p++ = *m;
+    *p++ = ' ';
+    two(tm.tm_mday);
+    *p++ = ',';
+    *p++ = ' ';
+    two(year / 100);
+    two(year % 100);
+    *p++ = ' ';
+    *p++ = ' ';
+    two(hour12);
+    *p++ = ':';
+    two(tm.tm_min);
+    *p++ = ':';
+    two(tm.tm_sec);
+    *p++ = ' ';
+    *p++ = tm.tm_hour < 12 ? 'A' : 'P';
+    *p++ = 'M';
+    text.assign(buf, p);
     return true;
 }
 

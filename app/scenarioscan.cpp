@@ -3,6 +3,8 @@
 #include "app/scenariofile.h"
 #include "shared/paths.h"
 
+#include <utility>
+
 namespace nivor {
 
 namespace {
@@ -27,8 +29,10 @@ bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder,
     ScenarioFileData d;
     if (!ReadScenarioFile(JoinPath(projectDir, folder), d))
         return false;
-    entry.modified = d.inputTime;
-    entry.executed = d.runTime;
+    // A stamp shown as read is cut like the name and description: a damaged
+    // file must not fill the column with a line of any length.
+    entry.modified = d.inputTime.substr(0, kMaxText);
+    entry.executed = d.runTime.substr(0, kMaxText);
     if (!d.inputTime.empty() && !d.runTime.empty()) {
         auto show = [&](const std::string& stamp, std::string& shown) {
             bool ok = true;
@@ -65,7 +69,7 @@ ScenarioScanResult ScanScenarioFolders(const std::string& projectDir)
         ScenarioListEntry e;
         std::string error;
         if (ReadScenarioEntry(projectDir, folder, e, error))
-            r.entries.push_back(e);
+            r.entries.push_back(std::move(e));
         if (r.error.empty())
             r.error = error;
     }

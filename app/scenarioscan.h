@@ -16,8 +16,9 @@ namespace nivor {
 
 struct ScenarioListEntry {
     CScenInfo info;
-    std::string modified;  // "Dec 16, 2023  12:30:00 AM", the line as read when a stamp line is empty,
-                           // kUnreadableStamp when it cannot be read
+    std::string modified;  // "Dec 16, 2023  12:30:00 AM"; when a stamp line is empty, the
+                           // line as read (its first 259 characters); kUnreadableStamp
+                           // when it cannot be read
     std::string executed;
     int status = 2;
     int image = 1;         // row image of the status (StatusImage)

@@ -3,10 +3,12 @@
 #include "platform/controls_widgets.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHash>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QListWidget>
 #include <QStyle>
@@ -482,10 +484,10 @@ static QIcon StatusIcon(const QString& path)
 static int TextWidth(const QTreeWidget* t, const QString& text)
 {
     static QHash<QString, int> widths;
-    static QString fontKey;
-    if (fontKey != t->font().key() || widths.size() > 20000) {
+    static QFont measuredIn;
+    if (!(t->font() == measuredIn) || widths.size() > 20000) {
         widths.clear();
-        fontKey = t->font().key();
+        measuredIn = t->font();
     }
     auto it = widths.find(text);
     if (it == widths.end())
@@ -493,16 +495,42 @@ static int TextWidth(const QTreeWidget* t, const QString& text)
     return *it;
 }
 
-static void widenToFit(QTreeWidget* t, int row, int col)
+// The width column `col` of item `it` needs: its text, the margins, and in
+// the first column the row's image and check box.
+static int neededWidth(const QTreeWidget* t, const QTreeWidgetItem* it, int col)
 {
-    const QTreeWidgetItem* it = t->topLevelItem(row);
     int need = TextWidth(t, it->text(col)) + 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
     if (col == 0 && !it->icon(0).isNull())
         need += t->iconSize().isValid() ? t->iconSize().width() + 6 : 22;
     if (col == 0 && (it->flags() & Qt::ItemIsUserCheckable))
         need += 22;
+    return need;
+}
+
+static void widenToFit(QTreeWidget* t, int row, int col)
+{
+    const int need = neededWidth(t, t->topLevelItem(row), col);
     if (t->columnWidth(col) < need)
         t->setColumnWidth(col, need);
+}
+
+// A new row as InsertItem makes it, before it joins the list.
+static QTreeWidgetItem* newRow(const QTreeWidget* t, const QString& text)
+{
+    auto* it = new QTreeWidgetItem;
+    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+    it->setText(0, text);
+    if (t->property("nivorCheckBoxes").toBool()) {
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+    }
+    return it;
+}
+
+static void setRowImage(const QStringList& paths, QTreeWidgetItem* it, int image)
+{
+    it->setData(0, kImageRole, image);
+    it->setIcon(0, image >= 0 && image < paths.size() ? StatusIcon(paths[image]) : QIcon());
 }
 
 int CListCtrl::InsertItem(int row, const std::string& text, int image)
@@ -511,18 +539,59 @@ int CListCtrl::InsertItem(int row, const std::string& text, int image)
     if (!t)
         return -1;
     const int at = (row < 0 || row > t->topLevelItemCount()) ? t->topLevelItemCount() : row;
-    auto* it = new QTreeWidgetItem;
-    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-    it->setText(0, ToQ(text));
-    if (t->property("nivorCheckBoxes").toBool()) {
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
-    }
-    t->insertTopLevelItem(at, it);
+    t->insertTopLevelItem(at, newRow(t, ToQ(text)));
     if (image >= 0)
         SetItemImage(at, image);
     widenToFit(t, at, 0);
     return at;
+}
+
+void CListCtrl::InsertItems(const std::vector<ListRow>& rows)
+{
+    auto* t = tree(m_widget);
+    if (!t || rows.empty())
+        return;
+    const int columns = std::max(1, GetColumnCount());
+    const QStringList paths = t->property(kImages).toStringList();
+    std::vector<QIcon> icons;
+    for (const QString& path : paths)
+        icons.push_back(StatusIcon(path));
+    // The same measure as neededWidth, with what is alike for every row taken once.
+    const int margin = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
+    const int iconExtra = t->iconSize().isValid() ? t->iconSize().width() + 6 : 22;
+    const int checkExtra = t->property("nivorCheckBoxes").toBool() ? 22 : 0;
+    std::vector<int> need(static_cast<size_t>(columns), 0);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const ListRow& row : rows) {
+        const size_t shown = std::min(std::max<size_t>(1, row.texts.size()), need.size());
+        QTreeWidgetItem* it = nullptr;
+        for (size_t c = 0; c < shown; ++c) {
+            const QString text = c < row.texts.size() ? ToQ(row.texts[c]) : QString();
+            if (c == 0)
+                it = newRow(t, text);
+            else
+                it->setText(static_cast<int>(c), text);
+            int w = TextWidth(t, text) + margin;
+            if (c == 0) {
+                if (row.image >= 0 && row.image < paths.size() && !icons[static_cast<size_t>(row.image)].isNull())
+                    w += iconExtra;
+                w += checkExtra;
+            }
+            need[c] = std::max(need[c], w);
+        }
+        if (row.image >= 0) {
+            it->setData(0, kImageRole, row.image);
+            if (row.image < paths.size())
+                it->setIcon(0, icons[static_cast<size_t>(row.image)]);
+        }
+        items.append(it);
+    }
+    const QSignalBlocker block(t);
+    t->addTopLevelItems(items);
+    for (int c = 0; c < columns; ++c)
+        if (t->columnWidth(c) < need[static_cast<size_t>(c)])
+            t->setColumnWidth(c, need[static_cast<size_t>(c)]);
 }
 
 bool CListCtrl::SetItemText(int row, int col, const std::string& text)
@@ -550,10 +619,7 @@ bool CListCtrl::SetItemImage(int row, int image)
     if (!t || row < 0 || row >= t->topLevelItemCount())
         return false;
     const QSignalBlocker block(t);
-    QTreeWidgetItem* it = t->topLevelItem(row);
-    it->setData(0, kImageRole, image);
-    const QStringList paths = t->property(kImages).toStringList();
-    it->setIcon(0, image >= 0 && image < paths.size() ? StatusIcon(paths[image]) : QIcon());
+    setRowImage(t->property(kImages).toStringList(), t->topLevelItem(row), image);
     return true;
 }
 
@@ -608,11 +674,16 @@ bool CListCtrl::SetCheck(int row, bool check)
 
 std::vector<int> CListCtrl::GetSelectedItems() const
 {
+    // From the selection itself, not a look at every row: a list of a
+    // thousand scenarios is asked at every change of selection.
     std::vector<int> out;
-    if (auto* t = tree(m_widget))
-        for (int r = 0; r < t->topLevelItemCount(); ++r)
-            if (t->topLevelItem(r)->isSelected())
-                out.push_back(r);
+    auto* t = tree(m_widget);
+    if (!t || !t->selectionModel())
+        return out;
+    for (const QModelIndex& index : t->selectionModel()->selectedIndexes())
+        if (index.column() == 0 && !index.parent().isValid())
+            out.push_back(index.row());
+    std::sort(out.begin(), out.end());
     return out;
 }
 

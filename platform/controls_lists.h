@@ -74,6 +74,13 @@ public:
 
 enum : int { LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2 };
 
+// One row for CListCtrl::InsertItems: its column texts from the first
+// (columns beyond the list's are dropped) and its status image, -1 for none.
+struct ListRow {
+    std::vector<std::string> texts;
+    int image = -1;
+};
+
 // List control in report view: columns of texts, one optional status image
 // per row (from SetStatusImages), and optional row check boxes.
 class CListCtrl : public CWnd {
@@ -84,6 +91,9 @@ public:
     void SetCheckBoxes(bool on = true); // row check boxes (LVS_EX_CHECKBOXES)
     void SetStatusImages(const std::vector<std::string>& imagePaths);
     int InsertItem(int row, const std::string& text, int image = -1);
+    // Appends rows as InsertItem and SetItemText would, in one pass: a long
+    // list is laid out once and each column widened once.
+    void InsertItems(const std::vector<ListRow>& rows);
     bool SetItemText(int row, int col, const std::string& text);
     std::string GetItemText(int row, int col) const;
     bool SetItemImage(int row, int image);

@@ -1,5 +1,6 @@
 #include "shared/fileio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,20 +23,44 @@ FileResult failErrno(const std::string& path, const char* what)
 FileResult ReadFileBytes(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return failErrno(path, "cannot open for reading");
-    // One block of the file's size, so a long file is not copied again and
-    // again as it grows (the loop still reads what is there if it changed).
+    // Read straight into the string, sized once by the file's length, so a
+    // long file is neither copied through a buffer nor grown step by step;
+    // the loop still reads to the end if the file has grown since. A project
+    // window opens a thousand small files this way at every start.
     struct stat st {};
-    if (::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
+    size_t size = 65536;
+    // The length the file gave, when it gave one (files under /proc say 0).
+    size_t length = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        length = static_cast<size_t>(st.st_size);
+        size = length + 1; // one byte more, to see the end in the same read
+    }
+    bytes.resize(size);
+    size_t have = 0;
+    bool bad = false;
+    for (;;) {
+        if (have == bytes.size())
+            bytes.resize(have + std::max<size_t>(have / 2, 65536));
+        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            bad = n < 0;
+            break;
+        }
+        have += static_cast<size_t>(n);
+        // A regular file that gave all its length and not the byte asked
+        // beyond it has ended: no further read needed to see it.
+        if (length > 0 && have == length && have < bytes.size())
+            break;
+    }
+    ::close(fd);
+    bytes.resize(have);
+    if (length == 0)
+        bytes.shrink_to_fit(); // read without a known length: keep no spare buffer
     if (bad)
         return fail(path, "read error");
     return {true, {}};

@@ -1,7 +1,10 @@
 #include "shared/paths.h"
 
+#include "shared/folderlisting.h"
+
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -72,16 +75,27 @@ std::string findEntryNoCase(const std::string& folder, const std::string& name)
     const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
     if (fs::exists(dir / name, ec))
         return name;
-    std::vector<std::string> hits;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (EqualsNoCase(entry, name))
-            hits.push_back(entry);
+    return FolderListing(folder).Find(name);
+}
+
+// A folder spelled without "." or ".." parts or doubled separators, so that
+// looking a name up in it gives what a walk from the root would spell.
+bool plainFolder(const std::string& folder)
+{
+    if (folder.empty() || folder == "/")
+        return false;
+    size_t start = folder.front() == '/' ? 1 : 0;
+    while (start <= folder.size()) {
+        const size_t slash = folder.find('/', start);
+        const std::string_view part =
+            std::string_view(folder).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
     }
-    if (hits.empty())
-        return {};
-    std::sort(hits.begin(), hits.end()); // a stable choice when several spellings exist
-    return hits.front();
+    return true;
 }
 
 } // namespace
@@ -94,6 +108,14 @@ std::string FindPathNoCase(const std::string& path)
     std::error_code ec;
     if (fs::exists(p, ec))
         return p;
+    // Most misses are a file in a folder spelled as it is: one listing of
+    // that folder, without walking the path from the root.
+    const std::string folder = PathFolder(p);
+    const std::string name = PathName(p);
+    if (!name.empty() && name != "." && name != ".." && plainFolder(folder) && fs::is_directory(folder, ec)) {
+        const std::string hit = FolderListing(folder).Find(name);
+        return hit.empty() ? std::string() : JoinPath(folder, hit);
+    }
     std::string resolved = p.front() == '/' ? "/" : "";
     size_t start = p.front() == '/' ? 1 : 0;
     while (start <= p.size()) {
@@ -170,26 +192,25 @@ std::vector<std::string> FindFilesToList(const std::string& folder, const std::s
                                          FindKind kind)
 {
     std::vector<std::string> names;
-    std::error_code ec;
-    const fs::path dir = folder.empty() ? fs::path(".") : fs::path(NativePath(folder));
     const bool wantFolders = kind != FindKind::Files;
-    if (wantFolders && (pattern == "*" || pattern == "*.*")) {
-        names.push_back(".");
-        names.push_back("..");
-    }
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code ec2;
-        const bool isDir = it->is_directory(ec2);
-        if ((isDir && kind == FindKind::Files) || (!isDir && kind == FindKind::Folders))
+    const FolderListing listing(folder);
+    for (const FolderEntry& e : listing.Entries()) {
+        if ((e.isFolder && kind == FindKind::Files) || (!e.isFolder && kind == FindKind::Folders))
             continue;
-        const std::string name = it->path().filename().string();
-        if (MatchPattern(pattern, name))
-            names.push_back(name);
+        if (MatchPattern(pattern, e.name))
+            names.push_back(e.name);
     }
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string la = ToLowerAscii(a), lb = ToLowerAscii(b);
-        return la != lb ? la < lb : a < b;
-    });
+    // The listing is in order already; "." and ".." join it at their places.
+    if (wantFolders && (pattern == "*" || pattern == "*.*")) {
+        for (const char* dot : {".", ".."}) {
+            const auto at = std::lower_bound(names.begin(), names.end(), std::string(dot),
+                                             [](const std::string& a, const std::string& b) {
+                                                 const std::string la = ToLowerAscii(a), lb = ToLowerAscii(b);
+                                                 return la != lb ? la < lb : a < b;
+                                             });
+            names.insert(at, dot);
+        }
+    }
     return names;
 }
 

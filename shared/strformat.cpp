@@ -46,7 +46,15 @@ std::string TrimRight(const std::string& s)
     return s.substr(0, n);
 }
 
-std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
+std::string Trim(const std::string& s)
+{
+    size_t i = 0, n = s.size();
+    while (n > 0 && isBlank(s[n - 1]))
+        --n;
+    while (i < n && isBlank(s[i]))
+        ++i;
+    return s.substr(i, n - i);
+}
 
 bool IsFileLineMessage(const std::string& message, const std::string& file)
 {

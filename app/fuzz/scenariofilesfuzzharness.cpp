@@ -14,6 +14,11 @@ namespace nivor::fuzz {
 namespace {
 
 const char* const kFolders[3] = {"A", "~B", "C"};
+// Folder "C" holds its file in the spelling of a scenario copied from
+// Windows; folder "A" holds another spelling beside the exact one, which
+// must not be read in its place.
+const char* const kFileNames[3] = {"Scenario.qvp", "Scenario.qvp", "SCENARIO.QVP"};
+const char* const kDecoy = "scenario.QVP";
 
 std::string CheckStamp(const std::string& line)
 {
@@ -36,9 +41,11 @@ std::string CheckScenarioFiles(const uint8_t* data, std::size_t size)
         return {};
     for (int k = 0; k < 3; ++k) {
         std::filesystem::create_directories(JoinPath(project, kFolders[k]));
-        if (!WriteFileAtomic(JoinPath(JoinPath(project, kFolders[k]), kScenarioFileName), parts[k + 1]).ok)
+        if (!WriteFileAtomic(JoinPath(JoinPath(project, kFolders[k]), kFileNames[k]), parts[k + 1]).ok)
             return {};
     }
+    if (!WriteFileAtomic(JoinPath(JoinPath(project, kFolders[0]), kDecoy), "decoy\ndecoy\n").ok)
+        return {};
 
     ProjectFileData projectData;
     ReadProjectFile(project, projectData);
@@ -59,7 +66,10 @@ std::string CheckScenarioFiles(const uint8_t* data, std::size_t size)
         ScenarioFileData d;
         if (!ReadScenarioFile(JoinPath(project, kFolders[k]), d))
             return "a scenario file that is there could not be read";
-        for (const std::string& line : SplitLines(parts[k + 1])) {
+        const std::vector<std::string> lines = SplitLines(parts[k + 1]);
+        if (d.name != (lines.empty() ? std::string() : lines.front()))
+            return "another spelling of the scenario file was read in place of the file";
+        for (const std::string& line : lines) {
             const std::string problem = CheckStamp(line);
             if (!problem.empty())
                 return problem;

@@ -3,6 +3,9 @@
 // scenario with its status light and stamps, shown and painted), against a
 // bare Qt window showing a list of 1,000 rows of the same three texts and
 // the same lights. Alternating rounds, medians printed. Goal: ratio <= 1.5.
+// Beside the wall times, the main thread's processor times (workbench_cpu_ms,
+// reference_cpu_ms, cpu_ratio): on a machine busy with other work, the wall
+// times also count the turns the start waited for a processor.
 // The project file is written only when its text changes: the counter
 // project_file_writes counts the starts that replaced it (0 once the first
 // start has written what the folders hold).
@@ -74,8 +77,9 @@ const Project& MakeProject()
 
 // The reference: a bare main window with a list of the same rows, timed
 // from its creation until it is shown (its closing is not timed).
-double BareWindow()
+double BareWindow(double& cpu)
 {
+    const double cpu0 = benchclock::ThreadCpuSeconds();
     const auto start = benchclock::Clock::now();
     QMainWindow window;
     auto* list = new QTreeWidget;
@@ -97,17 +101,22 @@ double BareWindow()
     window.show();
     QApplication::processEvents();
     benchmark::DoNotOptimize(list->topLevelItemCount());
-    return benchclock::SecondsSince(start);
+    const double seconds = benchclock::SecondsSince(start);
+    cpu = benchclock::ThreadCpuSeconds() - cpu0;
+    return seconds;
 }
 
 // The workbench from InitInstance until its windows are shown; -1 when it
-// did not start. Its exit is not timed.
-double StartWorkbench()
+// did not start. Its exit is not timed. `cpu` gets this thread's processor
+// time for the same span.
+double StartWorkbench(double& cpu)
 {
+    const double cpu0 = benchclock::ThreadCpuSeconds();
     const auto start = benchclock::Clock::now();
     const bool ok = theApp.InitInstance({"-Embedding"}, NIVOR_BIN_DIR);
     QApplication::processEvents();
     const double seconds = benchclock::SecondsSince(start);
+    cpu = benchclock::ThreadCpuSeconds() - cpu0;
     theApp.ExitInstance();
     QApplication::processEvents();
     ResetAppGlobals();
@@ -131,16 +140,17 @@ void BM_StartOnAThousandScenarios(benchmark::State& state)
     ::chdir(p.dir.c_str());
     RegisterWorkbench();
     // The first start writes the project file's scenario list; later ones find it current.
-    StartWorkbench();
-    std::vector<double> project, reference;
+    double unused = 0;
+    StartWorkbench(unused);
+    std::vector<double> project, reference, projectCpu, referenceCpu;
     int writes = 0;
     bool flip = false;
     for (auto _ : state) {
-        double t[2] = {0, 0};
+        double t[2] = {0, 0}, cpu[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             const int which = flip ? 1 - k : k;
             const struct timespec was = ModTime(p.dir + "/Project.qvp");
-            t[which] = which == 0 ? StartWorkbench() : BareWindow();
+            t[which] = which == 0 ? StartWorkbench(cpu[which]) : BareWindow(cpu[which]);
             if (t[which] < 0) {
                 state.SkipWithError("the workbench did not start");
                 return;
@@ -152,10 +162,16 @@ void BM_StartOnAThousandScenarios(benchmark::State& state)
         flip = !flip;
         project.push_back(t[0]);
         reference.push_back(t[1]);
+        projectCpu.push_back(cpu[0]);
+        referenceCpu.push_back(cpu[1]);
         state.SetIterationTime(t[0]);
     }
     ::chdir(before.c_str());
     benchclock::ReportSideBySide(state, project, reference);
+    // Processor time: steadier than wall time on a machine busy with other work.
+    state.counters["workbench_cpu_ms"] = benchclock::Median(projectCpu) * 1e3;
+    state.counters["reference_cpu_ms"] = benchclock::Median(referenceCpu) * 1e3;
+    state.counters["cpu_ratio"] = benchclock::Median(projectCpu) / benchclock::Median(referenceCpu);
     state.counters["project_file_writes"] = writes;
 }
 BENCHMARK(BM_StartOnAThousandScenarios)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);

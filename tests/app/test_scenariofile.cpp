@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sys/stat.h>
 #include <utime.h>
@@ -87,6 +89,59 @@ TEST(ParseStampDate, NumericStampsAndFormatting)
     EXPECT_FALSE(FormatStampTime(67768004603225304LL, text));
     EXPECT_FALSE(FormatStampTime(INT64_MAX, text));
     EXPECT_TRUE(FormatStampTime(253370000000LL, text)); // in 9998
+
+    // Noon, midnight, single digits and the last years read as printf would write them.
+    static const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int64_t t : {int64_t{0}, int64_t{43200}, int64_t{1702686600}, localTime(2024, 1, 1, 0, 0, 5),
+                      localTime(2024, 7, 9, 12, 59, 59), localTime(2001, 10, 31, 23, 7, 1), int64_t{253370000000LL}}) {
+        const std::time_t tt = static_cast<std::time_t>(t);
+        std::tm tm{};
+        ASSERT_TRUE(localtime_r(&tt, &tm));
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%s %02d, %04d  %02d:%02d:%02d %s", months[tm.tm_mon], tm.tm_mday,
+                      tm.tm_year + 1900, tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12, tm.tm_min, tm.tm_sec,
+                      tm.tm_hour < 12 ? "AM" : "PM");
+        ASSERT_TRUE(FormatStampTime(t, text)) << t;
+        EXPECT_EQ(text, expected) << t;
+    }
+}
+
+// Text stamps are turned into times without mktime where the clock shows
+// the time once; around clock changes, in zones with half-hour and midnight
+// changes, and on days a month lacks, the result must be mktime's.
+TEST(ParseStampDate, AgreesWithMktimeAcrossClockChanges)
+{
+    static const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* const was = std::getenv("TZ");
+    const std::string saved = was ? was : "";
+    for (const char* zone : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "America/Sao_Paulo",
+                             "Asia/Kolkata", "UTC"}) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        int checked = 0;
+        for (int year : {1975, 2018, 2024})
+            for (int month : {2, 3, 4, 10, 11})
+                for (int day = 1; day <= 31; ++day)
+                    for (int halfHour = 0; halfHour < 48; ++halfHour) {
+                        const int hour = halfHour / 2, minute = halfHour % 2 * 30 + (day % 3 == 0 ? 15 : 0);
+                        char text[64];
+                        std::snprintf(text, sizeof text, "%s %02d, %04d  %02d:%02d:07 %s", months[month - 1], day,
+                                      year, hour % 12 == 0 ? 12 : hour % 12, minute, hour < 12 ? "AM" : "PM");
+                        bool ok = false;
+                        const int64_t got = ParseStampDate(text, &ok);
+                        ASSERT_TRUE(ok) << zone << " " << text;
+                        ASSERT_EQ(got, localTime(year, month, day, hour, minute, 7)) << zone << " " << text;
+                        ++checked;
+                    }
+        EXPECT_EQ(checked, 3 * 5 * 31 * 48);
+    }
+    if (was)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST(ScenarioFile, RoundTripWithCrLf)

@@ -57,6 +57,22 @@ TEST(ScenarioScan, ListingRules)
     EXPECT_EQ(infos[2].name, "Red");
 }
 
+TEST(ScenarioScan, ScenarioFileInAnotherSpellingIsListedAndTheExactOneWins)
+{
+    TempDir p;
+    p.write("Copied/SCENARIO.QVP", "Copied\nFrom Windows\n1700000500\n1700000000\n1   0\n");
+    p.write("Both/Scenario.qvp", "Both\nThe right one\n1700000500\n1700000000\n1   0\n");
+    p.write("Both/scenario.QVP", "Both\nAnother file\n1700000500\n1700000000\n0   0\n");
+    p.write("both/Scenario.qvp", "both\nA folder of its own\n1700000500\n1700000000\n1   0\n");
+    const ScenarioScanResult r = ScanScenarioFolders(p.path());
+    ASSERT_TRUE(r.ok) << r.error;
+    std::vector<std::string> listed;
+    for (const ScenarioListEntry& e : r.entries)
+        listed.push_back(e.info.name + ": " + e.info.description);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Both: The right one", "both: A folder of its own",
+                                                "Copied: From Windows"}));
+}
+
 TEST(ScenarioScan, BadStampShowsAsUnreadableAndTheScanGoesOn)
 {
     TempDir p;
@@ -74,6 +90,12 @@ TEST(ScenarioScan, BadStampShowsAsUnreadableAndTheScanGoesOn)
         EXPECT_EQ(r.entries[1].executed, kUnreadableStamp) << stamp;
         EXPECT_EQ(r.entries[2].info.name, "C");
     }
+    // A damaged stamp beside an empty one is shown as read, but not at any length.
+    p.write("B/Scenario.qvp", "B\nbroken\n\n" + std::string(400, '"') + "\n1\n");
+    const ScenarioScanResult r = ScanScenarioFolders(p.path());
+    ASSERT_EQ(r.entries.size(), 3u);
+    EXPECT_EQ(r.entries[1].modified, "");
+    EXPECT_EQ(r.entries[1].executed, std::string(259, '"'));
 }
 
 TEST(ScenarioScan, StatusImages)

@@ -345,6 +345,42 @@ TEST(Controls, ReportListHasColumnsChecksAndImages)
     EXPECT_EQ(r->GetItemText(0, 0), "wet");
 }
 
+TEST(Controls, ReportListTakesManyRowsInOnePass)
+{
+    TempDir dir;
+    ControlsDlg dlg;
+    dlg.InitForTest();
+    auto* r = dlg.GetDlgItemAs<CListCtrl>(kReport);
+    r->InsertColumn(0, "Name", LVCFMT_LEFT, 20);
+    r->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 20);
+    r->SetStatusImages({writeImage(dir, "ok.png", 16, 16), writeImage(dir, "bad.png", 16, 16)});
+    r->InsertItem(0, "first", 0);
+    const std::string wide = "Dec 16, 2023  12:30:00 AM and more";
+    r->InsertItems({{{"second", wide}, 1}, {{"third", "", "a column the list lacks"}, -1}, {{}, 0}});
+    ASSERT_EQ(r->GetItemCount(), 4);
+    EXPECT_EQ(r->GetItemText(1, 0), "second");
+    EXPECT_EQ(r->GetItemText(1, 1), wide);
+    EXPECT_EQ(r->GetItemText(2, 1), "");
+    EXPECT_EQ(r->GetItemText(3, 0), "");
+    EXPECT_EQ((std::vector<int>{r->GetItemImage(0), r->GetItemImage(1), r->GetItemImage(2), r->GetItemImage(3)}),
+              (std::vector<int>{0, 1, -1, 0}));
+    auto* tree = qobject_cast<QTreeWidget*>(r->widget());
+    EXPECT_FALSE(tree->topLevelItem(1)->icon(0).isNull());
+    EXPECT_TRUE(tree->topLevelItem(2)->icon(0).isNull());
+    // Columns widened once to the widest text, as row by row insertion would.
+    EXPECT_GE(tree->columnWidth(1), tree->fontMetrics().horizontalAdvance(QString::fromStdString(wide)) + 8);
+    EXPECT_EQ(tree->columnCount(), 2);
+    r->SetItemText(2, 1, "later");
+    EXPECT_EQ(r->GetItemText(2, 1), "later");
+    // The selection is read in row order, whatever order it was made in.
+    r->SetSelected(3);
+    r->SetSelected(1);
+    EXPECT_EQ(r->GetSelectedItems(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(r->GetSelectionMark(), 1);
+    r->SetSelected(1, false);
+    EXPECT_EQ(r->GetSelectionMark(), 3);
+}
+
 TEST(Controls, ListTabStopsDrawAlignedColumns)
 {
     ControlsDlg dlg;

@@ -85,3 +85,31 @@ TEST(FileIo, ReadMissingFileNamesIt)
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("/nonexistent/x.dat"), std::string::npos);
 }
+
+TEST(FileIo, ReadGivesEveryByteWhateverTheFileSaysOfItsSize)
+{
+    TempDir dir;
+    std::string big(200000, 'x');
+    for (size_t i = 0; i < big.size(); i += 7)
+        big[i] = static_cast<char>(i % 256); // NULs and high bytes too
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {{"empty.dat", ""}, {"one.dat", "1"}, {"crlf.qvp", "a\r\nb\r\n"}, {"big.dat", big}};
+    for (const Case& c : cases) {
+        std::string read = "old";
+        ASSERT_TRUE(nivor::ReadFileBytes(dir.write(c.name, c.bytes), read).ok) << c.name;
+        EXPECT_EQ(read, c.bytes) << c.name;
+        EXPECT_LE(read.capacity(), c.bytes.size() + 32) << c.name; // no doubled buffer kept
+    }
+    // A file that reports no length still reads to its end.
+    std::string status;
+    ASSERT_TRUE(nivor::ReadFileBytes("/proc/self/status", status).ok);
+    EXPECT_NE(status.find("Name:"), std::string::npos);
+    // A folder is not a file.
+    std::string folder;
+    const nivor::FileResult r = nivor::ReadFileBytes(dir.path(), folder);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("read error"), std::string::npos) << r.error;
+}
