@@ -12,10 +12,13 @@
 #include "shared/strformat.h"
 
 #include <omp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -39,6 +42,42 @@ private:
 
 struct Tables {
     std::string rmse, r2;
+};
+
+// The previous run's "DistInput" (its case outputs may be large) is renamed
+// aside at once and deleted on a thread of its own while this run samples and
+// runs its cases, instead of before them. The destructor waits for the
+// delete, so nothing of it outlives the run; a folder left aside by a run
+// that was killed goes with it.
+class PreviousRunRemoval {
+public:
+    PreviousRunRemoval(const std::string& scenario, const std::string& dist)
+    {
+        std::vector<std::string> aside;
+        for (const std::string& name : nivor::FindFilesToList(scenario, kAside + std::string("*"),
+                                                              nivor::FindKind::Folders))
+            aside.push_back(nivor::JoinPath(scenario, name));
+        const std::string old = nivor::FindPathNoCase(dist);
+        // A folder that holds a scenario is never deleted.
+        if (!old.empty() && !nivor::PathExists(nivor::JoinPath(old, "Scenario.qvp"))) {
+            std::string name = nivor::JoinPath(scenario, kAside + std::string("XXXXXX"));
+            if (::mkdtemp(name.data()) && std::rename(old.c_str(), name.c_str()) == 0) {
+                aside.push_back(name);
+            } else {
+                ::rmdir(name.c_str());
+                nivor::DeleteFolderTree(old, "Scenario.qvp");
+            }
+        }
+        if (!aside.empty())
+            m_deleting = std::jthread([aside] {
+                for (const std::string& folder : aside)
+                    nivor::DeleteFolderTree(folder, "Scenario.qvp");
+            });
+    }
+
+private:
+    static constexpr const char* kAside = ".DistInput-previous-";
+    std::jthread m_deleting;
 };
 
 } // namespace
@@ -69,8 +108,7 @@ DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::str
 
     // A fresh folder: nothing of an earlier run may pass for this one's.
     const std::string dist = nivor::JoinPath(scenario, "DistInput");
-    if (const std::string old = nivor::FindPathNoCase(dist); !old.empty())
-        nivor::DeleteFolderTree(old, "Scenario.qvp");
+    const PreviousRunRemoval previousRun(scenario, dist);
     for (const char* folder : {"", "/Output", "/NIVOROut", "/Overview", "/Input"})
         nivor::MakeDirectory(dist + folder);
     const std::string caseList = nivor::JoinPath(dist, "SuccessfulCaseNumbers.out");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <stdio.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +18,31 @@ FileResult fail(const std::string& path, const std::string& what)
 FileResult failErrno(const std::string& path, const char* what)
 {
     return fail(path, std::string(what) + " (" + std::strerror(errno) + ")");
+}
+
+// Puts the finished temporary in place of an existing regular file without
+// the wait for the disk: ext4 pushes a new file's bytes to the disk at a
+// rename that replaces another file (so that a crash cannot leave it
+// empty), which blocks the writer on every such write and makes parallel
+// engine runs, each rewriting its progress file daily, queue on the disk. Swapping the two names is just as atomic for readers and carries no
+// such flush; the old bytes, now under the temporary name, are removed.
+// False when the swap cannot be made (no such file yet, a folder or link in
+// the way, a file system without swaps): the caller renames as usual.
+bool swapIntoPlace(const char* tmp, const std::string& path)
+{
+#ifdef RENAME_EXCHANGE
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (::renameat2(AT_FDCWD, tmp, AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    ::unlink(tmp);
+    return true;
+#else
+    (void)tmp;
+    (void)path;
+    return false;
+#endif
 }
 } // namespace
 
@@ -107,6 +133,8 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, File
         std::remove(name.data());
         return r;
     }
+    if (sync == FileSync::NoSync && swapIntoPlace(name.data(), path))
+        return {true, {}};
     if (std::rename(name.data(), path.c_str()) != 0) {
         FileResult r = failErrno(path, "cannot replace the file");
         std::remove(name.data());

@@ -25,8 +25,9 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes);
 // Whether WriteFileAtomic waits for the bytes to reach the disk before the
 // rename. Files rebuilt from others at every use (plot column files, the
 // engine's progress file) skip the wait: a crash loses nothing that the
-// next rebuild does not make again, and the rename still keeps readers from
-// ever seeing half a file.
+// next rebuild does not make again, and the rename (for a file that is
+// there already, a swap of the two names, which does not wait for the
+// disk) still keeps readers from ever seeing half a file.
 enum class FileSync { Durable, NoSync };
 
 // Writes bytes to path via "<path>.tmpXXXXXX" + rename.

@@ -72,7 +72,9 @@ bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& pro
             line = afterLastSeparator(line);
         lines[k] = line;
     }
-    const FileResult written = WriteFileAtomic(path, JoinLines(lines, LineEnd::CRLF));
+    // A working copy lives only as long as its run: nothing in it needs to
+    // reach the disk before the run reads it.
+    const FileResult written = WriteFileAtomic(path, JoinLines(lines, LineEnd::CRLF), FileSync::NoSync);
     if (!written.ok && message)
         *message = written.error;
     return written.ok;
@@ -90,7 +92,7 @@ void RetargetSlaveQvxFiles(const std::string& scenarioDir, const std::string& sl
         for (std::string& line : lines)
             if (!project.empty() && containsNoCase(NativePath(line), project))
                 line = slaveScenarioDir + "/";
-        WriteFileAtomic(path, JoinLines(lines, LineEnd::CRLF));
+        WriteFileAtomic(path, JoinLines(lines, LineEnd::CRLF), FileSync::NoSync);
     }
 }
 

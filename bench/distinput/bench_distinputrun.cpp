@@ -1,10 +1,23 @@
 // A distributed-input run of 24 cases on 1, 2, 4 and 6 workers, through the
 // suite stand-ins and the engine stand-in, which waits a fixed 300 ms per run
 // (NIVOR_STANDIN_RUN_MS) so that, as with the real engine, the engine runs
-// dominate and every case costs the same. Printed beside each speed-up is
-// the plain reference: N, what N workers would reach with nothing but the
-// engine runs (24 cases fill every worker evenly for N = 2, 4 and 6).
-// Goal: speedup_N >= 0.85 N, i.e. of_ideal_N >= 0.85.
+// dominate and every case costs the same.
+//
+// Timed is what the user waits for: the whole run from pressing Run (the
+// previous run's "DistInput" is still there and goes first, as on every run
+// but a scenario's first) to "Run Complete" with the tables written, with
+// the progress dialog's callbacks and cancel flag, so the waits poll as they
+// do under the dialog. Five rounds, each timing every worker count once in a
+// rotated order; figures are medians, so a round slowed by other work on
+// the machine moves none of them.
+//
+// Printed per worker count N:
+//   s_N         median seconds of the whole run;
+//   speedup_N   s_1 / s_N, beside its reference N; goal of_N >= 0.85;
+//   ideal_s_N   the engine waits alone: ceil(24 / N) x 300 ms, what N
+//               workers would take if nothing but the engine's fixed wait
+//               cost time (no sampling, copies, tables or process starts);
+//   of_ideal_N  ideal_s_N / s_N: the share of the run that is engine wait.
 //
 //   build/bench/bench_distinputrun
 
@@ -18,42 +31,84 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kCases = 24;
+constexpr int kRunMs = 300;
+constexpr int kRounds = 5;
+constexpr int kWorkers[] = {1, 2, 4, 6};
+constexpr int kCounts = 4;
+
+// One whole run on `workers` workers as the progress dialog starts it; false
+// when a case failed.
+bool RunOnce(const std::string& project, int workers, double& seconds)
+{
+    g_DistInputRunner.SetProcessorCount(workers);
+    std::atomic<bool> cancel{false};
+    int statusCalls = 0, position = 0;
+    DistRunCallbacks cb;
+    cb.status = [&](const std::string&) { ++statusCalls; };
+    cb.progress = [&](int p) { position = p; };
+    cb.keepPainted = [] {};
+    cb.cancel = &cancel;
+    const auto start = benchclock::Clock::now();
+    const DistRunResult result = RunDistributedInput(nivor::JoinPath(project, "Field"), "Field", cb);
+    seconds = benchclock::SecondsSince(start);
+    benchmark::DoNotOptimize(statusCalls);
+    benchmark::DoNotOptimize(position);
+    return result.end == DistRunEnd::Complete && result.successful == kCases;
+}
 
 void BM_DistributedInputSpeedUp(benchmark::State& state)
 {
-    ::setenv("NIVOR_STANDIN_RUN_MS", "300", 1);
+    ::setenv("NIVOR_STANDIN_RUN_MS", std::to_string(kRunMs).c_str(), 1);
     char pattern[] = "/tmp/nivor-bench-distinput-XXXXXX";
     const std::string project = ::mkdtemp(pattern);
     RunFixtureOptions o;
     o.days = 60;
     WriteDistInputProject(project, o);
     g_DistInputSettings.nParameterSets = kCases;
-    const int workers[] = {1, 2, 4, 6};
-    double seconds[4] = {};
+    std::vector<double> seconds[kCounts];
     for (auto _ : state) {
-        for (int k = 0; k < 4; ++k) {
-            g_DistInputRunner.SetProcessorCount(workers[k]);
-            const auto start = benchclock::Clock::now();
-            const int successful = RunDistributedInput(nivor::JoinPath(project, "Field"), "Field", {}).successful;
-            seconds[k] = benchclock::SecondsSince(start);
-            if (successful != kCases) {
-                state.SkipWithError("not every case succeeded");
-                break;
+        double warmUp = 0;
+        // Leaves the "DistInput" every timed run finds and replaces.
+        if (!RunOnce(project, 1, warmUp)) {
+            state.SkipWithError("not every case succeeded");
+            break;
+        }
+        bool ok = true;
+        for (int round = 0; round < kRounds && ok; ++round) {
+            for (int j = 0; j < kCounts && ok; ++j) {
+                const int k = (j + round) % kCounts;
+                double s = 0;
+                ok = RunOnce(project, kWorkers[k], s);
+                seconds[k].push_back(s);
             }
         }
-        state.SetIterationTime(seconds[3]);
+        if (!ok) {
+            state.SkipWithError("not every case succeeded");
+            break;
+        }
+        state.SetIterationTime(benchclock::Median(seconds[kCounts - 1]));
     }
-    state.counters["one_worker_s"] = seconds[0];
-    for (int k = 1; k < 4; ++k) {
-        const double speedUp = seconds[0] / seconds[k];
-        state.counters["speedup_" + std::to_string(workers[k])] = speedUp;
-        state.counters["of_ideal_" + std::to_string(workers[k])] = speedUp / workers[k];
+    const double one = benchclock::Median(seconds[0]);
+    for (int k = 0; k < kCounts; ++k) {
+        const int n = kWorkers[k];
+        const double s = benchclock::Median(seconds[k]);
+        const std::string suffix = "_" + std::to_string(n);
+        state.counters["s" + suffix] = s;
+        const double ideal = ((kCases + n - 1) / n) * kRunMs * 1e-3;
+        state.counters["ideal_s" + suffix] = ideal;
+        state.counters["of_ideal" + suffix] = s > 0 ? ideal / s : 0;
+        if (n > 1) {
+            state.counters["speedup" + suffix] = s > 0 ? one / s : 0;
+            state.counters["of" + suffix] = s > 0 ? one / s / n : 0;
+        }
     }
     nivor::DeleteFolderTree(project);
     ::unsetenv("NIVOR_STANDIN_RUN_MS");

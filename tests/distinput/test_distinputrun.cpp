@@ -514,6 +514,27 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     EXPECT_EQ(Lines(dist("r2.unc")).size(), 4u);
 }
 
+TEST_F(DistInputRunTest, ThePreviousRunsFolderIsGoneWhenTheRunEnds)
+{
+    // The previous run's folder, and one a killed run left aside, are gone
+    // by the end; nothing of them passes for this run's.
+    s.nParameterSets = 2;
+    m_project.write("Field/DistInput/Output/comp2exp9.OUT", "an earlier run's case 9");
+    m_project.write("Field/DistInput/rmse.unc", "Set-ID,stale\r\n");
+    m_project.write("Field/.DistInput-previous-Ab12Cd/Output/comp2exp1.OUT", "left by a killed run");
+    EXPECT_EQ(RunDistributedInput(g_strScenarioDir, g_strScenarioName, {}).label, "Run Complete");
+    EXPECT_FALSE(nivor::PathExists(m_project.file("Field/DistInput/Output/comp2exp9.OUT")));
+    EXPECT_TRUE(nivor::PathExists(m_project.file("Field/DistInput/Output/comp2exp2.OUT")));
+    EXPECT_EQ(dist("rmse.unc").find("stale"), std::string::npos);
+    EXPECT_EQ(Lines(dist("rmse.unc")).size(), 3u);
+    EXPECT_TRUE(nivor::FindFilesToList(m_project.file("Field"), ".DistInput*", nivor::FindKind::Folders).empty());
+
+    // A "DistInput" that holds a scenario is never deleted.
+    m_project.write("Field/DistInput/Scenario.qvp", "a real scenario");
+    RunDistributedInput(g_strScenarioDir, g_strScenarioName, {});
+    EXPECT_EQ(m_project.read("Field/DistInput/Scenario.qvp"), "a real scenario");
+}
+
 TEST_F(DistInputRunTest, SlaveCleanupLeavesAFolderHoldingAScenario)
 {
     // A scenario of the user's where a slave folder would go is never deleted.

@@ -24,6 +24,45 @@ TEST(FileIo, AtomicWriteReplacesAndLeavesNoTemporary)
     EXPECT_EQ(entries, 1);
 }
 
+// A file rebuilt at every use is put in place without a wait for the disk:
+// whatever stood at the name before, the result is what a plain rename gives.
+TEST(FileIo, UnsyncedWriteReplacesOnlyWhatARenameWould)
+{
+    TempDir dir;
+    auto entries = [&] {
+        int n = 0;
+        for (auto& e : fs::directory_iterator(dir.path()))
+            n += e.path().filename().string().find(".tmp") == std::string::npos ? 1 : 100;
+        return n;
+    };
+    // An existing file: new bytes, its permissions kept, no temporary left.
+    const std::string p = dir.write("ZUVIZAV.OUT", "1 1 1 1990 0\n");
+    ::chmod(p.c_str(), 0640);
+    for (const char* text : {"2 1 2 1990 0\n", "10 1 10 1990 0\n", ""}) {
+        ASSERT_TRUE(nivor::WriteFileAtomic(p, text, nivor::FileSync::NoSync).ok);
+        EXPECT_EQ(dir.read("ZUVIZAV.OUT"), text);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(entries(), 1);
+    // No file yet.
+    ASSERT_TRUE(nivor::WriteFileAtomic(dir.file("new.OUT"), "x", nivor::FileSync::NoSync).ok);
+    EXPECT_EQ(dir.read("new.OUT"), "x");
+    // A link is replaced by the file, its target left alone.
+    const std::string target = dir.write("target.OUT", "kept");
+    fs::create_symlink(target, dir.file("link.OUT"));
+    ASSERT_TRUE(nivor::WriteFileAtomic(dir.file("link.OUT"), "y", nivor::FileSync::NoSync).ok);
+    EXPECT_FALSE(fs::is_symlink(dir.file("link.OUT")));
+    EXPECT_EQ(dir.read("link.OUT"), "y");
+    EXPECT_EQ(dir.read("target.OUT"), "kept");
+    // A folder in the way is refused and stays a folder with what it holds.
+    dir.write("busy.OUT/inside.txt", "inside");
+    EXPECT_FALSE(nivor::WriteFileAtomic(dir.file("busy.OUT"), "z", nivor::FileSync::NoSync).ok);
+    EXPECT_EQ(dir.read("busy.OUT/inside.txt"), "inside");
+    EXPECT_EQ(entries(), 5);
+}
+
 TEST(FileIo, WriteIfChangedLeavesTheSameBytesAlone)
 {
     TempDir dir;
