@@ -1,11 +1,15 @@
 #include "shared/convert.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale>
 #include <sstream>
 #include <string_view>
@@ -131,20 +135,169 @@ int StrToInt(const std::string& text)
     return static_cast<int>(v);
 }
 
+namespace {
+
+using Wide = unsigned __int128;
+
+Wide PowerOfTen(int k)
+{
+    static const auto table = [] {
+        std::array<Wide, 39> t{};
+        t[0] = 1;
+        for (std::size_t i = 1; i < t.size(); ++i)
+            t[i] = t[i - 1] * 10;
+        return t;
+    }();
+    return table[static_cast<std::size_t>(k)];
+}
+
+int BitLength(Wide v)
+{
+    const uint64_t high = static_cast<uint64_t>(v >> 64), low = static_cast<uint64_t>(v);
+    return high ? 128 - __builtin_clzll(high) : low ? 64 - __builtin_clzll(low) : 0;
+}
+
+// The value |x| rounded to `precision` significant digits as printf rounds
+// it (exactly, ties to even): digits q, 10^(p-1) <= q < 10^p, and decimal
+// exponent e, so that |x| ~ q * 10^(e - p + 1). A float is m * 2^e2 with
+// a 24-bit m, so m * 10^s * 2^e2 is a quotient of two 128-bit integers for
+// every float of ordinary size; false for the rest (tiny and huge values),
+// which printf itself formats.
+bool RoundToDigits(float x, int precision, uint32_t& q, int& exponent)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    if (biased == 0)
+        return false; // zero and subnormals
+    const uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
+    const int e2 = biased - 150;
+    // floor(log10(2^b)) is the decimal exponent or one less.
+    const int b = 23 + e2;
+    int e10 = (b * 78913) >> 18;
+    const Wide low = PowerOfTen(precision - 1), high = PowerOfTen(precision);
+    for (int tries = 0; tries < 3; ++tries) {
+        const int s = precision - 1 - e10;
+        if (s > 30 || s < -38)
+            return false;
+        Wide num = m, den = 1;
+        if (s >= 0)
+            num *= PowerOfTen(s);
+        else
+            den = PowerOfTen(-s);
+        if (e2 >= 0) {
+            if (BitLength(num) + e2 > 127)
+                return false;
+            num <<= e2;
+        } else {
+            if (BitLength(den) - e2 > 127)
+                return false;
+            den <<= -e2;
+        }
+        Wide t, r;
+        if (s >= 0) { // den is a power of two
+            const int shift = e2 < 0 ? -e2 : 0;
+            t = num >> shift;
+            r = num - (t << shift);
+        } else {
+            t = num / den;
+            r = num - t * den;
+        }
+        if (t >= high) {
+            ++e10;
+            continue;
+        }
+        if (t < low) {
+            --e10;
+            continue;
+        }
+        if (r > den - r || (r == den - r && (t & 1) != 0))
+            ++t;
+        if (t == high) {
+            t = low;
+            ++e10;
+        }
+        q = static_cast<uint32_t>(t);
+        exponent = e10;
+        return true;
+    }
+    return false;
+}
+
+// "%g" layout of the digits: fixed for exponents -4 .. precision-1, else
+// d.ddde+XX; trailing zeros of the fraction and a bare point dropped.
+char* LayOutGeneral(char* out, uint32_t q, int precision, int exponent, bool upperCase)
+{
+    char digits[10];
+    for (int i = precision - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    }
+    int kept = precision;
+    while (kept > 1 && digits[kept - 1] == '0')
+        --kept;
+    if (exponent < -4 || exponent >= precision) {
+        *out++ = digits[0];
+        if (kept > 1) {
+            *out++ = '.';
+            std::memcpy(out, digits + 1, static_cast<std::size_t>(kept - 1));
+            out += kept - 1;
+        }
+        *out++ = upperCase ? 'E' : 'e';
+        *out++ = exponent < 0 ? '-' : '+';
+        int e = exponent < 0 ? -exponent : exponent;
+        if (e >= 100) {
+            *out++ = static_cast<char>('0' + e / 100);
+            e %= 100;
+        }
+        *out++ = static_cast<char>('0' + e / 10);
+        *out++ = static_cast<char>('0' + e % 10);
+    } else if (exponent >= 0) {
+        std::memcpy(out, digits, static_cast<std::size_t>(exponent + 1));
+        out += exponent + 1;
+        if (kept > exponent + 1) {
+            *out++ = '.';
+            std::memcpy(out, digits + exponent + 1, static_cast<std::size_t>(kept - exponent - 1));
+            out += kept - exponent - 1;
+        }
+    } else {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = 0; i < -exponent - 1; ++i)
+            *out++ = '0';
+        std::memcpy(out, digits, static_cast<std::size_t>(kept));
+        out += kept;
+    }
+    return out;
+}
+
+} // namespace
+
+char* FormatFloatG(char* buf, float x, int precision, bool upperCase)
+{
+    uint32_t q = 0;
+    int exponent = 0;
+    if (precision >= 1 && precision <= 9 && std::isfinite(x)) {
+        if (x == 0.0f) {
+            if (std::signbit(x))
+                *buf++ = '-';
+            *buf++ = '0';
+            return buf;
+        }
+        if (RoundToDigits(x, precision, q, exponent)) {
+            if (x < 0)
+                *buf++ = '-';
+            return LayOutGeneral(buf, q, precision, exponent, upperCase);
+        }
+    }
+    const int n = std::snprintf(buf, 32, upperCase ? "%.*G" : "%.*g", precision, static_cast<double>(x));
+    return buf + (n > 0 ? std::min(n, 31) : 0);
+}
+
 std::string FloatToStr(float x)
 {
-    char buf[64];
-    if (std::isfinite(x)) {
-        // printf's "%.8G" text, without printf: the weather editors turn
-        // hundreds of thousands of values into cells at a time.
-        char* end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 8).ptr;
-        for (char* p = buf; p < end; ++p)
-            if (*p == 'e')
-                *p = 'E';
-        return std::string(buf, end);
-    }
-    std::snprintf(buf, sizeof buf, "%.8G", static_cast<double>(x));
-    return buf;
+    char buf[32];
+    return std::string(buf, FormatFloatG(buf, x, 8, true));
 }
 
 std::string DoubleToStr(double x)

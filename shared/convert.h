@@ -15,6 +15,12 @@ int StrToInt(const std::string& s);            // atoi, clamped to the int range
 double StrToDouble(const std::string& s);      // as StrToFloatNoCheck, in double
 
 std::string FloatToStr(float x);   // "%.8G"
+// printf's "%.<precision>g" of a float ("%.<precision>G" when upperCase)
+// into buf, which holds at least 32 characters; returns the end (no NUL).
+// Exactly printf's text for every float, "inf" and "nan" included, without
+// printf: long weather files format hundreds of thousands of values.
+//   char buf[32]; out.append(buf, FormatFloatG(buf, 12.5f, 6, false)); // "12.5"
+char* FormatFloatG(char* buf, float x, int precision, bool upperCase);
 std::string DoubleToStr(double x); // "%.8G"
 std::string IntToStr(int n);       // "%d"
 

@@ -1,6 +1,7 @@
 #include "weather/metfile.h"
 
 #include "shared/checkednumbers.h"
+#include "shared/convert.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -92,17 +93,11 @@ void AppendInt(std::string& out, int v)
 }
 
 // "%g" of the float: six significant digits, trailing zeros dropped,
-// exponent form below 1e-4 and from 1e6 on. std::to_chars with precision 6
-// gives printf's text for every finite value; the rest keeps printf.
+// exponent form below 1e-4 and from 1e6 on.
 void AppendMetReal(std::string& out, float v)
 {
     char buf[32];
-    if (std::isfinite(v)) {
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr);
-        return;
-    }
-    const int n = std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    out.append(buf, static_cast<std::size_t>(n > 0 ? n : 0));
+    out.append(buf, FormatFloatG(buf, v, 6, false));
 }
 
 void AppendDailyLineTo(std::string& s, const DailyMetRecord& r)
