@@ -24,9 +24,9 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The longest leading decimal number of s (after blanks), or "" when none;
 // a view into text, so a cell read copies nothing.
-std::string_view leadingNumber(const std::string& text)
+std::string_view leadingNumber(std::string_view text)
 {
-    const std::string_view s = std::string_view(text).substr(0, kBufferChars);
+    const std::string_view s = text.substr(0, kBufferChars);
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f'))
         ++i;
@@ -86,7 +86,7 @@ static float LeadingToFloat(std::string_view num, bool& outOfRange)
     return v;
 }
 
-float StrToFloat(const std::string& s)
+float StrToFloat(std::string_view s)
 {
     const std::string_view num = leadingNumber(s);
     if (num.empty())
@@ -96,7 +96,7 @@ float StrToFloat(const std::string& s)
     return outOfRange ? 0.0f : v;
 }
 
-float StrToFloatNoCheck(const std::string& s)
+float StrToFloatNoCheck(std::string_view s)
 {
     const std::string_view num = leadingNumber(s);
     bool outOfRange = false;
@@ -105,15 +105,15 @@ float StrToFloatNoCheck(const std::string& s)
 
 float CharsToFloat(const char* s) { return s ? StrToFloatNoCheck(s) : 0.0f; }
 
-double StrToDouble(const std::string& s)
+double StrToDouble(std::string_view s)
 {
     const std::string num(leadingNumber(s));
     return num.empty() ? 0.0 : std::strtod(num.c_str(), nullptr);
 }
 
-int StrToInt(const std::string& text)
+int StrToInt(std::string_view text)
 {
-    const std::string_view s = std::string_view(text).substr(0, kBufferChars);
+    const std::string_view s = text.substr(0, kBufferChars);
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' || s[i] == '\f'))
         ++i;

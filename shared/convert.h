@@ -7,12 +7,15 @@
 // hexadecimal give 0), whatever the C library would otherwise accept.
 
 #include <string>
+#include <string_view>
 
-float StrToFloat(const std::string& s);        // 0 when the value is beyond float range
-float StrToFloatNoCheck(const std::string& s); // out of range gives +-HUGE_VALF or 0
-float CharsToFloat(const char* s);             // as StrToFloatNoCheck
-int StrToInt(const std::string& s);            // atoi, clamped to the int range
-double StrToDouble(const std::string& s);      // as StrToFloatNoCheck, in double
+// A view is read where it lies (a grid row's cell, a word of a line):
+// nothing is copied.
+float StrToFloat(std::string_view s);        // 0 when the value is beyond float range
+float StrToFloatNoCheck(std::string_view s); // out of range gives +-HUGE_VALF or 0
+float CharsToFloat(const char* s);           // as StrToFloatNoCheck
+int StrToInt(std::string_view s);            // atoi, clamped to the int range
+double StrToDouble(std::string_view s);      // as StrToFloatNoCheck, in double
 
 std::string FloatToStr(float x);   // "%.8G"
 // printf's "%.<precision>g" of a float ("%.<precision>G" when upperCase)

@@ -188,9 +188,14 @@ int CWeatherEditor::LoadMetFile()
     FormatGrid(m_layout.kind == MetKind::Daily ? std::max(data.DaySpan(), records) : records);
     GridCore& g = m_gridData->Core();
     m_gridData->SetReDraw(false);
-    for (int i = 0; i < records; ++i)
-        g.setRowValues(i + 1, m_layout.kind == MetKind::Daily ? DailyRowTexts(data.daily[i])
-                                                              : HourlyRowTexts(data.hourly[i]));
+    std::vector<std::string> row; // its strings are reused for every row
+    for (int i = 0; i < records; ++i) {
+        if (m_layout.kind == MetKind::Daily)
+            DailyRowTexts(data.daily[static_cast<std::size_t>(i)], row);
+        else
+            HourlyRowTexts(data.hourly[static_cast<std::size_t>(i)], row);
+        g.setRowValues(i + 1, row);
+    }
     m_gridData->SetReDraw(true);
     const std::vector<std::string> mismatches = DateMismatchMessages(data);
     for (const std::string& m : mismatches)
@@ -340,16 +345,13 @@ bool CWeatherEditor::BuildFileText(std::string& text)
     out.reserve(out.size() + static_cast<std::size_t>(rows) * (daily ? 64 : 72));
     DailyMetRecord day;
     HourlyMetRecord hour;
-    // Each row's values at once: the value a cell was given, or what the
-    // user typed into it; column 1 holds the date value.
-    std::vector<std::string> cells;
+    // Each row's values at once, read where the grid keeps them: the value
+    // a cell was given, or what the user typed into it; column 1 holds the
+    // date value.
+    std::vector<std::string_view> cells;
     for (int r = 1; r <= rows; ++r) {
-        g.rowValues(r, cells);
-        const MetRowCell value = [&](int col) {
-            return col >= 1 && col <= static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(col - 1)]
-                                                                     : std::string();
-        };
-        const bool dated = daily ? DailyRecordFromRow(value, day) : HourlyRecordFromRow(value, hour);
+        g.rowFields(r, cells);
+        const bool dated = daily ? DailyRecordFromCells(cells, day) : HourlyRecordFromCells(cells, hour);
         if (!dated) {
             NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", r), kCaption,
                             MB_OK | MB_ICONERROR);
