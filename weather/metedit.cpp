@@ -307,8 +307,21 @@ bool CWeatherEditor::ValidateGrid()
     SpreadsheetCells cells(m_gridData->Core());
     const MetCheckProgress progress = CheckProgressInto(*this, IDC_INSTRUCTIONS);
     const int rows = RowsInUse();
-    const MetGridCheckResult r = m_layout.kind == MetKind::Daily ? CheckDailyGrid(cells, rows, painter, progress)
-                                                                  : CheckHourlyGrid(cells, rows, painter, progress);
+    const bool daily = m_layout.kind == MetKind::Daily;
+    MetGridCheckOptions options;
+    std::vector<DailyMetRecord>().swap(m_checkedDaily);
+    std::vector<HourlyMetRecord>().swap(m_checkedHourly);
+    if (rows > 0) {
+        if (daily) {
+            m_checkedDaily.resize(static_cast<std::size_t>(rows));
+            options.dailyRowRead = [this](int row, const DailyMetRecord& r) { m_checkedDaily[row - 1] = r; };
+        } else {
+            m_checkedHourly.resize(static_cast<std::size_t>(rows));
+            options.hourlyRowRead = [this](int row, const HourlyMetRecord& r) { m_checkedHourly[row - 1] = r; };
+        }
+    }
+    const MetGridCheckResult r = daily ? CheckDailyGrid(cells, rows, painter, progress, options)
+                                       : CheckHourlyGrid(cells, rows, painter, progress, options);
     if (rows <= 0)
         SetDlgItemText(IDC_INSTRUCTIONS, "Data Successfully Validated");
     m_verifiedGeneration = m_gridData->Core().generation();
@@ -348,10 +361,26 @@ bool CWeatherEditor::BuildFileText(std::string& text)
     // Each row's values at once, read where the grid keeps them: the value
     // a cell was given, or what the user typed into it; column 1 holds the
     // date value.
+    // Rows the last check read (the grid unchanged since) are taken as it
+    // read them; the cells of a row are read only where needed.
+    const bool checked = g.generation() == m_verifiedGeneration &&
+                         (daily ? m_checkedDaily.size() : m_checkedHourly.size()) == static_cast<std::size_t>(rows);
     std::vector<std::string_view> cells;
-    for (int r = 1; r <= rows; ++r) {
-        g.rowFields(r, cells);
-        const bool dated = daily ? DailyRecordFromCells(cells, day) : HourlyRecordFromCells(cells, hour);
+    int cellsRow = 0;
+    int r = 0;
+    const MetRowCells rowCells = [&]() -> const std::vector<std::string_view>& {
+        if (cellsRow != r) {
+            g.rowFields(r, cells);
+            cellsRow = r;
+        }
+        return cells;
+    };
+    for (r = 1; r <= rows; ++r) {
+        const std::size_t i = static_cast<std::size_t>(r - 1);
+        bool dated = checked && (daily ? DailyRecordFromChecked(m_checkedDaily[i], rowCells, day)
+                                       : HourlyRecordFromChecked(m_checkedHourly[i], rowCells, hour));
+        if (!dated)
+            dated = daily ? DailyRecordFromCells(rowCells(), day) : HourlyRecordFromCells(rowCells(), hour);
         if (!dated) {
             NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", r), kCaption,
                             MB_OK | MB_ICONERROR);
@@ -400,6 +429,8 @@ void CWeatherEditor::Save(bool toNewName)
     }
     // The file now holds what the grid shows.
     m_cleanGeneration = m_gridData->Core().generation();
+    std::vector<DailyMetRecord>().swap(m_checkedDaily);
+    std::vector<HourlyMetRecord>().swap(m_checkedHourly);
     m_record1Pending = false;
     nivor::DeleteTempFiles(nivor::GetCurrentDir());
     if (!valid && NivorMessageBox(this, "Current data has been saved.\nErrors have been detected.\nContinue with save?",

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct GridDesign;
 
@@ -101,6 +102,11 @@ private:
     uint64_t m_cleanGeneration = 0;
     uint64_t m_verifiedGeneration = UINT64_MAX;
     bool m_verifiedOk = false;
+    // The rows as the last check read them, for m_verifiedGeneration: a
+    // save of what was checked writes from them instead of reading every
+    // cell again. Emptied once saved.
+    std::vector<DailyMetRecord> m_checkedDaily;
+    std::vector<HourlyMetRecord> m_checkedHourly;
     // Record 1 does not match the data: the reading said the dates will be
     // corrected on save, so Save writes even without an edit.
     bool m_record1Pending = false;

@@ -72,6 +72,8 @@ MetGridCheckResult CheckDailyGrid(const MetGridCells& cells, int rowCount, MetCe
     int previousDay = 0;
     for (int row = 1; row <= rowCount; ++row) {
         const DailyMetRecord r = DailyRow(cells, row);
+        if (options.dailyRowRead)
+            options.dailyRowRead(row, r);
         if (row == 1)
             previousDay = r.day - 1;
         first.show(CheckingRow(row));
@@ -100,8 +102,11 @@ MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetC
     for (int k = 0; 24 * k < rowCount; ++k) {
         const int f = 24 * k + 1;
         HourlyMetRecord rec[24];
-        for (int i = 0; i < 24; ++i)
+        for (int i = 0; i < 24; ++i) {
             rec[i] = HourlyRow(cells, f + i);
+            if (options.hourlyRowRead && f + i <= rowCount)
+                options.hourlyRowRead(f + i, rec[i]);
+        }
         if (k == 0)
             previousDay = rec[0].day - 1;
         first.show(CheckingRow(f));

@@ -37,6 +37,12 @@ struct MetGridCheckOptions {
     bool checkRain = false;
     int firstHourMarkColumn = 2;
     bool scrollToEveryDateBreak = true;
+    // Told of each row's record as the check read it (the date as its
+    // Julian day number, 0 or less for none; reals as StrToFloat reads
+    // them), so that a caller can keep what was read instead of reading the
+    // grid again.
+    std::function<void(int row, const DailyMetRecord& r)> dailyRowRead{};
+    std::function<void(int row, const HourlyMetRecord& r)> hourlyRowRead{};
 };
 
 MetGridCheckResult CheckDailyGrid(const MetGridCells& cells, int rowCount, MetCellPainter& grid,

@@ -161,6 +161,45 @@ bool HourlyRecordFromRow(const MetRowCell& cell, HourlyMetRecord& r)
     return HourlyRecordFromCells(GatheredRow(cell).views, r);
 }
 
+namespace {
+// Copies the checked reals; zeros are read from their cells (column
+// firstColumn + k for real k) with StrToFloatNoCheck, as a save reads them.
+template <std::size_t N>
+void RealsFromChecked(const float (&checked)[N], float* const (&out)[N], int firstColumn, const MetRowCells& cells)
+{
+    for (std::size_t k = 0; k < N; ++k) {
+        if (checked[k] != 0.0f) {
+            *out[k] = checked[k];
+            continue;
+        }
+        *out[k] = StrToFloatNoCheck(CellOf(cells(), firstColumn + static_cast<int>(k)));
+    }
+}
+} // namespace
+
+bool DailyRecordFromChecked(const DailyMetRecord& c, const MetRowCells& cells, DailyMetRecord& r)
+{
+    r = DailyMetRecord{};
+    if (c.day <= 0 || !DayAndYear(CellOf(cells(), 1), r.day, r.year))
+        return false;
+    const float checked[] = {c.tempMin, c.tempMax, c.windRun, c.radiation, c.panEvap, c.humidity, c.par, c.rain};
+    float* const reals[] = {&r.tempMin, &r.tempMax, &r.windRun, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
+    RealsFromChecked(checked, reals, 2, cells);
+    return true;
+}
+
+bool HourlyRecordFromChecked(const HourlyMetRecord& c, const MetRowCells& cells, HourlyMetRecord& r)
+{
+    r = HourlyMetRecord{};
+    if (c.day <= 0 || !DayAndYear(CellOf(cells(), 1), r.day, r.year))
+        return false;
+    r.hour = c.hour;
+    const float checked[] = {c.airTemp, c.wind, c.radiation, c.panEvap, c.humidity, c.par, c.rain};
+    float* const reals[] = {&r.airTemp, &r.wind, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
+    RealsFromChecked(checked, reals, 3, cells);
+    return true;
+}
+
 std::string MetColumnStatisticText(MetStatistic which, int col, const std::vector<double>& values)
 {
     if (values.empty())

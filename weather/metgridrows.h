@@ -44,6 +44,16 @@ bool HourlyRecordFromRow(const MetRowCell& cell, HourlyMetRecord& out);
 bool DailyRecordFromCells(const std::vector<std::string_view>& cells, DailyMetRecord& out);
 bool HourlyRecordFromCells(const std::vector<std::string_view>& cells, HourlyMetRecord& out);
 
+// The record to write from a row's record as the grid check read it (see
+// MetGridCheckOptions): every non-zero real as it is, the date from the
+// date cell (a Julian day number does not give back every date it was made
+// from). StrToFloat reads a value beyond float range as 0, so a zero is
+// read again from its cell. `cells` gives the row's cells when asked. False
+// when the check found no date: the row is then read from its cells alone.
+using MetRowCells = std::function<const std::vector<std::string_view>&()>;
+bool DailyRecordFromChecked(const DailyMetRecord& checked, const MetRowCells& cells, DailyMetRecord& out);
+bool HourlyRecordFromChecked(const HourlyMetRecord& checked, const MetRowCells& cells, HourlyMetRecord& out);
+
 enum class MetStatistic { Minimum, Maximum, Average, StdDev };
 
 // The popup menu's result text for the values of column `col` ("Average

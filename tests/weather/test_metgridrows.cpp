@@ -3,7 +3,12 @@
 
 #include "weather/metgridrows.h"
 
+#include "shared/convert.h"
+#include "shared/dates.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -57,6 +62,56 @@ TEST(MetGridRows, RowsAndRecords)
     ASSERT_TRUE(HourlyRecordFromRow([&](int col) { return hrow[col - 1]; }, hback));
     EXPECT_EQ(hback.hour, 23);
     EXPECT_FLOAT_EQ(hback.rain, 2);
+}
+
+TEST(MetGridRows, RecordsAsTheCheckReadThemSaveAsTheirCells)
+{
+    // Every date the cells can hold (a week apart, and each year's ends)
+    // and values the check reads as 0: beyond float range, "-0", zeros.
+    const char* reals[] = {"1e39", "-1e-40", "-0", "0.000", "12.5", "-7.25E+03", "n/a", "0.69999999"};
+    int cases = 0;
+    for (int year = 1; year <= 9999; year += year < 1900 || year > 2100 ? 37 : 1)
+        for (int day = 1; day <= (year % 4 == 0 ? 366 : 365); day += day > 358 ? 1 : 7) {
+            int d, m;
+            DayOfYearToMonthDay(day, &d, &m, year);
+            std::vector<std::string> texts{MetDateCell(d, m, year), std::to_string(day % 24)};
+            for (int k = 0; k < 7; ++k)
+                texts.push_back(reals[(day + k) % 8]);
+            const std::vector<std::string_view> cells(texts.begin(), texts.end());
+            const MetRowCells rowCells = [&]() -> const std::vector<std::string_view>& { return cells; };
+            // As the check reads the rows.
+            HourlyMetRecord checkedHour;
+            checkedHour.day = MetDateCellJulianDay(texts[0]);
+            checkedHour.hour = StrToInt(texts[1]);
+            float* hourReals[] = {&checkedHour.airTemp, &checkedHour.wind,     &checkedHour.radiation, &checkedHour.panEvap,
+                                  &checkedHour.humidity, &checkedHour.par, &checkedHour.rain};
+            for (int k = 0; k < 7; ++k)
+                *hourReals[k] = StrToFloat(texts[2 + k]);
+            HourlyMetRecord fromChecked, fromCells;
+            ASSERT_TRUE(HourlyRecordFromChecked(checkedHour, rowCells, fromChecked)) << texts[0];
+            ASSERT_TRUE(HourlyRecordFromCells(cells, fromCells));
+            ASSERT_EQ(std::memcmp(&fromChecked, &fromCells, sizeof fromCells), 0) << texts[0];
+
+            DailyMetRecord checkedDay;
+            checkedDay.day = checkedHour.day;
+            float* dayReals[] = {&checkedDay.tempMin,  &checkedDay.tempMax,  &checkedDay.windRun, &checkedDay.radiation,
+                                 &checkedDay.panEvap, &checkedDay.humidity, &checkedDay.par,     &checkedDay.rain};
+            for (int k = 0; k < 8; ++k)
+                *dayReals[k] = StrToFloat(texts[1 + k]);
+            DailyMetRecord dayFromChecked, dayFromCells;
+            ASSERT_TRUE(DailyRecordFromChecked(checkedDay, rowCells, dayFromChecked));
+            ASSERT_TRUE(DailyRecordFromCells(cells, dayFromCells));
+            ASSERT_EQ(std::memcmp(&dayFromChecked, &dayFromCells, sizeof dayFromCells), 0) << texts[0];
+            ++cases;
+        }
+    EXPECT_GT(cases, 10000);
+    // A row the check found no date in is read from its cells.
+    HourlyMetRecord none, out;
+    none.day = 0;
+    EXPECT_FALSE(HourlyRecordFromChecked(none, [] () -> const std::vector<std::string_view>& {
+        static const std::vector<std::string_view> empty;
+        return empty;
+    }, out));
 }
 
 TEST(MetGridRows, ColumnStatistics)
