@@ -139,6 +139,22 @@ namespace {
 
 using Wide = unsigned __int128;
 
+constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
+    std::array<uint64_t, 20> t{};
+    t[0] = 1;
+    for (std::size_t i = 1; i < t.size(); ++i)
+        t[i] = t[i - 1] * 10;
+    return t;
+}();
+
+// Short copies of digits: a loop, not a library call, for a few bytes.
+char* CopyDigits(char* out, const char* from, int n)
+{
+    for (int i = 0; i < n; ++i)
+        *out++ = from[i];
+    return out;
+}
+
 Wide PowerOfTen(int k)
 {
     static const auto table = [] {
@@ -172,14 +188,48 @@ bool RoundToDigits(float x, int precision, uint32_t& q, int& exponent)
         return false; // zero and subnormals
     const uint64_t m = (bits & 0x7FFFFFu) | 0x800000u;
     const int e2 = biased - 150;
-    // floor(log10(2^b)) is the decimal exponent or one less.
+    // floor(log10(2^b)) is the decimal exponent or one less; a comparison
+    // in double settles which nearly always (the loop below corrects the rest).
     const int b = 23 + e2;
     int e10 = (b * 78913) >> 18;
-    const Wide low = PowerOfTen(precision - 1), high = PowerOfTen(precision);
+    static const auto powers = [] {
+        std::array<double, 84> t{}; // 1e-45 .. 1e38
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = std::pow(10.0, static_cast<double>(i) - 45);
+        return t;
+    }();
+    if (e10 >= -46 && e10 <= 37 && std::fabs(static_cast<double>(x)) >= powers[static_cast<std::size_t>(e10 + 46)])
+        ++e10;
+    const uint64_t low = kPowersOfTen[static_cast<std::size_t>(precision - 1)],
+                   high = kPowersOfTen[static_cast<std::size_t>(precision)];
     for (int tries = 0; tries < 3; ++tries) {
         const int s = precision - 1 - e10;
         if (s > 30 || s < -38)
             return false;
+        if (s >= 0 && s <= 12 && e2 < 0 && e2 > -64) {
+            // Ordinary values (about 1e-4 to 1e8): m * 10^s fits in 64 bits.
+            const uint64_t n = m * kPowersOfTen[static_cast<std::size_t>(s)];
+            const int shift = -e2;
+            uint64_t t = n >> shift;
+            const uint64_t r = n - (t << shift), half = uint64_t(1) << (shift - 1);
+            if (t >= high) {
+                ++e10;
+                continue;
+            }
+            if (t < low) {
+                --e10;
+                continue;
+            }
+            if (r > half || (r == half && (t & 1) != 0))
+                ++t;
+            if (t == high) {
+                t = low;
+                ++e10;
+            }
+            q = static_cast<uint32_t>(t);
+            exponent = e10;
+            return true;
+        }
         Wide num = m, den = 1;
         if (s >= 0)
             num *= PowerOfTen(s);
@@ -228,20 +278,35 @@ bool RoundToDigits(float x, int precision, uint32_t& q, int& exponent)
 // d.ddde+XX; trailing zeros of the fraction and a bare point dropped.
 char* LayOutGeneral(char* out, uint32_t q, int precision, int exponent, bool upperCase)
 {
-    char digits[10];
-    for (int i = precision - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + q % 10);
-        q /= 10;
-    }
+    // Digits two at a time from the back, and the trailing zeros dropped
+    // before they are written.
+    static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
     int kept = precision;
-    while (kept > 1 && digits[kept - 1] == '0')
+    while (kept > 1 && q % 10 == 0) {
+        q /= 10;
         --kept;
+    }
+    char digits[10];
+    int i = kept;
+    while (i >= 2) {
+        const uint32_t pair = q % 100;
+        digits[i - 2] = pairs[2 * pair];
+        digits[i - 1] = pairs[2 * pair + 1];
+        q /= 100;
+        i -= 2;
+    }
+    if (i == 1)
+        digits[0] = static_cast<char>('0' + q);
+    // Zeros the fixed layout still shows before the point ("1200").
+    for (int k = kept; k < precision; ++k)
+        digits[k] = '0';
     if (exponent < -4 || exponent >= precision) {
         *out++ = digits[0];
         if (kept > 1) {
             *out++ = '.';
-            std::memcpy(out, digits + 1, static_cast<std::size_t>(kept - 1));
-            out += kept - 1;
+            out = CopyDigits(out, digits + 1, kept - 1);
         }
         *out++ = upperCase ? 'E' : 'e';
         *out++ = exponent < 0 ? '-' : '+';
@@ -253,20 +318,17 @@ char* LayOutGeneral(char* out, uint32_t q, int precision, int exponent, bool upp
         *out++ = static_cast<char>('0' + e / 10);
         *out++ = static_cast<char>('0' + e % 10);
     } else if (exponent >= 0) {
-        std::memcpy(out, digits, static_cast<std::size_t>(exponent + 1));
-        out += exponent + 1;
+        out = CopyDigits(out, digits, exponent + 1);
         if (kept > exponent + 1) {
             *out++ = '.';
-            std::memcpy(out, digits + exponent + 1, static_cast<std::size_t>(kept - exponent - 1));
-            out += kept - exponent - 1;
+            out = CopyDigits(out, digits + exponent + 1, kept - exponent - 1);
         }
     } else {
         *out++ = '0';
         *out++ = '.';
         for (int i = 0; i < -exponent - 1; ++i)
             *out++ = '0';
-        std::memcpy(out, digits, static_cast<std::size_t>(kept));
-        out += kept;
+        out = CopyDigits(out, digits, kept);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "shared/dates.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
 #include <cmath>
 
 using nivor::StrFormat;
@@ -33,6 +34,19 @@ bool ParseMetDateCell(std::string_view text, int& day, int& month, int& year)
     if (text.size() != 8)
         return false;
     int m, d, y;
+    // Grid date cells hold eight digits: read them as they stand, with the
+    // same limits as below.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        m = (text[0] - '0') * 10 + (text[1] - '0');
+        d = (text[2] - '0') * 10 + (text[3] - '0');
+        y = ((text[4] - '0') * 10 + (text[5] - '0')) * 100 + (text[6] - '0') * 10 + (text[7] - '0');
+        if (m < 1 || m > 12 || d < 1 || d > 31 || y < kMinDateYear || y > kMaxDateYear)
+            return false;
+        day = d;
+        month = m;
+        year = y;
+        return true;
+    }
     if (ParseIntInRange(text.substr(0, 2), m, 1, 12) != NumberStatus::Ok ||
         ParseIntInRange(text.substr(2, 2), d, 1, 31) != NumberStatus::Ok ||
         ParseIntInRange(text.substr(4, 4), y, kMinDateYear, kMaxDateYear) != NumberStatus::Ok)
