@@ -253,9 +253,10 @@ void PlainRoundTrip(const std::string& in, const std::string& outPath, bool hour
 // ---- the editors ---------------------------------------------------------
 
 template <class Editor>
-double EditorRound(const std::string& path, double& heapMb)
+double EditorRound(const std::string& path, double& heapMb, double& cpuMs)
 {
     g_strEditFilePath = path;
+    const double cpuStart = benchclock::ThreadCpuSeconds();
     const auto start = benchclock::Clock::now();
     const PeakMeter meter;
     Editor dlg;
@@ -270,6 +271,7 @@ double EditorRound(const std::string& path, double& heapMb)
     if (dlg.GetResult() != IDOK)
         return -1;
     heapMb = meter.Mb();
+    cpuMs = (benchclock::ThreadCpuSeconds() - cpuStart) * 1000.0;
     return benchclock::SecondsSince(start) * 1000.0;
 }
 
@@ -322,22 +324,25 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
     YesPrompter prompter;
     Prompter* previous = SetPrompter(&prompter);
     const std::string plainOut = path + ".plain";
-    std::vector<double> editor, plain, heap, plainHeap;
+    std::vector<double> editor, plain, heap, plainHeap, editorCpu, plainCpu;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             nivor::WriteFileAtomic(path, text);
-            double heapMb = 0;
-            const double ms = EditorRound<Editor>(path, heapMb);
+            double heapMb = 0, cpuMs = 0;
+            const double ms = EditorRound<Editor>(path, heapMb, cpuMs);
             if (ms < 0) {
                 state.SkipWithError("the editor did not open, verify and save the file");
                 break;
             }
             editor.push_back(ms);
+            editorCpu.push_back(cpuMs);
             heap.push_back(heapMb);
             const PeakMeter meter;
+            const double cpuStart = benchclock::ThreadCpuSeconds();
             const auto start = benchclock::Clock::now();
             PlainRoundTrip(path + ".orig", plainOut, hourly, 5.0f);
             plain.push_back(benchclock::SecondsSince(start) * 1000.0);
+            plainCpu.push_back((benchclock::ThreadCpuSeconds() - cpuStart) * 1000.0);
             plainHeap.push_back(meter.Mb());
         }
     }
@@ -350,6 +355,9 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
     state.counters["editor_ms"] = benchclock::Median(editor);
     state.counters["plain_ms"] = benchclock::Median(plain);
     state.counters["ratio"] = benchclock::Median(editor) / benchclock::Median(plain);
+    // Thread CPU time: steadier than wall time on a busy machine, though it
+    // leaves out the editor's wait for the disk (the save is made durable).
+    state.counters["cpu_ratio"] = benchclock::Median(editorCpu) / benchclock::Median(plainCpu);
     state.counters["editor_mb_per_file_mb"] = benchclock::Median(heap) / fileMb;
     state.counters["plain_mb_per_file_mb"] = benchclock::Median(plainHeap) / fileMb;
     const double pandasMs = PandasMedianMs(path + ".orig", path + ".pandas", hourly);
