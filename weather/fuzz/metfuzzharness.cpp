@@ -6,6 +6,8 @@
 #include "weather/metfile.h"
 #include "weather/metgridrows.h"
 
+#include <cstring>
+
 namespace weatherfuzz {
 namespace {
 
@@ -64,6 +66,59 @@ std::string SaveAsEditor(const std::string& previous, const MetFileData& data)
                                        : BuildHourlyMetText(&previous, r1, hourly);
 }
 
+// A row read as the editor's save reads it: from the grid's own text, and
+// from what the grid check read (reals as StrToFloat reads them), must give
+// the record the cells give one by one.
+template <class Record>
+std::string SameThroughViews(const std::vector<std::string>& row, bool (*fromRow)(const MetRowCell&, Record&),
+                             bool (*fromCells)(const std::vector<std::string_view>&, Record&),
+                             bool (*fromChecked)(const Record&, const MetRowCells&, Record&),
+                             const Record& checked)
+{
+    Record a, b, c;
+    const bool da = fromRow([&](int col) { return row[static_cast<std::size_t>(col - 1)]; }, a);
+    const std::vector<std::string_view> cells(row.begin(), row.end());
+    const bool db = fromCells(cells, b);
+    if (da != db || (da && std::memcmp(&a, &b, sizeof a) != 0))
+        return "a row read from its views differs";
+    const bool dc = fromChecked(checked, [&]() -> const std::vector<std::string_view>& { return cells; }, c);
+    if (dc && (!da || std::memcmp(&a, &c, sizeof a) != 0))
+        return "a row taken from the check's reading differs";
+    return {};
+}
+
+std::string SameThroughViews(const MetFileData& data)
+{
+    for (const DailyMetRecord& d : data.daily) {
+        const std::vector<std::string> row = DailyRowTexts(d);
+        DailyMetRecord checked;
+        checked.day = MetDateCellJulianDay(row[0]);
+        float* reals[] = {&checked.tempMin, &checked.tempMax, &checked.windRun, &checked.radiation,
+                          &checked.panEvap, &checked.humidity, &checked.par,     &checked.rain};
+        for (int k = 0; k < kDailyRealCount; ++k)
+            *reals[k] = StrToFloat(row[static_cast<std::size_t>(1 + k)]);
+        std::string problem = SameThroughViews(row, DailyRecordFromRow, DailyRecordFromCells,
+                                               DailyRecordFromChecked, checked);
+        if (!problem.empty())
+            return problem;
+    }
+    for (const HourlyMetRecord& h : data.hourly) {
+        const std::vector<std::string> row = HourlyRowTexts(h);
+        HourlyMetRecord checked;
+        checked.day = MetDateCellJulianDay(row[0]);
+        checked.hour = StrToInt(row[1]);
+        float* reals[] = {&checked.airTemp, &checked.wind, &checked.radiation, &checked.panEvap,
+                          &checked.humidity, &checked.par, &checked.rain};
+        for (int k = 0; k < kHourlyRealCount; ++k)
+            *reals[k] = StrToFloat(row[static_cast<std::size_t>(2 + k)]);
+        std::string problem = SameThroughViews(row, HourlyRecordFromRow, HourlyRecordFromCells,
+                                               HourlyRecordFromChecked, checked);
+        if (!problem.empty())
+            return problem;
+    }
+    return {};
+}
+
 // A real as the editor writes it and the reader reads it back.
 float AsWritten(float v)
 {
@@ -111,6 +166,9 @@ std::string CheckKind(const std::string& text, MetKind kind)
         kind == MetKind::Daily ? CheckRecords(data.daily) : CheckRecords(data.hourly);
     if (!problem.empty())
         return problem;
+
+    if (const std::string views = SameThroughViews(data); !views.empty())
+        return views;
 
     // What a reading shows and what the editor's grid gets.
     (void)data.DaySpan();
