@@ -375,6 +375,14 @@ MetReadResult ReadMetText(const std::string& text, const std::string& name, MetK
     while (i < n && IsCommentLine(lines[i]))
         ++i;
     out.firstDataLine = i + 1;
+    // At most one record per line left, and a data line of nine values
+    // takes at least 17 bytes: room for all at once, without the copies and
+    // the spare half of a vector grown by doubling.
+    const std::size_t most = std::min(static_cast<std::size_t>(n - i), text.size() / 17 + 1);
+    if (kind == MetKind::Daily)
+        out.daily.reserve(most);
+    else
+        out.hourly.reserve(most);
 
     int withoutRain = 0, firstWithoutRain = 0;
     for (; i < n; ++i) {
