@@ -186,7 +186,9 @@ void RealsFromChecked(const float (&checked)[N], float* const (&out)[N], int fir
             *out[k] = checked[k];
             continue;
         }
-        *out[k] = StrToFloatNoCheck(CellOf(cells(), firstColumn + static_cast<int>(k)));
+        // "0", as a file's zero is shown, is 0 without a parse.
+        const std::string_view cell = CellOf(cells(), firstColumn + static_cast<int>(k));
+        *out[k] = cell == "0" ? 0.0f : StrToFloatNoCheck(cell);
     }
 }
 } // namespace
