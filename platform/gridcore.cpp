@@ -1160,19 +1160,20 @@ void GridCore::rowFields(int row, std::vector<std::string_view>& out) const
 {
     const Row* r = rowAt(row);
     const std::string_view text = r ? r->text.view() : std::string_view();
-    out.resize(size_t(m_maxCols));
-    size_t pos = 0;
-    for (int c = 0; c < m_maxCols; ++c) {
-        if (pos > text.size()) {
-            out[size_t(c)] = {};
-            continue;
+    out.assign(size_t(m_maxCols), std::string_view());
+    // One pass over the row's few bytes, cell by cell.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* start = p;
+    size_t c = 0;
+    for (; p < end && c < out.size(); ++p) {
+        if (*p == '\t') {
+            out[c++] = std::string_view(start, size_t(p - start));
+            start = p + 1;
         }
-        size_t t = text.find('\t', pos);
-        if (t == std::string_view::npos)
-            t = text.size();
-        out[size_t(c)] = text.substr(pos, t - pos);
-        pos = t + 1;
     }
+    if (c < out.size() && !text.empty())
+        out[c] = std::string_view(start, size_t(end - start));
 }
 
 std::string GridCore::displayText(int col, int row) const
