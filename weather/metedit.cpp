@@ -358,11 +358,10 @@ bool CWeatherEditor::BuildFileText(std::string& text)
     out.reserve(out.size() + static_cast<std::size_t>(rows) * (daily ? 64 : 72));
     DailyMetRecord day;
     HourlyMetRecord hour;
-    // Each row's values at once, read where the grid keeps them: the value
-    // a cell was given, or what the user typed into it; column 1 holds the
-    // date value.
-    // Rows the last check read (the grid unchanged since) are taken as it
-    // read them; the cells of a row are read only where needed.
+    // Each row's values: the value a cell was given, or what the user typed
+    // into it (column 1 holds the date value), read where the grid keeps
+    // them. Rows the last check read, the grid unchanged since, are taken
+    // as it read them, and their cells read only where that needs them.
     const bool checked = g.generation() == m_verifiedGeneration &&
                          (daily ? m_checkedDaily.size() : m_checkedHourly.size()) == static_cast<std::size_t>(rows);
     std::vector<std::string_view> cells;

@@ -42,7 +42,8 @@ class SpreadsheetCells : public MetGridCells {
 public:
     explicit SpreadsheetCells(const GridCore& grid) : m_grid(grid) {}
     // The checks read a row's cells one after another: the row is split
-    // once, where the grid keeps it (the checks change no value).
+    // once, where the grid keeps it, and again after any change to the
+    // grid (which may move its text).
     std::string Value(int col, int row) const override
     {
         if (row != m_row || m_generation != m_grid.generation()) {
