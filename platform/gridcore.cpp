@@ -1191,6 +1191,26 @@ void GridCore::rowValues(int row, std::vector<std::string>& out) const
     }
 }
 
+void GridCore::rowFields(int row, std::vector<std::string_view>& out) const
+{
+    const Row* r = rowAt(row);
+    const std::string_view text = r ? r->text.view() : std::string_view();
+    out.assign(size_t(m_maxCols), std::string_view());
+    // One pass over the row's few bytes, cell by cell.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* start = p;
+    size_t c = 0;
+    for (; p < end && c < out.size(); ++p) {
+        if (*p == '\t') {
+            out[c++] = std::string_view(start, size_t(p - start));
+            start = p + 1;
+        }
+    }
+    if (c < out.size() && !text.empty())
+        out[c] = std::string_view(start, size_t(end - start));
+}
+
 std::string GridCore::displayText(int col, int row) const
 {
     std::string v = value(col, row);
@@ -1315,13 +1335,22 @@ void GridCore::setRowValues(int row, const std::vector<std::string>& values)
         return;
     const size_t n = std::min(values.size(), size_t(m_maxCols));
     Row* r = rowAt(row);
-    std::string text;
+    // One buffer for every row of a fill: a long grid is filled row by row.
+    static thread_local std::string text;
+    text.clear();
     if (!r || r->text.empty()) {
-        // The usual case (filling): build the row's text at once.
+        // The usual case (filling): build the row's text at once. A plain
+        // decimal in a number cell is kept as given, as kept() keeps it,
+        // without a copy of its own.
         for (size_t i = 0; i < n; ++i) {
             if (i)
                 text += '\t';
-            text += kept(format(int(i) + 1, row), values[i]);
+            const CellFormat& f = format(int(i) + 1, row);
+            const std::string& v = values[i];
+            if ((f.kind == CellKind::Float || f.kind == CellKind::Integer) && PlainDecimal(v))
+                text += v;
+            else
+                text += kept(f, v);
         }
         TrimTrailingTabs(text);
     } else {

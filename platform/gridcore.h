@@ -164,6 +164,9 @@ public:
     // 1), as value() gives them: for reading long grids row by row, reusing
     // `out`'s strings.
     void rowValues(int row, std::vector<std::string>& out) const;
+    // The same values as views into the grid's own text, without a copy:
+    // valid until the grid next changes.
+    void rowFields(int row, std::vector<std::string_view>& out) const;
     void setValue(int col, int row, const std::string& text);
     // All values of a row at once (column 1 first), kept as setValue keeps them.
     void setRowValues(int row, const std::vector<std::string>& values);

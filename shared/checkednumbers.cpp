@@ -147,6 +147,21 @@ NumberStatus ParseLeadingFloat(std::string_view s, float& out, std::size_t* used
 
 NumberStatus ParseInt(std::string_view s, int& out)
 {
+    // Most words of a file are a few plain digits: read them as they stand
+    // (nine digits cannot leave the int range).
+    if (!s.empty() && s.size() <= 9) {
+        const bool negative = s[0] == '-';
+        std::size_t i = negative ? 1 : 0;
+        if (i < s.size()) {
+            int v = 0;
+            for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+                v = v * 10 + (s[i] - '0');
+            if (i == s.size()) {
+                out = negative ? -v : v;
+                return NumberStatus::Ok;
+            }
+        }
+    }
     return Whole(s, out, [](std::string_view t, int& v, std::size_t* u) { return ParseLeadingInt(t, v, u); });
 }
 

@@ -9,16 +9,24 @@
 #include <string>
 #include <string_view>
 
-float StrToFloat(const std::string& s);        // 0 when the value is beyond float range
-float StrToFloatNoCheck(const std::string& s); // out of range gives +-HUGE_VALF or 0
+// A view is read where it lies (a grid row's cell, a word of a line):
+// nothing is copied.
+float StrToFloat(std::string_view s);        // 0 when the value is beyond float range
+float StrToFloatNoCheck(std::string_view s); // out of range gives +-HUGE_VALF or 0
 // Both of the above from one reading: the value as StrToFloatNoCheck gives
 // it, and whether it lies beyond float range (where StrToFloat gives 0).
 float StrToFloatNoCheck(std::string_view s, bool& outOfRange);
-float CharsToFloat(const char* s);             // as StrToFloatNoCheck
-int StrToInt(const std::string& s);            // atoi, clamped to the int range
-double StrToDouble(const std::string& s);      // as StrToFloatNoCheck, in double
+float CharsToFloat(const char* s);           // as StrToFloatNoCheck
+int StrToInt(std::string_view s);            // atoi, clamped to the int range
+double StrToDouble(std::string_view s);      // as StrToFloatNoCheck, in double
 
 std::string FloatToStr(float x);   // "%.8G"
+// printf's "%.<precision>g" of a float ("%.<precision>G" when upperCase)
+// into buf, which holds at least 32 characters; returns the end (no NUL).
+// Exactly printf's text for every float, "inf" and "nan" included, without
+// printf: long weather files format hundreds of thousands of values.
+//   char buf[32]; out.append(buf, FormatFloatG(buf, 12.5f, 6, false)); // "12.5"
+char* FormatFloatG(char* buf, float x, int precision, bool upperCase);
 std::string DoubleToStr(double x); // "%.8G"
 std::string IntToStr(int n);       // "%d"
 

@@ -188,9 +188,14 @@ int CWeatherEditor::LoadMetFile()
     FormatGrid(m_layout.kind == MetKind::Daily ? std::max(data.DaySpan(), records) : records);
     GridCore& g = m_gridData->Core();
     m_gridData->SetReDraw(false);
-    for (int i = 0; i < records; ++i)
-        g.setRowValues(i + 1, m_layout.kind == MetKind::Daily ? DailyRowTexts(data.daily[i])
-                                                              : HourlyRowTexts(data.hourly[i]));
+    std::vector<std::string> row; // its strings are reused for every row
+    for (int i = 0; i < records; ++i) {
+        if (m_layout.kind == MetKind::Daily)
+            DailyRowTexts(data.daily[static_cast<std::size_t>(i)], row);
+        else
+            HourlyRowTexts(data.hourly[static_cast<std::size_t>(i)], row);
+        g.setRowValues(i + 1, row);
+    }
     m_gridData->SetReDraw(true);
     const std::vector<std::string> mismatches = DateMismatchMessages(data);
     for (const std::string& m : mismatches)
@@ -302,8 +307,10 @@ bool CWeatherEditor::ValidateGrid()
     SpreadsheetCells cells(m_gridData->Core());
     const MetCheckProgress progress = CheckProgressInto(*this, IDC_INSTRUCTIONS);
     const int rows = RowsInUse();
-    const MetGridCheckResult r = m_layout.kind == MetKind::Daily ? CheckDailyGrid(cells, rows, painter, progress)
-                                                                  : CheckHourlyGrid(cells, rows, painter, progress);
+    const bool daily = m_layout.kind == MetKind::Daily;
+    const MetGridCheckOptions options;
+    const MetGridCheckResult r = daily ? CheckDailyGrid(cells, rows, painter, progress, options, &m_checkedRows)
+                                       : CheckHourlyGrid(cells, rows, painter, progress, options, &m_checkedRows);
     if (rows <= 0)
         SetDlgItemText(IDC_INSTRUCTIONS, "Data Successfully Validated");
     m_verifiedGeneration = m_gridData->Core().generation();
@@ -340,16 +347,27 @@ bool CWeatherEditor::BuildFileText(std::string& text)
     out.reserve(out.size() + static_cast<std::size_t>(rows) * (daily ? 64 : 72));
     DailyMetRecord day;
     HourlyMetRecord hour;
-    // Each row's values at once: the value a cell was given, or what the
-    // user typed into it; column 1 holds the date value.
-    std::vector<std::string> cells;
+    // Each row's values: the value a cell was given, or what the user typed
+    // into it (column 1 holds the date value), read where the grid keeps
+    // them. Rows the last check read, the grid unchanged since, are written
+    // as it read them for the file.
+    const bool checked =
+        g.generation() == m_verifiedGeneration &&
+        (daily ? m_checkedRows.daily.size() : m_checkedRows.hourly.size()) == static_cast<std::size_t>(rows);
+    std::vector<std::string_view> cells;
     for (int r = 1; r <= rows; ++r) {
-        g.rowValues(r, cells);
-        const MetRowCell value = [&](int col) {
-            return col >= 1 && col <= static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(col - 1)]
-                                                                     : std::string();
-        };
-        const bool dated = daily ? DailyRecordFromRow(value, day) : HourlyRecordFromRow(value, hour);
+        const std::size_t i = static_cast<std::size_t>(r - 1);
+        bool dated = false;
+        if (checked) {
+            dated = m_checkedRows.undatedRow == 0 || r < m_checkedRows.undatedRow;
+            if (daily)
+                day = m_checkedRows.daily[i];
+            else
+                hour = m_checkedRows.hourly[i];
+        } else {
+            g.rowFields(r, cells);
+            dated = daily ? DailyRecordFromCells(cells, day) : HourlyRecordFromCells(cells, hour);
+        }
         if (!dated) {
             NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", r), kCaption,
                             MB_OK | MB_ICONERROR);
@@ -398,6 +416,7 @@ void CWeatherEditor::Save(bool toNewName)
     }
     // The file now holds what the grid shows.
     m_cleanGeneration = m_gridData->Core().generation();
+    m_checkedRows = MetGridRecords{};
     m_record1Pending = false;
     nivor::DeleteTempFiles(nivor::GetCurrentDir());
     if (!valid && NivorMessageBox(this, "Current data has been saved.\nErrors have been detected.\nContinue with save?",

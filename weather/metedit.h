@@ -19,12 +19,14 @@
 
 #include "platform/dialog.h"
 #include "platform/spreadsheet3.h"
+#include "weather/metgridcheck.h"
 #include "weather/metrecords.h"
 
 #include <QPointer>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct GridDesign;
 
@@ -101,6 +103,10 @@ private:
     uint64_t m_cleanGeneration = 0;
     uint64_t m_verifiedGeneration = UINT64_MAX;
     bool m_verifiedOk = false;
+    // The rows as the last check read them for the file, for
+    // m_verifiedGeneration: a save of what was checked writes them instead
+    // of reading every cell again. Emptied once saved.
+    MetGridRecords m_checkedRows;
     // Record 1 does not match the data: the reading said the dates will be
     // corrected on save, so Save writes even without an edit.
     bool m_record1Pending = false;

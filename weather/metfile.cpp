@@ -1,6 +1,7 @@
 #include "weather/metfile.h"
 
 #include "shared/checkednumbers.h"
+#include "shared/convert.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -11,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 using nivor::StrFormat;
 
@@ -85,53 +87,71 @@ std::vector<std::string_view> LineViews(std::string_view text)
     return lines;
 }
 
-void AppendInt(std::string& out, int v)
-{
-    char buf[16];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
 // "%g" of the float: six significant digits, trailing zeros dropped,
-// exponent form below 1e-4 and from 1e6 on. std::to_chars with precision 6
-// gives printf's text for every finite value; the rest keeps printf.
+// exponent form below 1e-4 and from 1e6 on.
 void AppendMetReal(std::string& out, float v)
 {
     char buf[32];
-    if (std::isfinite(v)) {
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr);
-        return;
-    }
-    const int n = std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    out.append(buf, static_cast<std::size_t>(n > 0 ? n : 0));
+    out.append(buf, FormatFloatG(buf, v, 6, false));
 }
+
+// A data line built in a buffer and appended at once: a long file has a
+// hundred thousand of them. Ten fields of at most 34 characters and the
+// rain's blanks (kept below 64 by the callers of MetLine) fit.
+class MetLine {
+public:
+    void blanks(int n)
+    {
+        std::memset(m_end, ' ', static_cast<std::size_t>(n));
+        m_end += n;
+    }
+    void integer(int v) { m_end = std::to_chars(m_end, m_end + 16, v).ptr; }
+    void real(float v) { m_end = FormatFloatG(m_end, v, 6, false); } // AppendMetReal's "%g"
+    void appendTo(std::string& s) const { s.append(m_buf, static_cast<std::size_t>(m_end - m_buf)); }
+
+private:
+    char m_buf[512];
+    char* m_end = m_buf;
+};
 
 void AppendDailyLineTo(std::string& s, const DailyMetRecord& r)
 {
-    s += "   ";
-    AppendInt(s, r.day);
-    s += "   ";
-    AppendInt(s, r.year);
+    MetLine line;
+    line.blanks(3);
+    line.integer(r.day);
+    line.blanks(3);
+    line.integer(r.year);
     for (float v : {r.tempMin, r.tempMax, r.windRun, r.radiation, r.panEvap, r.humidity, r.par}) {
-        s += "   ";
-        AppendMetReal(s, v);
+        line.blanks(3);
+        line.real(v);
     }
-    s += "    ";
-    AppendMetReal(s, r.rain);
+    line.blanks(4);
+    line.real(r.rain);
+    line.appendTo(s);
 }
 
 void AppendHourlyLineTo(std::string& s, const HourlyMetRecord& r, int rainBlanks)
 {
-    s += "   ";
-    AppendInt(s, r.day);
-    s += "   ";
-    AppendInt(s, r.year);
-    s += "   ";
-    AppendInt(s, r.hour);
+    const int blanks = rainBlanks < 0 ? 0 : rainBlanks;
+    MetLine line;
+    line.blanks(3);
+    line.integer(r.day);
+    line.blanks(3);
+    line.integer(r.year);
+    line.blanks(3);
+    line.integer(r.hour);
     for (float v : {r.airTemp, r.wind, r.radiation, r.panEvap, r.humidity, r.par}) {
-        s += "   ";
-        AppendMetReal(s, v);
+        line.blanks(3);
+        line.real(v);
     }
-    s.append(static_cast<std::size_t>(rainBlanks < 0 ? 0 : rainBlanks), ' ');
+    if (blanks < 64) {
+        line.blanks(blanks);
+        line.real(r.rain);
+        line.appendTo(s);
+        return;
+    }
+    line.appendTo(s);
+    s.append(static_cast<std::size_t>(blanks), ' ');
     AppendMetReal(s, r.rain);
 }
 
@@ -380,6 +400,14 @@ MetReadResult ReadMetText(const std::string& text, const std::string& name, MetK
     while (i < n && IsCommentLine(lines[i]))
         ++i;
     out.firstDataLine = i + 1;
+    // At most one record per line left, and a data line of nine values
+    // takes at least 17 bytes: room for all at once, without the copies and
+    // the spare half of a vector grown by doubling.
+    const std::size_t most = std::min(static_cast<std::size_t>(n - i), text.size() / 17 + 1);
+    if (kind == MetKind::Daily)
+        out.daily.reserve(most);
+    else
+        out.hourly.reserve(most);
 
     int withoutRain = 0, firstWithoutRain = 0;
     for (; i < n; ++i) {

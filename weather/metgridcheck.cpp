@@ -5,6 +5,8 @@
 #include "shared/strformat.h"
 #include "weather/metgridrows.h"
 
+#include <charconv>
+
 using nivor::StrFormat;
 
 namespace {
@@ -12,8 +14,16 @@ namespace {
 constexpr const char* kNotSequential =
     "E R R O R  in data validation\nDates are not sequential in Row: %d (Row Date is more than 1 day from previous)";
 
-// "Checking Row: 12", for every row of a grid of up to two million.
-std::string CheckingRow(int row) { return "Checking Row: " + std::to_string(row); }
+// "Checking Row: 12", for every row of a grid of up to two million: one
+// buffer is rewritten rather than a text made per row.
+const std::string& CheckingRow(int row)
+{
+    static thread_local std::string text;
+    text.assign("Checking Row: ");
+    char digits[16];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, row).ptr);
+    return text;
+}
 
 // Keeps the first failure of a pass and shows it; the check's end.
 struct FirstFailure {

@@ -5,6 +5,7 @@
 #include "shared/dates.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
 #include <cmath>
 
 using nivor::StrFormat;
@@ -28,14 +29,27 @@ std::string MetDateCellFromJulianDay(int julianDay)
     return MetDateCell(d, m, y);
 }
 
-bool ParseMetDateCell(const std::string& text, int& day, int& month, int& year)
+bool ParseMetDateCell(std::string_view text, int& day, int& month, int& year)
 {
     if (text.size() != 8)
         return false;
     int m, d, y;
-    if (ParseIntInRange(std::string_view(text).substr(0, 2), m, 1, 12) != NumberStatus::Ok ||
-        ParseIntInRange(std::string_view(text).substr(2, 2), d, 1, 31) != NumberStatus::Ok ||
-        ParseIntInRange(std::string_view(text).substr(4, 4), y, kMinDateYear, kMaxDateYear) != NumberStatus::Ok)
+    // Grid date cells hold eight digits: read them as they stand, with the
+    // same limits as below.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        m = (text[0] - '0') * 10 + (text[1] - '0');
+        d = (text[2] - '0') * 10 + (text[3] - '0');
+        y = ((text[4] - '0') * 10 + (text[5] - '0')) * 100 + (text[6] - '0') * 10 + (text[7] - '0');
+        if (m < 1 || m > 12 || d < 1 || d > 31 || y < kMinDateYear || y > kMaxDateYear)
+            return false;
+        day = d;
+        month = m;
+        year = y;
+        return true;
+    }
+    if (ParseIntInRange(text.substr(0, 2), m, 1, 12) != NumberStatus::Ok ||
+        ParseIntInRange(text.substr(2, 2), d, 1, 31) != NumberStatus::Ok ||
+        ParseIntInRange(text.substr(4, 4), y, kMinDateYear, kMaxDateYear) != NumberStatus::Ok)
         return false;
     day = d;
     month = m;
@@ -49,28 +63,56 @@ int MetDateCellJulianDay(const std::string& text)
     return ParseMetDateCell(text, d, m, y) ? JulianDayNumber(d, m, y) : 0;
 }
 
-std::vector<std::string> DailyRowTexts(const DailyMetRecord& r)
+namespace {
+// Writes the row's texts into out's strings, which a fill reuses.
+template <std::size_t N>
+void RowTextsInto(const std::string& date, const std::string* hour, const float (&reals)[N],
+                  std::vector<std::string>& out)
+{
+    const std::size_t first = hour ? 2 : 1;
+    out.resize(first + N);
+    out[0] = date;
+    if (hour)
+        out[1] = *hour;
+    char buf[32];
+    for (std::size_t k = 0; k < N; ++k)
+        out[first + k].assign(buf, FormatFloatG(buf, reals[k], 8, true)); // FloatToStr's "%.8G"
+}
+} // namespace
+
+void DailyRowTexts(const DailyMetRecord& r, std::vector<std::string>& out)
 {
     int d, m;
     DayOfYearToMonthDay(r.day, &d, &m, r.year);
-    std::vector<std::string> row{MetDateCell(d, m, r.year)};
-    for (float v : {r.tempMin, r.tempMax, r.windRun, r.radiation, r.panEvap, r.humidity, r.par, r.rain})
-        row.push_back(FloatToStr(v));
+    const float reals[] = {r.tempMin, r.tempMax, r.windRun, r.radiation, r.panEvap, r.humidity, r.par, r.rain};
+    RowTextsInto(MetDateCell(d, m, r.year), nullptr, reals, out);
+}
+
+void HourlyRowTexts(const HourlyMetRecord& r, std::vector<std::string>& out)
+{
+    int d, m;
+    DayOfYearToMonthDay(r.day, &d, &m, r.year);
+    const float reals[] = {r.airTemp, r.wind, r.radiation, r.panEvap, r.humidity, r.par, r.rain};
+    const std::string hour = IntToStr(r.hour);
+    RowTextsInto(MetDateCell(d, m, r.year), &hour, reals, out);
+}
+
+std::vector<std::string> DailyRowTexts(const DailyMetRecord& r)
+{
+    std::vector<std::string> row;
+    DailyRowTexts(r, row);
     return row;
 }
 
 std::vector<std::string> HourlyRowTexts(const HourlyMetRecord& r)
 {
-    int d, m;
-    DayOfYearToMonthDay(r.day, &d, &m, r.year);
-    std::vector<std::string> row{MetDateCell(d, m, r.year), IntToStr(r.hour)};
-    for (float v : {r.airTemp, r.wind, r.radiation, r.panEvap, r.humidity, r.par, r.rain})
-        row.push_back(FloatToStr(v));
+    std::vector<std::string> row;
+    HourlyRowTexts(r, row);
     return row;
 }
 
 namespace {
-bool DayAndYear(const std::string& cell, int32_t& day, int32_t& year)
+bool DayAndYear(std::string_view cell, int32_t& day, int32_t& year)
 {
     int d, m, y;
     if (!ParseMetDateCell(cell, d, m, y))
@@ -79,29 +121,58 @@ bool DayAndYear(const std::string& cell, int32_t& day, int32_t& year)
     year = y;
     return true;
 }
+
+std::string_view CellOf(const std::vector<std::string_view>& cells, int col)
+{
+    return col >= 1 && col <= static_cast<int>(cells.size()) ? cells[static_cast<std::size_t>(col - 1)]
+                                                             : std::string_view();
+}
+
+// The nine cells of a row given one by one, as views into their own strings.
+constexpr int kRowColumns = 9;
+struct GatheredRow {
+    std::string texts[kRowColumns];
+    std::vector<std::string_view> views;
+    explicit GatheredRow(const MetRowCell& cell)
+    {
+        for (int c = 1; c <= kRowColumns; ++c)
+            texts[c - 1] = cell(c);
+        views.assign(std::begin(texts), std::end(texts));
+    }
+};
 } // namespace
 
-bool DailyRecordFromRow(const MetRowCell& cell, DailyMetRecord& r)
+bool DailyRecordFromCells(const std::vector<std::string_view>& cells, DailyMetRecord& r)
 {
     r = DailyMetRecord{};
-    if (!DayAndYear(cell(1), r.day, r.year))
+    if (!DayAndYear(CellOf(cells, 1), r.day, r.year))
         return false;
     float* reals[] = {&r.tempMin, &r.tempMax, &r.windRun, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
     for (int k = 0; k < kDailyRealCount; ++k)
-        *reals[k] = StrToFloatNoCheck(cell(2 + k));
+        *reals[k] = StrToFloatNoCheck(CellOf(cells, 2 + k));
     return true;
+}
+
+bool HourlyRecordFromCells(const std::vector<std::string_view>& cells, HourlyMetRecord& r)
+{
+    r = HourlyMetRecord{};
+    if (!DayAndYear(CellOf(cells, 1), r.day, r.year))
+        return false;
+    r.hour = StrToInt(CellOf(cells, 2));
+    float* reals[] = {&r.airTemp, &r.wind, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
+    for (int k = 0; k < kHourlyRealCount; ++k)
+        *reals[k] = StrToFloatNoCheck(CellOf(cells, 3 + k));
+    return true;
+}
+
+bool DailyRecordFromRow(const MetRowCell& cell, DailyMetRecord& r)
+{
+    return DailyRecordFromCells(GatheredRow(cell).views, r);
 }
 
 bool HourlyRecordFromRow(const MetRowCell& cell, HourlyMetRecord& r)
 {
-    r = HourlyMetRecord{};
-    if (!DayAndYear(cell(1), r.day, r.year))
-        return false;
-    r.hour = StrToInt(cell(2));
-    float* reals[] = {&r.airTemp, &r.wind, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
-    for (int k = 0; k < kHourlyRealCount; ++k)
-        *reals[k] = StrToFloatNoCheck(cell(3 + k));
-    return true;
+    return HourlyRecordFromCells(GatheredRow(cell).views, r);
 }
 
 std::string MetColumnStatisticText(MetStatistic which, int col, const std::vector<double>& values)

@@ -12,13 +12,14 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // "%02i%02i%04i": month, day, year.
 std::string MetDateCell(int day, int month, int year);
 std::string MetDateCellFromJulianDay(int julianDay);
 // False for a text that is no date of years 1-9999 (empty cells included).
-bool ParseMetDateCell(const std::string& text, int& day, int& month, int& year);
+bool ParseMetDateCell(std::string_view text, int& day, int& month, int& year);
 // The Julian day number of a date cell; 0 for a cell holding no date.
 int MetDateCellJulianDay(const std::string& text);
 
@@ -26,6 +27,10 @@ int MetDateCellJulianDay(const std::string& text);
 // reals as "%.8G".
 std::vector<std::string> DailyRowTexts(const DailyMetRecord& r);
 std::vector<std::string> HourlyRowTexts(const HourlyMetRecord& r);
+// The same into `out`, reusing its strings: a long file fills the grid row
+// by row.
+void DailyRowTexts(const DailyMetRecord& r, std::vector<std::string>& out);
+void HourlyRowTexts(const HourlyMetRecord& r, std::vector<std::string>& out);
 
 // A record to write from a grid row, given the row's cells by column (the
 // texts the grid shows): day of the year and year from the date, the hour
@@ -34,6 +39,11 @@ std::vector<std::string> HourlyRowTexts(const HourlyMetRecord& r);
 using MetRowCell = std::function<std::string(int col)>;
 bool DailyRecordFromRow(const MetRowCell& cell, DailyMetRecord& out);
 bool HourlyRecordFromRow(const MetRowCell& cell, HourlyMetRecord& out);
+// The same from a row's cells in column order (cells[0] is column 1; missing
+// columns read as empty), e.g. as GridCore::rowFields gives them.
+bool DailyRecordFromCells(const std::vector<std::string_view>& cells, DailyMetRecord& out);
+bool HourlyRecordFromCells(const std::vector<std::string_view>& cells, HourlyMetRecord& out);
+
 
 enum class MetStatistic { Minimum, Maximum, Average, StdDev };
 

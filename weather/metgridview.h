@@ -9,8 +9,10 @@
 #include "platform/spreadsheet3.h"
 #include "weather/metgridcheck.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SpreadsheetCellPainter : public MetCellPainter {
@@ -39,22 +41,26 @@ private:
 class SpreadsheetCells : public MetGridCells {
 public:
     explicit SpreadsheetCells(const GridCore& grid) : m_grid(grid) {}
-    // The checks read a row's cells one after another: the row is taken
-    // from the grid once.
+    // The checks read a row's cells one after another: the row is split
+    // once, where the grid keeps it, and again after any change to the
+    // grid (which may move its text).
     std::string Value(int col, int row) const override
     {
-        if (row != m_row) {
-            m_grid.rowValues(row, m_values);
+        if (row != m_row || m_generation != m_grid.generation()) {
+            m_grid.rowFields(row, m_values);
             m_row = row;
+            m_generation = m_grid.generation();
         }
-        return col >= 1 && col <= static_cast<int>(m_values.size()) ? m_values[static_cast<std::size_t>(col - 1)]
-                                                                     : std::string();
+        return col >= 1 && col <= static_cast<int>(m_values.size())
+                   ? std::string(m_values[static_cast<std::size_t>(col - 1)])
+                   : std::string();
     }
 
 private:
     const GridCore& m_grid;
     mutable int m_row = -1;
-    mutable std::vector<std::string> m_values;
+    mutable uint64_t m_generation = 0;
+    mutable std::vector<std::string_view> m_values;
 };
 
 // The check's progress and result in a dialog's text control; the row count

@@ -5,7 +5,9 @@
 // work: one read, std::from_chars for every number, the same change,
 // std::to_chars and one write of the same bytes. The medians of the rounds
 // and their ratio are printed, with the peak memory of each per megabyte of
-// file.
+// file. Where python3 has pandas, pandas reads the same file, makes the same
+// change and writes it (its own separators: one blank between values), and
+// its median is printed beside the editor's.
 //
 //   build/bench/bench_metedit
 
@@ -13,6 +15,7 @@
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
 #include "shared/fileio.h"
+#include "shared/process.h"
 #include "shared/workbenchdirs.h"
 #include "weather/metedit.h"
 #include "weather/metfile.h"
@@ -250,9 +253,10 @@ void PlainRoundTrip(const std::string& in, const std::string& outPath, bool hour
 // ---- the editors ---------------------------------------------------------
 
 template <class Editor>
-double EditorRound(const std::string& path, double& heapMb)
+double EditorRound(const std::string& path, double& heapMb, double& cpuMs)
 {
     g_strEditFilePath = path;
+    const double cpuStart = benchclock::ThreadCpuSeconds();
     const auto start = benchclock::Clock::now();
     const PeakMeter meter;
     Editor dlg;
@@ -267,7 +271,51 @@ double EditorRound(const std::string& path, double& heapMb)
     if (dlg.GetResult() != IDOK)
         return -1;
     heapMb = meter.Mb();
+    cpuMs = (benchclock::ThreadCpuSeconds() - cpuStart) * 1000.0;
     return benchclock::SecondsSince(start) * 1000.0;
+}
+
+// pandas on the same file: the median of five rounds of read, change and
+// write, in ms; a negative figure when python3 or pandas is missing.
+double PandasMedianMs(const std::string& in, const std::string& out, bool hourly)
+{
+    nivor::ProcessSpec pandas;
+    pandas.program = "/usr/bin/python3";
+    pandas.args = {"-c",
+                   "import sys, time, statistics\n"
+                   "try:\n"
+                   "    import pandas, numpy\n"
+                   "except ImportError:\n"
+                   "    print(-1); sys.exit(0)\n"
+                   "src, dst, ints = sys.argv[1], sys.argv[2], int(sys.argv[3])\n"
+                   "t = []\n"
+                   "for _ in range(5):\n"
+                   "    s = time.perf_counter()\n"
+                   "    with open(src, 'rb') as f:\n"
+                   "        lines = f.read().split(b'\\n')\n"
+                   "    k = 1\n"
+                   "    while b'=' in lines[k]: k += 1\n"
+                   "    k += 1\n"
+                   "    while b'=' in lines[k]: k += 1\n"
+                   "    types = {c: numpy.int32 if c < ints else numpy.float32 for c in range(10)}\n"
+                   "    df = pandas.read_csv(src, sep=r'\\s+', header=None, skiprows=k, dtype=types, engine='c')\n"
+                   "    df.iat[0, ints] = 5.0\n"
+                   "    head = b'\\n'.join(lines[:k]).decode('latin-1') + '\\n'\n"
+                   "    with open(dst, 'w', newline='') as f:\n"
+                   "        f.write(head)\n"
+                   "        df.to_csv(f, sep=' ', header=False, index=False, float_format='%g', lineterminator='\\r\\n')\n"
+                   "    t.append(time.perf_counter() - s)\n"
+                   "print(statistics.median(t) * 1000)\n",
+                   in, out, hourly ? "3" : "2"};
+    pandas.workDir = Files().dir;
+    pandas.out = nivor::StreamTarget::Pipe;
+    pandas.err = nivor::StreamTarget::Null;
+    const nivor::RunResult r = nivor::RunAndWait(pandas);
+    double ms = -1;
+    if (!r.ok() || r.status.code != 0 ||
+        std::from_chars(r.output.data(), r.output.data() + r.output.size(), ms).ec != std::errc())
+        return -1;
+    return ms;
 }
 
 template <class Editor>
@@ -276,22 +324,25 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
     YesPrompter prompter;
     Prompter* previous = SetPrompter(&prompter);
     const std::string plainOut = path + ".plain";
-    std::vector<double> editor, plain, heap, plainHeap;
+    std::vector<double> editor, plain, heap, plainHeap, editorCpu, plainCpu;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             nivor::WriteFileAtomic(path, text);
-            double heapMb = 0;
-            const double ms = EditorRound<Editor>(path, heapMb);
+            double heapMb = 0, cpuMs = 0;
+            const double ms = EditorRound<Editor>(path, heapMb, cpuMs);
             if (ms < 0) {
                 state.SkipWithError("the editor did not open, verify and save the file");
                 break;
             }
             editor.push_back(ms);
+            editorCpu.push_back(cpuMs);
             heap.push_back(heapMb);
             const PeakMeter meter;
+            const double cpuStart = benchclock::ThreadCpuSeconds();
             const auto start = benchclock::Clock::now();
             PlainRoundTrip(path + ".orig", plainOut, hourly, 5.0f);
             plain.push_back(benchclock::SecondsSince(start) * 1000.0);
+            plainCpu.push_back((benchclock::ThreadCpuSeconds() - cpuStart) * 1000.0);
             plainHeap.push_back(meter.Mb());
         }
     }
@@ -304,8 +355,18 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
     state.counters["editor_ms"] = benchclock::Median(editor);
     state.counters["plain_ms"] = benchclock::Median(plain);
     state.counters["ratio"] = benchclock::Median(editor) / benchclock::Median(plain);
+    // Thread CPU time: steadier than wall time on a busy machine, though it
+    // leaves out the editor's wait for the disk (the save is made durable).
+    state.counters["cpu_ratio"] = benchclock::Median(editorCpu) / benchclock::Median(plainCpu);
     state.counters["editor_mb_per_file_mb"] = benchclock::Median(heap) / fileMb;
     state.counters["plain_mb_per_file_mb"] = benchclock::Median(plainHeap) / fileMb;
+    const double pandasMs = PandasMedianMs(path + ".orig", path + ".pandas", hourly);
+    if (pandasMs < 0) {
+        std::fprintf(stderr, "pandas peer skipped: python3 with pandas is not installed\n");
+    } else {
+        state.counters["pandas_ms"] = pandasMs;
+        state.counters["pandas_over_editor"] = pandasMs / benchclock::Median(editor);
+    }
 }
 
 void BM_DailyFiftyYears(benchmark::State& state)

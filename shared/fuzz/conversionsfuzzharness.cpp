@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace nivor::fuzz {
 
@@ -135,6 +136,14 @@ std::string CheckText(const std::string& text)
         std::snprintf(want, sizeof want, "%.8G", static_cast<double>(f));
         if (FloatToStr(f) != want)
             return "FloatToStr differs from printf";
+        // And the general form at every precision, as the weather writers use it.
+        for (int precision = 1; precision <= 9; ++precision)
+            for (bool upper : {false, true}) {
+                char buf[32];
+                std::snprintf(want, sizeof want, upper ? "%.*G" : "%.*g", precision, static_cast<double>(f));
+                if (std::string(buf, FormatFloatG(buf, f, precision, upper)) != want)
+                    return "FormatFloatG differs from printf";
+            }
     }
     return {};
 }

@@ -40,6 +40,30 @@ TEST(Convert, FloatTextIsPrintfsWhateverTheValue)
     }
 }
 
+TEST(Convert, GeneralFormIsPrintfsAtEveryPrecision)
+{
+    // Ties to even at the last digit (1234565 to six digits, 0.5 steps of
+    // large integers to eight), carries into a new decade (999999.5), the
+    // edges of the fixed and exponent layouts, and a dense walk over the
+    // values weather files hold.
+    std::vector<float> values{1234565.0f, 1234575.0f, 999999.5f, 9999999.0f, 99999.95f, 0.0001f, 0.00009999995f,
+                              123456785.0f, 16777215.0f, 16777216.0f, 1e-5f, 1e10f, 3.4028235e38f, 1.1754944e-38f,
+                              -0.0f, 0.0f, 5e-45f};
+    for (uint32_t bits = 0x36000000u; bits < 0x4F000000u; bits += 0x000F3A5Bu) {
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        values.push_back(f);
+        values.push_back(-f);
+    }
+    for (float f : values)
+        for (int precision = 1; precision <= 9; ++precision)
+            for (bool upper : {false, true}) {
+                char expected[64], buf[32];
+                std::snprintf(expected, sizeof expected, upper ? "%.*G" : "%.*g", precision, static_cast<double>(f));
+                EXPECT_EQ(std::string(buf, FormatFloatG(buf, f, precision, upper)), expected);
+            }
+}
+
 TEST(Convert, TextToFloatIsStrtofsWhateverTheText)
 {
     // strtof of the leading number, and 0 where it reports a range error.

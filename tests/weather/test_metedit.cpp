@@ -221,6 +221,43 @@ TEST_F(MetEditTest, SaveChecksAgainWhatChangedAfterTheUsersCheck)
     Press(dlg, IDCANCEL);
 }
 
+TEST_F(MetEditTest, SavingWhatWasCheckedWritesWhatTheGridHolds)
+{
+    // A save right after the user's check writes from what the check read;
+    // it must write the same bytes as a save that reads every cell, also for
+    // values the check reads as 0 (beyond float range, "-0"), and must not
+    // write what the check read once a cell changed after it.
+    for (bool hourly : {false, true}) {
+        const std::string name = hourly ? "Ten.hmt" : "Year.met";
+        const std::string original = hourly ? MakeHourlyMetText(2003, 1) : MakeDailyMetText(2003, 1);
+        const int first = hourly ? 3 : 2; // the first real's column
+        auto save = [&](bool verify, bool editAfterCheck) {
+            Place(name, original);
+            std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit) : new CMetEdit);
+            EXPECT_TRUE(dlg->InitForTest());
+            GridCore& g = dlg->Grid()->Core();
+            g.setValue(first, 3, "1e39");
+            g.setValue(first + 5, 4, "-1e-40"); // PAR: the check reads 0
+            g.setValue(first + 4, 5, "-0");
+            g.setValue(9, 6, "0.000");
+            g.setValue(first + 1, 7, "33.333333");
+            if (verify)
+                Press(*dlg, dlg->Layout().verifyId);
+            if (editAfterCheck)
+                EXPECT_TRUE(dlg->Grid()->EditCell(first + 1, 7, "44.5"));
+            Press(*dlg, IDOK);
+            EXPECT_EQ(dlg->GetResult(), IDOK) << name;
+            return Bytes(g_strEditFilePath);
+        };
+        const std::string unchecked = save(false, false);
+        EXPECT_NE(unchecked.find("   inf   "), std::string::npos) << name;
+        EXPECT_EQ(save(true, false), unchecked) << name;
+        const std::string edited = save(true, true);
+        EXPECT_EQ(edited.find("33.3333"), std::string::npos) << name;
+        EXPECT_NE(edited.find("44.5"), std::string::npos) << name;
+    }
+}
+
 TEST_F(MetEditTest, HourlyEditorShowsDaysAndChecksDaysOf24Rows)
 {
     Place("Station.hmt", Bytes(TestDataPath("weather/hourly_small.hmt")));

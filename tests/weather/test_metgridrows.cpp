@@ -3,7 +3,12 @@
 
 #include "weather/metgridrows.h"
 
+#include "shared/convert.h"
+#include "shared/dates.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "weather/metfile.h"
 #include "weather/metgridrows.h"
 
+#include <cstring>
+
 namespace weatherfuzz {
 namespace {
 
@@ -64,6 +66,34 @@ std::string SaveAsEditor(const std::string& previous, const MetFileData& data)
                                        : BuildHourlyMetText(&previous, r1, hourly);
 }
 
+// A row read as the editor's save reads it, from views of the grid's own
+// text, must give the record the cells give one by one.
+template <class Record>
+std::string SameThroughViews(const std::vector<std::string>& row, bool (*fromRow)(const MetRowCell&, Record&),
+                             bool (*fromCells)(const std::vector<std::string_view>&, Record&))
+{
+    Record a, b;
+    const bool da = fromRow([&](int col) { return row[static_cast<std::size_t>(col - 1)]; }, a);
+    const std::vector<std::string_view> cells(row.begin(), row.end());
+    const bool db = fromCells(cells, b);
+    if (da != db || (da && std::memcmp(&a, &b, sizeof a) != 0))
+        return "a row read from its views differs";
+    return {};
+}
+
+std::string SameThroughViews(const MetFileData& data)
+{
+    for (const DailyMetRecord& d : data.daily)
+        if (std::string problem = SameThroughViews(DailyRowTexts(d), DailyRecordFromRow, DailyRecordFromCells);
+            !problem.empty())
+            return problem;
+    for (const HourlyMetRecord& h : data.hourly)
+        if (std::string problem = SameThroughViews(HourlyRowTexts(h), HourlyRecordFromRow, HourlyRecordFromCells);
+            !problem.empty())
+            return problem;
+    return {};
+}
+
 // A real as the editor writes it and the reader reads it back.
 float AsWritten(float v)
 {
@@ -111,6 +141,9 @@ std::string CheckKind(const std::string& text, MetKind kind)
         kind == MetKind::Daily ? CheckRecords(data.daily) : CheckRecords(data.hourly);
     if (!problem.empty())
         return problem;
+
+    if (const std::string views = SameThroughViews(data); !views.empty())
+        return views;
 
     // What a reading shows and what the editor's grid gets.
     (void)data.DaySpan();
