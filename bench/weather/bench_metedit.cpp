@@ -15,12 +15,12 @@
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
 #include "shared/fileio.h"
-#include "shared/process.h"
 #include "shared/workbenchdirs.h"
 #include "weather/metedit.h"
 #include "weather/metfile.h"
 
 #include "benchclock.h"
+#include "pythonpeer.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -279,43 +279,30 @@ double EditorRound(const std::string& path, double& heapMb, double& cpuMs)
 // write, in ms; a negative figure when python3 or pandas is missing.
 double PandasMedianMs(const std::string& in, const std::string& out, bool hourly)
 {
-    nivor::ProcessSpec pandas;
-    pandas.program = "/usr/bin/python3";
-    pandas.args = {"-c",
-                   "import sys, time, statistics\n"
-                   "try:\n"
-                   "    import pandas, numpy\n"
-                   "except ImportError:\n"
-                   "    print(-1); sys.exit(0)\n"
-                   "src, dst, ints = sys.argv[1], sys.argv[2], int(sys.argv[3])\n"
-                   "t = []\n"
-                   "for _ in range(5):\n"
-                   "    s = time.perf_counter()\n"
-                   "    with open(src, 'rb') as f:\n"
-                   "        lines = f.read().split(b'\\n')\n"
-                   "    k = 1\n"
-                   "    while b'=' in lines[k]: k += 1\n"
-                   "    k += 1\n"
-                   "    while b'=' in lines[k]: k += 1\n"
-                   "    types = {c: numpy.int32 if c < ints else numpy.float32 for c in range(10)}\n"
-                   "    df = pandas.read_csv(src, sep=r'\\s+', header=None, skiprows=k, dtype=types, engine='c')\n"
-                   "    df.iat[0, ints] = 5.0\n"
-                   "    head = b'\\n'.join(lines[:k]).decode('latin-1') + '\\n'\n"
-                   "    with open(dst, 'w', newline='') as f:\n"
-                   "        f.write(head)\n"
-                   "        df.to_csv(f, sep=' ', header=False, index=False, float_format='%g', lineterminator='\\r\\n')\n"
-                   "    t.append(time.perf_counter() - s)\n"
-                   "print(statistics.median(t) * 1000)\n",
-                   in, out, hourly ? "3" : "2"};
-    pandas.workDir = Files().dir;
-    pandas.out = nivor::StreamTarget::Pipe;
-    pandas.err = nivor::StreamTarget::Null;
-    const nivor::RunResult r = nivor::RunAndWait(pandas);
-    double ms = -1;
-    if (!r.ok() || r.status.code != 0 ||
-        std::from_chars(r.output.data(), r.output.data() + r.output.size(), ms).ec != std::errc())
-        return -1;
-    return ms;
+    const std::string script =
+        "import sys, time, statistics, pandas, numpy\n"
+        "src, dst, ints = sys.argv[1], sys.argv[2], int(sys.argv[3])\n"
+        "t = []\n"
+        "for _ in range(5):\n"
+        "    s = time.perf_counter()\n"
+        "    with open(src, 'rb') as f:\n"
+        "        lines = f.read().split(b'\\n')\n"
+        "    k = 1\n"
+        "    while b'=' in lines[k]: k += 1\n"
+        "    k += 1\n"
+        "    while b'=' in lines[k]: k += 1\n"
+        "    types = {c: numpy.int32 if c < ints else numpy.float32 for c in range(10)}\n"
+        "    df = pandas.read_csv(src, sep=r'\\s+', header=None, skiprows=k, dtype=types, engine='c')\n"
+        "    df.iat[0, ints] = 5.0\n"
+        "    head = b'\\n'.join(lines[:k]).decode('latin-1') + '\\n'\n"
+        "    with open(dst, 'w', newline='') as f:\n"
+        "        f.write(head)\n"
+        "        df.to_csv(f, sep=' ', header=False, index=False, float_format='%g', lineterminator='\\r\\n')\n"
+        "    t.append(time.perf_counter() - s)\n"
+        "print(statistics.median(t))\n";
+    const benchclock::PythonPeer pandas =
+        benchclock::RunPythonPeer("pandas", script, {in, out, hourly ? "3" : "2"}, Files().dir);
+    return pandas.ran ? pandas.seconds * 1000.0 : -1;
 }
 
 template <class Editor>
