@@ -167,9 +167,9 @@ bool CMainFrame::LoadFrame(int resourceId)
         m_panes[i]->setEnabled(false);
 
     // Toolbars docked in the order 130, 101, 128; only 128 shows at first.
-    m_wndScenarioBar = BuildToolBar(IDR_SCENARIO);
-    m_wndPlotBar = BuildToolBar(IDR_PLOT);
-    m_wndProjectBar = BuildToolBar(IDR_MAINFRAME);
+    m_wndScenarioBar = BuildToolBar(IDR_SCENARIO, false);
+    m_wndPlotBar = BuildToolBar(IDR_PLOT, false);
+    m_wndProjectBar = BuildToolBar(IDR_MAINFRAME, true);
     m_wndScenarioBar->hide();
     m_wndPlotBar->hide();
 
@@ -229,11 +229,29 @@ void CMainFrame::AddMenuNodes(QMenu* menu, const std::vector<nivor::MenuNode>& n
     }
 }
 
-QToolBar* CMainFrame::BuildToolBar(int id)
+// A bar hidden at start gets its buttons when it is first shown (a window
+// of its kind activated, or the user's toolbar menu): its place in the dock
+// and its saved state are there from the start.
+QToolBar* CMainFrame::BuildToolBar(int id, bool filled)
 {
     auto* bar = new QToolBar(QStringLiteral("Toolbar %1").arg(id), this);
     bar->setObjectName(QStringLiteral("toolbar%1").arg(id));
     bar->setIconSize(QSize(16, 15));
+    if (filled)
+        FillToolBar(bar, id);
+    else
+        connect(bar, &QToolBar::visibilityChanged, this, [this, bar, id](bool visible) {
+            if (visible && bar->actions().isEmpty()) {
+                FillToolBar(bar, id);
+                UpdateToolbarUI();
+            }
+        });
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+void CMainFrame::FillToolBar(QToolBar* bar, int id)
+{
     for (int cmd : NivorResources().toolbars.at(id)) {
         if (cmd == 0) {
             bar->addSeparator();
@@ -247,8 +265,6 @@ QToolBar* CMainFrame::BuildToolBar(int id)
         a->setToolTip(tip);
         bar->addAction(a);
     }
-    addToolBar(Qt::TopToolBarArea, bar);
-    return bar;
 }
 
 void CMainFrame::ShowMenu(int id)
@@ -335,6 +351,9 @@ QAction* CMainFrame::FindAccelerator(const QString& key) const
 CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
 {
     auto* frame = new CChildFrame(templ, view);
+    // A sub-window measures and elides its title at every size and layout
+    // pass: it takes its view's title once it has its place, not while placed.
+    frame->setWindowTitle(QString());
     frame->setWindowIcon(windowIcon());
     m_wndMdiClient->addSubWindow(frame);
     // A form keeps its own size and a chart its default size; the frame
@@ -342,7 +361,10 @@ CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
     frame->adjustSize();
     frame->show();
     m_wndMdiClient->FitInside(frame);
+    frame->setWindowTitle(view->windowTitle());
     m_wndMdiClient->setActiveSubWindow(frame);
+    // Shown, it was made active still untitled: the frame's title names it now.
+    UpdateFrameTitle();
     connect(frame, &QObject::destroyed, this, [this] {
         if (!m_bDestroying && m_wndMdiClient->subWindowList().isEmpty())
             OnChildActivated(nullptr);
@@ -381,8 +403,12 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
     ShowMenu(m_menuTops.count(kind) ? kind : IDR_MAINFRAME);
     const int shown = ToolbarForKind(kind);
     for (int id : {IDR_MAINFRAME, IDR_SCENARIO, IDR_PLOT})
-        if (QToolBar* bar = GetToolBar(id))
+        if (QToolBar* bar = GetToolBar(id)) {
+            // Buttons before the bar shows: it is laid out once, not again on its show.
+            if (id == shown && bar->actions().isEmpty())
+                FillToolBar(bar, id);
             bar->setVisible(id == shown);
+        }
     UpdateToolbarUI();
     UpdateFrameTitle();
 }
