@@ -138,7 +138,9 @@ bool CMainFrame::LoadFrame(int resourceId)
     // grid) instead of vanishing.
     for (const nivor::Accelerator& acc : res.accelerators.at(resourceId)) {
         auto* a = new QAction(this);
-        a->setShortcut(QKeySequence(QString::fromStdString(acc.key)));
+        // The table spells keys the portable way ("Ctrl+N"); read as native
+        // text every key name would be looked up in the translations again.
+        a->setShortcut(QKeySequence(QString::fromStdString(acc.key), QKeySequence::PortableText));
         a->setShortcutContext(Qt::WindowShortcut);
         const int cmd = acc.command;
         a->setProperty(kCommandProperty, cmd);
