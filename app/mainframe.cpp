@@ -54,6 +54,17 @@ int ToolbarForKind(int kind)
     }
 }
 
+// Every command of a menu's items, its popups' included.
+void AddMenuCommands(const std::vector<nivor::MenuNode>& nodes, std::set<int>& commands)
+{
+    for (const nivor::MenuNode& node : nodes) {
+        if (node.kind == nivor::MenuNode::Item)
+            commands.insert(node.command);
+        else if (node.kind == nivor::MenuNode::Popup)
+            AddMenuCommands(node.children, commands);
+    }
+}
+
 bool CanEnter(const std::string& dir)
 {
     std::error_code ec;
@@ -108,29 +119,11 @@ bool CMainFrame::LoadFrame(int resourceId)
     setWindowTitle(LoadResourceString(resourceId));
     setWindowIcon(QIcon(LoadBitmapResource(QStringLiteral("icon128"))));
 
-    // Every menu is built once; the menu bar shows the entries of one of them.
-    for (const auto& [id, menu] : res.menus) {
-        std::vector<QAction*> all;
-        for (const nivor::MenuNode& node : menu.items) {
-            if (node.kind == nivor::MenuNode::Popup) {
-                auto* popup = new QMenu(QString::fromStdString(node.text), this);
-                popup->menuAction()->setEnabled(!node.grayed);
-                popup->menuAction()->setProperty(kGrayedProperty, node.grayed);
-                AddMenuNodes(popup, node.children, all);
-                m_menuTops[id].push_back(popup->menuAction());
-            } else if (node.kind == nivor::MenuNode::Item) {
-                QAction* a = MakeCommandAction(node.command, node.text, this);
-                a->setProperty(kGrayedProperty, node.grayed);
-                a->setEnabled(!node.grayed);
-                m_menuTops[id].push_back(a);
-                all.push_back(a);
-            }
-        }
-        m_menuItems[id] = all;
-        if (id == IDR_MAINFRAME || id == IDR_PROJECT || id == IDR_SCENARIO || id == IDR_PLOT)
-            for (const QAction* a : all)
-                m_menuBarCommands.insert(CommandOf(a));
-    }
+    // The menu bar shows the entries of one menu at a time; each menu is
+    // built when first shown or looked up (a start shows two of them). The
+    // commands of the four menu bars are known from the start.
+    for (int id : {IDR_MAINFRAME, IDR_PROJECT, IDR_SCENARIO, IDR_PLOT})
+        AddMenuCommands(res.menus.at(id).items, m_menuBarCommands);
     ShowMenu(IDR_MAINFRAME);
 
     // Accelerators act on the whole frame. One whose command is disabled is
@@ -204,6 +197,35 @@ QAction* CMainFrame::MakeCommandAction(int id, const std::string& text, QObject*
     return a;
 }
 
+bool CMainFrame::EnsureMenu(int id)
+{
+    if (auto built = m_menuTops.find(id); built != m_menuTops.end())
+        return !built->second.empty();
+    const auto& menus = NivorResources().menus;
+    const auto found = menus.find(id);
+    if (found == menus.end())
+        return false;
+    std::vector<QAction*>& tops = m_menuTops[id];
+    std::vector<QAction*> all;
+    for (const nivor::MenuNode& node : found->second.items) {
+        if (node.kind == nivor::MenuNode::Popup) {
+            auto* popup = new QMenu(QString::fromStdString(node.text), this);
+            popup->menuAction()->setEnabled(!node.grayed);
+            popup->menuAction()->setProperty(kGrayedProperty, node.grayed);
+            AddMenuNodes(popup, node.children, all);
+            tops.push_back(popup->menuAction());
+        } else if (node.kind == nivor::MenuNode::Item) {
+            QAction* a = MakeCommandAction(node.command, node.text, this);
+            a->setProperty(kGrayedProperty, node.grayed);
+            a->setEnabled(!node.grayed);
+            tops.push_back(a);
+            all.push_back(a);
+        }
+    }
+    m_menuItems[id] = all;
+    return !tops.empty();
+}
+
 void CMainFrame::AddMenuNodes(QMenu* menu, const std::vector<nivor::MenuNode>& nodes, std::vector<QAction*>& all)
 {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuPopup(menu); });
@@ -273,6 +295,7 @@ void CMainFrame::ShowMenu(int id)
 {
     if (id == m_nShownMenu)
         return;
+    EnsureMenu(id);
     QMenuBar* bar = menuBar();
     bar->clear();
     for (QAction* a : m_menuTops[id])
@@ -322,6 +345,7 @@ QToolBar* CMainFrame::GetToolBar(int id) const
 
 QMenu* CMainFrame::FindPopup(int menuId, const QString& text) const
 {
+    const_cast<CMainFrame*>(this)->EnsureMenu(menuId);
     auto it = m_menuTops.find(menuId);
     if (it == m_menuTops.end())
         return nullptr;
@@ -333,6 +357,7 @@ QMenu* CMainFrame::FindPopup(int menuId, const QString& text) const
 
 QAction* CMainFrame::FindMenuAction(int menuId, int command) const
 {
+    const_cast<CMainFrame*>(this)->EnsureMenu(menuId);
     auto it = m_menuItems.find(menuId);
     if (it == m_menuItems.end())
         return nullptr;
@@ -402,7 +427,7 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
         UpdateFrameTitle();
         return;
     }
-    ShowMenu(m_menuTops.count(kind) ? kind : IDR_MAINFRAME);
+    ShowMenu(EnsureMenu(kind) ? kind : IDR_MAINFRAME);
     const int shown = ToolbarForKind(kind);
     for (int id : {IDR_MAINFRAME, IDR_SCENARIO, IDR_PLOT})
         if (QToolBar* bar = GetToolBar(id)) {
