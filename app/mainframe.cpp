@@ -54,6 +54,17 @@ int ToolbarForKind(int kind)
     }
 }
 
+// Every command of a menu's items, its popups' included.
+void AddMenuCommands(const std::vector<nivor::MenuNode>& nodes, std::set<int>& commands)
+{
+    for (const nivor::MenuNode& node : nodes) {
+        if (node.kind == nivor::MenuNode::Item)
+            commands.insert(node.command);
+        else if (node.kind == nivor::MenuNode::Popup)
+            AddMenuCommands(node.children, commands);
+    }
+}
+
 bool CanEnter(const std::string& dir)
 {
     std::error_code ec;
@@ -108,29 +119,11 @@ bool CMainFrame::LoadFrame(int resourceId)
     setWindowTitle(LoadResourceString(resourceId));
     setWindowIcon(QIcon(LoadBitmapResource(QStringLiteral("icon128"))));
 
-    // Every menu is built once; the menu bar shows the entries of one of them.
-    for (const auto& [id, menu] : res.menus) {
-        std::vector<QAction*> all;
-        for (const nivor::MenuNode& node : menu.items) {
-            if (node.kind == nivor::MenuNode::Popup) {
-                auto* popup = new QMenu(QString::fromStdString(node.text), this);
-                popup->menuAction()->setEnabled(!node.grayed);
-                popup->menuAction()->setProperty(kGrayedProperty, node.grayed);
-                AddMenuNodes(popup, node.children, all);
-                m_menuTops[id].push_back(popup->menuAction());
-            } else if (node.kind == nivor::MenuNode::Item) {
-                QAction* a = MakeCommandAction(node.command, node.text, this);
-                a->setProperty(kGrayedProperty, node.grayed);
-                a->setEnabled(!node.grayed);
-                m_menuTops[id].push_back(a);
-                all.push_back(a);
-            }
-        }
-        m_menuItems[id] = all;
-        if (id == IDR_MAINFRAME || id == IDR_PROJECT || id == IDR_SCENARIO || id == IDR_PLOT)
-            for (const QAction* a : all)
-                m_menuBarCommands.insert(CommandOf(a));
-    }
+    // The menu bar shows the entries of one menu at a time; each menu is
+    // built when first shown or looked up (a start shows two of them). The
+    // commands of the four menu bars are known from the start.
+    for (int id : {IDR_MAINFRAME, IDR_PROJECT, IDR_SCENARIO, IDR_PLOT})
+        AddMenuCommands(res.menus.at(id).items, m_menuBarCommands);
     ShowMenu(IDR_MAINFRAME);
 
     // Accelerators act on the whole frame. One whose command is disabled is
@@ -138,7 +131,9 @@ bool CMainFrame::LoadFrame(int resourceId)
     // grid) instead of vanishing.
     for (const nivor::Accelerator& acc : res.accelerators.at(resourceId)) {
         auto* a = new QAction(this);
-        a->setShortcut(QKeySequence(QString::fromStdString(acc.key)));
+        // The table spells keys the portable way ("Ctrl+N"); read as native
+        // text every key name would be looked up in the translations again.
+        a->setShortcut(QKeySequence(QString::fromStdString(acc.key), QKeySequence::PortableText));
         a->setShortcutContext(Qt::WindowShortcut);
         const int cmd = acc.command;
         a->setProperty(kCommandProperty, cmd);
@@ -167,9 +162,9 @@ bool CMainFrame::LoadFrame(int resourceId)
         m_panes[i]->setEnabled(false);
 
     // Toolbars docked in the order 130, 101, 128; only 128 shows at first.
-    m_wndScenarioBar = BuildToolBar(IDR_SCENARIO);
-    m_wndPlotBar = BuildToolBar(IDR_PLOT);
-    m_wndProjectBar = BuildToolBar(IDR_MAINFRAME);
+    m_wndScenarioBar = BuildToolBar(IDR_SCENARIO, false);
+    m_wndPlotBar = BuildToolBar(IDR_PLOT, false);
+    m_wndProjectBar = BuildToolBar(IDR_MAINFRAME, true);
     m_wndScenarioBar->hide();
     m_wndPlotBar->hide();
 
@@ -202,6 +197,35 @@ QAction* CMainFrame::MakeCommandAction(int id, const std::string& text, QObject*
     return a;
 }
 
+bool CMainFrame::EnsureMenu(int id)
+{
+    if (auto built = m_menuTops.find(id); built != m_menuTops.end())
+        return !built->second.empty();
+    const auto& menus = NivorResources().menus;
+    const auto found = menus.find(id);
+    if (found == menus.end())
+        return false;
+    std::vector<QAction*>& tops = m_menuTops[id];
+    std::vector<QAction*> all;
+    for (const nivor::MenuNode& node : found->second.items) {
+        if (node.kind == nivor::MenuNode::Popup) {
+            auto* popup = new QMenu(QString::fromStdString(node.text), this);
+            popup->menuAction()->setEnabled(!node.grayed);
+            popup->menuAction()->setProperty(kGrayedProperty, node.grayed);
+            AddMenuNodes(popup, node.children, all);
+            tops.push_back(popup->menuAction());
+        } else if (node.kind == nivor::MenuNode::Item) {
+            QAction* a = MakeCommandAction(node.command, node.text, this);
+            a->setProperty(kGrayedProperty, node.grayed);
+            a->setEnabled(!node.grayed);
+            tops.push_back(a);
+            all.push_back(a);
+        }
+    }
+    m_menuItems[id] = all;
+    return !tops.empty();
+}
+
 void CMainFrame::AddMenuNodes(QMenu* menu, const std::vector<nivor::MenuNode>& nodes, std::vector<QAction*>& all)
 {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuPopup(menu); });
@@ -229,11 +253,29 @@ void CMainFrame::AddMenuNodes(QMenu* menu, const std::vector<nivor::MenuNode>& n
     }
 }
 
-QToolBar* CMainFrame::BuildToolBar(int id)
+// A bar hidden at start gets its buttons when it is first shown (a window
+// of its kind activated, or the user's toolbar menu): its place in the dock
+// and its saved state are there from the start.
+QToolBar* CMainFrame::BuildToolBar(int id, bool filled)
 {
     auto* bar = new QToolBar(QStringLiteral("Toolbar %1").arg(id), this);
     bar->setObjectName(QStringLiteral("toolbar%1").arg(id));
     bar->setIconSize(QSize(16, 15));
+    if (filled)
+        FillToolBar(bar, id);
+    else
+        connect(bar, &QToolBar::visibilityChanged, this, [this, bar, id](bool visible) {
+            if (visible && bar->actions().isEmpty()) {
+                FillToolBar(bar, id);
+                UpdateToolbarUI();
+            }
+        });
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+void CMainFrame::FillToolBar(QToolBar* bar, int id)
+{
     for (int cmd : NivorResources().toolbars.at(id)) {
         if (cmd == 0) {
             bar->addSeparator();
@@ -247,14 +289,13 @@ QToolBar* CMainFrame::BuildToolBar(int id)
         a->setToolTip(tip);
         bar->addAction(a);
     }
-    addToolBar(Qt::TopToolBarArea, bar);
-    return bar;
 }
 
 void CMainFrame::ShowMenu(int id)
 {
     if (id == m_nShownMenu)
         return;
+    EnsureMenu(id);
     QMenuBar* bar = menuBar();
     bar->clear();
     for (QAction* a : m_menuTops[id])
@@ -304,6 +345,7 @@ QToolBar* CMainFrame::GetToolBar(int id) const
 
 QMenu* CMainFrame::FindPopup(int menuId, const QString& text) const
 {
+    const_cast<CMainFrame*>(this)->EnsureMenu(menuId);
     auto it = m_menuTops.find(menuId);
     if (it == m_menuTops.end())
         return nullptr;
@@ -315,6 +357,7 @@ QMenu* CMainFrame::FindPopup(int menuId, const QString& text) const
 
 QAction* CMainFrame::FindMenuAction(int menuId, int command) const
 {
+    const_cast<CMainFrame*>(this)->EnsureMenu(menuId);
     auto it = m_menuItems.find(menuId);
     if (it == m_menuItems.end())
         return nullptr;
@@ -335,6 +378,9 @@ QAction* CMainFrame::FindAccelerator(const QString& key) const
 CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
 {
     auto* frame = new CChildFrame(templ, view);
+    // A sub-window measures and elides its title at every size and layout
+    // pass: it takes its view's title once it has its place, not while placed.
+    frame->setWindowTitle(QString());
     frame->setWindowIcon(windowIcon());
     m_wndMdiClient->addSubWindow(frame);
     // A form keeps its own size and a chart its default size; the frame
@@ -342,7 +388,10 @@ CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
     frame->adjustSize();
     frame->show();
     m_wndMdiClient->FitInside(frame);
+    frame->setWindowTitle(view->windowTitle());
     m_wndMdiClient->setActiveSubWindow(frame);
+    // Shown, it was made active still untitled: the frame's title names it now.
+    UpdateFrameTitle();
     connect(frame, &QObject::destroyed, this, [this] {
         if (!m_bDestroying && m_wndMdiClient->subWindowList().isEmpty())
             OnChildActivated(nullptr);
@@ -378,11 +427,15 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* window)
         UpdateFrameTitle();
         return;
     }
-    ShowMenu(m_menuTops.count(kind) ? kind : IDR_MAINFRAME);
+    ShowMenu(EnsureMenu(kind) ? kind : IDR_MAINFRAME);
     const int shown = ToolbarForKind(kind);
     for (int id : {IDR_MAINFRAME, IDR_SCENARIO, IDR_PLOT})
-        if (QToolBar* bar = GetToolBar(id))
+        if (QToolBar* bar = GetToolBar(id)) {
+            // Buttons before the bar shows: it is laid out once, not again on its show.
+            if (id == shown && bar->actions().isEmpty())
+                FillToolBar(bar, id);
             bar->setVisible(id == shown);
+        }
     UpdateToolbarUI();
     UpdateFrameTitle();
 }

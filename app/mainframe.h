@@ -90,7 +90,10 @@ protected:
 private:
     void AddMenuNodes(QMenu* menu, const std::vector<nivor::MenuNode>& nodes, std::vector<QAction*>& all);
     QAction* MakeCommandAction(int id, const std::string& text, QObject* parent);
-    QToolBar* BuildToolBar(int id);
+    // Builds menu `id` unless built; true when it has top-level entries.
+    bool EnsureMenu(int id);
+    QToolBar* BuildToolBar(int id, bool filled);
+    void FillToolBar(QToolBar* bar, int id);
     void ShowMenu(int id);
     bool IsOnShownMenu(int id) const;
     void OnChildActivated(QMdiSubWindow* window);

@@ -87,8 +87,11 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     g_strMainTitle = m_pMainWnd->windowTitle().toStdString();
 
     m_pMainWnd->RestorePlacement();
-    OnFileNew();
+    // The frame is shown before the project window opens in it: the child
+    // window is laid out once, in the area it will be seen in, and titled
+    // after that (see AddChildFrame).
     m_pMainWnd->show();
+    OnFileNew();
 
     m_strHelpFilePath = nivor::JoinPath(g_strExecutableDir, "NIVOR2.CHM");
     g_bModelRunning = 0;

@@ -479,19 +479,34 @@ static QIcon StatusIcon(const QString& path)
 // A column is never narrower than a text it holds: widths given in code
 // were measured in another font, and a cut stamp or name misleads.
 // Texts measured in the list's font. The project window lists every scenario
-// again at each activation: its names and stamps are measured once, not at
-// every refresh.
-static int TextWidth(const QTreeWidget* t, const QString& text)
+// again at each activation: a list measures its names and stamps once, not
+// at every refresh. The widths live with the list that measured them.
+namespace {
+const char* const kTextWidthsName = "nivorTextWidths";
+struct TextWidths : QObject {
+    explicit TextWidths(QObject* list) : QObject(list) { setObjectName(kTextWidthsName); }
+    QHash<QString, int> widths;
+    QFont measuredIn;
+};
+} // namespace
+
+static TextWidths& WidthsOf(const QTreeWidget* t)
 {
-    static QHash<QString, int> widths;
-    static QFont measuredIn;
-    if (!(t->font() == measuredIn) || widths.size() > 20000) {
-        widths.clear();
-        measuredIn = t->font();
+    auto* cache = static_cast<TextWidths*>(t->findChild<QObject*>(kTextWidthsName, Qt::FindDirectChildrenOnly));
+    if (!cache)
+        cache = new TextWidths(const_cast<QTreeWidget*>(t));
+    if (!(t->font() == cache->measuredIn) || cache->widths.size() > 20000) {
+        cache->widths.clear();
+        cache->measuredIn = t->font();
     }
-    auto it = widths.find(text);
-    if (it == widths.end())
-        it = widths.insert(text, t->fontMetrics().horizontalAdvance(text));
+    return *cache;
+}
+
+static int TextWidth(TextWidths& cache, const QTreeWidget* t, const QString& text)
+{
+    auto it = cache.widths.find(text);
+    if (it == cache.widths.end())
+        it = cache.widths.insert(text, t->fontMetrics().horizontalAdvance(text));
     return *it;
 }
 
@@ -499,7 +514,7 @@ static int TextWidth(const QTreeWidget* t, const QString& text)
 // the first column the row's image and check box.
 static int neededWidth(const QTreeWidget* t, const QTreeWidgetItem* it, int col)
 {
-    int need = TextWidth(t, it->text(col)) + 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
+    int need = TextWidth(WidthsOf(t), t, it->text(col)) + 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
     if (col == 0 && !it->icon(0).isNull())
         need += t->iconSize().isValid() ? t->iconSize().width() + 6 : 22;
     if (col == 0 && (it->flags() & Qt::ItemIsUserCheckable))
@@ -561,6 +576,7 @@ void CListCtrl::InsertItems(const std::vector<ListRow>& rows)
     const int iconExtra = t->iconSize().isValid() ? t->iconSize().width() + 6 : 22;
     const int checkExtra = t->property("nivorCheckBoxes").toBool() ? 22 : 0;
     std::vector<int> need(static_cast<size_t>(columns), 0);
+    TextWidths& widths = WidthsOf(t);
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (const ListRow& row : rows) {
@@ -572,7 +588,7 @@ void CListCtrl::InsertItems(const std::vector<ListRow>& rows)
                 it = newRow(t, text);
             else
                 it->setText(static_cast<int>(c), text);
-            int w = TextWidth(t, text) + margin;
+            int w = TextWidth(widths, t, text) + margin;
             if (c == 0) {
                 if (row.image >= 0 && row.image < paths.size() && !icons[static_cast<size_t>(row.image)].isNull())
                     w += iconExtra;

@@ -8,6 +8,7 @@
 #include "app/mainframe.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
+#include "resources/nivorresources.h"
 
 #include "appfixture.h"
 #include "scripted_prompter.h"
@@ -356,4 +357,35 @@ TEST_F(MainFrameTest, ProjectDialogsReopenTheProjectWindow)
     script.expectMessage(IDOK, "Project.qvp not found");
     EXPECT_TRUE(frame->SendCommand(ID_FILE_OPEN));
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONWARNING));
+}
+
+// The scenario and plot toolbars, hidden at start, get their buttons when
+// first shown, whichever way: from the user's toolbar menu, or with a window
+// of their kind; once, in the order of the toolbar table.
+TEST_F(MainFrameTest, AHiddenToolbarHasItsButtonsWhenShown)
+{
+    auto commands = [](QToolBar* bar) {
+        std::vector<int> ids;
+        for (QAction* a : bar->actions())
+            ids.push_back(a->isSeparator() ? 0 : a->property("nivorCommand").toInt());
+        return ids;
+    };
+    const std::vector<int>& plotTable = NivorResources().toolbars.at(IDR_PLOT);
+    const std::vector<int>& scenarioTable = NivorResources().toolbars.at(IDR_SCENARIO);
+
+    frame->m_wndPlotBar->toggleViewAction()->trigger();
+    EXPECT_FALSE(frame->m_wndPlotBar->isHidden());
+    EXPECT_EQ(commands(frame->m_wndPlotBar), plotTable);
+
+    ASSERT_NE(OpenScenario(), nullptr);
+    EXPECT_FALSE(frame->m_wndScenarioBar->isHidden());
+    EXPECT_TRUE(frame->m_wndPlotBar->isHidden());
+    EXPECT_EQ(commands(frame->m_wndScenarioBar), scenarioTable);
+    // The child window and the frame carry the view's title once it is placed.
+    EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame()->windowTitle(), "Wheat");
+
+    theApp.CloseAllDocumentWindows();
+    QCoreApplication::processEvents();
+    ASSERT_NE(OpenScenario(), nullptr);
+    EXPECT_EQ(commands(frame->m_wndScenarioBar), scenarioTable);
 }
