@@ -21,6 +21,9 @@ ResultsState ReadResultsState(const std::string& scenarioDir)
 
 void CheckResultsCurrent(const std::string& scenarioDir, ResultsState& s)
 {
+    // Compared to the nanosecond: an input saved in the second the run
+    // started is still newer than the run. The stamps keep whole seconds.
+    const int64_t runNs = FileModTimeNs(JoinPath(scenarioDir, "cntrl.dat"));
     const int64_t run = FolderFileTime(scenarioDir, "cntrl.dat");
     // Stale results came from a run that did not complete: "cntrl.dat" is
     // that run's, and the run time stamped before it stays.
@@ -31,9 +34,9 @@ void CheckResultsCurrent(const std::string& scenarioDir, ResultsState& s)
     if (s.status != kResultsNotSettled)
         s.status = kResultsCurrent;
     for (int k = 0; k < 4; ++k) {
-        const int64_t t = FolderFileTime(scenarioDir, StrFormat("qvzzzz.%03d", k));
-        if (t > run) {
-            s.inputTime = std::to_string(t);
+        const std::string store = StrFormat("qvzzzz.%03d", k);
+        if (FileModTimeNs(JoinPath(scenarioDir, store)) > runNs) {
+            s.inputTime = std::to_string(FolderFileTime(scenarioDir, store));
             if (s.status != kResultsNotSettled)
                 s.status = kResultsOutOfDate;
         }

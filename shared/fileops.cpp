@@ -264,6 +264,15 @@ int64_t FileModTime(const std::string& path)
     return static_cast<int64_t>(st.st_mtime);
 }
 
+int64_t FileModTimeNs(const std::string& path)
+{
+    const std::string p = existing(path);
+    struct stat st {};
+    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+        return 0;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip)
 {
     const std::string src = existing(from);

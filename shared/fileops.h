@@ -52,6 +52,9 @@ bool IsDirectory(const std::string& path);
 int64_t FileSize(const std::string& path);
 // Last modification as seconds since 1970-01-01 UTC; 0 when missing.
 int64_t FileModTime(const std::string& path);
+// The same in nanoseconds: files written within one second of each other
+// still compare in the order they were written.
+int64_t FileModTimeNs(const std::string& path);
 
 // Copies the tree `from` into `to` (created when missing): folders merge,
 // files are overwritten, symbolic links are copied as links. Every entry

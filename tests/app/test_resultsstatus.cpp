@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 namespace fs = std::filesystem;
@@ -57,6 +59,28 @@ TEST(ResultsStatus, GreenAfterARunRedAfterAnEdit)
     EXPECT_EQ(s.inputTime, "2500"); // the last newer file in order .000 ... .003
     EXPECT_EQ(p.read("Field/Scenario.qvp"), "Field\r\nLoam\r\n2500\r\n2000\r\n0   0\r\n");
     EXPECT_STREQ(ResultsStatusText(0), "The simulation results need to be Updated");
+}
+
+// An input saved in the same second as the run started, but after it, is
+// newer than the run; the stamp keeps the whole second.
+TEST(ResultsStatus, AnEditInTheSecondOfTheRunIsNewer)
+{
+    TempDir p;
+    runScenario(p);
+    const std::string dir = p.file("Field");
+    auto at = [&](const std::string& name, long ns) {
+        const timespec t[2] = {{2000, ns}, {2000, ns}};
+        utimensat(AT_FDCWD, p.file(name).c_str(), t, 0);
+    };
+    at("Field/CNTRL.DAT", 100);
+    at("Field/qvzzzz.001", 900);
+    ResultsState s = ReadResultsState(dir);
+    RefreshResultsStatus(dir, "Loam", s);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.inputTime, "2000");
+    at("Field/qvzzzz.001", 50);
+    RefreshResultsStatus(dir, "Loam", s);
+    EXPECT_EQ(s.status, 1);
 }
 
 TEST(ResultsStatus, YellowForAnOldFileUntilTheNextRun)
