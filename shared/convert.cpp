@@ -193,6 +193,31 @@ int BitLength(Wide v)
     return high ? 128 - __builtin_clzll(high) : low ? 64 - __builtin_clzll(low) : 0;
 }
 
+// Digits t for the decimal exponent e10, `up` when the rest rounds them up:
+// true with q and exponent set when t has the digits [low, high) asks for,
+// else e10 moved toward them for another try.
+template <class U>
+bool SettleDigits(U t, bool up, uint64_t low, uint64_t high, int& e10, uint32_t& q, int& exponent)
+{
+    if (t >= high) {
+        ++e10;
+        return false;
+    }
+    if (t < low) {
+        --e10;
+        return false;
+    }
+    if (up)
+        ++t;
+    if (t == high) {
+        t = low;
+        ++e10;
+    }
+    q = static_cast<uint32_t>(t);
+    exponent = e10;
+    return true;
+}
+
 // The value |x| rounded to `precision` significant digits as printf rounds
 // it (exactly, ties to even): digits q, 10^(p-1) <= q < 10^p, and decimal
 // exponent e, so that |x| ~ q * 10^(e - p + 1). A float is m * 2^e2 with
@@ -232,23 +257,9 @@ bool RoundToDigits(float x, int precision, uint32_t& q, int& exponent)
             const int shift = -e2;
             uint64_t t = n >> shift;
             const uint64_t r = n - (t << shift), half = uint64_t(1) << (shift - 1);
-            if (t >= high) {
-                ++e10;
-                continue;
-            }
-            if (t < low) {
-                --e10;
-                continue;
-            }
-            if (r > half || (r == half && (t & 1) != 0))
-                ++t;
-            if (t == high) {
-                t = low;
-                ++e10;
-            }
-            q = static_cast<uint32_t>(t);
-            exponent = e10;
-            return true;
+            if (SettleDigits(t, r > half || (r == half && (t & 1) != 0), low, high, e10, q, exponent))
+                return true;
+            continue;
         }
         Wide num = m, den = 1;
         if (s >= 0)
@@ -273,23 +284,8 @@ bool RoundToDigits(float x, int precision, uint32_t& q, int& exponent)
             t = num / den;
             r = num - t * den;
         }
-        if (t >= high) {
-            ++e10;
-            continue;
-        }
-        if (t < low) {
-            --e10;
-            continue;
-        }
-        if (r > den - r || (r == den - r && (t & 1) != 0))
-            ++t;
-        if (t == high) {
-            t = low;
-            ++e10;
-        }
-        q = static_cast<uint32_t>(t);
-        exponent = e10;
-        return true;
+        if (SettleDigits(t, r > den - r || (r == den - r && (t & 1) != 0), low, high, e10, q, exponent))
+            return true;
     }
     return false;
 }
