@@ -134,17 +134,7 @@ std::string JoinTabs(const std::vector<std::string>& v)
 
 // ---- numbers --------------------------------------------------------------
 
-// nivor::Trim without the copy: blanks, tabs, CR and LF off both ends.
-std::string_view TrimView(std::string_view s)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    size_t b = 0, e = s.size();
-    while (e > 0 && blank(s[e - 1]))
-        --e;
-    while (b < e && blank(s[b]))
-        ++b;
-    return s.substr(b, e - b);
-}
+using nivor::TrimView;
 
 bool ParseNumber(std::string_view text, double& d)
 {

@@ -46,7 +46,7 @@ std::string TrimRight(const std::string& s)
     return s.substr(0, n);
 }
 
-std::string Trim(const std::string& s)
+std::string_view TrimView(std::string_view s)
 {
     size_t i = 0, n = s.size();
     while (n > 0 && isBlank(s[n - 1]))
@@ -55,6 +55,8 @@ std::string Trim(const std::string& s)
         ++i;
     return s.substr(i, n - i);
 }
+
+std::string Trim(const std::string& s) { return std::string(TrimView(s)); }
 
 bool IsFileLineMessage(const std::string& message, const std::string& file)
 {

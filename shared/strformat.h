@@ -5,6 +5,7 @@
 // decimal point is always "." whatever the user's locale.
 
 #include <string>
+#include <string_view>
 
 namespace nivor {
 
@@ -16,6 +17,8 @@ std::string StreamNumber(double value);
 
 // Blanks (space, tab, CR, LF) removed from both ends.
 std::string Trim(const std::string& s);
+// Trim without the copy: the part of s between its blanks.
+std::string_view TrimView(std::string_view s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
 
