@@ -29,6 +29,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace nivor;
 using namespace nivor::standin;
@@ -164,6 +165,20 @@ int main()
     if (!sideFiles.cuttings.empty() || !sideFiles.co2.empty())
         Say(StrFormat("Cuttings %d\tCO2 years %d\n", int(sideFiles.cuttings.size()), int(sideFiles.co2.size())));
     Simulation sim(ip, DeriveSoil(nivorText, qvinitText), fromState ? &restart : nullptr);
+    // The outputs of an earlier run go before this one simulates: a run that
+    // stops part way leaves none of them for this run's.
+    std::vector<std::string> previous{"LAYER.PLT", "COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "ZUVIZAV.OUT"};
+    for (const auto& [name, text] : sim.Outputs())
+        previous.push_back(name + ".OUT");
+    if (control.writeStateBin == 1) // read above when it is an input
+        previous.push_back("STATE.BIN");
+    for (const std::string& name : previous)
+        if (const std::string path = FindPathNoCase(name); !path.empty())
+            if (const FileResult r = DeleteOneFile(path); !r.ok)
+                Refuse(r.error);
+    if (const std::string ana = NativePath(ip.files[7]); !ana.empty() && PathExists(ana))
+        if (const FileResult r = DeleteOneFile(ana); !r.ok)
+            Refuse(r.error);
     const std::string progress = ResolvePathNoCase("ZUVIZAV.OUT");
     for (int jd = first; jd <= last; ++jd) {
         const auto storm = storms.find(jd);

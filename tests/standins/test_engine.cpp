@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cstdlib>
 #include <string>
 
@@ -193,9 +196,13 @@ TEST(StandinEngine, RefusesWeatherThatDoesNotCoverThePeriod)
     EXPECT_NE(r.output.find("no weather for 1/9/1990"), std::string::npos) << r.output;
 }
 
+// Also: the outputs of an earlier run are gone while this one simulates,
+// so a run stopped part way leaves none of them behind as its own.
 TEST(StandinEngine, DaySettingSlowsTheRun)
 {
     Scenario s({.days = 6});
+    for (const char* stale : {"nutri.OUT", "profile.OUT", "LAYER.PLT", "NIVOR.OUT", "OVERVIEW.OUT", "COMP2EXP.OUT"})
+        s.dir.write(stale, "an earlier run\n");
     setenv("NIVOR_STANDIN_DAY_MS", "100", 1);
     nivor::ProcessSpec spec;
     spec.program = std::string(NIVOR_BIN_DIR) + "/DIRIRirudazu";
@@ -205,6 +212,11 @@ TEST(StandinEngine, DaySettingSlowsTheRun)
     ASSERT_TRUE(p.Start(spec)) << p.Error();
     unsetenv("NIVOR_STANDIN_DAY_MS");
     EXPECT_FALSE(p.Wait(200));  // six days take at least 600 ms
+    while (p.IsRunning() && !nivor::PathExists(s.path("ZUVIZAV.OUT")))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(p.IsRunning());
+    for (const char* stale : {"nutri.OUT", "profile.OUT", "LAYER.PLT", "NIVOR.OUT", "OVERVIEW.OUT", "COMP2EXP.OUT"})
+        EXPECT_FALSE(nivor::PathExists(s.path(stale))) << stale;
     EXPECT_TRUE(p.Wait(10000));
     EXPECT_EQ(Read(s.path("ZUVIZAV.OUT")), "6 1 6 1990 0\n");
 }
