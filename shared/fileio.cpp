@@ -24,8 +24,9 @@ FileResult failErrno(const std::string& path, const char* what)
 // the wait for the disk: ext4 pushes a new file's bytes to the disk at a
 // rename that replaces another file (so that a crash cannot leave it
 // empty), which blocks the writer on every such write and makes parallel
-// engine runs, each rewriting its progress file daily, queue on the disk. Swapping the two names is just as atomic for readers and carries no
-// such flush; the old bytes, now under the temporary name, are removed.
+// engine runs, each rewriting its progress file daily, queue on the disk.
+// Swapping the two names is just as atomic for readers and carries no such
+// flush; the old bytes, now under the temporary name, are removed.
 // False when the swap cannot be made (no such file yet, a folder or link in
 // the way, a file system without swaps): the caller renames as usual.
 bool swapIntoPlace(const char* tmp, const std::string& path)
