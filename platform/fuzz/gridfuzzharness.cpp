@@ -114,10 +114,26 @@ std::string CheckPasteAgainstCellByCell(const GridCore& grid, int col, int row, 
     const GridResult a = fast.pasteText(col, row, text), b = PasteCellByCell(slow, col, row, text);
     if (a.rows != b.rows || a.cols != b.cols || a.refused != b.refused)
         return "a paste counted rows, columns or refused cells unlike the cell-by-cell paste";
-    if (fast.gridFileText(false) != slow.gridFileText(false))
-        return "a paste stored other values than the cell-by-cell paste";
-    if (fast.dataRowCount() != slow.dataRowCount() || fast.dataColCount() != slow.dataColCount())
-        return "a paste left other data counts than the cell-by-cell paste";
+    // A paste recalculates the formulas of every row it reaches, a refused
+    // row's too; a typed cell only its own row's once stored. A formula may
+    // read its own cell, so its results are compared only where no formula
+    // column is involved: the stored cells of the other columns.
+    bool formulas = false;
+    for (int c = 1; c <= fast.maxCols(); ++c)
+        formulas = formulas || !fast.formula(c).empty();
+    if (!formulas) {
+        if (fast.gridFileText(false) != slow.gridFileText(false))
+            return "a paste stored other values than the cell-by-cell paste";
+        if (fast.dataRowCount() != slow.dataRowCount() || fast.dataColCount() != slow.dataColCount())
+            return "a paste left other data counts than the cell-by-cell paste";
+        return {};
+    }
+    const int rows = std::max(fast.dataRowCount(), slow.dataRowCount());
+    for (int c = 1; c <= fast.maxCols(); ++c)
+        if (fast.formula(c).empty())
+            for (int r = 1; r <= rows; ++r)
+                if (fast.value(c, r) != slow.value(c, r))
+                    return "a paste stored other values than the cell-by-cell paste";
     return {};
 }
 

@@ -164,6 +164,14 @@ public:
     Master(const ControlFile& cf, int listenFd, std::ostream& log) : m_cf(cf), m_listen(listenFd), m_log(log) {}
     ~Master()
     {
+        // An agent that connected while the last runs went out, and was not
+        // taken in yet, is told to stop too rather than find the master gone.
+        const int flags = ::fcntl(m_listen, F_GETFL);
+        if (flags >= 0 && ::fcntl(m_listen, F_SETFL, flags | O_NONBLOCK) == 0)
+            for (int fd; (fd = ::accept(m_listen, nullptr, nullptr)) >= 0;) {
+                sendAll(fd, "STOP\n");
+                ::close(fd);
+            }
         for (Agent& a : m_agents)
             if (a.fd >= 0) {
                 sendAll(a.fd, "STOP\n");
@@ -404,7 +412,9 @@ int RunBeoAgent(const std::string& caseBase, const std::string& host, int port, 
             log << "beopest32: no master at " << host << ":" << port << "; giving up\n";
             return 4;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Soon after the master listens: a short calibration may be over
+        // before a slow retry comes round.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (!sendAll(fd, "HELLO 1 " + setup.workDir + "\n")) {
         ::close(fd);

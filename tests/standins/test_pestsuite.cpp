@@ -394,10 +394,12 @@ TEST(BeoPest, MasterAndTwoAgentsLowerPhiAndNameTheBestNode)
         s.err = nivor::StreamTarget::Null;
         return s;
     };
-    // The command words as the runner gives them, with the default port overridden.
-    ASSERT_TRUE(m.Start(spec(master.path(), {"./pest/main", "/p1", "/H", ":53412"})));
+    // The command words as the runner gives them, with the default port
+    // overridden. The agents wait for the master: started first, both are
+    // there when it listens, however soon its calibration is over.
     ASSERT_TRUE(a1.Start(spec(agent1.path(), {"./pest/main", "/H", "127.0.0.1:53412"})));
     ASSERT_TRUE(a2.Start(spec(agent2.path(), {"./pest/main", "/H", "127.0.0.1:53412"})));
+    ASSERT_TRUE(m.Start(spec(master.path(), {"./pest/main", "/p1", "/H", ":53412"})));
     ASSERT_TRUE(m.Wait(120000));
     ASSERT_TRUE(a1.Wait(30000));
     ASSERT_TRUE(a2.Wait(30000));
