@@ -47,6 +47,31 @@ inline void ReportSideBySide(benchmark::State& state, const std::vector<double>&
     state.counters["ratio"] = Median(workbench) / Median(reference);
 }
 
+// One round of each per iteration, in alternating order so that neither
+// always runs on a warmer cache; each side returns false to stop (having
+// said why with SkipWithError). The workbench's time is the iteration time.
+template <class Workbench, class Reference>
+void AlternateRounds(benchmark::State& state, Workbench workbench, Reference reference)
+{
+    std::vector<double> ours, theirs;
+    bool flip = false;
+    for (auto _ : state) {
+        double t[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int which = flip ? 1 - k : k;
+            const auto start = Clock::now();
+            if (!(which == 0 ? workbench() : reference()))
+                return;
+            t[which] = SecondsSince(start);
+        }
+        flip = !flip;
+        ours.push_back(t[0]);
+        theirs.push_back(t[1]);
+        state.SetIterationTime(t[0]);
+    }
+    ReportSideBySide(state, ours, theirs);
+}
+
 } // namespace benchclock
 
 #endif

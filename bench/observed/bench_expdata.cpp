@@ -66,31 +66,21 @@ void BM_ExpDataReaderVsFromChars(benchmark::State& state)
         state.SkipWithError("the golden file is missing");
         return;
     }
-    std::vector<double> project, reference;
-    bool flip = false;
-    for (auto _ : state) {
-        double t[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            const int which = flip ? 1 - k : k;
-            const auto start = benchclock::Clock::now();
-            if (which == 0) {
-                observed::ExpData data;
-                if (!observed::ParseExpData(text, "expdata.dat", data).ok) {
-                    state.SkipWithError("the reader refused the file");
-                    return;
-                }
-                benchmark::DoNotOptimize(data.sections.size());
-            } else {
-                benchmark::DoNotOptimize(Reference(text));
+    benchclock::AlternateRounds(
+        state,
+        [&] {
+            observed::ExpData data;
+            if (!observed::ParseExpData(text, "expdata.dat", data).ok) {
+                state.SkipWithError("the reader refused the file");
+                return false;
             }
-            t[which] = benchclock::SecondsSince(start);
-        }
-        flip = !flip;
-        project.push_back(t[0]);
-        reference.push_back(t[1]);
-        state.SetIterationTime(t[0]);
-    }
-    benchclock::ReportSideBySide(state, project, reference);
+            benchmark::DoNotOptimize(data.sections.size());
+            return true;
+        },
+        [&] {
+            benchmark::DoNotOptimize(Reference(text));
+            return true;
+        });
 }
 BENCHMARK(BM_ExpDataReaderVsFromChars)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -94,28 +94,19 @@ void BM_ComparisonGraphsWalkVsOneRead(benchmark::State& state)
     std::filesystem::create_directories(dir);
     const std::string text = ComparisonText();
     nivor::WriteFileAtomic(dir + "/COMP2EXP.OUT", text);
-    std::vector<double> project, reference;
-    bool flip = false;
     std::size_t rows = 0;
-    for (auto _ : state) {
-        double t[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            const int which = flip ? 1 - k : k;
-            const auto start = benchclock::Clock::now();
-            if (which == 0)
-                rows = WalkDialog(dir);
-            else
-                benchmark::DoNotOptimize(ReadOnce(dir + "/COMP2EXP.OUT"));
-            t[which] = benchclock::SecondsSince(start);
-        }
-        flip = !flip;
-        project.push_back(t[0]);
-        reference.push_back(t[1]);
-        state.SetIterationTime(t[0]);
-    }
+    benchclock::AlternateRounds(
+        state,
+        [&] {
+            rows = WalkDialog(dir);
+            return true;
+        },
+        [&] {
+            benchmark::DoNotOptimize(ReadOnce(dir + "/COMP2EXP.OUT"));
+            return true;
+        });
     state.counters["file_MB"] = double(text.size()) / 1e6;
     state.counters["rows"] = double(rows);
-    benchclock::ReportSideBySide(state, project, reference);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ComparisonGraphsWalkVsOneRead)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -231,32 +231,20 @@ struct EveryColumnByMonth {
 void BM_SummaryByMonthFiftyYears138Columns(benchmark::State& state)
 {
     EveryColumnByMonth job("nivor_bench_summary_month");
-    const std::string& dir = job.dir;
-    const std::string& path = job.path;
-    std::vector<double> project, reference;
-    bool flip = false;
-    for (auto _ : state) {
-        double t[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            const int which = flip ? 1 - k : k;
-            const auto start = benchclock::Clock::now();
-            if (which == 0) {
-                if (job.Summarize() != 2 + kYears * 12 - 1) {
-                    state.SkipWithError("the summary has the wrong number of rows");
-                    return;
-                }
-            } else if (!ReferenceMonthlySummary(path, dir + "/reference.txt")) {
-                state.SkipWithError("the reference could not read the file");
-                return;
-            }
-            t[which] = benchclock::SecondsSince(start);
-        }
-        flip = !flip;
-        project.push_back(t[0]);
-        reference.push_back(t[1]);
-        state.SetIterationTime(t[0]);
-    }
-    benchclock::ReportSideBySide(state, project, reference);
+    benchclock::AlternateRounds(
+        state,
+        [&] {
+            if (job.Summarize() == 2 + kYears * 12 - 1)
+                return true;
+            state.SkipWithError("the summary has the wrong number of rows");
+            return false;
+        },
+        [&] {
+            if (ReferenceMonthlySummary(job.path, job.dir + "/reference.txt"))
+                return true;
+            state.SkipWithError("the reference could not read the file");
+            return false;
+        });
 }
 BENCHMARK(BM_SummaryByMonthFiftyYears138Columns)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 

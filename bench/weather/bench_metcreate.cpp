@@ -22,6 +22,7 @@
 #include "weather/metfile.h"
 
 #include "benchclock.h"
+#include "plainnumbers.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -103,17 +104,8 @@ const char* Real(const char* p, const char* end, float& v)
     return std::from_chars(p, end, v).ptr;
 }
 
-void PutInt(std::string& out, int v)
-{
-    char buf[16];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
-void PutReal(std::string& out, float v)
-{
-    char buf[32];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr);
-}
+using benchclock::PutInt;
+using benchclock::PutReal;
 
 // Reads the pasted rows (DD/MM/YYYY, hour, seven reals) from a file once,
 // and writes the hourly file the creation dialog writes, in one write.

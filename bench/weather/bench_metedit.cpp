@@ -20,6 +20,7 @@
 #include "weather/metfile.h"
 
 #include "benchclock.h"
+#include "plainnumbers.h"
 #include "pythonpeer.h"
 
 #include <QApplication>
@@ -153,17 +154,8 @@ const char* SkipBlanks(const char* p, const char* end)
     return p;
 }
 
-void PutInt(std::string& out, int v)
-{
-    char buf[16];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
-void PutReal(std::string& out, float v)
-{
-    char buf[32];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr);
-}
+using benchclock::PutInt;
+using benchclock::PutReal;
 
 // Reads the file once, parses every data line with from_chars, sets the
 // first line's first real to `edit`, writes the same layout with to_chars
