@@ -1,5 +1,7 @@
 #include "shared/convert.h"
 
+#include "floatsweep.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -25,15 +27,9 @@ TEST(Convert, NumberToTextFormats)
 TEST(Convert, FloatTextIsPrintfsWhateverTheValue)
 {
     // Floats across the whole range, rounding edges and the special values.
-    std::vector<float> values{0.0f, -0.0f, 1e-5f, 99999.995f, 999999.94f, 1e38f, -1.17549435e-38f, 1.4e-45f,
-                              12345678.5f, 0.000123456785f, std::numeric_limits<float>::infinity(),
-                              -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
-    for (uint32_t bits = 0x00000001u; bits < 0xFF000000u; bits += 0x00F3A5C7u) {
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        values.push_back(f);
-    }
-    for (float f : values) {
+    for (float f : FloatSweep({0.0f, -0.0f, 1e-5f, 99999.995f, 999999.94f, 1e38f, -1.17549435e-38f, 1.4e-45f,
+                               12345678.5f, 0.000123456785f, std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "%.8G", static_cast<double>(f));
         EXPECT_EQ(FloatToStr(f), expected);

@@ -6,6 +6,7 @@
 
 #include "shared/fileio.h"
 
+#include "floatsweep.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -94,14 +95,9 @@ TEST(MetFile, HeadersAreKeptAsTheReaderReadsThem)
 
 TEST(MetFile, RealsAreWrittenAsPrintfsGeneralForm)
 {
-    std::vector<float> values{0.0f, -0.0f, 12.5f, 1e-5f, 0.0001f, 123456.5f, 999999.5f, 1234567.0f, -3.4e38f, 1.4e-45f,
-                              std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
-    for (uint32_t bits = 0x00000001u; bits < 0xFF000000u; bits += 0x00F3A5C7u) {
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        values.push_back(f);
-    }
-    for (float f : values) {
+    for (float f : FloatSweep({0.0f, -0.0f, 12.5f, 1e-5f, 0.0001f, 123456.5f, 999999.5f, 1234567.0f, -3.4e38f,
+                               1.4e-45f, std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN()})) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "%g", static_cast<double>(f));
         EXPECT_EQ(FormatMetReal(f), expected);
