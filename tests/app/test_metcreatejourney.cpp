@@ -39,6 +39,10 @@ using namespace nivor;
 
 namespace {
 
+// Two days of measured weather as a user copies them from a spreadsheet.
+const char* const kTwoDays = "31/12/2000\t-2.5\t12.5\t150\t10.25\t0\t80\t0\t25.4\n"
+                             "01/01/2001\t0\t8\t0\t5.5\t0.2\t100\t12.5\t0\n";
+
 class MetCreateJourney : public AppTest {
 protected:
     void SetUp() override
@@ -78,9 +82,7 @@ TEST_F(MetCreateJourney, PastedDaysBecomeWeatherSnowAndBreakpointFiles)
     ModalHookScope hook([&](CDialog& dlg) {
         ++dialogs;
         if (auto* create = dynamic_cast<CCreateMetFile*>(&dlg)) {
-            PasteThroughTheMenu(script, *create->DailyGrid(),
-                                "31/12/2000\t-2.5\t12.5\t150\t10.25\t0\t80\t0\t25.4\n"
-                                "01/01/2001\t0\t8\t0\t5.5\t0.2\t100\t12.5\t0\n");
+            PasteThroughTheMenu(script, *create->DailyGrid(), kTwoDays);
             EXPECT_EQ(create->DailyGrid()->GetDataRowCnt(), 2);
             dlg.GetDlgItemAs<CButton>(IDOK)->Click();
             return;
@@ -123,9 +125,7 @@ TEST_F(MetCreateJourney, TheOpenScenarioListsTheNewFilesAndKeepsItsChoice)
     script.expectFiles({JoinPath(m_met, "Farm.BRK")});
     ModalHookScope hook([&](CDialog& dlg) {
         if (auto* create = dynamic_cast<CCreateMetFile*>(&dlg)) {
-            PasteThroughTheMenu(script, *create->DailyGrid(),
-                                "31/12/2000\t-2.5\t12.5\t150\t10.25\t0\t80\t0\t25.4\n"
-                                "01/01/2001\t0\t8\t0\t5.5\t0.2\t100\t12.5\t0\n");
+            PasteThroughTheMenu(script, *create->DailyGrid(), kTwoDays);
         }
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     });
@@ -160,9 +160,7 @@ TEST_F(MetCreateJourney, ANameDifferingOnlyInCaseIsAskedAboutAndTheSnowFileKept)
     script.expectMessage(IDYES, "Example.BRK already exists as Example.brk.");
     ModalHookScope hook([&](CDialog& dlg) {
         if (auto* create = dynamic_cast<CCreateMetFile*>(&dlg)) {
-            PasteThroughTheMenu(script, *create->DailyGrid(),
-                                "31/12/2000\t-2.5\t12.5\t150\t10.25\t0\t80\t0\t25.4\n"
-                                "01/01/2001\t0\t8\t0\t5.5\t0.2\t100\t12.5\t0\n");
+            PasteThroughTheMenu(script, *create->DailyGrid(), kTwoDays);
             dlg.GetDlgItemAs<CButton>(IDOK)->Click();
             return;
         }

@@ -71,6 +71,16 @@ struct Captured {
 // with blanks and "$ ; & % ( )" on purpose.
 class PestRunnerTest : public ::testing::Test {
 protected:
+    // A calibration with agents on a free port of this machine.
+    nivor::PestRunReport RunWithAgents()
+    {
+        ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(30000 + ::getpid() % 9000)).c_str(), 1);
+        ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
+        const nivor::PestRunReport r = m_runner.RunBeoPest(0, "main", false, true);
+        ::unsetenv("NIVOR_BEOPEST_PORT");
+        ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+        return r;
+    }
     void SetUp() override
     {
         m_project = m_root.file("Proj $x;y&z %P% (1)");
@@ -387,12 +397,8 @@ TEST_F(PestRunnerTest, SerialCalibrationThroughTheSuiteLowersPhi)
 TEST_F(PestRunnerTest, ParallelCalibrationWithTwoAgentsLowersPhiAndCleansUp)
 {
     writeCalibration(2);
-    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(30000 + ::getpid() % 9000)).c_str(), 1);
-    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     const std::string before = readFile(file("NIVOR.DAT"));
-    const nivor::PestRunReport r = m_runner.RunBeoPest(0, "main", false, true);
-    ::unsetenv("NIVOR_BEOPEST_PORT");
-    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    const nivor::PestRunReport r = RunWithAgents();
     ASSERT_TRUE(r.ok) << r.message << "\n" << readFile(file("pest/beopest32.log"));
     const std::string rec = readFile(file("pest/main.rec"));
     EXPECT_LT(recordPhi(rec), initialPhi(rec) / 10) << rec;
@@ -566,11 +572,7 @@ TEST_F(PestRunnerTest, ParallelCultivarCalibrationRunsThroughTheExactNamesOfTheS
     write("pest/p2pcul1.tpl", "ptf @\n* parameter data\n1p1 = @x    @ * 100\n* template and model input files\n"
                               "./pest/cul1.tpl     ./plant.cultivar\n");
     write("pest/cul1.tpl", "ptf @\nPC0001 @1p1      @\n");
-    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(30000 + ::getpid() % 9000)).c_str(), 1);
-    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
-    const nivor::PestRunReport r = m_runner.RunBeoPest(0, "main", false, true);
-    ::unsetenv("NIVOR_BEOPEST_PORT");
-    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    const nivor::PestRunReport r = RunWithAgents();
     ASSERT_TRUE(r.ok) << r.message << "\n" << readFile(file("pest/beopest32.log"));
     const std::string rec = readFile(file("pest/main.rec"));
     EXPECT_LT(recordPhi(rec), initialPhi(rec) / 10) << rec;
