@@ -5,6 +5,7 @@
 #include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
+#include "shared/workers.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <optional>
@@ -1329,20 +1331,7 @@ void GridCore::setRowValues(int row, const std::vector<std::string>& values)
     static thread_local std::string text;
     text.clear();
     if (!r || r->text.empty()) {
-        // The usual case (filling): build the row's text at once. A plain
-        // decimal in a number cell is kept as given, as kept() keeps it,
-        // without a copy of its own.
-        for (size_t i = 0; i < n; ++i) {
-            if (i)
-                text += '\t';
-            const CellFormat& f = format(int(i) + 1, row);
-            const std::string& v = values[i];
-            if ((f.kind == CellKind::Float || f.kind == CellKind::Integer) && PlainDecimal(v))
-                text += v;
-            else
-                text += kept(f, v);
-        }
-        TrimTrailingTabs(text);
+        keptRowText(row, values, text);
     } else {
         // Values beyond the given ones stay.
         std::vector<std::string> all = SplitTabs(r->text.view());
@@ -1363,6 +1352,78 @@ void GridCore::setRowValues(int row, const std::vector<std::string>& values)
     if (m_hasFormula)
         recalcRow(row);
     changed(1, row, m_maxCols, row);
+}
+
+void GridCore::keptRowText(int row, const std::vector<std::string>& values, std::string& text) const
+{
+    // Built at once; a plain decimal in a number cell is kept as given, as
+    // kept() keeps it, without a copy of its own.
+    text.clear();
+    const size_t n = std::min(values.size(), size_t(m_maxCols));
+    for (size_t i = 0; i < n; ++i) {
+        if (i)
+            text += '\t';
+        const CellFormat& f = format(int(i) + 1, row);
+        const std::string& v = values[i];
+        if ((f.kind == CellKind::Float || f.kind == CellKind::Integer) && PlainDecimal(v))
+            text += v;
+        else
+            text += kept(f, v);
+    }
+    TrimTrailingTabs(text);
+}
+
+void GridCore::fillRows(int firstRow, int count, const RowMaker& make)
+{
+    const int first = std::max(firstRow, 1);
+    const int last = std::min(firstRow + count - 1, m_maxRows);
+    if (first > last)
+        return;
+    std::vector<std::string> values;
+    if (m_hasFormula) {
+        // Formulas recalculate row by row as the rows come.
+        for (int row = first; row <= last; ++row) {
+            make(row - firstRow, values);
+            setRowValues(row, values);
+        }
+        return;
+    }
+    if (int(m_rows.size()) < last)
+        m_rows.resize(size_t(last));
+    // Rows that hold values already are set one by one afterwards, since
+    // the values beyond the given ones stay.
+    std::mutex held;
+    std::vector<int> occupied;
+    int widest = 0;
+    nivor::ForEachChunk(size_t(last - first + 1), 2048, [&](size_t b, size_t e) {
+        std::vector<std::string> v;
+        std::string text;
+        std::vector<int> mine;
+        int fields = 0;
+        for (size_t i = b; i < e; ++i) {
+            const int row = first + int(i);
+            Row& r = m_rows[size_t(row - 1)];
+            if (!r.text.empty()) {
+                mine.push_back(row);
+                continue;
+            }
+            make(row - firstRow, v);
+            keptRowText(row, v, text);
+            r.text.assign(text);
+            fields = std::max(fields, FieldCount(text));
+        }
+        const std::lock_guard<std::mutex> lock(held);
+        occupied.insert(occupied.end(), mine.begin(), mine.end());
+        widest = std::max(widest, fields);
+    });
+    noteRowWidth(0, widest);
+    trimRows();
+    std::sort(occupied.begin(), occupied.end());
+    for (int row : occupied) {
+        make(row - firstRow, values);
+        setRowValues(row, values);
+    }
+    changed(1, first, m_maxCols, last);
 }
 
 bool GridCore::checkEdit(int col, int row, const std::string& text, std::string* stored,

@@ -51,6 +51,7 @@
 // everything else shows its value.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -170,6 +171,13 @@ public:
     void setValue(int col, int row, const std::string& text);
     // All values of a row at once (column 1 first), kept as setValue keeps them.
     void setRowValues(int row, const std::vector<std::string>& values);
+    // Fills `count` rows from `firstRow` at once, kept as setRowValues keeps
+    // them, with one notice for all: make(i, values) gives the values of
+    // row firstRow + i (column 1 first, reusing the vector). Long grids are
+    // filled on several threads at once, so `make` must only read what it
+    // shares. Rows beyond the row maximum are not made.
+    using RowMaker = std::function<void(int index, std::vector<std::string>& values)>;
+    void fillRows(int firstRow, int count, const RowMaker& make);
     // A user's edit: refused (false, reason) for locked, static and button
     // cells and for texts that are no value of the type or break its limits.
     bool commitEdit(int col, int row, const std::string& text, std::string* reason = nullptr);
@@ -279,6 +287,8 @@ private:
     // the text an edit would store.
     std::string typed(const CellFormat& f, const std::string& text) const;
     void storeValue(int col, int row, const std::string& v); // no recalc, no notice
+    // The text of a row that held nothing, given its values (setRowValues).
+    void keptRowText(int row, const std::vector<std::string>& values, std::string& text) const;
     void noteRowWidth(int fieldsBefore, int fieldsAfter);
     void recalcRow(int row);
     void recalcRow(int row, const std::vector<int>& formulaCols);

@@ -1,6 +1,9 @@
 #include "shared/workers.h"
 
+#include <algorithm>
+#include <exception>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace nivor {
@@ -26,5 +29,37 @@ int LogicalProcessors()
 }
 
 int WorkerCount(int cpuShare) { return WorkerCount(cpuShare, LogicalProcessors()); }
+
+void ForEachChunk(std::size_t count, std::size_t grain, const std::function<void(std::size_t, std::size_t)>& work)
+{
+    if (count == 0)
+        return;
+    grain = std::max<std::size_t>(grain, 1);
+    const std::size_t chunks =
+        std::min<std::size_t>(static_cast<std::size_t>(LogicalProcessors()), (count + grain - 1) / grain);
+    if (chunks <= 1) {
+        work(0, count);
+        return;
+    }
+    const std::size_t size = (count + chunks - 1) / chunks;
+    std::vector<std::exception_ptr> failures(chunks);
+    auto run = [&](std::size_t k) {
+        try {
+            work(k * size, std::min(count, (k + 1) * size));
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(chunks - 1);
+    for (std::size_t k = 1; k < chunks && k * size < count; ++k)
+        threads.emplace_back(run, k);
+    run(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& f : failures)
+        if (f)
+            std::rethrow_exception(f);
+}
 
 } // namespace nivor

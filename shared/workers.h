@@ -6,6 +6,9 @@
 // any other value = one half; integer division, at least 1.
 // Example: 8 processors give 8, 6 and 4 for shares 2, 1 and 0.
 
+#include <cstddef>
+#include <functional>
+
 namespace nivor {
 
 int WorkerCount(int cpuShare, int processors);
@@ -15,6 +18,15 @@ int LogicalProcessors();
 
 // WorkerCount(cpuShare, LogicalProcessors()).
 int WorkerCount(int cpuShare);
+
+// Runs work(begin, end) over [0, count) in contiguous chunks of at least
+// `grain` items, on up to LogicalProcessors() threads (the caller's among
+// them), and returns when every chunk is done. For pure work on long
+// tables (formatting or reading a hundred thousand rows): each chunk must
+// write only its own items. An exception of a chunk is rethrown here, after
+// the others finished.
+//   ForEachChunk(rows.size(), 4096, [&](std::size_t b, std::size_t e) { ... });
+void ForEachChunk(std::size_t count, std::size_t grain, const std::function<void(std::size_t, std::size_t)>& work);
 
 } // namespace nivor
 

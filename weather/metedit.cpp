@@ -17,12 +17,16 @@
 #include "shared/store.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
+#include "shared/workers.h"
 #include "weather/metfile.h"
 #include "weather/metgridcheck.h"
 #include "weather/metgridrows.h"
 #include "weather/metgridview.h"
 
 #include <algorithm>
+#include <mutex>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using nivor::StrFormat;
@@ -186,16 +190,14 @@ int CWeatherEditor::LoadMetFile()
     // Records fill rows in file order; a file with gaps leaves empty rows at
     // the end, and a file whose dates run backwards still keeps every record.
     FormatGrid(m_layout.kind == MetKind::Daily ? std::max(data.DaySpan(), records) : records);
-    GridCore& g = m_gridData->Core();
     m_gridData->SetReDraw(false);
-    std::vector<std::string> row; // its strings are reused for every row
-    for (int i = 0; i < records; ++i) {
-        if (m_layout.kind == MetKind::Daily)
+    m_gridData->Core().fillRows(1, records, [&data, daily = m_layout.kind == MetKind::Daily](
+                                                int i, std::vector<std::string>& row) {
+        if (daily)
             DailyRowTexts(data.daily[static_cast<std::size_t>(i)], row);
         else
             HourlyRowTexts(data.hourly[static_cast<std::size_t>(i)], row);
-        g.setRowValues(i + 1, row);
-    }
+    });
     m_gridData->SetReDraw(true);
     const std::vector<std::string> mismatches = DateMismatchMessages(data);
     for (const std::string& m : mismatches)
@@ -343,42 +345,64 @@ bool CWeatherEditor::BuildFileText(std::string& text)
     std::string out = nivor::JoinLines(MetHeaderLines(hasPrevious ? &previous : nullptr, m_layout.kind, r1),
                                        nivor::LineEnd::CRLF);
     std::string().swap(previous);
-    // Rows go straight into the text: no list of records beside the grid.
-    out.reserve(out.size() + static_cast<std::size_t>(rows) * (daily ? 64 : 72));
-    DailyMetRecord day;
-    HourlyMetRecord hour;
     // Each row's values: the value a cell was given, or what the user typed
     // into it (column 1 holds the date value), read where the grid keeps
     // them. Rows the last check read, the grid unchanged since, are written
-    // as it read them for the file.
+    // as it read them for the file. A long file's lines are made in chunks
+    // on several threads and joined.
     const bool checked =
         g.generation() == m_verifiedGeneration &&
         (daily ? m_checkedRows.daily.size() : m_checkedRows.hourly.size()) == static_cast<std::size_t>(rows);
-    std::vector<std::string_view> cells;
-    for (int r = 1; r <= rows; ++r) {
-        const std::size_t i = static_cast<std::size_t>(r - 1);
-        bool dated = false;
-        if (checked) {
-            dated = m_checkedRows.undatedRow == 0 || r < m_checkedRows.undatedRow;
+    const std::size_t count = static_cast<std::size_t>(rows);
+    std::mutex held;
+    int undated = checked ? m_checkedRows.undatedRow : 0;
+    std::vector<std::pair<std::size_t, std::string>> made;
+    nivor::ForEachChunk(undated == 0 ? count : 0, 4096, [&](std::size_t b, std::size_t e) {
+        std::string lines;
+        lines.reserve((e - b) * (daily ? 64 : 72));
+        DailyMetRecord day;
+        HourlyMetRecord hour;
+        std::vector<std::string_view> cells;
+        int firstUndated = 0;
+        for (std::size_t i = b; i < e && firstUndated == 0; ++i) {
+            const int r = static_cast<int>(i) + 1;
+            if (checked) {
+                if (daily)
+                    day = m_checkedRows.daily[i];
+                else
+                    hour = m_checkedRows.hourly[i];
+            } else {
+                g.rowFields(r, cells);
+                if (!(daily ? DailyRecordFromCells(cells, day) : HourlyRecordFromCells(cells, hour))) {
+                    firstUndated = r;
+                    break;
+                }
+            }
             if (daily)
-                day = m_checkedRows.daily[i];
+                AppendDailyLine(lines, day);
             else
-                hour = m_checkedRows.hourly[i];
-        } else {
-            g.rowFields(r, cells);
-            dated = daily ? DailyRecordFromCells(cells, day) : HourlyRecordFromCells(cells, hour);
+                AppendHourlyLine(lines, hour);
+            lines += "\r\n";
         }
-        if (!dated) {
-            NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", r), kCaption,
-                            MB_OK | MB_ICONERROR);
-            m_gridData->SetTopRow(r);
-            return false;
-        }
-        if (daily)
-            AppendDailyLine(out, day);
-        else
-            AppendHourlyLine(out, hour);
-        out += "\r\n";
+        const std::lock_guard<std::mutex> lock(held);
+        if (firstUndated != 0 && (undated == 0 || firstUndated < undated))
+            undated = firstUndated;
+        made.emplace_back(b, std::move(lines));
+    });
+    if (undated != 0) {
+        NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", undated), kCaption,
+                        MB_OK | MB_ICONERROR);
+        m_gridData->SetTopRow(undated);
+        return false;
+    }
+    std::sort(made.begin(), made.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::size_t size = out.size();
+    for (const auto& m : made)
+        size += m.second.size();
+    out.reserve(size);
+    for (auto& m : made) {
+        out += m.second;
+        std::string().swap(m.second);
     }
     text = std::move(out);
     return true;

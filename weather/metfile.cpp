@@ -7,6 +7,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
+#include "shared/workers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -338,6 +339,91 @@ std::string BuildText(const std::string* previous, MetKind kind, const MetRecord
     return text;
 }
 
+bool ReadDataLine(LineReader& in, const LineWords& w, DailyMetRecord& r) { return ReadDailyLine(in, w, r); }
+bool ReadDataLine(LineReader& in, const LineWords& w, HourlyMetRecord& r) { return ReadHourlyLine(in, w, r); }
+
+// What a run of data lines gave: its records, its lines without the rain,
+// and its first error (which ends the run).
+template <class Record>
+struct DataRun {
+    std::vector<Record> records;
+    int withoutRain = 0, firstWithoutRain = 0;
+    std::string error;
+};
+
+// Reads data lines [first, last) into `run`, stopping at the first error.
+template <class Record>
+void ReadDataRun(const std::vector<std::string_view>& lines, std::size_t first, std::size_t last,
+                 const std::string& name, DataRun<Record>& run)
+{
+    LineReader in{name, 0, {}};
+    // At most one record per line, and a data line of nine values takes at
+    // least 17 bytes: room for all at once, without the copies and the
+    // spare half of a vector grown by doubling.
+    std::size_t bytes = 0;
+    if (last > first)
+        bytes = static_cast<std::size_t>(lines[last - 1].data() + lines[last - 1].size() - lines[first].data());
+    run.records.reserve(std::min(last - first, bytes / 17 + 1));
+    for (std::size_t i = first; i < last; ++i) {
+        const LineWords w = Words(lines[i]);
+        if (w.empty())
+            continue;
+        in.line = static_cast<int>(i) + 1;
+        const int values = static_cast<int>(w.size());
+        // The rain is the line's optional last value: a line without it
+        // reads as a day (or hour) without rain.
+        if (values == kMetLineValues - 1) {
+            if (run.withoutRain++ == 0)
+                run.firstWithoutRain = in.line;
+        } else if (values != kMetLineValues) {
+            in.fail(StrFormat("expected %d values, found %d", kMetLineValues, values));
+            run.error = in.error;
+            return;
+        }
+        run.records.emplace_back();
+        if (!ReadDataLine(in, w, run.records.back())) {
+            run.error = in.error;
+            return;
+        }
+    }
+}
+
+// The data lines from `first` on, into `records`; false with the first
+// error. A long file is read in runs of lines on several threads at once,
+// joined in file order: the records, counts and first error are those of
+// one reading from the top.
+template <class Record>
+bool ReadDataLines(const std::vector<std::string_view>& lines, int first, const std::string& name,
+                   std::vector<Record>& records, int& withoutRain, int& firstWithoutRain, std::string& error)
+{
+    const std::size_t begin = static_cast<std::size_t>(first), count = lines.size() - begin;
+    const std::size_t processors = static_cast<std::size_t>(nivor::LogicalProcessors());
+    std::vector<DataRun<Record>> runs(count == 0 ? 0 : std::clamp<std::size_t>(count / 4096, 1, processors));
+    const std::size_t per = runs.empty() ? 0 : (count + runs.size() - 1) / runs.size();
+    nivor::ForEachChunk(runs.size(), 1, [&](std::size_t b, std::size_t e) {
+        for (std::size_t k = b; k < e; ++k)
+            ReadDataRun(lines, std::min(lines.size(), begin + k * per), std::min(lines.size(), begin + (k + 1) * per),
+                        name, runs[k]);
+    });
+    std::size_t total = 0;
+    for (const DataRun<Record>& run : runs) {
+        if (run.withoutRain > 0 && withoutRain == 0)
+            firstWithoutRain = run.firstWithoutRain;
+        withoutRain += run.withoutRain;
+        if (!run.error.empty()) {
+            error = run.error;
+            return false;
+        }
+        total += run.records.size();
+    }
+    records.reserve(total);
+    for (DataRun<Record>& run : runs) {
+        records.insert(records.end(), run.records.begin(), run.records.end());
+        std::vector<Record>().swap(run.records);
+    }
+    return true;
+}
+
 } // namespace
 
 int MetFileData::RecordCount() const
@@ -400,45 +486,12 @@ MetReadResult ReadMetText(const std::string& text, const std::string& name, MetK
     while (i < n && IsCommentLine(lines[i]))
         ++i;
     out.firstDataLine = i + 1;
-    // At most one record per line left, and a data line of nine values
-    // takes at least 17 bytes: room for all at once, without the copies and
-    // the spare half of a vector grown by doubling.
-    const std::size_t most = std::min(static_cast<std::size_t>(n - i), text.size() / 17 + 1);
-    if (kind == MetKind::Daily)
-        out.daily.reserve(most);
-    else
-        out.hourly.reserve(most);
-
     int withoutRain = 0, firstWithoutRain = 0;
-    for (; i < n; ++i) {
-        const LineWords w = Words(lines[i]);
-        if (w.empty())
-            continue;
-        in.line = i + 1;
-        const int values = static_cast<int>(w.size());
-        // The rain is the line's optional last value: a line without it
-        // reads as a day (or hour) without rain.
-        if (values == kMetLineValues - 1) {
-            if (withoutRain++ == 0)
-                firstWithoutRain = i + 1;
-        } else if (values != kMetLineValues) {
-            in.fail(StrFormat("expected %d values, found %d", kMetLineValues, values));
-            result.error = in.error;
-            return result;
-        }
-        bool ok;
-        if (kind == MetKind::Daily) {
-            out.daily.emplace_back();
-            ok = ReadDailyLine(in, w, out.daily.back());
-        } else {
-            out.hourly.emplace_back();
-            ok = ReadHourlyLine(in, w, out.hourly.back());
-        }
-        if (!ok) {
-            result.error = in.error;
-            return result;
-        }
-    }
+    const bool read = kind == MetKind::Daily
+                          ? ReadDataLines(lines, i, name, out.daily, withoutRain, firstWithoutRain, result.error)
+                          : ReadDataLines(lines, i, name, out.hourly, withoutRain, firstWithoutRain, result.error);
+    if (!read)
+        return result;
     if (out.RecordCount() == 0) {
         in.line = out.record1Line;
         in.fail("no data line follows record 1");

@@ -5,7 +5,13 @@
 #include "shared/strformat.h"
 #include "weather/metgridrows.h"
 
+#include "shared/workers.h"
+
+#include <array>
 #include <charconv>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 using nivor::StrFormat;
 
@@ -51,89 +57,134 @@ struct FirstFailure {
     }
 };
 
-// One row's cells, each read once, for the check and, when asked, for the
-// file: the check takes the Julian day (0 for no date) and reals beyond
-// float range as 0 (StrToFloat); the file takes the day of the year and the
-// year, and the reals as read (StrToFloatNoCheck).
-class RowReader {
-public:
-    RowReader(const MetGridCells& cells, int rowCount, MetGridRecords* written)
-        : m_cells(cells), m_rowCount(rowCount), m_written(written)
-    {
-    }
+// The reals of a record in column order.
+std::array<float*, kDailyRealCount> Reals(DailyMetRecord& r)
+{
+    return {&r.tempMin, &r.tempMax, &r.windRun, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
+}
+std::array<float*, kHourlyRealCount> Reals(HourlyMetRecord& r)
+{
+    return {&r.airTemp, &r.wind, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
+}
 
-    // Reads the date cell; the day for the check.
-    int date(int row)
-    {
-        m_keep = m_written && row <= m_rowCount;
-        int d = 0, m = 0, y = 0;
-        const bool dated = ParseMetDateCell(m_cells.Value(1, row), d, m, y);
-        m_dayOfYear = dated ? DayOfYear(d, m, y) : 0;
-        m_year = dated ? y : 0;
-        if (m_keep) {
-            if (!dated && m_written->undatedRow == 0)
-                m_written->undatedRow = row;
-            int* ends[] = {row == 1 ? m_written->first : nullptr, row == m_rowCount ? m_written->last : nullptr};
-            for (int* e : ends)
-                if (e && dated)
-                    e[0] = d, e[1] = m, e[2] = y;
-        }
-        return dated ? JulianDayNumber(d, m, y) : 0;
-    }
-    // A real for the check; `kept` receives the file's.
-    float real(int col, int row, float& kept) const
-    {
-        bool outOfRange = false;
-        kept = StrToFloatNoCheck(m_cells.Value(col, row), outOfRange);
-        return outOfRange ? 0.0f : kept;
-    }
-    bool keep() const { return m_keep; }
-    int dayOfYear() const { return m_dayOfYear; }
-    int year() const { return m_year; }
-    MetGridRecords& written() const { return *m_written; }
-
-private:
-    const MetGridCells& m_cells;
-    int m_rowCount;
-    MetGridRecords* m_written;
-    bool m_keep = false;
-    int m_dayOfYear = 0, m_year = 0;
+// What the check takes of a row beside the file's record: the Julian day
+// (0 for no date) and which reals lie beyond float range (the check takes
+// them as 0, as StrToFloat does; the file keeps them as read).
+struct RowMarks {
+    int32_t julianDay = 0;
+    uint8_t dated = 0;
+    uint8_t outOfRange = 0; // bit k: real k
 };
 
-DailyMetRecord DailyRow(RowReader& read, int row)
+// One row's cells read once, for the check and for the file: the file's
+// record takes the day of the year and the year, and the reals as read
+// (StrToFloatNoCheck).
+template <class Record>
+void ReadRow(const std::vector<std::string_view>& fields, Record& file, RowMarks& marks)
 {
-    DailyMetRecord r, file;
-    r.day = read.date(row);
-    float* reals[] = {&r.tempMin, &r.tempMax, &r.windRun, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
-    float* kept[] = {&file.tempMin, &file.tempMax, &file.windRun, &file.radiation,
-                     &file.panEvap, &file.humidity, &file.par,     &file.rain};
-    for (int k = 0; k < kDailyRealCount; ++k)
-        *reals[k] = read.real(2 + k, row, *kept[k]);
-    if (read.keep()) {
-        file.day = read.dayOfYear();
-        file.year = read.year();
-        read.written().daily.push_back(file);
+    auto cell = [&fields](int col) {
+        return col >= 1 && col <= static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(col - 1)]
+                                                                   : std::string_view();
+    };
+    file = Record{};
+    marks = RowMarks{};
+    int d = 0, m = 0, y = 0;
+    if (ParseMetDateCell(cell(1), d, m, y)) {
+        marks.dated = 1;
+        marks.julianDay = JulianDayNumber(d, m, y);
+        file.day = DayOfYear(d, m, y);
+        file.year = y;
+    }
+    int col = 2;
+    if constexpr (std::is_same_v<Record, HourlyMetRecord>)
+        file.hour = StrToInt(cell(col++));
+    int k = 0;
+    for (float* v : Reals(file)) {
+        bool outOfRange = false;
+        *v = StrToFloatNoCheck(cell(col++), outOfRange);
+        if (outOfRange)
+            marks.outOfRange = static_cast<uint8_t>(marks.outOfRange | (1u << k));
+        ++k;
+    }
+}
+
+// Rows 1..rowCount read into `records` and `marks`. A grid that hands out
+// its rows whole is read on several threads at once; a long grid has a
+// hundred thousand rows or more.
+template <class Record>
+void ReadRows(const MetGridCells& cells, int rowCount, std::vector<Record>& records, std::vector<RowMarks>& marks)
+{
+    const std::size_t n = static_cast<std::size_t>(rowCount > 0 ? rowCount : 0);
+    records.assign(n, Record{});
+    marks.assign(n, RowMarks{});
+    std::vector<std::string_view> probe;
+    if (n > 0 && cells.RowFields(1, probe)) {
+        nivor::ForEachChunk(n, 4096, [&](std::size_t b, std::size_t e) {
+            std::vector<std::string_view> fields;
+            for (std::size_t i = b; i < e; ++i) {
+                cells.RowFields(static_cast<int>(i) + 1, fields);
+                ReadRow(fields, records[i], marks[i]);
+            }
+        });
+        return;
+    }
+    std::vector<std::string> texts(kMetLineValues - 1);
+    std::vector<std::string_view> fields(texts.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t c = 0; c < texts.size(); ++c) {
+            texts[c] = cells.Value(static_cast<int>(c) + 1, static_cast<int>(i) + 1);
+            fields[c] = texts[c];
+        }
+        ReadRow(fields, records[i], marks[i]);
+    }
+}
+
+// The record the check looks at: the file's, with the Julian day and the
+// reals beyond float range as 0.
+template <class Record>
+Record CheckedRecord(const Record& file, const RowMarks& marks)
+{
+    Record r = file;
+    r.day = marks.julianDay;
+    r.year = 0;
+    int k = 0;
+    for (float* v : Reals(r)) {
+        if (marks.outOfRange & (1u << k))
+            *v = 0.0f;
+        ++k;
     }
     return r;
 }
 
-HourlyMetRecord HourlyRow(RowReader& read, const MetGridCells& cells, int row)
-{
-    HourlyMetRecord r, file;
-    r.day = read.date(row);
-    r.hour = StrToInt(cells.Value(2, row));
-    float* reals[] = {&r.airTemp, &r.wind, &r.radiation, &r.panEvap, &r.humidity, &r.par, &r.rain};
-    float* kept[] = {&file.airTemp, &file.wind, &file.radiation, &file.panEvap, &file.humidity, &file.par, &file.rain};
-    for (int k = 0; k < kHourlyRealCount; ++k)
-        *reals[k] = read.real(3 + k, row, *kept[k]);
-    if (read.keep()) {
-        file.day = read.dayOfYear();
-        file.year = read.year();
-        file.hour = r.hour;
-        read.written().hourly.push_back(file);
+// The rows read for the check, and what of them is kept for the file.
+template <class Record>
+struct ReadGrid {
+    std::vector<Record> records;
+    std::vector<RowMarks> marks;
+
+    ReadGrid(const MetGridCells& cells, int rowCount) { ReadRows(cells, rowCount, records, marks); }
+    Record checked(int row) const
+    {
+        const std::size_t i = static_cast<std::size_t>(row - 1);
+        return CheckedRecord(records[i], marks[i]);
     }
-    return r;
-}
+    // Hands the records to `written` with the first undated row and the
+    // dates of the first and last row.
+    void keep(const MetGridCells& cells, int rowCount, MetGridRecords& written, std::vector<Record>& into)
+    {
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            if (!marks[i].dated) {
+                written.undatedRow = static_cast<int>(i) + 1;
+                break;
+            }
+        for (const auto& [row, end] : {std::pair{1, written.first}, std::pair{rowCount, written.last}}) {
+            int d, m, y;
+            if (rowCount > 0 && ParseMetDateCell(cells.Value(1, row), d, m, y))
+                end[0] = d, end[1] = m, end[2] = y;
+        }
+        into = std::move(records);
+    }
+};
 
 } // namespace
 
@@ -142,14 +193,12 @@ MetGridCheckResult CheckDailyGrid(const MetGridCells& cells, int rowCount, MetCe
                                   MetGridRecords* written)
 {
     FirstFailure first{progress};
-    if (written) {
+    if (written)
         *written = MetGridRecords{};
-        written->daily.reserve(static_cast<std::size_t>(rowCount > 0 ? rowCount : 0));
-    }
-    RowReader read(cells, rowCount, written);
+    ReadGrid<DailyMetRecord> read(cells, rowCount);
     int previousDay = 0;
     for (int row = 1; row <= rowCount; ++row) {
-        const DailyMetRecord r = DailyRow(read, row);
+        const DailyMetRecord r = read.checked(row);
         if (row == 1)
             previousDay = r.day - 1;
         first.show(CheckingRow(row));
@@ -167,6 +216,8 @@ MetGridCheckResult CheckDailyGrid(const MetGridCells& cells, int rowCount, MetCe
             first.report(message);
         previousDay = r.day;
     }
+    if (written)
+        read.keep(cells, rowCount, *written, written->daily);
     return first.finish();
 }
 
@@ -175,17 +226,17 @@ MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetC
                                    MetGridRecords* written)
 {
     FirstFailure first{progress};
-    if (written) {
+    if (written)
         *written = MetGridRecords{};
-        written->hourly.reserve(static_cast<std::size_t>(rowCount > 0 ? rowCount : 0));
-    }
-    RowReader read(cells, rowCount, written);
+    // A last day of fewer than 24 rows is checked against empty rows.
+    const int padded = (rowCount + 23) / 24 * 24;
+    ReadGrid<HourlyMetRecord> read(cells, padded);
     int previousDay = 0;
     for (int k = 0; 24 * k < rowCount; ++k) {
         const int f = 24 * k + 1;
         HourlyMetRecord rec[24];
         for (int i = 0; i < 24; ++i)
-            rec[i] = HourlyRow(read, cells, f + i);
+            rec[i] = read.checked(f + i);
         if (k == 0)
             previousDay = rec[0].day - 1;
         first.show(CheckingRow(f));
@@ -234,6 +285,11 @@ MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetC
             ResetRowColours(f, options.checkRain, grid);
         }
         previousDay = rec[0].day;
+    }
+    if (written) {
+        read.records.resize(static_cast<std::size_t>(std::max(rowCount, 0)));
+        read.marks.resize(read.records.size());
+        read.keep(cells, rowCount, *written, written->hourly);
     }
     return first.finish();
 }

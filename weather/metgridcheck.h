@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The grid's cells as the checks read them (value texts; dates MMDDYYYY).
@@ -19,6 +20,15 @@ class MetGridCells {
 public:
     virtual ~MetGridCells() = default;
     virtual std::string Value(int col, int row) const = 0;
+    // A row's cells at once (out[0] is column 1), as views valid until the
+    // grid changes, for grids that can hand them out from several threads
+    // at once; false (the default) when the cells are read one by one.
+    virtual bool RowFields(int row, std::vector<std::string_view>& out) const
+    {
+        (void)row;
+        (void)out;
+        return false;
+    }
 };
 
 struct MetGridCheckResult {

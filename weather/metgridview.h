@@ -56,6 +56,12 @@ public:
                    : std::string();
     }
 
+    bool RowFields(int row, std::vector<std::string_view>& out) const override
+    {
+        m_grid.rowFields(row, out);
+        return true;
+    }
+
 private:
     const GridCore& m_grid;
     mutable int m_row = -1;

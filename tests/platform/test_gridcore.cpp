@@ -340,6 +340,61 @@ TEST(GridCore, CellByCellFillStoresWhatTheRowPathStores)
     EXPECT_EQ(byCell.dataColCount(), 4);
 }
 
+// A block fill (made on several threads for a long grid) stores what
+// setRowValues stores row by row, keeps the cells beyond the given ones in
+// rows that held values, makes no row beyond the maximum, and tells an
+// observer once.
+TEST(GridCore, BlockFillStoresWhatTheRowPathStores)
+{
+    struct Counter : GridObserver {
+        int cells = 0;
+        void gridCellsChanged(int, int, int, int) override { ++cells; }
+        void gridRowsInserted(int, int) override {}
+        void gridRowsRemoved(int, int) override {}
+        void gridReset() override {}
+    };
+    auto values = [](int i, std::vector<std::string>& v) {
+        // Every 7th row empty, every 5th shorter; dates, numbers and texts.
+        if (i % 7 == 3) {
+            v.assign(3, "");
+            return;
+        }
+        v = {i % 2 ? "01011990" : " 2 11990", std::to_string(i) + ".25", std::to_string(i), "t\t" + std::to_string(i)};
+        if (i % 5 == 0)
+            v.resize(2);
+    };
+    for (const bool formula : {false, true}) {
+        const int rows = 30000, maxRows = 29990;
+        GridCore byRow(5, maxRows), block(5, maxRows);
+        for (GridCore* g : {&byRow, &block}) {
+            g->setFormat({1, -1, 1, -1}, CellFormat::Date("", ""));
+            g->setFormat({2, -1, 2, -1}, CellFormat::FloatNoLimits(2));
+            g->setFormat({3, -1, 3, -1}, CellFormat::IntegerNoLimits());
+            if (formula)
+                g->setFormula(5, "B#*2");
+            // Rows holding values already: their fifth cells stay.
+            for (int r : {1, 4000, 20001})
+                g->setRowValues(r, {"", "", "", "", "old"});
+        }
+        std::vector<std::string> v;
+        for (int i = 0; i < rows; ++i) {
+            values(i, v);
+            byRow.setRowValues(i + 1, v);
+        }
+        Counter told;
+        block.setObserver(&told);
+        const uint64_t before = block.generation();
+        block.fillRows(1, rows, values);
+        EXPECT_EQ(block.gridFileText(true), byRow.gridFileText(true)) << formula;
+        EXPECT_EQ(block.dataRowCount(), byRow.dataRowCount());
+        EXPECT_EQ(block.dataColCount(), byRow.dataColCount());
+        EXPECT_EQ(block.value(5, 4000), formula ? "7998.5" : "old");
+        EXPECT_GT(block.generation(), before);
+        if (!formula)
+            EXPECT_EQ(told.cells, 1 + 3); // the block, and the three rows that held values
+    }
+}
+
 // Column 1 dates, column 2 numbers, column 3 a label telling the original row.
 void FillSortFixture(GridCore& g)
 {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
 TEST(Workers, ShareOfTheProcessors)
 {
     struct Case {
@@ -15,4 +19,29 @@ TEST(Workers, ShareOfTheProcessors)
         EXPECT_EQ(nivor::WorkerCount(c.share, c.processors), c.expected) << c.share << " of " << c.processors;
     EXPECT_GE(nivor::LogicalProcessors(), 1);
     EXPECT_EQ(nivor::WorkerCount(2), nivor::LogicalProcessors());
+}
+
+TEST(Workers, ChunksCoverEveryItemOnceAndPassFailuresOn)
+{
+    for (const std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(4096),
+                                    std::size_t(100003)}) {
+        std::vector<int> visits(count, 0);
+        nivor::ForEachChunk(count, 1000, [&](std::size_t b, std::size_t e) {
+            ASSERT_LE(b, e);
+            for (std::size_t i = b; i < e; ++i)
+                ++visits[i];
+        });
+        EXPECT_EQ(std::count(visits.begin(), visits.end(), 1), static_cast<long>(count)) << count;
+    }
+    // A failing chunk's exception reaches the caller once the others are done.
+    std::vector<int> done(50000, 0);
+    EXPECT_THROW(nivor::ForEachChunk(done.size(), 10,
+                                     [&](std::size_t b, std::size_t e) {
+                                         for (std::size_t i = b; i < e; ++i)
+                                             done[i] = 1;
+                                         if (e == done.size())
+                                             throw std::runtime_error("last chunk");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(std::count(done.begin(), done.end(), 1), 50000);
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Records what the checks paint: the top row and each cell's colour.
@@ -28,14 +29,25 @@ struct PaintLog : MetCellPainter {
     }
 };
 
-// A grid of value texts, rows from 1.
+// A grid of value texts, rows from 1; with wholeRows, it hands out whole
+// rows as a spreadsheet does (and the checks read it on several threads).
 struct Cells : MetGridCells {
     std::vector<std::vector<std::string>> rows;
+    bool wholeRows = false;
     std::string Value(int col, int row) const override
     {
         if (row < 1 || row > static_cast<int>(rows.size()) || col > static_cast<int>(rows[row - 1].size()))
             return {};
         return rows[row - 1][col - 1];
+    }
+    bool RowFields(int row, std::vector<std::string_view>& out) const override
+    {
+        if (!wholeRows)
+            return false;
+        out.clear();
+        if (row >= 1 && row <= static_cast<int>(rows.size()))
+            out.assign(rows[row - 1].begin(), rows[row - 1].end());
+        return true;
     }
 };
 

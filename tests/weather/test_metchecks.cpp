@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -239,6 +240,54 @@ TEST(MetGridChecks, HourlyDaysOf24Rows)
     PaintLog grid;
     EXPECT_NE(CheckHourlyGrid(part, 12, grid, nullptr).firstMessage.find("Incomplete hourly data in Row: 12"),
               std::string::npos);
+}
+
+// A long grid handed out row by row is read on several threads: the check
+// must come to what reading it cell by cell comes to, marks, records for
+// the file and first failure alike.
+TEST(MetGridChecks, LongGridsReadWholeRowsAsCellByCell)
+{
+    auto same = [](Cells& cells, int rowCount, bool hourly) {
+        MetGridRecords written[2];
+        PaintLog marks[2];
+        MetGridCheckResult results[2];
+        std::vector<std::string> shown[2];
+        for (int k = 0; k < 2; ++k) {
+            cells.wholeRows = k == 1;
+            const MetCheckProgress progress = [&shown, k](const std::string& t) { shown[k].push_back(t); };
+            results[k] = hourly ? CheckHourlyGrid(cells, rowCount, marks[k], progress, {}, &written[k])
+                                : CheckDailyGrid(cells, rowCount, marks[k], progress, {}, &written[k]);
+        }
+        EXPECT_EQ(results[0].ok, results[1].ok);
+        EXPECT_EQ(results[0].firstMessage, results[1].firstMessage);
+        EXPECT_EQ(shown[0], shown[1]);
+        EXPECT_EQ(marks[0].colours, marks[1].colours);
+        EXPECT_EQ(marks[0].topRows, marks[1].topRows);
+        EXPECT_EQ(written[0].undatedRow, written[1].undatedRow);
+        EXPECT_TRUE(std::equal(std::begin(written[0].first), std::end(written[0].first), written[1].first));
+        EXPECT_TRUE(std::equal(std::begin(written[0].last), std::end(written[0].last), written[1].last));
+        const auto bytes = [](const auto& v) {
+            return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
+        };
+        EXPECT_EQ(bytes(written[0].daily), bytes(written[1].daily));
+        EXPECT_EQ(bytes(written[0].hourly), bytes(written[1].hourly));
+        EXPECT_EQ((hourly ? written[1].hourly.size() : written[1].daily.size()), static_cast<std::size_t>(rowCount));
+        return results[1];
+    };
+    Cells daily = DailyDays(20000, kJan1st2000);
+    EXPECT_TRUE(same(daily, 20000, false).ok);
+    daily.rows[15000][3] = "1e39"; // beyond float range: 0 for the check, kept for the file
+    daily.rows[12000][2] = "abc";
+    daily.rows[9000][0] = "";      // no date
+    daily.rows[19999][8] = "-1";
+    EXPECT_NE(same(daily, 20000, false).firstMessage.find("Row: 9001"), std::string::npos);
+
+    Cells hourly = HourlyDays(700, kJan1st2000, 0);
+    EXPECT_TRUE(same(hourly, 700 * 24, true).ok);
+    hourly.rows[16000][1] = "5";
+    hourly.rows[5000][4] = "1e39";
+    // A last day of fewer than 24 rows reads the rows after it as empty.
+    EXPECT_FALSE(same(hourly, 700 * 24 - 5, true).ok);
 }
 
 TEST(MetGridChecks, NoRowsPassAtOnce)

@@ -7,10 +7,12 @@
 #include "shared/fileio.h"
 
 #include "floatsweep.h"
+#include "metfixture.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -246,6 +248,47 @@ TEST(MetFile, LinesWithoutTheirRainReadAsNoRainAndAreNamedOnce)
     EXPECT_EQ(r.notice, "h.hmt:4: 1 data line is without the rain, the optional tenth value; its rain is read as 0.");
     r = ReadMetText(head + "   1   2000   1   2   3   4   5   6   7    8\r\n", "d.met", MetKind::Daily, data);
     EXPECT_EQ(r.notice, "");
+}
+
+// A long file is read in runs of lines side by side: what it gives must be
+// what one reading from the top gives, whichever run a line falls in.
+TEST(MetFile, LongFilesReadAsOneReadingFromTheTop)
+{
+    const std::string text = MakeDailyMetText(1901, 80); // 29,220 days
+    std::vector<std::string> lines = nivor::SplitLines(text);
+    const std::size_t firstData = lines.size() - 29220;
+    auto joined = [](const std::vector<std::string>& ls) { return nivor::JoinLines(ls, nivor::LineEnd::CRLF); };
+    EXPECT_EQ(Rewrite(text, MetKind::Daily), text);
+    MetFileData data;
+    ASSERT_TRUE(ReadMetText(text, "d.met", MetKind::Daily, data).ok);
+    EXPECT_EQ(data.daily.size(), 29220u);
+    EXPECT_EQ(data.daily.back().year, 1980);
+    EXPECT_EQ(data.daily.back().day, 366);
+
+    auto dropRain = [](std::string& line) { line.erase(line.find_last_not_of(' ', line.rfind(' ')) + 1); };
+    auto breakYear = [](std::string& line) { line.replace(line.find("   ", 5) + 3, 1, "x"); };
+    const struct {
+        std::vector<std::size_t> noRain, broken; // data line indexes
+        std::size_t named;                       // the data line the message names
+        const char* expected;                    // the error, or the notice when nothing is broken
+    } cases[] = {
+        {{20000, 3}, {}, 3, "d.met:%d: 2 data lines are without the rain"},
+        {{}, {25000, 9000}, 9000, "d.met:%d: year:"},
+        {{}, {29219}, 29219, "d.met:%d: year:"},
+        {{100}, {28000}, 28000, "d.met:%d: year:"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> changed = lines;
+        for (std::size_t i : c.noRain)
+            dropRain(changed[firstData + i]);
+        for (std::size_t i : c.broken)
+            breakYear(changed[firstData + i]);
+        char prefix[96];
+        std::snprintf(prefix, sizeof prefix, c.expected, static_cast<int>(firstData + c.named) + 1);
+        const MetReadResult r = ReadMetText(joined(changed), "d.met", MetKind::Daily, data);
+        EXPECT_EQ(r.ok, c.broken.empty()) << prefix;
+        EXPECT_EQ((c.broken.empty() ? r.notice : r.error).rfind(prefix, 0), 0u) << r.notice << r.error;
+    }
 }
 
 TEST(MetFile, MissingFileIsNotAnError)
