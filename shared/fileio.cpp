@@ -100,6 +100,11 @@ FileResult WriteFileAtomic(const std::string& path, const std::string& bytes)
 
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, FileSync sync)
 {
+    return WriteFileAtomic(path, std::vector<std::string_view>{bytes}, sync);
+}
+
+FileResult WriteFileAtomic(const std::string& path, const std::vector<std::string_view>& pieces, FileSync sync)
+{
     std::string tmpl = path + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
@@ -110,18 +115,20 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, File
     struct stat old {};
     fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
 
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            FileResult r = failErrno(path, "write failed");
-            ::close(fd);
-            std::remove(name.data());
-            return r;
+    for (const std::string_view bytes : pieces) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                FileResult r = failErrno(path, "write failed");
+                ::close(fd);
+                std::remove(name.data());
+                return r;
+            }
+            done += static_cast<size_t>(w);
         }
-        done += static_cast<size_t>(w);
     }
     // Closed in any case, so a failed sync does not leak the descriptor.
     const bool synced = sync == FileSync::NoSync || ::fsync(fd) == 0;

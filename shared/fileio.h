@@ -33,6 +33,9 @@ enum class FileSync { Durable, NoSync };
 // Writes bytes to path via "<path>.tmpXXXXXX" + rename.
 FileResult WriteFileAtomic(const std::string& path, const std::string& bytes);
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, FileSync sync);
+// The same for a text made in pieces (a long file's lines made in chunks),
+// written one after another without joining them first.
+FileResult WriteFileAtomic(const std::string& path, const std::vector<std::string_view>& pieces, FileSync sync);
 
 // WriteFileAtomic, unless the file already holds exactly these bytes: then
 // nothing is written (no new file, no time stamp, no wait for the disk), for

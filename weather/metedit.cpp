@@ -324,7 +324,7 @@ bool CWeatherEditor::ValidateGrid()
 
 void CWeatherEditor::OnVerifyData() { ValidateGrid(); }
 
-bool CWeatherEditor::BuildFileText(std::string& text)
+bool CWeatherEditor::BuildFileText(std::vector<std::string>& pieces)
 {
     const GridCore& g = m_gridData->Core();
     const int rows = RowsInUse();
@@ -396,15 +396,10 @@ bool CWeatherEditor::BuildFileText(std::string& text)
         return false;
     }
     std::sort(made.begin(), made.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::size_t size = out.size();
-    for (const auto& m : made)
-        size += m.second.size();
-    out.reserve(size);
-    for (auto& m : made) {
-        out += m.second;
-        std::string().swap(m.second);
-    }
-    text = std::move(out);
+    pieces.clear();
+    pieces.push_back(std::move(out));
+    for (auto& m : made)
+        pieces.push_back(std::move(m.second));
     return true;
 }
 
@@ -427,10 +422,11 @@ void CWeatherEditor::Save(bool toNewName)
     // What the user verified is not checked again unless changed since.
     const bool valid =
         m_gridData->Core().generation() == m_verifiedGeneration ? m_verifiedOk : ValidateGrid();
-    std::string text;
-    if (!BuildFileText(text))
+    std::vector<std::string> pieces;
+    if (!BuildFileText(pieces))
         return;
-    const nivor::FileResult written = nivor::WriteFileAtomic(g_strEditFilePath, text);
+    const nivor::FileResult written = nivor::WriteFileAtomic(
+        g_strEditFilePath, std::vector<std::string_view>(pieces.begin(), pieces.end()), nivor::FileSync::Durable);
     if (!written.ok) {
         NivorMessageBox(this,
                         "Unable to save " + g_strEditFilePath + "\n" + written.error +

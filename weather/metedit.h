@@ -87,9 +87,10 @@ protected:
     void ShowTotal();
     // Column 1 of every row in use gets its consecutive date.
     void RewriteDates();
-    // Builds the file text from the grid; false (message shown) when a row
-    // has no date or there is nothing to save.
-    bool BuildFileText(std::string& text);
+    // Builds the file text from the grid, in pieces to be written one after
+    // another; false (message shown) when a row has no date or there is
+    // nothing to save.
+    bool BuildFileText(std::vector<std::string>& pieces);
     // Save and Save As: a Save As to a new name writes even when nothing
     // was changed.
     void Save(bool toNewName);

@@ -394,11 +394,12 @@ void ReadDataRun(const std::vector<std::string_view>& lines, std::size_t first, 
 // one reading from the top.
 template <class Record>
 bool ReadDataLines(const std::vector<std::string_view>& lines, int first, const std::string& name,
-                   std::vector<Record>& records, int& withoutRain, int& firstWithoutRain, std::string& error)
+                   std::size_t linesPerRun, std::vector<Record>& records, int& withoutRain, int& firstWithoutRain,
+                   std::string& error)
 {
     const std::size_t begin = static_cast<std::size_t>(first), count = lines.size() - begin;
     const std::size_t processors = static_cast<std::size_t>(nivor::LogicalProcessors());
-    std::vector<DataRun<Record>> runs(count == 0 ? 0 : std::clamp<std::size_t>(count / 4096, 1, processors));
+    std::vector<DataRun<Record>> runs(count == 0 ? 0 : std::clamp<std::size_t>(count / std::max<std::size_t>(linesPerRun, 1), 1, processors));
     const std::size_t per = runs.empty() ? 0 : (count + runs.size() - 1) / runs.size();
     nivor::ForEachChunk(runs.size(), 1, [&](std::size_t b, std::size_t e) {
         for (std::size_t k = b; k < e; ++k)
@@ -458,6 +459,12 @@ int MetFileData::DaySpan() const
 
 MetReadResult ReadMetText(const std::string& text, const std::string& name, MetKind kind, MetFileData& out)
 {
+    return ReadMetText(text, name, kind, out, 4096);
+}
+
+MetReadResult ReadMetText(const std::string& text, const std::string& name, MetKind kind, MetFileData& out,
+                          std::size_t linesPerRun)
+{
     out = MetFileData{};
     out.kind = kind;
     const std::vector<std::string_view> lines = LineViews(text);
@@ -488,8 +495,8 @@ MetReadResult ReadMetText(const std::string& text, const std::string& name, MetK
     out.firstDataLine = i + 1;
     int withoutRain = 0, firstWithoutRain = 0;
     const bool read = kind == MetKind::Daily
-                          ? ReadDataLines(lines, i, name, out.daily, withoutRain, firstWithoutRain, result.error)
-                          : ReadDataLines(lines, i, name, out.hourly, withoutRain, firstWithoutRain, result.error);
+                          ? ReadDataLines(lines, i, name, linesPerRun, out.daily, withoutRain, firstWithoutRain, result.error)
+                          : ReadDataLines(lines, i, name, linesPerRun, out.hourly, withoutRain, firstWithoutRain, result.error);
     if (!read)
         return result;
     if (out.RecordCount() == 0) {

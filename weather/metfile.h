@@ -27,6 +27,7 @@
 
 #include "weather/metrecords.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ struct MetReadResult {
 // type, a year outside 1-9999, a day of the year outside the year, and a
 // file without any data line. `name` is used in messages only.
 MetReadResult ReadMetText(const std::string& text, const std::string& name, MetKind kind, MetFileData& out);
+// The same, with the data lines read in runs of at least `linesPerRun`
+// lines side by side (ReadMetText: 4096); any run length gives what one
+// reading from the top gives.
+MetReadResult ReadMetText(const std::string& text, const std::string& name, MetKind kind, MetFileData& out,
+                          std::size_t linesPerRun);
 // As ReadMetText; the file's name (without folder) names it in messages.
 MetReadResult ReadMetFile(const std::string& path, MetKind kind, MetFileData& out);
 

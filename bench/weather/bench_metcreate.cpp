@@ -6,7 +6,7 @@
 // program does the same work: one read of the pasted text, std::from_chars
 // for every number, std::to_chars and one write of the same bytes; the
 // ratio of paste, verify and create to it is printed, in wall time and in
-// this thread's CPU time (steadier on a busy machine). Peak resident
+// the process's CPU time, all threads (steadier on a busy machine). Peak resident
 // memory is reported as a counter (MB).
 //
 //   build/bench/bench_metcreate
@@ -182,7 +182,7 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
         CCreateMetFile dlg;
         dlg.InitForTest();
         dlg.OnHourly();
-        const double cpu0 = benchclock::ThreadCpuSeconds();
+        const double cpu0 = benchclock::ProcessCpuSeconds();
         auto t = benchclock::Clock::now();
         dlg.HourlyGrid()->Core().pasteText(1, 1, Files().hours);
         paste = benchclock::SecondsSince(t);
@@ -194,7 +194,7 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
         t = benchclock::Clock::now();
         dlg.OnCreateFiles(); // writes what the user verified
         create = benchclock::SecondsSince(t);
-        cpu = benchclock::ThreadCpuSeconds() - cpu0;
+        cpu = benchclock::ProcessCpuSeconds() - cpu0;
         if (!dlg.IsEnded())
             state.SkipWithError("no file was created");
         peakCreated = PeakResidentMb();
@@ -204,11 +204,11 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
             state.SkipWithError("the created file does not read back");
         read = benchclock::SecondsSince(t);
 
-        const double plainCpu0 = benchclock::ThreadCpuSeconds();
+        const double plainCpu0 = benchclock::ProcessCpuSeconds();
         t = benchclock::Clock::now();
         PlainCreate(pastedPath, plainPath);
         plain = benchclock::SecondsSince(t);
-        plainCpu = benchclock::ThreadCpuSeconds() - plainCpu0;
+        plainCpu = benchclock::ProcessCpuSeconds() - plainCpu0;
     }
     SetModalHook(previousHook);
     SetPrompter(previous);

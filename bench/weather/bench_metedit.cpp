@@ -248,7 +248,7 @@ template <class Editor>
 double EditorRound(const std::string& path, double& heapMb, double& cpuMs)
 {
     g_strEditFilePath = path;
-    const double cpuStart = benchclock::ThreadCpuSeconds();
+    const double cpuStart = benchclock::ProcessCpuSeconds();
     const auto start = benchclock::Clock::now();
     const PeakMeter meter;
     Editor dlg;
@@ -263,7 +263,7 @@ double EditorRound(const std::string& path, double& heapMb, double& cpuMs)
     if (dlg.GetResult() != IDOK)
         return -1;
     heapMb = meter.Mb();
-    cpuMs = (benchclock::ThreadCpuSeconds() - cpuStart) * 1000.0;
+    cpuMs = (benchclock::ProcessCpuSeconds() - cpuStart) * 1000.0;
     return benchclock::SecondsSince(start) * 1000.0;
 }
 
@@ -317,11 +317,11 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
             editorCpu.push_back(cpuMs);
             heap.push_back(heapMb);
             const PeakMeter meter;
-            const double cpuStart = benchclock::ThreadCpuSeconds();
+            const double cpuStart = benchclock::ProcessCpuSeconds();
             const auto start = benchclock::Clock::now();
             PlainRoundTrip(path + ".orig", plainOut, hourly, 5.0f);
             plain.push_back(benchclock::SecondsSince(start) * 1000.0);
-            plainCpu.push_back((benchclock::ThreadCpuSeconds() - cpuStart) * 1000.0);
+            plainCpu.push_back((benchclock::ProcessCpuSeconds() - cpuStart) * 1000.0);
             plainHeap.push_back(meter.Mb());
         }
     }
@@ -334,8 +334,10 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
     state.counters["editor_ms"] = benchclock::Median(editor);
     state.counters["plain_ms"] = benchclock::Median(plain);
     state.counters["ratio"] = benchclock::Median(editor) / benchclock::Median(plain);
-    // Thread CPU time: steadier than wall time on a busy machine, though it
-    // leaves out the editor's wait for the disk (the save is made durable).
+    // Processor time of all the process's threads (the editor reads, fills,
+    // checks and writes long files on several): steadier than wall time on
+    // a busy machine, though it leaves out the editor's wait for the disk
+    // (the save is made durable).
     state.counters["cpu_ratio"] = benchclock::Median(editorCpu) / benchclock::Median(plainCpu);
     state.counters["editor_mb_per_file_mb"] = benchclock::Median(heap) / fileMb;
     state.counters["plain_mb_per_file_mb"] = benchclock::Median(plainHeap) / fileMb;

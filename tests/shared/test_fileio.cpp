@@ -22,6 +22,9 @@ TEST(FileIo, AtomicWriteReplacesAndLeavesNoTemporary)
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+    // A text made in pieces is written as the pieces joined, empty ones too.
+    ASSERT_TRUE(nivor::WriteFileAtomic(p, {"head\r\n", "", "1 2\r\n", "3 4\r\n"}, nivor::FileSync::Durable).ok);
+    EXPECT_EQ(dir.read("out.dat"), "head\r\n1 2\r\n3 4\r\n");
 }
 
 // A file rebuilt at every use is put in place without a wait for the disk:

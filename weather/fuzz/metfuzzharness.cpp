@@ -130,11 +130,32 @@ std::string SameRecords(const MetFileData& a, const MetFileData& b)
     return {};
 }
 
+// Read in runs of a few lines side by side, a text gives what one reading
+// from the top gives: records, refusal, notice.
+std::string SameInRuns(const std::string& text, const std::string& name, MetKind kind, const MetReadResult& whole,
+                       const MetFileData& data)
+{
+    for (const std::size_t linesPerRun : {std::size_t(1), std::size_t(3)}) {
+        MetFileData runs;
+        const MetReadResult r = ReadMetText(text, name, kind, runs, linesPerRun);
+        if (r.ok != whole.ok || r.error != whole.error || r.notice != whole.notice)
+            return "read in runs, another result: " + r.error + r.notice;
+        const auto bytes = [](const auto& v) {
+            return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0]));
+        };
+        if (whole.ok && (bytes(runs.daily) != bytes(data.daily) || bytes(runs.hourly) != bytes(data.hourly)))
+            return "read in runs, other records";
+    }
+    return {};
+}
+
 std::string CheckKind(const std::string& text, MetKind kind)
 {
     const std::string name = kind == MetKind::Daily ? "fuzz.met" : "fuzz.hmt";
     MetFileData data;
     const MetReadResult r = ReadMetText(text, name, kind, data);
+    if (const std::string runs = SameInRuns(text, name, kind, r, data); !runs.empty())
+        return runs;
     if (!r.ok)
         return NamesFileAndLine(r.error, name) ? std::string() : "a refusal without file and line: " + r.error;
     const std::string problem =
