@@ -232,8 +232,11 @@ CSpreadSheet3::CSpreadSheet3(QWidget* parent) : QTableView(parent), m_core(1, 1)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A click selects; typing, F2 or a double click edits. (An edit opened
+    // by a second click waits out the double-click time, and keys typed
+    // meanwhile would be lost.)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::AnyKeyPressed);
 
     m_model->onValidate = [this](int col, int row, const std::string& text) {
         if (!onValidateEdit)

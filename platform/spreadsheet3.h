@@ -165,6 +165,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Typing never searches: a key that cannot start an edit of the current
+    // cell (a locked cell, an edit about to open) must not move the current
+    // cell to another row, where the next keys would land unseen.
+    void keyboardSearch(const QString&) override {}
     void contextMenuEvent(QContextMenuEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

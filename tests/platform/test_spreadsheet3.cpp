@@ -438,6 +438,36 @@ TEST_F(SpreadSheet3Test, APageCanRefuseATypedValueAndTheGridSaysWhy)
     EXPECT_EQ(ev.log, (std::vector<std::string>{"Change 3,1"}));
 }
 
+// A key that cannot start an edit (here, on a locked cell) stays on its
+// cell: it never searches the column and moves to a row starting with it,
+// where the next keys would be typed unseen.
+TEST_F(SpreadSheet3Test, TypingNeverMovesToAnotherRow)
+{
+    grid.Core().setValue(2, 1, "31.0");
+    grid.Core().setValue(2, 2, "5.0");
+    grid.Core().setLock({2, 4, 2, 4}, true);
+    grid.show();
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    grid.setFocus();
+    grid.setCurrentIndex(grid.Model()->cellIndex(2, 4));
+    QTest::keyClicks(&grid, "3");
+    EXPECT_EQ(grid.currentIndex(), grid.Model()->cellIndex(2, 4));
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(grid.Core().value(2, 1), "31.0");
+
+    // Typing at once after a click on the current cell takes every key.
+    const QModelIndex at = grid.Model()->cellIndex(2, 5);
+    grid.setCurrentIndex(at);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(at).center());
+    for (const char c : std::string("35.5")) // each key to whatever has the focus, as typed
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.Core().value(2, 5), "35.5");
+    EXPECT_EQ(grid.Core().value(2, 1), "31.0");
+}
+
 TEST_F(SpreadSheet3Test, TipTextRequest)
 {
     grid.onTextTipFetch = [](int c, int r, int&, int&, std::string& text, bool& show) {
