@@ -119,6 +119,11 @@ QWidget* makeWidget(const ControlSpec& s, QWidget* parent)
         l->setWordWrap((st & Sty::MultiLine) || s.caption.find('\n') != std::string::npos);
         if (st & Sty::RightAlign)
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // A label of several lines keeps their room when a shorter text
+        // replaces them ("Checking Row: 12"), as a control of fixed size
+        // does: the controls below it stay where the user aims.
+        if (const long lines = std::count(s.caption.begin(), s.caption.end(), '\n'); lines > 0)
+            l->setMinimumHeight(static_cast<int>(lines + 1) * l->fontMetrics().lineSpacing());
         return l;
     }
     case Ctl::GroupBox: return new QGroupBox(parent);

@@ -702,3 +702,22 @@ TEST(Dialog, StatusTextsDoNotGrowAShownDialog)
     QApplication::processEvents();
     EXPECT_EQ(dlg.size(), before);
 }
+
+// A label of several lines keeps its room when a shorter text replaces
+// them: the controls below stay put under the user's pointer.
+TEST(Dialog, ALabelOfSeveralLinesKeepsItsRoom)
+{
+    const DialogTemplate t{"Lines",
+                           {
+                               {100, Ctl::Static, "one\ntwo\nthree", Sty::MultiLine, Cell(0, 0)},
+                               {101, Ctl::Button, "Below", 0, Cell(1, 0)},
+                           }};
+    CDialog dlg(1, t);
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.show();
+    QApplication::processEvents();
+    const QPoint before = dlg.GetDlgItem(101)->widget()->pos();
+    dlg.SetDlgItemText(100, "Checking Row: 12");
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.GetDlgItem(101)->widget()->pos(), before);
+}
