@@ -201,7 +201,10 @@ bool CProjectForm::ScanScenarioFolders()
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
     g_arrScenInfo.clear();
     list->DeleteAllItems();
-    nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(g_strProjectDir);
+    // At start the folder is read on another thread: the names are measured
+    // for their column meanwhile.
+    list->MeasureTexts(theApp.m_scenarioScanAtStart.ShownNames(g_strProjectDir));
+    nivor::ScenarioScanResult scan = theApp.m_scenarioScanAtStart.TakeOrScan(g_strProjectDir);
     g_arrScenInfo.reserve(scan.entries.size());
     std::vector<ListRow> rows;
     rows.reserve(scan.entries.size());

@@ -29,6 +29,15 @@ inline double ThreadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// CPU time of every thread of the process: counts work a step hands to
+// worker threads, which ThreadCpuSeconds does not see.
+inline double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 inline double Median(std::vector<double> v)
 {
     if (v.empty())

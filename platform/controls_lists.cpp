@@ -610,6 +610,17 @@ void CListCtrl::InsertItems(const std::vector<ListRow>& rows)
             t->setColumnWidth(c, need[static_cast<size_t>(c)]);
 }
 
+void CListCtrl::MeasureTexts(const std::vector<std::string>& texts)
+{
+    auto* t = tree(m_widget);
+    if (!t)
+        return;
+    TextWidths& widths = WidthsOf(t);
+    widths.widths.reserve(widths.widths.size() + static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        TextWidth(widths, t, ToQ(text));
+}
+
 bool CListCtrl::SetItemText(int row, int col, const std::string& text)
 {
     auto* t = tree(m_widget);

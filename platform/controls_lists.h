@@ -94,6 +94,10 @@ public:
     // Appends rows as InsertItem and SetItemText would, in one pass: a long
     // list is laid out once and each column widened once.
     void InsertItems(const std::vector<ListRow>& rows);
+    // Measures texts the list is about to show, so that InsertItems finds
+    // their widths measured: a caller waiting for its rows to be read
+    // measures meanwhile. Texts never shown cost only their measuring.
+    void MeasureTexts(const std::vector<std::string>& texts);
     bool SetItemText(int row, int col, const std::string& text);
     std::string GetItemText(int row, int col) const;
     bool SetItemImage(int row, int image);
