@@ -577,6 +577,10 @@ void CListCtrl::InsertItems(const std::vector<ListRow>& rows)
     const int checkExtra = t->property("nivorCheckBoxes").toBool() ? 22 : 0;
     std::vector<int> need(static_cast<size_t>(columns), 0);
     TextWidths& widths = WidthsOf(t);
+    // A column often repeats the text of the row above (stamps of scenarios
+    // made together): its width is known without a look-up.
+    std::vector<QString> lastText(static_cast<size_t>(columns));
+    std::vector<int> lastWidth(static_cast<size_t>(columns), -1);
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (const ListRow& row : rows) {
@@ -588,7 +592,11 @@ void CListCtrl::InsertItems(const std::vector<ListRow>& rows)
                 it = newRow(t, text);
             else
                 it->setText(static_cast<int>(c), text);
-            int w = TextWidth(widths, t, text) + margin;
+            if (lastWidth[c] < 0 || text != lastText[c]) {
+                lastWidth[c] = TextWidth(widths, t, text);
+                lastText[c] = text;
+            }
+            int w = lastWidth[c] + margin;
             if (c == 0) {
                 if (row.image >= 0 && row.image < paths.size() && !icons[static_cast<size_t>(row.image)].isNull())
                     w += iconExtra;
