@@ -5,18 +5,21 @@
 // the main window is being built: at start the project folder is known from
 // the settings or the command line well before the project window opens,
 // and listing a large project is mostly the kernel opening and reading
-// every "Scenario.qvp".
+// every "Scenario.qvp". The rows are handed over as they are read, so that
+// the window makes its rows while the rest are still being read.
 //
 //   ScenarioScanPrefetch early;
 //   early.Start("/home/me/Fields");               // as soon as the folder is known
 //   ...                                             // build the windows
 //   list.MeasureTexts(early.ShownNames(dir));      // while the files are read
-//   ScenarioScanResult r = early.TakeOrScan(dir);  // the early read for exactly that folder, once
+//   early.TakeOrScan(dir, addRows);                // the early read for exactly that folder, once
 
 #include "app/scenarioscan.h"
 
-#include <future>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nivor {
@@ -38,10 +41,14 @@ public:
     // no such read. A superset: folders without a scenario are in it.
     std::vector<std::string> ShownNames(const std::string& projectDir);
 
-    // The early read when it was started for exactly projectDir (waiting
-    // for it to finish: it is further along than a new read would be);
-    // otherwise ScanScenarioFolders(projectDir) now. The early read is used
-    // at most once.
+    // ScanScenarioFolders(projectDir), its entries handed to `take` in order,
+    // a batch at a time: when the early read was started for exactly
+    // projectDir, as the worker reads them (that read is used at most once);
+    // otherwise all at once from a scan now. Returns the scan's outcome (ok,
+    // error) without the entries.
+    using TakeEntries = std::function<void(std::vector<ScenarioListEntry>& entries)>;
+    ScenarioScanResult TakeOrScan(const std::string& projectDir, const TakeEntries& take);
+    // The same with the entries in the result.
     ScenarioScanResult TakeOrScan(const std::string& projectDir);
 
     // Forgets a read not taken, so that no later list shows it; waits for
@@ -49,9 +56,10 @@ public:
     void Drop();
 
 private:
+    struct Shared;
     std::string m_dir;
-    std::future<std::vector<std::string>> m_folders;
-    std::future<ScenarioScanResult> m_scan;
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_worker;
 };
 
 } // namespace nivor

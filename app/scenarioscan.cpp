@@ -77,15 +77,19 @@ ScenarioScanResult ScanScenarioFolders(const std::string& projectDir)
 ScenarioScanResult ScanScenarioFolders(const std::string& projectDir, const std::vector<std::string>& folders)
 {
     ScenarioScanResult r;
-    for (const std::string& folder : folders) {
-        ScenarioListEntry e;
-        std::string error;
-        if (ReadScenarioEntry(projectDir, folder, e, error))
-            r.entries.push_back(std::move(e));
-        if (r.error.empty())
-            r.error = error;
-    }
+    for (const std::string& folder : folders)
+        AddScenarioEntry(projectDir, folder, r);
     return r;
+}
+
+void AddScenarioEntry(const std::string& projectDir, const std::string& folder, ScenarioScanResult& scan)
+{
+    ScenarioListEntry e;
+    std::string error;
+    if (ReadScenarioEntry(projectDir, folder, e, error))
+        scan.entries.push_back(std::move(e));
+    if (scan.error.empty())
+        scan.error = error;
 }
 
 std::vector<CScenInfo> ScenarioInfos(const std::vector<ScenarioListEntry>& entries)

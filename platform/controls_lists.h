@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,25 @@ struct ListRow {
 
 // List control in report view: columns of texts, one optional status image
 // per row (from SetStatusImages), and optional row check boxes.
+class CListCtrl;
+
+// Rows for a list made one at a time, as they are read, and added to it in
+// one pass when committed, as InsertItems adds them: until then the list
+// shows none of them, and rows never committed are dropped.
+class CListRows {
+public:
+    explicit CListRows(CListCtrl& list);
+    ~CListRows();
+    CListRows(const CListRows&) = delete;
+    CListRows& operator=(const CListRows&) = delete;
+    void Add(const ListRow& row);
+    void Commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 class CListCtrl : public CWnd {
 public:
     using CWnd::CWnd;

@@ -160,3 +160,35 @@ TEST(ScenarioScanPrefetch, EarlyReadServesExactlyItsFolderOnce)
     early.Drop();
     EXPECT_TRUE(early.ShownNames(p.path()).empty());
 }
+
+// Rows are handed over in batches as the worker reads them: in order, all
+// of them, and with the first bad stamp of the whole scan.
+TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
+{
+    TempDir p;
+    for (int i = 0; i < 150; ++i) {
+        const std::string name = "Field " + std::to_string(1000 + i);
+        p.write(name + "/Scenario.qvp", name + "\nField\n1700000500\n" + (i == 100 ? "-7" : "1700000000") + "\n1   0\n");
+    }
+    p.write("Field 1003/Scenario.qvp", "Field 1003\nBad\n1700000500\n-8\n1   0\n");
+    const ScenarioScanResult inPlace = ScanScenarioFolders(p.path());
+    ASSERT_EQ(inPlace.entries.size(), 150u);
+    ASSERT_NE(inPlace.error.find("Field 1003"), std::string::npos) << inPlace.error;
+
+    ScenarioScanPrefetch early;
+    early.Start(p.path());
+    std::vector<ScenarioListEntry> taken;
+    int batches = 0;
+    const ScenarioScanResult outcome = early.TakeOrScan(p.path(), [&](std::vector<ScenarioListEntry>& entries) {
+        ++batches;
+        for (ScenarioListEntry& e : entries)
+            taken.push_back(std::move(e));
+    });
+    EXPECT_GE(batches, 1);
+    EXPECT_TRUE(outcome.entries.empty());
+    EXPECT_EQ(outcome.ok, inPlace.ok);
+    EXPECT_EQ(outcome.error, inPlace.error);
+    ScenarioScanResult whole = outcome;
+    whole.entries = std::move(taken);
+    EXPECT_EQ(listed(whole), listed(inPlace));
+}
