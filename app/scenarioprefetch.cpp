@@ -12,6 +12,9 @@ namespace {
 // Entries handed over at a time: few wake-ups of the waiting window, and
 // rows to make while the next ones are read.
 constexpr std::size_t kBatch = 64;
+// Readers of one project: the folder's two halves are read at once, since
+// most of the time goes into the kernel opening each file.
+constexpr std::size_t kReaders = 2;
 } // namespace
 
 struct ScenarioScanPrefetch::Shared {
@@ -19,11 +22,51 @@ struct ScenarioScanPrefetch::Shared {
     std::condition_variable changed;
     bool listed = false;
     std::vector<std::string> folders;
-    std::vector<ScenarioListEntry> entries; // read and not yet taken
-    bool done = false;
-    std::string error;
-    std::exception_ptr failure;
+    // What each reader has read and not yet handed over, in folder order
+    // from the first reader's part to the last's.
+    struct Part {
+        std::vector<ScenarioListEntry> entries;
+        bool done = false;
+        std::string error;
+        std::exception_ptr failure;
+    };
+    Part parts[kReaders];
 };
+
+// Reads folders[begin, end) into `part`, handing over a batch at a time.
+void ScenarioScanPrefetch::ReadPart(Shared& shared, const std::string& dir, const std::vector<std::string>& folders,
+              std::size_t begin, std::size_t end, std::size_t part)
+{
+    ScenarioScanResult read;
+    std::exception_ptr failure;
+    try {
+        for (std::size_t i = begin; i < end; ++i) {
+            AddScenarioEntry(dir, folders[i], read);
+            if (read.entries.size() < kBatch)
+                continue;
+            {
+                const std::lock_guard<std::mutex> lock(shared.mutex);
+                auto& to = shared.parts[part].entries;
+                to.insert(to.end(), std::make_move_iterator(read.entries.begin()),
+                          std::make_move_iterator(read.entries.end()));
+            }
+            read.entries.clear();
+            shared.changed.notify_all();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    {
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        auto& to = shared.parts[part];
+        to.entries.insert(to.entries.end(), std::make_move_iterator(read.entries.begin()),
+                          std::make_move_iterator(read.entries.end()));
+        to.error = read.error;
+        to.failure = failure;
+        to.done = true;
+    }
+    shared.changed.notify_all();
+}
 
 void ScenarioScanPrefetch::Start(const std::string& projectDir)
 {
@@ -33,40 +76,33 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir)
     m_dir = projectDir;
     m_shared = std::make_shared<Shared>();
     m_worker = std::thread([shared = m_shared, dir = projectDir] {
-        ScenarioScanResult read;
+        std::vector<std::string> folders;
         try {
-            const std::vector<std::string> folders = ScenarioFolderCandidates(dir);
-            {
-                const std::lock_guard<std::mutex> lock(shared->mutex);
-                shared->folders = folders;
-                shared->listed = true;
-            }
-            shared->changed.notify_all();
-            for (std::size_t i = 0; i < folders.size(); ++i) {
-                AddScenarioEntry(dir, folders[i], read);
-                if (read.entries.size() < kBatch)
-                    continue;
-                {
-                    const std::lock_guard<std::mutex> lock(shared->mutex);
-                    shared->entries.insert(shared->entries.end(), std::make_move_iterator(read.entries.begin()),
-                                           std::make_move_iterator(read.entries.end()));
-                }
-                read.entries.clear();
-                shared->changed.notify_all();
-            }
+            folders = ScenarioFolderCandidates(dir);
         } catch (...) {
             const std::lock_guard<std::mutex> lock(shared->mutex);
-            shared->failure = std::current_exception();
+            shared->listed = true;
+            shared->parts[0].failure = std::current_exception();
+            for (Shared::Part& part : shared->parts)
+                part.done = true;
+            shared->changed.notify_all();
+            return;
         }
         {
             const std::lock_guard<std::mutex> lock(shared->mutex);
-            shared->entries.insert(shared->entries.end(), std::make_move_iterator(read.entries.begin()),
-                                   std::make_move_iterator(read.entries.end()));
-            shared->error = read.error;
+            shared->folders = folders;
             shared->listed = true;
-            shared->done = true;
         }
         shared->changed.notify_all();
+        std::thread others[kReaders - 1];
+        const std::size_t n = folders.size();
+        for (std::size_t k = 1; k < kReaders; ++k)
+            others[k - 1] = std::thread([&shared, &dir, &folders, n, k] {
+                ReadPart(*shared, dir, folders, n * k / kReaders, n * (k + 1) / kReaders, k);
+            });
+        ReadPart(*shared, dir, folders, 0, n / kReaders, 0);
+        for (std::thread& t : others)
+            t.join();
     });
 }
 
@@ -96,22 +132,27 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
     }
     const std::shared_ptr<Shared> shared = m_shared;
     std::vector<ScenarioListEntry> batch;
-    for (bool done = false; !done;) {
-        {
-            std::unique_lock<std::mutex> lock(shared->mutex);
-            shared->changed.wait(lock, [&] { return !shared->entries.empty() || shared->done; });
-            batch.swap(shared->entries);
-            done = shared->done;
+    for (Shared::Part& part : shared->parts) {
+        for (bool done = false; !done;) {
+            {
+                std::unique_lock<std::mutex> lock(shared->mutex);
+                shared->changed.wait(lock, [&] { return !part.entries.empty() || part.done; });
+                batch.swap(part.entries);
+                done = part.done;
+            }
+            if (!batch.empty())
+                take(batch);
+            batch.clear();
         }
-        if (!batch.empty())
-            take(batch);
-        batch.clear();
     }
     Drop();
-    if (shared->failure)
-        std::rethrow_exception(shared->failure);
     ScenarioScanResult r;
-    r.error = shared->error;
+    for (const Shared::Part& part : shared->parts) {
+        if (part.failure)
+            std::rethrow_exception(part.failure);
+        if (r.error.empty())
+            r.error = part.error;
+    }
     return r;
 }
 

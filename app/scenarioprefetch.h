@@ -16,6 +16,7 @@
 
 #include "app/scenarioscan.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,8 @@ public:
 
 private:
     struct Shared;
+    static void ReadPart(Shared& shared, const std::string& dir, const std::vector<std::string>& folders,
+                         std::size_t begin, std::size_t end, std::size_t part);
     std::string m_dir;
     std::shared_ptr<Shared> m_shared;
     std::thread m_worker;

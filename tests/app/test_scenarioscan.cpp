@@ -191,4 +191,11 @@ TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
     ScenarioScanResult whole = outcome;
     whole.entries = std::move(taken);
     EXPECT_EQ(listed(whole), listed(inPlace));
+
+    // The halves are read at once: a bad stamp only in the later half is still the scan's.
+    p.write("Field 1003/Scenario.qvp", "Field 1003\nGood\n1700000500\n1700000000\n1   0\n");
+    early.Start(p.path());
+    const ScenarioScanResult again = early.TakeOrScan(p.path());
+    EXPECT_NE(again.error.find("Field 1100"), std::string::npos) << again.error;
+    EXPECT_EQ(listed(again), listed(ScanScenarioFolders(p.path())));
 }
