@@ -1,7 +1,7 @@
 #ifndef APP_SCENARIOPREFETCH_H
 #define APP_SCENARIOPREFETCH_H
 
-// The project window's first scenario list, read on a worker thread while
+// The project window's first scenario list, read on worker threads while
 // the main window is being built: at start the project folder is known from
 // the settings or the command line well before the project window opens,
 // and listing a large project is mostly the kernel opening and reading
