@@ -94,15 +94,23 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir)
             shared->listed = true;
         }
         shared->changed.notify_all();
-        std::thread others[kReaders - 1];
+        // A small project is read by one reader: another thread would cost
+        // more than it reads.
         const std::size_t n = folders.size();
-        for (std::size_t k = 1; k < kReaders; ++k)
-            others[k - 1] = std::thread([&shared, &dir, &folders, n, k] {
-                ReadPart(*shared, dir, folders, n * k / kReaders, n * (k + 1) / kReaders, k);
-            });
-        ReadPart(*shared, dir, folders, 0, n / kReaders, 0);
+        const std::size_t readers = n >= kReaders * kBatch ? kReaders : 1;
+        std::thread others[kReaders - 1];
+        for (std::size_t k = 1; k < kReaders; ++k) {
+            if (k < readers)
+                others[k - 1] = std::thread([&shared, &dir, &folders, n, k, readers] {
+                    ReadPart(*shared, dir, folders, n * k / readers, n * (k + 1) / readers, k);
+                });
+            else
+                ReadPart(*shared, dir, folders, n, n, k);
+        }
+        ReadPart(*shared, dir, folders, 0, n / readers, 0);
         for (std::thread& t : others)
-            t.join();
+            if (t.joinable())
+                t.join();
     });
 }
 
