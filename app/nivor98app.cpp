@@ -77,10 +77,15 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
         g_strScenarioName = scenarioName;
         g_strProjectDir = projectDir;
     }
+    // The project window lists this folder once the windows are built;
+    // reading it meanwhile takes the kernel's reads off the start.
+    m_scenarioScanAtStart.Start(g_strProjectDir);
 
     auto frame = std::make_unique<CMainFrame>();
-    if (!frame->LoadFrame(IDR_MAINFRAME))
+    if (!frame->LoadFrame(IDR_MAINFRAME)) {
+        m_scenarioScanAtStart.Drop();
         return false;
+    }
     m_pMainWnd = frame.release();
     for (CDocTemplate* t : {GetProjectTemplate(), GetScenarioTemplate(), GetPlotTemplate()})
         t->SetMainFrame(m_pMainWnd);
@@ -92,6 +97,8 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     // after that (see AddChildFrame).
     m_pMainWnd->show();
     OnFileNew();
+    // Read for the first list only: a later list reads the folder as it is then.
+    m_scenarioScanAtStart.Drop();
 
     m_strHelpFilePath = nivor::JoinPath(g_strExecutableDir, "NIVOR2.CHM");
     g_bModelRunning = 0;

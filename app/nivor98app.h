@@ -10,6 +10,7 @@
 //   g_strScenarioDir, g_strDatabaseDir ...                // app/globals.h
 
 #include "app/cmdtarget.h"
+#include "app/scenarioprefetch.h"
 
 #include <functional>
 #include <iosfwd>
@@ -65,6 +66,9 @@ public:
     std::function<int(std::string& message)> m_pfnOpenProjectDialog;
 
     CMainFrame* m_pMainWnd = nullptr;
+    // The start's project folder, read while the windows are built; the
+    // project window's first list takes it (TakeOrScan).
+    nivor::ScenarioScanPrefetch m_scenarioScanAtStart;
     std::string m_strHelpFilePath;
     // The characters a project or scenario name must not hold, tested in this order.
     const std::vector<std::string> m_astrIllegalNameChars;

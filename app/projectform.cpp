@@ -201,22 +201,23 @@ bool CProjectForm::ScanScenarioFolders()
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
     g_arrScenInfo.clear();
     list->DeleteAllItems();
-    nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(g_strProjectDir);
-    g_arrScenInfo.reserve(scan.entries.size());
-    std::vector<ListRow> rows;
-    rows.reserve(scan.entries.size());
-    for (nivor::ScenarioListEntry& e : scan.entries) {
-        ListRow& row = rows.emplace_back();
-        row.texts.reserve(3);
-        row.texts.push_back(e.info.name);
-        row.texts.push_back(std::move(e.modified));
-        row.texts.push_back(std::move(e.executed));
-        row.image = e.image;
-        g_arrScenInfo.push_back(std::move(e.info));
-    }
+    // At start the folder is read on another thread: the names are measured
+    // for their column, and the rows made, while the rest is read.
+    list->MeasureTexts(theApp.m_scenarioScanAtStart.ShownNames(g_strProjectDir));
     // One pass for the whole list: a project of a thousand scenarios is laid
     // out once, not once per row.
-    list->InsertItems(rows);
+    CListRows rows(*list);
+    ListRow row;
+    const nivor::ScenarioScanResult scan = theApp.m_scenarioScanAtStart.TakeOrScan(
+        g_strProjectDir, [&](std::vector<nivor::ScenarioListEntry>& entries) {
+            for (nivor::ScenarioListEntry& e : entries) {
+                row.texts = {e.info.name, std::move(e.modified), std::move(e.executed)};
+                row.image = e.image;
+                rows.Add(row);
+                g_arrScenInfo.push_back(std::move(e.info));
+            }
+        });
+    rows.Commit();
     if (!scan.ok) {
         // The rows before the bad scenario stay; "Project.qvp" keeps its old list.
         NivorMessageBox(this, scan.error, kCaption, MB_OK | MB_ICONERROR);

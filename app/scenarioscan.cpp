@@ -53,27 +53,43 @@ bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder,
         if (!folder.empty() && folder[0] == '~')
             return false;
     }
-    entry.info.name = folder.substr(0, kMaxText);
+    entry.info.name = ShownScenarioName(folder);
     entry.info.description = d.description.substr(0, kMaxText);
     entry.status = d.status;
     entry.image = StatusImage(d.status);
     return true;
 }
 
+std::string ShownScenarioName(const std::string& folder) { return folder.substr(0, kMaxText); }
+
+std::vector<std::string> ScenarioFolderCandidates(const std::string& projectDir)
+{
+    std::vector<std::string> folders = FindFilesToList(projectDir, "*", FindKind::Folders);
+    std::erase_if(folders, [](const std::string& f) { return f.empty() || f[0] == '.'; });
+    return folders;
+}
+
 ScenarioScanResult ScanScenarioFolders(const std::string& projectDir)
 {
+    return ScanScenarioFolders(projectDir, ScenarioFolderCandidates(projectDir));
+}
+
+ScenarioScanResult ScanScenarioFolders(const std::string& projectDir, const std::vector<std::string>& folders)
+{
     ScenarioScanResult r;
-    for (const std::string& folder : FindFilesToList(projectDir, "*", FindKind::Folders)) {
-        if (folder.empty() || folder[0] == '.')
-            continue;
-        ScenarioListEntry e;
-        std::string error;
-        if (ReadScenarioEntry(projectDir, folder, e, error))
-            r.entries.push_back(std::move(e));
-        if (r.error.empty())
-            r.error = error;
-    }
+    for (const std::string& folder : folders)
+        AddScenarioEntry(projectDir, folder, r);
     return r;
+}
+
+void AddScenarioEntry(const std::string& projectDir, const std::string& folder, ScenarioScanResult& scan)
+{
+    ScenarioListEntry e;
+    std::string error;
+    if (ReadScenarioEntry(projectDir, folder, e, error))
+        scan.entries.push_back(std::move(e));
+    if (scan.error.empty())
+        scan.error = error;
 }
 
 std::vector<CScenInfo> ScenarioInfos(const std::vector<ScenarioListEntry>& entries)

@@ -561,53 +561,107 @@ int CListCtrl::InsertItem(int row, const std::string& text, int image)
     return at;
 }
 
+struct CListRows::State {
+    QTreeWidget* t = nullptr;
+    QStringList paths;
+    std::vector<QIcon> icons;
+    int margin = 0, iconExtra = 0, checkExtra = 0;
+    std::vector<int> need;
+    TextWidths* widths = nullptr;
+    // A column often repeats the text of the row above (stamps of scenarios
+    // made together): its width is known without a look-up.
+    std::vector<QString> lastText;
+    std::vector<int> lastWidth;
+    QList<QTreeWidgetItem*> items;
+};
+
+CListRows::CListRows(CListCtrl& list) : m_state(std::make_unique<State>())
+{
+    State& s = *m_state;
+    s.t = tree(list.widget());
+    if (!s.t)
+        return;
+    const size_t columns = static_cast<size_t>(std::max(1, list.GetColumnCount()));
+    s.paths = s.t->property(kImages).toStringList();
+    for (const QString& path : s.paths)
+        s.icons.push_back(StatusIcon(path));
+    // The same measure as neededWidth, with what is alike for every row taken once.
+    s.margin = 2 * s.t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, s.t) + 12;
+    s.iconExtra = s.t->iconSize().isValid() ? s.t->iconSize().width() + 6 : 22;
+    s.checkExtra = s.t->property("nivorCheckBoxes").toBool() ? 22 : 0;
+    s.need.assign(columns, 0);
+    s.widths = &WidthsOf(s.t);
+    s.lastText.resize(columns);
+    s.lastWidth.assign(columns, -1);
+}
+
+CListRows::~CListRows() { qDeleteAll(m_state->items); }
+
+void CListRows::Add(const ListRow& row)
+{
+    State& s = *m_state;
+    if (!s.t)
+        return;
+    const size_t shown = std::min(std::max<size_t>(1, row.texts.size()), s.need.size());
+    QTreeWidgetItem* it = nullptr;
+    for (size_t c = 0; c < shown; ++c) {
+        const QString text = c < row.texts.size() ? ToQ(row.texts[c]) : QString();
+        if (c == 0)
+            it = newRow(s.t, text);
+        else
+            it->setText(static_cast<int>(c), text);
+        if (s.lastWidth[c] < 0 || text != s.lastText[c]) {
+            s.lastWidth[c] = TextWidth(*s.widths, s.t, text);
+            s.lastText[c] = text;
+        }
+        int w = s.lastWidth[c] + s.margin;
+        if (c == 0) {
+            if (row.image >= 0 && row.image < s.paths.size() && !s.icons[static_cast<size_t>(row.image)].isNull())
+                w += s.iconExtra;
+            w += s.checkExtra;
+        }
+        s.need[c] = std::max(s.need[c], w);
+    }
+    if (row.image >= 0) {
+        it->setData(0, kImageRole, row.image);
+        if (row.image < s.paths.size())
+            it->setIcon(0, s.icons[static_cast<size_t>(row.image)]);
+    }
+    s.items.append(it);
+}
+
+void CListRows::Commit()
+{
+    State& s = *m_state;
+    if (!s.t || s.items.isEmpty())
+        return;
+    const QSignalBlocker block(s.t);
+    s.t->addTopLevelItems(s.items);
+    s.items.clear();
+    for (size_t c = 0; c < s.need.size(); ++c)
+        if (s.t->columnWidth(static_cast<int>(c)) < s.need[c])
+            s.t->setColumnWidth(static_cast<int>(c), s.need[c]);
+}
+
 void CListCtrl::InsertItems(const std::vector<ListRow>& rows)
 {
-    auto* t = tree(m_widget);
-    if (!t || rows.empty())
+    if (!tree(m_widget) || rows.empty())
         return;
-    const int columns = std::max(1, GetColumnCount());
-    const QStringList paths = t->property(kImages).toStringList();
-    std::vector<QIcon> icons;
-    for (const QString& path : paths)
-        icons.push_back(StatusIcon(path));
-    // The same measure as neededWidth, with what is alike for every row taken once.
-    const int margin = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
-    const int iconExtra = t->iconSize().isValid() ? t->iconSize().width() + 6 : 22;
-    const int checkExtra = t->property("nivorCheckBoxes").toBool() ? 22 : 0;
-    std::vector<int> need(static_cast<size_t>(columns), 0);
+    CListRows batch(*this);
+    for (const ListRow& row : rows)
+        batch.Add(row);
+    batch.Commit();
+}
+
+void CListCtrl::MeasureTexts(const std::vector<std::string>& texts)
+{
+    auto* t = tree(m_widget);
+    if (!t)
+        return;
     TextWidths& widths = WidthsOf(t);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const ListRow& row : rows) {
-        const size_t shown = std::min(std::max<size_t>(1, row.texts.size()), need.size());
-        QTreeWidgetItem* it = nullptr;
-        for (size_t c = 0; c < shown; ++c) {
-            const QString text = c < row.texts.size() ? ToQ(row.texts[c]) : QString();
-            if (c == 0)
-                it = newRow(t, text);
-            else
-                it->setText(static_cast<int>(c), text);
-            int w = TextWidth(widths, t, text) + margin;
-            if (c == 0) {
-                if (row.image >= 0 && row.image < paths.size() && !icons[static_cast<size_t>(row.image)].isNull())
-                    w += iconExtra;
-                w += checkExtra;
-            }
-            need[c] = std::max(need[c], w);
-        }
-        if (row.image >= 0) {
-            it->setData(0, kImageRole, row.image);
-            if (row.image < paths.size())
-                it->setIcon(0, icons[static_cast<size_t>(row.image)]);
-        }
-        items.append(it);
-    }
-    const QSignalBlocker block(t);
-    t->addTopLevelItems(items);
-    for (int c = 0; c < columns; ++c)
-        if (t->columnWidth(c) < need[static_cast<size_t>(c)])
-            t->setColumnWidth(c, need[static_cast<size_t>(c)]);
+    widths.widths.reserve(widths.widths.size() + static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        TextWidth(widths, t, ToQ(text));
 }
 
 bool CListCtrl::SetItemText(int row, int col, const std::string& text)

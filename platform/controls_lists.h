@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,25 @@ struct ListRow {
 
 // List control in report view: columns of texts, one optional status image
 // per row (from SetStatusImages), and optional row check boxes.
+class CListCtrl;
+
+// Rows for a list made one at a time, as they are read, and added to it in
+// one pass when committed, as InsertItems adds them: until then the list
+// shows none of them, and rows never committed are dropped.
+class CListRows {
+public:
+    explicit CListRows(CListCtrl& list);
+    ~CListRows();
+    CListRows(const CListRows&) = delete;
+    CListRows& operator=(const CListRows&) = delete;
+    void Add(const ListRow& row);
+    void Commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 class CListCtrl : public CWnd {
 public:
     using CWnd::CWnd;
@@ -94,6 +114,10 @@ public:
     // Appends rows as InsertItem and SetItemText would, in one pass: a long
     // list is laid out once and each column widened once.
     void InsertItems(const std::vector<ListRow>& rows);
+    // Measures texts the list is about to show, so that InsertItems finds
+    // their widths measured: a caller waiting for its rows to be read
+    // measures meanwhile. Texts never shown cost only their measuring.
+    void MeasureTexts(const std::vector<std::string>& texts);
     bool SetItemText(int row, int col, const std::string& text);
     std::string GetItemText(int row, int col) const;
     bool SetItemImage(int row, int image);

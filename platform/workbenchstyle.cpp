@@ -7,13 +7,54 @@
 
 namespace {
 
+// A widget is painted clipped to the part that needs painting, a clip the
+// painter does not report. Qt's line drawing then goes pixel by pixel
+// through its general fill, handing every few hundred pixels to its thread
+// pool and waiting (the tool bar's two lines across the window took a
+// millisecond). Clipped to the widget as well, which changes no pixel, the
+// lines are drawn straight into the window.
+class ClipToWidget {
+public:
+    ClipToWidget(QPainter* p, const QWidget* w)
+    {
+        if (!p || !w || p->device() != w || p->hasClipping() || p->transform().type() != QTransform::TxNone)
+            return;
+        m_painter = p;
+        p->save();
+        p->setClipRect(w->rect());
+    }
+    ~ClipToWidget()
+    {
+        if (m_painter)
+            m_painter->restore();
+    }
+    ClipToWidget(const ClipToWidget&) = delete;
+    ClipToWidget& operator=(const ClipToWidget&) = delete;
+
+private:
+    QPainter* m_painter = nullptr;
+};
+
 class WorkbenchStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
+        const ClipToWidget clip(p, w);
+        QProxyStyle::drawControl(ce, opt, p, w);
+    }
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
+    {
+        const ClipToWidget clip(p, w);
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override
     {
+        const ClipToWidget clip(p, w);
         QProxyStyle::drawComplexControl(cc, opt, p, w);
         if (cc != CC_ScrollBar)
             return;

@@ -5,7 +5,9 @@
 // the same lights. Alternating rounds, medians printed. Goal: ratio <= 1.5.
 // Beside the wall times, the main thread's processor times (workbench_cpu_ms,
 // reference_cpu_ms, cpu_ratio): on a machine busy with other work, the wall
-// times also count the turns the start waited for a processor.
+// times also count the turns the start waited for a processor. The start
+// reads the scenario list on a worker thread while it builds its windows:
+// workbench_all_cpu_ms and all_cpu_ratio count every thread's processor time.
 // The project file is written only when its text changes: the counter
 // project_file_writes counts the starts that replaced it (0 once the first
 // start has written what the folders hold).
@@ -77,8 +79,9 @@ const Project& MakeProject()
 
 // The reference: a bare main window with a list of the same rows, timed
 // from its creation until it is shown (its closing is not timed).
-double BareWindow(double& cpu)
+double BareWindow(double& cpu, double& allCpu)
 {
+    const double all0 = benchclock::ProcessCpuSeconds();
     const double cpu0 = benchclock::ThreadCpuSeconds();
     const auto start = benchclock::Clock::now();
     QMainWindow window;
@@ -103,20 +106,23 @@ double BareWindow(double& cpu)
     benchmark::DoNotOptimize(list->topLevelItemCount());
     const double seconds = benchclock::SecondsSince(start);
     cpu = benchclock::ThreadCpuSeconds() - cpu0;
+    allCpu = benchclock::ProcessCpuSeconds() - all0;
     return seconds;
 }
 
 // The workbench from InitInstance until its windows are shown; -1 when it
 // did not start. Its exit is not timed. `cpu` gets this thread's processor
-// time for the same span.
-double StartWorkbench(double& cpu)
+// time for the same span, `allCpu` every thread's.
+double StartWorkbench(double& cpu, double& allCpu)
 {
+    const double all0 = benchclock::ProcessCpuSeconds();
     const double cpu0 = benchclock::ThreadCpuSeconds();
     const auto start = benchclock::Clock::now();
     const bool ok = theApp.InitInstance({"-Embedding"}, NIVOR_BIN_DIR);
     QApplication::processEvents();
     const double seconds = benchclock::SecondsSince(start);
     cpu = benchclock::ThreadCpuSeconds() - cpu0;
+    allCpu = benchclock::ProcessCpuSeconds() - all0;
     theApp.ExitInstance();
     QApplication::processEvents();
     ResetAppGlobals();
@@ -140,17 +146,17 @@ void BM_StartOnAThousandScenarios(benchmark::State& state)
     ::chdir(p.dir.c_str());
     RegisterWorkbench();
     // The first start writes the project file's scenario list; later ones find it current.
-    double unused = 0;
-    StartWorkbench(unused);
-    std::vector<double> project, reference, projectCpu, referenceCpu;
+    double unused = 0, unusedAll = 0;
+    StartWorkbench(unused, unusedAll);
+    std::vector<double> project, reference, projectCpu, referenceCpu, projectAllCpu, referenceAllCpu;
     int writes = 0;
     bool flip = false;
     for (auto _ : state) {
-        double t[2] = {0, 0}, cpu[2] = {0, 0};
+        double t[2] = {0, 0}, cpu[2] = {0, 0}, allCpu[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             const int which = flip ? 1 - k : k;
             const struct timespec was = ModTime(p.dir + "/Project.qvp");
-            t[which] = which == 0 ? StartWorkbench(cpu[which]) : BareWindow(cpu[which]);
+            t[which] = which == 0 ? StartWorkbench(cpu[which], allCpu[which]) : BareWindow(cpu[which], allCpu[which]);
             if (t[which] < 0) {
                 state.SkipWithError("the workbench did not start");
                 return;
@@ -164,6 +170,8 @@ void BM_StartOnAThousandScenarios(benchmark::State& state)
         reference.push_back(t[1]);
         projectCpu.push_back(cpu[0]);
         referenceCpu.push_back(cpu[1]);
+        projectAllCpu.push_back(allCpu[0]);
+        referenceAllCpu.push_back(allCpu[1]);
         state.SetIterationTime(t[0]);
     }
     ::chdir(before.c_str());
@@ -172,6 +180,8 @@ void BM_StartOnAThousandScenarios(benchmark::State& state)
     state.counters["workbench_cpu_ms"] = benchclock::Median(projectCpu) * 1e3;
     state.counters["reference_cpu_ms"] = benchclock::Median(referenceCpu) * 1e3;
     state.counters["cpu_ratio"] = benchclock::Median(projectCpu) / benchclock::Median(referenceCpu);
+    state.counters["workbench_all_cpu_ms"] = benchclock::Median(projectAllCpu) * 1e3;
+    state.counters["all_cpu_ratio"] = benchclock::Median(projectAllCpu) / benchclock::Median(referenceAllCpu);
     state.counters["project_file_writes"] = writes;
 }
 BENCHMARK(BM_StartOnAThousandScenarios)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "app/scenarioscan.h"
 
 #include "app/scenariofile.h"
+#include "app/scenarioprefetch.h"
 
 #include "tempdir.h"
 
@@ -104,4 +105,97 @@ TEST(ScenarioScan, StatusImages)
     EXPECT_EQ(StatusImage(0), 2);
     EXPECT_EQ(StatusImage(2), 1);
     EXPECT_EQ(StatusImage(7), 1);
+}
+
+namespace {
+std::vector<std::string> listed(const ScenarioScanResult& r)
+{
+    std::vector<std::string> rows;
+    for (const ScenarioListEntry& e : r.entries)
+        rows.push_back(e.info.name + "|" + e.info.description + "|" + e.modified + "|" + e.executed + "|" +
+                       std::to_string(e.image));
+    return rows;
+}
+} // namespace
+
+// The start reads the project on a worker thread; the list must show what
+// reading it in place would, and only the first list may use that read.
+TEST(ScenarioScanPrefetch, EarlyReadServesExactlyItsFolderOnce)
+{
+    TempDir p, other;
+    p.write("Alpha/Scenario.qvp", "Alpha\nFirst\n1700000500\n1700000000\n1   0\n");
+    p.write("~Alpha/Scenario.qvp", "Alpha\nFirst\n1700000500\n1700000000\n1   0\n");
+    p.write("Notes/readme.txt", "not a scenario");
+    p.write(".hidden/Scenario.qvp", "x\nx\n1\n1\n1\n");
+    p.write("Beta/Scenario.qvp", "Beta\nSecond\nDec 16, 2023  12:30:00 AM\n0\n");
+    other.write("Gamma/Scenario.qvp", "Gamma\nThird\n1700000500\n1700000000\n0   0\n");
+    const std::vector<std::string> inPlace = listed(ScanScenarioFolders(p.path()));
+    ASSERT_EQ(inPlace.size(), 2u);
+
+    ScenarioScanPrefetch early;
+    early.Start(p.path());
+    EXPECT_TRUE(early.ShownNames(other.path()).empty());
+    EXPECT_TRUE(early.ShownNames(p.path() + "/").empty()); // another spelling is another folder
+    EXPECT_EQ(early.ShownNames(p.path()), (std::vector<std::string>{"Alpha", "Beta", "Notes", "~Alpha"}));
+    EXPECT_EQ(listed(early.TakeOrScan(p.path())), inPlace);
+
+    // Taken once: the next list reads the folder as it is now.
+    p.write("Beta/Scenario.qvp", "Beta\nEdited\n1700000900\n1700000000\n0   0\n");
+    EXPECT_TRUE(early.ShownNames(p.path()).empty());
+    const std::vector<std::string> now = listed(early.TakeOrScan(p.path()));
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_NE(now[1].find("|Edited|"), std::string::npos) << now[1];
+
+    // Started for one folder, asked for another: that one is read in place.
+    early.Start(other.path());
+    EXPECT_EQ(listed(early.TakeOrScan(p.path())), now);
+    EXPECT_EQ(listed(early.TakeOrScan(other.path())), listed(ScanScenarioFolders(other.path())));
+
+    // A relative folder is not read early: its meaning follows the current folder.
+    early.Start("Fields");
+    EXPECT_TRUE(early.ShownNames("Fields").empty());
+
+    // Dropped, an early read serves nobody.
+    early.Start(p.path());
+    early.Drop();
+    EXPECT_TRUE(early.ShownNames(p.path()).empty());
+}
+
+// Rows are handed over in batches as the worker reads them: in order, all
+// of them, and with the first bad stamp of the whole scan.
+TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
+{
+    TempDir p;
+    for (int i = 0; i < 150; ++i) {
+        const std::string name = "Field " + std::to_string(1000 + i);
+        p.write(name + "/Scenario.qvp", name + "\nField\n1700000500\n" + (i == 100 ? "-7" : "1700000000") + "\n1   0\n");
+    }
+    p.write("Field 1003/Scenario.qvp", "Field 1003\nBad\n1700000500\n-8\n1   0\n");
+    const ScenarioScanResult inPlace = ScanScenarioFolders(p.path());
+    ASSERT_EQ(inPlace.entries.size(), 150u);
+    ASSERT_NE(inPlace.error.find("Field 1003"), std::string::npos) << inPlace.error;
+
+    ScenarioScanPrefetch early;
+    early.Start(p.path());
+    std::vector<ScenarioListEntry> taken;
+    int batches = 0;
+    const ScenarioScanResult outcome = early.TakeOrScan(p.path(), [&](std::vector<ScenarioListEntry>& entries) {
+        ++batches;
+        for (ScenarioListEntry& e : entries)
+            taken.push_back(std::move(e));
+    });
+    EXPECT_GE(batches, 1);
+    EXPECT_TRUE(outcome.entries.empty());
+    EXPECT_EQ(outcome.ok, inPlace.ok);
+    EXPECT_EQ(outcome.error, inPlace.error);
+    ScenarioScanResult whole = outcome;
+    whole.entries = std::move(taken);
+    EXPECT_EQ(listed(whole), listed(inPlace));
+
+    // The halves are read at once: a bad stamp only in the later half is still the scan's.
+    p.write("Field 1003/Scenario.qvp", "Field 1003\nGood\n1700000500\n1700000000\n1   0\n");
+    early.Start(p.path());
+    const ScenarioScanResult again = early.TakeOrScan(p.path());
+    EXPECT_NE(again.error.find("Field 1100"), std::string::npos) << again.error;
+    EXPECT_EQ(listed(again), listed(ScanScenarioFolders(p.path())));
 }

@@ -381,6 +381,29 @@ TEST(Controls, ReportListTakesManyRowsInOnePass)
     EXPECT_EQ(r->GetSelectionMark(), 3);
 }
 
+// Texts measured ahead (while rows are still being read) change nothing
+// about the columns, not even texts that are never inserted.
+TEST(Controls, ReportListColumnsAreTheSameWithTextsMeasuredAhead)
+{
+    const std::vector<ListRow> rows = {{{"Field 0001", "Dec 16, 2023  12:30:00 AM"}, -1},
+                                       {{"A much longer field name", ""}, -1}};
+    std::vector<int> widths[2];
+    for (int ahead = 0; ahead < 2; ++ahead) {
+        ControlsDlg dlg;
+        dlg.InitForTest();
+        auto* r = dlg.GetDlgItemAs<CListCtrl>(kReport);
+        r->InsertColumn(0, "Name", LVCFMT_LEFT, 20);
+        r->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 20);
+        if (ahead)
+            r->MeasureTexts({"Field 0001", "A much longer field name", "a name wider than any listed, never shown"});
+        r->InsertItems(rows);
+        auto* tree = qobject_cast<QTreeWidget*>(r->widget());
+        widths[ahead] = {tree->columnWidth(0), tree->columnWidth(1)};
+    }
+    EXPECT_GT(widths[0][0], 20);
+    EXPECT_EQ(widths[1], widths[0]);
+}
+
 TEST(Controls, ListTabStopsDrawAlignedColumns)
 {
     ControlsDlg dlg;

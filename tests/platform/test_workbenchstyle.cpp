@@ -1,0 +1,58 @@
+#include "platform/workbenchstyle.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A main window as the workbench builds one, every widget drawn by `style`
+// (null: the application's).
+QImage DrawMainWindow(QStyle* style)
+{
+    QMainWindow w;
+    w.menuBar()->addMenu("&File");
+    w.menuBar()->addMenu("&View");
+    QToolBar* bar = w.addToolBar("Standard");
+    bar->addAction("New");
+    bar->addSeparator();
+    bar->addAction("Open");
+    auto* box = new QGroupBox("Project Description");
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(new QLineEdit("A thousand fields"));
+    layout->addWidget(new QPushButton("Open Scenario"));
+    w.setCentralWidget(box);
+    w.statusBar()->showMessage("PROJECT ==> Fields");
+    if (style) {
+        w.setStyle(style);
+        for (QWidget* child : w.findChildren<QWidget*>())
+            child->setStyle(style);
+    }
+    w.resize(640, 240);
+    return w.grab().toImage();
+}
+
+} // namespace
+
+// The style clips what it draws to the widget, which Qt clips to anyway, so
+// that lines are drawn straight into the window: not a pixel may change.
+TEST(WorkbenchStyle, DrawsTheSamePixelsAsTheStyleItBuildsOn)
+{
+    UseWorkbenchStyle(*qApp);
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    const QImage ours = DrawMainWindow(nullptr);
+    const QImage base = DrawMainWindow(proxy->baseStyle());
+    ASSERT_EQ(ours.size(), base.size());
+    EXPECT_TRUE(ours == base);
+}
