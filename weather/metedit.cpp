@@ -17,14 +17,12 @@
 #include "shared/store.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
-#include "shared/workers.h"
 #include "weather/metfile.h"
 #include "weather/metgridcheck.h"
 #include "weather/metgridrows.h"
 #include "weather/metgridview.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -345,61 +343,19 @@ bool CWeatherEditor::BuildFileText(std::vector<std::string>& pieces)
     std::string out = nivor::JoinLines(MetHeaderLines(hasPrevious ? &previous : nullptr, m_layout.kind, r1),
                                        nivor::LineEnd::CRLF);
     std::string().swap(previous);
-    // Each row's values: the value a cell was given, or what the user typed
-    // into it (column 1 holds the date value), read where the grid keeps
-    // them. Rows the last check read, the grid unchanged since, are written
-    // as it read them for the file. A long file's lines are made in chunks
-    // on several threads and joined.
-    const bool checked =
-        g.generation() == m_verifiedGeneration &&
-        (daily ? m_checkedRows.daily.size() : m_checkedRows.hourly.size()) == static_cast<std::size_t>(rows);
-    const std::size_t count = static_cast<std::size_t>(rows);
-    std::mutex held;
-    int undated = checked ? m_checkedRows.undatedRow : 0;
-    std::vector<std::pair<std::size_t, std::string>> made;
-    nivor::ForEachChunk(undated == 0 ? count : 0, 4096, [&](std::size_t b, std::size_t e) {
-        std::string lines;
-        lines.reserve((e - b) * (daily ? 64 : 72));
-        DailyMetRecord day;
-        HourlyMetRecord hour;
-        std::vector<std::string_view> cells;
-        int firstUndated = 0;
-        for (std::size_t i = b; i < e && firstUndated == 0; ++i) {
-            const int r = static_cast<int>(i) + 1;
-            if (checked) {
-                if (daily)
-                    day = m_checkedRows.daily[i];
-                else
-                    hour = m_checkedRows.hourly[i];
-            } else {
-                g.rowFields(r, cells);
-                if (!(daily ? DailyRecordFromCells(cells, day) : HourlyRecordFromCells(cells, hour))) {
-                    firstUndated = r;
-                    break;
-                }
-            }
-            if (daily)
-                AppendDailyLine(lines, day);
-            else
-                AppendHourlyLine(lines, hour);
-            lines += "\r\n";
-        }
-        const std::lock_guard<std::mutex> lock(held);
-        if (firstUndated != 0 && (undated == 0 || firstUndated < undated))
-            undated = firstUndated;
-        made.emplace_back(b, std::move(lines));
-    });
-    if (undated != 0) {
-        NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", undated), kCaption,
-                        MB_OK | MB_ICONERROR);
-        m_gridData->SetTopRow(undated);
+    // The rows as the last check read them for the file: Save checks what
+    // changed since the user's check before it writes.
+    if (g.generation() != m_verifiedGeneration ||
+        (daily ? m_checkedRows.daily.size() : m_checkedRows.hourly.size()) != static_cast<std::size_t>(rows))
+        ValidateGrid();
+    if (m_checkedRows.undatedRow != 0) {
+        NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", m_checkedRows.undatedRow),
+                        kCaption, MB_OK | MB_ICONERROR);
+        m_gridData->SetTopRow(m_checkedRows.undatedRow);
         return false;
     }
-    std::sort(made.begin(), made.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    pieces.clear();
-    pieces.push_back(std::move(out));
-    for (auto& m : made)
-        pieces.push_back(std::move(m.second));
+    pieces = daily ? DailyMetLines(m_checkedRows.daily) : HourlyMetLines(m_checkedRows.hourly);
+    pieces.insert(pieces.begin(), std::move(out));
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 using nivor::StrFormat;
 
@@ -325,17 +327,41 @@ std::vector<std::string> HourlyBlock()
     };
 }
 
+// The data lines of records in runs of consecutive records, made on
+// several threads for a long file.
 template <class Record, class Append>
+std::vector<std::string> MetLines(const std::vector<Record>& records, std::size_t lineBytes, Append append)
+{
+    std::vector<std::string> runs;
+    std::mutex held;
+    std::vector<std::pair<std::size_t, std::string>> made;
+    nivor::ForEachChunk(records.size(), 4096, [&](std::size_t b, std::size_t e) {
+        std::string lines;
+        lines.reserve((e - b) * lineBytes);
+        for (std::size_t i = b; i < e; ++i) {
+            append(lines, records[i]);
+            lines += "\r\n";
+        }
+        const std::lock_guard<std::mutex> lock(held);
+        made.emplace_back(b, std::move(lines));
+    });
+    std::sort(made.begin(), made.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& m : made)
+        runs.push_back(std::move(m.second));
+    return runs;
+}
+
+// The file's text: its header, then the data lines.
 std::string BuildText(const std::string* previous, MetKind kind, const MetRecord1& r1,
-                      const std::vector<Record>& records, Append append)
+                      const std::vector<std::string>& lines)
 {
     std::string text = nivor::JoinLines(MetHeaderLines(previous, kind, r1), nivor::LineEnd::CRLF);
-    // One text grown in place: a data line is rarely longer than 80 bytes.
-    text.reserve(text.size() + records.size() * 80);
-    for (const Record& r : records) {
-        append(text, r);
-        text += "\r\n";
-    }
+    std::size_t size = text.size();
+    for (const std::string& run : lines)
+        size += run.size();
+    text.reserve(size);
+    for (const std::string& run : lines)
+        text += run;
     return text;
 }
 
@@ -587,6 +613,17 @@ void AppendHourlyLine(std::string& text, const HourlyMetRecord& r, int rainBlank
     AppendHourlyLineTo(text, r, rainBlanks);
 }
 
+std::vector<std::string> DailyMetLines(const std::vector<DailyMetRecord>& records)
+{
+    return MetLines(records, 64, AppendDailyLineTo);
+}
+
+std::vector<std::string> HourlyMetLines(const std::vector<HourlyMetRecord>& records, int rainBlanks)
+{
+    return MetLines(records, 72,
+                    [rainBlanks](std::string& s, const HourlyMetRecord& r) { AppendHourlyLineTo(s, r, rainBlanks); });
+}
+
 std::string FormatDailyLine(const DailyMetRecord& r)
 {
     std::string s;
@@ -667,12 +704,11 @@ std::vector<std::string> MetHeaderLines(const std::string* previous, MetKind kin
 std::string BuildDailyMetText(const std::string* previous, const MetRecord1& r1,
                               const std::vector<DailyMetRecord>& records)
 {
-    return BuildText(previous, MetKind::Daily, r1, records, AppendDailyLineTo);
+    return BuildText(previous, MetKind::Daily, r1, DailyMetLines(records));
 }
 
 std::string BuildHourlyMetText(const std::string* previous, const MetRecord1& r1,
                                const std::vector<HourlyMetRecord>& records, int rainBlanks)
 {
-    return BuildText(previous, MetKind::Hourly, r1, records,
-                     [rainBlanks](std::string& s, const HourlyMetRecord& r) { AppendHourlyLineTo(s, r, rainBlanks); });
+    return BuildText(previous, MetKind::Hourly, r1, HourlyMetLines(records, rainBlanks));
 }

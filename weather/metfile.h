@@ -107,6 +107,11 @@ std::vector<std::string> MetHeaderLines(const std::string* previous, MetKind kin
 // stream rows into one text).
 void AppendDailyLine(std::string& text, const DailyMetRecord& r);
 void AppendHourlyLine(std::string& text, const HourlyMetRecord& r, int rainBlanks = 3);
+// The data lines of records, each with its CR LF, as texts of consecutive
+// runs of records in order (a long file's lines are made on several
+// threads): written one after another they are the file's data.
+std::vector<std::string> DailyMetLines(const std::vector<DailyMetRecord>& records);
+std::vector<std::string> HourlyMetLines(const std::vector<HourlyMetRecord>& records, int rainBlanks = 3);
 
 // Whole file texts, CR LF line ends.
 std::string BuildDailyMetText(const std::string* previous, const MetRecord1& r1,
