@@ -69,8 +69,8 @@ bool BuildCreatedMetText(MetKind kind, const MetGridCells& cells, int rows, cons
     return BuildCreatedMetText(kind, read, note, text, undatedRow);
 }
 
-bool BuildCreatedMetText(MetKind kind, const MetGridRecords& rows, const std::string& note, std::string& text,
-                         int& undatedRow)
+bool BuildCreatedMetLines(MetKind kind, const MetGridRecords& rows, const std::string& note,
+                          std::vector<std::string>& pieces, int& undatedRow)
 {
     if (rows.undatedRow > 0) {
         undatedRow = rows.undatedRow;
@@ -83,17 +83,24 @@ bool BuildCreatedMetText(MetKind kind, const MetGridRecords& rows, const std::st
         r1.beginDay = rows.first[0], r1.beginMonth = rows.first[1], r1.beginYear = rows.first[2];
         r1.endDay = rows.last[0], r1.endMonth = rows.last[1], r1.endYear = rows.last[2];
     }
-    std::string out = nivor::JoinLines(CreatedMetHeaderLines(kind, note, r1), nivor::LineEnd::CRLF);
-    // Two million rows: one text grown in place, no list of lines.
-    out.reserve(out.size() + count * 72);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (kind == MetKind::Daily)
-            AppendDailyLine(out, rows.daily[i]);
-        else
-            AppendHourlyLine(out, rows.hourly[i], 4);
-        out += "\r\n";
-    }
-    text = std::move(out);
+    pieces = kind == MetKind::Daily ? DailyMetLines(rows.daily) : HourlyMetLines(rows.hourly, 4);
+    pieces.insert(pieces.begin(), nivor::JoinLines(CreatedMetHeaderLines(kind, note, r1), nivor::LineEnd::CRLF));
+    return true;
+}
+
+bool BuildCreatedMetText(MetKind kind, const MetGridRecords& rows, const std::string& note, std::string& text,
+                         int& undatedRow)
+{
+    std::vector<std::string> pieces;
+    if (!BuildCreatedMetLines(kind, rows, note, pieces, undatedRow))
+        return false;
+    std::size_t size = 0;
+    for (const std::string& p : pieces)
+        size += p.size();
+    text.clear();
+    text.reserve(size);
+    for (const std::string& p : pieces)
+        text += p;
     return true;
 }
 

@@ -39,6 +39,11 @@ bool BuildCreatedMetText(MetKind kind, const MetGridCells& cells, int rows, cons
 // without reading the grid again.
 bool BuildCreatedMetText(MetKind kind, const MetGridRecords& rows, const std::string& note, std::string& text,
                          int& undatedRow);
+// The same file in pieces to be written one after another (the header,
+// then the data lines in runs made on several threads): two million rows
+// are not joined into one text first.
+bool BuildCreatedMetLines(MetKind kind, const MetGridRecords& rows, const std::string& note,
+                          std::vector<std::string>& pieces, int& undatedRow);
 
 // The checks the creation dialog runs over its grids: the editors' checks
 // with the rain checked.

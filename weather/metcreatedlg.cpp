@@ -13,6 +13,9 @@
 #include "weather/metgridview.h"
 #include "weather/metsavechooser.h"
 
+#include <string_view>
+#include <vector>
+
 using nivor::StrFormat;
 
 namespace {
@@ -125,19 +128,21 @@ bool CCreateMetFile::WriteMetFile(const std::string& path, bool daily)
 {
     CSpreadSheet3& grid = daily ? *m_gridDaily : *m_gridHourly;
     const MetKind kind = daily ? MetKind::Daily : MetKind::Hourly;
+    // The rows as the last check read them: what changed since is checked
+    // first, and a grid that fails its check is not written.
     const bool checked = &grid == m_checkedRowsGrid && grid.Core().generation() == m_checkedRowsGeneration;
-    std::string text;
+    if (!checked && !ValidateGrid(grid, daily))
+        return false;
+    std::vector<std::string> pieces;
     int undated = 0;
-    const bool built = checked ? BuildCreatedMetText(kind, m_checkedRows, GetDlgItemText(IDC_NOTE), text, undated)
-                                : BuildCreatedMetText(kind, SpreadsheetCells(grid.Core()), grid.GetDataRowCnt(),
-                                                      GetDlgItemText(IDC_NOTE), text, undated);
-    if (!built) {
+    if (!BuildCreatedMetLines(kind, m_checkedRows, GetDlgItemText(IDC_NOTE), pieces, undated)) {
         grid.SetTopRow(undated);
         NivorMessageBox(this, StrFormat("Row %d has no date.\nNothing has been saved.", undated), kCaption,
                         MB_OK | MB_ICONERROR);
         return false;
     }
-    const nivor::FileResult w = nivor::WriteFileAtomic(path, text);
+    const nivor::FileResult w = nivor::WriteFileAtomic(
+        path, std::vector<std::string_view>(pieces.begin(), pieces.end()), nivor::FileSync::Durable);
     if (!w.ok) {
         NivorMessageBox(this, "Unable to save " + path + "\n" + w.error + "\nNothing has been saved.", kCaption,
                         MB_OK | MB_ICONERROR);
