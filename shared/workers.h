@@ -27,6 +27,13 @@ int WorkerCount(int cpuShare);
 // the others finished.
 //   ForEachChunk(rows.size(), 4096, [&](std::size_t b, std::size_t e) { ... });
 void ForEachChunk(std::size_t count, std::size_t grain, const std::function<void(std::size_t, std::size_t)>& work);
+// The same, with each chunk's number k (0 to ChunkCount(count, grain) - 1,
+// in the order of the items): a chunk that makes one result puts it in
+// slot k, so the results stand in order.
+void ForEachNumberedChunk(std::size_t count, std::size_t grain,
+                          const std::function<void(std::size_t k, std::size_t begin, std::size_t end)>& work);
+// How many chunks those make of `count` items (0 for none).
+std::size_t ChunkCount(std::size_t count, std::size_t grain);
 
 } // namespace nivor
 

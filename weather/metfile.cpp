@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <utility>
 
 using nivor::StrFormat;
@@ -332,22 +331,15 @@ std::vector<std::string> HourlyBlock()
 template <class Record, class Append>
 std::vector<std::string> MetLines(const std::vector<Record>& records, std::size_t lineBytes, Append append)
 {
-    std::vector<std::string> runs;
-    std::mutex held;
-    std::vector<std::pair<std::size_t, std::string>> made;
-    nivor::ForEachChunk(records.size(), 4096, [&](std::size_t b, std::size_t e) {
-        std::string lines;
+    std::vector<std::string> runs(nivor::ChunkCount(records.size(), 4096));
+    nivor::ForEachNumberedChunk(records.size(), 4096, [&](std::size_t k, std::size_t b, std::size_t e) {
+        std::string& lines = runs[k];
         lines.reserve((e - b) * lineBytes);
         for (std::size_t i = b; i < e; ++i) {
             append(lines, records[i]);
             lines += "\r\n";
         }
-        const std::lock_guard<std::mutex> lock(held);
-        made.emplace_back(b, std::move(lines));
     });
-    std::sort(made.begin(), made.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& m : made)
-        runs.push_back(std::move(m.second));
     return runs;
 }
 
@@ -424,13 +416,9 @@ bool ReadDataLines(const std::vector<std::string_view>& lines, int first, const 
                    std::string& error)
 {
     const std::size_t begin = static_cast<std::size_t>(first), count = lines.size() - begin;
-    const std::size_t processors = static_cast<std::size_t>(nivor::LogicalProcessors());
-    std::vector<DataRun<Record>> runs(count == 0 ? 0 : std::clamp<std::size_t>(count / std::max<std::size_t>(linesPerRun, 1), 1, processors));
-    const std::size_t per = runs.empty() ? 0 : (count + runs.size() - 1) / runs.size();
-    nivor::ForEachChunk(runs.size(), 1, [&](std::size_t b, std::size_t e) {
-        for (std::size_t k = b; k < e; ++k)
-            ReadDataRun(lines, std::min(lines.size(), begin + k * per), std::min(lines.size(), begin + (k + 1) * per),
-                        name, runs[k]);
+    std::vector<DataRun<Record>> runs(nivor::ChunkCount(count, linesPerRun));
+    nivor::ForEachNumberedChunk(count, linesPerRun, [&](std::size_t k, std::size_t b, std::size_t e) {
+        ReadDataRun(lines, begin + b, begin + e, name, runs[k]);
     });
     std::size_t total = 0;
     for (const DataRun<Record>& run : runs) {
