@@ -11,6 +11,7 @@
 #include "shared/checkednumbers.h"
 #include "shared/cmasterm.h"
 #include "shared/cropstate.h"
+#include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/recordutil.h"
@@ -172,10 +173,7 @@ std::string UpgradeGenericCropText(const std::string& text)
             --body;
         p = UpgradedIdLine(p.substr(0, body), counter) + p.substr(body);
     }
-    std::string out;
-    for (const std::string& p : pieces)
-        out += p;
-    return out;
+    return nivor::JoinPieces(pieces);
 }
 
 GenericCropList ReadGenericCropList(const std::string& text)

@@ -204,4 +204,16 @@ std::string JoinLines(const std::vector<std::string>& lines, LineEnd end)
     return out;
 }
 
+std::string JoinPieces(const std::vector<std::string>& pieces)
+{
+    std::size_t size = 0;
+    for (const std::string& p : pieces)
+        size += p.size();
+    std::string out;
+    out.reserve(size);
+    for (const std::string& p : pieces)
+        out += p;
+    return out;
+}
+
 } // namespace nivor

@@ -53,6 +53,9 @@ FileResult ReadTextLines(const std::string& path, std::vector<std::string>& line
 // Joins lines, each followed by the line end.
 std::string JoinLines(const std::vector<std::string>& lines, LineEnd end);
 
+// Joins pieces of a text as they stand, into one text sized at once.
+std::string JoinPieces(const std::vector<std::string>& pieces);
+
 } // namespace nivor
 
 #endif

@@ -94,13 +94,7 @@ bool BuildCreatedMetText(MetKind kind, const MetGridRecords& rows, const std::st
     std::vector<std::string> pieces;
     if (!BuildCreatedMetLines(kind, rows, note, pieces, undatedRow))
         return false;
-    std::size_t size = 0;
-    for (const std::string& p : pieces)
-        size += p.size();
-    text.clear();
-    text.reserve(size);
-    for (const std::string& p : pieces)
-        text += p;
+    text = nivor::JoinPieces(pieces);
     return true;
 }
 

@@ -344,17 +344,10 @@ std::vector<std::string> MetLines(const std::vector<Record>& records, std::size_
 }
 
 // The file's text: its header, then the data lines.
-std::string BuildText(const std::string* previous, MetKind kind, const MetRecord1& r1,
-                      const std::vector<std::string>& lines)
+std::string BuildText(const std::string* previous, MetKind kind, const MetRecord1& r1, std::vector<std::string> lines)
 {
-    std::string text = nivor::JoinLines(MetHeaderLines(previous, kind, r1), nivor::LineEnd::CRLF);
-    std::size_t size = text.size();
-    for (const std::string& run : lines)
-        size += run.size();
-    text.reserve(size);
-    for (const std::string& run : lines)
-        text += run;
-    return text;
+    lines.insert(lines.begin(), nivor::JoinLines(MetHeaderLines(previous, kind, r1), nivor::LineEnd::CRLF));
+    return nivor::JoinPieces(lines);
 }
 
 bool ReadDataLine(LineReader& in, const LineWords& w, DailyMetRecord& r) { return ReadDailyLine(in, w, r); }

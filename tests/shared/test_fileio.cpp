@@ -118,6 +118,7 @@ TEST(FileIo, SplitLinesAcceptsCrLfAndLf)
     EXPECT_EQ(nivor::SplitLines(""), V{});
     EXPECT_EQ(nivor::SplitLines("\r\n"), V{""});
     EXPECT_EQ(nivor::JoinLines({"a", "b"}, nivor::LineEnd::CRLF), "a\r\nb\r\n");
+    EXPECT_EQ(nivor::JoinPieces({"a\r\n", "", "b"}), "a\r\nb");
 }
 
 TEST(FileIo, ReadMissingFileNamesIt)
