@@ -104,22 +104,27 @@ void TrimTrailingTabs(std::string& s)
     s.resize(n);
 }
 
-std::vector<std::string> SplitTabs(std::string_view s)
+// The tab-separated fields of s as views into it (one empty field for an
+// empty s), reusing `out`.
+void TabFields(std::string_view s, std::vector<std::string_view>& out)
 {
-    std::vector<std::string> out;
-    if (s.empty())
-        return out;
-    size_t pos = 0;
-    for (;;) {
-        size_t t = s.find('\t', pos);
-        if (t == std::string::npos) {
-            out.emplace_back(s.substr(pos));
+    out.clear();
+    for (size_t pos = 0;;) {
+        const size_t t = s.find('\t', pos);
+        out.push_back(s.substr(pos, t == std::string_view::npos ? std::string_view::npos : t - pos));
+        if (t == std::string_view::npos)
             break;
-        }
-        out.emplace_back(s.substr(pos, t - pos));
         pos = t + 1;
     }
-    return out;
+}
+
+std::vector<std::string> SplitTabs(std::string_view s)
+{
+    if (s.empty())
+        return {};
+    std::vector<std::string_view> fields;
+    TabFields(s, fields);
+    return std::vector<std::string>(fields.begin(), fields.end());
 }
 
 std::string JoinTabs(const std::vector<std::string>& v)
@@ -2025,27 +2030,14 @@ GridResult GridCore::pasteText(int col, int row, const std::string& text)
         ++res.rows;
         if (r > m_maxRows)
             continue; // counted, not pasted
-        cells.clear();
-        for (size_t pos = 0;;) {
-            const size_t t = line.find('\t', pos);
-            cells.push_back(line.substr(pos, t == std::string_view::npos ? std::string_view::npos : t - pos));
-            if (t == std::string_view::npos)
-                break;
-            pos = t + 1;
-        }
+        TabFields(line, cells);
         res.cols = std::max(res.cols, int(cells.size()));
 
         Row* stored = rowAt(r);
         const std::string_view before = stored ? stored->text.view() : std::string_view();
         old.clear();
         if (!before.empty())
-            for (size_t pos = 0;;) {
-                const size_t t = before.find('\t', pos);
-                old.push_back(before.substr(pos, t == std::string_view::npos ? std::string_view::npos : t - pos));
-                if (t == std::string_view::npos)
-                    break;
-                pos = t + 1;
-            }
+            TabFields(before, old);
         const int lastPasted = std::min(m_maxCols, col + int(cells.size()) - 1);
         const int fields = std::max(int(old.size()), lastPasted);
         rowText.clear();
