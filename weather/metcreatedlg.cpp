@@ -76,10 +76,10 @@ void CCreateMetFile::ShowDailyOrHourly(bool daily)
 
 void CCreateMetFile::OnVerifyData()
 {
-    const bool daily = IsDaily();
-    m_bValidated = daily ? ValidateDailyMetGrid() : ValidateHourlyMetGrid();
-    m_verifiedGrid = daily ? m_gridDaily.data() : m_gridHourly.data();
-    m_verifiedGeneration = m_verifiedGrid->Core().generation();
+    if (IsDaily())
+        ValidateDailyMetGrid();
+    else
+        ValidateHourlyMetGrid();
 }
 
 bool CCreateMetFile::ValidateDailyMetGrid() { return ValidateGrid(*m_gridDaily, true); }
@@ -95,8 +95,9 @@ bool CCreateMetFile::ValidateGrid(CSpreadSheet3& grid, bool daily)
     const MetGridCheckOptions options = CreatedMetCheckOptions();
     const MetGridCheckResult r = daily ? CheckDailyGrid(cells, rows, painter, progress, options, &m_checkedRows)
                                        : CheckHourlyGrid(cells, rows, painter, progress, options, &m_checkedRows);
-    m_checkedRowsGrid = r.ok ? &grid : nullptr;
-    m_checkedRowsGeneration = grid.Core().generation();
+    m_bValidated = r.ok;
+    m_verifiedGrid = &grid;
+    m_verifiedGeneration = grid.Core().generation();
     if (!r.ok)
         m_checkedRows = MetGridRecords{}; // nothing to write from
     return r.ok;
@@ -130,7 +131,7 @@ bool CCreateMetFile::WriteMetFile(const std::string& path, bool daily)
     const MetKind kind = daily ? MetKind::Daily : MetKind::Hourly;
     // The rows as the last check read them: what changed since is checked
     // first, and a grid that fails its check is not written.
-    const bool checked = &grid == m_checkedRowsGrid && grid.Core().generation() == m_checkedRowsGeneration;
+    const bool checked = m_bValidated && &grid == m_verifiedGrid && grid.Core().generation() == m_verifiedGeneration;
     if (!checked && !ValidateGrid(grid, daily))
         return false;
     std::vector<std::string> pieces;

@@ -67,14 +67,12 @@ private:
 
     QPointer<CSpreadSheet3> m_gridDaily;
     QPointer<CSpreadSheet3> m_gridHourly;
-    // The grid of the last check and its change count then.
+    // The grid of the last check (its result in m_bValidated) and its change
+    // count then, and the rows it read when it passed: Create writes these
+    // while the grid is unchanged.
     CSpreadSheet3* m_verifiedGrid = nullptr;
     uint64_t m_verifiedGeneration = 0;
-    // The rows of the last check that passed, as it read them, with their
-    // grid and its change count: Create writes these while the grid is unchanged.
     MetGridRecords m_checkedRows;
-    CSpreadSheet3* m_checkedRowsGrid = nullptr;
-    uint64_t m_checkedRowsGeneration = 0;
     SpreadSheetCommandHandler m_gridCommands;
 };
 
