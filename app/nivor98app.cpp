@@ -12,6 +12,7 @@
 #include "app/projectops.h"
 #include "app/splashwnd.h"
 #include "app/whatsnew.h"
+#include "platform/listtextwidths.h"
 #include "platform/prompter.h"
 #include "platform/workbenchstyle.h"
 #include "resources/nivorresources.h"
@@ -79,7 +80,7 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     }
     // The project window lists this folder once the windows are built;
     // reading it meanwhile takes the kernel's reads off the start.
-    m_scenarioScanAtStart.Start(g_strProjectDir);
+    m_scenarioScanAtStart.Start(g_strProjectDir, ListFont());
 
     auto frame = std::make_unique<CMainFrame>();
     if (!frame->LoadFrame(IDR_MAINFRAME)) {

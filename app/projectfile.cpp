@@ -1,6 +1,9 @@
 #include "app/projectfile.h"
 
+#include "shared/fileio.h"
 #include "shared/paths.h"
+
+#include <algorithm>
 
 namespace nivor {
 
@@ -8,10 +11,10 @@ namespace {
 constexpr std::size_t kMaxText = 259;
 }
 
-std::string OneLineDescription(const std::string& text)
+namespace {
+// Appends `text` as OneLineDescription gives it.
+void appendOneLine(std::string& out, const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
     for (std::size_t k = 0; k < text.size(); ++k) {
         const char c = text[k];
         if (c == '\r' || c == '\n') {
@@ -23,21 +26,40 @@ std::string OneLineDescription(const std::string& text)
             out += c;
         }
     }
+}
+} // namespace
+
+std::string OneLineDescription(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    appendOneLine(out, text);
     return out;
 }
 
 std::string ProjectFileText(const std::string& description, const std::vector<CScenInfo>* scenarios)
 {
-    std::vector<std::string> lines = {"=================", "== Description ==", "=================",
-                                      OneLineDescription(description)};
-    if (scenarios) {
-        lines.push_back("======================");
-        lines.push_back("== Active Scenarios ==");
-        lines.push_back("======================");
+    // Made in one string: the project window compares it with the file at
+    // every refresh, a line per scenario.
+    std::size_t size = 64 + description.size();
+    if (scenarios)
         for (const CScenInfo& s : *scenarios)
-            lines.push_back(OneLineDescription(s.name) + "=" + OneLineDescription(s.description));
+            size += s.name.size() + s.description.size() + 2;
+    std::string out;
+    out.reserve(size);
+    out += "=================\n== Description ==\n=================\n";
+    appendOneLine(out, description);
+    out += '\n';
+    if (scenarios) {
+        out += "======================\n== Active Scenarios ==\n======================\n";
+        for (const CScenInfo& s : *scenarios) {
+            appendOneLine(out, s.name);
+            out += '=';
+            appendOneLine(out, s.description);
+            out += '\n';
+        }
     }
-    return JoinLines(lines, LineEnd::LF);
+    return out;
 }
 
 FileResult WriteProjectFile(const std::string& projectDir, const std::string& description,
@@ -52,6 +74,28 @@ FileResult WriteProjectHeader(const std::string& projectDir, const std::string& 
 {
     return WriteFileAtomic(ResolvePathNoCase(JoinPath(projectDir, kProjectFileName)),
                            ProjectFileText(description, nullptr));
+}
+
+bool ReadProjectDescription(const std::string& projectDir, std::string& description)
+{
+    description.clear();
+    const std::string path = FindPathNoCase(JoinPath(projectDir, kProjectFileName));
+    std::string bytes;
+    if (path.empty() || !ReadFileBytes(path, bytes).ok)
+        return false;
+    // Line 4 as ReadTextLines splits it: past three line feeds, without its CR.
+    std::size_t start = 0;
+    for (int k = 0; k < 3 && start != std::string::npos; ++k) {
+        const std::size_t nl = bytes.find('\n', start);
+        start = nl == std::string::npos ? nl : nl + 1;
+    }
+    if (start == std::string::npos)
+        return true;
+    std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+    if (end > start && bytes[end - 1] == '\r')
+        --end;
+    description = bytes.substr(start, std::min(end - start, kMaxText));
+    return true;
 }
 
 bool ReadProjectFile(const std::string& projectDir, ProjectFileData& data)

@@ -54,6 +54,8 @@ FileResult WriteProjectHeader(const std::string& projectDir, const std::string& 
 // Reads line 4 (at most 259 characters) and the "name=description" lines
 // after the first seven. False when the file cannot be read.
 bool ReadProjectFile(const std::string& projectDir, ProjectFileData& data);
+// Line 4 alone, as ReadProjectFile reads it, without the scenario lines.
+bool ReadProjectDescription(const std::string& projectDir, std::string& description);
 
 } // namespace nivor
 

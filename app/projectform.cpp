@@ -120,9 +120,9 @@ void CProjectForm::OnInitialUpdate()
     SetProjectDirs(g_strProjectDir);
     ChangeDir(g_strProjectDir);
     m_strShownProjectDir = g_strProjectDir;
-    nivor::ProjectFileData data;
-    if (nivor::ReadProjectFile(g_strProjectDir, data))
-        m_strDescription = data.description;
+    std::string description;
+    if (nivor::ReadProjectDescription(g_strProjectDir, description))
+        m_strDescription = description;
     SetDlgItemText(IDC_PROJECT_DESCRIPTION, m_strDescription);
 
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
@@ -201,22 +201,28 @@ bool CProjectForm::ScanScenarioFolders()
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
     g_arrScenInfo.clear();
     list->DeleteAllItems();
-    // At start the folder is read on another thread: the names are measured
-    // for their column, and the rows made, while the rest is read.
-    list->MeasureTexts(theApp.m_scenarioScanAtStart.ShownNames(g_strProjectDir));
+    // At start the folder is read on other threads, and its names measured
+    // for their column: the rows are made as they are read.
     // One pass for the whole list: a project of a thousand scenarios is laid
     // out once, not once per row.
     CListRows rows(*list);
     ListRow row;
+    row.texts.resize(3);
+    ListTextWidths names;
     const nivor::ScenarioScanResult scan = theApp.m_scenarioScanAtStart.TakeOrScan(
-        g_strProjectDir, [&](std::vector<nivor::ScenarioListEntry>& entries) {
+        g_strProjectDir,
+        [&](std::vector<nivor::ScenarioListEntry>& entries) {
             for (nivor::ScenarioListEntry& e : entries) {
-                row.texts = {e.info.name, std::move(e.modified), std::move(e.executed)};
+                row.texts[0] = e.info.name;
+                row.texts[1] = std::move(e.modified);
+                row.texts[2] = std::move(e.executed);
                 row.image = e.image;
                 rows.Add(row);
                 g_arrScenInfo.push_back(std::move(e.info));
             }
-        });
+        },
+        &names);
+    rows.UseMeasuredTexts(std::move(names));
     rows.Commit();
     if (!scan.ok) {
         // The rows before the bad scenario stay; "Project.qvp" keeps its old list.
@@ -229,9 +235,9 @@ bool CProjectForm::ScanScenarioFolders()
 void CProjectForm::WriteProjectFile()
 {
     if (m_strShownProjectDir != g_strProjectDir) {
-        nivor::ProjectFileData data;
-        if (nivor::ReadProjectFile(g_strProjectDir, data)) {
-            m_strDescription = data.description;
+        std::string description;
+        if (nivor::ReadProjectDescription(g_strProjectDir, description)) {
+            m_strDescription = description;
             SetDlgItemText(IDC_PROJECT_DESCRIPTION, m_strDescription);
         }
         SetTitle();
@@ -506,8 +512,8 @@ std::string CurrentProjectDescription()
 {
     if (auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView()))
         return form->GetDlgItemText(IDC_PROJECT_DESCRIPTION);
-    nivor::ProjectFileData data;
-    return nivor::ReadProjectFile(g_strProjectDir, data) ? data.description : std::string();
+    std::string description;
+    return nivor::ReadProjectDescription(g_strProjectDir, description) ? description : std::string();
 }
 
 void RefreshProjectWindow()

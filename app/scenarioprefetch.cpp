@@ -1,5 +1,7 @@
 #include "app/scenarioprefetch.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <iterator>
@@ -9,128 +11,143 @@
 namespace nivor {
 
 namespace {
-// Entries handed over at a time: few wake-ups of the waiting window, and
-// rows to make while the next ones are read.
+// Folders read at a time: few wake-ups of the waiting window, and rows to
+// make while the next ones are read.
 constexpr std::size_t kBatch = 64;
-// Readers of one project: the folder's two halves are read at once, since
-// most of the time goes into the kernel opening each file.
-constexpr std::size_t kReaders = 2;
+// Readers of one project, each taking the next batch in turn: most of the
+// time goes into the kernel opening each file, which several threads do at
+// once. Taking batches in turn keeps them busy until the last.
+constexpr std::size_t kReaders = 4;
 } // namespace
 
 struct ScenarioScanPrefetch::Shared {
     std::mutex mutex;
     std::condition_variable changed;
-    bool listed = false;
-    std::vector<std::string> folders;
-    // What each reader has read and not yet handed over, in folder order
-    // from the first reader's part to the last's.
-    struct Part {
+    // The shown names of the listed folders, measured in the list's font.
+    bool measured = false;
+    ListTextWidths names;
+    // One batch of folders, in folder order, once read.
+    struct Batch {
         std::vector<ScenarioListEntry> entries;
         bool done = false;
         std::string error;
         std::exception_ptr failure;
     };
-    Part parts[kReaders];
+    bool listed = false;
+    std::vector<std::string> folders;
+    std::vector<Batch> batches;
+    std::atomic<std::size_t> next{0};
 };
 
-// Reads folders[begin, end) into `part`, handing over a batch at a time.
-void ScenarioScanPrefetch::ReadPart(Shared& shared, const std::string& dir, const std::vector<std::string>& folders,
-              std::size_t begin, std::size_t end, std::size_t part)
+// Reads batches in turn until none is left.
+void ScenarioScanPrefetch::ReadBatches(Shared& shared, const std::string& dir, const std::vector<std::string>& folders)
 {
-    ScenarioScanResult read;
-    std::exception_ptr failure;
-    try {
-        for (std::size_t i = begin; i < end; ++i) {
-            AddScenarioEntry(dir, folders[i], read);
-            if (read.entries.size() < kBatch)
-                continue;
-            {
-                const std::lock_guard<std::mutex> lock(shared.mutex);
-                auto& to = shared.parts[part].entries;
-                to.insert(to.end(), std::make_move_iterator(read.entries.begin()),
-                          std::make_move_iterator(read.entries.end()));
-            }
-            read.entries.clear();
-            shared.changed.notify_all();
+    for (;;) {
+        const std::size_t b = shared.next.fetch_add(1);
+        if (b >= shared.batches.size())
+            break;
+        ScenarioScanResult read;
+        std::exception_ptr failure;
+        try {
+            const std::size_t end = std::min(folders.size(), (b + 1) * kBatch);
+            for (std::size_t i = b * kBatch; i < end; ++i)
+                AddScenarioEntry(dir, folders[i], read);
+        } catch (...) {
+            failure = std::current_exception();
         }
-    } catch (...) {
-        failure = std::current_exception();
+        {
+            const std::lock_guard<std::mutex> lock(shared.mutex);
+            Shared::Batch& to = shared.batches[b];
+            to.entries = std::move(read.entries);
+            to.error = std::move(read.error);
+            to.failure = failure;
+            to.done = true;
+        }
+        shared.changed.notify_all();
     }
-    {
-        const std::lock_guard<std::mutex> lock(shared.mutex);
-        auto& to = shared.parts[part];
-        to.entries.insert(to.entries.end(), std::make_move_iterator(read.entries.begin()),
-                          std::make_move_iterator(read.entries.end()));
-        to.error = read.error;
-        to.failure = failure;
-        to.done = true;
-    }
-    shared.changed.notify_all();
 }
 
-void ScenarioScanPrefetch::Start(const std::string& projectDir)
+void ScenarioScanPrefetch::Start(const std::string& projectDir, const std::string& listFont)
 {
     Drop();
     if (projectDir.empty() || projectDir.front() != '/')
         return;
     m_dir = projectDir;
     m_shared = std::make_shared<Shared>();
-    m_worker = std::thread([shared = m_shared, dir = projectDir] {
+    m_worker = std::thread([shared = m_shared, dir = projectDir, listFont] {
+        // The names of a large project are measured for the list while its
+        // files are read: shaping a thousand names would otherwise hold up
+        // the window's rows. The font loads while the folder is listed.
+        std::thread measurer;
+        if (listFont.empty()) {
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->measured = true;
+        } else {
+            measurer = std::thread([&shared, &listFont] { MeasureNames(*shared, listFont); });
+        }
         std::vector<std::string> folders;
+        std::exception_ptr failure;
         try {
             folders = ScenarioFolderCandidates(dir);
         } catch (...) {
-            const std::lock_guard<std::mutex> lock(shared->mutex);
-            shared->listed = true;
-            shared->parts[0].failure = std::current_exception();
-            for (Shared::Part& part : shared->parts)
-                part.done = true;
-            shared->changed.notify_all();
-            return;
+            failure = std::current_exception();
         }
         {
             const std::lock_guard<std::mutex> lock(shared->mutex);
-            shared->folders = folders;
+            if (failure) {
+                // Handed over as the outcome of the one batch of an empty list.
+                shared->batches.resize(1);
+                shared->batches[0].failure = failure;
+                shared->batches[0].done = true;
+            } else {
+                shared->batches.resize((folders.size() + kBatch - 1) / kBatch);
+                shared->folders = folders;
+            }
             shared->listed = true;
         }
         shared->changed.notify_all();
-        // A small project is read by one reader: another thread would cost
+        // A small project is read by this thread alone: another would cost
         // more than it reads.
-        const std::size_t n = folders.size();
-        const std::size_t readers = n >= kReaders * kBatch ? kReaders : 1;
+        const std::size_t batches = failure ? 0 : shared->batches.size();
         std::thread others[kReaders - 1];
-        for (std::size_t k = 1; k < kReaders; ++k) {
-            if (k < readers)
-                others[k - 1] = std::thread([&shared, &dir, &folders, n, k, readers] {
-                    ReadPart(*shared, dir, folders, n * k / readers, n * (k + 1) / readers, k);
-                });
-            else
-                ReadPart(*shared, dir, folders, n, n, k);
-        }
-        ReadPart(*shared, dir, folders, 0, n / readers, 0);
+        for (std::size_t k = 1; k < std::min(kReaders, batches); ++k)
+            others[k - 1] = std::thread([&shared, &dir, &folders] { ReadBatches(*shared, dir, folders); });
+        if (batches > 0)
+            ReadBatches(*shared, dir, folders);
         for (std::thread& t : others)
             if (t.joinable())
                 t.join();
+        if (measurer.joinable())
+            measurer.join();
     });
 }
 
-std::vector<std::string> ScenarioScanPrefetch::ShownNames(const std::string& projectDir)
+void ScenarioScanPrefetch::MeasureNames(Shared& shared, const std::string& listFont)
 {
+    const ListTextMeasurer measurer(listFont);
     std::vector<std::string> names;
-    if (!m_shared || m_dir != projectDir)
-        return names;
     {
-        std::unique_lock<std::mutex> lock(m_shared->mutex);
-        m_shared->changed.wait(lock, [&] { return m_shared->listed; });
-        names = m_shared->folders;
+        std::unique_lock<std::mutex> lock(shared.mutex);
+        shared.changed.wait(lock, [&] { return shared.listed; });
+        // A few names cost the window less than waiting for them.
+        if (shared.batches.size() >= 2)
+            for (const std::string& folder : shared.folders)
+                names.push_back(ShownScenarioName(folder));
     }
-    for (std::string& name : names)
-        name = ShownScenarioName(name);
-    return names;
+    ListTextWidths measured = measurer.Measure(names);
+    {
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.names = std::move(measured);
+        shared.measured = true;
+    }
+    shared.changed.notify_all();
 }
 
-ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDir, const TakeEntries& take)
+ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDir, const TakeEntries& take,
+                                                    ListTextWidths* names)
 {
+    if (names)
+        *names = ListTextWidths{};
     if (!m_shared || m_dir != projectDir) {
         Drop();
         ScenarioScanResult r = ScanScenarioFolders(projectDir);
@@ -139,28 +156,38 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
         return r;
     }
     const std::shared_ptr<Shared> shared = m_shared;
+    {
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        shared->changed.wait(lock, [&] { return shared->listed; });
+    }
+    // The batches are handed over in folder order, whichever reader read them.
+    ScenarioScanResult r;
+    std::exception_ptr failure;
     std::vector<ScenarioListEntry> batch;
-    for (Shared::Part& part : shared->parts) {
-        for (bool done = false; !done;) {
-            {
-                std::unique_lock<std::mutex> lock(shared->mutex);
-                shared->changed.wait(lock, [&] { return !part.entries.empty() || part.done; });
-                batch.swap(part.entries);
-                done = part.done;
-            }
-            if (!batch.empty())
-                take(batch);
-            batch.clear();
+    for (Shared::Batch& from : shared->batches) {
+        {
+            std::unique_lock<std::mutex> lock(shared->mutex);
+            shared->changed.wait(lock, [&] { return from.done; });
+            batch.swap(from.entries);
+            if (!failure)
+                failure = from.failure;
+            if (r.error.empty())
+                r.error = from.error;
         }
+        if (!batch.empty())
+            take(batch);
+        batch.clear();
+        if (failure)
+            break;
+    }
+    if (names) {
+        std::unique_lock<std::mutex> lock(shared->mutex);
+        shared->changed.wait(lock, [&] { return shared->measured; });
+        *names = std::move(shared->names);
     }
     Drop();
-    ScenarioScanResult r;
-    for (const Shared::Part& part : shared->parts) {
-        if (part.failure)
-            std::rethrow_exception(part.failure);
-        if (r.error.empty())
-            r.error = part.error;
-    }
+    if (failure)
+        std::rethrow_exception(failure);
     return r;
 }
 

@@ -8,13 +8,18 @@
 // every "Scenario.qvp". The rows are handed over as they are read, so that
 // the window makes its rows while the rest are still being read.
 //
+// The names are measured for the list's name column meanwhile, on a thread
+// of their own.
+//
 //   ScenarioScanPrefetch early;
-//   early.Start("/home/me/Fields");               // as soon as the folder is known
+//   early.Start("/home/me/Fields", ListFont());    // as soon as the folder is known
 //   ...                                             // build the windows
-//   list.MeasureTexts(early.ShownNames(dir));      // while the files are read
-//   early.TakeOrScan(dir, addRows);                // the early read for exactly that folder, once
+//   ListTextWidths names;
+//   early.TakeOrScan(dir, addRows, &names);        // the early read for exactly that folder, once
+//   rows.UseMeasuredTexts(std::move(names));
 
 #include "app/scenarioscan.h"
+#include "platform/listtextwidths.h"
 
 #include <cstddef>
 #include <functional>
@@ -32,23 +37,21 @@ public:
     ScenarioScanPrefetch& operator=(const ScenarioScanPrefetch&) = delete;
     ~ScenarioScanPrefetch() { Drop(); }
 
-    // Starts reading projectDir (replacing an earlier read not taken). Only
+    // Starts reading projectDir (replacing an earlier read not taken), and
+    // measuring its names in `listFont` (ListFont(); none when empty). Only
     // a full path is read early: a relative one would change its meaning
     // when the current folder changes meanwhile.
-    void Start(const std::string& projectDir);
-
-    // The names the early read of exactly projectDir may list (the folder
-    // listing comes first, before any file is read); empty when there is
-    // no such read. A superset: folders without a scenario are in it.
-    std::vector<std::string> ShownNames(const std::string& projectDir);
+    void Start(const std::string& projectDir, const std::string& listFont = {});
 
     // ScanScenarioFolders(projectDir), its entries handed to `take` in order,
     // a batch at a time: when the early read was started for exactly
     // projectDir, as the worker reads them (that read is used at most once);
     // otherwise all at once from a scan now. Returns the scan's outcome (ok,
-    // error) without the entries.
+    // error) without the entries. `names`, when given, gets the names the
+    // early read measured (a superset of those listed), or none.
     using TakeEntries = std::function<void(std::vector<ScenarioListEntry>& entries)>;
-    ScenarioScanResult TakeOrScan(const std::string& projectDir, const TakeEntries& take);
+    ScenarioScanResult TakeOrScan(const std::string& projectDir, const TakeEntries& take,
+                                  ListTextWidths* names = nullptr);
     // The same with the entries in the result.
     ScenarioScanResult TakeOrScan(const std::string& projectDir);
 
@@ -58,8 +61,8 @@ public:
 
 private:
     struct Shared;
-    static void ReadPart(Shared& shared, const std::string& dir, const std::vector<std::string>& folders,
-                         std::size_t begin, std::size_t end, std::size_t part);
+    static void MeasureNames(Shared& shared, const std::string& listFont);
+    static void ReadBatches(Shared& shared, const std::string& dir, const std::vector<std::string>& folders);
     std::string m_dir;
     std::shared_ptr<Shared> m_shared;
     std::thread m_worker;

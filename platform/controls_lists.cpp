@@ -1,6 +1,7 @@
 #include "platform/controls_lists.h"
 
 #include "platform/controls_widgets.h"
+#include "platform/listtextwidths.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -530,12 +531,14 @@ static void widenToFit(QTreeWidget* t, int row, int col)
 }
 
 // A new row as InsertItem makes it, before it joins the list.
-static QTreeWidgetItem* newRow(const QTreeWidget* t, const QString& text)
+static bool hasCheckBoxes(const QTreeWidget* t) { return t->property("nivorCheckBoxes").toBool(); }
+
+static QTreeWidgetItem* newRow(const QString& text, bool checkBoxes)
 {
     auto* it = new QTreeWidgetItem;
     it->setFlags(it->flags() & ~Qt::ItemIsEditable);
     it->setText(0, text);
-    if (t->property("nivorCheckBoxes").toBool()) {
+    if (checkBoxes) {
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, Qt::Unchecked);
     }
@@ -554,7 +557,7 @@ int CListCtrl::InsertItem(int row, const std::string& text, int image)
     if (!t)
         return -1;
     const int at = (row < 0 || row > t->topLevelItemCount()) ? t->topLevelItemCount() : row;
-    t->insertTopLevelItem(at, newRow(t, ToQ(text)));
+    t->insertTopLevelItem(at, newRow(ToQ(text), hasCheckBoxes(t)));
     if (image >= 0)
         SetItemImage(at, image);
     widenToFit(t, at, 0);
@@ -565,13 +568,25 @@ struct CListRows::State {
     QTreeWidget* t = nullptr;
     QStringList paths;
     std::vector<QIcon> icons;
+    bool checkBoxes = false;
     int margin = 0, iconExtra = 0, checkExtra = 0;
     std::vector<int> need;
     TextWidths* widths = nullptr;
     // A column often repeats the text of the row above (stamps of scenarios
     // made together): its width is known without a look-up.
+    std::vector<std::string> lastSource;
     std::vector<QString> lastText;
-    std::vector<int> lastWidth;
+    std::vector<int> lastWidth, lastExtra;
+    // Texts not measured yet when added: measured at Commit, so that texts
+    // measured meanwhile on another thread need no measuring here.
+    struct Pending {
+        std::string source;
+        QString text;
+        size_t column;
+        int extra;
+    };
+    std::vector<Pending> pending;
+    ListTextWidths measured;
     QList<QTreeWidgetItem*> items;
 };
 
@@ -588,11 +603,14 @@ CListRows::CListRows(CListCtrl& list) : m_state(std::make_unique<State>())
     // The same measure as neededWidth, with what is alike for every row taken once.
     s.margin = 2 * s.t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, s.t) + 12;
     s.iconExtra = s.t->iconSize().isValid() ? s.t->iconSize().width() + 6 : 22;
-    s.checkExtra = s.t->property("nivorCheckBoxes").toBool() ? 22 : 0;
+    s.checkBoxes = hasCheckBoxes(s.t);
+    s.checkExtra = s.checkBoxes ? 22 : 0;
     s.need.assign(columns, 0);
     s.widths = &WidthsOf(s.t);
+    s.lastSource.resize(columns);
     s.lastText.resize(columns);
     s.lastWidth.assign(columns, -1);
+    s.lastExtra.assign(columns, -1);
 }
 
 CListRows::~CListRows() { qDeleteAll(m_state->items); }
@@ -604,23 +622,33 @@ void CListRows::Add(const ListRow& row)
         return;
     const size_t shown = std::min(std::max<size_t>(1, row.texts.size()), s.need.size());
     QTreeWidgetItem* it = nullptr;
+    static const std::string kNone;
     for (size_t c = 0; c < shown; ++c) {
-        const QString text = c < row.texts.size() ? ToQ(row.texts[c]) : QString();
+        const std::string& source = c < row.texts.size() ? row.texts[c] : kNone;
+        // The text of the row above is shared, not converted again.
+        const bool sameText = s.lastExtra[c] >= 0 && source == s.lastSource[c];
+        if (!sameText) {
+            s.lastSource[c] = source;
+            s.lastText[c] = ToQ(source);
+            const auto known = s.widths->widths.constFind(s.lastText[c]);
+            s.lastWidth[c] = known == s.widths->widths.cend() ? -1 : *known;
+        }
+        const QString& text = s.lastText[c];
         if (c == 0)
-            it = newRow(s.t, text);
+            it = newRow(text, s.checkBoxes);
         else
             it->setText(static_cast<int>(c), text);
-        if (s.lastWidth[c] < 0 || text != s.lastText[c]) {
-            s.lastWidth[c] = TextWidth(*s.widths, s.t, text);
-            s.lastText[c] = text;
-        }
-        int w = s.lastWidth[c] + s.margin;
+        int extra = s.margin;
         if (c == 0) {
             if (row.image >= 0 && row.image < s.paths.size() && !s.icons[static_cast<size_t>(row.image)].isNull())
-                w += s.iconExtra;
-            w += s.checkExtra;
+                extra += s.iconExtra;
+            extra += s.checkExtra;
         }
-        s.need[c] = std::max(s.need[c], w);
+        if (s.lastWidth[c] >= 0)
+            s.need[c] = std::max(s.need[c], s.lastWidth[c] + extra);
+        else if (!sameText || extra != s.lastExtra[c])
+            s.pending.push_back({source, text, c, extra});
+        s.lastExtra[c] = extra;
     }
     if (row.image >= 0) {
         it->setData(0, kImageRole, row.image);
@@ -630,11 +658,29 @@ void CListRows::Add(const ListRow& row)
     s.items.append(it);
 }
 
+void CListRows::UseMeasuredTexts(ListTextWidths measured)
+{
+    State& s = *m_state;
+    QFont font;
+    if (s.t && font.fromString(QString::fromStdString(measured.font)) && font == s.t->font())
+        s.measured = std::move(measured);
+}
+
 void CListRows::Commit()
 {
     State& s = *m_state;
     if (!s.t || s.items.isEmpty())
         return;
+    for (const State::Pending& p : s.pending) {
+        int w = 0;
+        if (const auto m = s.measured.widths.find(p.source); m != s.measured.widths.end())
+            w = *s.widths->widths.insert(p.text, m->second);
+        else
+            w = TextWidth(*s.widths, s.t, p.text);
+        s.need[p.column] = std::max(s.need[p.column], w + p.extra);
+    }
+    s.pending.clear();
+    s.measured = {};
     const QSignalBlocker block(s.t);
     s.t->addTopLevelItems(s.items);
     s.items.clear();
@@ -651,17 +697,6 @@ void CListCtrl::InsertItems(const std::vector<ListRow>& rows)
     for (const ListRow& row : rows)
         batch.Add(row);
     batch.Commit();
-}
-
-void CListCtrl::MeasureTexts(const std::vector<std::string>& texts)
-{
-    auto* t = tree(m_widget);
-    if (!t)
-        return;
-    TextWidths& widths = WidthsOf(t);
-    widths.widths.reserve(widths.widths.size() + static_cast<qsizetype>(texts.size()));
-    for (const std::string& text : texts)
-        TextWidth(widths, t, ToQ(text));
 }
 
 bool CListCtrl::SetItemText(int row, int col, const std::string& text)

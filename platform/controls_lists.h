@@ -8,6 +8,7 @@
 // number kept with each item.
 
 #include "platform/controls.h"
+#include "platform/listtextwidths.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 using DWORD_PTR = std::uintptr_t;
+
 
 class CComboBox : public CWnd {
 public:
@@ -96,6 +98,10 @@ public:
     CListRows(const CListRows&) = delete;
     CListRows& operator=(const CListRows&) = delete;
     void Add(const ListRow& row);
+    // Widths measured on another thread (ListTextMeasurer), used at Commit
+    // for the texts they hold when the list shows the font they were
+    // measured in; other texts are measured at Commit.
+    void UseMeasuredTexts(ListTextWidths measured);
     void Commit();
 
 private:
@@ -114,10 +120,6 @@ public:
     // Appends rows as InsertItem and SetItemText would, in one pass: a long
     // list is laid out once and each column widened once.
     void InsertItems(const std::vector<ListRow>& rows);
-    // Measures texts the list is about to show, so that InsertItems finds
-    // their widths measured: a caller waiting for its rows to be read
-    // measures meanwhile. Texts never shown cost only their measuring.
-    void MeasureTexts(const std::vector<std::string>& texts);
     bool SetItemText(int row, int col, const std::string& text);
     std::string GetItemText(int row, int col) const;
     bool SetItemImage(int row, int image);

@@ -63,7 +63,11 @@ std::string CheckScenarioFiles(const uint8_t* data, std::size_t size)
         return {};
 
     ProjectFileData projectData;
-    ReadProjectFile(project, projectData);
+    const bool projectRead = ReadProjectFile(project, projectData);
+    // The project window reads the description alone, as the whole file gives it.
+    std::string description;
+    if (ReadProjectDescription(project, description) != projectRead || description != projectData.description)
+        return "the description read alone differs";
     const ScenarioScanResult scan = ScanScenarioFolders(project);
     if (!scan.ok)
         return "the scan stopped: " + scan.error;

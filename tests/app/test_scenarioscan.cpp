@@ -2,9 +2,13 @@
 
 #include "app/scenariofile.h"
 #include "app/scenarioprefetch.h"
+#include "platform/listtextwidths.h"
+#include "shared/fileops.h"
 
 #include "tempdir.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 using namespace nivor;
@@ -134,14 +138,10 @@ TEST(ScenarioScanPrefetch, EarlyReadServesExactlyItsFolderOnce)
 
     ScenarioScanPrefetch early;
     early.Start(p.path());
-    EXPECT_TRUE(early.ShownNames(other.path()).empty());
-    EXPECT_TRUE(early.ShownNames(p.path() + "/").empty()); // another spelling is another folder
-    EXPECT_EQ(early.ShownNames(p.path()), (std::vector<std::string>{"Alpha", "Beta", "Notes", "~Alpha"}));
     EXPECT_EQ(listed(early.TakeOrScan(p.path())), inPlace);
 
     // Taken once: the next list reads the folder as it is now.
     p.write("Beta/Scenario.qvp", "Beta\nEdited\n1700000900\n1700000000\n0   0\n");
-    EXPECT_TRUE(early.ShownNames(p.path()).empty());
     const std::vector<std::string> now = listed(early.TakeOrScan(p.path()));
     ASSERT_EQ(now.size(), 2u);
     EXPECT_NE(now[1].find("|Edited|"), std::string::npos) << now[1];
@@ -151,14 +151,23 @@ TEST(ScenarioScanPrefetch, EarlyReadServesExactlyItsFolderOnce)
     EXPECT_EQ(listed(early.TakeOrScan(p.path())), now);
     EXPECT_EQ(listed(early.TakeOrScan(other.path())), listed(ScanScenarioFolders(other.path())));
 
+    // Another spelling of the folder is another folder.
+    early.Start(p.path());
+    EXPECT_EQ(listed(early.TakeOrScan(p.path() + "/")), now);
+
     // A relative folder is not read early: its meaning follows the current folder.
-    early.Start("Fields");
-    EXPECT_TRUE(early.ShownNames("Fields").empty());
+    const std::string was = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(p.path()).ok);
+    early.Start(".");
+    ASSERT_TRUE(SetCurrentDir(other.path()).ok);
+    EXPECT_EQ(listed(early.TakeOrScan(".")), listed(ScanScenarioFolders(other.path())));
+    ASSERT_TRUE(SetCurrentDir(was).ok);
 
     // Dropped, an early read serves nobody.
     early.Start(p.path());
     early.Drop();
-    EXPECT_TRUE(early.ShownNames(p.path()).empty());
+    p.write("Beta/Scenario.qvp", "Beta\nDropped\n1700000900\n1700000000\n0   0\n");
+    EXPECT_NE(listed(early.TakeOrScan(p.path()))[1].find("|Dropped|"), std::string::npos);
 }
 
 // Rows are handed over in batches as the worker reads them: in order, all
@@ -176,15 +185,25 @@ TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
     ASSERT_NE(inPlace.error.find("Field 1003"), std::string::npos) << inPlace.error;
 
     ScenarioScanPrefetch early;
-    early.Start(p.path());
+    early.Start(p.path(), ListFont());
     std::vector<ScenarioListEntry> taken;
     int batches = 0;
-    const ScenarioScanResult outcome = early.TakeOrScan(p.path(), [&](std::vector<ScenarioListEntry>& entries) {
-        ++batches;
-        for (ScenarioListEntry& e : entries)
-            taken.push_back(std::move(e));
-    });
+    ListTextWidths names;
+    const ScenarioScanResult outcome = early.TakeOrScan(
+        p.path(),
+        [&](std::vector<ScenarioListEntry>& entries) {
+            ++batches;
+            for (ScenarioListEntry& e : entries)
+                taken.push_back(std::move(e));
+        },
+        &names);
     EXPECT_GE(batches, 1);
+    // The names were measured meanwhile, as the list would measure them.
+    EXPECT_EQ(names.font, ListFont());
+    ASSERT_EQ(names.widths.size(), 150u);
+    const QFontMetrics metrics(QApplication::font("QTreeWidget"));
+    for (const char* name : {"Field 1000", "Field 1149"})
+        EXPECT_EQ(names.widths.at(name), metrics.horizontalAdvance(QString::fromUtf8(name))) << name;
     EXPECT_TRUE(outcome.entries.empty());
     EXPECT_EQ(outcome.ok, inPlace.ok);
     EXPECT_EQ(outcome.error, inPlace.error);
@@ -192,7 +211,7 @@ TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
     whole.entries = std::move(taken);
     EXPECT_EQ(listed(whole), listed(inPlace));
 
-    // The halves are read at once: a bad stamp only in the later half is still the scan's.
+    // The batches are read side by side: a bad stamp only in a later one is still the scan's.
     p.write("Field 1003/Scenario.qvp", "Field 1003\nGood\n1700000500\n1700000000\n1   0\n");
     early.Start(p.path());
     const ScenarioScanResult again = early.TakeOrScan(p.path());

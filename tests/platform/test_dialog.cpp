@@ -5,6 +5,7 @@
 #include "platform/dialog.h"
 #include "platform/controls_widgets.h"
 #include "platform/formview.h"
+#include "platform/listtextwidths.h"
 
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QMouseEvent>
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -381,27 +384,55 @@ TEST(Controls, ReportListTakesManyRowsInOnePass)
     EXPECT_EQ(r->GetSelectionMark(), 3);
 }
 
-// Texts measured ahead (while rows are still being read) change nothing
-// about the columns, not even texts that are never inserted.
-TEST(Controls, ReportListColumnsAreTheSameWithTextsMeasuredAhead)
+// Texts measured on another thread while the rows are made change nothing
+// about the columns: not texts never shown, nor widths measured in a font
+// the list does not show.
+TEST(Controls, ReportListColumnsAreTheSameWithTextsMeasuredElsewhere)
 {
     const std::vector<ListRow> rows = {{{"Field 0001", "Dec 16, 2023  12:30:00 AM"}, -1},
                                        {{"A much longer field name", ""}, -1}};
-    std::vector<int> widths[2];
-    for (int ahead = 0; ahead < 2; ++ahead) {
+    const std::vector<std::string> names = {"Field 0001", "A much longer field name",
+                                            "a name wider than any listed, never shown"};
+    QFont big = QApplication::font("QTreeWidget");
+    big.setPointSize(big.pointSize() * 3);
+    const std::string fonts[] = {"", ListFont(), big.toString().toStdString()};
+    std::vector<int> widths[3];
+    for (int k = 0; k < 3; ++k) {
         ControlsDlg dlg;
         dlg.InitForTest();
         auto* r = dlg.GetDlgItemAs<CListCtrl>(kReport);
         r->InsertColumn(0, "Name", LVCFMT_LEFT, 20);
         r->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 20);
-        if (ahead)
-            r->MeasureTexts({"Field 0001", "A much longer field name", "a name wider than any listed, never shown"});
-        r->InsertItems(rows);
+        CListRows batch(*r);
+        for (const ListRow& row : rows)
+            batch.Add(row);
+        if (!fonts[k].empty()) {
+            ListTextWidths measured;
+            std::thread([&] { measured = ListTextMeasurer(fonts[k]).Measure(names); }).join();
+            ASSERT_EQ(measured.widths.size(), names.size());
+            batch.UseMeasuredTexts(std::move(measured));
+        }
+        batch.Commit();
         auto* tree = qobject_cast<QTreeWidget*>(r->widget());
-        widths[ahead] = {tree->columnWidth(0), tree->columnWidth(1)};
+        widths[k] = {tree->columnWidth(0), tree->columnWidth(1)};
     }
     EXPECT_GT(widths[0][0], 20);
     EXPECT_EQ(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[0]);
+}
+
+// A worker's measure is the list's own, whatever the script or pairs of letters.
+TEST(Controls, TextsMeasuredOnAnotherThreadMatchTheList)
+{
+    const std::vector<std::string> texts = {"AVAWAY To", "office fjord", "Ωμέγα Ψ", "田中 フィールド",
+                                            "العربية", "tab\tand  blanks", ""};
+    ListTextWidths measured;
+    std::thread([&] { measured = ListTextMeasurer(ListFont()).Measure(texts); }).join();
+    const QFontMetrics here(QApplication::font("QTreeWidget"));
+    for (const std::string& text : texts)
+        EXPECT_EQ(measured.widths.at(text), here.horizontalAdvance(QString::fromStdString(text))) << text;
+    // A name that is no font measures nothing.
+    EXPECT_TRUE(ListTextMeasurer("").Measure(texts).widths.empty());
 }
 
 TEST(Controls, ListTabStopsDrawAlignedColumns)
