@@ -80,7 +80,11 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     }
     // The project window lists this folder once the windows are built;
     // reading it meanwhile takes the kernel's reads off the start.
-    m_scenarioScanAtStart.Start(g_strProjectDir, ListFont());
+    // Its names are measured meanwhile in the font the project window's list shows.
+    m_scenarioScanAtStart.Start(g_strProjectDir, [font = ListFont()] {
+        auto measurer = std::make_shared<const ListTextMeasurer>(font);
+        return [measurer](const std::vector<std::string>& names) { return measurer->Measure(names); };
+    });
 
     auto frame = std::make_unique<CMainFrame>();
     if (!frame->LoadFrame(IDR_MAINFRAME)) {

@@ -67,23 +67,25 @@ void ScenarioScanPrefetch::ReadBatches(Shared& shared, const std::string& dir, c
     }
 }
 
-void ScenarioScanPrefetch::Start(const std::string& projectDir, const std::string& listFont)
+void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer makeMeasurer)
 {
     Drop();
     if (projectDir.empty() || projectDir.front() != '/')
         return;
     m_dir = projectDir;
     m_shared = std::make_shared<Shared>();
-    m_worker = std::thread([shared = m_shared, dir = projectDir, listFont] {
+    m_worker = std::thread([shared = m_shared, dir = projectDir, makeMeasurer = std::move(makeMeasurer)] {
         // The names of a large project are measured for the list while its
         // files are read: shaping a thousand names would otherwise hold up
-        // the window's rows. The font loads while the folder is listed.
+        // the window's rows. The font loads while the folder is listed. One
+        // thread only: a second makes the window wait longer for Qt's font
+        // database, which every thread measuring text takes in turn.
         std::thread measurer;
-        if (listFont.empty()) {
+        if (makeMeasurer) {
+            measurer = std::thread([&shared, &makeMeasurer] { MeasureNames(*shared, makeMeasurer); });
+        } else {
             const std::lock_guard<std::mutex> lock(shared->mutex);
             shared->measured = true;
-        } else {
-            measurer = std::thread([&shared, &listFont] { MeasureNames(*shared, listFont); });
         }
         std::vector<std::string> folders;
         std::exception_ptr failure;
@@ -122,9 +124,9 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, const std::strin
     });
 }
 
-void ScenarioScanPrefetch::MeasureNames(Shared& shared, const std::string& listFont)
+void ScenarioScanPrefetch::MeasureNames(Shared& shared, const MakeNameMeasurer& makeMeasurer)
 {
-    const ListTextMeasurer measurer(listFont);
+    const NameMeasurer measure = makeMeasurer();
     std::vector<std::string> names;
     {
         std::unique_lock<std::mutex> lock(shared.mutex);
@@ -134,7 +136,7 @@ void ScenarioScanPrefetch::MeasureNames(Shared& shared, const std::string& listF
             for (const std::string& folder : shared.folders)
                 names.push_back(ShownScenarioName(folder));
     }
-    ListTextWidths measured = measurer.Measure(names);
+    ListTextWidths measured = names.empty() ? ListTextWidths{} : measure(names);
     {
         const std::lock_guard<std::mutex> lock(shared.mutex);
         shared.names = std::move(measured);

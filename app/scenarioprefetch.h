@@ -12,7 +12,7 @@
 // of their own.
 //
 //   ScenarioScanPrefetch early;
-//   early.Start("/home/me/Fields", ListFont());    // as soon as the folder is known
+//   early.Start("/home/me/Fields", makeMeasurer);  // as soon as the folder is known
 //   ...                                             // build the windows
 //   ListTextWidths names;
 //   early.TakeOrScan(dir, addRows, &names);        // the early read for exactly that folder, once
@@ -37,11 +37,17 @@ public:
     ScenarioScanPrefetch& operator=(const ScenarioScanPrefetch&) = delete;
     ~ScenarioScanPrefetch() { Drop(); }
 
+    // What measures the names: made on the measuring thread as soon as the
+    // read starts (a font loads while the folder is listed), then given the
+    // shown names of every folder listed.
+    using NameMeasurer = std::function<ListTextWidths(const std::vector<std::string>& names)>;
+    using MakeNameMeasurer = std::function<NameMeasurer()>;
+
     // Starts reading projectDir (replacing an earlier read not taken), and
-    // measuring its names in `listFont` (ListFont(); none when empty). Only
-    // a full path is read early: a relative one would change its meaning
-    // when the current folder changes meanwhile.
-    void Start(const std::string& projectDir, const std::string& listFont = {});
+    // measuring its names when `makeMeasurer` is given. Only a full path is
+    // read early: a relative one would change its meaning when the current
+    // folder changes meanwhile.
+    void Start(const std::string& projectDir, MakeNameMeasurer makeMeasurer = {});
 
     // ScanScenarioFolders(projectDir), its entries handed to `take` in order,
     // a batch at a time: when the early read was started for exactly
@@ -61,7 +67,7 @@ public:
 
 private:
     struct Shared;
-    static void MeasureNames(Shared& shared, const std::string& listFont);
+    static void MeasureNames(Shared& shared, const MakeNameMeasurer& makeMeasurer);
     static void ReadBatches(Shared& shared, const std::string& dir, const std::vector<std::string>& folders);
     std::string m_dir;
     std::shared_ptr<Shared> m_shared;

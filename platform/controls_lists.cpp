@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
@@ -486,7 +487,8 @@ namespace {
 const char* const kTextWidthsName = "nivorTextWidths";
 struct TextWidths : QObject {
     explicit TextWidths(QObject* list) : QObject(list) { setObjectName(kTextWidthsName); }
-    QHash<QString, int> widths;
+    // By the text in UTF-8, as the rows bring it: no conversion to look up.
+    std::unordered_map<std::string, int> widths;
     QFont measuredIn;
 };
 } // namespace
@@ -503,19 +505,20 @@ static TextWidths& WidthsOf(const QTreeWidget* t)
     return *cache;
 }
 
-static int TextWidth(TextWidths& cache, const QTreeWidget* t, const QString& text)
+static int TextWidth(TextWidths& cache, const QTreeWidget* t, const std::string& key, const QString& text)
 {
-    auto it = cache.widths.find(text);
+    auto it = cache.widths.find(key);
     if (it == cache.widths.end())
-        it = cache.widths.insert(text, t->fontMetrics().horizontalAdvance(text));
-    return *it;
+        it = cache.widths.emplace(key, t->fontMetrics().horizontalAdvance(text)).first;
+    return it->second;
 }
 
 // The width column `col` of item `it` needs: its text, the margins, and in
 // the first column the row's image and check box.
 static int neededWidth(const QTreeWidget* t, const QTreeWidgetItem* it, int col)
 {
-    int need = TextWidth(WidthsOf(t), t, it->text(col)) + 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
+    const QString text = it->text(col);
+    int need = TextWidth(WidthsOf(t), t, FromQ(text), text) + 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
     if (col == 0 && !it->icon(0).isNull())
         need += t->iconSize().isValid() ? t->iconSize().width() + 6 : 22;
     if (col == 0 && (it->flags() & Qt::ItemIsUserCheckable))
@@ -630,8 +633,8 @@ void CListRows::Add(const ListRow& row)
         if (!sameText) {
             s.lastSource[c] = source;
             s.lastText[c] = ToQ(source);
-            const auto known = s.widths->widths.constFind(s.lastText[c]);
-            s.lastWidth[c] = known == s.widths->widths.cend() ? -1 : *known;
+            const auto known = s.widths->widths.find(source);
+            s.lastWidth[c] = known == s.widths->widths.end() ? -1 : known->second;
         }
         const QString& text = s.lastText[c];
         if (c == 0)
@@ -671,16 +674,15 @@ void CListRows::Commit()
     State& s = *m_state;
     if (!s.t || s.items.isEmpty())
         return;
-    for (const State::Pending& p : s.pending) {
-        int w = 0;
-        if (const auto m = s.measured.widths.find(p.source); m != s.measured.widths.end())
-            w = *s.widths->widths.insert(p.text, m->second);
-        else
-            w = TextWidth(*s.widths, s.t, p.text);
-        s.need[p.column] = std::max(s.need[p.column], w + p.extra);
-    }
-    s.pending.clear();
+    // The list keeps what was measured elsewhere for its later refreshes.
+    if (s.widths->widths.empty())
+        s.widths->widths = std::move(s.measured.widths);
+    else
+        s.widths->widths.merge(s.measured.widths);
     s.measured = {};
+    for (const State::Pending& p : s.pending)
+        s.need[p.column] = std::max(s.need[p.column], TextWidth(*s.widths, s.t, p.source, p.text) + p.extra);
+    s.pending.clear();
     const QSignalBlocker block(s.t);
     s.t->addTopLevelItems(s.items);
     s.items.clear();

@@ -2,13 +2,10 @@
 
 #include "app/scenariofile.h"
 #include "app/scenarioprefetch.h"
-#include "platform/listtextwidths.h"
 #include "shared/fileops.h"
 
 #include "tempdir.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 using namespace nivor;
@@ -185,7 +182,15 @@ TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
     ASSERT_NE(inPlace.error.find("Field 1003"), std::string::npos) << inPlace.error;
 
     ScenarioScanPrefetch early;
-    early.Start(p.path(), ListFont());
+    // A stand-in for the list's font: a name is as wide as it is long.
+    early.Start(p.path(), [] {
+        return [](const std::vector<std::string>& names) {
+            ListTextWidths w;
+            for (const std::string& name : names)
+                w.widths[name] = static_cast<int>(name.size());
+            return w;
+        };
+    });
     std::vector<ScenarioListEntry> taken;
     int batches = 0;
     ListTextWidths names;
@@ -198,12 +203,9 @@ TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
         },
         &names);
     EXPECT_GE(batches, 1);
-    // The names were measured meanwhile, as the list would measure them.
-    EXPECT_EQ(names.font, ListFont());
+    // Every name was measured meanwhile.
     ASSERT_EQ(names.widths.size(), 150u);
-    const QFontMetrics metrics(QApplication::font("QTreeWidget"));
-    for (const char* name : {"Field 1000", "Field 1149"})
-        EXPECT_EQ(names.widths.at(name), metrics.horizontalAdvance(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(names.widths.at("Field 1149"), 10);
     EXPECT_TRUE(outcome.entries.empty());
     EXPECT_EQ(outcome.ok, inPlace.ok);
     EXPECT_EQ(outcome.error, inPlace.error);
