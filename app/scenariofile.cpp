@@ -113,18 +113,10 @@ int64_t FolderFileTime(const std::string& folder, const std::string& name)
     return FileModTime(JoinPath(folder, name));
 }
 
-bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data)
+namespace {
+// The lines of "Scenario.qvp" as ReadScenarioFile gives them.
+void scenarioFromLines(const std::vector<std::string>& lines, ScenarioFileData& data)
 {
-    data = ScenarioFileData{};
-    // The exact name first, with no look beforehand: only a scenario copied
-    // from Windows in another spelling needs its folder listed.
-    const std::string exact = JoinPath(folder, kScenarioFileName);
-    std::vector<std::string> lines;
-    if (!ReadTextLines(exact, lines).ok) {
-        const std::string path = FindPathNoCase(exact);
-        if (path.empty() || path == exact || !ReadTextLines(path, lines).ok)
-            return false;
-    }
     data.lineCount = static_cast<int>(lines.size());
     static const std::string kNone;
     auto line = [&](std::size_t k) -> const std::string& { return k < lines.size() ? lines[k] : kNone; };
@@ -134,20 +126,52 @@ bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data)
     data.runTime = Trim(line(3));
     if (lines.size() < 5) {
         data.status = kResultsNotSettled;
-        return true;
+        return;
     }
     const std::string& l5 = lines[4];
     int status = 0;
     std::size_t used = 0;
     if (ParseLeadingInt(l5, status, &used) != NumberStatus::Ok) {
         data.status = kResultsOutOfDate;
-        return true;
+        return;
     }
     data.status = status;
     long long flag = 0;
     const NumberStatus flagStatus = ParseLeadingLong(std::string_view(l5).substr(used), flag);
     if (flagStatus != NumberStatus::NotANumber)
         data.stale = flagStatus == NumberStatus::OutOfRange || flag != 0 ? 1 : 0;
+}
+
+// The file in another spelling of its name (a scenario copied from
+// Windows), when the exact name could not be read.
+bool readOtherSpelling(const std::string& exact, std::vector<std::string>& lines)
+{
+    const std::string path = FindPathNoCase(exact);
+    return !path.empty() && path != exact && ReadTextLines(path, lines).ok;
+}
+} // namespace
+
+bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data)
+{
+    data = ScenarioFileData{};
+    // The exact name first, with no look beforehand: only a scenario copied
+    // from Windows in another spelling needs its folder listed.
+    const std::string exact = JoinPath(folder, kScenarioFileName);
+    std::vector<std::string> lines;
+    if (!ReadTextLines(exact, lines).ok && !readOtherSpelling(exact, lines))
+        return false;
+    scenarioFromLines(lines, data);
+    return true;
+}
+
+bool ReadScenarioFile(const OpenFolder& project, const std::string& folder, ScenarioFileData& data)
+{
+    data = ScenarioFileData{};
+    std::vector<std::string> lines;
+    if (!ReadTextLines(project, JoinPath(folder, kScenarioFileName), lines).ok &&
+        !readOtherSpelling(JoinPath(JoinPath(project.Path(), folder), kScenarioFileName), lines))
+        return false;
+    scenarioFromLines(lines, data);
     return true;
 }
 

@@ -40,6 +40,8 @@ struct ScenarioFileData {
 // no number -> 0; a flag that cannot be read stays 0. False when the file
 // cannot be read.
 bool ReadScenarioFile(const std::string& folder, ScenarioFileData& data);
+// The same for project/folder, opened within the project folder.
+bool ReadScenarioFile(const OpenFolder& project, const std::string& folder, ScenarioFileData& data);
 
 // The five lines, CR LF ended.
 std::string ScenarioFileText(const ScenarioFileData& data);

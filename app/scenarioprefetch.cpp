@@ -40,7 +40,7 @@ struct ScenarioScanPrefetch::Shared {
 };
 
 // Reads batches in turn until none is left.
-void ScenarioScanPrefetch::ReadBatches(Shared& shared, const std::string& dir, const std::vector<std::string>& folders)
+void ScenarioScanPrefetch::ReadBatches(Shared& shared, const OpenFolder& project, const std::vector<std::string>& folders)
 {
     for (;;) {
         const std::size_t b = shared.next.fetch_add(1);
@@ -51,7 +51,7 @@ void ScenarioScanPrefetch::ReadBatches(Shared& shared, const std::string& dir, c
         try {
             const std::size_t end = std::min(folders.size(), (b + 1) * kBatch);
             for (std::size_t i = b * kBatch; i < end; ++i)
-                AddScenarioEntry(dir, folders[i], read);
+                AddScenarioEntry(project, folders[i], read);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -111,11 +111,12 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer
         // A small project is read by this thread alone: another would cost
         // more than it reads.
         const std::size_t batches = failure ? 0 : shared->batches.size();
+        const OpenFolder project(dir);
         std::thread others[kReaders - 1];
         for (std::size_t k = 1; k < std::min(kReaders, batches); ++k)
-            others[k - 1] = std::thread([&shared, &dir, &folders] { ReadBatches(*shared, dir, folders); });
+            others[k - 1] = std::thread([&shared, &project, &folders] { ReadBatches(*shared, project, folders); });
         if (batches > 0)
-            ReadBatches(*shared, dir, folders);
+            ReadBatches(*shared, project, folders);
         for (std::thread& t : others)
             if (t.joinable())
                 t.join();

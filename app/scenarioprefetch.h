@@ -68,7 +68,7 @@ public:
 private:
     struct Shared;
     static void MeasureNames(Shared& shared, const MakeNameMeasurer& makeMeasurer);
-    static void ReadBatches(Shared& shared, const std::string& dir, const std::vector<std::string>& folders);
+    static void ReadBatches(Shared& shared, const OpenFolder& project, const std::vector<std::string>& folders);
     std::string m_dir;
     std::shared_ptr<Shared> m_shared;
     std::thread m_worker;

@@ -22,12 +22,12 @@ int StatusImage(int status)
     return 1;
 }
 
-bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder, ScenarioListEntry& entry,
+bool ReadScenarioEntry(const OpenFolder& project, const std::string& folder, ScenarioListEntry& entry,
                        std::string& error)
 {
     entry = ScenarioListEntry{};
     ScenarioFileData d;
-    if (!ReadScenarioFile(JoinPath(projectDir, folder), d))
+    if (!ReadScenarioFile(project, folder, d))
         return false;
     // A stamp shown as read is cut like the name and description: a damaged
     // file must not fill the column with a line of any length.
@@ -77,16 +77,17 @@ ScenarioScanResult ScanScenarioFolders(const std::string& projectDir)
 ScenarioScanResult ScanScenarioFolders(const std::string& projectDir, const std::vector<std::string>& folders)
 {
     ScenarioScanResult r;
+    const OpenFolder project(projectDir);
     for (const std::string& folder : folders)
-        AddScenarioEntry(projectDir, folder, r);
+        AddScenarioEntry(project, folder, r);
     return r;
 }
 
-void AddScenarioEntry(const std::string& projectDir, const std::string& folder, ScenarioScanResult& scan)
+void AddScenarioEntry(const OpenFolder& project, const std::string& folder, ScenarioScanResult& scan)
 {
     ScenarioListEntry e;
     std::string error;
-    if (ReadScenarioEntry(projectDir, folder, e, error))
+    if (ReadScenarioEntry(project, folder, e, error))
         scan.entries.push_back(std::move(e));
     if (scan.error.empty())
         scan.error = error;

@@ -8,6 +8,7 @@
 // restamped, with an empty stamp, is still listed).
 
 #include "app/projectfile.h"
+#include "shared/fileio.h"
 
 #include <string>
 #include <vector>
@@ -38,10 +39,10 @@ struct ScenarioScanResult {
 // Row image: status 1 -> 0, status 0 -> 2, anything else -> 1.
 int StatusImage(int status);
 
-// Reads one folder of the project; returns false when the folder is not
+// Reads one folder of the (open) project; returns false when the folder is not
 // listed (no "Scenario.qvp", or a "~" backup with both stamps). A bad stamp
 // shows as kUnreadableStamp and sets `error`; the entry is still listed.
-bool ReadScenarioEntry(const std::string& projectDir, const std::string& folder, ScenarioListEntry& entry,
+bool ReadScenarioEntry(const OpenFolder& project, const std::string& folder, ScenarioListEntry& entry,
                        std::string& error);
 
 // Every folder of projectDir not beginning with ".", in name order.
@@ -52,7 +53,7 @@ std::vector<std::string> ScenarioFolderCandidates(const std::string& projectDir)
 ScenarioScanResult ScanScenarioFolders(const std::string& projectDir, const std::vector<std::string>& folders);
 // One step of that scan: adds the folder's entry, when it is listed, and its
 // bad stamp, when it is the first, to `scan`.
-void AddScenarioEntry(const std::string& projectDir, const std::string& folder, ScenarioScanResult& scan);
+void AddScenarioEntry(const OpenFolder& project, const std::string& folder, ScenarioScanResult& scan);
 
 // The name the list shows for a scenario folder.
 std::string ShownScenarioName(const std::string& folder);

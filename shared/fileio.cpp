@@ -47,10 +47,13 @@ bool swapIntoPlace(const char* tmp, const std::string& path)
 }
 } // namespace
 
-FileResult ReadFileBytes(const std::string& path, std::string& bytes)
+namespace {
+// Reads the file `name` names from folder `at` (AT_FDCWD: the current
+// folder); messages name it as `path`.
+FileResult readFileBytesAt(int at, const char* name, const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::openat(at, name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failErrno(path, "cannot open for reading");
     // Read straight into the string, sized once by the file's length, so a
@@ -91,6 +94,32 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes)
     if (bad)
         return fail(path, "read error");
     return {true, {}};
+}
+} // namespace
+
+FileResult ReadFileBytes(const std::string& path, std::string& bytes)
+{
+    return readFileBytesAt(AT_FDCWD, path.c_str(), path, bytes);
+}
+
+OpenFolder::OpenFolder(const std::string& path)
+    : m_path(path), m_fd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FileResult ReadFileBytes(const OpenFolder& folder, const std::string& relative, std::string& bytes)
+{
+    const std::string path = folder.m_path.empty() || folder.m_path.back() == '/' ? folder.m_path + relative
+                                                                                  : folder.m_path + "/" + relative;
+    if (folder.m_fd < 0)
+        return ReadFileBytes(path, bytes);
+    return readFileBytesAt(folder.m_fd, relative.c_str(), path, bytes);
 }
 
 FileResult WriteFileAtomic(const std::string& path, const std::string& bytes)
@@ -189,6 +218,14 @@ FileResult ReadTextLines(const std::string& path, std::vector<std::string>& line
 {
     std::string bytes;
     FileResult r = ReadFileBytes(path, bytes);
+    lines = r.ok ? SplitLines(bytes) : std::vector<std::string>{};
+    return r;
+}
+
+FileResult ReadTextLines(const OpenFolder& folder, const std::string& relative, std::vector<std::string>& lines)
+{
+    std::string bytes;
+    FileResult r = ReadFileBytes(folder, relative, bytes);
     lines = r.ok ? SplitLines(bytes) : std::vector<std::string>{};
     return r;
 }

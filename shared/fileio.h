@@ -22,6 +22,27 @@ enum class LineEnd { LF, CRLF };
 // Whole file as bytes; ok=false with a message when it cannot be read.
 FileResult ReadFileBytes(const std::string& path, std::string& bytes);
 
+// A folder held open, so that files in it are opened by their names within
+// it rather than by walking its whole path again: the project window reads
+// a file in each of a thousand scenario folders at every start. Not open
+// when the folder cannot be opened; its files are then opened by path.
+class OpenFolder {
+public:
+    explicit OpenFolder(const std::string& path);
+    ~OpenFolder();
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    friend FileResult ReadFileBytes(const OpenFolder& folder, const std::string& relative, std::string& bytes);
+    std::string m_path;
+    int m_fd = -1;
+};
+
+// ReadFileBytes of "<folder>/<relative>"; a message names that path.
+FileResult ReadFileBytes(const OpenFolder& folder, const std::string& relative, std::string& bytes);
+
 // Whether WriteFileAtomic waits for the bytes to reach the disk before the
 // rename. Files rebuilt from others at every use (plot column files, the
 // engine's progress file) skip the wait: a crash loses nothing that the
@@ -49,6 +70,7 @@ std::vector<std::string> SplitLines(const std::string& text);
 
 // Reads a text file into lines (see SplitLines).
 FileResult ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+FileResult ReadTextLines(const OpenFolder& folder, const std::string& relative, std::vector<std::string>& lines);
 
 // Joins lines, each followed by the line end.
 std::string JoinLines(const std::vector<std::string>& lines, LineEnd end);

@@ -156,3 +156,28 @@ TEST(FileIo, ReadGivesEveryByteWhateverTheFileSaysOfItsSize)
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("read error"), std::string::npos) << r.error;
 }
+
+// Files read within a folder held open are the files its path names; a
+// folder that cannot be opened falls back to the path, and a message names
+// the whole path either way.
+TEST(FileIo, ReadWithinAnOpenFolderIsReadingByPath)
+{
+    TempDir dir;
+    dir.write("Field 1/Scenario.qvp", "Field 1\r\nFirst\r\n");
+    const nivor::OpenFolder held(dir.path());
+    const nivor::OpenFolder missing(dir.path() + "/none");
+    std::string byPath, within;
+    ASSERT_TRUE(nivor::ReadFileBytes(dir.path() + "/Field 1/Scenario.qvp", byPath).ok);
+    ASSERT_TRUE(nivor::ReadFileBytes(held, "Field 1/Scenario.qvp", within).ok);
+    EXPECT_EQ(within, byPath);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(nivor::ReadTextLines(held, "Field 1/Scenario.qvp", lines).ok);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Field 1", "First"}));
+
+    const nivor::FileResult gone = nivor::ReadFileBytes(held, "Field 2/Scenario.qvp", within);
+    EXPECT_FALSE(gone.ok);
+    EXPECT_EQ(gone.error.rfind(dir.path() + "/Field 2/Scenario.qvp: ", 0), 0u) << gone.error;
+    const nivor::FileResult unopened = nivor::ReadFileBytes(missing, "x.txt", within);
+    EXPECT_FALSE(unopened.ok);
+    EXPECT_EQ(unopened.error.rfind(dir.path() + "/none/x.txt: ", 0), 0u) << unopened.error;
+}
