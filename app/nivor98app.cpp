@@ -103,7 +103,7 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     m_pMainWnd->show();
     OnFileNew();
     // Read for the first list only: a later list reads the folder as it is then.
-    m_scenarioScanAtStart.Drop();
+    m_scenarioScanAtStart.Forget();
 
     m_strHelpFilePath = nivor::JoinPath(g_strExecutableDir, "NIVOR2.CHM");
     g_bModelRunning = 0;
@@ -126,6 +126,7 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
 
 int CNIVOR98App::ExitInstance()
 {
+    m_scenarioScanAtStart.Drop();
     SaveAppSettings();
     if (CSplashWnd* splash = CSplashWnd::Current())
         splash->HideSplash();

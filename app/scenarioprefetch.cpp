@@ -13,19 +13,28 @@ namespace nivor {
 namespace {
 // Folders read at a time: few wake-ups of the waiting window, and rows to
 // make while the next ones are read.
-constexpr std::size_t kBatch = 64;
+constexpr std::size_t kBatch = 16;
 // Readers of one project, each taking the next batch in turn: most of the
 // time goes into the kernel opening each file, which several threads do at
 // once. Taking batches in turn keeps them busy until the last.
 constexpr std::size_t kReaders = 4;
+// Names are measured early from this many on: fewer cost the window less
+// than a thread's font.
+constexpr std::size_t kMeasureFrom = 128;
+// Names measured at a time, by the measuring thread or by the window while
+// it waits for rows.
+constexpr std::size_t kNameChunk = 32;
 } // namespace
 
 struct ScenarioScanPrefetch::Shared {
     std::mutex mutex;
     std::condition_variable changed;
-    // The shown names of the listed folders, measured in the list's font.
-    bool measured = false;
-    ListTextWidths names;
+    // The shown names of the listed folders (none when few), measured a
+    // chunk at a time by whoever takes the next one.
+    std::vector<std::string> names;
+    std::atomic<std::size_t> nextName{0};
+    std::size_t namesMeasured = 0;
+    ListTextWidths measured;
     // One batch of folders, in folder order, once read.
     struct Batch {
         std::vector<ScenarioListEntry> entries;
@@ -35,36 +44,35 @@ struct ScenarioScanPrefetch::Shared {
     };
     bool listed = false;
     std::vector<std::string> folders;
+    std::unique_ptr<const OpenFolder> project;
     std::vector<Batch> batches;
     std::atomic<std::size_t> next{0};
 };
 
-// Reads batches in turn until none is left.
-void ScenarioScanPrefetch::ReadBatches(Shared& shared, const OpenFolder& project, const std::vector<std::string>& folders)
+bool ScenarioScanPrefetch::ReadNextBatch(Shared& shared)
 {
-    for (;;) {
-        const std::size_t b = shared.next.fetch_add(1);
-        if (b >= shared.batches.size())
-            break;
-        ScenarioScanResult read;
-        std::exception_ptr failure;
-        try {
-            const std::size_t end = std::min(folders.size(), (b + 1) * kBatch);
-            for (std::size_t i = b * kBatch; i < end; ++i)
-                AddScenarioEntry(project, folders[i], read);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        {
-            const std::lock_guard<std::mutex> lock(shared.mutex);
-            Shared::Batch& to = shared.batches[b];
-            to.entries = std::move(read.entries);
-            to.error = std::move(read.error);
-            to.failure = failure;
-            to.done = true;
-        }
-        shared.changed.notify_all();
+    const std::size_t b = shared.next.fetch_add(1);
+    if (b >= shared.batches.size())
+        return false;
+    ScenarioScanResult read;
+    std::exception_ptr failure;
+    try {
+        const std::size_t end = std::min(shared.folders.size(), (b + 1) * kBatch);
+        for (std::size_t i = b * kBatch; i < end; ++i)
+            AddScenarioEntry(*shared.project, shared.folders[i], read);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    {
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        Shared::Batch& to = shared.batches[b];
+        to.entries = std::move(read.entries);
+        to.error = std::move(read.error);
+        to.failure = failure;
+        to.done = true;
+    }
+    shared.changed.notify_all();
+    return true;
 }
 
 void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer makeMeasurer)
@@ -73,6 +81,7 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer
     if (projectDir.empty() || projectDir.front() != '/')
         return;
     m_dir = projectDir;
+    m_makeMeasurer = makeMeasurer;
     m_shared = std::make_shared<Shared>();
     m_worker = std::thread([shared = m_shared, dir = projectDir, makeMeasurer = std::move(makeMeasurer)] {
         // The names of a large project are measured for the list while its
@@ -81,12 +90,8 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer
         // thread only: a second makes the window wait longer for Qt's font
         // database, which every thread measuring text takes in turn.
         std::thread measurer;
-        if (makeMeasurer) {
+        if (makeMeasurer)
             measurer = std::thread([&shared, &makeMeasurer] { MeasureNames(*shared, makeMeasurer); });
-        } else {
-            const std::lock_guard<std::mutex> lock(shared->mutex);
-            shared->measured = true;
-        }
         std::vector<std::string> folders;
         std::exception_ptr failure;
         try {
@@ -101,9 +106,14 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer
                 shared->batches.resize(1);
                 shared->batches[0].failure = failure;
                 shared->batches[0].done = true;
+                shared->next = 1;
             } else {
                 shared->batches.resize((folders.size() + kBatch - 1) / kBatch);
+                shared->project = std::make_unique<const OpenFolder>(dir);
                 shared->folders = folders;
+                if (makeMeasurer && folders.size() >= kMeasureFrom)
+                    for (const std::string& folder : folders)
+                        shared->names.push_back(ShownScenarioName(folder));
             }
             shared->listed = true;
         }
@@ -111,12 +121,14 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer
         // A small project is read by this thread alone: another would cost
         // more than it reads.
         const std::size_t batches = failure ? 0 : shared->batches.size();
-        const OpenFolder project(dir);
         std::thread others[kReaders - 1];
         for (std::size_t k = 1; k < std::min(kReaders, batches); ++k)
-            others[k - 1] = std::thread([&shared, &project, &folders] { ReadBatches(*shared, project, folders); });
-        if (batches > 0)
-            ReadBatches(*shared, project, folders);
+            others[k - 1] = std::thread([&shared] {
+                while (ReadNextBatch(*shared)) {
+                }
+            });
+        while (ReadNextBatch(*shared)) {
+        }
         for (std::thread& t : others)
             if (t.joinable())
                 t.join();
@@ -125,25 +137,33 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer
     });
 }
 
+bool ScenarioScanPrefetch::MeasureNextNames(Shared& shared, const NameMeasurer& measure)
+{
+    const std::size_t begin = shared.nextName.fetch_add(kNameChunk);
+    if (begin >= shared.names.size())
+        return false;
+    const std::size_t end = std::min(shared.names.size(), begin + kNameChunk);
+    ListTextWidths part = measure({shared.names.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   shared.names.begin() + static_cast<std::ptrdiff_t>(end)});
+    {
+        const std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.measured.font = part.font;
+        shared.measured.widths.merge(part.widths);
+        shared.namesMeasured += end - begin;
+    }
+    shared.changed.notify_all();
+    return true;
+}
+
 void ScenarioScanPrefetch::MeasureNames(Shared& shared, const MakeNameMeasurer& makeMeasurer)
 {
     const NameMeasurer measure = makeMeasurer();
-    std::vector<std::string> names;
     {
         std::unique_lock<std::mutex> lock(shared.mutex);
         shared.changed.wait(lock, [&] { return shared.listed; });
-        // A few names cost the window less than waiting for them.
-        if (shared.batches.size() >= 2)
-            for (const std::string& folder : shared.folders)
-                names.push_back(ShownScenarioName(folder));
     }
-    ListTextWidths measured = names.empty() ? ListTextWidths{} : measure(names);
-    {
-        const std::lock_guard<std::mutex> lock(shared.mutex);
-        shared.names = std::move(measured);
-        shared.measured = true;
+    while (MeasureNextNames(shared, measure)) {
     }
-    shared.changed.notify_all();
 }
 
 ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDir, const TakeEntries& take,
@@ -152,7 +172,7 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
     if (names)
         *names = ListTextWidths{};
     if (!m_shared || m_dir != projectDir) {
-        Drop();
+        Forget();
         ScenarioScanResult r = ScanScenarioFolders(projectDir);
         take(r.entries);
         r.entries.clear();
@@ -163,6 +183,16 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
         std::unique_lock<std::mutex> lock(shared->mutex);
         shared->changed.wait(lock, [&] { return shared->listed; });
     }
+    // While a batch is still being read, the window measures names itself
+    // (its font is loaded already), or reads a batch no reader has taken.
+    NameMeasurer measure;
+    const auto measureNames = [&] {
+        if (!names || shared->nextName.load() >= shared->names.size())
+            return false;
+        if (!measure)
+            measure = m_makeMeasurer();
+        return MeasureNextNames(*shared, measure);
+    };
     // The batches are handed over in folder order, whichever reader read them.
     ScenarioScanResult r;
     std::exception_ptr failure;
@@ -170,7 +200,14 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
     for (Shared::Batch& from : shared->batches) {
         {
             std::unique_lock<std::mutex> lock(shared->mutex);
-            shared->changed.wait(lock, [&] { return from.done; });
+            while (!from.done) {
+                lock.unlock();
+                const bool helped = measureNames() || ReadNextBatch(*shared);
+                lock.lock();
+                if (!helped) {
+                    shared->changed.wait(lock, [&] { return from.done; });
+                }
+            }
             batch.swap(from.entries);
             if (!failure)
                 failure = from.failure;
@@ -184,11 +221,13 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
             break;
     }
     if (names) {
+        while (measureNames()) {
+        }
         std::unique_lock<std::mutex> lock(shared->mutex);
-        shared->changed.wait(lock, [&] { return shared->measured; });
-        *names = std::move(shared->names);
+        shared->changed.wait(lock, [&] { return shared->namesMeasured == shared->names.size(); });
+        *names = std::move(shared->measured);
     }
-    Drop();
+    Forget();
     if (failure)
         std::rethrow_exception(failure);
     return r;
@@ -204,12 +243,18 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
     return r;
 }
 
-void ScenarioScanPrefetch::Drop()
+void ScenarioScanPrefetch::Forget()
 {
-    if (m_worker.joinable())
-        m_worker.join();
     m_shared.reset();
     m_dir.clear();
+    m_makeMeasurer = nullptr;
+}
+
+void ScenarioScanPrefetch::Drop()
+{
+    Forget();
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 } // namespace nivor

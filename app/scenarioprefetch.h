@@ -38,8 +38,9 @@ public:
     ~ScenarioScanPrefetch() { Drop(); }
 
     // What measures the names: made on the measuring thread as soon as the
-    // read starts (a font loads while the folder is listed), then given the
-    // shown names of every folder listed.
+    // read starts (a font loads while the folder is listed), and on the
+    // taking thread when it helps while it waits; given shown names of the
+    // folders listed, a chunk at a time.
     using NameMeasurer = std::function<ListTextWidths(const std::vector<std::string>& names)>;
     using MakeNameMeasurer = std::function<NameMeasurer()>;
 
@@ -61,15 +62,22 @@ public:
     // The same with the entries in the result.
     ScenarioScanResult TakeOrScan(const std::string& projectDir);
 
-    // Forgets a read not taken, so that no later list shows it; waits for
-    // the worker to end.
+    // Forgets a read not taken, so that no later list shows it. Its threads
+    // end on their own, the window meanwhile going on.
+    void Forget();
+    // Forgets it and waits for its threads to end: at exit, since a thread
+    // that measured text must be gone before the application is.
     void Drop();
 
 private:
     struct Shared;
     static void MeasureNames(Shared& shared, const MakeNameMeasurer& makeMeasurer);
-    static void ReadBatches(Shared& shared, const OpenFolder& project, const std::vector<std::string>& folders);
+    // Measures the next chunk of names; false when none is left.
+    static bool MeasureNextNames(Shared& shared, const NameMeasurer& measure);
+    // Reads the next batch no one has taken; false when none is left.
+    static bool ReadNextBatch(Shared& shared);
     std::string m_dir;
+    MakeNameMeasurer m_makeMeasurer;
     std::shared_ptr<Shared> m_shared;
     std::thread m_worker;
 };

@@ -4,6 +4,10 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
+#include <QWidget>
+
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -39,6 +43,24 @@ class WorkbenchStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
+    // The base style reads and decodes the image files of a standard icon
+    // at every request: each tool bar asks for its overflow arrow, and each
+    // window's frame for its title-bar icons. The icons depend only on the
+    // kind and the direction of writing, so each is made once.
+    QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const override
+    {
+        if (opt)
+            return QProxyStyle::standardIcon(sp, opt, w);
+        const bool rightToLeft = (w ? w->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+        const auto key = std::make_pair(static_cast<int>(sp), rightToLeft);
+        const auto known = m_icons.find(key);
+        if (known != m_icons.end())
+            return known->second;
+        const QIcon icon = QProxyStyle::standardIcon(sp, opt, w);
+        m_icons.emplace(key, icon);
+        return icon;
+    }
+
     void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override
     {
         const ClipToWidget clip(p, w);
@@ -73,6 +95,9 @@ public:
         p->drawRoundedRect(QRectF(thumb).adjusted(2.5, 1.5, -2.5, -1.5), 3, 3);
         p->restore();
     }
+
+private:
+    mutable std::map<std::pair<int, bool>, QIcon> m_icons;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -55,4 +56,25 @@ TEST(WorkbenchStyle, DrawsTheSamePixelsAsTheStyleItBuildsOn)
     const QImage base = DrawMainWindow(proxy->baseStyle());
     ASSERT_EQ(ours.size(), base.size());
     EXPECT_TRUE(ours == base);
+}
+
+// Standard icons are made once and are the base style's: the same images,
+// and the same icon asked for again.
+TEST(WorkbenchStyle, StandardIconsAreTheBaseStylesMadeOnce)
+{
+    UseWorkbenchStyle(*qApp);
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    for (const QStyle::StandardPixmap sp : {QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton,
+                                            QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ArrowBack}) {
+        const QIcon ours = proxy->standardIcon(sp);
+        const QIcon base = proxy->baseStyle()->standardIcon(sp);
+        EXPECT_EQ(ours.cacheKey(), proxy->standardIcon(sp).cacheKey()) << sp;
+        for (const int size : {16, 32})
+            EXPECT_TRUE(ours.pixmap(size).toImage() == base.pixmap(size).toImage()) << sp << " " << size;
+    }
+    QWidget rightToLeft;
+    rightToLeft.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_TRUE(proxy->standardIcon(QStyle::SP_ArrowBack, nullptr, &rightToLeft).pixmap(16).toImage() ==
+                proxy->baseStyle()->standardIcon(QStyle::SP_ArrowBack, nullptr, &rightToLeft).pixmap(16).toImage());
 }
