@@ -204,9 +204,8 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
                 lock.unlock();
                 const bool helped = measureNames() || ReadNextBatch(*shared);
                 lock.lock();
-                if (!helped) {
+                if (!helped)
                     shared->changed.wait(lock, [&] { return from.done; });
-                }
             }
             batch.swap(from.entries);
             if (!failure)

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include <map>
-#include <utility>
+#include <tuple>
 
 namespace {
 
@@ -45,14 +45,18 @@ public:
 
     // The base style reads and decodes the image files of a standard icon
     // at every request: each tool bar asks for its overflow arrow, and each
-    // window's frame for its title-bar icons. The icons depend only on the
-    // kind and the direction of writing, so each is made once.
+    // window's frame for its title-bar icons. An icon is made once for its
+    // kind, the direction of writing, the colours and the state asked with.
     QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const override
     {
-        if (opt)
-            return QProxyStyle::standardIcon(sp, opt, w);
-        const bool rightToLeft = (w ? w->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
-        const auto key = std::make_pair(static_cast<int>(sp), rightToLeft);
+        IconKey key{static_cast<int>(sp), false, 0, 0};
+        if (opt) {
+            key.rightToLeft = opt->direction == Qt::RightToLeft;
+            key.palette = opt->palette.cacheKey();
+            key.state = static_cast<int>(opt->state);
+        } else {
+            key.rightToLeft = (w ? w->layoutDirection() : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+        }
         const auto known = m_icons.find(key);
         if (known != m_icons.end())
             return known->second;
@@ -97,7 +101,17 @@ public:
     }
 
 private:
-    mutable std::map<std::pair<int, bool>, QIcon> m_icons;
+    struct IconKey {
+        int kind;
+        bool rightToLeft;
+        qint64 palette; // 0 when asked without an option
+        int state;
+        bool operator<(const IconKey& o) const
+        {
+            return std::tie(kind, rightToLeft, palette, state) < std::tie(o.kind, o.rightToLeft, o.palette, o.state);
+        }
+    };
+    mutable std::map<IconKey, QIcon> m_icons;
 };
 
 } // namespace

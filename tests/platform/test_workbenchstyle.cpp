@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyleOption>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -73,6 +74,14 @@ TEST(WorkbenchStyle, StandardIconsAreTheBaseStylesMadeOnce)
         for (const int size : {16, 32})
             EXPECT_TRUE(ours.pixmap(size).toImage() == base.pixmap(size).toImage()) << sp << " " << size;
     }
+    // Asked with the options of a tool bar, as its overflow button asks.
+    QToolBar bar;
+    QStyleOption opt;
+    opt.initFrom(&bar);
+    const QIcon arrow = proxy->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &opt);
+    EXPECT_EQ(arrow.cacheKey(), proxy->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &opt).cacheKey());
+    EXPECT_TRUE(arrow.pixmap(16).toImage() ==
+                proxy->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &opt).pixmap(16).toImage());
     QWidget rightToLeft;
     rightToLeft.setLayoutDirection(Qt::RightToLeft);
     EXPECT_TRUE(proxy->standardIcon(QStyle::SP_ArrowBack, nullptr, &rightToLeft).pixmap(16).toImage() ==
