@@ -16,8 +16,10 @@ namespace {
 constexpr std::size_t kBatch = 16;
 // Readers of one project, each taking the next batch in turn: most of the
 // time goes into the kernel opening each file, which several threads do at
-// once. Taking batches in turn keeps them busy until the last.
+// once. Taking batches in turn keeps them busy until the last. A reader
+// more for every this many folders: fewer cost less than its thread.
 constexpr std::size_t kReaders = 4;
+constexpr std::size_t kFoldersPerReader = 64;
 // Names are measured early from this many on: fewer cost the window less
 // than a thread's font.
 constexpr std::size_t kMeasureFrom = 128;
@@ -118,11 +120,10 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer
             shared->listed = true;
         }
         shared->changed.notify_all();
-        // A small project is read by this thread alone: another would cost
-        // more than it reads.
-        const std::size_t batches = failure ? 0 : shared->batches.size();
+        const std::size_t readers =
+            std::min(kReaders, (folders.size() + kFoldersPerReader - 1) / kFoldersPerReader);
         std::thread others[kReaders - 1];
-        for (std::size_t k = 1; k < std::min(kReaders, batches); ++k)
+        for (std::size_t k = 1; k < readers; ++k)
             others[k - 1] = std::thread([&shared] {
                 while (ReadNextBatch(*shared)) {
                 }

@@ -9,7 +9,7 @@
 // the window makes its rows while the rest are still being read.
 //
 // The names are measured for the list's name column meanwhile, on a thread
-// of their own.
+// of their own and by the window itself while it waits for rows.
 //
 //   ScenarioScanPrefetch early;
 //   early.Start("/home/me/Fields", makeMeasurer);  // as soon as the folder is known

@@ -17,7 +17,6 @@
 
 using DWORD_PTR = std::uintptr_t;
 
-
 class CComboBox : public CWnd {
 public:
     using CWnd::CWnd;
