@@ -120,11 +120,14 @@ bool CMainFrame::LoadFrame(int resourceId)
     setWindowIcon(QIcon(LoadBitmapResource(QStringLiteral("icon128"))));
 
     // The menu bar shows the entries of one menu at a time; each menu is
-    // built when first shown or looked up (a start shows two of them). The
-    // commands of the four menu bars are known from the start.
+    // built when first shown or looked up. A start shows two of them: the
+    // project window's is built here too, while its folder is still being
+    // read, rather than once its list is made. The commands of the four menu
+    // bars are known from the start.
     for (int id : {IDR_MAINFRAME, IDR_PROJECT, IDR_SCENARIO, IDR_PLOT})
         AddMenuCommands(res.menus.at(id).items, m_menuBarCommands);
     ShowMenu(IDR_MAINFRAME);
+    EnsureMenu(IDR_PROJECT);
 
     // Accelerators act on the whole frame. One whose command is disabled is
     // disabled too, so that its key reaches the focused control (Ctrl+C in a
