@@ -665,7 +665,8 @@ void CListRows::UseMeasuredTexts(ListTextWidths measured)
 {
     State& s = *m_state;
     QFont font;
-    if (s.t && font.fromString(QString::fromStdString(measured.font)) && font == s.t->font())
+    if (s.t && !measured.font.empty() && font.fromString(QString::fromStdString(measured.font)) &&
+        font == s.t->font())
         s.measured = std::move(measured);
 }
 

@@ -17,7 +17,7 @@ ListTextMeasurer::ListTextMeasurer(const std::string& font) : m_name(font)
     // A font of this thread's own: two threads measuring through one shared
     // font keep discarding each other's loaded font.
     QFont own;
-    if (!own.fromString(QString::fromStdString(font)))
+    if (font.empty() || !own.fromString(QString::fromStdString(font)))
         return;
     m_font = std::make_unique<Font>(own);
     m_font->metrics.horizontalAdvance(QStringLiteral("0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz"));
