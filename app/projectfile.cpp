@@ -76,37 +76,49 @@ FileResult WriteProjectHeader(const std::string& projectDir, const std::string& 
                            ProjectFileText(description, nullptr));
 }
 
-bool ReadProjectDescription(const std::string& projectDir, std::string& description)
+namespace {
+// The bytes of projectDir's "Project.qvp" (found without regard to case).
+bool readProjectBytes(const std::string& projectDir, std::string& bytes)
 {
-    description.clear();
     const std::string path = FindPathNoCase(JoinPath(projectDir, kProjectFileName));
-    std::string bytes;
-    if (path.empty() || !ReadFileBytes(path, bytes).ok)
-        return false;
-    // Line 4 as ReadTextLines splits it: past three line feeds, without its CR.
+    return !path.empty() && ReadFileBytes(path, bytes).ok;
+}
+
+// Line 4, as ReadTextLines would split it (past three line feeds, without
+// its CR), at most kMaxText characters: found without splitting the
+// scenario lines after it.
+std::string descriptionOf(const std::string& bytes)
+{
     std::size_t start = 0;
     for (int k = 0; k < 3 && start != std::string::npos; ++k) {
         const std::size_t nl = bytes.find('\n', start);
         start = nl == std::string::npos ? nl : nl + 1;
     }
     if (start == std::string::npos)
-        return true;
+        return {};
     std::size_t end = std::min(bytes.find('\n', start), bytes.size());
     if (end > start && bytes[end - 1] == '\r')
         --end;
-    description = bytes.substr(start, std::min(end - start, kMaxText));
-    return true;
+    return bytes.substr(start, std::min(end - start, kMaxText));
+}
+} // namespace
+
+bool ReadProjectDescription(const std::string& projectDir, std::string& description)
+{
+    std::string bytes;
+    const bool read = readProjectBytes(projectDir, bytes);
+    description = read ? descriptionOf(bytes) : std::string();
+    return read;
 }
 
 bool ReadProjectFile(const std::string& projectDir, ProjectFileData& data)
 {
     data = ProjectFileData{};
-    const std::string path = FindPathNoCase(JoinPath(projectDir, kProjectFileName));
-    std::vector<std::string> lines;
-    if (path.empty() || !ReadTextLines(path, lines).ok)
+    std::string bytes;
+    if (!readProjectBytes(projectDir, bytes))
         return false;
-    if (lines.size() >= 4)
-        data.description = lines[3].substr(0, kMaxText);
+    data.description = descriptionOf(bytes);
+    const std::vector<std::string> lines = SplitLines(bytes);
     for (std::size_t k = 7; k < lines.size(); ++k) {
         const std::size_t eq = lines[k].find('=');
         CScenInfo s;

@@ -112,16 +112,17 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer
             } else {
                 shared->batches.resize((folders.size() + kBatch - 1) / kBatch);
                 shared->project = std::make_unique<const OpenFolder>(dir);
-                shared->folders = folders;
                 if (makeMeasurer && folders.size() >= kMeasureFrom)
                     for (const std::string& folder : folders)
                         shared->names.push_back(ShownScenarioName(folder));
+                shared->folders = std::move(folders);
             }
             shared->listed = true;
         }
         shared->changed.notify_all();
+        // The folder list no longer changes once listed: read without the lock.
         const std::size_t readers =
-            std::min(kReaders, (folders.size() + kFoldersPerReader - 1) / kFoldersPerReader);
+            std::min(kReaders, (shared->folders.size() + kFoldersPerReader - 1) / kFoldersPerReader);
         std::thread others[kReaders - 1];
         for (std::size_t k = 1; k < readers; ++k)
             others[k - 1] = std::thread([&shared] {

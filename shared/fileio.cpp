@@ -1,5 +1,7 @@
 #include "shared/fileio.h"
 
+#include "shared/paths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -115,8 +117,7 @@ OpenFolder::~OpenFolder()
 
 FileResult ReadFileBytes(const OpenFolder& folder, const std::string& relative, std::string& bytes)
 {
-    const std::string path = folder.m_path.empty() || folder.m_path.back() == '/' ? folder.m_path + relative
-                                                                                  : folder.m_path + "/" + relative;
+    const std::string path = JoinPath(folder.m_path, relative);
     if (folder.m_fd < 0)
         return ReadFileBytes(path, bytes);
     return readFileBytesAt(folder.m_fd, relative.c_str(), path, bytes);

@@ -64,10 +64,15 @@ std::string CheckScenarioFiles(const uint8_t* data, std::size_t size)
 
     ProjectFileData projectData;
     const bool projectRead = ReadProjectFile(project, projectData);
-    // The project window reads the description alone, as the whole file gives it.
+    // The description is found without splitting the file into lines: it
+    // must be line 4 of the lines ReadTextLines gives.
+    std::vector<std::string> lines;
+    const bool linesRead = ReadTextLines(JoinPath(project, kProjectFileName), lines).ok;
+    const std::string lineFour = lines.size() >= 4 ? lines[3].substr(0, 259) : std::string();
     std::string description;
-    if (ReadProjectDescription(project, description) != projectRead || description != projectData.description)
-        return "the description read alone differs";
+    if (ReadProjectDescription(project, description) != projectRead || projectRead != linesRead ||
+        description != lineFour || projectData.description != lineFour)
+        return "the description is not line 4";
     const ScenarioScanResult scan = ScanScenarioFolders(project);
     if (!scan.ok)
         return "the scan stopped: " + scan.error;
