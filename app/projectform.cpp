@@ -131,12 +131,14 @@ void CProjectForm::OnInitialUpdate()
     list->InsertColumn(0, "Name", LVCFMT_LEFT, 146);
     list->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 172);
     list->InsertColumn(2, "Last Executed", LVCFMT_LEFT, 166);
-    RefreshScenarioList();
-
     SetDlgItemText(IDC_PROJECT_FOLDER, g_strProjectDir2);
-    ShowCreateButton();
-    if (!g_arrScenInfo.empty())
-        SetDlgItemText(IDC_SCENARIO_DESCRIPTION, g_arrScenInfo.front().description);
+    // While the folder read at start is still arriving, the window is framed
+    // and shown, and its list filled as it first shows (before it is painted).
+    // A scenario opened from the command line needs the list at once.
+    if (scenario.empty() && theApp.m_scenarioScanAtStart.Holds(g_strProjectDir))
+        m_bFillOnShow = true;
+    else
+        FillScenarioList();
 
     if (!scenario.empty()) {
         g_bScenarioOpen = 1;
@@ -146,9 +148,19 @@ void CProjectForm::OnInitialUpdate()
     }
 }
 
+void CProjectForm::FillScenarioList()
+{
+    RefreshScenarioList();
+    ShowCreateButton();
+    if (!g_arrScenInfo.empty())
+        SetDlgItemText(IDC_SCENARIO_DESCRIPTION, g_arrScenInfo.front().description);
+}
+
 void CProjectForm::showEvent(QShowEvent* event)
 {
     CFormView::showEvent(event);
+    if (std::exchange(m_bFillOnShow, false))
+        FillScenarioList();
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!frame || frame == m_pFrame)
         return;
@@ -208,7 +220,7 @@ bool CProjectForm::ScanScenarioFolders()
     CListRows rows(*list);
     ListRow row;
     row.texts.resize(3);
-    ListTextWidths names;
+    nivor::ScenarioScanPrefetch::MeasuredNames names;
     const nivor::ScenarioScanResult scan = theApp.m_scenarioScanAtStart.TakeOrScan(
         g_strProjectDir,
         [&](std::vector<nivor::ScenarioListEntry>& entries) {

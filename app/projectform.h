@@ -65,6 +65,9 @@ public:
     // Rescans the folders and rewrites "Project.qvp". False when a stamp
     // could not be read (the message has been shown; the file is untouched).
     bool RefreshScenarioList();
+    // The first list, with what follows from it: the create button and the
+    // first scenario's description.
+    void FillScenarioList();
     bool ScanScenarioFolders();
     void WriteProjectFile();
 
@@ -97,6 +100,8 @@ private:
     void ActivateOpenScenarioWindow();
 
     CProjectDoc m_doc;
+    // The first list waits for the window's first showing (see OnInitialUpdate).
+    bool m_bFillOnShow = false;
     QMdiSubWindow* m_pFrame = nullptr;
 };
 

@@ -169,10 +169,10 @@ void ScenarioScanPrefetch::MeasureNames(Shared& shared, const MakeNameMeasurer& 
 }
 
 ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDir, const TakeEntries& take,
-                                                    ListTextWidths* names)
+                                                    MeasuredNames* names)
 {
     if (names)
-        *names = ListTextWidths{};
+        *names = nullptr;
     if (!m_shared || m_dir != projectDir) {
         Forget();
         ScenarioScanResult r = ScanScenarioFolders(projectDir);
@@ -221,12 +221,21 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
         if (failure)
             break;
     }
-    if (names) {
-        while (measureNames()) {
-        }
-        std::unique_lock<std::mutex> lock(shared->mutex);
-        shared->changed.wait(lock, [&] { return shared->namesMeasured == shared->names.size(); });
-        *names = std::move(shared->measured);
+    if (names && !shared->names.empty()) {
+        // The names still being measured are fetched when the list needs
+        // them: the window is made and shown meanwhile. Whoever fetches them
+        // measures what no one has taken yet, then waits for the rest.
+        *names = [shared, measure = std::move(measure), make = m_makeMeasurer]() mutable {
+            while (shared->nextName.load() < shared->names.size()) {
+                if (!measure && make)
+                    measure = make();
+                if (!measure || !MeasureNextNames(*shared, measure))
+                    break;
+            }
+            std::unique_lock<std::mutex> lock(shared->mutex);
+            shared->changed.wait(lock, [&] { return shared->namesMeasured == shared->names.size(); });
+            return std::move(shared->measured);
+        };
     }
     Forget();
     if (failure)

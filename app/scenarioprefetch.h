@@ -14,9 +14,9 @@
 //   ScenarioScanPrefetch early;
 //   early.Start("/home/me/Fields", makeMeasurer);  // as soon as the folder is known
 //   ...                                             // build the windows
-//   ListTextWidths names;
+//   ScenarioScanPrefetch::MeasuredNames names;
 //   early.TakeOrScan(dir, addRows, &names);        // the early read for exactly that folder, once
-//   rows.UseMeasuredTexts(std::move(names));
+//   rows.UseMeasuredTexts(std::move(names));       // fetched as the list is first painted
 
 #include "app/scenarioscan.h"
 #include "platform/listtextwidths.h"
@@ -54,13 +54,17 @@ public:
     // a batch at a time: when the early read was started for exactly
     // projectDir, as the worker reads them (that read is used at most once);
     // otherwise all at once from a scan now. Returns the scan's outcome (ok,
-    // error) without the entries. `names`, when given, gets the names the
-    // early read measured (a superset of those listed), or none.
+    // error) without the entries. `names`, when given, gets what fetches the
+    // names the early read measures (a superset of those listed; it waits
+    // for those still being measured), or nothing when none are measured.
     using TakeEntries = std::function<void(std::vector<ScenarioListEntry>& entries)>;
+    using MeasuredNames = std::function<ListTextWidths()>;
     ScenarioScanResult TakeOrScan(const std::string& projectDir, const TakeEntries& take,
-                                  ListTextWidths* names = nullptr);
+                                  MeasuredNames* names = nullptr);
     // The same with the entries in the result.
     ScenarioScanResult TakeOrScan(const std::string& projectDir);
+    // True while an early read of exactly projectDir waits to be taken.
+    bool Holds(const std::string& projectDir) const { return m_shared && m_dir == projectDir; }
 
     // Forgets a read not taken, so that no later list shows it. Its threads
     // end on their own, the window meanwhile going on.

@@ -4,6 +4,7 @@
 #include "platform/listtextwidths.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -16,7 +17,9 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
@@ -406,12 +409,14 @@ void CCheckListBox::SetCheck(int index, int check)
 // ---- CListCtrl
 
 static QTreeWidget* tree(const QPointer<QWidget>& w) { return qobject_cast<QTreeWidget*>(w.data()); }
+static void settleWidths(QTreeWidget* t);
 
 int CListCtrl::InsertColumn(int col, const std::string& heading, int format, int width)
 {
     auto* t = tree(m_widget);
     if (!t)
         return -1;
+    settleWidths(t);
     const int n = t->property("nivorColumns").toInt();
     const int at = std::clamp(col, 0, n);
     QTreeWidgetItem* header = t->headerItem();
@@ -436,6 +441,15 @@ int CListCtrl::GetColumnCount() const
 {
     auto* t = tree(m_widget);
     return t ? t->property("nivorColumns").toInt() : 0;
+}
+
+int CListCtrl::GetColumnWidth(int col) const
+{
+    auto* t = tree(m_widget);
+    if (!t || col < 0 || col >= GetColumnCount())
+        return 0;
+    settleWidths(t);
+    return t->columnWidth(col);
 }
 
 void CListCtrl::SetCheckBoxes(bool on)
@@ -490,12 +504,42 @@ struct TextWidths : QObject {
     // By the text in UTF-8, as the rows bring it: no conversion to look up.
     std::unordered_map<std::string, int> widths;
     QFont measuredIn;
+    // Texts of committed rows whose widths are still being measured on
+    // another thread, and how to fetch them (CListRows::UseMeasuredTexts).
+    struct Waiting {
+        std::string source;
+        QString text;
+        size_t column;
+        int extra;
+    };
+    std::vector<Waiting> waiting;
+    std::function<ListTextWidths()> later;
+    // The list's frame, header and rows: the first of them painted settles.
+    std::vector<QObject*> Painted() const
+    {
+        auto* t = static_cast<QTreeWidget*>(parent());
+        return {t, t->viewport(), t->header()};
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+TextWidths* FindWidths(const QTreeWidget* t)
+{
+    return static_cast<TextWidths*>(t->findChild<QObject*>(kTextWidthsName, Qt::FindDirectChildrenOnly));
+}
+
+// Whether widths measured in `font` (as ListFont names fonts) are the list's own.
+bool MeasuredInShownFont(const QTreeWidget* t, const std::string& font)
+{
+    QFont f;
+    return !font.empty() && f.fromString(QString::fromStdString(font)) && f == t->font();
+}
 } // namespace
 
 static TextWidths& WidthsOf(const QTreeWidget* t)
 {
-    auto* cache = static_cast<TextWidths*>(t->findChild<QObject*>(kTextWidthsName, Qt::FindDirectChildrenOnly));
+    settleWidths(const_cast<QTreeWidget*>(t));
+    auto* cache = FindWidths(t);
     if (!cache)
         cache = new TextWidths(const_cast<QTreeWidget*>(t));
     if (!(t->font() == cache->measuredIn) || cache->widths.size() > 20000) {
@@ -511,6 +555,44 @@ static int TextWidth(TextWidths& cache, const QTreeWidget* t, const std::string&
     if (it == cache.widths.end())
         it = cache.widths.emplace(key, t->fontMetrics().horizontalAdvance(text)).first;
     return it->second;
+}
+
+static void widenColumns(QTreeWidget* t, const std::vector<int>& need)
+{
+    for (size_t c = 0; c < need.size(); ++c)
+        if (t->columnWidth(static_cast<int>(c)) < need[c])
+            t->setColumnWidth(static_cast<int>(c), need[c]);
+}
+
+// Fetches widths measured elsewhere (waiting for them if need be) and
+// widens the columns to the texts that waited for them.
+static void settleWidths(QTreeWidget* t)
+{
+    TextWidths* cache = FindWidths(t);
+    if (!cache || !cache->later)
+        return;
+    const std::function<ListTextWidths()> later = std::exchange(cache->later, nullptr);
+    const std::vector<TextWidths::Waiting> waiting = std::exchange(cache->waiting, {});
+    for (QObject* o : cache->Painted())
+        o->removeEventFilter(cache);
+    ListTextWidths measured = later();
+    TextWidths& widths = WidthsOf(t);
+    if (MeasuredInShownFont(t, measured.font))
+        widths.widths.merge(measured.widths);
+    std::vector<int> need(static_cast<size_t>(std::max(1, t->columnCount())), 0);
+    for (const TextWidths::Waiting& w : waiting)
+        if (w.column < need.size())
+            need[w.column] = std::max(need[w.column], TextWidth(widths, t, w.source, w.text) + w.extra);
+    widenColumns(t, need);
+}
+
+bool TextWidths::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before any of the list is drawn: the header and rows then paint at
+    // their settled widths.
+    if (event->type() == QEvent::Paint)
+        settleWidths(static_cast<QTreeWidget*>(parent()));
+    return QObject::eventFilter(watched, event);
 }
 
 // The width column `col` of item `it` needs: its text, the margins, and in
@@ -589,7 +671,7 @@ struct CListRows::State {
         int extra;
     };
     std::vector<Pending> pending;
-    ListTextWidths measured;
+    std::function<ListTextWidths()> later;
     QList<QTreeWidgetItem*> items;
 };
 
@@ -661,35 +743,32 @@ void CListRows::Add(const ListRow& row)
     s.items.append(it);
 }
 
-void CListRows::UseMeasuredTexts(ListTextWidths measured)
-{
-    State& s = *m_state;
-    QFont font;
-    if (s.t && !measured.font.empty() && font.fromString(QString::fromStdString(measured.font)) &&
-        font == s.t->font())
-        s.measured = std::move(measured);
-}
+void CListRows::UseMeasuredTexts(std::function<ListTextWidths()> measured) { m_state->later = std::move(measured); }
 
 void CListRows::Commit()
 {
     State& s = *m_state;
     if (!s.t || s.items.isEmpty())
         return;
-    // The list keeps what was measured elsewhere for its later refreshes.
-    if (s.widths->widths.empty())
-        s.widths->widths = std::move(s.measured.widths);
-    else
-        s.widths->widths.merge(s.measured.widths);
-    s.measured = {};
-    for (const State::Pending& p : s.pending)
-        s.need[p.column] = std::max(s.need[p.column], TextWidth(*s.widths, s.t, p.source, p.text) + p.extra);
+    if (s.later) {
+        // The texts not measured yet wait for the widths being measured;
+        // the list keeps those for its later refreshes.
+        settleWidths(s.t);
+        TextWidths& cache = *s.widths;
+        for (State::Pending& p : s.pending)
+            cache.waiting.push_back({std::move(p.source), std::move(p.text), p.column, p.extra});
+        cache.later = std::move(s.later);
+        for (QObject* o : cache.Painted())
+            o->installEventFilter(&cache);
+    } else {
+        for (const State::Pending& p : s.pending)
+            s.need[p.column] = std::max(s.need[p.column], TextWidth(*s.widths, s.t, p.source, p.text) + p.extra);
+    }
     s.pending.clear();
     const QSignalBlocker block(s.t);
     s.t->addTopLevelItems(s.items);
     s.items.clear();
-    for (size_t c = 0; c < s.need.size(); ++c)
-        if (s.t->columnWidth(static_cast<int>(c)) < s.need[c])
-            s.t->setColumnWidth(static_cast<int>(c), s.need[c]);
+    widenColumns(s.t, s.need);
 }
 
 void CListCtrl::InsertItems(const std::vector<ListRow>& rows)
@@ -745,6 +824,7 @@ bool CListCtrl::DeleteItem(int row)
     auto* t = tree(m_widget);
     if (!t || row < 0 || row >= t->topLevelItemCount())
         return false;
+    settleWidths(t);
     const QSignalBlocker block(t);
     delete t->takeTopLevelItem(row);
     return true;
@@ -753,6 +833,7 @@ bool CListCtrl::DeleteItem(int row)
 void CListCtrl::DeleteAllItems()
 {
     if (auto* t = tree(m_widget)) {
+        settleWidths(t);
         const QSignalBlocker block(t);
         t->clear();
     }

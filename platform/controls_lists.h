@@ -11,6 +11,7 @@
 #include "platform/listtextwidths.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,10 +98,14 @@ public:
     CListRows(const CListRows&) = delete;
     CListRows& operator=(const CListRows&) = delete;
     void Add(const ListRow& row);
-    // Widths measured on another thread (ListTextMeasurer), used at Commit
-    // for the texts they hold when the list shows the font they were
-    // measured in; other texts are measured at Commit.
-    void UseMeasuredTexts(ListTextWidths measured);
+    // Widths being measured on another thread (ListTextMeasurer), fetched
+    // when the list settles its columns: as it is first painted, or before
+    // its rows or widths are next changed or read, whichever comes first.
+    // So the rows are committed, and the window shown, while the texts are
+    // still being measured. The widths are used for the texts they hold when
+    // the list shows the font they were measured in; other texts are
+    // measured as the list settles.
+    void UseMeasuredTexts(std::function<ListTextWidths()> measured);
     void Commit();
 
 private:
@@ -113,6 +118,7 @@ public:
     using CWnd::CWnd;
     int InsertColumn(int col, const std::string& heading, int format = LVCFMT_LEFT, int width = 80);
     int GetColumnCount() const;
+    int GetColumnWidth(int col) const;
     void SetCheckBoxes(bool on = true); // row check boxes (LVS_EX_CHECKBOXES)
     void SetStatusImages(const std::vector<std::string>& imagePaths);
     int InsertItem(int row, const std::string& text, int image = -1);

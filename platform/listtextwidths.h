@@ -11,7 +11,8 @@
 //   const std::string font = ListFont();                 // GUI thread
 //   ListTextMeasurer measurer(font);                     // a worker: loads the font
 //   ListTextWidths widths = measurer.Measure(names);     // the same worker
-//   rows.UseMeasuredTexts(std::move(widths));            // GUI thread, before Commit
+//   rows.UseMeasuredTexts(fetchWidths);                  // GUI thread, before Commit:
+//                                                        // called as the list settles
 
 #include <memory>
 #include <string>

@@ -147,6 +147,38 @@ TEST_F(ProjectWindow, ListsScenarioFoldersWithStatusAndWritesTheProjectFile)
     EXPECT_EQ(Form()->GetDlgItemText(IDC_SCENARIO_DESCRIPTION), "Oats");
 }
 
+// A large project's folder is read, and its names measured, on other threads
+// while the windows are built: the list is whole as the start ends, and its
+// name column fits the longest name by the time it is first painted.
+TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
+{
+    MakeProject("Many fields");
+    const TempDir& d = m_cwd.dir();
+    const std::string wide = "A much longer field name than any other, for the widest row";
+    Names expected = {wide};
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "Field " + std::to_string(1000 + i);
+        expected.push_back(name);
+        d.write(name + "/Scenario.qvp", ScenarioQvp(name, "Field", "Dec 16, 2023  12:30:00 AM", "0", 1));
+    }
+    d.write(wide + "/Scenario.qvp", ScenarioQvp(wide, "Widest", "Dec 16, 2023  12:30:00 AM", "0", 1));
+    ASSERT_TRUE(StartApp());
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(g_arrScenInfo.size(), expected.size());
+    EXPECT_EQ(Form()->GetDlgItemText(IDC_SCENARIO_DESCRIPTION), "Widest");
+    nivor::ProjectFileData data;
+    ASSERT_TRUE(nivor::ReadProjectFile(Cwd(), data));
+    EXPECT_EQ(data.scenarios.size(), expected.size());
+
+    auto* tree = qobject_cast<QTreeWidget*>(List()->widget());
+    ASSERT_NE(tree, nullptr);
+    QApplication::processEvents();
+    const int need = tree->fontMetrics().horizontalAdvance(QString::fromStdString(wide)) + 16 + 8;
+    EXPECT_GE(tree->columnWidth(0), need);
+    EXPECT_EQ(List()->GetColumnWidth(0), tree->columnWidth(0));
+}
+
 TEST_F(ProjectWindow, BadStampShowsAsUnreadableAndTheScanGoesOn)
 {
     MakeProject();

@@ -193,7 +193,7 @@ TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
     });
     std::vector<ScenarioListEntry> taken;
     int batches = 0;
-    ListTextWidths names;
+    ScenarioScanPrefetch::MeasuredNames names;
     const ScenarioScanResult outcome = early.TakeOrScan(
         p.path(),
         [&](std::vector<ScenarioListEntry>& entries) {
@@ -203,9 +203,11 @@ TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
         },
         &names);
     EXPECT_GE(batches, 1);
-    // Every name was measured meanwhile.
-    ASSERT_EQ(names.widths.size(), 150u);
-    EXPECT_EQ(names.widths.at("Field 1149"), 10);
+    // Every name is measured, fetched after the rows (the read itself is forgotten by then).
+    ASSERT_TRUE(names);
+    const ListTextWidths measured = names();
+    ASSERT_EQ(measured.widths.size(), 150u);
+    EXPECT_EQ(measured.widths.at("Field 1149"), 10);
     EXPECT_TRUE(outcome.entries.empty());
     EXPECT_EQ(outcome.ok, inPlace.ok);
     EXPECT_EQ(outcome.error, inPlace.error);

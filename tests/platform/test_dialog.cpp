@@ -386,7 +386,8 @@ TEST(Controls, ReportListTakesManyRowsInOnePass)
 
 // Texts measured on another thread while the rows are made change nothing
 // about the columns: not texts never shown, nor widths measured in a font
-// the list does not show.
+// the list does not show. The widths are fetched once, when the list is
+// first painted or its widths are read, whichever comes first.
 TEST(Controls, ReportListColumnsAreTheSameWithTextsMeasuredElsewhere)
 {
     const std::vector<ListRow> rows = {{{"Field 0001", "Dec 16, 2023  12:30:00 AM"}, -1},
@@ -396,8 +397,8 @@ TEST(Controls, ReportListColumnsAreTheSameWithTextsMeasuredElsewhere)
     QFont big = QApplication::font("QTreeWidget");
     big.setPointSize(big.pointSize() * 3);
     const std::string fonts[] = {"", ListFont(), big.toString().toStdString()};
-    std::vector<int> widths[3];
-    for (int k = 0; k < 3; ++k) {
+    std::vector<int> widths[5];
+    for (int k = 0; k < 5; ++k) {
         ControlsDlg dlg;
         dlg.InitForTest();
         auto* r = dlg.GetDlgItemAs<CListCtrl>(kReport);
@@ -406,19 +407,39 @@ TEST(Controls, ReportListColumnsAreTheSameWithTextsMeasuredElsewhere)
         CListRows batch(*r);
         for (const ListRow& row : rows)
             batch.Add(row);
-        if (!fonts[k].empty()) {
-            ListTextWidths measured;
-            std::thread([&] { measured = ListTextMeasurer(fonts[k]).Measure(names); }).join();
-            ASSERT_EQ(measured.widths.size(), names.size());
-            batch.UseMeasuredTexts(std::move(measured));
+        // 1 and 3: a worker's widths in the list's font; 2: in another font;
+        // 3 and 4 are read after a painting.
+        const std::string& font = fonts[k == 3 ? 1 : k == 4 ? 0 : k];
+        int fetched = 0;
+        ListTextWidths measured;
+        std::thread worker;
+        if (!font.empty()) {
+            worker = std::thread([&] { measured = ListTextMeasurer(font).Measure(names); });
+            batch.UseMeasuredTexts([&] {
+                ++fetched;
+                worker.join();
+                return measured;
+            });
         }
         batch.Commit();
         auto* tree = qobject_cast<QTreeWidget*>(r->widget());
-        widths[k] = {tree->columnWidth(0), tree->columnWidth(1)};
+        if (k >= 3) {
+            tree->resize(400, 200);
+            EXPECT_FALSE(tree->grab().isNull());
+            widths[k] = {tree->columnWidth(0), tree->columnWidth(1)};
+        } else {
+            widths[k] = {r->GetColumnWidth(0), r->GetColumnWidth(1)};
+        }
+        EXPECT_EQ(fetched, font.empty() ? 0 : 1) << k;
+        EXPECT_EQ(r->GetColumnWidth(0), widths[k][0]) << k;
+        EXPECT_EQ(fetched, font.empty() ? 0 : 1) << k;
+        if (worker.joinable())
+            worker.join();
+        ASSERT_TRUE(font.empty() || measured.widths.size() == names.size());
     }
     EXPECT_GT(widths[0][0], 20);
-    EXPECT_EQ(widths[1], widths[0]);
-    EXPECT_EQ(widths[2], widths[0]);
+    for (int k = 1; k < 5; ++k)
+        EXPECT_EQ(widths[k], widths[0]) << k;
 }
 
 // A worker's measure is the list's own, whatever the script or pairs of letters.
