@@ -499,6 +499,13 @@ static QIcon StatusIcon(const QString& path)
 // at every refresh. The widths live with the list that measured them.
 namespace {
 const char* const kTextWidthsName = "nivorTextWidths";
+// A text of a row whose width is not known yet, and what its column adds to it.
+struct UnmeasuredText {
+    std::string source;
+    QString text;
+    size_t column;
+    int extra;
+};
 struct TextWidths : QObject {
     explicit TextWidths(QObject* list) : QObject(list) { setObjectName(kTextWidthsName); }
     // By the text in UTF-8, as the rows bring it: no conversion to look up.
@@ -506,13 +513,7 @@ struct TextWidths : QObject {
     QFont measuredIn;
     // Texts of committed rows whose widths are still being measured on
     // another thread, and how to fetch them (CListRows::UseMeasuredTexts).
-    struct Waiting {
-        std::string source;
-        QString text;
-        size_t column;
-        int extra;
-    };
-    std::vector<Waiting> waiting;
+    std::vector<UnmeasuredText> waiting;
     std::function<ListTextWidths()> later;
     // The list's frame, header and rows: the first of them painted settles.
     std::vector<QObject*> Painted() const
@@ -572,7 +573,7 @@ static void settleWidths(QTreeWidget* t)
     if (!cache || !cache->later)
         return;
     const std::function<ListTextWidths()> later = std::exchange(cache->later, nullptr);
-    const std::vector<TextWidths::Waiting> waiting = std::exchange(cache->waiting, {});
+    const std::vector<UnmeasuredText> waiting = std::exchange(cache->waiting, {});
     for (QObject* o : cache->Painted())
         o->removeEventFilter(cache);
     ListTextWidths measured = later();
@@ -580,7 +581,7 @@ static void settleWidths(QTreeWidget* t)
     if (MeasuredInShownFont(t, measured.font))
         widths.widths.merge(measured.widths);
     std::vector<int> need(static_cast<size_t>(std::max(1, t->columnCount())), 0);
-    for (const TextWidths::Waiting& w : waiting)
+    for (const UnmeasuredText& w : waiting)
         if (w.column < need.size())
             need[w.column] = std::max(need[w.column], TextWidth(widths, t, w.source, w.text) + w.extra);
     widenColumns(t, need);
@@ -664,13 +665,7 @@ struct CListRows::State {
     std::vector<int> lastWidth, lastExtra;
     // Texts not measured yet when added: measured at Commit, so that texts
     // measured meanwhile on another thread need no measuring here.
-    struct Pending {
-        std::string source;
-        QString text;
-        size_t column;
-        int extra;
-    };
-    std::vector<Pending> pending;
+    std::vector<UnmeasuredText> pending;
     std::function<ListTextWidths()> later;
     QList<QTreeWidgetItem*> items;
 };
@@ -755,13 +750,12 @@ void CListRows::Commit()
         // the list keeps those for its later refreshes.
         settleWidths(s.t);
         TextWidths& cache = *s.widths;
-        for (State::Pending& p : s.pending)
-            cache.waiting.push_back({std::move(p.source), std::move(p.text), p.column, p.extra});
+        cache.waiting = std::move(s.pending);
         cache.later = std::move(s.later);
         for (QObject* o : cache.Painted())
             o->installEventFilter(&cache);
     } else {
-        for (const State::Pending& p : s.pending)
+        for (const UnmeasuredText& p : s.pending)
             s.need[p.column] = std::max(s.need[p.column], TextWidth(*s.widths, s.t, p.source, p.text) + p.extra);
     }
     s.pending.clear();
