@@ -578,8 +578,13 @@ static void settleWidths(QTreeWidget* t)
         o->removeEventFilter(cache);
     ListTextWidths measured = later();
     TextWidths& widths = WidthsOf(t);
-    if (MeasuredInShownFont(t, measured.font))
-        widths.widths.merge(measured.widths);
+    // The list keeps what was measured elsewhere for its later refreshes.
+    if (MeasuredInShownFont(t, measured.font)) {
+        if (widths.widths.empty())
+            widths.widths = std::move(measured.widths);
+        else
+            widths.widths.merge(measured.widths);
+    }
     std::vector<int> need(static_cast<size_t>(std::max(1, t->columnCount())), 0);
     for (const UnmeasuredText& w : waiting)
         if (w.column < need.size())
