@@ -9,7 +9,9 @@
 // the window makes its rows while the rest are still being read.
 //
 // The names are measured for the list's name column meanwhile, on a thread
-// of their own and by the window itself while it waits for rows.
+// of their own and by the window itself while it waits for rows; the list
+// fetches them as it is first painted, so the window is not held up by
+// names still being measured.
 //
 //   ScenarioScanPrefetch early;
 //   early.Start("/home/me/Fields", makeMeasurer);  // as soon as the folder is known
