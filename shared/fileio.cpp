@@ -51,13 +51,19 @@ bool swapIntoPlace(const char* tmp, const std::string& path)
 
 namespace {
 // Reads the file `name` names from folder `at` (AT_FDCWD: the current
-// folder); messages name it as `path`.
-FileResult readFileBytesAt(int at, const char* name, const std::string& path, std::string& bytes)
+// folder); messages name it as pathOf() gives it, made only for a message:
+// a project window reads a thousand files at every start.
+template <class PathOf>
+FileResult readFileBytesAt(int at, const char* name, const PathOf& pathOf, std::string& bytes)
 {
     bytes.clear();
     const int fd = ::openat(at, name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        const int error = errno;
+        const std::string path = pathOf();
+        errno = error;
         return failErrno(path, "cannot open for reading");
+    }
     // Read straight into the string, sized once by the file's length, so a
     // long file is neither copied through a buffer nor grown step by step;
     // the loop still reads to the end if the file has grown since. A project
@@ -94,14 +100,14 @@ FileResult readFileBytesAt(int at, const char* name, const std::string& path, st
     if (length == 0)
         bytes.shrink_to_fit(); // read without a known length: keep no spare buffer
     if (bad)
-        return fail(path, "read error");
+        return fail(pathOf(), "read error");
     return {true, {}};
 }
 } // namespace
 
 FileResult ReadFileBytes(const std::string& path, std::string& bytes)
 {
-    return readFileBytesAt(AT_FDCWD, path.c_str(), path, bytes);
+    return readFileBytesAt(AT_FDCWD, path.c_str(), [&path]() -> const std::string& { return path; }, bytes);
 }
 
 OpenFolder::OpenFolder(const std::string& path)
@@ -117,9 +123,9 @@ OpenFolder::~OpenFolder()
 
 FileResult ReadFileBytes(const OpenFolder& folder, const std::string& relative, std::string& bytes)
 {
-    const std::string path = JoinPath(folder.m_path, relative);
+    const auto path = [&] { return JoinPath(folder.m_path, relative); };
     if (folder.m_fd < 0)
-        return ReadFileBytes(path, bytes);
+        return ReadFileBytes(path(), bytes);
     return readFileBytesAt(folder.m_fd, relative.c_str(), path, bytes);
 }
 
