@@ -157,6 +157,15 @@ bool ScenarioScanPrefetch::MeasureNextNames(Shared& shared, const NameMeasurer& 
     return true;
 }
 
+bool ScenarioScanPrefetch::MeasureNextNamesHere(Shared& shared, NameMeasurer& measure, const MakeNameMeasurer& make)
+{
+    if (shared.nextName.load() >= shared.names.size())
+        return false;
+    if (!measure && make)
+        measure = make();
+    return measure && MeasureNextNames(shared, measure);
+}
+
 void ScenarioScanPrefetch::MeasureNames(Shared& shared, const MakeNameMeasurer& makeMeasurer)
 {
     const NameMeasurer measure = makeMeasurer();
@@ -188,13 +197,7 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
     // While a batch is still being read, the window measures names itself
     // (its font is loaded already), or reads a batch no reader has taken.
     NameMeasurer measure;
-    const auto measureNames = [&] {
-        if (!names || shared->nextName.load() >= shared->names.size())
-            return false;
-        if (!measure)
-            measure = m_makeMeasurer();
-        return MeasureNextNames(*shared, measure);
-    };
+    const auto measureNames = [&] { return names && MeasureNextNamesHere(*shared, measure, m_makeMeasurer); };
     // The batches are handed over in folder order, whichever reader read them.
     ScenarioScanResult r;
     std::exception_ptr failure;
@@ -226,11 +229,7 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
         // them: the window is made and shown meanwhile. Whoever fetches them
         // measures what no one has taken yet, then waits for the rest.
         *names = [shared, measure = std::move(measure), make = m_makeMeasurer]() mutable {
-            while (shared->nextName.load() < shared->names.size()) {
-                if (!measure && make)
-                    measure = make();
-                if (!measure || !MeasureNextNames(*shared, measure))
-                    break;
+            while (MeasureNextNamesHere(*shared, measure, make)) {
             }
             std::unique_lock<std::mutex> lock(shared->mutex);
             shared->changed.wait(lock, [&] { return shared->namesMeasured == shared->names.size(); });

@@ -80,6 +80,9 @@ private:
     static void MeasureNames(Shared& shared, const MakeNameMeasurer& makeMeasurer);
     // Measures the next chunk of names; false when none is left.
     static bool MeasureNextNames(Shared& shared, const NameMeasurer& measure);
+    // The same on a thread that makes its measurer (from `make`) only if a
+    // chunk is left for it: its font is loaded only when needed.
+    static bool MeasureNextNamesHere(Shared& shared, NameMeasurer& measure, const MakeNameMeasurer& make);
     // Reads the next batch no one has taken; false when none is left.
     static bool ReadNextBatch(Shared& shared);
     std::string m_dir;
