@@ -9,6 +9,7 @@
 #include "app/doctemplate.h"
 #include "app/globals.h"
 #include "app/mainframe.h"
+#include "app/projectform.h"
 #include "app/projectops.h"
 #include "app/splashwnd.h"
 #include "app/whatsnew.h"
@@ -80,11 +81,15 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     }
     // The project window lists this folder once the windows are built;
     // reading it meanwhile takes the kernel's reads off the start.
-    // Its names are measured meanwhile in the font the project window's list shows.
-    m_scenarioScanAtStart.Start(g_strProjectDir, [font = ListFont()] {
-        auto measurer = std::make_shared<const ListTextMeasurer>(font);
-        return [measurer](const std::vector<std::string>& names) { return measurer->Measure(names); };
-    });
+    // Its rows are made meanwhile, and its names measured in the font the
+    // project window's list shows.
+    m_scenarioScanAtStart.Start(
+        g_strProjectDir,
+        [font = ListFont()] {
+            auto measurer = std::make_shared<const ListTextMeasurer>(font);
+            return [measurer](const std::vector<std::string>& names) { return measurer->Measure(names); };
+        },
+        CProjectForm::RowMaker());
 
     auto frame = std::make_unique<CMainFrame>();
     if (!frame->LoadFrame(IDR_MAINFRAME)) {

@@ -47,6 +47,13 @@ const DialogTemplate kProjectForm{"", {
     {IDC_CREATE_SCENARIO, Ctl::Button, "Create Scenario", 0, At(374, 364, 130, 26)},
 }, 520, 406};
 
+// The list's columns (name, last modified, last executed) and its status lights.
+constexpr int kListColumns = 3;
+const std::vector<std::string> kStatusImages = {":/nivor/bitmaps/199_0.png", ":/nivor/bitmaps/199_1.png",
+                                                ":/nivor/bitmaps/199_2.png"};
+
+ListRow ScenarioRow(const nivor::ScenarioListEntry& e) { return {{e.info.name, e.modified, e.executed}, e.image}; }
+
 void ChangeDir(const std::string& dir)
 {
     std::error_code ec;
@@ -97,6 +104,17 @@ CProjectForm::~CProjectForm()
 
 void CProjectForm::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_PROJECT_DESCRIPTION, m_strDescription); }
 
+nivor::ScenarioScanPrefetch::MakeRows CProjectForm::RowMaker()
+{
+    return [shape = ListRowShape(kListColumns, kStatusImages)](const std::vector<nivor::ScenarioListEntry>& entries) {
+        std::vector<ListRow> rows;
+        rows.reserve(entries.size());
+        for (const nivor::ScenarioListEntry& e : entries)
+            rows.push_back(ScenarioRow(e));
+        return ListRowsAhead(shape, std::move(rows));
+    };
+}
+
 void CProjectForm::SetTitle() { setWindowTitle(ToQ("Project-> " + g_strProjectDir)); }
 
 void CProjectForm::OnInitialUpdate()
@@ -126,7 +144,7 @@ void CProjectForm::OnInitialUpdate()
     SetDlgItemText(IDC_PROJECT_DESCRIPTION, m_strDescription);
 
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
-    list->SetStatusImages({":/nivor/bitmaps/199_0.png", ":/nivor/bitmaps/199_1.png", ":/nivor/bitmaps/199_2.png"});
+    list->SetStatusImages(kStatusImages);
     // The stamp columns are wider than 150: a full stamp must fit in the default font.
     list->InsertColumn(0, "Name", LVCFMT_LEFT, 146);
     list->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 172);
@@ -218,20 +236,17 @@ bool CProjectForm::ScanScenarioFolders()
     // One pass for the whole list: a project of a thousand scenarios is laid
     // out once, not once per row.
     CListRows rows(*list);
-    ListRow row;
-    row.texts.resize(3);
     nivor::ScenarioScanPrefetch::MeasuredNames names;
     const nivor::ScenarioScanResult scan = theApp.m_scenarioScanAtStart.TakeOrScan(
         g_strProjectDir,
-        [&](std::vector<nivor::ScenarioListEntry>& entries) {
-            for (nivor::ScenarioListEntry& e : entries) {
-                row.texts[0] = e.info.name;
-                row.texts[1] = std::move(e.modified);
-                row.texts[2] = std::move(e.executed);
-                row.image = e.image;
-                rows.Add(row);
+        [&](std::vector<nivor::ScenarioListEntry>& entries, ListRowsAhead& made) {
+            if (made.size() == entries.size())
+                rows.Add(std::move(made));
+            else
+                for (const nivor::ScenarioListEntry& e : entries)
+                    rows.Add(ScenarioRow(e));
+            for (nivor::ScenarioListEntry& e : entries)
                 g_arrScenInfo.push_back(std::move(e.info));
-            }
         },
         &names);
     rows.UseMeasuredTexts(std::move(names));

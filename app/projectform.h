@@ -19,6 +19,7 @@
 #include "app/cmdtarget.h"
 #include "app/projectdoc.h"
 #include "app/projectfile.h"
+#include "app/scenarioprefetch.h"
 #include "platform/formview.h"
 
 #include <functional>
@@ -54,6 +55,9 @@ public:
     // runs. Unplugged commands stay disabled.
     using ProjectCommand = std::function<void(CProjectForm&)>;
     static void PlugCommand(int id, ProjectCommand handler);
+    // Makes the list's rows of scenarios read on another thread, there
+    // (GUI thread: the list's status lights are loaded here).
+    static nivor::ScenarioScanPrefetch::MakeRows RowMaker();
 
     void OnInitialUpdate() override;
     // The form became the active window.

@@ -37,9 +37,11 @@ struct ScenarioScanPrefetch::Shared {
     std::atomic<std::size_t> nextName{0};
     std::size_t namesMeasured = 0;
     ListTextWidths measured;
+    MakeRows makeRows;
     // One batch of folders, in folder order, once read.
     struct Batch {
         std::vector<ScenarioListEntry> entries;
+        ListRowsAhead rows;
         bool done = false;
         std::string error;
         std::exception_ptr failure;
@@ -57,11 +59,15 @@ bool ScenarioScanPrefetch::ReadNextBatch(Shared& shared)
     if (b >= shared.batches.size())
         return false;
     ScenarioScanResult read;
+    ListRowsAhead rows;
     std::exception_ptr failure;
     try {
         const std::size_t end = std::min(shared.folders.size(), (b + 1) * kBatch);
+        read.entries.reserve(end - b * kBatch);
         for (std::size_t i = b * kBatch; i < end; ++i)
             AddScenarioEntry(*shared.project, shared.folders[i], read);
+        if (shared.makeRows)
+            rows = shared.makeRows(read.entries);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -69,6 +75,7 @@ bool ScenarioScanPrefetch::ReadNextBatch(Shared& shared)
         const std::lock_guard<std::mutex> lock(shared.mutex);
         Shared::Batch& to = shared.batches[b];
         to.entries = std::move(read.entries);
+        to.rows = std::move(rows);
         to.error = std::move(read.error);
         to.failure = failure;
         to.done = true;
@@ -77,7 +84,7 @@ bool ScenarioScanPrefetch::ReadNextBatch(Shared& shared)
     return true;
 }
 
-void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer makeMeasurer)
+void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer makeMeasurer, MakeRows makeRows)
 {
     Drop();
     if (projectDir.empty() || projectDir.front() != '/')
@@ -85,6 +92,7 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer
     m_dir = projectDir;
     m_makeMeasurer = makeMeasurer;
     m_shared = std::make_shared<Shared>();
+    m_shared->makeRows = std::move(makeRows);
     m_worker = std::thread([shared = m_shared, dir = projectDir, makeMeasurer = std::move(makeMeasurer)] {
         // The names of a large project are measured for the list while its
         // files are read: shaping a thousand names would otherwise hold up
@@ -185,7 +193,8 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
     if (!m_shared || m_dir != projectDir) {
         Forget();
         ScenarioScanResult r = ScanScenarioFolders(projectDir);
-        take(r.entries);
+        ListRowsAhead none;
+        take(r.entries, none);
         r.entries.clear();
         return r;
     }
@@ -202,6 +211,7 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
     ScenarioScanResult r;
     std::exception_ptr failure;
     std::vector<ScenarioListEntry> batch;
+    ListRowsAhead rows;
     for (Shared::Batch& from : shared->batches) {
         {
             std::unique_lock<std::mutex> lock(shared->mutex);
@@ -213,14 +223,16 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
                     shared->changed.wait(lock, [&] { return from.done; });
             }
             batch.swap(from.entries);
+            rows = std::move(from.rows);
             if (!failure)
                 failure = from.failure;
             if (r.error.empty())
                 r.error = from.error;
         }
         if (!batch.empty())
-            take(batch);
+            take(batch, rows);
         batch.clear();
+        rows = ListRowsAhead();
         if (failure)
             break;
     }
@@ -245,7 +257,7 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
 ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDir)
 {
     std::vector<ScenarioListEntry> all;
-    ScenarioScanResult r = TakeOrScan(projectDir, [&](std::vector<ScenarioListEntry>& entries) {
+    ScenarioScanResult r = TakeOrScan(projectDir, [&](std::vector<ScenarioListEntry>& entries, ListRowsAhead&) {
         all.insert(all.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
     });
     r.entries = std::move(all);

@@ -8,19 +8,21 @@
 // every "Scenario.qvp". The rows are handed over as they are read, so that
 // the window makes its rows while the rest are still being read.
 //
-// The names are measured for the list's name column meanwhile, on a thread
+// The list's rows are made by the readers too, as each batch is read, and
+// the names are measured for the list's name column meanwhile, on a thread
 // of their own and by the window itself while it waits for rows; the list
 // fetches them as it is first painted, so the window is not held up by
 // names still being measured.
 //
 //   ScenarioScanPrefetch early;
-//   early.Start("/home/me/Fields", makeMeasurer);  // as soon as the folder is known
-//   ...                                             // build the windows
+//   early.Start("/home/me/Fields", makeMeasurer, makeRows);  // as soon as the folder is known
+//   ...                                                       // build the windows
 //   ScenarioScanPrefetch::MeasuredNames names;
-//   early.TakeOrScan(dir, addRows, &names);        // the early read for exactly that folder, once
-//   rows.UseMeasuredTexts(std::move(names));       // fetched as the list is first painted
+//   early.TakeOrScan(dir, addRows, &names);  // the early read for exactly that folder, once
+//   rows.UseMeasuredTexts(std::move(names)); // fetched as the list is first painted
 
 #include "app/scenarioscan.h"
+#include "platform/listrowsahead.h"
 #include "platform/listtextwidths.h"
 
 #include <cstddef>
@@ -46,20 +48,24 @@ public:
     using NameMeasurer = std::function<ListTextWidths(const std::vector<std::string>& names)>;
     using MakeNameMeasurer = std::function<NameMeasurer()>;
 
-    // Starts reading projectDir (replacing an earlier read not taken), and
-    // measuring its names when `makeMeasurer` is given. Only a full path is
-    // read early: a relative one would change its meaning when the current
-    // folder changes meanwhile.
-    void Start(const std::string& projectDir, MakeNameMeasurer makeMeasurer = {});
+    // The list's rows of a batch of entries, made on the thread that read them.
+    using MakeRows = std::function<ListRowsAhead(const std::vector<ScenarioListEntry>& entries)>;
+
+    // Starts reading projectDir (replacing an earlier read not taken),
+    // measuring its names when `makeMeasurer` is given, and making its rows
+    // when `makeRows` is. Only a full path is read early: a relative one
+    // would change its meaning when the current folder changes meanwhile.
+    void Start(const std::string& projectDir, MakeNameMeasurer makeMeasurer = {}, MakeRows makeRows = {});
 
     // ScanScenarioFolders(projectDir), its entries handed to `take` in order,
     // a batch at a time: when the early read was started for exactly
-    // projectDir, as the worker reads them (that read is used at most once);
-    // otherwise all at once from a scan now. Returns the scan's outcome (ok,
-    // error) without the entries. `names`, when given, gets what fetches the
-    // names the early read measures (a superset of those listed; it waits
-    // for those still being measured), or nothing when none are measured.
-    using TakeEntries = std::function<void(std::vector<ScenarioListEntry>& entries)>;
+    // projectDir, as the worker reads them (that read is used at most once),
+    // with the rows made of them; otherwise all at once from a scan now,
+    // with no rows made. Returns the scan's outcome (ok, error) without the
+    // entries. `names`, when given, gets what fetches the names the early
+    // read measures (a superset of those listed; it waits for those still
+    // being measured), or nothing when none are measured.
+    using TakeEntries = std::function<void(std::vector<ScenarioListEntry>& entries, ListRowsAhead& rows)>;
     using MeasuredNames = std::function<ListTextWidths()>;
     ScenarioScanResult TakeOrScan(const std::string& projectDir, const TakeEntries& take,
                                   MeasuredNames* names = nullptr);

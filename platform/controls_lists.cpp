@@ -1,6 +1,7 @@
 #include "platform/controls_lists.h"
 
 #include "platform/controls_widgets.h"
+#include "platform/listitems.h"
 #include "platform/listtextwidths.h"
 
 #include <QComboBox>
@@ -8,7 +9,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QHash>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
@@ -23,9 +23,7 @@
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
-constexpr int kImageRole = Qt::UserRole + 2;
 const char* kSorted = "nivorSorted";
-const char* kImages = "nivorStatusImages";
 
 bool isSorted(const QWidget* w) { return w && w->property(kSorted).toBool(); }
 
@@ -457,7 +455,7 @@ void CListCtrl::SetCheckBoxes(bool on)
     auto* t = tree(m_widget);
     if (!t)
         return;
-    t->setProperty("nivorCheckBoxes", on);
+    t->setProperty(kListCheckBoxesProperty, on);
     const QSignalBlocker block(t);
     for (int r = 0; r < t->topLevelItemCount(); ++r) {
         QTreeWidgetItem* it = t->topLevelItem(r);
@@ -478,18 +476,7 @@ void CListCtrl::SetStatusImages(const std::vector<std::string>& imagePaths)
     QStringList paths;
     for (const auto& p : imagePaths)
         paths << ToQ(p);
-    t->setProperty(kImages, paths);
-}
-
-// One icon per image file, shared by every row that shows it: a list of a
-// thousand scenarios loads its three lights once, not once per row.
-static QIcon StatusIcon(const QString& path)
-{
-    static QHash<QString, QIcon> icons;
-    auto it = icons.find(path);
-    if (it == icons.end())
-        it = icons.insert(path, QIcon(path));
-    return *it;
+    t->setProperty(kListImagesProperty, paths);
 }
 
 // A column is never narrower than a text it holds: widths given in code
@@ -502,7 +489,6 @@ const char* const kTextWidthsName = "nivorTextWidths";
 // A text of a row whose width is not known yet, and what its column adds to it.
 struct UnmeasuredText {
     std::string source;
-    QString text;
     size_t column;
     int extra;
 };
@@ -558,6 +544,15 @@ static int TextWidth(TextWidths& cache, const QTreeWidget* t, const std::string&
     return it->second;
 }
 
+// The same for a text the list shows as it came.
+static int TextWidth(TextWidths& cache, const QTreeWidget* t, const std::string& text)
+{
+    auto it = cache.widths.find(text);
+    if (it == cache.widths.end())
+        it = cache.widths.emplace(text, t->fontMetrics().horizontalAdvance(ToQ(text))).first;
+    return it->second;
+}
+
 static void widenColumns(QTreeWidget* t, const std::vector<int>& need)
 {
     for (size_t c = 0; c < need.size(); ++c)
@@ -588,7 +583,7 @@ static void settleWidths(QTreeWidget* t)
     std::vector<int> need(static_cast<size_t>(std::max(1, t->columnCount())), 0);
     for (const UnmeasuredText& w : waiting)
         if (w.column < need.size())
-            need[w.column] = std::max(need[w.column], TextWidth(widths, t, w.source, w.text) + w.extra);
+            need[w.column] = std::max(need[w.column], TextWidth(widths, t, w.source) + w.extra);
     widenColumns(t, need);
 }
 
@@ -621,25 +616,12 @@ static void widenToFit(QTreeWidget* t, int row, int col)
         t->setColumnWidth(col, need);
 }
 
-// A new row as InsertItem makes it, before it joins the list.
-static bool hasCheckBoxes(const QTreeWidget* t) { return t->property("nivorCheckBoxes").toBool(); }
-
-static QTreeWidgetItem* newRow(const QString& text, bool checkBoxes)
-{
-    auto* it = new QTreeWidgetItem;
-    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-    it->setText(0, text);
-    if (checkBoxes) {
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
-    }
-    return it;
-}
+static bool hasCheckBoxes(const QTreeWidget* t) { return t->property(kListCheckBoxesProperty).toBool(); }
 
 static void setRowImage(const QStringList& paths, QTreeWidgetItem* it, int image)
 {
-    it->setData(0, kImageRole, image);
-    it->setIcon(0, image >= 0 && image < paths.size() ? StatusIcon(paths[image]) : QIcon());
+    it->setData(0, kListImageRole, image);
+    it->setIcon(0, image >= 0 && image < paths.size() ? ListStatusIcon(paths[image]) : QIcon());
 }
 
 int CListCtrl::InsertItem(int row, const std::string& text, int image)
@@ -648,7 +630,7 @@ int CListCtrl::InsertItem(int row, const std::string& text, int image)
     if (!t)
         return -1;
     const int at = (row < 0 || row > t->topLevelItemCount()) ? t->topLevelItemCount() : row;
-    t->insertTopLevelItem(at, newRow(ToQ(text), hasCheckBoxes(t)));
+    t->insertTopLevelItem(at, NewListItem(ToQ(text), hasCheckBoxes(t)));
     if (image >= 0)
         SetItemImage(at, image);
     widenToFit(t, at, 0);
@@ -657,22 +639,23 @@ int CListCtrl::InsertItem(int row, const std::string& text, int image)
 
 struct CListRows::State {
     QTreeWidget* t = nullptr;
-    QStringList paths;
-    std::vector<QIcon> icons;
-    bool checkBoxes = false;
+    ListRowShape::Data shape;
+    std::unique_ptr<ListItemMaker> maker;
     int margin = 0, iconExtra = 0, checkExtra = 0;
     std::vector<int> need;
     TextWidths* widths = nullptr;
     // A column often repeats the text of the row above (stamps of scenarios
     // made together): its width is known without a look-up.
     std::vector<std::string> lastSource;
-    std::vector<QString> lastText;
     std::vector<int> lastWidth, lastExtra;
     // Texts not measured yet when added: measured at Commit, so that texts
     // measured meanwhile on another thread need no measuring here.
     std::vector<UnmeasuredText> pending;
     std::function<ListTextWidths()> later;
     QList<QTreeWidgetItem*> items;
+
+    // Notes the widths the texts of `row` need.
+    void NoteWidths(const ListRow& row);
 };
 
 CListRows::CListRows(CListCtrl& list) : m_state(std::make_unique<State>())
@@ -681,66 +664,75 @@ CListRows::CListRows(CListCtrl& list) : m_state(std::make_unique<State>())
     s.t = tree(list.widget());
     if (!s.t)
         return;
-    const size_t columns = static_cast<size_t>(std::max(1, list.GetColumnCount()));
-    s.paths = s.t->property(kImages).toStringList();
-    for (const QString& path : s.paths)
-        s.icons.push_back(StatusIcon(path));
+    s.shape = ListShapeOf(s.t, list.GetColumnCount());
+    s.maker = std::make_unique<ListItemMaker>(s.shape);
+    const size_t columns = s.shape.columns;
     // The same measure as neededWidth, with what is alike for every row taken once.
     s.margin = 2 * s.t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, s.t) + 12;
     s.iconExtra = s.t->iconSize().isValid() ? s.t->iconSize().width() + 6 : 22;
-    s.checkBoxes = hasCheckBoxes(s.t);
-    s.checkExtra = s.checkBoxes ? 22 : 0;
+    s.checkExtra = s.shape.checkBoxes ? 22 : 0;
     s.need.assign(columns, 0);
     s.widths = &WidthsOf(s.t);
     s.lastSource.resize(columns);
-    s.lastText.resize(columns);
     s.lastWidth.assign(columns, -1);
     s.lastExtra.assign(columns, -1);
 }
 
 CListRows::~CListRows() { qDeleteAll(m_state->items); }
 
+void CListRows::State::NoteWidths(const ListRow& row)
+{
+    const size_t shown = std::min(std::max<size_t>(1, row.texts.size()), need.size());
+    static const std::string kNone;
+    for (size_t c = 0; c < shown; ++c) {
+        const std::string& source = c < row.texts.size() ? row.texts[c] : kNone;
+        const bool sameText = lastExtra[c] >= 0 && source == lastSource[c];
+        if (!sameText) {
+            lastSource[c] = source;
+            const auto known = widths->widths.find(source);
+            lastWidth[c] = known == widths->widths.end() ? -1 : known->second;
+        }
+        int extra = margin;
+        if (c == 0) {
+            if (row.image >= 0 && static_cast<size_t>(row.image) < shape.icons.size() &&
+                !shape.icons[static_cast<size_t>(row.image)].isNull())
+                extra += iconExtra;
+            extra += checkExtra;
+        }
+        if (lastWidth[c] >= 0)
+            need[c] = std::max(need[c], lastWidth[c] + extra);
+        else if (!sameText || extra != lastExtra[c])
+            pending.push_back({source, c, extra});
+        lastExtra[c] = extra;
+    }
+}
+
 void CListRows::Add(const ListRow& row)
 {
     State& s = *m_state;
     if (!s.t)
         return;
-    const size_t shown = std::min(std::max<size_t>(1, row.texts.size()), s.need.size());
-    QTreeWidgetItem* it = nullptr;
-    static const std::string kNone;
-    for (size_t c = 0; c < shown; ++c) {
-        const std::string& source = c < row.texts.size() ? row.texts[c] : kNone;
-        // The text of the row above is shared, not converted again.
-        const bool sameText = s.lastExtra[c] >= 0 && source == s.lastSource[c];
-        if (!sameText) {
-            s.lastSource[c] = source;
-            s.lastText[c] = ToQ(source);
-            const auto known = s.widths->widths.find(source);
-            s.lastWidth[c] = known == s.widths->widths.end() ? -1 : known->second;
-        }
-        const QString& text = s.lastText[c];
-        if (c == 0)
-            it = newRow(text, s.checkBoxes);
-        else
-            it->setText(static_cast<int>(c), text);
-        int extra = s.margin;
-        if (c == 0) {
-            if (row.image >= 0 && row.image < s.paths.size() && !s.icons[static_cast<size_t>(row.image)].isNull())
-                extra += s.iconExtra;
-            extra += s.checkExtra;
-        }
-        if (s.lastWidth[c] >= 0)
-            s.need[c] = std::max(s.need[c], s.lastWidth[c] + extra);
-        else if (!sameText || extra != s.lastExtra[c])
-            s.pending.push_back({source, text, c, extra});
-        s.lastExtra[c] = extra;
-    }
-    if (row.image >= 0) {
-        it->setData(0, kImageRole, row.image);
-        if (row.image < s.paths.size())
-            it->setIcon(0, s.icons[static_cast<size_t>(row.image)]);
-    }
+    QTreeWidgetItem* it = s.maker->Make(row);
+    s.NoteWidths(row);
     s.items.append(it);
+}
+
+void CListRows::Add(ListRowsAhead&& rows)
+{
+    State& s = *m_state;
+    ListRowsAhead made = std::move(rows);
+    if (!s.t)
+        return;
+    if (!made.m_shape.m_data || !(*made.m_shape.m_data == s.shape) || made.m_items.size() != made.m_rows.size()) {
+        for (const ListRow& row : made.m_rows)
+            Add(row);
+        return;
+    }
+    for (size_t i = 0; i < made.m_rows.size(); ++i) {
+        s.NoteWidths(made.m_rows[i]);
+        s.items.append(std::exchange(made.m_items[i], nullptr));
+    }
+    made.m_items.clear();
 }
 
 void CListRows::UseMeasuredTexts(std::function<ListTextWidths()> measured) { m_state->later = std::move(measured); }
@@ -761,7 +753,7 @@ void CListRows::Commit()
             o->installEventFilter(&cache);
     } else {
         for (const UnmeasuredText& p : s.pending)
-            s.need[p.column] = std::max(s.need[p.column], TextWidth(*s.widths, s.t, p.source, p.text) + p.extra);
+            s.need[p.column] = std::max(s.need[p.column], TextWidth(*s.widths, s.t, p.source) + p.extra);
     }
     s.pending.clear();
     const QSignalBlocker block(s.t);
@@ -805,7 +797,7 @@ bool CListCtrl::SetItemImage(int row, int image)
     if (!t || row < 0 || row >= t->topLevelItemCount())
         return false;
     const QSignalBlocker block(t);
-    setRowImage(t->property(kImages).toStringList(), t->topLevelItem(row), image);
+    setRowImage(t->property(kListImagesProperty).toStringList(), t->topLevelItem(row), image);
     return true;
 }
 
@@ -814,7 +806,7 @@ int CListCtrl::GetItemImage(int row) const
     auto* t = tree(m_widget);
     if (!t || row < 0 || row >= t->topLevelItemCount())
         return -1;
-    const QVariant v = t->topLevelItem(row)->data(0, kImageRole);
+    const QVariant v = t->topLevelItem(row)->data(0, kListImageRole);
     return v.isValid() ? v.toInt() : -1;
 }
 

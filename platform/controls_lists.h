@@ -8,6 +8,7 @@
 // number kept with each item.
 
 #include "platform/controls.h"
+#include "platform/listrowsahead.h"
 #include "platform/listtextwidths.h"
 
 #include <cstdint>
@@ -77,13 +78,6 @@ public:
 
 enum : int { LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2 };
 
-// One row for CListCtrl::InsertItems: its column texts from the first
-// (columns beyond the list's are dropped) and its status image, -1 for none.
-struct ListRow {
-    std::vector<std::string> texts;
-    int image = -1;
-};
-
 // List control in report view: columns of texts, one optional status image
 // per row (from SetStatusImages), and optional row check boxes.
 class CListCtrl;
@@ -98,6 +92,9 @@ public:
     CListRows(const CListRows&) = delete;
     CListRows& operator=(const CListRows&) = delete;
     void Add(const ListRow& row);
+    // Rows made ahead for this list (ListRowsAhead), taken in whole; made
+    // again from their texts when made in another shape than the list's.
+    void Add(ListRowsAhead&& rows);
     // Widths being measured on another thread (ListTextMeasurer), fetched
     // when the list settles its columns: as it is first painted, or before
     // its rows or widths are next changed or read, whichever comes first.

@@ -85,9 +85,14 @@ std::string CheckScenarioFiles(const uint8_t* data, std::size_t size)
     }
     if (listed != 2)
         return "the scan left out a scenario";
-    // The start reads the same list on a worker thread.
+    // The start reads the same list on worker threads, which make its rows too.
     ScenarioScanPrefetch early;
-    early.Start(project);
+    early.Start(project, {}, [](const std::vector<ScenarioListEntry>& entries) {
+        std::vector<ListRow> rows;
+        for (const ScenarioListEntry& e : entries)
+            rows.push_back({{e.info.name, e.modified, e.executed}, e.image});
+        return ListRowsAhead({}, std::move(rows));
+    });
     if (!SameScan(early.TakeOrScan(project), scan))
         return "the list read at start on another thread differs from the list read in place";
 

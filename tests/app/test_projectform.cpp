@@ -159,7 +159,9 @@ TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
     for (int i = 0; i < 300; ++i) {
         const std::string name = "Field " + std::to_string(1000 + i);
         expected.push_back(name);
-        d.write(name + "/Scenario.qvp", ScenarioQvp(name, "Field", "Dec 16, 2023  12:30:00 AM", "0", 1));
+        d.write(name + "/Scenario.qvp", ScenarioQvp(name, "Field", "Dec 16, 2023  12:30:00 AM",
+                                                    i % 4 ? "Dec 17, 2023  0" + std::to_string(i % 10) + ":30:00 PM" : "0",
+                                                    i % 3));
     }
     d.write(wide + "/Scenario.qvp", ScenarioQvp(wide, "Widest", "Dec 16, 2023  12:30:00 AM", "0", 1));
     ASSERT_TRUE(StartApp());
@@ -177,6 +179,22 @@ TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
     const int need = tree->fontMetrics().horizontalAdvance(QString::fromStdString(wide)) + 16 + 8;
     EXPECT_GE(tree->columnWidth(0), need);
     EXPECT_EQ(List()->GetColumnWidth(0), tree->columnWidth(0));
+
+    // The rows made while the folder was read at start show as the rows of a
+    // later refresh, which the window makes itself: stamps, lights and all.
+    const auto shown = [&] {
+        std::vector<std::string> rows;
+        for (int i = 0; i < List()->GetItemCount(); ++i)
+            rows.push_back(List()->GetItemText(i, 0) + "|" + List()->GetItemText(i, 1) + "|" +
+                           List()->GetItemText(i, 2) + "|" + std::to_string(List()->GetItemImage(i)) +
+                           (tree->topLevelItem(i)->icon(0).isNull() ? "" : "|light"));
+        return rows;
+    };
+    const std::vector<std::string> atStart = shown();
+    EXPECT_EQ(atStart[1], "Field 1000|Dec 16, 2023  12:30:00 AM||" + std::to_string(List()->GetItemImage(1)) + "|light");
+    EXPECT_NE(List()->GetItemImage(1), List()->GetItemImage(2));
+    ASSERT_TRUE(Form()->RefreshScenarioList());
+    EXPECT_EQ(shown(), atStart);
 }
 
 TEST_F(ProjectWindow, BadStampShowsAsUnreadableAndTheScanGoesOn)

@@ -183,26 +183,36 @@ TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
 
     ScenarioScanPrefetch early;
     // A stand-in for the list's font: a name is as wide as it is long.
-    early.Start(p.path(), [] {
-        return [](const std::vector<std::string>& names) {
-            ListTextWidths w;
-            for (const std::string& name : names)
-                w.widths[name] = static_cast<int>(name.size());
-            return w;
-        };
-    });
+    early.Start(
+        p.path(),
+        [] {
+            return [](const std::vector<std::string>& names) {
+                ListTextWidths w;
+                for (const std::string& name : names)
+                    w.widths[name] = static_cast<int>(name.size());
+                return w;
+            };
+        },
+        [](const std::vector<ScenarioListEntry>& entries) {
+            return ListRowsAhead({}, std::vector<ListRow>(entries.size()));
+        });
     std::vector<ScenarioListEntry> taken;
     int batches = 0;
+    std::size_t rowsMade = 0;
     ScenarioScanPrefetch::MeasuredNames names;
     const ScenarioScanResult outcome = early.TakeOrScan(
         p.path(),
-        [&](std::vector<ScenarioListEntry>& entries) {
+        [&](std::vector<ScenarioListEntry>& entries, ListRowsAhead& rows) {
+            // Each batch comes with the rows made of it.
+            EXPECT_EQ(rows.size(), entries.size());
+            rowsMade += rows.size();
             ++batches;
             for (ScenarioListEntry& e : entries)
                 taken.push_back(std::move(e));
         },
         &names);
     EXPECT_GE(batches, 1);
+    EXPECT_EQ(rowsMade, 150u);
     // Every name is measured, fetched after the rows (the read itself is forgotten by then).
     ASSERT_TRUE(names);
     const ListTextWidths measured = names();

@@ -384,6 +384,72 @@ TEST(Controls, ReportListTakesManyRowsInOnePass)
     EXPECT_EQ(r->GetSelectionMark(), 3);
 }
 
+// Rows made ahead on another thread show as rows the list makes itself:
+// taken in when made in the list's shape, made again from their texts when
+// made in another (other images, columns or check boxes, or no shape).
+TEST(Controls, ReportListRowsMadeAheadShowAsRowsMadeByTheList)
+{
+    TempDir dir;
+    const std::string ok = writeImage(dir, "ok.png", 16, 16), bad = writeImage(dir, "bad.png", 16, 16);
+    const std::string stamp = "Dec 16, 2023  12:30:00 AM";
+    const std::vector<ListRow> rows = {{{"Loam", stamp}, 0},         {{"Clay", stamp}, 1},
+                                       {{"A much wider field name", ""}, -1}, {{"Sand", stamp, "beyond"}, 5},
+                                       {{}, 0},                             {{"Silt", "Dec 17, 2023  01:00:00 PM"}, 1}};
+    struct Case {
+        const char* what;
+        bool listCheckBoxes;
+        int columns; // 0: no shape
+        std::vector<std::string> images;
+        bool checkBoxes;
+    };
+    const Case cases[] = {
+        {"the list's own", false, 2, {ok, bad}, false},
+        {"the list's own, with check boxes", true, 2, {ok, bad}, true},
+        {"other images", false, 2, {bad}, false},
+        {"more columns", false, 3, {ok, bad}, false},
+        {"check boxes the list lacks", false, 2, {ok, bad}, true},
+        {"no shape", false, 0, {}, false},
+    };
+    // What a user sees of the rows: texts, lights, check boxes, column widths.
+    const auto seen = [&](bool checkBoxes, bool ahead, const Case& c) {
+        ControlsDlg dlg;
+        dlg.InitForTest();
+        auto* r = dlg.GetDlgItemAs<CListCtrl>(kReport);
+        r->InsertColumn(0, "Name", LVCFMT_LEFT, 20);
+        r->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 20);
+        r->SetStatusImages({ok, bad});
+        r->SetCheckBoxes(checkBoxes);
+        CListRows batch(*r);
+        if (ahead) {
+            const ListRowShape shape = c.columns ? ListRowShape(c.columns, c.images, c.checkBoxes) : ListRowShape();
+            ListRowsAhead made;
+            std::thread([&] { made = ListRowsAhead(shape, rows); }).join();
+            EXPECT_EQ(made.size(), rows.size());
+            batch.Add(std::move(made));
+        } else {
+            for (const ListRow& row : rows)
+                batch.Add(row);
+        }
+        batch.Commit();
+        auto* tree = qobject_cast<QTreeWidget*>(r->widget());
+        std::vector<std::string> out;
+        for (int i = 0; i < r->GetItemCount(); ++i)
+            out.push_back(r->GetItemText(i, 0) + "|" + r->GetItemText(i, 1) + "|" + std::to_string(r->GetItemImage(i)) +
+                          "|" + (tree->topLevelItem(i)->icon(0).isNull() ? "-" : "light") + "|" +
+                          (tree->topLevelItem(i)->data(0, Qt::CheckStateRole).isValid() ? "box" : "-") + "|" +
+                          std::to_string(tree->topLevelItem(i)->columnCount()));
+        out.push_back(std::to_string(r->GetColumnWidth(0)) + " " + std::to_string(r->GetColumnWidth(1)));
+        return out;
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> made = seen(c.listCheckBoxes, true, c), own = seen(c.listCheckBoxes, false, c);
+        EXPECT_EQ(made, own) << c.what;
+        EXPECT_EQ(own.size(), rows.size() + 1);
+    }
+    // A list no row ever reaches drops the rows made for it.
+    ListRowsAhead({}, rows);
+}
+
 // Texts measured on another thread while the rows are made change nothing
 // about the columns: not texts never shown, nor widths measured in a font
 // the list does not show. The widths are fetched once, when the list is

@@ -1,0 +1,55 @@
+#include "platform/listrowsahead.h"
+
+#include "platform/controls.h"
+#include "platform/listitems.h"
+
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+#include <utility>
+
+ListRowShape::ListRowShape(int columns, const std::vector<std::string>& imagePaths, bool checkBoxes)
+{
+    auto data = std::make_shared<Data>();
+    data->columns = static_cast<std::size_t>(std::max(1, columns));
+    data->checkBoxes = checkBoxes;
+    for (const std::string& path : imagePaths) {
+        data->paths << ToQ(path);
+        data->icons.push_back(ListStatusIcon(data->paths.back()));
+    }
+    m_data = std::move(data);
+}
+
+ListRowsAhead::ListRowsAhead(const ListRowShape& shape, std::vector<ListRow> rows)
+    : m_shape(shape), m_rows(std::move(rows))
+{
+    if (!m_shape.m_data)
+        return;
+    m_items.reserve(m_rows.size());
+    ListItemMaker maker(*m_shape.m_data);
+    for (const ListRow& row : m_rows)
+        m_items.push_back(maker.Make(row));
+}
+
+ListRowsAhead::~ListRowsAhead()
+{
+    for (QTreeWidgetItem* it : m_items)
+        delete it;
+}
+
+ListRowsAhead::ListRowsAhead(ListRowsAhead&& other) noexcept
+    : m_shape(std::move(other.m_shape)), m_rows(std::move(other.m_rows)), m_items(std::exchange(other.m_items, {}))
+{
+}
+
+ListRowsAhead& ListRowsAhead::operator=(ListRowsAhead&& other) noexcept
+{
+    if (this != &other) {
+        for (QTreeWidgetItem* it : m_items)
+            delete it;
+        m_shape = std::move(other.m_shape);
+        m_rows = std::move(other.m_rows);
+        m_items = std::exchange(other.m_items, {});
+    }
+    return *this;
+}
