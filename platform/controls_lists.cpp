@@ -723,16 +723,18 @@ void CListRows::Add(ListRowsAhead&& rows)
     ListRowsAhead made = std::move(rows);
     if (!s.t)
         return;
-    if (!made.m_shape.m_data || !(*made.m_shape.m_data == s.shape) || made.m_items.size() != made.m_rows.size()) {
+    if (!made.m_shape.m_data || !(*made.m_shape.m_data == s.shape) || !made.m_items ||
+        made.m_items->size() != made.m_rows.size()) {
         for (const ListRow& row : made.m_rows)
             Add(row);
         return;
     }
+    std::vector<QTreeWidgetItem*>& items = *made.m_items;
     for (size_t i = 0; i < made.m_rows.size(); ++i) {
         s.NoteWidths(made.m_rows[i]);
-        s.items.append(std::exchange(made.m_items[i], nullptr));
+        s.items.append(std::exchange(items[i], nullptr));
     }
-    made.m_items.clear();
+    items.clear();
 }
 
 void CListRows::UseMeasuredTexts(std::function<ListTextWidths()> measured) { m_state->later = std::move(measured); }

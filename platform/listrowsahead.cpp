@@ -25,31 +25,14 @@ ListRowsAhead::ListRowsAhead(const ListRowShape& shape, std::vector<ListRow> row
 {
     if (!m_shape.m_data)
         return;
-    m_items.reserve(m_rows.size());
+    m_items = std::shared_ptr<std::vector<QTreeWidgetItem*>>(new std::vector<QTreeWidgetItem*>,
+                                                             [](std::vector<QTreeWidgetItem*>* items) {
+                                                                 for (QTreeWidgetItem* it : *items)
+                                                                     delete it;
+                                                                 delete items;
+                                                             });
+    m_items->reserve(m_rows.size());
     ListItemMaker maker(*m_shape.m_data);
     for (const ListRow& row : m_rows)
-        m_items.push_back(maker.Make(row));
-}
-
-ListRowsAhead::~ListRowsAhead()
-{
-    for (QTreeWidgetItem* it : m_items)
-        delete it;
-}
-
-ListRowsAhead::ListRowsAhead(ListRowsAhead&& other) noexcept
-    : m_shape(std::move(other.m_shape)), m_rows(std::move(other.m_rows)), m_items(std::exchange(other.m_items, {}))
-{
-}
-
-ListRowsAhead& ListRowsAhead::operator=(ListRowsAhead&& other) noexcept
-{
-    if (this != &other) {
-        for (QTreeWidgetItem* it : m_items)
-            delete it;
-        m_shape = std::move(other.m_shape);
-        m_rows = std::move(other.m_rows);
-        m_items = std::exchange(other.m_items, {});
-    }
-    return *this;
+        m_items->push_back(maker.Make(row));
 }

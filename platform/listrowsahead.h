@@ -45,9 +45,8 @@ public:
     ListRowsAhead() = default;
     // Any thread; the rows are kept for the widths of their columns.
     ListRowsAhead(const ListRowShape& shape, std::vector<ListRow> rows);
-    ~ListRowsAhead(); // drops the rows no list took
-    ListRowsAhead(ListRowsAhead&& other) noexcept;
-    ListRowsAhead& operator=(ListRowsAhead&& other) noexcept;
+    ListRowsAhead(ListRowsAhead&&) noexcept = default;
+    ListRowsAhead& operator=(ListRowsAhead&&) noexcept = default;
     ListRowsAhead(const ListRowsAhead&) = delete;
     ListRowsAhead& operator=(const ListRowsAhead&) = delete;
     std::size_t size() const { return m_rows.size(); }
@@ -56,7 +55,9 @@ private:
     friend class CListRows;
     ListRowShape m_shape;
     std::vector<ListRow> m_rows;
-    std::vector<QTreeWidgetItem*> m_items; // one per row, or none
+    // One per row, or none; the rows no list took are dropped with the last
+    // holder. Held this way, holders need none of the list's own code.
+    std::shared_ptr<std::vector<QTreeWidgetItem*>> m_items;
 };
 
 #endif

@@ -85,14 +85,10 @@ std::string CheckScenarioFiles(const uint8_t* data, std::size_t size)
     }
     if (listed != 2)
         return "the scan left out a scenario";
-    // The start reads the same list on worker threads, which make its rows too.
+    // The start reads the same list on worker threads, which hand over rows
+    // made of each batch too (none here: making them needs the list's toolkit).
     ScenarioScanPrefetch early;
-    early.Start(project, {}, [](const std::vector<ScenarioListEntry>& entries) {
-        std::vector<ListRow> rows;
-        for (const ScenarioListEntry& e : entries)
-            rows.push_back({{e.info.name, e.modified, e.executed}, e.image});
-        return ListRowsAhead({}, std::move(rows));
-    });
+    early.Start(project, {}, [](const std::vector<ScenarioListEntry>&) { return ListRowsAhead(); });
     if (!SameScan(early.TakeOrScan(project), scan))
         return "the list read at start on another thread differs from the list read in place";
 
