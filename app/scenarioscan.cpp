@@ -37,12 +37,13 @@ bool ReadScenarioEntry(const OpenFolder& project, const std::string& folder, Sce
         auto show = [&](const std::string& stamp, std::string& shown) {
             bool ok = true;
             const int64_t t = StampToTime(stamp, &ok);
-            if (ok && FormatStampTime(t, shown)) {
-                // Time 0 is "never" (a scenario not run yet): no stamp, not 1 January 1970.
-                if (t == 0)
-                    shown.clear();
+            // Time 0 is "never" (a scenario not run yet): no stamp, not 1 January 1970.
+            if (ok && t == 0) {
+                shown.clear();
                 return;
             }
+            if (ok && FormatStampTime(t, shown))
+                return;
             shown = kUnreadableStamp;
             if (error.empty())
                 error = "\"" + folder + "\": " + std::string(kScenarioFileName) + ": the time \"" +
