@@ -536,15 +536,7 @@ static TextWidths& WidthsOf(const QTreeWidget* t)
     return *cache;
 }
 
-static int TextWidth(TextWidths& cache, const QTreeWidget* t, const std::string& key, const QString& text)
-{
-    auto it = cache.widths.find(key);
-    if (it == cache.widths.end())
-        it = cache.widths.emplace(key, t->fontMetrics().horizontalAdvance(text)).first;
-    return it->second;
-}
-
-// The same for a text the list shows as it came.
+// The width of a text as the list shows it (every text reaches a list as ToQ makes it).
 static int TextWidth(TextWidths& cache, const QTreeWidget* t, const std::string& text)
 {
     auto it = cache.widths.find(text);
@@ -600,8 +592,7 @@ bool TextWidths::eventFilter(QObject* watched, QEvent* event)
 // the first column the row's image and check box.
 static int neededWidth(const QTreeWidget* t, const QTreeWidgetItem* it, int col)
 {
-    const QString text = it->text(col);
-    int need = TextWidth(WidthsOf(t), t, FromQ(text), text) + 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
+    int need = TextWidth(WidthsOf(t), t, FromQ(it->text(col))) + 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 12;
     if (col == 0 && !it->icon(0).isNull())
         need += t->iconSize().isValid() ? t->iconSize().width() + 6 : 22;
     if (col == 0 && (it->flags() & Qt::ItemIsUserCheckable))
@@ -630,7 +621,9 @@ int CListCtrl::InsertItem(int row, const std::string& text, int image)
     if (!t)
         return -1;
     const int at = (row < 0 || row > t->topLevelItemCount()) ? t->topLevelItemCount() : row;
-    t->insertTopLevelItem(at, NewListItem(ToQ(text), hasCheckBoxes(t)));
+    QTreeWidgetItem* it = NewListItem(hasCheckBoxes(t));
+    it->setText(0, ToQ(text));
+    t->insertTopLevelItem(at, it);
     if (image >= 0)
         SetItemImage(at, image);
     widenToFit(t, at, 0);

@@ -27,11 +27,10 @@ ListRowShape::Data ListShapeOf(const QTreeWidget* list, int columns)
     return shape;
 }
 
-QTreeWidgetItem* NewListItem(const QString& text, bool checkBoxes)
+QTreeWidgetItem* NewListItem(bool checkBoxes)
 {
     auto* it = new QTreeWidgetItem;
     it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-    it->setText(0, text);
     if (checkBoxes) {
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, Qt::Unchecked);
@@ -46,8 +45,7 @@ ListItemMaker::ListItemMaker(const ListRowShape::Data& shape)
 
 QTreeWidgetItem* ListItemMaker::Make(const ListRow& row)
 {
-    auto* it = new QTreeWidgetItem;
-    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+    QTreeWidgetItem* it = NewListItem(m_shape.checkBoxes);
     // The last column first: the item's columns are sized once, not grown one by one.
     static const std::string kNone;
     const std::size_t shown = std::min(std::max<std::size_t>(1, row.texts.size()), m_shape.columns);
@@ -59,10 +57,6 @@ QTreeWidgetItem* ListItemMaker::Make(const ListRow& row)
             m_known[c] = true;
         }
         it->setText(static_cast<int>(c), m_lastText[c]);
-    }
-    if (m_shape.checkBoxes) {
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
     }
     if (row.image >= 0) {
         it->setData(0, kListImageRole, row.image);

@@ -40,8 +40,8 @@ struct ListRowShape::Data {
 // The shape of `list`'s rows as it is now. GUI thread.
 ListRowShape::Data ListShapeOf(const QTreeWidget* list, int columns);
 
-// A new row as InsertItem makes it, before it joins the list.
-QTreeWidgetItem* NewListItem(const QString& text, bool checkBoxes);
+// A new row with no text yet, unchecked when the list has check boxes.
+QTreeWidgetItem* NewListItem(bool checkBoxes);
 
 // Makes the rows of one list one after another: a text repeating the row
 // above's (stamps of scenarios made together) is shared, not converted again.
