@@ -16,9 +16,12 @@ namespace {
 constexpr std::size_t kBatch = 16;
 // Readers of one project, each taking the next batch in turn: most of the
 // time goes into the kernel opening each file, which several threads do at
-// once. Taking batches in turn keeps them busy until the last. A reader
-// more for every this many folders: fewer cost less than its thread.
-constexpr std::size_t kReaders = 4;
+// once, and the rest into making the rows. Taking batches in turn keeps
+// them busy until the last. A reader more for every this many folders:
+// fewer cost less than its thread. Never more than the processors the
+// window and the measuring thread leave: a reader that takes the window's
+// processor slows the start.
+constexpr std::size_t kReaders = 6;
 constexpr std::size_t kFoldersPerReader = 64;
 // Names are measured early from this many on: fewer cost the window less
 // than a thread's font.
@@ -129,8 +132,10 @@ void ScenarioScanPrefetch::Start(const std::string& projectDir, MakeNameMeasurer
         }
         shared->changed.notify_all();
         // The folder list no longer changes once listed: read without the lock.
+        const std::size_t processors = std::thread::hardware_concurrency();
         const std::size_t readers =
-            std::min(kReaders, (shared->folders.size() + kFoldersPerReader - 1) / kFoldersPerReader);
+            std::min({kReaders, processors > 3 ? processors - 2 : std::size_t{1},
+                      (shared->folders.size() + kFoldersPerReader - 1) / kFoldersPerReader});
         std::thread others[kReaders - 1];
         for (std::size_t k = 1; k < readers; ++k)
             others[k - 1] = std::thread([&shared] {
