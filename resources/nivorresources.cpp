@@ -1,7 +1,8 @@
 #include "resources/nivorresources.h"
 
 #include <QFile>
-
+#include <QImageReader>
+#include <QPixmapCache>
 
 // Q_INIT_RESOURCE declares its function in the enclosing namespace: keep it global.
 static void InitResources() { Q_INIT_RESOURCE(nivor); }
@@ -83,18 +84,33 @@ QString LoadResourceString(int id)
     return it == strings.end() ? QString() : QString::fromStdString(it->second);
 }
 
+// Compiled-in images never change: kept in the pixmap cache by their path
+// alone. Loading them as files would ask each for its size and time (in
+// local time) at every load, and a start loads a score of them.
+static QPixmap ResourcePixmap(const QString& path)
+{
+    QPixmap pixmap;
+    if (QPixmapCache::find(path, &pixmap))
+        return pixmap;
+    QImageReader reader(path);
+    pixmap = QPixmap::fromImageReader(&reader);
+    if (!pixmap.isNull())
+        QPixmapCache::insert(path, pixmap);
+    return pixmap;
+}
+
 QPixmap LoadBitmapResource(const QString& name)
 {
     LoadNivorResources();
     if (!g_missingBitmap.isEmpty() && name == g_missingBitmap)
         return {};
-    return QPixmap(QStringLiteral(":/nivor/bitmaps/") + name + QStringLiteral(".png"));
+    return ResourcePixmap(QStringLiteral(":/nivor/bitmaps/") + name + QStringLiteral(".png"));
 }
 
 QPixmap ToolbarButtonPixmap(int command)
 {
     LoadNivorResources();
-    return QPixmap(QStringLiteral(":/nivor/toolbar/") + QString::number(command) + QStringLiteral(".png"));
+    return ResourcePixmap(QStringLiteral(":/nivor/toolbar/") + QString::number(command) + QStringLiteral(".png"));
 }
 
 void SetMissingBitmapForTest(const QString& name) { g_missingBitmap = name; }
