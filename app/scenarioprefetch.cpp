@@ -216,8 +216,8 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
     ScenarioScanResult r;
     std::exception_ptr failure;
     std::vector<ScenarioListEntry> batch;
-    ListRowsAhead rows;
     for (Shared::Batch& from : shared->batches) {
+        ListRowsAhead rows;
         {
             std::unique_lock<std::mutex> lock(shared->mutex);
             while (!from.done) {
@@ -237,7 +237,6 @@ ScenarioScanResult ScenarioScanPrefetch::TakeOrScan(const std::string& projectDi
         if (!batch.empty())
             take(batch, rows);
         batch.clear();
-        rows = ListRowsAhead();
         if (failure)
             break;
     }

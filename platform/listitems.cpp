@@ -16,15 +16,21 @@ QIcon ListStatusIcon(const QString& path)
     return *it;
 }
 
-ListRowShape::Data ListShapeOf(const QTreeWidget* list, int columns)
+ListRowShape::Data ListShape(int columns, const QStringList& imagePaths, bool checkBoxes)
 {
     ListRowShape::Data shape;
     shape.columns = static_cast<std::size_t>(std::max(1, columns));
-    shape.checkBoxes = list->property(kListCheckBoxesProperty).toBool();
-    shape.paths = list->property(kListImagesProperty).toStringList();
+    shape.checkBoxes = checkBoxes;
+    shape.paths = imagePaths;
     for (const QString& path : shape.paths)
         shape.icons.push_back(ListStatusIcon(path));
     return shape;
+}
+
+ListRowShape::Data ListShapeOf(const QTreeWidget* list, int columns)
+{
+    return ListShape(columns, list->property(kListImagesProperty).toStringList(),
+                     list->property(kListCheckBoxesProperty).toBool());
 }
 
 QTreeWidgetItem* NewListItem(bool checkBoxes)

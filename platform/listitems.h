@@ -37,6 +37,8 @@ struct ListRowShape::Data {
     }
 };
 
+// A shape of rows, its images loaded as a list loads them. GUI thread.
+ListRowShape::Data ListShape(int columns, const QStringList& imagePaths, bool checkBoxes);
 // The shape of `list`'s rows as it is now. GUI thread.
 ListRowShape::Data ListShapeOf(const QTreeWidget* list, int columns);
 

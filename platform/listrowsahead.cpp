@@ -5,19 +5,14 @@
 
 #include <QTreeWidgetItem>
 
-#include <algorithm>
 #include <utility>
 
 ListRowShape::ListRowShape(int columns, const std::vector<std::string>& imagePaths, bool checkBoxes)
 {
-    auto data = std::make_shared<Data>();
-    data->columns = static_cast<std::size_t>(std::max(1, columns));
-    data->checkBoxes = checkBoxes;
-    for (const std::string& path : imagePaths) {
-        data->paths << ToQ(path);
-        data->icons.push_back(ListStatusIcon(data->paths.back()));
-    }
-    m_data = std::move(data);
+    QStringList paths;
+    for (const std::string& path : imagePaths)
+        paths << ToQ(path);
+    m_data = std::make_shared<const Data>(ListShape(columns, paths, checkBoxes));
 }
 
 ListRowsAhead::ListRowsAhead(const ListRowShape& shape, std::vector<ListRow> rows)
