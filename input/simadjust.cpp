@@ -1,6 +1,6 @@
 #include "input/simadjust.h"
 
-#include "input/mypropertysheet6.h"
+#include "input/whatifsheet.h"
 
 namespace {
 

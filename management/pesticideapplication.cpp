@@ -1,6 +1,6 @@
 #include "management/pesticideapplication.h"
 
-#include "input/mypropertysheet5.h"
+#include "input/pesticidesheet.h"
 #include "management/operationdate.h"
 #include "management/pestdat.h"
 #include "management/pesticiderows.h"

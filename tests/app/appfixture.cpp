@@ -17,7 +17,7 @@
 #include "shared/paths.h"
 
 #include "estimation/pestrunner.h"
-#include "input/mypropertypage1.h"
+#include "input/generalinfopage.h"
 #include "management/managementpages.h"
 #include "platform/controls_lists.h"
 

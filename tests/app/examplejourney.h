@@ -12,8 +12,8 @@
 #include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
-#include "input/mypropertypage44.h"
-#include "input/mypropertypage5.h"
+#include "input/miscoutputpage.h"
+#include "input/hydrauliccontrolpage.h"
 #include "platform/dialog.h"
 #include "shared/fileops.h"
 

@@ -21,7 +21,7 @@
 #include "management/pesticideapplication.h"
 #include "management/pesticiderows.h"
 #include "management/pesticideslots.h"
-#include "input/mypropertysheet5.h"
+#include "input/pesticidesheet.h"
 #include "management/tillageoperations.h"
 #include "management/tillagerows.h"
 #include "platform/controls.h"

@@ -13,7 +13,7 @@
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "input/mypropertysheet.h"
-#include "input/mypropertysheet4.h"
+#include "input/outputcontrolsheet.h"
 #include "input/nutrientparams.h"
 #include "input/tileheadgate.h"
 #include "platform/controls_lists.h"

@@ -1,7 +1,7 @@
 // The output control sheet on a scenario folder: what its pages show from
 // "qvzzzz.003" and what OK saves there.
 
-#include "input/mypropertysheet4.h"
+#include "input/outputcontrolsheet.h"
 
 #include "platform/controls_lists.h"
 #include "platform/spreadsheet3.h"

@@ -2,7 +2,7 @@
 // the descriptive page stores for parents and products, the half-life rates,
 // the RK2 rule, and Cancel.
 
-#include "input/mypropertysheet5.h"
+#include "input/pesticidesheet.h"
 
 #include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"

@@ -4,7 +4,7 @@
 // the organic-matter wizard.
 
 #include "input/mypropertysheet.h"
-#include "input/mypropertysheet7.h"
+#include "input/omwizardsheet.h"
 #include "input/omwizardvalues.h"
 #include "input/reseqsheet.h"
 #include "input/reseqvalues.h"

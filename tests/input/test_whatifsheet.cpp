@@ -1,7 +1,7 @@
 // The what-if dialog and its sheet on a scenario folder: what the pages
 // show from "qvzzzz.004" and "qvzzzz.000", and what reaches "qvzzzz.004".
 
-#include "input/mypropertysheet6.h"
+#include "input/whatifsheet.h"
 #include "input/simadjust.h"
 
 #include "platform/spreadsheet3.h"

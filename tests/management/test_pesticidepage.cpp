@@ -4,7 +4,7 @@
 // the engine's pesticide sections held in a golden file
 // (NIVOR_UPDATE_GOLDEN=1 rewrites it).
 
-#include "input/mypropertysheet5.h"
+#include "input/pesticidesheet.h"
 #include "management/pesticideapplication.h"
 #include "management/pesticiderows.h"
 #include "platform/controls_lists.h"

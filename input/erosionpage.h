@@ -1,0 +1,76 @@
+#ifndef INPUT_EROSIONPAGE_H
+#define INPUT_EROSIONPAGE_H
+
+// "Soil Erosion" (dialog 338), the last page of the site sheet: field and
+// slope values, erodibility, enrichment and the C, P and N factors of up to
+// ten periods of the year. Kept in "Grisel.dat" of the scenario folder the
+// sheet was opened for, read when the page is first
+// shown and written on Apply or OK when anything changed; only the field
+// area and slope come from g_masterp. A file that cannot be read shows the
+// defaults and is replaced only after the user agrees.
+
+#include "input/griselfile.h"
+#include "platform/propertypage.h"
+
+#include <QPointer>
+
+#include "platform/spreadsheet3.h"
+#include "shared/unreadrecords.h"
+
+#include <string>
+
+class CMyPropertyPage10 : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 338,
+        IDC_AREA = 1697,
+        IDC_SLOPE = 1799,
+        IDC_DRAINAGE_AREA = 1955,
+        IDC_CLAY_AREA = 2247,
+        IDC_SLOPE_LENGTH = 1959,
+        IDC_ERODIBILITY = 1956,
+        IDC_ENRICHMENT = 1678,
+        IDC_DATES_GRID = 2244,
+        IDC_FACTOR_GRID = 2246,
+        IDC_YEARS = 2248,
+    };
+
+    // `scenarioDir`: the scenario whose "Grisel.dat" the page reads and writes.
+    explicit CMyPropertyPage10(std::string scenarioDir);
+
+    GriselData m_values;
+
+    bool OnInitDialog() override;
+    bool OnApply() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    CSpreadSheet3* DatesGrid() const { return m_dates; }
+    CSpreadSheet3* FactorGrid() const { return m_factors; }
+
+private:
+    void FillGrids();
+    void SetPeriodLocked(CSpreadSheet3* grid, int col, bool locked);
+    void OnDateChanged(int col);
+    // Kill-focus checks of the edits: each pulls the page's values from the
+    // controls first, and puts a value out of bounds back with a message.
+    void CheckErodibility();
+    void CheckDrainageArea();
+    void CheckSlope();
+    void CheckSlopeLength();
+    void Correct(int id, float& member, float value, const std::string& text, const std::string& message);
+
+    // The edits, the check box, the grids and the record's field area as one
+    // text, to tell whether anything was changed since the page opened.
+    std::string PageState() const;
+
+    const std::string m_scenarioDir;
+    QPointer<CSpreadSheet3> m_dates;
+    QPointer<CSpreadSheet3> m_factors;
+    nivor::UnreadRecords m_unread; // the file, when it could not be read
+    std::string m_opened;
+    float m_area = 0;
+    int m_enrichment = 1;
+};
+
+#endif

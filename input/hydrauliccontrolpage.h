@@ -1,0 +1,62 @@
+#ifndef INPUT_HYDRAULICCONTROLPAGE_H
+#define INPUT_HYDRAULICCONTROLPAGE_H
+
+// "Hydraulic Control" (dialog 107), the fifth page of the site sheet:
+// surface crust, tile drains, high water table, the bottom boundary during
+// redistribution, field saturation fraction, unit gradient flow during
+// infiltration, surface mixing and the management moisture threshold. The
+// yes/no radios enable their edits; drains bring a water table with them,
+// and no water table takes the drains away. Loads from g_masterp when its
+// window is made; writes it back on OK.
+
+#include "input/hydrauliccontrol.h"
+#include "platform/propertypage.h"
+
+#include <functional>
+
+class CMyPropertyPage5 : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 107,
+        IDC_CRUST_YES = 1043,
+        IDC_CRUST_NO = 1051,
+        IDC_CRUST_CONDUCTIVITY = 1092,
+        IDC_DRAINS_YES = 1056,
+        IDC_DRAINS_NO = 1060,
+        IDC_DRAIN_DEPTH = 1098,
+        IDC_DRAIN_SPACING = 1107,
+        IDC_DRAIN_RADIUS = 1109,
+        IDC_HEAD_GATE = 1512,
+        IDC_WATER_TABLE_YES = 1064,
+        IDC_WATER_TABLE_NO = 1073,
+        IDC_LEAKAGE = 1111,
+        IDC_CONSTANT_HEAD = 1101,
+        IDC_UNIT_GRADIENT = 1103,
+        IDC_CONSTANT_FLUX = 1105,
+        IDC_FIELD_SATURATION = 1116,
+        IDC_UGFLOW_YES = 1080,
+        IDC_UGFLOW_NO = 1085,
+        IDC_MIXING = 1059,
+        IDC_THRESHOLD = 1488,
+    };
+
+    CMyPropertyPage5();
+
+    HydraulicControl m_values;
+
+    // Opens the tile head gate dialog (button 1512); set by the editors that
+    // own that dialog. Without it the button stays disabled.
+    static std::function<void()>& HeadGateOpener();
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnApply() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void ApplyEnables();
+    void Cascade(const std::function<void(ControlCascade&)>& change);
+};
+
+#endif

@@ -1,0 +1,104 @@
+#include "input/nutrientspage.h"
+
+#include "input/mypropertysheet.h"
+#include "input/nutrientparams.h"
+#include "platform/griddesign.h"
+#include "platform/gridcontrol.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterp.h"
+#include "shared/convert.h"
+
+using P8 = CMyPropertyPage8;
+
+namespace {
+
+const DialogTemplate kNutrients{
+    "Nutrients",
+    {
+        {IDC_STATIC, Ctl::Static,
+         "Nutrient parameters determine the behavior of the nutrient model transformations and other components of "
+         "the nitrogen cycle.",
+         Sty::MultiLine, Cell(0, 0, 1, 2)},
+        {IDC_STATIC, Ctl::GroupBox, "Nutrient System C:N and C:P ratios", 0, Cell(1, 0)},
+        {P8::IDC_RESET_RATIOS, Ctl::Button, "Reset C:N and C:P Ratios to Default Values", 0, Cell(3, 0)},
+        {IDC_STATIC, Ctl::GroupBox, "Detailed Nutrient Parameters", 0, Cell(1, 1)},
+        {IDC_STATIC, Ctl::Static, "These parameters are to be\nused by advanced users \nONLY.  ", Sty::MultiLine,
+         Cell(2, 1)},
+        {P8::IDC_EDIT_DETAILED, Ctl::Button, "Edit Detailed Parameters", 0, Cell(3, 1)},
+        {P8::IDC_RESET_DETAILED, Ctl::Button, "Reset Detailed Parameters to Default Values", 0, Cell(4, 1)},
+    }};
+
+const char* const kPools[kNutrientPools] = {
+    "Slow Residue Pool",       "Fast Residue Pool",      "Fast Soil Humus Pool",
+    "Intermediate Soil Humus Pool", "Slow Soil Humus Pool", "Carbon Sink Pool",
+    "Aerobic Heterotrophs Pool", "Autotrophs Pool",       "Anaerobic Heterotrophs Pool"};
+
+// Locked cells (the C:P column below its five pools) are grey.
+constexpr WinColor kLockedGrey = 0xCCCCCC;
+
+GridDesign RatioGrid()
+{
+    GridDesign d{kNutrientPools,
+                 {{"C:N Ratio", CellFormat::Float(2, 0, 100000), 10}, {"C:P Ratio", CellFormat::Float(2, 0, 100000), 10}}};
+    d.rowHeaderWidth = 28;
+    return d;
+}
+
+} // namespace
+
+CMyPropertyPage8::CMyPropertyPage8() : CPropertyPage(IDD, kNutrients) {}
+
+bool CMyPropertyPage8::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    m_grid = CreateGridControl(*this, IDC_RATIO_GRID, RatioGrid(), Cell(2, 0));
+    m_grid->setMinimumSize(480, 200);
+    GridCore& g = m_grid->Core();
+    for (int r = 1; r <= kNutrientPools; ++r)
+        g.setRowHeader(r, kPools[r - 1]);
+    const GridBlock noRatio{ColCP, kPhosphorusPools + 1, ColCP, kNutrientPools};
+    g.setLock(noRatio, true);
+    g.setBackColor(noRatio, kLockedGrey);
+    FillGrid();
+
+    SetToolTip(IDC_EDIT_DETAILED, "Press this button for advanced users ONLY");
+    OnClicked(IDC_EDIT_DETAILED, [] {
+        // Edits g_masterp itself; saved with this sheet's OK.
+        CMyPropertySheet1 sheet;
+        sheet.DoModal();
+    });
+    OnClicked(IDC_RESET_DETAILED, [] { ResetDetailedNutrients(g_masterp); });
+    OnClicked(IDC_RESET_RATIOS, [this] {
+        ResetNutrientRatios(g_masterp);
+        FillGrid();
+    });
+    return true;
+}
+
+void CMyPropertyPage8::FillGrid()
+{
+    GridCore& g = m_grid->Core();
+    m_shown.clear();
+    for (int r = 1; r <= kNutrientPools; ++r) {
+        g.setValue(ColCN, r, FloatToStr(g_masterp.cn[r - 1]));
+        m_shown.push_back(g.value(ColCN, r));
+    }
+    for (int r = 1; r <= kPhosphorusPools; ++r) {
+        g.setValue(ColCP, r, FloatToStr(g_masterp.cp[r - 1]));
+        m_shown.push_back(g.value(ColCP, r));
+    }
+}
+
+void CMyPropertyPage8::OnOK()
+{
+    if (!m_grid)
+        return;
+    const GridCore& g = m_grid->Core();
+    std::size_t i = 0;
+    for (int r = 1; r <= kNutrientPools; ++r, ++i)
+        if (g.value(ColCN, r) != m_shown[i])
+            g_masterp.cn[r - 1] = StrToFloat(g.value(ColCN, r));
+    for (int r = 1; r <= kPhosphorusPools; ++r, ++i)
+        if (g.value(ColCP, r) != m_shown[i])
+            g_masterp.cp[r - 1] = StrToFloat(g.value(ColCP, r));
+}

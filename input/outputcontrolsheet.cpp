@@ -1,0 +1,27 @@
+#include "input/outputcontrolsheet.h"
+
+#include "platform/runsheet.h"
+#include "shared/cmastero.h"
+#include "shared/recordrollback.h"
+#include "shared/store.h"
+
+CMyPropertySheet4::CMyPropertySheet4(const std::string& scenarioDir, QWidget* parent)
+    : CPropertySheet("Program Output Control", parent), m_page34(scenarioDir), m_page44(scenarioDir)
+{
+    AddPage(&m_page14);
+    AddPage(&m_page24);
+    AddPage(&m_page34);
+    AddPage(&m_page44);
+}
+
+int RunOutputControlSheet(const std::string& folder, int page)
+{
+    CheckStore(LoadStore003(folder));
+    RecordRollback<CMastero> output(g_mastero);
+    const int result = RunSheetOnPage<CMyPropertySheet4>(page, folder);
+    if (result == IDOK) {
+        output.Commit();
+        CheckStore(SaveStore003(folder));
+    }
+    return result;
+}

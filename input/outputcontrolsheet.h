@@ -1,0 +1,39 @@
+#ifndef INPUT_OUTPUTCONTROLSHEET_H
+#define INPUT_OUTPUTCONTROLSHEET_H
+
+// "Program Output Control": the output and run-control record CMastero in
+// four pages, in this order (the index SetActivePage takes):
+//   0 "Output Variables Selection", 1 "Debugging Flags",
+//   2 "Simulation Iteration Control", 3 "Misc. Output Items".
+// The pages load and store g_mastero themselves; loading and saving the
+// store image belong to the opener (RunOutputControlSheet).
+
+#include "input/outputvariablespage.h"
+#include "input/debuggingflagspage.h"
+#include "input/iterationcontrolpage.h"
+#include "input/miscoutputpage.h"
+#include "platform/propertysheet.h"
+
+#include <string>
+
+class CMyPropertySheet4 : public CPropertySheet {
+    Q_OBJECT
+public:
+    enum Page { kOutputVariablesPage = 0, kDebuggingPage = 1, kIterationPage = 2, kMiscOutputPage = 3 };
+
+    // `scenarioDir`: the scenario whose output control is edited.
+    explicit CMyPropertySheet4(const std::string& scenarioDir, QWidget* parent = nullptr);
+
+    CMyPropertyPage14 m_page14;
+    CMyPropertyPage24 m_page24;
+    CMyPropertyPage34 m_page34;
+    CMyPropertyPage44 m_page44;
+};
+
+// The scenario window's output commands around the sheet: loads
+// "qvzzzz.003" of the scenario folder, runs the sheet on `page`, and saves
+// the image only when it ends with OK (Cancel saves and reloads nothing).
+// Returns the sheet's result.
+int RunOutputControlSheet(const std::string& scenarioFolder, int page);
+
+#endif

@@ -1,0 +1,26 @@
+#ifndef INPUT_PESTICIDESHEET_H
+#define INPUT_PESTICIDESHEET_H
+
+// "Pesticide Specific Parameters": the parameters of pesticide slot
+// g_iCurrentPesticide in four pages. A plain sheet: the pages write
+// g_masterp on OK, Cancel leaves it unchanged, and the store image is saved
+// by whoever opened the management sheet.
+
+#include "input/pesticidewashoffpage.h"
+#include "input/degradationmodifierspage.h"
+#include "input/degradationhalflivespage.h"
+#include "input/sorptionpage.h"
+#include "platform/propertysheet.h"
+
+class CMyPropertySheet5 : public CPropertySheet {
+    Q_OBJECT
+public:
+    explicit CMyPropertySheet5(QWidget* parent = nullptr);
+
+    CMyPropertyPage15 m_page15;
+    CMyPropertyPage25 m_page25;
+    CMyPropertyPage35 m_page35;
+    CMyPropertyPage45 m_page45;
+};
+
+#endif

@@ -1,0 +1,105 @@
+#include "input/residuepage.h"
+
+#include "platform/ddx.h"
+#include "shared/cmasterp.h"
+
+using P12 = CMyPropertyPage12;
+
+namespace {
+
+const DialogTemplate kResidue{
+    "Surface Residue Properties",
+    {
+        {IDC_STATIC, Ctl::Static, "Mass of flat residue (metric Tons/ha)", 0, Cell(0, 0)},
+        {P12::IDC_MASS, Ctl::Edit, "", 0, Cell(0, 1)},
+        {IDC_STATIC, Ctl::GroupBox, "Residue Cover Factor Type", 0, Cell(1, 0, 1, 3)},
+        {P12::IDC_COVER_FACTOR, Ctl::Edit, "", 0, Cell(2, 1)},
+        {P12::IDC_CORN, Ctl::Radio, "Corn = 2.0", Sty::Group, Cell(2, 2)},
+        {P12::IDC_SOYBEANS, Ctl::Radio, "Soybeans=2.5", 0, Cell(3, 2)},
+        {P12::IDC_WHEAT, Ctl::Radio, "Wheat =4.0", 0, Cell(4, 2)},
+        {IDC_STATIC, Ctl::Static, "Age of residue at start of the simulation (days)", 0, Cell(5, 0)},
+        {P12::IDC_AGE, Ctl::Edit, "", 0, Cell(5, 1)},
+        {IDC_STATIC, Ctl::Static, "Average height of flat residue layer (cm)", 0, Cell(6, 0)},
+        {P12::IDC_HEIGHT, Ctl::Edit, "", 0, Cell(6, 1)},
+        {IDC_STATIC, Ctl::Static, "C:N ratio of dominant residue material", 0, Cell(7, 0)},
+        {P12::IDC_CN, Ctl::Edit, "", 0, Cell(7, 1)},
+        {IDC_STATIC, Ctl::Static, "C:P ratio of dominant residue material", 0, Cell(8, 0)},
+        {P12::IDC_CP, Ctl::Edit, "", 0, Cell(8, 1)},
+        {IDC_STATIC, Ctl::Static, "Surface residue decomposition constant *", 0, Cell(9, 0)},
+        {P12::IDC_DECOMPOSITION, Ctl::Edit, "", 0, Cell(9, 1)},
+        {IDC_STATIC, Ctl::Static, "Residue Stem Area Index (SAI)", 0, Cell(10, 0)},
+        {P12::IDC_STEM_AREA, Ctl::Edit, "", 0, Cell(10, 1)},
+        {IDC_STATIC, Ctl::Static, "Average height of standing residue (cm)", 0, Cell(11, 0)},
+        {P12::IDC_STANDING_HEIGHT, Ctl::Edit, "", 0, Cell(11, 1)},
+        {IDC_STATIC, Ctl::Static, "Mass of standing residue (metric Tons/ha)", 0, Cell(12, 0)},
+        {P12::IDC_STANDING_MASS, Ctl::Edit, "", 0, Cell(12, 1)},
+    }};
+
+} // namespace
+
+CMyPropertyPage12::CMyPropertyPage12() : CPropertyPage(IDD, kResidue) {}
+
+bool CMyPropertyPage12::OnInitDialog()
+{
+    const CMasterp& p = g_masterp;
+    m_mass = p.rm;
+    m_coverFactor = p.residueCoverFactor;
+    m_age = p.resage;
+    m_height = p.hr;
+    m_cn = p.rcn;
+    m_cp = p.residueCpRatio;
+    m_decomposition = p.worm;
+    m_stemArea = p.ressai;
+    m_standingHeight = p.resstht;
+    m_standingMass = p.resstmass;
+    CPropertyPage::OnInitDialog();
+    SetToolTip(IDC_MASS, " Enter the total dry mass of the surface residue (MT/ha)");
+    SetToolTip(IDC_COVER_FACTOR, " This number should match one of the values to the right");
+    SetToolTip(IDC_AGE, " This is the initial age of the surface residue (days)");
+    SetToolTip(IDC_HEIGHT, " Enter the average height of the residue layer (cm)");
+    SetToolTip(IDC_CN, " Provide the initial C:N ratio of the surface residue, use the prodominate type");
+    SetToolTip(IDC_DECOMPOSITION, " This is a yearly fraction that is extracted each day");
+    OnClicked(IDC_CORN, [this] { SetDlgItemText(IDC_COVER_FACTOR, "2.0"); });
+    OnClicked(IDC_SOYBEANS, [this] { SetDlgItemText(IDC_COVER_FACTOR, "2.5"); });
+    OnClicked(IDC_WHEAT, [this] { SetDlgItemText(IDC_COVER_FACTOR, "4.0"); });
+    return true;
+}
+
+void CMyPropertyPage12::DoDataExchange(CDataExchange* pDX)
+{
+    struct Field {
+        int id;
+        float& value;
+        float max;
+    };
+    const Field fields[] = {
+        {IDC_MASS, m_mass, 1000},           {IDC_COVER_FACTOR, m_coverFactor, 10},
+        {IDC_AGE, m_age, 1000},             {IDC_HEIGHT, m_height, 1000},
+        {IDC_CN, m_cn, 1000},               {IDC_CP, m_cp, 1000},
+        {IDC_DECOMPOSITION, m_decomposition, 100}, {IDC_STEM_AREA, m_stemArea, 100},
+        {IDC_STANDING_HEIGHT, m_standingHeight, 9999}, {IDC_STANDING_MASS, m_standingMass, 1000},
+    };
+    for (const Field& f : fields) {
+        DDX_Text(pDX, f.id, f.value);
+        DDV_MinMaxFloat(pDX, f.value, 0, f.max);
+    }
+}
+
+bool CMyPropertyPage12::OnApply()
+{
+    if (!UpdateData(true))
+        return false;
+    CMasterp& p = g_masterp;
+    p.rm = m_mass;
+    p.residueCoverFactor = m_coverFactor;
+    p.resage = m_age;
+    p.hr = m_height;
+    p.rcn = m_cn;
+    p.residueCpRatio = m_cp;
+    p.worm = m_decomposition;
+    p.ressai = m_stemArea;
+    p.resstht = m_standingHeight;
+    p.resstmass = m_standingMass;
+    CPropertyPage::OnOK();
+    return true;
+}

@@ -1,0 +1,203 @@
+#include "input/soilphysicalpage.h"
+
+#include "input/advmacropores.h"
+#include "input/advmicropores.h"
+#include "input/siteglobals.h"
+#include "input/soilphysical.h"
+#include "platform/ddx.h"
+#include "platform/griddesign.h"
+#include "platform/gridcontrol.h"
+#include "platform/spreadsheet3.h"
+#include "shared/cmasterp.h"
+#include "shared/convert.h"
+#include "shared/numericallayers.h"
+
+#include <algorithm>
+#include <vector>
+
+using P4 = CMyPropertyPage4;
+
+namespace {
+
+const DialogTemplate kSoilPhysical{
+    "Soil Physical Properties",
+    {
+        {IDC_STATIC, Ctl::GroupBox, "Micro-Macropore Control", 0, Cell(0, 0, 3, 4)},
+        {IDC_STATIC, Ctl::Static, " ", 0, Cell(0, 0)},
+        {P4::IDC_KNOWN_MICROPOROSITY, Ctl::CheckBox, "Enter known m&icroporosity fraction", 0, Cell(1, 0, 1, 2)},
+        {P4::IDC_SPECIFIED_MICROPOROSITY, Ctl::Button, "Use a Specified Microporsity", 0, Cell(1, 2)},
+        {P4::IDC_MACROPORES, Ctl::CheckBox, "M&acropores present in the soil", 0, Cell(2, 0, 1, 2)},
+        {P4::IDC_ADVANCED_MACROPORES, Ctl::Button, "Advanced Macropore Parameters", 0, Cell(2, 2)},
+    }};
+
+// Locked columns are grey (red, green and blue 204), open ones white.
+constexpr WinColor kLockedGrey = 0xCCCCCC;
+
+GridDesign PhysicalGridDesign()
+{
+    const CellFormat tenCm = CellFormat::Float(3, 0, 10);
+    return GridDesign{10,
+                      {{"(Heat Model) Texture Class Index", CellFormat::Combo("1- Coarse\t2 - Medium\t3 - Fine"), 12},
+                       {"Dry Vol. Heat Capacity  (J/mm^3/C)", CellFormat::Float(5, 0, 9), 11},
+                       {"Fraction Microporosity of Total Porosity", CellFormat::Float(6, 0, 1), 12},
+                       {"Total Macroporosity (cc/cc)", CellFormat::Float(5, 0, 1), 12.5},
+                       {"Fraction Dead-End Macropores", CellFormat::Float(3, 0, 1), 11},
+                       {"Average Radius of Cylindrical Pores (cm)", CellFormat::Float(3, 0, 10), 12},
+                       {"Width of Cracks (cm)", tenCm, 10},
+                       {"Length of Cracks (cm)", tenCm, 10},
+                       {"Depth of Cracks (cm)", tenCm, 10}}};
+}
+
+int Rows() { return std::clamp(g_nHorizons, 0, nivor::kMaxHorizons); }
+
+} // namespace
+
+CMyPropertyPage4::CMyPropertyPage4() : CPropertyPage(IDD, kSoilPhysical) {}
+
+bool CMyPropertyPage4::OnInitDialog()
+{
+    m_bMacropores = g_masterp.yesmac != 0;
+    m_bKnownMicroporosity = g_masterp.nmicp != 0;
+    CPropertyPage::OnInitDialog();
+    m_grid = CreateGridControl(*this, IDC_PHYSICAL_GRID, PhysicalGridDesign(), Cell(3, 0, 1, 4));
+    m_grid->setMinimumSize(820, 300);
+    WrapGridHeaders(*m_grid, 5);
+    m_grid->onTextTipFetch = [](int col, int row, int&, int&, std::string& text, bool& show) {
+        text = row >= 1 && row <= Rows() ? PhysicalGridTip(col) : "";
+        show = !text.empty();
+    };
+
+    SetToolTip(IDC_KNOWN_MICROPOROSITY, "yes (yes/no)");
+    SetToolTip(IDC_MACROPORES, "yes (yes/no)");
+    OnClicked(IDC_MACROPORES, [this] { OnMacroporesClicked(); });
+    OnClicked(IDC_KNOWN_MICROPOROSITY, [this] { OnKnownMicroporosityClicked(); });
+    OnClicked(IDC_ADVANCED_MACROPORES, [] {
+        CAdvMacropores dlg;
+        dlg.DoModal();
+    });
+    OnClicked(IDC_SPECIFIED_MICROPOROSITY, [this] {
+        CAdvMicropores dlg;
+        dlg.DoModal();
+        RefreshMicroporosityColumn();
+    });
+
+    g_nHorizons = g_masterp.nhor;
+    if (g_masterp.nmicp == 0)
+        SetDefaultMicroporosity(g_masterp, Rows());
+    FillGrid();
+    return true;
+}
+
+void CMyPropertyPage4::FillGrid()
+{
+    m_shown = PhysicalRowsFrom(g_masterp, Rows());
+    m_grid->SetMaxRows(Rows());
+    for (int r = 1; r <= Rows(); ++r)
+        WriteRow(r, m_shown[r - 1]);
+}
+
+void CMyPropertyPage4::FollowHorizonChanges()
+{
+    if (m_grid && !SameHorizonsBehindGrid(m_shown, PhysicalRowsFrom(g_masterp, Rows())))
+        FillGrid();
+}
+
+void CMyPropertyPage4::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Check(pDX, IDC_KNOWN_MICROPOROSITY, m_bKnownMicroporosity);
+    DDX_Check(pDX, IDC_MACROPORES, m_bMacropores);
+}
+
+void CMyPropertyPage4::WriteRow(int row, const PhysicalRow& v)
+{
+    GridCore& g = m_grid->Core();
+    g.setValue(ColTextureGroup, row, IntToStr(v.textureGroupIndex));
+    g.setValue(ColHeatCapacity, row, FloatToStr(v.heatCapacity));
+    g.setValue(ColMicroporosity, row, FloatToStr(v.microporosity));
+    g.setValue(ColMacroporosity, row, FloatToStr(v.macroporosity));
+    g.setValue(ColDeadEnd, row, FloatToStr(v.deadEnd));
+    g.setValue(ColPoreRadius, row, FloatToStr(v.poreRadius));
+    g.setValue(ColCrackWidth, row, FloatToStr(v.crackWidth));
+    g.setValue(ColCrackLength, row, FloatToStr(v.crackLength));
+    g.setValue(ColCrackDepth, row, FloatToStr(v.crackDepth));
+}
+
+void CMyPropertyPage4::ApplyColumnStates()
+{
+    if (!m_grid)
+        return;
+    const PhysicalColumnState s = PhysicalGridState(IsDlgButtonChecked(IDC_KNOWN_MICROPOROSITY) == BST_CHECKED,
+                                                    IsDlgButtonChecked(IDC_MACROPORES) == BST_CHECKED);
+    GridCore& g = m_grid->Core();
+    for (int c = ColTextureGroup; c <= ColCrackDepth; ++c) {
+        const GridBlock column{c, -1, c, -1};
+        g.setLock(column, s.locked[c]);
+        g.setBackColor(column, s.locked[c] ? kLockedGrey : kWhite);
+    }
+    // Checked macropores allow pore radii from 0.01 cm only.
+    const double radiusMin = s.locked[ColPoreRadius] ? 0.0 : 0.01;
+    g.setFormat(GridBlock{ColPoreRadius, -1, ColPoreRadius, -1}, CellFormat::Float(3, radiusMin, 10));
+    ShowItem(IDC_SPECIFIED_MICROPOROSITY, s.showMicroporeButton);
+    ShowItem(IDC_ADVANCED_MACROPORES, s.showMacroporeButton);
+}
+
+bool CMyPropertyPage4::OnSetActive()
+{
+    const bool ok = CPropertyPage::OnSetActive();
+    g_nHorizons = g_masterp.nhor;
+    if (m_grid)
+        m_grid->SetMaxRows(Rows());
+    FollowHorizonChanges();
+    RefreshMicroporosityColumn();
+    return ok;
+}
+
+void CMyPropertyPage4::RefreshMicroporosityColumn()
+{
+    if (!m_grid)
+        return;
+    for (int r = 1; r <= Rows(); ++r)
+        m_grid->Core().setValue(ColMicroporosity, r, FloatToStr(g_masterp.micp[r - 1]));
+    ApplyColumnStates();
+}
+
+void CMyPropertyPage4::focusInEvent(QFocusEvent* e)
+{
+    CPropertyPage::focusInEvent(e);
+    RefreshMicroporosityColumn();
+}
+
+void CMyPropertyPage4::OnMacroporesClicked() { ApplyColumnStates(); }
+
+void CMyPropertyPage4::OnKnownMicroporosityClicked()
+{
+    SetDefaultMicroporosity(g_masterp, g_masterp.nhor);
+    RefreshMicroporosityColumn();
+}
+
+bool CMyPropertyPage4::OnApply()
+{
+    UpdateData(true);
+    FollowHorizonChanges();
+    std::vector<PhysicalRow> rows;
+    const GridCore& g = m_grid->Core();
+    for (int r = 1; r <= Rows(); ++r) {
+        PhysicalRow v;
+        const std::string group = g.value(ColTextureGroup, r);
+        v.textureGroupIndex = group.empty() ? -1 : StrToInt(group);
+        v.heatCapacity = StrToFloat(g.value(ColHeatCapacity, r));
+        v.microporosity = StrToFloat(g.value(ColMicroporosity, r));
+        v.macroporosity = StrToFloat(g.value(ColMacroporosity, r));
+        v.deadEnd = StrToFloat(g.value(ColDeadEnd, r));
+        v.poreRadius = StrToFloat(g.value(ColPoreRadius, r));
+        v.crackWidth = StrToFloat(g.value(ColCrackWidth, r));
+        v.crackLength = StrToFloat(g.value(ColCrackLength, r));
+        v.crackDepth = StrToFloat(g.value(ColCrackDepth, r));
+        rows.push_back(v);
+    }
+    StorePhysicalProperties(g_masterp, rows, m_bMacropores != 0, m_bKnownMicroporosity != 0);
+    CPropertyPage::OnOK();
+    return true;
+}
+
+CSpreadSheet3* CMyPropertyPage4::Grid() const { return m_grid; }

@@ -1,0 +1,69 @@
+#ifndef INPUT_SOILPHYSICALPAGE_H
+#define INPUT_SOILPHYSICALPAGE_H
+
+// "Soil Physical Properties" (dialog 106), the fourth page of the site
+// sheet: per horizon the heat model's texture group and dry heat capacity
+// (shown, locked), the microporosity fraction and the macropore geometry.
+// The two check boxes unlock the microporosity column and the macropore
+// columns. Without known microporosity every horizon's fraction is set to
+// its default at once; the rest reaches g_masterp on OK. When horizons are
+// inserted, deleted or replaced on the horizon page, the grid is filled
+// again from the record before it is shown or written back, so its old rows
+// never overwrite the changed horizons.
+
+#include "input/soilphysical.h"
+#include "platform/propertypage.h"
+
+#include <QPointer>
+
+#include <vector>
+
+class CSpreadSheet3;
+
+class CMyPropertyPage4 : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 106,
+        IDC_PHYSICAL_GRID = 1013,
+        IDC_KNOWN_MICROPOROSITY = 1086,
+        IDC_MACROPORES = 1093,
+        IDC_ADVANCED_MACROPORES = 1068,
+        IDC_SPECIFIED_MICROPOROSITY = 1698,
+    };
+    enum Column {
+        ColTextureGroup = 1, ColHeatCapacity, ColMicroporosity, ColMacroporosity, ColDeadEnd, ColPoreRadius,
+        ColCrackWidth, ColCrackLength, ColCrackDepth
+    };
+
+    CMyPropertyPage4();
+
+    int m_bMacropores = 0;
+    int m_bKnownMicroporosity = 0;
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnApply() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    CSpreadSheet3* Grid() const;
+    void RefreshMicroporosityColumn();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    void ApplyColumnStates();
+    void OnMacroporesClicked();
+    void OnKnownMicroporosityClicked();
+    void WriteRow(int row, const PhysicalRow& v);
+    void FillGrid();
+    // Refills the grid when the horizons behind it changed on the horizon
+    // page since it was filled.
+    void FollowHorizonChanges();
+
+    QPointer<CSpreadSheet3> m_grid;
+    std::vector<PhysicalRow> m_shown; // the record's rows when the grid was filled
+};
+
+#endif

@@ -1,0 +1,109 @@
+#include "input/sorptionpage.h"
+
+#include "input/pesticideparams.h"
+#include "platform/ddx.h"
+#include "shared/cmasterp.h"
+
+#include <algorithm>
+
+using P45 = CMyPropertyPage45;
+
+namespace {
+
+const DialogTemplate kSorption{
+    "Sorption/Desorption",
+    {
+        {IDC_STATIC, Ctl::Static, "Sorption/Desorption", 0, Cell(0, 0, 1, 4)},
+        {IDC_STATIC, Ctl::Static, "Koc  (cc/g)", 0, Cell(1, 0)},
+        {IDC_STATIC, Ctl::Static, "Neutral", 0, Cell(1, 1)},
+        {P45::IDC_XKOC, Ctl::Edit, "", 0, Cell(2, 1)},
+        {IDC_STATIC, Ctl::Static, "Cationic", 0, Cell(1, 2)},
+        {P45::IDC_CATKOC, Ctl::Edit, "", 0, Cell(2, 2)},
+        {IDC_STATIC, Ctl::Static, "Anionic", 0, Cell(1, 3)},
+        {P45::IDC_ANKOC, Ctl::Edit, "", 0, Cell(2, 3)},
+        {IDC_STATIC, Ctl::Static, "Acid dissociation (pka)", 0, Cell(3, 0)},
+        {P45::IDC_XPKA, Ctl::Edit, "", 0, Cell(3, 1)},
+        {IDC_STATIC, Ctl::Static, "Base protonation (pkb)", 0, Cell(4, 0)},
+        {P45::IDC_XPKB, Ctl::Edit, "", 0, Cell(4, 1)},
+        {IDC_STATIC, Ctl::Static, "Freundlich isotherm (1/n)", 0, Cell(5, 0)},
+        {P45::IDC_FREUND, Ctl::Edit, "", Sty::Disabled, Cell(5, 1)},
+        {IDC_STATIC, Ctl::Static, "Absorbed pesticide halflife (days)", 0, Cell(6, 0)},
+        {P45::IDC_HALFBD, Ctl::Edit, "", 0, Cell(6, 1)},
+        {IDC_STATIC, Ctl::Static, "Plant Uptake", 0, Cell(7, 0, 1, 4)},
+        {IDC_STATIC, Ctl::Static, "Octanol-water partitioning coefficient (Kow)", 0, Cell(8, 0)},
+        {P45::IDC_XKOW, Ctl::Edit, "", 0, Cell(8, 1)},
+        {IDC_STATIC, Ctl::Static, "Kinetic Equilibrium", 0, Cell(9, 0, 1, 4)},
+        {IDC_STATIC, Ctl::Static, "Fraction of kinetic adsorption sites to calculate EK2 (F)", 0, Cell(10, 0)},
+        {P45::IDC_F, Ctl::Edit, "", 0, Cell(10, 1)},
+        {IDC_STATIC, Ctl::Static, "Kinetic desorption halflife to calculate RK2 (days)", 0, Cell(11, 0)},
+        {P45::IDC_RK2, Ctl::Edit, "", 0, Cell(11, 1)},
+        {IDC_STATIC, Ctl::Static, "Diffusion rate for micropore <==> mesopore flow (cm/hr)", 0, Cell(12, 0)},
+        {P45::IDC_RDIF, Ctl::Edit, "", 0, Cell(12, 1)},
+    }};
+
+} // namespace
+
+CMyPropertyPage45::CMyPropertyPage45() : CPropertyPage(IDD, kSorption) {}
+
+bool CMyPropertyPage45::OnInitDialog()
+{
+    const int s = EditedPesticideSlot();
+    const CMasterp& p = g_masterp;
+    m_ankoc = p.ankoc[s];
+    m_catkoc = p.catkoc[s];
+    m_f = p.f[s];
+    m_freund = p.freund[s];
+    m_xkoc = p.xkoc[s];
+    m_xpka = p.xpka[s];
+    m_xpkb = p.xpkb[s];
+    m_rdif = p.rdif[s];
+    m_rk2 = p.rk2[s];
+    m_xkow = p.xkow[s];
+    m_halfbd = p.halfbd[s];
+
+    SetToolTip(IDC_ANKOC, "0 (0,10000)");
+    SetToolTip(IDC_CATKOC, "0 (0,10000)");
+    SetToolTip(IDC_F, "0.5 (0.0, 1.0)");
+    SetToolTip(IDC_RK2, "0 (>1)");
+    SetToolTip(IDC_FREUND, "1 (0.0,1.0)");
+    SetToolTip(IDC_XKOC, "chemical dependent use database value");
+    SetToolTip(IDC_XKOW, "chemical dependent use database value");
+    SetToolTip(IDC_XPKA, "0 (0, 20)");
+    SetToolTip(IDC_XPKB, "0 (0, 20)");
+    SetToolTip(IDC_RDIF, "0 (0.0001,0.1)");
+    SetToolTip(IDC_HALFBD, "-1 Deactivates halflife, >0 is valid value");
+    return CPropertyPage::OnInitDialog();
+}
+
+void CMyPropertyPage45::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_ANKOC, m_ankoc);
+    DDX_Text(pDX, IDC_CATKOC, m_catkoc);
+    DDX_Text(pDX, IDC_F, m_f);
+    DDV_MinMaxFloat(pDX, m_f, 0, 1);
+    DDX_Text(pDX, IDC_FREUND, m_freund);
+    DDX_Text(pDX, IDC_XKOC, m_xkoc);
+    DDX_Text(pDX, IDC_XPKA, m_xpka);
+    DDX_Text(pDX, IDC_XPKB, m_xpkb);
+    DDX_Text(pDX, IDC_RDIF, m_rdif);
+    DDX_Text(pDX, IDC_RK2, m_rk2);
+    DDX_Text(pDX, IDC_XKOW, m_xkow);
+    DDX_Text(pDX, IDC_HALFBD, m_halfbd);
+}
+
+void CMyPropertyPage45::OnOK()
+{
+    const int s = EditedPesticideSlot();
+    CMasterp& p = g_masterp;
+    p.ankoc[s] = m_ankoc;
+    p.catkoc[s] = m_catkoc;
+    p.f[s] = m_f;
+    p.freund[s] = m_freund;
+    p.xkoc[s] = m_xkoc;
+    p.xpka[s] = m_xpka;
+    p.xpkb[s] = m_xpkb;
+    p.rdif[s] = m_rdif;
+    p.rk2[s] = StoredRk2(m_rk2);
+    p.xkow[s] = m_xkow;
+    p.halfbd[s] = m_halfbd;
+}
