@@ -420,7 +420,7 @@ TEST_F(ProjectPest, PageShowsPestchekTextsUpTo255Characters)
     report(256);
     page.ShowPestchekErrors();
     EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_ERRORS)->GetWindowText(),
-              "To many errors detected to display.\r\nPlease check SCENARIO\\pest\\pstchk.txt for details");
+              "To many errors detected to display.\r\nPlease check " + pestFile("pestcheck.txt") + " for details");
     EXPECT_TRUE(page.GetDlgItem(IDC_VIEW_PESTCHEK)->IsWindowVisible());
     // No warnings section: the field keeps its text.
     nivor::WriteFileAtomic(pestFile("pestcheck.txt"), "Errors ----->\n");
