@@ -105,7 +105,7 @@ std::string runningText(int k, int total)
 
 void RemoveSetResults(const std::string& folder, const std::string& scenarioName)
 {
-    for (const std::string& name : {std::string("pest/case.rec"), std::string("COMP2EXP.OUT"), std::string("LAYER.PLT"),
+    for (const std::string& name : {PestRelative(folder, "case.rec"), std::string("COMP2EXP.OUT"), std::string("LAYER.PLT"),
                                     scenarioName + ".ana"}) {
         const std::string path = FindPathNoCase(JoinPath(folder, name));
         if (!path.empty() && !IsDirectory(path))
@@ -159,7 +159,7 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
         try {
             RemoveSetResults(folder, scenarioName);
             ran = calls.runSet && calls.runSet(n, folder, t, false);
-            readIn(folder, "pest/case.rec", rec);
+            readIn(folder, PestRelative(folder, "case.rec"), rec);
             readIn(folder, "COMP2EXP.OUT", comp);
         } catch (const std::exception&) {
             ran = false;  // an exception must not leave the parallel region
@@ -237,9 +237,9 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
             continue;
         }
         std::string rec, comp, pst, line;
-        const bool haveRec = readIn(scenarioDir, "pest/case.rec", rec);
+        const bool haveRec = readIn(scenarioDir, PestRelative(scenarioDir, "case.rec"), rec);
         readIn(scenarioDir, "COMP2EXP.OUT", comp);
-        const bool havePst = readIn(scenarioDir, "pest/case.pst", pst);
+        const bool havePst = readIn(scenarioDir, PestRelative(scenarioDir, "case.pst"), pst);
         if (firstRow) {
             std::string r, p, o;
             if (!havePst)
