@@ -205,7 +205,8 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
     r = RunAllUncertaintySets(run, runner);
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(r.message, "Could not read " + JoinPath(m_scenario, "pest/params.unc") +
-                             ": No such file or directory.\nRun the uncertainty parameter sets (Run Optimization/Uncertainty) first.");
+                             ": cannot open for reading (No such file or directory).\n"
+                             "Run the uncertainty parameter sets (Run Optimization/Uncertainty) first.");
 }
 
 TEST(CaseScenarios, NamesMarksAndScenarioFile)
