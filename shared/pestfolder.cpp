@@ -1,20 +1,31 @@
 #include "shared/pestfolder.h"
 
-#include "shared/fileops.h"
 #include "shared/folderlisting.h"
 #include "shared/paths.h"
+
+#include <filesystem>
 
 namespace nivor {
 
 std::string PestFolderName(const std::string& scenarioDir)
 {
-    if (IsDirectory(JoinPath(scenarioDir, kPestFolder)))
+    // Exact names: the file helpers fold case, and here the spelling itself
+    // is the answer. The usual "pest" needs no listing of the folder.
+    std::error_code ec;
+    if (std::filesystem::is_directory(JoinPath(scenarioDir.empty() ? "." : scenarioDir, kPestFolder), ec))
         return kPestFolder;
     // Only a folder counts: a file named "PEST" is not where calibration files go.
-    for (const FolderEntry& e : FolderListing(scenarioDir).Entries())
-        if (e.isFolder && EqualsNoCase(e.name, kPestFolder))
+    const FolderListing listing(scenarioDir);
+    std::string other;
+    for (const FolderEntry& e : listing.Entries()) {
+        if (!e.isFolder || !EqualsNoCase(e.name, kPestFolder))
+            continue;
+        if (e.name == kPestFolder)
             return e.name;
-    return kPestFolder;
+        if (other.empty())
+            other = e.name;
+    }
+    return other.empty() ? std::string(kPestFolder) : other;
 }
 
 std::string PestFolder(const std::string& scenarioDir)

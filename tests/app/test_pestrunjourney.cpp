@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -283,7 +285,8 @@ TEST_F(PestRunJourney, ACalibrationFolderSpeltPESTServesWriteCheckRunViewAndImpo
     ASSERT_EQ(script.viewed().size(), 1u);
     EXPECT_EQ(script.viewed()[0], inPest("main.rec"));
     EXPECT_TRUE(PathExists(inPest("main.rmr")));
-    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "pest")));
+    // (PathExists finds any spelling: the exact name is what matters here.)
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(m_scenario, "pest")));
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
 }
 

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace nivor;
 
 namespace {
@@ -83,7 +85,8 @@ TEST_F(UncertaintyJourney, ACalibrationFolderSpeltPESTIsTheOneEveryStepUses)
     m_pest = "PEST";
     ASSERT_TRUE(MakeDirectory(JoinPath(m_scenario, m_pest)).ok);
     WalkJacobianCovarianceAndSets();
-    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "pest")));
+    // (PathExists finds any spelling: the exact name is what matters here.)
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(m_scenario, "pest")));
     const std::string control = apptest::Read(Pest("main.pst"));
     EXPECT_NE(control.find("./PEST/main.ins"), std::string::npos) << control;
     EXPECT_EQ(control.find("./pest/"), std::string::npos) << control;

@@ -1,6 +1,7 @@
 #include "estimation/pesteditsheet.h"
 #include "estimation/pestwizard.h"
 #include "estimation/tiedhorizonsdialog.h"
+#include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"
 #include "estimationfixtures.h"
 #include "layoutchecks.h"

@@ -198,6 +198,7 @@ TEST_F(UncertaintyPagesTest, UnreadableResultFilesAreNamedWithTheReasonAndWhatTo
         const char* reason;
     };
     const auto pest = [&](const char* name) { return nivor::JoinPath(m_dir.path(), std::string("pest/") + name); };
+    g_PestSettings.StepDone[5] = 1; // sets generated: the page lists them
     for (const Case& c : {Case{"missing", false, "No such file or directory"}, Case{"a folder in its place", true, "read error"}}) {
         SCOPED_TRACE(c.name);
         for (const char* f : {"case.phi", "rmse.unc", "params.unc", "output.unc"})
