@@ -5,6 +5,7 @@
 #include "shared/cmasters.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/store.h"
 
 #include <cstring>
@@ -15,8 +16,7 @@ namespace {
 
 bool hasPestFolder(const std::string& dir)
 {
-    const std::string p = FindPathNoCase(JoinPath(dir, "PEST"));
-    return !p.empty() && IsDirectory(p);
+    return IsDirectory(PestFolder(dir));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/statustext.h"
 
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/strformat.h"
 
 #include <fstream>
@@ -23,7 +24,7 @@ std::string ClockText(int hour, int minute)
 
 bool UncertaintyParamsPresent(const std::string& folder)
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(folder, "pest/params.unc"));
+    const std::string path = nivor::FindPathNoCase(nivor::PestFile(folder, "params.unc"));
     if (path.empty())
         return false;
     std::ifstream in(path);

@@ -4,6 +4,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 
 namespace nivor {
 
@@ -22,7 +23,7 @@ std::string runTimeLine(const std::string& folder, bool& found)
 
 bool calibrationFinished(const std::string& scenarioDir)
 {
-    const std::string rec = FindPathNoCase(JoinPath(scenarioDir, "pest/main.rec"));
+    const std::string rec = PestFile(scenarioDir, "main.rec");
     std::vector<std::string> lines;
     if (rec.empty() || !ReadTextLines(rec, lines).ok)
         return false;
@@ -60,9 +61,10 @@ void MakeScenarioBackup(const std::string& projectDir, const std::string& name)
     for (const std::string& pattern : BackupPatterns())
         for (const std::string& file : FindFilesToList(s, pattern, FindKind::Files))
             CopyOneFile(JoinPath(s, file), JoinPath(b, file), false, TargetName::Exact);
-    const std::string pest = FindPathNoCase(JoinPath(s, "pest"));
-    if (!pest.empty() && IsDirectory(pest) && calibrationFinished(s)) {
-        CopyFolderTree(pest, JoinPath(b, "pest"));
+    const std::string pest = PestFolder(s);
+    if (IsDirectory(pest) && calibrationFinished(s)) {
+        // Under its own spelling: the control file names its files so.
+        CopyFolderTree(pest, JoinPath(b, PathName(pest)));
         const std::string comp = FindPathNoCase(JoinPath(s, "comp2exp.out"));
         if (!comp.empty())
             CopyOneFile(comp, JoinPath(b, PathName(comp)), false);
@@ -100,9 +102,9 @@ bool RestoreScenarioBackup(const std::string& projectDir, const std::string& nam
         if (RunTimesMakeStale(tb, ts))
             stale = true;
     }
-    if (!FindPathNoCase(JoinPath(b, "pest")).empty()) {
-        const std::string sp = FindPathNoCase(JoinPath(s, "pest"));
-        if (!sp.empty())
+    if (IsDirectory(PestFolder(b))) {
+        const std::string sp = PestFolder(s);
+        if (IsDirectory(sp))
             DeleteFolderTree(sp);
     }
     CopyFolderTree(b, s);

@@ -27,6 +27,7 @@ namespace {
 
 const char kError[] = "Error in run";
 const char kCancelled[] = "Run Cancelled";
+const char kWriteHint[] = "\nFree space or fix the folder's permissions, then run the cases again.";
 
 // Hands the run's cancel flag to the runner for as long as the run lasts.
 class StopWhile {
@@ -162,8 +163,8 @@ DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::str
     Tables tables;
     bool tablesMade = true;
     for (const char* table : {"rmse.unc", "r2.unc"}) {
-        if (!nivor::WriteFileAtomic(nivor::JoinPath(dist, table), "").ok) {
-            nivor::Notify(std::string("Could not write to DistInput\\") + table + "!", nivor::NotifyIcon::None);
+        if (const nivor::FileResult r = nivor::WriteFileAtomic(nivor::JoinPath(dist, table), ""); !r.ok) {
+            nivor::Notify("Could not write " + r.error + kWriteHint, nivor::NotifyIcon::None);
             tablesMade = false;
         }
     }
@@ -238,8 +239,8 @@ DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::str
         bool written = true;
         for (const auto& [table, text] : {std::pair<const char*, const std::string*>{"rmse.unc", &tables.rmse},
                                           {"r2.unc", &tables.r2}}) {
-            if (!nivor::WriteFileAtomic(nivor::JoinPath(dist, table), *text).ok) {
-                nivor::Notify(std::string("Could not write to DistInput\\") + table + "!", nivor::NotifyIcon::None);
+            if (const nivor::FileResult r = nivor::WriteFileAtomic(nivor::JoinPath(dist, table), *text); !r.ok) {
+                nivor::Notify("Could not write " + r.error + kWriteHint, nivor::NotifyIcon::None);
                 written = false;
             }
         }

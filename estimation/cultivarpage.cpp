@@ -229,10 +229,21 @@ void CCultivarRangePage::OnSelchangeCropList()
     const std::string& text = m_dssatLines[size_t(index)];
     const std::string fileName = CultivarFileForCrop(text);
     std::vector<std::string> lines;
-    const std::string path = fileName.empty() ? std::string()
-        : nivor::FindPathNoCase(m_scenarioDir.empty() ? fileName : m_scenarioDir + "/" + fileName);
-    if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
-        NivorMessageBox(this, "Error: " + fileName + " can not be found", "NIVOR2", MB_OK);
+    if (fileName.empty()) {
+        NivorMessageBox(this, "Error: \"" + text + "\" names no DSSAT species with a cultivar file.\nChoose another crop.",
+                        "NIVOR2", MB_OK);
+        return;
+    }
+    const std::string wanted = nivor::JoinPath(m_scenarioDir, fileName);
+    const std::string path = nivor::FindPathNoCase(wanted);
+    if (path.empty()) {
+        NivorMessageBox(this,
+                        "Error: " + wanted + " can not be found.\nSave the scenario's DSSAT cultivars (Crops) to write it.",
+                        "NIVOR2", MB_OK);
+        return;
+    }
+    if (const nivor::FileResult read = nivor::ReadTextLines(path, lines); !read.ok) {
+        NivorMessageBox(this, "Error: " + read.error + "\nCheck that the file can be read.", "NIVOR2", MB_OK);
         return;
     }
     const int type = CropModelTypeFromFileName(fileName);
@@ -243,7 +254,10 @@ void CCultivarRangePage::OnSelchangeCropList()
         return;
     }
     if (r.status == CultivarReadStatus::BadType) {
-        NivorMessageBox(this, "Error: " + fileName + "Bad Crop Type", "NIVOR2", MB_OK);
+        NivorMessageBox(this,
+                        "Error: " + fileName + ": Bad Crop Type: its name gives no crop model.\n"
+                        "Use the scenario's cultivar file of the species as the crop editor names it.",
+                        "NIVOR2", MB_OK);
         return;
     }
     for (int c = 0; c < kCultivarCoefficients; ++c)

@@ -272,7 +272,7 @@ PestResult CPestFileWriter::BuildCultivarTemplates(CultivarTemplateSet& set)
             }
             entry += " " + std::to_string(slot);
         }
-        const std::string pair = "* template and model input files\n./pest/cul" + k + ".tpl     ./" + group.file + "\n";
+        const std::string pair = "* template and model input files\n./" + PestName() + "/cul" + k + ".tpl     ./" + group.file + "\n";
         out.p2pTemplate += pair;
         out.p2pInput += pair;
         set.entries.push_back(entry);

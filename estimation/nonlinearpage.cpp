@@ -14,6 +14,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
@@ -66,9 +67,11 @@ const GridDesign kSetGrid{
      {"Met Thresh", CellFormat::Integer(0, 1), 10, CellAlign::Default, true, kGrey}},
 };
 
+const char kRunSetsFirst[] = "Press \"Generate Sets\", then \"Run Sets\" to write it.";
+
 std::string casePhiPath(const std::string& scenarioDir)
 {
-    return nivor::ResolvePathNoCase(nivor::JoinPath(scenarioDir, "pest/case.phi"));
+    return nivor::PestFile(scenarioDir, "case.phi");
 }
 
 } // namespace
@@ -183,9 +186,8 @@ void CPEST_Run_Nonlinear::LoadCasePhi()
     CSpreadSheet3& grid = *m_grid;
     grid.SetMaxRows(0);
     std::string text;
-    const std::string path = nivor::FindPathNoCase(casePhiPath(m_scenarioDir));
-    if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
-        NivorMessageBox(this, "Can not find pest\\case.phi!", "NIVOR2", MB_OK);
+    if (const nivor::FileResult r = nivor::ReadFileBytes(casePhiPath(m_scenarioDir), text); !r.ok) {
+        NivorMessageBox(this, "Could not read " + r.error + ".\n" + kRunSetsFirst, "NIVOR2", MB_OK);
         return;
     }
     nivor::CasePhiTable table;
@@ -256,8 +258,10 @@ void CPEST_Run_Nonlinear::OnSelectBest()
 void CPEST_Run_Nonlinear::OnViewCasePhi()
 {
     // The desktop's viewer, or the workbench's own text window when it fails.
-    if (ViewFile(casePhiPath(m_scenarioDir), this) == ViewResult::Failed)
-        NivorMessageBox(this, "Could not open pest\\case.phi in a viewer on your system.", "NIVOR2", MB_ICONERROR);
+    const std::string path = casePhiPath(m_scenarioDir);
+    if (ViewFile(path, this) == ViewResult::Failed)
+        NivorMessageBox(this, "Could not show " + path + ":\n" + ViewFailureReason(path) + ".\n" + kRunSetsFirst, "NIVOR2",
+                        MB_ICONERROR);
 }
 
 void CPEST_Run_Nonlinear::OnCustomSeedYes()
@@ -302,8 +306,7 @@ void CPEST_Run_Nonlinear::OnRandomizeSeed()
 void CPEST_Run_Nonlinear::OnGenerateSets()
 {
     for (int n = 1;; ++n) {
-        const std::string par =
-            nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, "pest/case" + std::to_string(n) + ".par"));
+        const std::string par = nivor::FindPathNoCase(nivor::PestFile(m_scenarioDir, "case" + std::to_string(n) + ".par"));
         if (par.empty() || !nivor::DeleteOneFile(par).ok)
             break;
     }

@@ -6,6 +6,7 @@
 #include "runs/plotfiledisplay.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/workbenchdirs.h"
 
 namespace {
@@ -24,11 +25,14 @@ const DialogTemplate kOutputPage{"Output Results", {
 
 const char kRunFirst[] = "Run uncertainty parameter sets to generate uncertainty";
 
-// The text of a file of the scenario's "PEST" folder; false when it cannot be read.
-bool readPestFile(const std::string& scenarioDir, const std::string& name, std::string& text)
+// The text of a file of the scenario's calibration folder; false (and why in
+// `error`, "path: reason") when it cannot be read.
+bool readPestFile(const std::string& scenarioDir, const std::string& name, std::string& text, std::string* error = nullptr)
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, "PEST/" + name));
-    return !path.empty() && nivor::ReadFileBytes(path, text).ok;
+    const nivor::FileResult r = nivor::ReadFileBytes(nivor::PestFile(scenarioDir, name), text);
+    if (!r.ok && error)
+        *error = r.error;
+    return r.ok;
 }
 
 bool readComparison(const std::string& scenarioDir, std::string& text)
@@ -37,11 +41,16 @@ bool readComparison(const std::string& scenarioDir, std::string& text)
     return !path.empty() && nivor::ReadFileBytes(path, text).ok;
 }
 
+std::string noComparisonText(const std::string& scenarioDir)
+{
+    return "Could not find COMP2EXP.OUT in " + scenarioDir + ".\n\nRun the scenario to generate this file.";
+}
+
 } // namespace
 
 std::string HistogramPlotPath(const std::string& scenarioDir, const std::string& entry)
 {
-    return nivor::JoinPath(nivor::JoinPath(scenarioDir, "PEST"), nivor::PlotFileBaseName(entry) + ".plt");
+    return nivor::PestFile(scenarioDir, nivor::PlotFileBaseName(entry) + ".plt");
 }
 
 CPEST_Run_Uncertainty_Results2::CPEST_Run_Uncertainty_Results2(std::string scenarioDir)
@@ -66,16 +75,16 @@ void CPEST_Run_Uncertainty_Results2::FillLists()
     if (!parameters || !outputs)
         return;
     parameters->ResetContent();
-    std::string text;
-    if (!readPestFile(m_scenarioDir, "params.unc", text)) {
-        NivorMessageBox(this, std::string("Error: Couldn't open file PEST\\params.unc\n") + kRunFirst, "NIVOR2", MB_OK);
+    std::string text, error;
+    if (!readPestFile(m_scenarioDir, "params.unc", text, &error)) {
+        NivorMessageBox(this, "Error: Couldn't read " + error + "\n" + kRunFirst, "NIVOR2", MB_OK);
     } else {
         for (const std::string& e : nivor::ParameterEntries(text))
             parameters->AddString(e);
     }
     outputs->ResetContent();
-    if (!readPestFile(m_scenarioDir, "output.unc", text)) {
-        NivorMessageBox(this, std::string("Error: Couldn't open file PEST\\output.unc\n") + kRunFirst, "NIVOR2", MB_OK);
+    if (!readPestFile(m_scenarioDir, "output.unc", text, &error)) {
+        NivorMessageBox(this, "Error: Couldn't read " + error + "\n" + kRunFirst, "NIVOR2", MB_OK);
         return;
     }
     bool soilWater = false;
@@ -85,7 +94,7 @@ void CPEST_Run_Uncertainty_Results2::FillLists()
         return;
     std::string comparison;
     if (!readComparison(m_scenarioDir, comparison)) {
-        NivorMessageBox(this, "Could not find COMP2EXP.OUT!", "NIVOR2", MB_OK);
+        NivorMessageBox(this, noComparisonText(m_scenarioDir), "NIVOR2", MB_OK);
         return;
     }
     std::vector<std::string> dates;
@@ -104,7 +113,7 @@ bool CPEST_Run_Uncertainty_Results2::WritePlotFile(const std::string& source, co
     const bool soilWater = entry.find("soilwat") != std::string::npos;
     if (kind == nivor::HistogramPlotKind::Date || soilWater) {
         if (!readComparison(m_scenarioDir, comparison))
-            NivorMessageBox(this, "Could not find COMP2EXP.OUT!", "NIVOR2", MB_OK);
+            NivorMessageBox(this, noComparisonText(m_scenarioDir), "NIVOR2", MB_OK);
         else
             haveDates = nivor::ObservationDates(comparison, entry, dates);
     }
@@ -114,7 +123,7 @@ bool CPEST_Run_Uncertainty_Results2::WritePlotFile(const std::string& source, co
     const bool dateless = kind == nivor::HistogramPlotKind::Date && !haveDates;
     if (!dateless && readPestFile(m_scenarioDir, source, text)) {
         std::vector<std::vector<double>> columns;
-        const std::string label = "PEST/" + source;
+        const std::string label = nivor::PestRelative(m_scenarioDir, source);
         const bool read = soilWater ? nivor::SoilWaterColumns(text, label, entry, dates, columns, error)
                                     : nivor::EntryColumns(text, label, entry, columns, error);
         if (read) {

@@ -97,12 +97,16 @@ SoilTemplateOptions SoilTemplateOptionsFrom(const CPestSettings& s)
 
 PestResult CPestFileWriter::WritePar2ParFiles()
 {
-    return WritePar2ParFiles(SoilTemplateOptionsFrom(g_PestSettings));
+    SoilTemplateOptions o = SoilTemplateOptionsFrom(g_PestSettings);
+    o.folder = PestName();
+    return WritePar2ParFiles(o);
 }
 
 PestResult CPestFileWriter::WriteModelInputTemplate()
 {
-    return WriteModelInputTemplate(SoilTemplateOptionsFrom(g_PestSettings));
+    SoilTemplateOptions o = SoilTemplateOptionsFrom(g_PestSettings);
+    o.folder = PestName();
+    return WriteModelInputTemplate(o);
 }
 
 PestResult CPestFileWriter::WritePar2ParFiles(const SoilTemplateOptions& o)

@@ -5,6 +5,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
@@ -31,16 +32,17 @@ bool readIn(const std::string& folder, const std::string& relative, std::string&
 
 std::string resultPath(const std::string& scenarioDir, const char* name)
 {
-    return ResolvePathNoCase(JoinPath(scenarioDir, std::string("pest/") + name));
+    return PestFile(scenarioDir, name);
 }
 
 // Creates (empties) a result file; false with its message when it cannot be written.
 bool createResult(const std::string& scenarioDir, const char* name, std::vector<std::string>& messages)
 {
-    MakeDirectory(ResolvePathNoCase(JoinPath(scenarioDir, "pest")));
-    if (WriteFileAtomic(resultPath(scenarioDir, name), std::string()).ok)
+    MakeDirectory(PestFolder(scenarioDir));
+    const FileResult r = WriteFileAtomic(resultPath(scenarioDir, name), std::string());
+    if (r.ok)
         return true;
-    messages.push_back(std::string("Could not write to pest\\") + name + "!");
+    messages.push_back("Could not write " + r.error + "\nFree space or fix the folder's permissions and run the sets again.");
     return false;
 }
 
@@ -49,7 +51,7 @@ bool writeResult(const std::string& scenarioDir, const char* name, const std::st
 {
     const FileResult r = WriteFileAtomic(resultPath(scenarioDir, name), text);
     if (!r.ok)
-        messages.push_back(std::string("Could not write to pest\\") + name + "!");
+        messages.push_back("Could not write " + r.error + "\nFree space or fix the folder's permissions and run the sets again.");
     return r.ok;
 }
 
@@ -103,7 +105,7 @@ std::string runningText(int k, int total)
 
 void RemoveSetResults(const std::string& folder, const std::string& scenarioName)
 {
-    for (const std::string& name : {std::string("pest/case.rec"), std::string("COMP2EXP.OUT"), std::string("LAYER.PLT"),
+    for (const std::string& name : {PestRelative(folder, "case.rec"), std::string("COMP2EXP.OUT"), std::string("LAYER.PLT"),
                                     scenarioName + ".ana"}) {
         const std::string path = FindPathNoCase(JoinPath(folder, name));
         if (!path.empty() && !IsDirectory(path))
@@ -157,7 +159,7 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
         try {
             RemoveSetResults(folder, scenarioName);
             ran = calls.runSet && calls.runSet(n, folder, t, false);
-            readIn(folder, "pest/case.rec", rec);
+            readIn(folder, PestRelative(folder, "case.rec"), rec);
             readIn(folder, "COMP2EXP.OUT", comp);
         } catch (const std::exception&) {
             ran = false;  // an exception must not leave the parallel region
@@ -235,9 +237,9 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
             continue;
         }
         std::string rec, comp, pst, line;
-        const bool haveRec = readIn(scenarioDir, "pest/case.rec", rec);
+        const bool haveRec = readIn(scenarioDir, PestRelative(scenarioDir, "case.rec"), rec);
         readIn(scenarioDir, "COMP2EXP.OUT", comp);
-        const bool havePst = readIn(scenarioDir, "pest/case.pst", pst);
+        const bool havePst = readIn(scenarioDir, PestRelative(scenarioDir, "case.pst"), pst);
         if (firstRow) {
             std::string r, p, o;
             if (!havePst)
@@ -262,10 +264,9 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         rmse += r + "\n";
         params += p + "\n";
         output += o + "\n";
-        const std::string improved = FindPathNoCase(JoinPath(scenarioDir, "pest/case.par"));
+        const std::string improved = FindPathNoCase(PestFile(scenarioDir, "case.par"));
         if (!improved.empty())
-            CopyOneFile(improved, ResolvePathNoCase(JoinPath(scenarioDir, "pest/case" + std::to_string(set.id) + ".par")),
-                        true);
+            CopyOneFile(improved, PestFile(scenarioDir, "case" + std::to_string(set.id) + ".par"), true);
         ++k;
     }
 

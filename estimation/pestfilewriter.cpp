@@ -9,6 +9,7 @@
 #include "shared/fileio.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/strformat.h"
 #include "shared/pestsettings.h"
 #include "shared/programs.h"
@@ -63,9 +64,14 @@ std::string CPestFileWriter::ScenarioPath(const std::string& name) const
     return nivor::ResolvePathNoCase(path);
 }
 
+std::string CPestFileWriter::PestName() const
+{
+    return nivor::PestFolderName(m_strScenarioDir);
+}
+
 std::string CPestFileWriter::PestPath(const std::string& name) const
 {
-    return m_strOutputDir.empty() ? ScenarioPath("pest/" + name) : nivor::JoinPath(m_strOutputDir, name);
+    return m_strOutputDir.empty() ? nivor::PestFile(m_strScenarioDir, name) : nivor::JoinPath(m_strOutputDir, name);
 }
 
 PestResult CPestFileWriter::Fail(const std::string& text) const
@@ -492,13 +498,14 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     out += "* parameter data\n" + params.text + tiedText;
     out += "* observation groups\n" + observationGroups.text;
     out += "* observation data\n" + observations.text;
-    out += "* model command line\n\"" + program + "\" \"./pest/pestargs.txt\"\n";
-    out += "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n";
+    const std::string pest = "./" + PestName() + "/";
+    out += "* model command line\n\"" + program + "\" \"" + pest + "pestargs.txt\"\n";
+    out += "* model input/output\n" + pest + "par2par.tpl     " + pest + "par2par.in\n";
     for (std::size_t k = 1; k <= cultivarEntries.size(); ++k)
-        out += "./pest/p2pcul" + std::to_string(k) + ".tpl     ./pest/p2pcul" + std::to_string(k) + ".in\n";
+        out += pest + "p2pcul" + std::to_string(k) + ".tpl     " + pest + "p2pcul" + std::to_string(k) + ".in\n";
     const std::string comparisonPath = nivor::FindPathNoCase(ScenarioPath(kComp2ExpFile));
     const std::string comparisonName = comparisonPath.empty() ? kComp2ExpFile : nivor::PathName(comparisonPath);
-    out += "./pest/main.ins    ./" + comparisonName + "\n";
+    out += pest + "main.ins    ./" + comparisonName + "\n";
     out += "* prior information\n";
     if (s.UseRegularisation)
         out += "* regularisation  \n" + PestNumber(s.PHIMLIM) + " " + PestNumber(s.PHIMACCEPT) +

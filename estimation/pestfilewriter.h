@@ -130,6 +130,8 @@ public:
     // Path of a file of the scenario folder, and of one in its "pest" folder.
     std::string ScenarioPath(const std::string& name) const;
     std::string PestPath(const std::string& name) const;
+    // The "pest" folder's name as spelt on disk, as the suite's files name it.
+    std::string PestName() const;
 
 private:
     PestResult Fail(const std::string& text) const;

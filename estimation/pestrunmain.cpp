@@ -9,6 +9,7 @@
 #include "platform/textviewer.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
 #include "shared/scenarioservices.h"
 #include "shared/workbenchdirs.h"
@@ -125,7 +126,7 @@ bool CPEST_Run_Main::CheckPestInputs()
 void CPEST_Run_Main::WritePestFiles()
 {
     // The writers report their own failures; what they could write stays.
-    nivor::MakeDirectory(nivor::JoinPath(m_scenarioDir, "pest"));
+    nivor::MakeDirectory(nivor::PestFolder(m_scenarioDir));
     g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
     g_PestFileWriter.WritePar2ParFiles();
     m_cultivarTemplates = g_PestFileWriter.WriteCultivarTemplates();
@@ -159,11 +160,11 @@ void CPEST_Run_Main::OnWrite()
 
 void CPEST_Run_Main::OnCheck()
 {
-    const nivor::PestRunReport r = g_PestRunner.RunPestchek("pest\\pstchk.txt");
+    const nivor::PestRunReport r = g_PestRunner.RunPestchek(nivor::PestRelative(m_scenarioDir, "pstchk.txt"));
     if (!r.ok)
         Tell(r.message);
     // Checked only when pestchek left its report.
-    if (r.ok && nivor::PathExists(nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioDir, "pest/pstchk.txt"))))
+    if (r.ok && nivor::PathExists(nivor::PestFile(m_scenarioDir, "pstchk.txt")))
         m_pSettings->StepDone[1] = 1;
     ShowPestchekErrors();
     ShowPestchekWarnings();
@@ -186,7 +187,7 @@ void CPEST_Run_Main::OnRun()
     if (m_BalanceWeights == 1 && !RunWithWeightAdjustment())
         return;
     const bool finished = RunPestStep(0);
-    const nivor::PestRunReport check = g_PestRunner.RunPestchek("pest\\pstchk.txt");
+    const nivor::PestRunReport check = g_PestRunner.RunPestchek(nivor::PestRelative(m_scenarioDir, "pstchk.txt"));
     ShowPestchekErrors();
     ShowPestchekWarnings();
     if (finished) {
@@ -233,7 +234,7 @@ bool CPEST_Run_Main::ReadRunRecord()
 
 void CPEST_Run_Main::ShowPestchekErrors()
 {
-    const nivor::PestchekText t = nivor::PestchekErrors(nivor::JoinPath(m_scenarioDir, "pest/pstchk.txt"));
+    const nivor::PestchekText t = nivor::PestchekErrors(nivor::PestFile(m_scenarioDir, "pstchk.txt"));
     SetDlgItemText(1690, t.text);
     m_errorsTooLong = t.tooLong;
     ShowItem(1952, m_errorsTooLong || m_warningsTooLong);
@@ -241,7 +242,7 @@ void CPEST_Run_Main::ShowPestchekErrors()
 
 void CPEST_Run_Main::ShowPestchekWarnings()
 {
-    const nivor::PestchekText t = nivor::PestchekWarnings(nivor::JoinPath(m_scenarioDir, "pest/pstchk.txt"));
+    const nivor::PestchekText t = nivor::PestchekWarnings(nivor::PestFile(m_scenarioDir, "pstchk.txt"));
     SetDlgItemText(1662, t.text);
     m_warningsTooLong = t.tooLong;
     ShowItem(1952, m_errorsTooLong || m_warningsTooLong);
@@ -249,17 +250,19 @@ void CPEST_Run_Main::ShowPestchekWarnings()
 
 void CPEST_Run_Main::OnView()
 {
-    const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioDir, "pest/main.rec"));
+    const std::string path = nivor::PestFile(m_scenarioDir, "main.rec");
     if (ViewFile(path, this) == ViewResult::Failed)
-        Tell("Could not locate a wordpad.exe on your system.", MB_ICONERROR);
+        Tell("Could not show " + path + ":\n" + ViewFailureReason(path) + ".\nRun PEST (step 3) to write the run record.",
+             MB_ICONERROR);
     EnableItem(1951, true);
 }
 
 void CPEST_Run_Main::OnViewPestchek()
 {
-    const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioDir, "pest/pstchk.txt"));
+    const std::string path = nivor::PestFile(m_scenarioDir, "pstchk.txt");
     if (ViewFile(path, this) == ViewResult::Failed)
-        Tell("Could not locate a wordpad.exe on your system.", MB_ICONERROR);
+        Tell("Could not show " + path + ":\n" + ViewFailureReason(path) + ".\nRun Pestchek (step 2) to write the report.",
+             MB_ICONERROR);
 }
 
 void CPEST_Run_Main::OnImport()

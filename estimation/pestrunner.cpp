@@ -7,6 +7,7 @@
 #include "shared/fileops.h"
 #include "shared/loopbackport.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
 #include "shared/programs.h"
 #include "shared/scenariofilecopy.h"
@@ -139,6 +140,16 @@ std::string CPestRunner::inScenario(const std::string& relative) const
     return nivor::ResolvePathNoCase(path);
 }
 
+std::string CPestRunner::workDir(const std::string& folder) const
+{
+    return folder.empty() ? scenarioDir() : inScenario(folder);
+}
+
+std::string CPestRunner::calib(const std::string& name, const std::string& folder) const
+{
+    return nivor::PestRelative(workDir(folder), name);
+}
+
 nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const std::string& toolText, bool shown, bool wait,
                                              const std::string& folder)
 {
@@ -149,13 +160,12 @@ nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const std::string
         result.message = parsed.error;
         return result;
     }
-    const std::string workDir = folder.empty() ? scenarioDir() : inScenario(folder);
-    nivor::ProcessSpec spec = nivor::CmdToProcessSpec(parsed.command, g_strExecutableDir, workDir);
+    nivor::ProcessSpec spec = nivor::CmdToProcessSpec(parsed.command, g_strExecutableDir, workDir(folder));
     if (!nivor::FindPathNoCase(spec.program).empty())
         spec.program = nivor::FindPathNoCase(spec.program);
     if (!wait) {
         // The parallel master: its messages go to a file the run can quote.
-        m_masterLog = inScenario("pest/beopest32.log");
+        m_masterLog = nivor::PestFile(scenarioDir(), "beopest32.log");
         spec.out = nivor::StreamTarget::File;
         spec.outFile = m_masterLog;
         spec.err = nivor::StreamTarget::Stdout;
@@ -185,55 +195,58 @@ PestRunReport CPestRunner::RunEngine()
 
 PestRunReport CPestRunner::RunAddreg1()
 {
-    const PestRunReport r = runTool(true, "\\pest\\ADDREG1\" pest\\main.pst pest\\main2.pst");
+    const PestRunReport r = runTool(true, "\\pest\\ADDREG1\" " + calib("main.pst") + " " + calib("main2.pst"));
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunSubreg1()
 {
-    const PestRunReport r = runTool(false, "\\pest\\SUBREG1\" pest\\main.pst pest\\main2.pst");
+    const PestRunReport r = runTool(false, "\\pest\\SUBREG1\" " + calib("main.pst") + " " + calib("main2.pst"));
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunPwtadj1(const std::string& folder)
 {
-    return runTool(false, "\\pest\\PWTADJ1\" pest\\main.pst pest\\newweights 100", folder);
+    return runTool(false, "\\pest\\PWTADJ1\" " + calib("main.pst", folder) + " " + calib("newweights", folder) + " 100",
+                   folder);
 }
 
 PestRunReport CPestRunner::RunPwtadj2()
 {
     const int logs = CountLogParameters();
-    const PestRunReport r = runTool(false, "\\pest\\PWTADJ2\" pest\\main.pst pest\\main2.pst g " + std::to_string(logs));
+    const PestRunReport r =
+        runTool(false, "\\pest\\PWTADJ2\" " + calib("main.pst") + " " + calib("main2.pst") + " g " + std::to_string(logs));
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunJactest(const std::string& parameterName)
 {
-    return runTool(true, "\\pest\\jactest\" pest\\main.pst " + parameterName + " 4 pest\\test.jac");
+    return runTool(true, "\\pest\\jactest\" " + calib("main.pst") + " " + parameterName + " 4 " + calib("test.jac"));
 }
 
 PestRunReport CPestRunner::RunPostJactest()
 {
-    return runTool(true, "\\pest\\postjactest\" pest\\test.jac 1 pest\\post.jac ");
+    return runTool(true, "\\pest\\postjactest\" " + calib("test.jac") + " 1 " + calib("post.jac") + " ");
 }
 
 PestRunReport CPestRunner::RunPestchek(const std::string& outputFile, const std::string& folder)
 {
-    return runTool(false, "\\pest\\pestchek\" pest\\main.pst > " + outputFile, folder);
+    return runTool(false, "\\pest\\pestchek\" " + calib("main.pst", folder) + " > " + outputFile, folder);
 }
 
 PestRunReport CPestRunner::RunParrep(int caseNumber, const std::string& folder)
 {
-    return runTool(false, "\\pest\\PARREP\" \".\\pest\\case" + std::to_string(caseNumber) +
-                              ".par\" \".\\pest\\main.pst\" \".\\pest\\case.pst\"", folder);
+    return runTool(false, "\\pest\\PARREP\" \"./" + calib("case" + std::to_string(caseNumber) + ".par", folder) + "\" \"./" +
+                              calib("main.pst", folder) + "\" \"./" + calib("case.pst", folder) + "\"",
+                   folder);
 }
 
 PestRunReport CPestRunner::ReplaceControlFileWithMain2()
 {
-    const std::string main2 = nivor::FindPathNoCase(inScenario("pest/main2.pst"));
-    if (main2.empty() || nivor::FileSize(main2) <= 0)
-        return failReport("Error: pest\\main2.pst was not written; pest\\main.pst is kept.");
-    const std::string main = inScenario("pest/main.pst");
+    const std::string main2 = nivor::PestFile(scenarioDir(), "main2.pst");
+    const std::string main = nivor::PestFile(scenarioDir(), "main.pst");
+    if (nivor::FileSize(main2) <= 0)
+        return failReport("Error: " + main2 + " was not written; " + main + " is kept.");
     const nivor::FileResult r = nivor::CopyOneFile(main2, main, true);
     if (!r.ok)
         return failReport("Error: " + r.error);
@@ -252,7 +265,7 @@ void CPestRunner::BackupCultivarFiles()
     nivor::DeleteFilesByPattern(dir, "*.cultemp");
     nivor::DeleteFilesByPattern(dir, "*.culnew");
     std::vector<std::string> lines;
-    if (!readLines(inScenario("PEST/main.pst"), lines))
+    if (!readLines(nivor::PestFile(dir, "main.pst"), lines))
         return;
     std::size_t k = 0;
     while (k < lines.size() && lines[k].find("* model input/output") == std::string::npos)
@@ -266,7 +279,7 @@ void CPestRunner::BackupCultivarFiles()
         if (!name.empty() && name.back() == '"')
             name.pop_back();
         std::vector<std::string> in;
-        if (!readLines(inScenario("pest/" + name), in))
+        if (!readLines(nivor::PestFile(dir, name), in))
             continue;
         std::size_t j = 0;
         while (j < in.size() && in[j].find("* template and model input files") == std::string::npos &&
@@ -300,7 +313,7 @@ void CPestRunner::RestoreCultivarFiles()
 int CPestRunner::CountLogParameters(std::string* message) const
 {
     std::vector<std::string> lines;
-    if (!readLines(inScenario("PEST/main.pst"), lines)) {
+    if (!readLines(nivor::PestFile(scenarioDir(), "main.pst"), lines)) {
         if (message)
             *message = "Error: main.pst is missing.";
         return 0;
@@ -335,28 +348,27 @@ void CPestRunner::CopyFilesByPattern(const std::string& sourceDir, const std::st
 void CPestRunner::WritePestInFile(const std::string& folder) const
 {
     const std::string f = nivor::NormalFolder(folder);
-    nivor::WriteFileAtomic(nivor::ResolvePathNoCase(nivor::JoinPath(f, "pest/pestIn.txt")),
-                           "\"" + f + "/pest/main.jco\"\n");
+    nivor::WriteFileAtomic(nivor::PestFile(f, "pestIn.txt"), "\"" + nivor::PestFile(f, "main.jco") + "\"\n");
 }
 
 std::string CPestRunner::PestArgsPath(int index) const
 {
-    return inScenario(index == -1 ? "pest/pestargs.txt" : "pest/pestargs" + std::to_string(index) + ".txt");
+    return nivor::PestFile(scenarioDir(), index == -1 ? "pestargs.txt" : "pestargs" + std::to_string(index) + ".txt");
 }
 
 void CPestRunner::WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const
 {
-    nivor::MakeDirectory(inScenario("pest"));
+    nivor::MakeDirectory(nivor::PestFolder(scenarioDir()));
     nivor::WriteFileAtomic(PestArgsPath(index), line1 + "\n" + line2 + "\n");
 }
 
 PestRunReport CPestRunner::RunPestNoCheck(int close, const std::string& controlName, bool restart,
                                           const std::string& workFolder, int /*index*/, bool show)
 {
-    std::string tool = "\\pest\\pest\" \".\\pest\\" + controlName + "\"";
+    std::string tool = "\\pest\\pest\" \"./" + calib(controlName, workFolder) + "\"";
     if (restart) {
         WritePestInFile(workFolder);
-        tool += " /i < \".\\pest\\pestIn.txt\"";
+        tool += " /i < \"./" + calib("pestIn.txt", workFolder) + "\"";
     }
     const nivor::RunResult r = RunToolAndWait(close != 0, tool, show, true, workFolder);
     return judge(r, "PEST");
@@ -385,7 +397,7 @@ PestRunReport CPestRunner::RunPestInFolder(int close, const std::string& control
     const std::string folder = nivor::NormalFolder(workFolder.empty() ? scenarioDir() : workFolder);
     WritePestArgsFile(index, folder, scenarioDir());
     const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
-    nivor::DeleteOneFile(nivor::JoinPath(folder, "pest/pestIn.txt"));
+    nivor::DeleteOneFile(nivor::PestFile(folder, "pestIn.txt"));
     nivor::DeleteOneFile(PestArgsPath(index));
     return r;
 }
@@ -454,7 +466,7 @@ bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base)
 {
     const int n = index + 1;
     const std::string path =
-        nivor::FindPathNoCase(nivor::JoinPath(nivor::JoinPath(base + std::to_string(n), m_strScenarioName), "pest/main.pst"));
+        nivor::FindPathNoCase(nivor::PestFile(nivor::JoinPath(base + std::to_string(n), m_strScenarioName), "main.pst"));
     std::vector<std::string> lines;
     if (path.empty() || !readLines(path, lines))
         return true;
@@ -475,7 +487,7 @@ bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base)
 
 bool CPestRunner::RewriteSlavePar2Par(int index, const std::string& base)
 {
-    const std::string pest = nivor::JoinPath(nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName), "pest");
+    const std::string pest = nivor::PestFolder(nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName));
     const std::string tplPath = nivor::FindPathNoCase(nivor::JoinPath(pest, "par2par.tpl"));
     const std::string inPath = nivor::FindPathNoCase(nivor::JoinPath(pest, "par2par.in"));
     std::vector<std::string> tpl, in;
@@ -510,7 +522,8 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     std::string error;
     for (int n = 1; n <= m_nSlaves; ++n) {
         const nivor::CmdParseResult parsed =
-            nivor::ParseCmdText(" /C \"\"" + g_strExecutableDir + "\\pest\\beopest32\" \"./pest/main\" /H 127.0.0.1:" +
+            nivor::ParseCmdText(" /C \"\"" + g_strExecutableDir + "\\pest\\beopest32\" \"./" +
+                                nivor::PestRelative(SlaveScenarioDir(n), "main") + "\" /H 127.0.0.1:" +
                                 std::to_string(m_nPort > 0 ? m_nPort : kAgentPort) + "\"");
         nivor::ProcessSpec spec = nivor::CmdToProcessSpec(parsed.command, g_strExecutableDir, SlaveScenarioDir(n));
         if (!nivor::FindPathNoCase(spec.program).empty())
@@ -551,7 +564,7 @@ PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
 {
     const std::string recordName = controlName + ".rmr";
     std::vector<std::string> lines;
-    if (!readLines(inScenario("pest/" + recordName), lines))
+    if (!readLines(nivor::PestFile(scenarioDir(), recordName), lines))
         return failReport("Error: " + recordName + " is missing.");
     std::size_t k = 0;
     while (k < lines.size() && lines[k].find("RUNNING MODEL ONE LAST TIME WITH BEST PARAMETERS") == std::string::npos)
@@ -651,26 +664,26 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     const std::string port = std::to_string(m_nPort);
     std::string tool, prepared;
     if (restart) {
-        tool = "\\pest\\beopest32\" .\\pest\\" + controlName;
+        tool = "\\pest\\beopest32\" ./" + calib(controlName);
         WritePestInFile(scenarioDir());
         tool += " /i";
         prepared = PrepareSlaveFolders();
-        tool += " /H :" + port + " < pest\\pestIn.txt";
+        tool += " /H :" + port + " < " + calib("pestIn.txt");
     } else {
-        tool = "\\pest\\beopest32\" .\\pest\\" + controlName + " /p1";
+        tool = "\\pest\\beopest32\" ./" + calib(controlName) + " /p1";
         prepared = PrepareSlaveFolders();
         tool += " /H :" + port;
     }
     if (!prepared.empty()) {
         // No agent may run on a copy that reads another folder's input.
-        nivor::DeleteOneFile(inScenario("pest/pestIn.txt"));
+        nivor::DeleteOneFile(nivor::PestFile(scenarioDir(), "pestIn.txt"));
         RemoveSlaveFolders();
         RestoreCultivarFiles();
         return failReport(prepared);
     }
     const nivor::RunResult started = RunToolAndWait(close != 0, tool, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
-    nivor::DeleteOneFile(inScenario("pest/pestIn.txt"));
+    nivor::DeleteOneFile(nivor::PestFile(scenarioDir(), "pestIn.txt"));
     if (!run.ok) {
         // A stopped run leaves nothing to look at in the agents' copies, and
         // the scenario gets its own cultivar files back.

@@ -139,6 +139,11 @@ private:
     nivor::PestRunReport runTool(bool shown, const std::string& toolText, const std::string& folder = "");
     std::string scenarioDir() const;
     std::string inScenario(const std::string& relative) const;
+    // Where a program runs ("" = the scenario folder; relative: below it).
+    std::string workDir(const std::string& folder) const;
+    // A file of the calibration folder as a program running in `folder` is
+    // told it: the folder's name as spelt on disk ("PEST/main.pst").
+    std::string calib(const std::string& name, const std::string& folder = "") const;
 
     int m_nProcessors = 0;
     std::string m_strScenarioDir;

@@ -5,6 +5,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
 
 #include <cstdio>
@@ -65,7 +66,7 @@ std::string PestInputProblem(const std::string& scenarioDir, const CPestSettings
 
 bool PestInputSetWritten(const std::string& scenarioDir)
 {
-    return nonEmptyFile(JoinPath(scenarioDir, "pest/main.pst")) && nonEmptyFile(JoinPath(scenarioDir, "pest/main.ins"));
+    return nonEmptyFile(PestFile(scenarioDir, "main.pst")) && nonEmptyFile(PestFile(scenarioDir, "main.ins"));
 }
 
 bool ReadRunRecordPhi(const std::string& recPath, double& phi, std::string& message)
@@ -101,7 +102,7 @@ bool ReadRunRecordPhi(const std::string& recPath, double& phi, std::string& mess
 bool ReadRunRecord(const std::string& scenarioDir, CPestSettings& settings, std::string& message)
 {
     double phi = 0;
-    if (!ReadRunRecordPhi(JoinPath(scenarioDir, "pest/main.rec"), phi, message))
+    if (!ReadRunRecordPhi(PestFile(scenarioDir, "main.rec"), phi, message))
         return false;
     settings.CalibrationPhi = phi;
     settings.PHISTOPTHRESH = phi * 1.05;
@@ -137,7 +138,7 @@ PestchekText pestchekPart(const std::string& reportPath, const char* marker, con
 PestchekText PestchekErrors(const std::string& reportPath)
 {
     return pestchekPart(reportPath, "Errors ----->",
-                        "To many errors detected to display.\nPlease check SCENARIO\\pest\\pstchk.txt for details",
+                        "To many errors detected to display.\nPlease check " + reportPath + " for details",
                         [](const std::vector<std::string>& lines, std::size_t k, std::string& text) {
         for (; k < lines.size() && lines[k].find("Warnings ----->") == std::string::npos; ++k)
             text += lines[k];
@@ -147,7 +148,7 @@ PestchekText PestchekErrors(const std::string& reportPath)
 PestchekText PestchekWarnings(const std::string& reportPath)
 {
     return pestchekPart(reportPath, "Warnings ----->",
-                        "To many warnings detected to display. \nPlease check SCENARIO\\pest\\pstchk.txt for details.",
+                        "To many warnings detected to display. \nPlease check " + reportPath + " for details.",
                         [](const std::vector<std::string>& lines, std::size_t k, std::string& text) {
         // The warnings end with the first line whose fourth character is a blank.
         for (++k; k < lines.size(); ++k) {
@@ -161,7 +162,7 @@ PestchekText PestchekWarnings(const std::string& reportPath)
 bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message)
 {
     std::vector<std::string> control;
-    if (!readLines(JoinPath(scenarioDir, "pest/main.pst"), control)) {
+    if (!readLines(PestFile(scenarioDir, "main.pst"), control)) {
         message = "You must have a main.pst file to use jactest!.";
         return false;
     }
@@ -174,8 +175,8 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     // its folders from the argument file.
     runner.WritePestArgsFile(-1, scenarioDir, scenarioDir);
     std::string jac = "Parameter    Observation_name       Relative_difference_discrepancy\n";
-    const std::string testJac = JoinPath(scenarioDir, "pest/test.jac");
-    const std::string postJac = JoinPath(scenarioDir, "pest/post.jac");
+    const std::string testJac = PestFile(scenarioDir, "test.jac");
+    const std::string postJac = PestFile(scenarioDir, "post.jac");
     std::string failed; // the first program that did not finish its part
     std::size_t k = 0;
     while (k < control.size() && control[k].find("parameter data") == std::string::npos)
@@ -193,7 +194,7 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
         const PestRunReport post = test.ok ? runner.RunPostJactest() : test;
         std::vector<std::string> lines;
         if (!test.ok || !post.ok || !readLines(postJac, lines)) {
-            const std::string why = !test.ok || !post.ok ? post.message : "pest/post.jac was not written.";
+            const std::string why = !test.ok || !post.ok ? post.message : PestRelative(scenarioDir, "post.jac") + " was not written.";
             failed = std::string(test.ok ? "POSTJACTEST" : "JACTEST") + " failed for " + name + ":\n" + why;
             break;
         }
@@ -204,7 +205,7 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     }
     // A failed test leaves the results of the last complete one as they were.
     if (failed.empty())
-        WriteFileAtomic(ResolvePathNoCase(JoinPath(scenarioDir, "pest/data.jac")), jac);
+        WriteFileAtomic(PestFile(scenarioDir, "data.jac"), jac);
     DeleteOneFile(testJac);
     DeleteOneFile(postJac);
     DeleteOneFile(runner.PestArgsPath(-1));
@@ -227,10 +228,10 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
 std::string JactestResultsText(const std::string& scenarioDir)
 {
     std::vector<std::string> lines;
-    if (!readLines(JoinPath(scenarioDir, "pest/data.jac"), lines))
+    if (!readLines(PestFile(scenarioDir, "data.jac"), lines))
         return "Unable to find JACTEST outputs";
     if (lines.size() > 17)
-        return "To many results detected to display. \nPlease check SCENARIO\\pest\\data.jac for details.";
+        return "To many results detected to display. \nPlease check " + PestFile(scenarioDir, "data.jac") + " for details.";
     std::string text;
     for (const std::string& l : lines)
         text += l + "\n";
@@ -252,8 +253,9 @@ void BackupModelInputs(const std::string& scenarioDir)
 bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightField, std::string& message)
 {
     std::vector<std::string> lines;
-    if (!readLines(JoinPath(scenarioDir, "PEST/newweights.pst"), lines)) {
-        message = "Error: Couldn't open file PEST\\newweights.pst";
+    const std::string newWeights = PestFile(scenarioDir, "newweights.pst");
+    if (!readLines(newWeights, lines)) {
+        message = "Error: Couldn't open file " + newWeights + ".\nPWTADJ1 did not write it: check the weights and run again.";
         return false;
     }
     std::size_t k = 0;
@@ -301,7 +303,7 @@ PestRunReport RunWithWeightAdjustment(CPestRunner& runner, CPestSettings& settin
         return balance;
     std::string message;
     RewriteWeights(scenarioDir, weightField, message);
-    DeleteOneFile(JoinPath(scenarioDir, "pest/newweights.pst"));
+    DeleteOneFile(PestFile(scenarioDir, "newweights.pst"));
     writeFiles();
     return {true, message};
 }

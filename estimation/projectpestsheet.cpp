@@ -7,6 +7,7 @@
 #include "platform/textviewer.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
 
 namespace {
@@ -87,15 +88,17 @@ void CProjectPEST_ScenarioSel::enable(int id, bool on)
 
 void CProjectPEST_ScenarioSel::UpdateButtons()
 {
-    const bool record = !nivor::FindPathNoCase(nivor::JoinPath(folder(), "pest/main.rec")).empty();
+    const std::string pest = nivor::PestFolder(folder());
+    const bool record = nivor::PathExists(nivor::JoinPath(pest, "main.rec"));
     enable(IDC_PROJECT_RUN, record);
     enable(IDC_PROJECT_VIEW_RECORD, record);
-    enable(IDC_PROJECT_CHECK, !nivor::FindPathNoCase(nivor::JoinPath(folder(), "pest/main.pst")).empty());
+    enable(IDC_PROJECT_CHECK, nivor::PathExists(nivor::JoinPath(pest, "main.pst")));
 }
 
 void CProjectPEST_ScenarioSel::ShowError(const std::string& message)
 {
-    NivorMessageBox(this, "Error: " + message, "NIVOR2", MB_ICONERROR | MB_OKCANCEL);
+    // A notice: there is nothing to choose, so OK is its only button.
+    NivorMessageBox(this, "Error: " + message, "NIVOR2", MB_ICONERROR | MB_OK);
 }
 
 void CProjectPEST_ScenarioSel::OnWrite()
@@ -117,7 +120,7 @@ void CProjectPEST_ScenarioSel::OnWrite()
 
 void CProjectPEST_ScenarioSel::ShowPestchekErrors()
 {
-    const nivor::PestchekText t = nivor::PestchekErrors(nivor::JoinPath(folder(), "pest/pestcheck.txt"));
+    const nivor::PestchekText t = nivor::PestchekErrors(nivor::PestFile(folder(), "pestcheck.txt"));
     if (CWnd* button = GetDlgItem(IDC_VIEW_PESTCHEK))
         button->ShowWindow(t.tooLong ? SW_SHOW : SW_HIDE);
     if (CWnd* field = GetDlgItem(IDC_PESTCHEK_ERRORS))
@@ -126,7 +129,7 @@ void CProjectPEST_ScenarioSel::ShowPestchekErrors()
 
 void CProjectPEST_ScenarioSel::ShowPestchekWarnings()
 {
-    const nivor::PestchekText t = nivor::PestchekWarnings(nivor::JoinPath(folder(), "pest/pestcheck.txt"));
+    const nivor::PestchekText t = nivor::PestchekWarnings(nivor::PestFile(folder(), "pestcheck.txt"));
     // Without a warnings section the field and the button stay as they are.
     if (t.text.empty())
         return;
@@ -139,8 +142,8 @@ void CProjectPEST_ScenarioSel::ShowPestchekWarnings()
 void CProjectPEST_ScenarioSel::OnCheck()
 {
     // An earlier report must not pass for this check's.
-    nivor::DeleteOneFile(nivor::ResolvePathNoCase(nivor::JoinPath(folder(), "pest/pestcheck.txt")));
-    const nivor::PestRunReport r = m_runner.RunPestchek(".\\PEST\\pestcheck.txt", folder());
+    nivor::DeleteOneFile(nivor::PestFile(folder(), "pestcheck.txt"));
+    const nivor::PestRunReport r = m_runner.RunPestchek(nivor::PestRelative(folder(), "pestcheck.txt"), folder());
     if (!r.ok)
         ShowError(r.message);
     ShowPestchekWarnings();
@@ -167,24 +170,27 @@ void CProjectPEST_ScenarioSel::OnRun()
     const nivor::PestRunReport run = m_runner.RunPestNoCheck(0, "main", false, folder(), -1, true);
     if (!run.ok)
         ShowError(run.message);
-    m_runner.RunPestchek(".\\PEST\\pestcheck.txt", folder());
+    m_runner.RunPestchek(nivor::PestRelative(folder(), "pestcheck.txt"), folder());
     ShowPestchekWarnings();
     ShowPestchekErrors();
     enable(IDC_PROJECT_VIEW_RECORD, true);
 }
 
+void CProjectPEST_ScenarioSel::viewOrSay(const std::string& path, const std::string& whatToDo)
+{
+    if (ViewFile(path, this) == ViewResult::Failed)
+        NivorMessageBox(this, "Could not show " + path + ":\n" + ViewFailureReason(path) + ".\n" + whatToDo, "NIVOR2",
+                        MB_ICONERROR);
+}
+
 void CProjectPEST_ScenarioSel::OnViewRecord()
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(folder(), "pest/main.rec"));
-    if (path.empty() || ViewFile(path, this) == ViewResult::Failed)
-        NivorMessageBox(this, "Could not locate a wordpad.exe on your system.", "NIVOR2", MB_ICONERROR);
+    viewOrSay(nivor::PestFile(folder(), "main.rec"), "Run PEST (step 3) to write the run record.");
 }
 
 void CProjectPEST_ScenarioSel::OnViewPestchek()
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(folder(), "pest/pestcheck.txt"));
-    if (path.empty() || ViewFile(path, this) == ViewResult::Failed)
-        NivorMessageBox(this, "Could not locate a wordpad.exe on your system.", "NIVOR2", MB_ICONERROR);
+    viewOrSay(nivor::PestFile(folder(), "pestcheck.txt"), "Run PESTCHEK (step 2) to write the report.");
 }
 
 CProjectPEST_MainSheet::CProjectPEST_MainSheet(const std::string& caption, CPestSettings* settings,

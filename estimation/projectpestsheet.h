@@ -59,6 +59,8 @@ protected:
 
 private:
     void enable(int id, bool on);
+    // Shows the file, or says which file, why not and what to do.
+    void viewOrSay(const std::string& path, const std::string& whatToDo);
     std::string folder() const { return m_writer.Folder(); }
 
     bool m_balanceWeights = false;

@@ -3,6 +3,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/programs.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/scenarionames.h"
@@ -211,7 +212,7 @@ bool ConvertInstructionFile(const std::vector<std::string>& lines, const std::st
 
 std::string SetNoptmax(const std::string& folder, const std::string& value)
 {
-    const std::string path = FindPathNoCase(JoinPath(folder, "pest/main.pst"));
+    const std::string path = PestFile(folder, "main.pst");
     std::string bytes;
     if (path.empty() || !ReadFileBytes(path, bytes).ok)
         return {};
@@ -238,7 +239,7 @@ std::string SetNoptmax(const std::string& folder, const std::string& value)
 std::vector<std::string> JoinedScenarioNames(const std::string& projectPestFolder)
 {
     std::vector<std::string> lines, names;
-    if (!readLines(JoinPath(projectPestFolder, "pest/main.pst"), lines))
+    if (!readLines(PestFile(projectPestFolder, "main.pst"), lines))
         return names;
     std::size_t k = 0;
     while (k < lines.size() && !contains(lines[k], "* model input/output"))
@@ -286,7 +287,7 @@ std::string CProjectPestWriter::readRecords(const std::vector<std::string>& sele
         if (!IsUsableScenarioName(name))
             return "The scenario name \"" + name + "\" cannot stand as a folder name.";
         auto record = std::make_unique<CScenPestControl>(name);
-        const std::string error = record->ReadControlFile(JoinPath(JoinPath(m_projectDir, name), "pest/main.pst"));
+        const std::string error = record->ReadControlFile(PestFile(JoinPath(m_projectDir, name), "main.pst"));
         if (!error.empty())
             return error;
         records.push_back(std::move(record));
@@ -320,24 +321,24 @@ std::string CProjectPestWriter::prepare(bool sameSoil, std::map<std::string, std
     }
 
     const CScenPestControl& first = *records.front();
-    const std::string firstPest = FindPathNoCase(JoinPath(JoinPath(m_projectDir, first.name), "pest"));
+    const std::string firstPest = PestFolder(JoinPath(m_projectDir, first.name));
+    // The joined set's own files go into the "pest" folder that build() makes.
+    const std::string firstShown = PathName(firstPest) + "/";
     int templates = 0;
     // Rewrites (or copies) the first scenario's files matching the pattern.
     const auto take = [&](const char* pattern, bool rewrite, bool numbered) -> std::string {
-        if (firstPest.empty())
-            return {};
         for (const std::string& file : FindFilesToList(firstPest, pattern, FindKind::Files)) {
             std::string bytes;
             if (!rewrite) {
                 if (!ReadFileBytes(JoinPath(firstPest, file), bytes).ok)
-                    return "Scenario \"" + first.name + "\": pest/" + file + " could not be read.";
+                    return "Scenario \"" + first.name + "\": " + firstShown + file + " could not be read.";
                 files["pest/" + file] = bytes;
                 continue;
             }
             std::vector<std::string> lines;
             std::string message;
             if (!readLines(JoinPath(firstPest, file), lines))
-                return "Scenario \"" + first.name + "\": pest/" + file + " could not be read.";
+                return "Scenario \"" + first.name + "\": " + firstShown + file + " could not be read.";
             if (!ConvertPar2ParInput(lines, "pest/" + file, names, numbered, bytes, message))
                 return "Scenario \"" + first.name + "\": " + message;
             files["pest/" + file] = bytes;
@@ -358,18 +359,19 @@ std::string CProjectPestWriter::prepare(bool sameSoil, std::map<std::string, std
     int instructionFiles = 0;
     for (std::size_t k = 0; k < records.size(); ++k) {
         const std::string number = std::to_string(k + 1);
-        const std::string pest = JoinPath(JoinPath(m_projectDir, names[k]), "pest");
+        const std::string pest = PestFolder(JoinPath(m_projectDir, names[k]));
+        const std::string shown = PathName(pest) + "/";
         std::string bytes;
         if (par2par) {
             const std::string tpl = FindPathNoCase(JoinPath(pest, "qvdat.tpl"));
             if (tpl.empty() || !ReadFileBytes(tpl, bytes).ok)
-                return "Scenario \"" + names[k] + "\": pest/qvdat.tpl could not be read.";
+                return "Scenario \"" + names[k] + "\": " + shown + "qvdat.tpl could not be read.";
             files["pest/S" + number + "qvdat.tpl"] = bytes;
         }
         std::vector<std::string> lines;
         std::string message;
         if (!readLines(JoinPath(pest, "main.ins"), lines))
-            return "Scenario \"" + names[k] + "\": pest/main.ins could not be read.";
+            return "Scenario \"" + names[k] + "\": " + shown + "main.ins could not be read.";
         if (!ConvertInstructionFile(lines, "main.ins", static_cast<unsigned>(k + 1), bytes, message))
             return "Scenario \"" + names[k] + "\": " + message;
         files["pest/S" + number + "main.ins"] = bytes;
@@ -401,7 +403,7 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
         if (!removed.ok)
             return removed.error;
     }
-    FileResult made = MakeDirectory(JoinPath(folder, "pest"));
+    FileResult made = MakeDirectory(PestFolder(folder));
     if (!made.ok)
         return made.error;
     for (const auto& r : records) {
@@ -432,7 +434,7 @@ bool CProjectPestWriter::WritePestArgs(std::string& message) const
     std::string text;
     for (const std::string& n : names)
         text += "\"" + n + "\"\n";
-    const std::string pest = ResolvePathNoCase(JoinPath(Folder(), "pest"));
+    const std::string pest = PestFolder(Folder());
     MakeDirectory(pest);
     const FileResult r = WriteFileAtomic(JoinPath(pest, "pestargs.txt"), text);
     if (!r.ok)
@@ -443,15 +445,17 @@ bool CProjectPestWriter::WritePestArgs(std::string& message) const
 PestRunReport CProjectPestWriter::BalanceWeights(CPestRunner& runner) const
 {
     const std::string folder = Folder();
-    const std::string newWeights = ResolvePathNoCase(JoinPath(folder, "pest/newweights.pst"));
+    const std::string newWeights = PestFile(folder, "newweights.pst");
+    const std::string control = PestFile(folder, "main.pst");
     // A file left by an earlier balancing must not pass for this one's.
     DeleteOneFile(newWeights);
     const std::string previous = SetNoptmax(folder, "0");
     if (previous.empty())
-        return {false, "Error: NOPTMAX of pest\\main.pst could not be set."};
+        return {false, "Error: NOPTMAX of " + control + " could not be set.\nWrite the PEST files again (step 1)."};
     const auto finish = [&](PestRunReport report) {
         if (SetNoptmax(folder, previous).empty())
-            return PestRunReport{false, "Error: NOPTMAX " + previous + " could not be put back into pest\\main.pst."};
+            return PestRunReport{false, "Error: NOPTMAX " + previous + " could not be put back into " + control +
+                                            ".\nWrite the PEST files again (step 1)."};
         return report;
     };
     PestRunReport r = runner.RunPestNoCheck(1, "main", false, folder, -1, true);
@@ -462,8 +466,8 @@ PestRunReport CProjectPestWriter::BalanceWeights(CPestRunner& runner) const
         return finish(r);
     const std::string written = FindPathNoCase(newWeights);
     if (written.empty() || FileSize(written) <= 0)
-        return finish({false, "Error: PWTADJ1 wrote no pest\\newweights.pst; the weights are kept."});
-    const FileResult copied = CopyOneFile(written, ResolvePathNoCase(JoinPath(folder, "pest/main.pst")), true);
+        return finish({false, "Error: PWTADJ1 wrote no " + newWeights + "; the weights are kept."});
+    const FileResult copied = CopyOneFile(written, control, true);
     if (!copied.ok)
         return finish({false, "Error: " + copied.error});
     return finish({true, ""});

@@ -10,6 +10,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
@@ -57,11 +58,12 @@ void CPEST_Run_Uncertainty_Results::LoadRmse()
     g.SetReDraw(false);
     g.SetMaxRows(0);
     g.SetMaxCols(1);
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, "pest/rmse.unc"));
+    const std::string path = nivor::PestFile(m_scenarioDir, "rmse.unc");
     std::string text;
-    if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
+    if (const nivor::FileResult r = nivor::ReadFileBytes(path, text); !r.ok) {
         g.SetReDraw(true);
-        NivorMessageBox(this, "Can not find pest\\rmse.unc!", "NIVOR2", MB_OK);
+        NivorMessageBox(this, "Could not read " + r.error + ".\nRun the parameter sets on the Non-Linear page to write it.",
+                        "NIVOR2", MB_OK);
         return;
     }
     // Sized to the file: as many rows and columns as it holds.

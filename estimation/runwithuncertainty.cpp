@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/workbenchdirs.h"
 
 #include <QShowEvent>
@@ -25,7 +26,7 @@ const DialogTemplate kRunDlg{"Run With Uncertainty", {
 
 std::string paramsPath(const std::string& scenarioDir)
 {
-    return nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, "pest/params.unc"));
+    return nivor::FindPathNoCase(nivor::PestFile(scenarioDir, "params.unc"));
 }
 
 } // namespace
@@ -60,9 +61,9 @@ void CRunWithUncertainty::OnOK()
 int CRunWithUncertainty::CountParameterSets()
 {
     std::string text;
-    const std::string path = paramsPath(m_scenarioDir);
-    if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
-        NivorMessageBox(this, "Can not find params.unc!", "NIVOR2", MB_OK);
+    if (const nivor::FileResult r = nivor::ReadFileBytes(nivor::PestFile(m_scenarioDir, "params.unc"), text); !r.ok) {
+        NivorMessageBox(this, "Could not read " + r.error + ".\nRun uncertainty with PEST before continuing.", "NIVOR2",
+                        MB_OK);
         return 0;
     }
     return nivor::CountParameterSets(text);
@@ -124,8 +125,9 @@ bool CanRunWithUncertainty(const std::string& scenarioDir)
 void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
 {
     if (!CanRunWithUncertainty(scenarioDir)) {
-        NivorMessageBox(parent, "Can not find params.unc.\nRun uncertainty with PEST before continuing.", "NIVOR2",
-                        MB_OK);
+        NivorMessageBox(parent, "Can not find " + nivor::PestFile(scenarioDir, "params.unc") +
+                                    ".\nRun uncertainty with PEST before continuing.",
+                        "NIVOR2", MB_OK);
         return;
     }
     const int answer = NivorMessageBox(parent, "Run With Uncertainty:\nSave Individual Case Output Files?", "NIVOR2",

@@ -7,6 +7,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
 #include "shared/slavefolders.h"
 #include "shared/strformat.h"
@@ -44,12 +45,12 @@ void runOneSet(CPestRunner& runner, int worker, int setNumber)
 {
     const std::string copy = slaveCopy(runner, worker);
     // A set that fails must not hand on the files of the worker's previous set.
-    for (const std::string& old : {std::string("LAYER.PLT"), runner.ScenarioName() + ".ana", std::string("pest/case.rec")})
+    for (const std::string& old : {std::string("LAYER.PLT"), runner.ScenarioName() + ".ana", PestRelative(copy, "case.rec")})
         if (const std::string f = FindPathNoCase(JoinPath(copy, old)); !f.empty())
             DeleteOneFile(f);
     if (runner.RunParrep(setNumber, copy).ok) {
         runner.RunPestNoCheck(1, "case", true, copy, worker, false);
-        DeleteOneFile(JoinPath(copy, "pest/pestIn.txt"));
+        DeleteOneFile(PestFile(copy, "pestIn.txt"));
     }
     copyCaseOutputs(runner, copy, setNumber);
 }
@@ -95,9 +96,9 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
 {
     UncertaintyCaseRunResult result;
     std::string paramsText;
-    const std::string params = FindPathNoCase(JoinPath(runner.ScenarioDir(), "pest/params.unc"));
-    if (params.empty() || !ReadFileBytes(params, paramsText).ok) {
-        result.message = "Can not find params.unc!";
+    const std::string params = PestFile(runner.ScenarioDir(), "params.unc");
+    if (const FileResult r = ReadFileBytes(params, paramsText); !r.ok) {
+        result.message = "Could not read " + r.error + ".\nRun the uncertainty parameter sets (Run Optimization/Uncertainty) first.";
         return result;
     }
     if (runner.IsScenarioCurrent() != 1) {

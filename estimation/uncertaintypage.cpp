@@ -8,6 +8,7 @@
 #include "shared/cmasterp.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
 #include "shared/workbenchdirs.h"
 
@@ -27,7 +28,7 @@ const DialogTemplate kUncertaintyPage{"Uncertainty Analysis Control", {
 
 bool pestFileExists(const std::string& scenarioDir, const char* name)
 {
-    return !nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, std::string("pest/") + name)).empty();
+    return nivor::PathExists(nivor::PestFile(scenarioDir, name));
 }
 
 void clearSteps(int from)
@@ -149,7 +150,8 @@ void CPEST_Run_Uncertainty::OnJacobian()
     if (!set.ok)
         NivorMessageBox(this, set.message + (set.detail.empty() ? "" : "\n" + set.detail), "NIVOR2", MB_OK);
     // An old matrix must not pass for this run's.
-    if (const std::string jco = nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, "pest/main.jco")); !jco.empty())
+    const std::string jco = nivor::PestFile(m_scenarioDir, "main.jco");
+    if (nivor::PathExists(jco))
         nivor::DeleteOneFile(jco);
     const nivor::PestRunReport run = g_PestSettings.UseBeoPest
         ? g_PestRunner.RunBeoPest(0, "main", false, true)
@@ -160,7 +162,7 @@ void CPEST_Run_Uncertainty::OnJacobian()
     clearSteps(4);
     if (!made)
         NivorMessageBox(this,
-                        "PEST did not write the jacobian matrix (pest\\main.jco)." +
+                        "PEST did not write the jacobian matrix " + jco + ".\nCheck its run record (main.rec) and try again." +
                             (run.ok ? std::string() : "\n" + run.message),
                         "NIVOR2", MB_OK);
     DisableSteps();
@@ -175,7 +177,9 @@ void CPEST_Run_Uncertainty::OnCovariance()
     g_PestSettings.StepDone[4] = made ? 1 : 0;
     clearSteps(5);
     if (!made || !r.ok)
-        NivorMessageBox(this, r.message.empty() ? "PREDUNC7 wrote no covariance matrix (pest\\cov.mat)." : r.message,
+        NivorMessageBox(this, r.message.empty() ? "PREDUNC7 wrote no covariance matrix " + nivor::PestFile(m_scenarioDir, "cov.mat") +
+                                                      ".\nCompute the Jacobian (step 1) again, then this step."
+                                                : r.message,
                         "NIVOR2", MB_OK);
     DisableSteps();
     RefreshSteps();

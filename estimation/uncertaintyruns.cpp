@@ -5,6 +5,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestparameters.h"
 #include "shared/pestsettings.h"
 #include "shared/process.h"
@@ -22,10 +23,9 @@ const char kMissingControl[] = "Error: main.pst is missing.";
 // The seed PEST2LHS is given when the user chose none.
 const int kDefaultLhsSeed = 8675309;
 
-// A file of the scenario's "pest" folder, in the spelling already on disk.
 std::string pestFile(const std::string& scenarioDir, const std::string& name)
 {
-    return nivor::ResolvePathNoCase(nivor::JoinPath(nivor::JoinPath(scenarioDir, "pest"), name));
+    return nivor::PestFile(scenarioDir, name);
 }
 
 // The same file as the programs are told it, relative to the scenario folder:
@@ -33,7 +33,7 @@ std::string pestFile(const std::string& scenarioDir, const std::string& name)
 // exactly the name they are given.
 std::string answerName(const std::string& scenarioDir, const std::string& name)
 {
-    return nivor::PathName(nivor::PathFolder(pestFile(scenarioDir, name))) + "/" + name;
+    return nivor::PestRelative(scenarioDir, name);
 }
 
 // RANDPAR asks about tied parameters only when the control file holds one.
@@ -404,7 +404,7 @@ UncertaintyResult RunPredunc7(const UncertaintySetup& setup)
         return r;
     if (nivor::FindPathNoCase(covPath).empty()) {
         r.ok = false;
-        r.message = "PREDUNC7 wrote no covariance matrix \"pest\\cov.mat\".";
+        r.message = "PREDUNC7 wrote no covariance matrix " + covPath + ".\nCompute the Jacobian (step 1) again, then this step.";
         return r;
     }
     const UncertaintyResult w = WriteCovarianceUncertaintyFile(setup.scenarioDir);
@@ -419,7 +419,7 @@ UncertaintyResult RunRandpar(const UncertaintySetup& setup, int sets)
     if (!r.ok)
         return r;
     // Sets of an earlier run must not mix with this run's.
-    nivor::DeleteFilesByPattern(nivor::PathFolder(pestFile(setup.scenarioDir, "x")), "case*.par");
+    nivor::DeleteFilesByPattern(nivor::PestFolder(setup.scenarioDir), "case*.par");
     const std::string answers = pestFile(setup.scenarioDir, "randparIn.txt");
     r = runTool(setup, "RANDPAR", answers, {});
     nivor::DeleteOneFile(answers);
@@ -428,7 +428,7 @@ UncertaintyResult RunRandpar(const UncertaintySetup& setup, int sets)
 
 UncertaintyResult RunLhs(const UncertaintySetup& setup, int sets)
 {
-    const std::string pestDir = nivor::PathFolder(pestFile(setup.scenarioDir, "x"));
+    const std::string pestDir = nivor::PestFolder(setup.scenarioDir);
     UncertaintyResult r = WriteLhsAnswerFile(setup, sets);
     if (!r.ok)
         return r;

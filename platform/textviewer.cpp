@@ -16,6 +16,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <utility>
 
@@ -136,4 +138,17 @@ ViewResult ViewFile(const std::string& path, QWidget* owner)
         viewer->show();
     }
     return ViewResult::Workbench;
+}
+
+std::string ViewFailureReason(const std::string& path)
+{
+    const QFileInfo info(QString::fromStdString(path));
+    if (path.empty() || !info.exists())
+        return "the file does not exist";
+    if (!info.isFile())
+        return "it is not a file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::string("it cannot be read: ") + std::strerror(errno);
+    return "no application on this desktop opens it and it is not text";
 }

@@ -48,4 +48,9 @@ TextViewerOpener SetTextViewerOpener(TextViewerOpener opener);
 enum class ViewResult { Desktop, Workbench, Failed };
 ViewResult ViewFile(const std::string& path, QWidget* owner);
 
+// Why ViewFile fails for `path`, for a message that also says what to do:
+// "the file does not exist", "it cannot be read: Permission denied", or
+// "no application on this desktop opens it and it is not text".
+std::string ViewFailureReason(const std::string& path);
+
 #endif

@@ -2,6 +2,7 @@
 
 #include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"
+#include "platform/outputwindow.h"
 #include "platform/textviewer.h"
 #include "runs/anacatalogue.h"
 #include "runs/anafile.h"
@@ -304,7 +305,14 @@ void CAnalysisSummaryPage::RunMassBalance()
         AfxMessageBox("Please select at least one *.ANA file to generate a plant season mass balance summary.");
         return;
     }
-    const MassBalanceRun run = RunMassBalanceProgram(g_strExecutableDir, m_analysisDir, names);
+    // Under a progress window with Cancel: a program that hangs must not
+    // freeze the workbench, and the windows go on painting meanwhile.
+    const MassBalanceRun run =
+        RunMassBalanceProgram(g_strExecutableDir, m_analysisDir, names, [](const nivor::ProcessSpec& spec) {
+            return RunInOutputWindow(spec, "ANALYSIS", false);
+        });
+    if (run.outcome == MassBalanceRun::Cancelled)
+        return; // the user stopped it; the earlier summary files are kept
     if (run.outcome == MassBalanceRun::ListNotWritten) {
         AfxMessageBox("Error creating the output file.", MB_OK | MB_ICONERROR);
         return;

@@ -8,7 +8,7 @@
 #include "shared/programs.h"
 
 MassBalanceRun RunMassBalanceProgram(const std::string& exeDir, const std::string& analysisDir,
-                                     const std::vector<std::string>& anaNames)
+                                     const std::vector<std::string>& anaNames, const MassBalanceRunner& runner)
 {
     MassBalanceRun out;
     const nivor::FileResult list =
@@ -35,26 +35,31 @@ MassBalanceRun RunMassBalanceProgram(const std::string& exeDir, const std::strin
     spec.workDir = analysisDir;
     spec.out = nivor::StreamTarget::Null;
     spec.err = nivor::StreamTarget::Null;
-    const nivor::RunResult run = nivor::RunAndWait(spec);
+    const nivor::RunResult run = runner ? runner(spec) : nivor::RunAndWait(spec);
     const std::string written = nivor::FindPathNoCase(nivor::JoinPath(analysisDir, kMassBalanceResult));
-    if (!run.started)
+    if (!run.started) {
         out.reason = run.message;
-    else if (!run.status.exited || run.status.code != 0)
+    } else if (run.cancelled) {
+        out.outcome = MassBalanceRun::Cancelled;
+        out.reason = "the program was stopped on request";
+    } else if (!run.status.exited || run.status.code != 0) {
         out.reason = nivor::DescribeExit(spec.program, run.status);
-    else if (written.empty())
+    } else if (written.empty()) {
         out.reason = std::string("the program wrote no ") + kMassBalanceResult;
-    else
+    } else {
         out.outcome = MassBalanceRun::Generated;
-
-    if (!aside.empty()) {
-        if (out.outcome == MassBalanceRun::Generated) {
-            nivor::DeleteOneFile(aside);
-        } else {
-            // Whatever a failed run left under the name gives way to the earlier result.
-            if (!written.empty())
-                nivor::DeleteOneFile(written);
-            nivor::RenameFile(aside, earlier);
-        }
     }
+
+    if (out.outcome == MassBalanceRun::Generated) {
+        if (!aside.empty())
+            nivor::DeleteOneFile(aside);
+        return out;
+    }
+    // Whatever a failed or stopped run left under the name is no result: it
+    // gives way to the earlier one, if any.
+    if (!written.empty())
+        nivor::DeleteOneFile(written);
+    if (!aside.empty())
+        nivor::RenameFile(aside, earlier);
     return out;
 }

@@ -10,13 +10,16 @@
 //   MassBalanceRun r = RunMassBalanceProgram(exeDir, analysisDir, {"Field1.ana"});
 //   if (r.outcome == MassBalanceRun::Generated) offer the tables;
 
+#include "shared/process.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
 inline constexpr const char* kMassBalanceResult = "Seasonal_Massbl.out";
 
 struct MassBalanceRun {
-    enum Outcome { Generated, ListNotWritten, Failed };
+    enum Outcome { Generated, ListNotWritten, Failed, Cancelled };
     Outcome outcome = Failed;
     std::string reason; // why it failed: the program's end, or the missing result
 };
@@ -24,8 +27,11 @@ struct MassBalanceRun {
 // Generated only when the program exited with code 0 and wrote
 // "Seasonal_Massbl.out" in this run: an earlier result is set aside while
 // the program runs, so it cannot pass for this run's, and put back (byte for
-// byte) when the run fails.
+// byte) when the run fails or is cancelled. `run` starts the program and
+// waits for it (the dialog's waits under a window with Cancel, so a program
+// that hangs cannot freeze the workbench); empty: nivor::RunAndWait.
+using MassBalanceRunner = std::function<nivor::RunResult(const nivor::ProcessSpec&)>;
 MassBalanceRun RunMassBalanceProgram(const std::string& exeDir, const std::string& analysisDir,
-                                     const std::vector<std::string>& anaNames);
+                                     const std::vector<std::string>& anaNames, const MassBalanceRunner& run = {});
 
 #endif

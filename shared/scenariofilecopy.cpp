@@ -2,6 +2,7 @@
 
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 
 namespace nivor {
 
@@ -46,16 +47,18 @@ void CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir)
 
 void CopyPestFiles(const std::string& sourceDir, const std::string& targetDir)
 {
-    // The control file names its files below "./pest/": the copy's folder is spelt so.
-    const std::string target = ResolvePathNoCase(JoinPath(targetDir, "pest"));
+    // The control file names its files below the calibration folder as the
+    // source spells it ("./PEST/..."): the copy's folder is spelt the same.
+    const std::string source = PestFolderName(sourceDir);
+    const std::string target = JoinPath(targetDir, source);
     MakeDirectory(target);
-    for (const char* name : {"pest/cov.mat", "pest/pstchk.txt", "pest/newweights.pst"}) {
-        const std::string from = FindPathNoCase(JoinPath(sourceDir, name));
+    for (const char* name : {"cov.mat", "pstchk.txt", "newweights.pst"}) {
+        const std::string from = FindPathNoCase(JoinPath(JoinPath(sourceDir, source), name));
         if (!from.empty())
             CopyOneFile(from, ResolvePathNoCase(JoinPath(target, PathName(from))), true);
     }
-    for (const char* pattern : {"pest/case*", "pest/main*", "pest/*.in", "pest/*.tpl", "pest/*.unc"})
-        ShellCopyFiles(sourceDir, target, pattern);
+    for (const char* pattern : {"case*", "main*", "*.in", "*.tpl", "*.unc"})
+        ShellCopyFiles(sourceDir, target, JoinPath(source, pattern));
 }
 
 void CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir)

@@ -4,6 +4,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "standins/pest/pestcontrol.h"
 #include "standins/pest/pestfiles.h"
 
@@ -265,15 +266,18 @@ Par2ParResult RunPar2Par(const std::string& workDir, const std::string& inputFil
 
 Par2ParResult RunDerivationInputs(const std::string& workDir)
 {
-    // The files the workbench writes, by their exact names.
+    // The files the workbench writes, by their exact names, in its
+    // calibration folder as that is spelt on disk ("pest", or "PEST" in a
+    // scenario made on Windows): the wrapper is the workbench's, not the suite's.
     std::vector<std::string> inputs;
-    if (PathExists(JoinPath(workDir, "pest/par2par.in")))
-        inputs.push_back("pest/par2par.in");
-    const std::string pestDir = JoinPath(workDir, "pest");
+    const std::string pest = PestFolderName(workDir);
+    if (PathExists(JoinPath(workDir, JoinPath(pest, "par2par.in"))))
+        inputs.push_back(JoinPath(pest, "par2par.in"));
+    const std::string pestDir = JoinPath(workDir, pest);
     if (IsDirectory(pestDir))
         for (const std::string& n : FindFilesToList(pestDir, "p2pcul*.in", FindKind::Files))
             if (n.rfind("p2pcul", 0) == 0 && n.size() > 3 && n.compare(n.size() - 3, 3, ".in") == 0)
-                inputs.push_back("pest/" + n);
+                inputs.push_back(JoinPath(pest, n));
     for (const std::string& in : inputs) {
         const Par2ParResult r = RunPar2Par(workDir, in);
         if (!r.ok)

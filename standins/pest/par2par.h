@@ -39,9 +39,9 @@ bool EvaluateExpression(const std::string& expr, const std::map<std::string, dou
 // it taken from `workDir`: writes each model input file from its template.
 Par2ParResult RunPar2Par(const std::string& workDir, const std::string& inputFile);
 
-// The model runs' derivations: par2par in `workDir` on "pest/Par2Par.in"
+// The model runs' derivations: par2par in `workDir` on "pest/par2par.in"
 // and on each "pest/p2pcul*.in" there, in that order, stopping at the first
-// failure.
+// failure; "pest" is the calibration folder as spelt on disk ("PEST").
 Par2ParResult RunDerivationInputs(const std::string& workDir);
 
 } // namespace nivor::pest

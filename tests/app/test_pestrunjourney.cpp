@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -241,6 +243,51 @@ TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
     EXPECT_TRUE(PathExists(Pest("main.rmr")));
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
     EXPECT_EQ(g_PestRunner.m_nSlaves, 2);
+}
+
+// A scenario made on Windows holds its calibration folder as "PEST": Write,
+// Check, a run with two agents, View and Import all take that folder, the
+// agents' copies keep its spelling, and no "pest" folder appears.
+TEST_F(PestRunJourney, ACalibrationFolderSpeltPESTServesWriteCheckRunViewAndImport)
+{
+    ASSERT_TRUE(MakeDirectory(JoinPath(m_scenario, "PEST")).ok);
+    const auto inPest = [&](const std::string& name) { return JoinPath(m_scenario, "PEST/" + name); };
+    RunScenario();
+    PrepareCalibration(2, true);
+    g_PestRunner.SetProcessorCount(2);
+    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(31000 + (::getpid() + 7) % 8000)).c_str(), 1);
+    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, kFinished);
+    script.expectMessage(IDOK, "Import complete: the estimated parameters are now the scenario's.");
+    script.expectViewer(true);
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        Click(page, 1923);
+        ASSERT_EQ(g_PestSettings.StepDone[0], 1) << "the writers failed";
+        const std::string control = Read(inPest("main.pst"));
+        EXPECT_NE(control.find("./PEST/par2par.tpl     ./PEST/par2par.in"), std::string::npos) << control;
+        EXPECT_EQ(control.find("./pest/"), std::string::npos) << control;
+        Click(page, 1968);
+        EXPECT_EQ(g_PestSettings.StepDone[1], 1);
+        // The suite found every file it was named: no errors reported.
+        EXPECT_EQ(page.GetDlgItemText(1690), "Errors ----->No errors encountered.");
+        Click(page, 1924);
+        ASSERT_EQ(g_PestSettings.StepDone[2], 1) << Read(inPest("beopest32.log"));
+        const std::string rec = Read(inPest("main.rec"));
+        EXPECT_LT(Phi(rec, "OPTIMISATION RESULTS"), Phi(rec, "INITIAL CONDITIONS")) << rec;
+        Click(page, 1950);
+        const std::string siteBefore = Read(JoinPath(m_scenario, "qvzzzz.000"));
+        Click(page, 1951);
+        EXPECT_NE(Read(JoinPath(m_scenario, "qvzzzz.000")), siteBefore);
+    });
+    ::unsetenv("NIVOR_BEOPEST_PORT");
+    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    ASSERT_EQ(script.viewed().size(), 1u);
+    EXPECT_EQ(script.viewed()[0], inPest("main.rec"));
+    EXPECT_TRUE(PathExists(inPest("main.rmr")));
+    // (PathExists finds any spelling: the exact name is what matters here.)
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(m_scenario, "pest")));
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
 }
 
 TEST_F(PestRunJourney, AnOutOfDateScenarioStartsNoRun)

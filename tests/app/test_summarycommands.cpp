@@ -22,7 +22,12 @@
 #include "scripted_prompter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +276,50 @@ TEST_F(ProjectSummary, MassBalanceThatFailsKeepsTheEarlierResultAndSaysSo)
         EXPECT_EQ(apptest::Read(Cwd() + "/Analysis/Seasonal_Massbl.out"), earlier);
         EXPECT_EQ(nivor::FindFilesToList(Cwd() + "/Analysis", "*.before-run", nivor::FindKind::Files).size(), 0u);
     }
+}
+
+// An ANALYSIS that hangs runs under a progress window whose Cancel stops it:
+// the workbench keeps going, no error is claimed and the earlier result stays.
+TEST_F(ProjectSummary, MassBalanceThatHangsIsStoppedByCancel)
+{
+    TempDir bin;
+    bin.write("ANALYSIS", "#!/bin/sh\necho partial > Seasonal_Massbl.out\nexec sleep 60\n");
+    fs::permissions(bin.file("ANALYSIS"), fs::perms::owner_all);
+    g_strExecutableDir = bin.path();
+    const std::string earlier = "Season 1990: the earlier balance\n";
+    m_cwd.dir().write("Analysis/Seasonal_Massbl.out", earlier);
+    ScriptedPrompter script; // no box at all: the user asked for the stop
+    QString running;
+    QTimer press;
+    press.setInterval(50);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* label = w->isVisible() && w->windowTitle() == "ANALYSIS" ? w->findChild<QLabel*>() : nullptr;
+            if (!label || !label->text().startsWith("Running ANALYSIS"))
+                continue;
+            running = label->text();
+            press.stop();
+            EXPECT_TRUE(w->isModal());
+            w->findChild<QPushButton*>()->click();
+            return;
+        }
+    });
+    QElapsedTimer clock;
+    SetModalHook([&](CDialog& d) {
+        auto& dlg = dynamic_cast<CAnalysisSummaryPage&>(d);
+        Select(dlg, CAnalysisSummaryPage::IDC_ANA_FILES, {0});
+        press.start();
+        clock.start();
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_MASS_BALANCE)->Click();
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_FALSE(dlg.IsEnded());
+        dlg.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
+    EXPECT_FALSE(running.isEmpty());
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_EQ(apptest::Read(Cwd() + "/Analysis/Seasonal_Massbl.out"), earlier);
+    EXPECT_TRUE(nivor::FindFilesToList(Cwd() + "/Analysis", "*.before-run", nivor::FindKind::Files).empty());
 }
 
 // A conversion that converted nothing says so and nothing else; a plot of

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace nivor;
 
 namespace {
@@ -57,7 +59,8 @@ protected:
         CPestRunner::SetWaiter({});
     }
     static void RunScenario() { ASSERT_TRUE(RunScenarioFromMenu()); }
-    std::string Pest(const std::string& name) const { return JoinPath(m_scenario, "pest/" + name); }
+    std::string Pest(const std::string& name) const { return JoinPath(JoinPath(m_scenario, m_pest), name); }
+    void WalkJacobianCovarianceAndSets();
     template <class Page>
     static void Click(Page& page, int id)
     {
@@ -65,11 +68,31 @@ protected:
         page.template GetDlgItemAs<CButton>(id)->Click();
     }
     std::string m_scenario;
+    std::string m_pest = "pest"; // the calibration folder as on disk
 };
 
 } // namespace
 
 TEST_F(UncertaintyJourney, JacobianCovarianceAndParameterSetsFromTheMenu)
+{
+    WalkJacobianCovarianceAndSets();
+}
+
+// A scenario made on Windows holds its calibration folder as "PEST": every
+// step reads, writes and hands the suite that folder, and none makes a "pest".
+TEST_F(UncertaintyJourney, ACalibrationFolderSpeltPESTIsTheOneEveryStepUses)
+{
+    m_pest = "PEST";
+    ASSERT_TRUE(MakeDirectory(JoinPath(m_scenario, m_pest)).ok);
+    WalkJacobianCovarianceAndSets();
+    // (PathExists finds any spelling: the exact name is what matters here.)
+    EXPECT_FALSE(std::filesystem::exists(JoinPath(m_scenario, "pest")));
+    const std::string control = apptest::Read(Pest("main.pst"));
+    EXPECT_NE(control.find("./PEST/main.ins"), std::string::npos) << control;
+    EXPECT_EQ(control.find("./pest/"), std::string::npos) << control;
+}
+
+void UncertaintyJourney::WalkJacobianCovarianceAndSets()
 {
     RunScenario();
     PrepareBulkDensityCalibration(2, false);

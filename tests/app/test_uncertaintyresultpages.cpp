@@ -114,7 +114,8 @@ TEST_F(UncertaintyResultPages, MarkedSetsBecomeScenariosOnceAndTheOpenScenarioSt
         return r;
     });
     write("Scenario.qvp", "Loam Maize\r\nx\r\n0\r\n0\r\n1   0\r\n");
-    write("pest/rmse.unc", "Set-ID,Phi,LAI,\n12,2.5,0.3,\n3,1.5,0.2,\n5,3.5,0.4,\n");
+    // As a scenario made on Windows spells its calibration folder.
+    write("PEST/rmse.unc", "Set-ID,Phi,LAI,\n12,2.5,0.3,\n3,1.5,0.2,\n5,3.5,0.4,\n");
     ScriptedPrompter script;
     CPEST_Run_Uncertainty_Results page(m_scenario);
     ASSERT_TRUE(page.InitForTest());

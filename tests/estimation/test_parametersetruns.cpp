@@ -142,7 +142,10 @@ TEST_F(ParameterSetRuns, NoSetsAndUnwritableResults)
     EXPECT_FALSE(prepared);
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.finalText, "Error in run");
-    EXPECT_EQ(out.messages, std::vector<std::string>{"Could not write to pest\\rmse.unc!"});
+    // The message names the file and why, with what to do.
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.messages[0].rfind("Could not write " + pest("rmse.unc") + ": ", 0), 0u) << out.messages[0];
+    EXPECT_NE(out.messages[0].find("run the sets again"), std::string::npos);
 }
 
 // Sets 4 and 9 chosen in that order (9 above the threshold of 25, 4 at it).

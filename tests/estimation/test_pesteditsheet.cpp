@@ -1,6 +1,7 @@
 #include "estimation/pesteditsheet.h"
 #include "estimation/pestwizard.h"
 #include "estimation/tiedhorizonsdialog.h"
+#include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"
 #include "estimationfixtures.h"
 #include "layoutchecks.h"
@@ -156,6 +157,33 @@ TEST_F(PestSheetTest, CultivarPageOpensOnTheCalibratedCrops)
     sheet.PressButton(PSBTN_OK);
     EXPECT_EQ(g_PestSettings.NumCalibratedCrops, 2);
     EXPECT_DOUBLE_EQ(g_PestSettings.G2Upper[1], 900);
+}
+
+// A crop whose cultivar file is missing or cannot be read: the box names
+// the file, why, and what to do; its values stay at zero.
+TEST_F(PestSheetTest, ACultivarFileThatCannotBeReadIsNamedWithTheReason)
+{
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    CPEST_Edit_Cultivar& page = *sheet.m_cultivar;
+    sheet.SetActivePage(2);
+    auto* list = page.GetDlgItemAs<CListBox>(1667);
+    ASSERT_NE(list, nullptr);
+    int maize = -1;
+    for (int i = 0; i < list->GetCount(); ++i)
+        if (list->GetText(i).find("maize") != std::string::npos)
+            maize = i;
+    ASSERT_GE(maize, 0);
+    ScriptedPrompter script;
+    nivor::DeleteOneFile(m_dir.file("mzcer040.cul"));
+    script.expectMessage(IDOK, "Error: " + m_dir.file("mzcer040.cul") +
+                                   " can not be found.\nSave the scenario's DSSAT cultivars (Crops) to write it.");
+    list->SetCurSel(maize);
+    page.OnSelchangeCropList();
+    nivor::MakeDirectory(m_dir.file("mzcer040.cul"));
+    script.expectMessage(IDOK, "Error: " + m_dir.file("mzcer040.cul") + ": read error\nCheck that the file can be read.");
+    page.OnSelchangeCropList();
+    EXPECT_EQ(page.GetDlgItemText(1059), "0");
 }
 
 TEST_F(PestSheetTest, OpeningTheSheetWritesNoFile)

@@ -433,7 +433,7 @@ TEST_F(PestRunnerTest, PestchekReportTexts)
     write("pest/pstchk.txt", "Errors ----->\n" + std::string(300, 'e') + "\nWarnings ----->\n");
     const nivor::PestchekText t = nivor::PestchekErrors(file("pest/pstchk.txt"));
     EXPECT_TRUE(t.tooLong);
-    EXPECT_EQ(t.text, "To many errors detected to display.\nPlease check SCENARIO\\pest\\pstchk.txt for details");
+    EXPECT_EQ(t.text, "To many errors detected to display.\nPlease check " + file("pest/pstchk.txt") + " for details");
 }
 
 TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)

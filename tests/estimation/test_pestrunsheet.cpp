@@ -220,7 +220,7 @@ TEST_F(PestRunPageTest, LongPestchekTextsOfferTheReportFile)
     SetSteps({0, 1});
     auto page = Page();
     EXPECT_EQ(page->GetDlgItemText(1690),
-              "To many errors detected to display.\nPlease check SCENARIO\\pest\\pstchk.txt for details");
+              "To many errors detected to display.\nPlease check " + m_dir.file("pest/pstchk.txt") + " for details");
     // Short warnings leave the button for the long errors.
     EXPECT_TRUE(page->GetDlgItem(1952)->IsWindowVisible());
     page->SendNotify(Notify::Clicked, 1685);

@@ -420,7 +420,7 @@ TEST_F(ProjectPest, PageShowsPestchekTextsUpTo255Characters)
     report(256);
     page.ShowPestchekErrors();
     EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_ERRORS)->GetWindowText(),
-              "To many errors detected to display.\r\nPlease check SCENARIO\\pest\\pstchk.txt for details");
+              "To many errors detected to display.\r\nPlease check " + pestFile("pestcheck.txt") + " for details");
     EXPECT_TRUE(page.GetDlgItem(IDC_VIEW_PESTCHEK)->IsWindowVisible());
     // No warnings section: the field keeps its text.
     nivor::WriteFileAtomic(pestFile("pestcheck.txt"), "Errors ----->\n");
@@ -435,9 +435,17 @@ TEST_F(ProjectPest, PageShowsPestchekTextsUpTo255Characters)
     list->ClickItem(0);
     script.expectMessage(IDOK, "Error: must select more than 1 scenario.");
     page.GetDlgItemAs<CButton>(IDC_PROJECT_WRITE)->Click();
+    // An error is a notice: OK is its only button, since no answer is used.
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].style, unsigned(MB_ICONERROR | MB_OK));
     list->ClickItem(1);
     page.GetDlgItemAs<CButton>(IDC_PROJECT_WRITE)->Click();
     EXPECT_TRUE(page.GetDlgItem(IDC_PROJECT_CHECK)->IsWindowEnabled());
     EXPECT_FALSE(page.GetDlgItem(IDC_PROJECT_VIEW_RECORD)->IsWindowEnabled());
     EXPECT_TRUE(nivor::PathExists(pestFile("S2main.ins")));
+
+    // A record that is not there: the box names it, why and what to do.
+    script.expectMessage(IDOK, "Could not show " + pestFile("main.rec") +
+                                   ":\nthe file does not exist.\nRun PEST (step 3) to write the run record.");
+    page.OnViewRecord();
 }

@@ -204,7 +204,9 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
     DeleteOneFile(JoinPath(m_scenario, "pest/params.unc"));
     r = RunAllUncertaintySets(run, runner);
     EXPECT_FALSE(r.ran);
-    EXPECT_EQ(r.message, "Can not find params.unc!");
+    EXPECT_EQ(r.message, "Could not read " + JoinPath(m_scenario, "pest/params.unc") +
+                             ": cannot open for reading (No such file or directory).\n"
+                             "Run the uncertainty parameter sets (Run Optimization/Uncertainty) first.");
 }
 
 TEST(CaseScenarios, NamesMarksAndScenarioFile)

@@ -1,6 +1,8 @@
 #include "estimation/nonlinearcompute.h"
 #include "estimation/nonlinearpage.h"
+#include "estimation/outputresultspage.h"
 #include "estimation/pestrunner.h"
+#include "estimation/rmseresultspage.h"
 #include "estimation/runsheetnav.h"
 #include "estimation/uncertaintypage.h"
 #include "estimation/uncertaintyresults.h"
@@ -184,6 +186,45 @@ TEST_F(UncertaintyPagesTest, JacobianOnlyControlFileChangesNoptmaxAlone)
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.detail, "main.pst:9: no integer at the start of the line");
     EXPECT_EQ(readPest("main.pst"), head + "x 0.01\n");
+}
+
+// A result file a page cannot read is named with the reason and with what
+// to do; a folder where the file should be is unreadable, not missing.
+TEST_F(UncertaintyPagesTest, UnreadableResultFilesAreNamedWithTheReasonAndWhatToDo)
+{
+    struct Case {
+        const char* name;
+        bool folderInPlace;
+        const char* reason;
+    };
+    const auto pest = [&](const char* name) { return nivor::JoinPath(m_dir.path(), std::string("pest/") + name); };
+    g_PestSettings.StepDone[5] = 1; // sets generated: the page lists them
+    for (const Case& c : {Case{"missing", false, "No such file or directory"}, Case{"a folder in its place", true, "read error"}}) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"case.phi", "rmse.unc", "params.unc", "output.unc"})
+            if (c.folderInPlace)
+                nivor::MakeDirectory(pest(f));
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Could not read " + pest("case.phi") + ": ")
+            .expectMessage(IDOK, "Could not read " + pest("rmse.unc") + ": ")
+            .expectMessage(IDOK, "Error: Couldn't read " + pest("params.unc") + ": ")
+            .expectMessage(IDOK, "Error: Couldn't read " + pest("output.unc") + ": ");
+        CPEST_Run_Nonlinear nonlinear(m_dir.path());
+        ASSERT_TRUE(nonlinear.InitForTest());
+        CPEST_Run_Uncertainty_Results rmse(m_dir.path());
+        ASSERT_TRUE(rmse.InitForTest());
+        rmse.OnSetActive();
+        CPEST_Run_Uncertainty_Results2 output(m_dir.path());
+        ASSERT_TRUE(output.InitForTest());
+        ASSERT_EQ(script.messages().size(), 4u);
+        const char* hints[] = {"\"Generate Sets\", then \"Run Sets\"", "Run the parameter sets", "Run uncertainty parameter sets",
+                               "Run uncertainty parameter sets"};
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_NE(script.messages()[k].text.find(c.reason), std::string::npos) << script.messages()[k].text;
+            EXPECT_NE(script.messages()[k].text.find(hints[k]), std::string::npos) << script.messages()[k].text;
+            EXPECT_EQ(script.messages()[k].text.find('\\'), std::string::npos) << script.messages()[k].text;
+        }
+    }
 }
 
 class NonlinearPageTest : public UncertaintyPagesTest {
