@@ -67,6 +67,8 @@ std::string CheckControl(const std::string& text)
         const ControlRead r2 = ParseControlText(written, "y.qvx", true, back);
         if (!r2.ok)
             return "written control file does not read: " + r2.error;
+        if (back != c)
+            return "written control file reads back other values";
         if (FormatControlFile(text, back) != written)
             return "control file changes on a second pass";
     }
