@@ -82,7 +82,7 @@ private:
     std::string m_species;
     DssatControl m_control;
     DssatControl m_opened; // as shown at opening: OK writes only after a change
-    nivor::UnreadRecords m_unread{"", "control value", "control values"};
+    nivor::UnreadRecords m_unread; // the control file, when it could not be read
     QPointer<CSpreadSheet3> m_grid;
 };
 

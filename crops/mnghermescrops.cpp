@@ -286,11 +286,13 @@ bool CMngHERMESCrops::SaveCurrentCrop()
     c.m_strName = GetDlgItemText(IDC_NAME);
     if (!IsHermesSection1Text(c.m_strName))
         error = "Crop Cultivar Name: the name cannot hold \"=\", \"(\" or \")\".";
-    // The entry shown for a type no entry begins with is the first one: the
-    // type becomes an entry only when the user chooses one.
+    // The entry shown for a type no entry begins with is the first one: such
+    // a type becomes an entry only when the user chooses one. A crop without
+    // a type ("NewCrop") takes the entry shown.
     auto* types = GetDlgItemAs<CComboBox>(IDC_TYPE);
-    if (error.empty() && types->GetCurSel() >= 0 && types->GetCurSel() != m_shownTypeEntry)
-        c.m_strType = types->GetLBText(types->GetCurSel());
+    const int sel = types->GetCurSel();
+    if (error.empty() && sel >= 0 && (sel != m_shownTypeEntry || c.m_strType.empty()))
+        c.m_strType = types->GetLBText(sel);
     for (const Field& f : kFields)
         if (error.empty())
             TakeNumber(*this, f, c, error);

@@ -66,7 +66,7 @@ private:
     std::vector<CHERMESCrop> m_baseCrops;
     std::vector<CHERMESCrop> m_userCrops;
     std::vector<CHERMESCrop> m_readCrops; // as read: OK writes only when the crops differ
-    nivor::UnreadRecords m_unread{kHermesFile, "crop", "crops"};
+    nivor::UnreadRecords m_unread; // the scenario's file, when it could not be read
     int m_current = -1;
     int m_shownTypeEntry = -1; // the crop-type entry ShowCurrentCrop selected
 };

@@ -453,8 +453,9 @@ TEST_F(DssatDialogTest, ADamagedScenarioCultivarFileIsReplacedOnlyWhenTheUserAgr
             continue;
         }
         EXPECT_EQ(dlg->IsEnded(), step != Step::EditedNo);
-        if (step == Step::EditedNo)
+        if (step == Step::EditedNo) {
             EXPECT_NE(script.messages().back().style & MB_DEFBUTTON2, 0u) << "No is the default";
+        }
         for (const auto& [name, text] : files)
             EXPECT_EQ(dir.read(Scen(name)), text) << name;
     }

@@ -248,8 +248,9 @@ TEST_F(HermesManagerTest, ADamagedScenarioFileIsReplacedOnlyWhenTheUserAgrees)
                 continue;
             }
             EXPECT_EQ(dlg->IsEnded(), step != Step::EditedNo);
-            if (step == Step::EditedNo)
+            if (step == Step::EditedNo) {
                 EXPECT_NE(script.messages().back().style & MB_DEFBUTTON2, 0u) << "No is the default";
+            }
             EXPECT_EQ(dir.read("scn/HERMES.dat"), f.text);
         }
 }

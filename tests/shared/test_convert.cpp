@@ -145,8 +145,8 @@ TEST(Convert, RoundTripTextKeepsSixDigitsWhereTheyReadBackAndAddsOnlyWhatIsMissi
         const char* text;
     };
     const Case cases[] = {
-        {720, "720"}, {0.5f, "0.5"}, {1e-05f, "1e-05"}, {0.1f, "0.1"}, {-0.0f, "-0"}, {5.5f, "5.5"},
-        {160.1234f, "160.1234"}, {0.699045f, "0.699045"}, {1234567, "1234567"}, {16777217, "16777216"},
+        {720.0f, "720"}, {0.5f, "0.5"}, {1e-05f, "1e-05"}, {0.1f, "0.1"}, {-0.0f, "-0"}, {5.5f, "5.5"},
+        {160.1234f, "160.1234"}, {0.699045f, "0.699045"}, {1234567.0f, "1234567"}, {16777216.0f, "16777216"},
         {3.14159274f, "3.1415927"}, {std::numeric_limits<float>::infinity(), "inf"},
     };
     for (const Case& c : cases)
@@ -159,7 +159,8 @@ TEST(Convert, RoundTripTextKeepsSixDigitsWhereTheyReadBackAndAddsOnlyWhatIsMissi
         EXPECT_EQ(std::strtof(text.c_str(), nullptr), f) << text;
         char six[32];
         std::snprintf(six, sizeof six, "%g", static_cast<double>(f));
-        if (std::strtof(six, nullptr) == f)
+        if (std::strtof(six, nullptr) == f) {
             EXPECT_EQ(text, six);
+        }
     }
 }
