@@ -145,8 +145,9 @@ void CDssatSelection::ReadDatabaseCultivars(int species)
     std::string text;
     const nivor::FileResult f = nivor::ReadFileBytes(nivor::ResolvePathNoCase(path), text);
     if (!f.ok) {
-        NivorMessageBox(this, "Couldn't find DSSAT Cultivar file at\n" + path + "\n(" + f.error +
-                                  ")\nThe database's cultivars of this species cannot be offered: put the file "
+        // The helper's message is "path: reason".
+        NivorMessageBox(this, "Couldn't find DSSAT Cultivar file at\n" + f.error +
+                                  "\nThe database's cultivars of this species cannot be offered: put the file "
                                   "back in the database's DSSAT folder and choose the species again.",
                         "NIVOR2", MB_OK);
         return;
