@@ -57,6 +57,8 @@ public:
     // characters and one blank.
     std::string BuildCultivarLine() const;
 
+    bool operator==(const CCultivar&) const = default;
+
 private:
     int m_species = 0;
     int m_count = 0;

@@ -2,6 +2,7 @@
 
 #include "crops/cultivar.h"
 #include "shared/checkednumbers.h"
+#include "shared/convert.h"
 #include "shared/dssatcontrolfile.h"
 
 #include <algorithm>
@@ -106,6 +107,9 @@ ControlRead ParseControlText(const std::string& text, const std::string& fileNam
 std::string FormatControlFile(const std::string& templateText, const DssatControl& c)
 {
     ControlFileLines tmpl(templateText, "dssat.qvx");
+    // Reals as the stream writes them, with more digits only where six
+    // would read back as another value.
+    const auto R = FloatToRoundTripStr;
     std::ostringstream out;
     out.imbue(std::locale::classic());
     auto line = [&](int k) {
@@ -113,7 +117,7 @@ std::string FormatControlFile(const std::string& templateText, const DssatContro
         tmpl.ReadDataLine(&comments); // the template's own values give way to ours
         out << comments;
         if (k == 1) {
-            out << c.factors[0] << "  " << c.factors[1] << "  " << c.factors[2] << "  " << c.factors[3];
+            out << R(c.factors[0]) << "  " << R(c.factors[1]) << "  " << R(c.factors[2]) << "  " << R(c.factors[3]);
         } else if (k == 2) {
             for (int v : c.simulation)
                 out << YesNoText(v) << "  ";
@@ -140,9 +144,9 @@ std::string FormatControlFile(const std::string& templateText, const DssatContro
             << nivor::kControlFileRule << '\n';
     }
     const int n = std::clamp(c.rootLayers, 0, kMaxRootLayers);
-    out << n << "  " << c.maxRootDepth << "  " << c.exponent << "  \n";
+    out << n << "  " << R(c.maxRootDepth) << "  " << R(c.exponent) << "  \n";
     for (int i = 0; i < n; ++i)
-        out << c.growthFactors[std::size_t(i)] << '\n';
+        out << R(c.growthFactors[std::size_t(i)]) << '\n';
     return out.str();
 }
 

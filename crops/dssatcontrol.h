@@ -31,6 +31,8 @@ struct DssatControl {
     float exponent = 3;
     std::array<float, kRootFactorSlots> depths{5, 15, 30, 45, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330, 360};
     std::array<float, kRootFactorSlots> growthFactors{};
+
+    bool operator==(const DssatControl&) const = default;
 };
 
 struct ControlRead {

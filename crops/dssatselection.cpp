@@ -4,6 +4,7 @@
 #include "crops/dssatsimcntrl.h"
 #include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"
+#include "platform/unreadprompt.h"
 #include "shared/convert.h"
 #include "shared/dssatcontrolfile.h"
 #include "shared/fileio.h"
@@ -104,25 +105,37 @@ int CDssatSelection::LoadScenarioCultivars()
 {
     int result = 0;
     for (int s = 0; s < kDssatSpeciesRows; ++s) {
-        const std::string path = ScenarioFile(DssatSpeciesRow(s).cultivarFile);
-        std::string text;
-        if (path.empty() || !nivor::ReadFileBytes(path, text).ok)
+        const std::string name = DssatSpeciesRow(s).cultivarFile;
+        const std::string path = ScenarioFile(name);
+        if (path.empty())
             continue;
-        result = 1;
+        // A file that cannot be read shows none of its cultivars, and a save
+        // that would replace it asks first.
+        std::string text;
+        const nivor::FileResult f = nivor::ReadFileBytes(path, text);
         std::vector<CCultivar> records;
-        const CultivarRead r = ParseCultivarLines(text, path, s, records);
+        const CultivarRead r = f.ok ? ParseCultivarLines(text, path, s, records) : CultivarRead{false, f.error};
         if (!r.ok) {
-            NivorMessageBox(this, "The scenario's cultivar file cannot be read:\n" + r.error +
-                                      "\nIts cultivars are not shown; OK replaces the file.",
-                            "NIVOR2", MB_OK | MB_ICONWARNING);
+            m_unread.push_back({name, "cultivar", "cultivars", nivor::kWholeFileUnread, r.error});
+            ShowUnreadOnOpen(this, m_unread.back(), false);
             continue;
         }
+        result = 1;
         for (const CCultivar& c : records) {
             m_available.push_back(CloneWithDefaults(c));
             AddCultivarTab(int(m_available.size()) - 1, c.GetName());
         }
     }
+    m_loaded = m_selected;
     return result;
+}
+
+bool CDssatSelection::ReportedUnread(const std::string& name) const
+{
+    for (const nivor::UnreadRecords& u : m_unread)
+        if (u.file == name)
+            return true;
+    return false;
 }
 
 void CDssatSelection::ReadDatabaseCultivars(int species)
@@ -130,8 +143,13 @@ void CDssatSelection::ReadDatabaseCultivars(int species)
     const std::string file = DssatSpeciesRow(species).cultivarFile;
     const std::string path = nivor::JoinPath(nivor::JoinPath(g_strDatabaseDir, "DSSAT"), file);
     std::string text;
-    if (!nivor::ReadFileBytes(nivor::ResolvePathNoCase(path), text).ok) {
-        NivorMessageBox(this, "Couldn't find DSSAT Cultivar file at\n" + path, "NIVOR2", MB_OK);
+    const nivor::FileResult f = nivor::ReadFileBytes(nivor::ResolvePathNoCase(path), text);
+    if (!f.ok) {
+        // The helper's message is "path: reason".
+        NivorMessageBox(this, "Couldn't find DSSAT Cultivar file at\n" + f.error +
+                                  "\nThe database's cultivars of this species cannot be offered: put the file "
+                                  "back in the database's DSSAT folder and choose the species again.",
+                        "NIVOR2", MB_OK);
         return;
     }
     std::vector<CCultivar> working;
@@ -146,7 +164,7 @@ void CDssatSelection::ReadDatabaseCultivars(int species)
     if (!scenarioPath.empty() && nivor::ReadFileBytes(scenarioPath, scenarioText).ok) {
         std::vector<CCultivar> own;
         r = ParseCultivarLines(scenarioText, scenarioPath, m_species, own);
-        if (!r.ok)
+        if (!r.ok && !ReportedUnread(file))
             NivorMessageBox(this, "The scenario's cultivar file cannot be read:\n" + r.error, "NIVOR2",
                             MB_OK | MB_ICONWARNING);
         // The database's cultivar of the same name stays in its place.
@@ -255,13 +273,25 @@ void CDssatSelection::OnTabSelchange()
     SelectSpeciesOfCurrentTab();
 }
 
+namespace {
+
+// A coefficient as its value box shows it.
+std::string CoefficientText(float v) { return nivor::StrFormat("%.4f", double(v)); }
+
+} // namespace
+
 void CDssatSelection::StoreCoefficientEdits()
 {
     if (m_current < 0 || m_current >= int(m_selected.size()))
         return;
+    // A box still showing its coefficient keeps the value itself, which
+    // four decimals may not hold.
     CCultivar& c = m_selected[std::size_t(m_current)];
-    for (int i = 0; i < c.GetCount(); ++i)
-        c.SetCoefficient(i, StrToFloatNoCheck(GetDlgItemText(kValueIds[i])));
+    for (int i = 0; i < c.GetCount(); ++i) {
+        const std::string text = GetDlgItemText(kValueIds[i]);
+        if (text != CoefficientText(c.GetCoefficient(i)))
+            c.SetCoefficient(i, StrToFloatNoCheck(text));
+    }
 }
 
 void CDssatSelection::ShowCurrentCultivar()
@@ -278,7 +308,7 @@ void CDssatSelection::ShowCurrentCultivar()
         ShowItem(kDescriptionIds[i], true);
         ShowItem(kValueIds[i], true);
         SetDlgItemText(kDescriptionIds[i], i < int(descriptions.size()) ? descriptions[std::size_t(i)] : "");
-        SetDlgItemText(kValueIds[i], nivor::StrFormat("%.4f", double(c.GetCoefficient(i))));
+        SetDlgItemText(kValueIds[i], CoefficientText(c.GetCoefficient(i)));
     }
 }
 
@@ -307,11 +337,23 @@ void CDssatSelection::OnSelchangeSimControlSpecies()
 void CDssatSelection::OnOK()
 {
     StoreCoefficientEdits();
+    if (m_selected == m_loaded) {
+        // Nothing chosen or edited: every cultivar and control file stays
+        // byte for byte.
+        WarnMissingControlFiles();
+        EndDialog(IDOK);
+        return;
+    }
     const std::string refused = CheckCultivarsWritable(m_selected);
     if (!refused.empty()) {
         NivorMessageBox(this, refused, "NIVOR2", MB_OK | MB_ICONWARNING);
         return;
     }
+    // Every "*.cul" is rebuilt from the tabs: one that could not be read goes
+    // only when the user agrees.
+    for (const nivor::UnreadRecords& u : m_unread)
+        if (AskBeforeSideFileSave(this, u, true) == SaveStep::StayOpen)
+            return;
     const nivor::FileResult w = WriteCultivarFiles(m_scenarioDir, m_selected);
     if (!w.ok) {
         NivorMessageBox(this, "The cultivar files were not saved:\n" + w.error +
@@ -320,6 +362,7 @@ void CDssatSelection::OnOK()
         return;
     }
     UpdateSpeciesControlFiles();
+    WarnMissingControlFiles();
     EndDialog(IDOK);
 }
 
@@ -334,6 +377,10 @@ void CDssatSelection::UpdateSpeciesControlFiles()
             NivorMessageBox(this, "The database locations of a DSSAT control file were not updated:\n" + r.error,
                             "NIVOR2", MB_OK | MB_ICONWARNING);
     }
+}
+
+void CDssatSelection::WarnMissingControlFiles()
+{
     for (int s = 0; s < kDssatNamedSpecies; ++s) {
         const DssatSpecies& row = DssatSpeciesRow(s);
         if (ScenarioFile(row.cultivarFile).empty() || !ScenarioFile(row.controlFile).empty())

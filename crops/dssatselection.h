@@ -6,10 +6,12 @@
 // "/DSSAT"), merged with the scenario's own, one tab per chosen cultivar
 // with its coefficients; opens the simulation control of any species. OK
 // rewrites the scenario's cultivar files and the database-location block of
-// its control files; Cancel writes nothing.
+// its control files, asking first when a cultivar file it could not read
+// would go; OK with no change and Cancel write nothing.
 
 #include "crops/cultivar.h"
 #include "platform/dialog.h"
+#include "shared/unreadrecords.h"
 
 #include <string>
 #include <vector>
@@ -60,15 +62,21 @@ private:
     void SelectSpeciesOfCurrentTab();
     void AddCultivarTab(int entry, const std::string& label);
     void ShowCultivarControls(bool show, bool rows);
-    // False when a control file's block could not be rewritten.
+    // Rewrites the database-location block of the scenario's control files.
     void UpdateSpeciesControlFiles();
+    // Names each species with a cultivar file but no control file.
+    void WarnMissingControlFiles();
+    // Whether the scenario's cultivar file `name` was reported unreadable at opening.
+    bool ReportedUnread(const std::string& name) const;
 
     // The scenario folder's file as spelled there; empty when it has none.
     std::string ScenarioFile(const std::string& name) const;
 
     const std::string m_scenarioDir;
     std::vector<CCultivar> m_selected;  // one per tab, in tab order
+    std::vector<CCultivar> m_loaded;    // the tabs as opened: OK writes only when they differ
     std::vector<CCultivar> m_available; // the entries of the cultivar box
+    std::vector<nivor::UnreadRecords> m_unread; // scenario cultivar files that could not be read
     int m_species = -1;
     int m_lastChosen = -1;
     int m_current = -1;

@@ -4,6 +4,7 @@
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/prompter.h"
+#include "platform/unreadprompt.h"
 #include "platform/spreadsheet3.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
@@ -152,28 +153,45 @@ bool CDssatSimCntrl::OnInitDialog()
     }
     FitRootLayers();
     FillGrid();
+    m_opened = m_control;
     return true;
+}
+
+std::string CDssatSimCntrl::DefaultControlFilePath()
+{
+    return nivor::JoinPath(nivor::JoinPath(g_strDatabaseDir, "DSSAT"), "dssat.qvx");
 }
 
 bool CDssatSimCntrl::LoadControlFile(const std::string& path)
 {
-    std::string text;
-    if (!nivor::ReadFileBytes(path, text).ok) {
+    if (!nivor::PathExists(path)) {
         const int answer = NivorMessageBox(this,
                                            "No previous DSSAT control file for scenario \n would you like me to load "
                                            "a default one from the system database directory?",
                                            "NIVOR2", MB_YESNO);
         if (answer != IDYES)
             return false;
-        LoadDefaultControlFile(nivor::JoinPath(nivor::JoinPath(g_strDatabaseDir, "DSSAT"), "dssat.qvx"));
+        LoadDefaultControlFile(DefaultControlFilePath());
         return true;
     }
-    const ControlRead r = ParseControlText(text, path, true, m_control);
-    if (!r.ok)
-        NivorMessageBox(this, "The DSSAT control file cannot be read:\n" + r.error +
-                                  "\nThe dialog shows default values; OK replaces the file.",
-                        "NIVOR2", MB_OK | MB_ICONWARNING);
-    UpdateData(false);
+    std::string text;
+    const nivor::FileResult f = nivor::ReadFileBytes(path, text);
+    const ControlRead r = f.ok ? ParseControlText(text, path, true, m_control) : ControlRead{false, f.error};
+    if (r.ok) {
+        UpdateData(false);
+        return true;
+    }
+    // The file is there but cannot be read: the database's defaults stand in
+    // for it, and it is replaced only when the user agrees.
+    LoadDefaultControlFile(DefaultControlFilePath());
+    const std::string name = nivor::PathName(path);
+    const std::string shown = r.error + "\nThe dialog shows the default values of the database's control file.";
+    if (path == SaveFilePath()) {
+        m_unread = {name, "control value", "control values", nivor::kWholeFileUnread, shown};
+        ShowUnreadOnOpen(this, m_unread, false);
+    } else {
+        NivorMessageBox(this, shown + "\n" + name + " stays as it is.", "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+    }
     return true;
 }
 
@@ -184,8 +202,10 @@ void CDssatSimCntrl::LoadDefaultControlFile(const std::string& path)
         return;
     const ControlRead r = ParseControlText(text, path, false, m_control);
     if (!r.ok)
-        NivorMessageBox(this, "The default DSSAT control file cannot be read:\n" + r.error, "NIVOR2",
-                        MB_OK | MB_ICONWARNING);
+        NivorMessageBox(this, "The default DSSAT control file cannot be read:\n" + r.error +
+                                  "\nThe dialog starts from no choices and zero factors; correct that line of "
+                                  "the database's dssat.qvx to have its defaults offered.",
+                        "NIVOR2", MB_OK | MB_ICONWARNING);
     ComputeRootGrowthFactors(m_control, 200, 3);
     UpdateData(false);
 }
@@ -277,11 +297,14 @@ void CDssatSimCntrl::OnCalculate()
 void CDssatSimCntrl::OnOK()
 {
     if (m_grid) {
-        // A factor that is no number is refused, not read as 0; an empty cell is 0.
+        // A factor that is no number is refused, not read as 0; an empty cell
+        // is 0; a cell still showing its factor keeps the factor itself.
         const GridCore& g = m_grid->Core();
         auto factors = m_control.growthFactors;
         for (int r = 0; r < std::min(m_control.rootLayers, kMaxRootLayers); ++r) {
             const std::string text = g.value(2, r + 1);
+            if (text == FloatToStr(factors[std::size_t(r)]))
+                continue;
             float v = 0;
             const NumberStatus status = text.empty() ? NumberStatus::Ok : ParseFloat(text, v);
             if (status != NumberStatus::Ok) {
@@ -297,10 +320,21 @@ void CDssatSimCntrl::OnOK()
     if (!UpdateData(true))
         return;
     const std::string target = SaveFilePath();
+    // A species without a control file gets one even when nothing was
+    // changed; one that is there is written only after a change.
+    const bool edited = !nivor::PathExists(target) || m_control != m_opened;
+    switch (AskBeforeSideFileSave(this, m_unread, edited)) {
+    case SaveStep::LeaveFile:
+        EndDialog(IDOK);
+        return;
+    case SaveStep::StayOpen:
+        return;
+    case SaveStep::Write:
+        break;
+    }
     if (!target.empty()) {
         std::string templateText;
-        nivor::ReadFileBytes(nivor::ResolvePathNoCase(nivor::JoinPath(g_strDatabaseDir, "DSSAT/dssat.qvx")),
-                             templateText);
+        nivor::ReadFileBytes(nivor::ResolvePathNoCase(DefaultControlFilePath()), templateText);
         const nivor::FileResult w = nivor::WriteFileAtomic(target, FormatControlFile(templateText, m_control));
         if (!w.ok) {
             NivorMessageBox(this, "The DSSAT control file was not saved:\n" + w.error, "NIVOR2",

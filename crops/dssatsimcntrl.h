@@ -6,10 +6,13 @@
 // switches, soil factors, and the root growth factors of the root layers,
 // which follow the scenario soil's numerical layers. The database's
 // "dssat.qvx" gives the defaults and the comment lines of the file written.
+// OK with no change leaves an existing file byte for byte; a file that
+// cannot be read is replaced only when the user agrees.
 
 #include "crops/dssatcontrol.h"
 #include "platform/dialog.h"
 #include "platform/spreadsheet3.h"
+#include "shared/unreadrecords.h"
 
 #include <QPointer>
 
@@ -62,7 +65,10 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // The database's "dssat.qvx": the defaults and the comment lines.
+    static std::string DefaultControlFilePath();
     // False when the user declined the default file (the dialog then ends).
+    // A file there that cannot be read is said so, and the defaults shown.
     bool LoadControlFile(const std::string& path);
     void LoadDefaultControlFile(const std::string& path);
     void FitRootLayers();
@@ -75,6 +81,8 @@ private:
     std::string m_scenarioDir;
     std::string m_species;
     DssatControl m_control;
+    DssatControl m_opened; // as shown at opening: OK writes only after a change
+    nivor::UnreadRecords m_unread; // the control file, when it could not be read
     QPointer<CSpreadSheet3> m_grid;
 };
 

@@ -16,9 +16,11 @@
 //   ==== header group 2 ====
 //   40 1 0 150 1 1 1 5.5 2 10 5 1 6 0     <- 14 values (section 2)
 //   ...
-// Values are separated by one blank; reals are written like "%g", flags as
-// 0 and 1; lines end with CR LF. Sections 6 to 26 hold one value per
-// development phase, padded with "0.0 " or cut to the crop's phase count.
+// Values are separated by one blank; reals are written as the stream
+// writes them ("720", "0.5", "1e-05"), with more digits only where six would
+// not read back ("160.1234"); flags as 0 and 1; lines end with CR LF.
+// Sections 6 to 26 hold one value per development phase, padded with "0.0 "
+// or cut to the crop's phase count.
 
 #include <array>
 #include <string>
@@ -28,8 +30,8 @@ inline constexpr const char* kHermesFile = "HERMES.dat";
 inline constexpr int kHermesSections = 26;
 inline constexpr int kHermesOrgans = 5;       // roots, leaves, stems, ears, other
 inline constexpr int kHermesPhaseLists = 11;  // sections 6 to 16
-// A phase count beyond this is no crop of ours: the reader leaves the
-// default and the writer never pads a line past it.
+// A phase count beyond this is no crop of ours: the reader refuses it and
+// the writer never pads a line past it.
 inline constexpr int kMaxHermesPhases = 999;
 
 class CHERMESCrop {
@@ -80,19 +82,26 @@ public:
     bool operator==(const CHERMESCrop&) const = default;
 };
 
-// A real as the file writes it: general notation, six significant digits.
-std::string FormatHermesReal(float value);
-
 // True when `text` can stand in section 1 (no "=", "(" or ")").
 bool IsHermesSection1Text(const std::string& text);
 
+struct HermesRead {
+    bool ok = true;
+    std::string error; // "file:line: what" when !ok
+};
+
 class CHermesCropFile {
 public:
-    // The crops of the text of a "HERMES.dat"; an empty or header-only text
-    // holds none. The reader is forgiving as the engine is: a section
-    // missing at the end leaves the defaults, and a line stops at its first
-    // word that is not a number, the later fields keeping their defaults.
-    std::vector<CHERMESCrop> ReadCrops(const std::string& text);
+    // The crops of the text of a "HERMES.dat" into `crops`. A text of only
+    // header and blank lines holds none. Every crop line of section 1 is
+    // "type (name)", and each of the 25 sections after it holds one line per
+    // crop with exactly its values: 14 in section 2, 10 in section 3, 5 in
+    // sections 4 and 5, and one per development phase in sections 6 to 26.
+    // Anything else (a file cut short, a word or "5,5" where a number
+    // belongs, a line too many or too few) refuses the whole text with
+    // "fileName:line: what", and `crops` stays as it was: a file read is
+    // written back to the same records.
+    HermesRead ReadCrops(const std::string& text, const std::string& fileName, std::vector<CHERMESCrop>& crops);
 
     // The 26 sections of `crops` (CR LF lines), each header group taken in
     // turn from `templateText`; a template short of groups gives one "="

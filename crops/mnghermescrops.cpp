@@ -6,6 +6,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/griddesign.h"
 #include "platform/prompter.h"
+#include "platform/unreadprompt.h"
 #include "platform/spreadsheet3.h"
 #include "shared/checkednumbers.h"
 #include "shared/convert.h"
@@ -206,8 +207,12 @@ void CMngHERMESCrops::LoadBaseCrops()
 {
     std::string bytes;
     const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(m_databaseFolder, kHermesFile));
-    if (nivor::ReadFileBytes(path, bytes).ok)
-        m_baseCrops = CHermesCropFile().ReadCrops(bytes);
+    if (nivor::ReadFileBytes(path, bytes).ok) {
+        const HermesRead r = CHermesCropFile().ReadCrops(bytes, path, m_baseCrops);
+        if (!r.ok)
+            NivorMessageBox(this, r.error + "\nThe base crops of the database are not offered; \"NewCrop\" is.",
+                            "NIVOR2", MB_OK | MB_ICONWARNING);
+    }
     CHERMESCrop newCrop;
     newCrop.m_strName = "NewCrop";
     m_baseCrops.push_back(newCrop);
@@ -220,19 +225,27 @@ void CMngHERMESCrops::LoadUserCrops()
 {
     std::string bytes;
     const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioFolder, kHermesFile));
-    if (nivor::PathExists(path) && nivor::ReadFileBytes(path, bytes).ok)
-        m_userCrops = CHermesCropFile().ReadCrops(bytes);
+    if (nivor::PathExists(path)) {
+        // A file that cannot be read shows no crops, and a save that would
+        // replace it asks first.
+        const nivor::FileResult f = nivor::ReadFileBytes(path, bytes);
+        const HermesRead r = f.ok ? CHermesCropFile().ReadCrops(bytes, path, m_userCrops) : HermesRead{false, f.error};
+        if (!r.ok)
+            m_unread = {kHermesFile, "crop", "crops", nivor::kWholeFileUnread, r.error};
+    }
+    m_readCrops = m_userCrops;
     auto* tabs = GetDlgItemAs<CTabCtrl>(IDC_TAB);
     for (const CHERMESCrop& c : m_userCrops)
         tabs->InsertItem(-1, HermesTabTitle(c));
     if (m_userCrops.empty()) {
         SetNoteAndShow(kNoCropsNote, false);
-        return;
+    } else {
+        m_current = 0;
+        tabs->SetCurSel(0);
+        ShowCropControls(true);
+        ShowCurrentCrop();
     }
-    m_current = 0;
-    tabs->SetCurSel(0);
-    ShowCropControls(true);
-    ShowCurrentCrop();
+    ShowUnreadOnOpen(this, m_unread, false);
 }
 
 void CMngHERMESCrops::ShowCurrentCrop()
@@ -243,13 +256,16 @@ void CMngHERMESCrops::ShowCurrentCrop()
     SetDlgItemText(IDC_NAME, c.m_strName);
     auto* types = GetDlgItemAs<CComboBox>(IDC_TYPE);
     int entry = c.m_strType.empty() ? CB_ERR : types->FindString(0, c.m_strType);
-    types->SetCurSel(entry == CB_ERR ? 0 : entry);
+    m_shownTypeEntry = entry == CB_ERR ? 0 : entry;
+    types->SetCurSel(m_shownTypeEntry);
+    // Reals in as many digits as read back the same, so that a crop shown
+    // and taken back unedited keeps every value.
     for (const Field& f : kFields)
-        SetDlgItemText(f.edit, f.kind == Kind::Real ? FormatHermesReal(c.*f.real) : std::to_string(c.*f.integer));
+        SetDlgItemText(f.edit, f.kind == Kind::Real ? FloatToRoundTripStr(c.*f.real) : std::to_string(c.*f.integer));
     GridCore& grid = GetGridControl(*this, IDC_GRID)->Core();
     for (int organ = 0; organ < kHermesOrgans; ++organ) {
-        grid.setValue(organ + 1, 1, FloatToStr(c.m_afInitWeight[std::size_t(organ)]));
-        grid.setValue(organ + 1, 2, FloatToStr(c.m_afMaintRate[std::size_t(organ)]));
+        grid.setValue(organ + 1, 1, FloatToRoundTripStr(c.m_afInitWeight[std::size_t(organ)]));
+        grid.setValue(organ + 1, 2, FloatToRoundTripStr(c.m_afMaintRate[std::size_t(organ)]));
     }
     for (int i = 0; i < 4; ++i)
         CheckDlgButton(kOrganChecks[i].id, c.m_abOrgans[std::size_t(i)] ? BST_CHECKED : BST_UNCHECKED);
@@ -270,9 +286,13 @@ bool CMngHERMESCrops::SaveCurrentCrop()
     c.m_strName = GetDlgItemText(IDC_NAME);
     if (!IsHermesSection1Text(c.m_strName))
         error = "Crop Cultivar Name: the name cannot hold \"=\", \"(\" or \")\".";
+    // The entry shown for a type no entry begins with is the first one: such
+    // a type becomes an entry only when the user chooses one. A crop without
+    // a type ("NewCrop") takes the entry shown.
     auto* types = GetDlgItemAs<CComboBox>(IDC_TYPE);
-    if (error.empty() && types->GetCurSel() >= 0)
-        c.m_strType = types->GetLBText(types->GetCurSel());
+    const int sel = types->GetCurSel();
+    if (error.empty() && sel >= 0 && (sel != m_shownTypeEntry || c.m_strType.empty()))
+        c.m_strType = types->GetLBText(sel);
     for (const Field& f : kFields)
         if (error.empty())
             TakeNumber(*this, f, c, error);
@@ -389,24 +409,40 @@ void CMngHERMESCrops::OnOK()
 {
     if (!SaveCurrentCrop())
         return;
+    const bool edited = m_userCrops != m_readCrops;
     for (const CHERMESCrop& c : m_userCrops)
-        if (!IsHermesSection1Text(c.m_strType)) {
+        if (edited && !IsHermesSection1Text(c.m_strType)) {
             NivorMessageBox(this, "Crop Type \"" + c.m_strType + "\" cannot hold \"=\", \"(\" or \")\".\n"
                                   "Unable to save changes.", "NIVOR2", MB_OK | MB_ICONERROR);
             return;
         }
+    switch (AskBeforeSideFileSave(this, m_unread, edited)) {
+    case SaveStep::LeaveFile:
+        EndDialog(IDOK); // nothing changed: the scenario's file stays byte for byte
+        return;
+    case SaveStep::StayOpen:
+        return;
+    case SaveStep::Write:
+        break;
+    }
     std::string templ;
     const std::string templPath = nivor::ResolvePathNoCase(nivor::JoinPath(m_databaseFolder, kHermesFile));
-    if (!nivor::ReadFileBytes(templPath, templ).ok) {
-        NivorMessageBox(this, "Error opening database header file.\nUnable to save changes.", "NIVOR2",
-                        MB_OK | MB_ICONERROR);
+    const nivor::FileResult t = nivor::ReadFileBytes(templPath, templ);
+    if (!t.ok) {
+        NivorMessageBox(this, "Error opening database header file.\n" + t.error +
+                                  "\nUnable to save changes: the database's HERMES.dat gives the header lines of "
+                                  "the scenario's file. Restore it in the database folder and press Save and Exit "
+                                  "again; the scenario's HERMES.dat is left as it was.",
+                        "NIVOR2", MB_OK | MB_ICONERROR);
         return;
     }
     const std::string out = nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioFolder, kHermesFile));
     const nivor::FileResult w = nivor::WriteFileAtomic(out, CHermesCropFile().WriteCrops(templ, m_userCrops));
     if (!w.ok) {
-        NivorMessageBox(this, "Error opening file to save.\nUnable to save changes.\n" + w.error, "NIVOR2",
-                        MB_OK | MB_ICONERROR);
+        NivorMessageBox(this, "Error opening file to save.\n" + w.error +
+                                  "\nUnable to save changes; the scenario's HERMES.dat is left as it was. Make "
+                                  "room or allow writing in the scenario folder and press Save and Exit again.",
+                        "NIVOR2", MB_OK | MB_ICONERROR);
         return;
     }
     EndDialog(IDOK);

@@ -5,10 +5,13 @@
 // from a base crop of the database's "HERMES.dat" (or the "NewCrop"
 // defaults), their parameters and development phases, and "Save and Exit",
 // which writes the scenario's "HERMES.dat" under the database file's header
-// lines. "Exit" discards every change.
+// lines. "Exit" discards every change; "Save and Exit" with nothing changed
+// writes nothing, so the file stays byte for byte. A scenario file that
+// cannot be read opens with no crops, and a save that would replace it asks.
 
 #include "crops/hermescrop.h"
 #include "platform/dialog.h"
+#include "shared/unreadrecords.h"
 
 #include <string>
 #include <vector>
@@ -62,7 +65,10 @@ private:
     std::string m_databaseFolder;
     std::vector<CHERMESCrop> m_baseCrops;
     std::vector<CHERMESCrop> m_userCrops;
+    std::vector<CHERMESCrop> m_readCrops; // as read: OK writes only when the crops differ
+    nivor::UnreadRecords m_unread; // the scenario's file, when it could not be read
     int m_current = -1;
+    int m_shownTypeEntry = -1; // the crop-type entry ShowCurrentCrop selected
 };
 
 std::string HermesTabTitle(const CHERMESCrop& crop);

@@ -1,5 +1,7 @@
 #include "shared/convert.h"
 
+#include "shared/checkednumbers.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -376,6 +378,20 @@ std::string FloatToStr(float x)
 {
     char buf[32];
     return std::string(buf, FormatFloatG(buf, x, 8, true));
+}
+
+std::string FloatToRoundTripStr(float x)
+{
+    char buf[32];
+    // Nine significant digits always give a float back; "inf" and "nan"
+    // read back as nothing and are left at six.
+    for (int precision = 6; precision < 9; ++precision) {
+        const std::string text(buf, FormatFloatG(buf, x, precision, false));
+        float back = 0;
+        if (ParseFloat(text, back) != NumberStatus::Ok || back == x)
+            return text;
+    }
+    return std::string(buf, FormatFloatG(buf, x, 9, false));
 }
 
 std::string DoubleToStr(double x)

@@ -21,6 +21,11 @@ int StrToInt(std::string_view s);            // atoi, clamped to the int range
 double StrToDouble(std::string_view s);      // as StrToFloatNoCheck, in double
 
 std::string FloatToStr(float x);   // "%.8G"
+// The stream's default text of a float ("%g", six significant digits: 720,
+// 0.5, 1e-05) when that reads back as the same float, else the fewest more
+// digits that do ("160.1234" stays "160.1234", not "160.123"): files that
+// must give back what was written keep their usual look for usual values.
+std::string FloatToRoundTripStr(float x);
 // printf's "%.<precision>g" of a float ("%.<precision>G" when upperCase)
 // into buf, which holds at least 32 characters; returns the end (no NUL).
 // Exactly printf's text for every float, "inf" and "nan" included, without

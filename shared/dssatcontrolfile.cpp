@@ -1,6 +1,7 @@
 #include "shared/dssatcontrolfile.h"
 
 #include "shared/checkednumbers.h"
+#include "shared/convert.h"
 #include "shared/cropstate.h"
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
@@ -165,7 +166,7 @@ FileResult WriteDatabaseLocations(const std::string& path, const std::string& sc
         if (!in.ReadReals(n, values, error))
             return {false, error};
         for (float v : values)
-            out << v << '\n';
+            out << FloatToRoundTripStr(v) << '\n'; // as the dialog wrote it
     }
 
     // The numbers end their line, so this is normally the empty rest of it;

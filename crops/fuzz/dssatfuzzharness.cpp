@@ -67,6 +67,17 @@ std::string CheckControl(const std::string& text)
         const ControlRead r2 = ParseControlText(written, "y.qvx", true, back);
         if (!r2.ok)
             return "written control file does not read: " + r2.error;
+        // A choice left open is written as no ("N", or "L" for the
+        // photosynthesis option) and reads back so; every value read does.
+        DssatControl expected = c;
+        for (auto* choices : {&expected.simulation, &expected.outputB})
+            for (int& v : *choices)
+                v = v < 0 ? 1 : v;
+        for (int& v : expected.outputA)
+            v = v < 0 ? 1 : v;
+        expected.photosynthesis = expected.photosynthesis < 0 ? 1 : expected.photosynthesis;
+        if (back != expected)
+            return "written control file reads back other values";
         if (FormatControlFile(text, back) != written)
             return "control file changes on a second pass";
     }

@@ -5,8 +5,8 @@
 // DSSAT cultivar file and as a DSSAT control file: every read either
 // succeeds or is refused with "file:line: what"; a cultivar that reads and
 // whose coefficients fit is written as a line that reads back to the same
-// line; a control file that reads is written to a text that reads again to
-// the same text. Returns "" when all holds, else what failed.
+// line; a control file that reads is written to a text that reads back to
+// the same values and writes again to the same text. Returns "" when all holds, else what failed.
 
 #include <cstddef>
 #include <cstdint>

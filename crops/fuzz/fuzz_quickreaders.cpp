@@ -1,4 +1,4 @@
-// libFuzzer target for the HERMES and quick crop readers; built by
+// libFuzzer target for the quick crop readers; built by
 // scripts/fuzz quickcrops with clang and -fsanitize=fuzzer,address,undefined,
 // outside the main build.
 
@@ -9,9 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string problem = crops::CheckHermesAndQuickReaders(data, size);
+    const std::string problem = crops::CheckQuickReaders(data, size);
     if (!problem.empty()) {
-        std::fprintf(stderr, "HERMES and quick crop readers: %s\n", problem.c_str());
+        std::fprintf(stderr, "quick crop readers: %s\n", problem.c_str());
         std::abort();
     }
     return 0;

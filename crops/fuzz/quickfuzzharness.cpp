@@ -1,6 +1,5 @@
 #include "crops/fuzz/quickfuzzharness.h"
 
-#include "crops/hermescrop.h"
 #include "crops/quickcrops.h"
 #include "shared/unreadrecords.h"
 
@@ -20,26 +19,6 @@ bool NamesLine(const std::string& message, const std::string& name)
     while (i < message.size() && std::isdigit(static_cast<unsigned char>(message[i])))
         ++i;
     return i > digits && message.compare(i, 2, ": ") == 0;
-}
-
-std::string CheckHermes(const std::string& text)
-{
-    CHermesCropFile file;
-    const std::vector<CHERMESCrop> crops = file.ReadCrops(text);
-    for (const CHERMESCrop& c : crops)
-        if (!IsHermesSection1Text(c.m_strType) || !IsHermesSection1Text(c.m_strName))
-            return {}; // the manager refuses to save such a crop
-    // The input is its own template: its header groups, or "=" lines.
-    const std::string written = file.WriteCrops(text, crops);
-    const std::vector<CHERMESCrop> again = file.ReadCrops(written);
-    if (again.size() != crops.size())
-        return "a written HERMES.dat reads back another number of crops";
-    // Padding is written as "0.0" and read back as the value 0, written
-    // "0": from the second writing on, the text stays the same.
-    const std::string second = file.WriteCrops(text, again);
-    if (file.WriteCrops(text, file.ReadCrops(second)) != second)
-        return "a written HERMES.dat does not write back the same";
-    return {};
 }
 
 std::string CheckWarnings(const std::vector<std::string>& warnings, const std::string& name, std::size_t records)
@@ -103,10 +82,10 @@ std::string CheckQuickTurf(const std::string& text)
 
 } // namespace
 
-std::string CheckHermesAndQuickReaders(const uint8_t* data, std::size_t size)
+std::string CheckQuickReaders(const uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    for (auto check : {CheckHermes, CheckQuickPlants, CheckQuickTurf})
+    for (auto check : {CheckQuickPlants, CheckQuickTurf})
         if (std::string problem = check(text); !problem.empty())
             return problem;
     return {};

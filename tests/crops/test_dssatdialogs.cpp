@@ -98,7 +98,7 @@ protected:
 
 } // namespace
 
-TEST_F(DssatDialogTest, WithoutCultivarsTheControlsAreHiddenAndOkLeavesNoSpeciesFiles)
+TEST_F(DssatDialogTest, WithoutCultivarsTheControlsAreHiddenAndOkWithoutAChangeWritesNothing)
 {
     dir.write(Scen("sbdssat.qvx"), "old\n");
     dir.write(Scen("dssat.qvx"), "general\n");
@@ -113,7 +113,24 @@ TEST_F(DssatDialogTest, WithoutCultivarsTheControlsAreHiddenAndOkLeavesNoSpecies
 
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(dlg->GetResult(), IDOK);
-    EXPECT_EQ(ScenarioFiles(), (std::vector<std::string>{"dssat.qvx"}));
+    EXPECT_EQ(ScenarioFiles(), (std::vector<std::string>{"dssat.qvx", "sbdssat.qvx"}));
+    EXPECT_EQ(dir.read(Scen("sbdssat.qvx")), "old\n");
+
+    // A cultivar added and removed again is no change either; one kept
+    // leaves the species without cultivars without their control file.
+    auto again = Open();
+    ChooseSpecies(*again, "maize");
+    Add(*again, 0);
+    again->GetDlgItemAs<CButton>(D::IDC_REMOVE)->Click();
+    again->GetDlgItemAs<CButton>(IDOK)->Click();
+    EXPECT_EQ(ScenarioFiles(), (std::vector<std::string>{"dssat.qvx", "sbdssat.qvx"}));
+    auto third = Open();
+    ChooseSpecies(*third, "maize");
+    Add(*third, 0);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Species: maize");
+    third->GetDlgItemAs<CButton>(IDOK)->Click();
+    EXPECT_EQ(ScenarioFiles(), (std::vector<std::string>{"dssat.qvx", "mzcer040.cul"}));
 }
 
 TEST_F(DssatDialogTest, ScenarioCultivarsAreTabsAndJoinTheDatabaseList)
@@ -218,11 +235,12 @@ TEST_F(DssatDialogTest, AppleCultivarsLoadAndAreWrittenBack)
     EXPECT_EQ(dlg->GetDlgItemText(1527).substr(0, 5), "CSDL ");
     EXPECT_TRUE(Shown(*dlg, 1372));
     EXPECT_FALSE(Shown(*dlg, 1373));
+    dlg->SetDlgItemText(1385, "13.5");
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     ASSERT_EQ(dlg->GetResult(), IDOK);
     const std::string text = dir.read(Scen("aptre040.cul"));
     EXPECT_EQ(text.substr(0, text.find('\n')), "*APPLE GENOTYPE COEFFICIENTS");
-    EXPECT_NE(text.find("\nAP0001 ORCHARD          AP0001 13.00 0.200 1.000 \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nAP0001 ORCHARD          AP0001 13.50 0.200 1.000 \n"), std::string::npos) << text;
 }
 
 TEST_F(DssatDialogTest, OkWithMaizeOnlyKeepsTheMaizeControlFileAndRefreshesItsBlock)
@@ -338,7 +356,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
     ASSERT_EQ(dlg.GetResult(), IDOK);
     const std::string text = dir.read(Scen("sbdssat.qvx"));
     for (const char* line : {"\n1  0.5  0.8  1\n", "\nY  Y  Y  N  N  N  N  C\n", "\nN  Y  Y  1  Y  N  Y  Y  N  N  N  1\n",
-                             "\n9  100  2  \n1\n1\n0.699045\n"})
+                             "\n9  100  2  \n1\n1\n0.6990449\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
     EXPECT_EQ(text.substr(text.size() - 7), "\n0.125\n");
 
@@ -391,4 +409,87 @@ TEST_F(DssatDialogTest, SimulationControlOkWithoutAnEditKeepsTheFileAndAWordIsRe
     const std::string text = dir.read(Scen("sbdssat.qvx"));
     EXPECT_NE(text.find("\n1\n1\n0.55\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 10), "\n0.123457\n");
+}
+
+namespace {
+
+enum class Step { Cancel, OkWithoutEdit, EditedNo, EditedYes };
+const Step kSteps[] = {Step::Cancel, Step::OkWithoutEdit, Step::EditedNo, Step::EditedYes};
+
+} // namespace
+
+TEST_F(DssatDialogTest, ADamagedScenarioCultivarFileIsReplacedOnlyWhenTheUserAgrees)
+{
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"mzcer040.cul", "*MAIZE\nPC0001 2500-2600 GDD    IB0001 160.0 abc\n"},
+        {"mzdssat.qvx", "maize control\n"},
+        {"sbgro040.cul", "*SOYBEAN\n! the user's own header\nSB0001 MATURITY GROUP 1 SB0101 13.84 0.203\n"},
+        {"sbdssat.qvx", "soybean control\n"},
+    };
+    for (Step step : kSteps) {
+        SCOPED_TRACE(int(step));
+        for (const std::string& name : ScenarioFiles())
+            ASSERT_TRUE(nivor::DeleteOneFile(dir.file(Scen(name))).ok);
+        for (const auto& [name, text] : files)
+            dir.write(Scen(name), text);
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "mzcer040.cul:2: coefficient 2 of \"PC0001 2500-2600 GDD    \": expected a number");
+        auto dlg = Open();
+        EXPECT_NE(script.messages().at(0).text.find(
+                      "\nmzcer040.cul could not be read; saving a change asks before replacing it."),
+                  std::string::npos);
+        EXPECT_EQ(Tabs(*dlg), std::vector<std::string>{"SB0001 MATURITY GROUP 1"});
+        if (step == Step::EditedNo || step == Step::EditedYes) {
+            dlg->SetDlgItemText(1528, "0.300");
+            script.expectMessage(step == Step::EditedYes ? IDYES : IDNO,
+                                 "mzcer040.cul could not be read and will be replaced by what is shown. Save anyway?");
+        }
+        dlg->GetDlgItemAs<CButton>(step == Step::Cancel ? IDCANCEL : IDOK)->Click();
+        if (step == Step::EditedYes) {
+            // What the user agreed to: maize is gone, its control file too.
+            EXPECT_EQ(dlg->GetResult(), IDOK);
+            EXPECT_EQ(ScenarioFiles(), (std::vector<std::string>{"sbdssat.qvx", "sbgro040.cul"}));
+            EXPECT_NE(dir.read(Scen("sbgro040.cul")).find("SB0101 13.84 0.300 \n"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(dlg->IsEnded(), step != Step::EditedNo);
+        if (step == Step::EditedNo) {
+            EXPECT_NE(script.messages().back().style & MB_DEFBUTTON2, 0u) << "No is the default";
+        }
+        for (const auto& [name, text] : files)
+            EXPECT_EQ(dir.read(Scen(name)), text) << name;
+    }
+}
+
+TEST_F(DssatDialogTest, ADamagedControlFileIsReplacedOnlyWhenTheUserAgrees)
+{
+    std::string damaged = dir.read("db/DSSAT/dssat.qvx");
+    damaged.replace(damaged.find("1  1  0.8  1"), 12, "1  1  high  1");
+    for (Step step : kSteps) {
+        SCOPED_TRACE(int(step));
+        dir.write(Scen("mzdssat.qvx"), damaged);
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, dir.file(Scen("mzdssat.qvx")) + ":6: expected a number, found \"high\"");
+        S dlg(scenario, "maize");
+        ASSERT_TRUE(dlg.InitForTest());
+        EXPECT_NE(script.messages().at(0).text.find("\nThe dialog shows the default values of the database's "
+                                                    "control file.\nmzdssat.qvx could not be read; saving a change "
+                                                    "asks before replacing it."),
+                  std::string::npos)
+            << script.messages().at(0).text;
+        EXPECT_EQ(dlg.GetDlgItemText(S::IDC_INOCULATION), "0.8");
+        if (step == Step::EditedNo || step == Step::EditedYes) {
+            dlg.SetDlgItemText(S::IDC_FERTILITY, "0.5");
+            script.expectMessage(step == Step::EditedYes ? IDYES : IDNO,
+                                 "mzdssat.qvx could not be read and will be replaced by what is shown. Save anyway?");
+        }
+        dlg.GetDlgItemAs<CButton>(step == Step::Cancel ? IDCANCEL : IDOK)->Click();
+        if (step == Step::EditedYes) {
+            EXPECT_EQ(dlg.GetResult(), IDOK);
+            EXPECT_NE(dir.read(Scen("mzdssat.qvx")).find("\n1  0.5  0.8  1\n"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(dlg.IsEnded(), step != Step::EditedNo);
+        EXPECT_EQ(dir.read(Scen("mzdssat.qvx")), damaged);
+    }
 }

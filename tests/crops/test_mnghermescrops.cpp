@@ -112,8 +112,8 @@ TEST_F(HermesManagerTest, WithoutScenarioFileTheControlsHideAndNewCropHasTheDefa
 
     Press(*dlg, IDOK);
     EXPECT_EQ(dlg->GetResult(), IDOK);
-    CHermesCropFile file;
-    const auto saved = file.ReadCrops(dir.read("scn/HERMES.dat"));
+    std::vector<CHERMESCrop> saved;
+    ASSERT_TRUE(CHermesCropFile().ReadCrops(dir.read("scn/HERMES.dat"), "HERMES.dat", saved).ok);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].m_strType, "AA-Alfalfa "); // the entry shown at its first save
     EXPECT_EQ(saved[0].m_strName, "NewCrop");
@@ -187,13 +187,107 @@ TEST_F(HermesManagerTest, RefusalsKeepTheDialogAndTheScenarioFile)
         dlg->SetDlgItemText(c.id, old);
     }
     std::remove(dir.file("db/HERMES.dat").c_str());
+    dlg->SetDlgItemText(2388, "12");
     {
+        // The message names the file, the reason and what to do.
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "Error opening database header file.\nUnable to save changes.");
+        script.expectMessage(IDOK, "Error opening database header file.\n" + dir.file("db/HERMES.dat") + ": ");
         Press(*dlg, IDOK);
+        EXPECT_NE(script.messages().at(0).text.find("Restore it in the database folder and press Save and Exit "
+                                                     "again; the scenario's HERMES.dat is left as it was."),
+                  std::string::npos);
     }
     EXPECT_FALSE(dlg->IsEnded());
     EXPECT_EQ(dir.read("scn/HERMES.dat"), before);
+}
+
+TEST_F(HermesManagerTest, ADamagedScenarioFileIsReplacedOnlyWhenTheUserAgrees)
+{
+    const std::string db = DatabaseHermes();
+    std::string cut;
+    const std::vector<std::string> lines = nivor::SplitLines(db);
+    for (std::size_t i = 0; i < 30; ++i)
+        cut += lines[i] + "\r\n";
+    std::string comma = db;
+    comma.replace(comma.find(" 5.5 "), 5, " 5,5 ");
+    struct Fixture {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const Fixture fixtures[] = {
+        {"cut after 30 of 80 lines", cut, "HERMES.dat:30: the file ends in section 10, after 0 of its 2 lines"},
+        {"decimal comma", comma, "HERMES.dat:7: section 2, start N in shoots: expected a number, found \"5,5\""},
+    };
+    enum class Step { Cancel, OkWithoutEdit, EditedNo, EditedYes };
+    for (const Fixture& f : fixtures)
+        for (Step step : {Step::Cancel, Step::OkWithoutEdit, Step::EditedNo, Step::EditedYes}) {
+            SCOPED_TRACE(std::string(f.name) + ", step " + std::to_string(int(step)));
+            dir.write("scn/HERMES.dat", f.text);
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, f.problem);
+            auto dlg = Open();
+            EXPECT_NE(script.messages().at(0).text.find("\nHERMES.dat could not be read; saving a change asks "
+                                                        "before replacing it."),
+                      std::string::npos)
+                << script.messages().at(0).text;
+            EXPECT_TRUE(Tabs(*dlg).empty()) << "nothing half read is shown";
+            if (step == Step::EditedNo || step == Step::EditedYes) {
+                Add(*dlg, 0);
+                script.expectMessage(step == Step::EditedYes ? IDYES : IDNO,
+                                     "HERMES.dat could not be read and will be replaced by what is shown. "
+                                     "Save anyway?");
+            }
+            Press(*dlg, step == Step::Cancel ? IDCANCEL : IDOK);
+            if (step == Step::EditedYes) {
+                EXPECT_EQ(dlg->GetResult(), IDOK);
+                std::vector<CHERMESCrop> saved;
+                ASSERT_TRUE(CHermesCropFile().ReadCrops(dir.read("scn/HERMES.dat"), "HERMES.dat", saved).ok);
+                ASSERT_EQ(saved.size(), 1u);
+                EXPECT_EQ(saved[0].m_strName, "WW1");
+                continue;
+            }
+            EXPECT_EQ(dlg->IsEnded(), step != Step::EditedNo);
+            if (step == Step::EditedNo) {
+                EXPECT_NE(script.messages().back().style & MB_DEFBUTTON2, 0u) << "No is the default";
+            }
+            EXPECT_EQ(dir.read("scn/HERMES.dat"), f.text);
+        }
+}
+
+TEST_F(HermesManagerTest, OkWithoutAnEditKeepsTheFileAndAnEditKeepsWhatWasNotEdited)
+{
+    // A type no entry begins with, a name longer than can be typed, and
+    // values that need more than six digits.
+    CHERMESCrop c;
+    c.m_strType = "ZZ-Unknown ";
+    c.m_strName = "LongName";
+    c.m_fCO2Assim = 160.1234f;
+    c.m_afInitWeight[0] = 0.123456789f;
+    CHERMESCrop d = c;
+    d.m_strName = "D";
+    dir.write("scn/HERMES.dat", CHermesCropFile().WriteCrops(DatabaseHermes(), {c, d}));
+    const std::string before = dir.read("scn/HERMES.dat");
+    {
+        auto dlg = Open();
+        EXPECT_EQ(dlg->GetDlgItemText(2388), "160.1234");
+        ClickTab(*dlg, 1);
+        ClickTab(*dlg, 0);
+        Press(*dlg, IDOK);
+        EXPECT_EQ(dlg->GetResult(), IDOK);
+        EXPECT_EQ(dir.read("scn/HERMES.dat"), before);
+    }
+    auto dlg = Open();
+    dlg->SetDlgItemText(2389, "2");
+    Press(*dlg, IDOK);
+    ASSERT_EQ(dlg->GetResult(), IDOK);
+    std::vector<CHERMESCrop> expected, saved;
+    ASSERT_TRUE(CHermesCropFile().ReadCrops(before, "HERMES.dat", expected).ok);
+    ASSERT_TRUE(CHermesCropFile().ReadCrops(dir.read("scn/HERMES.dat"), "HERMES.dat", saved).ok);
+    expected[0].m_nTempType = 2;
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(saved[0].m_strType, "ZZ-Unknown ");
+    EXPECT_EQ(saved[0].m_strName, "LongName");
 }
 
 TEST(HermesPhases, GridsShowThePhaseCountAndOkTakesTheDataExtent)

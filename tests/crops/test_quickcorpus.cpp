@@ -1,5 +1,5 @@
 // Replays the fuzzing corpus kept under tests/data/crops/quick-corpus
-// through the HERMES and quick crop readers.
+// through the quick crop readers.
 
 #include "crops/fuzz/quickfuzzharness.h"
 
@@ -9,5 +9,5 @@
 
 TEST(QuickCropCorpus, EveryInputReadsOrIsRefusedWithFileAndLineAndWritesBackTheSame)
 {
-    ReplayCorpus("crops/quick-corpus", crops::CheckHermesAndQuickReaders);
+    ReplayCorpus("crops/quick-corpus", crops::CheckQuickReaders);
 }

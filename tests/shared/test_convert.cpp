@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <clocale>
 #include <cstdlib>
 #include <cstdint>
@@ -135,4 +136,31 @@ TEST(Convert, DecimalPointWhateverTheLocale)
         GTEST_SKIP() << "no German locale on this machine";
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(g_ConvertTools.DoubleToStrStream(0.5), "0.5");
+}
+
+TEST(Convert, RoundTripTextKeepsSixDigitsWhereTheyReadBackAndAddsOnlyWhatIsMissing)
+{
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {720.0f, "720"}, {0.5f, "0.5"}, {1e-05f, "1e-05"}, {0.1f, "0.1"}, {-0.0f, "-0"}, {5.5f, "5.5"},
+        {160.1234f, "160.1234"}, {0.699045f, "0.699045"}, {1234567.0f, "1234567"}, {16777216.0f, "16777216"},
+        {3.14159274f, "3.1415927"}, {std::numeric_limits<float>::infinity(), "inf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FloatToRoundTripStr(c.value), c.text) << c.text;
+    // Every float reads back as itself, in the fewest digits from six on.
+    for (float f : FloatSweep({1.4e-45f, 3.4028235e38f, 0.3f, 2.7182817f})) {
+        if (!std::isfinite(f))
+            continue;
+        const std::string text = FloatToRoundTripStr(f);
+        EXPECT_EQ(std::strtof(text.c_str(), nullptr), f) << text;
+        char six[32];
+        std::snprintf(six, sizeof six, "%g", static_cast<double>(f));
+        if (std::strtof(six, nullptr) == f) {
+            EXPECT_EQ(text, six);
+        }
+    }
 }
