@@ -377,7 +377,8 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
 {
     // Every measurement page holds numbers with more or fewer places than its
     // columns show ("88.125", "1200.", "-0", "800.", "12.345"), and the
-    // depths block holds "30 60 120 ".
+    // depths block holds "30 60 120 ". The biomass section's reset field is
+    // 0, so its leaf/stem fields ("1.", "2.5") are not read, yet kept.
     std::vector<std::string> lines = nivor::SplitLines(Golden("moredecimals.dat"));
     lines[5] = "= " + m_dir.path() + " =";
     const std::string file = nivor::JoinLines(lines, nivor::LineEnd::CRLF);
@@ -390,6 +391,7 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
         EXPECT_EQ(grain.displayText(4, 1), "88.12");
         EXPECT_EQ(sheet.m_no3.GetGrid()->Core().value(5, 2), "-0");
         EXPECT_EQ(sheet.m_soilResidue.GetGrid()->Core().value(5, 2), "800.");
+        EXPECT_EQ(sheet.m_biomass.GetGrid()->Core().value(7, 1), "1.");
         sheet.PressButton(PSBTN_OK);
         ASSERT_TRUE(sheet.IsEnded());
     }
