@@ -420,6 +420,37 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
     EXPECT_EQ(m_dir.read("expdata.dat"), edited);
 }
 
+TEST_F(ExpDataSheetTest, ADateTheCalendarDoesNotHaveIsRefusedWhereTyped)
+{
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ASSERT_TRUE(sheet.InitForTest());
+    const struct {
+        CSpreadSheet3* grid;
+        int col;
+        const char* text;
+        const char* refusal; // "" = taken
+    } steps[] = {
+        {sheet.m_yield.GetGrid(), 1, "31", ""},
+        {sheet.m_yield.GetGrid(), 3, "2001", ""},
+        {sheet.m_yield.GetGrid(), 2, "2", "Month, row 1: \"2\" was not taken (month 2 of 2001 has 28 days).\nThe cell "
+                                          "keeps its value."},
+        {sheet.m_yield.GetGrid(), 2, "3", ""},
+        {sheet.m_yield.GetGrid(), 1, "32", "Day, row 1: \"32\" was not taken (days run from 1 to 31)."},
+        // The end date of an ET row is judged on its own.
+        {sheet.m_et.GetGrid(), 4, "31", ""},
+        {sheet.m_et.GetGrid(), 5, "9", "End Month, row 1: \"9\" was not taken (month 9 has 30 days)."},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.text) + " in column " + std::to_string(step.col));
+        ScriptedPrompter script;
+        if (*step.refusal)
+            script.expectMessage(IDOK, step.refusal);
+        EXPECT_EQ(step.grid->EditCell(step.col, 1, step.text), *step.refusal == '\0');
+        EXPECT_EQ(script.messages().size(), *step.refusal ? 1u : 0u);
+    }
+    EXPECT_EQ(sheet.m_yield.GetGrid()->Core().value(2, 1), "3");
+}
+
 TEST_F(ExpDataSheetTest, PoolsAndPesticidesReadFlagsAndSectionsFromTheSameFile)
 {
     // A save that could not replace "expdata.dat" left its data in "expdata.tmp":
