@@ -58,9 +58,9 @@ TEST_F(IrrigationUnreadTest, PagesKeepAGridFileTheyCannotReadUnlessTheUserAgrees
         const char* edit;
         std::function<bool()> recordAsItWas;
     } families[] = {
-        {"ITSpecific.ss2", 0, "The page shows the scenario's 1 Specific Dates rule in its place.", 6, "3",
+        {"ITSpecific.ss2", 0, "The page shows the scenario's 1 Specific Dates rule in its place.", 6, "3.00",
          [] { return g_masterm.nappi == 1 && g_masterm.itoi[0] == kIrrSpecificDates; }},
-        {"ITMonthly.ss2", 6, "The page shows the scenario's monthly limits in its place.", 2, "2.5",
+        {"ITMonthly.ss2", 6, "The page shows the scenario's monthly limits in its place.", 2, "2.50",
          [] { return g_masterm.irrMaxCount == 2 && g_masterm.irrMaxTable[1][0] == 2002.0f &&
                      g_masterm.irrMaxTable[0][1] == 1.5f; }},
     };
