@@ -146,7 +146,7 @@ TEST_F(RulePagesTest, RateIsOpenForSprinklersOnlyAndNeedsAValue)
         Fill(g, 1, {{2, "Drip"}});
         EXPECT_TRUE(g.Core().isLocked(3, 1));
         EXPECT_FALSE(g.EditCell(3, 1, "1"));
-        Fill(g, 1, {{2, "Sprinkler"}, {5, "01/JUN/2001"}, {6, "2"}});
+        Fill(g, 1, {{1, "0001  CORN (MAIZE)"}, {2, "Sprinkler"}, {5, "01/JUN/2001"}, {6, "2"}});
 
         // An older page cannot be left with a Sprinkler row at rate 0 ...
         {

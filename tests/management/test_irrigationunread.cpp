@@ -96,8 +96,9 @@ TEST_F(IrrigationUnreadTest, PagesKeepAGridFileTheyCannotReadUnlessTheUserAgrees
                     s.PressButton(step == Step::Cancel ? PSBTN_CANCEL : PSBTN_OK);
                     ended = s.IsEnded();
                     // Switching pages and back keeps the notice to the first visit.
-                    if (!ended)
+                    if (!ended) {
                         EXPECT_TRUE(s.SetActivePage(f.page == 0 ? 1 : 0) && s.SetActivePage(f.page));
+                    }
                 },
                 PSBTN_CANCEL);
             EXPECT_EQ(ended, step != Step::EditedNo);
