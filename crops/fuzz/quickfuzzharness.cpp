@@ -43,17 +43,18 @@ std::string CheckHermes(const std::string& text)
     return {};
 }
 
-std::string CheckWarnings(const std::vector<std::string>& warnings, const std::string& name, std::size_t fileLines)
+std::string CheckWarnings(const std::vector<std::string>& warnings, const std::string& name, std::size_t records,
+                          std::size_t fileLines)
 {
     for (const std::string& w : warnings)
         if (!NamesLine(w, name))
             return "a warning without file and line: " + w;
-    // The editors count the value lines that read partly as 0 or not at all:
-    // at least one when there is a warning, never more than the file holds,
-    // and an unedited Save must leave the file, an edited one ask before
-    // replacing them.
+    // The editors count the value lines that read partly as 0 (one a record,
+    // those past the file's end too) or not at all (lines past the records):
+    // at least one when there is a warning, and an unedited Save must leave
+    // the file, an edited one ask before replacing them.
     const int lines = LinesWithWarnings(warnings);
-    if ((lines > 0) != !warnings.empty() || std::size_t(lines) > fileLines + 1)
+    if ((lines > 0) != !warnings.empty() || std::size_t(lines) > records + fileLines + 1)
         return "value lines with warnings miscounted: " + std::to_string(lines);
     const nivor::UnreadRecords u{name, "value line", "value lines", lines, {}};
     if (nivor::DecideSideFileSave(u, false) != nivor::SideFileSave::LeaveFile ||
@@ -70,7 +71,8 @@ std::string CheckQuickPlants(const std::string& text)
     std::vector<std::string> warnings;
     if (!ParseQuickCropFile(text, "qckplnt.dat", file, error, warnings))
         return NamesLine(error, "qckplnt.dat") ? std::string() : "quick file refused without file and line: " + error;
-    if (std::string w = CheckWarnings(warnings, "qckplnt.dat", nivor::SplitLines(text).size()); !w.empty())
+    if (std::string w = CheckWarnings(warnings, "qckplnt.dat", file.crops.size(), nivor::SplitLines(text).size());
+        !w.empty())
         return w;
     const std::string written = WriteQuickFile(text, file.crops);
     QuickCropFile again;
@@ -90,7 +92,8 @@ std::string CheckQuickTurf(const std::string& text)
     std::vector<std::string> warnings;
     if (!ParseQuickTurfFile(text, "qckturf.dat", turf, error, warnings))
         return NamesLine(error, "qckturf.dat") ? std::string() : "turf file refused without file and line: " + error;
-    if (std::string w = CheckWarnings(warnings, "qckturf.dat", nivor::SplitLines(text).size()); !w.empty())
+    if (std::string w = CheckWarnings(warnings, "qckturf.dat", turf.cuttings.size(), nivor::SplitLines(text).size());
+        !w.empty())
         return w;
     const std::string written = WriteQuickTurfFile(text, turf.chosen, turf);
     QuickTurf again;
