@@ -75,6 +75,16 @@ std::string Where(const std::string& fileName, std::size_t lineIndex)
     return fileName + ":" + std::to_string(lineIndex + 1);
 }
 
+// Lines after the last one the counts take are not read: each is a warning,
+// so that the editor counts it unread and asks before a save drops it.
+void WarnLinesLeft(const std::vector<std::string>& lines, std::size_t from, const std::string& fileName,
+                   const char* what, std::vector<std::string>& warnings)
+{
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (!IsComment(lines[i]) && !RightTrim(lines[i]).empty())
+            warnings.push_back(Where(fileName, i) + ": " + what);
+}
+
 // A header line as it is copied: stray CRs at its end would otherwise turn
 // into line ends of a file read back.
 std::string Copied(std::string line)
@@ -191,6 +201,7 @@ bool ParseQuickCropFile(const std::string& text, const std::string& fileName, Qu
         crop.values = values.values;
         ++i;
     }
+    WarnLinesLeft(lines, i, fileName, "a value line beyond the crops the file counts is not read", warnings);
     return true;
 }
 
@@ -277,6 +288,7 @@ bool ParseQuickTurfFile(const std::string& text, const std::string& fileName, Qu
     for (int k = 0; k < count; ++k, ++i)
         turf.cuttings.push_back(
             ParseCuttingLine(i < lines.size() ? lines[i] : std::string(), Where(fileName, i), warnings));
+    WarnLinesLeft(lines, i, fileName, "a cutting line beyond the cuttings the file counts is not read", warnings);
     return true;
 }
 

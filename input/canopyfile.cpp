@@ -37,12 +37,6 @@ struct Words {
     }
 };
 
-int DaysInMonth(int month, int year)
-{
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && year % 4 == 0 ? 29 : days[month - 1];
-}
-
 } // namespace
 
 std::vector<std::string> CommentLinesOf(const std::string& text)
@@ -111,7 +105,26 @@ bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile
         }
         data.rows.push_back(row);
     }
-    return true;
+    // Rows after the count the file gives are not read: counted, so that a
+    // save asks before it drops them.
+    std::size_t left = words.words.size() - words.pos, firstLine = words.line;
+    for (std::size_t l = words.line; l < lines.size(); ++l) {
+        if (IsComment(lines[l]))
+            continue;
+        std::istringstream in(lines[l]);
+        for (std::string s; in >> s; ++left)
+            if (left == 0)
+                firstLine = l + 1;
+    }
+    if (left == 0)
+        return true;
+    const std::size_t perRow = 3 + kCanopyValues;
+    const int more = int((left + perRow - 1) / perRow);
+    error = fileName + ":" + std::to_string(firstLine) + ": " + std::to_string(more) + " more " +
+            (more == 1 ? "row" : "rows") + " than the " + std::to_string(count) + " the file announces";
+    if (unread)
+        *unread = more;
+    return false;
 }
 
 std::string FormatCanopy(const CanopyFile& data, const std::vector<std::string>& comments)

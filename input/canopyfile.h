@@ -26,9 +26,10 @@ struct CanopyFile {
 };
 
 // false with "file:line: what" in error for a value that does not convert,
-// an impossible date, or rows missing; `data` then holds the flag and the
-// rows before it, and `unread` (when given) the rows the header counts that
-// were not read, or nivor::kWholeFileUnread when the header itself is bad.
+// an impossible date, rows missing, or rows after those the header counts;
+// `data` then holds the flag and the rows read, and `unread` (when given)
+// the rows not read (for rows beyond the count: their values, ten and a date
+// to a row), or nivor::kWholeFileUnread when the header itself is bad.
 bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile& data, std::string& error,
                 int* unread = nullptr);
 

@@ -75,32 +75,14 @@ void CCO2Input::OnOK()
     for (int r = 1; r <= g.dataRowCount(); ++r)
         rows.push_back({g.value(1, r), g.value(2, r)});
     std::vector<Co2Year> years;
-    std::string message;
-    const bool converted = Co2YearsFromCells(rows, years, message);
-    if (edited && !converted) {
-        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    switch (AskBeforeSideFileSave(this, m_unread, edited)) {
-    case SaveStep::StayOpen:
-        return;
-    case SaveStep::LeaveFile:
-        // The file stays as it is; the record takes the series only when it is all of it.
-        if (converted && !m_unread.any())
-            StoreCo2Years(years, g_masterm);
+    std::string problem;
+    Co2YearsFromCells(rows, years, problem); // false only with the problem named
+    SideFileSave save;
+    save.path = ScenarioSideFilePath(m_scenarioDir, kFileName);
+    save.keep = !years.empty();
+    save.text = [&years] { return FormatYearCo2(years); };
+    save.notSaved = "The CO2 series was not saved: ";
+    save.store = [&years] { StoreCo2Years(years, g_masterm); };
+    if (SaveSideFileOnOk(this, m_unread, edited, problem, save))
         EndDialog(IDOK);
-        return;
-    case SaveStep::Write:
-        break;
-    }
-    // The file first: when it cannot be written the old one stays, and so
-    // does the record, with the dialog open on the user's rows.
-    const nivor::FileResult done =
-        ReplaceOrDeleteSideFile(ScenarioSideFilePath(m_scenarioDir, kFileName), !years.empty(), FormatYearCo2(years));
-    if (!done.ok) {
-        NivorMessageBox(this, "The CO2 series was not saved: " + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
-        return;
-    }
-    StoreCo2Years(years, g_masterm);
-    EndDialog(IDOK);
 }

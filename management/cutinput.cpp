@@ -96,36 +96,20 @@ void CCUTInput::OnOK()
         rows.push_back(c);
     }
     std::vector<CuttingEvent> events;
-    std::string message;
-    const bool converted = CuttingEventsFromCells(rows, events, message);
-    if (edited && !converted) {
-        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    switch (AskBeforeSideFileSave(this, m_unread, edited)) {
-    case SaveStep::StayOpen:
-        return;
-    case SaveStep::LeaveFile:
-        // The file stays as it is; the record takes the cuttings only when they are all of it.
-        if (converted && !m_unread.any())
-            StoreCuttings(events, g_masterm);
+    std::string problem;
+    CuttingEventsFromCells(rows, events, problem); // false only with the problem named
+    SideFileSave save;
+    save.path = ScenarioSideFilePath(m_scenarioDir, kFileName);
+    save.keep = !events.empty();
+    save.text = [&events] {
+        std::string templ;
+        const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, kFileName));
+        if (!templPath.empty())
+            nivor::ReadFileBytes(templPath, templ);
+        return FormatForgMow(templ, events);
+    };
+    save.notSaved = "The cuttings were not saved: ";
+    save.store = [&events] { StoreCuttings(events, g_masterm); };
+    if (SaveSideFileOnOk(this, m_unread, edited, problem, save))
         EndDialog(IDOK);
-        return;
-    case SaveStep::Write:
-        break;
-    }
-    // The file first: when it cannot be written the old one stays, and so
-    // does the record, with the dialog open on the user's rows.
-    std::string templ;
-    const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, kFileName));
-    if (!templPath.empty())
-        nivor::ReadFileBytes(templPath, templ);
-    const nivor::FileResult done =
-        ReplaceOrDeleteSideFile(ScenarioSideFilePath(m_scenarioDir, kFileName), !events.empty(), FormatForgMow(templ, events));
-    if (!done.ok) {
-        NivorMessageBox(this, "The cuttings were not saved: " + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
-        return;
-    }
-    StoreCuttings(events, g_masterm);
-    EndDialog(IDOK);
 }

@@ -26,16 +26,17 @@ bool ReadForgMow(const std::string& text, const std::string& fileName, std::vect
                  std::string& error, int* unread)
 {
     lines.clear();
+    error.clear();
     if (unread)
         *unread = 0;
     const std::vector<std::string> all = nivor::SplitLines(text);
-    int previousDate = 0;
+    int previousDate = 0, skipped = 0;
     for (std::size_t i = kForgMowCommentLines; i < all.size(); ++i) {
         const int row = int(i) - kForgMowCommentLines + 1;
         const auto fail = [&](const std::string& what) {
             error = fileName + ":" + std::to_string(i + 1) + ": " + what;
             if (unread)
-                *unread = nivor::CountRecordLines(all, i);
+                *unread = skipped + nivor::CountRecordLines(all, i);
             return false;
         };
         if (IsBlankLine(all[i]))
@@ -64,8 +65,16 @@ bool ReadForgMow(const std::string& text, const std::string& fileName, std::vect
         e.dayOfYear = date - 1000 * e.year;
         if (!IsYearInRange(e.year) || e.dayOfYear < 1 || e.dayOfYear > DaysInYear(e.year))
             return fail("the date \"" + f[1] + "\" is no year and day of year (yyyyddd)");
-        if (date == previousDate)
+        if (date == previousDate) {
+            // Not shown, so counted: a save after an edit asks before it drops the line.
+            if (error.empty())
+                error = fileName + ":" + std::to_string(i + 1) + ": a second cutting on " + f[1] +
+                        " (the date of the line before) is not read";
+            ++skipped;
+            if (unread)
+                *unread = skipped;
             continue;
+        }
         previousDate = date;
         lines.push_back({row, e});
     }

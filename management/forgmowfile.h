@@ -42,11 +42,12 @@ struct CuttingLine {
 };
 
 // Reads the text after its eight comment lines. A blank line leaves its row
-// empty; a line with the date of the line before is skipped the same way.
-// false with "file:line: what" for a line that is not six numbers with a
-// valid date; lines holds the cuttings read before it, and `unread` (when
-// given) the cuttings not read: the lines from the refused one on that are
-// not blank.
+// empty. A line with the date of the line before is not read either: it is
+// counted in `unread` (when given), with "file:line: what" in error, and
+// reading goes on (true). false with "file:line: what" for a line that is
+// not six numbers with a valid date; lines holds the cuttings read before
+// it, and `unread` the cuttings not read: those skipped before and the lines
+// from the refused one on that are not blank.
 bool ReadForgMow(const std::string& text, const std::string& fileName, std::vector<CuttingLine>& lines,
                  std::string& error, int* unread = nullptr);
 

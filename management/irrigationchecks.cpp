@@ -4,6 +4,7 @@
 #include "platform/gridcore.h"
 #include "shared/convert.h"
 #include "shared/dates.h"
+#include "shared/irrigationrules.h"
 #include "shared/strformat.h"
 
 #include <vector>
@@ -49,6 +50,21 @@ std::string YearFirst(const std::string& v)
 }
 
 } // namespace
+
+std::string CheckIrrigationRowsComplete(const GridCore& g, int kind)
+{
+    const auto missing = [&](int row, int a, int b) {
+        return nivor::StrFormat("%s, row %d: please enter the %s and the %s of this rule.", IrrigationKindName(kind),
+                                row, g.header(a).c_str(), g.header(b).c_str());
+    };
+    for (int r : RuleRows(g)) {
+        if (g.value(kIrrCrop, r).empty() || g.value(kIrrMethod, r).empty())
+            return missing(r, kIrrCrop, kIrrMethod);
+        if (kind != kIrrSpecificDates && (g.value(kIrrStart, r).empty() || g.value(kIrrEnd, r).empty()))
+            return missing(r, kIrrStart, kIrrEnd);
+    }
+    return {};
+}
 
 bool SprinklerRatesValid(const GridCore& g)
 {

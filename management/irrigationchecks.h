@@ -9,6 +9,12 @@
 
 class GridCore;
 
+// Every rule row names its reference crop and its type, and a rule of a
+// kind with a period (all but specific dates) its first and last date: the
+// engine's input cannot be written without them. The message names the
+// page and row: "Fixed Intervals, row 2: ...".
+std::string CheckIrrigationRowsComplete(const GridCore& g, int kind);
+
 // A "Sprinkler" row needs a rate above 0.
 extern const char* const kSprinklerRateMessage;
 bool SprinklerRatesValid(const GridCore& g);

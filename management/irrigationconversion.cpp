@@ -6,6 +6,7 @@
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
 #include "shared/dates.h"
+#include "shared/irrigationrules.h"
 #include "shared/strformat.h"
 
 #include <algorithm>
@@ -238,6 +239,33 @@ void ToggleIrrigationUse(IrrigationUse& use, int kind)
 bool RootZoneInPercent(int triggerOption)
 {
     return triggerOption == 0 || triggerOption == 2;
+}
+
+void RebuildIrrigationGrid(const CMasterm& m, int kind, GridCore& g)
+{
+    IrrigationGrids grids{};
+    if (kind >= 1 && kind <= kIrrigationKinds)
+        grids[std::size_t(kind)] = &g;
+    RebuildIrrigationGrids(m, grids);
+}
+
+std::string RulesShownInstead(int kind, int rules)
+{
+    const std::string name = IrrigationKindName(kind);
+    if (rules == 0)
+        return "The scenario holds no " + name + " rules, so the page shows none in its place.";
+    return "The page shows the scenario's " + std::to_string(rules) + " " + name + (rules == 1 ? " rule" : " rules") +
+           " in its place.";
+}
+
+std::string RulesKeptInstead(int kind, int rules)
+{
+    const std::string name = IrrigationKindName(kind);
+    const std::string kept = rules == 0 ? "The scenario holds no " + name + " rules, so none are"
+                                        : "The scenario's " + std::to_string(rules) + " " + name +
+                                              (rules == 1 ? " rule is" : " rules are");
+    return std::string(IrrigationGridFile(kind)) + " could not be read. " + kept +
+           " kept in its place; the file stays as it is until a change on the " + name + " page is saved.";
 }
 
 void RebuildIrrigationGrids(const CMasterm& m, const IrrigationGrids& grids)

@@ -34,6 +34,17 @@ bool RootZoneInPercent(int triggerOption);
 // Fills rows from row 1 of each kind's grid from the record's rules.
 using IrrigationGrids = std::array<GridCore*, 7>;
 void RebuildIrrigationGrids(const CMasterm& m, const IrrigationGrids& grids);
+// The same for one kind's grid.
+void RebuildIrrigationGrid(const CMasterm& m, int kind, GridCore& g);
+
+// What the editors say, after the reader's message, of a kind's grid file
+// they could not read and so take from the record's rules instead:
+//   "The page shows the scenario's 2 Specific Dates rules in its place."
+std::string RulesShownInstead(int kind, int rules);
+//   "ITSpecific.ss2 could not be read. The scenario's 2 Specific Dates rules
+//    are kept in its place; the file stays as it is until a change on the
+//    Specific Dates page is saved."
+std::string RulesKeptInstead(int kind, int rules);
 
 // One group of the summary; shown only when count > 0 (boxes keep what they
 // showed otherwise). Dates are MMDDYYYY running over the kinds converted

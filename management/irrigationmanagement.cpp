@@ -101,28 +101,27 @@ bool CIrrigationManagement::OnInitDialog()
     OnClicked(IDC_THREEOPT, [this] { OnUseThreeOptions(); });
     OnClicked(IDC_EDIT_EVENTS, [this] { OnEditIrrigationEvents(); });
 
-    bool missing = false;
-    for (int kind = 1; kind <= kIrrigationKinds; ++kind)
-        missing = missing || !nivor::PathExists(IrrigationFilePath(IrrigationGridFile(kind)));
+    // A file that is missing, or that cannot be read, is rebuilt from the
+    // record's rules: a refused file would otherwise take the rules of its
+    // kind out of the record at the first conversion. Only missing files are
+    // written; a refused one stays as it is until its page saves a change.
     std::string error;
-    if (!missing) {
-        for (int kind = 1; kind <= kIrrigationKinds; ++kind)
-            if (!LoadGridFile(*m_grids[std::size_t(kind)], IrrigationFilePath(IrrigationGridFile(kind)), error))
-                NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONWARNING);
-        return true;
-    }
-    IrrigationGrids grids{};
-    for (int kind = 1; kind <= kIrrigationKinds; ++kind)
-        grids[std::size_t(kind)] = m_grids[std::size_t(kind)].get();
-    RebuildIrrigationGrids(g_masterm, grids);
     for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
+        GridCore& g = *m_grids[std::size_t(kind)];
         const std::string path = IrrigationFilePath(IrrigationGridFile(kind));
-        if (nivor::PathExists(path))
+        const bool missing = !nivor::PathExists(path);
+        if (!missing && LoadGridFile(g, path, error))
             continue;
-        // Unwritten, the rules stay in the hidden grid for this visit only.
-        if (!SaveGridFile(*m_grids[std::size_t(kind)], path, true, error))
+        RebuildIrrigationGrid(g_masterm, kind, g);
+        if (!missing) {
+            m_refused[std::size_t(kind)] = true;
+            NivorMessageBox(this, error + "\n" + RulesKeptInstead(kind, g.dataRowCount()), "NIVOR2",
+                            MB_OK | MB_ICONWARNING);
+        } else if (!SaveGridFile(g, path, true, error)) {
+            // Unwritten, the rules stay in the hidden grid for this visit only.
             NivorMessageBox(this, "The irrigation rules could not be saved:\n" + error, "NIVOR2",
                             MB_OK | MB_ICONERROR);
+        }
     }
     return true;
 }
@@ -134,8 +133,13 @@ void CIrrigationManagement::Convert()
         GridCore& g = *m_grids[std::size_t(kind)];
         const std::string path = IrrigationFilePath(IrrigationGridFile(kind));
         std::string error;
-        if (nivor::PathExists(path) && !LoadGridFile(g, path, error))
-            NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONWARNING);
+        // A file that cannot be read leaves the hidden grid as it was (the
+        // rules last read, or rebuilt from the record); said once.
+        const bool refused = nivor::PathExists(path) && !LoadGridFile(g, path, error);
+        if (refused && !m_refused[std::size_t(kind)])
+            NivorMessageBox(this, error + "\n" + RulesKeptInstead(kind, g.dataRowCount()), "NIVOR2",
+                            MB_OK | MB_ICONWARNING);
+        m_refused[std::size_t(kind)] = refused;
         grids[std::size_t(kind)] = &g;
     }
     m_last = ConvertIrrigationGrids(grids, m_use, g_masterm);

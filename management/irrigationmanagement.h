@@ -10,7 +10,9 @@
 // Cancel the files of the kinds in use become the record's rules again
 // (irrigationconversion.h), so the record always follows the files and the
 // boxes. Files missing when the page opens (a scenario brought in from
-// elsewhere) are first written from the record's rules.
+// elsewhere) are first written from the record's rules. A file that cannot
+// be read is said so once and its kind's rules are taken from the record
+// instead, leaving the file as it is for its rule page to replace.
 
 #include "management/irrigationconversion.h"
 #include "platform/gridcore.h"
@@ -61,6 +63,7 @@ private:
 
     IrrigationUse m_use{};
     std::array<std::unique_ptr<GridCore>, 7> m_grids;
+    std::array<bool, 7> m_refused{}; // files that could not be read, by kind: said once
     IrrigationConversion m_last;
 };
 

@@ -2,10 +2,12 @@
 
 #include "management/irrigationgrids.h"
 #include "management/irrigationlimits.h"
+#include "management/sidefiledialog.h"
 #include "platform/controls.h"
 #include "platform/ddx.h"
 #include "platform/gridcontrol.h"
 #include "platform/gridfile.h"
+#include "platform/unreadprompt.h"
 #include "shared/cmasterm.h"
 #include "shared/fileops.h"
 #include "shared/strformat.h"
@@ -80,6 +82,7 @@ bool CIrrigationMaxMonthly::OnInitDialog()
     }
     LoadGrid();
     FillFirstYear();
+    m_opened = m_grid->Core().tabText();
     m_fresh = true;
     return true;
 }
@@ -90,11 +93,17 @@ void CIrrigationMaxMonthly::LoadGrid()
     g.clearAll();
     const std::string path = IrrigationFilePath(kMonthlyLimitsFile);
     std::string error;
-    if (nivor::PathExists(path)) {
-        if (!LoadGridFile(g, path, error))
-            NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONWARNING);
-    } else {
+    const bool said = m_unread.any();
+    m_unread = {kMonthlyLimitsFile, "year of monthly limits", "years of monthly limits", 0, {}};
+    if (!nivor::PathExists(path)) {
         FillMonthlyLimits(g, g_masterm);
+    } else if (!LoadGridFile(g, path, error)) {
+        // The record's limits in its place; the file is replaced only when the user agrees.
+        FillMonthlyLimits(g, g_masterm);
+        m_unread.count = nivor::kWholeFileUnread;
+        m_unread.error = error + "\nThe page shows the scenario's monthly limits in its place.";
+        if (!said) // every visit reloads: once is enough
+            ShowUnreadOnOpen(this, m_unread, false);
     }
 }
 
@@ -111,6 +120,7 @@ bool CIrrigationMaxMonthly::OnSetActive()
         m_useMonthly = g_masterm.irrMaxFlag == 1 ? 1 : 0;
         LoadGrid();
         FillFirstYear();
+        m_opened = m_grid->Core().tabText();
         m_grid->SetActiveCell(1, 1);
     }
     return CPropertyPage::OnSetActive();
@@ -155,25 +165,22 @@ bool CIrrigationMaxMonthly::ApplyLimits()
                         "NIVOR2", MB_OK | MB_ICONERROR);
         return false;
     }
-    const std::string path = IrrigationFilePath(kMonthlyLimitsFile);
-    std::string error;
-    if (MonthlyLimitsNeedFile(g)) {
-        if (!SaveGridFile(g, path, true, error)) {
-            NivorMessageBox(this, "The monthly irrigation limits could not be saved:\n" + error, "NIVOR2",
-                            MB_OK | MB_ICONERROR);
-            return false;
-        }
-    } else if (nivor::PathExists(path)) {
-        // An old file would bring back limits the user has just cleared.
-        const nivor::FileResult r = nivor::DeleteOneFile(path);
-        if (!r.ok) {
-            NivorMessageBox(this, "The old monthly irrigation limits could not be removed:\n" + r.error, "NIVOR2",
-                            MB_OK | MB_ICONERROR);
-            return false;
-        }
+    // The year the page fills in from the weather file is no edit of the user's.
+    const bool edited = g.tabText() != m_opened;
+    SideFileSave save;
+    save.path = IrrigationFilePath(kMonthlyLimitsFile);
+    // An old file would bring back limits the user has just cleared.
+    save.keep = MonthlyLimitsNeedFile(g);
+    save.text = [&g] { return g.gridFileText(true); };
+    save.notSaved = "The monthly irrigation limits could not be saved:\n";
+    save.store = [&g] { StoreMonthlyLimits(g, g_masterm); };
+    if (!SaveSideFileOnOk(this, m_unread, edited, {}, save))
+        return false;
+    if (edited) {
+        m_unread.count = 0; // the file now holds what the page shows
+        m_opened = g.tabText();
     }
     StoreSingleValues();
-    StoreMonthlyLimits(g, g_masterm);
     return true;
 }
 

@@ -6,13 +6,19 @@
 // minimum and maximum, subirrigation depth, moving-sum limit) straight into
 // the record, and the optional monthly maxima per calendar year into the
 // record and "ITMonthly.ss2". Every visit reloads the grid from the file or
-// the record, so unapplied edits are dropped.
+// the record, so unapplied edits are dropped. A file the page cannot read is
+// said so, the record's limits are shown in its place, and it is kept byte
+// for byte (and the record's table as it was) until an edited page is
+// applied with the user's Yes; an unedited page writes no file.
 
 #include "platform/propertypage.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
+#include "shared/unreadrecords.h"
 
 #include <QPointer>
+
+#include <string>
 
 class CIrrigationMaxMonthly : public CPropertyPage {
     Q_OBJECT
@@ -54,6 +60,8 @@ private:
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_handler;
     bool m_fresh = false;
+    nivor::UnreadRecords m_unread; // "ITMonthly.ss2", when the page could not read it
+    std::string m_opened;          // the grid as loaded or last applied
 };
 
 #endif

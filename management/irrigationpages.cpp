@@ -5,6 +5,7 @@
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
 #include "shared/cmasterm.h"
+#include "shared/irrigationrules.h"
 #include "shared/workbenchdirs.h"
 
 namespace {
@@ -15,19 +16,19 @@ DialogTemplate Page(const char* caption, std::vector<ControlSpec> notes)
 }
 
 const DialogTemplate kSpecific = Page(
-    "Specific Dates",
+    IrrigationKindName(kIrrSpecificDates),
     {{IDC_STATIC, Ctl::Static,
       "NOTE:  Define up to 10 irrigation events to occur on specific dates for each row in the table below."}});
 
 const DialogTemplate kInterval =
-    Page("Fixed Intervals",
+    Page(IrrigationKindName(kIrrFixedInterval),
          {{IDC_STATIC, Ctl::Static,
            "NOTE:  Enter 1 or more interval amounts per row.  If more intervals are possible than amounts input, "
            "then the last amount given will be used for all remaining intervals.",
            Sty::MultiLine}});
 
 const DialogTemplate kDepletion = Page(
-    "Root Zone Depletion",
+    IrrigationKindName(kIrrRootZone),
     {{IDC_STATIC, Ctl::Static,
       "NOTE:  Enter sets of three values to define an irrigation event.  Delete ITDepletion.SS2 if column titles "
       "are not correct.\nEach set requires 1) number of days after planting for applying thiis rule, 2) % water "
@@ -40,7 +41,7 @@ const DialogTemplate kDepletion = Page(
      {CIrrigationPage3::IDC_OPTION, Ctl::Combo, "", Sty::DropDownList | Sty::SameRow}});
 
 const DialogTemplate kDeficit =
-    Page("ET Deficit",
+    Page(IrrigationKindName(kIrrEtDeficit),
          {{IDC_STATIC, Ctl::Static,
            "NOTE:  Enter sets of three values to define an irrigation event: 1) number of days after planting for "
            "applying this rule, 2) the ratio of actual to potential evapotranspiration (%) below which to irrigate, "
@@ -48,7 +49,7 @@ const DialogTemplate kDeficit =
            Sty::MultiLine}});
 
 const DialogTemplate kCanopy =
-    Page("CanopyT",
+    Page(IrrigationKindName(kIrrCanopyT),
          {{IDC_STATIC, Ctl::Static,
            "NOTE:  (Beta-Testing Only) Enter sets of three values to define an irrigation event: 1) number of days "
            "after planting for applying this rule, 2) the canopy temperature index (%) above which to irrigate, "
@@ -56,7 +57,7 @@ const DialogTemplate kCanopy =
            Sty::MultiLine}});
 
 const DialogTemplate kThreeOpt =
-    Page("3 Option",
+    Page(IrrigationKindName(kIrrThreeOptions),
          {{IDC_STATIC, Ctl::Static,
            "NOTE:  Enter sets of six values to define an irrigation event: 1) number of days after planting for "
            "applying this rule, 2) to 4) the canopy temperature, soil water and evapotranspiration triggers (%), "

@@ -1,10 +1,13 @@
 #include "management/irrigationrulepage.h"
 
 #include "management/irrigationchecks.h"
+#include "management/irrigationconversion.h"
 #include "management/irrigationgrids.h"
 #include "management/practicegrid.h"
+#include "management/sidefiledialog.h"
 #include "platform/gridcontrol.h"
 #include "platform/gridfile.h"
+#include "platform/unreadprompt.h"
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
 #include "shared/fileops.h"
@@ -41,20 +44,27 @@ bool CIrrigationRulePage::OnInitDialog()
     };
 
     GridCore& g = m_grid->Core();
-    const std::string path = IrrigationFilePath(IrrigationGridFile(m_kind));
+    const std::string file = IrrigationGridFile(m_kind);
+    const std::string path = IrrigationFilePath(file);
     std::string error;
-    if (nivor::PathExists(path)) {
-        if (!LoadGridFile(g, path, error))
-            NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONWARNING);
-    } else {
+    m_unread = {file, "rule", "rules", 0, {}};
+    if (!nivor::PathExists(path)) {
         int row = 0;
         for (int r = 0; r < g_masterm.IrrigationCount() && row < g.maxRows(); ++r)
             if (g_masterm.itoi[r] == m_kind)
                 g.setValue(kIrrCrop, ++row, IntToStr(g_masterm.iipl[r] - 1));
+    } else if (!LoadGridFile(g, path, error)) {
+        // The scenario's rules of this kind in its place, as the Irrigation
+        // page converts them; the file is replaced only when the user agrees.
+        RebuildIrrigationGrid(g_masterm, m_kind, g);
+        m_unread.count = nivor::kWholeFileUnread;
+        m_unread.error = error + "\n" + RulesShownInstead(m_kind, g.dataRowCount());
     }
     // The file keeps values only: the rate locks follow each row's method again.
     for (int r = 1; r <= g.dataRowCount(); ++r)
         LockRate(r);
+    m_opened = g.tabText();
+    ShowUnreadOnOpen(this, m_unread, false);
     return true;
 }
 
@@ -90,20 +100,34 @@ bool CIrrigationRulePage::OnApply()
 {
     if (!m_grid)
         return CPropertyPage::OnApply();
-    const std::string dates = CheckDates();
-    if (!dates.empty()) {
-        NivorMessageBox(this, dates, CheckCaption(), CheckIcon());
-        return false;
+    // Nothing edited, nothing written: the file stays as it was, and so need
+    // not pass the checks of what is written.
+    const bool edited = m_grid->Core().tabText() != m_opened;
+    if (edited) {
+        const std::string rows = CheckIrrigationRowsComplete(m_grid->Core(), m_kind);
+        if (!rows.empty()) {
+            NivorMessageBox(this, rows, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        const std::string dates = CheckDates();
+        if (!dates.empty()) {
+            NivorMessageBox(this, dates, CheckCaption(), CheckIcon());
+            return false;
+        }
+        if (!RatesAccepted())
+            return false;
     }
-    if (!RatesAccepted())
-        return false;
     // A file that cannot be written would lose the rules when the Irrigation
     // page reads the old one: the sheet stays open so they can be saved.
-    std::string error;
-    if (!SaveGridFile(m_grid->Core(), IrrigationFilePath(IrrigationGridFile(m_kind)), true, error)) {
-        NivorMessageBox(this, "The irrigation rules could not be saved:\n" + error, "NIVOR2",
-                        MB_OK | MB_ICONERROR);
+    SideFileSave save;
+    save.path = IrrigationFilePath(IrrigationGridFile(m_kind));
+    save.text = [this] { return m_grid->Core().gridFileText(true); };
+    save.notSaved = "The irrigation rules could not be saved:\n";
+    if (!SaveSideFileOnOk(this, m_unread, edited, {}, save))
         return false;
+    if (edited) {
+        m_unread.count = 0; // the file now holds what the page shows
+        m_opened = m_grid->Core().tabText();
     }
     StoreExtras();
     return CPropertyPage::OnApply();

@@ -6,7 +6,10 @@
 // scenario folder when the page is applied. The Irrigation page turns the
 // saved files into the record's rules afterwards; these pages never write
 // the rules themselves. A missing file starts the grid with one row per
-// record rule of the kind, crop column only.
+// record rule of the kind, crop column only. A file the page cannot read is
+// said so and shows the scenario's rules of the kind in its place; it is
+// kept byte for byte until an edited page is saved with the user's Yes
+// (shared/unreadrecords.h). An unedited page writes nothing.
 //
 // The rate cell of a row is open only for the "Sprinkler" method, and a
 // Sprinkler row needs a rate above 0 to be applied (the older pages, Specific
@@ -15,6 +18,7 @@
 #include "platform/propertypage.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
+#include "shared/unreadrecords.h"
 
 #include <QPointer>
 
@@ -55,6 +59,8 @@ private:
 
     int m_gridId;
     int m_kind;
+    nivor::UnreadRecords m_unread; // the grid file, when the page could not read it
+    std::string m_opened;          // the grid as opened or last saved
 };
 
 #endif

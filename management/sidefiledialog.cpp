@@ -3,6 +3,7 @@
 #include "platform/controlshost.h"
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
+#include "platform/unreadprompt.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
@@ -34,6 +35,36 @@ nivor::FileResult ReplaceOrDeleteSideFile(const std::string& path, bool keep, co
     if (nivor::PathExists(path))
         return nivor::DeleteOneFile(path);
     return {true, {}};
+}
+
+bool SaveSideFileOnOk(QWidget* owner, const nivor::UnreadRecords& unread, bool edited, const std::string& problem,
+                      const SideFileSave& save)
+{
+    if (edited && !problem.empty()) {
+        NivorMessageBox(owner, problem, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    switch (AskBeforeSideFileSave(owner, unread, edited)) {
+    case SaveStep::StayOpen:
+        return false;
+    case SaveStep::LeaveFile:
+        // Records that are only part of the file would stand for all of it.
+        if (problem.empty() && !unread.any() && save.store)
+            save.store();
+        return true;
+    case SaveStep::Write:
+        break;
+    }
+    // The file first: when it cannot be written the old one stays, and so
+    // do the records, with the editor open on the user's rows.
+    const nivor::FileResult done = ReplaceOrDeleteSideFile(save.path, save.keep, save.keep ? save.text() : std::string());
+    if (!done.ok) {
+        NivorMessageBox(owner, save.notSaved + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (save.store)
+        save.store();
+    return true;
 }
 
 void DeleteSelectedGridRows(QWidget* owner, CSpreadSheet3& grid)

@@ -1,12 +1,14 @@
 #ifndef MANAGEMENT_SIDEFILEDIALOG_H
 #define MANAGEMENT_SIDEFILEDIALOG_H
 
-// What the cutting and CO2 dialogs share: a side file of the scenario
-// folder, replaced whole or deleted, and the Delete Row and Delete All
-// buttons of their grids.
+// What the editors of a side file share (cuttings, CO2, the irrigation grid
+// files): the file of the scenario folder, replaced whole or deleted, the
+// one order of their OK, and the Delete Row and Delete All buttons of the
+// dialogs' grids.
 
 #include "shared/fileio.h"
 
+#include <functional>
 #include <string>
 
 class CControlsHost;
@@ -24,6 +26,34 @@ bool ReadScenarioSideFile(const std::string& scenarioDir, const std::string& nam
 // Writes text over the file (through a temporary, so a failure keeps the old
 // file), or deletes the file when there is nothing to keep.
 nivor::FileResult ReplaceOrDeleteSideFile(const std::string& path, bool keep, const std::string& text);
+
+namespace nivor {
+struct UnreadRecords;
+}
+
+// What an editor's OK would write, and what it stores once that is written.
+struct SideFileSave {
+    std::string path;                   // the file, spelled as it is in the folder
+    bool keep = true;                   // false: nothing left to keep, the file is deleted
+    std::function<std::string()> text;  // the file's new text, made only when it is written
+    std::string notSaved;               // leads the error box: "The cuttings were not saved: "
+    // The records into the scenario: after the file is written, or on an
+    // unedited OK when they are all the file held (nothing left unread).
+    std::function<void()> store;
+};
+
+// An editor's OK, in the order every side-file editor keeps (the
+// unread-records rule of shared/unreadrecords.h):
+//  1. edited rows that do not make records (`problem` set) are shown and the
+//     editor stays open;
+//  2. a save that would drop records the editor could not read asks first;
+//     No keeps the editor open;
+//  3. nothing edited: the file stays byte for byte;
+//  4. otherwise the file is written (or deleted); when that fails the box
+//     names the reason and the editor stays open with the records unstored.
+// True when the editor may close.
+bool SaveSideFileOnOk(QWidget* owner, const nivor::UnreadRecords& unread, bool edited, const std::string& problem,
+                      const SideFileSave& save);
 
 // A header double-click sorts the data rows ascending by that column; the
 // two buttons delete the selected rows and clear the grid, each after its

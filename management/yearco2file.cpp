@@ -31,10 +31,11 @@ bool ReadYearCo2(const std::string& text, const std::string& fileName, std::vect
                  std::string& error, int* unread)
 {
     lines.clear();
+    error.clear();
     if (unread)
         *unread = 0;
     const std::vector<std::string> all = nivor::SplitLines(text);
-    int previousYear = 0, row = 0;
+    int previousYear = 0, row = 0, skipped = 0;
     bool haveYear = false;
     Co2Year pair;
     std::size_t yearLine = 0, yearWord = 0;
@@ -49,7 +50,7 @@ bool ReadYearCo2(const std::string& text, const std::string& fileName, std::vect
                 if (unread) {
                     // The pair this word belongs to and every word after it, two to a year.
                     const int left = haveYear ? WordsFrom(all, yearLine, yearWord) : WordsFrom(all, i, k);
-                    *unread = (left + 1) / 2;
+                    *unread = skipped + (left + 1) / 2;
                 }
                 return false;
             }
@@ -63,8 +64,17 @@ bool ReadYearCo2(const std::string& text, const std::string& fileName, std::vect
             pair.ppm = v;
             haveYear = false;
             ++row;
-            if (pair.year != previousYear)
+            if (pair.year != previousYear) {
                 lines.push_back({row, pair});
+            } else {
+                // Not shown, so counted: a save after an edit asks before it drops the pair.
+                if (error.empty())
+                    error = fileName + ":" + std::to_string(i + 1) + ": a second value for " +
+                            std::to_string(pair.year) + " (the year before it) is not read";
+                ++skipped;
+                if (unread)
+                    *unread = skipped;
+            }
             previousYear = pair.year;
         }
     }
@@ -72,7 +82,7 @@ bool ReadYearCo2(const std::string& text, const std::string& fileName, std::vect
         error = fileName + ":" + std::to_string(yearLine + 1) + ": the year " + std::to_string(pair.year) +
                 " has no CO2 value";
         if (unread)
-            *unread = 1;
+            *unread = skipped + 1;
         return false;
     }
     return true;

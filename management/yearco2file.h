@@ -27,11 +27,13 @@ struct Co2Line {
     Co2Year value;
 };
 
-// Reads pairs up to the end of the text, skipping a pair with the year of
-// the pair before. Reading stops at the first word that is not an integer
-// and at a year without a concentration: false with "file:line: what",
-// lines then holds the pairs before it and `unread` (when given) the years
-// not read: the words from the refused pair on, two to a year.
+// Reads pairs up to the end of the text. A pair with the year of the pair
+// before is not read: it is counted in `unread` (when given), with
+// "file:line: what" in error, and reading goes on (true). Reading stops at
+// the first word that is not an integer and at a year without a
+// concentration: false with "file:line: what", lines then holds the pairs
+// before it and `unread` the years not read: those skipped before and the
+// words from the refused pair on, two to a year.
 bool ReadYearCo2(const std::string& text, const std::string& fileName, std::vector<Co2Line>& lines,
                  std::string& error, int* unread = nullptr);
 

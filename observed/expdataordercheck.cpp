@@ -2,6 +2,7 @@
 
 #include "observed/expdatagrid.h"
 #include "shared/checkednumbers.h"
+#include "shared/dates.h"
 
 namespace observed {
 
@@ -9,6 +10,30 @@ int LeadingIntOfCell(const std::string& text)
 {
     int v = 0;
     return ParseLeadingInt(text, v) == NumberStatus::Ok ? v : 0;
+}
+
+std::string DateProblem(const std::string& day, const std::string& month, const std::string& year)
+{
+    // A part is known when it is a whole number other than the missing marker.
+    const auto known = [](const std::string& text, int& v) {
+        return ParseInt(text, v) == NumberStatus::Ok && v != -99;
+    };
+    int d = 0, m = 0, y = 0;
+    const bool hasDay = known(day, d), hasMonth = known(month, m), hasYear = known(year, y);
+    if (hasYear && !IsYearInRange(y))
+        return "years run from " + std::to_string(kMinDateYear) + " to " + std::to_string(kMaxDateYear);
+    if (hasMonth && (m < 1 || m > 12))
+        return "months run from 1 to 12";
+    if (hasDay && (d < 1 || d > 31))
+        return "days run from 1 to 31";
+    if (hasDay && hasMonth) {
+        // Without a year February may have 29 days.
+        const int days = DaysInMonth(m, hasYear ? y : 4);
+        if (d > days)
+            return "month " + std::to_string(m) + (hasYear ? " of " + std::to_string(y) : std::string()) + " has " +
+                   std::to_string(days) + " days";
+    }
+    return {};
 }
 
 namespace {

@@ -27,6 +27,12 @@ public:
 // The leading integer of a cell's text, 0 when it has none (or is out of range).
 int LeadingIntOfCell(const std::string& text);
 
+// Why a row's day, month and year texts make no date, e.g. "month 2 of 2001
+// has 28 days"; "" when they do. A part that is empty, the missing marker
+// -99 or no whole number is not judged (the cell type refuses what is no
+// number). Every fourth year is a leap year, as the engine counts.
+std::string DateProblem(const std::string& day, const std::string& month, const std::string& year);
+
 } // namespace observed
 
 #endif

@@ -1,5 +1,6 @@
 #include "observed/expdatapage.h"
 
+#include "observed/expdataordercheck.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
@@ -151,12 +152,23 @@ bool CExpDataPage::OnInitDialog()
     return true;
 }
 
-std::string CExpDataPage::BrokenRule(int col, int, const std::string& text) const
+std::string CExpDataPage::BrokenRule(int col, int row, const std::string& text) const
 {
     const auto i = static_cast<std::size_t>(col - 1);
-    if (col < 1 || i >= m_spec.columns.size() || m_spec.columns[i].rule.empty())
+    if (col < 1 || i >= m_spec.columns.size())
         return {};
     const ExpDataColumnSpec& c = m_spec.columns[i];
+    if (c.datePart != 0) {
+        // The typed part with the row's other two: a date the engine cannot take is refused here.
+        const int first = col - (c.datePart - 1);
+        std::string parts[3];
+        for (int k = 0; k < 3; ++k)
+            parts[k] = first + k == col ? text : m_rows.Value(first + k, row);
+        const std::string why = DateProblem(parts[0], parts[1], parts[2]);
+        return why.empty() ? std::string() : GetGrid()->RefusedEditText(col, row, text, why);
+    }
+    if (c.rule.empty())
+        return {};
     double value = 0;
     // An empty cell is written as the missing marker; no number is the cell type's refusal.
     if (ParseDouble(text, value) != NumberStatus::Ok || value == -99.0 ||

@@ -67,9 +67,16 @@ ExpDataColumnSpec Whole(const char* header, double min, double max, int width,
     return Column(header, 'i', 0, min, max, width, empty);
 }
 
-ExpDataColumnSpec Date(const char* header, int width)
+// Part `part` (1 day, 2 month, 3 year) of a date in three columns.
+ExpDataColumnSpec DatePart(ExpDataColumnSpec c, int part)
 {
-    return Whole(header, -kBig, kBig, width);
+    c.datePart = part;
+    return c;
+}
+
+ExpDataColumnSpec Date(const char* header, int width, int part)
+{
+    return DatePart(Whole(header, -kBig, kBig, width), part);
 }
 
 ExpDataColumnSpec Decimal(const char* header, int places, double min, double max, int width,
@@ -112,7 +119,7 @@ ExpDataColumnSpec Use(int width)
 
 std::vector<ExpDataColumnSpec> DateColumns()
 {
-    return {Date("Day", 3), Date("Month", 3), Date("Year", 6)};
+    return {Date("Day", 3, 1), Date("Month", 3, 2), Date("Year", 6, 3)};
 }
 
 std::vector<ExpDataColumnSpec> With(std::vector<ExpDataColumnSpec> head, std::vector<ExpDataColumnSpec> tail)
@@ -277,7 +284,7 @@ void DescribeDailyPages(std::vector<ExpDataPageSpec>& pages)
           {H("=   TILE FLOW"), H("=      ACCUMULATED TILE FLOW (cm)"), H("=      NITRATE-N CONC. IN TILE (mg/L)"),
            H("=      PEST#1 CONC. IN TILE (mg/L)"), H("=      PEST#2 CONC. IN TILE (mg/L)"),
            H("=      PEST#3 CONC. IN TILE (mg/L)")},
-          {Date("Day", 3), Date("Month", 3), Date("Year", 3), Decimal("Tile Flow (cm)", 2, -kBig2, kBig2, 11),
+          {Date("Day", 3, 1), Date("Month", 3, 2), Date("Year", 3, 3), Decimal("Tile Flow (cm)", 2, -kBig2, kBig2, 11),
            conc("Tile Nitrate (mg/L)"), conc("Tile Pesticide #1 (mg/L)"), conc("Tile Pesticide #2 (mg/L)"),
            conc("Tile Pesticide #3 (mg/L)")},
           {"Day, Month, and Year are integers.", " Tile Flow and concentratons are decimals.", kEnterMissing,
@@ -309,8 +316,8 @@ void DescribeDailyPages(std::vector<ExpDataPageSpec>& pages)
     DailyPage(page("CExpData_ET"), 1000,
           {H("=   ET ESTIMATION   (LIMIT 200 DATA POINTS)"), H("=   number of data points"),
            H("=   Start DATE (DD-MM-YYYY), End Date, ET (cm)")},
-          {Date("Start Day", 3), Date("Start Month", 3), Date("Start Year", 6), Date("End Day", 3),
-           Whole("End Month", -kBig, kBig, 3, gap), Whole("End Year", -kBig, kBig, 6, gap),
+          {Date("Start Day", 3, 1), Date("Start Month", 3, 2), Date("Start Year", 6, 3), Date("End Day", 3, 1),
+           DatePart(Whole("End Month", -kBig, kBig, 3, gap), 2), DatePart(Whole("End Year", -kBig, kBig, 6, gap), 3),
            Decimal("ET (cm)", 2, -9999999.99, 9999999.99, 11, gap)},
           {"Start/End Month, Day, and Year as integers.", "ET as decimal.", kEnterMissing, kLeaveEmptyNoStop});
 
@@ -325,7 +332,7 @@ void DescribeDailyPages(std::vector<ExpDataPageSpec>& pages)
     DailyPage(page("CExpData_Phenology"), 1200,
           {H("=   PLANT PHENOLOGY     (LIMIT 100 data points)"), Blank(),
            H("=       DATE (DD-MM-YYYY), EMERGENCE, ANTHESIS, MATURITY")},
-          {Date("Day of Planting", 3), Date("Month of Planting", 3), Date("Year of Planting", 3),
+          {Date("Day of Planting", 3, 1), Date("Month of Planting", 3, 2), Date("Year of Planting", 3, 3),
            Whole("Emergence (Days After Planting)", -99, 365, 11), Whole("Anthesis (Days After Planting)", -99, 365, 11, gap),
            Whole("Maturity (Days After Planting)", -99, 365, 11, gap)},
           {"All values are integers", kEnterMissing, kLeaveEmpty});

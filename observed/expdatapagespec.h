@@ -71,6 +71,10 @@ struct ExpDataColumnSpec {
     // A field read only when the count line's reset field is 1, like the
     // Use column; otherwise the cell takes readDefault (leaf/stem: 1.0).
     bool readWithReset = false;
+    // Part of a date held in three neighbouring columns: 1 the day, 2 the
+    // month, 3 the year; 0 for other columns. A typed part that makes no
+    // date with the other two is refused.
+    int datePart = 0;
 };
 
 // One section of "expdata.dat" that the page owns.

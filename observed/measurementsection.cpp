@@ -44,8 +44,11 @@ std::string DefaultText(const ExpDataColumnSpec& c)
 
 // One data row: fields in column order, separated by white space. The Use
 // field and the fields read with it (leaf/stem) are read only when `withUse`;
-// without it they keep their defaults whatever the line holds. The first field that is missing ends
-// the row; one that is no number reads as 0 and ends it too.
+// without it the Use field is 0 whatever the line holds, and leaf/stem keeps
+// the line's field as written when it is a plain number (the engine does not
+// read it then, and an unedited file must come back byte for byte), else
+// its default. The first field that is missing ends the row; one that is no
+// number reads as 0 and ends it too.
 std::vector<std::string> ReadRow(const ExpDataPageSpec& spec, const std::string& line, bool withUse)
 {
     const std::vector<std::string> words = SplitExpDataLine(line, " \t\r\n");
@@ -53,10 +56,21 @@ std::vector<std::string> ReadRow(const ExpDataPageSpec& spec, const std::string&
     std::size_t next = 0;
     bool stopped = false;
     for (const ExpDataColumnSpec& c : spec.columns) {
-        if ((c.use || c.readWithReset) && !withUse) {
-            // Not read: the page's own value, in the column's places as the
-            // section has always written it ("1.00").
-            cells.push_back(c.readWithReset ? nivor::StrFormat("%.*f", c.decimals, c.readDefault) : DefaultText(c));
+        if (c.use && !withUse) {
+            cells.push_back(DefaultText(c));
+            continue;
+        }
+        if (c.readWithReset && !withUse) {
+            // Not read: the field as written, or the page's own value in the
+            // column's places as the section has always written it ("1.00").
+            std::string kept = nivor::StrFormat("%.*f", c.decimals, c.readDefault);
+            double v = 0;
+            std::size_t used = 0;
+            if (!stopped && next < words.size() && ParseLeadingDouble(words[next], v, &used) == NumberStatus::Ok &&
+                std::isfinite(v) && FieldText(words[next], used, v) == words[next])
+                kept = words[next];
+            ++next;
+            cells.push_back(kept);
             continue;
         }
         if (stopped || next >= words.size()) {

@@ -255,14 +255,7 @@ CSpreadSheet3::CSpreadSheet3(QWidget* parent) : QTableView(parent), m_core(1, 1)
     // Typing the grid cannot take is refused aloud, naming the column and why;
     // values set from code are kept as given.
     m_model->onRefused = [this](int col, int row, const std::string& text, const std::string& reason) {
-        std::string column = m_core.header(col);
-        for (char& c : column)
-            if (c == '\n' || c == '\r')
-                c = ' ';
-        column = nivor::Trim(column);
-        const std::string message =
-            (column.empty() ? nivor::StrFormat("Row %d, column %d", row, col) : column + nivor::StrFormat(", row %d", row)) +
-            ": \"" + nivor::Trim(text) + "\" was not taken (" + reason + ").\nThe cell keeps its value.";
+        const std::string message = RefusedEditText(col, row, text, reason);
         if (m_model->m_editorCommit)
             QTimer::singleShot(0, this, [message] { AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION); });
         else
@@ -773,4 +766,15 @@ void CSpreadSheet3::currentChanged(const QModelIndex& current, const QModelIndex
         selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
         m_quiet = false;
     }
+}
+
+std::string CSpreadSheet3::RefusedEditText(int col, int row, const std::string& text, const std::string& reason) const
+{
+    std::string column = m_core.header(col);
+    for (char& c : column)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    column = nivor::Trim(column);
+    return (column.empty() ? nivor::StrFormat("Row %d, column %d", row, col) : column + nivor::StrFormat(", row %d", row)) +
+           ": \"" + nivor::Trim(text) + "\" was not taken (" + reason + ").\nThe cell keeps its value.";
 }

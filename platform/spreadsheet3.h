@@ -143,6 +143,10 @@ public:
     // passed): "" takes it; otherwise the edit is refused, the cell keeps
     // its value and the grid shows the text returned (the standard prompt).
     std::function<std::string(int col, int row, const std::string& text)> onValidateEdit;
+    // The one wording of a typed edit the grid does not take, naming the
+    // column and row: "Day, row 3: \"31\" was not taken (why).\nThe cell
+    // keeps its value."
+    std::string RefusedEditText(int col, int row, const std::string& text, const std::string& reason) const;
     std::function<void(int col, int row)> onClick;    // row 0 / col 0 = header
     std::function<void(int col, int row)> onDblClick; // row 0 = column title
     // type 0 = cell, 1 = column title, 2 = row number; x, y on the screen

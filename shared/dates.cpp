@@ -45,6 +45,14 @@ int DayOfYear(int day, int month, int year)
     return day - 428 - truncMul(m, -30.6001f) - truncMul(y, -365.25f) + truncMul(year - 1, -365.25f);
 }
 
+int DaysInMonth(int month, int year)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    return days[month - 1] + (month == 2 && leapEveryFourth(year) ? 1 : 0);
+}
+
 int JulianDayNumber(int day, int month, int year)
 {
     if (!dateInRange(day, month, year))

@@ -39,6 +39,10 @@ void DayOfYearToMonthDay(int dayOfYear, int* day, int* month, int year);
 // outside, or the neighbouring year out of range.
 bool NormalizeDayOfYear(int dayOfYear, int* day, int* month, int* yearOut, int year);
 
+// Days of a month (1-12; 0 for another month), every fourth year a leap
+// year as above.
+int DaysInMonth(int month, int year);
+
 bool SameDate(int d1, int m1, int y1, int d2, int m2, int y2);
 
 // Days from the first date to the second, both included; 0 when a year is

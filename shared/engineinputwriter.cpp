@@ -9,6 +9,7 @@
 #include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/initialstatewriter.h"
+#include "shared/irrigationrules.h"
 #include "shared/numericallayers.h"
 #include "shared/paths.h"
 #include "shared/store.h"
@@ -554,9 +555,9 @@ struct Sections {
         t.Line();
         for (int r = 0; r < m.IrrigationCount(); ++r) {
             t.Fmt("%d  %d  %d  %d ", m.iipl[r], m.irrtyp[r], m.itoi[r], m.idoi[r]);
-            const std::string rule = "irrigation rule " + std::to_string(r + 1);
-            ShiftedDate(m.irigdb[r], m.irigmb[r], m.irigyb[r], d, "the begin date of " + rule);
-            ShiftedDate(m.irigde[r], m.irigme[r], m.irigye[r], d, "the end date of " + rule);
+            const std::string rule = IrrigationRuleName(m, r);
+            ShiftedDate(m.irigdb[r], m.irigmb[r], m.irigyb[r], d, rule + ": the begin date");
+            ShiftedDate(m.irigde[r], m.irigme[r], m.irigye[r], d, rule + ": the end date");
             t.Fmt("%d ", m.ndairr[r]);
             t.Real(m.doimax[r]);
             t.Real(m.rrate[r]);
@@ -572,8 +573,7 @@ struct Sections {
         case 1: {
             int interval = 0;
             if (!AddShift(m.irrint[r], d, interval))
-                Refuse("the interval of irrigation rule " + std::to_string(r + 1) +
-                       " moved by the date shift is out of range");
+                Refuse(IrrigationRuleName(m, r) + ": the interval moved by the date shift is out of range");
             t.Fmt("%d\n", interval);
             break;
         }
@@ -582,7 +582,7 @@ struct Sections {
             for (int k = 0; k < m.IrrigationDateCount(r); ++k) {
                 int day = 0, month = 0, year = 0, n = 0;
                 if (!AddShift(m.jdoi[r][k][0], d, n) || !NormalizeDayOfYear(n, &day, &month, &year, m.jdoi[r][k][1]))
-                    Refuse("date " + std::to_string(k + 1) + " of irrigation rule " + std::to_string(r + 1) +
+                    Refuse(IrrigationRuleName(m, r) + ": date " + std::to_string(k + 1) +
                            " moved by the date shift is not a date of the years " + std::to_string(kMinDateYear) +
                            "-" + std::to_string(kMaxDateYear));
                 t.Fmt("%d  %d  %d\n", day, month, year);

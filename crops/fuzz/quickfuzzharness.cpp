@@ -1,6 +1,7 @@
 #include "crops/fuzz/quickfuzzharness.h"
 
 #include "crops/quickcrops.h"
+#include "shared/fileio.h"
 #include "shared/unreadrecords.h"
 
 #include <cctype>
@@ -21,16 +22,18 @@ bool NamesLine(const std::string& message, const std::string& name)
     return i > digits && message.compare(i, 2, ": ") == 0;
 }
 
-std::string CheckWarnings(const std::vector<std::string>& warnings, const std::string& name, std::size_t records)
+std::string CheckWarnings(const std::vector<std::string>& warnings, const std::string& name, std::size_t records,
+                          std::size_t fileLines)
 {
     for (const std::string& w : warnings)
         if (!NamesLine(w, name))
             return "a warning without file and line: " + w;
-    // The editors count the value lines that read partly as 0: at least one
-    // when there is a warning, and an unedited Save must leave the file,
-    // an edited one ask before replacing them.
+    // The editors count the value lines that read partly as 0 (one a record,
+    // those past the file's end too) or not at all (lines past the records):
+    // at least one when there is a warning, and an unedited Save must leave
+    // the file, an edited one ask before replacing them.
     const int lines = LinesWithWarnings(warnings);
-    if ((lines > 0) != !warnings.empty() || std::size_t(lines) > records + 1)
+    if ((lines > 0) != !warnings.empty() || std::size_t(lines) > records + fileLines + 1)
         return "value lines with warnings miscounted: " + std::to_string(lines);
     const nivor::UnreadRecords u{name, "value line", "value lines", lines, {}};
     if (nivor::DecideSideFileSave(u, false) != nivor::SideFileSave::LeaveFile ||
@@ -47,7 +50,8 @@ std::string CheckQuickPlants(const std::string& text)
     std::vector<std::string> warnings;
     if (!ParseQuickCropFile(text, "qckplnt.dat", file, error, warnings))
         return NamesLine(error, "qckplnt.dat") ? std::string() : "quick file refused without file and line: " + error;
-    if (std::string w = CheckWarnings(warnings, "qckplnt.dat", file.crops.size()); !w.empty())
+    if (std::string w = CheckWarnings(warnings, "qckplnt.dat", file.crops.size(), nivor::SplitLines(text).size());
+        !w.empty())
         return w;
     const std::string written = WriteQuickFile(text, file.crops);
     QuickCropFile again;
@@ -67,7 +71,8 @@ std::string CheckQuickTurf(const std::string& text)
     std::vector<std::string> warnings;
     if (!ParseQuickTurfFile(text, "qckturf.dat", turf, error, warnings))
         return NamesLine(error, "qckturf.dat") ? std::string() : "turf file refused without file and line: " + error;
-    if (std::string w = CheckWarnings(warnings, "qckturf.dat", turf.cuttings.size()); !w.empty())
+    if (std::string w = CheckWarnings(warnings, "qckturf.dat", turf.cuttings.size(), nivor::SplitLines(text).size());
+        !w.empty())
         return w;
     const std::string written = WriteQuickTurfFile(text, turf.chosen, turf);
     QuickTurf again;

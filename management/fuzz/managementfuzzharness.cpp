@@ -12,15 +12,17 @@ namespace managementfuzz {
 
 namespace {
 
-// What the dialogs do with a read: a refused one counts at least the
-// refused record as unread, so that an unedited OK leaves the file as it is
-// and an edited one never drops the rest without asking.
+// What the dialogs do with a read: every record of the file is either read
+// or counted as unread (a refused one counts at least the refused record),
+// so that an unedited OK leaves the file as it is and an edited one never
+// drops a record without asking.
 std::string CheckUnreadRule(bool ok, int unread, std::size_t read, int records, const char* file)
 {
-    if (ok != (unread == 0))
-        return std::string(file) + ": a refused read with nothing unread, or an accepted one with something";
-    if (unread < 0 || std::size_t(unread) + read > std::size_t(records))
-        return std::string(file) + ": more records read and unread than the file holds";
+    if (!ok && unread == 0)
+        return std::string(file) + ": a refused read with nothing unread";
+    if (unread < 0 || std::size_t(unread) + read != std::size_t(records))
+        return std::string(file) + ": the records read and unread are not what the file holds";
+
     const nivor::UnreadRecords u{file, "record", "records", unread, {}};
     if (nivor::DecideSideFileSave(u, false) != nivor::SideFileSave::LeaveFile)
         return std::string(file) + ": an unedited OK would write the file";
@@ -35,7 +37,7 @@ std::string CheckForgMow(const std::string& text)
     std::string error;
     int unread = 0;
     const bool ok = ReadForgMow(text, "FORGMOW.DAT", lines, error, &unread);
-    if (!ok)
+    if (!ok || unread > 0)
         if (std::string fault = nivor::fuzz::CheckFileLineMessage(error, "FORGMOW.DAT"); !fault.empty())
             return fault;
     const std::vector<std::string> all = nivor::SplitLines(text);
@@ -71,7 +73,7 @@ std::string CheckYearCo2(const std::string& text)
     std::string error;
     int unread = 0;
     const bool ok = ReadYearCo2(text, "yearco2.dat", lines, error, &unread);
-    if (!ok)
+    if (!ok || unread > 0)
         if (std::string fault = nivor::fuzz::CheckFileLineMessage(error, "yearco2.dat"); !fault.empty())
             return fault;
     int words = 0;

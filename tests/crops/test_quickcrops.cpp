@@ -119,6 +119,15 @@ TEST(QuickCrops, BrokenPlantFilesAreRefusedWithFileAndLine)
     ASSERT_TRUE(ParseQuickCropFile("= h\n1\n9001  A\n= h2\n", "qckplnt.dat", file, error, warnings));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("qckplnt.dat:5: ", 0), 0u);
+    // Value lines past the crops counted are not read, each counted unread (blanks and comments are no lines).
+    const std::string values = "60 1 2 3 4 5 6 7 8 9 10 11 12 13\n";
+    warnings.clear();
+    ASSERT_TRUE(ParseQuickCropFile("= h\n1\n9001  A\n= h2\n" + values + values + "\n= end\n" + values,
+                                   "qckplnt.dat", file, error, warnings));
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "qckplnt.dat:6: a value line beyond the crops the file counts is not read",
+                            "qckplnt.dat:9: a value line beyond the crops the file counts is not read"}));
+    EXPECT_EQ(LinesWithWarnings(warnings), 2);
 }
 
 TEST(QuickCrops, FileWithoutSecondHeaderGetsOne)

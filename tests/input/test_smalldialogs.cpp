@@ -146,6 +146,14 @@ TEST(CanopyFile, ReadsDayZeroRowsAndAMissingFlag)
         EXPECT_FALSE(ReadCanopy(text, "canopy.dat", c, error)) << text;
         EXPECT_EQ(error.substr(0, std::strlen(want)), want) << error;
     }
+
+    // Rows after the count are not read: counted unread (a late comment line is no row).
+    const std::string row = " 1 1 1990 1 2 3 4 5 6 7 8 9 10\n";
+    int unread = 0;
+    EXPECT_FALSE(ReadCanopy("1 1\n" + row + "= c\n" + row + " 2 1 1990 1 2\n", "canopy.dat", c, error, &unread));
+    EXPECT_EQ(error, "canopy.dat:4: 2 more rows than the 1 the file announces");
+    EXPECT_EQ(unread, 2);
+    EXPECT_EQ(c.rows.size(), 1u);
 }
 
 TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)

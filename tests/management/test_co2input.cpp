@@ -56,6 +56,9 @@ TEST_F(Co2InputTest, YearsAreStoredAndWrittenInOrder)
     g_masterm.co2SeriesYear[3] = 2002;
     g_masterm.co2SeriesValue[3] = 372;
     scenario.write("yearco2.dat", "  1990  350\n  1990  351\n");
+    ScriptedPrompter script; // the repeated year is not shown, and said so
+    script.expectMessage(IDOK, "yearco2.dat:2: a second value for 1990 (the year before it) is not read\n1 CO2 year "
+                               "could not be read");
     CCO2Input again(scenario.path());
     ASSERT_TRUE(again.InitForTest());
     const GridCore& g = again.Grid()->Core();

@@ -116,6 +116,7 @@ TEST_F(LimitsPageTest, AFileOnlyForLimitsThatAreThere)
             Years(g, {"2001"});
             for (int k = 2; k <= 13; ++k)
                 ASSERT_TRUE(g.EditCell(k, 1, k == 5 ? c.april : "0"));
+            script.expectMessage(IDYES, "ITMonthly.ss2 could not be read and will be replaced");
             EXPECT_TRUE(s.PressButton(PSBTN_OK));
             EXPECT_TRUE(s.IsEnded());
         });

@@ -113,6 +113,30 @@ TEST(IrrigationChecks, DateOrderMessagesNameRowsAndColumns)
             << p.start;
 }
 
+TEST(IrrigationChecks, RowsTheRunCannotTakeAreNamedByPageAndRow)
+{
+    const struct {
+        int kind;
+        std::vector<std::vector<std::string>> rows;
+        std::string message; // "" = passes
+    } cases[] = {
+        // Events typed into a row without crop or type; empty rows hold no rule.
+        {kIrrSpecificDates, {{"0", "1", "", "9", "06012001", "2"}, {}, {"", "", "", "", "07012001", "2"}},
+         "Specific Dates, row 3: please enter the Reference Crop and the Type of this rule."},
+        {kIrrSpecificDates, {{"0", "", "", "9", "06012001", "2"}},
+         "Specific Dates, row 1: please enter the Reference Crop and the Type of this rule."},
+        {kIrrSpecificDates, {{"0", "1"}}, ""},
+        // A rule over a period needs both of its dates.
+        {kIrrFixedInterval, {{"0", "1", "", "05012001", "", "7", "9", "2"}},
+         "Fixed Intervals, row 1: please enter the Starting Date and the Ending Date of this rule."},
+        {kIrrThreeOptions, {{"1", "0", "1", "", "09012001"}},
+         "3 Option, row 1: please enter the Earliest Date and the Latest Date of this rule."},
+        {kIrrRootZone, {{"1", "0", "1", "05012001", "09012001", "2", "20", "0", "50", "80"}}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckIrrigationRowsComplete(*RuleGrid(c.kind, c.rows), c.kind), c.message) << c.message;
+}
+
 TEST_F(RulePagesTest, RateIsOpenForSprinklersOnlyAndNeedsAValue)
 {
     WithSheet([&](CPropertySheet& s) {
@@ -122,7 +146,7 @@ TEST_F(RulePagesTest, RateIsOpenForSprinklersOnlyAndNeedsAValue)
         Fill(g, 1, {{2, "Drip"}});
         EXPECT_TRUE(g.Core().isLocked(3, 1));
         EXPECT_FALSE(g.EditCell(3, 1, "1"));
-        Fill(g, 1, {{2, "Sprinkler"}, {5, "01/JUN/2001"}, {6, "2"}});
+        Fill(g, 1, {{1, "0001  CORN (MAIZE)"}, {2, "Sprinkler"}, {5, "01/JUN/2001"}, {6, "2"}});
 
         // An older page cannot be left with a Sprinkler row at rate 0 ...
         {
@@ -136,7 +160,7 @@ TEST_F(RulePagesTest, RateIsOpenForSprinklersOnlyAndNeedsAValue)
 
         // ... a newer one can, but is not applied.
         CSpreadSheet3& et = GridOf(s, 3);
-        Fill(et, 1, {{2, "Sprinkler"}, {4, "01/JUN/2001"}, {5, "01/JUL/2001"}});
+        Fill(et, 1, {{1, "0001  CORN (MAIZE)"}, {2, "Sprinkler"}, {4, "01/JUN/2001"}, {5, "01/JUL/2001"}});
         EXPECT_TRUE(s.SetActivePage(4));
         ScriptedPrompter script;
         script.expectMessage(IDOK, "Sprinkler application rate is <= 0.0");
@@ -153,7 +177,7 @@ TEST_F(RulePagesTest, DateCheckRefusesWithThePagesCaption)
     const std::string before = m_scenario.dir().read("ITInterval.ss2");
     WithSheet([&](CPropertySheet& s) {
         CSpreadSheet3& g = GridOf(s, 1);
-        Fill(g, 2, {{2, "Flood"}, {4, "01/JUN/2001"}, {5, "01/JUL/2001"}});
+        Fill(g, 2, {{1, "0001  CORN (MAIZE)"}, {2, "Flood"}, {4, "01/JUN/2001"}, {5, "01/JUL/2001"}});
         ScriptedPrompter script;
         script.expectMessage(IDOK, "Error in row 2:\nStarting date");
         EXPECT_TRUE(s.PressButton(PSBTN_OK));
@@ -188,8 +212,8 @@ TEST_F(RulePagesTest, PagesLoadTheirFilesOrStartFromTheRecord)
         EXPECT_EQ(page.GetDlgItemAs<CComboBox>(CIrrigationPage3::IDC_OPTION)->GetCurSel(), 2);
 
         // Applied: the grid goes to its file, depth and option to the record.
-        Fill(rz, 1, {{4, "01/MAY/2001"}, {5, "01/JUN/2001"}});
-        Fill(rz, 2, {{4, "01/JUL/2001"}, {5, "01/AUG/2001"}});
+        Fill(rz, 1, {{2, "Furrow"}, {4, "01/MAY/2001"}, {5, "01/JUN/2001"}});
+        Fill(rz, 2, {{2, "Furrow"}, {4, "01/JUL/2001"}, {5, "01/AUG/2001"}});
         page.GetDlgItemAs<CEdit>(CIrrigationPage3::IDC_DEPTH)->SetWindowText("60");
         page.GetDlgItemAs<CComboBox>(CIrrigationPage3::IDC_OPTION)->SetCurSel(1);
         EXPECT_TRUE(s.PressButton(PSBTN_OK));
@@ -208,7 +232,8 @@ TEST_F(RulePagesTest, AFileThatCannotBeWrittenKeepsTheSheetOpen)
         ScriptedPrompter script;
         script.expectMessage(IDOK, "ITCanopy.ss2: read error");
         CSpreadSheet3& g = GridOf(s, 4);
-        Fill(g, 1, {{2, "Flood"}, {4, "01/JUN/2001"}, {5, "01/JUL/2001"}});
+        Fill(g, 1, {{1, "0001  CORN (MAIZE)"}, {2, "Flood"}, {4, "01/JUN/2001"}, {5, "01/JUL/2001"}});
+        script.expectMessage(IDYES, "could not be read and will be replaced by what is shown");
         script.expectMessage(IDOK, "The irrigation rules could not be saved");
         EXPECT_TRUE(s.PressButton(PSBTN_OK));
         EXPECT_FALSE(s.IsEnded());

@@ -51,6 +51,16 @@ std::vector<Family> Families()
          [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
+        // A second cutting on the date of the line before is not shown: counted, so never dropped unasked.
+        {"FORGMOW.DAT",
+         kComments + "     1 2001032     0   100     0     8  \n"
+                     "     2 2001032   500   100     0     9  \n",
+         "FORGMOW.DAT:10: a second cutting on 2001032 (the date of the line before) is not read\n1 cutting could "
+         "not be read and is not shown; saving a change asks before removing it from FORGMOW.DAT.",
+         "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
+         [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
+         [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
+         {"", "", "1200"}},
         // A word that is no number in the second pair: it and the third year are not read.
         {"yearco2.dat", "  1999  368\n  2000  3x9\n  2001  371\n",
          "yearco2.dat:2: expected a number, found \"3x9\"; the years from here on are not read\n2 CO2 years "

@@ -377,7 +377,8 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
 {
     // Every measurement page holds numbers with more or fewer places than its
     // columns show ("88.125", "1200.", "-0", "800.", "12.345"), and the
-    // depths block holds "30 60 120 ".
+    // depths block holds "30 60 120 ". The biomass section's reset field is
+    // 0, so its leaf/stem fields ("1.", "2.5") are not read, yet kept.
     std::vector<std::string> lines = nivor::SplitLines(Golden("moredecimals.dat"));
     lines[5] = "= " + m_dir.path() + " =";
     const std::string file = nivor::JoinLines(lines, nivor::LineEnd::CRLF);
@@ -390,6 +391,7 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
         EXPECT_EQ(grain.displayText(4, 1), "88.12");
         EXPECT_EQ(sheet.m_no3.GetGrid()->Core().value(5, 2), "-0");
         EXPECT_EQ(sheet.m_soilResidue.GetGrid()->Core().value(5, 2), "800.");
+        EXPECT_EQ(sheet.m_biomass.GetGrid()->Core().value(7, 1), "1.");
         sheet.PressButton(PSBTN_OK);
         ASSERT_TRUE(sheet.IsEnded());
     }
@@ -416,6 +418,37 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
     ASSERT_NE(edited.find(was), std::string::npos);
     edited.replace(edited.find(was), was.size(), " 20     9     2001         91.26     1   ");
     EXPECT_EQ(m_dir.read("expdata.dat"), edited);
+}
+
+TEST_F(ExpDataSheetTest, ADateTheCalendarDoesNotHaveIsRefusedWhereTyped)
+{
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ASSERT_TRUE(sheet.InitForTest());
+    const struct {
+        CSpreadSheet3* grid;
+        int col;
+        const char* text;
+        const char* refusal; // "" = taken
+    } steps[] = {
+        {sheet.m_yield.GetGrid(), 1, "31", ""},
+        {sheet.m_yield.GetGrid(), 3, "2001", ""},
+        {sheet.m_yield.GetGrid(), 2, "2", "Month, row 1: \"2\" was not taken (month 2 of 2001 has 28 days).\nThe cell "
+                                          "keeps its value."},
+        {sheet.m_yield.GetGrid(), 2, "3", ""},
+        {sheet.m_yield.GetGrid(), 1, "32", "Day, row 1: \"32\" was not taken (days run from 1 to 31)."},
+        // The end date of an ET row is judged on its own.
+        {sheet.m_et.GetGrid(), 4, "31", ""},
+        {sheet.m_et.GetGrid(), 5, "9", "End Month, row 1: \"9\" was not taken (month 9 has 30 days)."},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.text) + " in column " + std::to_string(step.col));
+        ScriptedPrompter script;
+        if (*step.refusal)
+            script.expectMessage(IDOK, step.refusal);
+        EXPECT_EQ(step.grid->EditCell(step.col, 1, step.text), *step.refusal == '\0');
+        EXPECT_EQ(script.messages().size(), *step.refusal ? 1u : 0u);
+    }
+    EXPECT_EQ(sheet.m_yield.GetGrid()->Core().value(2, 1), "3");
 }
 
 TEST_F(ExpDataSheetTest, PoolsAndPesticidesReadFlagsAndSectionsFromTheSameFile)

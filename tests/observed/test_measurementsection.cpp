@@ -99,16 +99,28 @@ TEST(MeasurementRead, RowsTakeDefaultsWhereTheyEndOrStopBeingNumbers)
                                   {"4", "6", "2001", "1", "2", "3", "4", "1"}}));
     EXPECT_EQ(biomass.choices.reset, 1);
     // Without the reset field (or with 0) neither leaf/stem nor the use value
-    // is read: leaf/stem is 1 and use 0 whatever the line holds, on both
-    // pages that have a leaf/stem column.
+    // is read: use is 0 whatever the line holds; leaf/stem keeps a field that
+    // is a plain number as written, so that an unedited file comes back byte
+    // for byte, and is 1 (in the column's places) otherwise, on both pages
+    // that have a leaf/stem column.
     for (const char* count : {"1", "1     0"}) {
-        const MeasurementRows noReset =
-            ReadMeasurementRows(Spec("CExpData_Biomass"), {count, "1 6 2001 1200 1 10 2.5 1"}, {});
-        EXPECT_EQ(noReset.rows[0][6], "1.00") << count;
-        EXPECT_EQ(noReset.rows[0][7], "0") << count;
+        const struct {
+            const char* biomassRow;
+            const char* leafStem;
+        } rows[] = {{"1 6 2001 1200 1 10 2.5 1", "2.5"},
+                    {"1 6 2001 1200 1 10 1. 1", "1."},
+                    {"1 6 2001 1200 1 10 1e0 1", "1.00"},
+                    {"1 6 2001 1200 1 10 x 1", "1.00"},
+                    {"1 6 2001 1200 1 10", "1.00"},
+                    {"1 6 2001 y 1 10 2.5 1", "1.00"}};
+        for (const auto& r : rows) {
+            const MeasurementRows noReset = ReadMeasurementRows(Spec("CExpData_Biomass"), {count, r.biomassRow}, {});
+            EXPECT_EQ(noReset.rows[0][6], r.leafStem) << count << " | " << r.biomassRow;
+            EXPECT_EQ(noReset.rows[0][7], "0") << count << " | " << r.biomassRow;
+        }
         const MeasurementRows nitrogen =
             ReadMeasurementRows(Spec("CExpData_PlantNUp"), {count, "1 6 2001 30 1 0.5 1"}, {});
-        EXPECT_EQ(nitrogen.rows[0][5], "1.00") << count;
+        EXPECT_EQ(nitrogen.rows[0][5], "0.5") << count;
         EXPECT_EQ(nitrogen.rows[0][6], "0") << count;
     }
 

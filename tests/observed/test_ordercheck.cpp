@@ -125,3 +125,24 @@ TEST(CommonValues, WarnsOnceForALoadedPageWithRowsAndKeepsTheLastResultOtherwise
     daily.WarnDataErrors();
     EXPECT_FALSE(daily.HasErrors());
 }
+
+TEST(OrderCheck, DatePartsThatMakeNoDate)
+{
+    const struct {
+        const char *day, *month, *year, *problem;
+    } cases[] = {
+        {"31", "2", "2001", "month 2 of 2001 has 28 days"},
+        {"29", "2", "2004", ""}, // every fourth year, as the engine counts
+        {"30", "2", "", "month 2 has 29 days"},
+        {"31", "4", "2001", "month 4 of 2001 has 30 days"},
+        {"0", "", "", "days run from 1 to 31"},
+        {"", "13", "2001", "months run from 1 to 12"},
+        {"1", "1", "0", "years run from 1 to 9999"},
+        // Not judged: what is missing, the missing marker, what the cell type refuses.
+        {"31", "", "2001", ""},
+        {"31", "-99", "2001", ""},
+        {"31", "2x", "2001", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DateProblem(c.day, c.month, c.year), c.problem) << c.day << "/" << c.month << "/" << c.year;
+}

@@ -550,10 +550,14 @@ TEST(EngineInput, ValuesThatCannotBeWrittenStopTheWriteNamingTheField)
          "section 35 holds a value that is not a finite number"},
         {"manure shift beyond an int", [](Scenario& sc) { sc.s->shiftManure = 2147483647; },
          "the date of manure application 1 moved by the date shift"},
+        // Rules are named by their page and their place on it, where the user can find them.
         {"irrigation shift beyond an int", [](Scenario& sc) { sc.s->shiftIrrigation = 2147483647; },
-         "the begin date of irrigation rule 1 moved by the date shift"},
+         "Irrigation, Fixed Intervals, rule 1: the begin date moved by the date shift"},
         {"year beyond the calendar", [](Scenario& sc) { sc.m->irigyb[0] = 99999999; },
-         "the begin date of irrigation rule 1 moved by the date shift is not a date of the years 1-9999"},
+         "Irrigation, Fixed Intervals, rule 1: the begin date moved by the date shift is not a date of the years "
+         "1-9999"},
+        {"rule without an end date", [](Scenario& sc) { sc.m->irigde[2] = sc.m->irigme[2] = sc.m->irigye[2] = 0; },
+         "Irrigation, Root Zone Depletion, rule 1: the end date moved by the date shift is not a date"},
     };
     for (const Case& c : cases) {
         Folders f;
