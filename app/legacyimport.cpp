@@ -171,9 +171,7 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir)
         p->xpresf = g_masters.legacyExpressFraction;
     ResolvePesticideIds(*p);
 
-    if (const StoreResult r = SaveStore(*p, scenarioDir); !r.ok)
-        return r.message;
-    if (const StoreResult r = SaveStore(*i, scenarioDir); !r.ok)
+    if (const StoreResult r = SaveStores(scenarioDir, *p, *i); !r.ok)
         return r.message;
     g_masterp = *p;
     g_masteri = *i;

@@ -322,7 +322,11 @@ void CProjectForm::OnOpenScenario()
     m_strScenarioName = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
     const std::string dir = nivor::JoinPath(g_strProjectDir, m_strScenarioName);
     if (!nivor::IsDirectory(dir)) {
-        NivorMessageBox(this, "Directory for selected scenario does not exist", kCaption, MB_OK | MB_ICONERROR);
+        NivorMessageBox(this,
+                        "Directory for selected scenario does not exist:\n" + dir +
+                            "\nIt may have been moved, renamed or deleted. Put the folder back, or delete the "
+                            "scenario from the project (Scenario > Delete Scenario).",
+                        kCaption, MB_OK | MB_ICONERROR);
         g_bScenarioOpen = 0;
         return;
     }

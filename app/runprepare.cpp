@@ -1,5 +1,6 @@
 #include "app/runprepare.h"
 
+#include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
 #include "shared/fileops.h"
 #include "shared/numericallayers.h"
@@ -13,15 +14,25 @@ void DeleteNewCultivarFiles(const std::string& folder)
     DeleteFilesByPattern(folder, "*.culnew");
 }
 
-void PrepareRunFolder(const std::string& scenarioDir)
+namespace {
+constexpr const char* kRunAgain = "\nThe run was not started. Free space on the disk (or make the scenario folder "
+                                  "writable), then run the scenario again.";
+}
+
+std::string PrepareRunFolder(const std::string& scenarioDir)
 {
     const std::string tmp = FindPathNoCase(JoinPath(scenarioDir, "expdata.tmp"));
-    if (!tmp.empty())
-        CopyOneFile(tmp, ResolvePathNoCase(JoinPath(scenarioDir, "expdata.dat")), true);
+    if (!tmp.empty()) {
+        // A run on the previous observations would compare with data the user has replaced.
+        const std::string dat = ResolvePathNoCase(JoinPath(scenarioDir, "expdata.dat"));
+        if (const FileResult c = CopyOneFile(tmp, dat, true); !c.ok)
+            return "The observed data could not be copied:\n" + c.error + kRunAgain;
+    }
     DeleteNewCultivarFiles(scenarioDir);
     const std::string progress = FindPathNoCase(JoinPath(scenarioDir, "ZUVIZAV.OUT"));
     if (!progress.empty())
         DeleteOneFile(progress);
+    return {};
 }
 
 bool NeedsLegacyImport(const std::string& scenarioDir)
@@ -50,8 +61,12 @@ RunQueueResult QueueScenarioRun(const IpnamesInput& in, std::vector<std::string>
         r.outcome = RunQueueResult::LayeringFailed;
         return r;
     }
-    CheckStore(SaveStore000(in.scenarioDir));
-    CheckStore(SaveStore002(in.scenarioDir));
+    if (const StoreResult s = SaveStores(in.scenarioDir, g_masterp, g_masterm); !s.ok) {
+        batchDirs.clear();
+        r.outcome = RunQueueResult::WriteFailed;
+        r.message = s.message + kRunAgain;
+        return r;
+    }
     r.outcome = RunQueueResult::Queued;
     return r;
 }

@@ -3,7 +3,7 @@
 
 // Run Scenario's preparation of the scenario folder, up to the queue the run
 // dialog works through. The scenario window calls, in order:
-//   PrepareRunFolder(dir);
+//   if (message = PrepareRunFolder(dir); !message.empty()) { tell; stop }
 //   if (NeedsLegacyImport(dir)) { warn; run the import; stop unless it returned 1 }
 //   (update the database block of every "*.qvx")
 //   r = QueueScenarioRun(ipnamesInput, batchDirs);   // writes the list, lays out the soil, saves
@@ -23,8 +23,10 @@ void DeleteNewCultivarFiles(const std::string& folder);
 
 // "expdata.tmp" over "expdata.dat" (when there is one), the new cultivar
 // files removed, a leftover "ZUVIZAV.OUT" (the run dialog's progress file)
-// removed. Failures are ignored.
-void PrepareRunFolder(const std::string& scenarioDir);
+// removed. Returns "" when the folder is ready; when the observed data
+// could not be copied, the message (both files, the reason, what to do):
+// the run must not start. Failed removals are ignored.
+std::string PrepareRunFolder(const std::string& scenarioDir);
 
 // True when "qvzzzz.000" is missing or has a size no current loader
 // accepts: the scenario must go through the legacy import first.
@@ -39,8 +41,10 @@ struct RunQueueResult {
 // Empties batchDirs; writes "ipnames.dat" (stops on a missing weather
 // choice); queues the scenario folder; re-reads "qvzzzz.000" into the open
 // scenario's site record, lays out its numerical layers and saves
-// "qvzzzz.000" and "qvzzzz.002" (the open scenario's management record).
-// The layering shows its own message when it fails; nothing is saved then.
+// "qvzzzz.000" and "qvzzzz.002" (the open scenario's management record)
+// together. The layering shows its own message when it fails; nothing is
+// saved then. A save that fails changes neither image: WriteFailed, with
+// the file, the reason and what to do, and nothing queued.
 RunQueueResult QueueScenarioRun(const IpnamesInput& in, std::vector<std::string>& batchDirs);
 
 } // namespace nivor

@@ -763,7 +763,10 @@ void CScenarioView::OnRunScenario()
     if (RefuseWhileRunning())
         return;
     ChangeDir(m_strScenarioDir);
-    PrepareRunFolder(m_strScenarioDir);
+    if (const std::string problem = PrepareRunFolder(m_strScenarioDir); !problem.empty()) {
+        Ask(this, problem, MB_OK | MB_ICONERROR);
+        return;
+    }
     if (NeedsLegacyImport(m_strScenarioDir)) {
         Ask(this, kOlderScenarioText, MB_OK | MB_ICONWARNING);
         // Without a legacy import nothing can upgrade the images.

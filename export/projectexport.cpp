@@ -17,10 +17,17 @@ void ReplaceAll(std::string& s, const std::string& from, const std::string& to)
         s.replace(at, from.size(), to);
 }
 
-bool ReadProjectLines(const std::string& projectDir, std::vector<std::string>& lines)
+// problem: "path: reason" when the file cannot be read.
+bool ReadProjectLines(const std::string& projectDir, std::vector<std::string>& lines, std::string& problem)
 {
     const std::string path = FindPathNoCase(JoinPath(projectDir, "Project.qvp"));
-    return !path.empty() && ReadTextLines(path, lines).ok;
+    if (path.empty()) {
+        problem = JoinPath(projectDir, "Project.qvp") + ": no such file";
+        return false;
+    }
+    const FileResult r = ReadTextLines(path, lines);
+    problem = r.error;
+    return r.ok;
 }
 
 class Exporter {
@@ -130,12 +137,16 @@ std::string ExportFolder(const std::string& projectDir)
     return dir + "-vaxo";
 }
 
-bool CountScenarios(const std::string& projectDir, int& count)
+bool CountScenarios(const std::string& projectDir, int& count, std::string* problem)
 {
     std::vector<std::string> lines;
+    std::string why;
     count = 0;
-    if (!ReadProjectLines(projectDir, lines))
+    if (!ReadProjectLines(projectDir, lines, why)) {
+        if (problem)
+            *problem = why;
         return false;
+    }
     count = lines.size() > kHeaderLines ? static_cast<int>(lines.size() - kHeaderLines) : 0;
     return true;
 }
@@ -217,7 +228,8 @@ ExportReport ExportProject(const std::string& projectDir, const std::string& met
 {
     ExportReport report;
     std::vector<std::string> lines;
-    if (!ReadProjectLines(projectDir, lines))
+    std::string problem;
+    if (!ReadProjectLines(projectDir, lines, problem))
         return report;
     report.projectFound = true;
     report.scenarios = lines.size() > kHeaderLines ? static_cast<int>(lines.size() - kHeaderLines) : 0;

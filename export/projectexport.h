@@ -42,8 +42,9 @@ struct ExportReport {
 };
 
 // The number of scenario lines of projectDir's "Project.qvp" (the lines
-// after its first seven); false when the file cannot be read.
-bool CountScenarios(const std::string& projectDir, int& count);
+// after its first seven); false when the file cannot be read, with
+// `problem` (when given) naming the file and the reason.
+bool CountScenarios(const std::string& projectDir, int& count, std::string* problem = nullptr);
 
 // The export folder of a project: the project folder + "-vaxo".
 std::string ExportFolder(const std::string& projectDir);

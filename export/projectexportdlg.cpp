@@ -48,9 +48,13 @@ bool CProjectExport::OnInitDialog()
 
 void CProjectExport::CountScenarios()
 {
-    m_bProjectFound = nivor::CountScenarios(g_strProjectDir, m_nScenarios);
+    std::string problem;
+    m_bProjectFound = nivor::CountScenarios(g_strProjectDir, m_nScenarios, &problem);
     if (!m_bProjectFound)
-        NivorMessageBox(this, "Can not find Project.qvp!", "NIVOR2", MB_OK | MB_ICONERROR);
+        NivorMessageBox(this,
+                        "Can not find Project.qvp!\n" + problem +
+                            "\nOpen the project whose folder holds it (File > Open Project), then export again.",
+                        "NIVOR2", MB_OK | MB_ICONERROR);
 }
 
 void CProjectExport::showEvent(QShowEvent* event)

@@ -18,10 +18,9 @@ int RunOutputControlSheet(const std::string& folder, int page)
 {
     CheckStore(LoadStore003(folder));
     RecordRollback<CMastero> output(g_mastero);
-    const int result = RunSheetOnPage<CMyPropertySheet4>(page, folder);
-    if (result == IDOK) {
+    const int result =
+        RunSheetOnPage<CMyPropertySheet4>(page, [&folder] { return SaveStores(folder, g_mastero); }, folder);
+    if (result == IDOK)
         output.Commit();
-        CheckStore(SaveStore003(folder));
-    }
     return result;
 }

@@ -32,8 +32,8 @@ public:
 
 // The scenario window's output commands around the sheet: loads
 // "qvzzzz.003" of the scenario folder, runs the sheet on `page`, and saves
-// the image only when it ends with OK (Cancel saves and reloads nothing).
-// Returns the sheet's result.
+// the image on OK (Cancel saves and reloads nothing); a save that fails is
+// told and keeps the sheet open. Returns the sheet's result.
 int RunOutputControlSheet(const std::string& scenarioFolder, int page);
 
 #endif

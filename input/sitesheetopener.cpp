@@ -2,6 +2,7 @@
 
 #include "input/mypropertysheet.h"
 #include "input/siteglobals.h"
+#include "platform/runsheet.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
@@ -10,7 +11,6 @@
 #include "shared/recordutil.h"
 #include "shared/store.h"
 
-#include <memory>
 #include <type_traits>
 
 int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
@@ -25,9 +25,10 @@ int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
     RecordRollback<CMasterm> management(g_masterm);
     RecordRollback<CMasters> settings(g_masters);
 
-    auto sheet = std::make_unique<CMyPropertySheet>(folder);
-    const int result = sheet->DoModal();
-    sheet.reset();
+    // The three images go together: a full disk must not leave a new site
+    // beside an old management record.
+    const int result = RunSheetOnPage<CMyPropertySheet>(
+        0, [&folder] { return SaveStores(folder, g_masterp, g_masteri, g_masterm); }, folder);
     if (result != IDOK) {
         // The pages edited the records in place: Cancel puts back what the files hold.
         site.Restore();
@@ -38,9 +39,6 @@ int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
         management.Commit();
         settings.Commit();
         description = RecordText(g_masters.scenarioDescription);
-        CheckStore(SaveStore000(folder));
-        CheckStore(SaveStore001(folder));
-        CheckStore(SaveStore002(folder));
     }
     return result;
 }
@@ -55,21 +53,18 @@ int RunSiteAndInitialStateSheet(const std::string& folder)
     g_nHorizons = g_masterp.nhor;
     RecordRollback<CMasterp> site(g_masterp);
     RecordRollback<CMasteri> initial(g_masteri);
-    std::unique_ptr<Sheet> sheet;
+    const SheetSave save = [&folder] { return SaveStores(folder, g_masterp, g_masteri); };
+    int result = IDCANCEL;
     if constexpr (std::is_constructible_v<Sheet, const std::string&>)
-        sheet = std::make_unique<Sheet>(folder); // pages that read files of the scenario
+        result = RunSheetOnPage<Sheet>(0, save, folder); // pages that read files of the scenario
     else
-        sheet = std::make_unique<Sheet>();
-    const int result = sheet->DoModal();
-    sheet.reset();
+        result = RunSheetOnPage<Sheet>(0, save);
     if (result != IDOK) {
         site.Restore();
         g_nHorizons = g_masterp.nhor;
     } else {
         site.Commit();
         initial.Commit();
-        CheckStore(SaveStore000(folder));
-        CheckStore(SaveStore001(folder));
     }
     return result;
 }

@@ -15,10 +15,7 @@ int RunWhatIfSheet(const std::string& folder, int page)
 {
     CheckStore(LoadStore004(folder));
     CheckStore(LoadStore000(folder));
-    const int result = RunSheetOnPage<CMyPropertySheet6>(page);
-    if (result == IDOK)
-        CheckStore(SaveStore004(folder));
-    return result;
+    return RunSheetOnPage<CMyPropertySheet6>(page, [&folder] { return SaveStores(folder, g_masters); });
 }
 
 void ResetWhatIfStore(const std::string& folder)

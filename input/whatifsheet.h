@@ -24,8 +24,8 @@ public:
 };
 
 // Loads "qvzzzz.004" and then "qvzzzz.000" (for the pesticide names) of the
-// scenario folder, runs the sheet on `page`, and saves "qvzzzz.004" only
-// when it ends with OK. Returns the sheet's result.
+// scenario folder, runs the sheet on `page`, and saves "qvzzzz.004" on OK;
+// a save that fails is told and keeps the sheet open. Returns the sheet's result.
 int RunWhatIfSheet(const std::string& scenarioFolder, int page);
 
 // Puts every what-if modifier of the saved "qvzzzz.004" back to neutral, at

@@ -2,6 +2,8 @@
 
 #include "platform/propertypage.h"
 #include "platform/runsheet.h"
+#include "shared/cmasterm.h"
+#include "shared/cmasterp.h"
 #include "shared/store.h"
 
 CMyPropertySheetMan::CMyPropertySheetMan(const std::string& scenarioDir, QWidget* parent)
@@ -37,16 +39,14 @@ int RunManagementSheet(const std::string& folder)
 {
     CheckStore(LoadStore000(folder));
     CheckStore(LoadStore002(folder));
-    const int result = RunSheetOnPage<CMyPropertySheetMan>(0, folder);
+    const int result = RunSheetOnPage<CMyPropertySheetMan>(
+        0, [&folder] { return SaveStores(folder, g_masterp, g_masterm); }, folder);
     if (result != IDOK) {
         // Apply and the pages edit the records in place; only OK keeps the
         // edits. The records are read back rather than restored from a copy:
         // the crop editors may have rewritten the saved crop selection meanwhile.
         CheckStore(LoadStore000(folder));
         CheckStore(LoadStore002(folder));
-    } else {
-        CheckStore(SaveStore000(folder));
-        CheckStore(SaveStore002(folder));
     }
     return result;
 }

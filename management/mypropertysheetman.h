@@ -38,7 +38,8 @@ private:
 
 // The scenario window's "Management Practices": loads "qvzzzz.000" and
 // "qvzzzz.002" of the scenario folder, runs the sheet on its first page,
-// and saves both images only when it ends with OK. Cancel (after Apply
+// and saves both images together (all or nothing) when OK is pressed; a
+// save that fails is told and keeps the sheet open. Cancel (after Apply
 // too) saves nothing and reads both records back, so memory and files
 // agree (side files the pages wrote stay written). Returns the sheet's result.
 int RunManagementSheet(const std::string& scenarioFolder);

@@ -26,28 +26,6 @@ bool ReadLegacyFile(const std::string& folder, const char* name, std::string& pa
     return !path.empty() && nivor::ReadFileBytes(path, bytes).ok;
 }
 
-// An image as it was before the import, to put back when a later write fails.
-struct PreviousImage {
-    std::string path;
-    bool existed = false;
-    std::string bytes;
-};
-
-PreviousImage Remember(const std::string& path)
-{
-    PreviousImage prev{path, false, {}};
-    prev.existed = nivor::ReadFileBytes(path, prev.bytes).ok;
-    return prev;
-}
-
-void Restore(const PreviousImage& prev)
-{
-    if (prev.existed)
-        WriteBinaryFile(prev.path, prev.bytes.data(), prev.bytes.size());
-    else
-        std::remove(prev.path.c_str());
-}
-
 } // namespace
 
 LegacyRecords::LegacyRecords() : masterm(std::make_unique<CMasterm>()) {}
@@ -110,30 +88,11 @@ ImportResult ImportLegacyFolder(const std::string& importDir, const std::string&
     if (!r.ok)
         return r;
 
-    // The order the legacy import always wrote them in.
-    const struct {
-        int index;
-        const void* data;
-        std::size_t size;
-    } images[] = {{0, &records->masterp, sizeof(CMasterp)},
-                  {2, records->masterm.get(), sizeof(CMasterm)},
-                  {1, &records->masteri, sizeof(CMasteri)}};
-    std::vector<PreviousImage> written;
-    for (const auto& image : images) {
-        const std::string path = StorePath(scenarioDir, image.index);
-        PreviousImage prev = Remember(path);
-        const StoreResult w = WriteBinaryFile(path, image.data, image.size);
-        if (!w.ok) {
-            // Keeps the scenario's images a matching set.
-            for (const PreviousImage& p : written)
-                Restore(p);
-            std::string message = "Error writing to binary file.\n" + path;
-            if (!w.detail.empty())
-                message += ": " + w.detail;
-            return Failed(message);
-        }
-        written.push_back(std::move(prev));
-    }
+    // Together or not at all: the scenario's images stay a matching set.
+    const std::vector<StoreImage> images = {
+        ImageOf(records->masterp), ImageOf(*records->masterm), ImageOf(records->masteri)};
+    if (const StoreResult w = SaveStoreImages(scenarioDir, images); !w.ok)
+        return Failed("Error writing to binary file.\n" + w.detail);
 
     for (const std::string& grid : records->info.gridFilesToRemove) {
         const std::string path = nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, grid));

@@ -337,6 +337,8 @@ void CPropertySheet::OnOK()
         return;
     if (!applyAll())
         return;
+    if (m_commitOnOK && !m_commitOnOK())
+        return;
     EndDialog(IDOK);
 }
 

@@ -9,7 +9,8 @@
 // refuse; the new page is created on first show, then gets OnSetActive.
 // OK: the active page's OnKillActive (may refuse), then OnApply of every
 // page created so far, in page order; a page whose OnApply returns false
-// becomes the active page and the sheet stays open. Apply (enabled by a
+// becomes the active page and the sheet stays open. Then the commit of
+// SetCommitOnOK (the opener's save), which may keep the sheet open too. Apply (enabled by a
 // page's SetModified) does the same without closing. Cancel: the active
 // page's OnQueryCancel, then OnReset (-> OnCancel) of every created page.
 //
@@ -26,7 +27,9 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CPropertyPage;
@@ -81,6 +84,11 @@ public:
     int GetWizardButtons() const { return m_wizButtons; }
     void SetFinishText(const std::string& text);
 
+    // Runs on OK after every page applied, before the sheet closes; false
+    // keeps the sheet open (the commit has told the user why), so that the
+    // user can put things right and press OK again, or Cancel.
+    void SetCommitOnOK(std::function<bool()> commit) { m_commitOnOK = std::move(commit); }
+
     // As a click on the button; false when the button is absent or disabled.
     bool PressButton(int button);
     bool IsApplyEnabled() const;
@@ -121,6 +129,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QScrollArea* m_scroller = nullptr; // holds m_stack
     std::string m_finishText;
+    std::function<bool()> m_commitOnOK;
 };
 
 #endif

@@ -3,22 +3,36 @@
 
 // Runs a property sheet made for this one run, modally, starting on `page`
 // (its index among the sheet's pages), and deletes it before returning the
-// result, so that its pages are gone before the opener saves what they
-// wrote:
+// result. OK saves through `save` once every page has applied its edits and
+// before the sheet closes (SaveOnOK), so that a save that fails keeps the
+// sheet and its edits for another try:
 //
-//   if (RunSheetOnPage<CMyPropertySheet4>(CMyPropertySheet4::kIterationPage, folder) == IDOK)
-//       CheckStore(SaveStore003(folder));
+//   RunSheetOnPage<CMyPropertySheet4>(CMyPropertySheet4::kIterationPage,
+//                                     [&] { return SaveStores(folder, g_mastero); }, folder);
 //
 // `args` go to the sheet's constructor (the scenario folder, for a sheet
 // whose pages read or write files of it).
 
+#include "platform/propertysheet.h"
+#include "shared/store.h"
+
+#include <functional>
 #include <memory>
 #include <utility>
 
+using SheetSave = std::function<StoreResult()>;
+
+// Makes the sheet's OK run `save`. When it fails, its message (file and
+// reason) is shown with what the user can do, and the sheet stays open:
+// free space or make the folder writable and press OK again, or Cancel,
+// which leaves the store files as they were.
+void SaveOnOK(CPropertySheet& sheet, SheetSave save);
+
 template <class Sheet, class... Args>
-int RunSheetOnPage(int page, Args&&... args)
+int RunSheetOnPage(int page, SheetSave save, Args&&... args)
 {
     auto sheet = std::make_unique<Sheet>(std::forward<Args>(args)...);
+    SaveOnOK(*sheet, std::move(save));
     sheet->SetActivePage(page);
     return sheet->DoModal();
 }

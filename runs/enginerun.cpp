@@ -25,14 +25,25 @@ std::string In(const std::string& dir, const std::string& name)
 }
 
 // Copies `from` over `to` and deletes `from`. A missing `from` changes
-// nothing: the previous target stays, as the engine's inputs always have.
-void MoveOver(const std::string& dir, const std::string& from, const std::string& to)
+// nothing and fails ("<dir>/<from>: not written"): callers that need it (the
+// engine's inputs) stop, the others (the numbered log copies) go on.
+FileResult MoveOver(const std::string& dir, const std::string& from, const std::string& to)
 {
     const std::string src = FindPathNoCase(JoinPath(dir, from));
     if (src.empty())
-        return;
-    if (CopyOneFile(src, In(dir, to), true).ok)
+        return {false, JoinPath(dir, from) + ": not written"};
+    const FileResult r = CopyOneFile(src, In(dir, to), true);
+    if (r.ok)
         DeleteOneFile(src);
+    return r;
+}
+
+// Removes what a writer is about to make, so that a writer that fails
+// cannot leave an earlier run's file to be taken for its own.
+void DeleteStale(const std::string& dir, const char* name)
+{
+    if (const std::string old = FindPathNoCase(JoinPath(dir, name)); !old.empty())
+        DeleteOneFile(old);
 }
 
 void CopyTo(const std::string& dir, const std::string& from, const std::string& to)
@@ -127,15 +138,15 @@ bool EngineRun::PrepareDirectory()
     // another scenario) while the passes go on.
     CheckStore(LoadStore(m_output, m_dir));
 
-    if (m_calls.writeEngineInput) {
-        m_calls.writeEngineInput(m_dir, m_settings.startupDir, m_name);
-    } else {
-        const EngineFileResult w = WriteEngineInputFiles(m_dir, m_settings.startupDir);
-        if (!w.ok)
-            Notify(w.message, NotifyIcon::Error);
+    if (const std::string problem = WriteEngineInput(); !problem.empty()) {
+        // The engine would run on the previous inputs and the scenario
+        // would be stamped as if it had run on these: its light stays.
+        Notify("Scenario \"" + m_name + "\" was not run: its engine input could not be written.\n" + problem +
+                   "\nIts results are as they were. Put this right (free space on the disk, for one) and run "
+                   "the scenario again.",
+               NotifyIcon::Error);
+        return false;
     }
-    MoveOver(m_dir, "newout.dat", "NIVOR.DAT");
-    MoveOver(m_dir, "newint.dat", "QVINIT.DAT");
 
     m_numberOfPasses = m_output.numberOfPasses;
     std::string title = "Scenario: " + m_name;
@@ -147,7 +158,12 @@ bool EngineRun::PrepareDirectory()
     m_writeStateBin = m_output.writeStateBin;
     if (m_numberOfPasses > 1)
         m_output.writeStateBin = 1;  // the first pass saves the engine state
-    WriteControlFile();
+    if (!WriteControlFile()) {
+        // Not run: the scenario keeps its own restart setting.
+        m_output.writeStateBin = m_writeStateBin;
+        SaveStore(m_output, m_dir);
+        return false;
+    }
 
     m_cancel.Reset();
     if (m_events.directoryStarted)
@@ -156,17 +172,49 @@ bool EngineRun::PrepareDirectory()
     return true;
 }
 
-void EngineRun::WriteControlFile()
+std::string EngineRun::WriteEngineInput()
 {
-    CheckStore(SaveStore(m_output, m_dir));
+    for (const char* name : {"newout.dat", "newint.dat"})
+        DeleteStale(m_dir, name);
+    if (m_calls.writeEngineInput) {
+        m_calls.writeEngineInput(m_dir, m_settings.startupDir, m_name);
+    } else {
+        const EngineFileResult w = WriteEngineInputFiles(m_dir, m_settings.startupDir);
+        if (!w.ok)
+            return w.message;
+    }
+    for (const auto& [from, to] : {std::pair{"newout.dat", "NIVOR.DAT"}, std::pair{"newint.dat", "QVINIT.DAT"}})
+        if (const FileResult r = MoveOver(m_dir, from, to); !r.ok)
+            return r.error;
+    return {};
+}
+
+bool EngineRun::WriteControlFile()
+{
+    const auto fail = [this](const std::string& problem) {
+        Notify("Scenario \"" + m_name + "\": the engine's control file could not be written, so the engine "
+               "was not started.\n" + problem + "\nPut this right and run the scenario again.",
+               NotifyIcon::Error);
+        return false;
+    };
+    if (const StoreResult s = SaveStore(m_output, m_dir); !s.ok)
+        return fail(s.message);
+    DeleteStale(m_dir, "newcntrl.dat");
     if (m_calls.writeControlFile) {
         m_calls.writeControlFile(m_dir, m_settings.startupDir);
     } else {
         std::string error;
         if (!CallScrivo(m_settings.executableDir, m_dir, m_settings.startupDir, &error))
-            Notify("Could not load scrivo: " + error, NotifyIcon::Error);
+            return fail("Could not load scrivo: " + error);
     }
-    MoveOver(m_dir, "newcntrl.dat", "CNTRL.DAT");
+    if (const FileResult r = MoveOver(m_dir, "newcntrl.dat", "CNTRL.DAT"); !r.ok)
+        return fail(r.error);
+    return true;
+}
+
+std::string EngineRun::EnginePath() const
+{
+    return ProgramPath(m_settings.executableDir, "DIRIRirudazu.exe");
 }
 
 void EngineRun::StartPass()
@@ -177,7 +225,7 @@ void EngineRun::StartPass()
         DeleteOneFile(progress);
     std::weak_ptr<int> alive = m_alive;
     auto post = m_calls.post;
-    m_worker.Start(ProgramPath(m_settings.executableDir, "DIRIRirudazu.exe"), m_dir,
+    m_worker.Start(EnginePath(), m_dir,
                    In(m_dir, "NIVOR2.LOG"), m_cancel,
                    [this, alive, post](const EngineWorkerResult& r) {
                        post([this, alive, r] {
@@ -200,8 +248,8 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
     // the user hears of it, with where to read why, when the run is over.
     if (r.started && !r.cancelled && !r.completed() && !m_cancelled && m_failure.empty()) {
         const std::string log = m_numberOfPasses > 1 ? StrFormat("NIVOR2-%d.log", m_pass) : "NIVOR2.LOG";
-        m_failure = "Scenario \"" + m_name + "\": " + DescribeExit("DIRIRirudazu.exe", r.status) +
-                    ".\nSee the log " + JoinPath(m_dir, log);
+        m_failure = "Scenario \"" + m_name + "\": " + DescribeExit(EnginePath(), r.status) + ".\nSee the log " +
+                    JoinPath(m_dir, log) + " for why, then run the scenario again.";
     }
 
     for (const char* name : kEngineOutputs) {
@@ -217,17 +265,20 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         CopyTo(m_dir, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass));
     }
     if (m_pass < m_passes) {
-        ++m_pass;
         // Every later pass starts from the state the previous one saved.
         m_output.readStateBin = 1;
         m_output.writeStateBin = 1;
-        WriteControlFile();
-        const std::string title =
-            StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), m_pass, m_passes);
-        if (m_events.passStarted)
-            m_events.passStarted(title);
-        StartPass();
-        return;
+        if (WriteControlFile()) {
+            ++m_pass;
+            const std::string title =
+                StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), m_pass, m_passes);
+            if (m_events.passStarted)
+                m_events.passStarted(title);
+            StartPass();
+            return;
+        }
+        // The next pass would run on this pass's control file: the passes end here.
+        m_allPassesCompleted = false;
     }
     if (severalPasses) {
         // The scenario's own restart settings come back, after a cancel too,

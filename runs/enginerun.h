@@ -96,7 +96,13 @@ public:
 
 private:
     bool PrepareDirectory();
-    void WriteControlFile();
+    // "newout.dat" and "newint.dat" written this time and put over "NIVOR.DAT"
+    // and "QVINIT.DAT"; "" when done, else what failed (file and reason).
+    std::string WriteEngineInput();
+    // "qvzzzz.003" from the run's copy, then "CNTRL.DAT" by scrivo; false (the
+    // user told) when the engine would run on an earlier control file.
+    bool WriteControlFile();
+    std::string EnginePath() const;
     void StartPass();
     void OnPassEnded(const EngineWorkerResult& r);
     void FinishDirectory(bool current);

@@ -448,43 +448,57 @@ struct Sections {
         }
     }
 
-    void Manure()
+    // A list of dated operations: the stored count on its own line, then a
+    // line an operation: what stands before its date (`head`), the date moved
+    // by the shift, and what follows it (`tail`).
+    template <class Head, class Tail>
+    void DatedOperations(int32_t count, int rows, const int32_t* timing, const int32_t (*dates)[2], int shift,
+                         const char* what, Head head, Tail tail)
     {
-        t.Fmt("%d\n", m.nappm);
-        for (int i = 0; i < m.ManureCount(); ++i) {
-            t.Fmt("%d  %d  ", m.impl[i], m.iwmanr[i]);
-            ApplicationDate(m.iwmanr[i], m.imoff[i], s.shiftManure, "the date of manure application " + std::to_string(i + 1));
-            t.Int(m.immeth[i]);
-            t.Int(m.imtype[i]);
-            t.Scaled(m.amnh4[i], s.pctManureAmmonium);
-            t.Scaled(m.amow[i], s.pctManureWaste);
-            t.Scaled(m.ambed[i], s.pctManureBedding);
-            for (float v : {m.cnbed[i], m.cnmanr[i], m.fcmanr[i], m.Mantpper[i], m.Manweipper[i], m.Manweopper[i],
-                            m.Manwcper[i]})
-                t.Real(v);
-            t.Int(m.Mandecomp[i]);
+        t.Fmt("%d\n", count);
+        for (int i = 0; i < rows; ++i) {
+            head(i);
+            ApplicationDate(timing[i], dates[i], shift, std::string(what) + " " + std::to_string(i + 1));
+            tail(i);
             t.Line();
         }
     }
 
+    void Manure()
+    {
+        DatedOperations(
+            m.nappm, m.ManureCount(), m.iwmanr, m.imoff, s.shiftManure, "the date of manure application",
+            [&](int i) { t.Fmt("%d  %d  ", m.impl[i], m.iwmanr[i]); },
+            [&](int i) {
+                t.Int(m.immeth[i]);
+                t.Int(m.imtype[i]);
+                t.Scaled(m.amnh4[i], s.pctManureAmmonium);
+                t.Scaled(m.amow[i], s.pctManureWaste);
+                t.Scaled(m.ambed[i], s.pctManureBedding);
+                for (float v : {m.cnbed[i], m.cnmanr[i], m.fcmanr[i], m.Mantpper[i], m.Manweipper[i],
+                                m.Manweopper[i], m.Manwcper[i]})
+                    t.Real(v);
+                t.Int(m.Mandecomp[i]);
+            });
+    }
+
     void Fertilizer()
     {
-        t.Fmt("%d\n", m.nappf);
-        for (int i = 0; i < m.FertilizerCount(); ++i) {
-            t.Fmt("%d  %d  ", m.ifpl[i], m.iwfert[i]);
-            ApplicationDate(m.iwfert[i], m.ifoff[i], s.shiftFertilizer, "the date of fertilizer application " + std::to_string(i + 1));
-            t.Int(m.ifmeth[i]);
-            t.Scaled(m.fno3in[i], s.pctFertNitrate);
-            t.Scaled(m.fnh4in[i], s.pctFertAmmonium);
-            t.Scaled(m.furein[i], s.pctFertUrea);
-            t.Int(m.ibmpap[i]);
-            t.Int(m.ibmpmd[i]);
-            t.Int(m.idsplt[i]);
-            t.Real(m.spltst[i]);
-            t.Real(m.spltap[i]);
-            t.Real(m.Fertp[i]);
-            t.Line();
-        }
+        DatedOperations(
+            m.nappf, m.FertilizerCount(), m.iwfert, m.ifoff, s.shiftFertilizer, "the date of fertilizer application",
+            [&](int i) { t.Fmt("%d  %d  ", m.ifpl[i], m.iwfert[i]); },
+            [&](int i) {
+                t.Int(m.ifmeth[i]);
+                t.Scaled(m.fno3in[i], s.pctFertNitrate);
+                t.Scaled(m.fnh4in[i], s.pctFertAmmonium);
+                t.Scaled(m.furein[i], s.pctFertUrea);
+                t.Int(m.ibmpap[i]);
+                t.Int(m.ibmpmd[i]);
+                t.Int(m.idsplt[i]);
+                t.Real(m.spltst[i]);
+                t.Real(m.spltap[i]);
+                t.Real(m.Fertp[i]);
+            });
     }
 
     void FertilizerAdvisor()
@@ -500,33 +514,31 @@ struct Sections {
 
     void PesticideApplications()
     {
-        t.Fmt("%d\n", m.napp);
-        for (int i = 0; i < m.PesticideAppCount(); ++i) {
-            t.Fmt("%d  %d  %d  ", m.ippl[i], m.iapp[i], m.iwpest[i]);
-            ApplicationDate(m.iwpest[i], m.ipoff[i], s.shiftPesticide, "the date of pesticide application " + std::to_string(i + 1));
-            t.Int(m.ipmeth[i]);
-            if (m.iapp[i] >= 1 && m.iapp[i] <= 3)
-                t.Scaled(m.app[i], s.pctPesticide[m.iapp[i] - 1]);
-            else
-                t.Real(m.app[i]);
-            t.Real(m.pdr[i]);
-            t.Line();
-        }
+        DatedOperations(
+            m.napp, m.PesticideAppCount(), m.iwpest, m.ipoff, s.shiftPesticide, "the date of pesticide application",
+            [&](int i) { t.Fmt("%d  %d  %d  ", m.ippl[i], m.iapp[i], m.iwpest[i]); },
+            [&](int i) {
+                t.Int(m.ipmeth[i]);
+                if (m.iapp[i] >= 1 && m.iapp[i] <= 3)
+                    t.Scaled(m.app[i], s.pctPesticide[m.iapp[i] - 1]);
+                else
+                    t.Real(m.app[i]);
+                t.Real(m.pdr[i]);
+            });
     }
 
     void Tillage()
     {
-        t.Fmt("%d\n", m.numtl);
-        for (int i = 0; i < m.TillageCount(); ++i) {
-            t.Fmt("%d %d ", m.itpl[i], m.iwtill[i]);
-            ApplicationDate(m.iwtill[i], m.itoff[i], s.shiftTillage, "the date of tillage " + std::to_string(i + 1));
-            t.Int(m.imp[i]);
-            t.Real(m.udepth[i]);
-            t.Real(m.tndx[i]);
-            t.Int(m.itl[i]);
-            t.Real(m.PManureMixCoeff[i]);
-            t.Line();
-        }
+        DatedOperations(
+            m.numtl, m.TillageCount(), m.iwtill, m.itoff, s.shiftTillage, "the date of tillage",
+            [&](int i) { t.Fmt("%d %d ", m.itpl[i], m.iwtill[i]); },
+            [&](int i) {
+                t.Int(m.imp[i]);
+                t.Real(m.udepth[i]);
+                t.Real(m.tndx[i]);
+                t.Int(m.itl[i]);
+                t.Real(m.PManureMixCoeff[i]);
+            });
     }
 
     void TileHeadGate()

@@ -22,6 +22,24 @@ FileResult failErrno(const std::string& path, const char* what)
     return fail(path, std::string(what) + " (" + std::strerror(errno) + ")");
 }
 
+// Swaps the names of the finished temporary and an existing regular file:
+// the new bytes take the file's name, the old ones the temporary's, so that
+// a second swap puts them back. False when the swap cannot be made (no such
+// file yet, a folder or link in the way, a file system without swaps).
+bool exchangeNames(const char* tmp, const std::string& path)
+{
+#ifdef RENAME_EXCHANGE
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return ::renameat2(AT_FDCWD, tmp, AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)tmp;
+    (void)path;
+    return false;
+#endif
+}
+
 // Puts the finished temporary in place of an existing regular file without
 // the wait for the disk: ext4 pushes a new file's bytes to the disk at a
 // rename that replaces another file (so that a crash cannot leave it
@@ -29,23 +47,13 @@ FileResult failErrno(const std::string& path, const char* what)
 // engine runs, each rewriting its progress file daily, queue on the disk.
 // Swapping the two names is just as atomic for readers and carries no such
 // flush; the old bytes, now under the temporary name, are removed.
-// False when the swap cannot be made (no such file yet, a folder or link in
-// the way, a file system without swaps): the caller renames as usual.
+// False when the swap cannot be made: the caller renames as usual.
 bool swapIntoPlace(const char* tmp, const std::string& path)
 {
-#ifdef RENAME_EXCHANGE
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    if (::renameat2(AT_FDCWD, tmp, AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0)
+    if (!exchangeNames(tmp, path))
         return false;
     ::unlink(tmp);
     return true;
-#else
-    (void)tmp;
-    (void)path;
-    return false;
-#endif
 }
 } // namespace
 
@@ -139,7 +147,11 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, File
     return WriteFileAtomic(path, std::vector<std::string_view>{bytes}, sync);
 }
 
-FileResult WriteFileAtomic(const std::string& path, const std::vector<std::string_view>& pieces, FileSync sync)
+namespace {
+// The first half of an atomic write: the bytes in "<path>.tmpXXXXXX", closed
+// (and synced unless NoSync); `tmp` names it. On failure no temporary is left.
+FileResult writeTemporary(const std::string& path, const std::vector<std::string_view>& pieces, FileSync sync,
+                          std::string& tmp)
 {
     std::string tmpl = path + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -177,14 +189,81 @@ FileResult WriteFileAtomic(const std::string& path, const std::vector<std::strin
         std::remove(name.data());
         return r;
     }
-    if (sync == FileSync::NoSync && swapIntoPlace(name.data(), path))
+    tmp = name.data();
+    return {true, {}};
+}
+
+// The second half: the finished temporary over the final name.
+FileResult putInPlace(const std::string& tmp, const std::string& path, FileSync sync)
+{
+    if (sync == FileSync::NoSync && swapIntoPlace(tmp.c_str(), path))
         return {true, {}};
-    if (std::rename(name.data(), path.c_str()) != 0) {
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         FileResult r = failErrno(path, "cannot replace the file");
-        std::remove(name.data());
+        std::remove(tmp.c_str());
         return r;
     }
     return {true, {}};
+}
+} // namespace
+
+FileResult WriteFileAtomic(const std::string& path, const std::vector<std::string_view>& pieces, FileSync sync)
+{
+    std::string tmp;
+    FileResult r = writeTemporary(path, pieces, sync, tmp);
+    return r.ok ? putInPlace(tmp, path, sync) : r;
+}
+
+FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced)
+{
+    if (replaced)
+        *replaced = 0;
+    std::vector<std::string> tmps;
+    tmps.reserve(files.size());
+    for (const FileToWrite& f : files) {
+        std::string tmp;
+        const FileResult r = writeTemporary(f.path, {f.bytes}, FileSync::Durable, tmp);
+        if (!r.ok) {
+            for (const std::string& t : tmps)
+                std::remove(t.c_str());
+            return r;
+        }
+        tmps.push_back(std::move(tmp));
+    }
+    // An existing file trades names with its temporary, so that its old
+    // bytes wait under the temporary's name until every file is in: a
+    // rename that fails half-way (a folder in the way) puts them all back.
+    std::vector<bool> swapped(files.size(), false);
+    std::size_t done = 0;
+    FileResult failure{true, {}};
+    for (; done < files.size(); ++done) {
+        const std::string& path = files[done].path;
+        if (exchangeNames(tmps[done].c_str(), path)) {
+            swapped[done] = true;
+        } else if (std::rename(tmps[done].c_str(), path.c_str()) != 0) {
+            failure = failErrno(path, "cannot replace the file");
+            break;
+        }
+    }
+    std::size_t changed = failure.ok ? files.size() : 0;
+    std::vector<bool> keep(files.size(), false); // old bytes that could not be put back stay
+    if (!failure.ok) {
+        for (std::size_t k = done; k-- > 0;) {
+            const bool back = swapped[k] ? exchangeNames(tmps[k].c_str(), files[k].path)
+                                         : ::unlink(files[k].path.c_str()) == 0;
+            if (!back) {
+                ++changed;
+                keep[k] = swapped[k];
+            }
+        }
+    }
+    // What the temporary names still hold: old bytes, or new ones not put in.
+    for (std::size_t k = 0; k < files.size(); ++k)
+        if ((swapped[k] || k >= done) && !keep[k])
+            ::unlink(tmps[k].c_str());
+    if (replaced)
+        *replaced = changed;
+    return failure;
 }
 
 FileResult WriteFileIfChanged(const std::string& path, const std::string& bytes, bool* written)

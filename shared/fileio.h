@@ -6,6 +6,7 @@
 // which writes a temporary in the same folder and renames it over the
 // final name: a failed write keeps the old file and leaves no partial one.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,20 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, File
 // The same for a text made in pieces (a long file's lines made in chunks),
 // written one after another without joining them first.
 FileResult WriteFileAtomic(const std::string& path, const std::vector<std::string_view>& pieces, FileSync sync);
+
+// Files that must change together (a scenario's store images): every one
+// is written to its temporary first, and only when all are written and
+// synced are they put in place; a file that is there already trades names
+// with its temporary, so that a rename failing half-way (a folder in the
+// way) puts back the ones done. A failure (a full disk, a read-only folder)
+// changes no file and leaves no temporary; error names the file and the
+// reason. `replaced`, when given, counts the files left changed: all on
+// success, 0 on failure unless one could not be put back.
+struct FileToWrite {
+    std::string path;
+    std::string_view bytes;
+};
+FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced = nullptr);
 
 // WriteFileAtomic, unless the file already holds exactly these bytes: then
 // nothing is written (no new file, no time stamp, no wait for the disk), for

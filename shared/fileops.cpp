@@ -54,7 +54,19 @@ std::string uriPath(const std::string& path)
     return out;
 }
 
-// Copies the file's bytes to `to` by a temporary beside it and a rename.
+// Waits for the file's bytes to reach the disk, as WriteFileAtomic does
+// before its rename: renamed in unsynced, a copy could be found empty after
+// a crash in place of the user's file it replaced.
+void syncFile(const char* path, std::error_code& ec)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        ec.assign(errno, std::generic_category());
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// Copies the file's bytes to `to` by a synced temporary beside it and a rename.
 FileResult copyReplacing(const std::string& from, const std::string& to)
 {
     std::string tmpl = to + ".tmpXXXXXX";
@@ -66,6 +78,8 @@ FileResult copyReplacing(const std::string& from, const std::string& to)
     ::close(fd);
     std::error_code ec;
     fs::copy_file(from, name.data(), fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        syncFile(name.data(), ec);
     if (!ec)
         fs::rename(name.data(), to, ec);
     if (ec) {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 
@@ -78,16 +79,24 @@ StoreResult ReadRaw(const std::string& path, void* dest, std::size_t len, const 
     return r;
 }
 
+// The message of a failed write: the headline with the file, then the
+// reason. error is the file helper's "path: reason".
+StoreResult WriteFailure(const std::string& path, const std::string& error, const char* writeError)
+{
+    // No temporary could be made: the file cannot be opened for writing.
+    const bool noTemporary = error.find("cannot create") != std::string::npos;
+    const std::string prefix = path + ": ";
+    const std::string reason = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+    const std::string headline =
+        noTemporary ? "Unable to open write binary file " + path : std::string(writeError) + " " + path;
+    return Failure(headline + "\n" + reason, error);
+}
+
 StoreResult WriteRaw(const std::string& path, const void* src, std::size_t len, const char* writeError)
 {
     const nivor::FileResult w =
         nivor::WriteFileAtomic(path, std::string(static_cast<const char*>(src), len));
-    if (w.ok)
-        return {};
-    // The temporary could not be created: the file cannot be opened for writing.
-    if (w.error.find("cannot create") != std::string::npos)
-        return Failure("Unable to open write binary file " + path, w.error);
-    return Failure(writeError, w.error);
+    return w.ok ? StoreResult{} : WriteFailure(path, w.error, writeError);
 }
 
 // Clears the record, then reads its image over it.
@@ -128,12 +137,6 @@ StoreResult ReadSettings(Record& rec, int index, const std::string& folder)
     if (r.ok && !bytes.empty())
         std::memcpy(static_cast<void*>(&rec), bytes.data(), bytes.size());
     return r;
-}
-
-template <typename Record>
-StoreResult WriteRecord(const Record& rec, int index, const std::string& folder)
-{
-    return WriteRaw(StorePath(folder, index), &rec, sizeof rec, kWriteFileError);
 }
 
 void ExitWithMessage(const std::string& message)
@@ -423,13 +426,42 @@ StoreResult LoadStore(CDistInputSettings& rec, const std::string& folder)
     return ReadSettings(rec, 6, folder);
 }
 
-StoreResult SaveStore(const CMasterp& rec, const std::string& folder) { return WriteRecord(rec, 0, folder); }
-StoreResult SaveStore(const CMasteri& rec, const std::string& folder) { return WriteRecord(rec, 1, folder); }
-StoreResult SaveStore(const CMasterm& rec, const std::string& folder) { return WriteRecord(rec, 2, folder); }
-StoreResult SaveStore(const CMastero& rec, const std::string& folder) { return WriteRecord(rec, 3, folder); }
-StoreResult SaveStore(const CMasters& rec, const std::string& folder) { return WriteRecord(rec, 4, folder); }
-StoreResult SaveStore(const CPestSettings& rec, const std::string& folder) { return WriteRecord(rec, 5, folder); }
-StoreResult SaveStore(const CDistInputSettings& rec, const std::string& folder) { return WriteRecord(rec, 6, folder); }
+namespace {
+template <typename Record>
+StoreImage Image(const Record& rec, int index)
+{
+    return {index, &rec, sizeof rec};
+}
+} // namespace
+
+StoreImage ImageOf(const CMasterp& rec) { return Image(rec, 0); }
+StoreImage ImageOf(const CMasteri& rec) { return Image(rec, 1); }
+StoreImage ImageOf(const CMasterm& rec) { return Image(rec, 2); }
+StoreImage ImageOf(const CMastero& rec) { return Image(rec, 3); }
+StoreImage ImageOf(const CMasters& rec) { return Image(rec, 4); }
+StoreImage ImageOf(const CPestSettings& rec) { return Image(rec, 5); }
+StoreImage ImageOf(const CDistInputSettings& rec) { return Image(rec, 6); }
+
+StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreImage>& images)
+{
+    std::vector<nivor::FileToWrite> files;
+    files.reserve(images.size());
+    for (const StoreImage& image : images)
+        files.push_back({StorePath(folder, image.index),
+                         std::string_view(static_cast<const char*>(image.bytes), image.size)});
+    std::size_t replaced = 0;
+    const nivor::FileResult w = nivor::WriteFilesAtomic(files, &replaced);
+    if (w.ok)
+        return {};
+    std::string path;
+    for (const nivor::FileToWrite& f : files)
+        if (w.error.rfind(f.path + ": ", 0) == 0)
+            path = f.path;
+    StoreResult r = WriteFailure(path, w.error, kWriteFileError);
+    if (replaced == 0)
+        r.message += "\nNone of the scenario's store files was changed.";
+    return r;
+}
 
 StoreResult LoadStore000(const std::string& folder) { return LoadStore(g_masterp, folder); }
 StoreResult LoadStore001(const std::string& folder) { return LoadStore(g_masteri, folder); }

@@ -17,14 +17,19 @@
 // records), reads at most the record's size, then sets the fields an older,
 // shorter image lacks. A missing image reads as 0 bytes: callers rely on that
 // (a folder holding only legacy input files is opened, and Run Scenario sends
-// a missing "qvzzzz.000" through the legacy import). A save writes the whole
-// record through a temporary file, so a failed save keeps the old image.
+// a missing "qvzzzz.000" through the legacy import). Saves go through
+// SaveStores, all or nothing: the images a sheet saves together are written
+// to temporaries first and renamed in only when every one is written, so a
+// full disk or a read-only folder leaves all of them as they were, never a
+// new ".000" beside an old ".002".
 //
 // Nothing here shows a message: a failure comes back as a StoreResult with
-// the user's text. The workbench ends the process on it (CheckStore).
+// the user's text, naming the file and the reason. A sheet shows it and
+// stays open; elsewhere the workbench may end the process on it (CheckStore).
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct CMasterp;
 struct CMasteri;
@@ -36,8 +41,10 @@ struct CDistInputSettings;
 
 struct StoreResult {
     bool ok = true;
-    std::string message;    // when !ok: the text the user sees, e.g. "Error writing to binary file"
-    std::string detail;     // when !ok: the system's reason, for a log
+    // when !ok: the text the user sees, naming the file and the reason, e.g.
+    // "Error writing to binary file /p/s/qvzzzz.002\nwrite failed (No space left on device)"
+    std::string message;
+    std::string detail;     // when !ok: "path: reason" alone
     std::size_t count = 0;  // reads: bytes read (0 for a missing file)
 };
 
@@ -63,9 +70,10 @@ StoreResult ReadBinaryBlock(const std::string& path, void* dest, std::size_t len
 StoreResult ReadBinaryFile(const std::string& path, void* dest, std::size_t len);
 
 // Write exactly len bytes to path (replaced through a temporary file).
-// Failures: "Unable to open write binary file " + path; a failed write is
-// "Error writing to binary file" (WriteBinaryFile, the stores) or
-// "Error writing to binary file." (WriteBinaryBlock, the plot-data files).
+// Failures: "Unable to open write binary file " + path (no temporary could
+// be made there); a failed write is "Error writing to binary file " + path
+// (WriteBinaryFile) or "Error writing to binary file. " + path
+// (WriteBinaryBlock, the plot-data files); the reason follows on a second line.
 StoreResult WriteBinaryFile(const std::string& path, const void* src, std::size_t len);
 StoreResult WriteBinaryBlock(const std::string& path, const void* src, std::size_t len);
 
@@ -92,13 +100,37 @@ StoreResult LoadStore(CMasters& rec, const std::string& folder);
 StoreResult LoadStore(CPestSettings& rec, const std::string& folder);
 StoreResult LoadStore(CDistInputSettings& rec, const std::string& folder);
 
-StoreResult SaveStore(const CMasterp& rec, const std::string& folder);
-StoreResult SaveStore(const CMasteri& rec, const std::string& folder);
-StoreResult SaveStore(const CMasterm& rec, const std::string& folder);
-StoreResult SaveStore(const CMastero& rec, const std::string& folder);
-StoreResult SaveStore(const CMasters& rec, const std::string& folder);
-StoreResult SaveStore(const CPestSettings& rec, const std::string& folder);
-StoreResult SaveStore(const CDistInputSettings& rec, const std::string& folder);
+// One record's image, for SaveStores.
+struct StoreImage {
+    int index = 0;              // 0..6: "qvzzzz.000" ... "qvzzzz.006"
+    const void* bytes = nullptr;
+    std::size_t size = 0;
+};
+StoreImage ImageOf(const CMasterp& rec);
+StoreImage ImageOf(const CMasteri& rec);
+StoreImage ImageOf(const CMasterm& rec);
+StoreImage ImageOf(const CMastero& rec);
+StoreImage ImageOf(const CMasters& rec);
+StoreImage ImageOf(const CPestSettings& rec);
+StoreImage ImageOf(const CDistInputSettings& rec);
+
+// Saves the images into folder together, all or nothing (see the top).
+// On failure no image has changed, and the message says so on its last
+// line: "None of the scenario's store files was changed."
+//   SaveStores(folder, g_masterp, g_masteri, g_masterm)
+StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreImage>& images);
+template <class... Records>
+StoreResult SaveStores(const std::string& folder, const Records&... records)
+{
+    return SaveStoreImages(folder, {ImageOf(records)...});
+}
+
+// One record: SaveStores(folder, rec).
+template <class Record>
+StoreResult SaveStore(const Record& rec, const std::string& folder)
+{
+    return SaveStores(folder, rec);
+}
 
 // --- The open scenario's records (g_masterp ... g_DistInputSettings) ---------
 // folder: the scenario folder; "." is the current directory.

@@ -264,6 +264,24 @@ TEST_F(ProjectWindow, OpenScenarioOpensTheScenarioWindowOnce)
     EXPECT_FALSE(g_bScenarioOpen);
 }
 
+// A listed scenario whose folder went away meanwhile: the box names the
+// folder and what to do, and no scenario opens.
+TEST_F(ProjectWindow, OpenScenarioOfAFolderThatIsGoneSaysWhichAndWhatToDo)
+{
+    MakeProject();
+    MakeScenario("Loam", "Loam field");
+    ASSERT_TRUE(StartApp());
+    Select("Loam");
+    fs::remove_all(Cwd() + "/Loam");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Directory for selected scenario does not exist:\n" + Cwd() +
+                                   "/Loam\nIt may have been moved, renamed or deleted. Put the folder back, or "
+                                   "delete the scenario from the project");
+    Form()->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
+    EXPECT_FALSE(g_bScenarioOpen);
+    EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
+}
+
 TEST_F(ProjectWindow, ActivationRescansTheProject)
 {
     MakeProject();

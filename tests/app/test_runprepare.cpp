@@ -5,11 +5,14 @@
 #include "app/scenarioscan.h"
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
+#include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/paths.h"
 #include "shared/notify.h"
 #include "shared/store.h"
 
 #include "examplescenario.h"
+#include "smallfs.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +25,25 @@ using namespace nivor;
 
 namespace {
 
-// A project "Proj" holding the example scenario "Field 7" and its weather.
+// A project "Proj" holding the example scenario "Field 7" and its weather,
+// in a temporary folder or in `folder`.
 struct ExampleProject {
     TempDir root;
-    std::string project = root.file("Proj");
-    std::string scenario = root.file("Proj/Field 7");
-    ExampleProject()
+    std::string project;
+    std::string scenario;
+    explicit ExampleProject(const std::string& folder = {})
+        : project(JoinPath(folder.empty() ? root.path() : folder, "Proj")), scenario(JoinPath(project, "Field 7"))
     {
         std::string message;
         EXPECT_TRUE(example::WriteScenario(scenario, project, "Field 7", "Loam with maize", message)) << message;
-        EXPECT_TRUE(example::WriteWeather(root.file("Proj/Meteorology"), message)) << message;
-        MakeDirectory(root.file("Proj/Analysis"));
+        EXPECT_TRUE(example::WriteWeather(JoinPath(project, "Meteorology"), message)) << message;
+        MakeDirectory(JoinPath(project, "Analysis"));
+    }
+    std::string Read(const std::string& name) const
+    {
+        std::string bytes;
+        ReadFileBytes(JoinPath(scenario, name), bytes);
+        return bytes;
     }
 };
 
@@ -61,7 +72,7 @@ TEST(RunPrepare, FolderPreparation)
     d.write("B.CULNEW", "");
     d.write("keep.cul", "");
     d.write("ZUVIZAV.OUT", "progress");
-    PrepareRunFolder(d.path());
+    EXPECT_EQ(PrepareRunFolder(d.path()), "");
     EXPECT_EQ(d.read("expdata.dat"), "new observations");
     EXPECT_FALSE(fs::exists(d.file("a.culnew")));
     EXPECT_FALSE(fs::exists(d.file("B.CULNEW")));
@@ -103,6 +114,52 @@ TEST(RunPrepare, QueuesTheScenarioAfterWritingItsInputs)
     int period[6];
     ASSERT_TRUE(ReadSimulationPeriod(e.scenario, period));
     EXPECT_EQ(period[2], 2021);
+}
+
+// New observations that do not fit on the disk: the run does not start on
+// the old ones, and the message names the file, the reason and what to do.
+TEST(RunPrepare, AnObservedDataCopyThatFailsStopsTheRun)
+{
+    SmallFs fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    ASSERT_TRUE(WriteFileAtomic(fs.file("expdata.tmp"), std::string(64 * 1024, 'n')).ok);
+    ASSERT_TRUE(WriteFileAtomic(fs.file("expdata.dat"), "old").ok);
+    fs.Fill();
+    const std::string message = PrepareRunFolder(fs.path());
+    EXPECT_NE(message.find(fs.file("expdata.dat") + ": cannot copy " + fs.file("expdata.tmp") +
+                           " (No space left on device)"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("The run was not started. Free space on the disk"), std::string::npos) << message;
+    std::string dat;
+    ReadFileBytes(fs.file("expdata.dat"), dat);
+    EXPECT_EQ(dat, "old");
+}
+
+// The run's save of the site and management images on a full disk: nothing
+// queued, neither image changed, and the file and the reason told.
+TEST(RunPrepare, AFullDiskAtTheSaveQueuesNothingAndChangesNoImage)
+{
+    SmallFs fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    ExampleProject e(fs.path());
+    const std::string site = e.Read("qvzzzz.000"), man = e.Read("qvzzzz.002");
+    const IpnamesInput in = runInput(e);
+    fs.Fill(16 * 1024);
+    std::vector<std::string> queue = {"/stale/entry"};
+    const RunQueueResult r = QueueScenarioRun(in, queue);
+    EXPECT_EQ(r.outcome, RunQueueResult::WriteFailed);
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(r.message.rfind("Error writing to binary file " + JoinPath(e.scenario, "qvzzzz.002") +
+                                  "\nwrite failed (No space left on device)\n"
+                                  "None of the scenario's store files was changed.\nThe run was not started.",
+                              0),
+              0u)
+        << r.message;
+    EXPECT_TRUE(e.Read("qvzzzz.000") == site);
+    EXPECT_TRUE(e.Read("qvzzzz.002") == man);
 }
 
 TEST(RunPrepare, MissingWeatherStopsBeforeAnythingIsQueued)

@@ -28,6 +28,7 @@
 
 #include "examplejourney.h"
 #include "scripted_prompter.h"
+#include "smallfs.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -217,4 +218,64 @@ TEST_F(SiteSheetJourney, OutputSheetBrowsesTheNodes)
     SetModalHook(nullptr);
     EXPECT_EQ(browsers, 1);
     EXPECT_EQ(shown, "5");
+}
+
+namespace {
+
+// The example project on a small disk of its own, the workbench started in
+// it as in the journeys above.
+class FullDiskJourney : public SiteSheetJourney {
+protected:
+    void SetUp() override
+    {
+        SiteSheetJourney::SetUp();
+        if (!fs.Mounted())
+            GTEST_SKIP() << fs.Why();
+        ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", fs.path()).ok);
+        ASSERT_TRUE(SetCurrentDir(fs.path()).ok);
+    }
+    SmallFs fs{"2m"}; // the example, its backup and the images' temporaries
+};
+
+} // namespace
+
+// Site Description's OK on a full disk: the box names the image and the
+// reason, the workbench and the sheet stay; with space freed, OK saves.
+TEST_F(FullDiskJourney, SiteSheetOkOnAFullDiskAsksForSpaceAndSavesOnTheNextOk)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    const std::string scenario = JoinPath(fs.path(), "Loam Maize");
+    ASSERT_EQ(g_strScenarioDir, scenario);
+    std::string before[3];
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(ReadFileBytes(StorePath(scenario, k), before[k]).ok);
+
+    RunSiteDescription([&](CMyPropertySheet& sheet) {
+        sheet.m_page1.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "33");
+        fs.Fill(16 * 1024);
+        {
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, "Error writing to binary file " + JoinPath(scenario, "qvzzzz.002") +
+                                           "\nwrite failed (No space left on device)\n"
+                                           "None of the scenario's store files was changed.");
+            EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+            EXPECT_FALSE(sheet.IsEnded());
+        }
+        for (int k = 0; k < 3; ++k) {
+            std::string now;
+            ReadFileBytes(StorePath(scenario, k), now);
+            EXPECT_TRUE(now == before[k]) << kStoreFileNames[k] << " changed";
+        }
+        fs.Free();
+        ScriptedPrompter quiet;
+        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+        EXPECT_TRUE(sheet.IsEnded());
+    });
+    // The workbench goes on with the scenario open, its site saved.
+    EXPECT_TRUE(g_bScenarioOpen);
+    EXPECT_NE(theApp.GetScenarioTemplate()->GetFirstView(), nullptr);
+    auto site = std::make_unique<CMasterp>();
+    ASSERT_TRUE(LoadStore(*site, scenario).ok);
+    EXPECT_EQ(site->area, 33.0f);
 }

@@ -72,6 +72,10 @@ TEST_F(ExportDialog, AMissingProjectFileIsReportedNotCompleted)
     ShowAndWait(dlg);
     EXPECT_EQ(dlg.ResultText(), "Error: Project.qvp was not found");
     EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+    // The box names the file looked for, why it failed and what to do.
+    const std::string& text = script.messages().at(0).text;
+    EXPECT_NE(text.find(dir.file("Farm/Project.qvp") + ": no such file"), std::string::npos) << text;
+    EXPECT_NE(text.find("File > Open Project"), std::string::npos) << text;
 }
 
 TEST_F(ExportDialog, OtherFormatsAndFailedCopiesAreNamed)

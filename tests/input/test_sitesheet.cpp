@@ -9,6 +9,7 @@
 #include "platform/spreadsheet3.h"
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
+#include "smallfs.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasters.h"
 #include "shared/fileio.h"
@@ -190,6 +191,62 @@ TEST_F(SiteSheetTest, OkSavesTheStoresAndTakesTheDescriptionBack)
     EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), description), IDOK);
     EXPECT_EQ(description, "Loam Maize 2");
     EXPECT_EQ(Saved().site->area, 20.0f);
+}
+
+// A full disk at OK: the box names the image that did not fit and the
+// reason, and the sheet stays open with its edits. OK once there is room
+// saves all three images; Cancel leaves them byte for byte.
+TEST_F(SiteSheetTest, AFullDiskAtOkKeepsTheSheetOpen)
+{
+    for (const int last : {PSBTN_OK, PSBTN_CANCEL}) {
+        SCOPED_TRACE(last == PSBTN_OK ? "OK again" : "Cancel");
+        SmallFs fs;
+        if (!fs.Mounted())
+            GTEST_SKIP() << fs.Why();
+        std::string before[3];
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_TRUE(ReadFileBytes(StorePath(dir.path(), k), before[k]).ok);
+            ASSERT_TRUE(WriteFileAtomic(fs.file(kStoreFileNames[k]), before[k]).ok);
+        }
+        const auto unchanged = [&] {
+            for (int k = 0; k < 3; ++k) {
+                std::string now;
+                ReadFileBytes(fs.file(kStoreFileNames[k]), now);
+                EXPECT_TRUE(now == before[k]) << kStoreFileNames[k] << " changed";
+            }
+        };
+        std::string description = "Loam Maize";
+        ModalHookScope hook([&](CDialog& dlg) {
+            CMyPropertySheet& sheet = AsSheet(dlg);
+            sheet.m_page1.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "20");
+            fs.Fill(16 * 1024); // room for the first two images, not the third
+            {
+                ScriptedPrompter script;
+                script.expectMessage(IDOK, "Error writing to binary file " + fs.file("qvzzzz.002") +
+                                               "\nwrite failed (No space left on device)\n"
+                                               "None of the scenario's store files was changed.\n\n"
+                                               "Free space on the disk");
+                EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+                EXPECT_FALSE(sheet.IsEnded());
+            }
+            unchanged();
+            EXPECT_EQ(sheet.m_page1.GetDlgItemText(CMyPropertyPage1::IDC_AREA), "20");
+            fs.Free();
+            EXPECT_TRUE(sheet.PressButton(last));
+            EXPECT_TRUE(sheet.IsEnded());
+        });
+        const int result = RunSiteDescriptionSheet(fs.path(), description);
+        if (last == PSBTN_OK) {
+            EXPECT_EQ(result, IDOK);
+            auto site = std::make_unique<CMasterp>();
+            ASSERT_TRUE(LoadStore(*site, fs.path()).ok);
+            EXPECT_EQ(site->area, 20.0f);
+        } else {
+            EXPECT_EQ(result, IDCANCEL);
+            unchanged();
+            EXPECT_EQ(g_masterp.area, 12.5f);
+        }
+    }
 }
 
 TEST_F(SiteSheetTest, CancelSavesNothing)

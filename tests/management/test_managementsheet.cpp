@@ -10,6 +10,8 @@
 #include "shared/store.h"
 
 #include "modalhookscope.h"
+#include "scripted_prompter.h"
+#include "smallfs.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +168,45 @@ TEST_F(ManagementSheetTest, CancelSavesNoImageButKeepsSideFiles)
     EXPECT_EQ(Image("qvzzzz.000"), site);
     EXPECT_EQ(Image("qvzzzz.002"), man);
     EXPECT_EQ(Image("ITSpecific.ss2"), "rules\n");
+}
+
+// OK on a scenario whose folder has become read-only: the box names the
+// image and the reason, the sheet stays open with its edits, and OK once
+// the folder is writable saves both images.
+TEST_F(ManagementSheetTest, AFolderThatRefusesTheSaveKeepsTheSheetOpen)
+{
+    SmallFs fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    for (const char* name : {"qvzzzz.000", "qvzzzz.002"})
+        ASSERT_TRUE(nivor::WriteFileAtomic(fs.file(name), Image(name)).ok);
+    RegisterManagementPage(kCropSelectionPage, [](const std::string&) {
+        return std::make_unique<FakePage>("Crop Selection", [] { g_masterm.npgs = 2; });
+    });
+    ModalHookScope hook([&](CDialog& dlg) {
+        auto& sheet = dynamic_cast<CMyPropertySheetMan&>(dlg);
+        ASSERT_TRUE(fs.SetReadOnly(true));
+        {
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, "Unable to open write binary file " + fs.file("qvzzzz.000") +
+                                           "\ncannot create a temporary file (Read-only file system)\n"
+                                           "None of the scenario's store files was changed.");
+            sheet.PressButton(PSBTN_OK);
+            EXPECT_FALSE(sheet.IsEnded());
+        }
+        EXPECT_EQ(Image("qvzzzz.002"), [&] {
+            std::string bytes;
+            nivor::ReadFileBytes(fs.file("qvzzzz.002"), bytes);
+            return bytes;
+        }());
+        ASSERT_TRUE(fs.SetReadOnly(false));
+        sheet.PressButton(PSBTN_OK);
+        EXPECT_TRUE(sheet.IsEnded());
+    });
+    EXPECT_EQ(RunManagementSheet(fs.path()), IDOK);
+    auto man = std::make_unique<CMasterm>();
+    ASSERT_TRUE(LoadStore(*man, fs.path()).ok);
+    EXPECT_EQ(man->npgs, 2);
 }
 
 TEST_F(ManagementSheetTest, OpensWithNoPagesRegistered)

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 using namespace nivor;
 
@@ -63,8 +64,12 @@ struct DialogRun {
         ctx.settings.startupDir = std::string(NIVOR_SOURCE_DIR) + "/data";
         ctx.settings.executableDir = NIVOR_BIN_DIR;
         ctx.settings.databaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
-        // The fixture's engine inputs are in place already.
-        ctx.calls.writeEngineInput = [](const std::string&, const std::string&, const std::string&) {};
+        // The writer stand-in hands over the fixture's engine inputs, as the
+        // writer leaves its files for the run to put in place.
+        ctx.calls.writeEngineInput = [](const std::string& dir, const std::string&, const std::string&) {
+            for (const auto& [from, to] : {std::pair{"NIVOR.DAT", "newout.dat"}, std::pair{"QVINIT.DAT", "newint.dat"}})
+                ASSERT_TRUE(nivor::CopyOneFile(nivor::JoinPath(dir, from), nivor::JoinPath(dir, to), true).ok);
+        };
         ctx.cancel = &cancel;
         ctx.modelRunning = &modelRunning;
         ctx.scenarioChanged = [this](const std::string& d, const std::string& n) {

@@ -29,6 +29,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -151,13 +152,17 @@ struct Harness {
     std::vector<std::pair<int, int>> controlFlags;  // readStateBin, writeStateBin at each scrivo
     std::string executableDir = NIVOR_BIN_DIR;
     bool useRealWriter = false;  // the workbench's writer and the templates of data/
+    std::string startupDir;      // when set, in place of the above
+    std::vector<std::string> writerFails;  // scenarios for which the writer stand-in writes nothing
     std::unique_ptr<EngineRun> run;
 
     void Start(std::vector<std::string> dirs)
     {
         EngineRunSettings s;
         s.dirs = std::move(dirs);
-        s.startupDir = useRealWriter ? std::string(NIVOR_SOURCE_DIR) + "/data" : "/startup";
+        s.startupDir = !startupDir.empty() ? startupDir
+                       : useRealWriter    ? std::string(NIVOR_SOURCE_DIR) + "/data"
+                                          : "/startup";
         s.executableDir = executableDir;
         s.databaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
         EngineRunCalls c;
@@ -165,6 +170,8 @@ struct Harness {
             c.writeEngineInput = [this](const std::string& dir, const std::string& startup,
                                     const std::string& name) {
             inputWrites.push_back(name + "|" + startup);
+            if (std::find(writerFails.begin(), writerFails.end(), name) != writerFails.end())
+                return;
             WriteFileAtomic(JoinPath(dir, "newout.dat"), "= written for " + name + "\n0.3 0.4\n");
             WriteFileAtomic(JoinPath(dir, "newint.dat"), "= initial state\n-333.0\n");
         };
@@ -477,7 +484,62 @@ TEST(EngineRun, AnEngineThatCannotStartOrRefusesGivesNoCurrentResults)
     ASSERT_TRUE(h.Wait());
     EXPECT_NE(Read(JoinPath(refused, "NIVOR2.LOG")).find("snowpack file"), std::string::npos);
     EXPECT_EQ(Lines(JoinPath(refused, "Scenario.qvp"))[4], "0   1");
+    // The message names the program that ran, where its log is and what to do.
+    ASSERT_EQ(h.notes.messages.size(), 1u);
+    const std::string& text = h.notes.messages[0].text;
+    EXPECT_NE(text.find("\"" + std::string(NIVOR_BIN_DIR) + "/DIRIRirudazu\" ended with exit code"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("See the log " + JoinPath(refused, "NIVOR2.LOG") + " for why, then run the scenario again."),
+              std::string::npos)
+        << text;
     EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+}
+
+// An engine input that was not written this time: the engine does not run
+// on the previous "NIVOR.DAT" (nor on a "newout.dat" left from before), the
+// scenario keeps its light, the message says what failed, and the next
+// scenario of the queue runs.
+TEST(EngineRun, AnInputNotWrittenStopsThatScenarioAndKeepsItsLight)
+{
+    struct Case {
+        const char* what;
+        bool realWriter;
+        const char* problem;
+    };
+    for (const Case& c : {Case{"the writer left nothing", false, "/Failed/newout.dat: not written"},
+                          Case{"the writer refused", true, "Can't Open qvdatcomments.dat"}}) {
+        SCOPED_TRACE(c.what);
+        TempDir project, noTemplates;
+        const std::string failed = MakeScenario(project, "Failed", 5, 0);
+        const std::string ran = MakeScenario(project, "Ran", 5, 0);
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(failed, "newout.dat"), "= an earlier run's\n").ok);
+        const std::string inputs = Read(JoinPath(failed, "NIVOR.DAT"));
+        const std::string stamp = Read(JoinPath(failed, "Scenario.qvp"));
+        ASSERT_FALSE(inputs.empty());
+        Harness h;
+        h.writerFails = {"Failed"};
+        if (c.realWriter)
+            h.startupDir = noTemplates.path();
+        h.useRealWriter = c.realWriter;
+        h.Start(c.realWriter ? std::vector<std::string>{failed} : std::vector<std::string>{failed, ran});
+        ASSERT_TRUE(h.Wait());
+        ASSERT_EQ(h.notes.messages.size(), 1u);
+        const std::string& text = h.notes.messages[0].text;
+        EXPECT_EQ(text.rfind("Scenario \"Failed\" was not run: its engine input could not be written.\n", 0), 0u)
+            << text;
+        EXPECT_NE(text.find(c.problem), std::string::npos) << text;
+        EXPECT_NE(text.find("run the scenario again"), std::string::npos) << text;
+        EXPECT_EQ(Read(JoinPath(failed, "NIVOR.DAT")), inputs);
+        EXPECT_EQ(Read(JoinPath(failed, "Scenario.qvp")), stamp);
+        EXPECT_FALSE(PathExists(JoinPath(failed, "NIVOR2.LOG")));
+        if (!c.realWriter) {
+            EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{2, true}}));
+            EXPECT_EQ(Lines(JoinPath(ran, "Scenario.qvp"))[4], "1   0");
+        } else {
+            EXPECT_TRUE(h.done.empty());
+        }
+    }
 }
 
 TEST(EngineRun, PathLengthWarnsOrRefusesWithoutCutting)

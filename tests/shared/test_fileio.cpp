@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +28,35 @@ TEST(FileIo, AtomicWriteReplacesAndLeavesNoTemporary)
     // A text made in pieces is written as the pieces joined, empty ones too.
     ASSERT_TRUE(nivor::WriteFileAtomic(p, {"head\r\n", "", "1 2\r\n", "3 4\r\n"}, nivor::FileSync::Durable).ok);
     EXPECT_EQ(dir.read("out.dat"), "head\r\n1 2\r\n3 4\r\n");
+}
+
+// Files written together change together: a rename that fails half-way (a
+// folder stands at the second name) puts back the first file and leaves no
+// temporary; with the way clear, all three are written.
+TEST(FileIo, FilesWrittenTogetherChangeTogether)
+{
+    TempDir dir;
+    dir.write("a.bin", "old a");
+    dir.write("b.bin/inside", "x");
+    const std::vector<nivor::FileToWrite> files = {
+        {dir.file("a.bin"), "new a"}, {dir.file("b.bin"), "new b"}, {dir.file("c.bin"), "new c"}};
+    std::size_t replaced = 99;
+    nivor::FileResult r = nivor::WriteFilesAtomic(files, &replaced);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(dir.file("b.bin") + ": cannot replace the file (", 0), 0u) << r.error;
+    EXPECT_EQ(replaced, 0u);
+    EXPECT_EQ(dir.read("a.bin"), "old a");
+    EXPECT_FALSE(fs::exists(dir.file("c.bin")));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.bin", "b.bin"}));
+
+    fs::remove_all(dir.file("b.bin"));
+    ASSERT_TRUE(nivor::WriteFilesAtomic(files, &replaced).ok);
+    EXPECT_EQ(replaced, 3u);
+    EXPECT_EQ(dir.read("a.bin") + dir.read("b.bin") + dir.read("c.bin"), "new anew bnew c");
 }
 
 // A file rebuilt at every use is put in place without a wait for the disk:

@@ -9,10 +9,13 @@
 #include "shared/pestsettings.h"
 
 #include "image_builder.h"
+#include "shared/fileio.h"
+#include "smallfs.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -81,18 +84,74 @@ TEST(StoreRaw, WriteFailuresKeepTheOldFileAndGiveTheMessage)
     const std::string missing = dir.file("nope/out.bin");
     StoreResult r = WriteBinaryFile(missing, "x", 1);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Unable to open write binary file " + missing);
+    EXPECT_EQ(r.message, "Unable to open write binary file " + missing +
+                             "\ncannot create a temporary file (No such file or directory)");
+    EXPECT_EQ(r.detail, missing + ": cannot create a temporary file (No such file or directory)");
+}
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    const std::string path = dir.write("ro/qvzzzz.000", "old image");
-    chmod(dir.file("ro").c_str(), 0555);
-    CMasterp rec{};
-    r = SaveStore(rec, dir.file("ro"));
-    chmod(dir.file("ro").c_str(), 0755);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Unable to open write binary file " + path);
-    EXPECT_EQ(dir.read("ro/qvzzzz.000"), "old image");
+// A sheet saves its images together: a full disk (the third image does not
+// fit) or a read-only folder leaves every image as it was, with no
+// temporary behind, and the message names the file and the reason. Once
+// there is room again the same save goes through.
+TEST(StoreSave, AFullDiskOrReadOnlyFolderChangesNoImage)
+{
+    struct Case {
+        const char* what;
+        bool readOnly;
+        const char* file;   // the image the message names
+        const char* reason;
+        const char* headline;
+    };
+    const Case cases[] = {
+        {"full", false, "qvzzzz.002", "write failed (No space left on device)", "Error writing to binary file "},
+        {"read-only", true, "qvzzzz.000", "cannot create a temporary file (Read-only file system)",
+         "Unable to open write binary file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallFs fs;
+        if (!fs.Mounted())
+            GTEST_SKIP() << fs.Why();
+        auto p = std::make_unique<CMasterp>();
+        auto i = std::make_unique<CMasteri>();
+        auto m = std::make_unique<CMasterm>();
+        FillPattern(*p, 1);
+        FillPattern(*i, 2);
+        FillPattern(*m, 3);
+        ASSERT_TRUE(SaveStores(fs.path(), *p, *i, *m).ok);
+        std::string before[3];
+        for (int k = 0; k < 3; ++k)
+            ASSERT_TRUE(nivor::ReadFileBytes(StorePath(fs.path(), k), before[k]).ok);
+
+        // Room for the first two images' temporaries, not for the third.
+        FillPattern(*p, 4);
+        FillPattern(*i, 5);
+        FillPattern(*m, 6);
+        if (c.readOnly)
+            ASSERT_TRUE(fs.SetReadOnly(true));
+        else
+            fs.Fill(16 * 1024);
+        const StoreResult r = SaveStores(fs.path(), *p, *i, *m);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, c.headline + fs.file(c.file) + "\n" + c.reason +
+                                 "\nNone of the scenario's store files was changed.");
+        for (int k = 0; k < 3; ++k) {
+            std::string now;
+            ASSERT_TRUE(nivor::ReadFileBytes(StorePath(fs.path(), k), now).ok);
+            EXPECT_TRUE(now == before[k]) << kStoreFileNames[k] << " changed";
+        }
+        for (const auto& e : fs::directory_iterator(fs.path()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+        if (c.readOnly)
+            ASSERT_TRUE(fs.SetReadOnly(false));
+        else
+            fs.Free();
+        ASSERT_TRUE(SaveStores(fs.path(), *p, *i, *m).ok);
+        auto back = std::make_unique<CMasterm>();
+        ASSERT_TRUE(LoadStore(*back, fs.path()).ok);
+        EXPECT_EQ(std::memcmp(back.get(), m.get(), sizeof *m), 0);
+    }
 }
 
 TEST(StoreRaw, WriteBinaryBlockWritesExactBytes)

@@ -1,0 +1,16 @@
+#include "platform/runsheet.h"
+
+#include "platform/prompter.h"
+
+void SaveOnOK(CPropertySheet& sheet, SheetSave save)
+{
+    sheet.SetCommitOnOK([&sheet, save = std::move(save)] {
+        const StoreResult r = save();
+        if (!r.ok)
+            NivorMessageBox(&sheet,
+                            r.message + "\n\nFree space on the disk (or make the scenario folder writable), "
+                                        "then press OK again. Cancel leaves the files as they were.",
+                            "NIVOR2", MB_OK | MB_ICONERROR);
+        return r.ok;
+    });
+}
