@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "shared/distinputsettings.h"
 #include "shared/randomseed.h"
+#include "shared/workbenchdirs.h"
 #include "shared/store.h"
 
 #include <QShowEvent>
@@ -218,7 +219,13 @@ void CDISTINPUT_Run_Compute::RunDistributedInput()
     };
     cb.keepPainted = [this] { KeepDialogResponsive(this); };
     cb.cancel = &m_cancel;
-    const DistRunResult result = ::RunDistributedInput(m_scenarioDir, m_scenarioName, cb);
+    DistRunSetup setup;
+    setup.scenarioDir = m_scenarioDir;
+    setup.scenarioName = m_scenarioName;
+    setup.projectDir = g_strProjectDir;
+    setup.metDir = g_strMetDir;
+    setup.settings = g_DistInputSettings;
+    const DistRunResult result = ::RunDistributedInput(setup, cb);
     m_bRunning = false;
     m_nSuccessful = result.successful;
     SetDlgItemText(IDC_LABEL, result.label);

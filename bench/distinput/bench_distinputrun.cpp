@@ -23,7 +23,7 @@
 
 #include "bench/benchclock.h"
 #include "distinput/distinputrun.h"
-#include "distinput/distinputrunner.h"
+#include "shared/workbenchdirs.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -48,7 +48,6 @@ constexpr int kCounts = 4;
 // when a case failed.
 bool RunOnce(const std::string& project, int workers, double& seconds)
 {
-    g_DistInputRunner.SetProcessorCount(workers);
     std::atomic<bool> cancel{false};
     int statusCalls = 0, position = 0;
     DistRunCallbacks cb;
@@ -57,7 +56,14 @@ bool RunOnce(const std::string& project, int workers, double& seconds)
     cb.keepPainted = [] {};
     cb.cancel = &cancel;
     const auto start = benchclock::Clock::now();
-    const DistRunResult result = RunDistributedInput(nivor::JoinPath(project, "Field"), "Field", cb);
+    DistRunSetup setup;
+    setup.scenarioDir = nivor::JoinPath(project, "Field");
+    setup.scenarioName = "Field";
+    setup.projectDir = g_strProjectDir;
+    setup.metDir = g_strMetDir;
+    setup.settings = g_DistInputSettings;
+    setup.processors = workers;
+    const DistRunResult result = RunDistributedInput(setup, cb);
     seconds = benchclock::SecondsSince(start);
     benchmark::DoNotOptimize(statusCalls);
     benchmark::DoNotOptimize(position);
