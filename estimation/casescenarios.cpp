@@ -17,22 +17,6 @@
 
 namespace nivor {
 
-std::vector<std::vector<std::string>> RmseTable(const std::string& text)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : SplitLines(text)) {
-        std::vector<std::string> f = SplitWords(line, ",\r");
-        if (!f.empty())
-            rows.push_back(std::move(f));
-    }
-    // A table written without its header (by a run whose first set to end
-    // had failed) gets the two titles every table has, so that no set's row
-    // stands in for the titles.
-    if (!rows.empty() && rows.front().front() != "Set-ID")
-        rows.insert(rows.begin(), std::vector<std::string>{"Set-ID", "Phi"});
-    return rows;
-}
-
 std::string UncertaintyCaseExistsMessage(int setNumber)
 {
     return StrFormat("Scenario for case %d already exists.", setNumber);

@@ -1,6 +1,7 @@
 #include "estimation/casescenarios.h"
 #include "estimation/pestrunner.h"
 #include "estimation/uncertaintycaseruns.h"
+#include "estimation/uncertaintyresults.h"
 
 #include "shared/fileio.h"
 #include "shared/fileops.h"
