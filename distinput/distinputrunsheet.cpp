@@ -219,13 +219,10 @@ void CDISTINPUT_Run_Compute::RunDistributedInput()
     };
     cb.keepPainted = [this] { KeepDialogResponsive(this); };
     cb.cancel = &m_cancel;
-    DistRunSetup setup;
-    setup.scenarioDir = m_scenarioDir;
-    setup.scenarioName = m_scenarioName;
-    setup.projectDir = g_strProjectDir;
-    setup.metDir = g_strMetDir;
-    setup.settings = g_DistInputSettings;
-    const DistRunResult result = ::RunDistributedInput(setup, cb);
+    const DistRunResult result = ::RunDistributedInput(
+        {.scenarioDir = m_scenarioDir, .scenarioName = m_scenarioName, .projectDir = g_strProjectDir,
+         .metDir = g_strMetDir, .settings = g_DistInputSettings},
+        cb);
     m_bRunning = false;
     m_nSuccessful = result.successful;
     SetDlgItemText(IDC_LABEL, result.label);

@@ -56,14 +56,11 @@ bool RunOnce(const std::string& project, int workers, double& seconds)
     cb.keepPainted = [] {};
     cb.cancel = &cancel;
     const auto start = benchclock::Clock::now();
-    DistRunSetup setup;
-    setup.scenarioDir = nivor::JoinPath(project, "Field");
-    setup.scenarioName = "Field";
-    setup.projectDir = g_strProjectDir;
-    setup.metDir = g_strMetDir;
-    setup.settings = g_DistInputSettings;
-    setup.processors = workers;
-    const DistRunResult result = RunDistributedInput(setup, cb);
+    const DistRunResult result =
+        RunDistributedInput({.scenarioDir = nivor::JoinPath(project, "Field"), .scenarioName = "Field",
+                             .projectDir = g_strProjectDir, .metDir = g_strMetDir,
+                             .settings = g_DistInputSettings, .processors = workers},
+                            cb);
     seconds = benchclock::SecondsSince(start);
     benchmark::DoNotOptimize(statusCalls);
     benchmark::DoNotOptimize(position);

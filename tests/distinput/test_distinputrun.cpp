@@ -419,14 +419,10 @@ protected:
     // A whole run as the dialog starts it, on `processors` processors.
     DistRunResult Run(const DistRunCallbacks& cb = {}, int processors = 2) const
     {
-        DistRunSetup setup;
-        setup.scenarioDir = g_strScenarioDir;
-        setup.scenarioName = g_strScenarioName;
-        setup.projectDir = g_strProjectDir;
-        setup.metDir = g_strMetDir;
-        setup.settings = g_DistInputSettings;
-        setup.processors = processors;
-        return RunDistributedInput(setup, cb);
+        return RunDistributedInput({.scenarioDir = g_strScenarioDir, .scenarioName = g_strScenarioName,
+                                    .projectDir = g_strProjectDir, .metDir = g_strMetDir,
+                                    .settings = g_DistInputSettings, .processors = processors},
+                                   cb);
     }
 
     TempDir m_project;
