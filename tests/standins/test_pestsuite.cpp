@@ -429,6 +429,10 @@ TEST(BeoPest, TakenPortAndAgentWithoutMasterAreReported)
     writeToy(dir, 2);
     const int port = nivor::FreeLoopbackPort(40000 + ::getpid() % 20000);
     const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
+    // Another program listening there; a free port may still hold closing
+    // connections of an earlier test, which it may listen over.
+    const int on = 1;
+    ::setsockopt(blocker, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
@@ -471,7 +475,10 @@ TEST(BeoPest, ListeningAgainAfterARunAndOnATakenPort)
         ::close(listener);
         ::close(agent);
     }
+    // Another program listening there (it, too, may listen over closing connections).
     const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    ::setsockopt(blocker, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(::listen(blocker, 1), 0);
     std::ostringstream log;
