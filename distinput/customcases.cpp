@@ -55,9 +55,9 @@ bool ReadCustomSets(const std::string& scenarioDir, int property, std::vector<st
     return true;
 }
 
-bool WriteCustomDistributionCases(const std::string& scenarioDir, bool append, std::string& error)
+bool WriteCustomDistributionCases(const std::string& scenarioDir, const CDistInputSettings& s, bool append,
+                                  std::string& error)
 {
-    const CDistInputSettings& s = g_DistInputSettings;
     std::vector<std::vector<float>> sets[4];
     for (int p = 0; p < 4; ++p) {
         if (!(s.*kProperties[p].used))

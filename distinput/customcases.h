@@ -24,6 +24,7 @@ bool ReadCustomSets(const std::string& scenarioDir, int property, std::vector<st
 // Writes (or, with `appendToSampledFiles`, appends to) the case files of cases 1..nParameterSets.
 // False with a message when the file, a section or a set is missing, or a value is no number:
 // a case without its values would run on the scenario's own.
-bool WriteCustomDistributionCases(const std::string& scenarioDir, bool appendToSampledFiles, std::string& error);
+bool WriteCustomDistributionCases(const std::string& scenarioDir, const CDistInputSettings& settings,
+                                  bool appendToSampledFiles, std::string& error);
 
 #endif

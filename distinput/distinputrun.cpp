@@ -4,22 +4,19 @@
 #include "distinput/distinputrunner.h"
 #include "distinput/distinputtemplatewriter.h"
 #include "distinput/fittables.h"
-#include "shared/distinputsettings.h"
+#include "shared/backgroundjob.h"
+#include "shared/casepool.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
-#include <omp.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <thread>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,24 +26,8 @@ const char kError[] = "Error in run";
 const char kCancelled[] = "Run Cancelled";
 const char kWriteHint[] = "\nFree space or fix the folder's permissions, then run the cases again.";
 
-// Hands the run's cancel flag to the runner for as long as the run lasts.
-class StopWhile {
-public:
-    StopWhile(CDistInputRunner& runner, const std::atomic<bool>* stop) : m_runner(runner) { runner.m_stop = stop; }
-    ~StopWhile() { m_runner.m_stop = nullptr; }
-    StopWhile(const StopWhile&) = delete;
-    StopWhile& operator=(const StopWhile&) = delete;
-
-private:
-    CDistInputRunner& m_runner;
-};
-
-struct Tables {
-    std::string rmse, r2;
-};
-
 // The previous run's "DistInput" (its case outputs may be large) is renamed
-// aside at once and deleted on a thread of its own while this run samples and
+// aside at once and deleted in the background while this run samples and
 // runs its cases, instead of before them. The destructor waits for the
 // delete, so nothing of it outlives the run; a folder left aside by a run
 // that was killed goes with it.
@@ -70,7 +51,7 @@ public:
             }
         }
         if (!aside.empty())
-            m_deleting = std::jthread([aside] {
+            m_deleting.Start([aside] {
                 for (const std::string& folder : aside)
                     nivor::DeleteFolderTree(folder, "Scenario.qvp");
             });
@@ -78,192 +59,235 @@ public:
 
 private:
     static constexpr const char* kAside = ".DistInput-previous-";
-    std::jthread m_deleting;
+    nivor::BackgroundJob<void> m_deleting;
+};
+
+// What one case gave: its rows of both tables, when it ran and fit.
+struct CaseFit {
+    bool fit = false;
+    CaseFitLines lines;
+};
+
+// One run: its own runner and template writer over the setup's folders and
+// settings, the callbacks, and the case list it keeps whole at every end.
+class DistRun {
+public:
+    DistRun(const DistRunSetup& setup, const DistRunCallbacks& cb)
+        : m_setup(setup), m_cb(cb), m_cases(std::max(setup.settings.nParameterSets, 0)),
+          m_dist(nivor::JoinPath(setup.scenarioDir, "DistInput")),
+          m_caseList(nivor::JoinPath(m_dist, "SuccessfulCaseNumbers.out")),
+          m_runner(setup.settings), m_templates(setup.settings),
+          m_successful(static_cast<std::size_t>(m_cases), false)
+    {
+        m_runner.m_strScenarioDir = setup.scenarioDir;
+        m_runner.m_strScenarioName = setup.scenarioName;
+        m_runner.m_strProjectDir = setup.projectDir;
+        m_runner.m_strMetDir = setup.metDir;
+        m_runner.SetProcessorCount(setup.processors);
+        m_runner.m_stop = cb.cancel;
+        m_templates.m_strScenarioDir = setup.scenarioDir;
+    }
+
+    DistRunResult Run()
+    {
+        if (m_setup.scenarioDir.empty())
+            return end(DistRunEnd::Error, kError);
+        // A fresh folder: nothing of an earlier run may pass for this one's.
+        const PreviousRunRemoval previousRun(m_setup.scenarioDir, m_dist);
+        for (const char* folder : {"", "/Output", "/NIVOROut", "/Overview", "/Input"})
+            nivor::MakeDirectory(m_dist + folder);
+        if (!nivor::WriteFileAtomic(m_caseList, "Good Parameter Case Numbers\r\n").ok)
+            return end(DistRunEnd::Error, kError);
+        if (cancelled())
+            return cancel();
+        if (std::optional<DistRunResult> early = prepareInputs())
+            return *early;
+        if (!createTables())
+            return fail();
+        const int workers = m_cases > 0 ? m_runner.PrepareSlaveFolders() : 0;
+        if (m_cases > 0 && workers < 1)
+            return fail();
+        if (cancelled())
+            return cancel();
+        std::size_t started = 0;
+        writeTables(runCases(workers, started));
+        if (cancelled())
+            return cancel();
+        finishList();
+        if (m_successes == 0) {
+            progress(static_cast<int>(started) + 1);
+            return end(DistRunEnd::Error, kError);
+        }
+        progress(static_cast<int>(started));
+        status("Creating results files");
+        m_runner.DeleteSlaveFolders();
+        if (!m_setup.settings.bSaveCaseOutputs) {
+            // The tables are written: the per-case copies were kept only for them.
+            for (const char* folder : {"Output", "NIVOROut", "Overview"})
+                nivor::DeleteFilesByPattern(nivor::JoinPath(m_dist, folder), "*");
+        }
+        progress(static_cast<int>(started) + 1);
+        return end(DistRunEnd::Complete, "Run Complete", m_successes);
+    }
+
+private:
+    void status(const std::string& text) const
+    {
+        if (m_cb.status)
+            m_cb.status(text);
+    }
+    void progress(int position) const
+    {
+        if (m_cb.progress)
+            m_cb.progress(position);
+    }
+    bool cancelled() const { return m_cb.cancel && m_cb.cancel->load(); }
+    DistRunResult end(DistRunEnd how, const char* label, int successful = 0) const
+    {
+        status("");
+        return DistRunResult{how, successful, label};
+    }
+    void finishList() const { nivor::WriteFileAtomic(m_caseList, CaseListText(m_successful)); }
+    // A run that stops early still leaves a complete case list: every case unsuccessful.
+    DistRunResult fail() const
+    {
+        finishList();
+        return end(DistRunEnd::Error, kError);
+    }
+    // A cancelled run leaves the case list (the cases not run unsuccessful) and the whole rows
+    // of the tables, and takes the workers' copies away.
+    DistRunResult cancel()
+    {
+        finishList();
+        status("Removing the working copies");
+        m_runner.DeleteSlaveFolders();
+        progress(m_cases + 1);
+        return end(DistRunEnd::Cancelled, kCancelled, m_successes);
+    }
+
+    // The sampled values, the user's layer sets and the templates; an end of
+    // the run when one of them fails or nothing is varied.
+    std::optional<DistRunResult> prepareInputs()
+    {
+        const CDistInputSettings& s = m_setup.settings;
+        if (!m_runner.RunLhsSampling())
+            return cancelled() ? cancel() : fail();
+        if (s.bCustomDistribution) {
+            std::string error;
+            if (!WriteCustomDistributionCases(m_setup.scenarioDir, s, s.bVaryLayers != 0, error)) {
+                nivor::Notify(error, nivor::NotifyIcon::Error);
+                return fail();
+            }
+        }
+        if ((s.bVaryLayers || s.bCustomDistribution) &&
+            (!m_templates.WritePar2ParFiles().ok || !m_templates.WriteModelInputTemplate().ok))
+            return fail();
+        if (!m_runner.m_groups.empty() && !m_templates.WriteCultivarTemplates().ok)
+            return fail();
+        if (!s.bVaryLayers && !s.bCustomDistribution && m_runner.m_groups.empty()) {
+            nivor::Notify("You are not using any parameters for distributed input.\nPlease choose to vary a "
+                          "parameter in the input section.",
+                          nivor::NotifyIcon::Warning);
+            progress(m_cases + 1);
+            return end(DistRunEnd::NothingToVary, "No variable parameters selected.");
+        }
+        return std::nullopt;
+    }
+
+    // Empty tables, so that a run that makes no row leaves none of an earlier run's.
+    bool createTables() const
+    {
+        bool made = true;
+        for (const char* table : {"rmse.unc", "r2.unc"}) {
+            if (const nivor::FileResult r = nivor::WriteFileAtomic(nivor::JoinPath(m_dist, table), ""); !r.ok) {
+                nivor::Notify("Could not write " + r.error + kWriteHint, nivor::NotifyIcon::None);
+                made = false;
+            }
+        }
+        return made;
+    }
+
+    // Every case on the workers, each in its own slave folder (worker w in
+    // slave folder w + 1); the judgement, the copies and the reading happen
+    // there too. The calling thread keeps the dialog painted and shows how
+    // many cases have started.
+    std::vector<nivor::CaseOutcome<CaseFit>> runCases(int workers, std::size_t& started)
+    {
+        nivor::CaseWatch watch;
+        watch.cancel = m_cb.cancel;
+        watch.waiting = [&](const nivor::CaseCounts& c) {
+            if (c.started != started && !cancelled()) {
+                started = c.started;
+                status(nivor::StrFormat("Running parameter set %d of %d", static_cast<int>(started), m_cases));
+                progress(static_cast<int>(started));
+            }
+            if (m_cb.keepPainted)
+                m_cb.keepPainted();
+        };
+        auto outcomes = nivor::RunCases<CaseFit>(
+            static_cast<std::size_t>(m_cases), workers,
+            [this](std::size_t i, int worker) {
+                const int n = static_cast<int>(i) + 1;
+                const std::string caseDir = m_runner.CaseDir(worker + 1);
+                CaseFit f;
+                std::string comp2exp;
+                f.fit = m_runner.RunCase(caseDir, n) && m_runner.CheckRunLog(caseDir) &&
+                        m_runner.SaveCaseOutputs(caseDir, m_setup.scenarioDir, n) &&
+                        nivor::ReadFileBytes(nivor::FindPathNoCase(nivor::JoinPath(caseDir, "COMP2EXP.OUT")), comp2exp)
+                            .ok &&
+                        ReadCaseFitLines(comp2exp, n, f.lines);
+                return f;
+            },
+            watch);
+        started = std::max(started, static_cast<std::size_t>(
+                                        std::count_if(outcomes.begin(), outcomes.end(), [](const auto& o) { return o.ran; })));
+        return outcomes;
+    }
+
+    // The tables, written once and whole after the last case, in case order
+    // under the first fitting case's headers; a case counts as successful
+    // only when its rows reached the disk.
+    void writeTables(const std::vector<nivor::CaseOutcome<CaseFit>>& outcomes)
+    {
+        std::string rmse, r2;
+        std::vector<bool> gathered(static_cast<std::size_t>(m_cases), false);
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+            if (!outcomes[i].ok() || !outcomes[i].value->fit)
+                continue;
+            const CaseFitLines& lines = outcomes[i].value->lines;
+            if (rmse.empty()) {
+                rmse = lines.rmseHeader + "\r\n";
+                r2 = lines.r2Header + "\r\n";
+            }
+            rmse += lines.rmseRow + "\r\n";
+            r2 += lines.r2Row + "\r\n";
+            gathered[i] = true;
+        }
+        if (rmse.empty())
+            return;
+        for (const auto& [table, text] : {std::pair<const char*, const std::string*>{"rmse.unc", &rmse}, {"r2.unc", &r2}}) {
+            if (const nivor::FileResult r = nivor::WriteFileAtomic(nivor::JoinPath(m_dist, table), *text); !r.ok) {
+                nivor::Notify("Could not write " + r.error + kWriteHint, nivor::NotifyIcon::None);
+                return;
+            }
+        }
+        m_successful = gathered;
+        m_successes = static_cast<int>(std::count(gathered.begin(), gathered.end(), true));
+    }
+
+    const DistRunSetup& m_setup;
+    const DistRunCallbacks& m_cb;
+    const int m_cases;
+    const std::string m_dist, m_caseList;
+    CDistInputRunner m_runner;
+    CDistInputTemplateWriter m_templates;
+    std::vector<bool> m_successful;
+    int m_successes = 0;
 };
 
 } // namespace
 
-DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::string& scenarioName,
-                                  const DistRunCallbacks& cb)
+DistRunResult RunDistributedInput(const DistRunSetup& setup, const DistRunCallbacks& cb)
 {
-    CDistInputSettings& s = g_DistInputSettings;
-    CDistInputRunner& runner = g_DistInputRunner;
-    const int cases = std::max(s.nParameterSets, 0);
-    const std::string scenario = scenarioDir.empty() ? nivor::GetCurrentDir() : scenarioDir;
-    runner.m_strScenarioDir = scenario;
-    runner.m_strScenarioName = scenarioName;
-    auto status = [&](const std::string& text) {
-        if (cb.status)
-            cb.status(text);
-    };
-    auto progress = [&](int position) {
-        if (cb.progress)
-            cb.progress(position);
-    };
-    auto end = [&](DistRunEnd how, const char* label, int successful = 0) {
-        status("");
-        return DistRunResult{how, successful, label};
-    };
-    auto cancelled = [&] { return cb.cancel && cb.cancel->load(); };
-    const StopWhile stopWhile(runner, cb.cancel);
-
-    // A fresh folder: nothing of an earlier run may pass for this one's.
-    const std::string dist = nivor::JoinPath(scenario, "DistInput");
-    const PreviousRunRemoval previousRun(scenario, dist);
-    for (const char* folder : {"", "/Output", "/NIVOROut", "/Overview", "/Input"})
-        nivor::MakeDirectory(dist + folder);
-    const std::string caseList = nivor::JoinPath(dist, "SuccessfulCaseNumbers.out");
-    if (!nivor::WriteFileAtomic(caseList, "Good Parameter Case Numbers\r\n").ok)
-        return end(DistRunEnd::Error, kError);
-
-    std::vector<bool> successful(static_cast<std::size_t>(cases), false);
-    auto finishList = [&]() { nivor::WriteFileAtomic(caseList, CaseListText(successful)); };
-    // A run that stops early still leaves a complete case list: every case unsuccessful.
-    auto fail = [&]() {
-        finishList();
-        return end(DistRunEnd::Error, kError);
-    };
-    int successes = 0;
-    // A cancelled run leaves the case list (the cases not run unsuccessful) and the whole rows
-    // of the tables, and takes the workers' copies away.
-    auto cancel = [&]() {
-        finishList();
-        status("Removing the working copies");
-        runner.DeleteSlaveFolders();
-        progress(cases + 1);
-        return end(DistRunEnd::Cancelled, kCancelled, successes);
-    };
-
-    if (cancelled())
-        return cancel();
-    if (!runner.RunLhsSampling())
-        return cancelled() ? cancel() : fail();
-    if (s.bCustomDistribution) {
-        std::string error;
-        if (!WriteCustomDistributionCases(scenario, s.bVaryLayers != 0, error)) {
-            nivor::Notify(error, nivor::NotifyIcon::Error);
-            return fail();
-        }
-    }
-    CDistInputTemplateWriter& templates = g_DistInputTemplateWriter;
-    templates.m_strScenarioDir = scenario;
-    if ((s.bVaryLayers || s.bCustomDistribution) &&
-        (!templates.WritePar2ParFiles().ok || !templates.WriteModelInputTemplate().ok))
-        return fail();
-    if (!runner.m_groups.empty() && !templates.WriteCultivarTemplates().ok)
-        return fail();
-    if (!s.bVaryLayers && !s.bCustomDistribution && runner.m_groups.empty()) {
-        nivor::Notify("You are not using any parameters for distributed input.\nPlease choose to vary a parameter "
-                      "in the input section.",
-                      nivor::NotifyIcon::Warning);
-        progress(cases + 1);
-        return end(DistRunEnd::NothingToVary, "No variable parameters selected.");
-    }
-
-    Tables tables;
-    bool tablesMade = true;
-    for (const char* table : {"rmse.unc", "r2.unc"}) {
-        if (const nivor::FileResult r = nivor::WriteFileAtomic(nivor::JoinPath(dist, table), ""); !r.ok) {
-            nivor::Notify("Could not write " + r.error + kWriteHint, nivor::NotifyIcon::None);
-            tablesMade = false;
-        }
-    }
-    if (!tablesMade)
-        return fail();
-    const int threads = cases > 0 ? runner.PrepareSlaveFolders() : 0;
-    if (cases > 0 && threads < 1)
-        return fail();
-
-    if (cancelled())
-        return cancel();
-    std::atomic<int> started{0}, finished{0};
-    bool headersWritten = false;
-    // Cases whose rows are in the tables; they count once the tables are written.
-    std::vector<bool> gathered(static_cast<std::size_t>(cases), false);
-    if (cases > 0) {
-        omp_set_num_threads(threads);
-#pragma omp parallel num_threads(threads)
-        {
-            const int t = omp_get_thread_num();
-            const std::function<void()> tick = t == 0 ? cb.keepPainted : std::function<void()>();
-            // Cases go to whichever worker is free: a case that runs long holds up no other.
-#pragma omp for schedule(dynamic, 1) nowait
-            for (int i = 0; i < cases; ++i) {
-                if (cancelled()) {
-                    ++finished;
-                    continue;
-                }
-                const int count = ++started;
-                if (t == 0) {
-                    status(nivor::StrFormat("Running parameter set %d of %d", count, cases));
-                    progress(count);
-                }
-                const int n = i + 1;
-                const std::string caseDir = runner.CaseDir(t + 1);
-                const bool ran = runner.RunCase(caseDir, n, tick);
-                // The judgement, the copies and the reading happen in the worker's own
-                // folders; only the tables in memory are shared.
-                std::string comp2exp;
-                CaseFitLines lines;
-                const bool fit =
-                    ran && runner.CheckRunLog(caseDir) && runner.SaveCaseOutputs(caseDir, scenario, n) &&
-                    nivor::ReadFileBytes(nivor::FindPathNoCase(nivor::JoinPath(caseDir, "COMP2EXP.OUT")), comp2exp).ok &&
-                    ReadCaseFitLines(comp2exp, n, lines);
-                if (fit) {
-#pragma omp critical
-                    {
-                        if (!headersWritten) {
-                            tables.rmse = lines.rmseHeader + "\r\n";
-                            tables.r2 = lines.r2Header + "\r\n";
-                            headersWritten = true;
-                        }
-                        tables.rmse += lines.rmseRow + "\r\n";
-                        tables.r2 += lines.r2Row + "\r\n";
-                        gathered[static_cast<std::size_t>(i)] = true;
-                    }
-                }
-                ++finished;
-            }
-            // Thread 0 keeps the windows painted while the others finish their cases.
-            if (t == 0 && cb.keepPainted) {
-                while (finished.load() < cases) {
-                    cb.keepPainted();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                }
-            }
-        }
-    }
-    // The tables, written once and whole after the last case; a case counts
-    // as successful only when its rows reached the disk.
-    if (headersWritten) {
-        bool written = true;
-        for (const auto& [table, text] : {std::pair<const char*, const std::string*>{"rmse.unc", &tables.rmse},
-                                          {"r2.unc", &tables.r2}}) {
-            if (const nivor::FileResult r = nivor::WriteFileAtomic(nivor::JoinPath(dist, table), *text); !r.ok) {
-                nivor::Notify("Could not write " + r.error + kWriteHint, nivor::NotifyIcon::None);
-                written = false;
-            }
-        }
-        if (written) {
-            successful = gathered;
-            successes = static_cast<int>(std::count(gathered.begin(), gathered.end(), true));
-        }
-    }
-    if (cancelled())
-        return cancel();
-    finishList();
-    if (successes == 0) {
-        progress(started.load() + 1);
-        return end(DistRunEnd::Error, kError);
-    }
-    progress(started.load());
-    status("Creating results files");
-    runner.DeleteSlaveFolders();
-    if (!s.bSaveCaseOutputs) {
-        // The tables are written: the per-case copies were kept only for them.
-        for (const char* folder : {"Output", "NIVOROut", "Overview"})
-            nivor::DeleteFilesByPattern(nivor::JoinPath(dist, folder), "*");
-    }
-    progress(started.load() + 1);
-    return end(DistRunEnd::Complete, "Run Complete", successes);
+    return DistRun(setup, cb).Run();
 }

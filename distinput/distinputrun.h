@@ -2,12 +2,14 @@
 #define DISTINPUT_DISTINPUTRUN_H
 
 // A whole distributed-input run, from a fresh "DistInput" folder to the fit tables: sampling,
-// the user's layer sets, the templates, the slave folders, all cases in parallel (an OpenMP
-// dynamic schedule; the calling thread is thread 0 and alone reports progress), the fit tables
-// (written once, after the last case), the case list, and the clean-up. Plain C++: the progress
-// dialog shows what the callbacks report.
+// the user's layer sets, the templates, the slave folders, all cases on a pool of workers
+// (shared/casepool.h; the calling thread runs no case and alone reports progress), the fit
+// tables (written once, in case order, after the last case), the case list, and the clean-up.
+// Plain C++: the progress dialog shows what the callbacks report.
 // A cancel (the flag set from any thread) terminates the programs the workers wait for,
 // starts no further case, deletes the slave folders and ends with "Run Cancelled".
+
+#include "shared/distinputsettings.h"
 
 #include <atomic>
 #include <functional>
@@ -16,8 +18,18 @@
 struct DistRunCallbacks {
     std::function<void(const std::string&)> status;  // status text ("" clears it)
     std::function<void(int)> progress;               // progress bar position
-    std::function<void()> keepPainted;               // thread 0, while it waits
+    std::function<void()> keepPainted;               // the calling thread, while the cases run
     const std::atomic<bool>* cancel = nullptr;       // true: stop the run
+};
+
+// Everything a run acts on, taken by the caller when the run starts.
+struct DistRunSetup {
+    std::string scenarioDir;   // the scenario's folder; required
+    std::string scenarioName;  // names the case directory in each slave folder
+    std::string projectDir;    // the slave folders go below it ("NIVOR2_slaves")
+    std::string metDir;        // the weather folder each slave folder gets a copy of ("" = none)
+    CDistInputSettings settings;
+    int processors = 0;        // to share out among the workers; 0 asks the system
 };
 
 enum class DistRunEnd { Complete, Error, NothingToVary, Cancelled };
@@ -29,8 +41,6 @@ struct DistRunResult {
     std::string label;
 };
 
-// The run of the scenario in `scenarioDir` (the working folder when empty) named `scenarioName`.
-DistRunResult RunDistributedInput(const std::string& scenarioDir, const std::string& scenarioName,
-                                  const DistRunCallbacks& callbacks);
+DistRunResult RunDistributedInput(const DistRunSetup& setup, const DistRunCallbacks& callbacks);
 
 #endif

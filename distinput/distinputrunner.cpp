@@ -18,9 +18,9 @@
 #include "shared/slavefolders.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
+#include "shared/casepool.h"
 #include "shared/workers.h"
 
-CDistInputRunner g_DistInputRunner;
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string ParameterLine(const std::string& name, double value, const std::stri
 
 std::string CDistInputRunner::scenarioDir() const
 {
-    return m_strScenarioDir.empty() ? nivor::GetCurrentDir() : m_strScenarioDir;
+    return m_strScenarioDir;
 }
 
 std::string CDistInputRunner::DistInputPath(const std::string& relative) const
@@ -83,7 +83,7 @@ bool CDistInputRunner::runTool(const std::string& tool, const std::vector<std::s
 
 std::string CDistInputRunner::SamplingHeader(const std::string& name) const
 {
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_settings;
     std::string out = "LHSTITL Distribution for " + m_strScenarioName + "\r\n";
     out += "LHSMSG DistInput/" + name + ".lmo\r\n";
     out += "LHSOUT DistInput/" + name + ".lsp\r\n";
@@ -100,7 +100,7 @@ std::string CDistInputRunner::SamplingHeader(const std::string& name) const
 bool CDistInputRunner::CultivarParameterLines(const DistCultivarGroup& group, std::string& sampling,
                                               std::string& names, std::string& error) const
 {
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_settings;
     const bool logNormal = m_strDistribution == "LOGNORMAL-B";
     for (int crop : group.crops) {
         for (const DistCoefficient& c : DistCoefficientsOfType(s.anCropModelType[crop])) {
@@ -119,7 +119,7 @@ bool CDistInputRunner::CultivarParameterLines(const DistCultivarGroup& group, st
 
 bool CDistInputRunner::LayerParameterLines(std::string& sampling, std::string& names, std::string& error) const
 {
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_settings;
     const CMasterp& p = g_masterp;
     const bool logNormal = m_strDistribution == "LOGNORMAL-B";
     auto add = [&](const std::string& name, float value, double lower, double upper) {
@@ -209,7 +209,7 @@ bool CDistInputRunner::WriteLayerSamplingFiles()
 
 bool CDistInputRunner::RunLhsSampling()
 {
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_settings;
     m_strDistribution = s.nDistribution != 0 ? "NORMAL-B" : "LOGNORMAL-B";
     m_groups.clear();
     const std::string dir = scenarioDir();
@@ -222,7 +222,7 @@ bool CDistInputRunner::RunLhsSampling()
         return false;
     };
     if (s.nCrops >= 1) {
-        CDistInputTemplateWriter crops;
+        CDistInputTemplateWriter crops(m_settings);
         crops.m_strScenarioDir = dir;
         if (!crops.LoadCropList().ok)
             return false;
@@ -257,33 +257,34 @@ std::string CDistInputRunner::CaseDir(int slave) const
 
 int CDistInputRunner::PrepareSlaveFolders()
 {
-    m_nSlaves = nivor::WorkerCount(g_DistInputSettings.nCpuShare,
+    m_nSlaves = nivor::WorkerCount(m_settings.nCpuShare,
                                    m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
-    m_strSlaveRoot = nivor::JoinPath(g_strProjectDir, "NIVOR2_slaves");
+    m_strSlaveRoot = nivor::JoinPath(m_strProjectDir, "NIVOR2_slaves");
     nivor::DeleteSlaveTree(m_strSlaveRoot);
     nivor::MakeDirectory(m_strSlaveRoot);
     m_strSlavePrefix = nivor::JoinPath(m_strSlaveRoot, "~slave");
     const std::string dir = scenarioDir();
-    const std::string metName = nivor::PathName(nivor::NormalFolder(g_strMetDir));
-    const bool copyMet = !g_strMetDir.empty() && nivor::IsDirectory(g_strMetDir);
-    // Each worker's copy is made by a thread of its own: the copies touch
+    const std::string metName = nivor::PathName(nivor::NormalFolder(m_strMetDir));
+    const bool copyMet = !m_strMetDir.empty() && nivor::IsDirectory(m_strMetDir);
+    // Each worker's copy is made by a worker of its own: the copies touch
     // only their own folder, and the run waits for the slowest, not the sum.
-    std::vector<std::string> messages(static_cast<std::size_t>(m_nSlaves));
-#pragma omp parallel for schedule(dynamic, 1) num_threads(m_nSlaves)
-    for (int k = 1; k <= m_nSlaves; ++k) {
-        const std::string caseDir = CaseDir(k);
-        std::string& message = messages[static_cast<std::size_t>(k - 1)];
-        if (nivor::PathExists(caseDir) || !nivor::MakeDirectory(caseDir).ok) {
-            // A folder left from before that cleanup would not delete: never run cases on it.
-            message = "Error: the working folder " + caseDir + " could not be made.";
-        } else {
-            nivor::CopyScenarioFiles(dir, caseDir);
-            nivor::CopyDistInputDir(dir, caseDir);
-            if (copyMet)
-                nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(m_strSlavePrefix + std::to_string(k), metName));
-            PrepareSlaveFolder(k - 1, &message);
-        }
-    }
+    const std::vector<std::string> messages = nivor::TakeValues(nivor::RunCases<std::string>(
+        static_cast<std::size_t>(m_nSlaves), m_nSlaves, [&](std::size_t i, int) {
+            const int k = static_cast<int>(i) + 1;
+            const std::string caseDir = CaseDir(k);
+            std::string message;
+            if (nivor::PathExists(caseDir) || !nivor::MakeDirectory(caseDir).ok) {
+                // A folder left from before that cleanup would not delete: never run cases on it.
+                message = "Error: the working folder " + caseDir + " could not be made.";
+            } else {
+                nivor::CopyScenarioFiles(dir, caseDir);
+                nivor::CopyDistInputDir(dir, caseDir);
+                if (copyMet)
+                    nivor::CopyFolderTree(m_strMetDir, nivor::JoinPath(m_strSlavePrefix + std::to_string(k), metName));
+                PrepareSlaveFolder(k - 1, &message);
+            }
+            return message;
+        }));
     // Messages go out from the calling thread, the first worker's first.
     for (const std::string& message : messages) {
         if (!message.empty()) {
@@ -299,8 +300,8 @@ bool CDistInputRunner::PrepareSlaveFolder(int index, std::string* message)
     const std::string slave = m_strSlavePrefix + std::to_string(index + 1);
     const std::string caseDir = CaseDir(index + 1);
     const bool ipnames =
-        nivor::RetargetSlaveIpnames(nivor::JoinPath(caseDir, "ipnames.dat"), g_strProjectDir, slave, message);
-    nivor::RetargetSlaveQvxFiles(scenarioDir(), caseDir, g_strProjectDir);
+        nivor::RetargetSlaveIpnames(nivor::JoinPath(caseDir, "ipnames.dat"), m_strProjectDir, slave, message);
+    nivor::RetargetSlaveQvxFiles(scenarioDir(), caseDir, m_strProjectDir);
     // The par2par files name their template and model file relative to the case directory,
     // where par2par runs, so they need no re-pointing.
     return ipnames;
@@ -308,7 +309,7 @@ bool CDistInputRunner::PrepareSlaveFolder(int index, std::string* message)
 
 bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::function<void()>& tick)
 {
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_settings;
     const std::string caseDist = nivor::JoinPath(caseDir, "DistInput");
     auto remove = [](const std::string& path) {
         if (const std::string found = nivor::FindPathNoCase(path); !found.empty())

@@ -11,6 +11,7 @@
 // once, each in its own slave folder.
 
 #include "distinput/cultivargroups.h"
+#include "shared/distinputsettings.h"
 
 #include <atomic>
 #include <functional>
@@ -19,14 +20,20 @@
 
 class CDistInputRunner {
 public:
+    // The settings of the run are read where they are, for as long as the runner lives.
+    explicit CDistInputRunner(const CDistInputSettings& settings) : m_settings(settings) {}
+
     int m_nSlaves = 0;
     std::string m_strSlavePrefix;   // root + "/~slave"; slave k is the prefix and k
     std::string m_strSlaveRoot;     // project folder + "/NIVOR2_slaves"
     std::string m_strDistribution;  // "NORMAL-B" or "LOGNORMAL-B"
-    // The scenario being run: its folder (the working folder when empty) and its name, which
-    // names the case directory in each slave folder and titles the sampling files.
+    // The scenario being run: its folder and its name, which names the case directory in each
+    // slave folder and titles the sampling files; the project folder the slave folders go
+    // below and the weather folder each gets a copy of. Set by the run that owns the runner.
     std::string m_strScenarioDir;
     std::string m_strScenarioName;
+    std::string m_strProjectDir;
+    std::string m_strMetDir;
     // The cultivar groups of the last sampling; group k (from 1) owns "cul<k>case<n>.par".
     std::vector<DistCultivarGroup> m_groups;
 
@@ -76,10 +83,9 @@ private:
     bool runTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
                  const std::function<void()>& tick, std::string* message) const;
     bool writeSamplingFiles(const std::string& name, const std::string& lines, const std::string& names) const;
+    const CDistInputSettings& m_settings;
     int m_nProcessors = 0;
 };
-
-extern CDistInputRunner g_DistInputRunner;
 
 namespace nivor {
 // True when an engine's output tells of a normal end.

@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "shared/distinputsettings.h"
 #include "shared/randomseed.h"
+#include "shared/workbenchdirs.h"
 #include "shared/store.h"
 
 #include <QShowEvent>
@@ -218,7 +219,10 @@ void CDISTINPUT_Run_Compute::RunDistributedInput()
     };
     cb.keepPainted = [this] { KeepDialogResponsive(this); };
     cb.cancel = &m_cancel;
-    const DistRunResult result = ::RunDistributedInput(m_scenarioDir, m_scenarioName, cb);
+    const DistRunResult result = ::RunDistributedInput(
+        {.scenarioDir = m_scenarioDir, .scenarioName = m_scenarioName, .projectDir = g_strProjectDir,
+         .metDir = g_strMetDir, .settings = g_DistInputSettings},
+        cb);
     m_bRunning = false;
     m_nSuccessful = result.successful;
     SetDlgItemText(IDC_LABEL, result.label);

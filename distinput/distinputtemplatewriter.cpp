@@ -10,7 +10,6 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
-CDistInputTemplateWriter g_DistInputTemplateWriter;
 
 namespace {
 
@@ -73,17 +72,17 @@ CPestFileWriter CDistInputTemplateWriter::writer() const
 
 std::string CDistInputTemplateWriter::path(const std::string& name) const
 {
-    return m_strScenarioDir.empty() ? name : nivor::JoinPath(m_strScenarioDir, name);
+    return nivor::JoinPath(m_strScenarioDir, name);
 }
 
 PestResult CDistInputTemplateWriter::WritePar2ParFiles()
 {
-    return writer().WritePar2ParFiles(Options(g_DistInputSettings));
+    return writer().WritePar2ParFiles(Options(m_settings));
 }
 
 PestResult CDistInputTemplateWriter::WriteModelInputTemplate()
 {
-    return writer().WriteModelInputTemplate(Options(g_DistInputSettings));
+    return writer().WriteModelInputTemplate(Options(m_settings));
 }
 
 int CDistInputTemplateWriter::ReadBrooksCoreyMethods()
@@ -104,7 +103,7 @@ PestResult CDistInputTemplateWriter::LoadCropList()
 
 PestResult CDistInputTemplateWriter::WriteCultivarTemplates()
 {
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_settings;
     PestResult loaded = LoadCropList();
     if (!loaded.ok)
         return loaded;

@@ -5,8 +5,8 @@
 // folder: per cultivar group k "cul<k>.tpl", "p2pcul<k>.tpl" and "p2pcul<k>.in"; the soil's
 // "par2par.tpl" and "par2par.in"; and the model-input template "qvdat.tpl". The soil files are
 // the calibration writer's, with the distributed-input marks; the cultivar templates mark only
-// the varied coefficients and write the others' values. Plain C++: reads g_DistInputSettings,
-// g_masterp and the scenario's files, reports through nivor::Notify.
+// the varied coefficients and write the others' values. Plain C++: reads the settings it was
+// made with, g_masterp and the scenario's files, reports through nivor::Notify.
 
 #include "estimation/pestfilewriter.h"
 
@@ -16,7 +16,9 @@ struct CDistInputSettings;
 
 class CDistInputTemplateWriter {
 public:
-    // Folder the files are read from and written to ("" = the current directory).
+    explicit CDistInputTemplateWriter(const CDistInputSettings& settings) : m_settings(settings) {}
+
+    // Folder the files are read from and written to.
     std::string m_strScenarioDir;
     // The crop-selection lines, each followed by a tab, as last read by WriteCultivarTemplates.
     std::string m_strCropList;
@@ -36,9 +38,8 @@ public:
 private:
     CPestFileWriter writer() const;
     std::string path(const std::string& name) const;
+    const CDistInputSettings& m_settings;
 };
-
-extern CDistInputTemplateWriter g_DistInputTemplateWriter;
 
 // One coefficient on a rewritten cultivar line: " <mk><crop+1><code><mk>" when varied, else
 // " " and the value right-aligned in at least 5 characters. Varied ones also give the par2par

@@ -17,17 +17,6 @@
 
 namespace nivor {
 
-std::vector<std::vector<std::string>> RmseTable(const std::string& text)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : SplitLines(text)) {
-        std::vector<std::string> f = SplitWords(line, ",\r");
-        if (!f.empty())
-            rows.push_back(std::move(f));
-    }
-    return rows;
-}
-
 std::string UncertaintyCaseExistsMessage(int setNumber)
 {
     return StrFormat("Scenario for case %d already exists.", setNumber);

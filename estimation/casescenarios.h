@@ -18,10 +18,6 @@ class CPestFileWriter;
 
 namespace nivor {
 
-// The fields of each line of "rmse.unc" (empty fields skipped, so a value
-// after ",," moves one column to the left, as the file was always read).
-std::vector<std::vector<std::string>> RmseTable(const std::string& text);
-
 std::string UncertaintyCaseExistsMessage(int setNumber);
 
 struct CaseScenarioResult {

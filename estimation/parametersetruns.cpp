@@ -2,6 +2,7 @@
 
 #include "estimation/pestrunner.h"
 #include "estimation/uncertaintyresults.h"
+#include "shared/casepool.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -9,10 +10,7 @@
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
-#include <omp.h>
-
-#include <atomic>
-#include <exception>
+#include <algorithm>
 
 namespace nivor {
 
@@ -55,46 +53,56 @@ bool writeResult(const std::string& scenarioDir, const char* name, const std::st
     return r.ok;
 }
 
-// The three texts the all-sets loop gathers; touched only in the critical section.
-struct GatheredResults {
-    std::string casePhi = "case   phi\n";
-    std::string rmse;
-    std::string params;
-    bool firstRow = true;
+// What a set's run left in its worker's folder, read there before the
+// worker takes its next set.
+struct SetFiles {
+    bool ran = false;
+    std::string rec, comp;
 };
 
-// One finished set's rows from its run record and comparison file (read
-// from its folder before). False when its rmse or params row is missing (the
-// set is then bad); a header missing is bad too.
-bool gatherSet(GatheredResults& g, int setNumber, const std::string& rec, const std::string& comp, bool& badSets)
-{
-    const std::string phi = ReadCasePhi(rec);
-    std::string line;
-    if (g.firstRow) {
-        if (RmseHeader(comp, line))
-            g.rmse += line + "\n";
+// The three texts of the all-sets run, gathered in set order once every
+// set is done. A header comes from the first set in set order whose files
+// give it, so a failing set never drops it and the tables are the same for
+// any number of workers.
+struct GatheredResults {
+    std::string casePhi = "case   phi\n";
+    std::string rmseHeader, paramsHeader, rmseRows, paramsRows;
+    bool badSets = false;
+
+    // Set n's rows; false when its rmse or params row is missing (the set is then bad).
+    bool add(int setNumber, const SetFiles& f)
+    {
+        const std::string phi = ReadCasePhi(f.rec);
+        std::string line;
+        if (rmseHeader.empty() && RmseHeader(f.comp, line))
+            rmseHeader = line + "\n";
+        if (paramsHeader.empty() && ParamsHeader(f.rec, line))
+            paramsHeader = line + "\n";
+        bool ok = true;
+        if (RmseRow(f.comp, setNumber, phi, line))
+            rmseRows += line + "\n";
         else
-            badSets = true;
-        if (ParamsHeader(rec, line))
-            g.params += line + "\n";
+            ok = false;
+        if (ParamsRow(f.rec, setNumber, line))
+            paramsRows += line + "\n";
         else
-            badSets = true;
-        g.firstRow = false;
+            ok = false;
+        casePhi += CasePhiRow(setNumber, phi) + "\n";
+        badSets = badSets || !ok;
+        return ok;
     }
-    bool ok = true;
-    if (RmseRow(comp, setNumber, phi, line))
-        g.rmse += line + "\n";
-    else
-        ok = false;
-    if (ParamsRow(rec, setNumber, line))
-        g.params += line + "\n";
-    else
-        ok = false;
-    g.casePhi += CasePhiRow(setNumber, phi) + "\n";
-    if (!ok)
-        badSets = true;
-    return ok;
-}
+    // A table with rows but no header is bad; a run of no sets leaves both empty.
+    std::string rmse()
+    {
+        badSets = badSets || (rmseHeader.empty() && !rmseRows.empty());
+        return rmseHeader + rmseRows;
+    }
+    std::string params()
+    {
+        badSets = badSets || (paramsHeader.empty() && !paramsRows.empty());
+        return paramsHeader + paramsRows;
+    }
+};
 
 std::string runningText(int k, int total)
 {
@@ -139,47 +147,41 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
         folders.push_back(scenarioDir);
     const int workers = static_cast<int>(folders.size());
 
-    GatheredResults gathered;
-    std::atomic<int> counter{0};
-    std::atomic<int> result{1};
-    bool badSets = false;
-
-    // Sets go to whichever worker is free; the critical section only adds
-    // rows to the texts in memory (the files were read in the worker's folder).
-#pragma omp parallel for schedule(dynamic, 1) num_threads(workers)
-    for (int i = 0; i < sets; ++i) {
-        const int n = i + 1;
-        const int t = omp_get_thread_num();
-        const std::string& folder = folders[static_cast<std::size_t>(t < workers ? t : 0)];
-        const int k = ++counter;
-        if (t == 0 && calls.progress)
-            calls.progress(k, runningText(k, sets));
-        bool ran = false;
-        std::string rec, comp;
-        try {
+    // Sets go to whichever worker is free, each in its own folder; the
+    // calling thread only shows the progress.
+    CaseWatch watch;
+    watch.waiting = [&](const CaseCounts& c) {
+        if (calls.progress && c.started > 0)
+            calls.progress(static_cast<int>(c.started), runningText(static_cast<int>(c.started), sets));
+    };
+    std::vector<CaseOutcome<SetFiles>> outcomes = RunCases<SetFiles>(
+        static_cast<std::size_t>(std::max(sets, 0)), workers,
+        [&](std::size_t i, int worker) {
+            const std::string& folder = folders[static_cast<std::size_t>(worker)];
+            const int n = static_cast<int>(i) + 1;
+            SetFiles f;
             RemoveSetResults(folder, scenarioName);
-            ran = calls.runSet && calls.runSet(n, folder, t, false);
-            readIn(folder, PestRelative(folder, "case.rec"), rec);
-            readIn(folder, "COMP2EXP.OUT", comp);
-        } catch (const std::exception&) {
-            ran = false;  // an exception must not leave the parallel region
-        }
-        if (!ran)
+            f.ran = calls.runSet && calls.runSet(n, folder, worker, false);
+            readIn(folder, PestRelative(folder, "case.rec"), f.rec);
+            readIn(folder, "COMP2EXP.OUT", f.comp);
+            return f;
+        },
+        watch);
+
+    int result = 1;
+    GatheredResults gathered;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        // A set whose run threw left nothing to read: its rows say "Error".
+        const SetFiles none;
+        const SetFiles& f = outcomes[i].ok() ? *outcomes[i].value : none;
+        if (!f.ran)
             result = 0;
-#pragma omp critical
-        {
-            try {
-                if (!gatherSet(gathered, n, rec, comp, badSets))
-                    result = 0;
-            } catch (const std::exception&) {
-                badSets = true;
-                result = 0;
-            }
-        }
+        if (!gathered.add(static_cast<int>(i) + 1, f))
+            result = 0;
     }
 
-    writeResult(scenarioDir, "rmse.unc", gathered.rmse, out.messages);
-    writeResult(scenarioDir, "params.unc", gathered.params, out.messages);
+    writeResult(scenarioDir, "rmse.unc", gathered.rmse(), out.messages);
+    writeResult(scenarioDir, "params.unc", gathered.params(), out.messages);
     std::string sorted, error;
     if (!SortCasePhiText(gathered.casePhi, "case.phi", sorted, error))
         sorted = gathered.casePhi;
@@ -188,10 +190,10 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
         result = 0;
 
     if (calls.progress)
-        calls.progress(counter + 1, "");
+        calls.progress(static_cast<int>(outcomes.size()) + 1, "");
     out.result = result;
-    out.badSets = badSets;
-    out.finalText = badSets ? kBadSetsFound : kRunComplete;
+    out.badSets = gathered.badSets;
+    out.finalText = gathered.badSets ? kBadSetsFound : kRunComplete;
     return out;
 }
 

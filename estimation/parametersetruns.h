@@ -8,12 +8,12 @@
 // themselves (PARREP, PEST, the engine) come in through ParameterSetCalls,
 // which the progress dialog fills with the runner and tests with fakes.
 //
-// All sets run side by side in an OpenMP loop with a dynamic schedule: the
-// calling thread is worker 0 and the only one that reports progress (it is
-// the GUI thread). Worker t runs only in its own scenario copy, folder t.
-// Results go into memory inside the program's one unnamed critical section
-// (the distributed-input run takes the same one for its results) and are
-// written once, whole, at the end.
+// All sets run side by side on a pool of workers (shared/casepool.h), each
+// taking the next set when it is free; the calling thread (the GUI thread)
+// runs none and alone reports progress. Worker t runs only in its own
+// scenario copy, folder t. The result files are written once, whole, at the
+// end, in set order with their headers from the first set that gives them:
+// the same files for any number of workers.
 
 #include <functional>
 #include <string>
@@ -28,12 +28,12 @@ struct ParameterSetCalls {
     // Called only once the result files could be created. A non-empty
     // `problem` (a copy that cannot be used) stops the run before any set.
     std::function<std::vector<std::string>(std::string& problem)> prepareFolders;
-    // Runs set n (from 1) in folder as worker t (0 = the calling thread):
+    // Runs set n (from 1) in folder as worker t (from 0), on the worker's thread:
     // PARREP, then PEST restarted from the Jacobian; `parallel` asks for the
     // parallel master with agents (selected sets above the phi threshold).
     // False when the run was reported failed.
     std::function<bool(int setNumber, const std::string& folder, int worker, bool parallel)> runSet;
-    // Worker 0 only: the progress position and the status line.
+    // The calling thread, while the sets run: the sets started so far and the status line.
     std::function<void(int position, const std::string& status)> progress;
     // Selected sets: the engine once more in the scenario folder at the end,
     // so that its outputs again follow its own inputs.

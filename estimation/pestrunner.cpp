@@ -1,5 +1,6 @@
 #include "estimation/pestrunner.h"
 
+#include "estimation/suitelog.h"
 #include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmdline.h"
@@ -550,8 +551,9 @@ PestRunReport CPestRunner::StartSlaves(bool show)
                 a->Terminate();
             std::vector<std::string> log;
             nivor::ReadTextLines(m_masterLog, log);
+            const std::string reason = nivor::LogReason(log, 4);
             error = m_masterStopped ? std::string("BEOPEST was stopped before it finished.")
-                                    : "BEOPEST ended with an error" + (log.empty() ? std::string(".") : ":\n" + log.back());
+                                    : "BEOPEST ended with an error" + (reason.empty() ? std::string(".") : ":\n" + reason);
         }
     }
     for (auto& a : agents)

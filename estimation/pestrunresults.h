@@ -64,9 +64,12 @@ std::string JactestResultsText(const std::string& scenarioDir);
 void BackupModelInputs(const std::string& scenarioDir);
 
 // Takes the balanced weights of "pest/newweights.pst" into the settings:
-// per observation group the weight of its first observation (regularisation
-// lines skipped). `weightField` gives the settings field of a group, or
-// null for a group without one. False with the message when the file is missing.
+// per observation group the first non-zero weight among its observations
+// (a missing observation, -99, has weight 0; regularisation lines and lines
+// that do not read as name, value, weight and group are skipped; a group
+// whose weights are all 0 keeps its setting). `weightField` gives the
+// settings field of a group, or null for a group without one. False with the
+// message when the file is missing.
 using WeightFieldOf = std::function<double*(const std::string& group)>;
 bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightField, std::string& message);
 

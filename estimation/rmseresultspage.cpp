@@ -3,6 +3,7 @@
 #include "estimation/casescenarios.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
+#include "estimation/uncertaintyresults.h"
 #include "platform/busywait.h"
 #include "platform/gridcontrol.h"
 #include "platform/griddesign.h"

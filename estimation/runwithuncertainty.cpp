@@ -12,8 +12,6 @@
 
 #include <QShowEvent>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -92,13 +90,7 @@ void CRunWithUncertainty::RunAllSets()
             bar->SetPos(position);
         KeepWindowsPainted();
     };
-    run.waitOnThread0 = [](const std::function<bool()>& done) {
-        WaitKeepingPainted([&](int stepMs) {
-            if (!done())
-                std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
-            return done();
-        });
-    };
+    run.waiting = [] { KeepWindowsPainted(); };
     CPestRunner runner;
     runner.SetScenario(m_scenarioDir, m_scenarioName);
     const nivor::UncertaintyCaseRunResult r = nivor::RunAllUncertaintySets(run, runner);

@@ -11,14 +11,11 @@
 #include "shared/pestsettings.h"
 #include "shared/slavefolders.h"
 #include "shared/strformat.h"
+#include "shared/casepool.h"
 #include "shared/workbenchdirs.h"
 #include "shared/workers.h"
 
-#include <omp.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 namespace nivor {
 namespace {
@@ -131,35 +128,27 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     }
 
     runner.BackupCultivarFiles();
-    std::atomic<int> counter{0}, finished{0};
-    if (n > 0) {
-#pragma omp parallel num_threads(workers)
-        {
-#pragma omp for schedule(dynamic, 1) nowait
-            for (int i = 0; i < n; ++i) {
-                const int position = ++counter;
-                if (omp_get_thread_num() == 0 && run.progress)
-                    run.progress(StrFormat("Running parameter set %d of %d", position, n), position);
-                runOneSet(runner, omp_get_thread_num() + 1, sets[static_cast<size_t>(i)]);
-                ++finished;
-            }
-            // Thread 0 keeps the window painted until the others are done.
-            if (omp_get_thread_num() == 0) {
-                const auto done = [&] { return finished.load() >= n; };
-                if (run.waitOnThread0)
-                    run.waitOnThread0(done);
-                else
-                    while (!done())
-                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
-    }
+    // Worker w runs in its own copy, w + 1; the calling thread only reports.
+    int reported = 0;
+    CaseWatch watch;
+    watch.waiting = [&](const CaseCounts& c) {
+        const int position = static_cast<int>(c.started);
+        if (run.progress && position != reported && position > 0)
+            run.progress(StrFormat("Running parameter set %d of %d", position, n), position);
+        reported = position;
+        if (run.waiting)
+            run.waiting();
+    };
+    const std::vector<CaseOutcome<void>> outcomes = RunCases<void>(
+        static_cast<std::size_t>(std::max(n, 0)), workers,
+        [&](std::size_t i, int worker) { runOneSet(runner, worker + 1, sets[i]); }, watch);
+    const int counter = static_cast<int>(outcomes.size());
     runner.RestoreCultivarFiles();
     result.ran = true;
-    result.setsRun = counter.load();
+    result.setsRun = counter;
 
     if (run.progress)
-        run.progress("Creating results files", counter.load() + 1);
+        run.progress("Creating results files", counter + 1);
     CCaseStatistics stats;
     // The case outputs are tidied away only once their statistics were
     // written: when the statistics fail they stay where the runs left them,

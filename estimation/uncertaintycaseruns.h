@@ -8,10 +8,10 @@
 // collected, then the range, mean and deviation files of both kinds; the
 // per-set files go to "UncFiles/casedata" when kept, else away.
 //
-// The calling thread is thread 0 of the loop: only it reports progress, and
-// while it waits for the other workers it calls `waitOnThread0`, so a
-// dialog stays painted. No worker shows anything; the up-to-date check and
-// the cultivar backup happen once, around the loop.
+// The sets run on a pool of workers (shared/casepool.h); the calling thread
+// runs none: it alone reports progress and, while it waits, calls `waiting`,
+// so a dialog stays painted. No worker shows anything; the up-to-date check
+// and the cultivar backup happen once, around the loop.
 
 #include <functional>
 #include <string>
@@ -30,10 +30,10 @@ std::vector<int> ReadSetNumbers(const std::string& text, int n);
 struct UncertaintyCaseRun {
     bool keepCaseFiles = false;
     int workers = 0;  // 0: the calibration settings' share of the processors
-    // Thread 0 only: "Running parameter set %d of %d" and the count so far.
+    // The calling thread: "Running parameter set %d of %d" and the sets started so far.
     std::function<void(const std::string& message, int position)> progress;
-    // Thread 0 only: wait until done() (a dialog keeps painting meanwhile).
-    std::function<void(const std::function<bool()>& done)> waitOnThread0;
+    // The calling thread, every few milliseconds while the sets run (a dialog keeps painting).
+    std::function<void()> waiting;
 };
 
 struct UncertaintyCaseRunResult {

@@ -4,6 +4,7 @@
 #include "shared/fileio.h"
 #include "shared/pestparameters.h"
 #include "shared/strformat.h"
+#include "shared/words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,6 +194,22 @@ bool OutputHeader(const std::string& casePstText, std::string& line)
 bool OutputRow(const std::string& recText, int setNumber, std::string& line)
 {
     return tableLine(recText, "Observations ----->", 4, 2, setRow(setNumber), line);
+}
+
+std::vector<std::vector<std::string>> RmseTable(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : SplitLines(text)) {
+        std::vector<std::string> f = SplitWords(line, ",\r");
+        if (!f.empty())
+            rows.push_back(std::move(f));
+    }
+    // A table written without its header (by a run whose first set to end
+    // had failed) gets the two titles every table has, so that no set's row
+    // stands in for the titles.
+    if (!rows.empty() && rows.front().front() != "Set-ID")
+        rows.insert(rows.begin(), std::vector<std::string>{"Set-ID", "Phi"});
+    return rows;
 }
 
 double RoundToFourDigits(double x)

@@ -62,6 +62,11 @@ bool ParamsRow(const std::string& recText, int setNumber, std::string& line);
 bool OutputHeader(const std::string& casePstText, std::string& line);
 bool OutputRow(const std::string& recText, int setNumber, std::string& line);
 
+// The fields of each line of "rmse.unc" (empty fields skipped, so a value
+// after ",," moves one column to the left, as the file was always read),
+// the header first: "Set-ID" and "Phi" stand in for a header the file lacks.
+std::vector<std::vector<std::string>> RmseTable(const std::string& text);
+
 // x with four significant digits: 0.123456 gives 0.1235, 98.7654 gives 98.77.
 double RoundToFourDigits(double x);
 

@@ -1,5 +1,6 @@
 #include "input/poolequilibration.h"
 
+#include "shared/backgroundjob.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
@@ -8,9 +9,7 @@
 #include "shared/process.h"
 #include "shared/programs.h"
 
-#include <chrono>
 #include <cstdio>
-#include <future>
 #include <locale>
 #include <sstream>
 #include <vector>
@@ -118,11 +117,10 @@ bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, st
     if (wait) {
         // The run (and the draining of its pipe) goes on beside the caller,
         // which only looks whether it has ended.
-        std::future<RunResult> running = std::async(std::launch::async, [&spec] { return RunAndWait(spec); });
-        wait([&running](int stepMs) {
-            return running.wait_for(std::chrono::milliseconds(stepMs)) == std::future_status::ready;
-        });
-        r = running.get();
+        BackgroundJob<RunResult> running;
+        running.Start([&spec] { return RunAndWait(spec); });
+        wait([&running](int stepMs) { return running.WaitFor(stepMs); });
+        r = running.Take();
     } else {
         r = RunAndWait(spec);
     }

@@ -2,8 +2,8 @@
 #define PLATFORM_BUSYWAIT_H
 
 // The GUI thread waits for outside programs (the pool initialiser, the
-// weather generator, the calibration suite) and works as thread 0 of the
-// parallel case loops. Meanwhile the windows must still repaint, but the
+// weather generator, the calibration suite) and for the case pools'
+// workers (shared/casepool.h). Meanwhile the windows must still repaint, but the
 // user must not start anything: these helpers let paint and other
 // non-input events through every `stepMs` and hold back keyboard and mouse
 // input (it is delivered after the wait). Timers and queued calls do run.

@@ -5,7 +5,7 @@
 #include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
-#include "shared/workers.h"
+#include "shared/casepool.h"
 
 #include <algorithm>
 #include <limits>

@@ -8,6 +8,8 @@
 // call is dropped.
 //
 //   QueueCall(dialog, [dialog] { dialog->OnRunFinished(); });
+// Work done in the background (shared/backgroundjob.h) ends this way: its
+// job queues the call as its last step and the window takes the result.
 
 #include <QMetaObject>
 #include <QObject>

@@ -91,7 +91,7 @@ EngineRun::~EngineRun()
     if (m_running)
         m_cancel.Set();
     m_alive.reset();
-    m_worker.Join();
+    // m_worker waits for the pass as it goes, before the calls it may use.
 }
 
 void EngineRun::Start()
@@ -226,18 +226,16 @@ void EngineRun::StartPass()
     std::weak_ptr<int> alive = m_alive;
     auto post = m_calls.post;
     m_worker.Start(EnginePath(), m_dir,
-                   In(m_dir, "NIVOR2.LOG"), m_cancel,
-                   [this, alive, post](const EngineWorkerResult& r) {
-                       post([this, alive, r] {
+                   In(m_dir, "NIVOR2.LOG"), m_cancel, [this, alive, post] {
+                       post([this, alive] {
                            if (alive.lock())
-                               OnPassEnded(r);
+                               OnPassEnded(m_worker.Take());
                        });
                    });
 }
 
 void EngineRun::OnPassEnded(const EngineWorkerResult& r)
 {
-    m_worker.Join();
     if (!r.logCreated)
         Notify("Failed to create file: NIVOR2.LOG", NotifyIcon::Error);
     else if (!r.started)

@@ -41,33 +41,24 @@ EngineWorkerResult RunEngineWorker(const std::string& program, const std::string
     // The copier owns the read end; the write end lives only in the engine
     // (and what it starts), so the copier ends when they have all ended.
     const int pipe = engine.TakeOutputPipe();
-    std::string copyError;
-    std::thread copier([pipe, log, &copyError] { CopyPipeToFile(pipe, log, &copyError); });
+    BackgroundJob<std::string> copier;
+    copier.Start([pipe, log] {
+        std::string error;
+        CopyPipeToFile(pipe, log, &error);
+        return error;
+    });
     result.cancelled = !WaitOrCancel(engine, cancel, 100);
-    copier.join();
+    const std::string copyError = copier.Take();
     result.status = engine.Status();
     if (!copyError.empty())
         result.detail = copyError;
     return result;
 }
 
-EngineWorker::~EngineWorker()
+void EngineWorker::Start(const std::string& program, const std::string& workDir, const std::string& logPath,
+                         CEvent& cancel, std::function<void()> ended)
 {
-    Join();
-}
-
-void EngineWorker::Start(const std::string& program, const std::string& workDir,
-                         const std::string& logPath, CEvent& cancel,
-                         std::function<void(const EngineWorkerResult&)> done)
-{
-    Join();
-    m_thread = std::thread([=, &cancel] { done(RunEngineWorker(program, workDir, logPath, cancel)); });
-}
-
-void EngineWorker::Join()
-{
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
-        m_thread.join();
+    m_job.Start([=, &cancel] { return RunEngineWorker(program, workDir, logPath, cancel); }, std::move(ended));
 }
 
 } // namespace nivor

@@ -1,18 +1,18 @@
 #ifndef RUNS_ENGINEWORKER_H
 #define RUNS_ENGINEWORKER_H
 
-// One engine pass on a worker thread (RunEngineWorker): starts the engine
-// without arguments in the scenario folder, copies its standard output and
-// error byte for byte into "NIVOR2.LOG" there (PipeToLogWorker, a second
-// thread), waits for the engine's end while looking every 100 ms for a
-// cancel (which ends the engine), and reports once, from the worker thread,
-// when the engine has ended and the log holds all it wrote.
+// One engine pass in the background (RunEngineWorker, a BackgroundJob):
+// starts the engine without arguments in the scenario folder, copies its
+// standard output and error byte for byte into "NIVOR2.LOG" there (a second
+// job), waits for the engine's end while looking every 100 ms for a cancel
+// (which ends the engine), and says once, from its thread, that the engine
+// has ended and the log holds all it wrote; the owner then takes the result.
 
+#include "shared/backgroundjob.h"
 #include "shared/process.h"
 
 #include <functional>
 #include <string>
-#include <thread>
 
 class CEvent;
 
@@ -32,20 +32,21 @@ struct EngineWorkerResult {
 class EngineWorker {
 public:
     EngineWorker() = default;
-    ~EngineWorker();  // waits for the thread
     EngineWorker(const EngineWorker&) = delete;
     EngineWorker& operator=(const EngineWorker&) = delete;
 
     // program: full path of the engine; logPath: the log, created empty.
-    // done runs on the worker thread, as its last action.
+    // ended runs on the pass's thread, as its last action: the owner queues
+    // a call to its own thread there and takes the result in it.
     void Start(const std::string& program, const std::string& workDir, const std::string& logPath,
-               CEvent& cancel, std::function<void(const EngineWorkerResult&)> done);
+               CEvent& cancel, std::function<void()> ended);
 
-    // Waits for the thread to end (after done has run).
-    void Join();
+    // Waits for the pass to end; its result (an exception of the pass is
+    // rethrown here).
+    EngineWorkerResult Take() { return m_job.Take(); }
 
 private:
-    std::thread m_thread;
+    BackgroundJob<EngineWorkerResult> m_job;
 };
 
 // The body of the worker thread, for callers that bring their own thread.

@@ -17,7 +17,12 @@ int FreeLoopbackPort(int from)
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<uint16_t>(p));
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        // As the master binds: connections of an earlier run still closing
+        // on the port leave it free; a program listening there does not.
+        const int on = 1;
+        if (fd >= 0)
+            ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 1) == 0;
         if (fd >= 0)
             ::close(fd);
         if (ok)

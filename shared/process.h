@@ -5,7 +5,7 @@
 // calibration suite, poolinit) without a shell: the program gets its
 // arguments exactly as given, so names holding "$ ; & % ( )" or blanks reach
 // it literally. Plain C++ over posix_spawn and waitpid, so the GUI thread,
-// the run workers and the OpenMP case loops all use the same code.
+// the run workers and the case pools all use the same code.
 //
 // Every start names its working directory: the process's current directory
 // belongs to the GUI thread, and parallel cases each run in their own folder.

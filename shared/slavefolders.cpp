@@ -1,10 +1,10 @@
 #include "shared/slavefolders.h"
 
+#include "shared/casepool.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
-#include <thread>
 #include <unistd.h>
 
 #include <vector>
@@ -103,13 +103,12 @@ void DeleteSlaveTree(const std::string& rootPath)
     const std::string root = FindPathNoCase(rootPath);
     if (root.empty() || !IsDirectory(root) || PathExists(JoinPath(root, "Scenario.qvp")))
         return;
-    // One thread per worker copy: each tree is deleted on its own, so the
-    // clean-up after a run waits for the largest copy, not for all of them.
-    std::vector<std::thread> deleting;
-    for (const std::string& name : FindFilesToList(root, "~slave*", FindKind::Folders))
-        deleting.emplace_back([path = JoinPath(root, name)] { DeleteFolderTree(path, "Scenario.qvp"); });
-    for (std::thread& t : deleting)
-        t.join();
+    // One worker per copy: each tree is deleted on its own, so the clean-up
+    // after a run waits for the largest copy, not for all of them.
+    const std::vector<std::string> copies = FindFilesToList(root, "~slave*", FindKind::Folders);
+    TakeValues(RunCases<void>(copies.size(), static_cast<int>(copies.size()), [&](std::size_t i, int) {
+        DeleteFolderTree(JoinPath(root, copies[i]), "Scenario.qvp");
+    }));
     ::rmdir(root.c_str());  // only when nothing else was in it
 }
 

@@ -7,7 +7,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
-#include "shared/workers.h"
+#include "shared/casepool.h"
 
 #include <algorithm>
 #include <charconv>
@@ -331,16 +331,15 @@ std::vector<std::string> HourlyBlock()
 template <class Record, class Append>
 std::vector<std::string> MetLines(const std::vector<Record>& records, std::size_t lineBytes, Append append)
 {
-    std::vector<std::string> runs(nivor::ChunkCount(records.size(), 4096));
-    nivor::ForEachNumberedChunk(records.size(), 4096, [&](std::size_t k, std::size_t b, std::size_t e) {
-        std::string& lines = runs[k];
+    return nivor::MapChunks<std::string>(records.size(), 4096, [&](std::size_t b, std::size_t e) {
+        std::string lines;
         lines.reserve((e - b) * lineBytes);
         for (std::size_t i = b; i < e; ++i) {
             append(lines, records[i]);
             lines += "\r\n";
         }
+        return lines;
     });
-    return runs;
 }
 
 // The file's text: its header, then the data lines.
@@ -409,10 +408,12 @@ bool ReadDataLines(const std::vector<std::string_view>& lines, int first, const 
                    std::string& error)
 {
     const std::size_t begin = static_cast<std::size_t>(first), count = lines.size() - begin;
-    std::vector<DataRun<Record>> runs(nivor::ChunkCount(count, linesPerRun));
-    nivor::ForEachNumberedChunk(count, linesPerRun, [&](std::size_t k, std::size_t b, std::size_t e) {
-        ReadDataRun(lines, begin + b, begin + e, name, runs[k]);
-    });
+    std::vector<DataRun<Record>> runs =
+        nivor::MapChunks<DataRun<Record>>(count, linesPerRun, [&](std::size_t b, std::size_t e) {
+            DataRun<Record> run;
+            ReadDataRun(lines, begin + b, begin + e, name, run);
+            return run;
+        });
     std::size_t total = 0;
     for (const DataRun<Record>& run : runs) {
         if (run.withoutRain > 0 && withoutRain == 0)

@@ -5,7 +5,7 @@
 #include "shared/strformat.h"
 #include "weather/metgridrows.h"
 
-#include "shared/workers.h"
+#include "shared/casepool.h"
 
 #include <array>
 #include <charconv>

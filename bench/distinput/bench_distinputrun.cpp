@@ -23,7 +23,7 @@
 
 #include "bench/benchclock.h"
 #include "distinput/distinputrun.h"
-#include "distinput/distinputrunner.h"
+#include "shared/workbenchdirs.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -48,7 +48,6 @@ constexpr int kCounts = 4;
 // when a case failed.
 bool RunOnce(const std::string& project, int workers, double& seconds)
 {
-    g_DistInputRunner.SetProcessorCount(workers);
     std::atomic<bool> cancel{false};
     int statusCalls = 0, position = 0;
     DistRunCallbacks cb;
@@ -57,7 +56,11 @@ bool RunOnce(const std::string& project, int workers, double& seconds)
     cb.keepPainted = [] {};
     cb.cancel = &cancel;
     const auto start = benchclock::Clock::now();
-    const DistRunResult result = RunDistributedInput(nivor::JoinPath(project, "Field"), "Field", cb);
+    const DistRunResult result =
+        RunDistributedInput({.scenarioDir = nivor::JoinPath(project, "Field"), .scenarioName = "Field",
+                             .projectDir = g_strProjectDir, .metDir = g_strMetDir,
+                             .settings = g_DistInputSettings, .processors = workers},
+                            cb);
     seconds = benchclock::SecondsSince(start);
     benchmark::DoNotOptimize(statusCalls);
     benchmark::DoNotOptimize(position);

@@ -69,6 +69,12 @@ std::string CheckUncertaintyInput(const uint8_t* data, std::size_t size)
     if (!SortCasePhiText(parts[3], "case.phi", sorted, error)
         && !(problem = CheckFileLineMessage(error, "case.phi")).empty())
         return problem;
+    const std::vector<std::vector<std::string>> rmse = RmseTable(parts[3]);
+    if (!rmse.empty() && rmse.front().front() != "Set-ID")
+        return "an rmse table whose first row is a set's";
+    for (const auto& row : rmse)
+        if (row.empty())
+            return "an rmse table with an empty row";
     CasePhiTable table;
     if (!ReadCasePhiTable(parts[3], "case.phi", table, error)) {
         if (!(problem = CheckFileLineMessage(error, "case.phi")).empty())

@@ -327,6 +327,28 @@ private:
 
 } // namespace
 
+bool ListenOnLoopback(int fd, int port, std::ostream& log)
+{
+    // A run that ended a moment ago leaves its connections waiting out their
+    // close on this port; they must not keep the next run from listening.
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // agents are on this machine only
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(fd, 64) == 0)
+        return true;
+    const int e = errno;
+    log << "beopest32: port " << port << " on 127.0.0.1 ";
+    if (e == EADDRINUSE)
+        log << "is taken by another program that listens on it: end that program, or give the master another "
+               "port (/H :<port> on its command line; NIVOR_BEOPEST_PORT overrides it)\n";
+    else
+        log << "cannot be opened: " << std::strerror(e) << "\n";
+    return false;
+}
+
 int RunBeoMaster(const std::string& caseBase, int port, const std::string& restartJco, std::ostream& log)
 {
     ControlFile cf;
@@ -342,19 +364,10 @@ int RunBeoMaster(const std::string& caseBase, int port, const std::string& resta
         log << "beopest32: cannot open a socket: " << std::strerror(errno) << "\n";
         return 3;
     }
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // agents are on this machine only
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        const int e = errno;
-        log << "beopest32: port " << port << " on 127.0.0.1 "
-            << (e == EADDRINUSE ? "is taken by another program" : std::string("cannot be opened: ") + std::strerror(e))
-            << "\n";
+    if (!ListenOnLoopback(fd, port, log)) {
         ::close(fd);
         return 3;
     }
-    ::listen(fd, 64);
     std::string rmr = "BEOPEST stand-in run management record of " + PathName(caseBase) + ".pst\n";
     rmr += "Listening on 127.0.0.1:" + std::to_string(port) + "\n";
     EstimateResult result;

@@ -32,6 +32,11 @@ namespace nivor::pest {
 // no agent came, 3 the port is taken or cannot be opened.
 int RunBeoMaster(const std::string& caseBase, int port, const std::string& restartJco, std::ostream& log);
 
+// Listens on 127.0.0.1:port with fd; a port held only by the closing
+// connections of an earlier run is taken all the same. False, with a line
+// in log naming the setting to change, when another program listens there.
+bool ListenOnLoopback(int fd, int port, std::ostream& log);
+
 // Agent: 0 after the master's STOP, 1 bad control file, 4 no master or the
 // master went away.
 int RunBeoAgent(const std::string& caseBase, const std::string& host, int port, std::ostream& log);

@@ -47,8 +47,6 @@ protected:
         g_strProjectDir.clear();
         g_strMetDir.clear();
         g_strScenarioName.clear();
-        g_DistInputRunner = CDistInputRunner{};
-        g_DistInputTemplateWriter = CDistInputTemplateWriter{};
     }
     EstimationStateGuard m_guard;
     CDistInputSettings& s = g_DistInputSettings;
@@ -78,7 +76,7 @@ TEST_F(DistInputTest, SamplingMethodsDifferOnlyInTheRandomSampleLine)
     s.adBulkDensityMax[0] = s.adBulkDensityMax[1] = 1.6;
     s.nParameterSets = 8;
     s.nSeed = 123;
-    CDistInputRunner runner;
+    CDistInputRunner runner(s);
     runner.m_strScenarioName = "Field";
     for (int distribution : {0, 1}) {
         runner.m_strDistribution = distribution ? "NORMAL-B" : "LOGNORMAL-B";
@@ -112,7 +110,7 @@ TEST_F(DistInputTest, LayerLinesNameTheTenthHorizonZeroAndFollowTheVaryMarks)
     s.adRangeMacrad[0] = 0.01, s.adRangeMacrad[1] = 0.2;
     for (int h = 0; h < 10; ++h)
         s.adBulkDensityMin[h] = 1.1, s.adBulkDensityMax[h] = 1.7;
-    CDistInputRunner runner;
+    CDistInputRunner runner(s);
     runner.m_strDistribution = "NORMAL-B";
     std::string lines, names, error;
     ASSERT_TRUE(runner.LayerParameterLines(lines, names, error)) << error;
@@ -134,7 +132,7 @@ TEST_F(DistInputTest, CultivarLinesFollowTheTypesCoefficientList)
     s.anCropModelType[1] = 6;
     s.abVaryG4[1] = 1;
     s.adInitG4[1] = 0.9, s.adMinG4[1] = 0.5, s.adMaxG4[1] = 1.2;
-    CDistInputRunner runner;
+    CDistInputRunner runner(s);
     runner.m_strDistribution = "NORMAL-B";
     const DistCultivarGroup group{"x.cul", {0, 1}, {"wheat", "potato"}, {"", ""}};
     std::string lines, names, error;
@@ -148,7 +146,7 @@ TEST_F(DistInputTest, RangesTheSamplerCannotHonourAreRefusedByName)
 {
     FillSite(g_masterp, 1);
     s.bVaryBulkDensity = 1;
-    CDistInputRunner runner;
+    CDistInputRunner runner(s);
     struct Case {
         const char* distribution;
         double lower, upper;
@@ -172,7 +170,7 @@ TEST_F(DistInputTest, RangesTheSamplerCannotHonourAreRefusedByName)
 TEST_F(DistInputTest, BubblingPressureAbove200RejectsTheCase)
 {
     TempDir dir;
-    CDistInputRunner runner;
+    CDistInputRunner runner(s);
     const std::string rule(72, '=');
     auto nivorDat = [&](const char* s2) {
         return "x\n=        SOIL HORIZON HYDRAULIC PROPERTIES\n" + rule + "\n1  30.5  0.2\na\nb\n2  " + s2 +
@@ -191,7 +189,7 @@ TEST_F(DistInputTest, BubblingPressureAbove200RejectsTheCase)
 TEST_F(DistInputTest, RunLogAndCaseOutputs)
 {
     TempDir dir;
-    CDistInputRunner runner;
+    CDistInputRunner runner(s);
     EXPECT_FALSE(runner.CheckRunLog(dir.path()));
     dir.write("case/NIVOR2.LOG", "day 1\nthe run ended: NORMAL TERMINATION of the model\n");
     EXPECT_TRUE(runner.CheckRunLog(dir.file("case")));
@@ -224,7 +222,7 @@ TEST_F(DistInputTest, UserSetsGoIntoTheCaseFiles)
     s.bCustomDistribution = s.bCustom3Bar = 1;
     s.nParameterSets = 3;
     std::string error;
-    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), false, error)) << error;
+    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), s, false, error)) << error;
     EXPECT_EQ(dir.read("DistInput/Input/layercase1.par"),
               "single point\r\n"
               "wc3bar_1        0.27                        1.0    0.0\r\n"
@@ -240,7 +238,7 @@ TEST_F(DistInputTest, UserSetsGoIntoTheCaseFiles)
     dir.write("DistInput/Input/layercase2.par", "single point\r\nbd_1   1.5   1.0   0.0\r\n");
     for (int n : {1, 3})
         dir.write("DistInput/Input/layercase" + std::to_string(n) + ".par", "single point\r\n");
-    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), true, error)) << error;
+    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), s, true, error)) << error;
     const std::vector<std::string> two = Lines(dir.read("DistInput/Input/layercase2.par"));
     ASSERT_EQ(two.size(), 8u);
     EXPECT_EQ(two[1], "bd_1   1.5   1.0   0.0");
@@ -249,11 +247,11 @@ TEST_F(DistInputTest, UserSetsGoIntoTheCaseFiles)
 
     // Too few sets, or a value that is no number: refused, naming the file.
     s.nParameterSets = 4;
-    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), false, error));
+    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), s, false, error));
     EXPECT_NE(error.find("holds 3 sets; the run needs 4"), std::string::npos) << error;
     s.nParameterSets = 1;
     ASSERT_TRUE(custdist::SaveSets(dir.path(), 0, {{"0.2", "x1"}}).ok);
-    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), false, error));
+    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), s, false, error));
     EXPECT_NE(error.find("QVCustomDistribution.dat: \"Field capacity (1/3 bar)\", set 1, layer 2"), std::string::npos)
         << error;
 }
@@ -360,7 +358,7 @@ TEST_F(DistInputTest, SoilTemplatesGolden)
         TempDir dir;
         TemplateScenario(dir, c.method);
         c.marks(g_DistInputSettings);
-        CDistInputTemplateWriter writer;
+        CDistInputTemplateWriter writer(g_DistInputSettings);
         writer.m_strScenarioDir = dir.path();
         ASSERT_TRUE(writer.WritePar2ParFiles().ok);
         ASSERT_TRUE(writer.WriteModelInputTemplate().ok);
@@ -393,7 +391,7 @@ TEST_F(DistInputTest, CultivarTemplatesGolden)
     for (int k = 0; k < 15; ++k)
         (s.*fields[k])[1] = soy[k];
     s.anCropModelType[2] = 1, s.anCultivarIndex[2] = 2, s.abCropVaried[2] = 1;
-    CDistInputTemplateWriter writer;
+    CDistInputTemplateWriter writer(s);
     writer.m_strScenarioDir = dir.path();
     ASSERT_TRUE(writer.WriteCultivarTemplates().ok);
     for (const char* file : {"cul1.tpl", "p2pcul1.tpl", "p2pcul1.in", "cul2.tpl", "p2pcul2.tpl", "p2pcul2.in"})
@@ -416,9 +414,16 @@ protected:
     {
         DistInputTest::SetUp();
         WriteDistInputProject(m_project.path());
-        g_DistInputRunner.SetProcessorCount(2);
     }
     std::string dist(const std::string& name) const { return m_project.read("Field/DistInput/" + name); }
+    // A whole run as the dialog starts it, on `processors` processors.
+    DistRunResult Run(const DistRunCallbacks& cb = {}, int processors = 2) const
+    {
+        return RunDistributedInput({.scenarioDir = g_strScenarioDir, .scenarioName = g_strScenarioName,
+                                    .projectDir = g_strProjectDir, .metDir = g_strMetDir,
+                                    .settings = g_DistInputSettings, .processors = processors},
+                                   cb);
+    }
 
     TempDir m_project;
     NotifyCapture m_notes;
@@ -432,7 +437,7 @@ TEST_F(DistInputRunTest, EightCasesRunInParallelAndFillTheTables)
     std::vector<std::string> status;
     DistRunCallbacks cb;
     cb.status = [&](const std::string& text) { status.push_back(text); };
-    const DistRunResult result = RunDistributedInput(g_strScenarioDir, g_strScenarioName, cb);
+    const DistRunResult result = Run(cb);
     ASSERT_EQ(result.label, "Run Complete") << ::testing::PrintToString(m_notes.texts());
     EXPECT_EQ(result.successful, 8);
     EXPECT_TRUE(m_notes.texts().empty()) << ::testing::PrintToString(m_notes.texts());
@@ -454,12 +459,11 @@ TEST_F(DistInputRunTest, EightCasesRunInParallelAndFillTheTables)
         const std::vector<std::string> rows = Lines(dist(table));
         ASSERT_EQ(rows.size(), 9u) << table;
         EXPECT_EQ(rows[0].substr(0, 7), "Set-ID,");
-        std::set<int> cases;
+        // In case order, whichever case ended first.
         for (std::size_t k = 1; k < rows.size(); ++k) {
             EXPECT_EQ(rows[k].back(), ',');
-            cases.insert(std::stoi(rows[k]));
+            EXPECT_EQ(rows[k].substr(0, rows[k].find(',')), std::to_string(k)) << table;
         }
-        EXPECT_EQ(cases, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     }
     const std::vector<std::string> list = Lines(dist("SuccessfulCaseNumbers.out"));
     ASSERT_EQ(list.size(), 10u);
@@ -473,10 +477,24 @@ TEST_F(DistInputRunTest, EightCasesRunInParallelAndFillTheTables)
     EXPECT_NE(m_project.read("Field/mzcer040.cul").find("PC0001 2500-2600 GDD    IB0001 160.0"), std::string::npos);
 }
 
+TEST_F(DistInputRunTest, TheTablesAreTheSameForOneAndFourWorkers)
+{
+    s.nParameterSets = 6;
+    s.nCpuShare = 2;
+    std::vector<std::string> tables[2];
+    for (const int processors : {1, 4}) {
+        ASSERT_EQ(Run({}, processors).label, "Run Complete");
+        for (const char* table : {"rmse.unc", "r2.unc", "SuccessfulCaseNumbers.out"})
+            tables[processors == 1 ? 0 : 1].push_back(dist(table));
+    }
+    EXPECT_EQ(tables[0], tables[1]);
+    EXPECT_EQ(Lines(tables[0][0]).size(), 7u);
+}
+
 TEST_F(DistInputRunTest, ZeroSetsEndInErrorWithAnEmptyCaseList)
 {
     s.nParameterSets = 0;
-    const DistRunResult result = RunDistributedInput(g_strScenarioDir, g_strScenarioName, {});
+    const DistRunResult result = Run();
     EXPECT_EQ(result.label, "Error in run");
     EXPECT_EQ(dist("SuccessfulCaseNumbers.out"), "Good Parameter Case Numbers\r\nTotal Successful Cases: 0");
 }
@@ -486,16 +504,19 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     // Case 2's sample is lost: it must not run on what case 1 left in its slave folder.
     s.nParameterSets = 3;
     s.bSaveCaseOutputs = 0;
-    g_DistInputRunner.SetProcessorCount(1);
     s.nCpuShare = 0;
-    CDistInputRunner& runner = g_DistInputRunner;
+    CDistInputRunner runner(s);
+    runner.SetProcessorCount(1);
     runner.m_strScenarioDir = g_strScenarioDir;
     runner.m_strScenarioName = g_strScenarioName;
+    runner.m_strProjectDir = g_strProjectDir;
+    runner.m_strMetDir = g_strMetDir;
     ASSERT_TRUE(nivor::MakeDirectory(m_project.file("Field/DistInput/Input")).ok);
     ASSERT_TRUE(runner.RunLhsSampling());
     nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par"));
-    g_DistInputTemplateWriter.m_strScenarioDir = g_strScenarioDir;
-    ASSERT_TRUE(g_DistInputTemplateWriter.WriteCultivarTemplates().ok);
+    CDistInputTemplateWriter templates(s);
+    templates.m_strScenarioDir = g_strScenarioDir;
+    ASSERT_TRUE(templates.WriteCultivarTemplates().ok);
     ASSERT_EQ(runner.PrepareSlaveFolders(), 1);
     const std::string caseDir = runner.CaseDir(1);
     EXPECT_TRUE(runner.RunCase(caseDir, 1));
@@ -507,7 +528,7 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
 
     // The whole run: case lines for all three, no per-case copies with "No".
-    const DistRunResult result = RunDistributedInput(g_strScenarioDir, g_strScenarioName, {});
+    const DistRunResult result = Run({}, 1);
     EXPECT_EQ(result.label, "Run Complete");
     EXPECT_EQ(result.successful, 3);
     EXPECT_TRUE(nivor::FindFilesToList(m_project.file("Field/DistInput/Output"), "*", nivor::FindKind::Files).empty());
@@ -522,7 +543,7 @@ TEST_F(DistInputRunTest, ThePreviousRunsFolderIsGoneWhenTheRunEnds)
     m_project.write("Field/DistInput/Output/comp2exp9.OUT", "an earlier run's case 9");
     m_project.write("Field/DistInput/rmse.unc", "Set-ID,stale\r\n");
     m_project.write("Field/.DistInput-previous-Ab12Cd/Output/comp2exp1.OUT", "left by a killed run");
-    EXPECT_EQ(RunDistributedInput(g_strScenarioDir, g_strScenarioName, {}).label, "Run Complete");
+    EXPECT_EQ(Run().label, "Run Complete");
     EXPECT_FALSE(nivor::PathExists(m_project.file("Field/DistInput/Output/comp2exp9.OUT")));
     EXPECT_TRUE(nivor::PathExists(m_project.file("Field/DistInput/Output/comp2exp2.OUT")));
     EXPECT_EQ(dist("rmse.unc").find("stale"), std::string::npos);
@@ -531,7 +552,7 @@ TEST_F(DistInputRunTest, ThePreviousRunsFolderIsGoneWhenTheRunEnds)
 
     // A "DistInput" that holds a scenario is never deleted.
     m_project.write("Field/DistInput/Scenario.qvp", "a real scenario");
-    RunDistributedInput(g_strScenarioDir, g_strScenarioName, {});
+    Run();
     EXPECT_EQ(m_project.read("Field/DistInput/Scenario.qvp"), "a real scenario");
 }
 
@@ -540,7 +561,7 @@ TEST_F(DistInputRunTest, SlaveCleanupLeavesAFolderHoldingAScenario)
     // A scenario of the user's where a slave folder would go is never deleted.
     m_project.write("NIVOR2_slaves/~slave1/Scenario.qvp", "a real scenario");
     s.nParameterSets = 2;
-    EXPECT_EQ(RunDistributedInput(g_strScenarioDir, g_strScenarioName, {}).label, "Run Complete");
+    EXPECT_EQ(Run().label, "Run Complete");
     EXPECT_EQ(m_project.read("NIVOR2_slaves/~slave1/Scenario.qvp"), "a real scenario");
     EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves/~slave2")));
 }
@@ -560,7 +581,7 @@ TEST_F(DistInputRunTest, ACancelStopsTheWorkersAndTakesTheirCopiesAway)
             cancel = true;
         }
     };
-    const DistRunResult result = RunDistributedInput(g_strScenarioDir, g_strScenarioName, cb);
+    const DistRunResult result = Run(cb);
     EXPECT_EQ(result.end, DistRunEnd::Cancelled);
     EXPECT_EQ(result.label, "Run Cancelled");
     EXPECT_EQ(started, 1);
@@ -571,7 +592,7 @@ TEST_F(DistInputRunTest, ACancelStopsTheWorkersAndTakesTheirCopiesAway)
     EXPECT_LT(result.successful, 8);
 
     // Cancelled before it starts: nothing is sampled.
-    const DistRunResult early = RunDistributedInput(g_strScenarioDir, g_strScenarioName, cb);
+    const DistRunResult early = Run(cb);
     EXPECT_EQ(early.label, "Run Cancelled");
     EXPECT_FALSE(nivor::PathExists(m_project.file("Field/DistInput/Input/cul1case1.par")));
 }

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -63,35 +63,62 @@ protected:
     TempDir m_dir;
 };
 
-// Three workers with one set each; set 3 ends first, then 1, then 2.
-TEST_F(ParameterSetRuns, SetsFinishingOutOfOrderAreSortedInCasePhiOnly)
+// Six sets, set 1 failing at once and the later sets ending first: on 1, 2,
+// 4 and 6 workers the tables are byte for byte the same, in set order, with
+// their headers from set 2 (the first set whose files give them).
+TEST_F(ParameterSetRuns, ResultTablesAreTheSameForAnyNumberOfWorkers)
 {
-    const std::vector<std::string> f = folders(3);
+    const std::string casePhi = "case   phi\n 01    Error\n 02    20.5\n 03    30.5\n 04    40.5\n 05    50.5\n 06    60.5\n";
+    const std::string rmse = "Set-ID,Phi,SW,ET,\n2,20.5,0.2,1.2,\n3,30.5,0.3,1.3,\n4,40.5,0.4,1.4,\n5,50.5,0.5,1.5,\n"
+                             "6,60.5,0.6,1.6,\n";
+    const std::string params = "Set-ID,x,\n2,0.2,\n3,0.3,\n4,0.4,\n5,0.5,\n6,0.6,\n";
     const std::thread::id caller = std::this_thread::get_id();
-    std::mutex m;
-    std::vector<int> progressFrom;
+    for (const int workers : {1, 2, 4, 6}) {
+        SCOPED_TRACE(workers);
+        const std::vector<std::string> f = folders(workers);
+        int progressCalls = 0;
+        ParameterSetCalls calls;
+        calls.prepareFolders = [&](std::string&) { return f; };
+        calls.runSet = [&](int n, const std::string& folder, int worker, bool parallel) {
+            EXPECT_FALSE(parallel);
+            EXPECT_EQ(folder, f[static_cast<std::size_t>(worker)]);
+            if (n == 1)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(15 * (7 - n)));
+            leaveResults(folder, n);
+            return true;
+        };
+        calls.progress = [&](int, const std::string&) {
+            // Only the calling thread (the GUI thread) reports.
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            ++progressCalls;
+        };
+        const ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 6, calls);
+        EXPECT_EQ(out.result, 0);
+        EXPECT_TRUE(out.badSets);
+        EXPECT_EQ(readFile(pest("case.phi")), casePhi);
+        EXPECT_EQ(readFile(pest("rmse.unc")), rmse);
+        EXPECT_EQ(readFile(pest("params.unc")), params);
+        EXPECT_GE(progressCalls, 2);  // the sets started, then the full bar
+    }
+}
+
+// A set whose run throws is a failed set; the others' rows are all there.
+TEST_F(ParameterSetRuns, ASetThatThrowsIsAFailedSet)
+{
+    const std::vector<std::string> f = folders(2);
     ParameterSetCalls calls;
     calls.prepareFolders = [&](std::string&) { return f; };
-    calls.runSet = [&](int n, const std::string& folder, int worker, bool parallel) {
-        EXPECT_FALSE(parallel);
-        EXPECT_EQ(folder, f[static_cast<std::size_t>(worker)]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(n == 3 ? 0 : n == 1 ? 150 : 300));
+    calls.runSet = [&](int n, const std::string& folder, int, bool) {
+        if (n == 2)
+            throw std::runtime_error("no such file");
         leaveResults(folder, n);
         return true;
     };
-    calls.progress = [&](int, const std::string&) {
-        // Only the calling thread (the GUI thread) reports.
-        EXPECT_EQ(std::this_thread::get_id(), caller);
-        std::lock_guard<std::mutex> lock(m);
-        progressFrom.push_back(1);
-    };
     const ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 3, calls);
-    EXPECT_EQ(out.result, 1);
-    EXPECT_EQ(out.finalText, "Run Complete");
-    EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    20.5\n 03    30.5\n");
-    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n3,30.5,0.3,1.3,\n1,10.5,0.1,1.1,\n2,20.5,0.2,1.2,\n");
-    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n3,0.3,\n1,0.1,\n2,0.2,\n");
-    EXPECT_GE(progressFrom.size(), 2u);  // its own set, then the full bar
+    EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    Error\n 03    30.5\n");
+    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n3,0.3,\n");
 }
 
 // One worker: set 1 leaves results; set 2's run fails without a phi, set 3's

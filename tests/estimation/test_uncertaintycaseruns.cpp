@@ -1,6 +1,7 @@
 #include "estimation/casescenarios.h"
 #include "estimation/pestrunner.h"
 #include "estimation/uncertaintycaseruns.h"
+#include "estimation/uncertaintyresults.h"
 
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -218,4 +219,8 @@ TEST(CaseScenarios, NamesMarksAndScenarioFile)
     // An empty field moves the later values one column to the left.
     EXPECT_EQ(RmseTable("Set-ID,Phi,LAI,ET,\n3,1.5,,0.2,\n"),
               (std::vector<std::vector<std::string>>{{"Set-ID", "Phi", "LAI", "ET"}, {"3", "1.5", "0.2"}}));
+    // A table without its header keeps its first set as a row.
+    EXPECT_EQ(RmseTable("1,10.5,0.1,\n2,20.5,0.2,\n"),
+              (std::vector<std::vector<std::string>>{{"Set-ID", "Phi"}, {"1", "10.5", "0.1"}, {"2", "20.5", "0.2"}}));
+    EXPECT_TRUE(RmseTable("").empty());
 }

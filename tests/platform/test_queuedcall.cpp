@@ -1,12 +1,17 @@
 #include "platform/queuedcall.h"
 
+#include "shared/backgroundjob.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -50,4 +55,39 @@ TEST(QueuedCall, CallToAClosedWindowIsDropped)
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
     EXPECT_FALSE(QueueCall(nullptr, [] {}));
+}
+
+// One read in the background whose plain result the window takes on its own
+// thread (as the project window's early read of its scenarios would): the
+// value, or the read's exception, arrives where the window takes it.
+TEST(QueuedCall, ABackgroundReadIsTakenOnTheWindowsThread)
+{
+    QObject window;
+    nivor::BackgroundJob<std::vector<std::string>> read;
+    std::vector<std::string> taken;
+    QThread* takenOn = nullptr;
+    read.Start([] { return std::vector<std::string>{"Loam Maize", "Sand Soy"}; },
+               [&] {
+                   QueueCall(&window, [&] {
+                       takenOn = QThread::currentThread();
+                       taken = read.Take();
+                   });
+               });
+    processUntil([&] { return !taken.empty(); });
+    EXPECT_EQ(taken, (std::vector<std::string>{"Loam Maize", "Sand Soy"}));
+    EXPECT_EQ(takenOn, window.thread());
+
+    bool failed = false;
+    read.Start([]() -> std::vector<std::string> { throw std::runtime_error("unreadable"); },
+               [&] {
+                   QueueCall(&window, [&] {
+                       try {
+                           read.Take();
+                       } catch (const std::runtime_error&) {
+                           failed = true;
+                       }
+                   });
+               });
+    processUntil([&] { return failed; });
+    EXPECT_TRUE(failed);
 }

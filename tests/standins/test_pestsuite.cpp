@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace nivor::pest;
@@ -428,6 +429,10 @@ TEST(BeoPest, TakenPortAndAgentWithoutMasterAreReported)
     writeToy(dir, 2);
     const int port = nivor::FreeLoopbackPort(40000 + ::getpid() % 20000);
     const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
+    // Another program listening there; a free port may still hold closing
+    // connections of an earlier test, which it may listen over.
+    const int on = 1;
+    ::setsockopt(blocker, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
@@ -445,6 +450,45 @@ TEST(BeoPest, TakenPortAndAgentWithoutMasterAreReported)
     EXPECT_NE(r.output.find("no master"), std::string::npos) << r.output;
     r = runTool("beopest32", {"pest/main", "/H", "10.1.2.3:53412"}, dir.path());
     EXPECT_EQ(r.status.code, 4);
+}
+
+// A second run within a minute of the first: the first run's closed
+// connections still wait on the port, and the master listens all the same.
+// A port another program listens on is refused, naming what to change.
+TEST(BeoPest, ListeningAgainAfterARunAndOnATakenPort)
+{
+    const int port = nivor::FreeLoopbackPort(41000 + ::getpid() % 20000);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int run = 0; run < 2; ++run) {
+        std::ostringstream log;
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_TRUE(ListenOnLoopback(listener, port, log)) << "run " << run << ": " << log.str();
+        const int agent = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_EQ(::connect(agent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        const int link = ::accept(listener, nullptr, nullptr);
+        ASSERT_GE(link, 0);
+        // The master closes first, as at its STOP: its side waits out the close.
+        ::close(link);
+        ::close(listener);
+        ::close(agent);
+    }
+    // Another program listening there (it, too, may listen over closing connections).
+    const int blocker = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    ::setsockopt(blocker, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(blocker, 1), 0);
+    std::ostringstream log;
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_FALSE(ListenOnLoopback(listener, port, log));
+    ::close(listener);
+    ::close(blocker);
+    EXPECT_NE(log.str().find("port " + std::to_string(port) + " on 127.0.0.1 is taken by another program"),
+              std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("NIVOR_BEOPEST_PORT"), std::string::npos) << log.str();
 }
 
 TEST(BeoPest, ProtocolLinesAreChecked)
