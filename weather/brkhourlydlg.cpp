@@ -92,6 +92,9 @@ bool CBrkPointFromHourly::ReadStorms(const std::string& path)
 
 void CBrkPointFromHourly::OnOK()
 {
+    // The typed intensities first: the focus goes back to a refused one.
+    if (!UpdateData(true))
+        return;
     const int rows = m_gridRain->GetDataRowCnt();
     if (rows <= 0) {
         NivorMessageBox(this, "No data entered.\n Please enter data to create a meteorology file.", kCaption,
@@ -107,8 +110,6 @@ void CBrkPointFromHourly::OnOK()
                         MB_OK | MB_ICONERROR);
         return;
     }
-    if (!UpdateData(true))
-        return;
     // Cancel in the chooser is the user's own choice: nothing to say.
     const std::string chosen = ChooseMetSavePath(this, "NIVOR2 Breakpoint Rainfall DataFiles (*.BRK)|*.BRK||", "BRK");
     if (chosen.empty())

@@ -184,7 +184,7 @@ TEST_F(BrkHourlyDialogTest, RefusalsLeaveTheDialogOpen)
         dlg.OnOK();
         EXPECT_NE(script.messages().at(0).text.find("Nothing has been saved"), std::string::npos);
     }
-    // The intensities are refused at their fields, before the chooser (the
+    // The intensities are refused at their fields, before anything else (the
     // checks are the creation dialog's; see BrkCreateDialogTest).
     dlg.SetDlgItemText(CBrkPointFromHourly::IDC_MIN_INTENSITY, "12");
     dlg.SetDlgItemText(CBrkPointFromHourly::IDC_MAX_INTENSITY, "10");
