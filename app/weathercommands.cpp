@@ -8,6 +8,7 @@
 #include "app/resultsstatus.h"
 #include "app/scenarioview.h"
 #include "platform/prompter.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
@@ -44,7 +45,12 @@ void AfterWeatherTool()
         if (std::find(open.begin(), open.end(), dir) == open.end())
             nivor::RecheckResultsStatus(dir, g_strMetDir);
     }
+    // The list's refresh works in the project folder; the open scenario's
+    // folder stays the current one.
+    const std::string cwd = nivor::GetCurrentDir();
     RefreshProjectWindow();
+    if (!cwd.empty())
+        nivor::SetCurrentDir(cwd);
 }
 
 } // namespace
