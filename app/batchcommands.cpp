@@ -5,22 +5,31 @@
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
+#include "app/resultsstatus.h"
 #include "app/rundialog.h"
 #include "platform/prompter.h"
 #include "runs/batchrundlg.h"
 #include "shared/casescenariofile.h"
+#include "shared/paths.h"
 #include "shared/strformat.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 void RegisterBatchCommands()
 {
     CProjectForm::PlugCommand(ID_BATCH_SIMULATIONS, [](CProjectForm& form) {
-        std::vector<std::string> names;
-        for (const nivor::CScenInfo& info : g_arrScenInfo)
-            names.push_back(info.name);
-        CBatchRun dlg(g_strProjectDir, names,
+        // The lights as the scenario window would show them now: a weather
+        // file changed outside the workbench turns them as well. A scenario
+        // whose "Scenario.qvp" cannot be read gets no row.
+        std::vector<CBatchRun::Scenario> scenarios;
+        for (const nivor::CScenInfo& info : g_arrScenInfo) {
+            const int status = nivor::CurrentResultsStatus(nivor::JoinPath(g_strProjectDir, info.name), g_strMetDir);
+            if (status >= 0)
+                scenarios.push_back({info.name, status});
+        }
+        CBatchRun dlg(g_strProjectDir, std::move(scenarios),
                       [](const std::string& dir) { CNIVOR98App::UpdateDatabaseLocationsIn(dir); }, &form);
         if (dlg.DoModal() != IDOK || dlg.queue.empty())
             return;

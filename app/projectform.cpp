@@ -20,6 +20,7 @@
 #include "resources/nivorresources.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/resultslight.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,8 +50,7 @@ const DialogTemplate kProjectForm{"", {
 
 // The list's columns (name, last modified, last executed) and its status lights.
 constexpr int kListColumns = 3;
-const std::vector<std::string> kStatusImages = {":/nivor/bitmaps/199_0.png", ":/nivor/bitmaps/199_1.png",
-                                                ":/nivor/bitmaps/199_2.png"};
+const std::vector<std::string>& kStatusImages = nivor::kResultsLightImages;
 
 ListRow ScenarioRow(const nivor::ScenarioListEntry& e) { return {{e.info.name, e.modified, e.executed}, e.image}; }
 

@@ -1,17 +1,20 @@
 #include "app/resultsstatus.h"
 
 #include "app/scenariofile.h"
+#include "shared/cmasters.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/recordutil.h"
+#include "shared/store.h"
 #include "shared/strformat.h"
 
 namespace nivor {
 
-ResultsState ReadResultsState(const std::string& scenarioDir)
+namespace {
+
+ResultsState StateOf(const ScenarioFileData& d)
 {
     ResultsState s;
-    ScenarioFileData d;
-    ReadScenarioFile(scenarioDir, d);
     s.status = d.status;
     s.stale = d.stale != 0;
     s.inputTime = d.inputTime;
@@ -19,7 +22,36 @@ ResultsState ReadResultsState(const std::string& scenarioDir)
     return s;
 }
 
-void CheckResultsCurrent(const std::string& scenarioDir, ResultsState& s)
+} // namespace
+
+ResultsState ReadResultsState(const std::string& scenarioDir)
+{
+    ScenarioFileData d;
+    ReadScenarioFile(scenarioDir, d);
+    return StateOf(d);
+}
+
+std::vector<std::string> ChosenWeatherFiles(const std::string& scenarioDir, const std::string& metDir)
+{
+    CMasters choice{};
+    // A missing image names nothing; one that cannot be read names nothing
+    // either, and its store check (the open or the run) says why.
+    if (!LoadStore(choice, scenarioDir).ok)
+        return {};
+    std::vector<std::string> files;
+    for (const std::string& stored :
+         {RecordText(choice.dailyWeatherPath), RecordText(choice.breakpointRainPath), RecordText(choice.snowPath)}) {
+        const std::string name = PathName(NativePath(stored));
+        if (name.empty())
+            continue;
+        const std::string path = JoinPath(metDir, name);
+        const std::string found = FindPathNoCase(path);
+        files.push_back(found.empty() ? path : found);
+    }
+    return files;
+}
+
+void CheckResultsCurrent(const std::string& scenarioDir, const std::string& metDir, ResultsState& s)
 {
     // Compared to the nanosecond: an input saved in the second the run
     // started is still newer than the run. The stamps keep whole seconds.
@@ -33,10 +65,22 @@ void CheckResultsCurrent(const std::string& scenarioDir, ResultsState& s)
         s.runTime = keptRunTime;
     if (s.status != kResultsNotSettled)
         s.status = kResultsCurrent;
-    for (int k = 0; k < 4; ++k) {
-        const std::string store = StrFormat("qvzzzz.%03d", k);
-        if (FileModTimeNs(JoinPath(scenarioDir, store)) > runNs) {
-            s.inputTime = std::to_string(FolderFileTime(scenarioDir, store));
+    std::vector<std::string> inputs;
+    for (int k = 0; k < 4; ++k)
+        inputs.push_back(JoinPath(scenarioDir, StrFormat("qvzzzz.%03d", k)));
+    // The weather files are the project's, edited from the project window:
+    // a scenario that reads one is out of date when it changed after the run.
+    const std::vector<std::string> weather = ChosenWeatherFiles(scenarioDir, metDir);
+    inputs.insert(inputs.end(), weather.begin(), weather.end());
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        const bool isWeather = k >= 4;
+        if (isWeather && !PathExists(inputs[k])) {
+            if (s.status != kResultsNotSettled)
+                s.status = kResultsOutOfDate;
+            continue;
+        }
+        if (FileModTimeNs(inputs[k]) > runNs) {
+            s.inputTime = std::to_string(FileModTime(inputs[k]));
             if (s.status != kResultsNotSettled)
                 s.status = kResultsOutOfDate;
         }
@@ -58,14 +102,37 @@ FileResult WriteScenarioState(const std::string& scenarioDir, const std::string&
     return WriteScenarioFile(scenarioDir, d);
 }
 
-FileResult RefreshResultsStatus(const std::string& scenarioDir, const std::string& description, ResultsState& s)
+FileResult RefreshResultsStatus(const std::string& scenarioDir, const std::string& metDir,
+                                const std::string& description, ResultsState& s)
 {
-    CheckResultsCurrent(scenarioDir, s);
+    CheckResultsCurrent(scenarioDir, metDir, s);
     FileResult r = WriteScenarioState(scenarioDir, description, s);
     const std::string leftover = FindPathNoCase(JoinPath(scenarioDir, "ZUVIZAV.OUT"));
     if (!leftover.empty())
         DeleteOneFile(leftover);
     return r;
+}
+
+int CurrentResultsStatus(const std::string& scenarioDir, const std::string& metDir)
+{
+    ScenarioFileData d;
+    if (!ReadScenarioFile(scenarioDir, d))
+        return -1;
+    ResultsState s = StateOf(d);
+    CheckResultsCurrent(scenarioDir, metDir, s);
+    return s.status;
+}
+
+FileResult RecheckResultsStatus(const std::string& scenarioDir, const std::string& metDir)
+{
+    ScenarioFileData d;
+    if (!ReadScenarioFile(scenarioDir, d))
+        return {false, JoinPath(scenarioDir, kScenarioFileName) + ": cannot be read"};
+    ResultsState s = StateOf(d);
+    CheckResultsCurrent(scenarioDir, metDir, s);
+    if (s.status == d.status)
+        return {true, {}};
+    return WriteScenarioState(scenarioDir, d.description, s);
 }
 
 int ResultsStatusBitmap(int status)

@@ -3,13 +3,15 @@
 
 // Whether a scenario's results still match its input: the engine control
 // file "cntrl.dat" is rewritten by every run, so a store file "qvzzzz.000"
-// to ".003" written after it means an input changed since the last run.
-// Times are last-write times in seconds since 1970.
+// to ".003", or a weather file the scenario chose (its ".met", ".brk" and
+// ".sno", named in "qvzzzz.004"), written after it means an input changed
+// since the last run. Times are last-write times in seconds since 1970.
 
 #include "shared/fileio.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nivor {
 
@@ -24,18 +26,36 @@ struct ResultsState {
 // scenarioDir's "Scenario.qvp" (2 when it is missing or has four lines).
 ResultsState ReadResultsState(const std::string& scenarioDir);
 
+// The weather files scenarioDir's "qvzzzz.004" chooses (daily, breakpoint,
+// snow; none when it names none), looked up by name in the project's weather
+// folder metDir as the scenario window and the batch run find them: the
+// exact name first, then the name in another case. A chosen file that is
+// not there is given as metDir/name.
+std::vector<std::string> ChosenWeatherFiles(const std::string& scenarioDir, const std::string& metDir);
+
 // The results check on `state` (no file written): the run time T of
 // "cntrl.dat" (0 when missing) becomes both times (with the flag set the run
 // time read stays: those results are not of a complete run); a settled status becomes 1,
-// then 0 when a store file is newer than T (the input time becomes that
-// file's time, the last such in the order .000 ... .003) or the flag is set.
-void CheckResultsCurrent(const std::string& scenarioDir, ResultsState& state);
+// then 0 when a store file or a chosen weather file is newer than T (the
+// input time becomes that file's time, the last such in the order .000 ...
+// .003, weather), when a chosen weather file is missing (the run could not
+// read it) or when the flag is set.
+void CheckResultsCurrent(const std::string& scenarioDir, const std::string& metDir, ResultsState& state);
 
 // The whole refresh of the scenario window: CheckResultsCurrent, then
 // "Scenario.qvp" rewritten (folder name, description and the state), then a
 // leftover "ZUVIZAV.OUT" deleted.
-FileResult RefreshResultsStatus(const std::string& scenarioDir, const std::string& description,
-                                ResultsState& state);
+FileResult RefreshResultsStatus(const std::string& scenarioDir, const std::string& metDir,
+                                const std::string& description, ResultsState& state);
+
+// The status scenarioDir's light would show now (CheckResultsCurrent on its
+// "Scenario.qvp"), nothing written; -1 when "Scenario.qvp" cannot be read.
+int CurrentResultsStatus(const std::string& scenarioDir, const std::string& metDir);
+
+// The check run again on a scenario no window has open, after a weather
+// file of its project changed: "Scenario.qvp" is rewritten only when the
+// status changes, so that the project list shows what the window would.
+FileResult RecheckResultsStatus(const std::string& scenarioDir, const std::string& metDir);
 
 // Writes "Scenario.qvp" of scenarioDir from the state.
 FileResult WriteScenarioState(const std::string& scenarioDir, const std::string& description,

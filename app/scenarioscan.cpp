@@ -13,15 +13,6 @@ constexpr std::size_t kMaxText = 259;
 
 const char* const kUnreadableStamp = "unreadable";
 
-int StatusImage(int status)
-{
-    if (status == 1)
-        return 0;
-    if (status == 0)
-        return 2;
-    return 1;
-}
-
 bool ReadScenarioEntry(const OpenFolder& project, const std::string& folder, ScenarioListEntry& entry,
                        std::string& error)
 {

@@ -9,6 +9,7 @@
 
 #include "app/projectfile.h"
 #include "shared/fileio.h"
+#include "shared/resultslight.h"
 
 #include <string>
 #include <vector>
@@ -35,9 +36,6 @@ struct ScenarioScanResult {
     // goes on and lists that scenario with kUnreadableStamp, so ok stays true.
     std::string error;
 };
-
-// Row image: status 1 -> 0, status 0 -> 2, anything else -> 1.
-int StatusImage(int status);
 
 // Reads one folder of the (open) project; returns false when the folder is not
 // listed (no "Scenario.qvp", or a "~" backup with both stamps). A bad stamp

@@ -502,7 +502,7 @@ void CScenarioView::OnCheckResultsCurrent()
     m_bRefreshQueued = false;
     if (m_bClosing || m_strScenarioDir.empty())
         return;
-    RefreshResultsStatus(m_strScenarioDir, m_strDescription, m_state);
+    RefreshResultsStatus(m_strScenarioDir, g_strMetDir, m_strDescription, m_state);
     g_astrFoundFiles.clear();
     ShowStatus();
 }

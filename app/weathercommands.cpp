@@ -1,9 +1,14 @@
 #include "app/weathercommands.h"
 
+#include "app/childframe.h"
 #include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/nivor98app.h"
 #include "app/projectform.h"
+#include "app/resultsstatus.h"
 #include "app/scenarioview.h"
 #include "platform/prompter.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
@@ -14,6 +19,41 @@
 #include "weather/metedit.h"
 #include "weather/metgenerate.h"
 #include "weather/metselect.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A tool may have made or replaced a weather file a scenario reads: the
+// weather lists are read again and every scenario's light is checked, an
+// open window's by its own check, the others' in their "Scenario.qvp"; the
+// project list then shows them all.
+void AfterWeatherTool()
+{
+    CScenarioView::RefreshAllWeatherLists();
+    std::vector<std::string> open;
+    for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
+        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView())) {
+            open.push_back(view->GetScenarioDir());
+            view->OnCheckResultsCurrent();
+        }
+    for (const nivor::CScenInfo& info : g_arrScenInfo) {
+        const std::string dir = nivor::JoinPath(g_strProjectDir, info.name);
+        // A light that cannot be written keeps its colour until the window checks it.
+        if (std::find(open.begin(), open.end(), dir) == open.end())
+            nivor::RecheckResultsStatus(dir, g_strMetDir);
+    }
+    // The list's refresh works in the project folder; the open scenario's
+    // folder stays the current one.
+    const std::string cwd = nivor::GetCurrentDir();
+    RefreshProjectWindow();
+    if (!cwd.empty())
+        nivor::SetCurrentDir(cwd);
+}
+
+} // namespace
 
 void EditMeteorologyFile()
 {
@@ -41,7 +81,7 @@ void EditMeteorologyFile()
         CBrkEdit dlg;
         dlg.DoModal();
     }
-    CScenarioView::RefreshAllWeatherLists();
+    AfterWeatherTool();
 }
 
 void GenerateClimate()
@@ -49,7 +89,7 @@ void GenerateClimate()
     // A project-window command: it works in the scenario last opened.
     CMetGenerate dlg(g_strScenarioDir);
     dlg.DoModal();
-    CScenarioView::RefreshAllWeatherLists();
+    AfterWeatherTool();
 }
 
 void RegisterWeatherCommands()
@@ -61,19 +101,19 @@ void RegisterWeatherCommands()
             return;
         CCreateMetFile dlg;
         dlg.DoModal();
-        CScenarioView::RefreshAllWeatherLists();
+        AfterWeatherTool();
     });
     CProjectForm::PlugCommand(ID_BRK_FROM_HOURLY, [](CProjectForm&) {
         if (g_bModelRunning)
             return;
         CBrkPointFromHourly dlg;
         dlg.DoModal();
-        CScenarioView::RefreshAllWeatherLists();
+        AfterWeatherTool();
     });
     // No menu item issues it: a breakpoint file from an existing weather file.
     CProjectForm::PlugCommand(ID_BRK_FROM_MET, [](CProjectForm&) {
         CBrkCreatefrommetrain dlg;
         dlg.DoModal();
-        CScenarioView::RefreshAllWeatherLists();
+        AfterWeatherTool();
     });
 }

@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace {
+
+LateOpenerFailure g_lateFailure; // GUI thread only
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -24,6 +28,11 @@ QString queryOutput(const QString& program, const QStringList& args)
 }
 
 } // namespace
+
+LateOpenerFailure SetLateOpenerFailure(LateOpenerFailure handler)
+{
+    return std::exchange(g_lateFailure, std::move(handler));
+}
 
 bool OpenInDesktopViewer(const std::string& path, int watchMs)
 {
@@ -54,6 +63,11 @@ bool OpenInDesktopViewer(const std::string& path, int watchMs)
         return ok;
     }
     // Still open: reaped when it ends; never killed, it holds the user's window.
-    QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, path, onLateFailure = g_lateFailure](int code, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         if (onLateFailure && (status != QProcess::NormalExit || code != 0))
+                             onLateFailure(path, status == QProcess::NormalExit ? code : -1);
+                     });
     return true;
 }

@@ -7,14 +7,27 @@
 // fail: it is watched for `watchMs`, and an exit with a code other than 0
 // in that time is a failure (a desktop whose text application is a terminal
 // program that is not installed makes xdg-open exit 4). An opener still
-// running then waits for the application it started, so it has succeeded;
-// it is left to run.
+// running then is taken as started and left to run, never killed: it may
+// wait for the application it started, which holds the user's window.
 //
-//   if (!OpenInDesktopViewer(path))
-//       ... show the file in the workbench's own window
+// It can still fail later (xdg-open has been seen to exit 4 after 3 s). The
+// caller that can show the file another way says so for the length of its
+// call; the opener keeps that handler and calls it, on the GUI thread, with
+// the path and the exit code (-1 when it crashed) if it ends in failure:
+//
+//   const LateOpenerFailure before = SetLateOpenerFailure([](auto& path, int) { showHere(path); });
+//   const bool opened = CurrentPrompter().openInViewer(path); // reaches OpenInDesktopViewer
+//   SetLateOpenerFailure(before);
 
+#include <functional>
 #include <string>
 
-bool OpenInDesktopViewer(const std::string& path, int watchMs = 2000);
+inline constexpr int kDesktopOpenerWatchMs = 2000;
+
+using LateOpenerFailure = std::function<void(const std::string& path, int exitCode)>;
+// Returns the previous handler; an empty one ignores late failures.
+LateOpenerFailure SetLateOpenerFailure(LateOpenerFailure handler);
+
+bool OpenInDesktopViewer(const std::string& path, int watchMs = kDesktopOpenerWatchMs);
 
 #endif

@@ -1,5 +1,6 @@
 #include "platform/textviewer.h"
 
+#include "platform/desktopopener.h"
 #include "platform/prompter.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -115,19 +118,18 @@ bool LooksLikeText(const std::string& path)
     return true;
 }
 
-ViewResult ViewFile(const std::string& path, QWidget* owner)
+namespace {
+
+// The workbench's own window on a text file; false when the file is no
+// text or cannot be read.
+bool ShowInWorkbench(const std::string& path, QWidget* owner)
 {
-    if (path.empty() || !QFileInfo(QString::fromStdString(path)).isFile())
-        return ViewResult::Failed;
-    if (CurrentPrompter().openInViewer(path))
-        return ViewResult::Desktop;
-    // No application for it on this desktop: text we can show ourselves.
     if (!LooksLikeText(path))
-        return ViewResult::Failed;
+        return false;
     auto* viewer = new CTextViewer;
     if (!viewer->LoadFile(path)) {
         delete viewer;
-        return ViewResult::Failed;
+        return false;
     }
     if (g_opener) {
         g_opener(viewer);
@@ -137,7 +139,35 @@ ViewResult ViewFile(const std::string& path, QWidget* owner)
         viewer->resize(viewer->sizeHint());
         viewer->show();
     }
-    return ViewResult::Workbench;
+    return true;
+}
+
+} // namespace
+
+ViewResult ViewFile(const std::string& path, QWidget* owner)
+{
+    if (path.empty() || !QFileInfo(QString::fromStdString(path)).isFile())
+        return ViewResult::Failed;
+    // The desktop's opener may give up after the workbench has taken it as
+    // started: the file then still opens here, or the user hears why not.
+    // The owner may be gone by then.
+    const QPointer<QWidget> guard(owner);
+    const LateOpenerFailure before = SetLateOpenerFailure([guard](const std::string& file, int exitCode) {
+        if (ShowInWorkbench(file, guard))
+            return;
+        NivorMessageBox(guard,
+                        "Could not open " + file +
+                            ": the desktop's application for it ended with an error (xdg-open exit code " +
+                            std::to_string(exitCode) +
+                            ").\nOpen the file from your file manager, or choose a default application for its type.",
+                        "NIVOR2", MB_OK | MB_ICONERROR);
+    });
+    const bool desktop = CurrentPrompter().openInViewer(path);
+    SetLateOpenerFailure(before);
+    if (desktop)
+        return ViewResult::Desktop;
+    // No application for it on this desktop: text we can show ourselves.
+    return ShowInWorkbench(path, owner) ? ViewResult::Workbench : ViewResult::Failed;
 }
 
 std::string ViewFailureReason(const std::string& path)

@@ -4,8 +4,12 @@
 // Shows a file to the user: in the desktop's default application when the
 // desktop has one for it, otherwise, for a text file, in the workbench's
 // own read-only text window (with find: Ctrl+F, Enter or F3 for the next
-// match). The main frame makes that window an MDI child (SetTextViewerOpener);
-// without an opener it is a window of its own.
+// match). The desktop comes first so that the user's own application for
+// the type opens the file; an opener that fails at any time, also after it
+// was taken as started (ViewResult::Desktop), brings the file up here, or,
+// when it is no text, a message naming it and the exit code. The main
+// frame makes that window an MDI child (SetTextViewerOpener); without an
+// opener it is a window of its own.
 //
 //   if (ViewFile(path, this) == ViewResult::Failed)
 //       NivorMessageBox(this, "Could not open " + path + ...);

@@ -1,7 +1,6 @@
 #include "runs/batchprepare.h"
 
 #include "runs/ipnamesretarget.h"
-#include "shared/checkednumbers.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
@@ -76,16 +75,4 @@ BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::strin
     if (!retarget.ok)
         return {false, retarget.message};
     return {true, {}};
-}
-
-int ScenarioResultsStatus(const std::string& dir)
-{
-    std::vector<std::string> lines;
-    if (!nivor::ReadTextLines(nivor::JoinPath(dir, "Scenario.qvp"), lines).ok || lines.size() < 5)
-        return -1;
-    int status = 0;
-    std::size_t used = 0;
-    if (ParseLeadingInt(lines[4], status, &used) != NumberStatus::Ok)
-        return -1;
-    return status;
 }

@@ -21,8 +21,4 @@ struct BatchPrepareResult {
 
 BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::string& name);
 
-// The results status of a scenario ("Scenario.qvp" line 5, first word):
-// 0 when its results are not current. -1 when the file cannot be read.
-int ScenarioResultsStatus(const std::string& dir);
-
 #endif

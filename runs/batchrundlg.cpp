@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 #include "runs/batchprepare.h"
 #include "shared/paths.h"
+#include "shared/resultslight.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ const DialogTemplate kBatchRun{"Batch Simulation Selection",
 
 } // namespace
 
-CBatchRun::CBatchRun(std::string projectDir, std::vector<std::string> scenarios,
+CBatchRun::CBatchRun(std::string projectDir, std::vector<Scenario> scenarios,
                      std::function<void(const std::string&)> accepted, QWidget* parent)
     : CDialog(IDD, kBatchRun, parent), m_projectDir(std::move(projectDir)), m_scenarios(std::move(scenarios)),
       m_accepted(std::move(accepted))
@@ -36,22 +37,12 @@ bool CBatchRun::OnInitDialog()
     CDialog::OnInitDialog();
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIOS);
     list->DeleteAllItems();
-    list->SetStatusImages({":/nivor/bitmaps/199_0.png", ":/nivor/bitmaps/199_1.png", ":/nivor/bitmaps/199_2.png"});
+    list->SetStatusImages(nivor::kResultsLightImages);
     list->SetCheckBoxes(true);
     list->InsertColumn(0, "Name", LVCFMT_LEFT, 220);
     list->widget()->setMinimumWidth(360);
-    m_rowScenario.clear();
-    m_status.clear();
-    for (std::size_t i = 0; i < m_scenarios.size(); ++i) {
-        // A scenario whose "Scenario.qvp" cannot be read gets no row.
-        const int status = ScenarioResultsStatus(nivor::JoinPath(m_projectDir, m_scenarios[i]));
-        if (status < 0)
-            continue;
-        const int image = status == 0 ? 2 : 0;
-        list->InsertItem(static_cast<int>(m_rowScenario.size()), m_scenarios[i], image);
-        m_rowScenario.push_back(static_cast<int>(i));
-        m_status.push_back(image);
-    }
+    for (std::size_t i = 0; i < m_scenarios.size(); ++i)
+        list->InsertItem(static_cast<int>(i), m_scenarios[i].name, nivor::StatusImage(m_scenarios[i].status));
     return true;
 }
 
@@ -65,8 +56,9 @@ void CBatchRun::OnMarkAll(bool check)
 void CBatchRun::OnMarkAllRed()
 {
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIOS);
+    // A scenario never run needs its run as much as one whose input changed.
     for (int row = 0; row < list->GetItemCount(); ++row)
-        if (m_status[static_cast<std::size_t>(row)] == 2)
+        if (nivor::StatusImage(m_scenarios[static_cast<std::size_t>(row)].status) != nivor::kLightGreen)
             list->SetCheck(row, true);
 }
 
@@ -77,7 +69,7 @@ void CBatchRun::OnOK()
     for (int row = 0; row < list->GetItemCount(); ++row) {
         if (!list->GetCheck(row))
             continue;
-        const std::string& name = m_scenarios[static_cast<std::size_t>(m_rowScenario[static_cast<std::size_t>(row)])];
+        const std::string& name = m_scenarios[static_cast<std::size_t>(row)].name;
         const std::string dir = nivor::JoinPath(m_projectDir, name);
         const BatchPrepareResult r = PrepareBatchScenario(dir, name);
         if (!r.accepted) {

@@ -2,12 +2,14 @@
 #define RUNS_BATCHRUNDLG_H
 
 // "Batch Simulation Selection" (dialog 152): the project's scenarios with a
-// check box and their results light; on OK every checked scenario is
+// check box and their results light, the project list's three lights;
+// "Mark All Red" checks every scenario whose results are not current, a
+// scenario never run (yellow) included. On OK every checked scenario is
 // readied for a run (store images upgraded, run-file list retargeted) and
 // the accepted folders, in list order, form the queue the run dialog works
 // through. Refused scenarios are named in a warning and left out.
 //
-//   CBatchRun dlg(g_strProjectDir, scenarioNames, [](auto& dir) { ... });
+//   CBatchRun dlg(g_strProjectDir, {{"Field 7", 1}, {"New", 2}}, [](auto& dir) { ... });
 //   if (dlg.DoModal() == IDOK && !dlg.queue.empty()) ... run dlg.queue ...
 
 #include "platform/dialog.h"
@@ -27,10 +29,15 @@ public:
         IDC_MARK_ALL_RED = 1510,
     };
 
-    // scenarios: folder names in the project window's order. accepted: run
-    // for each accepted folder before it is queued (the workbench rewrites
-    // the DSSAT files' database locations there).
-    CBatchRun(std::string projectDir, std::vector<std::string> scenarios,
+    struct Scenario {
+        std::string name; // folder name
+        int status;       // results status: 1 current, 0 out of date, 2 not settled
+    };
+
+    // scenarios: in the project window's order, each with the status its
+    // light shows. accepted: run for each accepted folder before it is
+    // queued (the workbench rewrites the DSSAT files' database locations there).
+    CBatchRun(std::string projectDir, std::vector<Scenario> scenarios,
               std::function<void(const std::string& dir)> accepted = {}, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
@@ -42,10 +49,8 @@ public:
 
 private:
     std::string m_projectDir;
-    std::vector<std::string> m_scenarios;
+    std::vector<Scenario> m_scenarios;
     std::function<void(const std::string&)> m_accepted;
-    std::vector<int> m_rowScenario; // scenario index of each row
-    std::vector<int> m_status;      // light image per row: 2 for results not current
 };
 
 #endif

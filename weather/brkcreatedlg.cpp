@@ -10,13 +10,14 @@
 #include "weather/brkfrommet.h"
 #include "weather/brknormalize.h"
 #include "weather/metsavechooser.h"
+#include "weather/stormintensityfields.h"
 
 using nivor::StrFormat;
 
 namespace {
 
 const char* kCaption = "NIVOR2";
-const char* kOpenError = "There was an unexpected error opening the input or output file.";
+const char* kNothingMade = "\nNo breakpoint file has been made.";
 
 DialogTemplate CreateTemplate()
 {
@@ -63,7 +64,31 @@ CBrkCreatefrommetrain::CBrkCreatefrommetrain(bool preset, const std::string& sou
     m_nPresetKind = kind;
 }
 
-std::string CBrkCreatefrommetrain::WorkFilePath() { return nivor::JoinPath(g_strMetDir, "out.brk"); }
+CBrkCreatefrommetrain::~CBrkCreatefrommetrain()
+{
+    if (!m_workDir.empty())
+        nivor::DeleteFolderTree(m_workDir);
+}
+
+std::string CBrkCreatefrommetrain::WorkFilePath() const
+{
+    return m_workDir.empty() ? std::string() : nivor::JoinPath(m_workDir, "out.brk");
+}
+
+bool CBrkCreatefrommetrain::MakeWorkFolder()
+{
+    if (!m_workDir.empty())
+        return true;
+    m_workDir = nivor::MakeTemporaryFolder("nivor-brk-");
+    if (!m_workDir.empty())
+        return true;
+    NivorMessageBox(this,
+                    "Could not make a temporary folder for the breakpoint work file." + std::string(kNothingMade) +
+                        "\nFree space in the system's temporary folder (or set TMPDIR to a folder you can write), "
+                        "then Create again.",
+                    kCaption, MB_OK | MB_ICONERROR);
+    return false;
+}
 
 bool CBrkCreatefrommetrain::OnInitDialog()
 {
@@ -83,10 +108,7 @@ void CBrkCreatefrommetrain::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_DAILY_SOURCE, m_nMetKind);
     DDX_Text(pDX, IDC_DURATION, m_nDuration);
     DDV_MinMaxInt(pDX, m_nDuration, 1, 1440);
-    DDX_Text(pDX, IDC_MAX_INTENSITY, m_fMaxIntensity);
-    DDV_MinMaxFloat(pDX, m_fMaxIntensity, 0.0f, 100.0f);
-    DDX_Text(pDX, IDC_MIN_INTENSITY, m_fMinIntensity);
-    DDV_MinMaxFloat(pDX, m_fMinIntensity, 0.0f, 100.0f);
+    DDX_StormIntensities(pDX, IDC_MIN_INTENSITY, m_fMinIntensity, IDC_MAX_INTENSITY, m_fMaxIntensity);
 }
 
 void CBrkCreatefrommetrain::OnDailySource()
@@ -156,7 +178,10 @@ bool CBrkCreatefrommetrain::ReadSource(std::string& text)
     }
     const nivor::FileResult r = nivor::ReadFileBytes(nivor::JoinPath(g_strMetDir, m_strMetFile), text);
     if (!r.ok) {
-        NivorMessageBox(this, std::string(kOpenError) + "\n" + r.error, kCaption, MB_OK | MB_ICONERROR);
+        NivorMessageBox(this,
+                        "Could not read the weather file " + r.error + kNothingMade +
+                            "\nCheck that the file is there and can be read, then Create again.",
+                        kCaption, MB_OK | MB_ICONERROR);
         return false;
     }
     return true;
@@ -164,10 +189,15 @@ bool CBrkCreatefrommetrain::ReadSource(std::string& text)
 
 bool CBrkCreatefrommetrain::WriteWorkFile(const std::vector<BrkPointStorms>& storms, BrkLayout layout)
 {
+    if (!MakeWorkFolder())
+        return false;
     const nivor::FileResult w =
         nivor::WriteFileAtomic(WorkFilePath(), BuildBrkText(BrkHeaderLines(layout), layout, storms));
     if (!w.ok) {
-        NivorMessageBox(this, std::string(kOpenError) + "\n" + w.error, kCaption, MB_OK | MB_ICONERROR);
+        NivorMessageBox(this,
+                        "Could not write the breakpoint work file " + w.error + kNothingMade +
+                            "\nFree space in the temporary folder, then Create again.",
+                        kCaption, MB_OK | MB_ICONERROR);
         return false;
     }
     return true;
@@ -197,24 +227,25 @@ bool CBrkCreatefrommetrain::WriteBrkFromHourlyMet()
         NivorMessageBox(this, r.error + "\n\nNo breakpoint file has been made.", kCaption, MB_OK | MB_ICONERROR);
         return false;
     }
-    // The storms before an incomplete day stay in the work file.
-    if (!WriteWorkFile(r.storms, BrkLayout::FromHourly))
-        return false;
     if (r.status == BrkFromMetStatus::IncompleteDay) {
         NivorMessageBox(this,
-                        StrFormat("Error in hourly data:\nDate %d  %d\nContains bad data (missing hours).", r.badDay,
-                                  r.badYear),
+                        StrFormat("Error in hourly data of %s:\nDate %d  %d\nContains bad data (missing hours).",
+                                  m_strMetFile.c_str(), r.badDay, r.badYear) +
+                            kNothingMade + "\nGive that day all its 24 hours in order, then Create again.",
                         kCaption, MB_OK);
         return false;
     }
-    return true;
+    return WriteWorkFile(r.storms, BrkLayout::FromHourly);
 }
 
 bool CBrkCreatefrommetrain::Normalize()
 {
     const BrkReadResult read = ReadBrkFile(WorkFilePath(), m_vecStorms);
     if (!read.opened) {
-        NivorMessageBox(this, kOpenError, kCaption, MB_OK | MB_ICONERROR);
+        NivorMessageBox(this,
+                        "Could not read back the breakpoint work file " + WorkFilePath() + "." + kNothingMade +
+                            "\nCreate again.",
+                        kCaption, MB_OK | MB_ICONERROR);
         return false;
     }
     if (!read.ok)
@@ -223,46 +254,45 @@ bool CBrkCreatefrommetrain::Normalize()
     BrkPointNormalize normalizer(m_fMinIntensity, m_fMaxIntensity);
     if (normalizer.NormalizeBrkFile(WorkFilePath(), m_vecStorms))
         return true;
-    NivorMessageBox(this,
-normalizer.FailureText(),
-                    kCaption, MB_OK | MB_ICONWARNING);
+    NivorMessageBox(this, normalizer.FailureText(), kCaption, MB_OK | MB_ICONWARNING);
     return false;
 }
 
-bool CBrkCreatefrommetrain::SaveWorkFileAs()
+int CBrkCreatefrommetrain::SaveWorkFileAs()
 {
     const std::string chosen =
         ChooseMetSavePath(this, "NIVOR2 Breakpoint Rainfall Files (*.BRK)|*.BRK||", "BRK",
                           nivor::JoinPath(g_strMetDir, Stem(m_strMetFile) + ".BRK"));
     if (chosen.empty())
-        return true; // the work file stays for another try
+        return 0;
     std::string bytes;
     nivor::FileResult r = nivor::ReadFileBytes(WorkFilePath(), bytes);
     if (r.ok)
         r = nivor::WriteFileAtomic(chosen, bytes);
     if (!r.ok) {
-        NivorMessageBox(this, "Unable to save " + chosen + "\n" + r.error, kCaption, MB_OK | MB_ICONERROR);
-        return false;
+        NivorMessageBox(this,
+                        "Could not save the breakpoint file " + r.error +
+                            "\nNothing has been saved: free space or choose another folder, then Create again.",
+                        kCaption, MB_OK | MB_ICONERROR);
+        return -1;
     }
     nivor::DeleteOneFile(WorkFilePath());
-    return true;
+    NivorMessageBox(this, "The breakpoint file has been saved:\n" + chosen, kCaption, MB_OK | MB_ICONINFORMATION);
+    return 1;
 }
 
 void CBrkCreatefrommetrain::OnOK()
 {
     if (!UpdateData(true))
         return;
-    // Every storm would be squeezed into no time at all.
-    if (!(m_fMaxIntensity > 0.0f)) {
-        NivorMessageBox(this, "The maximum intensity must be greater than 0.", kCaption, MB_OK | MB_ICONWARNING);
-        return;
-    }
     if (m_bDailySource == 1) {
         if (!WriteBrkFromDailyMet())
             return;
     } else if (!WriteBrkFromHourlyMet() || !Normalize()) {
         return;
     }
-    if (SaveWorkFileAs())
+    // A cancelled save leaves the dialog open: the user may save after all
+    // by Create again, or leave with Cancel.
+    if (SaveWorkFileAs() == 1)
         EndDialog(IDOK);
 }

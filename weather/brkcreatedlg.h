@@ -3,9 +3,13 @@
 
 // "Create a *.BRK from Daily or Hourly Rainfall" (dialog 263): turns the
 // rain column of a weather file in the meteorology folder into a breakpoint
-// file. The storms go to the work file "out.brk" in the meteorology folder
-// (smoothed by the normaliser for an hourly source), which is then copied
-// under the name the user chooses and deleted.
+// file. The storms go to the work file "out.brk" in a temporary folder of
+// the dialog's own, never the user's meteorology folder (smoothed by the
+// normaliser for an hourly source), which is then copied under the name the
+// user chooses; the user is told where it was saved. A minimum intensity
+// above the maximum is refused at its field: storms would be stretched
+// past the stated maximum. A cancelled save leaves the dialog open for
+// another try; the work folder goes with the dialog.
 //
 //   CBrkCreatefrommetrain dlg;                         // the user chooses
 //   CBrkCreatefrommetrain dlg(true, "Farm", 0);        // "Farm*.met" chosen
@@ -31,6 +35,7 @@ public:
     };
 
     explicit CBrkCreatefrommetrain(QWidget* parent = nullptr);
+    ~CBrkCreatefrommetrain() override;
     // With a known source: its file name (or the start of it) and kind
     // (0 daily, 1 hourly).
     CBrkCreatefrommetrain(bool preset, const std::string& sourceFile, int kind, QWidget* parent = nullptr);
@@ -49,7 +54,8 @@ public:
     bool WriteBrkFromDailyMet();
     bool WriteBrkFromHourlyMet();
 
-    static std::string WorkFilePath();
+    // "<temporary folder>/out.brk"; "" before the first conversion made the folder.
+    std::string WorkFilePath() const;
 
     std::string m_strMetFile;
     int m_nMetKind = 0;
@@ -65,11 +71,16 @@ public:
 
 private:
     void FillFileList(const char* pattern, const char* noneFound);
+    // Makes the work folder once; false (message shown) when it cannot be made.
+    bool MakeWorkFolder();
     // The chosen weather file's text; false (message shown) when it cannot be read.
     bool ReadSource(std::string& text);
     bool WriteWorkFile(const std::vector<BrkPointStorms>& storms, BrkLayout layout);
     bool Normalize();
-    bool SaveWorkFileAs();
+    // 1 saved, 0 cancelled, -1 failed (message shown).
+    int SaveWorkFileAs();
+
+    std::string m_workDir;
 };
 
 #endif

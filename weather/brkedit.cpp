@@ -605,11 +605,8 @@ void CBrkEdit::OnSmoothAbnormalIntensity()
     BrkPointNormalize normalizer(bounds.GetMinIntensity(), bounds.GetMaxIntensity());
     if (normalizer.NormalizeBrkFile(out, m_stormsAsRead))
         NivorMessageBox(this, "Normalized the breakpoint File.", kCaption, MB_OK | MB_ICONINFORMATION);
-    else if (normalizer.HasFailed())
-        NivorMessageBox(this, "Error creating the normalized file.\n" + normalizer.GetMessage(), kCaption,
-                        MB_OK | MB_ICONWARNING);
     else
-        NivorMessageBox(this, "Error creating the normalized file.", kCaption, MB_OK | MB_ICONWARNING);
+        NivorMessageBox(this, normalizer.FailureText(), kCaption, MB_OK | MB_ICONWARNING);
 }
 
 void CBrkEdit::OnSaveAs()

@@ -1,8 +1,8 @@
 #include "weather/brkhourlydlg.h"
 
+#include "platform/ddx.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
-#include "shared/convert.h"
 #include "shared/fileio.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
@@ -11,13 +11,13 @@
 #include "weather/measuredgrids.h"
 #include "weather/metgridview.h"
 #include "weather/metsavechooser.h"
+#include "weather/stormintensityfields.h"
 
 using nivor::StrFormat;
 
 namespace {
 
 const char* kCaption = "NIVOR2-BreakPoint FileCreator";
-const char* kCreationError = "Error in Breakpoint file creation process";
 
 DialogTemplate HourlyTemplate()
 {
@@ -56,6 +56,14 @@ bool CBrkPointFromHourly::OnInitDialog()
     return true;
 }
 
+void CBrkPointFromHourly::DoDataExchange(CDataExchange* pDX)
+{
+    // Saving only: the fields keep the text they were given ("10.0").
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    DDX_StormIntensities(pDX, IDC_MIN_INTENSITY, m_fMinIntensity, IDC_MAX_INTENSITY, m_fMaxIntensity);
+}
+
 bool CBrkPointFromHourly::ValidateHourlyGrid()
 {
     SpreadsheetCellPainter painter(*m_gridRain);
@@ -64,12 +72,12 @@ bool CBrkPointFromHourly::ValidateHourlyGrid()
     return CheckHourlyRainGrid(cells, m_gridRain->GetDataRowCnt(), painter, progress).ok;
 }
 
-bool CBrkPointFromHourly::WriteBrkFromHourlyGrid(const std::string& path)
+nivor::FileResult CBrkPointFromHourly::WriteBrkFromHourlyGrid(const std::string& path)
 {
     SpreadsheetCells cells(m_gridRain->Core());
     const std::vector<BrkPointStorms> storms = HourlyRainGridStorms(cells, m_gridRain->GetDataRowCnt());
     const std::string text = BuildBrkText(BrkHeaderLines(BrkLayout::FromGrid), BrkLayout::FromGrid, storms);
-    return nivor::WriteFileAtomic(path, text).ok;
+    return nivor::WriteFileAtomic(path, text);
 }
 
 bool CBrkPointFromHourly::ReadStorms(const std::string& path)
@@ -84,6 +92,9 @@ bool CBrkPointFromHourly::ReadStorms(const std::string& path)
 
 void CBrkPointFromHourly::OnOK()
 {
+    // The typed intensities first: the focus goes back to a refused one.
+    if (!UpdateData(true))
+        return;
     const int rows = m_gridRain->GetDataRowCnt();
     if (rows <= 0) {
         NivorMessageBox(this, "No data entered.\n Please enter data to create a meteorology file.", kCaption,
@@ -99,20 +110,30 @@ void CBrkPointFromHourly::OnOK()
                         MB_OK | MB_ICONERROR);
         return;
     }
+    // Cancel in the chooser is the user's own choice: nothing to say.
     const std::string chosen = ChooseMetSavePath(this, "NIVOR2 Breakpoint Rainfall DataFiles (*.BRK)|*.BRK||", "BRK");
-    if (chosen.empty() || !WriteBrkFromHourlyGrid(chosen) || !ReadStorms(chosen)) {
-        NivorMessageBox(this, kCreationError, kCaption, MB_OK | MB_ICONERROR);
+    if (chosen.empty())
+        return;
+    if (const nivor::FileResult w = WriteBrkFromHourlyGrid(chosen); !w.ok) {
+        NivorMessageBox(this,
+                        "Could not write the breakpoint file " + w.error +
+                            "\nNothing has been saved: free space or choose another folder, then press OK again.",
+                        kCaption, MB_OK | MB_ICONERROR);
         return;
     }
-    const float minimum = StrToFloat(GetDlgItemText(IDC_MIN_INTENSITY));
-    const float maximum = StrToFloat(GetDlgItemText(IDC_MAX_INTENSITY));
+    if (!ReadStorms(chosen)) {
+        NivorMessageBox(this,
+                        "Could not read back the breakpoint file " + chosen +
+                            ".\nIt holds the storms before smoothing; press OK again to smooth them.",
+                        kCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
     NivorMessageBox(this, kBrkSmoothingNotice, "NIVOR2", MB_OK);
-    BrkPointNormalize normalizer(minimum, maximum);
+    BrkPointNormalize normalizer(m_fMinIntensity, m_fMaxIntensity);
     if (normalizer.NormalizeBrkFile(chosen, m_vecStorms)) {
+        NivorMessageBox(this, "The breakpoint file has been saved:\n" + chosen, kCaption, MB_OK | MB_ICONINFORMATION);
         EndDialog(IDOK);
         return;
     }
-    NivorMessageBox(this,
-normalizer.FailureText(),
-                    "NIVOR2", MB_OK | MB_ICONWARNING);
+    NivorMessageBox(this, normalizer.FailureText(), "NIVOR2", MB_OK | MB_ICONWARNING);
 }

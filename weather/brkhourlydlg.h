@@ -4,6 +4,9 @@
 // "Create Breakpoint From Hourly Rainfall" (dialog 377): the user types or
 // pastes measured hourly rain (date, hour, mm), verifies it and saves the
 // storms as a breakpoint file, which the normaliser then smooths in place.
+// The intensities are checked where typed (numbers within 0 to 100 cm/hr,
+// the minimum not above the maximum) before anything is written; the user
+// is told where the file was saved, or why it was not.
 //
 //   CBrkPointFromHourly dlg;
 //   dlg.DoModal();
@@ -13,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
+#include "shared/fileio.h"
 #include "weather/brkfile.h"
 
 #include <QPointer>
@@ -34,18 +38,22 @@ public:
     explicit CBrkPointFromHourly(QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
 
     void OnVerify() { ValidateHourlyGrid(); }
     bool ValidateHourlyGrid();
-    // False when the file cannot be written (nothing replaced then).
-    bool WriteBrkFromHourlyGrid(const std::string& path);
+    // Not ok, with the path and reason, when the file cannot be written
+    // (nothing replaced then).
+    nivor::FileResult WriteBrkFromHourlyGrid(const std::string& path);
     // False only when the file cannot be read.
     bool ReadStorms(const std::string& path);
 
     CSpreadSheet3* Grid() const { return m_gridRain; }
 
     std::vector<BrkPointStorms> m_vecStorms;
+    float m_fMinIntensity = 0.1f; // cm/hr
+    float m_fMaxIntensity = 10.0f;
 
 private:
     QPointer<CSpreadSheet3> m_gridRain;

@@ -245,7 +245,10 @@ bool BrkPointNormalize::NormalizeBrkFile(const std::string& outputPath, std::vec
         failed_ = true;
         return false;
     }
-    return WriteNormalizedBrk(outputPath);
+    const nivor::FileResult written = nivor::WriteFileAtomic(outputPath, NormalizedText());
+    if (!written.ok)
+        writeError_ = written.error;
+    return written.ok;
 }
 
 std::string BrkPointNormalize::NormalizedText() const
@@ -262,12 +265,12 @@ std::string BrkPointNormalize::NormalizedText() const
     return text;
 }
 
-bool BrkPointNormalize::WriteNormalizedBrk(const std::string& path) const
-{
-    return nivor::WriteFileAtomic(path, NormalizedText()).ok;
-}
-
 std::string BrkPointNormalize::FailureText() const
 {
-    return failed_ ? "Error creating the normalized file.\n" + message_ : std::string("Error creating the normalized file.");
+    if (failed_)
+        return "Error creating the normalized file.\n" + message_;
+    if (!writeError_.empty())
+        return "Error creating the normalized file.\nIt could not be written: " + writeError_ +
+               "\nFree space there or choose another folder, then try again.";
+    return "Error creating the normalized file.";
 }

@@ -10,8 +10,7 @@
 //
 //   BrkPointNormalize n(minimum, maximum);
 //   if (!n.NormalizeBrkFile(path, storms))
-//       show(n.HasFailed() ? "Error creating the normalized file.\n" + n.GetMessage()
-//                          : "Error creating the normalized file.");
+//       show(n.FailureText());
 //
 // Depths are inches; every depth difference is taken times 2.54 before it is
 // compared with the bounds. Times are whole-minute clock times of the day.
@@ -40,7 +39,8 @@ public:
     // day 1 of the next year.
     bool NormalizeBrkFile(const std::string& outputPath, std::vector<BrkPointStorms> input);
     std::string GetMessage() const { return message_; }
-    // "Error creating the normalized file." with the reason when there is one.
+    // "Error creating the normalized file." with the reason when there is
+    // one: the malformed storm, or the file and why it could not be written.
     std::string FailureText() const;
     bool HasFailed() const { return failed_; }
     // The storms of the last run, in the order they were stored.
@@ -57,10 +57,10 @@ public:
     bool SplitAtZeroInterval(BrkPointStorms storm, std::vector<float> pairs, int dryAt);
     bool SplitAtMidnight(BrkPointStorms storm, BrkPointStorms next, bool hasNext);
     bool MergeOverlap(BrkPointStorms storm, BrkPointStorms next);
-    bool WriteNormalizedBrk(const std::string& path) const;
 
 private:
     std::string message_;
+    std::string writeError_; // "path: reason" of a write that failed
     bool failed_ = false;
     std::vector<BrkPointStorms> storms_;
     float maxIntensity_ = 10.0f;

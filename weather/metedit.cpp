@@ -317,6 +317,7 @@ bool CWeatherEditor::ValidateGrid()
     if (clean)
         m_cleanGeneration = m_verifiedGeneration;
     m_verifiedOk = r.ok;
+    m_verifiedProblem = r.firstMessage;
     return r.ok;
 }
 
@@ -378,6 +379,14 @@ void CWeatherEditor::Save(bool toNewName)
     // What the user verified is not checked again unless changed since.
     const bool valid =
         m_gridData->Core().generation() == m_verifiedGeneration ? m_verifiedOk : ValidateGrid();
+    // Asked before anything is written: No leaves the file as it is.
+    if (!valid && NivorMessageBox(this,
+                                  "The data for " + g_strEditFilePath +
+                                      " has errors (marked in the grid); the first:\n" + m_verifiedProblem +
+                                      "\n\nSave it with these errors?\nNo leaves the file as it is, so that you can "
+                                      "correct the marked cells first.",
+                                  kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
     std::vector<std::string> pieces;
     if (!BuildFileText(pieces))
         return;
@@ -395,9 +404,6 @@ void CWeatherEditor::Save(bool toNewName)
     m_checkedRows = MetGridRecords{};
     m_record1Pending = false;
     nivor::DeleteTempFiles(nivor::GetCurrentDir());
-    if (!valid && NivorMessageBox(this, "Current data has been saved.\nErrors have been detected.\nContinue with save?",
-                                  kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
     // No backup under this name (a Save As): the editor stays open.
     if (nivor::DeleteOneFile(g_strEditFilePath + ".backup").ok)
         EndDialog(IDOK);

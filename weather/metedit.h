@@ -104,6 +104,7 @@ private:
     uint64_t m_cleanGeneration = 0;
     uint64_t m_verifiedGeneration = UINT64_MAX;
     bool m_verifiedOk = false;
+    std::string m_verifiedProblem; // the first failure of that check
     // The rows as the last check read them for the file, for
     // m_verifiedGeneration: a save of what was checked writes them instead
     // of reading every cell again. Emptied once saved.

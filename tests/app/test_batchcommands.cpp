@@ -15,6 +15,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/resultslight.h"
 #include "shared/workbenchdirs.h"
 
 #include "appfixture.h"
@@ -95,12 +96,13 @@ TEST_F(BatchProject, RunsTheCheckedScenariosOneAfterAnother)
         dlg.GetDlgItemAs<CButton>(CBatchRun::IDC_MARK_ALL)->Click();
         dlg.GetDlgItemAs<CButton>(CBatchRun::IDC_CLEAR_ALL)->Click();
         EXPECT_FALSE(list->GetCheck(0));
-        // Only the scenario whose results are out of date has a red light.
+        // None has current results: three never ran (yellow), one is out of date (red).
         dlg.GetDlgItemAs<CButton>(CBatchRun::IDC_MARK_ALL_RED)->Click();
         std::vector<bool> checked;
         for (int row = 0; row < 4; ++row)
             checked.push_back(list->GetCheck(row));
-        EXPECT_EQ(checked, (std::vector<bool>{false, false, false, true})); // name order: Legacy, Loam Maize, Old Layout, Second
+        // Name order: Legacy, Loam Maize, Old Layout, Second.
+        EXPECT_EQ(checked, (std::vector<bool>{true, true, true, true}));
         dlg.GetDlgItemAs<CButton>(CBatchRun::IDC_MARK_ALL)->Click();
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     });
@@ -122,6 +124,44 @@ TEST_F(BatchProject, RunsTheCheckedScenariosOneAfterAnother)
     }
     EXPECT_EQ(fs::file_size(Cwd() + "/Legacy/qvzzzz.000"), 3000u);
     EXPECT_FALSE(fs::exists(Cwd() + "/Legacy/nutri.plt"));
+}
+
+// The list shows the project list's three lights, as the scenario window
+// would judge them now; "Mark All Red" takes every scenario whose results
+// are not current, those never run included.
+TEST_F(BatchProject, TheListsLightsAreTheProjectListsAndMarkAllRedTakesScenariosNeverRun)
+{
+    // "Loam Maize" ran after its input and weather were last written: green.
+    nivor::WriteFileAtomic(Cwd() + "/Loam Maize/Scenario.qvp", "Loam Maize\r\nRan\r\n0\r\n0\r\n1   0\r\n");
+    nivor::WriteFileAtomic(Cwd() + "/Loam Maize/cntrl.dat", "the last run\r\n");
+    auto showDialog = [&](std::vector<int>& images, std::vector<bool>& red) {
+        SetModalHook([&](CDialog& d) {
+            auto* list = d.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+            d.GetDlgItemAs<CButton>(CBatchRun::IDC_MARK_ALL_RED)->Click();
+            for (int row = 0; row < list->GetItemCount(); ++row) {
+                images.push_back(list->GetItemImage(row));
+                red.push_back(list->GetCheck(row));
+            }
+            d.EndDialog(IDCANCEL);
+        });
+        ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
+    };
+    using namespace nivor;
+    std::vector<int> images;
+    std::vector<bool> red;
+    showDialog(images, red); // name order: Legacy, Loam Maize, Old Layout, Second
+    EXPECT_EQ(images, (std::vector<int>{kLightYellow, kLightGreen, kLightYellow, kLightRed}));
+    EXPECT_EQ(red, (std::vector<bool>{true, false, true, true}));
+
+    // The weather file it reads is saved again after the run: red now.
+    std::string met;
+    ASSERT_TRUE(ReadFileBytes(Cwd() + "/Meteorology/Example.met", met).ok);
+    ASSERT_TRUE(WriteFileAtomic(Cwd() + "/Meteorology/Example.met", met).ok);
+    images.clear();
+    red.clear();
+    showDialog(images, red);
+    EXPECT_EQ(images, (std::vector<int>{kLightYellow, kLightRed, kLightYellow, kLightRed}));
+    EXPECT_EQ(red, (std::vector<bool>{true, true, true, true}));
 }
 
 TEST_F(BatchProject, CancelQueuesNothing)

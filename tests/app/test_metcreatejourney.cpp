@@ -78,6 +78,7 @@ TEST_F(MetCreateJourney, PastedDaysBecomeWeatherSnowAndBreakpointFiles)
     ScriptedPrompter script;
     script.expectFiles({JoinPath(m_met, "Farm.MET")});
     script.expectFiles({JoinPath(m_met, "Farm.BRK")});
+    script.expectMessage(IDOK, "The breakpoint file has been saved:\n" + JoinPath(m_met, "Farm.BRK"));
     int dialogs = 0;
     ModalHookScope hook([&](CDialog& dlg) {
         ++dialogs;
@@ -123,6 +124,7 @@ TEST_F(MetCreateJourney, TheOpenScenarioListsTheNewFilesAndKeepsItsChoice)
     ScriptedPrompter script;
     script.expectFiles({JoinPath(m_met, "Farm.MET")});
     script.expectFiles({JoinPath(m_met, "Farm.BRK")});
+    script.expectMessage(IDOK, "The breakpoint file has been saved");
     ModalHookScope hook([&](CDialog& dlg) {
         if (auto* create = dynamic_cast<CCreateMetFile*>(&dlg)) {
             PasteThroughTheMenu(script, *create->DailyGrid(), kTwoDays);
@@ -158,6 +160,7 @@ TEST_F(MetCreateJourney, ANameDifferingOnlyInCaseIsAskedAboutAndTheSnowFileKept)
     script.expectEnter("The snow file Example.sno already exists.\nReplace it with the default snow parameters?");
     script.expectFiles({JoinPath(m_met, "Example.BRK")});
     script.expectMessage(IDYES, "Example.BRK already exists as Example.brk.");
+    script.expectMessage(IDOK, "The breakpoint file has been saved");
     ModalHookScope hook([&](CDialog& dlg) {
         if (auto* create = dynamic_cast<CCreateMetFile*>(&dlg)) {
             PasteThroughTheMenu(script, *create->DailyGrid(), kTwoDays);
@@ -184,6 +187,7 @@ TEST_F(MetCreateJourney, PastedHourlyRainBecomesABreakpointFile)
     ScriptedPrompter script;
     script.expectFiles({JoinPath(m_met, "Rain.BRK")});
     script.expectMessage(IDOK, "Smoothing abnormal data.");
+    script.expectMessage(IDOK, "The breakpoint file has been saved:\n" + JoinPath(m_met, "Rain.BRK"));
     ModalHookScope hook([&](CDialog& dlg) {
         auto& rain = dynamic_cast<CBrkPointFromHourly&>(dlg);
         PasteThroughTheMenu(script, *rain.Grid(), hours);
@@ -203,6 +207,7 @@ TEST_F(MetCreateJourney, TheProjectWindowMakesABreakpointFileFromAnExistingWeath
     ASSERT_NE(form, nullptr);
     ScriptedPrompter script;
     script.expectFiles({JoinPath(m_met, "FromExample.BRK")});
+    script.expectMessage(IDOK, "The breakpoint file has been saved");
     ModalHookScope hook([&](CDialog& dlg) {
         auto& brk = dynamic_cast<CBrkCreatefrommetrain&>(dlg);
         EXPECT_EQ(brk.GetDlgItemText(CBrkCreatefrommetrain::IDC_MET_FILE), "");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+
 using nivor::MenuNode;
 
 TEST(Resources, EmbeddedTablesLoad)
@@ -69,6 +72,29 @@ TEST(Resources, ProjectMenuKeepsExportGrayed)
     ASSERT_EQ(exportPopup->children.size(), 1u);
     EXPECT_EQ(exportPopup->children[0].command, 32925);
     EXPECT_TRUE(exportPopup->children[0].grayed);
+}
+
+// Alt+M then one letter reaches every meteorology tool: each item has a
+// mnemonic, and no two share one.
+TEST(Resources, EveryMeteorologyItemHasAMnemonicOfItsOwn)
+{
+    const MenuNode* meteorology = nullptr;
+    for (const MenuNode& n : NivorResources().menus.at(129).items)
+        if (n.text == "&Meteorology")
+            meteorology = &n;
+    ASSERT_NE(meteorology, nullptr);
+    std::set<char> letters;
+    int items = 0;
+    for (const MenuNode& item : meteorology->children) {
+        if (item.kind == MenuNode::Separator)
+            continue;
+        ++items;
+        const std::size_t amp = item.text.find('&');
+        ASSERT_NE(amp, std::string::npos) << item.text;
+        ASSERT_LT(amp + 1, item.text.size()) << item.text;
+        EXPECT_TRUE(letters.insert(static_cast<char>(std::tolower(item.text[amp + 1]))).second) << item.text;
+    }
+    EXPECT_EQ(items, 4);
 }
 
 TEST(Resources, MalformedTablesNameFileAndLine)

@@ -3,6 +3,9 @@
 #include "app/scenariofile.h"
 #include "app/scenarioscan.h"
 #include "app/workingbackup.h"
+#include "shared/cmasters.h"
+#include "shared/recordutil.h"
+#include "shared/store.h"
 
 #include "tempdir.h"
 
@@ -34,6 +37,9 @@ void runScenario(const TempDir& p)
     touch(p, "Field/CNTRL.DAT", 2000);
 }
 
+// These scenarios choose no weather file ("qvzzzz.004" is missing).
+const std::string kNoWeather = "/no/weather/folder";
+
 } // namespace
 
 TEST(ResultsStatus, GreenAfterARunRedAfterAnEdit)
@@ -44,7 +50,7 @@ TEST(ResultsStatus, GreenAfterARunRedAfterAnEdit)
     p.write("Field/ZUVIZAV.OUT", "progress");
     ResultsState s = ReadResultsState(dir);
     EXPECT_EQ(s.status, 0);
-    ASSERT_TRUE(RefreshResultsStatus(dir, "Loam", s).ok);
+    ASSERT_TRUE(RefreshResultsStatus(dir, kNoWeather, "Loam", s).ok);
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(ResultsStatusBitmap(s.status), 201);
     EXPECT_EQ(p.read("Field/Scenario.qvp"), "Field\r\nLoam\r\n2000\r\n2000\r\n1   0\r\n");
@@ -53,7 +59,7 @@ TEST(ResultsStatus, GreenAfterARunRedAfterAnEdit)
     // The management sheet saves .000 and .002 after the run.
     touch(p, "Field/qvzzzz.000", 3000);
     touch(p, "Field/qvzzzz.002", 2500);
-    RefreshResultsStatus(dir, "Loam", s);
+    RefreshResultsStatus(dir, kNoWeather, "Loam", s);
     EXPECT_EQ(s.status, 0);
     EXPECT_EQ(ResultsStatusBitmap(s.status), 200);
     EXPECT_EQ(s.inputTime, "2500"); // the last newer file in order .000 ... .003
@@ -75,11 +81,11 @@ TEST(ResultsStatus, AnEditInTheSecondOfTheRunIsNewer)
     at("Field/CNTRL.DAT", 100);
     at("Field/qvzzzz.001", 900);
     ResultsState s = ReadResultsState(dir);
-    RefreshResultsStatus(dir, "Loam", s);
+    RefreshResultsStatus(dir, kNoWeather, "Loam", s);
     EXPECT_EQ(s.status, 0);
     EXPECT_EQ(s.inputTime, "2000");
     at("Field/qvzzzz.001", 50);
-    RefreshResultsStatus(dir, "Loam", s);
+    RefreshResultsStatus(dir, kNoWeather, "Loam", s);
     EXPECT_EQ(s.status, 1);
 }
 
@@ -90,10 +96,10 @@ TEST(ResultsStatus, YellowForAnOldFileUntilTheNextRun)
     p.write("Field/Scenario.qvp", "Field\nLoam\nDec 16, 2023  12:30:00 AM\nDec 16, 2023  12:30:00 AM\n");
     ResultsState s = ReadResultsState(p.file("Field"));
     EXPECT_EQ(s.status, 2);
-    CheckResultsCurrent(p.file("Field"), s);
+    CheckResultsCurrent(p.file("Field"), kNoWeather, s);
     EXPECT_EQ(s.status, 2);
     touch(p, "Field/qvzzzz.001", 5000);
-    RefreshResultsStatus(p.file("Field"), "Loam", s);
+    RefreshResultsStatus(p.file("Field"), kNoWeather, "Loam", s);
     EXPECT_EQ(s.status, 2);
     EXPECT_EQ(ResultsStatusBitmap(2), 202);
     EXPECT_EQ(ReadResultsState(p.file("Field")).status, 2); // written back as "2   0"
@@ -109,7 +115,7 @@ TEST(ResultsStatus, StaleFlagAndMissingControlFileGiveRed)
     s.status = 1;
     s.stale = true;
     s.runTime = "1500"; // the last complete run, before the one that failed
-    CheckResultsCurrent(p.file("Field"), s);
+    CheckResultsCurrent(p.file("Field"), kNoWeather, s);
     EXPECT_EQ(s.status, 0);
     EXPECT_EQ(s.runTime, "1500");
     EXPECT_EQ(s.inputTime, "2000");
@@ -117,7 +123,7 @@ TEST(ResultsStatus, StaleFlagAndMissingControlFileGiveRed)
     fs::remove(p.file("Field/CNTRL.DAT"));
     s = ResultsState{};
     s.status = 1;
-    CheckResultsCurrent(p.file("Field"), s);
+    CheckResultsCurrent(p.file("Field"), kNoWeather, s);
     EXPECT_EQ(s.status, 0);
     EXPECT_EQ(s.runTime, "0");
 }
@@ -196,4 +202,81 @@ TEST(WorkingBackup, FinishedCalibrationIsKept)
     RestoreScenarioBackup(p.path(), "Field", stale);
     EXPECT_FALSE(fs::exists(p.file("Field/pest/new.par")));
     EXPECT_EQ(p.read("Field/pest/case.par"), "par");
+}
+
+// The project's weather files are edited from the project window: the
+// scenario that reads one is out of date once it changed after the run, or
+// is gone. The files are found by name in the project's weather folder,
+// wherever the record was saved.
+TEST(ResultsStatus, TheChosenWeatherFilesCountAsInput)
+{
+    const struct {
+        const char* what;
+        int64_t met, brk, sno; // 0: no such file
+        int status;
+        const char* inputTime;
+    } cases[] = {
+        {"all older than the run", 1500, 1500, 1500, 1, "2000"},
+        {"weather edited after the run", 2500, 1500, 1500, 0, "2500"},
+        {"breakpoint file replaced", 1500, 2600, 1500, 0, "2600"},
+        {"snow file gone", 1500, 1500, 0, 0, "2000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir p;
+        runScenario(p);
+        CMasters choice{};
+        SetRecordText(choice.dailyWeatherPath, "C:\\Old Project\\Meteorology\\Farm.met");
+        SetRecordText(choice.breakpointRainPath, p.file("Meteorology/Farm.BRK"));
+        SetRecordText(choice.snowPath, "/elsewhere/farm.sno"); // "Farm.sno" here, another case
+        ASSERT_TRUE(SaveStore(choice, p.file("Field")).ok);
+        for (const auto& [name, time] : {std::pair{"Farm.met", c.met}, {"Farm.BRK", c.brk}, {"Farm.sno", c.sno}})
+            if (time)
+                touch(p, std::string("Meteorology/") + name, time);
+        ResultsState s;
+        s.status = 1;
+        CheckResultsCurrent(p.file("Field"), p.file("Meteorology"), s);
+        EXPECT_EQ(s.status, c.status);
+        EXPECT_EQ(s.inputTime, c.inputTime);
+        EXPECT_EQ(CurrentResultsStatus(p.file("Field"), p.file("Meteorology")), c.status);
+    }
+    // A scenario that chose no breakpoint or snow file is judged by the rest.
+    TempDir p;
+    runScenario(p);
+    CMasters choice{};
+    SetRecordText(choice.dailyWeatherPath, p.file("Meteorology/Farm.met"));
+    ASSERT_TRUE(SaveStore(choice, p.file("Field")).ok);
+    touch(p, "Meteorology/Farm.met", 1500);
+    EXPECT_EQ(ChosenWeatherFiles(p.file("Field"), p.file("Meteorology")),
+              std::vector<std::string>{p.file("Meteorology/Farm.met")});
+    ResultsState s;
+    s.status = 1;
+    CheckResultsCurrent(p.file("Field"), p.file("Meteorology"), s);
+    EXPECT_EQ(s.status, 1);
+}
+
+// A scenario no window has open is checked again after a weather tool: its
+// "Scenario.qvp" changes only when its status does; a never-run scenario
+// stays not settled.
+TEST(ResultsStatus, RecheckRewritesOnlyAChangedStatus)
+{
+    TempDir p;
+    runScenario(p);
+    p.write("Field/Scenario.qvp", "Field\r\nLoam\r\n1000\r\n2000\r\n1   0\r\n");
+    CMasters choice{};
+    SetRecordText(choice.dailyWeatherPath, p.file("Meteorology/Farm.met"));
+    ASSERT_TRUE(SaveStore(choice, p.file("Field")).ok);
+    touch(p, "Meteorology/Farm.met", 1500);
+    const std::string unchanged = p.read("Field/Scenario.qvp");
+    ASSERT_TRUE(RecheckResultsStatus(p.file("Field"), p.file("Meteorology")).ok);
+    EXPECT_EQ(p.read("Field/Scenario.qvp"), unchanged);
+
+    touch(p, "Meteorology/Farm.met", 2500);
+    ASSERT_TRUE(RecheckResultsStatus(p.file("Field"), p.file("Meteorology")).ok);
+    EXPECT_EQ(p.read("Field/Scenario.qvp"), "Field\r\nLoam\r\n2500\r\n2000\r\n0   0\r\n");
+
+    p.write("Field/Scenario.qvp", "Field\r\nNew\r\n0\r\n0\r\n2   0\r\n");
+    ASSERT_TRUE(RecheckResultsStatus(p.file("Field"), p.file("Meteorology")).ok);
+    EXPECT_EQ(p.read("Field/Scenario.qvp"), "Field\r\nNew\r\n0\r\n0\r\n2   0\r\n");
+    EXPECT_EQ(CurrentResultsStatus(p.file("Missing"), p.file("Meteorology")), -1);
 }

@@ -133,6 +133,29 @@ TEST_F(ToldFailuresJourney, AFailedRunSaysSoKeepsLastExecutedAndItsLogOpensHere)
     EXPECT_NE(windows[0]->Text()->toPlainText().toStdString().find("no weather for 12/31/2021"), std::string::npos);
 }
 
+// xdg-open may fail only after the workbench has taken it as started (exit
+// 4 after 3 s was seen): View Output Files > NIVOR.OUT still opens the
+// file in the workbench's own window when it does.
+TEST_F(ToldFailuresJourney, TheRunsSummaryOpensHereWhenTheDesktopOpenerFailsLate)
+{
+    ASSERT_TRUE(RunScenarioFromMenu());
+    const std::string summary = JoinPath(m_scenario, "NIVOR.OUT");
+    ASSERT_TRUE(PathExists(summary));
+    FakeDesktop desktop(4, 3);
+    ScriptedPrompter script;
+    script.expectFiles({summary});
+    script.expectDesktopViewer();
+    ChooseScenarioMenuItem(ID_VIEW_OUTPUT_FILES);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(TextWindows().empty()); // still taken as opening on the desktop
+    ASSERT_TRUE(apptest::PumpUntil([] { return !TextWindows().empty(); }, 8000));
+    const std::vector<CTextViewer*> windows = TextWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->FilePath(), summary);
+    EXPECT_EQ(desktop.Opened(), summary + "\n");
+    EXPECT_TRUE(script.messages().empty());
+}
+
 TEST_F(ToldFailuresJourney, PrmsSnowParametersOpenHereWhenTheDesktopOpenerFails)
 {
     FakeDesktop desktop(4);

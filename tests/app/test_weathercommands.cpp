@@ -11,6 +11,7 @@
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
+#include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"
@@ -18,6 +19,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/resultslight.h"
 #include "shared/workbenchdirs.h"
 #include "weather/brkedit.h"
 #include "weather/metedit.h"
@@ -29,6 +31,7 @@
 #include "scripted_prompter.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <filesystem>
@@ -67,11 +70,11 @@ protected:
     std::string m_met, m_file, m_original;
 };
 
-TEST_F(WeatherCommandsTest, EditVerifySaveWithErrorsThenCancelRestores)
+TEST_F(WeatherCommandsTest, EditVerifySaveWithErrorsAsksFirstAndNoThenCancelLeavesTheFile)
 {
     ScriptedPrompter script;
     script.expectFiles({m_file});
-    script.expectMessage(IDNO, "Continue with save?");
+    script.expectMessage(IDNO, "Save it with these errors?");
     int editors = 0;
     ModalHookScope hook([&](CDialog& dlg) {
         ++editors;
@@ -84,7 +87,7 @@ TEST_F(WeatherCommandsTest, EditVerifySaveWithErrorsThenCancelRestores)
         EXPECT_NE(dlg.GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS).find("Row: 10"), std::string::npos);
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
         EXPECT_FALSE(dlg.IsEnded());
-        EXPECT_NE(Bytes(), m_original);
+        EXPECT_EQ(Bytes(), m_original); // asked before the save: nothing written
         EXPECT_TRUE(PathExists(m_file + ".backup"));
         dlg.GetDlgItemAs<CButton>(IDCANCEL)->Click();
     });
@@ -114,6 +117,42 @@ TEST_F(WeatherCommandsTest, AValidEditIsSaved)
     const std::vector<std::string> lines = SplitLines(Bytes());
     EXPECT_EQ(lines.at(38), "   3   2021   -9.8   -0.8   150   6.2   0   65   0    12.5");
     EXPECT_FALSE(PathExists(m_file + ".backup"));
+}
+
+// The scenario reads the project's weather file: saving it in the editor
+// after a run turns the scenario's light from green to red, in its window
+// and in the project list.
+TEST_F(WeatherCommandsTest, SavingTheScenariosWeatherFileTurnsItsLightRed)
+{
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    ASSERT_TRUE(RunScenarioFromMenu());
+    CChildFrame* frame = theApp.GetScenarioTemplate()->GetFirstFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    ASSERT_NE(form, nullptr);
+    CListCtrl* list = form->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
+    ASSERT_EQ(view->GetLightBitmap(), 201);
+    ASSERT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), "The simulation results are current");
+    ASSERT_EQ(list->GetItemImage(0), kLightGreen);
+
+    // Back to the project window for its Meteorology menu.
+    theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
+    QCoreApplication::processEvents();
+    ScriptedPrompter script;
+    script.expectFiles({m_file});
+    ModalHookScope hook([&](CDialog& dlg) {
+        ASSERT_TRUE(dynamic_cast<CWeatherEditor&>(dlg).Grid()->EditCell(9, 3, "12.5"));
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_EQ(dlg.GetResult(), IDOK);
+    });
+    ChooseEditFromTheMenu();
+    QCoreApplication::processEvents();
+    EXPECT_NE(Bytes(), m_original);
+    EXPECT_EQ(view->GetLightBitmap(), 200);
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), "The simulation results need to be Updated");
+    EXPECT_EQ(list->GetItemImage(0), kLightRed);
 }
 
 TEST_F(WeatherCommandsTest, TheChosenNameDecidesTheEditor)

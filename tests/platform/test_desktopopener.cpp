@@ -1,10 +1,18 @@
 #include "platform/desktopopener.h"
 #include "platform/prompter.h"
+#include "platform/textviewer.h"
 
 #include "fakedesktop.h"
+#include "scripted_prompter.h"
 #include "tempdir.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 // What the desktop's opener did decides whether the file counts as shown:
 // an opener that fails at once (exit 4: no terminal program for a terminal
@@ -31,6 +39,85 @@ TEST(DesktopOpener, OnlyAnOpenerThatDidNotFailHasShownTheFile)
     FakeDesktop desktop(0);
     EXPECT_FALSE(OpenInDesktopViewer(dir.file("missing.txt")));
     EXPECT_EQ(desktop.Opened(), "");
+}
+
+namespace {
+
+// Runs the event loop until `done` or about `ms` have passed.
+template <typename Done>
+bool PumpUntil(Done done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+} // namespace
+
+// xdg-open has been seen to exit 4 after 3 s, long after the workbench took
+// it as started: the caller hears of it then, with the exit code, and a
+// late success or an opener still running says nothing.
+TEST(DesktopOpener, AnOpenerThatFailsLateIsReportedWhenItEnds)
+{
+    TempDir dir;
+    const std::string file = dir.write("NIVOR.OUT", "engine output\n");
+    const struct {
+        int exitCode;
+        int lateFailure;
+    } cases[] = {{4, 4}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        FakeDesktop desktop(c.exitCode, 1);
+        int failed = 0;
+        std::string failedPath;
+        const LateOpenerFailure before = SetLateOpenerFailure([&](const std::string& path, int code) {
+            failedPath = path;
+            failed = code;
+        });
+        EXPECT_TRUE(OpenInDesktopViewer(file, 200));
+        // The handler of the call is kept: one set afterwards is not asked.
+        SetLateOpenerFailure([](const std::string&, int) { ADD_FAILURE() << "the handler of a later call"; });
+        EXPECT_EQ(failed, 0);
+        PumpUntil([&] { return failed != 0; }, 2500); // the opener ends after 1 s
+        SetLateOpenerFailure(before);
+        EXPECT_EQ(failed, c.lateFailure);
+        EXPECT_EQ(failedPath, c.lateFailure ? file : "");
+    }
+}
+
+// The whole path a command takes: the opener fails after the watch, and the
+// text file opens in the workbench's own window; a file that is no text is
+// named in a message with the opener's exit code instead.
+TEST(DesktopOpener, ViewFileShowsTheFileHereWhenTheOpenerFailsLate)
+{
+    TempDir dir;
+    const std::string text = dir.write("NIVOR.OUT", "  DAY   WATER\n");
+    const std::string binary = dir.write("plot.pbn", std::string("\0\1\2", 3));
+    std::vector<CTextViewer*> shown;
+    const TextViewerOpener previous = SetTextViewerOpener([&](CTextViewer* v) { shown.push_back(v); });
+    FakeDesktop desktop(4, 3);
+    {
+        ScriptedPrompter script;
+        script.expectDesktopViewer();
+        EXPECT_EQ(ViewFile(text, nullptr), ViewResult::Desktop);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_TRUE(PumpUntil([&] { return !shown.empty(); }, 6000));
+    }
+    {
+        ScriptedPrompter script;
+        script.expectDesktopViewer();
+        script.expectMessage(IDOK, "Could not open " + binary + ": the desktop's application for it ended with an "
+                                   "error (xdg-open exit code 4).");
+        EXPECT_EQ(ViewFile(binary, nullptr), ViewResult::Desktop);
+        EXPECT_TRUE(PumpUntil([&] { return !script.messages().empty(); }, 6000));
+    }
+    SetTextViewerOpener(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    std::unique_ptr<CTextViewer> viewer(shown[0]);
+    EXPECT_EQ(viewer->FilePath(), text);
+    EXPECT_EQ(desktop.Opened(), text + "\n" + binary + "\n");
 }
 
 TEST(Prompter, EnterAnswersWithTheDefaultButton)

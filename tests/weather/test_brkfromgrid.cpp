@@ -143,6 +143,7 @@ TEST_F(BrkHourlyDialogTest, PastedRainIsSavedAndSmoothedInPlace)
     ScriptedPrompter script;
     script.expectFiles({m_met.file("Farm.BRK")});
     script.expectMessage(IDOK, "Smoothing abnormal data.");
+    script.expectMessage(IDOK, "The breakpoint file has been saved:\n" + m_met.file("Farm.BRK"));
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(dlg.GetResult(), IDOK);
     EXPECT_EQ(script.fileRequests().at(0).filter, "NIVOR2 Breakpoint Rainfall DataFiles (*.BRK)|*.BRK||");
@@ -170,14 +171,30 @@ TEST_F(BrkHourlyDialogTest, RefusalsLeaveTheDialogOpen)
         EXPECT_NE(dlg.GetDlgItemText(CBrkPointFromHourly::IDC_HELP_TEXT).find("Row: 47"), std::string::npos);
     }
     dlg.Grid()->Core().pasteText(1, 1, Paste(48, {"1"}));
-    for (const std::vector<std::string>& chosen :
-         {std::vector<std::string>{}, std::vector<std::string>{m_met.file("no/such/folder/Farm.BRK")}}) {
+    {
+        ScriptedPrompter script; // Cancel in the chooser is the user's choice: nothing said
+        script.expectFiles({});
+        dlg.OnOK();
+    }
+    {
         ScriptedPrompter script;
-        script.expectFiles(chosen);
-        script.expectMessage(IDOK, "Error in Breakpoint file creation process");
+        const std::string chosen = m_met.file("no/such/folder/Farm.BRK");
+        script.expectFiles({chosen});
+        script.expectMessage(IDOK, "Could not write the breakpoint file " + chosen + ": ");
+        dlg.OnOK();
+        EXPECT_NE(script.messages().at(0).text.find("Nothing has been saved"), std::string::npos);
+    }
+    // The intensities are refused at their fields, before anything else (the
+    // checks are the creation dialog's; see BrkCreateDialogTest).
+    dlg.SetDlgItemText(CBrkPointFromHourly::IDC_MIN_INTENSITY, "12");
+    dlg.SetDlgItemText(CBrkPointFromHourly::IDC_MAX_INTENSITY, "10");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The Minimum Intensity (cm/hr) must not be above the Maximum Intensity (cm/hr).");
         dlg.OnOK();
     }
     EXPECT_FALSE(dlg.IsEnded());
+    EXPECT_FALSE(nivor::PathExists(m_met.file("Farm.BRK")));
 }
 
 } // namespace

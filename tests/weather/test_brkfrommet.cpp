@@ -12,6 +12,7 @@
 #include "platform/controls_lists.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,9 @@ TEST_F(BrkCreateDialogTest, DailySourceIsConvertedAndSavedUnderTheChosenName)
 
     ScriptedPrompter script;
     script.expectFiles({m_met.file("Farm.BRK")});
+    script.expectMessage(IDOK, "The breakpoint file has been saved:\n" + m_met.file("Farm.BRK"));
     dlg.OnOK();
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONINFORMATION));
     EXPECT_EQ(script.fileRequests().at(0).initialName, m_met.file("Farm.BRK"));
     EXPECT_EQ(script.fileRequests().at(0).filter, "NIVOR2 Breakpoint Rainfall Files (*.BRK)|*.BRK||");
     const std::string saved = m_met.read("Farm.BRK");
@@ -173,27 +176,79 @@ TEST_F(BrkCreateDialogTest, DailySourceIsConvertedAndSavedUnderTheChosenName)
               std::string::npos);
     EXPECT_TRUE(saved.ends_with("\r\n1\r\n     2001        1        2        0     1.000\r\n"
                                 "    0.000        0     1.000       120\r\n"));
-    EXPECT_FALSE(nivor::PathExists(m_met.file("out.brk")));
+    // The work file never was in the user's folder.
+    EXPECT_EQ(nivor::FindFilesToList(m_met.path(), "*", nivor::FindKind::Files),
+              (std::vector<std::string>{"Farm.BRK", "Farm.met", "Other.met"}));
     EXPECT_EQ(dlg.GetResult(), IDOK);
 }
 
-TEST_F(BrkCreateDialogTest, HourlySourceIsSmoothedAndACancelledSaveKeepsTheWorkFile)
+TEST_F(BrkCreateDialogTest, HourlySourceIsSmoothedInAWorkFolderOfItsOwnAndACancelledSaveStaysOpen)
 {
     m_met.write("Farm.hmt", std::string(kHead) + HourlyDay(60, {5, 0.02f, 3, 0}));
-    CBrkCreatefrommetrain dlg(true, "Farm", 1);
-    ASSERT_TRUE(dlg.InitForTest());
-    EXPECT_EQ(dlg.m_bHourlySource, 1);
-    EXPECT_TRUE(dlg.IsDlgButtonChecked(CBrkCreatefrommetrain::IDC_HOURLY_SOURCE));
+    std::string workDir;
+    {
+        CBrkCreatefrommetrain dlg(true, "Farm", 1);
+        ASSERT_TRUE(dlg.InitForTest());
+        EXPECT_EQ(dlg.m_bHourlySource, 1);
+        EXPECT_TRUE(dlg.IsDlgButtonChecked(CBrkCreatefrommetrain::IDC_HOURLY_SOURCE));
 
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Smoothing abnormal data.");
+        script.expectFiles({}); // cancelled: nothing said, the dialog waits
+        dlg.OnOK();
+        EXPECT_EQ(script.messages().size(), 1u);
+        EXPECT_FALSE(dlg.IsEnded());
+        ASSERT_EQ(dlg.m_vecStorms.size(), 1u);
+        BrkPointNormalize normalizer(0.1f, 10.0f);
+        normalizer.NormalizeBrkFile(m_met.file("expected.brk"), dlg.m_vecStorms);
+        workDir = nivor::PathFolder(dlg.WorkFilePath());
+        EXPECT_NE(workDir, m_met.path());
+        std::string work;
+        ASSERT_TRUE(nivor::ReadFileBytes(dlg.WorkFilePath(), work).ok);
+        EXPECT_EQ(work, m_met.read("expected.brk"));
+        EXPECT_EQ(nivor::FindFilesToList(m_met.path(), "*", nivor::FindKind::Files),
+                  (std::vector<std::string>{"expected.brk", "Farm.hmt"}));
+    }
+    EXPECT_FALSE(nivor::PathExists(workDir)); // it goes with the dialog
+}
+
+// Storms would be stretched to the minimum, past the maximum the user
+// stated: refused at the field, before any file is read or written.
+TEST_F(BrkCreateDialogTest, IntensitiesAreRefusedWhereTyped)
+{
+    m_met.write("Farm.met", std::string(kHead) + DailyLine(1, "25.4"));
+    const struct {
+        const char *min, *max;
+        const char* message;
+    } cases[] = {
+        {"20", "10", "The Minimum Intensity (cm/hr) must not be above the Maximum Intensity (cm/hr)."},
+        {"0.1", "0", "The Maximum Intensity (cm/hr) must be greater than 0."},
+        {"0.1", "abc", "Please enter a number."},
+        {"-1", "10", "Please enter a number between"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CBrkCreatefrommetrain dlg(true, "Farm", 0);
+        ASSERT_TRUE(dlg.InitForTest());
+        dlg.SetDlgItemText(CBrkCreatefrommetrain::IDC_MIN_INTENSITY, c.min);
+        dlg.SetDlgItemText(CBrkCreatefrommetrain::IDC_MAX_INTENSITY, c.max);
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, c.message);
+        dlg.OnOK();
+        EXPECT_FALSE(dlg.IsEnded());
+        EXPECT_EQ(dlg.WorkFilePath(), ""); // nothing converted
+        EXPECT_EQ(dlg.GetDlgItemText(CBrkCreatefrommetrain::IDC_MIN_INTENSITY), c.min);
+    }
+    // Equal bounds are a fixed intensity: taken.
+    CBrkCreatefrommetrain dlg(true, "Farm", 0);
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.SetDlgItemText(CBrkCreatefrommetrain::IDC_MIN_INTENSITY, "5");
+    dlg.SetDlgItemText(CBrkCreatefrommetrain::IDC_MAX_INTENSITY, "5");
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "Smoothing abnormal data.");
-    script.expectFiles({});
+    script.expectFiles({m_met.file("Farm.BRK")});
+    script.expectMessage(IDOK, "The breakpoint file has been saved");
     dlg.OnOK();
-    ASSERT_EQ(dlg.m_vecStorms.size(), 1u);
-    BrkPointNormalize normalizer(0.1f, 10.0f);
-    normalizer.NormalizeBrkFile(m_met.file("expected.brk"), dlg.m_vecStorms);
-    EXPECT_EQ(m_met.read("out.brk"), m_met.read("expected.brk"));
-    EXPECT_EQ(dlg.GetResult(), IDOK);
+    EXPECT_TRUE(m_met.read("Farm.BRK").ends_with("    0.000        0     1.000        30\r\n")); // 5 cm/hr
 }
 
 TEST_F(BrkCreateDialogTest, ProblemsAreReportedAndTheChosenFileIsLeftAlone)
@@ -204,21 +259,22 @@ TEST_F(BrkCreateDialogTest, ProblemsAreReportedAndTheChosenFileIsLeftAlone)
         CBrkCreatefrommetrain dlg(true, "Gaps", 1);
         ASSERT_TRUE(dlg.InitForTest());
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "Error in hourly data:\nDate 60  2004\nContains bad data (missing hours).");
+        script.expectMessage(IDOK, "Error in hourly data of Gaps.hmt:\nDate 60  2004\nContains bad data (missing "
+                                   "hours).\nNo breakpoint file has been made.\nGive that day all its 24 hours");
         dlg.OnOK();
         EXPECT_FALSE(dlg.IsEnded());
     }
     {
-        // The chosen source went away before Create.
+        // The chosen source went away before Create: the message names it and why.
         CBrkCreatefrommetrain dlg(true, "Gaps", 1);
         ASSERT_TRUE(dlg.InitForTest());
         nivor::DeleteOneFile(m_met.file("Gaps.hmt"));
-        nivor::DeleteOneFile(m_met.file("out.brk"));
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "There was an unexpected error opening the input or output file.");
+        script.expectMessage(IDOK, "Could not read the weather file " + m_met.file("Gaps.hmt") + ": ");
         dlg.OnOK();
+        EXPECT_NE(script.messages().at(0).text.find("No breakpoint file has been made."), std::string::npos);
         EXPECT_FALSE(dlg.IsEnded());
-        EXPECT_FALSE(nivor::PathExists(m_met.file("out.brk")));
+        EXPECT_EQ(dlg.WorkFilePath(), "");
     }
     {
         // Nothing to choose from.

@@ -179,7 +179,7 @@ TEST_F(MetEditTest, SaveWithoutAnEditLeavesTheFileAndAnEditKeepsItsHeader)
             ASSERT_TRUE(dlg->Grid()->EditCell(col, 2, "-50"));
             ScriptedPrompter script;
             if (hourly) // its second day has one hour only
-                script.expectMessage(IDYES, "Errors have been detected.");
+                script.expectMessage(IDYES, "Save it with these errors?");
             Press(*dlg, IDOK);
             EXPECT_EQ(dlg->GetResult(), IDOK) << f.name;
             const std::string saved = Bytes(path);
@@ -214,7 +214,7 @@ TEST_F(MetEditTest, SaveChecksAgainWhatChangedAfterTheUsersCheck)
     EXPECT_EQ(dlg.GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS), "Data Successfully Validated");
     ASSERT_TRUE(dlg.Grid()->EditCell(3, 7, "-60")); // Tmax below Tmin, after the check
     ScriptedPrompter script;
-    script.expectMessage(IDNO, "Errors have been detected.");
+    script.expectMessage(IDNO, "Max temperature (-60.000000) < Min temperature");
     Press(dlg, IDOK);
     EXPECT_FALSE(dlg.IsEnded());
     EXPECT_NE(dlg.GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS).find("Row: 7"), std::string::npos);
@@ -275,7 +275,7 @@ TEST_F(MetEditTest, HourlyEditorShowsDaysAndChecksDaysOf24Rows)
     EXPECT_EQ(dlg.Grid()->Core().backColor(1, 3), kMetDateColumn);
 }
 
-TEST_F(MetEditTest, ErrorsAreMarkedAndSavingWithThemKeepsTheBackupUntilCancel)
+TEST_F(MetEditTest, ErrorsAreMarkedAndSavingWithThemIsAskedBeforeAnythingIsWritten)
 {
     const std::string original = MakeDailyMetText(2001, 1);
     const std::string path = Place("One.met", original);
@@ -290,18 +290,28 @@ TEST_F(MetEditTest, ErrorsAreMarkedAndSavingWithThemKeepsTheBackupUntilCancel)
     EXPECT_EQ(dlg.Grid()->Core().backColor(3, 5), kMetBadCell);
     EXPECT_EQ(dlg.Grid()->Core().backColor(9, 6), kMetUncheckedRain);
 
+    // No: the file stays as it was and the editor open, to correct the cells.
     {
         ScriptedPrompter script;
-        script.expectMessage(IDNO, "Current data has been saved.\nErrors have been detected.\nContinue with save?");
+        script.expectMessage(IDNO, "The data for " + path + " has errors (marked in the grid); the first:\n"
+                                   "E R R O R  in data validation\nMax temperature (-15.000000) < Min temperature");
         Press(dlg, IDOK);
-        EXPECT_EQ(script.messages().at(0).style, unsigned(MB_YESNO | MB_ICONQUESTION));
+        const ScriptedMessage& asked = script.messages().at(0);
+        EXPECT_EQ(asked.style, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+        EXPECT_NE(asked.text.find("Save it with these errors?\nNo leaves the file as it is"), std::string::npos);
     }
     EXPECT_FALSE(dlg.IsEnded());
-    EXPECT_NE(Bytes(path), original);
+    EXPECT_EQ(Bytes(path), original);
     EXPECT_EQ(Bytes(path + ".backup"), original);
 
-    Press(dlg, IDCANCEL);
-    EXPECT_EQ(Bytes(path), original);
+    // Yes: saved with the errors, and the editor is done.
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDYES, "Save it with these errors?");
+        Press(dlg, IDOK);
+    }
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_NE(Bytes(path), original);
     EXPECT_FALSE(nivor::PathExists(path + ".backup"));
 }
 
