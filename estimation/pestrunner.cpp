@@ -671,19 +671,18 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     const nivor::RunResult started = RunToolAndWait(close != 0, tool, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
     nivor::DeleteOneFile(inScenario("pest/pestIn.txt"));
+    // The agents' copies go whatever the outcome: the run's record and
+    // messages are in the scenario's own "pest" folder.
+    RemoveSlaveFolders();
     if (!run.ok) {
-        // A stopped run leaves nothing to look at in the agents' copies, and
-        // the scenario gets its own cultivar files back.
-        if (m_masterStopped) {
-            RemoveSlaveFolders();
+        // A stopped run gives the scenario its own cultivar files back.
+        if (m_masterStopped)
             RestoreCultivarFiles();
-        }
         return run;
     }
     const PestRunReport finish = FinishBeoPestRun(controlName);
     if (!finish.ok)
         return finish;
-    RemoveSlaveFolders();
     RestoreCultivarFiles();
     return finish;
 }
