@@ -71,13 +71,17 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     const CCommandLineInfo cmdInfo = ParseCommandLine(args);
     CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);
 
-    LoadAppSettings(programDir);
-
-    // A file that opens no scenario is said once the main window is there;
-    // the last project opens instead.
+    // A relative name is taken from the folder the program was started in,
+    // before the settings move the current directory. A file that opens no
+    // scenario is said once the main window is there; the last project opens instead.
     const std::string fileProblem = CommandLineFileProblem(cmdInfo.m_strFileName);
     std::string projectDir, scenarioName;
-    if (fileProblem.empty() && ScenarioFromCommandLine(cmdInfo.m_strFileName, projectDir, scenarioName)) {
+    const bool scenarioNamed =
+        fileProblem.empty() && ScenarioFromCommandLine(cmdInfo.m_strFileName, projectDir, scenarioName);
+
+    LoadAppSettings(programDir);
+
+    if (scenarioNamed) {
         g_bScenarioFromCommandLine = 1;
         g_strScenarioName = scenarioName;
         g_strProjectDir = projectDir;
