@@ -65,6 +65,11 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 bool RunScenarioFromMenu()
 {
     ChooseScenarioMenuItem(ID_RUN_SCENARIO);
+    return WaitForRunEnd(120000);
+}
+
+bool WaitForRunEnd(int timeoutMs)
+{
     const bool ended = apptest::PumpUntil(
         [] {
             if (g_bModelRunning)
@@ -74,7 +79,7 @@ bool RunScenarioFromMenu()
                     return false;
             return true;
         },
-        120000);
+        timeoutMs);
     QCoreApplication::processEvents();
     return ended;
 }
