@@ -671,16 +671,18 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     const nivor::RunResult started = RunToolAndWait(close != 0, tool, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
     nivor::DeleteOneFile(inScenario("pest/pestIn.txt"));
-    // The agents' copies go whatever the outcome: the run's record and
-    // messages are in the scenario's own "pest" folder.
-    RemoveSlaveFolders();
+    // The agents' copies go whatever the outcome (once the finish has taken
+    // the best run's input from them): the run's record and messages are in
+    // the scenario's own "pest" folder.
     if (!run.ok) {
+        RemoveSlaveFolders();
         // A stopped run gives the scenario its own cultivar files back.
         if (m_masterStopped)
             RestoreCultivarFiles();
         return run;
     }
     const PestRunReport finish = FinishBeoPestRun(controlName);
+    RemoveSlaveFolders();
     if (!finish.ok)
         return finish;
     RestoreCultivarFiles();
