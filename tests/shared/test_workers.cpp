@@ -45,8 +45,9 @@ TEST(Workers, ChunksCoverEveryItemOnceAndPassFailuresOn)
         EXPECT_EQ(bounds.front().first, 0u);
         EXPECT_EQ(bounds.back().second, count);
         for (std::size_t k = 0; k < bounds.size(); ++k) {
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_EQ(bounds[k].first, bounds[k - 1].second);
+            }
             EXPECT_GE(bounds[k].second - bounds[k].first, std::min<std::size_t>(count, 1000)) << count;
         }
     }
