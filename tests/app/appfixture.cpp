@@ -7,6 +7,7 @@
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/scenarionew.h"
+#include "app/scenarionewdlg.h"
 #include "app/scenarioview.h"
 #include "app/splashwnd.h"
 #include "app/workbenchstartup.h"
@@ -66,6 +67,17 @@ bool RunScenarioFromMenu()
 {
     ChooseScenarioMenuItem(ID_RUN_SCENARIO);
     return WaitForRunEnd(120000);
+}
+
+void AnswerNewScenarioFromCurrent(const std::string& name)
+{
+    SetModalHook([name](CDialog& dlg) {
+        auto& d = dynamic_cast<CScenarioNew&>(dlg);
+        d.CheckRadioButton(CScenarioNew::IDC_FROM_DEFAULT, CScenarioNew::IDC_FROM_CURRENT,
+                           CScenarioNew::IDC_FROM_CURRENT);
+        d.SetDlgItemText(CScenarioNew::IDC_NAME, name);
+        d.OnOK();
+    });
 }
 
 bool WaitForRunEnd(int timeoutMs)

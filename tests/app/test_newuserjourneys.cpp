@@ -398,13 +398,7 @@ TEST_F(NewUserJourney, ANewScenarioFromTheOpenOneIsNotShownAsRun)
     ASSERT_NE(view, nullptr);
     ScriptedPrompter script;
     script.expectMessage(IDNO, "Save before creating a new scenario?");
-    SetModalHook([](CDialog& dlg) {
-        auto& d = dynamic_cast<CScenarioNew&>(dlg);
-        d.CheckRadioButton(CScenarioNew::IDC_FROM_DEFAULT, CScenarioNew::IDC_FROM_CURRENT,
-                           CScenarioNew::IDC_FROM_CURRENT);
-        d.SetDlgItemText(CScenarioNew::IDC_NAME, "Field B");
-        d.OnOK();
-    });
+    AnswerNewScenarioFromCurrent("Field B");
     EXPECT_TRUE(Send(ID_NEW_SCENARIO));
     QCoreApplication::processEvents();
     const std::string dir = Scenario("Example", "Field B");
@@ -587,13 +581,7 @@ TEST_F(NewUserJourney, TitleAndLightFollowNewScenarioAndABatch)
     {
         ScriptedPrompter script;
         script.expectMessage(IDNO, "Save before creating a new scenario?");
-        SetModalHook([](CDialog& dlg) {
-            auto& d = dynamic_cast<CScenarioNew&>(dlg);
-            d.CheckRadioButton(CScenarioNew::IDC_FROM_DEFAULT, CScenarioNew::IDC_FROM_CURRENT,
-                               CScenarioNew::IDC_FROM_CURRENT);
-            d.SetDlgItemText(CScenarioNew::IDC_NAME, "Field B");
-            d.OnOK();
-        });
+        AnswerNewScenarioFromCurrent("Field B");
         ChooseScenarioMenuItem(ID_NEW_SCENARIO);
         SetModalHook({});
     }
