@@ -7,6 +7,7 @@
 #include "app/projectform.h"
 #include "app/resultsstatus.h"
 #include "app/rundialog.h"
+#include "app/scenarioview.h"
 #include "platform/prompter.h"
 #include "runs/batchrundlg.h"
 #include "shared/casescenariofile.h"
@@ -38,6 +39,7 @@ void RegisterBatchCommands()
         // its own, and the run passes each folder to what it starts.
         OpenRunDialog(&form, [dirs = dlg.queue] {
             RefreshProjectWindow();
+            CScenarioView::OnRunsFinished(dirs);
             // A failed folder is told by the run itself and a cancel by the
             // user; a whole batch that ran says so, or nothing shows it ended.
             for (const std::string& dir : dirs)

@@ -30,6 +30,8 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (m_bForce && view && !m_bClosing)
+        view->OnForcedClose();
     m_bClosing = true;
     QMdiSubWindow::closeEvent(event);
 }

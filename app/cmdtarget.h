@@ -46,6 +46,9 @@ public:
 
     // Asked before the frame holding this view closes; false keeps it open.
     virtual bool CanCloseFrame() { return true; }
+    // The frame holding this view closes without asking it (CanCloseFrame
+    // is not called): what an asked close would clean up goes here.
+    virtual void OnForcedClose() {}
 
 private:
     std::map<int, Handler> m_handlers;

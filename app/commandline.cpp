@@ -2,6 +2,9 @@
 
 #include "shared/paths.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args)
@@ -36,4 +39,26 @@ bool ScenarioFromCommandLine(const std::string& fileName, std::string& projectDi
     projectDir = nivor::PathFolder(path);
     scenarioName = nivor::PathName(path);
     return true;
+}
+
+std::string CommandLineFileProblem(const std::string& fileName)
+{
+    if (fileName.empty())
+        return {};
+    std::string dir, name;
+    if (!ScenarioFromCommandLine(fileName, dir, name))
+        return "\"" + fileName + "\" is not a scenario file: the workbench opens a scenario from its \"Scenario.qvp\".";
+    const std::string path = nivor::JoinPath(dir, name);
+    const std::string head = "The scenario \"" + path + "\" cannot be opened: ";
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (ec)
+        return head + ec.message() + ".";
+    if (std::filesystem::is_directory(st))
+        return head + "it is a folder.";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return head + std::strerror(errno) + ".";
+    std::fclose(f);
+    return {};
 }

@@ -22,4 +22,10 @@ CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args);
 // A relative name is taken from the current directory.
 bool ScenarioFromCommandLine(const std::string& fileName, std::string& projectDir, std::string& scenarioName);
 
+// Why the file named on the command line opens no scenario, as the message
+// shown at start ("The scenario \"/p/S/Scenario.qvp\" cannot be opened: No
+// such file or directory."); empty when it names a readable "Scenario.qvp"
+// or when no file was named. The name is resolved as ScenarioFromCommandLine does.
+std::string CommandLineFileProblem(const std::string& fileName);
+
 #endif

@@ -395,6 +395,11 @@ CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
     m_wndMdiClient->setActiveSubWindow(frame);
     // Shown, it was made active still untitled: the frame's title names it now.
     UpdateFrameTitle();
+    // A view renamed while open (New Scenario, Save As) renames the frame's title with it.
+    connect(frame, &QWidget::windowTitleChanged, this, [this, frame] {
+        if (frame == MDIGetActive())
+            UpdateFrameTitle();
+    });
     connect(frame, &QObject::destroyed, this, [this] {
         if (!m_bDestroying && m_wndMdiClient->subWindowList().isEmpty())
             OnChildActivated(nullptr);

@@ -71,10 +71,17 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     const CCommandLineInfo cmdInfo = ParseCommandLine(args);
     CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);
 
+    // A relative name is taken from the folder the program was started in,
+    // before the settings move the current directory. A file that opens no
+    // scenario is said once the main window is there; the last project opens instead.
+    const std::string fileProblem = CommandLineFileProblem(cmdInfo.m_strFileName);
+    std::string projectDir, scenarioName;
+    const bool scenarioNamed =
+        fileProblem.empty() && ScenarioFromCommandLine(cmdInfo.m_strFileName, projectDir, scenarioName);
+
     LoadAppSettings(programDir);
 
-    std::string projectDir, scenarioName;
-    if (ScenarioFromCommandLine(cmdInfo.m_strFileName, projectDir, scenarioName)) {
+    if (scenarioNamed) {
         g_bScenarioFromCommandLine = 1;
         g_strScenarioName = scenarioName;
         g_strProjectDir = projectDir;
@@ -109,6 +116,9 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     OnFileNew();
     // Read for the first list only: a later list reads the folder as it is then.
     m_scenarioScanAtStart.Forget();
+
+    if (!fileProblem.empty())
+        NivorMessageBox(m_pMainWnd, fileProblem, "NIVOR2", MB_OK | MB_ICONWARNING);
 
     m_strHelpFilePath = nivor::JoinPath(g_strExecutableDir, "NIVOR2.CHM");
     g_bModelRunning = 0;

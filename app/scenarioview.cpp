@@ -212,7 +212,12 @@ void CScenarioView::PlugImport(std::function<int(CScenarioView&)> import) { Plug
 int CScenarioView::OnImportDatFiles()
 {
     ChangeDir(m_strScenarioDir);
-    return PluggedImport() ? PluggedImport()(*this) : 2;
+    if (!PluggedImport())
+        return 2;
+    const int result = PluggedImport()(*this);
+    // The imported store images are newer than the last run: the light says so now.
+    PostRefreshStatus();
+    return result;
 }
 
 void CScenarioView::RegisterCommands()
@@ -301,6 +306,7 @@ void CScenarioView::OnInitialUpdate()
     ChangeDir(m_strScenarioDir);
     LoadSimulationDates();
     ShowStatus();
+    RememberSavedState();
     update();
 }
 
@@ -525,21 +531,48 @@ void CScenarioView::WriteScenarioFile()
 
 // --- The form into the records -----------------------------------------------
 
-void CScenarioView::CollectFormInputs()
+namespace {
+
+ScenarioFormInputs ReadFormInputs(CScenarioView& view, const std::string& description, const std::string& summary)
 {
-    UpdateData(true);
     ScenarioFormInputs form;
-    form.description = m_strDescription;
-    form.summary = m_strSummary;
-    auto selected = [this](int id) {
-        auto* combo = GetDlgItemAs<CComboBox>(id);
+    form.description = description;
+    form.summary = summary;
+    auto selected = [&view](int id) {
+        auto* combo = view.GetDlgItemAs<CComboBox>(id);
         const int sel = combo ? combo->GetCurSel() : -1;
         return sel < 0 ? std::string() : combo->GetLBText(sel);
     };
-    form.daily = selected(IDC_DAILY);
-    form.breakpoint = selected(IDC_BREAKPOINT);
-    form.snow = selected(IDC_SNOW);
-    nivor::CollectFormInputs(g_masters, form, g_strMetDir);
+    form.daily = selected(CScenarioView::IDC_DAILY);
+    form.breakpoint = selected(CScenarioView::IDC_BREAKPOINT);
+    form.snow = selected(CScenarioView::IDC_SNOW);
+    return form;
+}
+
+} // namespace
+
+void CScenarioView::CollectFormInputs()
+{
+    UpdateData(true);
+    nivor::CollectFormInputs(g_masters, ReadFormInputs(*this, m_strDescription, m_strSummary), g_strMetDir);
+}
+
+std::string CScenarioView::FormSnapshot()
+{
+    UpdateData(true);
+    CMasters settings = g_masters;
+    nivor::CollectFormInputs(settings, ReadFormInputs(*this, m_strDescription, m_strSummary), g_strMetDir);
+    std::string snapshot(reinterpret_cast<const char*>(&settings), sizeof settings);
+    for (int cell : {0, 1})
+        snapshot += '\n' + GetPeriodCellText(cell);
+    return snapshot;
+}
+
+void CScenarioView::RememberSavedState() { m_strSavedForm = FormSnapshot(); }
+
+bool CScenarioView::HasUnsavedChanges()
+{
+    return FormSnapshot() != m_strSavedForm || !ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName);
 }
 
 namespace {
@@ -596,6 +629,7 @@ void CScenarioView::OnSaveScenarioCommand()
     Ask(this, "Saving Scenario Information", MB_OK | MB_ICONINFORMATION, "Save Scenario");
     SaveScenario();
     MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
+    RememberSavedState();
 }
 
 void CScenarioView::SaveScenario()
@@ -618,6 +652,14 @@ bool CScenarioView::CanCloseFrame()
     return m_bClosing || ExitScenario(false);
 }
 
+void CScenarioView::OnForcedClose()
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+}
+
 bool CScenarioView::ExitScenario(bool postClose)
 {
     // Each Exit starts allowed: an earlier Cancel must not keep the
@@ -626,6 +668,11 @@ bool CScenarioView::ExitScenario(bool postClose)
     if (RefuseWhileRunning()) {
         m_bCloseAllowed = false;
         return false;
+    }
+    // Nothing to save or to discard: Yes and No would leave the same scenario.
+    if (!HasUnsavedChanges()) {
+        CloseScenarioWindow(postClose);
+        return true;
     }
     const int answer = Ask(this, "Save before closing?", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) {
@@ -725,6 +772,7 @@ void CScenarioView::OnNewScenario()
         UpdateProjectList(m_strScenarioDir);
     }
     MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
+    RememberSavedState();
 }
 
 void CScenarioView::OnSaveScenarioAs()
@@ -751,6 +799,7 @@ void CScenarioView::OnSaveScenarioAs()
     SaveScenario();
     CheckStore(SaveStore004(m_strScenarioDir));
     MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
+    RememberSavedState();
     PostRefreshStatus();
     UpdateProjectList(m_strScenarioDir);
 }
@@ -803,13 +852,29 @@ void CScenarioView::OnRunScenario()
             return;
         }
         UpdateProjectList(self->m_strScenarioDir);
-        // The run's stamp says whether it completed (a cancelled run is stale).
-        const ResultsState stamped = ReadResultsState(self->m_strScenarioDir);
-        self->m_state.status = stamped.status;
-        self->m_state.stale = stamped.stale;
-        self->m_state.runTime = stamped.runTime; // a failed run keeps the last complete run's time
-        self->PostRefreshStatus();
+        self->AdoptRunStamp();
     });
+}
+
+void CScenarioView::AdoptRunStamp()
+{
+    // The run's stamp says whether it completed (a cancelled run is stale).
+    const ResultsState stamped = ReadResultsState(m_strScenarioDir);
+    m_state.status = stamped.status;
+    m_state.stale = stamped.stale;
+    m_state.runTime = stamped.runTime; // a failed run keeps the last complete run's time
+    PostRefreshStatus();
+}
+
+void CScenarioView::OnRunsFinished(const std::vector<std::string>& scenarioDirs)
+{
+    for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
+        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->m_bClosing)
+            for (const std::string& dir : scenarioDirs)
+                if (std::error_code ec; std::filesystem::equivalent(dir, view->m_strScenarioDir, ec)) {
+                    view->AdoptRunStamp();
+                    break;
+                }
 }
 
 // --- Output ------------------------------------------------------------------------

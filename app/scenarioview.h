@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CSpreadSheet3;
 
@@ -71,6 +72,9 @@ public:
     void RefreshWeatherLists();
     // Every open scenario window's RefreshWeatherLists.
     static void RefreshAllWeatherLists();
+    // Runs of these scenario folders ended (a batch): an open window of one
+    // of them takes the run's stamp and shows its light at once.
+    static void OnRunsFinished(const std::vector<std::string>& scenarioDirs);
 
     // The scenario-level checks of window creation (older store images).
     void OnCreate();
@@ -117,6 +121,13 @@ public:
     void OnPrmsSnow();
 
     bool CanCloseFrame() override;
+    // Closed without Exit (another project or scenario replaces it): its
+    // working backup goes, as at Exit.
+    void OnForcedClose() override;
+    // True when Exit's Yes and No would leave different scenarios: the form
+    // or the settings record changed, or the folder no longer matches its
+    // working backup, since the window opened or was last saved.
+    bool HasUnsavedChanges();
     bool IsCloseAllowed() const { return m_bCloseAllowed; }
     CScenarioDoc& GetDocument() { return m_doc; }
     // The scenario this window shows, as its opening command (or its own New
@@ -144,6 +155,13 @@ private:
     void LeaveScenarioFolder();
     void CloseScenarioWindow(bool postClose);
     void ShowStatus();
+    // Status and stale flag as the finished run stamped them, then the light.
+    void AdoptRunStamp();
+    // The form as Save would store it: the settings record with the form's
+    // fields, then the two period cells.
+    std::string FormSnapshot();
+    // What Save and the backup now hold, for HasUnsavedChanges.
+    void RememberSavedState();
 
     CScenarioDoc m_doc;
     std::string m_strScenarioDir; // the folder this window shows
@@ -153,6 +171,7 @@ private:
     nivor::ResultsState m_state;
     std::string m_strDescription;
     std::string m_strSummary;
+    std::string m_strSavedForm; // FormSnapshot() at the last open, save or move
     bool m_bCloseAllowed = true;
     bool m_bClosing = false;
     bool m_bActivationHooked = false;

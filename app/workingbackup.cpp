@@ -6,6 +6,8 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 
+#include <set>
+
 namespace nivor {
 
 namespace {
@@ -80,6 +82,31 @@ void DeleteScenarioBackup(const std::string& projectDir, const std::string& name
     // a scenario folder can never be reached from here.
     if (!b.empty() && IsDirectory(b) && PathName(b).rfind('~', 0) == 0)
         DeleteFolderTree(b);
+}
+
+bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& name)
+{
+    const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
+    const std::string s = FindPathNoCase(JoinPath(projectDir, name));
+    if (name.empty() || b.empty() || s.empty() || !IsDirectory(b))
+        return false;
+    auto patternFiles = [](const std::string& folder) {
+        std::set<std::string> files;
+        for (const std::string& pattern : BackupPatterns())
+            for (const std::string& file : FindFilesToList(folder, pattern, FindKind::Files))
+                if (file != kScenarioFileName)
+                    files.insert(file);
+        return files;
+    };
+    const std::set<std::string> inScenario = patternFiles(s);
+    if (inScenario != patternFiles(b))
+        return false;
+    for (const std::string& file : inScenario) {
+        std::string a, c;
+        if (!ReadFileBytes(JoinPath(s, file), a).ok || !ReadFileBytes(JoinPath(b, file), c).ok || a != c)
+            return false;
+    }
+    return true;
 }
 
 bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun)

@@ -34,6 +34,13 @@ void DeleteScenarioBackup(const std::string& projectDir, const std::string& name
 // to input that is being discarded. The backup itself stays.
 bool RestoreScenarioBackup(const std::string& projectDir, const std::string& name, bool& stale);
 
+// True when the scenario folder's files of the backup patterns hold what the
+// backup holds, name for name and byte for byte: discarding the edits would
+// change nothing. "Scenario.qvp" is left out (every results check rewrites
+// its stamps), and so is the calibration's "pest" folder. False when there is
+// no backup to compare with.
+bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& name);
+
 // The 15-second rule on two run times (seconds since 1970).
 bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun);
 

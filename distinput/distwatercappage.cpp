@@ -45,9 +45,9 @@ DialogTemplate WaterCapTemplate()
 } // namespace
 
 CDISTINPUT_Edit_WaterCap::CDISTINPUT_Edit_WaterCap(std::string scenarioDir)
-    : CPropertyPage(357, WaterCapTemplate()), m_scenarioDir(std::move(scenarioDir)), m_nOption(g_DistInputSettings.nWaterCapOption),
+    : CPropertyPage(357, WaterCapTemplate()), m_nOption(g_DistInputSettings.nWaterCapOption),
       m_d15BarPercent(g_DistInputSettings.d15BarPercent), m_bVary3Bar(g_DistInputSettings.bVary3Bar != 0),
-      m_bVary15Bar(g_DistInputSettings.bVary15Bar != 0)
+      m_bVary15Bar(g_DistInputSettings.bVary15Bar != 0), m_scenarioDir(std::move(scenarioDir))
 {
 }
 

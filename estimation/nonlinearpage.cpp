@@ -311,7 +311,7 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
             break;
     }
     OnApply();
-    UncertaintySetup setup = MakeUncertaintySetup(g_PestSettings, g_masterp, m_scenarioDir, g_strExecutableDir);
+    UncertaintySetup setup = MakeUncertaintySetup(g_PestSettings, m_scenarioDir, g_strExecutableDir);
     setup.tick = [] { KeepWindowsPainted(); };
     const UncertaintyResult sampled = g_PestSettings.SamplingMethod == 0
         ? RunRandpar(setup, g_PestSettings.NumParameterSets)

@@ -686,19 +686,20 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     const nivor::RunResult started = RunToolAndWait(close != 0, tool, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
     nivor::DeleteOneFile(nivor::PestFile(scenarioDir(), "pestIn.txt"));
+    // The agents' copies go whatever the outcome (once the finish has taken
+    // the best run's input from them): the run's record and messages are in
+    // the scenario's own "pest" folder.
     if (!run.ok) {
-        // A stopped run leaves nothing to look at in the agents' copies, and
-        // the scenario gets its own cultivar files back.
-        if (m_masterStopped) {
-            RemoveSlaveFolders();
+        RemoveSlaveFolders();
+        // A stopped run gives the scenario its own cultivar files back.
+        if (m_masterStopped)
             RestoreCultivarFiles();
-        }
         return run;
     }
     const PestRunReport finish = FinishBeoPestRun(controlName);
+    RemoveSlaveFolders();
     if (!finish.ok)
         return finish;
-    RemoveSlaveFolders();
     RestoreCultivarFiles();
     return finish;
 }

@@ -172,7 +172,7 @@ void CPEST_Run_Uncertainty::OnJacobian()
 void CPEST_Run_Uncertainty::OnCovariance()
 {
     const UncertaintyResult r =
-        RunPredunc7(MakeUncertaintySetup(g_PestSettings, g_masterp, m_scenarioDir, g_strExecutableDir));
+        RunPredunc7(MakeUncertaintySetup(g_PestSettings, m_scenarioDir, g_strExecutableDir));
     const bool made = pestFileExists(m_scenarioDir, "cov.mat");
     g_PestSettings.StepDone[4] = made ? 1 : 0;
     clearSteps(5);

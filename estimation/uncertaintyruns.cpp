@@ -111,8 +111,8 @@ UncertaintyResult runTool(const UncertaintySetup& setup, const std::string& tool
 
 } // namespace
 
-UncertaintySetup MakeUncertaintySetup(const CPestSettings& settings, const CMasterp& masterp,
-                                      const std::string& scenarioDir, const std::string& exeDir)
+UncertaintySetup MakeUncertaintySetup(const CPestSettings& settings, const std::string& scenarioDir,
+                                      const std::string& exeDir)
 {
     UncertaintySetup s;
     s.scenarioDir = scenarioDir;

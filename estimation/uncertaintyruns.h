@@ -14,7 +14,6 @@
 #include <string>
 
 struct CPestSettings;
-struct CMasterp;
 
 struct UncertaintySetup {
     std::string scenarioDir;      // working folder of every program
@@ -31,8 +30,8 @@ struct UncertaintyResult {
     std::string output;   // what the program printed
 };
 
-UncertaintySetup MakeUncertaintySetup(const CPestSettings& settings, const CMasterp& masterp,
-                                      const std::string& scenarioDir, const std::string& exeDir);
+UncertaintySetup MakeUncertaintySetup(const CPestSettings& settings, const std::string& scenarioDir,
+                                      const std::string& exeDir);
 
 // "pest/main.unc" with a standard deviation per log or none parameter of
 // "pest/main.pst": for "log" min(0.25, 0.25 ln(upper/lower)), else

@@ -6,8 +6,10 @@
 #include "shared/numericallayers.h"
 #include "shared/recordutil.h"
 #include "shared/soilproperties.h"
+#include "shared/strformat.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace nivor;
 using L = GeneralInfoLimits;
@@ -17,6 +19,12 @@ namespace {
 bool Within(float v, float lo, float hi) { return v >= lo && v <= hi; }
 bool Within(int v, int lo, int hi) { return v >= lo && v <= hi; }
 bool Fits(const std::string& s, int maxChars) { return static_cast<int>(s.size()) <= maxChars; }
+
+// An angle left as the page showed it keeps its stored radians bit for bit.
+float RadiansFromDegrees(float degrees, float storedRadians)
+{
+    return degrees == DegreesFromRadians(storedRadians) ? storedRadians : degrees * kDegreesToRadians;
+}
 
 } // namespace
 
@@ -31,6 +39,19 @@ bool GeneralInfoWithinLimits(const GeneralInfo& i)
            Within(i.co2, L::kCo2Min, L::kCo2Max);
 }
 
+float DegreesFromRadians(float radians)
+{
+    const double degrees = double(radians / kDegreesToRadians);
+    const std::string stored = StrFormat("%G", double(radians));
+    for (int places = 0; places <= 6; ++places) {
+        const double scale = std::pow(10.0, places);
+        const float candidate = float(std::round(degrees * scale) / scale);
+        if (StrFormat("%G", double(candidate * kDegreesToRadians)) == stored)
+            return candidate;
+    }
+    return radians / kDegreesToRadians;
+}
+
 GeneralInfo LoadGeneralInfo(const CMasterp& site, const CMasters& settings)
 {
     GeneralInfo i;
@@ -41,10 +62,10 @@ GeneralInfo LoadGeneralInfo(const CMasterp& site, const CMasters& settings)
     i.soilSeriesName = RecordText(site.horizonName[0]);
     i.area = site.area;
     i.elevation = site.elev;
-    i.slope = site.slope / kDegreesToRadians;
-    i.latitude = site.xlat / kDegreesToRadians;
-    i.aspect = site.aspect / kDegreesToRadians;
-    i.longitude = site.longitude / kDegreesToRadians;
+    i.slope = DegreesFromRadians(site.slope);
+    i.latitude = DegreesFromRadians(site.xlat);
+    i.aspect = DegreesFromRadians(site.aspect);
+    i.longitude = DegreesFromRadians(site.longitude);
     i.climateZone = site.climateZone;
     i.co2 = site.co2;
     return i;
@@ -72,10 +93,10 @@ void StoreGeneralInfo(const GeneralInfo& i, CMasterp& site, CMasters& settings, 
 
     site.area = i.area;
     site.elev = i.elevation;
-    site.slope = i.slope * kDegreesToRadians;
-    site.xlat = i.latitude * kDegreesToRadians;
-    site.aspect = i.aspect * kDegreesToRadians;
-    site.longitude = i.longitude * kDegreesToRadians;
+    site.slope = RadiansFromDegrees(i.slope, site.slope);
+    site.xlat = RadiansFromDegrees(i.latitude, site.xlat);
+    site.aspect = RadiansFromDegrees(i.aspect, site.aspect);
+    site.longitude = RadiansFromDegrees(i.longitude, site.longitude);
     site.climateZone = i.climateZone;
     site.co2 = i.co2;
 }

@@ -43,11 +43,19 @@ struct GeneralInfoLimits {
 // True when every value is within its limits.
 bool GeneralInfoWithinLimits(const GeneralInfo& info);
 
+// An angle of the records in degrees as the user typed it: the shortest
+// decimal (0 to 6 places) whose radians read the same at the precision the
+// engine's input files carry them ("%G", six significant digits). A record
+// read back from those files (the legacy import) holds -1.5708 for -90
+// degrees, which divides to -90.0002 and is shown as -90.
+float DegreesFromRadians(float radians);
+
 // The page's values from the records (the first horizon's name as the
 // series name).
 GeneralInfo LoadGeneralInfo(const CMasterp& site, const CMasters& settings);
 
-// Writes the values back. Horizon names: the series name into every horizon
+// Writes the values back; an angle equal to what LoadGeneralInfo gave keeps
+// its stored radians exactly. Horizon names: the series name into every horizon
 // 1..nHorizons; an empty series name names them after the first horizon's
 // texture class, and leaves them as they are when its fractions fit no
 // class.

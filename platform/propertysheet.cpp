@@ -255,8 +255,15 @@ bool CPropertySheet::OnInitDialog()
     m_stack->setMinimumSize(pages.expandedTo(m_stack->minimumSize()));
     auto* scroller = static_cast<PageScroller*>(m_scroller);
     scroller->SetRoom({});
-    if (const QScreen* sc = screen(); sc && layout())
-        scroller->SetRoom(sc->availableGeometry().size() - (layout()->sizeHint() - scroller->sizeHint()));
+    if (const QScreen* sc = screen(); sc && layout()) {
+        // The window manager's title bar and borders come on top of the
+        // sheet: without them in the sum, a sheet as tall as the screen
+        // pushes its OK and Cancel off it. The owner shows what they take.
+        QSize frame(0, 0);
+        if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
+            frame = (owner->frameGeometry().size() - owner->geometry().size()).expandedTo(QSize(0, 0));
+        scroller->SetRoom(sc->availableGeometry().size() - frame - (layout()->sizeHint() - scroller->sizeHint()));
+    }
     updateApply();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/scenarionew.h"
+#include "app/scenarionewdlg.h"
 #include "app/scenarioview.h"
 #include "app/splashwnd.h"
 #include "app/workbenchstartup.h"
@@ -65,6 +66,22 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
 bool RunScenarioFromMenu()
 {
     ChooseScenarioMenuItem(ID_RUN_SCENARIO);
+    return WaitForRunEnd(120000);
+}
+
+void AnswerNewScenarioFromCurrent(const std::string& name)
+{
+    SetModalHook([name](CDialog& dlg) {
+        auto& d = dynamic_cast<CScenarioNew&>(dlg);
+        d.CheckRadioButton(CScenarioNew::IDC_FROM_DEFAULT, CScenarioNew::IDC_FROM_CURRENT,
+                           CScenarioNew::IDC_FROM_CURRENT);
+        d.SetDlgItemText(CScenarioNew::IDC_NAME, name);
+        d.OnOK();
+    });
+}
+
+bool WaitForRunEnd(int timeoutMs)
+{
     const bool ended = apptest::PumpUntil(
         [] {
             if (g_bModelRunning)
@@ -74,7 +91,7 @@ bool RunScenarioFromMenu()
                     return false;
             return true;
         },
-        120000);
+        timeoutMs);
     QCoreApplication::processEvents();
     return ended;
 }

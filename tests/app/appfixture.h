@@ -53,6 +53,12 @@ void ChooseScenarioMenuItem(int command);
 // Runs the open scenario from its menu and waits (up to two minutes) until
 // the engine has finished and its progress window is gone; false on time-out.
 bool RunScenarioFromMenu();
+// Answers the next modal dialogs, New Scenario's, with a copy of the
+// current scenario named `name` and OK.
+void AnswerNewScenarioFromCurrent(const std::string& name);
+// Waits until no engine run is going on and its progress window is gone;
+// false on time-out.
+bool WaitForRunEnd(int timeoutMs);
 // The same for the project window's menu.
 void ChooseProjectMenuItem(int command);
 

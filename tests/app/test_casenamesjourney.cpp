@@ -142,13 +142,7 @@ TEST_F(CaseNamesJourney, TheProjectCopyTheScenarioItsRunAndANewScenarioKeepToThe
     // A new scenario from this one names the same file.
     ScriptedPrompter script;
     script.expectMessage(IDNO, "Save before creating a new scenario?");
-    SetModalHook([](CDialog& dlg) {
-        auto& d = dynamic_cast<CScenarioNew&>(dlg);
-        d.CheckRadioButton(CScenarioNew::IDC_FROM_DEFAULT, CScenarioNew::IDC_FROM_CURRENT,
-                           CScenarioNew::IDC_FROM_CURRENT);
-        d.SetDlgItemText(CScenarioNew::IDC_NAME, "Field B");
-        d.OnOK();
-    });
+    AnswerNewScenarioFromCurrent("Field B");
     ASSERT_TRUE(Send(ID_NEW_SCENARIO));
     QCoreApplication::processEvents();
     ASSERT_EQ(g_strScenarioDir, JoinPath(Project("Copy"), "Field B"));

@@ -95,8 +95,10 @@ protected:
     {
         SetModalHook({});
         if (m_frame) {
+            // Exit asks only when there is something to save or discard.
             ScriptedPrompter script;
-            script.expectMessage(IDNO, "Save before closing?");
+            if (m_view && m_view->HasUnsavedChanges())
+                script.expectMessage(IDNO, "Save before closing?");
             theApp.m_pMainWnd->SendCommand(ID_EXIT_SCENARIO);
         }
         CScenarioView::PlugImport({});
@@ -306,8 +308,7 @@ TEST_F(ImportScenarioTest, AnOutdatedScenarioIsImportedWhenItsWindowOpens)
         script.expectMessage(IDOK, "!IMPORT ABORTED!");
         SetModalHook([](CDialog& d) { d.OnCancel(); });
         ASSERT_NE(Open(), nullptr);
-        ScriptedPrompter close;
-        close.expectMessage(IDNO, "Save before closing?");
+        // Nothing was imported, so Exit has nothing to ask.
         theApp.m_pMainWnd->SendCommand(ID_EXIT_SCENARIO);
     }
     EXPECT_EQ(FileSize(image), 2000);

@@ -8,6 +8,7 @@
 #include "app/doctemplate.h"
 #include "app/globals.h"
 #include "app/mainframe.h"
+#include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "app/projectfile.h"
 #include "app/projectform.h"
@@ -16,11 +17,14 @@
 #include "app/scenarionewdlg.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
+#include "input/mypropertysheet.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"
+#include "platform/propertysheet.h"
 #include "platform/settings.h"
 #include "resources/nivorresources.h"
+#include "runs/batchrundlg.h"
 #include "runs/computedlg.h"
 #include "shared/cmastero.h"
 #include "shared/dates.h"
@@ -46,6 +50,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 using namespace apptest;
 using namespace nivor;
@@ -61,6 +66,16 @@ std::string Placeholder(QWidget* edit)
     if (auto* box = qobject_cast<QPlainTextEdit*>(edit))
         return box->placeholderText().toStdString();
     return "(not an edit)";
+}
+
+// The bytes of every file of a folder, sub-folders included, by relative path.
+std::map<std::string, std::string> Contents(const std::string& dir)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file())
+            out[std::filesystem::relative(e.path(), dir).string()] = Read(e.path().string());
+    return out;
 }
 
 // The folder's entries, sub-folders included, as paths relative to it.
@@ -136,6 +151,20 @@ protected:
             if (List()->GetItemText(i, 0) == name)
                 return i;
         return -1;
+    }
+    CScenarioView* ScenarioView() const
+    {
+        CChildFrame* f = theApp.GetScenarioTemplate()->GetFirstFrame();
+        return f ? qobject_cast<CScenarioView*>(f->GetActiveView()) : nullptr;
+    }
+    void ActivateProjectWindow() const
+    {
+        Frame()->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
+        QCoreApplication::processEvents();
+    }
+    bool WaitScenarioClosed() const
+    {
+        return PumpUntil([] { return theApp.GetScenarioTemplate()->GetFirstFrame() == nullptr; }, 5000);
     }
     // Selects the scenario in the project window and presses Open Scenario.
     CScenarioView* OpenScenario(const std::string& name = "Loam Maize")
@@ -369,13 +398,7 @@ TEST_F(NewUserJourney, ANewScenarioFromTheOpenOneIsNotShownAsRun)
     ASSERT_NE(view, nullptr);
     ScriptedPrompter script;
     script.expectMessage(IDNO, "Save before creating a new scenario?");
-    SetModalHook([](CDialog& dlg) {
-        auto& d = dynamic_cast<CScenarioNew&>(dlg);
-        d.CheckRadioButton(CScenarioNew::IDC_FROM_DEFAULT, CScenarioNew::IDC_FROM_CURRENT,
-                           CScenarioNew::IDC_FROM_CURRENT);
-        d.SetDlgItemText(CScenarioNew::IDC_NAME, "Field B");
-        d.OnOK();
-    });
+    AnswerNewScenarioFromCurrent("Field B");
     EXPECT_TRUE(Send(ID_NEW_SCENARIO));
     QCoreApplication::processEvents();
     const std::string dir = Scenario("Example", "Field B");
@@ -445,4 +468,143 @@ TEST_F(NewUserJourney, ARunOfSeveralPassesKeepsItsScenarioUntilItEnds)
     const int row = Row("Loam Maize");
     EXPECT_EQ(List()->GetItemImage(row), 0);
     EXPECT_NE(List()->GetItemText(row, 2), "");
+}
+
+// A scenario named at start that cannot be opened is named, with the reason;
+// the last project opens instead. A relative name is taken from the folder the
+// program was started in.
+TEST_F(NewUserJourney, AScenarioNamedAtStartThatCannotBeOpenedIsNamedInAMessage)
+{
+    ASSERT_TRUE(MakeDirectory(JoinPath(Cwd(), "Folder/Scenario.qvp")).ok);
+    const struct {
+        std::string arg;
+        std::string message;
+    } cases[] = {
+        {"nowhere/Scenario.qvp",
+         "The scenario \"" + Cwd() + "/nowhere/Scenario.qvp\" cannot be opened: No such file or directory."},
+        {"Folder/Scenario.qvp", "The scenario \"" + Cwd() + "/Folder/Scenario.qvp\" cannot be opened: it is a folder."},
+        {"Example/Project.qvp", "\"Example/Project.qvp\" is not a scenario file"},
+    };
+    for (const auto& c : cases) {
+        WriteProfileString("ProjectRootDir", Project("Example"));
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, c.message);
+        ASSERT_TRUE(StartIn(Cwd(), {c.arg}));
+        EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+        EXPECT_EQ(g_strProjectDir, Project("Example")) << c.arg;
+        EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr) << c.arg;
+        EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr) << c.arg;
+        theApp.ExitInstance();
+    }
+
+    // The same relative name that is there opens its scenario, without a word.
+    ASSERT_TRUE(StartIn(Cwd(), {"Example/Loam Maize/Scenario.qvp"}));
+    EXPECT_EQ(g_strScenarioDir, Scenario("Example"));
+    EXPECT_NE(ScenarioView(), nullptr);
+}
+
+// Cancel on a sheet left as it opened changes nothing, so Exit has nothing to
+// ask; an edit of the form is asked about.
+TEST_F(NewUserJourney, ExitAfterAnUnchangedSheetAsksNothing)
+{
+    ASSERT_TRUE(StartIn(Project("Example")));
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    const auto before = Contents(Scenario("Example"));
+    int sheets = 0;
+    SetModalHook([&](CDialog& d) {
+        auto& sheet = dynamic_cast<CMyPropertySheet&>(d);
+        ++sheets;
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            sheet.SetActivePage(i);
+        EXPECT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    ChooseScenarioMenuItem(ID_SITE_DESCRIPTION);
+    SetModalHook({});
+    ASSERT_EQ(sheets, 1);
+    QCoreApplication::processEvents();
+    ASSERT_NE(ScenarioView(), nullptr);
+    EXPECT_FALSE(ScenarioView()->HasUnsavedChanges());
+
+    // An edited description is something to save: the question comes, Cancel keeps the window.
+    ScenarioView()->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Another description");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDCANCEL, "Save before closing?");
+        ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
+    }
+    ASSERT_NE(ScenarioView(), nullptr);
+    ScenarioView()->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Loam under maize, 2021");
+
+    // Back as it was: the strict prompter fails on any box.
+    ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
+    ASSERT_TRUE(WaitScenarioClosed());
+    EXPECT_EQ(g_bScenarioOpen, 0);
+    EXPECT_FALSE(PathExists(JoinPath(Project("Example"), "~Loam Maize")));
+    auto after = Contents(Scenario("Example"));
+    // The results check stamps the scenario file; every other file is as it was.
+    after.erase("Scenario.qvp");
+    auto expected = before;
+    expected.erase("Scenario.qvp");
+    EXPECT_EQ(after, expected);
+}
+
+// Save Project As closes the open scenario without its Exit: the old project
+// keeps no working backup of it, and the copy has none either.
+TEST_F(NewUserJourney, SaveProjectAsLeavesNoWorkingBackupBehind)
+{
+    ASSERT_TRUE(StartIn(Project("Example")));
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    ASSERT_TRUE(IsDirectory(JoinPath(Project("Example"), "~Loam Maize")));
+    ActivateProjectWindow();
+    SetModalHook([](CDialog& dlg) {
+        auto& d = dynamic_cast<CProjectSaveAs&>(dlg);
+        d.SetDlgItemText(1457, "Copy");
+        d.OnOK();
+    });
+    ChooseProjectMenuItem(ID_PROJECT_SAVE_AS);
+    SetModalHook({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_strProjectDir, Project("Copy"));
+    EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
+    EXPECT_FALSE(PathExists(JoinPath(Project("Example"), "~Loam Maize")));
+    EXPECT_FALSE(PathExists(JoinPath(Project("Copy"), "~Loam Maize")));
+    EXPECT_TRUE(PathExists(JoinPath(Scenario("Example"), "qvzzzz.000")));
+}
+
+// The frame's title names the new scenario as soon as New Scenario ends, and
+// a batch over the open scenario turns its light without another activation.
+TEST_F(NewUserJourney, TitleAndLightFollowNewScenarioAndABatch)
+{
+    ASSERT_TRUE(StartIn(Project("Example")));
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    EXPECT_TRUE(Frame()->windowTitle().endsWith("Scenario-> Loam Maize")) << Frame()->windowTitle().toStdString();
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDNO, "Save before creating a new scenario?");
+        AnswerNewScenarioFromCurrent("Field B");
+        ChooseScenarioMenuItem(ID_NEW_SCENARIO);
+        SetModalHook({});
+    }
+    EXPECT_TRUE(Frame()->windowTitle().endsWith("Scenario-> Field B")) << Frame()->windowTitle().toStdString();
+    QCoreApplication::processEvents();
+    CScenarioView* view = ScenarioView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetLightBitmap(), 202); // never run
+
+    // The batch is chosen in the project window; the scenario window is not activated after it.
+    ActivateProjectWindow();
+    SetModalHook([](CDialog& d) {
+        auto& dlg = dynamic_cast<CBatchRun&>(d);
+        auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            list->SetCheck(r, list->GetItemText(r, 0) == "Field B");
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    ScriptedPrompter done;
+    done.expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
+    ChooseProjectMenuItem(ID_BATCH_SIMULATIONS);
+    SetModalHook({});
+    ASSERT_TRUE(WaitForRunEnd(180000));
+    ASSERT_TRUE(PumpUntil([view] { return view->GetLightBitmap() == 201; }, 2000)) << view->GetLightBitmap();
+    EXPECT_EQ(Lines(JoinPath(JoinPath(Project("Example"), "Field B"), "Scenario.qvp")).at(4), "1   0");
 }

@@ -201,8 +201,10 @@ TEST_F(ScenarioStateJourney, ABatchRunLeavesTheOpenScenarioWindowOnItsOwnFolder)
     SetModalHook(nullptr);
     EXPECT_EQ(sheets, 1);
 
-    // Exit without saving returns this scenario to its backup; Second keeps its run.
-    ExitScenarioWithoutSaving();
+    // Nothing changed since Save (the sheet was cancelled): Exit asks nothing
+    // and closes; Second keeps its run.
+    ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(PathExists(JoinPath(m_second, "nutri.plt")));
     EXPECT_EQ(Line(secondQvp, 1), "Second's own");
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "~Loam Maize")));

@@ -160,12 +160,9 @@ TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
     EXPECT_EQ(ip[8], "15  3  2021  30  9  2021");
     EXPECT_EQ(Lines(JoinPath(ScenarioDir(), "Scenario.qvp")).at(1), "Spring to autumn");
 
-    {
-        ScriptedPrompter script;
-        script.expectMessage(IDYES, "Save before closing?");
-        EXPECT_TRUE(Send(ID_EXIT_SCENARIO));
-        ASSERT_TRUE(WaitClosed());
-    }
+    // Saved just now: Exit has nothing to ask (the strict prompter fails on a box).
+    EXPECT_TRUE(Send(ID_EXIT_SCENARIO));
+    ASSERT_TRUE(WaitClosed());
     EXPECT_EQ(g_bScenarioOpen, 0);
     EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~Loam Maize")));
 
@@ -274,6 +271,7 @@ TEST_F(ScenarioViewTest, TheLightFollowsTheRunAndTheInputTimes)
     // The box at the bottom takes the outputs with it.
     for (const char* f : {"nutri.plt", "ZUVIZAV.OUT", "NIVOR2.LOG"})
         ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, f), "x").ok);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "cntrl.dat"), "control of another run\r\n").ok);
     view->CheckDlgButton(CScenarioView::IDC_DELETE_OUTPUT, 1);
     ScriptedPrompter script;
     script.expectMessage(IDNO, "Save before closing?");
@@ -289,6 +287,7 @@ TEST_F(ScenarioViewTest, ExitCancelledOnceStillLetsTheWindowAndTheApplicationClo
 {
     CScenarioView* view = Open();
     ASSERT_NE(view, nullptr);
+    view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Edited"); // something to save
     ScriptedPrompter script;
     script.expectMessage(IDCANCEL, "Save before closing?");
     Send(ID_EXIT_SCENARIO);
@@ -618,8 +617,7 @@ TEST_F(ScenarioFromProjectTest, TheProjectWindowOpensTheScenarioWindow)
     EXPECT_EQ(daily->GetLBText(daily->GetCurSel()), "Example.met");
     EXPECT_TRUE(IsDirectory(JoinPath(Cwd(), "~Loam Maize")));
 
-    ScriptedPrompter script;
-    script.expectMessage(IDNO, "Save before closing?");
+    // Opened and left as it was: Exit closes without a question.
     EXPECT_TRUE(view->OnExitScenario());
     ASSERT_TRUE(PumpUntil([&] { return frame.isNull(); }, 5000));
     EXPECT_EQ(g_bScenarioOpen, 0);

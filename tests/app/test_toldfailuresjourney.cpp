@@ -187,8 +187,9 @@ TEST_F(ToldFailuresJourney, TheSiteSheetsBrowseNodesOpensTheNodeBrowser)
         ++sheets;
         CMyPropertyPage2* page = nullptr;
         for (int i = 0; i < sheet->GetPageCount() && !page; ++i)
-            if ((page = dynamic_cast<CMyPropertyPage2*>(sheet->GetPage(i))))
+            if ((page = dynamic_cast<CMyPropertyPage2*>(sheet->GetPage(i)))) {
                 ASSERT_TRUE(sheet->SetActivePage(i));
+            }
         ASSERT_NE(page, nullptr);
         CWnd* browse = page->GetDlgItem(CMyPropertyPage2::IDC_BROWSE_NODES);
         ASSERT_TRUE(browse->IsWindowEnabled());

@@ -578,6 +578,16 @@ TEST_F(PestRunnerTest, ParallelCultivarCalibrationRunsThroughTheExactNamesOfTheS
     EXPECT_LT(recordPhi(rec), initialPhi(rec) / 10) << rec;
 }
 
+TEST_F(PestRunnerTest, AFailedParallelCalibrationLeavesNoAgentCopies)
+{
+    writeCalibration(2);
+    write("pest/main.pst", "not a control file\n");
+    const nivor::PestRunReport r = RunWithAgents();
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("BEOPEST ended with an error"), std::string::npos) << r.message;
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
+}
+
 TEST_F(PestRunnerTest, AgentsUseTheNextFreePortWhenTheirsIsTaken)
 {
     // Another calibration's master holds the port.

@@ -1,4 +1,5 @@
 #include "input/generalinfo.h"
+#include "input/horizontexture.h"
 
 #include "horizon_fixture.h"
 #include "shared/cmasters.h"
@@ -42,6 +43,37 @@ TEST(GeneralInfo, AnglesRoundTripThroughRadians)
     EXPECT_EQ(back.co2, 0);
     EXPECT_TRUE(ShowCo2InputButton(back.co2));
     EXPECT_FALSE(ShowCo2InputButton(330));
+}
+
+// Angles read back from the engine's input files carry that text's six
+// digits of radians; the page shows the degrees the user typed.
+TEST(GeneralInfo, AnglesShowAsTypedAndUneditedOnesKeepTheirRadians)
+{
+    const struct {
+        float radians;
+        float degrees;
+    } cases[] = {
+        {-1.5708f, -90.0f},                      // "-1.5708" of the legacy import: not -90.0002
+        {0.698132f, 40.0f},                      // "0.698132"
+        {1.81514f, 104.0f},                      // "1.81514"
+        {-90.0f * kDegreesToRadians, -90.0f},    // typed on the page
+        {45.12345f * kDegreesToRadians, 45.12345f},
+        {104.5f * kDegreesToRadians, 104.5f},
+        {0.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DegreesFromRadians(c.radians), c.degrees) << c.radians;
+
+    Profile p;
+    auto settings = std::make_unique<CMasters>();
+    p.site->longitude = -1.5708f;
+    p.site->xlat = 0.698132f;
+    GeneralInfo info = LoadGeneralInfo(*p.site, *settings);
+    EXPECT_EQ(info.longitude, -90.0f);
+    info.latitude = 41.0f;
+    StoreGeneralInfo(info, *p.site, *settings, 1);
+    EXPECT_EQ(p.site->longitude, -1.5708f); // unedited: the stored bits stay
+    EXPECT_EQ(p.site->xlat, 41.0f * kDegreesToRadians);
 }
 
 TEST(GeneralInfo, EmptySeriesNameNamesHorizonsByTexture)

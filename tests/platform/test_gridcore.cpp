@@ -390,8 +390,9 @@ TEST(GridCore, BlockFillStoresWhatTheRowPathStores)
         EXPECT_EQ(block.dataColCount(), byRow.dataColCount());
         EXPECT_EQ(block.value(5, 4000), formula ? "7998.5" : "old");
         EXPECT_GT(block.generation(), before);
-        if (!formula)
+        if (!formula) {
             EXPECT_EQ(told.cells, 1 + 3); // the block, and the three rows that held values
+        }
     }
 }
 

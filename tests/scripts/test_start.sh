@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Checks the steps of scripts/start that need no build (scripts/start-steps)
+# and the missing-sudo message of scripts/install-deps, with stand-ins for
+# the system tools they ask.
+#   tests/scripts/test_start.sh <source folder>
+set -uo pipefail
+repo="$(cd "${1:-$(dirname "$0")/../..}" && pwd)"
+. "$repo/scripts/start-steps"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+expect_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+
+# --- Arguments are taken from the folder the command was run in -----------------
+got="$(absolute_args /home/u 'Fields/Loam Maize/Scenario.qvp' /abs/Scenario.qvp -dde --x Scenario.qvp ../p/Scenario.qvp | tr '\0' '|')"
+expect_eq "$got" "/home/u/Fields/Loam Maize/Scenario.qvp|/abs/Scenario.qvp|-dde|--x|/home/u/Scenario.qvp|/home/u/../p/Scenario.qvp|" "absolute_args"
+expect_eq "$(absolute_args /home/u/ a | tr '\0' '|')" "/home/u/a|" "absolute_args with a trailing slash"
+expect_eq "$(absolute_args /home/u | tr '\0' '|')" "" "absolute_args without arguments"
+# A lone "-" is no flag: it is resolved like a name.
+expect_eq "$(absolute_args /w - | tr '\0' '|')" "/w/-|" "absolute_args of -"
+
+# --- The example goes into the folder itself, the user's files stay -------------
+src="$work/src"
+mkdir -p "$src/Loam Maize" "$src/Meteorology" "$src/Analysis"
+echo project >"$src/Project.qvp"
+echo store >"$src/Loam Maize/qvzzzz.000"
+echo met >"$src/Meteorology/Example.met"
+touch "$src/Analysis/.gitkeep"
+dst="$work/home/NIVOR2-projects/Example"
+mkdir -p "$dst/Meteorology"
+echo mine >"$dst/Meteorology/Example.met"
+echo notes >"$dst/notes.txt"
+copy_missing "$src" "$dst"
+[ -e "$dst/Example" ] && fail "the example was copied into Example/Example"
+[ -e "$dst/src" ] && fail "the example was copied into a sub-folder"
+expect_eq "$(cat "$dst/Project.qvp")" "project" "Project.qvp copied"
+expect_eq "$(cat "$dst/Loam Maize/qvzzzz.000")" "store" "scenario copied"
+expect_eq "$(cat "$dst/Meteorology/Example.met")" "mine" "the user's weather file kept"
+expect_eq "$(cat "$dst/notes.txt")" "notes" "the user's other file kept"
+[ -e "$dst/Analysis/.gitkeep" ] || fail "hidden files copied"
+# A second start on the same folder changes nothing.
+before="$(cd "$dst" && find . -type f | sort | xargs -d '\n' md5sum)"
+copy_missing "$src" "$dst"
+expect_eq "$(cd "$dst" && find . -type f | sort | xargs -d '\n' md5sum)" "$before" "second copy"
+# A folder not there yet is made.
+copy_missing "$src" "$work/fresh"
+expect_eq "$(cat "$work/fresh/Loam Maize/qvzzzz.000")" "store" "copy into a new folder"
+
+# --- The display is asked before the build ---------------------------------------
+fakebin="$work/fakebin"
+mkdir -p "$fakebin"
+display_with() { # <xdpyinfo exit code or "none"> <DISPLAY> [QT_QPA_PLATFORM]
+  rm -f "$fakebin/xdpyinfo"
+  if [ "$1" != none ]; then printf '#!/bin/sh\nexit %s\n' "$1" >"$fakebin/xdpyinfo" && chmod +x "$fakebin/xdpyinfo"; fi
+  (
+    PATH="$fakebin"
+    export DISPLAY="$2" QT_QPA_PLATFORM="${3:-}"
+    unset WAYLAND_DISPLAY
+    display_answers 2>&1
+  )
+}
+display_with 0 :5 >/dev/null || fail "a display that answers is refused"
+msg="$(display_with 1 :5)" && fail "a dead display is accepted"
+[[ "$msg" == *'display ":5" does not answer'* ]] || fail "dead display message: $msg"
+msg="$(display_with none :5)" && fail "a display that cannot be asked is accepted"
+[[ "$msg" == *"x11-utils"* ]] || fail "missing xdpyinfo message: $msg"
+display_with 1 :5 offscreen >/dev/null || fail "the offscreen platform needs no display"
+msg="$(display_with 1 "" "")" && fail "no session at all is accepted"
+[[ "$msg" == *"no graphical session"* ]] || fail "no session message: $msg"
+
+# --- install-deps says what is needed when it cannot use sudo --------------------
+tools="$work/tools"
+mkdir -p "$tools"
+for t in bash grep; do ln -s "$(command -v "$t")" "$tools/$t"; done
+printf '#!%s\necho 1000\n' "$(command -v bash)" >"$tools/id"
+printf '#!%s\nexit 1\n' "$(command -v bash)" >"$tools/dpkg-query" # nothing installed
+chmod +x "$tools/id" "$tools/dpkg-query"
+msg="$(PATH="$tools" "$(command -v bash)" "$repo/scripts/install-deps" 2>&1)"
+rc=$?
+expect_eq "$rc" "1" "install-deps without sudo exits"
+[[ "$msg" == *"run scripts/install-deps as root"* ]] || fail "no-sudo message: $msg"
+[[ "$msg" == *"qt6-base-dev"* && "$msg" == *"x11-utils"* ]] || fail "no-sudo message lists no packages: $msg"
+[[ "$msg" == *"command not found"* ]] && fail "install-deps still calls sudo: $msg"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "all checks passed"
