@@ -1,6 +1,7 @@
 #include "estimation/pestfilewriter.h"
 
 #include "estimation/cultivarcoefficients.h"
+#include "estimation/modelcommand.h"
 #include "estimation/pestparametertables.h"
 #include "shared/words.h"
 #include "shared/checkednumbers.h"
@@ -222,6 +223,12 @@ void CPestFileWriter::CountAdjustableParameters(PestParameterCounts& c) const
     }
 }
 
+std::string CPestFileWriter::AdjustableTransform(double value) const
+{
+    // The suite refuses a log parameter of 0 or less: such a parameter keeps its value.
+    return m_strTransform == "log" && !(value > 0) ? "fixed" : m_strTransform;
+}
+
 void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out) const
 {
     const CPestSettings& s = g_PestSettings;
@@ -232,7 +239,7 @@ void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out) con
     const std::string n = std::to_string(slot + 1);
     for (const CultivarParameterLine& line : CultivarParameterLinesOfType(type)) {
         const CultivarCoefficient& c = coefficients[line.coefficient];
-        const std::string transform = (s.*c.fit)[slot] ? m_strTransform : "fixed";
+        const std::string transform = (s.*c.fit)[slot] ? AdjustableTransform((s.*c.initial)[slot]) : "fixed";
         out += n + line.codeLiteral + transform + " factor " + PestNumber((s.*c.initial)[slot]) + " " +
                PestLowerBound(transform, (s.*c.initial)[slot], (s.*c.lower)[slot]) + " " +
                PestNumber((s.*c.upper)[slot]) + line.separator + n + line.groupLiteral + "\n";
@@ -262,14 +269,10 @@ void CPestFileWriter::WritePesticideParameterData(int index, std::string& out) c
 
 PestResult CPestFileWriter::WriteControlFileForNoptmax(int32_t noptmax)
 {
-    const int32_t kept = g_PestSettings.NOPTMAX;
-    g_PestSettings.NOPTMAX = noptmax;
-    const PestResult control = WriteControlFile(WriteCultivarTemplates());
-    g_PestSettings.NOPTMAX = kept;
-    return control;
+    return WriteControlFile(WriteCultivarTemplates(), {noptmax, std::nullopt});
 }
 
-PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEntries)
+PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEntries, const ControlDataReplaced& replaced)
 {
     CPestSettings& s = g_PestSettings;
     const CMasterp& site = g_masterp;
@@ -289,9 +292,8 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     auto soilBlock = [&](const SoilParameter& b) {
         const double(&lower)[10] = s.*b.lower;
         const double(&upper)[10] = s.*b.upper;
-        // The suite refuses a log parameter of 0 or less: such a horizon keeps its value, and
-        // so does a horizon tied to it (a tie to a fixed parameter is refused as well).
-        auto fixedAt = [&](int h) { return !b.noTransform && m_strTransform == "log" && !(b.value(site, h) > 0); };
+        // A horizon tied to a fixed one is fixed as well: the suite refuses a tie to a fixed parameter.
+        auto fixedAt = [&](int h) { return !b.noTransform && AdjustableTransform(b.value(site, h)) == "fixed"; };
         for (int i = 0; i < horizons; ++i) {
             const std::string n = std::to_string((i + 1) % 10);
             const int leader = s.TiedHorizon[i];
@@ -343,10 +345,12 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
         }
     if (s.CalibrateNutrients)
         for (const NutrientParameter& p : NutrientParameters())
-            if (s.*p.fit)
-                params.Add(std::string(p.pestName) + m_strTransform + " factor " + PestNumber(p.value(site)) + " " +
-                               PestLowerBound(m_strTransform, p.value(site), s.*p.lower) + " " + PestNumber(s.*p.upper) + p.group,
+            if (s.*p.fit) {
+                const std::string transform = AdjustableTransform(p.value(site));
+                params.Add(std::string(p.pestName) + transform + " factor " + PestNumber(p.value(site)) + " " +
+                               PestLowerBound(transform, p.value(site), s.*p.lower) + " " + PestNumber(s.*p.upper) + p.group,
                            6);
+            }
     for (const SoilParameter& b : SoilParameters())
         if (b.waterContent && s.*b.fit)
             soilBlock(b);
@@ -471,11 +475,6 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
         s.EIGTHRESH = 1.0e-6;
     s.MAXSING = params.count;
 
-    const std::string program = nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT");
-    if (program.find_first_of("\"$`\\") != std::string::npos)
-        return Fail("Error: the model-run program's path \"" + program +
-                    "\" holds a character that cannot stand in the control file.");
-
     std::string out;
     out += "pcf\n* control data\nrestart estimation\n";
     out += std::to_string(params.count) + " " + std::to_string(observations.count) + " " +
@@ -484,15 +483,16 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     out += PestNumber(s.RLAMBDA1) + " -3.0  0.3  0.03 " + PestNumber(s.NUMLAM) + " 0 lamforgive derforgive\n";
     out += PestNumber(s.RELPARMAX) + " " + PestNumber(s.FACPARMAX) + "   .001\n";
     out += "0.1 " + PestNumber(s.NOPTSWITCH) + "\n";
-    out += std::to_string(s.NOPTMAX) + " " + PestNumber(s.PHIREDSTP) + " " + PestNumber(s.NPHISTP) + " 3   .01   3 " +
-           (s.UsePhiStopThreshold ? PestNumber(s.PHISTOPTHRESH) : std::string()) + "\n";
+    const bool phiStop = replaced.usePhiStopThreshold.value_or(s.UsePhiStopThreshold != 0);
+    out += std::to_string(replaced.noptmax.value_or(s.NOPTMAX)) + " " + PestNumber(s.PHIREDSTP) + " " +
+           PestNumber(s.NPHISTP) + " 3   .01   3 " + (phiStop ? PestNumber(s.PHISTOPTHRESH) : std::string()) + "\n";
     out += "1   1   1\n";
     out += "* singular value decomposition\n1\n" + PestNumber(s.MAXSING) + " " + PestNumber(s.EIGTHRESH) + "\n1\n";
     out += "* parameter groups\n" + groups.text;
     out += "* parameter data\n" + params.text + tiedText;
     out += "* observation groups\n" + observationGroups.text;
     out += "* observation data\n" + observations.text;
-    out += "* model command line\n\"" + program + "\" \"./pest/pestargs.txt\"\n";
+    out += std::string("* model command line\n") + nivor::kModelCommand + "\n";
     out += "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n";
     for (std::size_t k = 1; k <= cultivarEntries.size(); ++k)
         out += "./pest/p2pcul" + std::to_string(k) + ".tpl     ./pest/p2pcul" + std::to_string(k) + ".in\n";
@@ -508,9 +508,23 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     const nivor::FileResult ins = nivor::WriteFileAtomic(PestPath("main.ins"), InstructionText(found));
     if (!ins.ok)
         return Fail("Error: Couldn't write main.ins\n" + ins.error);
+    // The model command's script before the control file that names it.
+    if (const PestResult script = WriteModelScript(); !script.ok)
+        return script;
     const nivor::FileResult pst = nivor::WriteFileAtomic(PestPath("main.pst"), out);
     if (!pst.ok)
         return Fail("Error: Couldn't write main.pst\n" + pst.error);
+    return {};
+}
+
+PestResult CPestFileWriter::WriteModelScript()
+{
+    // The argument file is named relative to the run folder, so a copy of the
+    // scenario runs its own model, never the original's.
+    const nivor::FileResult script = nivor::WriteModelScript(
+        PestPath(nivor::kModelScriptName), nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT"), "./pest/pestargs.txt");
+    if (!script.ok)
+        return Fail("Error: Couldn't write " + std::string(nivor::kModelScriptName) + "\n" + script.error);
     return {};
 }
 

@@ -1,8 +1,8 @@
 #include "estimation/pestrunner.h"
 
+#include "estimation/modelcommand.h"
 #include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
-#include "shared/cmdline.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/loopbackport.h"
@@ -139,20 +139,24 @@ std::string CPestRunner::inScenario(const std::string& relative) const
     return nivor::ResolvePathNoCase(path);
 }
 
-nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const std::string& toolText, bool shown, bool wait,
+nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const nivor::SuiteCommand& command, bool shown, bool wait,
                                              const std::string& folder)
 {
-    const std::string text = std::string(closeSwitch ? " /C\"" : " /K\"") + " \"" + g_strExecutableDir + toolText + "\"";
     nivor::RunResult result;
-    const nivor::CmdParseResult parsed = nivor::ParseCmdText(text);
-    if (!parsed.ok) {
-        result.message = parsed.error;
-        return result;
-    }
     const std::string workDir = folder.empty() ? scenarioDir() : inScenario(folder);
-    nivor::ProcessSpec spec = nivor::CmdToProcessSpec(parsed.command, g_strExecutableDir, workDir);
-    if (!nivor::FindPathNoCase(spec.program).empty())
-        spec.program = nivor::FindPathNoCase(spec.program);
+    nivor::ProcessSpec spec;
+    spec.program = nivor::ProgramPath(g_strExecutableDir, command.program);
+    spec.args = command.args;
+    spec.workDir = workDir;
+    const auto inRunFolder = [&](const std::string& name) {
+        return nivor::ResolvePathNoCase(nivor::JoinPath(workDir, nivor::NativePath(name)));
+    };
+    if (!command.stdinFile.empty())
+        spec.stdinFile = inRunFolder(command.stdinFile);
+    if (!command.stdoutFile.empty()) {
+        spec.out = nivor::StreamTarget::File;
+        spec.outFile = inRunFolder(command.stdoutFile);
+    }
     if (!wait) {
         // The parallel master: its messages go to a file the run can quote.
         m_masterLog = inScenario("pest/beopest32.log");
@@ -171,61 +175,63 @@ nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const std::string
     return launcher()(spec, nivor::ToolStart{shown, !closeSwitch});
 }
 
-PestRunReport CPestRunner::runTool(bool shown, const std::string& toolText, const std::string& folder)
+PestRunReport CPestRunner::runTool(bool shown, const nivor::SuiteCommand& command, const std::string& folder)
 {
-    const nivor::RunResult r = RunToolAndWait(true, toolText, shown, true, folder);
-    std::string name = toolText.substr(0, toolText.find('"'));
-    return judge(r, "\"" + afterLastSeparator(name) + "\"");
+    const nivor::RunResult r = RunToolAndWait(true, command, shown, true, folder);
+    return judge(r, "\"" + nivor::PathName(command.program) + "\"");
 }
 
 PestRunReport CPestRunner::RunEngine()
 {
-    return runTool(false, "\\DIRIRirudazu.exe");
+    return runTool(false, {"DIRIRirudazu.exe", {}, "", ""});
 }
 
 PestRunReport CPestRunner::RunAddreg1()
 {
-    const PestRunReport r = runTool(true, "\\pest\\ADDREG1\" pest\\main.pst pest\\main2.pst");
+    const PestRunReport r = runTool(true, {"pest/ADDREG1", {"pest/main.pst", "pest/main2.pst"}, "", ""});
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunSubreg1()
 {
-    const PestRunReport r = runTool(false, "\\pest\\SUBREG1\" pest\\main.pst pest\\main2.pst");
+    const PestRunReport r = runTool(false, {"pest/SUBREG1", {"pest/main.pst", "pest/main2.pst"}, "", ""});
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunPwtadj1(const std::string& folder)
 {
-    return runTool(false, "\\pest\\PWTADJ1\" pest\\main.pst pest\\newweights 100", folder);
+    return runTool(false, {"pest/PWTADJ1", {"pest/main.pst", "pest/newweights", "100"}, "", ""}, folder);
 }
 
 PestRunReport CPestRunner::RunPwtadj2()
 {
     const int logs = CountLogParameters();
-    const PestRunReport r = runTool(false, "\\pest\\PWTADJ2\" pest\\main.pst pest\\main2.pst g " + std::to_string(logs));
+    const PestRunReport r =
+        runTool(false, {"pest/PWTADJ2", {"pest/main.pst", "pest/main2.pst", "g", std::to_string(logs)}, "", ""});
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunJactest(const std::string& parameterName)
 {
-    return runTool(true, "\\pest\\jactest\" pest\\main.pst " + parameterName + " 4 pest\\test.jac");
+    // The name is one argument whatever it holds: it was read from a file.
+    return runTool(true, {"pest/jactest", {"pest/main.pst", parameterName, "4", "pest/test.jac"}, "", ""});
 }
 
 PestRunReport CPestRunner::RunPostJactest()
 {
-    return runTool(true, "\\pest\\postjactest\" pest\\test.jac 1 pest\\post.jac ");
+    return runTool(true, {"pest/postjactest", {"pest/test.jac", "1", "pest/post.jac"}, "", ""});
 }
 
 PestRunReport CPestRunner::RunPestchek(const std::string& outputFile, const std::string& folder)
 {
-    return runTool(false, "\\pest\\pestchek\" pest\\main.pst > " + outputFile, folder);
+    return runTool(false, {"pest/pestchek", {"pest/main.pst"}, "", outputFile}, folder);
 }
 
 PestRunReport CPestRunner::RunParrep(int caseNumber, const std::string& folder)
 {
-    return runTool(false, "\\pest\\PARREP\" \".\\pest\\case" + std::to_string(caseNumber) +
-                              ".par\" \".\\pest\\main.pst\" \".\\pest\\case.pst\"", folder);
+    return runTool(false,
+                   {"pest/PARREP", {"./pest/case" + std::to_string(caseNumber) + ".par", "./pest/main.pst", "./pest/case.pst"}, "", ""},
+                   folder);
 }
 
 PestRunReport CPestRunner::ReplaceControlFileWithMain2()
@@ -353,12 +359,13 @@ void CPestRunner::WritePestArgsFile(int index, const std::string& line1, const s
 PestRunReport CPestRunner::RunPestNoCheck(int close, const std::string& controlName, bool restart,
                                           const std::string& workFolder, int /*index*/, bool show)
 {
-    std::string tool = "\\pest\\pest\" \".\\pest\\" + controlName + "\"";
+    nivor::SuiteCommand pest{"pest/pest", {"./pest/" + controlName}, "", ""};
     if (restart) {
         WritePestInFile(workFolder);
-        tool += " /i < \".\\pest\\pestIn.txt\"";
+        pest.args.push_back("/i");
+        pest.stdinFile = "./pest/pestIn.txt";
     }
-    const nivor::RunResult r = RunToolAndWait(close != 0, tool, show, true, workFolder);
+    const nivor::RunResult r = RunToolAndWait(close != 0, pest, show, true, workFolder);
     return judge(r, "PEST");
 }
 
@@ -458,17 +465,19 @@ bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base)
     std::vector<std::string> lines;
     if (path.empty() || !readLines(path, lines))
         return true;
-    // Only the model command changes: it names the agent's own argument
-    // file. The template, instruction and model file lines are relative to
-    // the run folder already, so the agent's copy keeps them exactly as the
-    // serial control file names them (a program on Linux folds no case and
-    // takes a backslash for part of a name).
+    // Only the model command changes: the agent's own script names the
+    // agent's argument file. The template, instruction and model file lines
+    // are relative to the run folder already, so the agent's copy keeps them
+    // exactly as the serial control file names them (a program on Linux
+    // folds no case and takes a backslash for part of a name).
     std::size_t k = 0;
     while (k < lines.size() && lines[k].find("* model command line") == std::string::npos)
         ++k;
     if (k + 1 >= lines.size())
         return true;
-    lines[k + 1] = "\"" + nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT") + "\" \"" + PestArgsPath(n) + "\"";
+    nivor::WriteModelScript(nivor::JoinPath(nivor::PathFolder(path), nivor::kModelScriptName),
+                            nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT"), PestArgsPath(n));
+    lines[k + 1] = nivor::kModelCommand;
     nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::LF));
     return true;
 }
@@ -509,12 +518,10 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     std::vector<std::unique_ptr<nivor::Process>> agents;
     std::string error;
     for (int n = 1; n <= m_nSlaves; ++n) {
-        const nivor::CmdParseResult parsed =
-            nivor::ParseCmdText(" /C \"\"" + g_strExecutableDir + "\\pest\\beopest32\" \"./pest/main\" /H 127.0.0.1:" +
-                                std::to_string(m_nPort > 0 ? m_nPort : kAgentPort) + "\"");
-        nivor::ProcessSpec spec = nivor::CmdToProcessSpec(parsed.command, g_strExecutableDir, SlaveScenarioDir(n));
-        if (!nivor::FindPathNoCase(spec.program).empty())
-            spec.program = nivor::FindPathNoCase(spec.program);
+        nivor::ProcessSpec spec;
+        spec.program = nivor::ProgramPath(g_strExecutableDir, "pest/beopest32");
+        spec.args = {"./pest/main", "/H", "127.0.0.1:" + std::to_string(m_nPort > 0 ? m_nPort : kAgentPort)};
+        spec.workDir = SlaveScenarioDir(n);
         spec.out = nivor::StreamTarget::Null;
         spec.err = nivor::StreamTarget::Null;
         (void)show;
@@ -649,18 +656,16 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     // next free one on the loopback address serves this run instead.
     m_nPort = nivor::FreeLoopbackPort(kAgentPort);
     const std::string port = std::to_string(m_nPort);
-    std::string tool, prepared;
+    nivor::SuiteCommand master{"pest/beopest32", {"./pest/" + controlName}, "", ""};
     if (restart) {
-        tool = "\\pest\\beopest32\" .\\pest\\" + controlName;
         WritePestInFile(scenarioDir());
-        tool += " /i";
-        prepared = PrepareSlaveFolders();
-        tool += " /H :" + port + " < pest\\pestIn.txt";
+        master.args.push_back("/i");
+        master.stdinFile = "pest/pestIn.txt";
     } else {
-        tool = "\\pest\\beopest32\" .\\pest\\" + controlName + " /p1";
-        prepared = PrepareSlaveFolders();
-        tool += " /H :" + port;
+        master.args.push_back("/p1");
     }
+    const std::string prepared = PrepareSlaveFolders();
+    master.args.insert(master.args.end(), {"/H", ":" + port});
     if (!prepared.empty()) {
         // No agent may run on a copy that reads another folder's input.
         nivor::DeleteOneFile(inScenario("pest/pestIn.txt"));
@@ -668,7 +673,7 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
         RestoreCultivarFiles();
         return failReport(prepared);
     }
-    const nivor::RunResult started = RunToolAndWait(close != 0, tool, show, false, "");
+    const nivor::RunResult started = RunToolAndWait(close != 0, master, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
     nivor::DeleteOneFile(inScenario("pest/pestIn.txt"));
     if (!run.ok) {
