@@ -385,6 +385,14 @@ public:
         out += Current() + "\n";
         ++m_at;
     }
+    // Copies the current line of the section; false (with the message) at the file's end.
+    bool CopyNeeded(const char* section)
+    {
+        if (!Need(section))
+            return false;
+        Copy();
+        return true;
+    }
     void Skip() { ++m_at; }
     void CopyComments()
     {
@@ -465,9 +473,8 @@ bool HorizonSection(TemplateBuilder& b, int horizons)
     b.Copy();
     b.CopyComments();
     for (int h = 0; h < horizons; ++h) {
-        if (!b.Need(kPhysicalTitle))
+        if (!b.CopyNeeded(kPhysicalTitle))
             return false;
-        b.Copy();
         const std::string n = HorizonNumber(h);
         if (!b.Replace("  ", {{2, Padded("bd_" + n, 14, "  ")}, {3, Padded("por_" + n, 14, "  ")}}, kPhysicalTitle))
             return false;
@@ -488,10 +495,7 @@ bool HorizonSection(TemplateBuilder& b, int horizons)
             return false;
         b.Write(Padded("lKs_" + n, 14, ""));
     }
-    if (!b.Need(kPhysicalTitle))
-        return false;
-    b.Copy();
-    return true;
+    return b.CopyNeeded(kPhysicalTitle);
 }
 
 // Crust conductivity and lateral gradient.
@@ -508,10 +512,7 @@ bool InfiltrationSection(TemplateBuilder& b, const SoilTemplateOptions& o)
         markers[1] = " @chc         @ ";
     if (o.fitLhg)
         markers[15] = " @lhg         @ ";
-    if (!b.Replace(" ", markers, title) || !b.Need(title))
-        return false;
-    b.Copy();
-    return true;
+    return b.Replace(" ", markers, title) && b.CopyNeeded(title);
 }
 
 // Macropores: express fraction, wetting thickness, then per horizon total macroporosity and radius.
@@ -571,10 +572,7 @@ bool PesticideLine(TemplateBuilder& b, bool calibrated, const std::map<int, std:
 {
     if (calibrated)
         return b.Replace(" ", markers, title);
-    if (!b.Need(title))
-        return false;
-    b.Copy();
-    return true;
+    return b.CopyNeeded(title);
 }
 
 // Pesticides: daughter-product fraction and Koc.
@@ -586,20 +584,17 @@ bool PesticideSection(TemplateBuilder& b, const SoilTemplateOptions& o, int pest
     if (!b.CopyUntil(title))
         return false;
     b.CopyComments();
-    if (!b.Need(title))
+    if (!b.CopyNeeded(title))
         return false;
-    b.Copy();
     for (int k = 0; k < pesticides; ++k) {
         const std::string m = std::to_string(k + 1);
-        if (!b.Need(title))
+        if (!b.CopyNeeded(title))
             return false;
-        b.Copy();
         if (!PesticideLine(b, o.pesticides[k], {{4, Padded("dpfp_" + m, 15, " ")}}, title))
             return false;
         for (int extra = 0; extra < 2; ++extra) {
-            if (!b.Need(title))
+            if (!b.CopyNeeded(title))
                 return false;
-            b.Copy();
         }
         if (!PesticideLine(b, o.pesticides[k], {{3, Padded("koc_" + m, 15, " ")}}, title))
             return false;
