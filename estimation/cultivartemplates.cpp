@@ -62,6 +62,154 @@ struct Group {
     std::vector<Slot> slots;
 };
 
+// The calibrated slots with a crop line, grouped by cultivar file; a group moves to the end when
+// a slot joins it.
+std::vector<Group> GroupSlotsByCultivarFile(const CPestSettings& s, int crops, const std::vector<std::string>& cropLines)
+{
+    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
+    const std::vector<std::string>& files =
+        g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+    std::vector<Group> groups;
+    for (int i = 0; i < crops; ++i) {
+        // A slot without a crop line has no parameters in the control file: no markers either.
+        if (!s.CalibrateCrop[i] || s.CropListIndex[i] < 0 ||
+            s.CropListIndex[i] >= static_cast<int>(cropLines.size()))
+            continue;
+        Slot slot{i, {}, cropLines[s.CropListIndex[i]], {}};
+        std::string file;
+        for (std::size_t j = 0; j < names.size() && j < files.size(); ++j) {
+            if (!names[j].empty() && slot.entry.find(names[j]) != std::string::npos) {
+                slot.cropName = names[j];
+                file = files[j];
+                break;
+            }
+        }
+        slot.key = CultivarKey(slot.entry, slot.cropName);
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&file](const Group& g) { return g.file.find(file) != std::string::npos; });
+        Group group = it == groups.end() ? Group{file, {}} : *it;
+        if (it != groups.end())
+            groups.erase(it);
+        group.slots.push_back(slot);
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+// The slot whose cultivar key the line's first 30 characters hold (the group's last such slot),
+// or null.
+const Slot* LineOwner(const std::string& prefix, const std::vector<Slot>& slots)
+{
+    const Slot* owner = nullptr;
+    for (const Slot& slot : slots)
+        if (!slot.key.empty() && prefix.find(slot.key) != std::string::npos)
+            owner = &slot;
+    return owner;
+}
+
+// Whether the line holds all `fields` coefficients after its 31st character; `tail` is what
+// follows them.
+bool LineHoldsCoefficients(const std::string& line, std::size_t fields, std::string& tail)
+{
+    if (line.size() <= 31)
+        return false;
+    if (fields == 0)
+        return true;
+    const std::string rest = line.substr(31);
+    std::size_t pos = 0, tokens = 0;
+    while (tokens < fields) {
+        while (pos < rest.size() && rest[pos] == ' ')
+            ++pos;
+        if (pos >= rest.size())
+            break;
+        while (pos < rest.size() && rest[pos] != ' ')
+            ++pos;
+        ++tokens;
+    }
+    if (tokens != fields)
+        return false;
+    if (pos < rest.size())
+        tail = rest.substr(pos + 1);
+    return true;
+}
+
+// The marker fields of a calibrated line, " @1p1@ @1p2@ ... @1ph@"; the potato type's third field
+// is written as a fixed value.
+std::string LineMarkers(int type, int slot, char mk)
+{
+    const auto& coefficients = CultivarCoefficientsOfType(type);
+    const std::string m = std::to_string(slot + 1);
+    std::string markers = " ";
+    for (std::size_t c = 0; c < coefficients.size(); ++c) {
+        if (c > 0)
+            markers += ' ';
+        if (type == 6 && c == 2)
+            markers += FixedG4(g_PestSettings.G4Initial[slot]);
+        else
+            markers += mk + m + coefficients[c].code + mk;
+    }
+    return markers;
+}
+
+// The "* parameter data" lines of a slot in the par2par pair: a marker in the template, the
+// initial value in the input file.
+void DerivationLines(int type, int slot, CultivarTemplateSet::Files& out)
+{
+    const auto& coefficients = CultivarCoefficientsOfType(type);
+    const std::string m = std::to_string(slot + 1);
+    for (std::size_t c = 0; c < coefficients.size(); ++c) {
+        if (type == 6 && c == 2)
+            continue;
+        const std::string name = m + coefficients[c].code;
+        out.p2pTemplate += name + "=@" + name + "@\n";
+        out.p2pInput += name + "=" + PestNumber((g_PestSettings.*coefficients[c].initial)[slot]) + "\n";
+    }
+}
+
+// The group's cultivar template (header, then each data line with the markers of the slot it
+// belongs to) and the "* parameter data" of its par2par pair; the group's entry ("file s s ...").
+std::string GroupTemplates(const Group& group, const std::vector<std::string>& lines, char mk,
+                           CultivarTemplateSet::Files& out)
+{
+    const int type = CropModelTypeOfFile(group.file);
+    const std::size_t fields = CultivarCoefficientsOfType(type).size();
+    out.culTemplate = std::string("ptf ") + mk + "\n";
+    out.p2pTemplate = "ptf @\n* parameter data\n";
+    out.p2pInput = "* parameter data\n";
+    std::string entry = group.file;
+    const std::size_t header = CultivarHeaderLength(lines);
+    for (std::size_t i = 0; i < header; ++i)
+        out.culTemplate += lines[i] + "\n";
+    std::vector<bool> parametersWritten(5, false);
+    for (std::size_t i = header; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string prefix = line.substr(0, 30);
+        const Slot* owner = LineOwner(prefix, group.slots);
+        // The rest must hold every field of the type, or the line stays as it is.
+        std::string tail;
+        if (!owner || !LineHoldsCoefficients(line, fields, tail)) {
+            out.culTemplate += line + "\n";
+            entry += " -1";
+            continue;
+        }
+        const int slot = owner->index;
+        g_PestSettings.CropModelType[slot] = type;
+        // The par2par input starts from the cultivar as the file holds it now.
+        ReadLineCoefficients(line, slot, type);
+        if (type == 0) {
+            out.culTemplate += line + "\n";
+        } else {
+            out.culTemplate += prefix + LineMarkers(type, slot, mk) + " " + tail + "\n";
+            if (!parametersWritten[slot]) {
+                parametersWritten[slot] = true;
+                DerivationLines(type, slot, out);
+            }
+        }
+        entry += " " + std::to_string(slot);
+    }
+    return entry;
+}
+
 } // namespace
 
 std::size_t CultivarHeaderLength(const std::vector<std::string>& lines)
@@ -144,7 +292,7 @@ bool CPestFileWriter::LoadCropList(PestResult& result)
 PestResult CPestFileWriter::BuildCultivarTemplates(CultivarTemplateSet& set)
 {
     set = CultivarTemplateSet{};
-    CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = g_PestSettings;
     const int crops = std::min(std::max(s.NumCalibratedCrops, 0), 5);
     bool any = false;
     for (int i = 0; i < crops; ++i)
@@ -154,128 +302,22 @@ PestResult CPestFileWriter::BuildCultivarTemplates(CultivarTemplateSet& set)
     PestResult result;
     if (!LoadCropList(result))
         return result;
-
-    // Slots grouped by cultivar file; a group moves to the end when a slot joins it.
-    const std::vector<std::string> cropLines = SortedDssatCropLines(m_strCropList);
-    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
-    const std::vector<std::string>& files =
-        g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
-    std::vector<Group> groups;
-    for (int i = 0; i < crops; ++i) {
-        // A slot without a crop line has no parameters in the control file: no markers either.
-        if (!s.CalibrateCrop[i] || s.CropListIndex[i] < 0 ||
-            s.CropListIndex[i] >= static_cast<int>(cropLines.size()))
-            continue;
-        Slot slot{i, {}, cropLines[s.CropListIndex[i]], {}};
-        std::string file;
-        for (std::size_t j = 0; j < names.size() && j < files.size(); ++j) {
-            if (!names[j].empty() && slot.entry.find(names[j]) != std::string::npos) {
-                slot.cropName = names[j];
-                file = files[j];
-                break;
-            }
-        }
-        slot.key = CultivarKey(slot.entry, slot.cropName);
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&file](const Group& g) { return g.file.find(file) != std::string::npos; });
-        Group group = it == groups.end() ? Group{file, {}} : *it;
-        if (it != groups.end())
-            groups.erase(it);
-        group.slots.push_back(slot);
-        groups.push_back(group);
-    }
-    if (groups.empty())
-        return {};
-
+    const std::vector<Group> groups = GroupSlotsByCultivarFile(s, crops, SortedDssatCropLines(m_strCropList));
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const Group& group = groups[g];
-        const std::string k = std::to_string(g + 1);
         const std::string path = group.file.empty() ? "" : nivor::FindPathNoCase(ScenarioPath(group.file));
         std::vector<std::string> lines;
         if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
             return Fail("Error: Couldn't open file " + group.file + kNotWritten);
-        const int type = CropModelTypeOfFile(group.file);
-        const auto& coefficients = CultivarCoefficientsOfType(type);
-        const std::size_t fields = coefficients.size();
-
         const char mk = CultivarMarkerCharacter(lines);
         if (mk == 0)
             return Fail(NoMarkerCharacterMessage(group.file, lines) + kNotWritten);
         CultivarTemplateSet::Files out;
-        out.culTemplate = std::string("ptf ") + mk + "\n";
-        out.p2pTemplate = "ptf @\n* parameter data\n";
-        out.p2pInput = "* parameter data\n";
-        std::string entry = group.file;
-        const std::size_t header = CultivarHeaderLength(lines);
-        for (std::size_t i = 0; i < header; ++i)
-            out.culTemplate += lines[i] + "\n";
-        std::vector<bool> parametersWritten(5, false);
-        for (std::size_t i = header; i < lines.size(); ++i) {
-            const std::string& line = lines[i];
-            const std::string prefix = line.substr(0, 30);
-            const Slot* owner = nullptr;
-            for (const Slot& slot : group.slots)
-                if (!slot.key.empty() && prefix.find(slot.key) != std::string::npos)
-                    owner = &slot;
-            // The rest must hold every field of the type, or the line stays as it is.
-            std::string tail;
-            bool complete = line.size() > 31;
-            if (owner && complete && fields > 0) {
-                const std::string rest = line.substr(31);
-                std::size_t pos = 0, tokens = 0;
-                while (tokens < fields) {
-                    while (pos < rest.size() && rest[pos] == ' ')
-                        ++pos;
-                    if (pos >= rest.size())
-                        break;
-                    while (pos < rest.size() && rest[pos] != ' ')
-                        ++pos;
-                    ++tokens;
-                }
-                complete = tokens == fields;
-                if (complete && pos < rest.size())
-                    tail = rest.substr(pos + 1);
-            }
-            if (!owner || !complete) {
-                out.culTemplate += line + "\n";
-                entry += " -1";
-                continue;
-            }
-            const int slot = owner->index;
-            s.CropModelType[slot] = type;
-            // The par2par input starts from the cultivar as the file holds it now.
-            ReadLineCoefficients(line, slot, type);
-            const std::string m = std::to_string(slot + 1);
-            if (type == 0) {
-                out.culTemplate += line + "\n";
-            } else {
-                std::string markers = " ";
-                for (std::size_t c = 0; c < fields; ++c) {
-                    if (c > 0)
-                        markers += ' ';
-                    if (type == 6 && c == 2)
-                        markers += FixedG4(s.G4Initial[slot]);
-                    else
-                        markers += mk + m + coefficients[c].code + mk;
-                }
-                out.culTemplate += prefix + markers + " " + tail + "\n";
-                if (!parametersWritten[slot]) {
-                    parametersWritten[slot] = true;
-                    for (std::size_t c = 0; c < fields; ++c) {
-                        if (type == 6 && c == 2)
-                            continue;
-                        const std::string name = m + coefficients[c].code;
-                        out.p2pTemplate += name + "=@" + name + "@\n";
-                        out.p2pInput += name + "=" + PestNumber((s.*coefficients[c].initial)[slot]) + "\n";
-                    }
-                }
-            }
-            entry += " " + std::to_string(slot);
-        }
-        const std::string pair = "* template and model input files\n./" + PestName() + "/cul" + k + ".tpl     ./" + group.file + "\n";
+        set.entries.push_back(GroupTemplates(group, lines, mk, out));
+        const std::string pair = "* template and model input files\n./" + PestName() + "/cul" + std::to_string(g + 1) +
+                                 ".tpl     ./" + group.file + "\n";
         out.p2pTemplate += pair;
         out.p2pInput += pair;
-        set.entries.push_back(entry);
         set.files.push_back(out);
     }
     return {};

@@ -115,28 +115,24 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
         Finish(nivor::kErrorInRun);
         return;
     }
-    const int32_t savedNoptmax = g_PestSettings.NOPTMAX;
-    const uint8_t savedPhiStop = g_PestSettings.UsePhiStopThreshold;
-    g_PestSettings.UsePhiStopThreshold = 1;
-    g_PestSettings.NOPTMAX = m_grid ? 3 : (g_PestSettings.RefineSets ? 1 : 0);
+    // The sets' control file: their NOPTMAX and the phi stop threshold, the settings unchanged.
+    const int32_t noptmax = m_grid ? 3 : (g_PestSettings.RefineSets ? 1 : 0);
     g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
     // Without this run's control file the sets would run on an old one.
-    if (!g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates()).ok) {
+    if (!g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates(), {noptmax, true}).ok) {
         m_result = 0;
         Finish(nivor::kErrorInRun);
     } else if (m_grid) {
         RunSelectedSets();
     } else {
-        RunAllSetsParallel();
+        RunAllSetsParallel(noptmax);
     }
-    g_PestSettings.NOPTMAX = savedNoptmax;
-    g_PestSettings.UsePhiStopThreshold = savedPhiStop;
 }
 
-void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel()
+void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel(int32_t noptmax)
 {
     const nivor::ParameterSetOutcome out = nivor::RunAllSetsThroughSuite(
-        g_PestRunner, g_PestSettings.NumParameterSets, g_PestSettings.NOPTMAX != 0,
+        g_PestRunner, g_PestSettings.NumParameterSets, noptmax != 0,
         [this](int position, const std::string& status) { ShowProgress(position, status); });
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);

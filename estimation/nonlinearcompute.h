@@ -11,6 +11,7 @@
 
 #include "platform/dialog.h"
 
+#include <cstdint>
 #include <string>
 
 class CSpreadSheet3;
@@ -36,7 +37,7 @@ public:
     int Result() const { return m_result; }
 
 private:
-    void RunAllSetsParallel();
+    void RunAllSetsParallel(int32_t noptmax);
     void RunSelectedSets();
     void Finish(const std::string& text);
     void ShowProgress(int position, const std::string& status);

@@ -1,6 +1,7 @@
 #include "estimation/pestfilewriter.h"
 
 #include "estimation/cultivarcoefficients.h"
+#include "estimation/modelcommand.h"
 #include "estimation/pestparametertables.h"
 #include "shared/words.h"
 #include "shared/checkednumbers.h"
@@ -228,6 +229,12 @@ void CPestFileWriter::CountAdjustableParameters(PestParameterCounts& c) const
     }
 }
 
+std::string CPestFileWriter::AdjustableTransform(double value) const
+{
+    // The suite refuses a log parameter of 0 or less: such a parameter keeps its value.
+    return m_strTransform == "log" && !(value > 0) ? "fixed" : m_strTransform;
+}
+
 void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out) const
 {
     const CPestSettings& s = g_PestSettings;
@@ -238,7 +245,7 @@ void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out) con
     const std::string n = std::to_string(slot + 1);
     for (const CultivarParameterLine& line : CultivarParameterLinesOfType(type)) {
         const CultivarCoefficient& c = coefficients[line.coefficient];
-        const std::string transform = (s.*c.fit)[slot] ? m_strTransform : "fixed";
+        const std::string transform = (s.*c.fit)[slot] ? AdjustableTransform((s.*c.initial)[slot]) : "fixed";
         out += n + line.codeLiteral + transform + " factor " + PestNumber((s.*c.initial)[slot]) + " " +
                PestLowerBound(transform, (s.*c.initial)[slot], (s.*c.lower)[slot]) + " " +
                PestNumber((s.*c.upper)[slot]) + line.separator + n + line.groupLiteral + "\n";
@@ -266,38 +273,20 @@ void CPestFileWriter::WritePesticideParameterData(int index, std::string& out) c
 
 // ---------------------------------------------------------------- the control file
 
-PestResult CPestFileWriter::WriteControlFileForNoptmax(int32_t noptmax)
-{
-    const int32_t kept = g_PestSettings.NOPTMAX;
-    g_PestSettings.NOPTMAX = noptmax;
-    const PestResult control = WriteControlFile(WriteCultivarTemplates());
-    g_PestSettings.NOPTMAX = kept;
-    return control;
-}
+namespace {
 
-PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEntries)
+// One horizon block of "* parameter data" per fitted soil parameter: the blocks before the
+// nutrients, or (`waterContent`) the water-content blocks after them.
+void SoilHorizonParameters(const CPestFileWriter& w, bool waterContent, CountedLines& params, std::string& tiedText)
 {
-    CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = g_PestSettings;
     const CMasterp& site = g_masterp;
-
-    PestObservationLists lists;
-    std::vector<FoundSection> found;
-    const PestResult observed = LoadObservations(found);
-    if (!observed.ok)
-        return observed;
-    CollectObservations(found, lists);
-    m_strTransform = s.NoParameterTransform ? "none" : "log";
-
-    // Parameter lines first: the groups declared and every count follow from them.
-    CountedLines params;
-    std::string tiedText;
     const int horizons = site.HorizonCount();
     auto soilBlock = [&](const SoilParameter& b) {
         const double(&lower)[10] = s.*b.lower;
         const double(&upper)[10] = s.*b.upper;
-        // The suite refuses a log parameter of 0 or less: such a horizon keeps its value, and
-        // so does a horizon tied to it (a tie to a fixed parameter is refused as well).
-        auto fixedAt = [&](int h) { return !b.noTransform && m_strTransform == "log" && !(b.value(site, h) > 0); };
+        // A horizon tied to a fixed one is fixed as well: the suite refuses a tie to a fixed parameter.
+        auto fixedAt = [&](int h) { return !b.noTransform && w.AdjustableTransform(b.value(site, h)) == "fixed"; };
         for (int i = 0; i < horizons; ++i) {
             const std::string n = std::to_string((i + 1) % 10);
             const int leader = s.TiedHorizon[i];
@@ -305,10 +294,10 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
             const bool tied = s.TieGroup[b.tieGroup] && leader >= 0 && leader < i && s.TiedHorizon[leader] == leader &&
                               !fixedAt(leader) && !fixedAt(i);
             const std::string transform =
-                tied ? "tied" : (b.noTransform ? " none" : (fixedAt(i) ? "fixed" : m_strTransform));
+                tied ? "tied" : (b.noTransform ? " none" : (fixedAt(i) ? "fixed" : w.m_strTransform));
             const double value = b.value(site, i);
             params.Add(std::string(b.prefix) + n + " " + transform + " factor " + PestNumber(value) + " " +
-                           PestLowerBound(tied ? m_strTransform : transform, value, lower[i]) + " " +
+                           PestLowerBound(tied ? w.m_strTransform : transform, value, lower[i]) + " " +
                            PestNumber(upper[i]) + b.group,
                        6);
             if (tied)
@@ -317,25 +306,34 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     };
     const bool wc = s.FitWC3Bar || s.FitWC15Bar;
     for (const SoilParameter& b : SoilParameters()) {
-        if (!(s.*b.fit) || (b.onlyWithoutWaterContent && wc) || b.waterContent)
+        if (!(s.*b.fit) || b.waterContent != waterContent || (b.onlyWithoutWaterContent && wc))
             continue;
         soilBlock(b);
     }
+}
+
+void PesticideParameters(const CPestFileWriter& w, CountedLines& params)
+{
     for (int i = 0; i < 3; ++i)
-        if (s.CalibratePesticide[i]) {
+        if (g_PestSettings.CalibratePesticide[i]) {
             std::string text;
-            WritePesticideParameterData(i, text);
+            w.WritePesticideParameterData(i, text);
             for (const std::string& line : nivor::SplitLines(text))
                 params.Add(line, 6);
         }
-    ReadCultivarCoefficients(cultivarEntries);
+}
+
+void CultivarParameters(CPestFileWriter& w, const std::vector<std::string>& cultivarEntries, CountedLines& params)
+{
+    const CPestSettings& s = g_PestSettings;
+    w.ReadCultivarCoefficients(cultivarEntries);
     // A crop's coefficients are parameters only where its templates carry their markers.
     std::set<int> templated;
     for (const std::string& entry : cultivarEntries) {
         const auto words = SplitWords(entry);
-        for (std::size_t w = 1; w < words.size(); ++w) {
+        for (std::size_t k = 1; k < words.size(); ++k) {
             int slot = -1;
-            if (ParseInt(words[w], slot) == NumberStatus::Ok && slot >= 0)
+            if (ParseInt(words[k], slot) == NumberStatus::Ok && slot >= 0)
                 templated.insert(slot);
         }
     }
@@ -343,40 +341,56 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     for (int i = 0; i < crops; ++i)
         if (s.CalibrateCrop[i] && templated.count(i)) {
             std::string text;
-            WriteCultivarParameterData(i, text);
+            w.WriteCultivarParameterData(i, text);
             for (const std::string& line : nivor::SplitLines(text))
                 params.Add(line, 6);
         }
-    if (s.CalibrateNutrients)
-        for (const NutrientParameter& p : NutrientParameters())
-            if (s.*p.fit)
-                params.Add(std::string(p.pestName) + m_strTransform + " factor " + PestNumber(p.value(site)) + " " +
-                               PestLowerBound(m_strTransform, p.value(site), s.*p.lower) + " " + PestNumber(s.*p.upper) + p.group,
-                           6);
-    for (const SoilParameter& b : SoilParameters())
-        if (b.waterContent && s.*b.fit)
-            soilBlock(b);
+}
+
+void NutrientParameterLines(const CPestFileWriter& w, CountedLines& params)
+{
+    const CPestSettings& s = g_PestSettings;
+    if (!s.CalibrateNutrients)
+        return;
+    for (const NutrientParameter& p : NutrientParameters())
+        if (s.*p.fit) {
+            const double value = p.value(g_masterp);
+            const std::string transform = w.AdjustableTransform(value);
+            params.Add(std::string(p.pestName) + transform + " factor " + PestNumber(value) + " " +
+                           PestLowerBound(transform, value, s.*p.lower) + " " + PestNumber(s.*p.upper) + p.group,
+                       6);
+        }
+}
+
+void MacroporeParameterLines(const CPestFileWriter& w, CountedLines& params)
+{
+    const CPestSettings& s = g_PestSettings;
     for (const MacroporeParameter& m : MacroporeParameters()) {
         if (!(s.*m.fit))
             continue;
-        const double v = m.value(site);
+        const double v = m.value(g_masterp);
         const std::string bounds = " " + PestNumber(s.*m.lower) + " " + PestNumber(s.*m.upper) + " macrop 1 0 1";
         if (v > 0)
-            params.Add(std::string(m.name) + " " + m_strTransform + " factor " + PestNumber(v) + " " +
-                           PestLowerBound(m_strTransform, v, s.*m.lower) + " " + PestNumber(s.*m.upper) +
+            params.Add(std::string(m.name) + " " + w.m_strTransform + " factor " + PestNumber(v) + " " +
+                           PestLowerBound(w.m_strTransform, v, s.*m.lower) + " " + PestNumber(s.*m.upper) +
                            " macrop 1 0 1",
                        6);
         else
             params.Add(std::string(m.name) + " fixed factor " + PestNumber(v) + bounds, 6);
     }
+}
 
-    // Parameter groups: the declared ones that a parameter line names, in their order.
+// "* parameter groups": the declared groups that a parameter line names, in their order.
+CountedLines ParameterGroups(const CountedLines& params)
+{
+    const CPestSettings& s = g_PestSettings;
     CountedLines groups;
     auto group = [&](const std::string& line) {
         const auto words = SplitWords(line);
         if (!words.empty() && params.names.count(words[0]))
             groups.Add(line, 0);
     };
+    const int crops = std::min(std::max(s.NumCalibratedCrops, 0), 5);
     for (int i = 0; i < crops; ++i)
         if (s.CalibrateCrop[i])
             for (const std::string& g : CultivarGroupLinesOfType(s.CropModelType[i]))
@@ -399,41 +413,51 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
         group(p + "dpct\t relative\t0.01\t0.01\tswitch\t2\tparabolic");
         group(p + "abs\t relative\t0.01\t0.1\tswitch\t2\tparabolic");
     }
+    return groups;
+}
 
-    // Observations, then the groups that hold any.
+// The five lines of each tile-flow or runoff row (water, nitrogen, three pesticides); the rows
+// are consumed.
+void RowObservations(std::vector<ObservationRow>& rows, const char* water, const char* nitrogen, const char* pesticide,
+                     const char* groupStem, double waterWeight, double nitrogenWeight,
+                     const double (&pesticideWeight)[3], const char* waterGroup, const char* nitrogenGroup,
+                     CountedLines& observations)
+{
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const std::string n = std::to_string(j + 1);
+        auto line = [&](const std::string& name, double x, double weight, const std::string& g) {
+            observations.Add(name + " " + PestNumber(x) + " " +
+                                 (x == -99 ? std::string("0.0 ") : PestNumber(weight) + " ") + g,
+                             3);
+        };
+        line(water + n, rows[j].water, waterWeight, waterGroup);
+        line(nitrogen + n, rows[j].nitrogen, nitrogenWeight, nitrogenGroup);
+        for (int p = 0; p < 3; ++p)
+            line(pesticide + std::to_string(p + 1) + "_" + n, rows[j].pesticide[p], pesticideWeight[p],
+                 groupStem + std::to_string(p + 1));
+    }
+    rows.clear();
+}
+
+// "* observation data", in its own order (not that of the groups); the lists are consumed.
+CountedLines ObservationData(CPestFileWriter& w, PestObservationLists& lists)
+{
+    const CPestSettings& s = g_PestSettings;
     CountedLines observations;
     auto addObservations = [&](const std::string& name) {
         std::string text;
-        WriteObservationData(lists.values[name], name, text);
+        w.WriteObservationData(lists.values[name], name, text);
         for (const std::string& line : nivor::SplitLines(text))
             observations.Add(line, 3);
-    };
-    auto addRows = [&](std::vector<ObservationRow>& rows, const char* water, const char* nitrogen,
-                       const char* pesticide, const char* groupStem, double waterWeight, double nitrogenWeight,
-                       const double (&pesticideWeight)[3], const char* waterGroup, const char* nitrogenGroup) {
-        for (std::size_t j = 0; j < rows.size(); ++j) {
-            const std::string n = std::to_string(j + 1);
-            auto line = [&](const std::string& name, double x, double weight, const std::string& g) {
-                observations.Add(name + " " + PestNumber(x) + " " +
-                                     (x == -99 ? std::string("0.0 ") : PestNumber(weight) + " ") + g,
-                                 3);
-            };
-            line(water + n, rows[j].water, waterWeight, waterGroup);
-            line(nitrogen + n, rows[j].nitrogen, nitrogenWeight, nitrogenGroup);
-            for (int p = 0; p < 3; ++p)
-                line(pesticide + std::to_string(p + 1) + "_" + n, rows[j].pesticide[p], pesticideWeight[p],
-                     groupStem + std::to_string(p + 1));
-        }
-        rows.clear();
     };
     for (const char* g : {"comp_srp", "tot_srp", "comp_frp", "tot_frp", "comp_fhp", "tot_fhp", "comp_ihp", "tot_ihp",
                           "comp_shp", "tot_shp", "soilpres"})
         addObservations(g);
-    addRows(lists.tileRows, "tf_water_", "tf_n_", "tf_p", "tf_pest", s.WeightTileWater, s.WeightTileNitrogen,
-            s.WeightTilePesticide, "tf_wat", "tf_nitro");
+    RowObservations(lists.tileRows, "tf_water_", "tf_n_", "tf_p", "tf_pest", s.WeightTileWater, s.WeightTileNitrogen,
+                    s.WeightTilePesticide, "tf_wat", "tf_nitro", observations);
     addObservations("wat_tab");
-    addRows(lists.runoffRows, "ro_water_", "ro_n_", "ro_p", "ro_pest", s.WeightTotalRunoff, s.WeightRunoffNitrogen,
-            s.WeightRunoffPesticide, "ro_wat", "ro_nitro");
+    RowObservations(lists.runoffRows, "ro_water_", "ro_n_", "ro_p", "ro_pest", s.WeightTotalRunoff,
+                    s.WeightRunoffNitrogen, s.WeightRunoffPesticide, "ro_wat", "ro_nitro", observations);
     for (const char* g : {"plantht", "et", "lai", "grainbm", "plantbm", "plantbgb", "plntNup", "grnNup", "profwat",
                           "soilwat", "compNO3", "tot_no3", "compNH4", "tot_nh4"})
         addObservations(g);
@@ -445,7 +469,12 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
         }
     for (const char* g : {"soilt", "soilsoc", "anthesis", "maturity"})
         addObservations(g);
+    return observations;
+}
 
+// "* observation groups": each group that holds an observation, in the groups' order.
+CountedLines ObservationGroups(const CountedLines& observations)
+{
     CountedLines observationGroups;
     std::vector<std::string> groupOrder = {"soilpres", "plantht", "lai",     "grainbm", "profwat",
                                            "soilwat",  "plantbm", "plantbgb", "wat_tab"};
@@ -465,8 +494,14 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     for (const std::string& g : groupOrder)
         if (observations.names.count(g))
             observationGroups.Add(g, 0);
+    return observationGroups;
+}
 
-    // The control data, now that the counts are known.
+// The header and "* control data", once the counts are known. The control numbers the suite
+// cannot take are mended in the settings first, and MAXSING follows the parameters.
+std::string ControlData(CPestSettings& s, const ControlDataReplaced& replaced, int parameters, int observations,
+                        int groups, int observationGroups, std::size_t cultivarFiles)
+{
     if (s.RLAMBDA1 == 0)
         s.NUMLAM = 1.0;
     if (!(s.RELPARMAX > 0))
@@ -475,49 +510,108 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
         s.FACPARMAX = 5.0;
     if (s.EIGTHRESH == 0)
         s.EIGTHRESH = 1.0e-6;
-    s.MAXSING = params.count;
-
-    const std::string program = nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT");
-    if (program.find_first_of("\"$`\\") != std::string::npos)
-        return Fail("Error: the model-run program's path \"" + program +
-                    "\" holds a character that cannot stand in the control file.");
-
-    std::string out;
-    out += "pcf\n* control data\nrestart estimation\n";
-    out += std::to_string(params.count) + " " + std::to_string(observations.count) + " " +
-           std::to_string(groups.count) + " 0 " + std::to_string(observationGroups.count) + "\n";
-    out += std::to_string(1 + cultivarEntries.size()) + " 1 single point\t1\t0\t0\n";
+    s.MAXSING = parameters;
+    std::string out = "pcf\n* control data\nrestart estimation\n";
+    out += std::to_string(parameters) + " " + std::to_string(observations) + " " + std::to_string(groups) + " 0 " +
+           std::to_string(observationGroups) + "\n";
+    out += std::to_string(1 + cultivarFiles) + " 1 single point\t1\t0\t0\n";
     out += PestNumber(s.RLAMBDA1) + " -3.0  0.3  0.03 " + PestNumber(s.NUMLAM) + " 0 lamforgive derforgive\n";
     out += PestNumber(s.RELPARMAX) + " " + PestNumber(s.FACPARMAX) + "   .001\n";
     out += "0.1 " + PestNumber(s.NOPTSWITCH) + "\n";
-    out += std::to_string(s.NOPTMAX) + " " + PestNumber(s.PHIREDSTP) + " " + PestNumber(s.NPHISTP) + " 3   .01   3 " +
-           (s.UsePhiStopThreshold ? PestNumber(s.PHISTOPTHRESH) : std::string()) + "\n";
+    const bool phiStop = replaced.usePhiStopThreshold.value_or(s.UsePhiStopThreshold != 0);
+    out += std::to_string(replaced.noptmax.value_or(s.NOPTMAX)) + " " + PestNumber(s.PHIREDSTP) + " " +
+           PestNumber(s.NPHISTP) + " 3   .01   3 " + (phiStop ? PestNumber(s.PHISTOPTHRESH) : std::string()) + "\n";
     out += "1   1   1\n";
+    return out;
+}
+
+// "* model input/output": the par2par pair, one pair per cultivar file, the instruction file
+// with the comparison file as the scenario spells it.
+// `pest` is the run folder's calibration folder as the suite names it ("./pest/").
+std::string ModelInputOutput(const std::string& pest, std::size_t cultivarFiles, const std::string& comparisonFile)
+{
+    std::string out = "* model input/output\n" + pest + "par2par.tpl     " + pest + "par2par.in\n";
+    for (std::size_t k = 1; k <= cultivarFiles; ++k)
+        out += pest + "p2pcul" + std::to_string(k) + ".tpl     " + pest + "p2pcul" + std::to_string(k) + ".in\n";
+    const std::string comparisonPath = nivor::FindPathNoCase(comparisonFile);
+    const std::string comparisonName = comparisonPath.empty() ? kComp2ExpFile : nivor::PathName(comparisonPath);
+    return out + pest + "main.ins    ./" + comparisonName + "\n";
+}
+
+// "* prior information" (none) and, in regularisation mode, "* regularisation".
+std::string PriorInformation(const CPestSettings& s)
+{
+    std::string out = "* prior information\n";
+    if (s.UseRegularisation)
+        out += "* regularisation  \n" + PestNumber(s.PHIMLIM) + " " + PestNumber(s.PHIMACCEPT) +
+               " 0.1 \n1.0 1.0e-10 1.0e10\n1.3 1.0e-2 1\n";
+    return out;
+}
+
+} // namespace
+
+
+PestResult CPestFileWriter::WriteControlFileForNoptmax(int32_t noptmax)
+{
+    return WriteControlFile(WriteCultivarTemplates(), {noptmax, std::nullopt});
+}
+
+PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEntries, const ControlDataReplaced& replaced)
+{
+    CPestSettings& s = g_PestSettings;
+    PestObservationLists lists;
+    std::vector<FoundSection> found;
+    const PestResult observed = LoadObservations(found);
+    if (!observed.ok)
+        return observed;
+    CollectObservations(found, lists);
+    m_strTransform = s.NoParameterTransform ? "none" : "log";
+
+    // Parameter lines first: the groups declared and every count follow from them.
+    CountedLines params;
+    std::string tiedText;
+    SoilHorizonParameters(*this, false, params, tiedText);
+    PesticideParameters(*this, params);
+    CultivarParameters(*this, cultivarEntries, params);
+    NutrientParameterLines(*this, params);
+    SoilHorizonParameters(*this, true, params, tiedText);
+    MacroporeParameterLines(*this, params);
+    const CountedLines groups = ParameterGroups(params);
+    const CountedLines observations = ObservationData(*this, lists);
+    const CountedLines observationGroups = ObservationGroups(observations);
+
+    std::string out = ControlData(s, replaced, params.count, observations.count, groups.count, observationGroups.count,
+                                  cultivarEntries.size());
     out += "* singular value decomposition\n1\n" + PestNumber(s.MAXSING) + " " + PestNumber(s.EIGTHRESH) + "\n1\n";
     out += "* parameter groups\n" + groups.text;
     out += "* parameter data\n" + params.text + tiedText;
     out += "* observation groups\n" + observationGroups.text;
     out += "* observation data\n" + observations.text;
-    const std::string pest = "./" + PestName() + "/";
-    out += "* model command line\n\"" + program + "\" \"" + pest + "pestargs.txt\"\n";
-    out += "* model input/output\n" + pest + "par2par.tpl     " + pest + "par2par.in\n";
-    for (std::size_t k = 1; k <= cultivarEntries.size(); ++k)
-        out += pest + "p2pcul" + std::to_string(k) + ".tpl     " + pest + "p2pcul" + std::to_string(k) + ".in\n";
-    const std::string comparisonPath = nivor::FindPathNoCase(ScenarioPath(kComp2ExpFile));
-    const std::string comparisonName = comparisonPath.empty() ? kComp2ExpFile : nivor::PathName(comparisonPath);
-    out += pest + "main.ins    ./" + comparisonName + "\n";
-    out += "* prior information\n";
-    if (s.UseRegularisation)
-        out += "* regularisation  \n" + PestNumber(s.PHIMLIM) + " " + PestNumber(s.PHIMACCEPT) +
-               " 0.1 \n1.0 1.0e-10 1.0e10\n1.3 1.0e-2 1\n";
+    out += "* model command line\n" + nivor::ModelCommand(PestName()) + "\n";
+    out += ModelInputOutput("./" + PestName() + "/", cultivarEntries.size(), ScenarioPath(kComp2ExpFile));
+    out += PriorInformation(s);
 
     // The instruction file first: a control file never names observations that it lacks.
     const nivor::FileResult ins = nivor::WriteFileAtomic(PestPath("main.ins"), InstructionText(found));
     if (!ins.ok)
         return Fail("Error: Couldn't write main.ins\n" + ins.error);
+    // The model command's script before the control file that names it.
+    if (const PestResult script = WriteModelScript(); !script.ok)
+        return script;
     const nivor::FileResult pst = nivor::WriteFileAtomic(PestPath("main.pst"), out);
     if (!pst.ok)
         return Fail("Error: Couldn't write main.pst\n" + pst.error);
+    return {};
+}
+
+PestResult CPestFileWriter::WriteModelScript()
+{
+    // The argument file is named relative to the run folder, so a copy of the
+    // scenario runs its own model, never the original's.
+    const nivor::FileResult script = nivor::WriteModelScript(
+        PestPath(nivor::kModelScriptName), nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT"), "./" + PestName() + "/pestargs.txt");
+    if (!script.ok)
+        return Fail("Error: Couldn't write " + std::string(nivor::kModelScriptName) + "\n" + script.error);
     return {};
 }
 

@@ -13,6 +13,7 @@
 #include "estimation/comparisonfile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,14 @@ struct SoilTemplateOptions {
 // The calibration's options.
 SoilTemplateOptions SoilTemplateOptionsFrom(const CPestSettings& settings);
 
+// Control numbers a run writes into "* control data" in place of the settings' values, without
+// changing the settings: NOPTMAX 0 for one run of the model, 1 or 3 and the phi stop threshold for
+// the runs of parameter sets.
+struct ControlDataReplaced {
+    std::optional<int32_t> noptmax;
+    std::optional<bool> usePhiStopThreshold;
+};
+
 class CPestFileWriter {
 public:
     CPestFileWriter() = default;
@@ -83,13 +92,18 @@ public:
     std::string m_strCropList;
     std::string m_strCropListDir;
 
-    // Control file "pest/main.pst" and, on the way, "pest/main.ins".
-    PestResult WriteControlFile(std::vector<std::string> cultivarEntries);
+    // Control file "pest/main.pst" and, on the way, "pest/main.ins"; `replaced` control numbers
+    // are written in place of the settings' own, which stay as they are.
+    PestResult WriteControlFile(std::vector<std::string> cultivarEntries, const ControlDataReplaced& replaced = {});
     // The cultivar templates and the control file for runs with NOPTMAX
-    // `noptmax` (0: one run of the model), the settings' NOPTMAX kept.
+    // `noptmax` (0: one run of the model).
     PestResult WriteControlFileForNoptmax(int32_t noptmax);
     // The "* observation data" lines of one group; the list is emptied.
     void WriteObservationData(std::vector<double>& values, const std::string& group, std::string& out);
+
+    // "pest/runmodel.sh", the control file's model command: the model wrapper
+    // on the argument file "./pest/pestargs.txt" (estimation/modelcommand.h).
+    PestResult WriteModelScript();
 
     // "pest/main.ins" from COMP2EXP.OUT.
     PestResult WriteInstructionFile();
@@ -120,6 +134,10 @@ public:
 
     // Initial cultivar values from the cultivar files named by the entries.
     PestResult ReadCultivarCoefficients(std::vector<std::string> entries);
+    // PARTRANS of an adjustable parameter at `value`: m_strTransform, or "fixed" when the suite
+    // could not take that ("log" of 0 or less). Soil horizons, nutrients and cultivar coefficients;
+    // pesticides and macropores fix every value of 0 or less.
+    std::string AdjustableTransform(double value) const;
     void WriteCultivarParameterData(int slot, std::string& out) const;
     void WritePesticideParameterData(int index, std::string& out) const;
 

@@ -123,14 +123,14 @@ bool CPEST_Run_Main::CheckPestInputs()
     return false;
 }
 
-void CPEST_Run_Main::WritePestFiles()
+void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
 {
     // The writers report their own failures; what they could write stays.
     nivor::MakeDirectory(nivor::PestFolder(m_scenarioDir));
     g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
     g_PestFileWriter.WritePar2ParFiles();
     m_cultivarTemplates = g_PestFileWriter.WriteCultivarTemplates();
-    g_PestFileWriter.WriteControlFile(m_cultivarTemplates);
+    g_PestFileWriter.WriteControlFile(m_cultivarTemplates, {noptmax, std::nullopt});
     g_PestFileWriter.WriteModelInputTemplate();
     // The control file's model command names this argument file: with it
     // the command also runs by hand from the scenario folder.
@@ -148,7 +148,7 @@ void CPEST_Run_Main::OnWrite()
     m_pSettings->UsePhiStopThreshold = 0;
     if (!CheckPestInputs())
         return;
-    WritePestFiles();
+    WritePestFiles(m_pSettings->NOPTMAX);
     // Write counts as done only when the control and instruction files are there.
     const bool written = nivor::PestInputSetWritten(m_scenarioDir);
     for (int k = 0; k < 8; ++k)
@@ -182,7 +182,7 @@ void CPEST_Run_Main::OnRun()
     if (m_pSettings->StepDone[3] == 1) {
         if (!CheckPestInputs())
             return;
-        WritePestFiles();
+        WritePestFiles(m_pSettings->NOPTMAX);
     }
     if (m_BalanceWeights == 1 && !RunWithWeightAdjustment())
         return;
@@ -203,7 +203,8 @@ void CPEST_Run_Main::OnRun()
 bool CPEST_Run_Main::RunWithWeightAdjustment()
 {
     const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(
-        g_PestRunner, *m_pSettings, m_scenarioDir, [this] { WritePestFiles(); }, WeightFieldOfGroup);
+        g_PestRunner, m_pSettings->NOPTMAX, m_scenarioDir, [this](int32_t noptmax) { WritePestFiles(noptmax); },
+        WeightFieldOfGroup);
     if (!r.message.empty())
         Tell(r.message);
     return r.ok;

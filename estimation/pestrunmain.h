@@ -8,6 +8,7 @@
 
 #include "platform/propertypage.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ public:
     void OnTestAllSteps();
     void OnOptionChanged();
 
-    void WritePestFiles();
+    // The suite's input set, with `noptmax` in the control data.
+    void WritePestFiles(int32_t noptmax);
     bool CheckPestInputs();
     bool RunPestStep(int close);
     bool RunWithWeightAdjustment();

@@ -1,9 +1,9 @@
 #include "estimation/pestrunner.h"
 
 #include "estimation/suitelog.h"
+#include "estimation/modelcommand.h"
 #include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
-#include "shared/cmdline.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/loopbackport.h"
@@ -151,19 +151,24 @@ std::string CPestRunner::calib(const std::string& name, const std::string& folde
     return nivor::PestRelative(workDir(folder), name);
 }
 
-nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const std::string& toolText, bool shown, bool wait,
+nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const nivor::SuiteCommand& command, bool shown, bool wait,
                                              const std::string& folder)
 {
-    const std::string text = std::string(closeSwitch ? " /C\"" : " /K\"") + " \"" + g_strExecutableDir + toolText + "\"";
     nivor::RunResult result;
-    const nivor::CmdParseResult parsed = nivor::ParseCmdText(text);
-    if (!parsed.ok) {
-        result.message = parsed.error;
-        return result;
+    const std::string dir = workDir(folder);
+    nivor::ProcessSpec spec;
+    spec.program = nivor::ProgramPath(g_strExecutableDir, command.program);
+    spec.args = command.args;
+    spec.workDir = dir;
+    const auto inRunFolder = [&](const std::string& name) {
+        return nivor::ResolvePathNoCase(nivor::JoinPath(dir, nivor::NativePath(name)));
+    };
+    if (!command.stdinFile.empty())
+        spec.stdinFile = inRunFolder(command.stdinFile);
+    if (!command.stdoutFile.empty()) {
+        spec.out = nivor::StreamTarget::File;
+        spec.outFile = inRunFolder(command.stdoutFile);
     }
-    nivor::ProcessSpec spec = nivor::CmdToProcessSpec(parsed.command, g_strExecutableDir, workDir(folder));
-    if (!nivor::FindPathNoCase(spec.program).empty())
-        spec.program = nivor::FindPathNoCase(spec.program);
     if (!wait) {
         // The parallel master: its messages go to a file the run can quote.
         m_masterLog = nivor::PestFile(scenarioDir(), "beopest32.log");
@@ -182,63 +187,66 @@ nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const std::string
     return launcher()(spec, nivor::ToolStart{shown, !closeSwitch});
 }
 
-PestRunReport CPestRunner::runTool(bool shown, const std::string& toolText, const std::string& folder)
+PestRunReport CPestRunner::runTool(bool shown, const nivor::SuiteCommand& command, const std::string& folder)
 {
-    const nivor::RunResult r = RunToolAndWait(true, toolText, shown, true, folder);
-    std::string name = toolText.substr(0, toolText.find('"'));
-    return judge(r, "\"" + afterLastSeparator(name) + "\"");
+    const nivor::RunResult r = RunToolAndWait(true, command, shown, true, folder);
+    return judge(r, "\"" + nivor::PathName(command.program) + "\"");
 }
 
 PestRunReport CPestRunner::RunEngine()
 {
-    return runTool(false, "\\DIRIRirudazu.exe");
+    return runTool(false, {"DIRIRirudazu.exe", {}, "", ""});
 }
 
 PestRunReport CPestRunner::RunAddreg1()
 {
-    const PestRunReport r = runTool(true, "\\pest\\ADDREG1\" " + calib("main.pst") + " " + calib("main2.pst"));
+    const PestRunReport r = runTool(true, {"pest/ADDREG1", {calib("main.pst"), calib("main2.pst")}, "", ""});
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunSubreg1()
 {
-    const PestRunReport r = runTool(false, "\\pest\\SUBREG1\" " + calib("main.pst") + " " + calib("main2.pst"));
+    const PestRunReport r = runTool(false, {"pest/SUBREG1", {calib("main.pst"), calib("main2.pst")}, "", ""});
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunPwtadj1(const std::string& folder)
 {
-    return runTool(false, "\\pest\\PWTADJ1\" " + calib("main.pst", folder) + " " + calib("newweights", folder) + " 100",
-                   folder);
+    return runTool(false, {"pest/PWTADJ1", {calib("main.pst", folder), calib("newweights", folder), "100"}, "", ""}, folder);
 }
 
 PestRunReport CPestRunner::RunPwtadj2()
 {
     const int logs = CountLogParameters();
     const PestRunReport r =
-        runTool(false, "\\pest\\PWTADJ2\" " + calib("main.pst") + " " + calib("main2.pst") + " g " + std::to_string(logs));
+        runTool(false, {"pest/PWTADJ2", {calib("main.pst"), calib("main2.pst"), "g", std::to_string(logs)}, "", ""});
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunJactest(const std::string& parameterName)
 {
-    return runTool(true, "\\pest\\jactest\" " + calib("main.pst") + " " + parameterName + " 4 " + calib("test.jac"));
+    // The name is one argument whatever it holds: it was read from a file.
+    return runTool(true, {"pest/jactest", {calib("main.pst"), parameterName, "4", calib("test.jac")}, "", ""});
 }
 
 PestRunReport CPestRunner::RunPostJactest()
 {
-    return runTool(true, "\\pest\\postjactest\" " + calib("test.jac") + " 1 " + calib("post.jac") + " ");
+    return runTool(true, {"pest/postjactest", {calib("test.jac"), "1", calib("post.jac")}, "", ""});
 }
 
 PestRunReport CPestRunner::RunPestchek(const std::string& outputFile, const std::string& folder)
 {
-    return runTool(false, "\\pest\\pestchek\" " + calib("main.pst", folder) + " > " + outputFile, folder);
+    return runTool(false, {"pest/pestchek", {calib("main.pst", folder)}, "", outputFile}, folder);
 }
 
 PestRunReport CPestRunner::RunParrep(int caseNumber, const std::string& folder)
 {
-    return runTool(false, "\\pest\\PARREP\" \"./" + calib("case" + std::to_string(caseNumber) + ".par", folder) + "\" \"./" +
-                              calib("main.pst", folder) + "\" \"./" + calib("case.pst", folder) + "\"",
+    return runTool(false,
+                   {"pest/PARREP",
+                     {"./" + calib("case" + std::to_string(caseNumber) + ".par", folder), "./" + calib("main.pst", folder),
+                      "./" + calib("case.pst", folder)},
+                     "",
+                     ""},
                    folder);
 }
 
@@ -366,12 +374,13 @@ void CPestRunner::WritePestArgsFile(int index, const std::string& line1, const s
 PestRunReport CPestRunner::RunPestNoCheck(int close, const std::string& controlName, bool restart,
                                           const std::string& workFolder, int /*index*/, bool show)
 {
-    std::string tool = "\\pest\\pest\" \"./" + calib(controlName, workFolder) + "\"";
+    nivor::SuiteCommand pest{"pest/pest", {"./" + calib(controlName, workFolder)}, "", ""};
     if (restart) {
         WritePestInFile(workFolder);
-        tool += " /i < \"./" + calib("pestIn.txt", workFolder) + "\"";
+        pest.args.push_back("/i");
+        pest.stdinFile = "./" + calib("pestIn.txt", workFolder);
     }
-    const nivor::RunResult r = RunToolAndWait(close != 0, tool, show, true, workFolder);
+    const nivor::RunResult r = RunToolAndWait(close != 0, pest, show, true, workFolder);
     return judge(r, "PEST");
 }
 
@@ -471,17 +480,19 @@ bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base)
     std::vector<std::string> lines;
     if (path.empty() || !readLines(path, lines))
         return true;
-    // Only the model command changes: it names the agent's own argument
-    // file. The template, instruction and model file lines are relative to
-    // the run folder already, so the agent's copy keeps them exactly as the
-    // serial control file names them (a program on Linux folds no case and
-    // takes a backslash for part of a name).
+    // Only the model command changes: the agent's own script names the
+    // agent's argument file. The template, instruction and model file lines
+    // are relative to the run folder already, so the agent's copy keeps them
+    // exactly as the serial control file names them (a program on Linux
+    // folds no case and takes a backslash for part of a name).
     std::size_t k = 0;
     while (k < lines.size() && lines[k].find("* model command line") == std::string::npos)
         ++k;
     if (k + 1 >= lines.size())
         return true;
-    lines[k + 1] = "\"" + nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT") + "\" \"" + PestArgsPath(n) + "\"";
+    nivor::WriteModelScript(nivor::JoinPath(nivor::PathFolder(path), nivor::kModelScriptName),
+                            nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT"), PestArgsPath(n));
+    lines[k + 1] = nivor::ModelCommand(nivor::PathName(nivor::PathFolder(path)));
     nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::LF));
     return true;
 }
@@ -522,13 +533,10 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     std::vector<std::unique_ptr<nivor::Process>> agents;
     std::string error;
     for (int n = 1; n <= m_nSlaves; ++n) {
-        const nivor::CmdParseResult parsed =
-            nivor::ParseCmdText(" /C \"\"" + g_strExecutableDir + "\\pest\\beopest32\" \"./" +
-                                nivor::PestRelative(SlaveScenarioDir(n), "main") + "\" /H 127.0.0.1:" +
-                                std::to_string(m_nPort > 0 ? m_nPort : kAgentPort) + "\"");
-        nivor::ProcessSpec spec = nivor::CmdToProcessSpec(parsed.command, g_strExecutableDir, SlaveScenarioDir(n));
-        if (!nivor::FindPathNoCase(spec.program).empty())
-            spec.program = nivor::FindPathNoCase(spec.program);
+        nivor::ProcessSpec spec;
+        spec.program = nivor::ProgramPath(g_strExecutableDir, "pest/beopest32");
+        spec.args = {"./" + nivor::PestRelative(SlaveScenarioDir(n), "main"), "/H", "127.0.0.1:" + std::to_string(m_nPort > 0 ? m_nPort : kAgentPort)};
+        spec.workDir = SlaveScenarioDir(n);
         spec.out = nivor::StreamTarget::Null;
         spec.err = nivor::StreamTarget::Null;
         (void)show;
@@ -664,18 +672,16 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     // next free one on the loopback address serves this run instead.
     m_nPort = nivor::FreeLoopbackPort(kAgentPort);
     const std::string port = std::to_string(m_nPort);
-    std::string tool, prepared;
+    nivor::SuiteCommand master{"pest/beopest32", {"./" + calib(controlName)}, "", ""};
     if (restart) {
-        tool = "\\pest\\beopest32\" ./" + calib(controlName);
         WritePestInFile(scenarioDir());
-        tool += " /i";
-        prepared = PrepareSlaveFolders();
-        tool += " /H :" + port + " < " + calib("pestIn.txt");
+        master.args.push_back("/i");
+        master.stdinFile = calib("pestIn.txt");
     } else {
-        tool = "\\pest\\beopest32\" ./" + calib(controlName) + " /p1";
-        prepared = PrepareSlaveFolders();
-        tool += " /H :" + port;
+        master.args.push_back("/p1");
     }
+    const std::string prepared = PrepareSlaveFolders();
+    master.args.insert(master.args.end(), {"/H", ":" + port});
     if (!prepared.empty()) {
         // No agent may run on a copy that reads another folder's input.
         nivor::DeleteOneFile(nivor::PestFile(scenarioDir(), "pestIn.txt"));
@@ -683,7 +689,7 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
         RestoreCultivarFiles();
         return failReport(prepared);
     }
-    const nivor::RunResult started = RunToolAndWait(close != 0, tool, show, false, "");
+    const nivor::RunResult started = RunToolAndWait(close != 0, master, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
     nivor::DeleteOneFile(nivor::PestFile(scenarioDir(), "pestIn.txt"));
     // The agents' copies go whatever the outcome (once the finish has taken

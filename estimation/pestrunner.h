@@ -3,12 +3,11 @@
 
 // CPestRunner starts every program of the calibration suite, and the engine
 // for calibration work, from the suite's "pest" folder below the executable
-// directory. Each start is built as the command text the interpreter was
-// given (` /C" "<exe>\pest\PARREP" ".\pest\case1.par" ...`) and then taken
-// apart into an argument vector and redirections (shared/cmdline.h): no
-// shell is involved, so names holding "$ ; & % ( )" or blanks run as they
-// are. Relative names are taken from the scenario folder the runner was
-// given (SetScenario), never from the process's current directory, so workers may call RunPest
+// directory. Each start is an argument vector (SuiteCommand), never a
+// command text: a name read from a control file is one argument whatever it
+// holds, and only the runner's own file names are redirected. Relative names
+// are taken from the scenario folder the runner was given (SetScenario),
+// never from the process's current directory, so workers may call RunPest
 // and RunParrep with their own work folders.
 //
 // Runs report by result (PestRunReport: ok, or the message to show), never
@@ -36,6 +35,17 @@ struct ToolStart {
     bool shown = false;
     bool keepOpen = false;
 };
+// One start: the program by the workbench's name for it ("pest/PARREP",
+// "DIRIRirudazu.exe"; mapped through the program table), every argument
+// exactly as given, and the runner's own files that standard input comes
+// from and standard output goes to (relative: in the run folder; "" none).
+struct SuiteCommand {
+    std::string program;
+    std::vector<std::string> args;
+    std::string stdinFile;
+    std::string stdoutFile;
+};
+
 using ToolLauncher = std::function<RunResult(const ProcessSpec& spec, const ToolStart& start)>;
 // Waits for a process started without waiting (the parallel master and agents).
 using ProcessWaiter = std::function<void(Process& process)>;
@@ -51,10 +61,10 @@ public:
     static void SetLauncher(nivor::ToolLauncher launcher);
     static void SetWaiter(nivor::ProcessWaiter waiter);
 
-    // Starts the program of ` /C" "` + exeDir + toolText + `"` in `folder`
-    // (relative: below the scenario folder) and waits for it when asked.
-    // closeSwitch false is the keep switch. The result says how it ended.
-    nivor::RunResult RunToolAndWait(bool closeSwitch, const std::string& toolText, bool shown, bool wait,
+    // Starts the command in `folder` (relative: below the scenario folder;
+    // "": the scenario folder) and waits for it when asked. closeSwitch false
+    // is the keep switch. The result says how it ended.
+    nivor::RunResult RunToolAndWait(bool closeSwitch, const nivor::SuiteCommand& command, bool shown, bool wait,
                                     const std::string& folder);
 
     nivor::PestRunReport RunEngine();
@@ -136,7 +146,7 @@ public:
     int m_nPort = 0;              // the master's port on 127.0.0.1 (53412 unless that was taken)
 
 private:
-    nivor::PestRunReport runTool(bool shown, const std::string& toolText, const std::string& folder = "");
+    nivor::PestRunReport runTool(bool shown, const nivor::SuiteCommand& command, const std::string& folder = "");
     std::string scenarioDir() const;
     std::string inScenario(const std::string& relative) const;
     // Where a program runs ("" = the scenario folder; relative: below it).

@@ -6,6 +6,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
+#include "shared/pestparameters.h"
 #include "shared/pestsettings.h"
 
 #include <cstdio>
@@ -161,11 +162,17 @@ PestchekText PestchekWarnings(const std::string& reportPath)
 
 bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message)
 {
-    std::vector<std::string> control;
-    if (!readLines(PestFile(scenarioDir, "main.pst"), control)) {
+    const std::string controlPath = PestFile(scenarioDir, "main.pst");
+    std::string controlText;
+    if (controlPath.empty() || IsDirectory(controlPath) || !ReadFileBytes(controlPath, controlText).ok) {
         message = "You must have a main.pst file to use jactest!.";
         return false;
     }
+    // Each log parameter's name goes to jactest: one outside the suite's
+    // rule is refused before anything is copied or started.
+    std::vector<PestParameter> parameters;
+    if (!ParsePestParameters(controlText, PathName(controlPath), parameters, message))
+        return false;
     // Copies of the inputs only once the test will run, so a refusal leaves nothing behind.
     const std::string backup = JoinPath(scenarioDir, "backup");
     MakeDirectory(backup);
@@ -178,15 +185,11 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     const std::string testJac = PestFile(scenarioDir, "test.jac");
     const std::string postJac = PestFile(scenarioDir, "post.jac");
     std::string failed; // the first program that did not finish its part
-    std::size_t k = 0;
-    while (k < control.size() && control[k].find("parameter data") == std::string::npos)
-        ++k;
-    for (++k; failed.empty() && k < control.size() && control[k].find("observation groups") == std::string::npos; ++k) {
-        char name[260] = {}, transform[260] = {};
-        if (control[k].size() >= 260 || std::sscanf(control[k].c_str(), "%259s %259s", name, transform) != 2 ||
-            std::string(transform).find("log") == std::string::npos)
+    for (const PestParameter& parameter : parameters) {
+        if (!parameter.IsLog())
             continue;
-        jac += std::string(name) + "\n";
+        const std::string& name = parameter.name;
+        jac += name + "\n";
         // Outputs of an earlier parameter must not pass for this one's.
         DeleteOneFile(testJac);
         DeleteOneFile(postJac);
@@ -282,20 +285,11 @@ bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightF
     return true;
 }
 
-PestRunReport RunWithWeightAdjustment(CPestRunner& runner, CPestSettings& settings, const std::string& scenarioDir,
-                                      const std::function<void()>& writeFiles, const WeightFieldOf& weightField)
+PestRunReport RunWithWeightAdjustment(CPestRunner& runner, int32_t noptmax, const std::string& scenarioDir,
+                                      const std::function<void(int32_t noptmax)>& writeFiles, const WeightFieldOf& weightField)
 {
-    const int32_t noptmax = settings.NOPTMAX;
-    settings.NOPTMAX = 0;
-    PestRunReport run;
-    try {
-        writeFiles();
-        run = runner.RunPest(1, "main", false, scenarioDir, -1, true);
-    } catch (...) {
-        settings.NOPTMAX = noptmax;
-        throw;
-    }
-    settings.NOPTMAX = noptmax;
+    writeFiles(0);
+    const PestRunReport run = runner.RunPest(1, "main", false, scenarioDir, -1, true);
     if (!run.ok)
         return run;
     const PestRunReport balance = runner.RunPwtadj1();
@@ -304,7 +298,7 @@ PestRunReport RunWithWeightAdjustment(CPestRunner& runner, CPestSettings& settin
     std::string message;
     RewriteWeights(scenarioDir, weightField, message);
     DeleteOneFile(PestFile(scenarioDir, "newweights.pst"));
-    writeFiles();
+    writeFiles(noptmax);
     return {true, message};
 }
 

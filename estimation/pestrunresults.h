@@ -7,6 +7,7 @@
 
 #include "estimation/pestrunner.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -75,10 +76,11 @@ bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightF
 
 // Weight balancing before a calibration: PEST runs once with NOPTMAX 0 on
 // freshly written files, PWTADJ1 balances the groups, the settings take the
-// weights and the files are written again. NOPTMAX is put back whatever
-// happens. `writeFiles` writes the suite's input set from the settings.
-PestRunReport RunWithWeightAdjustment(CPestRunner& runner, CPestSettings& settings, const std::string& scenarioDir,
-                                      const std::function<void()>& writeFiles, const WeightFieldOf& weightField);
+// weights and the files are written again with the calibration's `noptmax`.
+// `writeFiles` writes the suite's input set from the settings with the
+// NOPTMAX it is given.
+PestRunReport RunWithWeightAdjustment(CPestRunner& runner, int32_t noptmax, const std::string& scenarioDir,
+                                      const std::function<void(int32_t noptmax)>& writeFiles, const WeightFieldOf& weightField);
 
 } // namespace nivor
 

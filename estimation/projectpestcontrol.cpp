@@ -1,8 +1,10 @@
 #include "estimation/projectpestcontrol.h"
 
+#include "estimation/modelcommand.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/pestparameters.h"
 #include "shared/strformat.h"
 #include "shared/words.h"
 
@@ -53,6 +55,16 @@ std::string incomplete(const std::string& name)
 std::string where(const std::string& path, std::size_t index)
 {
     return nivor::PathName(path) + ":" + std::to_string(index + 1) + ": ";
+}
+
+// A name the joined control file passes on to the suite keeps its rule.
+bool checkName(const std::string& name, const std::string& at, const char* what, std::string& error)
+{
+    const std::string problem = nivor::PestNameProblem(name);
+    if (problem.empty())
+        return true;
+    error = at + what + " \"" + name + "\" " + problem;
+    return false;
 }
 
 bool readDouble(const std::string& word, double& out, const std::string& at, const char* field, std::string& error)
@@ -116,6 +128,9 @@ std::string CScenPestControl::ReadControlFile(const std::string& path)
         if (w.empty())
             continue;
         const std::string at = where(found, k);
+        if (!checkName(w[0], at, "parameter name", error) || (w.size() == 2 && !checkName(w[1], at, "parameter name", error)) ||
+            (w.size() > 6 && !checkName(w[6], at, "parameter group", error)))
+            return error;
         PestParameterLine p;
         p.PARNME = w[0];
         p.PARTRANS = w.size() > 1 ? w[1] : "";
@@ -152,6 +167,8 @@ std::string CScenPestControl::ReadControlFile(const std::string& path)
         const std::string at = where(found, k);
         if (w.size() < 4)
             return at + "an observation line needs a name, a value, a weight and a group";
+        if (!checkName(w[3], at, "observation group", error))
+            return error;
         PestObservationLine o;
         o.OBSNME = w[0];
         o.OBGNME = w[3];
@@ -209,7 +226,7 @@ std::string CheckRenamedObservations(const ScenarioRecords& records)
 }
 
 JoinedControl JoinControlText(const std::vector<std::string>& base, const ScenarioRecords& records, int templates,
-                              int instructionFiles, bool sameSoil, const std::string& modelProgram)
+                              int instructionFiles, bool sameSoil)
 {
     JoinedControl r;
     if (records.empty() || base.size() < 5) {
@@ -266,12 +283,9 @@ JoinedControl JoinControlText(const std::vector<std::string>& base, const Scenar
         return r;
     }
     out += base[k] + "\n";
-    const std::vector<std::string> command = SplitWords(base[++k]);
-    if (command.size() < 2) {
-        r.error = "main.pst:" + std::to_string(k + 1) + ": the model command line names no argument file";
-        return r;
-    }
-    out += "\"" + modelProgram + "\" " + command[1] + "\n";
+    // The project's own model command replaces the scenario's.
+    ++k;
+    out += nivor::ModelCommand("pest") + "\n";
     if (++k < base.size())
         out += base[k++] + "\n";  // "* model input/output"
 

@@ -73,12 +73,12 @@ std::string CheckRenamedObservations(const ScenarioRecords& records);
 // control file, as lines). `templates` and `instructionFiles` are the files
 // the write step made; the text names exactly those, else the message.
 // `sameSoil`: the par2par line is kept even without adjustable non-cultivar
-// parameters. `modelProgram`: the project model-run program's path.
+// parameters. The model command is the project's script (modelcommand.h).
 struct JoinedControl {
     std::string text;
     std::string error;
 };
 JoinedControl JoinControlText(const std::vector<std::string>& base, const ScenarioRecords& records, int templates,
-                              int instructionFiles, bool sameSoil, const std::string& modelProgram);
+                              int instructionFiles, bool sameSoil);
 
 #endif

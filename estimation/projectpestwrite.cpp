@@ -1,5 +1,6 @@
 #include "estimation/projectpestwrite.h"
 
+#include "estimation/modelcommand.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -378,13 +379,10 @@ std::string CProjectPestWriter::prepare(bool sameSoil, std::map<std::string, std
         ++instructionFiles;
     }
 
-    const std::string program = ProgramPath(g_strExecutableDir, "NIVOR2_PROJPEST_RUN.BAT");
-    if (program.find_first_of("\"$`\\") != std::string::npos)
-        return "the model-run program's path \"" + program + "\" holds a character that cannot stand in the control file.";
     std::vector<std::string> base;
     if (!readLines(JoinPath(firstPest, "main.pst"), base))
         return "File Error";
-    const JoinedControl joined = JoinControlText(base, records, templates, instructionFiles, sameSoil, program);
+    const JoinedControl joined = JoinControlText(base, records, templates, instructionFiles, sameSoil);
     if (!joined.error.empty())
         return joined.error;
     files["pest/main.pst"] = joined.text;
@@ -417,7 +415,9 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
         if (!written.ok)
             return "File Error: " + written.error;
     }
-    return {};
+    const FileResult script = WriteModelScript(JoinPath(JoinPath(folder, "pest"), kModelScriptName),
+                                               ProgramPath(g_strExecutableDir, "NIVOR2_PROJPEST_RUN.BAT"), "./pest/pestargs.txt");
+    return script.ok ? std::string() : "File Error: " + script.error;
 }
 
 bool CProjectPestWriter::WritePestArgs(std::string& message) const

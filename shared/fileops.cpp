@@ -201,6 +201,23 @@ FileResult DeleteOneFile(const std::string& path)
     return ec ? fail(p, ec) : ok();
 }
 
+FileResult MakeExecutable(const std::string& path)
+{
+    std::error_code ec;
+    const fs::perms now = fs::status(path, ec).permissions();
+    if (ec)
+        return fail(path, ec);
+    fs::perms run = fs::perms::none;
+    if ((now & fs::perms::owner_read) != fs::perms::none)
+        run |= fs::perms::owner_exec;
+    if ((now & fs::perms::group_read) != fs::perms::none)
+        run |= fs::perms::group_exec;
+    if ((now & fs::perms::others_read) != fs::perms::none)
+        run |= fs::perms::others_exec;
+    fs::permissions(path, run, fs::perm_options::add, ec);
+    return ec ? fail(path, ec) : ok();
+}
+
 int DeleteFilesByPattern(const std::string& folder, const std::string& pattern)
 {
     std::string dir = folder.empty() ? std::string(".") : existing(folder);

@@ -34,6 +34,10 @@ FileResult RenameFile(const std::string& from, const std::string& to);
 // Deletes one file (not a folder).
 FileResult DeleteOneFile(const std::string& path);
 
+// Lets everyone who may read the file also run it (a script the workbench
+// writes for an outside program to start).
+FileResult MakeExecutable(const std::string& path);
+
 // Deletes the files (never folders) of `folder` whose names match the
 // Windows pattern ("*.cultemp", "lhs_?.out"), case-insensitively. Silent:
 // returns how many were deleted.

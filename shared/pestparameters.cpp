@@ -4,9 +4,27 @@
 #include "shared/fileio.h"
 #include "shared/words.h"
 
+#include <string_view>
+
 namespace nivor {
 
 std::vector<std::string> SplitBlankWords(const std::string& line) { return SplitWords(line, " \t\r\n"); }
+
+std::string PestNameProblem(const std::string& name)
+{
+    if (name.empty())
+        return "is empty";
+    for (const char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u == 0x7f)
+            return "holds a blank or control character";
+        if (std::string_view("\"'<>|&").find(c) != std::string_view::npos)
+            return std::string("holds \"") + c + "\"";
+    }
+    if (name.size() > 12)
+        return "is longer than 12 characters";
+    return {};
+}
 
 namespace {
 
@@ -14,6 +32,14 @@ bool fail(std::string& error, const std::string& label, int line, const std::str
 {
     error = label + ":" + std::to_string(line) + ": " + what;
     return false;
+}
+
+bool checkName(const std::string& name, const char* what, std::string& error, const std::string& label, int line)
+{
+    const std::string problem = PestNameProblem(name);
+    if (problem.empty())
+        return true;
+    return fail(error, label, line, std::string(what) + " \"" + name + "\" " + problem);
 }
 
 bool readNumber(const std::string& word, double& out, std::string& error, const std::string& label, int line,
@@ -43,6 +69,9 @@ bool ParsePestParameters(const std::string& text, const std::string& label, std:
         if (w.empty())
             continue;
         if (w.size() == 2) {
+            if (!checkName(w[0], "parameter name", error, label, lineNo) ||
+                !checkName(w[1], "parameter name", error, label, lineNo))
+                return false;
             PestParameter* follower = nullptr;
             bool leaderKnown = false;
             for (PestParameter& p : out) {
@@ -59,6 +88,9 @@ bool ParsePestParameters(const std::string& text, const std::string& label, std:
         if (w.size() < 6)
             return fail(error, label, lineNo, "a parameter line needs name, transformation, change limit, "
                                               "initial value, lower and upper bound");
+        if (!checkName(w[0], "parameter name", error, label, lineNo) ||
+            (w.size() > 6 && !checkName(w[6], "parameter group", error, label, lineNo)))
+            return false;
         PestParameter p;
         p.name = w[0];
         p.transform = w[1];

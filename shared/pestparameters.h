@@ -32,14 +32,22 @@ struct PestParameter {
     bool IsLog() const { return transform == "log"; }
 };
 
+// The suite's rule for a parameter or group name: 1 to 12 characters, none
+// of them a blank or control character, a quote, "<", ">", "|" or "&". A
+// name is also handed to the suite's programs as an argument, so one outside
+// the rule is refused wherever the workbench reads it. "" when `name` keeps
+// the rule, else what breaks it ("holds \">\"", "is longer than 12 characters").
+std::string PestNameProblem(const std::string& name);
+
 // Blank-separated words (runs of blanks and tabs are one separator).
 std::vector<std::string> SplitBlankWords(const std::string& line);
 
 // The parameters between the line holding "* parameter data" and the next
 // line beginning with "*" (normally "* observation groups"). `label` names
 // the file in messages. False with "label:line: what" for a parameter line
-// with fewer than six words or a bound or value that is not a number, a tie
-// to an unknown parameter, or a file without the section.
+// with fewer than six words or a bound or value that is not a number, a
+// parameter or group name outside the suite's rule, a tie to an unknown
+// parameter, or a file without the section.
 bool ParsePestParameters(const std::string& text, const std::string& label, std::vector<PestParameter>& out,
                          std::string& error);
 bool ReadPestParameters(const std::string& path, std::vector<PestParameter>& out, std::string& error);

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,13 +40,16 @@ std::string control()
            "* parameter groups\ng relative\t0.01\t0.001\tswitch\t2\tparabolic\n"
            "* parameter data\na log factor 1 0.1 10 g 1 0 1\nb log factor 0.1 0.01 1 g 1 0 1\n"
            "* observation groups\nys\n* observation data\n" + obs +
-           "* model command line\n\"" + std::string(NIVOR_TOYMODEL) + "\" \"model.in\" \"model.out\"\n"
+           "* model command line\n./toymodel model.in model.out\n"
            "* model input/output\nmodel.tpl    model.in\npest/model.ins    model.out\n* prior information\n";
 }
 
 void writeFolder(const std::string& dir)
 {
     nivor::MakeDirectory(nivor::JoinPath(dir, "pest"));
+    // The suite starts its model command from the run folder.
+    std::error_code ec;
+    std::filesystem::create_symlink(NIVOR_TOYMODEL, nivor::JoinPath(dir, "toymodel"), ec);
     nivor::WriteFileAtomic(nivor::JoinPath(dir, "pest/main.pst"), control());
     nivor::WriteFileAtomic(nivor::JoinPath(dir, "model.tpl"), "ptf @\na @a           @\nb @b           @\n");
     nivor::WriteFileAtomic(nivor::JoinPath(dir, "pest/model.ins"),

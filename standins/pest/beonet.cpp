@@ -396,7 +396,6 @@ int RunBeoAgent(const std::string& caseBase, const std::string& host, int port, 
 {
     ModelSetup setup;
     setup.workDir = GetCurrentDir();
-    setup.exeDir = PathFolder(OwnDirectory());
     const ControlResult c = ReadControlFile(caseBase + ".pst", setup.control);
     if (!c.ok) {
         log << "beopest32: " << c.error << "\n";

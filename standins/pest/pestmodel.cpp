@@ -1,10 +1,10 @@
 #include "standins/pest/pestmodel.h"
 
-#include "shared/cmdline.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/process.h"
+#include "shared/words.h"
 #include "standins/pest/pestfiles.h"
 
 #include <map>
@@ -69,19 +69,19 @@ RunOutcome RunModel(const ModelSetup& setup, const std::vector<double>& allValue
         if (!f.ok)
             return r.error = f.error, r;
     }
-    // The command is read as the interpreter reads a "/C" text, which drops
-    // an outer pair of quotes: a command written for it comes with that pair
-    // (""prog" "arg""); one that begins with a quoted program gets it here.
-    std::string text = cf.modelCommand;
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first != std::string::npos && text[first] == '"' && text.compare(first, 2, "\"\"") != 0)
-        text = "\"" + text.substr(first) + "\"";
-    const CmdParseResult parsed = ParseCmdText(text);
-    if (!parsed.ok)
-        return r.error = "model command: " + parsed.error, r;
-    ProcessSpec spec = CmdToProcessSpec(parsed.command, setup.exeDir, setup.workDir);
-    // A shell on Linux hands the words over as written: a backslash stays.
-    spec.args.assign(parsed.command.argv.begin() + 1, parsed.command.argv.end());
+    // The suite on Linux splits its model command on blanks and starts the
+    // first word, relative to the run folder, with the others as arguments:
+    // no shell, so a quote is a character of its word, and an absolute
+    // program path is not taken.
+    const std::vector<std::string> words = ::SplitWords(cf.modelCommand, " \t\r");
+    if (words.empty())
+        return r.error = "the control file names no model command", r;
+    if (words[0][0] == '/')
+        return r.error = "model command \"" + cf.modelCommand + "\": the program must be named relative to the run folder", r;
+    ProcessSpec spec;
+    spec.program = JoinPath(setup.workDir, words[0]);
+    spec.args.assign(words.begin() + 1, words.end());
+    spec.workDir = setup.workDir;
     // The outputs of the last run go first, as the real suite deletes them:
     // a model that fails to write them then fails the run instead of being
     // read from stale files.

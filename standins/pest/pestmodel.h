@@ -3,8 +3,8 @@
 
 // One model run as the suite stand-ins make it: the templates of the control
 // file are filled with the parameter values and written as the model input
-// files, the model command is started by argument vector (quoted words are
-// one argument; nothing is expanded by a shell), and the instruction files
+// files, the model command is split on blanks and started by argument vector
+// (no shell; an absolute program path is refused), and the instruction files
 // read the simulated values from the model output files. Relative paths are
 // taken from the run folder.
 
@@ -17,7 +17,6 @@ namespace nivor::pest {
 
 struct ModelSetup {
     std::string workDir;  // the run folder (where the control file's relative paths start)
-    std::string exeDir;   // the executable directory that program names of the command are found in
     ControlFile control;
 };
 

@@ -171,7 +171,6 @@ int PestMain(const Args& args)
     const std::string base = caseBaseOf(args[0]);
     ModelSetup setup;
     setup.workDir = here();
-    setup.exeDir = PathFolder(OwnDirectory());
     if (!readControl(base + ".pst", setup.control, "pest"))
         return 1;
     const BatchRunner run = [&](const std::vector<std::vector<double>>& sets) {
@@ -536,7 +535,6 @@ int JactestMain(const Args& args)
         return usage("jactest", "<case.pst> <parameter> <increments> <output file>");
     ModelSetup setup;
     setup.workDir = here();
-    setup.exeDir = PathFolder(OwnDirectory());
     if (!readControl(args[0], setup.control, "jactest"))
         return 1;
     const ControlFile& cf = setup.control;

@@ -41,7 +41,7 @@ void WriteCalibrationSet(const std::string& dir)
           "* parameter groups\ng relative\t0.01\t0.001\tswitch\t2\tparabolic\n"
           "* parameter data\nx none factor 0.47 0.05 0.95 g 1 0 1\n"
           "* observation groups\nsoilwat\n* observation data\nsoilwat_1 0.3 10 soilwat\n"
-          "* model command line\n\"" + g_strExecutableDir + "/NIVOR2_PEST_RUN\" \"./pest/pestargs.txt\"\n"
+          "* model command line\n./pest/runmodel.sh\n"
           "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n./pest/main.ins    ./COMP2EXP.OUT\n"
           "* prior information\n");
 }

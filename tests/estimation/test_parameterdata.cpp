@@ -81,6 +81,23 @@ TEST_F(ParameterData, CultivarLinesFollowTheTypeTable)
     EXPECT_EQ(out, "");
 }
 
+TEST_F(ParameterData, AFittedCoefficientAtZeroIsFixedUnderLogOnly)
+{
+    // The suite takes the logarithm of a log parameter: 0 cannot be one.
+    CPestSettings& s = g_PestSettings;
+    s.CropListIndex[0] = 0;
+    s.CropModelType[0] = 1;
+    s.P2Fit[0] = 1;
+    s.P2Initial[0] = 0, s.P2Lower[0] = 0, s.P2Upper[0] = 2;
+    for (const auto& [transform, line] : std::vector<std::pair<std::string, std::string>>{
+             {"log", "1p2   fixed factor 0 0 2   pl1p2 1 0 1"}, {"none", "1p2   none factor 0 0 2   pl1p2 1 0 1"}}) {
+        writer.m_strTransform = transform;
+        std::string out;
+        writer.WriteCultivarParameterData(0, out);
+        EXPECT_NE(out.find(line + "\n"), std::string::npos) << transform << "\n" << out;
+    }
+}
+
 TEST_F(ParameterData, CountsFollowTheSettings)
 {
     CPestSettings& s = g_PestSettings;

@@ -1,3 +1,5 @@
+#include "estimation/modelcommand.h"
+#include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunresults.h"
 
@@ -9,6 +11,8 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/process.h"
+#include "shared/programs.h"
 #include "shared/workbenchdirs.h"
 #include "standins/pest/pestcontrol.h"
 #include "standins/pest/pestfiles.h"
@@ -170,9 +174,13 @@ protected:
               "* parameter groups\ng relative\t0.01\t0.001\tswitch\t2\tparabolic\n"
               "* parameter data\nx none factor 0.47 0.05 0.95 g 1 0 1\n"
               "* observation groups\nsoilwat\n* observation data\n" + obs +
-              "* model command line\n\"" + g_strExecutableDir + "/NIVOR2_PEST_RUN\" \"./pest/pestargs.txt\"\n"
+              "* model command line\n" + nivor::ModelCommand("pest") + "\n"
               "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n" + m_cultivarPairs +
               "./pest/main.ins    ./COMP2EXP.OUT\n* prior information\n");
+        // The model command as the write step gives it.
+        CPestFileWriter writer;
+        writer.m_strScenarioDir = m_scenario;
+        ASSERT_TRUE(writer.WriteModelScript().ok);
     }
 
     TempDir m_root;
@@ -247,6 +255,34 @@ TEST_F(PestRunnerTest, EachUtilityGetsItsArgumentsAndFolder)
     EXPECT_EQ(message, "Error: main.pst is missing.");
 }
 
+TEST_F(PestRunnerTest, ANameFromTheControlFileReachesNoRedirection)
+{
+    // Straight to the runner, a name is one argument, whatever it holds.
+    std::vector<Captured>& starts = capture();
+    for (const char* name : {"k>../../victim.txt", "a<b", "x|y&z"})
+        ASSERT_TRUE(m_runner.RunJactest(name).ok);
+    ASSERT_EQ(starts.size(), 3u);
+    for (const Captured& c : starts) {
+        EXPECT_EQ(c.args.size(), 4u);
+        EXPECT_TRUE(c.stdinFile.empty());
+        EXPECT_TRUE(c.outFile.empty());
+    }
+    EXPECT_EQ(starts[0].args[1], "k>../../victim.txt");
+    EXPECT_EQ(starts[1].args[1], "a<b");
+
+    // A crafted control file is refused before anything is copied or started.
+    starts.clear();
+    write("nivor.dat", "x\n");
+    write("pest/main.pst", "pcf\n* parameter data\nbd_1 log factor 1 0.5 2 bd 1 0 1\n"
+                           "k>../../victim.txt log factor 1 0.5 2 bd 1 0 1\n* observation groups\n");
+    std::string message;
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_EQ(message, "main.pst:4: parameter name \"k>../../victim.txt\" holds \">\"");
+    EXPECT_TRUE(starts.empty());
+    EXPECT_FALSE(nivor::PathExists(file("backup")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
+}
+
 TEST_F(PestRunnerTest, RestartRunAnswersFromTheWorkFoldersJacobian)
 {
     writeStatus(1);
@@ -314,8 +350,12 @@ TEST_F(PestRunnerTest, AgentFoldersAreRewrittenForTheirOwnNumber)
         EXPECT_NE(readFile(nivor::JoinPath(agent, "maize.qvx")).find("\r\n" + agent + "/\r\n"), std::string::npos);
         // One folder name in one case, and the serial file's names.
         EXPECT_EQ(nivor::FindFilesToList(agent, "pest", nivor::FindKind::Folders), std::vector<std::string>{"pest"});
+        // The agent's script names the agent's own argument file.
         const std::string pst = readFile(nivor::JoinPath(agent, "pest/main.pst"));
-        EXPECT_NE(pst.find("\"" + file("pest/pestargs" + std::to_string(n) + ".txt") + "\""), std::string::npos) << pst;
+        EXPECT_NE(pst.find("* model command line\n./pest/runmodel.sh\n"), std::string::npos) << pst;
+        EXPECT_EQ(readFile(nivor::JoinPath(agent, "pest/runmodel.sh")),
+                  nivor::ModelScriptText(nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT"),
+                                         file("pest/pestargs" + std::to_string(n) + ".txt")));
         EXPECT_NE(pst.find("\n./pest/par2par.tpl     ./pest/par2par.in\n./pest/main.ins    ./COMP2EXP.OUT\n"),
                   std::string::npos) << pst;
         EXPECT_EQ(pst.find('\\'), std::string::npos) << pst;
@@ -345,6 +385,22 @@ TEST_F(PestRunnerTest, AgentFoldersAreRewrittenForTheirOwnNumber)
     EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(m_runner.m_strSlavesRoot, "Real/Scenario.qvp")));
     EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(m_runner.m_strSlavesRoot, "~slave9/Scenario.qvp")));
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs1.txt")));
+}
+
+TEST_F(PestRunnerTest, TheModelScriptHandsItsPathsToTheProgramAsTheyAre)
+{
+    // What sh would split, expand or end a quote at stays one argument.
+    const std::string argument = file("it's a \"$HOME\" `x` \\ & ; (1).txt");
+    const std::string script = file("pest/runmodel.sh");
+    nivor::MakeDirectory(file("pest"));
+    ASSERT_TRUE(nivor::WriteModelScript(script, "/bin/echo", argument).ok);
+    nivor::ProcessSpec spec;
+    spec.program = script;
+    spec.workDir = m_scenario;
+    spec.out = nivor::StreamTarget::Pipe;
+    const nivor::RunResult r = nivor::RunAndWait(spec);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.output, argument + "\n");
 }
 
 TEST_F(PestRunnerTest, TheBestRunComesBackOnlyFromAnAgentFolderOfThisRun)
@@ -478,15 +534,17 @@ TEST_F(PestRunnerTest, BackupsKeepTheStateBeforeTheFirstRun)
     EXPECT_EQ(readFile(file("mzcer.pestbackup")), "cul first\n");
 }
 
-TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndRestoresNoptmax)
+TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndWritesTheCalibrationsNoptmaxLast)
 {
     writeCalibration(0);
     const std::string pst = readFile(file("pest/main.pst"));
-    // The suite's files as the settings make them: NOPTMAX and the soil-water weight.
-    auto writeFiles = [&] {
+    // The suite's files as the settings make them, with the NOPTMAX given.
+    std::vector<int32_t> written;
+    auto writeFiles = [&](int32_t noptmax) {
+        written.push_back(noptmax);
         std::string t = pst;
         const std::size_t line9 = t.find("0 0.01 3 3");
-        t.replace(line9, 1, std::to_string(g_PestSettings.NOPTMAX));
+        t.replace(line9, 1, std::to_string(noptmax));
         const std::string weight = " " + nivor::pest::FormatNumber(g_PestSettings.WeightLayerWater) + " soilwat";
         for (std::size_t p = 0; (p = t.find(" 10 soilwat", p)) != std::string::npos; p += weight.size())
             t.replace(p, 11, weight);
@@ -495,18 +553,19 @@ TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndRestoresNoptmax)
     auto field = [](const std::string& group) { return group == "soilwat" ? &g_PestSettings.WeightLayerWater : nullptr; };
     g_PestSettings.NOPTMAX = 7;
     g_PestSettings.WeightLayerWater = 10;
-    const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(m_runner, g_PestSettings, m_scenario, writeFiles, field);
+    const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(m_runner, 7, m_scenario, writeFiles, field);
     ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(written, (std::vector<int32_t>{0, 7}));
     EXPECT_EQ(g_PestSettings.NOPTMAX, 7);
     EXPECT_NE(g_PestSettings.WeightLayerWater, 10);
     EXPECT_GT(g_PestSettings.WeightLayerWater, 0);
     EXPECT_FALSE(nivor::PathExists(file("pest/newweights.pst")));
     EXPECT_NE(readFile(file("pest/main.pst")).find("\n7 0.01 3 3"), std::string::npos);
 
-    // A PEST run that cannot happen still gives NOPTMAX back.
+    // A PEST run that cannot happen leaves the settings alone.
     writeStatus(0);
     g_PestSettings.NOPTMAX = 9;
-    const nivor::PestRunReport failed = nivor::RunWithWeightAdjustment(m_runner, g_PestSettings, m_scenario, writeFiles, field);
+    const nivor::PestRunReport failed = nivor::RunWithWeightAdjustment(m_runner, 9, m_scenario, writeFiles, field);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(g_PestSettings.NOPTMAX, 9);
 }

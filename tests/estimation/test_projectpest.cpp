@@ -189,8 +189,9 @@ TEST_F(ProjectPest, TwoScenariosJoinIntoTheGoldenFiles)
     ASSERT_GT(cultivars, 0u);
     EXPECT_EQ(SplitWords(joined[4])[0], std::to_string(cultivars + 1));
     EXPECT_EQ(SplitWords(joined[4])[1], "2");
-    EXPECT_EQ(joined[find(joined, "* model command line") + 1],
-              "\"/opt/nivor2/bin/NIVOR2_PROJPEST_RUN\" \"./pest/pestargs.txt\"");
+    EXPECT_EQ(joined[find(joined, "* model command line") + 1], "./pest/runmodel.sh");
+    EXPECT_EQ(readFile(pestFile("runmodel.sh")),
+              "#!/bin/sh\nexec '/opt/nivor2/bin/NIVOR2_PROJPEST_RUN' './pest/pestargs.txt'\n");
     const std::size_t io = find(joined, "* model input/output");
     EXPECT_EQ(joined[io + 1 + cultivars + 1], "\"./pest/S1main.ins\"\t\"./Field A/COMP2EXP.OUT\"");
     EXPECT_EQ(joined[io + 1 + cultivars + 2], "\"./pest/S2main.ins\"\t\"./Field B/COMP2EXP.OUT\"");
@@ -328,6 +329,13 @@ TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
              nivor::WriteFileAtomic(pstB, t);
          },
          {"Field A", "Field B"}, "main.pst:"},
+        {"a parameter name outside the suite's rule",
+         [&] {
+             std::string t = originalB;
+             t.insert(t.find("* parameter data\n") + 17, "k>../x log factor 1 0.5 2 bd 1 0 1\n");
+             nivor::WriteFileAtomic(pstB, t);
+         },
+         {"Field A", "Field B"}, ": parameter name \"k>../x\" holds \">\""},
         {"an observation without a numbering key",
          [&] {
              std::string t = originalB;

@@ -131,6 +131,23 @@ TEST(WriteStepSettings, ControlNumbersAreMendedInTheSettings)
     EXPECT_EQ(s.P1VInitial[1], 45.0);
 }
 
+TEST(WriteStepSettings, ReplacedControlNumbersAreWrittenAndTheSettingsKeepTheirs)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    CPestFileWriter writer;
+    SetUpScenario(dir, writer);
+    g_PestSettings.NOPTMAX = 20;
+    g_PestSettings.UsePhiStopThreshold = 0;
+    g_PestSettings.PHISTOPTHRESH = 150;
+    ASSERT_TRUE(writer.WriteControlFile({}, {3, true}).ok);
+    EXPECT_EQ(nivor::SplitLines(dir.read("pest/main.pst")).at(8), "3 0.01 3 3   .01   3 150");
+    ASSERT_TRUE(writer.WriteControlFileForNoptmax(0).ok);
+    EXPECT_EQ(nivor::SplitLines(dir.read("pest/main.pst")).at(8), "0 0.01 3 3   .01   3 ");
+    EXPECT_EQ(g_PestSettings.NOPTMAX, 20);
+    EXPECT_EQ(g_PestSettings.UsePhiStopThreshold, 0);
+}
+
 // ---------------------------------------------------------------- maximal configuration
 
 std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& header)
@@ -432,6 +449,30 @@ TEST(WriteStepOnTheExample, NutrientGroupsFitTheirParametersAndLogBoundsStayPosi
     EXPECT_LT(lowest, increment * 8.2e-9) << *group;
     EXPECT_EQ(ParameterLine(pst, "nh3vol"),
               (std::vector<std::string>{"nh3vol", "log", "factor", "8.2e-09", "8.2e-11", "1e-07", "nutrlgcoef", "1", "0", "1"}));
+    const std::string report = Pestchek(dir);
+    EXPECT_NE(report.find("Errors ----->\nNo errors encountered."), std::string::npos) << report;
+}
+
+// A fitted nutrient constant of 0 cannot be log-transformed: it is written fixed, as a soil
+// horizon's is, and the file passes pestchek.
+TEST(WriteStepOnTheExample, AFittedNutrientConstantAtZeroIsWrittenFixed)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    CopyExampleScenario(dir);
+    g_masterp.methane = 0;
+    CPestSettings& s = g_PestSettings;
+    s.WeightLayerWater = 1;
+    s.CalibrateNutrients = 1;
+    s.Fit_methane = 1;
+    s.methaneLower = 0, s.methaneUpper = 0.001;
+    CPestFileWriter writer;
+    writer.m_strScenarioDir = dir.path();
+    NotifyCapture notes;
+    ASSERT_TRUE(WriteAll(writer).ok);
+    const std::string pst = dir.read("pest/main.pst");
+    EXPECT_EQ(ParameterLine(pst, "methane"),
+              (std::vector<std::string>{"methane", "fixed", "factor", "0", "0", "0.001", "nutrcoef", "1", "0", "1"}));
     const std::string report = Pestchek(dir);
     EXPECT_NE(report.find("Errors ----->\nNo errors encountered."), std::string::npos) << report;
 }

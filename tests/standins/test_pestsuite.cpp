@@ -47,13 +47,16 @@ std::string toyControl(int noptmax, const std::string& extra9 = "", const std::s
            "* parameter groups\ng relative\t0.01\t0.001\tswitch\t2\tparabolic\n"
            "* parameter data\na log factor 1 0.1 10 g 1 0 1\nb " + transformB + " factor 0.1 0.01 1 g 1 0 1\n"
            "* observation groups\nys\n* observation data\n" + obs +
-           "* model command line\n\"" + std::string(NIVOR_TOYMODEL) + "\" \"model.in\" \"model.out\"\n"
+           "* model command line\n./toymodel model.in model.out\n"
            "* model input/output\n./model.tpl    ./model.in\n./pest/model.ins    ./model.out\n"
            "* prior information\n";
 }
 
+// The toy model in the run folder: the suite starts its model command from there.
 void writeToy(const TempDir& dir, int noptmax, const std::string& extra9 = "")
 {
+    std::error_code ec;
+    fs::create_symlink(NIVOR_TOYMODEL, dir.file("toymodel"), ec);
     dir.write("pest/main.pst", toyControl(noptmax, extra9));
     dir.write("model.tpl", "ptf @\na @a           @\nb @b           @\n");
     dir.write("pest/model.ins", "pif @\n@RESULTS@\nl1 w w !y1!\nl1 w w !y2!\nl1 w w !y3!\nl1 w w !y4!\nl1 w w !y5!\n");
@@ -304,6 +307,30 @@ TEST(PestSuite, NamesWithShellCharactersAndBlanksRunLiterally)
     ASSERT_EQ(r.status.code, 0) << r.output;
     EXPECT_TRUE(fs::exists(base.file(dirName + "/pest/main.rec")));
     EXPECT_TRUE(fs::exists(base.file(dirName + "/runs.log")));
+}
+
+TEST(PestSuite, TheModelCommandIsSplitOnBlanksAndStartedFromTheRunFolder)
+{
+    // As the suite on Linux: no shell to take quotes away, no absolute program.
+    const std::string toy = NIVOR_TOYMODEL;
+    const struct {
+        std::string command;
+        std::string error;
+    } cases[] = {
+        {toy + " model.in model.out", "the program must be named relative to the run folder"},
+        {"\"" + toy + "\" \"model.in\" \"model.out\"", "\"" + toy + "\""},
+        {"\"./toymodel\" model.in model.out", "\"./toymodel\""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeToy(dir, 0);
+        std::string pst = dir.read("pest/main.pst");
+        pst.replace(pst.find("./toymodel model.in model.out"), 29, c.command);
+        dir.write("pest/main.pst", pst);
+        const nivor::RunResult r = runTool("pest", {"pest/main"}, dir.path());
+        EXPECT_NE(r.status.code, 0) << c.command;
+        EXPECT_NE(r.output.find(c.error), std::string::npos) << c.command << "\n" << r.output;
+    }
 }
 
 TEST(PestSuite, UtilitiesRewriteTheControlFile)
