@@ -137,75 +137,47 @@ Problem StoreDevelopmentRates(const float (&v)[13], int s, CropTables& t)
     return {};
 }
 
-// Section 18: the thirteen growth values.
-void StoreGrowth(const float (&v)[13], int s, CropTables& t)
-{
-    float* dst[13] = {t.gsr, t.lwm, t.lws, t.wcg, t.tbs, t.top, t.gmn, t.caa, t.cax, t.ala, t.alx, t.wcp, t.rdr};
-    for (int c = 0; c < 13; ++c)
-        dst[c][s] = v[c];
-}
+// The columns each section copies as read into one per-slot field, in
+// column order; what a section reads otherwise is in StoreRow.
+using Column = float (CropTables::*)[CropTables::kSlots];
+using C = CropTables;
+const std::vector<Column> kPlainColumns[19] = {
+    {},
+    {},
+    {&C::pmaxn, &C::pnred, &C::pmnnit, &C::cnup2, &C::effn},
+    {&C::alnlw, &C::alnavl, &C::stnlw, &C::stnavl, &C::rtnlw, &C::prnlw, &C::pgntgt},
+    {&C::beta, &C::pmax, &C::cank},
+    {&C::drotol, &C::hfmax},
+    {&C::rq10, &C::r20},
+    {&C::pltmxt, &C::pltmnt, &C::pltopt, &C::cnst},
+    {&C::ratrsx, &C::ratrsn, &C::ratls, &C::ptlamx},
+    {&C::cvlbio, &C::sla1, &C::sla2},
+    {&C::gitemp, &C::giwat, &C::grmrat, &C::sdtmgm, &C::alnger, &C::stnger},
+    {&C::sdamax, &C::sdwmax, &C::sfreez},
+    {},
+    {&C::ahldg, &C::pcldg, &C::wdldg},
+    {&C::bgseed, &C::dtseed, &C::sdsvrt, &C::pgdvrt, &C::sddvrt},
+    {},
+    {},
+    {},
+    {&C::gsr, &C::lwm, &C::lws, &C::wcg, &C::tbs, &C::top, &C::gmn, &C::caa, &C::cax, &C::ala, &C::alx, &C::wcp,
+     &C::rdr},
+};
 
 // One row of `section` into slot s.
 Problem StoreRow(int section, const float (&v)[13], const int (&iv)[2], int s, CropTables& t)
 {
+    const std::vector<Column>& plain = kPlainColumns[section];
+    for (std::size_t c = 0; c < plain.size(); ++c)
+        (t.*plain[c])[s] = v[c];
     switch (section) {
     case 1: return StoreCanopy(v, s, t);
     case 2:
-        t.pmaxn[s] = v[0];
-        t.pnred[s] = v[1];
-        t.pmnnit[s] = v[2];
-        t.cnup2[s] = v[3];
-        t.effn[s] = v[4];
         t.ipltyp[s] = iv[0];
         t.vrnlz[s] = iv[1];
         break;
-    case 3:
-        t.alnlw[s] = v[0];
-        t.alnavl[s] = v[1];
-        t.stnlw[s] = v[2];
-        t.stnavl[s] = v[3];
-        t.rtnlw[s] = v[4];
-        t.prnlw[s] = v[5];
-        t.pgntgt[s] = v[6];
-        break;
-    case 4:
-        t.beta[s] = v[0];
-        t.pmax[s] = v[1] / 1000000.0f * 3600.0f;
-        t.cank[s] = v[2];
-        break;
-    case 5: t.drotol[s] = v[0]; t.hfmax[s] = v[1]; break;
-    case 6: t.rq10[s] = v[0]; t.r20[s] = v[1]; break;
-    case 7:
-        t.pltmxt[s] = v[0];
-        t.pltmnt[s] = v[1];
-        t.pltopt[s] = v[2];
-        t.cnst[s] = v[3];
-        break;
-    case 8:
-        t.ratrsx[s] = v[0];
-        t.ratrsn[s] = v[1];
-        t.ratls[s] = v[2];
-        t.ptlamx[s] = v[3];
-        break;
-    case 9: t.cvlbio[s] = v[0]; t.sla1[s] = v[1]; t.sla2[s] = v[2]; break;
-    case 10:
-        t.gitemp[s] = v[0];
-        t.giwat[s] = v[1];
-        t.grmrat[s] = v[2];
-        t.sdtmgm[s] = v[3];
-        t.alnger[s] = v[4];
-        t.stnger[s] = v[5];
-        break;
-    case 11: t.sdamax[s] = v[0]; t.sdwmax[s] = v[1]; t.sfreez[s] = v[2]; break;
+    case 4: t.pmax[s] = v[1] / 1000000.0f * 3600.0f; break;
     case 12: StoreTransitions(v, s, t); break;
-    case 13: t.ahldg[s] = v[0]; t.pcldg[s] = v[1]; t.wdldg[s] = v[2]; break;
-    case 14:
-        t.bgseed[s] = v[0];
-        t.dtseed[s] = v[1];
-        t.sdsvrt[s] = v[2];
-        t.pgdvrt[s] = v[3];
-        t.sddvrt[s] = v[4];
-        break;
     case 15:
         t.gddflg[s] = iv[0];
         for (int c = 0; c < 5; ++c)
@@ -216,7 +188,7 @@ Problem StoreRow(int section, const float (&v)[13], const int (&iv)[2], int s, C
             t.stend[s][c] = v[c];
         break;
     case 17: return StoreDevelopmentRates(v, s, t);
-    default: StoreGrowth(v, s, t); break;
+    default: break;
     }
     return {};
 }
