@@ -1,6 +1,7 @@
 #include "input/degradationmodifierspage.h"
 
 #include "input/pesticideparams.h"
+#include "input/pesticideslotexchange.h"
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
 
@@ -35,6 +36,17 @@ const DialogTemplate kModifiers{
         {P25::IDC_VMAX, Ctl::Edit, "", 0, Cell(10, 1)},
     }};
 
+// The depth radio stores the inverse of its index and is exchanged apart.
+const PesticideSlotFloat<P25> kFields[] = {
+    {P25::IDC_EA, &P25::m_ea, &CMasterp::ea},
+    {P25::IDC_EN, &P25::m_en, &CMasterp::en},
+    {P25::IDC_REFPH, &P25::m_refph, &CMasterp::refph},
+    {P25::IDC_THETAR, &P25::m_thetar, &CMasterp::thetar},
+    {P25::IDC_TMPR, &P25::m_tmpr, &CMasterp::tmpr},
+    {P25::IDC_WALKERB, &P25::m_walkerb, &CMasterp::walkerb},
+    {P25::IDC_VMAX, &P25::m_vmax, &CMasterp::vmax},
+};
+
 } // namespace
 
 CMyPropertyPage25::CMyPropertyPage25() : CPropertyPage(IDD, kModifiers) {}
@@ -43,13 +55,7 @@ bool CMyPropertyPage25::OnInitDialog()
 {
     const int s = EditedPesticideSlot();
     const CMasterp& p = g_masterp;
-    m_ea = p.ea[s];
-    m_en = p.en[s];
-    m_refph = p.refph[s];
-    m_thetar = p.thetar[s];
-    m_tmpr = p.tmpr[s];
-    m_walkerb = p.walkerb[s];
-    m_vmax = p.vmax[s];
+    LoadPesticideSlot(kFields, p, s, *this);
     m_depth = p.ipdep[s] == 0 ? 1 : 0;
 
     SetToolTip(IDC_EA, "Used for aerobic temperature adjustment == 54000");
@@ -71,13 +77,7 @@ bool CMyPropertyPage25::OnInitDialog()
 
 void CMyPropertyPage25::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_EA, m_ea);
-    DDX_Text(pDX, IDC_EN, m_en);
-    DDX_Text(pDX, IDC_REFPH, m_refph);
-    DDX_Text(pDX, IDC_THETAR, m_thetar);
-    DDX_Text(pDX, IDC_TMPR, m_tmpr);
-    DDX_Text(pDX, IDC_WALKERB, m_walkerb);
-    DDX_Text(pDX, IDC_VMAX, m_vmax);
+    ExchangePesticideSlot(kFields, pDX, *this);
     DDX_Radio(pDX, IDC_DEPTH_YES, m_depth);
 }
 
@@ -85,12 +85,6 @@ void CMyPropertyPage25::OnOK()
 {
     const int s = EditedPesticideSlot();
     CMasterp& p = g_masterp;
-    p.ea[s] = m_ea;
-    p.en[s] = m_en;
-    p.refph[s] = m_refph;
-    p.thetar[s] = m_thetar;
-    p.tmpr[s] = m_tmpr;
-    p.walkerb[s] = m_walkerb;
-    p.vmax[s] = m_vmax;
+    StorePesticideSlot(kFields, *this, s, p);
     p.ipdep[s] = m_depth == 0 ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "input/sorptionpage.h"
 
 #include "input/pesticideparams.h"
+#include "input/pesticideslotexchange.h"
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
 
@@ -41,25 +42,27 @@ const DialogTemplate kSorption{
         {P45::IDC_RDIF, Ctl::Edit, "", 0, Cell(12, 1)},
     }};
 
+const PesticideSlotFloat<P45> kFields[] = {
+    {P45::IDC_ANKOC, &P45::m_ankoc, &CMasterp::ankoc},
+    {P45::IDC_CATKOC, &P45::m_catkoc, &CMasterp::catkoc},
+    {P45::IDC_F, &P45::m_f, &CMasterp::f, nullptr, true, 0, 1},
+    {P45::IDC_FREUND, &P45::m_freund, &CMasterp::freund},
+    {P45::IDC_XKOC, &P45::m_xkoc, &CMasterp::xkoc},
+    {P45::IDC_XPKA, &P45::m_xpka, &CMasterp::xpka},
+    {P45::IDC_XPKB, &P45::m_xpkb, &CMasterp::xpkb},
+    {P45::IDC_RDIF, &P45::m_rdif, &CMasterp::rdif},
+    {P45::IDC_RK2, &P45::m_rk2, &CMasterp::rk2, StoredRk2},
+    {P45::IDC_XKOW, &P45::m_xkow, &CMasterp::xkow},
+    {P45::IDC_HALFBD, &P45::m_halfbd, &CMasterp::halfbd},
+};
+
 } // namespace
 
 CMyPropertyPage45::CMyPropertyPage45() : CPropertyPage(IDD, kSorption) {}
 
 bool CMyPropertyPage45::OnInitDialog()
 {
-    const int s = EditedPesticideSlot();
-    const CMasterp& p = g_masterp;
-    m_ankoc = p.ankoc[s];
-    m_catkoc = p.catkoc[s];
-    m_f = p.f[s];
-    m_freund = p.freund[s];
-    m_xkoc = p.xkoc[s];
-    m_xpka = p.xpka[s];
-    m_xpkb = p.xpkb[s];
-    m_rdif = p.rdif[s];
-    m_rk2 = p.rk2[s];
-    m_xkow = p.xkow[s];
-    m_halfbd = p.halfbd[s];
+    LoadPesticideSlot(kFields, g_masterp, EditedPesticideSlot(), *this);
 
     SetToolTip(IDC_ANKOC, "0 (0,10000)");
     SetToolTip(IDC_CATKOC, "0 (0,10000)");
@@ -77,33 +80,10 @@ bool CMyPropertyPage45::OnInitDialog()
 
 void CMyPropertyPage45::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_ANKOC, m_ankoc);
-    DDX_Text(pDX, IDC_CATKOC, m_catkoc);
-    DDX_Text(pDX, IDC_F, m_f);
-    DDV_MinMaxFloat(pDX, m_f, 0, 1);
-    DDX_Text(pDX, IDC_FREUND, m_freund);
-    DDX_Text(pDX, IDC_XKOC, m_xkoc);
-    DDX_Text(pDX, IDC_XPKA, m_xpka);
-    DDX_Text(pDX, IDC_XPKB, m_xpkb);
-    DDX_Text(pDX, IDC_RDIF, m_rdif);
-    DDX_Text(pDX, IDC_RK2, m_rk2);
-    DDX_Text(pDX, IDC_XKOW, m_xkow);
-    DDX_Text(pDX, IDC_HALFBD, m_halfbd);
+    ExchangePesticideSlot(kFields, pDX, *this);
 }
 
 void CMyPropertyPage45::OnOK()
 {
-    const int s = EditedPesticideSlot();
-    CMasterp& p = g_masterp;
-    p.ankoc[s] = m_ankoc;
-    p.catkoc[s] = m_catkoc;
-    p.f[s] = m_f;
-    p.freund[s] = m_freund;
-    p.xkoc[s] = m_xkoc;
-    p.xpka[s] = m_xpka;
-    p.xpkb[s] = m_xpkb;
-    p.rdif[s] = m_rdif;
-    p.rk2[s] = StoredRk2(m_rk2);
-    p.xkow[s] = m_xkow;
-    p.halfbd[s] = m_halfbd;
+    StorePesticideSlot(kFields, *this, EditedPesticideSlot(), g_masterp);
 }

@@ -216,3 +216,33 @@ TEST_F(PesticidePagesTest, ModifiersStoreTheDepthChoice)
     EXPECT_EQ(g_masterp.ipdep[1], 1);
     EXPECT_EQ(g_masterp.vmax[1], 12.0f);
 }
+
+// Values "%g" cannot show exactly, the depth choice on, an RK2 the OK rule
+// leaves as it is: opened and left with OK, every field of both pages is
+// byte for byte what it was.
+TEST_F(PesticidePagesTest, ModifiersAndSorptionGiveBackWhatTheyLoaded)
+{
+    float (CMasterp::*const fields[])[3] = {
+        &CMasterp::ea,   &CMasterp::en,   &CMasterp::refph, &CMasterp::thetar, &CMasterp::tmpr,
+        &CMasterp::walkerb, &CMasterp::vmax, &CMasterp::ankoc, &CMasterp::catkoc, &CMasterp::freund,
+        &CMasterp::xkoc, &CMasterp::xpka, &CMasterp::xpkb, &CMasterp::rdif, &CMasterp::xkow,
+        &CMasterp::halfbd, &CMasterp::f, &CMasterp::rk2,
+    };
+    float v = 1.0f / 3;
+    for (auto field : fields)
+        (g_masterp.*field)[1] = v *= 7.1234567f;
+    g_masterp.f[1] = 0.123456789f;
+    g_masterp.rk2[1] = 2.7182818f;
+    g_masterp.ipdep[1] = 1;
+    const CMasterp before = g_masterp;
+
+    auto sheet = std::make_unique<CMyPropertySheet5>();
+    ASSERT_TRUE(sheet->InitForTest());
+    ASSERT_TRUE(sheet->SetActivePage(&sheet->m_page25));
+    ASSERT_TRUE(sheet->SetActivePage(&sheet->m_page45));
+    ASSERT_TRUE(sheet->PressButton(PSBTN_OK));
+    for (auto field : fields)
+        EXPECT_EQ(std::memcmp(before.*field, g_masterp.*field, sizeof(float[3])), 0)
+            << (g_masterp.*field)[1] << " was " << (before.*field)[1];
+    EXPECT_EQ(std::memcmp(before.ipdep, g_masterp.ipdep, sizeof before.ipdep), 0);
+}
