@@ -53,8 +53,9 @@ std::unique_ptr<CDialog> Started(std::unique_ptr<CDialog> dlg)
 
 std::unique_ptr<CDialog> OpenQuick(TempDir& dir, const QuickEditorKind& kind, const char* preset, const char* file)
 {
-    if (!nivor::PathExists(dir.file("db")))
+    if (!nivor::PathExists(dir.file("db"))) {
         EXPECT_TRUE(nivor::MakeDirectory(dir.file("db")).ok);
+    }
     dir.write(std::string("db/") + preset, Source(preset));
     dir.write(kind.family.dataFile, file);
     return Started(std::make_unique<CQckCropEdit>(kind, dir.path(), dir.file("db"), false));

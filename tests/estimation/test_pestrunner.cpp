@@ -662,7 +662,8 @@ TEST_F(PestRunnerTest, AgentsUseTheNextFreePortWhenTheirsIsTaken)
     ::unsetenv("NIVOR_BEOPEST_WAIT_S");
     ::close(fd);
     ASSERT_TRUE(r.ok) << r.message << "\n" << readFile(file("pest/beopest32.log"));
-    if (held)
+    if (held) {
         EXPECT_GT(m_runner.m_nPort, 53412);
+    }
     EXPECT_TRUE(nivor::PathExists(file("pest/main.rmr")));
 }

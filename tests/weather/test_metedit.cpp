@@ -243,8 +243,9 @@ TEST_F(MetEditTest, SavingWhatWasCheckedWritesWhatTheGridHolds)
             g.setValue(first + 1, 7, "33.333333");
             if (verify)
                 Press(*dlg, dlg->Layout().verifyId);
-            if (editAfterCheck)
+            if (editAfterCheck) {
                 EXPECT_TRUE(dlg->Grid()->EditCell(first + 1, 7, "44.5"));
+            }
             Press(*dlg, IDOK);
             EXPECT_EQ(dlg->GetResult(), IDOK) << name;
             return Bytes(g_strEditFilePath);
