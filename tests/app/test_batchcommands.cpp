@@ -157,6 +157,10 @@ TEST_F(BatchProject, TheListsLightsAreTheProjectListsAndMarkAllRedTakesScenarios
     std::string met;
     ASSERT_TRUE(ReadFileBytes(Cwd() + "/Meteorology/Example.met", met).ok);
     ASSERT_TRUE(WriteFileAtomic(Cwd() + "/Meteorology/Example.met", met).ok);
+    // A fast machine writes both within one tick of the file clock: the save
+    // is dated a second later, as a user's would be.
+    const auto ran = std::filesystem::last_write_time(Cwd() + "/Loam Maize/cntrl.dat");
+    std::filesystem::last_write_time(Cwd() + "/Meteorology/Example.met", ran + std::chrono::seconds(1));
     images.clear();
     red.clear();
     showDialog(images, red);
