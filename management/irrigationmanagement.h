@@ -13,7 +13,7 @@
 // elsewhere) are first written from the record's rules.
 
 #include "management/irrigationconversion.h"
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 #include "platform/propertypage.h"
 
 #include <array>
