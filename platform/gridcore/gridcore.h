@@ -274,6 +274,7 @@ public:
 private:
     struct Row;
     struct Column;
+    struct FileReader; // a grid file's lines, read before the grid changes
 
     Row* rowAt(int row);              // nullptr when not stored
     const Row* rowAt(int row) const;

@@ -167,6 +167,214 @@ std::string GridCore::gridFileText(bool dataOnly) const
     return out;
 }
 
+// What a grid file holds, gathered line by line before the grid is touched,
+// so that a damaged file changes nothing. Each read... function takes one
+// line's fields and gives "" or what is wrong with the line.
+struct GridCore::FileReader {
+    // Runs of per-cell settings: kind (0 format, 1 lock, 2 colour), column, first row.
+    struct PendingRun {
+        int kind, col, row;
+        FormatPtr format;
+        int64_t value = 0;
+    };
+
+    int cols = -1, rows = -1;
+    bool formats = false, ended = false;
+    std::vector<Column> newCols;
+    std::map<int, std::string> rowHeaders;
+    std::vector<PendingRun> runs;
+    std::vector<std::pair<int, std::string>> rowTexts;
+
+    // Integers of the file: an optional minus and digits, nothing else.
+    static bool toInt(const std::string& s, int& v)
+    {
+        const std::string t = !s.empty() && s[0] == '-' ? s.substr(1) : s;
+        return AllDigits(t) && ParseInt(s, v) == NumberStatus::Ok;
+    }
+
+    static std::string readHeader(const std::string& line)
+    {
+        const std::string magic = kGridFileMagic;
+        if (line.compare(0, magic.size() + 1, magic + " ") != 0)
+            return "not a NIVOR2 grid file";
+        long long version = 0;
+        std::string vtext = line.substr(magic.size() + 1);
+        if (!AllDigits(vtext) || ParseLong(vtext, version) == NumberStatus::NotANumber || version < 1)
+            return "not a NIVOR2 grid file";
+        if (version > kGridFileVersion)
+            return "grid file version " + vtext.substr(0, 20) + " is newer than this program reads (" +
+                   std::to_string(kGridFileVersion) + ")";
+        return {};
+    }
+
+    std::string readSize(const std::vector<std::string>& f)
+    {
+        // A second size would leave rows already read outside the grid.
+        if (cols >= 0)
+            return "more than one \"size\" line";
+        if (f.size() != 3 || !toInt(f[1], cols) || !toInt(f[2], rows) || cols < 0 || rows < 0)
+            return "bad size line";
+        if (cols > kMaxGridCols || rows > kMaxGridRows)
+            return nivor::StrFormat("a grid of %d columns and %d rows is larger than this program "
+                                    "holds (%d columns, %d rows)",
+                                    cols, rows, kMaxGridCols, kMaxGridRows);
+        newCols.assign(size_t(cols) + 1, Column());
+        return {};
+    }
+
+    std::string readCol(const std::vector<std::string>& f)
+    {
+        int c, lock, align;
+        long long color = 0;
+        std::string why;
+        CellFormat fmt;
+        Column k;
+        if (f.size() != 8 + kFormatFields || !toInt(f[1], c) || c < 0 || c > cols || !toInt(f[2], lock) ||
+            !toInt(f[4], align) || align < 0 || align > 3 || !AllDigits(f[3]) ||
+            ParseLong(f[3], color) != NumberStatus::Ok || color > 0xFFFFFFFFLL || !ParseNumber(f[5], k.width) ||
+            k.width < 0 || k.width > kMaxGridColWidth || !Unescape(f[6], k.header) || !Unescape(f[7], k.formula))
+            return "bad column line";
+        if (!FieldsToFormat(f, 8, fmt, why))
+            return why;
+        k.lock = lock == 1;
+        k.color = WinColor(color);
+        k.align = CellAlign(align);
+        k.format = std::make_shared<const CellFormat>(fmt);
+        if (!k.formula.empty() && !Tokenise(k.formula, k.tokens))
+            return "bad formula \"" + k.formula.substr(0, 40) + (k.formula.size() > 40 ? "...\"" : "\"");
+        newCols[size_t(c)] = std::move(k);
+        return {};
+    }
+
+    std::string readRowHeader(const std::vector<std::string>& f)
+    {
+        int r;
+        std::string t;
+        if (f.size() != 3 || !toInt(f[1], r) || !Unescape(f[2], t))
+            return "bad row header line";
+        rowHeaders[r] = t;
+        return {};
+    }
+
+    std::string readRun(const std::vector<std::string>& f)
+    {
+        const std::string& tag = f[0];
+        PendingRun p;
+        p.kind = tag == "formatrun" ? 0 : tag == "lockrun" ? 1 : 2;
+        const size_t want = p.kind == 0 ? 4 + kFormatFields : 4;
+        long long v = 0;
+        int has = 0;
+        if (f.size() != want || !toInt(f[1], p.col) || !toInt(f[2], p.row) || p.col < 1 || p.col > cols ||
+            p.row < 1 || p.row > rows)
+            return "bad " + tag + " line";
+        if (p.kind == 0) {
+            CellFormat fmt;
+            std::string why;
+            if (!toInt(f[3], has) || has < 0 || has > 1)
+                return "bad " + tag + " line";
+            if (!FieldsToFormat(f, 4, fmt, why))
+                return why;
+            if (has)
+                p.format = std::make_shared<const CellFormat>(fmt);
+        } else {
+            const std::string& t = f[3];
+            const std::string digits = !t.empty() && t[0] == '-' ? t.substr(1) : t;
+            if (!AllDigits(digits) || ParseLong(t, v) != NumberStatus::Ok)
+                return "bad " + tag + " line";
+            if ((p.kind == 1 && (v < -1 || v > 1)) || (p.kind == 2 && (v < -1 || v > 0xFFFFFF)))
+                return "bad " + tag + " line";
+            p.value = v;
+        }
+        runs.push_back(std::move(p));
+        return {};
+    }
+
+    std::string readRow(const std::vector<std::string>& f)
+    {
+        int r;
+        if (f.size() < 2 || !toInt(f[1], r) || r < 1 || r > rows)
+            return "bad row line";
+        if (f.size() - 2 > size_t(cols))
+            return "more values than columns";
+        std::vector<std::string> vals;
+        for (size_t i = 2; i < f.size(); ++i) {
+            std::string v;
+            if (!Unescape(f[i], v))
+                return "bad escape in value";
+            vals.push_back(Sanitise(v));
+        }
+        rowTexts.emplace_back(r, JoinTabs(vals));
+        return {};
+    }
+
+    // One line after the first; "" when it reads.
+    std::string readLine(const std::string& line)
+    {
+        if (ended)
+            return line.empty() ? std::string() : "text after \"end\"";
+        std::vector<std::string> f = SplitTabs(line);
+        if (f.empty())
+            return "empty line";
+        const std::string& tag = f[0];
+        if (tag == "end") {
+            ended = true;
+            return {};
+        }
+        if (tag == "size")
+            return readSize(f);
+        if (cols < 0)
+            return "\"size\" must come first";
+        if (tag == "formats") {
+            formats = true;
+            return {};
+        }
+        if (tag == "col")
+            return readCol(f);
+        if (tag == "rowheader")
+            return readRowHeader(f);
+        if (tag == "formatrun" || tag == "lockrun" || tag == "colorrun")
+            return readRun(f);
+        if (tag == "row")
+            return readRow(f);
+        return "unknown line \"" + tag + "\"";
+    }
+
+    // Everything read: replaces the grid's shape, settings and values.
+    void replace(GridCore& g)
+    {
+        if (formats) {
+            g.m_cols = std::move(newCols);
+            g.m_rowHeaders = std::move(rowHeaders);
+            g.m_rows.clear();
+        } else {
+            g.m_cols.resize(size_t(cols) + 1);
+            for (Row& r : g.m_rows)
+                r.text.clear();
+            if (int(g.m_rows.size()) > rows)
+                g.m_rows.resize(size_t(rows));
+        }
+        g.m_maxCols = cols;
+        g.m_maxRows = rows;
+        for (Column& c : g.m_cols) {
+            c.formats = RunMap<FormatPtr>();
+            c.locks = RunMap<int8_t>();
+            c.colors = RunMap<int64_t>();
+        }
+        std::stable_sort(runs.begin(), runs.end(), [](const PendingRun& x, const PendingRun& y) { return x.row < y.row; });
+        for (PendingRun& p : runs) {
+            Column& c = g.m_cols[size_t(p.col)];
+            if (p.kind == 0)
+                c.formats.set(p.row, g.m_maxRows, p.format, nullptr);
+            else if (p.kind == 1)
+                c.locks.set(p.row, g.m_maxRows, int8_t(p.value), kNoLock);
+            else
+                c.colors.set(p.row, g.m_maxRows, p.value, kNoColor);
+        }
+        for (auto& [r, t] : rowTexts)
+            g.ensureRow(r).text.assign(t);
+    }
+};
+
 GridResult GridCore::loadGridFileText(const std::string& text, const std::string& name)
 {
     m_dataCols = -1;
@@ -177,174 +385,20 @@ GridResult GridCore::loadGridFileText(const std::string& text, const std::string
         res.error = nivor::StrFormat("%s:%zu: ", name.c_str(), line) + why;
         return res;
     };
-    const std::string magic = kGridFileMagic;
-    if (lines.empty() || lines[0].compare(0, magic.size() + 1, magic + " ") != 0)
+    if (lines.empty())
         return fail(1, "not a NIVOR2 grid file");
-    long long version = 0;
-    std::string vtext = lines[0].substr(magic.size() + 1);
-    if (!AllDigits(vtext) || ParseLong(vtext, version) == NumberStatus::NotANumber || version < 1)
-        return fail(1, "not a NIVOR2 grid file");
-    if (version > kGridFileVersion)
-        return fail(1, "grid file version " + vtext.substr(0, 20) + " is newer than this program reads (" +
-                           std::to_string(kGridFileVersion) + ")");
-
-    // Integers of the file: an optional minus and digits, nothing else.
-    auto toInt = [](const std::string& s, int& v) {
-        const std::string t = !s.empty() && s[0] == '-' ? s.substr(1) : s;
-        return AllDigits(t) && ParseInt(s, v) == NumberStatus::Ok;
-    };
-    int cols = -1, rows = -1;
-    bool formats = false, ended = false;
-    std::vector<Column> newCols;
-    std::map<int, std::string> rowHeaders;
-    // Runs of per-cell settings: kind (0 format, 1 lock, 2 colour), column, first row.
-    struct PendingRun {
-        int kind, col, row;
-        FormatPtr format;
-        int64_t value = 0;
-    };
-    std::vector<PendingRun> runs;
-    std::vector<std::pair<int, std::string>> rowTexts;
-    for (size_t li = 1; li < lines.size(); ++li) {
-        const size_t ln = li + 1;
-        if (ended) {
-            if (!lines[li].empty())
-                return fail(ln, "text after \"end\"");
-            continue;
-        }
-        std::vector<std::string> f = SplitTabs(lines[li]);
-        if (f.empty())
-            return fail(ln, "empty line");
-        const std::string& tag = f[0];
-        if (tag == "end") {
-            ended = true;
-            continue;
-        }
-        if (tag == "size") {
-            // A second size would leave rows already read outside the grid.
-            if (cols >= 0)
-                return fail(ln, "more than one \"size\" line");
-            if (f.size() != 3 || !toInt(f[1], cols) || !toInt(f[2], rows) || cols < 0 || rows < 0)
-                return fail(ln, "bad size line");
-            if (cols > kMaxGridCols || rows > kMaxGridRows)
-                return fail(ln, nivor::StrFormat("a grid of %d columns and %d rows is larger than this program "
-                                                 "holds (%d columns, %d rows)",
-                                                 cols, rows, kMaxGridCols, kMaxGridRows));
-            newCols.assign(size_t(cols) + 1, Column());
-            continue;
-        }
-        if (cols < 0)
-            return fail(ln, "\"size\" must come first");
-        if (tag == "formats") {
-            formats = true;
-        } else if (tag == "col") {
-            int c, lock, align;
-            long long color = 0;
-            std::string why;
-            CellFormat fmt;
-            Column k;
-            if (f.size() != 8 + kFormatFields || !toInt(f[1], c) || c < 0 || c > cols || !toInt(f[2], lock) ||
-                !toInt(f[4], align) || align < 0 || align > 3 || !AllDigits(f[3]) ||
-                ParseLong(f[3], color) != NumberStatus::Ok || color > 0xFFFFFFFFLL || !ParseNumber(f[5], k.width) ||
-                k.width < 0 || k.width > kMaxGridColWidth || !Unescape(f[6], k.header) || !Unescape(f[7], k.formula))
-                return fail(ln, "bad column line");
-            if (!FieldsToFormat(f, 8, fmt, why))
-                return fail(ln, why);
-            k.lock = lock == 1;
-            k.color = WinColor(color);
-            k.align = CellAlign(align);
-            k.format = std::make_shared<const CellFormat>(fmt);
-            if (!k.formula.empty() && !Tokenise(k.formula, k.tokens))
-                return fail(ln, "bad formula \"" + k.formula.substr(0, 40) + (k.formula.size() > 40 ? "...\"" : "\""));
-            newCols[size_t(c)] = std::move(k);
-        } else if (tag == "rowheader") {
-            int r;
-            std::string t;
-            if (f.size() != 3 || !toInt(f[1], r) || !Unescape(f[2], t))
-                return fail(ln, "bad row header line");
-            rowHeaders[r] = t;
-        } else if (tag == "formatrun" || tag == "lockrun" || tag == "colorrun") {
-            PendingRun p;
-            p.kind = tag == "formatrun" ? 0 : tag == "lockrun" ? 1 : 2;
-            const size_t want = p.kind == 0 ? 4 + kFormatFields : 4;
-            long long v = 0;
-            int has = 0;
-            if (f.size() != want || !toInt(f[1], p.col) || !toInt(f[2], p.row) || p.col < 1 || p.col > cols ||
-                p.row < 1 || p.row > rows)
-                return fail(ln, "bad " + tag + " line");
-            if (p.kind == 0) {
-                CellFormat fmt;
-                std::string why;
-                if (!toInt(f[3], has) || has < 0 || has > 1)
-                    return fail(ln, "bad " + tag + " line");
-                if (!FieldsToFormat(f, 4, fmt, why))
-                    return fail(ln, why);
-                if (has)
-                    p.format = std::make_shared<const CellFormat>(fmt);
-            } else {
-                const std::string& t = f[3];
-                const std::string digits = !t.empty() && t[0] == '-' ? t.substr(1) : t;
-                if (!AllDigits(digits) || ParseLong(t, v) != NumberStatus::Ok)
-                    return fail(ln, "bad " + tag + " line");
-                if ((p.kind == 1 && (v < -1 || v > 1)) || (p.kind == 2 && (v < -1 || v > 0xFFFFFF)))
-                    return fail(ln, "bad " + tag + " line");
-                p.value = v;
-            }
-            runs.push_back(std::move(p));
-        } else if (tag == "row") {
-            int r;
-            if (f.size() < 2 || !toInt(f[1], r) || r < 1 || r > rows)
-                return fail(ln, "bad row line");
-            if (f.size() - 2 > size_t(cols))
-                return fail(ln, "more values than columns");
-            std::vector<std::string> vals;
-            for (size_t i = 2; i < f.size(); ++i) {
-                std::string v;
-                if (!Unescape(f[i], v))
-                    return fail(ln, "bad escape in value");
-                vals.push_back(Sanitise(v));
-            }
-            rowTexts.emplace_back(r, JoinTabs(vals));
-        } else {
-            return fail(ln, "unknown line \"" + tag + "\"");
-        }
-    }
-    if (cols < 0)
+    if (std::string why = FileReader::readHeader(lines[0]); !why.empty())
+        return fail(1, why);
+    FileReader read;
+    for (size_t li = 1; li < lines.size(); ++li)
+        if (std::string why = read.readLine(lines[li]); !why.empty())
+            return fail(li + 1, why);
+    if (read.cols < 0)
         return fail(lines.size(), "no \"size\" line");
-    if (!ended)
+    if (!read.ended)
         return fail(lines.size(), "the file ends early (no \"end\" line)");
 
-    // Everything read: now replace the grid.
-    if (formats) {
-        m_cols = std::move(newCols);
-        m_rowHeaders = std::move(rowHeaders);
-        m_rows.clear();
-    } else {
-        m_cols.resize(size_t(cols) + 1);
-        for (Row& r : m_rows)
-            r.text.clear();
-        if (int(m_rows.size()) > rows)
-            m_rows.resize(size_t(rows));
-    }
-    m_maxCols = cols;
-    m_maxRows = rows;
-    for (Column& c : m_cols) {
-        c.formats = RunMap<FormatPtr>();
-        c.locks = RunMap<int8_t>();
-        c.colors = RunMap<int64_t>();
-    }
-    std::stable_sort(runs.begin(), runs.end(), [](const PendingRun& x, const PendingRun& y) { return x.row < y.row; });
-    for (PendingRun& p : runs) {
-        Column& c = m_cols[size_t(p.col)];
-        if (p.kind == 0)
-            c.formats.set(p.row, m_maxRows, p.format, nullptr);
-        else if (p.kind == 1)
-            c.locks.set(p.row, m_maxRows, int8_t(p.value), kNoLock);
-        else
-            c.colors.set(p.row, m_maxRows, p.value, kNoColor);
-    }
-    for (auto& [r, t] : rowTexts)
-        ensureRow(r).text.assign(t);
+    read.replace(*this);
     trimRows();
     m_sortOrder.clear();
     m_hasFormula = std::any_of(m_cols.begin(), m_cols.end(), [](const Column& c) { return !c.tokens.empty(); });
