@@ -1,6 +1,6 @@
 #include "input/shownfloats.h"
 
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 #include "shared/convert.h"
 
 void ShownFloats::Show(GridCore& grid, int col, int row, float value)

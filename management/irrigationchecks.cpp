@@ -1,7 +1,7 @@
 #include "management/irrigationchecks.h"
 
 #include "management/irrigationgrids.h"
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 #include "shared/convert.h"
 #include "shared/dates.h"
 #include "shared/irrigationrules.h"

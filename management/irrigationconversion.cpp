@@ -1,7 +1,7 @@
 #include "management/irrigationconversion.h"
 
 #include "management/irrigationgrids.h"
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterm.h"
 #include "shared/convert.h"

@@ -1,6 +1,6 @@
 #include "management/irrigationlimits.h"
 
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterm.h"
 #include "shared/convert.h"

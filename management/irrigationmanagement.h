@@ -15,7 +15,7 @@
 // instead, leaving the file as it is for its rule page to replace.
 
 #include "management/irrigationconversion.h"
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 #include "platform/propertypage.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "management/practicegrid.h"
 
 #include "management/operationdate.h"
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 #include "shared/convert.h"
 #include "shared/cropstate.h"
 #include "shared/workbenchdirs.h"

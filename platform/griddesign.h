@@ -13,7 +13,7 @@
 //       false,                                // Delete clears cells
 //   };
 
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "platform/gridfile.h"
 
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 #include "shared/fileio.h"
 
 bool SaveGridFile(const GridCore& grid, const std::string& path, bool dataOnly, std::string& error)

@@ -16,7 +16,7 @@
 // than the row maximum), so a 2,000,000-row grid scrolls over what it holds;
 // the spare grows as the user moves down into it (ensureRowShown).
 
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

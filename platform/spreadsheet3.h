@@ -16,7 +16,7 @@
 // user's actions (and for the matching calls that simulate them in tests),
 // not for changes made from code.
 
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 
 #include <QTableView>
 

@@ -11,7 +11,7 @@
 //   /fs1 /fs2  keep the current font as font 1 or 2;  /f1 /f2  use it again
 // Example footer: "/cPage #/p" prints "Page #3" centred.
 
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "runs/anatools.h"
 
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 #include "shared/anacolumns.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"

@@ -1,6 +1,6 @@
 #include "platform/fuzz/gridfuzzharness.h"
 
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fuzz/fuzzinput.h"

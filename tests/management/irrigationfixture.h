@@ -5,7 +5,7 @@
 // the weather period 2001-2005 and a fresh scenario folder as the current
 // directory. Put back afterwards.
 
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 
 #include "tempdir.h"
 

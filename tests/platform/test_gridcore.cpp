@@ -1,4 +1,4 @@
-#include "platform/gridcore.h"
+#include "platform/gridcore/gridcore.h"
 
 #include <gtest/gtest.h>
 

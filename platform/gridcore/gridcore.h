@@ -1,5 +1,5 @@
-#ifndef PLATFORM_GRIDCORE_H
-#define PLATFORM_GRIDCORE_H
+#ifndef PLATFORM_GRIDCORE_GRIDCORE_H
+#define PLATFORM_GRIDCORE_GRIDCORE_H
 
 // The widget-free heart of the spreadsheet grid CSpreadSheet3: cells, cell
 // types, locks, colours, counts, sorting, rows, clipboard text and grid
@@ -256,7 +256,7 @@ public:
     // Tab-separated text of rows 1..data × columns 1..data, value texts for
     // dates and combos as displayed, one line per row, LF.
     std::string tabText() const;
-    // Our grid file: see gridcore.cpp (kGridFileMagic) for the format.
+    // Our grid file: see gridfiletext.cpp for the format.
     std::string gridFileText(bool dataOnly) const;
     // Replaces the grid by a grid file; name is used in messages only.
     // A foreign or damaged file changes nothing.
@@ -274,6 +274,7 @@ public:
 private:
     struct Row;
     struct Column;
+    struct FileReader; // a grid file's lines, read before the grid changes
 
     Row* rowAt(int row);              // nullptr when not stored
     const Row* rowAt(int row) const;
