@@ -258,6 +258,6 @@ int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, co
     CDISTINPUT_RunSheet sheet(scenarioDir, scenarioName, "Run Distributed Input", parent, 0);
     const int result = sheet.DoModal();
     if (result != 0)
-        SaveStore006(scenarioDir);
+        CheckStore(SaveStore006(scenarioDir));
     return result;
 }
