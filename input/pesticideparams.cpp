@@ -82,9 +82,16 @@ void StoreDescriptive(DescriptiveValues& v, CMasterp& p, int s)
     p.xkh[s] = v.xkh;
     p.ipanc[s] = v.kind < 0 ? 0 : v.kind;
     if (v.kind <= 0) {
+        // A parent forms nothing. A compartment that already says so (no
+        // percentage, no process: 0 in a new slot, -1 once stored) keeps its
+        // bytes, so OK on an untouched slot leaves the file as it was.
         for (int c = 0; c < 4; ++c) {
-            (p.*kPercentFields[c])[s] = 0;
-            (p.*kProcessFields[c])[s] = -1;
+            float& percent = (p.*kPercentFields[c])[s];
+            int32_t& process = (p.*kProcessFields[c])[s];
+            if (percent == 0 && (process == 0 || process == -1))
+                continue;
+            percent = 0;
+            process = -1;
         }
         return;
     }

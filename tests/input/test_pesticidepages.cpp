@@ -65,7 +65,8 @@ TEST_F(PesticidePagesTest, DescriptivePageStoresParentsAndProducts)
         int processes[4];
         float percent[4];
     } cases[] = {
-        {"parent: no products", P15::IDC_PARENT, [](P15&) {}, {-1, -1, -1, -1}, {0, 0, 0, 0}},
+        // The leftover residue product is cleared; the others already held none.
+        {"parent: no products", P15::IDC_PARENT, [](P15&) {}, {0, -1, 0, 0}, {0, 0, 0, 0}},
         {"foliar 0 % with a process chosen", P15::IDC_DAUGHTER,
          [](P15& p) {
              p.GetDlgItemAs<CListBox>(P15::IDC_FOLIAR_LIST)->ClickItem(1);
@@ -120,6 +121,21 @@ TEST_F(PesticidePagesTest, DescriptivePageStoresParentsAndProducts)
         }
         EXPECT_EQ(g_masterp.ipanc[1], c.kind == P15::IDC_PARENT ? 0 : c.kind == P15::IDC_DAUGHTER ? 1 : 2);
         EXPECT_EQ(g_masterp.ipcode2[0], 0); // other slots untouched
+    }
+}
+
+// A parent's slot as a new store holds it (every code 0) or as a stored
+// parent holds it (-1): OK with no edit on any page gives back every byte.
+TEST_F(PesticidePagesTest, OkWithNoEditKeepsAParentSlotByteForByte)
+{
+    for (int32_t code : {0, -1}) {
+        SCOPED_TRACE(code);
+        SetUp();
+        for (auto field : {&CMasterp::ipcode, &CMasterp::ipcode2, &CMasterp::ipcode3, &CMasterp::ipcode4})
+            (g_masterp.*field)[1] = code;
+        const CMasterp before = g_masterp;
+        Run<P15>(&CMyPropertySheet5::m_page15, [](P15&) {});
+        EXPECT_EQ(std::memcmp(&before, &g_masterp, sizeof before), 0);
     }
 }
 

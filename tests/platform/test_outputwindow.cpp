@@ -7,9 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +90,10 @@ TEST(OutputWindow, CancelAndEscapeStopTheProgramAndTheWindowGoes)
             QWidget* w = windowTitled("long pest");
             auto* label = w ? w->findChild<QLabel*>() : nullptr;
             if (!label || !label->text().startsWith("Running long pest"))
+                return;
+            // Cancel once the program has spoken, or a busy machine may stop it before it could.
+            auto* text = w->findChild<QPlainTextEdit*>();
+            if (!text || !text->toPlainText().contains("iteration 1"))
                 return;
             running = label->text();
             press.stop();
