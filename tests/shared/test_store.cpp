@@ -208,19 +208,19 @@ TEST(Store, SaveThenLoadGivesBackTheSameBytes)
     ExpectRoundTrip<CDistInputSettings>(6, 7);
 }
 
-TEST(Store, GlobalsLoadFromTheCurrentFolderInAnySpelling)
+TEST(Store, GlobalsLoadFromTheScenarioFolderInAnySpelling)
 {
-    ScopedTempCwd cwd;
+    TempDir dir;
     Image im = Marked(4160);
-    cwd.dir().write("QVZZZZ.000", im.bytes());
+    dir.write("QVZZZZ.000", im.bytes());
     FillPattern(g_masterp, 9);
-    const StoreResult r = LoadStore000();
+    const StoreResult r = LoadStore000(dir.path());
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.count, 4160u);
     EXPECT_EQ(BytesOf(g_masterp), im.bytes());
-    ASSERT_TRUE(SaveStore000().ok);
-    EXPECT_EQ(cwd.dir().read("QVZZZZ.000"), im.bytes()); // the existing file, not a second one
-    EXPECT_FALSE(fs::exists(cwd.dir().file("qvzzzz.000")));
+    ASSERT_TRUE(SaveStore000(dir.path()).ok);
+    EXPECT_EQ(dir.read("QVZZZZ.000"), im.bytes()); // the existing file, not a second one
+    EXPECT_FALSE(fs::exists(dir.file("qvzzzz.000")));
     EXPECT_EQ(StorePath(".", 5), "qvzzzz.005");
 }
 
