@@ -35,23 +35,36 @@ const DialogTemplate kResidue{
         {P12::IDC_STANDING_MASS, Ctl::Edit, "", 0, Cell(12, 1)},
     }};
 
+// The page's edits and the fields of g_masterp they show, with the largest
+// value each accepts (the smallest is 0): one table loads, exchanges and stores.
+struct ResidueField {
+    int id;
+    float P12::*member;
+    float CMasterp::*field;
+    float max;
+};
+
+const ResidueField kFields[] = {
+    {P12::IDC_MASS, &P12::m_mass, &CMasterp::rm, 1000},
+    {P12::IDC_COVER_FACTOR, &P12::m_coverFactor, &CMasterp::residueCoverFactor, 10},
+    {P12::IDC_AGE, &P12::m_age, &CMasterp::resage, 1000},
+    {P12::IDC_HEIGHT, &P12::m_height, &CMasterp::hr, 1000},
+    {P12::IDC_CN, &P12::m_cn, &CMasterp::rcn, 1000},
+    {P12::IDC_CP, &P12::m_cp, &CMasterp::residueCpRatio, 1000},
+    {P12::IDC_DECOMPOSITION, &P12::m_decomposition, &CMasterp::worm, 100},
+    {P12::IDC_STEM_AREA, &P12::m_stemArea, &CMasterp::ressai, 100},
+    {P12::IDC_STANDING_HEIGHT, &P12::m_standingHeight, &CMasterp::resstht, 9999},
+    {P12::IDC_STANDING_MASS, &P12::m_standingMass, &CMasterp::resstmass, 1000},
+};
+
 } // namespace
 
 CMyPropertyPage12::CMyPropertyPage12() : CPropertyPage(IDD, kResidue) {}
 
 bool CMyPropertyPage12::OnInitDialog()
 {
-    const CMasterp& p = g_masterp;
-    m_mass = p.rm;
-    m_coverFactor = p.residueCoverFactor;
-    m_age = p.resage;
-    m_height = p.hr;
-    m_cn = p.rcn;
-    m_cp = p.residueCpRatio;
-    m_decomposition = p.worm;
-    m_stemArea = p.ressai;
-    m_standingHeight = p.resstht;
-    m_standingMass = p.resstmass;
+    for (const ResidueField& f : kFields)
+        this->*f.member = g_masterp.*f.field;
     CPropertyPage::OnInitDialog();
     SetToolTip(IDC_MASS, " Enter the total dry mass of the surface residue (MT/ha)");
     SetToolTip(IDC_COVER_FACTOR, " This number should match one of the values to the right");
@@ -67,21 +80,9 @@ bool CMyPropertyPage12::OnInitDialog()
 
 void CMyPropertyPage12::DoDataExchange(CDataExchange* pDX)
 {
-    struct Field {
-        int id;
-        float& value;
-        float max;
-    };
-    const Field fields[] = {
-        {IDC_MASS, m_mass, 1000},           {IDC_COVER_FACTOR, m_coverFactor, 10},
-        {IDC_AGE, m_age, 1000},             {IDC_HEIGHT, m_height, 1000},
-        {IDC_CN, m_cn, 1000},               {IDC_CP, m_cp, 1000},
-        {IDC_DECOMPOSITION, m_decomposition, 100}, {IDC_STEM_AREA, m_stemArea, 100},
-        {IDC_STANDING_HEIGHT, m_standingHeight, 9999}, {IDC_STANDING_MASS, m_standingMass, 1000},
-    };
-    for (const Field& f : fields) {
-        DDX_Text(pDX, f.id, f.value);
-        DDV_MinMaxFloat(pDX, f.value, 0, f.max);
+    for (const ResidueField& f : kFields) {
+        DDX_Text(pDX, f.id, this->*f.member);
+        DDV_MinMaxFloat(pDX, this->*f.member, 0, f.max);
     }
 }
 
@@ -89,17 +90,8 @@ bool CMyPropertyPage12::OnApply()
 {
     if (!UpdateData(true))
         return false;
-    CMasterp& p = g_masterp;
-    p.rm = m_mass;
-    p.residueCoverFactor = m_coverFactor;
-    p.resage = m_age;
-    p.hr = m_height;
-    p.rcn = m_cn;
-    p.residueCpRatio = m_cp;
-    p.worm = m_decomposition;
-    p.ressai = m_stemArea;
-    p.resstht = m_standingHeight;
-    p.resstmass = m_standingMass;
+    for (const ResidueField& f : kFields)
+        g_masterp.*f.field = this->*f.member;
     CPropertyPage::OnOK();
     return true;
 }

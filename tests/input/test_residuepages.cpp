@@ -299,6 +299,25 @@ TEST_F(ResiduePagesTest, SurfaceResiduePageRangesAndCoverFactorRadios)
         EXPECT_EQ(again.m_page12.IsDlgButtonChecked(id), BST_UNCHECKED);
 }
 
+// Values "%g" cannot show exactly, each field its own: opened and left with
+// OK, every field is what it was, so no field is shown or stored in another's place.
+TEST_F(ResiduePagesTest, SurfaceResiduePageGivesBackWhatItLoaded)
+{
+    float CMasterp::*const fields[] = {&CMasterp::rm,     &CMasterp::residueCoverFactor, &CMasterp::resage,
+                                       &CMasterp::hr,     &CMasterp::rcn,                &CMasterp::residueCpRatio,
+                                       &CMasterp::worm,   &CMasterp::ressai,             &CMasterp::resstht,
+                                       &CMasterp::resstmass};
+    float v = 0.1234567f;
+    for (auto field : fields)
+        g_masterp.*field = v *= 1.7f;
+    const CMasterp before = g_masterp;
+    ASSERT_TRUE(m_sheet.InitForTest());
+    ASSERT_TRUE(m_sheet.SetActivePage(1));
+    ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
+    for (auto field : fields)
+        EXPECT_EQ(g_masterp.*field, before.*field);
+}
+
 // The nutrient-equilibrium wizard on its own --------------------------------------
 
 TEST(ResEqValues, FirstWetCyclePhaseIsMidMonthLessHalfACycle)
