@@ -1,5 +1,8 @@
 #include "platform/plot3dwidget.h"
 
+#include "platform/chartcolor.h"
+#include "platform/controls.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,14 +13,10 @@
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-QColor qcolor(const ChartRgb& c)
-{
-    return QColor(c.r, c.g, c.b);
-}
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+constexpr double kFloorY = -0.8;   // the floor's height in model space
+constexpr double kTickEdge = 1.15; // tick labels stand just beyond the floor's edge
+const QColor kAxisColor(0, 128, 128);
+
 QString number(double v)
 {
     return QString::number(v, 'g', 4);
@@ -102,158 +101,219 @@ void Plot3DWidget::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::white);
-    const Chart3D& s = m_desc.surface;
+    drawTitles(p);
+    drawFloor(p);
+    if (m_desc.surface.type == 1) {
+        drawFaces(p, surfaceFaces(), QPen(Qt::white, 0.8));
+        drawSurfaceLines(p);
+    } else {
+        drawFaces(p, barFaces(), QPen(QColor(40, 40, 40), 0.5));
+    }
+    // Axes and labels over the data, so that none is hidden.
+    drawValueAxis(p);
+    drawTickLabels(p);
+    drawAxisTitles(p);
+}
 
-    // Titles.
+bool Plot3DWidget::drawn(int subset, int point) const
+{
+    const Chart3D& s = m_desc.surface;
+    return s.zDrawn[static_cast<size_t>(subset) * s.points + point];
+}
+
+QColor Plot3DWidget::surfaceColor() const
+{
+    const Chart3D& s = m_desc.surface;
+    return s.subsetColors.empty() ? QColor(Qt::red) : ChartColor(s.subsetColors[0]);
+}
+
+double Plot3DWidget::nearEdgeX() const
+{
+    return depth({1, kFloorY, 0}) > depth({-1, kFloorY, 0}) ? kTickEdge : -kTickEdge;
+}
+
+double Plot3DWidget::nearEdgeZ() const
+{
+    return depth({0, kFloorY, 1}) > depth({0, kFloorY, -1}) ? kTickEdge : -kTickEdge;
+}
+
+void Plot3DWidget::drawTitles(QPainter& p) const
+{
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPointSize(11);
     p.setFont(titleFont);
     p.setPen(Qt::black);
-    p.drawText(QRectF(0, 6, width(), 22), Qt::AlignCenter, qs(m_desc.title));
+    p.drawText(QRectF(0, 6, width(), 22), Qt::AlignCenter, ToQ(m_desc.title));
+    p.setFont(smallFont());
+    p.drawText(QRectF(0, 28, width(), 18), Qt::AlignCenter, ToQ(m_desc.subtitle));
+}
+
+QFont Plot3DWidget::smallFont() const
+{
     QFont small = font();
     small.setPointSize(8);
-    p.setFont(small);
-    p.drawText(QRectF(0, 28, width(), 18), Qt::AlignCenter, qs(m_desc.subtitle));
+    return small;
+}
 
-    // Floor and back walls (grey), with grid lines along the points and subsets.
-    const double floorY = -0.8;
-    auto corner = [&](double x, double y, double z) { return project({x, y, z}); };
-    QPolygonF floor{corner(-1, floorY, -1), corner(1, floorY, -1), corner(1, floorY, 1), corner(-1, floorY, 1)};
-    p.setPen(QPen(QColor(0, 128, 128), 1));
+// Floor (grey), with grid lines along the points and subsets.
+void Plot3DWidget::drawFloor(QPainter& p) const
+{
+    const Chart3D& s = m_desc.surface;
+    const QPolygonF floor{project({-1, kFloorY, -1}), project({1, kFloorY, -1}), project({1, kFloorY, 1}),
+                          project({-1, kFloorY, 1})};
+    p.setPen(QPen(kAxisColor, 1));
     p.setBrush(QColor(228, 228, 228));
     p.drawPolygon(floor);
     p.setPen(QPen(QColor(200, 200, 200), 0.8));
     for (int i = 0; i < s.points; ++i) {
         const double x = along(i, s.points);
-        p.drawLine(corner(x, floorY, -1), corner(x, floorY, 1));
+        p.drawLine(project({x, kFloorY, -1}), project({x, kFloorY, 1}));
     }
     for (int k = 0; k < s.subsets; ++k) {
         const double z = along(k, s.subsets);
-        p.drawLine(corner(-1, floorY, z), corner(1, floorY, z));
+        p.drawLine(project({-1, kFloorY, z}), project({1, kFloorY, z}));
     }
-    // Faces, far ones first.
-    struct Face {
-        QPolygonF poly;
-        double depth;
-        QColor color;
-    };
+}
+
+// One face per cell whose four corners have values; higher cells are a
+// deeper shade of the surface's colour.
+std::vector<Plot3DWidget::Face> Plot3DWidget::surfaceFaces() const
+{
+    const Chart3D& s = m_desc.surface;
+    const QColor base = surfaceColor();
     std::vector<Face> faces;
-    auto drawn = [&](int k, int i) { return s.zDrawn[static_cast<size_t>(k) * s.points + i]; };
-    if (s.type == 1) {
-        const QColor base = s.subsetColors.empty() ? QColor(Qt::red) : qcolor(s.subsetColors[0]);
-        for (int k = 0; k + 1 < s.subsets; ++k)
-            for (int i = 0; i + 1 < s.points; ++i) {
-                if (!drawn(k, i) || !drawn(k + 1, i) || !drawn(k, i + 1) || !drawn(k + 1, i + 1))
-                    continue;
-                const Vec3 v[4] = {model(k, i, s.zAt(k, i)), model(k, i + 1, s.zAt(k, i + 1)),
-                                   model(k + 1, i + 1, s.zAt(k + 1, i + 1)), model(k + 1, i, s.zAt(k + 1, i))};
-                QPolygonF poly;
-                double dsum = 0, height = 0;
-                for (const Vec3& x : v) {
-                    poly << project(x);
-                    dsum += depth(x);
-                    height += x.y;
-                }
-                // Higher values are drawn in a deeper red.
-                const double t = std::clamp((height / 4 / 0.8 + 1) / 2, 0.0, 1.0);
-                faces.push_back({poly, dsum / 4, QColor::fromHsvF(base.hsvHueF(), 0.25 + 0.75 * t, 1.0)});
+    for (int k = 0; k + 1 < s.subsets; ++k)
+        for (int i = 0; i + 1 < s.points; ++i) {
+            if (!drawn(k, i) || !drawn(k + 1, i) || !drawn(k, i + 1) || !drawn(k + 1, i + 1))
+                continue;
+            const Vec3 v[4] = {model(k, i, s.zAt(k, i)), model(k, i + 1, s.zAt(k, i + 1)),
+                               model(k + 1, i + 1, s.zAt(k + 1, i + 1)), model(k + 1, i, s.zAt(k + 1, i))};
+            QPolygonF poly;
+            double dsum = 0, height = 0;
+            for (const Vec3& x : v) {
+                poly << project(x);
+                dsum += depth(x);
+                height += x.y;
             }
-        std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth < b.depth; });
-        p.setPen(QPen(Qt::white, 0.8));
-        for (const Face& f : faces) {
-            p.setBrush(f.color);
-            p.drawPolygon(f.poly);
+            const double t = std::clamp((height / 4 / 0.8 + 1) / 2, 0.0, 1.0);
+            faces.push_back({poly, dsum / 4, QColor::fromHsvF(base.hsvHueF(), 0.25 + 0.75 * t, 1.0)});
         }
-        // Lines for grids too thin for faces (one subset or one point).
-        if (s.subsets < 2 || s.points < 2) {
-            p.setPen(QPen(base, 2));
-            for (int k = 0; k < s.subsets; ++k)
-                for (int i = 0; i + 1 < s.points; ++i)
-                    if (drawn(k, i) && drawn(k, i + 1))
-                        p.drawLine(valuePosition(k, i), valuePosition(k, i + 1));
-            for (int i = 0; i < s.points; ++i)
-                for (int k = 0; k + 1 < s.subsets; ++k)
-                    if (drawn(k, i) && drawn(k + 1, i))
-                        p.drawLine(valuePosition(k, i), valuePosition(k + 1, i));
+    return faces;
+}
+
+// Five faces per bar (top and sides), each bar standing on zero.
+std::vector<Plot3DWidget::Face> Plot3DWidget::barFaces() const
+{
+    const Chart3D& s = m_desc.surface;
+    std::vector<Face> faces;
+    const double halfX = 0.7 / std::max(1, s.points);
+    const double halfZ = 0.7 / std::max(1, s.subsets);
+    const double zeroY = model(0, 0, std::clamp(0.0, m_zMin, m_zMax)).y;
+    for (int k = 0; k < s.subsets; ++k)
+        for (int i = 0; i < s.points; ++i) {
+            if (!drawn(k, i))
+                continue;
+            const Vec3 c = model(k, i, s.zAt(k, i));
+            const QColor col = k < static_cast<int>(s.subsetColors.size()) ? ChartColor(s.subsetColors[k]) : QColor(Qt::blue);
+            const double y0 = std::min(zeroY, c.y), y1 = std::max(zeroY, c.y);
+            const double x0 = c.x - halfX, x1 = c.x + halfX, z0 = c.z - halfZ, z1 = c.z + halfZ;
+            auto quad = [&](Vec3 a, Vec3 b, Vec3 cc, Vec3 dd, QColor shade) {
+                QPolygonF poly{project(a), project(b), project(cc), project(dd)};
+                faces.push_back({poly, (depth(a) + depth(b) + depth(cc) + depth(dd)) / 4, shade});
+            };
+            quad({x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, col.lighter(120));
+            quad({x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}, col);
+            quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, col);
+            quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, col.darker(130));
+            quad({x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}, col.darker(130));
         }
-    } else {
-        const double halfX = 0.7 / std::max(1, s.points);
-        const double halfZ = 0.7 / std::max(1, s.subsets);
-        const double zeroY = model(0, 0, std::clamp(0.0, m_zMin, m_zMax)).y;
-        for (int k = 0; k < s.subsets; ++k)
-            for (int i = 0; i < s.points; ++i) {
-                if (!drawn(k, i))
-                    continue;
-                const Vec3 c = model(k, i, s.zAt(k, i));
-                const QColor col = k < static_cast<int>(s.subsetColors.size()) ? qcolor(s.subsetColors[k]) : QColor(Qt::blue);
-                const double y0 = std::min(zeroY, c.y), y1 = std::max(zeroY, c.y);
-                const double x0 = c.x - halfX, x1 = c.x + halfX, z0 = c.z - halfZ, z1 = c.z + halfZ;
-                auto quad = [&](Vec3 a, Vec3 b, Vec3 cc, Vec3 dd, QColor shade) {
-                    QPolygonF poly{project(a), project(b), project(cc), project(dd)};
-                    faces.push_back({poly, (depth(a) + depth(b) + depth(cc) + depth(dd)) / 4, shade});
-                };
-                quad({x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, col.lighter(120));
-                quad({x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}, col);
-                quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, col);
-                quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, col.darker(130));
-                quad({x1, y0, z0}, {x1, y0, z1}, {x1, y1, z1}, {x1, y1, z0}, col.darker(130));
-            }
-        std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth < b.depth; });
-        p.setPen(QPen(QColor(40, 40, 40), 0.5));
-        for (const Face& f : faces) {
-            p.setBrush(f.color);
-            p.drawPolygon(f.poly);
-        }
+    return faces;
+}
+
+// Far faces first, so that near ones cover them.
+void Plot3DWidget::drawFaces(QPainter& p, std::vector<Face> faces, const QPen& edge) const
+{
+    std::sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth < b.depth; });
+    p.setPen(edge);
+    for (const Face& f : faces) {
+        p.setBrush(f.color);
+        p.drawPolygon(f.poly);
     }
-    // Axes and labels over the data, so that none is hidden.
+}
+
+// Lines for grids too thin for faces (one subset or one point).
+void Plot3DWidget::drawSurfaceLines(QPainter& p) const
+{
+    const Chart3D& s = m_desc.surface;
+    if (s.subsets >= 2 && s.points >= 2)
+        return;
+    p.setPen(QPen(surfaceColor(), 2));
+    for (int k = 0; k < s.subsets; ++k)
+        for (int i = 0; i + 1 < s.points; ++i)
+            if (drawn(k, i) && drawn(k, i + 1))
+                p.drawLine(valuePosition(k, i), valuePosition(k, i + 1));
+    for (int i = 0; i < s.points; ++i)
+        for (int k = 0; k + 1 < s.subsets; ++k)
+            if (drawn(k, i) && drawn(k + 1, i))
+                p.drawLine(valuePosition(k, i), valuePosition(k + 1, i));
+}
+
+// The value axis up the far back corner, with five ticks.
+void Plot3DWidget::drawValueAxis(QPainter& p) const
+{
     const Vec3 farCorner = depth({-1, 0, -1}) < depth({1, 0, -1}) ? Vec3{-1, 0, -1} : Vec3{1, 0, -1};
-    p.setPen(QPen(QColor(0, 128, 128), 1.2));
-    p.drawLine(corner(farCorner.x, floorY, farCorner.z), corner(farCorner.x, 0.8, farCorner.z));
+    p.setPen(QPen(kAxisColor, 1.2));
+    p.drawLine(project({farCorner.x, kFloorY, farCorner.z}), project({farCorner.x, 0.8, farCorner.z}));
     p.setPen(Qt::black);
+    p.setFont(smallFont());
     for (int t = 0; t <= 4; ++t) {
         const double v = m_zMin + (m_zMax - m_zMin) * t / 4.0;
-        const QPointF at = corner(farCorner.x, -0.8 + 1.6 * t / 4.0, farCorner.z);
+        const QPointF at = project({farCorner.x, -0.8 + 1.6 * t / 4.0, farCorner.z});
         p.drawLine(at, at + QPointF(-5, 0));
         p.drawText(QRectF(at.x() - 66, at.y() - 8, 58, 16), Qt::AlignRight | Qt::AlignVCenter, number(v));
     }
+}
 
-    // Tick labels: points along the near x edge, subsets along the near z edge.
-    const bool nearZPositive = depth({0, floorY, 1}) > depth({0, floorY, -1});
-    const bool nearXPositive = depth({1, floorY, 0}) > depth({-1, floorY, 0});
-    const double edgeZ = nearZPositive ? 1.15 : -1.15;
-    const double edgeX = nearXPositive ? 1.15 : -1.15;
+// Points along the near x edge, subsets along the near z edge; at most
+// about eight labels on each.
+void Plot3DWidget::drawTickLabels(QPainter& p) const
+{
+    const Chart3D& s = m_desc.surface;
+    const double edgeX = nearEdgeX(), edgeZ = nearEdgeZ();
+    auto label = [&s](const std::vector<std::string>& texts, const std::vector<double>& values, int at) {
+        if (s.type == 2)
+            return at < static_cast<int>(texts.size()) ? ToQ(texts[at]) : QString();
+        return at < static_cast<int>(values.size()) ? number(values[at]) : QString();
+    };
     const int pointStep = std::max(1, s.points / 8), subsetStep = std::max(1, s.subsets / 8);
     for (int i = 0; i < s.points; i += pointStep) {
-        const double x = along(i, s.points);
-        const QString label = s.type == 2 ? (i < static_cast<int>(s.pointLabels.size()) ? qs(s.pointLabels[i]) : QString())
-                                          : (i < static_cast<int>(s.pointValues.size()) ? number(s.pointValues[i]) : QString());
-        const QPointF at = corner(x, floorY, edgeZ);
-        p.drawText(QRectF(at.x() - 40, at.y() - 8, 80, 16), Qt::AlignCenter, label);
+        const QPointF at = project({along(i, s.points), kFloorY, edgeZ});
+        p.drawText(QRectF(at.x() - 40, at.y() - 8, 80, 16), Qt::AlignCenter, label(s.pointLabels, s.pointValues, i));
     }
     for (int k = 0; k < s.subsets; k += subsetStep) {
-        const double z = along(k, s.subsets);
-        const QString label = s.type == 2 ? (k < static_cast<int>(s.subsetLabels.size()) ? qs(s.subsetLabels[k]) : QString())
-                                          : (k < static_cast<int>(s.subsetValues.size()) ? number(s.subsetValues[k]) : QString());
-        const QPointF at = corner(edgeX, floorY, z);
-        p.drawText(QRectF(at.x() - 40, at.y() - 8, 80, 16), Qt::AlignCenter, label);
+        const QPointF at = project({edgeX, kFloorY, along(k, s.subsets)});
+        p.drawText(QRectF(at.x() - 40, at.y() - 8, 80, 16), Qt::AlignCenter, label(s.subsetLabels, s.subsetValues, k));
     }
-    // Axis titles.
+}
+
+void Plot3DWidget::drawAxisTitles(QPainter& p) const
+{
+    const Chart3D& s = m_desc.surface;
     QFont axisFont = font();
     axisFont.setBold(true);
     axisFont.setPointSize(9);
     p.setFont(axisFont);
-    const QPointF pointTitle = corner(0, floorY, edgeZ * 1.25);
-    p.drawText(QRectF(pointTitle.x() - 120, pointTitle.y() - 2, 240, 18), Qt::AlignCenter, qs(s.pointAxisLabel));
-    const QPointF subsetTitle = corner(edgeX * 1.3, floorY, 0);
-    p.drawText(QRectF(subsetTitle.x() - 120, subsetTitle.y() - 2, 240, 18), Qt::AlignCenter, qs(s.subsetAxisLabel));
+    const QPointF pointTitle = project({0, kFloorY, nearEdgeZ() * 1.25});
+    p.drawText(QRectF(pointTitle.x() - 120, pointTitle.y() - 2, 240, 18), Qt::AlignCenter, ToQ(s.pointAxisLabel));
+    const QPointF subsetTitle = project({nearEdgeX() * 1.3, kFloorY, 0});
+    p.drawText(QRectF(subsetTitle.x() - 120, subsetTitle.y() - 2, 240, 18), Qt::AlignCenter, ToQ(s.subsetAxisLabel));
     // The value axis title runs up the left side, clear of the surface.
     p.save();
     p.translate(14, height() / 2.0);
     p.rotate(-90);
-    p.drawText(QRectF(-height() / 2.0, -8, height(), 18), Qt::AlignCenter, qs(s.valueAxisLabel));
+    p.drawText(QRectF(-height() / 2.0, -8, height(), 18), Qt::AlignCenter, ToQ(s.valueAxisLabel));
     p.restore();
-
 }
 
 void Plot3DWidget::mousePressEvent(QMouseEvent* e)
@@ -287,7 +347,7 @@ void Plot3DWidget::mouseReleaseEvent(QMouseEvent* e)
     double best = 12.0 * 12.0;
     for (int k = 0; k < s.subsets; ++k)
         for (int i = 0; i < s.points; ++i) {
-            if (!s.zDrawn[static_cast<size_t>(k) * s.points + i])
+            if (!drawn(k, i))
                 continue;
             const QPointF d = valuePosition(k, i) - at;
             const double d2 = d.x() * d.x() + d.y() * d.y();

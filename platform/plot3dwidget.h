@@ -8,8 +8,15 @@
 
 #include "platform/chartdata.h"
 
+#include <QColor>
 #include <QPointF>
+#include <QPolygonF>
 #include <QWidget>
+
+#include <vector>
+
+class QPainter;
+class QPen;
 
 class Plot3DWidget : public QWidget {
     Q_OBJECT
@@ -46,6 +53,28 @@ private:
     QPointF project(const Vec3& v) const;
     double depth(const Vec3& v) const;
     QRectF plotArea() const;
+    bool drawn(int subset, int point) const;
+    QColor surfaceColor() const;
+    QFont smallFont() const;
+    // The x and z of the floor edges nearest the viewer, where tick labels go.
+    double nearEdgeX() const;
+    double nearEdgeZ() const;
+
+    // Painting, in this order: later parts cover earlier ones.
+    struct Face {
+        QPolygonF poly;
+        double depth; // larger = nearer the viewer
+        QColor color;
+    };
+    void drawTitles(QPainter& p) const;
+    void drawFloor(QPainter& p) const;
+    std::vector<Face> surfaceFaces() const;
+    std::vector<Face> barFaces() const;
+    void drawFaces(QPainter& p, std::vector<Face> faces, const QPen& edge) const;
+    void drawSurfaceLines(QPainter& p) const;
+    void drawValueAxis(QPainter& p) const;
+    void drawTickLabels(QPainter& p) const;
+    void drawAxisTitles(QPainter& p) const;
 
     ChartDescription m_desc;
     double m_yaw = 35.0;

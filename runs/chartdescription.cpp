@@ -144,6 +144,14 @@ ChartBuildResult fail(const std::string& why)
     return r;
 }
 
+ChartBuildResult built(ChartDescription chart)
+{
+    ChartBuildResult r;
+    r.ok = true;
+    r.chart = std::move(chart);
+    return r;
+}
+
 // Subsets of `points` rows each that n rows fill, the last one partly:
 // further subsets would have no row to draw.
 size_t SubsetsOfRows(int n, int points)
@@ -224,30 +232,39 @@ ChartBuildResult build3D(const PlotRequest& req)
         s.z[i] = zs[i];
         s.zDrawn[i] = zs[i] != kMissing;
     }
-    ChartBuildResult r;
-    r.ok = true;
-    r.chart = std::move(c);
-    return r;
+    return built(std::move(c));
 }
 
-ChartBuildResult build2D(const PlotRequest& req)
+// Subsets a 2-D chart draws: the 1:1 chart draws its first only.
+int SubsetCount(const QVSubPlotInfo& info)
+{
+    return info.plotType == 12 ? 1 : info.totalSeries();
+}
+
+// Why a 2-D request cannot be charted: a series list out of range, or fewer
+// column files or labels than the x column and the subsets need; "" when it can.
+std::string RequestProblem2D(const PlotRequest& req)
+{
+    const QVSubPlotInfo& info = req.info;
+    for (int l = 0; l < kSeriesLists; ++l)
+        if (info.seriesCount[l] < 0 || info.seriesCount[l] > kMaxSeriesColumns)
+            return StrFormat("The chart \"%s\" has %d columns in series list %d; a list holds 0 to %d.",
+                             text(info.title).c_str(), info.seriesCount[l], l + 1, kMaxSeriesColumns);
+    const int subsets = SubsetCount(info);
+    if (static_cast<int>(req.files.size()) < subsets + 1)
+        return StrFormat("The chart \"%s\" needs %d column files; the request names %d.", text(info.title).c_str(),
+                         subsets + 1, static_cast<int>(req.files.size()));
+    if (static_cast<int>(req.columns.size()) < subsets + 1)
+        return StrFormat("The chart \"%s\" needs %d column labels; the request names %d.", text(info.title).c_str(),
+                         subsets + 1, static_cast<int>(req.columns.size()));
+    return {};
+}
+
+// The kind, titles and x axis label of a 2-D chart.
+ChartDescription DescribeChart2D(const PlotRequest& req)
 {
     const QVSubPlotInfo& info = req.info;
     const int type = info.plotType;
-    const int n = RowsToRead(req);
-    for (int l = 0; l < kSeriesLists; ++l)
-        if (info.seriesCount[l] < 0 || info.seriesCount[l] > kMaxSeriesColumns)
-            return fail(StrFormat("The chart \"%s\" has %d columns in series list %d; a list holds 0 to %d.",
-                                  text(info.title).c_str(), info.seriesCount[l], l + 1, kMaxSeriesColumns));
-    const int subsets = type == 12 ? 1 : info.totalSeries();
-    const int count1 = info.seriesCount[0], count2 = info.seriesCount[1];
-    if (static_cast<int>(req.files.size()) < subsets + 1)
-        return fail(StrFormat("The chart \"%s\" needs %d column files; the request names %d.", text(info.title).c_str(),
-                              subsets + 1, static_cast<int>(req.files.size())));
-    if (static_cast<int>(req.columns.size()) < subsets + 1)
-        return fail(StrFormat("The chart \"%s\" needs %d column labels; the request names %d.",
-                              text(info.title).c_str(), subsets + 1, static_cast<int>(req.columns.size())));
-
     ChartDescription c;
     c.kind = (type == 7 || type == 8 || type == 10) ? ChartKind::Category : ChartKind::XY;
     c.plotType = type;
@@ -257,56 +274,99 @@ ChartBuildResult build2D(const PlotRequest& req)
     if ((type == 11 || type == 12) && !req.statistic.empty() && req.statistic != "-99")
         c.subtitle = "RMSE = " + req.statistic;
     c.xAxis.label = text(info.xLabel);
-    const float missing = type == 11 ? kMissingType11 : kMissing;
-    Reader rd{req, {}};
+    return c;
+}
 
-    // x values and whether each x can be drawn.
-    std::vector<double> xs(n, 0.0);
-    std::vector<bool> xOk(n, true);
-    if (type == 11) {
-        std::vector<std::string> dates;
-        if (!rd.texts(0, n, dates))
-            return fail(rd.error);
-        for (int i = 0; i < n; ++i) {
-            int m = 0, d = 0, y = 0;
-            xOk[i] = ReadDashDate(dates[i], m, d, y);
-            xs[i] = xOk[i] ? CalendarX(d, m, y) : 0.0;
-        }
-        c.xAxis.calendar = true;
-    } else if (type == 10) {
-        std::vector<std::string> texts;
-        if (!rd.texts(0, n, texts))
-            return fail(rd.error);
-        std::vector<int> runOf;
-        c.xAxis.categories = dropRepeats(texts, &runOf);
-        for (int i = 0; i < n; ++i)
-            xs[i] = runOf[i];
-    } else if (type == 7 || type == 8) {
-        for (int i = 0; i < n; ++i) {
-            xs[i] = i;
-            c.xAxis.categories.push_back(i < static_cast<int>(req.pointLabels.size())
-                                             ? cut(req.pointLabels[i], kMaxBoxText)
-                                             : std::string());
-        }
-    } else {
-        std::vector<float> fx;
-        if (!rd.floats(0, n, fx))
-            return fail(rd.error);
-        const bool calendar = type != 12 && info.calendarAxis == 1 &&
-                              nivor::EqualsNoCase(nivor::PathName(req.files[0]), "PlotData0.pbn");
-        if (calendar && !IsYearInRange(info.startValue))
-            return fail(StrFormat("The chart \"%s\" starts in the year %d; a calendar axis shows the years %d to %d.",
-                                  text(info.title).c_str(), info.startValue, kMinDateYear, kMaxDateYear));
-        const double base = calendar ? CalendarX(1, 1, info.startValue) - 1.0 : 0.0;
-        for (int i = 0; i < n; ++i) {
-            xs[i] = fx[i] + base;
-            // A day beyond the calendar cannot be placed on a date axis.
-            xOk[i] = fx[i] != missing && (!calendar || OnCalendar(xs[i]));
-        }
-        c.xAxis.calendar = calendar;
+// Each row's x value and whether that x can be drawn.
+struct XValues {
+    std::vector<double> x;
+    std::vector<bool> ok;
+};
+
+// Type 11: "m-d-y" dates on a calendar axis.
+std::string ReadDateX(Reader& rd, int n, XValues& xv, ChartXAxis& axis)
+{
+    std::vector<std::string> dates;
+    if (!rd.texts(0, n, dates))
+        return rd.error;
+    for (int i = 0; i < n; ++i) {
+        int m = 0, d = 0, y = 0;
+        xv.ok[i] = ReadDashDate(dates[i], m, d, y);
+        xv.x[i] = xv.ok[i] ? CalendarX(d, m, y) : 0.0;
     }
+    axis.calendar = true;
+    return {};
+}
 
-    // Axes and which list each subset belongs to.
+// Type 10: the texts of the x column as categories, consecutive repeats as one.
+std::string ReadCategoryX(Reader& rd, int n, XValues& xv, ChartXAxis& axis)
+{
+    std::vector<std::string> texts;
+    if (!rd.texts(0, n, texts))
+        return rd.error;
+    std::vector<int> runOf;
+    axis.categories = dropRepeats(texts, &runOf);
+    for (int i = 0; i < n; ++i)
+        xv.x[i] = runOf[i];
+    return {};
+}
+
+// Types 7 and 8: one category per row, named by the request's point labels.
+void PointLabelX(const PlotRequest& req, int n, XValues& xv, ChartXAxis& axis)
+{
+    for (int i = 0; i < n; ++i) {
+        xv.x[i] = i;
+        axis.categories.push_back(i < static_cast<int>(req.pointLabels.size()) ? cut(req.pointLabels[i], kMaxBoxText)
+                                                                              : std::string());
+    }
+}
+
+// The other types: numbers, days of a calendar axis when the request asks
+// for one over the first plot data file.
+std::string ReadNumericX(Reader& rd, const PlotRequest& req, int n, float missing, XValues& xv, ChartXAxis& axis)
+{
+    const QVSubPlotInfo& info = req.info;
+    std::vector<float> fx;
+    if (!rd.floats(0, n, fx))
+        return rd.error;
+    const bool calendar = info.plotType != 12 && info.calendarAxis == 1 &&
+                          nivor::EqualsNoCase(nivor::PathName(req.files[0]), "PlotData0.pbn");
+    if (calendar && !IsYearInRange(info.startValue))
+        return StrFormat("The chart \"%s\" starts in the year %d; a calendar axis shows the years %d to %d.",
+                         text(info.title).c_str(), info.startValue, kMinDateYear, kMaxDateYear);
+    const double base = calendar ? CalendarX(1, 1, info.startValue) - 1.0 : 0.0;
+    for (int i = 0; i < n; ++i) {
+        xv.x[i] = fx[i] + base;
+        // A day beyond the calendar cannot be placed on a date axis.
+        xv.ok[i] = fx[i] != missing && (!calendar || OnCalendar(xv.x[i]));
+    }
+    axis.calendar = calendar;
+    return {};
+}
+
+std::string ReadXValues(Reader& rd, const PlotRequest& req, int n, float missing, XValues& xv, ChartXAxis& axis)
+{
+    xv.x.assign(n, 0.0);
+    xv.ok.assign(n, true);
+    switch (req.info.plotType) {
+    case 11:
+        return ReadDateX(rd, n, xv, axis);
+    case 10:
+        return ReadCategoryX(rd, n, xv, axis);
+    case 7: case 8:
+        PointLabelX(req, n, xv, axis);
+        return {};
+    default:
+        return ReadNumericX(rd, req, n, missing, xv, axis);
+    }
+}
+
+// The y axes of the plot type, and the axis each subset is drawn against
+// (subsets are series list 1, then list 2, then list 3).
+std::vector<int> DescribeYAxes(ChartDescription& c, const QVSubPlotInfo& info, int subsets)
+{
+    const int type = info.plotType;
+    const int count1 = info.seriesCount[0], count2 = info.seriesCount[1];
     auto listOf = [&](int k) { return k < count1 ? 0 : (k < count1 + count2 ? 1 : 2); };
     const std::string yl = text(info.yLabel), y2 = text(info.y2Label), y3 = text(info.y3Label);
     std::vector<int> axisOf(subsets, 0);
@@ -342,56 +402,89 @@ ChartBuildResult build2D(const PlotRequest& req)
         c.yAxes[0].fixedMin = true;
         c.yAxes[0].min = 0.0;
     }
+    return axisOf;
+}
 
-    const SeriesStyle style = type == 7 ? SeriesStyle::Bars
-                              : type == 8 ? SeriesStyle::LineMarkers
-                              : (type == 9 || type == 10 || type == 12) ? SeriesStyle::Markers
-                                                                        : SeriesStyle::Line;
+// Subset k's label, colour and style (its values come from its column file).
+ChartSeries SeriesLook(const PlotRequest& req, int k, int axis)
+{
+    const int type = req.info.plotType;
+    ChartSeries s;
+    // Types 2 to 6 label every subset, the others list 1 only (the 1:1 chart its one subset).
     const bool labelAll = type >= 2 && type <= 6;
-    for (int k = 0; k < subsets; ++k) {
-        ChartSeries s;
-        if (labelAll || k < count1 || type == 12)
-            s.label = req.columns[k + 1];
-        s.color = kChartPalette[k % 28];
-        s.style = style;
-        s.axis = axisOf[k];
-        if (type == 11) {
-            s.color = k == 0 ? kBlack : (k == 1 ? kBlue : s.color);
-            s.style = k == 1 ? SeriesStyle::Markers : SeriesStyle::Line;
-        }
+    if (labelAll || k < req.info.seriesCount[0] || type == 12)
+        s.label = req.columns[k + 1];
+    s.color = kChartPalette[k % 28];
+    s.style = type == 7 ? SeriesStyle::Bars
+              : type == 8 ? SeriesStyle::LineMarkers
+              : (type == 9 || type == 10 || type == 12) ? SeriesStyle::Markers
+                                                        : SeriesStyle::Line;
+    s.axis = axis;
+    if (type == 11) {
+        s.color = k == 0 ? kBlack : (k == 1 ? kBlue : s.color);
+        s.style = k == 1 ? SeriesStyle::Markers : SeriesStyle::Line;
+    }
+    return s;
+}
+
+// Each subset's values from column file k + 1; a value is drawn where it
+// and its x are not missing.
+std::string ReadSeries(Reader& rd, const PlotRequest& req, int n, float missing, const XValues& xv,
+                       const std::vector<int>& axisOf, ChartDescription& c)
+{
+    for (int k = 0; k < static_cast<int>(axisOf.size()); ++k) {
+        ChartSeries s = SeriesLook(req, k, axisOf[k]);
         std::vector<float> fy;
         if (!rd.floats(k + 1, n, fy))
-            return fail(rd.error);
-        s.x = xs;
+            return rd.error;
+        s.x = xv.x;
         s.y.assign(fy.begin(), fy.end());
         s.drawn.resize(n);
         for (int i = 0; i < n; ++i)
-            s.drawn[i] = xOk[i] && fy[i] != missing;
+            s.drawn[i] = xv.ok[i] && fy[i] != missing;
         c.series.push_back(std::move(s));
     }
+    return {};
+}
 
-    if (type == 12) {
-        double top = 0.0;
-        const ChartSeries& s = c.series[0];
-        for (int i = 0; i < n; ++i)
-            if (s.drawn[i])
-                top = std::max({top, s.x[i], s.y[i]});
-        top = RoundAxisTop(top * 1.1, kOneToOneIntervals);
-        c.xAxis.fixedRange = true;
-        c.xAxis.min = 0.0;
-        c.xAxis.max = top;
-        c.yAxes[0].fixedMin = c.yAxes[0].fixedMax = true;
-        c.yAxes[0].min = 0.0;
-        c.yAxes[0].max = top;
-        c.guides.push_back({0.0, 0.0, top, top, false, kBlack});
-        c.guides.push_back({0.0, 0.0, top / 1.1, top, true, kBlack});
-        c.guides.push_back({0.0, 0.0, top, top * 0.9, true, kBlack});
-    }
+// The 1:1 chart: both axes from 0 to a round top above the largest value,
+// the 1:1 line and dashed lines 10 % above and below it.
+void FitOneToOneAxes(ChartDescription& c)
+{
+    double top = 0.0;
+    const ChartSeries& s = c.series[0];
+    for (size_t i = 0; i < s.drawn.size(); ++i)
+        if (s.drawn[i])
+            top = std::max({top, s.x[i], s.y[i]});
+    top = RoundAxisTop(top * 1.1, kOneToOneIntervals);
+    c.xAxis.fixedRange = true;
+    c.xAxis.min = 0.0;
+    c.xAxis.max = top;
+    c.yAxes[0].fixedMin = c.yAxes[0].fixedMax = true;
+    c.yAxes[0].min = 0.0;
+    c.yAxes[0].max = top;
+    c.guides.push_back({0.0, 0.0, top, top, false, kBlack});
+    c.guides.push_back({0.0, 0.0, top / 1.1, top, true, kBlack});
+    c.guides.push_back({0.0, 0.0, top, top * 0.9, true, kBlack});
+}
 
-    ChartBuildResult r;
-    r.ok = true;
-    r.chart = std::move(c);
-    return r;
+ChartBuildResult build2D(const PlotRequest& req)
+{
+    if (const std::string why = RequestProblem2D(req); !why.empty())
+        return fail(why);
+    const int n = RowsToRead(req);
+    const float missing = req.info.plotType == 11 ? kMissingType11 : kMissing;
+    ChartDescription c = DescribeChart2D(req);
+    Reader rd{req, {}};
+    XValues xv;
+    if (const std::string why = ReadXValues(rd, req, n, missing, xv, c.xAxis); !why.empty())
+        return fail(why);
+    const std::vector<int> axisOf = DescribeYAxes(c, req.info, SubsetCount(req.info));
+    if (const std::string why = ReadSeries(rd, req, n, missing, xv, axisOf, c); !why.empty())
+        return fail(why);
+    if (req.info.plotType == 12)
+        FitOneToOneAxes(c);
+    return built(std::move(c));
 }
 } // namespace
 
