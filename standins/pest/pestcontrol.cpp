@@ -121,6 +121,20 @@ struct ControlReading {
     }
 };
 
+// Hands each non-empty line of the section whose header is line `start` to
+// `take` (its index and words); false at the first line `take` refuses.
+template <class Take>
+bool eachSectionLine(const std::vector<std::string>& L, int start, Take take)
+{
+    const int end = SectionEnd(L, start);
+    for (int k = start + 1; k < end; ++k) {
+        const std::vector<std::string> w = SplitWords(L[k]);
+        if (!w.empty() && !take(k, w))
+            return false;
+    }
+    return true;
+}
+
 // A number that is finite and within the suite's range, or the fault of that word.
 bool boundedNumber(ControlReading& rd, int k, const std::string& word, double& v)
 {
@@ -231,20 +245,17 @@ bool readParameters(ControlReading& rd)
     const int params = FindSection(L, "* parameter data");
     if (params < 0)
         return rd.fail(L.size(), "no \"* parameter data\" section");
-    for (int k = params + 1; k < SectionEnd(L, params); ++k) {
-        const auto w = SplitWords(L[k]);
-        if (w.empty())
-            continue;
-        if (w.size() == 2) {
-            const int f = out.FindParameter(w[0]);
-            if (f < 0 || out.FindParameter(w[1]) < 0)
-                return rd.fail(k, "tie of unknown parameters \"" + w[0] + "\" \"" + w[1] + "\"");
-            out.parameters[f].tiedTo = w[1];
-            continue;
-        }
-        if (!readParameterLine(rd, k, w))
-            return false;
-    }
+    const bool read = eachSectionLine(L, params, [&](int k, const std::vector<std::string>& w) {
+        if (w.size() != 2)
+            return readParameterLine(rd, k, w);
+        const int f = out.FindParameter(w[0]);
+        if (f < 0 || out.FindParameter(w[1]) < 0)
+            return rd.fail(k, "tie of unknown parameters \"" + w[0] + "\" \"" + w[1] + "\"");
+        out.parameters[f].tiedTo = w[1];
+        return true;
+    });
+    if (!read)
+        return false;
     for (const Parameter& p : out.parameters)
         if (p.transform == "tied" && p.tiedTo.empty())
             return rd.fail(params, "tied parameter \"" + p.name + "\" has no leader");
@@ -276,11 +287,10 @@ std::vector<std::string> sectionWords(const std::vector<std::string>& L, const s
     std::vector<std::string> words;
     const int start = FindSection(L, header);
     if (start >= 0)
-        for (int k = start + 1; k < SectionEnd(L, start); ++k) {
-            const auto w = SplitWords(L[k]);
-            if (!w.empty())
-                words.push_back(last ? w.back() : w[0]);
-        }
+        eachSectionLine(L, start, [&](int, const std::vector<std::string>& w) {
+            words.push_back(last ? w.back() : w[0]);
+            return true;
+        });
     return words;
 }
 
@@ -306,13 +316,9 @@ bool readObservations(ControlReading& rd)
 {
     const std::vector<std::string>& L = rd.lines;
     const int obs = FindSection(L, "* observation data");
-    if (obs >= 0)
-        for (int k = obs + 1; k < SectionEnd(L, obs); ++k) {
-            const auto w = SplitWords(L[k]);
-            if (!w.empty() && !readObservationLine(rd, k, w))
-                return false;
-        }
-    return true;
+    return obs < 0 || eachSectionLine(L, obs, [&](int k, const std::vector<std::string>& w) {
+               return readObservationLine(rd, k, w);
+           });
 }
 
 // Template pairs and instruction pairs, told apart by the ".ins" ending of
@@ -321,18 +327,14 @@ bool readModelInputOutput(ControlReading& rd)
 {
     const std::vector<std::string>& L = rd.lines;
     const int io = FindSection(L, "* model input/output");
-    if (io >= 0)
-        for (int k = io + 1; k < SectionEnd(L, io); ++k) {
-            const auto w = SplitWords(L[k]);
-            if (w.empty())
-                continue;
-            if (w.size() != 2)
-                return rd.fail(k, "a model input/output line names two files");
-            const std::string first = ToLowerAscii(w[0]);
-            const bool ins = first.size() >= 4 && first.compare(first.size() - 4, 4, ".ins") == 0;
-            (ins ? rd.out.instructions : rd.out.templates).push_back({w[0], w[1]});
-        }
-    return true;
+    return io < 0 || eachSectionLine(L, io, [&](int k, const std::vector<std::string>& w) {
+               if (w.size() != 2)
+                   return rd.fail(k, "a model input/output line names two files");
+               const std::string first = ToLowerAscii(w[0]);
+               const bool ins = first.size() >= 4 && first.compare(first.size() - 4, 4, ".ins") == 0;
+               (ins ? rd.out.instructions : rd.out.templates).push_back({w[0], w[1]});
+               return true;
+           });
 }
 
 } // namespace
