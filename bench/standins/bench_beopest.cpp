@@ -57,15 +57,29 @@ void writeFolder(const std::string& dir)
 }
 
 
-nivor::ProcessSpec beopest(const std::string& dir, std::vector<std::string> args)
+// What the program says goes to `logFile`, so that a failed run can say why.
+nivor::ProcessSpec beopest(const std::string& dir, std::vector<std::string> args, const std::string& logFile)
 {
     nivor::ProcessSpec s;
     s.program = std::string(NIVOR_BIN_DIR) + "/pest/beopest32";
     s.args = std::move(args);
     s.workDir = dir;
-    s.out = nivor::StreamTarget::Null;
-    s.err = nivor::StreamTarget::Null;
+    s.out = nivor::StreamTarget::File;
+    s.outFile = logFile;
+    s.err = nivor::StreamTarget::Stdout;
     return s;
+}
+
+// The last line the master wrote, for the benchmark's error.
+std::string lastLine(const std::string& path)
+{
+    std::string text;
+    nivor::ReadFileBytes(path, text);
+    const std::vector<std::string> lines = nivor::SplitLines(text);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (!it->empty())
+            return *it;
+    return "(no output)";
 }
 
 void BM_CalibrationWithAgents(benchmark::State& state)
@@ -82,16 +96,23 @@ void BM_CalibrationWithAgents(benchmark::State& state)
         ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(45000 + ::getpid() % 10000)).c_str(), 1);
         nivor::Process master;
         std::vector<std::unique_ptr<nivor::Process>> procs;
-        master.Start(beopest(nivor::JoinPath(root, "master"), {"pest/main", "/p1", "/H", ":53412"}));
+        const std::string masterLog = nivor::JoinPath(root, "master.log");
+        master.Start(beopest(nivor::JoinPath(root, "master"), {"pest/main", "/p1", "/H", ":53412"}, masterLog));
+        // The folder is "pest" as written above: the suite opens its files by
+        // their exact names, as on any Linux file system.
         for (int n = 1; n <= agents; ++n) {
+            const std::string name = "agent" + std::to_string(n);
             procs.push_back(std::make_unique<nivor::Process>());
-            procs.back()->Start(beopest(nivor::JoinPath(root, "agent" + std::to_string(n)), {"PEST/main", "/H", "127.0.0.1:53412"}));
+            procs.back()->Start(beopest(nivor::JoinPath(root, name), {"pest/main", "/H", "127.0.0.1:53412"},
+                                        nivor::JoinPath(root, name + ".log")));
         }
         master.Wait(-1);
         for (auto& p : procs)
             p->Wait(-1);
-        if (master.Status().code != 0)
-            state.SkipWithError("the master failed");
+        if (master.Status().code != 0) {
+            state.SkipWithError(("the master failed: " + lastLine(masterLog)).c_str());
+            break;
+        }
     }
     ::unsetenv("NIVOR_TOY_SLEEP_MS");
     ::unsetenv("NIVOR_BEOPEST_PORT");

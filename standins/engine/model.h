@@ -71,6 +71,18 @@ public:
     std::string AnalysisText() const { return m_analysis.Text(m_run.files[7]); }
 
 private:
+    // The parts of a day, in the order Step takes them.
+    struct Day;
+    Day Weather(int jd, const DayWeather& w0, float stormInches) const;
+    void MoveWater(Day& day);
+    void SenseCrop(Day& day);
+    void GrowCrop(Day& day);
+    void TakeWater(Day& day);
+    void TurnOverNitrogen(Day& day);
+    void MovePesticides(const Day& day);
+    void WriteRows(int x, const Day& day);
+    void AddAnalysisDay(const Day& day);
+    void WriteProfile(int x);
     void Row(const char* name, const std::string& row);
 
     Ipnames m_run;

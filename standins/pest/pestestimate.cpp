@@ -181,211 +181,314 @@ bool ParseJacobian(const std::string& text, const std::string& label, Jacobian& 
     return true;
 }
 
-EstimateResult Estimate(const ControlFile& cf, const std::string& caseBase, const BatchRunner& run,
-                        const std::string& restartJco, std::ostream& log)
-{
-    EstimateResult result;
-    const Space sp(cf);
-    const std::size_t np = sp.index.size();
-    const std::size_t no = cf.observations.size();
-    std::ostringstream rec;
-    rec << "NIVOR2 suite stand-in: run record of " << PathName(caseBase) << ".pst\n\n";
-    rec << "Parameters: " << cf.parameters.size() << " (" << np << " adjustable); observations: " << no
-        << "; NOPTMAX: " << cf.noptmax << "\n";
+namespace {
 
-    std::vector<double> x(np);
-    for (std::size_t j = 0; j < np; ++j)
-        x[j] = sp.toT(j, std::clamp(sp.p(j).value, sp.p(j).lower, sp.p(j).upper));
+// One estimation, phase by phase: the first run, the Jacobian, the Marquardt
+// iterations with their lambda trials, the last run and the record. What one
+// phase leaves (parameters, simulated values, phi, the record so far) is the
+// next one's start.
+class Estimation {
+public:
+    Estimation(const ControlFile& cf, const std::string& caseBase, const BatchRunner& run, std::ostream& log)
+        : m_cf(cf), m_caseBase(caseBase), m_run(run), m_log(log), m_sp(cf), m_np(m_sp.index.size()),
+          m_no(cf.observations.size())
+    {
+    }
 
-    auto fail = [&](const RunOutcome& o) {
-        result.exitCode = 2;
-        result.message = "model run failed: " + o.error;
-        rec << "\n" << result.message << "\n";
-        WriteFileAtomic(caseBase + ".rec", rec.str());
-        log << result.message << "\n";
-        return result;
-    };
+    EstimateResult Run(const std::string& restartJco)
+    {
+        m_rec << "NIVOR2 suite stand-in: run record of " << PathName(m_caseBase) << ".pst\n\n";
+        m_rec << "Parameters: " << m_cf.parameters.size() << " (" << m_np << " adjustable); observations: " << m_no
+              << "; NOPTMAX: " << m_cf.noptmax << "\n";
+        if (!initialRun())
+            return m_result;
+        prepareJacobian(restartJco);
+        if (m_cf.noptmax == 0) {
+            m_rec << "\nNOPTMAX is 0: one model run only.\n";
+            return finish(m_sp.full(m_x));
+        }
+        if (m_cf.noptmax < 0) {
+            if (!m_haveRestart && !computeJacobian())
+                return m_result;
+            WriteFileAtomic(m_caseBase + ".jco", JacobianText(m_jac));
+            m_rec << "\nNOPTMAX is -1: the Jacobian was written to " << PathName(m_caseBase) << ".jco\n";
+            return finish(m_sp.full(m_x));
+        }
+        for (int it = 1; it <= m_cf.noptmax && !m_stopped; ++it)
+            if (!iterate(it))
+                return m_result;
+        return lastRun();
+    }
 
-    std::vector<RunOutcome> first = run({sp.full(x)});
-    if (first.size() != 1 || !first[0].ok)
-        return fail(first.empty() ? RunOutcome{} : first[0]);
-    std::vector<double> sim = first[0].simulated;
-    double phi = phiOf(cf, sim);
-    result.bestNode = first[0].node;
-    rec << "\nINITIAL CONDITIONS:\n   Sum of squared weighted residuals (ie phi) = " << FormatNumber(phi) << "\n";
-    log << "initial phi " << FormatNumber(phi) << "\n";
+private:
+    // Records why a model run failed and ends the estimation with status 2.
+    bool failed(const RunOutcome& o)
+    {
+        m_result.exitCode = 2;
+        m_result.message = "model run failed: " + o.error;
+        m_rec << "\n" << m_result.message << "\n";
+        WriteFileAtomic(m_caseBase + ".rec", m_rec.str());
+        m_log << m_result.message << "\n";
+        return false;
+    }
 
-    Jacobian jac;
-    for (std::size_t j = 0; j < np; ++j)
-        jac.parameters.push_back(sp.p(j).name);
-    for (const Observation& o : cf.observations)
-        jac.observations.push_back(o.name);
+    // The one run of a batch of one set; false after `failed`.
+    bool runOne(const std::vector<double>& values)
+    {
+        const std::vector<RunOutcome> outs = m_run({values});
+        if (outs.size() != 1 || !outs[0].ok)
+            return failed(outs.empty() ? RunOutcome{} : outs[0]);
+        m_sim = outs[0].simulated;
+        m_phi = phiOf(m_cf, m_sim);
+        m_result.bestNode = outs[0].node;
+        return true;
+    }
 
-    bool haveRestart = false;
-    if (!restartJco.empty()) {
+    // The starting parameters, held within their bounds, and their run.
+    bool initialRun()
+    {
+        m_x.resize(m_np);
+        for (std::size_t j = 0; j < m_np; ++j)
+            m_x[j] = m_sp.toT(j, std::clamp(m_sp.p(j).value, m_sp.p(j).lower, m_sp.p(j).upper));
+        if (!runOne(m_sp.full(m_x)))
+            return false;
+        m_rec << "\nINITIAL CONDITIONS:\n   Sum of squared weighted residuals (ie phi) = " << FormatNumber(m_phi) << "\n";
+        m_log << "initial phi " << FormatNumber(m_phi) << "\n";
+        return true;
+    }
+
+    // Names the Jacobian's rows and columns and takes its values from a
+    // restart file when one of the same dimensions can be read.
+    void prepareJacobian(const std::string& restartJco)
+    {
+        for (std::size_t j = 0; j < m_np; ++j)
+            m_jac.parameters.push_back(m_sp.p(j).name);
+        for (const Observation& o : m_cf.observations)
+            m_jac.observations.push_back(o.name);
+        if (restartJco.empty())
+            return;
         std::string text, error;
         Jacobian loaded;
         if (!ReadFileBytes(restartJco, text).ok || !ParseJacobian(text, restartJco, loaded, error)) {
-            log << "restart Jacobian not used: " << (error.empty() ? restartJco + ": cannot be read" : error) << "\n";
-        } else if (loaded.parameters.size() == np && loaded.observations.size() == no) {
-            jac.rows = loaded.rows;
-            haveRestart = true;
-            rec << "Restarting from the Jacobian in " << restartJco << "\n";
+            m_log << "restart Jacobian not used: " << (error.empty() ? restartJco + ": cannot be read" : error) << "\n";
+        } else if (loaded.parameters.size() == m_np && loaded.observations.size() == m_no) {
+            m_jac.rows = loaded.rows;
+            m_haveRestart = true;
+            m_rec << "Restarting from the Jacobian in " << restartJco << "\n";
         } else {
-            log << "restart Jacobian not used: it has other dimensions\n";
+            m_log << "restart Jacobian not used: it has other dimensions\n";
         }
     }
 
-    auto computeJacobian = [&]() -> bool {
+    // Forward differences, one run per adjustable parameter; a step that
+    // would cross the upper bound goes down instead.
+    bool computeJacobian()
+    {
         std::vector<std::vector<double>> sets;
-        std::vector<double> steps(np);
-        for (std::size_t j = 0; j < np; ++j) {
-            double h = sp.p(j).IsLog() ? std::log10(1 + kDerivativeStep)
-                                       : kDerivativeStep * std::max(std::fabs(x[j]), 1e-3 * std::max(1.0, std::fabs(sp.highT(j) - sp.lowT(j))));
-            if (x[j] + h > sp.highT(j))
+        std::vector<double> steps(m_np);
+        for (std::size_t j = 0; j < m_np; ++j) {
+            double h = m_sp.p(j).IsLog()
+                           ? std::log10(1 + kDerivativeStep)
+                           : kDerivativeStep * std::max(std::fabs(m_x[j]), 1e-3 * std::max(1.0, std::fabs(m_sp.highT(j) - m_sp.lowT(j))));
+            if (m_x[j] + h > m_sp.highT(j))
                 h = -h;
             steps[j] = h;
-            std::vector<double> t = x;
+            std::vector<double> t = m_x;
             t[j] += h;
-            sets.push_back(sp.full(t));
+            sets.push_back(m_sp.full(t));
         }
-        const std::vector<RunOutcome> outs = run(sets);
-        jac.rows.assign(no, std::vector<double>(np, 0));
-        for (std::size_t j = 0; j < np; ++j) {
-            if (j >= outs.size() || !outs[j].ok) {
-                fail(j < outs.size() ? outs[j] : RunOutcome{});
-                return false;
-            }
-            for (std::size_t i = 0; i < no; ++i)
-                jac.rows[i][j] = (outs[j].simulated[i] - sim[i]) / steps[j];
+        const std::vector<RunOutcome> outs = m_run(sets);
+        m_jac.rows.assign(m_no, std::vector<double>(m_np, 0));
+        for (std::size_t j = 0; j < m_np; ++j) {
+            if (j >= outs.size() || !outs[j].ok)
+                return failed(j < outs.size() ? outs[j] : RunOutcome{});
+            for (std::size_t i = 0; i < m_no; ++i)
+                m_jac.rows[i][j] = (outs[j].simulated[i] - m_sim[i]) / steps[j];
         }
         return true;
-    };
-
-    std::vector<double> bestValues = sp.full(x);
-    if (cf.noptmax == 0) {
-        rec << "\nNOPTMAX is 0: one model run only.\n";
-        writeResults(cf, caseBase, bestValues, sim, phi, rec.str(), "");
-        result.phi = phi;
-        return result;
-    }
-    if (cf.noptmax < 0) {
-        if (!haveRestart && !computeJacobian())
-            return result;
-        WriteFileAtomic(caseBase + ".jco", JacobianText(jac));
-        rec << "\nNOPTMAX is -1: the Jacobian was written to " << PathName(caseBase) << ".jco\n";
-        writeResults(cf, caseBase, bestValues, sim, phi, rec.str(), "");
-        result.phi = phi;
-        return result;
     }
 
-    double lambda = cf.lambda > 0 ? cf.lambda : 10;
-    int slow = 0;
-    std::string stopReason = "NOPTMAX iterations done";
-    for (int it = 1; it <= cf.noptmax; ++it) {
-        if (cf.hasPhiStop && phi <= cf.phiStopThreshold) {
-            stopReason = "phi is at or below the threshold " + FormatNumber(cf.phiStopThreshold);
-            break;
-        }
-        if (phi == 0 || np == 0) {
-            stopReason = np == 0 ? "no adjustable parameters" : "phi is zero";
-            break;
-        }
-        if (!(it == 1 && haveRestart) && !computeJacobian())
-            return result;
-        // Normal equations of the weighted problem.
-        std::vector<std::vector<double>> n(np, std::vector<double>(np, 0));
-        std::vector<double> g(np, 0);
-        for (std::size_t i = 0; i < no; ++i) {
-            const double w2 = cf.observations[i].weight * cf.observations[i].weight;
-            const double r = cf.observations[i].value - sim[i];
-            for (std::size_t a = 0; a < np; ++a) {
-                g[a] += w2 * jac.rows[i][a] * r;
-                for (std::size_t b = 0; b < np; ++b)
-                    n[a][b] += w2 * jac.rows[i][a] * jac.rows[i][b];
+    // Sets the stop reason when phi or the problem leaves nothing to do.
+    bool nothingLeftToDo()
+    {
+        if (m_cf.hasPhiStop && m_phi <= m_cf.phiStopThreshold)
+            m_stopReason = "phi is at or below the threshold " + FormatNumber(m_cf.phiStopThreshold);
+        else if (m_phi == 0 || m_np == 0)
+            m_stopReason = m_np == 0 ? "no adjustable parameters" : "phi is zero";
+        else
+            return false;
+        return true;
+    }
+
+    // Normal equations of the weighted problem: n = J'WJ, g = J'Wr.
+    void normalEquations(std::vector<std::vector<double>>& n, std::vector<double>& g) const
+    {
+        n.assign(m_np, std::vector<double>(m_np, 0));
+        g.assign(m_np, 0);
+        for (std::size_t i = 0; i < m_no; ++i) {
+            const double w2 = m_cf.observations[i].weight * m_cf.observations[i].weight;
+            const double r = m_cf.observations[i].value - m_sim[i];
+            for (std::size_t a = 0; a < m_np; ++a) {
+                g[a] += w2 * m_jac.rows[i][a] * r;
+                for (std::size_t b = 0; b < m_np; ++b)
+                    n[a][b] += w2 * m_jac.rows[i][a] * m_jac.rows[i][b];
             }
         }
-        const double lambdas[] = {lambda / 10, lambda, lambda * 10};
-        std::vector<std::vector<double>> trials, sets;
-        for (double lam : lambdas) {
-            std::vector<std::vector<double>> m = n;
-            for (std::size_t a = 0; a < np; ++a)
-                m[a][a] += lam * (n[a][a] > 0 ? n[a][a] : 1e-12) + 1e-12;
-            std::vector<double> d;
-            if (!solve(m, g, d))
-                continue;
-            // Change limits: a factor for log parameters, a relative change for the others.
-            double scale = 1;
-            for (std::size_t j = 0; j < np; ++j) {
-                const double lim = sp.p(j).IsLog() ? std::log10(cf.facParMax)
-                                                    : cf.relParMax * std::max(std::fabs(x[j]), 1e-10);
-                if (std::fabs(d[j]) > lim)
-                    scale = std::min(scale, lim / std::fabs(d[j]));
-            }
-            std::vector<double> t(np);
-            for (std::size_t j = 0; j < np; ++j)
-                t[j] = std::clamp(x[j] + scale * d[j], sp.lowT(j), sp.highT(j));
-            trials.push_back(t);
-            sets.push_back(sp.full(t));
+    }
+
+    // The parameters one lambda leads to, or false when its system is singular.
+    bool lambdaTrial(const std::vector<std::vector<double>>& n, const std::vector<double>& g, double lam,
+                     std::vector<double>& t) const
+    {
+        std::vector<std::vector<double>> m = n;
+        for (std::size_t a = 0; a < m_np; ++a)
+            m[a][a] += lam * (n[a][a] > 0 ? n[a][a] : 1e-12) + 1e-12;
+        std::vector<double> d;
+        if (!solve(m, g, d))
+            return false;
+        // Change limits: a factor for log parameters, a relative change for the others.
+        double scale = 1;
+        for (std::size_t j = 0; j < m_np; ++j) {
+            const double lim = m_sp.p(j).IsLog() ? std::log10(m_cf.facParMax)
+                                                 : m_cf.relParMax * std::max(std::fabs(m_x[j]), 1e-10);
+            if (std::fabs(d[j]) > lim)
+                scale = std::min(scale, lim / std::fabs(d[j]));
         }
-        if (sets.empty()) {
-            stopReason = "the normal equations are singular";
-            break;
-        }
-        const std::vector<RunOutcome> outs = run(sets);
-        std::size_t best = sets.size();
-        double bestPhi = phi;
-        for (std::size_t k = 0; k < outs.size() && k < sets.size(); ++k) {
+        t.resize(m_np);
+        for (std::size_t j = 0; j < m_np; ++j)
+            t[j] = std::clamp(m_x[j] + scale * d[j], m_sp.lowT(j), m_sp.highT(j));
+        return true;
+    }
+
+    // The trial of lowest phi below the current one; `best` is `sets` when
+    // none lowers phi. False after `failed`.
+    bool bestTrial(const std::vector<RunOutcome>& outs, std::size_t sets, std::size_t& best, double& bestPhi)
+    {
+        best = sets;
+        bestPhi = m_phi;
+        for (std::size_t k = 0; k < outs.size() && k < sets; ++k) {
             if (!outs[k].ok)
-                return fail(outs[k]);
-            const double p = phiOf(cf, outs[k].simulated);
+                return failed(outs[k]);
+            const double p = phiOf(m_cf, outs[k].simulated);
             if (p < bestPhi) {
                 bestPhi = p;
                 best = k;
             }
         }
-        rec << "\nOPTIMISATION ITERATION NO. " << it << "\n   Starting phi " << FormatNumber(phi);
-        if (best == sets.size()) {
-            lambda *= 10;
-            rec << "; no lambda lowered phi\n";
-            if (++slow >= cf.nPhiStop) {
-                stopReason = "phi no longer falls";
-                break;
-            }
-            continue;
+        return true;
+    }
+
+    // One Marquardt iteration: the Jacobian (unless a restart gave the
+    // first), three lambda trials run side by side, and the best of them
+    // taken when it lowers phi. False only when a model run failed.
+    bool iterate(int it)
+    {
+        if (nothingLeftToDo())
+            return m_stopped = true;
+        if (!(it == 1 && m_haveRestart) && !computeJacobian())
+            return false;
+        std::vector<std::vector<double>> n;
+        std::vector<double> g;
+        normalEquations(n, g);
+        const double lambdas[] = {m_lambda / 10, m_lambda, m_lambda * 10};
+        std::vector<std::vector<double>> trials, sets;
+        for (double lam : lambdas) {
+            std::vector<double> t;
+            if (!lambdaTrial(n, g, lam, t))
+                continue;
+            trials.push_back(t);
+            sets.push_back(m_sp.full(t));
         }
-        const double reduction = (phi - bestPhi) / phi;
-        x = trials[best];
-        sim = outs[best].simulated;
-        phi = bestPhi;
-        result.bestNode = outs[best].node;
-        lambda = std::max(lambdas[best] / 2, 1e-8);
-        rec << "; lowered to " << FormatNumber(phi) << "\n";
-        log << "iteration " << it << ": phi " << FormatNumber(phi) << "\n";
-        slow = reduction < cf.phiRedStop ? slow + 1 : 0;
-        if (slow >= cf.nPhiStop) {
-            stopReason = "the relative fall of phi stayed below PHIREDSTP";
-            break;
+        if (sets.empty()) {
+            m_stopReason = "the normal equations are singular";
+            return m_stopped = true;
+        }
+        const std::vector<RunOutcome> outs = m_run(sets);
+        std::size_t best = 0;
+        double bestPhi = 0;
+        if (!bestTrial(outs, sets.size(), best, bestPhi))
+            return false;
+        m_rec << "\nOPTIMISATION ITERATION NO. " << it << "\n   Starting phi " << FormatNumber(m_phi);
+        if (best == sets.size()) {
+            m_lambda *= 10;
+            m_rec << "; no lambda lowered phi\n";
+            if (++m_slow >= m_cf.nPhiStop) {
+                m_stopReason = "phi no longer falls";
+                m_stopped = true;
+            }
+            return true;
+        }
+        accept(it, trials[best], outs[best], bestPhi, lambdas[best]);
+        return true;
+    }
+
+    // Moves to a trial's parameters and counts how slowly phi falls.
+    void accept(int it, const std::vector<double>& t, const RunOutcome& out, double newPhi, double lam)
+    {
+        const double reduction = (m_phi - newPhi) / m_phi;
+        m_x = t;
+        m_sim = out.simulated;
+        m_phi = newPhi;
+        m_result.bestNode = out.node;
+        m_lambda = std::max(lam / 2, 1e-8);
+        m_rec << "; lowered to " << FormatNumber(m_phi) << "\n";
+        m_log << "iteration " << it << ": phi " << FormatNumber(m_phi) << "\n";
+        m_slow = reduction < m_cf.phiRedStop ? m_slow + 1 : 0;
+        if (m_slow >= m_cf.nPhiStop) {
+            m_stopReason = "the relative fall of phi stayed below PHIREDSTP";
+            m_stopped = true;
         }
     }
-    if (cf.hasPhiStop && phi <= cf.phiStopThreshold)
-        stopReason = "phi is at or below the threshold " + FormatNumber(cf.phiStopThreshold);
-    rec << "\nOptimisation complete: " << stopReason << ".\n";
-    bestValues = sp.full(x);
+
     // The model files are left as the best parameters make them.
-    log << "RUNNING MODEL ONE LAST TIME WITH BEST PARAMETERS\n";
-    const std::vector<RunOutcome> last = run({bestValues});
-    if (last.size() != 1 || !last[0].ok)
-        return fail(last.empty() ? RunOutcome{} : last[0]);
-    sim = last[0].simulated;
-    phi = phiOf(cf, sim);
-    result.bestNode = last[0].node;
-    if (!jac.rows.empty())
-        WriteFileAtomic(caseBase + ".jco", JacobianText(jac));
-    writeResults(cf, caseBase, bestValues, sim, phi, rec.str(), "");
-    result.phi = phi;
-    result.message = stopReason;
-    return result;
+    EstimateResult lastRun()
+    {
+        if (m_cf.hasPhiStop && m_phi <= m_cf.phiStopThreshold)
+            m_stopReason = "phi is at or below the threshold " + FormatNumber(m_cf.phiStopThreshold);
+        m_rec << "\nOptimisation complete: " << m_stopReason << ".\n";
+        const std::vector<double> bestValues = m_sp.full(m_x);
+        m_log << "RUNNING MODEL ONE LAST TIME WITH BEST PARAMETERS\n";
+        if (!runOne(bestValues))
+            return m_result;
+        if (!m_jac.rows.empty())
+            WriteFileAtomic(m_caseBase + ".jco", JacobianText(m_jac));
+        m_result.message = m_stopReason;
+        return finish(bestValues);
+    }
+
+    EstimateResult finish(const std::vector<double>& values)
+    {
+        writeResults(m_cf, m_caseBase, values, m_sim, m_phi, m_rec.str(), "");
+        m_result.phi = m_phi;
+        return m_result;
+    }
+
+    const ControlFile& m_cf;
+    const std::string& m_caseBase;
+    const BatchRunner& m_run;
+    std::ostream& m_log;
+    const Space m_sp;
+    const std::size_t m_np;
+    const std::size_t m_no;
+    EstimateResult m_result;
+    std::ostringstream m_rec;
+    std::vector<double> m_x;    // adjustable parameters, log10 for log parameters
+    std::vector<double> m_sim;  // simulated values at m_x
+    double m_phi = 0;
+    Jacobian m_jac;
+    bool m_haveRestart = false;
+    double m_lambda = m_cf.lambda > 0 ? m_cf.lambda : 10;
+    int m_slow = 0;  // iterations in a row that lowered phi too little
+    bool m_stopped = false;
+    std::string m_stopReason = "NOPTMAX iterations done";
+};
+
+} // namespace
+
+EstimateResult Estimate(const ControlFile& cf, const std::string& caseBase, const BatchRunner& run,
+                        const std::string& restartJco, std::ostream& log)
+{
+    return Estimation(cf, caseBase, run, log).Run(restartJco);
 }
 
 } // namespace nivor::pest
