@@ -392,12 +392,14 @@ private:
         normalEquations(n, g);
         const double lambdas[] = {m_lambda / 10, m_lambda, m_lambda * 10};
         std::vector<std::vector<double>> trials, sets;
+        std::vector<double> tried; // the lambda of each kept trial: a singular one is skipped
         for (double lam : lambdas) {
             std::vector<double> t;
             if (!lambdaTrial(n, g, lam, t))
                 continue;
             trials.push_back(t);
             sets.push_back(m_sp.full(t));
+            tried.push_back(lam);
         }
         if (sets.empty()) {
             m_stopReason = "the normal equations are singular";
@@ -418,7 +420,7 @@ private:
             }
             return true;
         }
-        accept(it, trials[best], outs[best], bestPhi, lambdas[best]);
+        accept(it, trials[best], outs[best], bestPhi, tried[best]);
         return true;
     }
 
