@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "platform/prompter.h"
 #include "platform/settings.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 
 #include <filesystem>
@@ -47,8 +48,8 @@ void CopyMachineSettings()
 
 void LoadAppSettings(const std::string& programDir)
 {
-    std::error_code ec;
-    const std::string startDir = std::filesystem::current_path(ec).string();
+    // Started in a project's folder, the workbench opens that project.
+    const std::string startDir = nivor::GetCurrentDir();
 
     g_strExecutableDir = GetProfileString("ExecutableDir", programDir);
     if (!CanEnter(g_strExecutableDir)) {
@@ -72,9 +73,7 @@ void LoadAppSettings(const std::string& programDir)
             g_strMetDir = GetProfileString("MetDir", kCanNotBeFound);
     }
 
-    if (CanEnter(g_strProjectDir))
-        std::filesystem::current_path(g_strProjectDir, ec);
-    else
+    if (!CanEnter(g_strProjectDir))
         g_strProjectDir = nivor::JoinPath(nivor::PathFolder(g_strExecutableDir), "projects");
 
     g_strAnalysisDir = nivor::JoinPath(g_strProjectDir, "Analysis");

@@ -56,6 +56,7 @@ TEST_F(AppSettings, SavedFoldersComeBackAtTheNextStart)
     WriteProfileString("DatabaseDir", root.path() + "/DataBase");
     WriteProfileString("MetDir", projectDir + "/Met");
 
+    const std::string before = CurrentDir();
     LoadAppSettings(NIVOR_BIN_DIR);
     EXPECT_EQ(g_strExecutableDir, root.path() + "/bin");
     EXPECT_EQ(g_strProjectDir, projectDir);
@@ -66,8 +67,8 @@ TEST_F(AppSettings, SavedFoldersComeBackAtTheNextStart)
     EXPECT_EQ(g_strDatabaseDir, root.path() + "/DataBase");
     EXPECT_EQ(g_strMetDir, projectDir + "/Met");
     EXPECT_EQ(g_strScenarioName, "");
-    // The project folder is made current.
-    EXPECT_EQ(CurrentDir(), fs::canonical(projectDir).string());
+    // The project is named, never made current: the start folder stays.
+    EXPECT_EQ(CurrentDir(), before);
     EXPECT_EQ(g_astrCultivarFiles.size(), 29u);
     EXPECT_EQ(g_astrCropNames.back(), "apple");
 }
