@@ -13,10 +13,13 @@ const char* const kCanNotBeFound = "can not be found";
 
 namespace {
 
+// Only an absolute folder: a relative one (or the "can not be found" mark)
+// would be looked for in whatever folder the program was started in.
 bool CanEnter(const std::string& dir)
 {
     std::error_code ec;
-    return !dir.empty() && std::filesystem::is_directory(dir, ec) && access(dir.c_str(), X_OK) == 0;
+    return !dir.empty() && dir.front() == '/' && std::filesystem::is_directory(dir, ec) &&
+           access(dir.c_str(), X_OK) == 0;
 }
 
 // The "data" folder beside the executable folder (build/bin -> build/data).

@@ -75,6 +75,8 @@ TEST_F(AppSettings, SavedFoldersComeBackAtTheNextStart)
 
 TEST_F(AppSettings, FreshBuildStartsWithoutSettings)
 {
+    // Not even a folder of the mark's name in the start folder is taken for the project.
+    fs::create_directory(m_cwd.dir().file("can not be found"));
     LoadAppSettings(NIVOR_BIN_DIR); // the strict prompter fails on any box
     const fs::path bin = NIVOR_BIN_DIR;
     EXPECT_EQ(g_strExecutableDir, bin.string());
