@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "platform/prompter.h"
 #include "platform/settings.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 
 #include <filesystem>
@@ -12,10 +13,13 @@ const char* const kCanNotBeFound = "can not be found";
 
 namespace {
 
+// Only an absolute folder: a relative one (or the "can not be found" mark)
+// would be looked for in whatever folder the program was started in.
 bool CanEnter(const std::string& dir)
 {
     std::error_code ec;
-    return !dir.empty() && std::filesystem::is_directory(dir, ec) && access(dir.c_str(), X_OK) == 0;
+    return !dir.empty() && dir.front() == '/' && std::filesystem::is_directory(dir, ec) &&
+           access(dir.c_str(), X_OK) == 0;
 }
 
 // The "data" folder beside the executable folder (build/bin -> build/data).
@@ -47,8 +51,8 @@ void CopyMachineSettings()
 
 void LoadAppSettings(const std::string& programDir)
 {
-    std::error_code ec;
-    const std::string startDir = std::filesystem::current_path(ec).string();
+    // Started in a project's folder, the workbench opens that project.
+    const std::string startDir = nivor::GetCurrentDir();
 
     g_strExecutableDir = GetProfileString("ExecutableDir", programDir);
     if (!CanEnter(g_strExecutableDir)) {
@@ -72,9 +76,7 @@ void LoadAppSettings(const std::string& programDir)
             g_strMetDir = GetProfileString("MetDir", kCanNotBeFound);
     }
 
-    if (CanEnter(g_strProjectDir))
-        std::filesystem::current_path(g_strProjectDir, ec);
-    else
+    if (!CanEnter(g_strProjectDir))
         g_strProjectDir = nivor::JoinPath(nivor::PathFolder(g_strExecutableDir), "projects");
 
     g_strAnalysisDir = nivor::JoinPath(g_strProjectDir, "Analysis");

@@ -1,11 +1,10 @@
 #include "app/importscenario.h"
 
-#include "app/browsefolder.h"
 #include "app/globals.h"
 #include "app/legacyimport.h"
 #include "app/scenarioview.h"
 #include "platform/ddx.h"
-#include "shared/fileops.h"
+#include "platform/prompter.h"
 
 namespace {
 
@@ -51,9 +50,11 @@ void CImportScenario::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_FOL
 void CImportScenario::OnBrowse()
 {
     // A cancelled browser leaves the folder as typed.
-    if (!BrowseForFolderAndSetCurrent("Choose the legacy NIVOR directory"))
+    const std::string chosen =
+        CurrentPrompter().chooseFolder({"Choose the legacy NIVOR directory", m_strScenarioDir, this});
+    if (chosen.empty())
         return;
-    m_strFolder = nivor::GetCurrentDir();
+    m_strFolder = chosen;
     SetDlgItemText(IDC_FOLDER, m_strFolder);
 }
 
@@ -61,14 +62,12 @@ void CImportScenario::OnOK()
 {
     if (!UpdateData(true))
         return;
-    nivor::SetCurrentDir(m_strFolder);
     g_strLegacyImportDir = m_strFolder;
     EndDialog(IDOK);
 }
 
 int RunImportCommand(CScenarioView& view)
 {
-    nivor::SetCurrentDir(view.GetScenarioDir());
     CImportScenario dlg(view.GetScenarioDir());
     if (dlg.DoModal() != IDOK)
         return 2;

@@ -2,7 +2,7 @@
 #define APP_IMPORTSCENARIO_H
 
 // "Import Scenario Data" (dialog 144): asks for the folder of a legacy
-// scenario. OK makes that folder current and sets g_strLegacyImportDir;
+// scenario. OK sets g_strLegacyImportDir to that folder;
 // the import itself is ImportFromLegacyFiles (legacyimport.h).
 //
 // RegisterImportCommand() plugs the whole command (dialog, import, message

@@ -82,9 +82,8 @@ void CompleteSoilValues(CMasterp& p, CMasteri& i)
 
 } // namespace
 
-void PromoteNewCultivarFiles()
+void PromoteNewCultivarFiles(const std::string& dir)
 {
-    const std::string dir = nivor::GetCurrentDir();
     for (const std::string& name : FilesMatching(dir, "*.culnew")) {
         const std::string from = nivor::JoinPath(dir, name);
         const std::string to = nivor::JoinPath(dir, name.substr(0, name.size() - 3));
@@ -120,16 +119,15 @@ void ResolvePesticideIds(CMasterp& p)
 
 std::string ImportFromLegacyFiles(const std::string& scenarioDir)
 {
-    // The import folder as an absolute path; a folder that is not there
-    // holds no legacy files (rather than whatever the current folder holds).
-    std::error_code ec;
-    const fs::path importPath = fs::absolute(g_strLegacyImportDir, ec);
-    const bool importExists = !ec && !g_strLegacyImportDir.empty() && nivor::IsDirectory(importPath.string());
-    const std::string importDir = importPath.lexically_normal().string();
-    nivor::SetCurrentDir(scenarioDir);
+    // The import folder as an absolute path (a typed relative one is below
+    // the scenario, where the dialog starts); a folder that is not there
+    // holds no legacy files.
+    const std::string importPath = nivor::PathInFolder(scenarioDir, g_strLegacyImportDir);
+    const bool importExists = !importPath.empty() && nivor::IsDirectory(importPath);
+    const std::string importDir = fs::path(importPath).lexically_normal().string();
 
     if (scenarioDir == g_strLegacyImportDir)
-        PromoteNewCultivarFiles();
+        PromoteNewCultivarFiles(scenarioDir);
 
     if (!importExists || FilesMatching(importDir, "NIVOR.DAT").empty() ||
         FilesMatching(importDir, "QVINIT.DAT").empty() || FilesMatching(importDir, "CNTRL.DAT").empty())
@@ -147,9 +145,15 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir)
         }
     }
 
-    char message[2048] = {};
-    if (!read_in_NIVOR_checked(importDir.c_str(), message, static_cast<int>(sizeof message)))
-        return message[0] ? std::string(message) : std::string("The legacy files could not be imported");
+    {
+        // The library writes its store images into the current folder.
+        const nivor::ScopedCurrentDir inScenario(scenarioDir);
+        if (!inScenario.result().ok)
+            return inScenario.result().error;
+        char message[2048] = {};
+        if (!read_in_NIVOR_checked(importDir.c_str(), message, static_cast<int>(sizeof message)))
+            return message[0] ? std::string(message) : std::string("The legacy files could not be imported");
+    }
 
     if (copyCompanions) {
         for (std::size_t g = 0; g < groups.size(); ++g)

@@ -14,8 +14,8 @@
 // Every check (main files, companion groups, the library's reading) comes
 // before anything is reloaded or saved: a failed import leaves the records
 // as they were and writes no store image; the companions are copied only
-// once the library has written the new images. The scenario folder is the
-// current directory afterwards.
+// once the library has written the new images. The library writes into the
+// current directory: the scenario folder is current only while it runs.
 
 #include <string>
 
@@ -24,9 +24,9 @@ struct CMasterp;
 // Empty on success, else the text to show.
 std::string ImportFromLegacyFiles(const std::string& scenarioDir);
 
-// Every "*.culnew" of the current folder replaces the ".cul" of the same
-// name and is then removed.
-void PromoteNewCultivarFiles();
+// Every "*.culnew" of dir replaces the ".cul" of the same name and is then
+// removed.
+void PromoteNewCultivarFiles(const std::string& dir);
 
 // Sets pestDbIndex of each of p's pesticides to the 1-based position of the
 // first entry of g_strDatabaseDir's "pest.dat" that begins with its name;

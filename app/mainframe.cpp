@@ -39,7 +39,6 @@ const char* const kCommandProperty = "nivorCommand";
 const char* const kGrayedProperty = "nivorGrayed";
 const char* const kWindowListProperty = "nivorWindowList";
 const char* const kPlacementName = "MainFrame";
-const char* const kRunUncertaintyText = "Run Scenarios w/ Uncertainty";
 
 int CommandOf(const QAction* a) { return a->property(kCommandProperty).toInt(); }
 
@@ -514,13 +513,6 @@ void CMainFrame::UpdateMenuPopup(QMenu* menu)
     }
     if (ContainsCommand(menu, ID_WINDOW_CASCADE))
         UpdateWindowList(menu);
-    // The scenario's Run popup: no parameter sets, no uncertainty run.
-    if (items.size() == 3 && items[2]->text() == QLatin1String(kRunUncertaintyText)) {
-        std::error_code ec;
-        const std::string cwd = std::filesystem::current_path(ec).string();
-        if (!UncertaintyParamsPresent(cwd))
-            items[2]->setEnabled(false);
-    }
 }
 
 bool CMainFrame::ContainsCommand(const QMenu* menu, int id)
@@ -670,7 +662,6 @@ void CMainFrame::OnDeleteProject()
     const std::filesystem::path full = std::filesystem::canonical(dir, ec);
     if (ec)
         return;
-    std::filesystem::current_path(full.parent_path(), ec);
     const nivor::FileResult moved = nivor::MoveToTrash(full.string(), "Project.qvp");
     if (!moved.ok)
         NivorMessageBox(this, "The project could not be moved to the trash:\n" + moved.error, "Delete Project",

@@ -71,8 +71,8 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     const CCommandLineInfo cmdInfo = ParseCommandLine(args);
     CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);
 
-    // A relative name is taken from the folder the program was started in,
-    // before the settings move the current directory. A file that opens no
+    // A relative name is taken from the folder the program was started in
+    // (the workbench never moves its current directory). A file that opens no
     // scenario is said once the main window is there; the last project opens instead.
     const std::string fileProblem = CommandLineFileProblem(cmdInfo.m_strFileName);
     std::string projectDir, scenarioName;

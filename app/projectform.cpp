@@ -25,7 +25,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -53,12 +52,6 @@ constexpr int kListColumns = 3;
 const std::vector<std::string>& kStatusImages = nivor::kResultsLightImages;
 
 ListRow ScenarioRow(const nivor::ScenarioListEntry& e) { return {{e.info.name, e.modified, e.executed}, e.image}; }
-
-void ChangeDir(const std::string& dir)
-{
-    std::error_code ec;
-    std::filesystem::current_path(dir, ec);
-}
 
 std::map<int, CProjectForm::ProjectCommand>& PluggedProjectCommands()
 {
@@ -136,7 +129,6 @@ void CProjectForm::OnInitialUpdate()
     // Every folder of the project at once: the first scenario opened must
     // not see the previous project's weather or analysis folder.
     SetProjectDirs(g_strProjectDir);
-    ChangeDir(g_strProjectDir);
     m_strShownProjectDir = g_strProjectDir;
     std::string description;
     if (nivor::ReadProjectDescription(g_strProjectDir, description))
@@ -227,7 +219,6 @@ bool CProjectForm::RefreshScenarioList()
 
 bool CProjectForm::ScanScenarioFolders()
 {
-    ChangeDir(g_strProjectDir);
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
     g_arrScenInfo.clear();
     list->DeleteAllItems();
@@ -318,7 +309,6 @@ void CProjectForm::OnOpenScenario()
         g_bScenarioOpen = 0;
         return;
     }
-    ChangeDir(g_strProjectDir);
     m_strScenarioName = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
     const std::string dir = nivor::JoinPath(g_strProjectDir, m_strScenarioName);
     if (!nivor::IsDirectory(dir)) {
@@ -336,7 +326,6 @@ void CProjectForm::OnOpenScenario()
 
 void CProjectForm::OpenScenario()
 {
-    ChangeDir(g_strScenarioDir);
     nivor::LoadScenarioRecords(g_strScenarioDir);
     theApp.GetPlotTemplate()->CloseAllDocuments();
     theApp.GetScenarioTemplate()->CloseAllDocuments();
@@ -375,7 +364,6 @@ void CProjectForm::OnDeleteScenario()
     const int row = SelectedRow();
     if (row >= 0 &&
         NivorMessageBox(this, "Delete selected scenario?", "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-        ChangeDir(g_strProjectDir);
         const std::string name = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
         const bool ana = NivorMessageBox(this, "Delete .ana File?", kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
         const nivor::FileResult r = nivor::DeleteScenario(g_strProjectDir, name, ana);
@@ -453,11 +441,9 @@ void CProjectForm::OnCopyScenarioFromProject()
     // folder happens to be current.
     if (src.empty() || !nivor::IsWorkspaceFolder(src))
         return;
-    ChangeDir(src);
     const nivor::ScenarioImportResult copied = nivor::CopyScenarioFromProject(src, g_strProjectDir);
     if (!copied.ok) {
         NivorMessageBox(this, copied.message, kCaption, MB_OK | MB_ICONERROR);
-        ChangeDir(g_strProjectDir);
         return;
     }
     NivorMessageBox(this,
@@ -478,6 +464,8 @@ void CProjectForm::OnCopyScenarioFromProject()
         {"*.hmt", "NIVOR2MetData", "Hourly Met Files (*.hmt)|*.hmt||", "Select Hourly Met (HMT) File"},
     };
     int copiedCount = 0;
+    // Each browser starts where the last choice was made.
+    std::string browseFrom = src;
     for (const WeatherChoice& c : kChoices) {
         FileRequest r;
         r.save = true;
@@ -486,14 +474,14 @@ void CProjectForm::OnCopyScenarioFromProject()
         r.filter = c.filter;
         r.defaultExt = c.defaultExt;
         r.initialName = c.name;
-        if (copiedCount == 0)
-            r.initialDir = src;
+        r.initialDir = browseFrom;
         r.owner = this;
         const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(r);
         if (chosen.empty())
             break;
         const std::string& path = chosen.front();
         const std::string name = nivor::PathName(path);
+        browseFrom = nivor::PathFolder(path);
         const nivor::ClimateFileCopy state = nivor::CompareClimateFile(path, g_strMetDir);
         if (state == nivor::ClimateFileCopy::AskReplace &&
             NivorMessageBox(this,
@@ -520,7 +508,6 @@ void CProjectForm::OnCopyScenarioFromProject()
                         kCaption, MB_OK);
     else if (copiedCount == 3)
         NivorMessageBox(this, "!Required Files Copied\n!Optional Hourly Met Not Copied!", kCaption, MB_OK);
-    ChangeDir(g_strProjectDir);
     RefreshScenarioList();
 }
 

@@ -7,7 +7,6 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -30,12 +29,6 @@ const DialogTemplate kProjectNew{"New Project Workspace", {
     {IDHELP, Ctl::Button, "Help", 0, At(388, 332, 82, 28)},
 }, 480, 370};
 
-void ChangeDir(const std::string& dir)
-{
-    std::error_code ec;
-    std::filesystem::current_path(dir, ec);
-}
-
 } // namespace
 
 void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner)
@@ -44,7 +37,6 @@ void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner)
         CurrentPrompter().chooseFolder({"Choose a directory", host.GetDlgItemText(editId), owner});
     if (chosen.empty())
         return;
-    ChangeDir(chosen);
     host.SetDlgItemText(editId, chosen);
 }
 
@@ -74,7 +66,6 @@ CProjectNew::CProjectNew(QWidget* parent) : CDialog(145, kProjectNew, parent)
 
 bool CProjectNew::OnInitDialog()
 {
-    ChangeDir(g_strProjectDir);
     m_strLocation = nivor::DefaultProjectLocation(g_strProjectDir);
     CDialog::OnInitDialog();
     ShowDescriptionHint(*this, 1062);
@@ -98,7 +89,8 @@ void CProjectNew::OnOK()
     // The name first: no location is made for a project that cannot be.
     if (!CheckNewName(m_strName, "Name", "New Project Directory: ", "Create New Project Directory", this))
         return;
-    const std::string& location = m_strLocation;
+    // A typed relative location is taken in the project the dialog was opened over.
+    const std::string location = nivor::PathInFolder(g_strProjectDir, m_strLocation);
     if (!nivor::IsDirectory(location)) {
         if (NivorMessageBox(this, location + "\n\nDoes NOT exist! \nDo you want to create it?", "NIVOR2", MB_YESNO) !=
             IDYES)
@@ -139,5 +131,4 @@ void MakeProjectCurrent(const std::string& name, const nivor::ProjectPaths& path
     g_strProjectName = name;
     g_strScenarioDir = paths.scenarioDir;
     g_strScenarioName.clear();
-    ChangeDir(paths.scenarioDir.empty() ? paths.projectDir : paths.scenarioDir);
 }

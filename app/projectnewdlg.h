@@ -32,13 +32,12 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
-// The location edits' Browse (1456): the chosen folder goes into editId and
-// becomes current; a cancelled browser changes nothing.
+// The location edits' Browse (1456): the chosen folder goes into editId; a
+// cancelled browser changes nothing.
 void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner);
 
 // Points the directory globals at a project just made or copied
-// (g_strScenarioDir its example scenario or empty, g_strScenarioName empty)
-// and makes that scenario's folder, or else the project folder, current.
+// (g_strScenarioDir its example scenario or empty, g_strScenarioName empty).
 void MakeProjectCurrent(const std::string& name, const nivor::ProjectPaths& paths);
 
 // The description box's hint, shown while it is empty.

@@ -5,8 +5,7 @@
 #include "app/projectform.h"
 #include "app/projectops.h"
 #include "platform/ddx.h"
-
-#include <filesystem>
+#include "shared/paths.h"
 
 namespace {
 
@@ -36,8 +35,6 @@ CProjectSaveAs::CProjectSaveAs(QWidget* parent) : CDialog(146, kProjectSaveAs, p
 
 bool CProjectSaveAs::OnInitDialog()
 {
-    std::error_code ec;
-    std::filesystem::current_path(g_strProjectDir, ec);
     m_strLocation = nivor::DefaultProjectLocation(g_strProjectDir);
     // The copy keeps the project's description unless the user changes it.
     m_strDescription = CurrentProjectDescription();
@@ -59,9 +56,11 @@ void CProjectSaveAs::OnOK()
         return;
     if (!CheckNewName(m_strName, "Name", "Project Directory: ", "Create New Project Directory", this))
         return;
+    // A typed relative location is taken in the project being copied.
+    const std::string location = nivor::PathInFolder(g_strProjectDir, m_strLocation);
     nivor::ProjectPaths paths;
     std::string message;
-    if (!nivor::SaveProjectAs(g_strProjectDir, m_strLocation, m_strName, m_strDescription, paths, message)) {
+    if (!nivor::SaveProjectAs(g_strProjectDir, location, m_strName, m_strDescription, paths, message)) {
         NivorMessageBox(this, message, "NIVOR2", MB_OK);
         return;
     }

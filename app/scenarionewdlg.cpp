@@ -6,8 +6,6 @@
 #include "app/scenarionew.h"
 #include "platform/ddx.h"
 
-#include <filesystem>
-
 namespace {
 
 const DialogTemplate& NewScenarioForm()
@@ -52,8 +50,6 @@ void CScenarioNew::OnOK()
 {
     if (!UpdateData(true))
         return;
-    std::error_code ec;
-    std::filesystem::current_path(m_strProjectDir, ec);
     if (!CheckNewName(m_strName, "Enter new scenario directory name", "New Scenario Name: ", "Create New Scenario", this))
         return;
     const std::string source = m_nSource == 1 ? m_strSourceDir : g_strStartupDir;
@@ -70,8 +66,6 @@ void OpenScenarioCopy(const std::string& name, const std::string& newDir)
 {
     g_strScenarioName = name;
     g_strScenarioDir = newDir;
-    std::error_code ec;
-    std::filesystem::current_path(newDir, ec);
     // The copy's DSSAT control files name the current database folders.
     CNIVOR98App::UpdateDatabaseLocationsIn(newDir);
 }

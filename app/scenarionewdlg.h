@@ -34,8 +34,8 @@ protected:
 };
 
 // The end of New Scenario and of Scenario Save As: the copy newDir becomes
-// the open scenario (g_strScenarioName/g_strScenarioDir), its folder current,
-// and its "*.qvx" control files name the current database folders.
+// the open scenario (g_strScenarioName/g_strScenarioDir), and its "*.qvx"
+// control files name the current database folders.
 void OpenScenarioCopy(const std::string& name, const std::string& newDir);
 
 #endif

@@ -8,7 +8,6 @@
 #include "shared/cmasters.h"
 
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -57,15 +56,12 @@ void CScenarioSaveAs::OnOK()
 {
     if (!UpdateData(true))
         return;
-    std::error_code ec;
     // The copy goes into the scenario's own project, whatever the field shows.
     const std::string& projectDir = m_strProject;
-    std::filesystem::current_path(projectDir, ec);
     if (!CheckNewName(m_strName, "Name", "Scenario name: ", "Create New Scenario", this))
         return;
     std::string newDir;
     if (!nivor::SaveScenarioAs(projectDir, m_strScenarioDir, m_strName, m_strDescription, newDir)) {
-        std::filesystem::current_path(m_strScenarioDir, ec);
         NivorMessageBox(this, "New Scenario Directory : " + m_strName + " already exists.\n  Please choose another...",
                         "Create New Scenario Directory", MB_OK | MB_ICONINFORMATION);
         return;

@@ -136,21 +136,6 @@ std::function<int(CScenarioView&)>& PluggedImport()
 
 std::string RecordText(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
 
-void ChangeDir(const std::string& dir)
-{
-    std::error_code ec;
-    if (!dir.empty())
-        std::filesystem::current_path(dir, ec);
-}
-
-// The project window lists the scenarios as they are now; its rescan moves
-// the current directory, which belongs to the open scenario.
-void UpdateProjectList(const std::string& scenarioDir)
-{
-    RefreshProjectWindow();
-    ChangeDir(scenarioDir);
-}
-
 int Ask(QWidget* owner, const std::string& text, unsigned style, const std::string& caption = "NIVOR2")
 {
     return NivorMessageBox(owner, text, caption, style);
@@ -211,7 +196,6 @@ void CScenarioView::PlugImport(std::function<int(CScenarioView&)> import) { Plug
 
 int CScenarioView::OnImportDatFiles()
 {
-    ChangeDir(m_strScenarioDir);
     if (!PluggedImport())
         return 2;
     const int result = PluggedImport()(*this);
@@ -303,7 +287,6 @@ void CScenarioView::OnInitialUpdate()
     CheckDlgButton(IDC_DELETE_OUTPUT, 0);
     FillWeatherLists();
     ShowModifierState();
-    ChangeDir(m_strScenarioDir);
     LoadSimulationDates();
     ShowStatus();
     RememberSavedState();
@@ -487,7 +470,6 @@ void CScenarioView::showEvent(QShowEvent* event)
 
 void CScenarioView::OnActivateView(bool activate)
 {
-    ChangeDir(m_strScenarioDir);
     if (!activate || m_bClosing)
         return;
     ShowModifierState();
@@ -525,7 +507,6 @@ void CScenarioView::ShowStatus()
 
 void CScenarioView::WriteScenarioFile()
 {
-    ChangeDir(m_strScenarioDir);
     WriteScenarioState(m_strScenarioDir, m_strDescription, m_state);
 }
 
@@ -634,7 +615,6 @@ void CScenarioView::OnSaveScenarioCommand()
 
 void CScenarioView::SaveScenario()
 {
-    ChangeDir(m_strScenarioDir);
     if (const std::string dssat = FindPathNoCase(JoinPath(m_strScenarioDir, "dssat.qvx")); !dssat.empty())
         DeleteOneFile(dssat);
     CollectFormInputs();
@@ -693,7 +673,6 @@ void CScenarioView::SaveBeforeClose()
         m_state.status = kResultsCurrent;
         m_state.stale = false;
     }
-    ChangeDir(m_strScenarioDir);
     SaveScenario();
     CheckStore(SaveStore004(m_strScenarioDir));
 }
@@ -769,7 +748,7 @@ void CScenarioView::OnNewScenario()
         g_strPlotSubtitleName = m_strScenarioName;
         SetDlgItemText(IDC_DESCRIPTION, " ");
         PostRefreshStatus();
-        UpdateProjectList(m_strScenarioDir);
+        RefreshProjectWindow();
     }
     MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
     RememberSavedState();
@@ -790,7 +769,6 @@ void CScenarioView::OnSaveScenarioAs()
     RestoreScenarioBackup(m_strProjectDir, oldName, oldStale);
     DeleteScenarioBackup(m_strProjectDir, oldName);
     AdoptCurrentScenario();
-    ChangeDir(m_strScenarioDir);
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
     g_strPlotSubtitleName = m_strScenarioName;
     m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
@@ -801,7 +779,7 @@ void CScenarioView::OnSaveScenarioAs()
     MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
     RememberSavedState();
     PostRefreshStatus();
-    UpdateProjectList(m_strScenarioDir);
+    RefreshProjectWindow();
 }
 
 // --- Run Scenario ------------------------------------------------------------------
@@ -811,7 +789,6 @@ void CScenarioView::OnRunScenario()
     // Two runs in one folder would overwrite each other's files.
     if (RefuseWhileRunning())
         return;
-    ChangeDir(m_strScenarioDir);
     if (const std::string problem = PrepareRunFolder(m_strScenarioDir); !problem.empty()) {
         Ask(this, problem, MB_OK | MB_ICONERROR);
         return;
@@ -847,12 +824,9 @@ void CScenarioView::OnRunScenario()
     QPointer<CScenarioView> self(this);
     OpenRunDialog(window(), [self] {
         // The project list shows the run's light at once.
-        if (!self) {
-            RefreshProjectWindow();
-            return;
-        }
-        UpdateProjectList(self->m_strScenarioDir);
-        self->AdoptRunStamp();
+        RefreshProjectWindow();
+        if (self)
+            self->AdoptRunStamp();
     });
 }
 
@@ -881,7 +855,6 @@ void CScenarioView::OnRunsFinished(const std::vector<std::string>& scenarioDirs)
 
 void CScenarioView::OnAutoPlot()
 {
-    ChangeDir(m_strScenarioDir);
     g_strPlotSubtitleName = m_strScenarioName;
     CAutoPlot dlg(this, m_strScenarioDir);
     dlg.DoModal();

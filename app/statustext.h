@@ -13,9 +13,4 @@ std::string StatusProjectText(const std::string& projectName, const std::string&
 // blanks, then "AM " or "PM " (15:07 -> "3:07  PM ", 00:05 -> "12:05  AM ").
 std::string ClockText(int hour, int minute);
 
-// True when `folder` holds "pest/params.unc" (any spelling) that can be
-// opened; the scenario's Run popup grays "Run Scenarios w/ Uncertainty"
-// without it.
-bool UncertaintyParamsPresent(const std::string& folder);
-
 #endif

@@ -8,7 +8,6 @@
 #include "runs/onetooneperformance.h"
 #include "runs/timeseries.h"
 #include "runs/analysissummarypage.h"
-#include "shared/fileops.h"
 #include "shared/workbenchdirs.h"
 
 namespace {
@@ -17,7 +16,6 @@ namespace {
 template <class Dialog>
 void OpenComparisonGraphs(CScenarioView& view)
 {
-    nivor::SetCurrentDir(view.GetScenarioDir());
     switch (CheckComparisonFile(view.GetScenarioDir())) {
     case Comp2ExpState::Missing:
         AfxMessageBox("Could not find COMP2EXP.OUT!\n\nRun the scenario to generate this file.", MB_OK | MB_ICONWARNING);
@@ -40,13 +38,7 @@ void RegisterSummaryCommands()
     CScenarioView::PlugCommand(ID_TIME_SERIES, OpenComparisonGraphs<CTimeSeries>);
     CScenarioView::PlugCommand(ID_ONE_TO_ONE, OpenComparisonGraphs<COneToOnePerformance>);
     CProjectForm::PlugCommand(ID_PROJECT_SUMMARY, [](CProjectForm&) {
-        // The summary charts' column files are written in the current folder:
-        // the Analysis folder while the dialog is open.
-        const std::string before = nivor::GetCurrentDir();
-        nivor::SetCurrentDir(g_strAnalysisDir);
         CAnalysisSummaryPage dlg(g_strAnalysisDir);
         dlg.DoModal();
-        if (!before.empty())
-            nivor::SetCurrentDir(before);
     });
 }

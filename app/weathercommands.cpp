@@ -45,12 +45,7 @@ void AfterWeatherTool()
         if (std::find(open.begin(), open.end(), dir) == open.end())
             nivor::RecheckResultsStatus(dir, g_strMetDir);
     }
-    // The list's refresh works in the project folder; the open scenario's
-    // folder stays the current one.
-    const std::string cwd = nivor::GetCurrentDir();
     RefreshProjectWindow();
-    if (!cwd.empty())
-        nivor::SetCurrentDir(cwd);
 }
 
 } // namespace

@@ -140,7 +140,6 @@ void CaseScenarioMaker::discard(const std::string& newDir)
 {
     // The copy never held this case's values: a scenario named after the
     // case would mislead.
-    SetCurrentDir(g_strProjectDir);
     DeleteFolderTree(newDir);
     m_made.erase(std::remove(m_made.begin(), m_made.end(), newDir), m_made.end());
 }
@@ -167,14 +166,12 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
                 return;
             }
         }
-        SetCurrentDir(projectDir);
         if (!services.saveScenarioAs(projectDir, sourceDir, name, description, newDir)) {
             fail(caseNumber, "the scenario folder " + name + " could not be made");
             return;
         }
     }
     m_made.push_back(newDir);
-    SetCurrentDir(newDir);
     // The copy's stamp removed the control file, which the import and the
     // engine need: the case scenario is run at once.
     CopyEngineControlFile(sourceDir, newDir);
@@ -209,15 +206,12 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
 void CaseScenarioMaker::GenerateAll(const std::vector<int>& cases, const std::function<void(int)>& progress)
 {
     const std::string& scenarioDir = m_scenarioDir;
-    const std::string projectDir = g_strProjectDir;
     CheckStore(SaveStore005(scenarioDir));
     for (size_t i = 0; i < cases.size(); ++i) {
         if (progress)
             progress(int(i));
-        SetCurrentDir(projectDir);
         GenerateCaseScenarios(cases[i], scenarioDir);
     }
-    SetCurrentDir(scenarioDir);
     CheckStore(LoadStore000(scenarioDir));
     CheckStore(LoadStore002(scenarioDir));
     CheckStore(LoadStore004(scenarioDir));

@@ -65,7 +65,6 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
         const std::string& name;
         ~BackToSource() { runner.SetScenario(dir, name); }
     } back{runner, sourceDir, sourceName};
-    SetCurrentDir(newDir);
 
     writer.m_strScenarioDir = newDir;
     if (const PestResult control = writer.WriteControlFileForNoptmax(0); !control.ok)

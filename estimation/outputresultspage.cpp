@@ -155,7 +155,7 @@ void CPEST_Run_Uncertainty_Results2::OnPlot()
         return;
     }
     QWidget* frame = GetParentSheet() ? GetParentSheet()->parentWidget() : parentWidget();
-    CPlotFileDisplay display(frame);
+    CPlotFileDisplay display(frame, m_scenarioDir);
     const auto plot = [&](CListBox* list, const char* source) {
         for (int i : list->GetSelItems()) {
             m_strPlotName = list->GetText(i);

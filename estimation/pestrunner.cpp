@@ -131,7 +131,7 @@ void CPestRunner::SetScenario(std::string scenarioDir, std::string scenarioName)
 
 std::string CPestRunner::scenarioDir() const
 {
-    return m_strScenarioDir.empty() ? nivor::GetCurrentDir() : m_strScenarioDir;
+    return m_strScenarioDir;
 }
 
 std::string CPestRunner::inScenario(const std::string& relative) const

@@ -127,9 +127,10 @@ public:
     // Deletes the agent folders ("~slave*" below the root, never a folder
     // holding "Scenario.qvp") and the agents' argument files.
     void RemoveSlaveFolders();
-    // The scenario the runs are for: its folder (the working folder while
-    // empty) and its name, which names its copy in every agent folder. Set by
-    // whoever starts calibration work on a scenario, before the first run.
+    // The scenario the runs are for: its folder and its name, which names its
+    // copy in every agent folder. Set by whoever starts calibration work on a
+    // scenario, before the first run; a runner without one (the project-level
+    // calibration) works only in the folders its calls name.
     void SetScenario(std::string scenarioDir, std::string scenarioName);
     const std::string& ScenarioDir() const { return m_strScenarioDir; }
     const std::string& ScenarioName() const { return m_strScenarioName; }

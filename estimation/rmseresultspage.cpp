@@ -119,7 +119,7 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
     }
     if (!m_grid)
         return;
-    const std::string dir = m_scenarioDir, project = g_strProjectDir;
+    const std::string dir = m_scenarioDir;
     const std::string writerDir = g_PestFileWriter.m_strScenarioDir;
     CheckStore(SaveStore005(dir));
     std::vector<std::pair<std::string, std::string>> marks;
@@ -132,13 +132,11 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
         marks.emplace_back(use, g.GetText());
     }
     for (int set : nivor::MarkedSets(marks)) {
-        nivor::SetCurrentDir(project);
         const nivor::CaseScenarioResult r = nivor::CreateCaseScenario(set, g_PestRunner, g_PestFileWriter);
         if (!r.message.empty())
             NivorMessageBox(this, r.message, "NIVOR2", r.made ? MB_OK | MB_ICONWARNING : MB_OK);
         KeepWindowsPainted();
     }
-    nivor::SetCurrentDir(dir);
     g_PestFileWriter.m_strScenarioDir = writerDir;
     if (nivor::GetScenarioServices().loadScenarioRecords)
         nivor::GetScenarioServices().loadScenarioRecords(dir);

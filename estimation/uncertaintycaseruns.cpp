@@ -169,7 +169,6 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
         result.statisticsDetail = plt.message;
     }
     runner.RemoveSlaveFolders();
-    SetCurrentDir(runner.ScenarioDir());
     return result;
 }
 

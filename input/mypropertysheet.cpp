@@ -1,7 +1,7 @@
 #include "input/mypropertysheet.h"
 
 CMyPropertySheet::CMyPropertySheet(const std::string& scenarioDir, QWidget* parent)
-    : CPropertySheet("Site Description", parent), m_page1(scenarioDir), m_page10(scenarioDir)
+    : CPropertySheet("Site Description", parent), m_page1(scenarioDir), m_page7(scenarioDir), m_page10(scenarioDir)
 {
     AddPage(&m_page1);
     AddPage(&m_page2);

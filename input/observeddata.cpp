@@ -45,11 +45,15 @@ GridDesign CanopyGrid()
     return d;
 }
 
-std::string CanopyPath() { return nivor::JoinPath(nivor::GetCurrentDir(), "canopy.dat"); }
 
 } // namespace
 
-CObservedData::CObservedData(QWidget* parent) : CDialog(IDD, kObserved, parent) {}
+CObservedData::CObservedData(std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, kObserved, parent), m_scenarioDir(std::move(scenarioDir))
+{
+}
+
+std::string CObservedData::CanopyPath() const { return nivor::JoinPath(m_scenarioDir, "canopy.dat"); }
 
 bool CObservedData::OnInitDialog()
 {

@@ -2,7 +2,7 @@
 #define INPUT_OBSERVEDDATA_H
 
 // "Observed Plant Data" (dialog 264): measured canopy rows by date, kept in
-// "canopy.dat" of the current (scenario) folder with the switch that tells
+// "canopy.dat" of the scenario folder with the switch that tells
 // the engine to use them. Touches no record. "Save Data" writes the rows in
 // date order (an empty grid deletes the file); dates outside the weather
 // period are refused. With nothing edited it leaves the file as it is; rows
@@ -16,12 +16,15 @@
 #include "platform/spreadsheet3.h"
 #include "shared/unreadrecords.h"
 
+#include <string>
+
 class CObservedData : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 264, IDC_GRID = 1607, IDC_USE_FILE = 1620, IDC_DELETE_ALL = 1606, IDC_DELETE_ENTRY = 1605 };
 
-    explicit CObservedData(QWidget* parent = nullptr);
+    // scenarioDir: the scenario whose "canopy.dat" is edited.
+    explicit CObservedData(std::string scenarioDir, QWidget* parent = nullptr);
 
     int m_useFile = 0;
 
@@ -34,7 +37,9 @@ public:
 private:
     // The check box and the grid as one text, to tell whether anything was edited.
     std::string OpenedState() const;
+    std::string CanopyPath() const;
 
+    std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     nivor::UnreadRecords m_unread; // rows the file held that the grid does not show
     std::string m_opened;

@@ -67,7 +67,10 @@ const DialogTemplate kPet{
 
 } // namespace
 
-CMyPropertyPage7::CMyPropertyPage7() : CPropertyPage(IDD, kPet) {}
+CMyPropertyPage7::CMyPropertyPage7(std::string scenarioDir)
+    : CPropertyPage(IDD, kPet), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CMyPropertyPage7::OnInitDialog()
 {
@@ -111,7 +114,7 @@ bool CMyPropertyPage7::OnInitDialog()
         SetDlgItemText(IDC_PLASTIC_COVER, DdxFloatText(m_values.plasticCover));
     });
     OnClicked(IDC_CANOPY_DATA, [this] {
-        CObservedData dlg(this);
+        CObservedData dlg(m_scenarioDir, this);
         dlg.DoModal();
     });
     OnClicked(IDC_PLASTIC_PROP, [this] {

@@ -11,6 +11,8 @@
 #include "input/petoptions.h"
 #include "platform/propertypage.h"
 
+#include <string>
+
 class CMyPropertyPage7 : public CPropertyPage {
     Q_OBJECT
 public:
@@ -42,7 +44,8 @@ public:
         IDC_OMBER_NOTE = 2415,
     };
 
-    CMyPropertyPage7();
+    // scenarioDir: the scenario whose observed plant data the page opens.
+    explicit CMyPropertyPage7(std::string scenarioDir);
 
     PetOptions m_values;
 
@@ -57,6 +60,8 @@ private:
     void ShowSwitches();
     void OnStressMethodChanged();
     void OnPetMethodChanged();
+
+    std::string m_scenarioDir;
 };
 
 #endif

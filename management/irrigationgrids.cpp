@@ -122,7 +122,7 @@ GridDesign IrrigationGridDesign(int kind, const std::string& dateMin, const std:
     return GridDesign{kMaxIrrigationGridRows, std::move(c)};
 }
 
-std::string IrrigationFilePath(const std::string& name)
+std::string IrrigationFilePath(const std::string& scenarioDir, const std::string& name)
 {
-    return nivor::ResolvePathNoCase(nivor::JoinPath(nivor::GetCurrentDir(), name));
+    return nivor::ResolvePathNoCase(nivor::JoinPath(scenarioDir, name));
 }

@@ -58,8 +58,7 @@ constexpr int kIrrigationConversionOrder[kIrrigationKinds] = {kIrrCanopyT,  kIrr
 // (MMDDYYYY, "" = open). The crop column lists g_strSelectedCrops.
 GridDesign IrrigationGridDesign(int kind, const std::string& dateMin, const std::string& dateMax);
 
-// Where a grid file of the current folder (the scenario's) is, in whatever
-// case it was spelled.
-std::string IrrigationFilePath(const std::string& name);
+// Where a grid file of scenarioDir is, in whatever case it was spelled.
+std::string IrrigationFilePath(const std::string& scenarioDir, const std::string& name);
 
 #endif

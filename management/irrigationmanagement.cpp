@@ -70,7 +70,8 @@ IrrigationSummaryBoxes IrrigationSummaryBoxesOf(int kind)
     return {};
 }
 
-CIrrigationManagement::CIrrigationManagement() : CPropertyPage(IDD, IrrigationTemplate())
+CIrrigationManagement::CIrrigationManagement(std::string scenarioDir)
+    : CPropertyPage(IDD, IrrigationTemplate()), m_scenarioDir(std::move(scenarioDir))
 {
     // Bounded only below: the hidden grids take whatever the rule pages saved.
     for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
@@ -108,7 +109,7 @@ bool CIrrigationManagement::OnInitDialog()
     std::string error;
     for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
         GridCore& g = *m_grids[std::size_t(kind)];
-        const std::string path = IrrigationFilePath(IrrigationGridFile(kind));
+        const std::string path = IrrigationFilePath(m_scenarioDir, IrrigationGridFile(kind));
         const bool missing = !nivor::PathExists(path);
         if (!missing && LoadGridFile(g, path, error))
             continue;
@@ -131,7 +132,7 @@ void CIrrigationManagement::Convert()
     ConstIrrigationGrids grids{};
     for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
         GridCore& g = *m_grids[std::size_t(kind)];
-        const std::string path = IrrigationFilePath(IrrigationGridFile(kind));
+        const std::string path = IrrigationFilePath(m_scenarioDir, IrrigationGridFile(kind));
         std::string error;
         // A file that cannot be read leaves the hidden grid as it was (the
         // rules last read, or rebuilt from the record); said once.
@@ -207,20 +208,20 @@ void CIrrigationManagement::OnUseThreeOptions() { Toggle(kIrrThreeOptions); }
 
 void CIrrigationManagement::OnEditIrrigationEvents()
 {
-    ShowIrrigationRulesSheet();
+    ShowIrrigationRulesSheet(m_scenarioDir);
     OnSetActive();
 }
 
-void ShowIrrigationRulesSheet()
+void ShowIrrigationRulesSheet(const std::string& scenarioDir)
 {
     CPropertySheet sheet("Irrigation Management");
-    CIrrigationPage1 specific;
-    CIrrigationPage2 interval;
-    CIrrigationPage3 rootZone;
-    IrrigationPageETDeficit deficit;
-    IrrigationPageCanopyT canopy;
-    IrrigationPage3Opt threeOptions;
-    CIrrigationMaxMonthly limits;
+    CIrrigationPage1 specific(scenarioDir);
+    CIrrigationPage2 interval(scenarioDir);
+    CIrrigationPage3 rootZone(scenarioDir);
+    IrrigationPageETDeficit deficit(scenarioDir);
+    IrrigationPageCanopyT canopy(scenarioDir);
+    IrrigationPage3Opt threeOptions(scenarioDir);
+    CIrrigationMaxMonthly limits(scenarioDir);
     for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&specific, &interval, &rootZone, &deficit,
                                                                       &canopy, &threeOptions, &limits})
         sheet.AddPage(page);

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class CIrrigationManagement : public CPropertyPage {
     Q_OBJECT
@@ -35,7 +36,8 @@ public:
         IDC_EDIT_EVENTS = 1154,
     };
 
-    CIrrigationManagement();
+    // scenarioDir: the scenario whose irrigation rule files the page reads.
+    explicit CIrrigationManagement(std::string scenarioDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -61,6 +63,7 @@ private:
     void Convert();
     void ShowSummary();
 
+    std::string m_scenarioDir;
     IrrigationUse m_use{};
     std::array<std::unique_ptr<GridCore>, 7> m_grids;
     std::array<bool, 7> m_refused{}; // files that could not be read, by kind: said once
@@ -69,7 +72,7 @@ private:
 
 // The modal "Irrigation Management" sheet: the six rule pages and the
 // limits page, alive for this call only.
-void ShowIrrigationRulesSheet();
+void ShowIrrigationRulesSheet(const std::string& scenarioDir);
 
 // The summary's edit boxes of one group: count, earliest, latest, accumulated.
 struct IrrigationSummaryBoxes {

@@ -44,10 +44,10 @@ const QSize kGridMinimum(900, 300);
 
 } // namespace
 
-CIrrigationMaxMonthly::CIrrigationMaxMonthly()
+CIrrigationMaxMonthly::CIrrigationMaxMonthly(std::string scenarioDir)
     : CPropertyPage(IDD, kLimits), m_dailyMax(g_masterm.irrSettings[1]), m_dailyMin(g_masterm.irrSettings[0]),
       m_depth(g_masterm.irrSettings[2]), m_movingAmount(g_masterm.irrSettings[3]),
-      m_movingYears(g_masterm.irrMovingSumYears)
+      m_movingYears(g_masterm.irrMovingSumYears), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(kGridMinimum);
 }
@@ -91,7 +91,7 @@ void CIrrigationMaxMonthly::LoadGrid()
 {
     GridCore& g = m_grid->Core();
     g.clearAll();
-    const std::string path = IrrigationFilePath(kMonthlyLimitsFile);
+    const std::string path = IrrigationFilePath(m_scenarioDir, kMonthlyLimitsFile);
     std::string error;
     const bool said = m_unread.any();
     m_unread = {kMonthlyLimitsFile, "year of monthly limits", "years of monthly limits", 0, {}};
@@ -168,7 +168,7 @@ bool CIrrigationMaxMonthly::ApplyLimits()
     // The year the page fills in from the weather file is no edit of the user's.
     const bool edited = g.tabText() != m_opened;
     SideFileSave save;
-    save.path = IrrigationFilePath(kMonthlyLimitsFile);
+    save.path = IrrigationFilePath(m_scenarioDir, kMonthlyLimitsFile);
     // An old file would bring back limits the user has just cleared.
     save.keep = MonthlyLimitsNeedFile(g);
     save.text = [&g] { return g.gridFileText(true); };

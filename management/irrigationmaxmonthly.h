@@ -35,7 +35,8 @@ public:
         IDC_RESET = 1842,
     };
 
-    CIrrigationMaxMonthly();
+    // scenarioDir: the scenario whose "ITMonthly.ss2" the page reads and writes.
+    explicit CIrrigationMaxMonthly(std::string scenarioDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -60,6 +61,7 @@ private:
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_handler;
     bool m_fresh = false;
+    std::string m_scenarioDir;
     nivor::UnreadRecords m_unread; // "ITMonthly.ss2", when the page could not read it
     std::string m_opened;          // the grid as loaded or last applied
 };

@@ -74,23 +74,29 @@ std::string WeatherPeriod(CSpreadSheet3& grid)
 
 } // namespace
 
-CIrrigationPage1::CIrrigationPage1() : CIrrigationRulePage(IDD, kSpecific, IDC_GRID, kIrrSpecificDates) {}
+CIrrigationPage1::CIrrigationPage1(std::string scenarioDir)
+    : CIrrigationRulePage(IDD, kSpecific, IDC_GRID, kIrrSpecificDates, std::move(scenarioDir))
+{
+}
 
 std::string CIrrigationPage1::CheckDates()
 {
     return CheckSpecificDatesOrder(m_grid->Core());
 }
 
-CIrrigationPage2::CIrrigationPage2() : CIrrigationRulePage(IDD, kInterval, IDC_GRID, kIrrFixedInterval) {}
+CIrrigationPage2::CIrrigationPage2(std::string scenarioDir)
+    : CIrrigationRulePage(IDD, kInterval, IDC_GRID, kIrrFixedInterval, std::move(scenarioDir))
+{
+}
 
 std::string CIrrigationPage2::CheckDates()
 {
     return CheckRuleDatesOrder(m_grid->Core(), true);
 }
 
-CIrrigationPage3::CIrrigationPage3()
-    : CIrrigationRulePage(IDD, kDepletion, IDC_GRID, kIrrRootZone), m_depth(g_masterm.depletedepth),
-      m_option(g_masterm.irrTriggerOption)
+CIrrigationPage3::CIrrigationPage3(std::string scenarioDir)
+    : CIrrigationRulePage(IDD, kDepletion, IDC_GRID, kIrrRootZone, std::move(scenarioDir)),
+      m_depth(g_masterm.depletedepth), m_option(g_masterm.irrTriggerOption)
 {
 }
 
@@ -121,21 +127,30 @@ void CIrrigationPage3::StoreExtras()
     g_masterm.irrTriggerOption = m_option;
 }
 
-IrrigationPageETDeficit::IrrigationPageETDeficit() : CIrrigationRulePage(IDD, kDeficit, IDC_GRID, kIrrEtDeficit) {}
+IrrigationPageETDeficit::IrrigationPageETDeficit(std::string scenarioDir)
+    : CIrrigationRulePage(IDD, kDeficit, IDC_GRID, kIrrEtDeficit, std::move(scenarioDir))
+{
+}
 
 std::string IrrigationPageETDeficit::CheckDates()
 {
     return WeatherPeriod(*m_grid);
 }
 
-IrrigationPageCanopyT::IrrigationPageCanopyT() : CIrrigationRulePage(IDD, kCanopy, IDC_GRID, kIrrCanopyT) {}
+IrrigationPageCanopyT::IrrigationPageCanopyT(std::string scenarioDir)
+    : CIrrigationRulePage(IDD, kCanopy, IDC_GRID, kIrrCanopyT, std::move(scenarioDir))
+{
+}
 
 std::string IrrigationPageCanopyT::CheckDates()
 {
     return WeatherPeriod(*m_grid);
 }
 
-IrrigationPage3Opt::IrrigationPage3Opt() : CIrrigationRulePage(IDD, kThreeOpt, IDC_GRID, kIrrThreeOptions) {}
+IrrigationPage3Opt::IrrigationPage3Opt(std::string scenarioDir)
+    : CIrrigationRulePage(IDD, kThreeOpt, IDC_GRID, kIrrThreeOptions, std::move(scenarioDir))
+{
+}
 
 std::string IrrigationPage3Opt::CheckDates()
 {

@@ -19,8 +19,9 @@ const QSize kGridMinimum(1000, 380);
 
 } // namespace
 
-CIrrigationRulePage::CIrrigationRulePage(int idd, const DialogTemplate& t, int gridId, int kind)
-    : CPropertyPage(idd, t), m_gridId(gridId), m_kind(kind)
+CIrrigationRulePage::CIrrigationRulePage(int idd, const DialogTemplate& t, int gridId, int kind,
+                                         std::string scenarioDir)
+    : CPropertyPage(idd, t), m_gridId(gridId), m_kind(kind), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(kGridMinimum);
 }
@@ -45,7 +46,7 @@ bool CIrrigationRulePage::OnInitDialog()
 
     GridCore& g = m_grid->Core();
     const std::string file = IrrigationGridFile(m_kind);
-    const std::string path = IrrigationFilePath(file);
+    const std::string path = IrrigationFilePath(m_scenarioDir, file);
     std::string error;
     m_unread = {file, "rule", "rules", 0, {}};
     if (!nivor::PathExists(path)) {
@@ -120,7 +121,7 @@ bool CIrrigationRulePage::OnApply()
     // A file that cannot be written would lose the rules when the Irrigation
     // page reads the old one: the sheet stays open so they can be saved.
     SideFileSave save;
-    save.path = IrrigationFilePath(IrrigationGridFile(m_kind));
+    save.path = IrrigationFilePath(m_scenarioDir, IrrigationGridFile(m_kind));
     save.text = [this] { return m_grid->Core().gridFileText(true); };
     save.notSaved = "The irrigation rules could not be saved:\n";
     if (!SaveSideFileOnOk(this, m_unread, edited, {}, save))

@@ -35,7 +35,8 @@ public:
     int Kind() const { return m_kind; }
 
 protected:
-    CIrrigationRulePage(int idd, const DialogTemplate& t, int gridId, int kind);
+    // scenarioDir: the scenario whose rule files the page reads and writes.
+    CIrrigationRulePage(int idd, const DialogTemplate& t, int gridId, int kind, std::string scenarioDir);
 
     // The page's date checks: the message of the first failure, or "".
     virtual std::string CheckDates() = 0;
@@ -59,6 +60,7 @@ private:
 
     int m_gridId;
     int m_kind;
+    std::string m_scenarioDir;
     nivor::UnreadRecords m_unread; // the grid file, when the page could not read it
     std::string m_opened;          // the grid as opened or last saved
 };

@@ -14,10 +14,12 @@ LateOpenerFailure g_lateFailure; // GUI thread only
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The output of a short query program, or empty when it fails.
-QString queryOutput(const QString& program, const QStringList& args)
+// The output of a short query program, or empty when it fails. Like every
+// program the workbench starts, it is told its working folder.
+QString queryOutput(const QString& program, const QStringList& args, const QString& workDir)
 {
     QProcess p;
+    p.setWorkingDirectory(workDir);
     p.start(program, args);
     if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
@@ -36,20 +38,26 @@ LateOpenerFailure SetLateOpenerFailure(LateOpenerFailure handler)
 
 bool OpenInDesktopViewer(const std::string& path, int watchMs)
 {
-    if (!QFileInfo::exists(q(path)))
+    const QFileInfo file(q(path));
+    if (!file.exists())
         return false;
+    // The folder of the file: the workbench's own current folder means nothing to the viewer.
+    const QString folder = file.absolutePath();
     // Without an application for the type, xdg-open may still start and
     // then do nothing: ask first.
-    const QString type = queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), q(path)});
+    const QString type = queryOutput(QStringLiteral("xdg-mime"),
+                                     {QStringLiteral("query"), QStringLiteral("filetype"), file.absoluteFilePath()}, folder);
     if (type.isEmpty())
         return false;
-    const QString app = queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    const QString app =
+        queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type}, folder);
     if (app.isEmpty())
         return false;
 
     auto* opener = new QProcess;
     opener->setProgram(QStringLiteral("xdg-open"));
-    opener->setArguments({q(path)}); // the file name is never read by a shell
+    opener->setArguments({file.absoluteFilePath()}); // the file name is never read by a shell
+    opener->setWorkingDirectory(folder);
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
     opener->start();

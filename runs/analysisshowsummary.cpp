@@ -75,8 +75,10 @@ std::string SummaryCaptionPrefix(int summaryKind)
 }
 
 CAnalysisShowSummary::CAnalysisShowSummary(const std::vector<ScenarioSummary*>* jobs,
-                                           const AggregateList* aggregates, int summaryKind, QWidget* parent)
-    : CDialog(IDD, kShowSummary, parent), m_jobs(jobs), m_aggregates(aggregates), m_summaryKind(summaryKind)
+                                           const AggregateList* aggregates, int summaryKind, std::string dataDir,
+                                           QWidget* parent)
+    : CDialog(IDD, kShowSummary, parent), m_jobs(jobs), m_aggregates(aggregates), m_summaryKind(summaryKind),
+      m_dataDir(std::move(dataDir))
 {
     setSizeGripEnabled(true);
     OnClicked(IDC_PRINT, [this] { PrintSummary(); });
@@ -152,16 +154,16 @@ void CAnalysisShowSummary::PlotSummaryColumns()
     g_CurrentPlotInfo.dataColumn = n;
     g_CurrentPlotInfo.seriesCount[0] = 1;
 
-    // The column files go to the current folder, where the chart window
-    // looks for them.
+    const std::string xFile = nivor::JoinPath(m_dataDir, PlotDataFileName(0));
+    const std::string yFile = nivor::JoinPath(m_dataDir, PlotDataFileName(1));
     std::vector<float> xs(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         xs[static_cast<std::size_t>(i)] = static_cast<float>(i);
-    if (const nivor::FileResult r = WritePlotColumnFloats(PlotDataFileName(0), xs); !r.ok) {
+    if (const nivor::FileResult r = WritePlotColumnFloats(xFile, xs); !r.ok) {
         AfxMessageBox(r.error, MB_OK | MB_ICONERROR);
         return;
     }
-    g_astrPlotFiles = {PlotDataFileName(0), PlotDataFileName(1)};
+    g_astrPlotFiles = {xFile, yFile};
     SetPlotText(g_CurrentPlotInfo.title, "NIVOR2 PLOT ");
     g_astrPlotColumns = {"Placeholder - Column Names", ""};
 
@@ -186,11 +188,11 @@ void CAnalysisShowSummary::PlotSummaryColumns()
         std::vector<float> ys;
         for (int row = 2; row <= n + 1; ++row)
             ys.push_back(StrToFloatNoCheck(CellText(*m_grid, j, row)));
-        if (const nivor::FileResult r = WritePlotColumnFloats(PlotDataFileName(1), ys); !r.ok) {
+        if (const nivor::FileResult r = WritePlotColumnFloats(yFile, ys); !r.ok) {
             AfxMessageBox(r.error, MB_OK | MB_ICONERROR);
             break;
         }
-        CPlotFileDisplay(parentWidget()).OpenChartWindow();
+        CPlotFileDisplay(parentWidget(), m_dataDir).OpenChartWindow();
     }
     g_strPlotSubtitleName = subtitleBefore;
     delete g_pPlotPointLabels;

@@ -32,9 +32,10 @@ public:
     };
 
     // summaryKind: 0 whole, 1 yearly, 2 month by month, 3 month by year
-    // (the chart captions name it).
+    // (the chart captions name it). The charts' column files are written in
+    // dataDir.
     CAnalysisShowSummary(const std::vector<ScenarioSummary*>* jobs, const AggregateList* aggregates,
-                         int summaryKind, QWidget* parent = nullptr);
+                         int summaryKind, std::string dataDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void PrintSummary();
@@ -47,6 +48,7 @@ private:
     const std::vector<ScenarioSummary*>* m_jobs;
     const AggregateList* m_aggregates;
     int m_summaryKind;
+    std::string m_dataDir;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
 };

@@ -259,7 +259,7 @@ void CAnalysisSummaryPage::GenerateSummary()
                                                          &aggregates, summary.get(), static_cast<int>(s)));
         jobList.push_back(jobs.back().get());
     }
-    CAnalysisShowSummary window(&jobList, &aggregates, kind, this);
+    CAnalysisShowSummary window(&jobList, &aggregates, kind, m_analysisDir, this);
     window.DoModal();
 }
 
@@ -394,8 +394,7 @@ void CAnalysisSummaryPage::PlotAnaVariables()
         return;
     }
     std::sort(columns.begin(), columns.end());
-    CPlotFileDisplay display(parentWidget());
-    display.m_strDataDir = m_analysisDir;
+    CPlotFileDisplay display(parentWidget(), m_analysisDir);
     for (const std::string& name : names) {
         std::string text, error;
         std::vector<std::vector<float>> rows;

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <filesystem>
 
 std::vector<std::string> ListPlotFiles(const std::string& folder)
 {
@@ -66,9 +65,8 @@ bool CAutoPlot::OnInitDialog()
 
 void CAutoPlot::OnOK()
 {
-    CPlotFileDisplay display(parentWidget());
-    std::error_code ec;
-    const std::string dir = m_strScenarioDir.empty() ? std::filesystem::current_path(ec).string() : m_strScenarioDir;
+    const std::string& dir = m_strScenarioDir;
+    CPlotFileDisplay display(parentWidget(), dir);
     const bool calendar = m_timeConvert->isChecked();
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem* item = m_list->item(i);

@@ -21,8 +21,9 @@ class CAutoPlot : public QDialog {
 public:
     enum : int { IDC_TIME_CONVERT = 1423, IDC_PLOT_LIST = 1443 };
 
-    // `scenarioDir`: the folder whose plot files are listed ("" = current directory).
-    explicit CAutoPlot(QWidget* parent = nullptr, std::string scenarioDir = {});
+    // `scenarioDir`: the folder whose plot files are listed, and where their
+    // column files go.
+    CAutoPlot(QWidget* parent, std::string scenarioDir);
 
     // Fills the list; false when there is nothing to plot (the dialog closes as cancelled).
     bool OnInitDialog();

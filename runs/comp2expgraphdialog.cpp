@@ -81,8 +81,7 @@ void CComp2ExpGraphDialog::OnBnClickedRemove()
 
 void CComp2ExpGraphDialog::OnBnClickedOk()
 {
-    CPlotFileDisplay display(parentWidget());
-    display.m_strDataDir = Folder();
+    CPlotFileDisplay display(parentWidget(), Folder());
     const auto* graphs = GetDlgItemAs<CListBox>(m_ids.graphList);
     if (graphs->GetCount() == 0) {
         NivorMessageBox(this, "Error: No graphs selected.", "NIVOR2", MB_OK);
@@ -91,7 +90,7 @@ void CComp2ExpGraphDialog::OnBnClickedOk()
     m_nCharts = 0;
     for (int i = 0; i < graphs->GetCount(); ++i) {
         m_strGraphName = graphs->GetText(i);
-        m_strPlotFile = nivor::JoinPath(Folder().empty() ? "." : Folder(), m_strGraphName + ".plt");
+        m_strPlotFile = nivor::JoinPath(Folder(), m_strGraphName + ".plt");
         if (WritePlotFile(m_strGraphName))
             m_nCharts += display.Display(m_strPlotFile, m_strGraphName, false);
     }

@@ -345,7 +345,7 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::s
     if (!lines)
         return std::nullopt;
     ComparisonRows out;
-    out.plotPath = nivor::JoinPath(m_strFolder.empty() ? "." : m_strFolder,
+    out.plotPath = nivor::JoinPath(m_strFolder,
                                    nivor::StrFormat("%s%i.plt", variable.c_str(), LeadingInt(depth)));
     const std::size_t at = Find(t->second);
     if (at == lines->size())

@@ -56,11 +56,11 @@ struct ComparisonRows {
 
 class CComp2ExpGraphTools {
 public:
-    // `folder`: where "COMP2EXP.OUT" is ("" = the current directory); its name
-    // is found whatever its case.
-    explicit CComp2ExpGraphTools(std::string folder = {});
+    // `folder`: where "COMP2EXP.OUT" is (the scenario folder); its name is
+    // found whatever its case.
+    explicit CComp2ExpGraphTools(std::string folder);
     // Reads the given text in place of the file (layer plot files still go to `folder`).
-    static CComp2ExpGraphTools FromText(std::string text, std::string folder = {});
+    static CComp2ExpGraphTools FromText(std::string text, std::string folder);
     virtual ~CComp2ExpGraphTools() = default;
 
     // The categories the file holds: "Scalar Output" and "Soil Profile

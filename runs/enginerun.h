@@ -91,7 +91,7 @@ public:
     int TotalDays() const { return m_totalDays; }
     int CurrentPass() const { return m_pass; }
     int Passes() const { return m_passes; }
-    // The engine's progress in the current folder.
+    // The engine's progress in the run's folder.
     RunProgress Progress() const { return ReadRunProgress(m_dir); }
 
 private:

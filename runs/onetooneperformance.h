@@ -18,7 +18,7 @@ public:
         IDC_ADD = 2013,
         IDC_REMOVE = 2014,
     };
-    explicit COneToOnePerformance(QWidget* parent = nullptr, std::string folder = {});
+    COneToOnePerformance(QWidget* parent, std::string folder);
 
     // Writes the plot file of one graph; false when its section cannot be read.
     bool WriteOneToOnePlotFile(const std::string& graphName);

@@ -46,8 +46,7 @@ std::string ChartWindowTitle(const QVSubPlotInfo& info)
 
 void CPlotFileDisplay::AddPlotDataFile(int column)
 {
-    const std::string name = PlotDataFileName(column);
-    g_astrPlotFiles.push_back(m_strDataDir.empty() ? name : nivor::JoinPath(m_strDataDir, name));
+    g_astrPlotFiles.push_back(nivor::JoinPath(m_strDataDir, PlotDataFileName(column)));
 }
 
 void CPlotFileDisplay::OpenChartWindow()

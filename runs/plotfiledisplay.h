@@ -5,11 +5,12 @@
 // one chart window per sub-plot, filling the plot request (plotrequest.h)
 // before each. Refusals are shown as message boxes through the prompter.
 //
-//   CPlotFileDisplay display(this);
+//   CPlotFileDisplay display(this, dir);
 //   display.Display(JoinPath(dir, "Water.plt"), "", true);
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class CPlot3DBinFile;
 class CPlotBinFile;
@@ -27,20 +28,20 @@ std::string ChartWindowTitle(const QVSubPlotInfo& info);
 
 class CPlotFileDisplay {
 public:
-    explicit CPlotFileDisplay(QWidget* parent = nullptr) : m_pParent(parent) {}
+    // dataDir: where the column files are written and found.
+    CPlotFileDisplay(QWidget* parent, std::string dataDir) : m_pParent(parent), m_strDataDir(std::move(dataDir)) {}
 
     // Converts the file and opens its charts; returns the number of charts
     // opened (0 after a refusal). `title` replaces the title of 3-D type 2
     // charts; `calendarAxis` shows day numbers as dates.
     int Display(const std::string& path, const std::string& title, bool calendarAxis);
-    // Appends the column file of `column` to g_astrPlotFiles.
+    // Appends the column file of `column` (in the data folder) to g_astrPlotFiles.
     void AddPlotDataFile(int column);
     void OpenChartWindow();
 
     std::string m_strPlotFile;
     std::string m_strTitle;
     QWidget* m_pParent = nullptr;
-    // Where the column files are written and found; "" = the current directory.
     std::string m_strDataDir;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "shared/strformat.h"
 
-#include <filesystem>
 
 QVSubPlotInfo g_CurrentPlotInfo;
 std::vector<std::string> g_astrPlotFiles;
@@ -23,8 +22,6 @@ PlotRequest TakePlotRequest()
         delete g_pPlotPointLabels;
         g_pPlotPointLabels = nullptr;
     }
-    std::error_code ec;
-    r.dataDir = std::filesystem::current_path(ec).string();
     r.subtitleName = g_strPlotSubtitleName;
     r.statistic = g_strPlotStatistic;
     r.created = std::time(nullptr);

@@ -5,9 +5,9 @@
 // writes the column files it names), then creates the window, which takes a
 // copy at once; the request may be refilled right after.
 //
-// g_astrPlotFiles: column file names, x column first, then the series of
-//   list 1, 2 and 3 in order ("PlotData0.pbn", "PlotData3.pbn", ...); a
-//   name without a folder is in the current directory.
+// g_astrPlotFiles: the column files' paths, x column first, then the series
+//   of list 1, 2 and 3 in order (".../PlotData0.pbn", ".../PlotData3.pbn",
+//   ...), each with its folder: the writer of the request chose it.
 // g_astrPlotColumns: the labels of the same columns (3-D: the z column only).
 // g_pPlotPointLabels: point labels of plot types 7 and 8, allocated with new
 //   by the request's writer; the chart window takes and deletes it.
@@ -38,14 +38,14 @@ struct PlotRequest {
     std::vector<std::string> columns;
     bool hasPointLabels = false;
     std::vector<std::string> pointLabels;
-    std::string dataDir;      // where relative column file names are found
+    std::string dataDir;      // where relative column file names are found ("": none are)
     std::string subtitleName;
     std::string statistic;
     std::time_t created = 0;
 };
 
 // Copies the request (taking and deleting g_pPlotPointLabels), with the
-// current directory as dataDir and the current time.
+// current time.
 PlotRequest TakePlotRequest();
 
 // Clears the request: info zeroed, lists emptied, point labels deleted.

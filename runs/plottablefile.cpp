@@ -141,7 +141,7 @@ void CPlotTableFile::ReadRows(PlotFileCursor& c)
 
 bool CPlotTableFile::WriteColumnFile(const std::string& outDir, int column)
 {
-    const std::string path = outDir.empty() ? PlotDataFileName(column) : nivor::JoinPath(outDir, PlotDataFileName(column));
+    const std::string path = nivor::JoinPath(outDir, PlotDataFileName(column));
     // A column no rows were read for (outside Convert) gives an empty file.
     const size_t k = static_cast<size_t>(column);
     const nivor::FileResult r =

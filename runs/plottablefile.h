@@ -20,9 +20,9 @@ class CPlotTableFile {
 public:
     virtual ~CPlotTableFile() = default;
 
-    // Converts `path`; the column files go to `outDir` ("" = current directory).
+    // Converts `path`; the column files go to `outDir`.
     // False with m_strError set when the header is refused or a file cannot be written.
-    bool Convert(const std::string& path, const std::string& outDir = {});
+    bool Convert(const std::string& path, const std::string& outDir);
 
     virtual bool ReadHeader(PlotFileCursor& cursor) = 0;
     // Every line after the header is a row, the last one too when it has no line end.

@@ -18,7 +18,7 @@ public:
         IDC_ADD = 2012,
         IDC_REMOVE = 2015,
     };
-    explicit CTimeSeries(QWidget* parent = nullptr, std::string folder = {});
+    CTimeSeries(QWidget* parent, std::string folder);
 
     // Writes the plot file of one graph; false when it has too few rows to
     // draw a line (one row of a scalar graph, two of a layer graph).

@@ -444,14 +444,22 @@ std::string GetCurrentDir()
     return ec ? std::string() : p.string();
 }
 
-FileResult SetCurrentDir(const std::string& path)
+ScopedCurrentDir::ScopedCurrentDir(const std::string& path) : m_previous(GetCurrentDir())
 {
     const std::string p = existing(path);
     if (p.empty())
-        return fail(path, "no such folder");
-    if (::chdir(p.c_str()) != 0)
-        return fail(p, std::strerror(errno));
-    return ok();
+        m_result = fail(path, "no such folder");
+    else if (::chdir(p.c_str()) != 0)
+        m_result = fail(p, std::strerror(errno));
+    else
+        m_result = ok();
+}
+
+ScopedCurrentDir::~ScopedCurrentDir()
+{
+    if (m_result.ok && !m_previous.empty() && ::chdir(m_previous.c_str()) != 0) {
+        // Nothing to report to: the previous folder went away meanwhile.
+    }
 }
 
 } // namespace nivor

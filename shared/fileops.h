@@ -91,10 +91,27 @@ FileResult MoveToTrash(const std::string& path, const std::string& requiredFile 
 // The trash folder MoveToTrash uses (holding "files" and "info").
 std::string TrashFolder();
 
-// The process's current directory; "" when it cannot be read. Only the GUI
-// thread changes it: workers pass folders explicitly.
+// The process's current directory; "" when it cannot be read. The
+// workbench passes every folder explicitly and never moves it; the stand-in
+// programs read theirs, set by whoever started them.
 std::string GetCurrentDir();
-FileResult SetCurrentDir(const std::string& path);
+
+// For the one library that writes into the current directory (the legacy
+// import): makes `path` (found without regard to case) current for the
+// guard's life and puts the previous directory back. GUI thread only.
+class ScopedCurrentDir {
+public:
+    explicit ScopedCurrentDir(const std::string& path);
+    ~ScopedCurrentDir();
+    ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+    ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+    // Whether `path` became current; the error names it otherwise.
+    const FileResult& result() const { return m_result; }
+
+private:
+    std::string m_previous;
+    FileResult m_result;
+};
 
 } // namespace nivor
 

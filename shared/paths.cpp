@@ -31,6 +31,14 @@ std::string JoinPath(const std::string& a, const std::string& b)
     return left + right;
 }
 
+std::string PathInFolder(const std::string& base, const std::string& path)
+{
+    const std::string p = NativePath(path);
+    if (p.empty() || p.front() == '/')
+        return p;
+    return JoinPath(base, p);
+}
+
 std::string PathFolder(const std::string& path)
 {
     const std::string p = NativePath(path);

@@ -17,6 +17,10 @@ std::string NativePath(const std::string& path);
 // Joins with one "/" (either separator in the parts is accepted).
 std::string JoinPath(const std::string& a, const std::string& b);
 
+// A folder the user typed: itself when absolute, else taken inside `base`
+// (never the process's current directory); "" stays "".
+std::string PathInFolder(const std::string& base, const std::string& path);
+
 // Folder and name split at the last separator ("" folder when none).
 std::string PathFolder(const std::string& path);
 std::string PathName(const std::string& path);

@@ -20,8 +20,8 @@ struct ScenarioServices {
     // open scenario's stores and records; empty on success, else the text to show.
     std::function<std::string(const std::string& folder)> importFromLegacyFolder;
 
-    // Every "*.culnew" of the current folder replaces the ".cul" of its name.
-    std::function<void()> promoteNewCultivarFiles;
+    // Every "*.culnew" of folder replaces the ".cul" of its name.
+    std::function<void(const std::string& folder)> promoteNewCultivarFiles;
 
     // Save As of the open scenario scenarioDir as projectDir/newName (the
     // records are loaded from the copy); false when the folder exists.

@@ -371,7 +371,7 @@ void CWeatherEditor::Save(bool toNewName)
     allRead.file = nivor::PathName(g_strEditFilePath);
     if (!toNewName && AskBeforeSideFileSave(this, allRead, edited) == SaveStep::LeaveFile) {
         // Nothing to write: the file stays byte for byte as it was opened.
-        nivor::DeleteTempFiles(nivor::GetCurrentDir());
+        nivor::DeleteTempFiles(m_strFolder);
         if (nivor::DeleteOneFile(g_strEditFilePath + ".backup").ok)
             EndDialog(IDOK);
         return;
@@ -403,7 +403,7 @@ void CWeatherEditor::Save(bool toNewName)
     m_cleanGeneration = m_gridData->Core().generation();
     m_checkedRows = MetGridRecords{};
     m_record1Pending = false;
-    nivor::DeleteTempFiles(nivor::GetCurrentDir());
+    nivor::DeleteTempFiles(m_strFolder);
     // No backup under this name (a Save As): the editor stays open.
     if (nivor::DeleteOneFile(g_strEditFilePath + ".backup").ok)
         EndDialog(IDOK);
@@ -434,7 +434,7 @@ void CWeatherEditor::OnCancel()
         EndDialog(IDCANCEL);
         return;
     }
-    nivor::DeleteTempFiles(nivor::GetCurrentDir());
+    nivor::DeleteTempFiles(m_strFolder);
     const std::string backup = g_strEditFilePath + ".backup";
     if (nivor::PathExists(backup)) {
         const nivor::FileResult restored = nivor::CopyOneFile(backup, g_strEditFilePath, true);
@@ -534,9 +534,10 @@ void CWeatherEditor::PlotColumn(int col, int row)
         x[i] = hourly ? static_cast<float>(firstDay) + static_cast<float>(i) / 24.0f
                       : static_cast<float>(firstDay + i);
     }
-    // The column files go to the current folder, where the chart reads them.
+    // A project-level tool: its column files go beside the weather file it
+    // edits, where its Save and Cancel remove them, never into a scenario.
     for (const auto& [index, values] : {std::pair{1, &y}, std::pair{0, &x}}) {
-        const std::string file = PlotDataFileName(index);
+        const std::string file = nivor::JoinPath(m_strFolder, PlotDataFileName(index));
         const StoreResult w = WriteBinaryBlock(file, values->data(), values->size() * sizeof(float));
         if (!w.ok) {
             NivorMessageBox(this, w.message + "\n" + file + "\nThe column cannot be plotted.", kCaption,
@@ -561,6 +562,8 @@ void CWeatherEditor::PlotColumn(int col, int row)
     SetPlotText(info.yLabel, heading);
     SetPlotText(info.caption, heading);
     g_astrPlotColumns = {"DAYS", heading};
-    g_astrPlotFiles = {PlotDataFileName(0), PlotDataFileName(1)};
-    CPlotFileDisplay(this).OpenChartWindow();
+    CPlotFileDisplay display(this, m_strFolder);
+    display.AddPlotDataFile(0);
+    display.AddPlotDataFile(1);
+    display.OpenChartWindow();
 }

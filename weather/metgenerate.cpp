@@ -142,7 +142,6 @@ void CMetGenerate::OnOK()
                                                "\nReplace them with the generated climate?",
                                            MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return;
-    nivor::SetCurrentDir(m_scenarioDir);
 
     WeatherGeneratorJob job;
     job.exeDir = g_strExecutableDir;

@@ -107,13 +107,10 @@ struct Fixture {
         hourly = dir + "/Ten.hmt";
         dailyText = MakeDailyMetText(1951, 50);
         hourlyText = MakeHourlyMetText(1991, 10);
-        g_strMetDir = dir;
-        // The editor clears the current folder's temporary files on save.
-        std::filesystem::current_path(dir);
+        g_strMetDir = dir; // the editor clears the temporary files beside the file it edits
     }
     ~Fixture()
     {
-        std::filesystem::current_path(std::filesystem::temp_directory_path());
         std::filesystem::remove_all(dir);
     }
 };

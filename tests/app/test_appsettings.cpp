@@ -56,6 +56,7 @@ TEST_F(AppSettings, SavedFoldersComeBackAtTheNextStart)
     WriteProfileString("DatabaseDir", root.path() + "/DataBase");
     WriteProfileString("MetDir", projectDir + "/Met");
 
+    const std::string before = CurrentDir();
     LoadAppSettings(NIVOR_BIN_DIR);
     EXPECT_EQ(g_strExecutableDir, root.path() + "/bin");
     EXPECT_EQ(g_strProjectDir, projectDir);
@@ -66,14 +67,16 @@ TEST_F(AppSettings, SavedFoldersComeBackAtTheNextStart)
     EXPECT_EQ(g_strDatabaseDir, root.path() + "/DataBase");
     EXPECT_EQ(g_strMetDir, projectDir + "/Met");
     EXPECT_EQ(g_strScenarioName, "");
-    // The project folder is made current.
-    EXPECT_EQ(CurrentDir(), fs::canonical(projectDir).string());
+    // The project is named, never made current: the start folder stays.
+    EXPECT_EQ(CurrentDir(), before);
     EXPECT_EQ(g_astrCultivarFiles.size(), 29u);
     EXPECT_EQ(g_astrCropNames.back(), "apple");
 }
 
 TEST_F(AppSettings, FreshBuildStartsWithoutSettings)
 {
+    // Not even a folder of the mark's name in the start folder is taken for the project.
+    fs::create_directory(m_cwd.dir().file("can not be found"));
     LoadAppSettings(NIVOR_BIN_DIR); // the strict prompter fails on any box
     const fs::path bin = NIVOR_BIN_DIR;
     EXPECT_EQ(g_strExecutableDir, bin.string());

@@ -101,7 +101,11 @@ TEST_F(ComparisonGraphs, BeforeARunTheCommandsSayWhatIsMissing)
 
 TEST_F(ComparisonGraphs, TheRunExampleShowsOneToOneAndTimeSeriesCharts)
 {
+    // Every step is given the scenario's folder: the process's current
+    // folder stays where the workbench was started.
+    EXPECT_EQ(GetCurrentDir(), Cwd()) << "opening the scenario";
     Run();
+    EXPECT_EQ(GetCurrentDir(), Cwd()) << "running it";
     ASSERT_TRUE(PathExists(JoinPath(m_scenario, "COMP2EXP.OUT")));
 
     int dialogs = 0;
@@ -125,6 +129,9 @@ TEST_F(ComparisonGraphs, TheRunExampleShowsOneToOneAndTimeSeriesCharts)
     }
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(Charts(), 4);
+    EXPECT_EQ(GetCurrentDir(), Cwd()) << "plotting";
+    EXPECT_TRUE(PathExists(JoinPath(m_scenario, "PlotData0.pbn"))); // the chart column files
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "PlotData0.pbn")));
     const std::vector<std::string> lai = apptest::Lines(JoinPath(m_scenario, "LAI.plt"));
     ASSERT_EQ(lai.size(), 22u + 1u + 6u); // header, statistic, six dates of leaf area
     EXPECT_EQ(lai[10], "12");

@@ -40,6 +40,7 @@ protected:
 
 TEST_F(DeleteProject, MovesTheProjectFolderToTheTrash)
 {
+    const fs::path startedIn = fs::current_path();
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Delete Current Project?");
     Delete();
@@ -47,7 +48,7 @@ TEST_F(DeleteProject, MovesTheProjectFolderToTheTrash)
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OKCANCEL | MB_ICONQUESTION));
     EXPECT_FALSE(fs::exists(projectDir));
     EXPECT_TRUE(fs::exists(TrashFolder() + "/Field1/Wheat/Scenario.qvp"));
-    EXPECT_EQ(fs::current_path(), fs::canonical(projects.path()));
+    EXPECT_EQ(fs::current_path(), startedIn); // never moved into or out of the project
     EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "runs/displayview.h"
 #include "runs/plotfiledisplay.h"
+#include "shared/paths.h"
 
 #include "appfixture.h"
 #include "scripted_prompter.h"
@@ -71,7 +72,7 @@ protected:
     std::vector<CChildFrame*> Open(const std::string& path)
     {
         const size_t before = theApp.GetPlotTemplate()->GetFrames().size();
-        CPlotFileDisplay display(frame);
+        CPlotFileDisplay display(frame, nivor::PathFolder(path));
         EXPECT_GT(display.Display(path, "", false), 0) << path;
         QApplication::processEvents();
         const auto frames = theApp.GetPlotTemplate()->GetFrames();

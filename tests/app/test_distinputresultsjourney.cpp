@@ -145,6 +145,6 @@ TEST_F(DistInputResultsJourney, ATickedCaseBecomesARunScenarioAndTheOpenScenario
     // The open scenario is the one it was, with its own records.
     EXPECT_EQ(g_strScenarioDir, m_scenario);
     EXPECT_EQ(g_strScenarioName, "Loam Maize");
-    EXPECT_EQ(GetCurrentDir(), m_scenario);
+    EXPECT_EQ(GetCurrentDir(), Cwd());
     EXPECT_FLOAT_EQ(g_masterp.soilpp[0][2], bulkDensity);
 }

@@ -174,7 +174,7 @@ TEST_P(ImportFixtureTest, TheCommandImportsALegacyFolderAndReloadsTheRecords)
     ASSERT_EQ(script.folderRequests().size(), 1u);
     EXPECT_EQ(script.folderRequests()[0].title, "Choose the legacy NIVOR directory");
     EXPECT_EQ(g_strLegacyImportDir, legacy);
-    EXPECT_EQ(GetCurrentDir(), ScenarioDir());
+    EXPECT_EQ(GetCurrentDir(), Cwd()); // the library's folder was current only while it wrote
 
     // The records are what the saved images hold...
     auto p = std::make_unique<CMasterp>();

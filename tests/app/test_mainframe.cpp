@@ -41,6 +41,7 @@ public:
     {
         setWindowTitle("Wheat");
         OnCommand(ID_RUN_WITH_UNCERTAINTY, [this] { ++runs; });
+        OnUpdateCommandUI(ID_RUN_WITH_UNCERTAINTY, [this](CCmdUI* ui) { ui->Enable(hasParameterSets); });
         OnCommand(ID_EXIT_SCENARIO, [] {});
     }
     bool CanCloseFrame() override
@@ -50,6 +51,7 @@ public:
     }
     int runs = 0;
     int asked = 0;
+    bool hasParameterSets = false;
     bool allowClose = true;
 };
 
@@ -162,23 +164,22 @@ TEST_F(MainFrameTest, ItemsWithoutAHandlerAreDisabled)
     EXPECT_TRUE(sawDisabled);
 }
 
-TEST_F(MainFrameTest, RunPopupGraysUncertaintyWithoutParameterSets)
+// The active scenario window decides (it knows its folder's parameter sets).
+TEST_F(MainFrameTest, RunPopupGraysUncertaintyAsTheActiveScenarioSays)
 {
     FakeScenarioView* view = OpenScenario();
     QMenu* run = frame->FindPopup(IDR_SCENARIO, "&Run...");
     ASSERT_NE(run, nullptr);
     QAction* uncertainty = frame->FindMenuAction(IDR_SCENARIO, ID_RUN_WITH_UNCERTAINTY);
-    TempDir scenario;
-    std::filesystem::current_path(scenario.path());
     frame->UpdateMenuPopup(run);
     EXPECT_FALSE(uncertainty->isEnabled());
+    EXPECT_FALSE(frame->SendCommand(ID_RUN_WITH_UNCERTAINTY));
 
-    scenario.write("pest/params.unc", "1\n");
+    view->hasParameterSets = true;
     frame->UpdateMenuPopup(run);
     EXPECT_TRUE(uncertainty->isEnabled());
     EXPECT_TRUE(frame->SendCommand(ID_RUN_WITH_UNCERTAINTY));
     EXPECT_EQ(view->runs, 1);
-    std::filesystem::current_path(Cwd());
 }
 
 TEST_F(MainFrameTest, StatusBarShowsNamesAndClock)

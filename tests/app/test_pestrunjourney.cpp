@@ -199,7 +199,9 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
         if (!line.empty() && line[0] != ' ' && line != jac[0])
             ++named;
     std::string message;
-    EXPECT_EQ(named, g_PestRunner.CountLogParameters(&message)) << Read(Pest("data.jac"));
+    CPestRunner counter; // the sheet's runner has let go of the scenario
+    counter.SetScenario(m_scenario, "Loam Maize");
+    EXPECT_EQ(named, counter.CountLogParameters(&message)) << Read(Pest("data.jac"));
     EXPECT_GT(named, 0);
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "backup")));
     EXPECT_FALSE(PathExists(Pest("post.jac")));

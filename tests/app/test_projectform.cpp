@@ -238,7 +238,7 @@ TEST_F(ProjectWindow, OpenScenarioOpensTheScenarioWindowOnce)
     EXPECT_TRUE(g_bScenarioOpen);
     EXPECT_EQ(g_strScenarioDir, Cwd() + "/Loam");
     EXPECT_EQ(g_strScenarioName, "Loam");
-    EXPECT_EQ(fs::current_path(), fs::path(Cwd() + "/Loam"));
+    EXPECT_EQ(fs::current_path(), fs::path(Cwd())); // the window is given its folder; none is made current
     CChildFrame* scenario = theApp.GetScenarioTemplate()->GetFirstFrame();
     ASSERT_NE(scenario, nullptr);
     EXPECT_EQ(scenario->windowTitle().toStdString(), "Scenario-> Loam");
@@ -448,6 +448,7 @@ TEST_F(ProjectWindow, CopyScenarioFromAnotherProject)
     EXPECT_TRUE(fs::exists(Cwd() + "/Meteorology/Example.brk"));
     EXPECT_EQ(script.fileRequests().at(0).initialDir, other.path() + "/Clay");
     EXPECT_EQ(script.fileRequests().at(1).title, "Select Break Point (BRK) File");
+    EXPECT_EQ(script.fileRequests().at(1).initialDir, other.path() + "/Meteorology"); // where the last choice was
     EXPECT_EQ(fs::current_path(), fs::path(Cwd()));
 }
 

@@ -153,12 +153,14 @@ TEST(ScenarioScanPrefetch, EarlyReadServesExactlyItsFolderOnce)
     EXPECT_EQ(listed(early.TakeOrScan(p.path() + "/")), now);
 
     // A relative folder is not read early: its meaning follows the current folder.
-    const std::string was = GetCurrentDir();
-    ASSERT_TRUE(SetCurrentDir(p.path()).ok);
-    early.Start(".");
-    ASSERT_TRUE(SetCurrentDir(other.path()).ok);
-    EXPECT_EQ(listed(early.TakeOrScan(".")), listed(ScanScenarioFolders(other.path())));
-    ASSERT_TRUE(SetCurrentDir(was).ok);
+    {
+        const ScopedCurrentDir inP(p.path());
+        ASSERT_TRUE(inP.result().ok);
+        early.Start(".");
+        const ScopedCurrentDir inOther(other.path());
+        ASSERT_TRUE(inOther.result().ok);
+        EXPECT_EQ(listed(early.TakeOrScan(".")), listed(ScanScenarioFolders(other.path())));
+    }
 
     // Dropped, an early read serves nobody.
     early.Start(p.path());

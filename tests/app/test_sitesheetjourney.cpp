@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -232,7 +233,8 @@ protected:
         if (!fs.Mounted())
             GTEST_SKIP() << fs.Why();
         ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", fs.path()).ok);
-        ASSERT_TRUE(SetCurrentDir(fs.path()).ok);
+        // Started in the project's folder (the fixture puts its own folder back).
+        std::filesystem::current_path(fs.path());
     }
     SmallFs fs{"2m"}; // the example, its backup and the images' temporaries
 };

@@ -1,7 +1,5 @@
 #include "app/statustext.h"
 
-#include "tempdir.h"
-
 #include <gtest/gtest.h>
 
 TEST(StatusText, ClockIsTwelveHourWithoutLeadingZero)
@@ -23,12 +21,4 @@ TEST(StatusText, ProjectPaneShowsTheNamesItHas)
     EXPECT_EQ(StatusProjectText("Field1", ""), "PROJECT ==> Field1");
     EXPECT_EQ(StatusProjectText("", "Wheat"), "    SCENARIO ==> Wheat");
     EXPECT_EQ(StatusProjectText("", ""), "");
-}
-
-TEST(StatusText, UncertaintyParamsFoundInAnySpelling)
-{
-    TempDir dir;
-    EXPECT_FALSE(UncertaintyParamsPresent(dir.path()));
-    dir.write("PEST/Params.UNC", "1\n");
-    EXPECT_TRUE(UncertaintyParamsPresent(dir.path()));
 }

@@ -161,7 +161,7 @@ TEST_F(ProjectSummary, FromTheMenuToPrintedTableAndCharts)
     EXPECT_TRUE(sawWindow);
     EXPECT_EQ(charts, 8);
     EXPECT_GT(nivor::FileSize(pdf), 1000);
-    EXPECT_EQ(nivor::GetCurrentDir(), Cwd()); // the Analysis folder was current only meanwhile
+    EXPECT_EQ(nivor::GetCurrentDir(), Cwd()); // the charts were given the Analysis folder
 }
 
 TEST_F(ProjectSummary, RefusesWhatCannotBeSummarised)

@@ -242,7 +242,7 @@ TEST_F(WeatherCommandsTest, GenerateClimateFillsTheProjectsMeteorologyFolder)
     EXPECT_EQ(Bytes(), m_original);
     for (const char* left : {"zep90.inp", "zep90.usr", "ZEP90.FIL", "NIVOR.MET", "NIVOR.BRK", "NIVOR.SNO"})
         EXPECT_EQ(FindPathNoCase(JoinPath(scenario, left)), "") << left;
-    EXPECT_EQ(GetCurrentDir(), scenario);
+    EXPECT_EQ(GetCurrentDir(), Cwd()); // the generator was started in the scenario; the workbench stays
 }
 
 // A base name whose files are there in another case ("Example" beside

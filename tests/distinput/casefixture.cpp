@@ -24,7 +24,7 @@ void Write(const std::string& path, const std::string& text)
 
 } // namespace
 
-CaseFixture::CaseFixture() : m_oldCwd(GetCurrentDir())
+CaseFixture::CaseFixture()
 {
     const std::string base = source();
     Write(base + "/Scenario.qvp", "Base\r\nfixture\r\n100\r\n100\r\n1   0\r\n");
@@ -66,7 +66,6 @@ CaseFixture::CaseFixture() : m_oldCwd(GetCurrentDir())
     g_DistInputSettings.anCropModelType[0] = 1;
     g_DistInputSettings.abVaryP1[0] = 1;
     CheckStore(SaveStore006(base));
-    SetCurrentDir(base);
 
     ScenarioServices& s = GetScenarioServices();
     s.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir, const std::string& name,
@@ -91,7 +90,6 @@ CaseFixture::CaseFixture() : m_oldCwd(GetCurrentDir())
 
 CaseFixture::~CaseFixture()
 {
-    SetCurrentDir(m_oldCwd);
     GetScenarioServices() = ScenarioServices{};
     ResetWorkbenchDirs();
     g_DistInputSettings = CDistInputSettings{};

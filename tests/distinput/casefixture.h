@@ -35,7 +35,6 @@ public:
 
 private:
     TempDir m_dir;
-    std::string m_oldCwd;
 };
 
 #endif

@@ -14,6 +14,7 @@ using namespace nivor;
 TEST(CaseScenarios, EachTickedCaseBecomesAScenarioHoldingItsValues)
 {
     CaseFixture f;
+    const std::string startedIn = GetCurrentDir();
     CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
     std::vector<int> progress;
     maker.GenerateAll({7, 3}, [&](int i) { progress.push_back(i); });
@@ -43,7 +44,7 @@ TEST(CaseScenarios, EachTickedCaseBecomesAScenarioHoldingItsValues)
     // The open scenario is current again; its calibration settings were saved first.
     EXPECT_EQ(g_strScenarioDir, f.source());
     EXPECT_EQ(g_strScenarioName, "Base");
-    EXPECT_EQ(GetCurrentDir(), f.source());
+    EXPECT_EQ(GetCurrentDir(), startedIn); // every folder was passed, none made current
     EXPECT_EQ(FileSize(f.source() + "/qvzzzz.005"), 6768);
     EXPECT_EQ(maker.Made().size(), 2u);
 }

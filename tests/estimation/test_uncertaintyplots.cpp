@@ -128,8 +128,7 @@ TEST(UncertaintyPlots, BothFormsOpenAChart)
     const Histogram two = ComputeHistogram({{1, 2, 3}, {2, 2, 4}});
     dir.write("single.plt", HistogramPlotText(HistogramPlotKind::Single, "P1", {}, &h));
     dir.write("layer.plt", HistogramPlotText(HistogramPlotKind::Layer, "wc3bar", {}, &two));
-    CPlotFileDisplay display;
-    display.m_strDataDir = dir.path();
+    CPlotFileDisplay display(nullptr, dir.path());
     EXPECT_GE(display.Display(dir.file("single.plt"), "P1", false), 1);
     EXPECT_GE(display.Display(dir.file("layer.plt"), "wc3bar", false), 1);
     EXPECT_EQ(opened, 2);

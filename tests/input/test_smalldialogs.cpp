@@ -158,13 +158,13 @@ TEST(CanopyFile, ReadsDayZeroRowsAndAMissingFlag)
 
 TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
 {
-    ScopedTempCwd cwd;
-    g_strStartupDir = cwd.path() + "/startup";
-    cwd.dir().write("startup/canopy.dat", "= canopy template\n1 1\n");
+    TempDir dir;
+    g_strStartupDir = dir.path() + "/startup";
+    dir.write("startup/canopy.dat", "= canopy template\n1 1\n");
     g_strGridDateMin = "01011990";
     g_strGridDateMax = "12311991";
     {
-        CObservedData dlg;
+        CObservedData dlg(dir.path());
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_UNCHECKED);
         CSpreadSheet3& g = *dlg.Grid();
@@ -181,11 +181,11 @@ TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
         EXPECT_EQ(dlg.GetResult(), IDOK);
     }
-    const std::string text = cwd.dir().read("canopy.dat");
+    const std::string text = dir.read("canopy.dat");
     EXPECT_EQ(text.substr(0, 22), "= canopy template\n2 1\n");
     EXPECT_LT(text.find("  5  6  1990  0.5"), text.find("  1  7  1990  0.7")) << text;
     {
-        CObservedData dlg;
+        CObservedData dlg(dir.path());
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_CHECKED);
         EXPECT_EQ(dlg.Grid()->Core().value(1, 1), "06051990");
@@ -196,8 +196,8 @@ TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
         }
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     }
-    EXPECT_TRUE(cwd.dir().read("canopy.dat").empty());
-    CObservedData dlg;
+    EXPECT_TRUE(dir.read("canopy.dat").empty());
+    CObservedData dlg(dir.path());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 0);
     EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_UNCHECKED);
@@ -208,7 +208,7 @@ TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
 
 TEST(ObservedData, RowsItCouldNotReadAreKeptUnlessTheUserAgreesToDropThem)
 {
-    ScopedTempCwd cwd;
+    TempDir dir;
     g_strGridDateMin = "01011990";
     g_strGridDateMax = "12311991";
     struct Case {
@@ -234,10 +234,10 @@ TEST(ObservedData, RowsItCouldNotReadAreKeptUnlessTheUserAgreesToDropThem)
     for (const Case& c : cases) {
         for (Step step : {Step::Cancel, Step::OkUnedited, Step::EditedNo, Step::EditedYes}) {
             SCOPED_TRACE(std::string(c.name) + " step " + std::to_string(int(step)));
-            cwd.dir().write("canopy.dat", c.damaged);
+            dir.write("canopy.dat", c.damaged);
             ScriptedPrompter script;
             script.expectMessage(IDOK, c.opening);
-            CObservedData dlg;
+            CObservedData dlg(dir.path());
             ASSERT_TRUE(dlg.InitForTest());
             EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), c.shown);
             if (step == Step::EditedNo || step == Step::EditedYes) {
@@ -248,9 +248,9 @@ TEST(ObservedData, RowsItCouldNotReadAreKeptUnlessTheUserAgreesToDropThem)
             EXPECT_EQ(dlg.IsEnded(), step != Step::EditedNo);
             if (step == Step::EditedYes) {
                 EXPECT_EQ(script.messages().back().text, c.question);
-                EXPECT_NE(cwd.dir().read("canopy.dat"), c.damaged);
+                EXPECT_NE(dir.read("canopy.dat"), c.damaged);
             } else {
-                EXPECT_EQ(cwd.dir().read("canopy.dat"), c.damaged); // byte for byte
+                EXPECT_EQ(dir.read("canopy.dat"), c.damaged); // byte for byte
             }
         }
     }

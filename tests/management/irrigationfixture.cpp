@@ -33,10 +33,10 @@ void IrrigationTest::WriteRules(int kind, const std::vector<std::vector<std::str
     for (std::size_t r = 0; r < rows.size(); ++r)
         g.setRowValues(int(r) + 1, rows[r]);
     std::string error;
-    ASSERT_TRUE(SaveGridFile(g, m_scenario.dir().file(IrrigationGridFile(kind)), true, error)) << error;
+    ASSERT_TRUE(SaveGridFile(g, m_scenario.file(IrrigationGridFile(kind)), true, error)) << error;
 }
 
 bool IrrigationTest::Exists(const std::string& name) const
 {
-    return nivor::PathExists(m_scenario.dir().file(name));
+    return nivor::PathExists(m_scenario.file(name));
 }

@@ -2,8 +2,8 @@
 #define TESTS_MANAGEMENT_IRRIGATIONFIXTURE_H
 
 // The state the irrigation pages read: an empty record, two selected crops,
-// the weather period 2001-2005 and a fresh scenario folder as the current
-// directory. Put back afterwards.
+// the weather period 2001-2005 and a fresh scenario folder (the pages are
+// given it). Put back afterwards.
 
 #include "platform/gridcore/gridcore.h"
 
@@ -23,7 +23,7 @@ protected:
     void WriteRules(int kind, const std::vector<std::vector<std::string>>& rows);
     bool Exists(const std::string& name) const;
 
-    ScopedTempCwd m_scenario;
+    TempDir m_scenario;
 };
 
 // "0001  CORN (MAIZE)", "0002  SOYBEAN (SOYBEAN)".

@@ -29,8 +29,8 @@ protected:
     void WithLimits(const std::function<void(CPropertySheet&, MM&)>& edit)
     {
         RunSheetWith<CPropertySheet>(
-            [] {
-                ShowIrrigationRulesSheet();
+            [this] {
+                ShowIrrigationRulesSheet(m_scenario.path());
                 return 0;
             },
             [&](CPropertySheet& s) {
@@ -107,7 +107,7 @@ TEST_F(LimitsPageTest, AFileOnlyForLimitsThatAreThere)
         bool file;
     } cases[] = {{"0", false}, {"0.5", true}, {"", false}};
     for (const Case& c : cases) {
-        m_scenario.dir().write("ITMonthly.ss2", "stale"); // cleared limits must not come back
+        m_scenario.write("ITMonthly.ss2", "stale"); // cleared limits must not come back
         g_masterm.irrMaxCount = 0;
         ScriptedPrompter script;
         script.expectMessage(IDOK, "ITMonthly.ss2:1: not a NIVOR2 grid file");
@@ -166,8 +166,8 @@ TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
     g_masterm.irrMaxCount = 1;
     g_masterm.irrMaxTable[0][0] = 2001, g_masterm.irrMaxTable[0][1] = 4.125f, g_masterm.irrMaxTable[0][12] = 6.3333f;
     RunSheetWith<CPropertySheet>(
-        [] {
-            ShowIrrigationRulesSheet();
+        [this] {
+            ShowIrrigationRulesSheet(m_scenario.path());
             return 0;
         },
         [&](CPropertySheet& s) {

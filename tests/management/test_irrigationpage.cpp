@@ -26,7 +26,7 @@ class IrrigationPageTest : public IrrigationTest {
 protected:
     IM& OpenPage()
     {
-        m_page = std::make_unique<IM>();
+        m_page = std::make_unique<IM>(m_scenario.path());
         EXPECT_TRUE(m_page->InitForTest());
         m_page->OnSetActive();
         return *m_page;
@@ -88,9 +88,9 @@ TEST_F(IrrigationPageTest, FilesThatExistAreKeptAndRead)
     WriteRules(kIrrRootZone, {kRootZoneRow, kRootZoneRow});
     WriteRules(kIrrEtDeficit, {kDeficitRow});
     WriteRules(kIrrCanopyT, {});
-    const std::string depletion = m_scenario.dir().read("ITDepletion.ss2");
+    const std::string depletion = m_scenario.read("ITDepletion.ss2");
     OpenPage();
-    EXPECT_EQ(m_scenario.dir().read("ITDepletion.ss2"), depletion);
+    EXPECT_EQ(m_scenario.read("ITDepletion.ss2"), depletion);
     EXPECT_TRUE(Exists("ITInterval.ss2"));
     // Both exclusive kinds of the record are in use until a box is clicked.
     EXPECT_EQ(Kinds(), (std::vector<int>{4, 3, 3, 1}));

@@ -30,8 +30,8 @@ protected:
     void WithSheet(const std::function<void(CPropertySheet&)>& edit)
     {
         RunSheetWith<CPropertySheet>(
-            [] {
-                ShowIrrigationRulesSheet();
+            [this] {
+                ShowIrrigationRulesSheet(m_scenario.path());
                 return 0;
             },
             [&](CPropertySheet& s) {
@@ -174,7 +174,7 @@ TEST_F(RulePagesTest, RateIsOpenForSprinklersOnlyAndNeedsAValue)
 TEST_F(RulePagesTest, DateCheckRefusesWithThePagesCaption)
 {
     WriteRules(kIrrFixedInterval, {{"0", "1", "", "05012001", "06012001"}});
-    const std::string before = m_scenario.dir().read("ITInterval.ss2");
+    const std::string before = m_scenario.read("ITInterval.ss2");
     WithSheet([&](CPropertySheet& s) {
         CSpreadSheet3& g = GridOf(s, 1);
         Fill(g, 2, {{1, "0001  CORN (MAIZE)"}, {2, "Flood"}, {4, "01/JUN/2001"}, {5, "01/JUL/2001"}});
@@ -185,7 +185,7 @@ TEST_F(RulePagesTest, DateCheckRefusesWithThePagesCaption)
         EXPECT_EQ(script.messages().at(0).caption, "NIVOR2: Fixed Interval Rule");
         EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONEXCLAMATION));
     });
-    EXPECT_EQ(m_scenario.dir().read("ITInterval.ss2"), before);
+    EXPECT_EQ(m_scenario.read("ITInterval.ss2"), before);
 }
 
 TEST_F(RulePagesTest, PagesLoadTheirFilesOrStartFromTheRecord)
@@ -227,7 +227,7 @@ TEST_F(RulePagesTest, PagesLoadTheirFilesOrStartFromTheRecord)
 
 TEST_F(RulePagesTest, AFileThatCannotBeWrittenKeepsTheSheetOpen)
 {
-    ASSERT_TRUE(nivor::MakeDirectory(m_scenario.dir().file("ITCanopy.ss2")).ok);
+    ASSERT_TRUE(nivor::MakeDirectory(m_scenario.file("ITCanopy.ss2")).ok);
     WithSheet([&](CPropertySheet& s) {
         ScriptedPrompter script;
         script.expectMessage(IDOK, "ITCanopy.ss2: read error");
@@ -276,11 +276,11 @@ TEST_F(RulePagesTest, OkWithoutAnEditKeepsTheRuleFileByteForByte)
     g_masterm.itoi[0] = kIrrSpecificDates, g_masterm.iipl[0] = 1;
     // An amount and a rate with more places than the grid shows.
     WriteRules(kIrrSpecificDates, {{"1", "0", "0.555", "9.125", "06012001", "2"}});
-    const std::string before = m_scenario.dir().read("ITSpecific.ss2");
+    const std::string before = m_scenario.read("ITSpecific.ss2");
     WithSheet([&](CPropertySheet& s) {
         EXPECT_EQ(GridOf(s, 0).Core().value(4, 1), "9.125");
         EXPECT_TRUE(s.PressButton(PSBTN_OK));
         EXPECT_TRUE(s.IsEnded());
     });
-    EXPECT_EQ(m_scenario.dir().read("ITSpecific.ss2"), before);
+    EXPECT_EQ(m_scenario.read("ITSpecific.ss2"), before);
 }

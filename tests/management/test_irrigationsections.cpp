@@ -50,7 +50,7 @@ TEST_F(IrrigationSections, ConvertedRulesGiveTheEngineSections)
     g_masterm.irrMaxTable[0][0] = 2001, g_masterm.irrMaxTable[0][6] = 12.5f;
     g_masterm.irrMaxTable[1][0] = 2002, g_masterm.irrMaxTable[1][7] = 10;
 
-    CIrrigationManagement page;
+    CIrrigationManagement page(m_scenario.path());
     ASSERT_TRUE(page.InitForTest());
     page.OnSetActive();
     ASSERT_EQ(g_masterm.nappi, 3);

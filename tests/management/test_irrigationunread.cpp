@@ -69,13 +69,13 @@ TEST_F(IrrigationUnreadTest, PagesKeepAGridFileTheyCannotReadUnlessTheUserAgrees
         for (Step step : {Step::Cancel, Step::OkUnedited, Step::EditedNo, Step::EditedYes}) {
             SCOPED_TRACE(std::string(f.file) + " step " + std::to_string(int(step)));
             FillRecord();
-            m_scenario.dir().write(f.file, kDamaged);
+            m_scenario.write(f.file, kDamaged);
             ScriptedPrompter script;
             script.expectMessage(IDOK, "could not be read; saving a change asks before replacing it.");
             bool ended = false;
             RunSheetWith<CPropertySheet>(
-                [] {
-                    ShowIrrigationRulesSheet();
+                [this] {
+                    ShowIrrigationRulesSheet(m_scenario.path());
                     return 0;
                 },
                 [&](CPropertySheet& s) {
@@ -105,11 +105,11 @@ TEST_F(IrrigationUnreadTest, PagesKeepAGridFileTheyCannotReadUnlessTheUserAgrees
             if (step == Step::EditedYes) {
                 GridCore written;
                 std::string error;
-                EXPECT_TRUE(LoadGridFile(written, m_scenario.dir().file(f.file), error)) << error;
+                EXPECT_TRUE(LoadGridFile(written, m_scenario.file(f.file), error)) << error;
                 EXPECT_EQ(written.value(f.editCol, 1), f.edit);
                 continue;
             }
-            EXPECT_EQ(m_scenario.dir().read(f.file), kDamaged); // byte for byte
+            EXPECT_EQ(m_scenario.read(f.file), kDamaged); // byte for byte
             EXPECT_TRUE(f.recordAsItWas());
             EXPECT_EQ(script.messages().size(), step == Step::EditedNo ? 2u : 1u);
         }
@@ -123,12 +123,12 @@ TEST_F(IrrigationUnreadTest, TheIrrigationPageKeepsTheRecordsRulesOfAFileItCanno
     for (int kind = 1; kind <= kIrrigationKinds; ++kind)
         if (kind != kIrrSpecificDates)
             WriteRules(kind, {});
-    m_scenario.dir().write("ITSpecific.ss2", kDamaged);
+    m_scenario.write("ITSpecific.ss2", kDamaged);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "ITSpecific.ss2 could not be read. The scenario's 1 Specific Dates rule is kept in "
                                "its place; the file stays as it is until a change on the Specific Dates page is "
                                "saved.");
-    CIrrigationManagement page;
+    CIrrigationManagement page(m_scenario.path());
     ASSERT_TRUE(page.InitForTest());
     page.OnSetActive();
     page.OnSetActive();
@@ -138,5 +138,5 @@ TEST_F(IrrigationUnreadTest, TheIrrigationPageKeepsTheRecordsRulesOfAFileItCanno
     EXPECT_EQ(g_masterm.itoi[0], kIrrSpecificDates);
     EXPECT_EQ(g_masterm.irrtyp[0], 2);
     EXPECT_EQ(g_masterm.jdoi[0][0][0], 152);
-    EXPECT_EQ(m_scenario.dir().read("ITSpecific.ss2"), kDamaged);
+    EXPECT_EQ(m_scenario.read("ITSpecific.ss2"), kDamaged);
 }

@@ -56,18 +56,6 @@ private:
     ChartWindowOpener m_previous;
 };
 
-// Makes `dir` the current directory, as the scenario window does, and puts the old one back.
-class CurrentDirGuard {
-public:
-    explicit CurrentDirGuard(const std::string& dir) : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir);
-    }
-    ~CurrentDirGuard() { std::filesystem::current_path(m_previous); }
-
-private:
-    std::filesystem::path m_previous;
-};
 
 // The chart windows AutoPlot opened as windows of their own.
 std::vector<CDisplayView*> openChartWindows()
@@ -179,7 +167,7 @@ TEST(CAutoPlot, OpensChartWindowsForTheCheckedFilesOfAScenarioFolder)
     fs::copy_file(TestDataPath("runs/layers3d.plt"), scenario + "/layers.plt");
     project.write("Loam Maize/Yield.plt", kYieldPlotFile);
     project.write("Loam Maize/Broken.plt", "Water content by day\n1 0.25\n");
-    CurrentDirGuard cwd(scenario);
+    ScopedTempCwd elsewhere; // the scenario's folder is given, never made current
     const ChartWindowOpener previous = SetChartWindowOpener({});
     UseStandaloneChartWindows();
     ASSERT_TRUE(openChartWindows().empty());
@@ -238,8 +226,9 @@ TEST(CAutoPlot, OpensChartWindowsForTheCheckedFilesOfAScenarioFolder)
         water += title.rfind("Soil water and nitrate", 0) == 0 && view->Chart2D() ? 1 : 0;
     EXPECT_EQ(water, 1);
 
-    // The column files are written in the scenario folder, which is current.
+    // The column files are written in the scenario folder, whatever folder is current.
     EXPECT_TRUE(fs::exists(scenario + "/PlotData0.pbn"));
+    EXPECT_FALSE(fs::exists(elsewhere.dir().file("PlotData0.pbn")));
 
     CDisplayView::OnCloseAllPlots();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -262,7 +251,7 @@ TEST(CAutoPlot, OpensEveryChartOfTheExampleScenarioRun)
     ASSERT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(scenario, "ipnames.dat"), ip).ok);
     ASSERT_TRUE(RunEngine(scenario));
 
-    CurrentDirGuard cwd(scenario);
+    ScopedTempCwd elsewhere; // the scenario's folder is given, never made current
     const ChartWindowOpener previous = SetChartWindowOpener({});
     UseStandaloneChartWindows();
     CAutoPlot dlg(nullptr, scenario);

@@ -133,7 +133,7 @@ TEST(CPlotBinFile, RefusesWhatDoesNotFit)
 TEST(CPlotBinFile, MissingFileIsNotAPlotFile)
 {
     CPlotBinFile f;
-    EXPECT_FALSE(f.Convert("/nonexistent/x.plt"));
+    EXPECT_FALSE(f.Convert("/nonexistent/x.plt", "/nonexistent"));
     EXPECT_TRUE(f.m_bNotPlotFile);
 }
 

@@ -30,9 +30,9 @@ private:
     ChartWindowOpener m_previous;
 };
 
-std::string copyFixture(const ScopedTempCwd& cwd, const std::string& name)
+std::string copyFixture(const TempDir& dir, const std::string& name)
 {
-    const std::string to = cwd.dir().file(name);
+    const std::string to = dir.file(name);
     std::filesystem::copy_file(TestDataPath("runs/" + name), to);
     return to;
 }
@@ -40,13 +40,15 @@ std::string copyFixture(const ScopedTempCwd& cwd, const std::string& name)
 
 TEST(CPlotFileDisplay, TwoDFileFillsOneRequestPerSubPlot)
 {
-    ScopedTempCwd cwd;
+    TempDir dir;
     RecordingOpener rec;
-    CPlotFileDisplay display;
-    EXPECT_EQ(display.Display(copyFixture(cwd, "water.plt"), "", true), 1);
+    CPlotFileDisplay display(nullptr, dir.path());
+    EXPECT_EQ(display.Display(copyFixture(dir, "water.plt"), "", true), 1);
     ASSERT_EQ(rec.opened.size(), 1u);
     const PlotRequest& r = rec.opened[0].request;
-    EXPECT_EQ(r.files, (std::vector<std::string>{"PlotData0.pbn", "PlotData1.pbn", "PlotData2.pbn"}));
+    // Every column file is named with its folder, whatever the current folder is.
+    EXPECT_EQ(r.files, (std::vector<std::string>{dir.file("PlotData0.pbn"), dir.file("PlotData1.pbn"),
+                                                 dir.file("PlotData2.pbn")}));
     EXPECT_EQ(r.columns, (std::vector<std::string>{"Day", "Water", "Nitrate"}));
     EXPECT_EQ(r.info.is3D, 0);
     EXPECT_EQ(r.info.plotType, 1);
@@ -57,20 +59,21 @@ TEST(CPlotFileDisplay, TwoDFileFillsOneRequestPerSubPlot)
     EXPECT_EQ(r.info.calendarAxis, 1);
     EXPECT_STREQ(r.info.caption, r.info.yLabel);
     EXPECT_EQ(rec.opened[0].windowTitle, "Soil water and nitrate in the ");
-    EXPECT_TRUE(std::filesystem::exists(cwd.dir().file("PlotData2.pbn")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("PlotData2.pbn")));
 }
 
 TEST(CPlotFileDisplay, ThreeDFileOpensAChartPerSubPlot)
 {
-    ScopedTempCwd cwd;
+    TempDir dir;
     RecordingOpener rec;
-    CPlotFileDisplay display;
-    EXPECT_EQ(display.Display(copyFixture(cwd, "layers3d.plt"), "Ignored for type 1", false), 2);
+    CPlotFileDisplay display(nullptr, dir.path());
+    EXPECT_EQ(display.Display(copyFixture(dir, "layers3d.plt"), "Ignored for type 1", false), 2);
     ASSERT_EQ(rec.opened.size(), 2u);
     const PlotRequest& second = rec.opened[1].request;
     EXPECT_EQ(second.info.is3D, 1);
     EXPECT_EQ(second.info.dataColumn, 6);
-    EXPECT_EQ(second.files, (std::vector<std::string>{"PlotData0.pbn", "PlotData1.pbn", "PlotData3.pbn"}));
+    EXPECT_EQ(second.files, (std::vector<std::string>{dir.file("PlotData0.pbn"), dir.file("PlotData1.pbn"),
+                                                      dir.file("PlotData3.pbn")}));
     EXPECT_EQ(second.columns, (std::vector<std::string>{"Soil nitrate (kg/ha)"}));
     EXPECT_STREQ(second.info.title, "NIVOR2 PLOT");
     // A "NIVOR2 PLOT" title gives way to the caption in the window title.
@@ -79,11 +82,11 @@ TEST(CPlotFileDisplay, ThreeDFileOpensAChartPerSubPlot)
 
 TEST(CPlotFileDisplay, ThreeDTypeTwoTakesTheDisplayTitle)
 {
-    ScopedTempCwd cwd;
+    TempDir dir;
     RecordingOpener rec;
-    cwd.dir().write("t2.plt", "NIVOR2-3D\n1 2\nCrop\nMonth\nYield\n***\nmaize Jan 1\nmaize Feb 2\n");
-    CPlotFileDisplay display;
-    EXPECT_EQ(display.Display(cwd.dir().file("t2.plt"), "Yield by crop", false), 1);
+    dir.write("t2.plt", "NIVOR2-3D\n1 2\nCrop\nMonth\nYield\n***\nmaize Jan 1\nmaize Feb 2\n");
+    CPlotFileDisplay display(nullptr, dir.path());
+    EXPECT_EQ(display.Display(dir.file("t2.plt"), "Yield by crop", false), 1);
     ASSERT_EQ(rec.opened.size(), 1u);
     EXPECT_STREQ(rec.opened[0].request.info.title, "Yield by crop");
     EXPECT_EQ(rec.opened[0].windowTitle, "Yield by crop");
@@ -91,15 +94,15 @@ TEST(CPlotFileDisplay, ThreeDTypeTwoTakesTheDisplayTitle)
 
 TEST(CPlotFileDisplay, RefusalsShowABoxAndOpenNothing)
 {
-    ScopedTempCwd cwd;
+    TempDir dir;
     RecordingOpener rec;
     ScriptedPrompter script;
     script.expectMessage(IDOK, "This is not a NIVOR2-2D formatted plot file\n Can not process");
     script.expectMessage(IDOK, "bad.plt:5: 30 columns");
-    CPlotFileDisplay display;
-    EXPECT_EQ(display.Display(cwd.dir().file("missing.plt"), "", true), 0);
-    cwd.dir().write("bad.plt", "NIVOR2-2D\n*\n*\n*\n30 1\n");
-    EXPECT_EQ(display.Display(cwd.dir().file("bad.plt"), "", true), 0);
+    CPlotFileDisplay display(nullptr, dir.path());
+    EXPECT_EQ(display.Display(dir.file("missing.plt"), "", true), 0);
+    dir.write("bad.plt", "NIVOR2-2D\n*\n*\n*\n30 1\n");
+    EXPECT_EQ(display.Display(dir.file("bad.plt"), "", true), 0);
     EXPECT_TRUE(rec.opened.empty());
     ASSERT_EQ(script.messages().size(), 2u);
     EXPECT_EQ(script.messages()[0].caption, "NIVOR2");

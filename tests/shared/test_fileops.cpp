@@ -230,10 +230,18 @@ TEST(FileOps, CurrentDirectoryWithAResult)
     ScopedTempCwd cwd;
     fs::create_directory(cwd.dir().file("Scen"));
     EXPECT_EQ(fs::canonical(GetCurrentDir()), fs::canonical(cwd.path()));
-    ASSERT_TRUE(SetCurrentDir(cwd.dir().file("SCEN")).ok);
-    EXPECT_EQ(fs::canonical(GetCurrentDir()), fs::canonical(cwd.dir().file("Scen")));
-    const FileResult r = SetCurrentDir(cwd.dir().file("gone"));
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("gone"), std::string::npos);
-    EXPECT_EQ(fs::canonical(GetCurrentDir()), fs::canonical(cwd.dir().file("Scen")));
+    {
+        const ScopedCurrentDir scen(cwd.dir().file("SCEN"));
+        ASSERT_TRUE(scen.result().ok);
+        EXPECT_EQ(fs::canonical(GetCurrentDir()), fs::canonical(cwd.dir().file("Scen")));
+        {
+            const ScopedCurrentDir gone(cwd.dir().file("gone"));
+            EXPECT_FALSE(gone.result().ok);
+            EXPECT_NE(gone.result().error.find("gone"), std::string::npos);
+            EXPECT_EQ(fs::canonical(GetCurrentDir()), fs::canonical(cwd.dir().file("Scen")));
+        }
+        EXPECT_EQ(fs::canonical(GetCurrentDir()), fs::canonical(cwd.dir().file("Scen")));
+    }
+    // The guard puts the folder it found back.
+    EXPECT_EQ(fs::canonical(GetCurrentDir()), fs::canonical(cwd.path()));
 }

@@ -16,6 +16,13 @@ TEST(Paths, BackslashSpellingBecomesNative)
     EXPECT_EQ(nivor::PathFolder("c.txt"), "");
 }
 
+TEST(Paths, TypedFolderIsTakenInsideTheBaseNeverTheCurrentFolder)
+{
+    EXPECT_EQ(nivor::PathInFolder("/p/Loam", "old\\set"), "/p/Loam/old/set");
+    EXPECT_EQ(nivor::PathInFolder("/p/Loam", "/data/old"), "/data/old");
+    EXPECT_EQ(nivor::PathInFolder("/p/Loam", ""), "");
+}
+
 TEST(Paths, FindsFileWhateverItsCase)
 {
     TempDir dir;

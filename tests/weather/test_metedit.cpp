@@ -46,8 +46,8 @@ protected:
     static std::string Cell(CWeatherEditor& dlg, int col, int row) { return dlg.Grid()->Core().value(col, row); }
     static void Press(CWeatherEditor& dlg, int id) { dlg.GetDlgItemAs<CButton>(id)->Click(); }
 
-    TempDir m_met;
-    ScopedTempCwd m_cwd; // the chart column files go here
+    TempDir m_met; // the chart column files go here, beside the file edited
+    ScopedTempCwd m_cwd; // never here
 };
 
 TEST_F(MetEditTest, FiftyYearsOpenAndTheFirstDayIsDeletedThenCancelled)
@@ -391,11 +391,13 @@ TEST_F(MetEditTest, DoubleClickOnATitlePlotsTheColumn)
     ASSERT_TRUE(dlg.InitForTest());
     dlg.Grid()->DoubleClickCell(3, 5); // a data cell: nothing
     dlg.Grid()->DoubleClickCell(1, 0); // the date column: nothing
-    EXPECT_FALSE(nivor::PathExists(m_cwd.dir().file("PlotData0.pbn")));
+    EXPECT_FALSE(nivor::PathExists(m_met.file("PlotData0.pbn")));
 
     dlg.Grid()->DoubleClickCell(3, 0);
-    EXPECT_EQ(nivor::FileSize(m_cwd.dir().file("PlotData0.pbn")), 365 * 4);
-    EXPECT_EQ(nivor::FileSize(m_cwd.dir().file("PlotData1.pbn")), 365 * 4);
+    EXPECT_EQ(nivor::FileSize(m_met.file("PlotData0.pbn")), 365 * 4);
+    EXPECT_EQ(nivor::FileSize(m_met.file("PlotData1.pbn")), 365 * 4);
+    EXPECT_FALSE(nivor::PathExists(m_cwd.dir().file("PlotData0.pbn")));
+    EXPECT_EQ(g_astrPlotFiles, (std::vector<std::string>{m_met.file("PlotData0.pbn"), m_met.file("PlotData1.pbn")}));
     EXPECT_STREQ(g_CurrentPlotInfo.title, "Maximum Air Temp (C)");
     EXPECT_STREQ(g_CurrentPlotInfo.xLabel, "Days");
     EXPECT_EQ(g_CurrentPlotInfo.startValue, 2003);
@@ -405,7 +407,7 @@ TEST_F(MetEditTest, DoubleClickOnATitlePlotsTheColumn)
 
     // Cancel removes the column files with the other temporary files.
     Press(dlg, IDCANCEL);
-    EXPECT_FALSE(nivor::PathExists(m_cwd.dir().file("PlotData0.pbn")));
+    EXPECT_FALSE(nivor::PathExists(m_met.file("PlotData0.pbn")));
 }
 
 TEST_F(MetEditTest, AFailedWriteKeepsTheEditorTheFileAndTheBackup)

@@ -111,7 +111,7 @@ TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
     // A failed run changes nothing and lets the user try again.
     EXPECT_FALSE(dlg.IsEnded());
     EXPECT_EQ(m_met.read("NIVOR2MetData.MET"), "old weather");
-    EXPECT_EQ(nivor::GetCurrentDir(), m_scenario.path());
+    EXPECT_EQ(nivor::GetCurrentDir(), m_cwd.path()); // the generator alone runs in the scenario
 }
 
 TEST_F(MetGenerateTest, TheChosenStationsOwnIdentifierIsWrittenThoughTheListIsSorted)
