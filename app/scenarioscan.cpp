@@ -12,8 +12,10 @@ namespace nivor {
 
 namespace {
 constexpr std::size_t kMaxText = 259;
-// Folders a thread reads at least: fewer cost less than starting it.
-constexpr std::size_t kFoldersPerChunk = 64;
+// Folders a thread reads at least: 1,000 scenarios on four threads. On this
+// shared 8-core machine four gave the quickest start (bench_startup: 12-16 ms
+// against 13-17 on eight threads and 19-20 on one).
+constexpr std::size_t kFoldersPerChunk = 250;
 }
 
 const char* const kUnreadableStamp = "unreadable";
@@ -63,10 +65,9 @@ ScenarioScanResult ScanScenarioFolders(const std::string& projectDir)
     std::erase_if(folders, [](const std::string& f) { return f.empty() || f[0] == '.'; });
     const OpenFolder project(projectDir);
     // Listing a large project is mostly the kernel opening every
-    // "Scenario.qvp", which several threads do at once: 1,000 scenarios read
-    // in 16 ms on one thread and in about 4 on the pool. The chunks come
-    // back in folder order, so the list and its first bad stamp are those of
-    // a read on one thread.
+    // "Scenario.qvp", which several threads do at once. The chunks come back
+    // in folder order, so the list and its first bad stamp are those of a
+    // read on one thread.
     std::vector<ScenarioScanResult> parts =
         MapChunks<ScenarioScanResult>(folders.size(), kFoldersPerChunk, [&](std::size_t begin, std::size_t end) {
             ScenarioScanResult part;

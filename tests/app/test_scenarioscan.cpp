@@ -114,10 +114,10 @@ TEST(ScenarioScan, LargeProjectReadOnSeveralThreadsIsInFolderOrder)
 {
     TempDir p;
     std::vector<std::string> expected;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 800; ++i) {
         const std::string name = "Field " + std::to_string(1000 + i);
         const bool backup = i % 7 == 3; // a "~" copy beside it, left out
-        const char* executed = i == 420 ? "-7" : i == 130 ? "-8" : "1700000000";
+        const char* executed = i == 720 ? "-7" : i == 130 ? "-8" : "1700000000";
         p.write(name + "/Scenario.qvp", name + "\nField " + std::to_string(i) + "\n1700000500\n" + executed + "\n1   0\n");
         if (backup)
             p.write("~" + name + "/Scenario.qvp", name + "\nbackup\n1700000500\n1700000000\n1   0\n");
@@ -130,5 +130,5 @@ TEST(ScenarioScan, LargeProjectReadOnSeveralThreadsIsInFolderOrder)
     EXPECT_EQ(listed, expected);
     EXPECT_NE(r.error.find("\"Field 1130\""), std::string::npos) << r.error;
     EXPECT_EQ(r.entries[130].executed, kUnreadableStamp);
-    EXPECT_EQ(r.entries[420].executed, kUnreadableStamp);
+    EXPECT_EQ(r.entries[720].executed, kUnreadableStamp);
 }
