@@ -12,9 +12,9 @@ namespace nivor {
 
 namespace {
 constexpr std::size_t kMaxText = 259;
-// Folders a thread reads at least: 1,000 scenarios on four threads. On this
-// shared 8-core machine four gave the quickest start (bench_startup: 12-16 ms
-// against 13-17 on eight threads and 19-20 on one).
+// Folders a thread reads at least: 1,000 scenarios on four threads. On a
+// shared 8-core machine (bench_startup) four started as quickly as seven,
+// 12-13 ms, for less processor time; one took 19-20.
 constexpr std::size_t kFoldersPerChunk = 250;
 }
 
