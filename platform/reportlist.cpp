@@ -40,7 +40,7 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::TextAlignmentRole:
         if (col < m_columns.size())
-            return QVariant::fromValue(m_columns[col].align | Qt::AlignVCenter);
+            return static_cast<int>(m_columns[col].align | Qt::AlignVCenter);
         return {};
     default:
         return {};
@@ -54,7 +54,7 @@ QVariant ReportListModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::DisplayRole)
         return m_columns[static_cast<std::size_t>(section)].heading;
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(m_columns[static_cast<std::size_t>(section)].align | Qt::AlignVCenter);
+        return static_cast<int>(m_columns[static_cast<std::size_t>(section)].align | Qt::AlignVCenter);
     return {};
 }
 

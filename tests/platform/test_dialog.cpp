@@ -330,6 +330,8 @@ TEST(Controls, ReportListHasColumnsChecksAndImages)
     auto* view = qobject_cast<ReportListView*>(r->widget());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), "Status");
+    EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
     r->SetCheckBoxes();
     r->SetStatusImages({writeImage(dir, "ok.png", 16, 16), writeImage(dir, "bad.png", 16, 16)});
     EXPECT_EQ(r->InsertItem(0, "base", 1), 0);
@@ -348,6 +350,8 @@ TEST(Controls, ReportListHasColumnsChecksAndImages)
     EXPECT_EQ(r->GetItemCount(), 1);
     EXPECT_EQ(r->GetItemText(0, 0), "wet");
     EXPECT_EQ(r->GetItemData(0), 99u);
+    EXPECT_EQ(view->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
 }
 
 TEST(Controls, ReportListTakesManyRowsInOnePass)
