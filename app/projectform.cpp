@@ -51,8 +51,6 @@ const DialogTemplate kProjectForm{"", {
 // The list's status lights.
 const std::vector<std::string>& kStatusImages = nivor::kResultsLightImages;
 
-ListRow ScenarioRow(const nivor::ScenarioListEntry& e) { return {{e.info.name, e.modified, e.executed}, e.image}; }
-
 void ChangeDir(const std::string& dir)
 {
     std::error_code ec;
@@ -211,12 +209,13 @@ bool CProjectForm::ScanScenarioFolders()
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
     g_arrScenInfo.clear();
     list->DeleteAllItems();
-    const nivor::ScenarioScanResult scan = theApp.TakeScenarioScan(g_strProjectDir);
+    nivor::ScenarioScanResult scan = theApp.TakeScenarioScan(g_strProjectDir);
     std::vector<ListRow> rows;
     rows.reserve(scan.entries.size());
-    for (const nivor::ScenarioListEntry& e : scan.entries) {
-        rows.push_back(ScenarioRow(e));
-        g_arrScenInfo.push_back(e.info);
+    g_arrScenInfo.reserve(scan.entries.size());
+    for (nivor::ScenarioListEntry& e : scan.entries) {
+        rows.push_back({{e.info.name, std::move(e.modified), std::move(e.executed)}, e.image});
+        g_arrScenInfo.push_back(std::move(e.info));
     }
     // The list keeps plain rows and makes what it shows as it paints them.
     list->InsertItems(std::move(rows));
