@@ -13,7 +13,6 @@
 #include "app/projectops.h"
 #include "app/splashwnd.h"
 #include "app/whatsnew.h"
-#include "platform/listtextwidths.h"
 #include "platform/prompter.h"
 #include "platform/workbenchstyle.h"
 #include "resources/nivorresources.h"
@@ -86,21 +85,17 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
         g_strScenarioName = scenarioName;
         g_strProjectDir = projectDir;
     }
-    // The project window lists this folder once the windows are built;
-    // reading it meanwhile takes the kernel's reads off the start.
-    // Its rows are made meanwhile, and its names measured in the font the
-    // project window's list shows.
-    m_scenarioScanAtStart.Start(
-        g_strProjectDir,
-        [font = ListFont()] {
-            auto measurer = std::make_shared<const ListTextMeasurer>(font);
-            return [measurer](const std::vector<std::string>& names) { return measurer->Measure(names); };
-        },
-        CProjectForm::RowMaker());
-
+    // Listing a large project is mostly the kernel opening every scenario
+    // file: that is done while the windows are built, and the project
+    // window's first list takes it. Only a full path is read early: a
+    // relative one means another folder once the current folder changes.
+    if (!g_strProjectDir.empty() && g_strProjectDir.front() == '/') {
+        m_strStartScanDir = g_strProjectDir;
+        m_startScan.Start([dir = g_strProjectDir] { return nivor::ScanScenarioFolders(dir); });
+    }
     auto frame = std::make_unique<CMainFrame>();
     if (!frame->LoadFrame(IDR_MAINFRAME)) {
-        m_scenarioScanAtStart.Drop();
+        m_strStartScanDir.clear();
         return false;
     }
     m_pMainWnd = frame.release();
@@ -114,8 +109,8 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     // after that (see AddChildFrame).
     m_pMainWnd->show();
     OnFileNew();
-    // Read for the first list only: a later list reads the folder as it is then.
-    m_scenarioScanAtStart.Forget();
+    // A later list reads the folder as it is then.
+    m_strStartScanDir.clear();
 
     if (!fileProblem.empty())
         NivorMessageBox(m_pMainWnd, fileProblem, "NIVOR2", MB_OK | MB_ICONWARNING);
@@ -141,7 +136,6 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
 
 int CNIVOR98App::ExitInstance()
 {
-    m_scenarioScanAtStart.Drop();
     SaveAppSettings();
     if (CSplashWnd* splash = CSplashWnd::Current())
         splash->HideSplash();
@@ -162,6 +156,15 @@ void CNIVOR98App::CloseAllDocumentWindows()
 }
 
 void CNIVOR98App::OnFileNew() { GetProjectTemplate()->OpenDocumentFile(); }
+
+nivor::ScenarioScanResult CNIVOR98App::TakeScenarioScan(const std::string& projectDir)
+{
+    if (m_strStartScanDir.empty() || m_strStartScanDir != projectDir)
+        return nivor::ScanScenarioFolders(projectDir);
+    m_strStartScanDir.clear();
+    ++m_nStartScansTaken;
+    return m_startScan.Take();
+}
 
 void CNIVOR98App::OnProjectDialog(const std::function<bool()>& dialog)
 {

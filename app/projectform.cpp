@@ -47,8 +47,7 @@ const DialogTemplate kProjectForm{"", {
     {IDC_CREATE_SCENARIO, Ctl::Button, "Create Scenario", 0, At(374, 364, 130, 26)},
 }, 520, 406};
 
-// The list's columns (name, last modified, last executed) and its status lights.
-constexpr int kListColumns = 3;
+// The list's status lights.
 const std::vector<std::string>& kStatusImages = nivor::kResultsLightImages;
 
 ListRow ScenarioRow(const nivor::ScenarioListEntry& e) { return {{e.info.name, e.modified, e.executed}, e.image}; }
@@ -97,17 +96,6 @@ CProjectForm::~CProjectForm()
 
 void CProjectForm::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_PROJECT_DESCRIPTION, m_strDescription); }
 
-nivor::ScenarioScanPrefetch::MakeRows CProjectForm::RowMaker()
-{
-    return [shape = ListRowShape(kListColumns, kStatusImages)](const std::vector<nivor::ScenarioListEntry>& entries) {
-        std::vector<ListRow> rows;
-        rows.reserve(entries.size());
-        for (const nivor::ScenarioListEntry& e : entries)
-            rows.push_back(ScenarioRow(e));
-        return ListRowsAhead(shape, std::move(rows));
-    };
-}
-
 void CProjectForm::SetTitle() { setWindowTitle(ToQ("Project-> " + g_strProjectDir)); }
 
 void CProjectForm::OnInitialUpdate()
@@ -142,13 +130,7 @@ void CProjectForm::OnInitialUpdate()
     list->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 172);
     list->InsertColumn(2, "Last Executed", LVCFMT_LEFT, 166);
     SetDlgItemText(IDC_PROJECT_FOLDER, g_strProjectDir2);
-    // While the folder read at start is still arriving, the window is framed
-    // and shown, and its list filled as it first shows (before it is painted).
-    // A scenario opened from the command line needs the list at once.
-    if (scenario.empty() && theApp.m_scenarioScanAtStart.Holds(g_strProjectDir))
-        m_bFillOnShow = true;
-    else
-        FillScenarioList();
+    FillScenarioList();
 
     if (!scenario.empty()) {
         g_bScenarioOpen = 1;
@@ -169,8 +151,6 @@ void CProjectForm::FillScenarioList()
 void CProjectForm::showEvent(QShowEvent* event)
 {
     CFormView::showEvent(event);
-    if (std::exchange(m_bFillOnShow, false))
-        FillScenarioList();
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!frame || frame == m_pFrame)
         return;
@@ -222,26 +202,16 @@ bool CProjectForm::ScanScenarioFolders()
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
     g_arrScenInfo.clear();
     list->DeleteAllItems();
-    // At start the folder is read on other threads, and its names measured
-    // for their column: the rows are made as they are read.
-    // One pass for the whole list: a project of a thousand scenarios is laid
-    // out once, not once per row.
-    CListRows rows(*list);
-    nivor::ScenarioScanPrefetch::MeasuredNames names;
-    const nivor::ScenarioScanResult scan = theApp.m_scenarioScanAtStart.TakeOrScan(
-        g_strProjectDir,
-        [&](std::vector<nivor::ScenarioListEntry>& entries, ListRowsAhead& made) {
-            if (made.size() == entries.size())
-                rows.Add(std::move(made));
-            else
-                for (const nivor::ScenarioListEntry& e : entries)
-                    rows.Add(ScenarioRow(e));
-            for (nivor::ScenarioListEntry& e : entries)
-                g_arrScenInfo.push_back(std::move(e.info));
-        },
-        &names);
-    rows.UseMeasuredTexts(std::move(names));
-    rows.Commit();
+    nivor::ScenarioScanResult scan = theApp.TakeScenarioScan(g_strProjectDir);
+    std::vector<ListRow> rows;
+    rows.reserve(scan.entries.size());
+    g_arrScenInfo.reserve(scan.entries.size());
+    for (nivor::ScenarioListEntry& e : scan.entries) {
+        rows.push_back({{e.info.name, std::move(e.modified), std::move(e.executed)}, e.image});
+        g_arrScenInfo.push_back(std::move(e.info));
+    }
+    // The list keeps plain rows and makes what it shows as it paints them.
+    list->InsertItems(std::move(rows));
     if (!scan.ok) {
         // The rows before the bad scenario stay; "Project.qvp" keeps its old list.
         NivorMessageBox(this, scan.error, kCaption, MB_OK | MB_ICONERROR);

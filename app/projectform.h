@@ -19,7 +19,6 @@
 #include "app/cmdtarget.h"
 #include "app/projectdoc.h"
 #include "app/projectfile.h"
-#include "app/scenarioprefetch.h"
 #include "platform/formview.h"
 
 #include <functional>
@@ -55,9 +54,6 @@ public:
     // runs. Unplugged commands stay disabled.
     using ProjectCommand = std::function<void(CProjectForm&)>;
     static void PlugCommand(int id, ProjectCommand handler);
-    // Makes the list's rows of scenarios read on another thread, there
-    // (GUI thread: the list's status lights are loaded here).
-    static nivor::ScenarioScanPrefetch::MakeRows RowMaker();
 
     void OnInitialUpdate() override;
     // The form became the active window.
@@ -104,8 +100,6 @@ private:
     void ActivateOpenScenarioWindow();
 
     CProjectDoc m_doc;
-    // The first list waits for the window's first showing (see OnInitialUpdate).
-    bool m_bFillOnShow = false;
     QMdiSubWindow* m_pFrame = nullptr;
 };
 

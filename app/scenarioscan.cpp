@@ -1,14 +1,21 @@
 #include "app/scenarioscan.h"
 
 #include "app/scenariofile.h"
+#include "shared/casepool.h"
 #include "shared/paths.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace nivor {
 
 namespace {
 constexpr std::size_t kMaxText = 259;
+// Folders a thread reads at least: 1,000 scenarios on four threads. On a
+// shared 8-core machine (bench_startup) four started as quickly as seven,
+// 12-13 ms, for less processor time; one took 19-20.
+constexpr std::size_t kFoldersPerChunk = 250;
 }
 
 const char* const kUnreadableStamp = "unreadable";
@@ -45,44 +52,43 @@ bool ReadScenarioEntry(const OpenFolder& project, const std::string& folder, Sce
         if (!folder.empty() && folder[0] == '~')
             return false;
     }
-    entry.info.name = ShownScenarioName(folder);
+    entry.info.name = folder.substr(0, kMaxText);
     entry.info.description = d.description.substr(0, kMaxText);
     entry.status = d.status;
     entry.image = StatusImage(d.status);
     return true;
 }
 
-std::string ShownScenarioName(const std::string& folder) { return folder.substr(0, kMaxText); }
-
-std::vector<std::string> ScenarioFolderCandidates(const std::string& projectDir)
+ScenarioScanResult ScanScenarioFolders(const std::string& projectDir)
 {
     std::vector<std::string> folders = FindFilesToList(projectDir, "*", FindKind::Folders);
     std::erase_if(folders, [](const std::string& f) { return f.empty() || f[0] == '.'; });
-    return folders;
-}
-
-ScenarioScanResult ScanScenarioFolders(const std::string& projectDir)
-{
-    return ScanScenarioFolders(projectDir, ScenarioFolderCandidates(projectDir));
-}
-
-ScenarioScanResult ScanScenarioFolders(const std::string& projectDir, const std::vector<std::string>& folders)
-{
-    ScenarioScanResult r;
     const OpenFolder project(projectDir);
-    for (const std::string& folder : folders)
-        AddScenarioEntry(project, folder, r);
+    // Listing a large project is mostly the kernel opening every
+    // "Scenario.qvp", which several threads do at once. The chunks come back
+    // in folder order, so the list and its first bad stamp are those of a
+    // read on one thread.
+    std::vector<ScenarioScanResult> parts =
+        MapChunks<ScenarioScanResult>(folders.size(), kFoldersPerChunk, [&](std::size_t begin, std::size_t end) {
+            ScenarioScanResult part;
+            for (std::size_t i = begin; i < end; ++i) {
+                ScenarioListEntry e;
+                std::string error;
+                if (ReadScenarioEntry(project, folders[i], e, error))
+                    part.entries.push_back(std::move(e));
+                if (part.error.empty())
+                    part.error = error;
+            }
+            return part;
+        });
+    ScenarioScanResult r;
+    r.entries.reserve(folders.size());
+    for (ScenarioScanResult& part : parts) {
+        std::move(part.entries.begin(), part.entries.end(), std::back_inserter(r.entries));
+        if (r.error.empty())
+            r.error = std::move(part.error);
+    }
     return r;
-}
-
-void AddScenarioEntry(const OpenFolder& project, const std::string& folder, ScenarioScanResult& scan)
-{
-    ScenarioListEntry e;
-    std::string error;
-    if (ReadScenarioEntry(project, folder, e, error))
-        scan.entries.push_back(std::move(e));
-    if (scan.error.empty())
-        scan.error = error;
 }
 
 std::vector<CScenInfo> ScenarioInfos(const std::vector<ScenarioListEntry>& entries)

@@ -46,16 +46,6 @@ bool ReadScenarioEntry(const OpenFolder& project, const std::string& folder, Sce
 // Every folder of projectDir not beginning with ".", in name order.
 ScenarioScanResult ScanScenarioFolders(const std::string& projectDir);
 
-// The folders ScanScenarioFolders reads, and the scan of folders listed so.
-std::vector<std::string> ScenarioFolderCandidates(const std::string& projectDir);
-ScenarioScanResult ScanScenarioFolders(const std::string& projectDir, const std::vector<std::string>& folders);
-// One step of that scan: adds the folder's entry, when it is listed, and its
-// bad stamp, when it is the first, to `scan`.
-void AddScenarioEntry(const OpenFolder& project, const std::string& folder, ScenarioScanResult& scan);
-
-// The name the list shows for a scenario folder.
-std::string ShownScenarioName(const std::string& folder);
-
 // The CScenInfo list of a scan, for "Project.qvp".
 std::vector<CScenInfo> ScenarioInfos(const std::vector<ScenarioListEntry>& entries);
 

@@ -8,12 +8,9 @@
 // number kept with each item.
 
 #include "platform/controls.h"
-#include "platform/listrowsahead.h"
-#include "platform/listtextwidths.h"
+#include "platform/listrow.h"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,49 +76,21 @@ public:
 enum : int { LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2 };
 
 // List control in report view: columns of texts, one optional status image
-// per row (from SetStatusImages), and optional row check boxes.
-class CListCtrl;
-
-// Rows for a list made one at a time, as they are read, and added to it in
-// one pass when committed, as InsertItems adds them: until then the list
-// shows none of them, and rows never committed are dropped.
-class CListRows {
-public:
-    explicit CListRows(CListCtrl& list);
-    ~CListRows();
-    CListRows(const CListRows&) = delete;
-    CListRows& operator=(const CListRows&) = delete;
-    void Add(const ListRow& row);
-    // Rows made ahead for this list (ListRowsAhead), taken in whole; made
-    // again from their texts when made in another shape than the list's.
-    void Add(ListRowsAhead&& rows);
-    // Widths being measured on another thread (ListTextMeasurer), fetched
-    // when the list settles its columns: as it is first painted, or before
-    // its rows or widths are next changed or read, whichever comes first.
-    // So the rows are committed, and the window shown, while the texts are
-    // still being measured. The widths are used for the texts they hold when
-    // the list shows the font they were measured in; other texts are
-    // measured as the list settles.
-    void UseMeasuredTexts(std::function<ListTextWidths()> measured);
-    void Commit();
-
-private:
-    struct State;
-    std::unique_ptr<State> m_state;
-};
-
+// per row (from SetStatusImages), and optional row check boxes. Its rows
+// are plain data that the list shows as it paints (platform/reportlist.h).
 class CListCtrl : public CWnd {
 public:
     using CWnd::CWnd;
     int InsertColumn(int col, const std::string& heading, int format = LVCFMT_LEFT, int width = 80);
     int GetColumnCount() const;
+    // Widened first to every row's texts (the list widens as it paints rows).
     int GetColumnWidth(int col) const;
     void SetCheckBoxes(bool on = true); // row check boxes (LVS_EX_CHECKBOXES)
     void SetStatusImages(const std::vector<std::string>& imagePaths);
     int InsertItem(int row, const std::string& text, int image = -1);
     // Appends rows as InsertItem and SetItemText would, in one pass: a long
-    // list is laid out once and each column widened once.
-    void InsertItems(const std::vector<ListRow>& rows);
+    // list is laid out once.
+    void InsertItems(std::vector<ListRow> rows);
     bool SetItemText(int row, int col, const std::string& text);
     std::string GetItemText(int row, int col) const;
     bool SetItemImage(int row, int image);

@@ -6,6 +6,7 @@
 #include "platform/controls_widgets.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
+#include "platform/reportlist.h"
 
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
@@ -24,7 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,7 +58,7 @@ protected:
             // (the project window's scenario list opens the scenario).
             const int key = static_cast<QKeyEvent*>(ev)->key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                (qobject_cast<QTreeWidget*>(watched) || qobject_cast<QListWidget*>(watched)) &&
+                (qobject_cast<ReportListView*>(watched) || qobject_cast<QListWidget*>(watched)) &&
                 m_host->m_handlers.count({int(Notify::DblClk), id}) && m_host->m_lockNotify == 0) {
                 m_host->dispatch(Notify::DblClk, id);
                 return true;
@@ -181,16 +181,9 @@ QWidget* makeWidget(const ControlSpec& s, QWidget* parent)
         return l;
     }
     case Ctl::Report: {
-        auto* t = new QTreeWidget(parent);
-        t->setRootIsDecorated(false);
-        t->setUniformRowHeights(true);
-        t->setAllColumnsShowFocus(true);
-        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        auto* t = new ReportListView(parent);
         t->setSelectionMode((st & (Sty::MultiSel | Sty::ExtendedSel)) ? QAbstractItemView::ExtendedSelection
                                                                       : QAbstractItemView::SingleSelection);
-        t->setColumnCount(1);
-        t->headerItem()->setText(0, QString());
-        t->setProperty("nivorColumns", 0);
         return t;
     }
     case Ctl::Spin: {
@@ -455,10 +448,10 @@ void CControlsHost::connectSignals(Entry& e)
         QObject::connect(l, &QListWidget::itemSelectionChanged, w, fire(Notify::SelChange));
         QObject::connect(l, &QListWidget::itemDoubleClicked, w, fire(Notify::DblClk));
         QObject::connect(l, &QListWidget::itemChanged, w, fire(Notify::CheckChange));
-    } else if (auto* t = qobject_cast<QTreeWidget*>(w)) {
-        QObject::connect(t, &QTreeWidget::itemSelectionChanged, w, fire(Notify::SelChange));
-        QObject::connect(t, &QTreeWidget::itemDoubleClicked, w, fire(Notify::DblClk));
-        QObject::connect(t, &QTreeWidget::itemChanged, w, fire(Notify::CheckChange));
+    } else if (auto* t = qobject_cast<ReportListView*>(w)) {
+        QObject::connect(t, &ReportListView::rowSelectionChanged, w, fire(Notify::SelChange));
+        QObject::connect(t, &QAbstractItemView::doubleClicked, w, fire(Notify::DblClk));
+        QObject::connect(&t->Rows(), &ReportListModel::checkedByUser, w, fire(Notify::CheckChange));
     } else if (auto* sp = qobject_cast<SpinArrows*>(w)) {
         QObject::connect(sp, &SpinArrows::scrolled, w, fire(Notify::Scroll));
     } else if (auto* sl = qobject_cast<QSlider*>(w)) {

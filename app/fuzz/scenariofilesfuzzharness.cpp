@@ -2,7 +2,6 @@
 
 #include "app/projectfile.h"
 #include "app/scenariofile.h"
-#include "app/scenarioprefetch.h"
 #include "app/scenarioscan.h"
 #include "shared/fileio.h"
 #include "shared/fuzz/fuzzinput.h"
@@ -30,20 +29,6 @@ std::string CheckStamp(const std::string& line)
         return "the stamp \"" + line.substr(0, 40) + "\" shows as \"" + shown + "\"";
     ParseStampDate(line, &ok);
     return {};
-}
-
-bool SameScan(const ScenarioScanResult& a, const ScenarioScanResult& b)
-{
-    if (a.ok != b.ok || a.error != b.error || a.entries.size() != b.entries.size())
-        return false;
-    for (std::size_t i = 0; i < a.entries.size(); ++i) {
-        const ScenarioListEntry& x = a.entries[i];
-        const ScenarioListEntry& y = b.entries[i];
-        if (x.info.name != y.info.name || x.info.description != y.info.description || x.modified != y.modified ||
-            x.executed != y.executed || x.status != y.status || x.image != y.image)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -85,12 +70,6 @@ std::string CheckScenarioFiles(const uint8_t* data, std::size_t size)
     }
     if (listed != 2)
         return "the scan left out a scenario";
-    // The start reads the same list on worker threads, which hand over rows
-    // made of each batch too (none here: making them needs the list's toolkit).
-    ScenarioScanPrefetch early;
-    early.Start(project, {}, [](const std::vector<ScenarioListEntry>&) { return ListRowsAhead(); });
-    if (!SameScan(early.TakeOrScan(project), scan))
-        return "the list read at start on another thread differs from the list read in place";
 
     for (int k = 0; k < 3; ++k) {
         ScenarioFileData d;

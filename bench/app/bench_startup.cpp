@@ -6,9 +6,9 @@
 // Beside the wall times, the main thread's processor times (workbench_cpu_ms,
 // reference_cpu_ms, cpu_ratio): on a machine busy with other work, the wall
 // times also count the turns the start waited for a processor. The start
-// reads the scenario list, makes its rows and measures its names on worker
-// threads while it builds its windows: workbench_all_cpu_ms and
-// all_cpu_ratio count every thread's processor time.
+// reads the scenario files on several threads at once (the list itself
+// makes no row ahead: it shows rows as it paints them): workbench_all_cpu_ms
+// and all_cpu_ratio count every thread's processor time.
 // The project file is written only when its text changes: the counter
 // project_file_writes counts the starts that replaced it (0 once the first
 // start has written what the folders hold).

@@ -11,6 +11,7 @@
 #include "app/scenarionewdlg.h"
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"
+#include "platform/reportlist.h"
 #include "shared/fileio.h"
 
 #include "appfixture.h"
@@ -23,7 +24,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -147,9 +147,10 @@ TEST_F(ProjectWindow, ListsScenarioFoldersWithStatusAndWritesTheProjectFile)
     EXPECT_EQ(Form()->GetDlgItemText(IDC_SCENARIO_DESCRIPTION), "Oats");
 }
 
-// A large project's folder is read, and its names measured, on other threads
-// while the windows are built: the list is whole as the start ends, and its
-// name column fits the longest name by the time it is first painted.
+// A large project is listed whole as the start ends, from the read made
+// while the windows were built; its rows shown as the list paints them:
+// lights and stamps as a later refresh shows them, and the name column as
+// wide as the longest name painted.
 TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
 {
     MakeProject("Many fields");
@@ -164,8 +165,10 @@ TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
                                                     i % 3));
     }
     d.write(wide + "/Scenario.qvp", ScenarioQvp(wide, "Widest", "Dec 16, 2023  12:30:00 AM", "0", 1));
+    const int earlyReads = theApp.m_nStartScansTaken;
     ASSERT_TRUE(StartApp());
     ASSERT_NE(Form(), nullptr);
+    EXPECT_EQ(theApp.m_nStartScansTaken, earlyReads + 1);
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(g_arrScenInfo.size(), expected.size());
     EXPECT_EQ(Form()->GetDlgItemText(IDC_SCENARIO_DESCRIPTION), "Widest");
@@ -173,21 +176,25 @@ TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
     ASSERT_TRUE(nivor::ReadProjectFile(Cwd(), data));
     EXPECT_EQ(data.scenarios.size(), expected.size());
 
-    auto* tree = qobject_cast<QTreeWidget*>(List()->widget());
-    ASSERT_NE(tree, nullptr);
+    auto* view = qobject_cast<ReportListView*>(List()->widget());
+    ASSERT_NE(view, nullptr);
+    theApp.m_pMainWnd->show();
     QApplication::processEvents();
-    const int need = tree->fontMetrics().horizontalAdvance(QString::fromStdString(wide)) + 16 + 8;
-    EXPECT_GE(tree->columnWidth(0), need);
-    EXPECT_EQ(List()->GetColumnWidth(0), tree->columnWidth(0));
+    EXPECT_FALSE(view->grab().isNull());
+    const int need = view->fontMetrics().horizontalAdvance(QString::fromStdString(wide)) + 16 + 8;
+    EXPECT_GE(view->columnWidth(0), need);
+    EXPECT_EQ(List()->GetColumnWidth(0), view->columnWidth(0));
 
-    // The rows made while the folder was read at start show as the rows of a
-    // later refresh, which the window makes itself: stamps, lights and all.
+    // What the list shows, row by row, is what a later refresh shows.
     const auto shown = [&] {
         std::vector<std::string> rows;
-        for (int i = 0; i < List()->GetItemCount(); ++i)
-            rows.push_back(List()->GetItemText(i, 0) + "|" + List()->GetItemText(i, 1) + "|" +
-                           List()->GetItemText(i, 2) + "|" + std::to_string(List()->GetItemImage(i)) +
-                           (tree->topLevelItem(i)->icon(0).isNull() ? "" : "|light"));
+        const QAbstractItemModel* m = view->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            rows.push_back(m->index(i, 0).data().toString().toStdString() + "|" +
+                           m->index(i, 1).data().toString().toStdString() + "|" +
+                           m->index(i, 2).data().toString().toStdString() + "|" +
+                           std::to_string(List()->GetItemImage(i)) +
+                           (m->index(i, 0).data(Qt::DecorationRole).value<QIcon>().isNull() ? "" : "|light"));
         return rows;
     };
     const std::vector<std::string> atStart = shown();
@@ -195,6 +202,13 @@ TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
     EXPECT_NE(List()->GetItemImage(1), List()->GetItemImage(2));
     ASSERT_TRUE(Form()->RefreshScenarioList());
     EXPECT_EQ(shown(), atStart);
+
+    // A later list reads the folder as it is then, never the start's read again.
+    d.write("Field 1000/Scenario.qvp", ScenarioQvp("Field 1000", "Edited", "", "", 1));
+    ASSERT_TRUE(Form()->RefreshScenarioList());
+    EXPECT_EQ(List()->GetItemText(1, 1), "");
+    EXPECT_EQ(g_arrScenInfo[1].description, "Edited");
+    EXPECT_EQ(theApp.m_nStartScansTaken, earlyReads + 1);
 }
 
 TEST_F(ProjectWindow, BadStampShowsAsUnreadableAndTheScanGoesOn)
@@ -745,19 +759,20 @@ TEST_F(ProjectWindow, KeysMoveOnAndOpenAndStampsShowWhole)
     EXPECT_FALSE(description->hasFocus());
     EXPECT_EQ(Form()->GetDlgItemText(IDC_PROJECT_DESCRIPTION), "Two fields");
 
-    // Every stamp shows whole in its column.
-    auto* tree = qobject_cast<QTreeWidget*>(List()->widget());
-    ASSERT_NE(tree, nullptr);
-    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    // Every stamp shows whole in its column once painted.
+    auto* view = qobject_cast<ReportListView*>(List()->widget());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(List()->GetItemCount(), 1);
+    EXPECT_FALSE(view->grab().isNull());
     for (int col = 0; col < 3; ++col) {
-        const QString text = tree->topLevelItem(0)->text(col);
-        EXPECT_GE(tree->columnWidth(col), tree->fontMetrics().horizontalAdvance(text) + 8) << text.toStdString();
+        const QString text = QString::fromStdString(List()->GetItemText(0, col));
+        EXPECT_GE(view->columnWidth(col), view->fontMetrics().horizontalAdvance(text) + 8) << text.toStdString();
     }
 
     // Enter on the list opens the selected scenario, as a double click does.
     Select("Loam");
-    tree->setFocus();
-    QTest::keyClick(tree, Qt::Key_Return);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
     EXPECT_TRUE(g_bScenarioOpen);
     EXPECT_EQ(g_strScenarioName, "Loam");
 }

@@ -1,7 +1,6 @@
 #include "app/scenarioscan.h"
 
 #include "app/scenariofile.h"
-#include "app/scenarioprefetch.h"
 #include "shared/fileops.h"
 
 #include "tempdir.h"
@@ -108,129 +107,28 @@ TEST(ScenarioScan, StatusImages)
     EXPECT_EQ(StatusImage(7), 1);
 }
 
-namespace {
-std::vector<std::string> listed(const ScenarioScanResult& r)
-{
-    std::vector<std::string> rows;
-    for (const ScenarioListEntry& e : r.entries)
-        rows.push_back(e.info.name + "|" + e.info.description + "|" + e.modified + "|" + e.executed + "|" +
-                       std::to_string(e.image));
-    return rows;
-}
-} // namespace
-
-// The start reads the project on a worker thread; the list must show what
-// reading it in place would, and only the first list may use that read.
-TEST(ScenarioScanPrefetch, EarlyReadServesExactlyItsFolderOnce)
-{
-    TempDir p, other;
-    p.write("Alpha/Scenario.qvp", "Alpha\nFirst\n1700000500\n1700000000\n1   0\n");
-    p.write("~Alpha/Scenario.qvp", "Alpha\nFirst\n1700000500\n1700000000\n1   0\n");
-    p.write("Notes/readme.txt", "not a scenario");
-    p.write(".hidden/Scenario.qvp", "x\nx\n1\n1\n1\n");
-    p.write("Beta/Scenario.qvp", "Beta\nSecond\nDec 16, 2023  12:30:00 AM\n0\n");
-    other.write("Gamma/Scenario.qvp", "Gamma\nThird\n1700000500\n1700000000\n0   0\n");
-    const std::vector<std::string> inPlace = listed(ScanScenarioFolders(p.path()));
-    ASSERT_EQ(inPlace.size(), 2u);
-
-    ScenarioScanPrefetch early;
-    early.Start(p.path());
-    EXPECT_EQ(listed(early.TakeOrScan(p.path())), inPlace);
-
-    // Taken once: the next list reads the folder as it is now.
-    p.write("Beta/Scenario.qvp", "Beta\nEdited\n1700000900\n1700000000\n0   0\n");
-    const std::vector<std::string> now = listed(early.TakeOrScan(p.path()));
-    ASSERT_EQ(now.size(), 2u);
-    EXPECT_NE(now[1].find("|Edited|"), std::string::npos) << now[1];
-
-    // Started for one folder, asked for another: that one is read in place.
-    early.Start(other.path());
-    EXPECT_EQ(listed(early.TakeOrScan(p.path())), now);
-    EXPECT_EQ(listed(early.TakeOrScan(other.path())), listed(ScanScenarioFolders(other.path())));
-
-    // Another spelling of the folder is another folder.
-    early.Start(p.path());
-    EXPECT_EQ(listed(early.TakeOrScan(p.path() + "/")), now);
-
-    // A relative folder is not read early: its meaning follows the current folder.
-    {
-        const ScopedCurrentDir inP(p.path());
-        ASSERT_TRUE(inP.result().ok);
-        early.Start(".");
-        const ScopedCurrentDir inOther(other.path());
-        ASSERT_TRUE(inOther.result().ok);
-        EXPECT_EQ(listed(early.TakeOrScan(".")), listed(ScanScenarioFolders(other.path())));
-    }
-
-    // Dropped, an early read serves nobody.
-    early.Start(p.path());
-    early.Drop();
-    p.write("Beta/Scenario.qvp", "Beta\nDropped\n1700000900\n1700000000\n0   0\n");
-    EXPECT_NE(listed(early.TakeOrScan(p.path()))[1].find("|Dropped|"), std::string::npos);
-}
-
-// Rows are handed over in batches as the worker reads them: in order, all
-// of them, and with the first bad stamp of the whole scan.
-TEST(ScenarioScanPrefetch, BatchesMakeTheWholeScanInOrder)
+// A large project is read on several threads: the list comes back whole, in
+// folder order, with the first bad stamp in folder order, whichever thread
+// read it first; and the same whatever folders are left out between.
+TEST(ScenarioScan, LargeProjectReadOnSeveralThreadsIsInFolderOrder)
 {
     TempDir p;
-    for (int i = 0; i < 150; ++i) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 800; ++i) {
         const std::string name = "Field " + std::to_string(1000 + i);
-        p.write(name + "/Scenario.qvp", name + "\nField\n1700000500\n" + (i == 100 ? "-7" : "1700000000") + "\n1   0\n");
+        const bool backup = i % 7 == 3; // a "~" copy beside it, left out
+        const char* executed = i == 720 ? "-7" : i == 130 ? "-8" : "1700000000";
+        p.write(name + "/Scenario.qvp", name + "\nField " + std::to_string(i) + "\n1700000500\n" + executed + "\n1   0\n");
+        if (backup)
+            p.write("~" + name + "/Scenario.qvp", name + "\nbackup\n1700000500\n1700000000\n1   0\n");
+        expected.push_back(name + "|Field " + std::to_string(i));
     }
-    p.write("Field 1003/Scenario.qvp", "Field 1003\nBad\n1700000500\n-8\n1   0\n");
-    const ScenarioScanResult inPlace = ScanScenarioFolders(p.path());
-    ASSERT_EQ(inPlace.entries.size(), 150u);
-    ASSERT_NE(inPlace.error.find("Field 1003"), std::string::npos) << inPlace.error;
-
-    ScenarioScanPrefetch early;
-    // A stand-in for the list's font: a name is as wide as it is long.
-    early.Start(
-        p.path(),
-        [] {
-            return [](const std::vector<std::string>& names) {
-                ListTextWidths w;
-                for (const std::string& name : names)
-                    w.widths[name] = static_cast<int>(name.size());
-                return w;
-            };
-        },
-        [](const std::vector<ScenarioListEntry>& entries) {
-            return ListRowsAhead({}, std::vector<ListRow>(entries.size()));
-        });
-    std::vector<ScenarioListEntry> taken;
-    int batches = 0;
-    std::size_t rowsMade = 0;
-    ScenarioScanPrefetch::MeasuredNames names;
-    const ScenarioScanResult outcome = early.TakeOrScan(
-        p.path(),
-        [&](std::vector<ScenarioListEntry>& entries, ListRowsAhead& rows) {
-            // Each batch comes with the rows made of it.
-            EXPECT_EQ(rows.size(), entries.size());
-            rowsMade += rows.size();
-            ++batches;
-            for (ScenarioListEntry& e : entries)
-                taken.push_back(std::move(e));
-        },
-        &names);
-    EXPECT_GE(batches, 1);
-    EXPECT_EQ(rowsMade, 150u);
-    // Every name is measured, fetched after the rows (the read itself is forgotten by then).
-    ASSERT_TRUE(names);
-    const ListTextWidths measured = names();
-    ASSERT_EQ(measured.widths.size(), 150u);
-    EXPECT_EQ(measured.widths.at("Field 1149"), 10);
-    EXPECT_TRUE(outcome.entries.empty());
-    EXPECT_EQ(outcome.ok, inPlace.ok);
-    EXPECT_EQ(outcome.error, inPlace.error);
-    ScenarioScanResult whole = outcome;
-    whole.entries = std::move(taken);
-    EXPECT_EQ(listed(whole), listed(inPlace));
-
-    // The batches are read side by side: a bad stamp only in a later one is still the scan's.
-    p.write("Field 1003/Scenario.qvp", "Field 1003\nGood\n1700000500\n1700000000\n1   0\n");
-    early.Start(p.path());
-    const ScenarioScanResult again = early.TakeOrScan(p.path());
-    EXPECT_NE(again.error.find("Field 1100"), std::string::npos) << again.error;
-    EXPECT_EQ(listed(again), listed(ScanScenarioFolders(p.path())));
+    const ScenarioScanResult r = ScanScenarioFolders(p.path());
+    std::vector<std::string> listed;
+    for (const ScenarioListEntry& e : r.entries)
+        listed.push_back(e.info.name + "|" + e.info.description);
+    EXPECT_EQ(listed, expected);
+    EXPECT_NE(r.error.find("\"Field 1130\""), std::string::npos) << r.error;
+    EXPECT_EQ(r.entries[130].executed, kUnreadableStamp);
+    EXPECT_EQ(r.entries[720].executed, kUnreadableStamp);
 }

@@ -5,7 +5,7 @@
 #include "platform/dialog.h"
 #include "platform/controls_widgets.h"
 #include "platform/formview.h"
-#include "platform/listtextwidths.h"
+#include "platform/reportlist.h"
 
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -27,11 +28,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTabBar>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -328,7 +327,11 @@ TEST(Controls, ReportListHasColumnsChecksAndImages)
     r->InsertColumn(1, "Status", LVCFMT_RIGHT, 60);
     r->InsertColumn(1, "Date");
     EXPECT_EQ(r->GetColumnCount(), 3);
-    EXPECT_EQ(qobject_cast<QTreeWidget*>(r->widget())->headerItem()->text(2), "Status");
+    auto* view = qobject_cast<ReportListView*>(r->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal).toString(), "Status");
+    EXPECT_EQ(view->model()->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
     r->SetCheckBoxes();
     r->SetStatusImages({writeImage(dir, "ok.png", 16, 16), writeImage(dir, "bad.png", 16, 16)});
     EXPECT_EQ(r->InsertItem(0, "base", 1), 0);
@@ -346,6 +349,9 @@ TEST(Controls, ReportListHasColumnsChecksAndImages)
     r->DeleteItem(0);
     EXPECT_EQ(r->GetItemCount(), 1);
     EXPECT_EQ(r->GetItemText(0, 0), "wet");
+    EXPECT_EQ(r->GetItemData(0), 99u);
+    EXPECT_EQ(view->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
 }
 
 TEST(Controls, ReportListTakesManyRowsInOnePass)
@@ -367,12 +373,15 @@ TEST(Controls, ReportListTakesManyRowsInOnePass)
     EXPECT_EQ(r->GetItemText(3, 0), "");
     EXPECT_EQ((std::vector<int>{r->GetItemImage(0), r->GetItemImage(1), r->GetItemImage(2), r->GetItemImage(3)}),
               (std::vector<int>{0, 1, -1, 0}));
-    auto* tree = qobject_cast<QTreeWidget*>(r->widget());
-    EXPECT_FALSE(tree->topLevelItem(1)->icon(0).isNull());
-    EXPECT_TRUE(tree->topLevelItem(2)->icon(0).isNull());
-    // Columns widened once to the widest text, as row by row insertion would.
-    EXPECT_GE(tree->columnWidth(1), tree->fontMetrics().horizontalAdvance(QString::fromStdString(wide)) + 8);
-    EXPECT_EQ(tree->columnCount(), 2);
+    // What the list shows of a row: its light, and no column it lacks.
+    auto* view = qobject_cast<ReportListView*>(r->widget());
+    const QAbstractItemModel* shown = view->model();
+    EXPECT_FALSE(shown->index(1, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(shown->index(2, 0).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(shown->index(1, 1).data().toString().toStdString(), wide);
+    EXPECT_EQ(shown->columnCount(), 2);
+    // A width read is one every text fits.
+    EXPECT_GE(r->GetColumnWidth(1), view->fontMetrics().horizontalAdvance(QString::fromStdString(wide)) + 8);
     r->SetItemText(2, 1, "later");
     EXPECT_EQ(r->GetItemText(2, 1), "later");
     // The selection is read in row order, whatever order it was made in.
@@ -384,142 +393,69 @@ TEST(Controls, ReportListTakesManyRowsInOnePass)
     EXPECT_EQ(r->GetSelectionMark(), 3);
 }
 
-// Rows made ahead on another thread show as rows the list makes itself:
-// taken in when made in the list's shape, made again from their texts when
-// made in another (other images, columns or check boxes, or no shape).
-TEST(Controls, ReportListRowsMadeAheadShowAsRowsMadeByTheList)
+// A long list shows its rows as it paints them: its columns widen to the
+// rows painted, a name far down widens its column once scrolled to, and a
+// width read fits every row.
+TEST(Controls, ReportListWidensToTheRowsItPaints)
 {
-    TempDir dir;
-    const std::string ok = writeImage(dir, "ok.png", 16, 16), bad = writeImage(dir, "bad.png", 16, 16);
-    const std::string stamp = "Dec 16, 2023  12:30:00 AM";
-    const std::vector<ListRow> rows = {{{"Loam", stamp}, 0},         {{"Clay", stamp}, 1},
-                                       {{"A much wider field name", ""}, -1}, {{"Sand", stamp, "beyond"}, 5},
-                                       {{}, 0},                             {{"Silt", "Dec 17, 2023  01:00:00 PM"}, 1}};
-    struct Case {
-        const char* what;
-        bool listCheckBoxes;
-        int columns; // 0: no shape
-        std::vector<std::string> images;
-        bool checkBoxes;
-    };
-    const Case cases[] = {
-        {"the list's own", false, 2, {ok, bad}, false},
-        {"the list's own, with check boxes", true, 2, {ok, bad}, true},
-        {"other images", false, 2, {bad}, false},
-        {"more columns", false, 3, {ok, bad}, false},
-        {"check boxes the list lacks", false, 2, {ok, bad}, true},
-        {"no shape", false, 0, {}, false},
-    };
-    // What a user sees of the rows: texts, lights, check boxes, column widths.
-    const auto seen = [&](bool checkBoxes, bool ahead, const Case& c) {
-        ControlsDlg dlg;
-        dlg.InitForTest();
-        auto* r = dlg.GetDlgItemAs<CListCtrl>(kReport);
-        r->InsertColumn(0, "Name", LVCFMT_LEFT, 20);
-        r->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 20);
-        r->SetStatusImages({ok, bad});
-        r->SetCheckBoxes(checkBoxes);
-        CListRows batch(*r);
-        if (ahead) {
-            const ListRowShape shape = c.columns ? ListRowShape(c.columns, c.images, c.checkBoxes) : ListRowShape();
-            ListRowsAhead made;
-            std::thread([&] { made = ListRowsAhead(shape, rows); }).join();
-            EXPECT_EQ(made.size(), rows.size());
-            batch.Add(std::move(made));
-        } else {
-            for (const ListRow& row : rows)
-                batch.Add(row);
-        }
-        batch.Commit();
-        auto* tree = qobject_cast<QTreeWidget*>(r->widget());
-        std::vector<std::string> out;
-        for (int i = 0; i < r->GetItemCount(); ++i)
-            out.push_back(r->GetItemText(i, 0) + "|" + r->GetItemText(i, 1) + "|" + std::to_string(r->GetItemImage(i)) +
-                          "|" + (tree->topLevelItem(i)->icon(0).isNull() ? "-" : "light") + "|" +
-                          (tree->topLevelItem(i)->data(0, Qt::CheckStateRole).isValid() ? "box" : "-") + "|" +
-                          std::to_string(tree->topLevelItem(i)->columnCount()));
-        out.push_back(std::to_string(r->GetColumnWidth(0)) + " " + std::to_string(r->GetColumnWidth(1)));
-        return out;
-    };
-    for (const Case& c : cases) {
-        const std::vector<std::string> made = seen(c.listCheckBoxes, true, c), own = seen(c.listCheckBoxes, false, c);
-        EXPECT_EQ(made, own) << c.what;
-        EXPECT_EQ(own.size(), rows.size() + 1);
-    }
-    // A list no row ever reaches drops the rows made for it.
-    ListRowsAhead({}, rows);
+    ControlsDlg dlg;
+    dlg.InitForTest();
+    auto* r = dlg.GetDlgItemAs<CListCtrl>(kReport);
+    r->InsertColumn(0, "Name", LVCFMT_LEFT, 20);
+    r->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 20);
+    const std::string far = "A much longer field name, far down the list";
+    std::vector<ListRow> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back({{i == 900 ? far : "Field " + std::to_string(1000 + i), "Dec 16, 2023  12:30:00 AM"}, -1});
+    r->InsertItems(std::move(rows));
+    auto* view = qobject_cast<ReportListView*>(r->widget());
+    view->resize(400, 200);
+    const QFontMetrics fm = view->fontMetrics();
+    const int farWidth = fm.horizontalAdvance(QString::fromStdString(far));
+    EXPECT_FALSE(view->grab().isNull());
+    EXPECT_GE(view->columnWidth(0), fm.horizontalAdvance("Field 1000") + 8);
+    EXPECT_GE(view->columnWidth(1), fm.horizontalAdvance("Dec 16, 2023  12:30:00 AM") + 8);
+    EXPECT_LT(view->columnWidth(0), farWidth);
+    r->EnsureVisible(900);
+    EXPECT_FALSE(view->grab().isNull());
+    EXPECT_GE(view->columnWidth(0), farWidth + 8);
+
+    ControlsDlg again;
+    again.InitForTest();
+    auto* unpainted = again.GetDlgItemAs<CListCtrl>(kReport);
+    unpainted->InsertColumn(0, "Name", LVCFMT_LEFT, 20);
+    unpainted->InsertItems({{{"Field 1000"}, -1}, {{far}, -1}});
+    EXPECT_GE(unpainted->GetColumnWidth(0), farWidth + 8);
 }
 
-// Texts measured on another thread while the rows are made change nothing
-// about the columns: not texts never shown, nor widths measured in a font
-// the list does not show. The widths are fetched once, when the list is
-// first painted or its widths are read, whichever comes first.
-TEST(Controls, ReportListColumnsAreTheSameWithTextsMeasuredElsewhere)
+// The user's changes notify; the program's own do not.
+TEST(Controls, ReportListNotifiesWhatTheUserDoes)
 {
-    const std::vector<ListRow> rows = {{{"Field 0001", "Dec 16, 2023  12:30:00 AM"}, -1},
-                                       {{"A much longer field name", ""}, -1}};
-    const std::vector<std::string> names = {"Field 0001", "A much longer field name",
-                                            "a name wider than any listed, never shown"};
-    QFont big = QApplication::font("QTreeWidget");
-    big.setPointSize(big.pointSize() * 3);
-    const std::string fonts[] = {"", ListFont(), big.toString().toStdString()};
-    std::vector<int> widths[5];
-    for (int k = 0; k < 5; ++k) {
-        ControlsDlg dlg;
-        dlg.InitForTest();
-        auto* r = dlg.GetDlgItemAs<CListCtrl>(kReport);
-        r->InsertColumn(0, "Name", LVCFMT_LEFT, 20);
-        r->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 20);
-        CListRows batch(*r);
-        for (const ListRow& row : rows)
-            batch.Add(row);
-        // 1 and 3: a worker's widths in the list's font; 2: in another font;
-        // 3 and 4 are read after a painting.
-        const std::string& font = fonts[k == 3 ? 1 : k == 4 ? 0 : k];
-        int fetched = 0;
-        ListTextWidths measured;
-        std::thread worker;
-        if (!font.empty()) {
-            worker = std::thread([&] { measured = ListTextMeasurer(font).Measure(names); });
-            batch.UseMeasuredTexts([&] {
-                ++fetched;
-                worker.join();
-                return measured;
-            });
-        }
-        batch.Commit();
-        auto* tree = qobject_cast<QTreeWidget*>(r->widget());
-        if (k >= 3) {
-            tree->resize(400, 200);
-            EXPECT_FALSE(tree->grab().isNull());
-            widths[k] = {tree->columnWidth(0), tree->columnWidth(1)};
-        } else {
-            widths[k] = {r->GetColumnWidth(0), r->GetColumnWidth(1)};
-        }
-        EXPECT_EQ(fetched, font.empty() ? 0 : 1) << k;
-        EXPECT_EQ(r->GetColumnWidth(0), widths[k][0]) << k;
-        EXPECT_EQ(fetched, font.empty() ? 0 : 1) << k;
-        if (worker.joinable())
-            worker.join();
-        ASSERT_TRUE(font.empty() || measured.widths.size() == names.size());
-    }
-    EXPECT_GT(widths[0][0], 20);
-    for (int k = 1; k < 5; ++k)
-        EXPECT_EQ(widths[k], widths[0]) << k;
-}
-
-// A worker's measure is the list's own, whatever the script or pairs of letters.
-TEST(Controls, TextsMeasuredOnAnotherThreadMatchTheList)
-{
-    const std::vector<std::string> texts = {"AVAWAY To", "office fjord", "Ωμέγα Ψ", "田中 フィールド",
-                                            "العربية", "tab\tand  blanks", ""};
-    ListTextWidths measured;
-    std::thread([&] { measured = ListTextMeasurer(ListFont()).Measure(texts); }).join();
-    const QFontMetrics here(QApplication::font("QTreeWidget"));
-    for (const std::string& text : texts)
-        EXPECT_EQ(measured.widths.at(text), here.horizontalAdvance(QString::fromStdString(text))) << text;
-    // A name that is no font measures nothing.
-    EXPECT_TRUE(ListTextMeasurer("").Measure(texts).widths.empty());
+    ControlsDlg dlg;
+    dlg.InitForTest();
+    auto* r = dlg.GetDlgItemAs<CListCtrl>(kReport);
+    r->InsertColumn(0, "Name");
+    r->SetCheckBoxes();
+    r->InsertItems({{{"Loam"}, -1}, {{"Clay"}, -1}, {{"Sand"}, -1}});
+    int selections = 0, checks = 0, opened = 0;
+    dlg.OnSelChange(kReport, [&] { ++selections; });
+    dlg.OnCheckChange(kReport, [&] { ++checks; });
+    dlg.OnDblClk(kReport, [&] { ++opened; });
+    r->SetSelected(1);
+    r->SetCheck(1);
+    r->DeleteItem(2);
+    EXPECT_EQ(selections + checks, 0);
+    auto* view = qobject_cast<ReportListView*>(r->widget());
+    dlg.show();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    EXPECT_EQ(selections, 1);
+    EXPECT_EQ(r->GetSelectionMark(), 0);
+    view->model()->setData(view->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(r->GetCheck(0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST(Controls, ListTabStopsDrawAlignedColumns)
