@@ -50,7 +50,6 @@ const DialogTemplate kProjectForm{"", {
 // The list's status lights.
 const std::vector<std::string>& kStatusImages = nivor::kResultsLightImages;
 
-ListRow ScenarioRow(const nivor::ScenarioListEntry& e) { return {{e.info.name, e.modified, e.executed}, e.image}; }
 
 std::map<int, CProjectForm::ProjectCommand>& PluggedProjectCommands()
 {
