@@ -50,7 +50,6 @@ const DialogTemplate kProjectForm{"", {
 // The list's status lights.
 const std::vector<std::string>& kStatusImages = nivor::kResultsLightImages;
 
-
 std::map<int, CProjectForm::ProjectCommand>& PluggedProjectCommands()
 {
     static std::map<int, CProjectForm::ProjectCommand> commands;
