@@ -2,7 +2,7 @@
 
 #include "platform/controls.h"
 
-#include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
 
@@ -31,8 +31,8 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return col < item.shown.texts.size() ? ToQ(item.shown.texts[col]) : QString();
     case Qt::DecorationRole:
-        if (col == 0 && item.shown.image >= 0 && static_cast<std::size_t>(item.shown.image) < m_images.size())
-            return m_images[static_cast<std::size_t>(item.shown.image)];
+        if (const QIcon& icon = Image(item.shown.image); col == 0 && !icon.isNull())
+            return icon;
         return {};
     case Qt::CheckStateRole:
         if (col == 0 && m_checkBoxes)
@@ -191,14 +191,6 @@ ReportListView::ReportListView(QWidget* parent) : QTreeView(parent), m_rows(new 
     header()->setStretchLastSection(false);
 }
 
-int ReportListView::TextWidth(const std::string& text)
-{
-    auto it = m_widths.find(text);
-    if (it == m_widths.end())
-        it = m_widths.emplace(text, fontMetrics().horizontalAdvance(ToQ(text))).first;
-    return it->second;
-}
-
 void ReportListView::WidenToRows(int first, int last)
 {
     const ReportListModel& rows = Rows();
@@ -210,13 +202,14 @@ void ReportListView::WidenToRows(int first, int last)
     const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
     const int iconExtra = iconSize().isValid() ? iconSize().width() + 6 : 22;
     const int checkExtra = rows.HasCheckBoxes() ? 22 : 0;
+    const QFontMetrics fm = fontMetrics();
     std::vector<int> need(static_cast<std::size_t>(columns), 0);
     static const std::string kNone;
     for (int r = first; r <= last; ++r) {
         const ListRow& row = rows.Row(r);
         const std::size_t shown = std::min(std::max<std::size_t>(1, row.texts.size()), need.size());
         for (std::size_t c = 0; c < shown; ++c) {
-            int width = TextWidth(c < row.texts.size() ? row.texts[c] : kNone) + margin;
+            int width = fm.horizontalAdvance(ToQ(c < row.texts.size() ? row.texts[c] : kNone)) + margin;
             if (c == 0)
                 width += (rows.Image(row.image).isNull() ? 0 : iconExtra) + checkExtra;
             need[c] = std::max(need[c], width);
@@ -239,13 +232,6 @@ void ReportListView::paintEvent(QPaintEvent* event)
         WidenToRows(first, last < 0 ? Rows().Count() - 1 : last);
     }
     QTreeView::paintEvent(event);
-}
-
-void ReportListView::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange)
-        m_widths.clear();
-    QTreeView::changeEvent(event);
 }
 
 void ReportListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)

@@ -20,7 +20,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class ReportListModel : public QAbstractTableModel {
@@ -95,15 +94,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     void WidenToRows(int first, int last);
-    int TextWidth(const std::string& text);
 
     ReportListModel* m_rows; // a child: it outlives the view's own teardown
-    std::unordered_map<std::string, int> m_widths; // texts measured in the view's font
 };
 
 #endif
