@@ -47,9 +47,6 @@ const DialogTemplate kProjectForm{"", {
     {IDC_CREATE_SCENARIO, Ctl::Button, "Create Scenario", 0, At(374, 364, 130, 26)},
 }, 520, 406};
 
-// The list's status lights.
-const std::vector<std::string>& kStatusImages = nivor::kResultsLightImages;
-
 std::map<int, CProjectForm::ProjectCommand>& PluggedProjectCommands()
 {
     static std::map<int, CProjectForm::ProjectCommand> commands;
@@ -122,7 +119,7 @@ void CProjectForm::OnInitialUpdate()
     SetDlgItemText(IDC_PROJECT_DESCRIPTION, m_strDescription);
 
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
-    list->SetStatusImages(kStatusImages);
+    list->SetStatusImages(nivor::kResultsLightImages);
     // The stamp columns are wider than 150: a full stamp must fit in the default font.
     list->InsertColumn(0, "Name", LVCFMT_LEFT, 146);
     list->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 172);
@@ -283,7 +280,7 @@ void CProjectForm::OnOpenScenario()
         NivorMessageBox(this,
                         "Directory for selected scenario does not exist:\n" + dir +
                             "\nIt may have been moved, renamed or deleted. Put the folder back, or delete the "
-                            "scenario from the project (Scenario > Delete Scenario).",
+                            "scenario from the project with Delete Scenario.",
                         kCaption, MB_OK | MB_ICONERROR);
         g_bScenarioOpen = 0;
         return;
