@@ -87,9 +87,8 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     }
     // Listing a large project is mostly the kernel opening every scenario
     // file: that is done while the windows are built, and the project
-    // window's first list takes it. Only a full path is read early: a
-    // relative one means another folder once the current folder changes.
-    if (!g_strProjectDir.empty() && g_strProjectDir.front() == '/') {
+    // window's first list takes it.
+    if (!g_strProjectDir.empty()) {
         m_strStartScanDir = g_strProjectDir;
         m_startScan.Start([dir = g_strProjectDir] { return nivor::ScanScenarioFolders(dir); });
     }
