@@ -26,9 +26,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QElapsedTimer>
 #include <QSettings>
-#include <QThread>
 
 #include <cstdlib>
 
@@ -46,19 +44,6 @@ std::string Read(const std::string& path)
     std::string s;
     nivor::ReadFileBytes(path, s);
     return s;
-}
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 } // namespace apptest

@@ -5,6 +5,7 @@
 // own trash and a temporary current directory; starts the application
 // object on request and ends it afterwards.
 
+#include "pumpuntil.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ namespace apptest {
 std::vector<std::string> Lines(const std::string& path);
 // The bytes of a file, empty when it cannot be read.
 std::string Read(const std::string& path);
-// Runs the event loop until done() or the time-out; false on time-out.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
+// The event-loop wait every GUI suite shares (tests/support/pumpuntil.h).
+using ::PumpUntil;
 } // namespace apptest
 
 // Takes out what RegisterWorkbench() plugged in (window kinds, project

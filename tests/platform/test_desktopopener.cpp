@@ -3,11 +3,11 @@
 #include "platform/textviewer.h"
 
 #include "fakedesktop.h"
+#include "pumpuntil.h"
 #include "scripted_prompter.h"
 #include "tempdir.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,21 +40,6 @@ TEST(DesktopOpener, OnlyAnOpenerThatDidNotFailHasShownTheFile)
     EXPECT_FALSE(OpenInDesktopViewer(dir.file("missing.txt")));
     EXPECT_EQ(desktop.Opened(), "");
 }
-
-namespace {
-
-// Runs the event loop until `done` or about `ms` have passed.
-template <typename Done>
-bool PumpUntil(Done done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
-
-} // namespace
 
 // xdg-open has been seen to exit 4 after 3 s, long after the workbench took
 // it as started: the caller hears of it then, with the exit code, and a

@@ -2,8 +2,9 @@
 
 #include "shared/backgroundjob.h"
 
+#include "pumpuntil.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -12,18 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace {
-
-void processUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-} // namespace
 
 TEST(QueuedCall, WorkerCallRunsOnTheWindowsThread)
 {
@@ -40,7 +29,7 @@ TEST(QueuedCall, WorkerCallRunsOnTheWindowsThread)
     worker.join();
     EXPECT_TRUE(queued);
     EXPECT_FALSE(ran); // not before the event loop runs
-    processUntil([&] { return ran; });
+    PumpUntil([&] { return ran; }, 5000);
     EXPECT_TRUE(ran);
     EXPECT_EQ(ranOn, window.thread());
 }
@@ -73,7 +62,7 @@ TEST(QueuedCall, ABackgroundReadIsTakenOnTheWindowsThread)
                        taken = read.Take();
                    });
                });
-    processUntil([&] { return !taken.empty(); });
+    PumpUntil([&] { return !taken.empty(); }, 5000);
     EXPECT_EQ(taken, (std::vector<std::string>{"Loam Maize", "Sand Soy"}));
     EXPECT_EQ(takenOn, window.thread());
 
@@ -88,6 +77,6 @@ TEST(QueuedCall, ABackgroundReadIsTakenOnTheWindowsThread)
                        }
                    });
                });
-    processUntil([&] { return failed; });
+    PumpUntil([&] { return failed; }, 5000);
     EXPECT_TRUE(failed);
 }
