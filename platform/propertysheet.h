@@ -10,9 +10,10 @@
 // OK: the active page's OnKillActive (may refuse), then OnApply of every
 // page created so far, in page order; a page whose OnApply returns false
 // becomes the active page and the sheet stays open. Then the commit of
-// SetCommitOnOK (the opener's save), which may keep the sheet open too. Apply (enabled by a
-// page's SetModified) does the same without closing. Cancel: the active
-// page's OnQueryCancel, then OnReset (-> OnCancel) of every created page.
+// SetCommitOnOK (the opener's save), which may keep the sheet open too.
+// Apply (enabled by a page's SetModified) applies the pages the same way
+// without closing; it does not run the commit. Cancel: the active page's
+// OnQueryCancel, then OnReset (-> OnCancel) of every created page.
 //
 // Wizard: Back and Next ask the active page's OnKillActive, then its
 // OnWizardBack/OnWizardNext (-1 stays); Finish asks OnKillActive (so the
