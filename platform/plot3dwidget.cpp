@@ -264,12 +264,12 @@ void Plot3DWidget::drawValueAxis(QPainter& p) const
 {
     const Vec3 farCorner = depth({-1, 0, -1}) < depth({1, 0, -1}) ? Vec3{-1, 0, -1} : Vec3{1, 0, -1};
     p.setPen(QPen(kAxisColor, 1.2));
-    p.drawLine(project({farCorner.x, kFloorY, farCorner.z}), project({farCorner.x, 0.8, farCorner.z}));
+    p.drawLine(project({farCorner.x, kFloorY, farCorner.z}), project({farCorner.x, -kFloorY, farCorner.z}));
     p.setPen(Qt::black);
     p.setFont(smallFont());
     for (int t = 0; t <= 4; ++t) {
         const double v = m_zMin + (m_zMax - m_zMin) * t / 4.0;
-        const QPointF at = project({farCorner.x, -0.8 + 1.6 * t / 4.0, farCorner.z});
+        const QPointF at = project({farCorner.x, kFloorY - 2 * kFloorY * t / 4.0, farCorner.z});
         p.drawLine(at, at + QPointF(-5, 0));
         p.drawText(QRectF(at.x() - 66, at.y() - 8, 58, 16), Qt::AlignRight | Qt::AlignVCenter, number(v));
     }
@@ -281,6 +281,8 @@ void Plot3DWidget::drawTickLabels(QPainter& p) const
 {
     const Chart3D& s = m_desc.surface;
     const double edgeX = nearEdgeX(), edgeZ = nearEdgeZ();
+    p.setPen(Qt::black);
+    p.setFont(smallFont());
     auto label = [&s](const std::vector<std::string>& texts, const std::vector<double>& values, int at) {
         if (s.type == 2)
             return at < static_cast<int>(texts.size()) ? ToQ(texts[at]) : QString();

@@ -1,7 +1,6 @@
 // The clipboard's tab-separated text: copying a block and pasting into one.
 
 #include "platform/gridcore/gridstorage.h"
-#include "shared/fileio.h"
 
 #include <algorithm>
 #include <string>
