@@ -129,21 +129,16 @@ void CPestRunner::SetScenario(std::string scenarioDir, std::string scenarioName)
     m_strScenarioName = std::move(scenarioName);
 }
 
-std::string CPestRunner::scenarioDir() const
-{
-    return m_strScenarioDir;
-}
-
 std::string CPestRunner::inScenario(const std::string& relative) const
 {
     const std::string n = nivor::NativePath(relative);
-    const std::string path = !n.empty() && n[0] == '/' ? n : nivor::JoinPath(scenarioDir(), n);
+    const std::string path = !n.empty() && n[0] == '/' ? n : nivor::JoinPath(m_strScenarioDir, n);
     return nivor::ResolvePathNoCase(path);
 }
 
 std::string CPestRunner::workDir(const std::string& folder) const
 {
-    return folder.empty() ? scenarioDir() : inScenario(folder);
+    return folder.empty() ? m_strScenarioDir : inScenario(folder);
 }
 
 std::string CPestRunner::calib(const std::string& name, const std::string& folder) const
@@ -171,7 +166,7 @@ nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const nivor::Suit
     }
     if (!wait) {
         // The parallel master: its messages go to a file the run can quote.
-        m_masterLog = nivor::PestFile(scenarioDir(), "beopest32.log");
+        m_masterLog = nivor::PestFile(m_strScenarioDir, "beopest32.log");
         spec.out = nivor::StreamTarget::File;
         spec.outFile = m_masterLog;
         spec.err = nivor::StreamTarget::Stdout;
@@ -252,8 +247,8 @@ PestRunReport CPestRunner::RunParrep(int caseNumber, const std::string& folder)
 
 PestRunReport CPestRunner::ReplaceControlFileWithMain2()
 {
-    const std::string main2 = nivor::PestFile(scenarioDir(), "main2.pst");
-    const std::string main = nivor::PestFile(scenarioDir(), "main.pst");
+    const std::string main2 = nivor::PestFile(m_strScenarioDir, "main2.pst");
+    const std::string main = nivor::PestFile(m_strScenarioDir, "main.pst");
     if (nivor::FileSize(main2) <= 0)
         return failReport("Error: " + main2 + " was not written; " + main + " is kept.");
     const nivor::FileResult r = nivor::CopyOneFile(main2, main, true);
@@ -265,12 +260,12 @@ PestRunReport CPestRunner::ReplaceControlFileWithMain2()
 
 int CPestRunner::IsScenarioCurrent() const
 {
-    return nivor::IsScenarioUpToDate(scenarioDir());
+    return nivor::IsScenarioUpToDate(m_strScenarioDir);
 }
 
 void CPestRunner::BackupCultivarFiles()
 {
-    const std::string dir = scenarioDir();
+    const std::string dir = m_strScenarioDir;
     nivor::DeleteFilesByPattern(dir, "*.cultemp");
     nivor::DeleteFilesByPattern(dir, "*.culnew");
     std::vector<std::string> lines;
@@ -307,7 +302,7 @@ void CPestRunner::BackupCultivarFiles()
 
 void CPestRunner::RestoreCultivarFiles()
 {
-    const std::string dir = scenarioDir();
+    const std::string dir = m_strScenarioDir;
     for (const std::string& saved : nivor::FindFilesToList(dir, "*.cultemp", nivor::FindKind::Files)) {
         const std::string cul = saved.substr(0, saved.size() - 4);
         const std::string estimated = cul.substr(0, cul.size() - 3) + "culnew";
@@ -322,7 +317,7 @@ void CPestRunner::RestoreCultivarFiles()
 int CPestRunner::CountLogParameters(std::string* message) const
 {
     std::vector<std::string> lines;
-    if (!readLines(nivor::PestFile(scenarioDir(), "main.pst"), lines)) {
+    if (!readLines(nivor::PestFile(m_strScenarioDir, "main.pst"), lines)) {
         if (message)
             *message = "Error: main.pst is missing.";
         return 0;
@@ -362,12 +357,12 @@ void CPestRunner::WritePestInFile(const std::string& folder) const
 
 std::string CPestRunner::PestArgsPath(int index) const
 {
-    return nivor::PestFile(scenarioDir(), index == -1 ? "pestargs.txt" : "pestargs" + std::to_string(index) + ".txt");
+    return nivor::PestFile(m_strScenarioDir, index == -1 ? "pestargs.txt" : "pestargs" + std::to_string(index) + ".txt");
 }
 
 void CPestRunner::WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const
 {
-    nivor::MakeDirectory(nivor::PestFolder(scenarioDir()));
+    nivor::MakeDirectory(nivor::PestFolder(m_strScenarioDir));
     nivor::WriteFileAtomic(PestArgsPath(index), line1 + "\n" + line2 + "\n");
 }
 
@@ -404,8 +399,8 @@ PestRunReport CPestRunner::RunPest(int close, const std::string& controlName, bo
 PestRunReport CPestRunner::RunPestInFolder(int close, const std::string& controlName, bool restart,
                                            const std::string& workFolder, int index, bool show)
 {
-    const std::string folder = nivor::NormalFolder(workFolder.empty() ? scenarioDir() : workFolder);
-    WritePestArgsFile(index, folder, scenarioDir());
+    const std::string folder = nivor::NormalFolder(workFolder.empty() ? m_strScenarioDir : workFolder);
+    WritePestArgsFile(index, folder, m_strScenarioDir);
     const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
     nivor::DeleteOneFile(nivor::PestFile(folder, "pestIn.txt"));
     nivor::DeleteOneFile(PestArgsPath(index));
@@ -433,9 +428,9 @@ std::string CPestRunner::PrepareSlaveFolders(int workers)
         const std::string agentDir = m_strSlaveBase + std::to_string(n);
         const std::string agentScenario = SlaveScenarioDir(n);
         nivor::MakeDirectory(agentScenario);
-        WritePestArgsFile(n, agentScenario, scenarioDir());
-        nivor::CopyScenarioFiles(scenarioDir(), agentScenario);
-        nivor::CopyPestFiles(scenarioDir(), agentScenario);
+        WritePestArgsFile(n, agentScenario, m_strScenarioDir);
+        nivor::CopyScenarioFiles(m_strScenarioDir, agentScenario);
+        nivor::CopyPestFiles(m_strScenarioDir, agentScenario);
         if (!g_strMetDir.empty() && nivor::IsDirectory(g_strMetDir))
             nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(agentDir, metName));
         std::vector<std::string> messages;
@@ -449,7 +444,7 @@ bool CPestRunner::PrepareSlaveFolder(int index, const std::string& base, std::ve
 {
     const bool a = RewriteSlaveIpnames(index, base, messages);
     const bool b = RewriteSlaveQvxFiles(index, base);
-    const bool c = RewriteSlaveControlFile(index, base);
+    const bool c = RewriteSlaveControlFile(index, base, messages);
     const bool d = RewriteSlavePar2Par(index, base);
     return a && b && c && d;
 }
@@ -467,12 +462,12 @@ bool CPestRunner::RewriteSlaveIpnames(int index, const std::string& base, std::v
 
 bool CPestRunner::RewriteSlaveQvxFiles(int index, const std::string& base)
 {
-    nivor::RetargetSlaveQvxFiles(scenarioDir(), nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName),
+    nivor::RetargetSlaveQvxFiles(m_strScenarioDir, nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName),
                                  g_strProjectDir);
     return true;
 }
 
-bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base)
+bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base, std::vector<std::string>* messages)
 {
     const int n = index + 1;
     const std::string path =
@@ -490,11 +485,17 @@ bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base)
         ++k;
     if (k + 1 >= lines.size())
         return true;
-    nivor::WriteModelScript(nivor::JoinPath(nivor::PathFolder(path), nivor::kModelScriptName),
-                            nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT"), PestArgsPath(n));
+    // Without its own script an agent would run the copied one, on the
+    // master's argument file: the agent is not made.
+    const nivor::FileResult script =
+        nivor::WriteModelScript(nivor::JoinPath(nivor::PathFolder(path), nivor::kModelScriptName),
+                                nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT"), PestArgsPath(n));
     lines[k + 1] = nivor::ModelCommand(nivor::PathName(nivor::PathFolder(path)));
-    nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::LF));
-    return true;
+    const nivor::FileResult pst =
+        script.ok ? nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::LF)) : script;
+    if (!pst.ok && messages)
+        messages->push_back("The agent folder " + std::to_string(n) + " could not be prepared.\n" + pst.error);
+    return pst.ok;
 }
 
 bool CPestRunner::RewriteSlavePar2Par(int index, const std::string& base)
@@ -574,7 +575,7 @@ PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
 {
     const std::string recordName = controlName + ".rmr";
     std::vector<std::string> lines;
-    if (!readLines(nivor::PestFile(scenarioDir(), recordName), lines))
+    if (!readLines(nivor::PestFile(m_strScenarioDir, recordName), lines))
         return failReport("Error: " + recordName + " is missing.");
     std::size_t k = 0;
     while (k < lines.size() && lines[k].find("RUNNING MODEL ONE LAST TIME WITH BEST PARAMETERS") == std::string::npos)
@@ -640,10 +641,10 @@ PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
         if (!r.ok)
             errors.push_back("Error copying " + nivor::JoinPath(f, name) + " to " + to);
     }
-    for (const std::string& cul : nivor::FindFilesToList(scenarioDir(), "*.cul", nivor::FindKind::Files)) {
+    for (const std::string& cul : nivor::FindFilesToList(m_strScenarioDir, "*.cul", nivor::FindKind::Files)) {
         const std::string from = nivor::FindPathNoCase(nivor::JoinPath(f, cul));
         if (!from.empty())
-            nivor::CopyOneFile(from, nivor::JoinPath(scenarioDir(), cul), true);
+            nivor::CopyOneFile(from, nivor::JoinPath(m_strScenarioDir, cul), true);
     }
     if (!errors.empty()) {
         std::string m;
@@ -674,7 +675,7 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     const std::string port = std::to_string(m_nPort);
     nivor::SuiteCommand master{"pest/beopest32", {"./" + calib(controlName)}, "", ""};
     if (restart) {
-        WritePestInFile(scenarioDir());
+        WritePestInFile(m_strScenarioDir);
         master.args.push_back("/i");
         master.stdinFile = calib("pestIn.txt");
     } else {
@@ -684,14 +685,14 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     master.args.insert(master.args.end(), {"/H", ":" + port});
     if (!prepared.empty()) {
         // No agent may run on a copy that reads another folder's input.
-        nivor::DeleteOneFile(nivor::PestFile(scenarioDir(), "pestIn.txt"));
+        nivor::DeleteOneFile(nivor::PestFile(m_strScenarioDir, "pestIn.txt"));
         RemoveSlaveFolders();
         RestoreCultivarFiles();
         return failReport(prepared);
     }
     const nivor::RunResult started = RunToolAndWait(close != 0, master, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
-    nivor::DeleteOneFile(nivor::PestFile(scenarioDir(), "pestIn.txt"));
+    nivor::DeleteOneFile(nivor::PestFile(m_strScenarioDir, "pestIn.txt"));
     // The agents' copies go whatever the outcome (once the finish has taken
     // the best run's input from them): the run's record and messages are in
     // the scenario's own "pest" folder.

@@ -119,7 +119,7 @@ public:
     bool PrepareSlaveFolder(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlaveIpnames(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlaveQvxFiles(int index, const std::string& base);
-    bool RewriteSlaveControlFile(int index, const std::string& base);
+    bool RewriteSlaveControlFile(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlavePar2Par(int index, const std::string& base);
     // Starts every agent, then waits for the master (when one runs) and every agent.
     nivor::PestRunReport StartSlaves(bool show);
@@ -148,7 +148,6 @@ public:
 
 private:
     nivor::PestRunReport runTool(bool shown, const nivor::SuiteCommand& command, const std::string& folder = "");
-    std::string scenarioDir() const;
     std::string inScenario(const std::string& relative) const;
     // Where a program runs ("" = the scenario folder; relative: below it).
     std::string workDir(const std::string& folder) const;
