@@ -58,8 +58,12 @@ void CRunWithUncertainty::OnOK()
 
 int CRunWithUncertainty::CountParameterSets()
 {
+    // The file the menu item found, in whatever spelling it was found.
+    const std::string found = paramsPath(m_scenarioDir);
     std::string text;
-    if (const nivor::FileResult r = nivor::ReadFileBytes(nivor::PestFile(m_scenarioDir, "params.unc"), text); !r.ok) {
+    if (const nivor::FileResult r =
+            nivor::ReadFileBytes(found.empty() ? nivor::PestFile(m_scenarioDir, "params.unc") : found, text);
+        !r.ok) {
         NivorMessageBox(this, "Could not read " + r.error + ".\nRun uncertainty with PEST before continuing.", "NIVOR2",
                         MB_OK);
         return 0;
