@@ -4,8 +4,7 @@
 // Scenarios made from parameter sets of an uncertainty run: "Field-Case3"
 // is a copy of the open scenario "Field" whose inputs hold set 3's values
 // (PEST runs the model once on them and the engine files are imported
-// back). The table of "pest/rmse.unc" the user picks the sets from is read
-// here too. No message boxes: every outcome comes back as text.
+// back). No message boxes: every outcome comes back as text.
 
 #include "shared/casescenariofile.h"
 

@@ -164,7 +164,7 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
 {
     const std::string controlPath = PestFile(scenarioDir, "main.pst");
     std::string controlText;
-    if (controlPath.empty() || IsDirectory(controlPath) || !ReadFileBytes(controlPath, controlText).ok) {
+    if (IsDirectory(controlPath) || !ReadFileBytes(controlPath, controlText).ok) {
         message = "You must have a main.pst file to use jactest!.";
         return false;
     }

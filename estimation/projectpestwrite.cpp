@@ -215,7 +215,7 @@ std::string SetNoptmax(const std::string& folder, const std::string& value)
 {
     const std::string path = PestFile(folder, "main.pst");
     std::string bytes;
-    if (path.empty() || !ReadFileBytes(path, bytes).ok)
+    if (!ReadFileBytes(path, bytes).ok)
         return {};
     std::size_t begin = 0;
     for (int line = 1; line < 9; ++line) {
