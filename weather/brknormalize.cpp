@@ -214,6 +214,7 @@ bool BrkPointNormalize::NormalizeBrkFile(const std::string& outputPath, std::vec
     storms_.clear();
     storms_.reserve(input.size());
     message_.clear();
+    writeError_.clear();
     failed_ = false;
     try {
         for (std::size_t i = 0; i < input.size(); ++i) {
