@@ -25,7 +25,8 @@ std::string runTimeLine(const std::string& folder, bool& found)
 
 bool calibrationFinished(const std::string& scenarioDir)
 {
-    const std::string rec = PestFile(scenarioDir, "main.rec");
+    // The record in any spelling: the suite may have run on Windows.
+    const std::string rec = FindPathNoCase(PestFile(scenarioDir, "main.rec"));
     std::vector<std::string> lines;
     if (rec.empty() || !ReadTextLines(rec, lines).ok)
         return false;
