@@ -21,6 +21,7 @@
 #include "weather/metselect.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,12 @@ void AfterWeatherTool()
     for (const nivor::CScenInfo& info : g_arrScenInfo) {
         const std::string dir = nivor::JoinPath(g_strProjectDir, info.name);
         // A light that cannot be written keeps its colour until the window checks it.
-        if (std::find(open.begin(), open.end(), dir) == open.end())
+        // The same folder as an open window's, however spelt, is that window's to check.
+        const bool isOpen = std::any_of(open.begin(), open.end(), [&dir](const std::string& o) {
+            std::error_code ec;
+            return std::filesystem::equivalent(o, dir, ec);
+        });
+        if (!isOpen)
             nivor::RecheckResultsStatus(dir, g_strMetDir);
     }
     RefreshProjectWindow();
