@@ -45,7 +45,6 @@ GridDesign CanopyGrid()
     return d;
 }
 
-
 } // namespace
 
 CObservedData::CObservedData(std::string scenarioDir, QWidget* parent)

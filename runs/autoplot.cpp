@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 std::vector<std::string> ListPlotFiles(const std::string& folder)
 {
     return nivor::FindFilesToList(folder.empty() ? "." : folder, "*.plt", nivor::FindKind::Files);

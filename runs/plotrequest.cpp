@@ -2,7 +2,6 @@
 
 #include "shared/strformat.h"
 
-
 QVSubPlotInfo g_CurrentPlotInfo;
 std::vector<std::string> g_astrPlotFiles;
 std::vector<std::string> g_astrPlotColumns;
