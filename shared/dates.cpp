@@ -94,15 +94,14 @@ bool JulianDayToDate(int j, int* day, int* month, int* year)
 
 void DayOfYearToMonthDay(int n, int* day, int* month, int year)
 {
-    const int lengths[12] = {31, leapEveryFourth(year) ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int m = 0;
+    int m = 1;
     int rest = n;
-    while (m < 11 && rest > lengths[m]) {
-        rest -= lengths[m];
+    while (m < 12 && rest > DaysInMonth(m, year)) {
+        rest -= DaysInMonth(m, year);
         ++m;
     }
     *day = rest;
-    *month = m + 1;
+    *month = m;
 }
 
 bool NormalizeDayOfYear(int n, int* day, int* month, int* yearOut, int year)
