@@ -89,9 +89,7 @@ ImportResult ImportLegacyFolder(const std::string& importDir, const std::string&
         return r;
 
     // Together or not at all: the scenario's images stay a matching set.
-    const std::vector<StoreImage> images = {
-        ImageOf(records->masterp), ImageOf(*records->masterm), ImageOf(records->masteri)};
-    if (const StoreResult w = SaveStoreImages(scenarioDir, images); !w.ok)
+    if (const StoreResult w = SaveStores(scenarioDir, records->masterp, *records->masterm, records->masteri); !w.ok)
         return Failed("Error writing to binary file.\n" + w.detail);
 
     for (const std::string& grid : records->info.gridFilesToRemove) {
