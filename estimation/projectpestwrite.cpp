@@ -401,7 +401,9 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
         if (!removed.ok)
             return removed.error;
     }
-    FileResult made = MakeDirectory(PestFolder(folder));
+    // The folder was just emptied: the calibration folder is made in its one spelling.
+    const std::string pest = JoinPath(folder, kPestFolder);
+    FileResult made = MakeDirectory(pest);
     if (!made.ok)
         return made.error;
     for (const auto& r : records) {
@@ -415,7 +417,7 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
         if (!written.ok)
             return "File Error: " + written.error;
     }
-    const FileResult script = WriteModelScript(JoinPath(JoinPath(folder, "pest"), kModelScriptName),
+    const FileResult script = WriteModelScript(JoinPath(pest, kModelScriptName),
                                                ProgramPath(g_strExecutableDir, "NIVOR2_PROJPEST_RUN.BAT"), "./pest/pestargs.txt");
     return script.ok ? std::string() : "File Error: " + script.error;
 }
