@@ -69,11 +69,6 @@ const GridDesign kSetGrid{
 
 const char kRunSetsFirst[] = "Press \"Generate Sets\", then \"Run Sets\" to write it.";
 
-std::string casePhiPath(const std::string& scenarioDir)
-{
-    return nivor::PestFile(scenarioDir, "case.phi");
-}
-
 } // namespace
 
 CPEST_Run_Nonlinear::CPEST_Run_Nonlinear(std::string scenarioDir)
@@ -186,7 +181,7 @@ void CPEST_Run_Nonlinear::LoadCasePhi()
     CSpreadSheet3& grid = *m_grid;
     grid.SetMaxRows(0);
     std::string text;
-    if (const nivor::FileResult r = nivor::ReadFileBytes(casePhiPath(m_scenarioDir), text); !r.ok) {
+    if (const nivor::FileResult r = nivor::ReadFileBytes(nivor::PestFile(m_scenarioDir, "case.phi"), text); !r.ok) {
         NivorMessageBox(this, "Could not read " + r.error + ".\n" + kRunSetsFirst, "NIVOR2", MB_OK);
         return;
     }
@@ -258,7 +253,7 @@ void CPEST_Run_Nonlinear::OnSelectBest()
 void CPEST_Run_Nonlinear::OnViewCasePhi()
 {
     // The desktop's viewer, or the workbench's own text window when it fails.
-    const std::string path = casePhiPath(m_scenarioDir);
+    const std::string path = nivor::PestFile(m_scenarioDir, "case.phi");
     if (ViewFile(path, this) == ViewResult::Failed)
         NivorMessageBox(this, "Could not show " + path + ":\n" + ViewFailureReason(path) + ".\n" + kRunSetsFirst, "NIVOR2",
                         MB_ICONERROR);

@@ -53,11 +53,6 @@ struct Par2ParSource {
     }
 };
 
-std::string Num(double v)
-{
-    return PestNumber(v);
-}
-
 std::string Fixed6(float v)
 {
     return nivor::StrFormat("%f", static_cast<double>(v));
@@ -70,22 +65,22 @@ void WaterContentLines(const Par2ParSource& in, Pair& out)
     const CMasterp& p = in.p;
     in.PerHorizon([&](int h, const std::string& n) {
         if (o.wc3BarMarker)
-            out.Marker("wc3bar_" + n, Num(p.soilhp[h][6]));
+            out.Marker("wc3bar_" + n, PestNumber(p.soilhp[h][6]));
         else
-            out.Both("wc3bar_" + n + " = " + Num(p.soilhp[h][6]));
+            out.Both("wc3bar_" + n + " = " + PestNumber(p.soilhp[h][6]));
     });
     in.PerHorizon([&](int h, const std::string& n) {
         const std::string name = "wc15bar_" + n;
         if (o.wc15BarMarker)
-            out.Marker(name, Num(p.soilhp[h][8]));
+            out.Marker(name, PestNumber(p.soilhp[h][8]));
         else if (o.wc15BarOption == 2)
             return;
         else if (in.bc == 1)
             out.Both(name + " = 0");
         else if (o.wc15BarOption == 1)
-            out.Both(name + " = " + Num(o.wc15BarPercent / 100) + "*wc3bar_" + n);
+            out.Both(name + " = " + PestNumber(o.wc15BarPercent / 100) + "*wc3bar_" + n);
         else
-            out.Both(name + " = " + Num(p.soilhp[h][8]));
+            out.Both(name + " = " + PestNumber(p.soilhp[h][8]));
     });
 }
 
@@ -95,23 +90,23 @@ void MacroporeLines(const Par2ParSource& in, Pair& out)
     const SoilTemplateOptions& o = in.o;
     const CMasterp& p = in.p;
     if (o.fitExpr)
-        out.Marker("expr", Num(p.xpresf));
+        out.Marker("expr", PestNumber(p.xpresf));
     if (o.fitEli)
-        out.Marker("eli", Num(p.effwr));
+        out.Marker("eli", PestNumber(p.effwr));
     if (o.fitChc)
-        out.Marker("chc", Num(p.crustk));
+        out.Marker("chc", PestNumber(p.crustk));
     if (o.fitLhg)
-        out.Marker("lhg", Num(p.hydgrad));
+        out.Marker("lhg", PestNumber(p.hydgrad));
     const double radius = p.mcpor[0][1];
     const double density = MacroporeDensity(p);
     if (o.fitMacrad)
-        out.Marker("macrad", Num(radius));
+        out.Marker("macrad", PestNumber(radius));
     if (o.fitMacden) {
-        out.Marker("macden", Num(density));
+        out.Marker("macden", PestNumber(density));
         if (!o.fitMacrad)
-            out.Both("macrad = " + Num(radius));
+            out.Both("macrad = " + PestNumber(radius));
     } else if (o.fitMacrad) {
-        out.Both("macden = " + Num(density));
+        out.Both("macden = " + PestNumber(density));
     }
     if (o.fitMacden || o.fitMacrad)
         out.Both("tmac = 0.5*macden*macrad*macrad*3.14159");
@@ -128,7 +123,7 @@ void NutrientLines(const Par2ParSource& in, const CPestSettings& s, Pair& out)
     for (const char* name : order)
         for (const NutrientParameter& q : NutrientParameters())
             if (std::string(q.name) == name && s.*q.fit)
-                out.Marker(name, Num(q.value(in.p)));
+                out.Marker(name, PestNumber(q.value(in.p)));
 }
 
 // Bulk density, residual and saturated water content, porosity, pore-size index and bubbling
@@ -140,19 +135,19 @@ void RetentionLines(const Par2ParSource& in, Pair& out)
     const int bc = in.bc;
     in.PerHorizon([&](int h, const std::string& n) {
         if (o.fitBulkDensity)
-            out.Marker("bd_" + n, Num(p.soilpp[h][2]));
+            out.Marker("bd_" + n, PestNumber(p.soilpp[h][2]));
         else
-            out.Both("bd_" + n + " = " + Num(p.soilpp[h][2]));
+            out.Both("bd_" + n + " = " + PestNumber(p.soilpp[h][2]));
     });
     in.PerHorizon([&](int h, const std::string& n) {
-        out.Both("wr_" + n + " = " + (bc == 1 ? std::string("0") : Num(p.soilhp[h][4])));
+        out.Both("wr_" + n + " = " + (bc == 1 ? std::string("0") : PestNumber(p.soilhp[h][4])));
     });
     in.PerHorizon([&](int, const std::string& n) { out.Both("por_" + n + " = 1-(bd_" + n + "/2.65)"); });
     in.PerHorizon([&](int, const std::string& n) { out.Both("ws_" + n + " = " + (bc == 1 ? "0" : "1*por_" + n)); });
     in.PerHorizon([&](int h, const std::string& n) {
         // An estimated value always reaches a template, whatever the method.
         if (!o.deriveA2 && o.fitA2)
-            out.Marker("a2_" + n, Num(p.soilhp[h][1]));
+            out.Marker("a2_" + n, PestNumber(p.soilhp[h][1]));
         else if (bc == 1)
             out.Both("a2_" + n + " = 0");
         else if (o.deriveA2 && o.wc15BarOption == 2)
@@ -161,11 +156,11 @@ void RetentionLines(const Par2ParSource& in, Pair& out)
             out.Both("a2_" + n + " = log((wc3bar_" + n + "-wr_" + n + ")/(wc15bar_" + n + "-wr_" + n +
                      "))/log(15000.0/333.0)");
         else
-            out.Both("a2_" + n + " = " + Num(p.soilhp[h][1]));
+            out.Both("a2_" + n + " = " + PestNumber(p.soilhp[h][1]));
     });
     in.PerHorizon([&](int h, const std::string& n) {
         if (!o.deriveS2 && o.fitS2)
-            out.Marker("s2_" + n, Num(p.soilhp[h][0]));
+            out.Marker("s2_" + n, PestNumber(p.soilhp[h][0]));
         else if (bc == 1)
             out.Both("s2_" + n + " = 0");
         else if (o.deriveS2 && o.wc15BarOption == 2)
@@ -175,7 +170,7 @@ void RetentionLines(const Par2ParSource& in, Pair& out)
             out.Both("s2_" + n + " = exp((log((wc3bar_" + n + "-wr_" + n + ") * 333^a2_" + n + ") - log(ws_" + n +
                      "-wr_" + n + "))/a2_" + n + ")");
         else
-            out.Both("s2_" + n + " = " + Num(p.soilhp[h][0]));
+            out.Both("s2_" + n + " = " + PestNumber(p.soilhp[h][0]));
     });
 }
 
@@ -186,7 +181,7 @@ void ConductivityLines(const Par2ParSource& in, Pair& out)
     const CMasterp& p = in.p;
     const int bc = in.bc;
     in.PerHorizon([&](int h, const std::string& n) {
-        const std::string ksat = Num(p.soilhp[h][3]);
+        const std::string ksat = PestNumber(p.soilhp[h][3]);
         if (o.fitKsat) {
             out.Marker("c1_" + n, ksat);
         } else if (o.ksatOption == 1 || o.ksatOption == 2) {
@@ -201,12 +196,12 @@ void ConductivityLines(const Par2ParSource& in, Pair& out)
     });
     in.PerHorizon([&](int h, const std::string& n) {
         if (o.fitLateralKsat) {
-            out.Marker("lKs_" + n, Num(LateralKsat(p, h)));
+            out.Marker("lKs_" + n, PestNumber(LateralKsat(p, h)));
         } else if (o.lateralKsatOption == 0) {
             out.t += "lKs_" + n + " = c1_" + n + "\n";
-            out.i += "lKs_" + n + " = " + Num(p.soilhp[h][3]) + "\n";
+            out.i += "lKs_" + n + " = " + PestNumber(p.soilhp[h][3]) + "\n";
         } else {
-            out.Both("lKs_" + n + " = " + Num(LateralKsat(p, h)));
+            out.Both("lKs_" + n + " = " + PestNumber(LateralKsat(p, h)));
         }
     });
     in.PerHorizon([&](int h, const std::string& n) {
@@ -215,7 +210,7 @@ void ConductivityLines(const Par2ParSource& in, Pair& out)
         else if (o.deriveS1)
             out.Both("s1_" + n + " = s2_" + n);
         else
-            out.Both("s1_" + n + " = " + Num(p.soilhp[h][9]));
+            out.Both("s1_" + n + " = " + PestNumber(p.soilhp[h][9]));
     });
     in.PerHorizon([&](int, const std::string& n) { out.Both("n2_" + n + " = " + (bc == 1 ? "0" : "2+3*a2_" + n)); });
     in.PerHorizon([&](int h, const std::string& n) {
@@ -241,7 +236,7 @@ void DerivedWaterContentLines(const Par2ParSource& in, Pair& out)
         else if (o.deriveS2)
             out.Both("wc10bar_" + n + " = " + retention(h, n, "100"));
         else
-            out.Both("wc10bar_" + n + " = " + Num(p.soilhp[h][7]));
+            out.Both("wc10bar_" + n + " = " + PestNumber(p.soilhp[h][7]));
     });
 }
 
@@ -253,13 +248,13 @@ void PesticideLines(const Par2ParSource& in, Pair& out)
         if (!in.o.pesticides[k])
             continue;
         const std::string n = std::to_string(k + 1);
-        out.Marker("dpfp_" + n, Num(p.dyield[k]));
-        out.Marker("koc_" + n, Num(p.xkoc[k]));
-        out.Marker("splh_" + n, Num(p.halfssb[k]));
-        out.Marker("ssah_" + n, Num(p.halfsb[k]));
-        out.Marker("ssbh_" + n, Num(p.halfssa[k]));
-        out.Marker("aero_" + n, Num(p.halfsa[k]));
-        out.Marker("anaero_" + n, Num(p.halfsn[k]), " =  ");
+        out.Marker("dpfp_" + n, PestNumber(p.dyield[k]));
+        out.Marker("koc_" + n, PestNumber(p.xkoc[k]));
+        out.Marker("splh_" + n, PestNumber(p.halfssb[k]));
+        out.Marker("ssah_" + n, PestNumber(p.halfsb[k]));
+        out.Marker("ssbh_" + n, PestNumber(p.halfssa[k]));
+        out.Marker("aero_" + n, PestNumber(p.halfsa[k]));
+        out.Marker("anaero_" + n, PestNumber(p.halfsn[k]), " =  ");
     }
 }
 

@@ -28,16 +28,11 @@ bool readIn(const std::string& folder, const std::string& relative, std::string&
     return !path.empty() && !IsDirectory(path) && ReadFileBytes(path, text).ok;
 }
 
-std::string resultPath(const std::string& scenarioDir, const char* name)
-{
-    return PestFile(scenarioDir, name);
-}
-
 // Creates (empties) a result file; false with its message when it cannot be written.
 bool createResult(const std::string& scenarioDir, const char* name, std::vector<std::string>& messages)
 {
     MakeDirectory(PestFolder(scenarioDir));
-    const FileResult r = WriteFileAtomic(resultPath(scenarioDir, name), std::string());
+    const FileResult r = WriteFileAtomic(PestFile(scenarioDir, name), std::string());
     if (r.ok)
         return true;
     messages.push_back("Could not write " + r.error + "\nFree space or fix the folder's permissions and run the sets again.");
@@ -47,7 +42,7 @@ bool createResult(const std::string& scenarioDir, const char* name, std::vector<
 bool writeResult(const std::string& scenarioDir, const char* name, const std::string& text,
                  std::vector<std::string>& messages)
 {
-    const FileResult r = WriteFileAtomic(resultPath(scenarioDir, name), text);
+    const FileResult r = WriteFileAtomic(PestFile(scenarioDir, name), text);
     if (!r.ok)
         messages.push_back("Could not write " + r.error + "\nFree space or fix the folder's permissions and run the sets again.");
     return r.ok;

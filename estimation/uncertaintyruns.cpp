@@ -23,23 +23,10 @@ const char kMissingControl[] = "Error: main.pst is missing.";
 // The seed PEST2LHS is given when the user chose none.
 const int kDefaultLhsSeed = 8675309;
 
-std::string pestFile(const std::string& scenarioDir, const std::string& name)
-{
-    return nivor::PestFile(scenarioDir, name);
-}
-
-// The same file as the programs are told it, relative to the scenario folder:
-// the folder's name as spelled on disk and "/", since the programs open
-// exactly the name they are given.
-std::string answerName(const std::string& scenarioDir, const std::string& name)
-{
-    return nivor::PestRelative(scenarioDir, name);
-}
-
 // RANDPAR asks about tied parameters only when the control file holds one.
 bool controlFileHasTies(const std::string& scenarioDir)
 {
-    const std::string control = nivor::FindPathNoCase(pestFile(scenarioDir, "main.pst"));
+    const std::string control = nivor::FindPathNoCase(nivor::PestFile(scenarioDir, "main.pst"));
     std::vector<nivor::PestParameter> params;
     std::string error;
     if (control.empty() || !nivor::ReadPestParameters(control, params, error))
@@ -124,7 +111,7 @@ UncertaintySetup MakeUncertaintySetup(const CPestSettings& settings, const std::
 
 UncertaintyResult WriteStdDevUncertaintyFile(const std::string& scenarioDir)
 {
-    const std::string control = nivor::FindPathNoCase(pestFile(scenarioDir, "main.pst"));
+    const std::string control = nivor::FindPathNoCase(nivor::PestFile(scenarioDir, "main.pst"));
     if (control.empty())
         return failure(kMissingControl);
     std::vector<nivor::PestParameter> params;
@@ -150,49 +137,49 @@ UncertaintyResult WriteStdDevUncertaintyFile(const std::string& scenarioDir)
         out += "\t" + p.name + " " + defaultNumber(sd) + "\n";
     }
     out += "END STANDARD_DEVIATION";
-    return writeLines(pestFile(scenarioDir, "main.unc"), out);
+    return writeLines(nivor::PestFile(scenarioDir, "main.unc"), out);
 }
 
 UncertaintyResult WriteCovarianceUncertaintyFile(const std::string& scenarioDir)
 {
-    return writeLines(pestFile(scenarioDir, "main.unc"),
-                      "START COVARIANCE_MATRIX\n\tfile \"" + answerName(scenarioDir, "cov.mat") +
+    return writeLines(nivor::PestFile(scenarioDir, "main.unc"),
+                      "START COVARIANCE_MATRIX\n\tfile \"" + nivor::PestRelative(scenarioDir, "cov.mat") +
                           "\"\n\tvariance_multiplier 1.0\nEND COVARIANCE_MATRIX");
 }
 
 UncertaintyResult WritePreduncAnswerFile(const std::string& scenarioDir)
 {
-    const auto f = [&](const char* name) { return answerName(scenarioDir, name); };
-    return writeLines(pestFile(scenarioDir, "preduncIn.txt"),
+    const auto f = [&](const char* name) { return nivor::PestRelative(scenarioDir, name); };
+    return writeLines(nivor::PestFile(scenarioDir, "preduncIn.txt"),
                       f("main.pst") + "\n1\n" + f("main.unc") + "\n" + f("cov.mat") + "\n1\n");
 }
 
 UncertaintyResult WriteRandparAnswerFile(const UncertaintySetup& setup, int sets)
 {
-    const auto f = [&](const char* name) { return answerName(setup.scenarioDir, name); };
+    const auto f = [&](const char* name) { return nivor::PestRelative(setup.scenarioDir, name); };
     std::string out = f("main.pst") + "\nn\ne\ny\n";
     if (controlFileHasTies(setup.scenarioDir))
         out += "y\n";
     out += f("main.unc") + "\n\n" + f("case") + "\n" + std::to_string(sets) + "\n" + seedLine(setup, "") + "\n";
-    return writeLines(pestFile(setup.scenarioDir, "randparIn.txt"), out);
+    return writeLines(nivor::PestFile(setup.scenarioDir, "randparIn.txt"), out);
 }
 
 UncertaintyResult WriteLhsAnswerFile(const UncertaintySetup& setup, int sets)
 {
-    const auto f = [&](const char* name) { return answerName(setup.scenarioDir, name); };
-    return writeLines(pestFile(setup.scenarioDir, "lhsIn.txt"),
+    const auto f = [&](const char* name) { return nivor::PestRelative(setup.scenarioDir, name); };
+    return writeLines(nivor::PestFile(setup.scenarioDir, "lhsIn.txt"),
                       f("main.pst") + "\n1\n1\n" + f("main.unc") + "\n" + f("lhs") + "\n" + std::to_string(sets) +
                           "\n" + seedLine(setup, std::to_string(kDefaultLhsSeed)) + "\n");
 }
 
 UncertaintyResult RewriteLhsInput(const std::string& scenarioDir)
 {
-    const std::string lhsPath = nivor::FindPathNoCase(pestFile(scenarioDir, "lhs.dat"));
-    const std::string control = nivor::FindPathNoCase(pestFile(scenarioDir, "main.pst"));
+    const std::string lhsPath = nivor::FindPathNoCase(nivor::PestFile(scenarioDir, "lhs.dat"));
+    const std::string control = nivor::FindPathNoCase(nivor::PestFile(scenarioDir, "main.pst"));
     if (lhsPath.empty())
-        return failure(kLhsFailed, pestFile(scenarioDir, "lhs.dat") + ": no such file");
+        return failure(kLhsFailed, nivor::PestFile(scenarioDir, "lhs.dat") + ": no such file");
     if (control.empty())
-        return failure(kLhsFailed, pestFile(scenarioDir, "main.pst") + ": no such file");
+        return failure(kLhsFailed, nivor::PestFile(scenarioDir, "main.pst") + ": no such file");
     std::vector<std::string> lines;
     const FileResult r = nivor::ReadTextLines(lhsPath, lines);
     if (!r.ok)
@@ -280,16 +267,16 @@ private:
 UncertaintyResult WriteCaseParFiles(const std::string& scenarioDir, int sets)
 {
     const char kNoCases[] = "No case parameter files were written.";
-    const std::string control = nivor::FindPathNoCase(pestFile(scenarioDir, "main.pst"));
+    const std::string control = nivor::FindPathNoCase(nivor::PestFile(scenarioDir, "main.pst"));
     if (control.empty())
-        return failure(kNoCases, pestFile(scenarioDir, "main.pst") + ": no such file");
+        return failure(kNoCases, nivor::PestFile(scenarioDir, "main.pst") + ": no such file");
     std::vector<nivor::PestParameter> params;
     std::string error;
     if (!nivor::ReadPestParameters(control, params, error))
         return failure(kNoCases, error);
-    const std::string lspPath = nivor::FindPathNoCase(pestFile(scenarioDir, "lhs.lsp"));
+    const std::string lspPath = nivor::FindPathNoCase(nivor::PestFile(scenarioDir, "lhs.lsp"));
     if (lspPath.empty())
-        return failure(kNoCases, pestFile(scenarioDir, "lhs.lsp") + ": no such file");
+        return failure(kNoCases, nivor::PestFile(scenarioDir, "lhs.lsp") + ": no such file");
     std::string text;
     const FileResult r = nivor::ReadFileBytes(lspPath, text);
     if (!r.ok)
@@ -350,7 +337,8 @@ UncertaintyResult WriteCaseParFiles(const std::string& scenarioDir, int sets)
         std::string out = "single point\n";
         for (size_t k = 0; k < params.size(); ++k)
             out += nivor::FormatParValueLine(params[k].name, valueText[k]) + "\n";
-        const UncertaintyResult w = writeLines(pestFile(scenarioDir, "case" + std::to_string(set) + ".par"), out);
+        const UncertaintyResult w =
+            writeLines(nivor::PestFile(scenarioDir, "case" + std::to_string(set) + ".par"), out);
         if (!w.ok)
             return failure(kNoCases, w.message);
     }
@@ -360,7 +348,7 @@ UncertaintyResult WriteCaseParFiles(const std::string& scenarioDir, int sets)
 UncertaintyResult SetControlFileJacobianOnly(const std::string& scenarioDir)
 {
     UncertaintyResult r;
-    const std::string path = nivor::FindPathNoCase(pestFile(scenarioDir, "main.pst"));
+    const std::string path = nivor::FindPathNoCase(nivor::PestFile(scenarioDir, "main.pst"));
     std::vector<std::string> lines;
     if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
         r.ok = false;
@@ -394,10 +382,10 @@ UncertaintyResult RunPredunc7(const UncertaintySetup& setup)
     if (!r.ok)
         return r;
     // A matrix of an earlier run must not pass for this run's.
-    const std::string covPath = pestFile(setup.scenarioDir, "cov.mat");
+    const std::string covPath = nivor::PestFile(setup.scenarioDir, "cov.mat");
     if (nivor::PathExists(covPath))
         nivor::DeleteOneFile(covPath);
-    const std::string answers = pestFile(setup.scenarioDir, "preduncIn.txt");
+    const std::string answers = nivor::PestFile(setup.scenarioDir, "preduncIn.txt");
     r = runTool(setup, "PREDUNC7", answers, {});
     nivor::DeleteOneFile(answers);
     if (!r.ok)
@@ -420,7 +408,7 @@ UncertaintyResult RunRandpar(const UncertaintySetup& setup, int sets)
         return r;
     // Sets of an earlier run must not mix with this run's.
     nivor::DeleteFilesByPattern(nivor::PestFolder(setup.scenarioDir), "case*.par");
-    const std::string answers = pestFile(setup.scenarioDir, "randparIn.txt");
+    const std::string answers = nivor::PestFile(setup.scenarioDir, "randparIn.txt");
     r = runTool(setup, "RANDPAR", answers, {});
     nivor::DeleteOneFile(answers);
     return r;
@@ -435,7 +423,7 @@ UncertaintyResult RunLhs(const UncertaintySetup& setup, int sets)
     nivor::DeleteFilesByPattern(pestDir, "case*.par");
     nivor::DeleteFilesByPattern(pestDir, "lhs.lsp");
     nivor::DeleteFilesByPattern(pestDir, "lhs.dat");
-    UncertaintyResult run = runTool(setup, "PEST2LHS", pestFile(setup.scenarioDir, "lhsIn.txt"), {});
+    UncertaintyResult run = runTool(setup, "PEST2LHS", nivor::PestFile(setup.scenarioDir, "lhsIn.txt"), {});
     if (!run.ok) {
         run.detail = run.message + (run.detail.empty() ? "" : "\n" + run.detail);
         run.message = kLhsFailed;
@@ -444,7 +432,7 @@ UncertaintyResult RunLhs(const UncertaintySetup& setup, int sets)
     r = RewriteLhsInput(setup.scenarioDir);
     if (!r.ok)
         return r;
-    run = runTool(setup, "RUNLHS", "", {answerName(setup.scenarioDir, "lhs.dat")});
+    run = runTool(setup, "RUNLHS", "", {nivor::PestRelative(setup.scenarioDir, "lhs.dat")});
     if (run.ok)
         r = WriteCaseParFiles(setup.scenarioDir, sets);
     else
