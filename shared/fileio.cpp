@@ -12,6 +12,22 @@
 #include <unistd.h>
 
 namespace nivor {
+
+bool IsWriteTemporaryName(std::string_view name)
+{
+    // mkstemp's six characters after ".tmp", letters and digits.
+    constexpr std::string_view tag = ".tmp";
+    if (name.size() < tag.size() + 6)
+        return false;
+    const std::string_view tail = name.substr(name.size() - 6);
+    if (name.substr(name.size() - 6 - tag.size(), tag.size()) != tag)
+        return false;
+    for (char c : tail)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
+}
+
 namespace {
 FileResult fail(const std::string& path, const std::string& what)
 {

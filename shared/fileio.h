@@ -52,6 +52,11 @@ FileResult ReadFileBytes(const OpenFolder& folder, const std::string& relative, 
 // disk) still keeps readers from ever seeing half a file.
 enum class FileSync { Durable, NoSync };
 
+// Whether a file name is one of WriteFileAtomic's temporaries
+// ("qvzzzz.000.tmpA1b2C3"), left behind only by a crash: copies and
+// listings of a folder pass over them.
+bool IsWriteTemporaryName(std::string_view name);
+
 // Writes bytes to path via "<path>.tmpXXXXXX" + rename.
 FileResult WriteFileAtomic(const std::string& path, const std::string& bytes);
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, FileSync sync);

@@ -24,7 +24,7 @@ namespace nivor {
 // `to`'s own (the copies of a folder's files, where "a.met" and "A.MET" are
 // two files); its folder is found without regard to case either way.
 enum class TargetName { Existing, Exact };
-FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite,
+[[nodiscard]] FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite,
                        TargetName name = TargetName::Existing);
 
 // Renames (moves) a file or folder. Fails when the target exists, unless it
@@ -69,7 +69,7 @@ int64_t FileModTimeNs(const std::string& path);
 // to `from`, with "/" between names; true leaves the entry, and all it
 // holds, out of the copy.
 using CopySkip = std::function<bool(const std::string& relativePath)>;
-FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip = {});
+[[nodiscard]] FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip = {});
 
 // Deletes a folder (or file) with everything in it, permanently and
 // silently; symbolic links are removed, never followed. Refuses "" and "/".

@@ -15,58 +15,78 @@ FileResult CopyFileToDir(const std::string& sourceDir, const std::string& fileNa
     return CopyOneFile(from, JoinPath(ResolvePathNoCase(targetDir), PathName(from)), true, TargetName::Exact);
 }
 
-int ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, const std::string& pattern)
+FileResult ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, const std::string& pattern,
+                          int* copied)
 {
+    if (copied)
+        *copied = 0;
     const std::string p = NativePath(pattern);
     const std::string folder = FindPathNoCase(JoinPath(sourceDir, PathFolder(p)));
     if (folder.empty())
-        return 0;
-    int n = 0;
+        return {true, {}};
     // Each file under its own name: "Example.met" and "Example.MET" stay two.
     const std::string target = ResolvePathNoCase(targetDir);
-    for (const std::string& name : FindFilesToList(folder, PathName(p), FindKind::Files))
-        if (CopyOneFile(JoinPath(folder, name), JoinPath(target, name), true, TargetName::Exact).ok)
-            ++n;
-    return n;
+    for (const std::string& name : FindFilesToList(folder, PathName(p), FindKind::Files)) {
+        if (IsWriteTemporaryName(name))
+            continue;
+        FileResult r = CopyOneFile(JoinPath(folder, name), JoinPath(target, name), true, TargetName::Exact);
+        if (!r.ok)
+            return r;
+        if (copied)
+            ++*copied;
+    }
+    return {true, {}};
 }
 
-void CopyScenarioFiles(const std::string& sourceDir, const std::string& targetDir)
+FileResult CopyScenarioFiles(const std::string& sourceDir, const std::string& targetDir)
 {
-    for (const char* name : {"Scenario.qvp", "state.bin", "comp2exp.out"})
-        CopyFileToDir(sourceDir, name, targetDir);
-    for (const char* pattern : {"*.qvx", "*.qvq", "*.dat", "*.backup", "*.cul", "qvzzzz.*", "*.??A"})
-        ShellCopyFiles(sourceDir, targetDir, pattern);
-    for (const char* pattern : {"*.ss2", "expdssat.*"})
-        ShellCopyFiles(sourceDir, targetDir, pattern);
+    for (const char* name : {"Scenario.qvp", "state.bin", "comp2exp.out"}) {
+        if (FindPathNoCase(JoinPath(sourceDir, name)).empty())
+            continue;
+        if (FileResult r = CopyFileToDir(sourceDir, name, targetDir); !r.ok)
+            return r;
+    }
+    for (const char* pattern : {"*.qvx", "*.qvq", "*.dat", "*.backup", "*.cul", "qvzzzz.*", "*.??A", "*.ss2", "expdssat.*"})
+        if (FileResult r = ShellCopyFiles(sourceDir, targetDir, pattern); !r.ok)
+            return r;
+    return {true, {}};
 }
 
-void CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir)
+FileResult CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir)
 {
-    ShellCopyFiles(sourceDir, targetDir, "qvzzzz.*");
+    return ShellCopyFiles(sourceDir, targetDir, "qvzzzz.*");
 }
 
-void CopyPestFiles(const std::string& sourceDir, const std::string& targetDir)
+FileResult CopyPestFiles(const std::string& sourceDir, const std::string& targetDir)
 {
     // The control file names its files below the calibration folder as the
     // source spells it ("./PEST/..."): the copy's folder is spelt the same.
     const std::string source = PestFolderName(sourceDir);
     const std::string target = JoinPath(targetDir, source);
-    MakeDirectory(target);
+    if (FileResult r = MakeDirectory(target); !r.ok)
+        return r;
     for (const char* name : {"cov.mat", "pstchk.txt", "newweights.pst"}) {
         const std::string from = FindPathNoCase(JoinPath(JoinPath(sourceDir, source), name));
-        if (!from.empty())
-            CopyOneFile(from, ResolvePathNoCase(JoinPath(target, PathName(from))), true);
+        if (from.empty())
+            continue;
+        if (FileResult r = CopyOneFile(from, ResolvePathNoCase(JoinPath(target, PathName(from))), true); !r.ok)
+            return r;
     }
     for (const char* pattern : {"case*", "main*", "*.in", "*.tpl", "*.unc"})
-        ShellCopyFiles(sourceDir, target, JoinPath(source, pattern));
+        if (FileResult r = ShellCopyFiles(sourceDir, target, JoinPath(source, pattern)); !r.ok)
+            return r;
+    return {true, {}};
 }
 
-void CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir)
+FileResult CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir)
 {
     const std::string target = ResolvePathNoCase(JoinPath(targetDir, "DistInput"));
-    MakeDirectory(target);
+    if (FileResult r = MakeDirectory(target); !r.ok)
+        return r;
     for (const char* pattern : {"DistInput/*.in", "DistInput/*.tpl"})
-        ShellCopyFiles(sourceDir, target, pattern);
+        if (FileResult r = ShellCopyFiles(sourceDir, target, pattern); !r.ok)
+            return r;
+    return {true, {}};
 }
 
 } // namespace nivor

@@ -55,7 +55,7 @@ TEST(ScenarioCopy, CopyScenarioFilesTakesTheScenarioPatternsOnly)
                           "NIVOR2.LOG", "foo.OUT", "keep.txt", "cntrl.tmp"})
         src.write(f, f);
     src.write("pest/case1.pst", "p");
-    CopyScenarioFiles(src.path(), dst.path());
+    ASSERT_TRUE(CopyScenarioFiles(src.path(), dst.path()).ok);
     EXPECT_EQ(filesIn(dst.path()),
               (std::vector<std::string>{"Scenario.qvp", "b.qvq", "comp2exp.out", "dssat.qvx", "expdssat.1",
                                         "ipnames.dat", "out.03A", "qvzzzz.000", "qvzzzz.004", "state.bin", "t.ss2",
@@ -63,7 +63,7 @@ TEST(ScenarioCopy, CopyScenarioFilesTakesTheScenarioPatternsOnly)
     EXPECT_EQ(dst.read("qvzzzz.004"), "qvzzzz.004");
 
     TempDir stores;
-    CopyStoreFiles(src.path(), stores.path());
+    ASSERT_TRUE(CopyStoreFiles(src.path(), stores.path()).ok);
     EXPECT_EQ(filesIn(stores.path()), (std::vector<std::string>{"qvzzzz.000", "qvzzzz.004"}));
 }
 
@@ -74,8 +74,8 @@ TEST(ScenarioCopy, PestAndDistInputFolders)
                           "pest/b.tpl", "pest/params.unc", "pest/other.log", "DistInput/x.in", "DistInput/y.tpl",
                           "DistInput/z.out"})
         src.write(f, f);
-    CopyPestFiles(src.path(), dst.path());
-    CopyDistInputDir(src.path(), dst.path());
+    ASSERT_TRUE(CopyPestFiles(src.path(), dst.path()).ok);
+    ASSERT_TRUE(CopyDistInputDir(src.path(), dst.path()).ok);
     EXPECT_EQ(filesIn(dst.file("pest")), (std::vector<std::string>{"a.in", "b.tpl", "case1.pst", "cov.mat",
                                                                     "main.rec", "params.unc", "pstchk.txt"}));
     EXPECT_EQ(filesIn(dst.file("DistInput")), (std::vector<std::string>{"x.in", "y.tpl"}));

@@ -74,7 +74,8 @@ CaseFixture::CaseFixture()
             return false;
         newDir = JoinPath(projectDir, name);
         MakeDirectory(newDir);
-        CopyScenarioFiles(scenarioDir, newDir);
+        if (!CopyScenarioFiles(scenarioDir, newDir).ok)
+            return false;
         DeleteOneFile(JoinPath(newDir, "cntrl.dat"));
         CheckStore(LoadStore006(newDir));
         return true;

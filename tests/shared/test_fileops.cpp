@@ -131,8 +131,12 @@ TEST(FileOps, FilesCopiedByPatternKeepTheirNames)
     TempDir dir;
     dir.write("src/Example.met", "a year");
     dir.write("src/Example.MET", "three days");
+    dir.write("src/Example.met.tmpA1b2C3", "a crash's leftover");
     dir.write("dst/.keep", "");
-    EXPECT_EQ(ShellCopyFiles(dir.file("src"), dir.file("DST"), "*.met"), 2);
+    int copied = -1;
+    ASSERT_TRUE(ShellCopyFiles(dir.file("src"), dir.file("DST"), "*.met*", &copied).ok);
+    EXPECT_EQ(copied, 2);
+    EXPECT_FALSE(fs::exists(dir.file("dst/Example.met.tmpA1b2C3")));
     EXPECT_EQ(dir.read("dst/Example.met"), "a year");
     EXPECT_EQ(dir.read("dst/Example.MET"), "three days");
 }

@@ -49,7 +49,7 @@ TEST(PestFolder, CopyKeepsTheSpelling)
     TempDir src, dst;
     for (const char* f : {"PEST/main.pst", "PEST/par2par.in", "PEST/cov.mat", "PEST/other.log"})
         src.write(f, f);
-    CopyPestFiles(src.path(), dst.path());
+    ASSERT_TRUE(CopyPestFiles(src.path(), dst.path()).ok);
     EXPECT_TRUE(fs::is_directory(dst.file("PEST")));
     EXPECT_FALSE(fs::exists(dst.file("pest")));
     EXPECT_EQ(dst.read("PEST/main.pst"), "PEST/main.pst");
