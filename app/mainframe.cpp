@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
+#include "app/rundialog.h"
 #include "app/splashwnd.h"
 #include "app/statustext.h"
 #include "platform/controlshost.h"
@@ -17,6 +18,8 @@
 #include "shared/paths.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeySequence>
@@ -172,7 +175,7 @@ bool CMainFrame::LoadFrame(int resourceId)
 
     m_wndMdiClient->SetBitmap(QStringLiteral("195"));
     // Text files the desktop cannot open show in a window of the MDI area.
-    SetTextViewerOpener([this](CTextViewer* viewer) { AddChildFrame(nullptr, viewer); });
+    SetTextViewerOpener([this](CTextViewer* viewer) { OpenTextViewer(viewer); });
 
     CSplashWnd::ShowSplashScreen(this);
 
@@ -596,10 +599,36 @@ QString CMainFrame::GetPaneText(int pane) const
     return pane >= 0 && pane < 5 && m_panes[pane] ? m_panes[pane]->text() : QString();
 }
 
+void CMainFrame::OpenTextViewer(CTextViewer* viewer)
+{
+    // A modal dialog (the project summary) keeps the MDI area from input: the
+    // viewer is a window of that dialog while it is open, on top and usable,
+    // and moves into the MDI area when it closes.
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!modal) {
+        AddChildFrame(nullptr, viewer);
+        return;
+    }
+    viewer->setParent(modal, Qt::Window);
+    viewer->resize(viewer->sizeHint());
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    const QPointer<CTextViewer> guard(viewer);
+    connect(modal, &QDialog::finished, this, [this, guard, modal] {
+        if (guard && guard->parentWidget() == modal)
+            AddChildFrame(nullptr, guard);
+    });
+}
+
 void CMainFrame::OpenHelp() { CurrentPrompter().openInViewer(theApp.m_strHelpFilePath); }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (RefuseCloseWhileRunning(this)) {
+        event->ignore();
+        return;
+    }
     if (g_bScenarioOpen) {
         CChildFrame* active = MDIGetActive();
         const bool onScenario = active && active->GetDocTemplate() == theApp.GetScenarioTemplate();
@@ -652,8 +681,9 @@ void CMainFrame::OnDeleteProject()
             return;
         }
     }
-    if (NivorMessageBox(this, "Delete Current Project?\n" + dir, "Delete Project", MB_OKCANCEL | MB_ICONQUESTION) !=
-        IDOK)
+    // Enter keeps the project: only a click on OK deletes it.
+    if (NivorMessageBox(this, "Delete Current Project?\n" + dir, "Delete Project",
+                        MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
         return;
     theApp.GetProjectTemplate()->CloseAllDocuments();
     if (!CanEnter(dir))

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CChildFrame;
+class CTextViewer;
 class CDocTemplate;
 class CMdiClient;
 class QAction;
@@ -44,6 +45,8 @@ public:
 
     CMdiClient* MdiClient() const { return m_wndMdiClient; }
     CChildFrame* AddChildFrame(CDocTemplate* templ, QWidget* view);
+    // Where a text file the desktop cannot open is shown (the viewer's opener).
+    void OpenTextViewer(CTextViewer* viewer);
     // The active (or last active) child window, or null.
     CChildFrame* MDIGetActive() const;
 

@@ -10,6 +10,7 @@
 #include "app/projectopen.h"
 #include "app/projectops.h"
 #include "app/projectsaveasdlg.h"
+#include "app/rundialog.h"
 #include "app/scenariocopy.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
@@ -159,6 +160,8 @@ void CProjectForm::showEvent(QShowEvent* event)
         }
     });
 }
+
+bool CProjectForm::CanCloseFrame() { return !RefuseCloseWhileRunning(this); }
 
 void CProjectForm::OnActivateView()
 {
@@ -423,7 +426,7 @@ void CProjectForm::OnCopyScenarioFromProject()
         const char* title;
     };
     static const WeatherChoice kChoices[] = {
-        {"", "", "Meteorolgy Files (*.MET;*.HMT)|*.MET;*.HMT||", "Browse Up to Meteorology/Select MET or HMT"},
+        {"", "", "Meteorology Files (*.MET;*.HMT)|*.MET;*.HMT||", "Browse Up to Meteorology/Select MET or HMT"},
         {"*.brk", "NIVOR2MetData", "Break Point Files (*.brk)|*.brk||", "Select Break Point (BRK) File"},
         {"*.sno", "NIVOR2MetData", "Snow Files (*.sno)|*.sno||", "Select Snow (SNO) File"},
         {"*.hmt", "NIVOR2MetData", "Hourly Met Files (*.hmt)|*.hmt||", "Select Hourly Met (HMT) File"},
@@ -466,6 +469,12 @@ void CProjectForm::OnCopyScenarioFromProject()
         }
         ++copiedCount;
     }
+    // Its results came from the other project's weather: where this project's
+    // differs, they are not of its input here.
+    const std::string sourceMet = nivor::ResolvePathNoCase(nivor::JoinPath(nivor::PathFolder(src), "Meteorology"));
+    if (nivor::CopiedWeatherDiffers(copied.newDir, sourceMet, g_strMetDir))
+        if (const nivor::FileResult marked = nivor::MarkResultsStale(copied.newDir); !marked.ok)
+            NivorMessageBox(this, marked.error, kCaption, MB_OK | MB_ICONERROR);
     if (copiedCount < 3)
         NivorMessageBox(this,
                         "!All Climate Files Not Copied!\n!Be Sure Climate Files Are Selected On This Scenario Before "

@@ -58,6 +58,8 @@ public:
     void OnInitialUpdate() override;
     // The form became the active window.
     void OnActivateView();
+    // Its close box and File > Close wait while a run goes.
+    bool CanCloseFrame() override;
 
     // Loads the records of g_strScenarioDir and opens the scenario window.
     void OpenScenario();

@@ -135,6 +135,18 @@ FileResult RecheckResultsStatus(const std::string& scenarioDir, const std::strin
     return WriteScenarioState(scenarioDir, d.description, s);
 }
 
+FileResult MarkResultsStale(const std::string& scenarioDir)
+{
+    ScenarioFileData d;
+    if (!ReadScenarioFile(scenarioDir, d))
+        return {false, JoinPath(scenarioDir, kScenarioFileName) + ": cannot be read"};
+    ResultsState s = StateOf(d);
+    s.stale = true;
+    if (s.status != kResultsNotSettled)
+        s.status = kResultsOutOfDate;
+    return WriteScenarioState(scenarioDir, d.description, s);
+}
+
 int ResultsStatusBitmap(int status)
 {
     return status == kResultsCurrent ? 201 : status == kResultsOutOfDate ? 200 : 202;

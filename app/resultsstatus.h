@@ -57,6 +57,10 @@ int CurrentResultsStatus(const std::string& scenarioDir, const std::string& metD
 // status changes, so that the project list shows what the window would.
 FileResult RecheckResultsStatus(const std::string& scenarioDir, const std::string& metDir);
 
+// Marks scenarioDir's results as not of its input (the flag set; a settled
+// status becomes 0): the light stays red until the scenario runs again.
+FileResult MarkResultsStale(const std::string& scenarioDir);
+
 // Writes "Scenario.qvp" of scenarioDir from the state.
 FileResult WriteScenarioState(const std::string& scenarioDir, const std::string& description,
                               const ResultsState& state);

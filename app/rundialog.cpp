@@ -1,6 +1,7 @@
 #include "app/rundialog.h"
 
 #include "app/globals.h"
+#include "platform/prompter.h"
 #include "runs/computedlg.h"
 #include "shared/cancelevent.h"
 
@@ -21,4 +22,12 @@ CComputeDlg* OpenRunDialog(QWidget* parent, std::function<void()> finished)
     auto* dlg = new CComputeDlg(std::move(ctx));
     dlg->Create(parent);
     return dlg;
+}
+
+bool RefuseCloseWhileRunning(QWidget* parent)
+{
+    if (!g_bModelRunning)
+        return false;
+    NivorMessageBox(parent, "Simulation model is executing try later", "NIVOR2", MB_OK | MB_ICONINFORMATION);
+    return true;
 }

@@ -20,4 +20,9 @@ extern CEvent g_evCancelRun;
 
 CComputeDlg* OpenRunDialog(QWidget* parent, std::function<void()> finished);
 
+// While a run goes, a window it belongs to (the project window, the main
+// window) stays open: closing it would end the engine with the run's end
+// unrun. Tells the user and returns true then.
+bool RefuseCloseWhileRunning(QWidget* parent);
+
 #endif

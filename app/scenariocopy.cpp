@@ -1,5 +1,8 @@
 #include "app/scenariocopy.h"
 
+#include "app/resultsstatus.h"
+#include "shared/fileio.h"
+
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
@@ -138,6 +141,19 @@ ClimateFileCopy CompareClimateFile(const std::string& sourcePath, const std::str
     if (ReadFileBytes(sourcePath, a).ok && ReadFileBytes(target, b).ok && a == b)
         return ClimateFileCopy::AlreadyThere;
     return ClimateFileCopy::AskReplace;
+}
+
+bool CopiedWeatherDiffers(const std::string& scenarioDir, const std::string& sourceMetDir, const std::string& metDir)
+{
+    for (const std::string& used : ChosenWeatherFiles(scenarioDir, metDir)) {
+        std::string here, there;
+        if (!ReadFileBytes(used, here).ok)
+            return true;
+        const std::string source = FindPathNoCase(JoinPath(sourceMetDir, PathName(used)));
+        if (!source.empty() && (!ReadFileBytes(source, there).ok || here != there))
+            return true;
+    }
+    return false;
 }
 
 } // namespace nivor

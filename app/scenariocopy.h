@@ -50,6 +50,12 @@ enum class ClimateFileCopy {
 };
 ClimateFileCopy CompareClimateFile(const std::string& sourcePath, const std::string& metDir);
 
+// A scenario copied in ran on its old project's weather (sourceMetDir): true
+// when a weather file it chooses is missing from the project's folder metDir
+// or holds other bytes than the file of that name there (the user kept the
+// project's own), so that its results are not of its input here.
+bool CopiedWeatherDiffers(const std::string& scenarioDir, const std::string& sourceMetDir, const std::string& metDir);
+
 } // namespace nivor
 
 #endif

@@ -106,8 +106,9 @@ int ReadMetDateRange(const std::string& path, MetDateRange& r, std::string& mess
         r.endYear = v[3];
         r.endMonth = v[4];
         r.endDay = v[5];
-        r.beginText = StrFormat("%2i/%2i/%4i", r.beginDay, r.beginMonth, r.beginYear);
-        r.endText = StrFormat("%2i/%2i/%4i", r.endDay, r.endMonth, r.endYear);
+        // Padded with zeros as the date cells show dates: " 1/ 1/2021" reads as a typo.
+        r.beginText = StrFormat("%02i/%02i/%04i", r.beginDay, r.beginMonth, r.beginYear);
+        r.endText = StrFormat("%02i/%02i/%04i", r.endDay, r.endMonth, r.endYear);
         r.gridMin = StrFormat("%.2d%.2d%.4d", r.beginMonth, r.beginDay, r.beginYear);
         r.gridMax = StrFormat("%.2d%.2d%.4d", r.endMonth, r.endDay, r.endYear);
         return 0;

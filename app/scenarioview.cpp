@@ -726,14 +726,19 @@ void CScenarioView::OnNewScenario()
     // The run works in this scenario's folder until it ends.
     if (RefuseWhileRunning())
         return;
-    const int answer = Ask(this, "Save before creating a new scenario?", MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL)
-        return;
-    // After SaveBeforeClose nothing is stale, so only the discarded edits restamp the folder.
-    if (answer == IDYES)
-        SaveBeforeClose();
-    else
-        ReturnToBackup();
+    // As Exit: nothing to save or to discard asks nothing. A folder that holds
+    // what its backup holds is not copied back over: the backup is older than
+    // a run since, whose results would then be taken for stale.
+    if (HasUnsavedChanges()) {
+        const int answer = Ask(this, "Save before creating a new scenario?", MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return;
+        // After SaveBeforeClose nothing is stale, so only the discarded edits restamp the folder.
+        if (answer == IDYES)
+            SaveBeforeClose();
+        else if (!ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName))
+            ReturnToBackup();
+    }
     LeaveScenarioFolder();
 
     CScenarioNew dlg(m_strScenarioDir, m_strProjectDir, this);
@@ -746,7 +751,9 @@ void CScenarioView::OnNewScenario()
         OnInitialUpdate();
         m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
         g_strPlotSubtitleName = m_strScenarioName;
-        SetDlgItemText(IDC_DESCRIPTION, " ");
+        // Empty for the user to describe the new scenario: a blank left in it
+        // would begin the description typed after it.
+        SetDlgItemText(IDC_DESCRIPTION, "");
         PostRefreshStatus();
         RefreshProjectWindow();
     }

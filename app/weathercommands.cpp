@@ -87,8 +87,7 @@ void EditMeteorologyFile()
 
 void GenerateClimate()
 {
-    // A project-window command: it works in the scenario last opened.
-    CMetGenerate dlg(g_strScenarioDir);
+    CMetGenerate dlg;
     dlg.DoModal();
     AfterWeatherTool();
 }

@@ -556,6 +556,27 @@ PestResult CPestFileWriter::WriteControlFileForNoptmax(int32_t noptmax)
     return WriteControlFile(WriteCultivarTemplates(), {noptmax, std::nullopt});
 }
 
+namespace {
+
+// The first parameter line holding a value or bound that is not a finite
+// number ("inf", "nan"), or "": the suite would stop on it far from its cause.
+std::string NonFiniteParameterLine(const std::string& lines)
+{
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        for (std::string w; words >> w;) {
+            const std::string lower = nivor::ToLowerAscii(w);
+            const std::string bare = lower.empty() || (lower[0] != '-' && lower[0] != '+') ? lower : lower.substr(1);
+            if (bare == "inf" || bare == "infinity" || bare == "nan")
+                return line;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEntries, const ControlDataReplaced& replaced)
 {
     CPestSettings& s = g_PestSettings;
@@ -590,6 +611,10 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     out += "* model command line\n" + nivor::ModelCommand(PestName()) + "\n";
     out += ModelInputOutput("./" + PestName() + "/", cultivarEntries.size(), ScenarioPath(kComp2ExpFile));
     out += PriorInformation(s);
+
+    if (const std::string bad = NonFiniteParameterLine(params.text + tiedText); !bad.empty())
+        return Fail("Error: a parameter's value or range is not a number:\n" + bad +
+                    "\nGenerate its Min/Max values again. main.pst was not written.");
 
     // The instruction file first: a control file never names observations that it lacks.
     const nivor::FileResult ins = nivor::WriteFileAtomic(PestPath("main.ins"), InstructionText(found));

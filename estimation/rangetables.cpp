@@ -132,6 +132,9 @@ RangeTable WaterCapacityTable(const CMasterp& m)
 double MacroporeCount(const CMasterp& m)
 {
     const float r = m.mcpor[0][1];
+    // No radius, no pores to count: 0, not the infinity of a division by zero.
+    if (!(r > 0))
+        return 0;
     return double(2.0f * m.mcpor[0][0]) / (3.14159 * r * r);
 }
 

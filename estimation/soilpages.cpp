@@ -315,11 +315,18 @@ void CPEST_Edit_WaterMove::OnLateralKsatFit()
 
 void CPEST_Edit_WaterMove::LockMacroporeRows()
 {
-    if (g_masterp.yesmac != 0)
+    if (g_masterp.yesmac == 0) {
+        for (size_t r = 0; r < 4; ++r) {
+            EnableItem(m_table.fits[r].checkId, false);
+            LockEntry(r, true);
+        }
         return;
-    for (size_t r = 0; r < 4; ++r) {
-        EnableItem(m_table.fits[r].checkId, false);
-        LockEntry(r, true);
+    }
+    // Macropores of no radius have no count to fit: it shows 0 and stays so.
+    if (!(g_masterp.mcpor[0][1] > 0)) {
+        constexpr size_t kCount = 2;
+        EnableItem(m_table.fits[kCount].checkId, false);
+        LockEntry(kCount, true);
     }
 }
 

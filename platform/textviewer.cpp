@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -73,6 +74,17 @@ CTextViewer::CTextViewer(QWidget* parent) : QWidget(parent)
     againAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(againAction, &QAction::triggered, this, findNext);
     addAction(againAction);
+    // Escape closes it as it closes a dialog: in the MDI area the frame around it.
+    auto* closeAction = new QAction(this);
+    closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeAction, &QAction::triggered, this, [this] {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
+            close();
+    });
+    addAction(closeAction);
     setFocusProxy(m_text);
 }
 

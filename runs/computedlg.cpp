@@ -24,7 +24,18 @@ CComputeDlg::CComputeDlg(ComputeDlgContext context, QWidget* parent)
     SetSelfDelete(true);
 }
 
-CComputeDlg::~CComputeDlg() = default;
+CComputeDlg::~CComputeDlg()
+{
+    // Taken down with its window while the engine runs: the run still ends
+    // as a cancel ends it, or the scenario would keep a current stamp over
+    // cut outputs and the workbench would think a run goes on.
+    if (m_run && m_run->Running()) {
+        if (m_timer)
+            m_timer->stop();
+        m_context.finished = nullptr;  // what it refreshes may be going too
+        m_run->EndNow();
+    }
+}
 
 bool CComputeDlg::OnInitDialog()
 {

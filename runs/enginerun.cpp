@@ -114,6 +114,16 @@ void EngineRun::Cancel()
     m_cancelled = true;
 }
 
+void EngineRun::EndNow()
+{
+    if (!m_running)
+        return;
+    Cancel();
+    // The pass's end, already queued to the owner, must not run a second time.
+    m_alive = std::make_shared<int>(0);
+    OnPassEnded(m_worker.Take());
+}
+
 bool EngineRun::PrepareDirectory()
 {
     m_dir = NativePath(m_settings.dirs[m_index - 1]);

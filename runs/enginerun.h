@@ -81,6 +81,10 @@ public:
     // Ends the engine within about 100 ms; the current pass becomes the
     // last one and no further folder is run.
     void Cancel();
+    // Cancel for an owner that goes at once: waits for the engine to end and
+    // ends the run here as a cancel does (the stamp, the restart settings,
+    // `finished`), so that nothing is left half-way.
+    void EndNow();
 
     bool Running() const { return m_running; }
     bool Cancelled() const { return m_cancelled; }

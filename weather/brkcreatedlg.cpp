@@ -27,7 +27,7 @@ DialogTemplate CreateTemplate()
                 {IDC_STATIC, Ctl::GroupBox, "Input Meteorology File Type :"},
                 {D::IDC_DAILY_SOURCE, Ctl::Radio, "Daily Data File (*.met)", Sty::Group},
                 {D::IDC_HOURLY_SOURCE, Ctl::Radio, "Hourly Data File (*.hmt)", Sty::SameRow},
-                {IDC_STATIC, Ctl::GroupBox, "Select Input Meteorolgy File Name:"},
+                {IDC_STATIC, Ctl::GroupBox, "Select Input Meteorology File Name:"},
                 {D::IDC_MET_FILE, Ctl::Combo, "", Sty::DropDownList},
                 {IDC_STATIC, Ctl::GroupBox, "Enter Storm Information :"},
                 {IDC_STATIC, Ctl::Static, "If Daily Source, Duration (min) :"},

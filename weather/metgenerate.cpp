@@ -38,8 +38,7 @@ const DialogTemplate kMetGenerate{"Generate Meteorology",
 
 } // namespace
 
-CMetGenerate::CMetGenerate(std::string scenarioDir, QWidget* parent)
-    : CDialog(IDD, kMetGenerate, parent), m_scenarioDir(std::move(scenarioDir))
+CMetGenerate::CMetGenerate(QWidget* parent) : CDialog(IDD, kMetGenerate, parent)
 {
     OnSelChange(IDC_STATE, [this] { OnSelchangeState(); });
 }
@@ -127,11 +126,6 @@ void CMetGenerate::OnOK()
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (!nivor::IsDirectory(m_scenarioDir)) {
-        AfxMessageBox("Please open a scenario first: the weather generator works in the scenario's folder.",
-                      MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     // The copies take the place of files of that name in any case: the
     // user's own weather, replaced only when the user says so.
     std::string existing;
@@ -143,9 +137,18 @@ void CMetGenerate::OnOK()
                                            MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return;
 
+    // The generator deletes and writes fixed names ("NIVOR.MET", "zep90.inp",
+    // ...) where it runs: a folder of its own, never a scenario's.
+    const std::string work = nivor::MakeTemporaryFolder("nivor-zephra-");
+    if (work.empty()) {
+        AfxMessageBox("Could not make a work folder for the weather generator in the system's temporary folder.\n"
+                      "Free space there (or set TMPDIR to a folder you can write), then press OK again.",
+                      MB_OK | MB_ICONERROR);
+        return;
+    }
     WeatherGeneratorJob job;
     job.exeDir = g_strExecutableDir;
-    job.workDir = m_scenarioDir;
+    job.workDir = work;
     job.metDir = g_strMetDir;
     job.databaseDir = g_strDatabaseDir;
     job.baseName = baseName;
@@ -164,6 +167,8 @@ void CMetGenerate::OnOK()
         m_pWaitBox = nullptr;
         return r;
     }, message);
+    // The generator's files were removed by the run; the folder goes with them.
+    nivor::DeleteFolderTree(work);
     if (!ok) {
         // The dialog stays open: the user may pick another station or try again.
         AfxMessageBox(message, MB_OK | MB_ICONERROR);

@@ -3,9 +3,9 @@
 
 // "Generate Meteorology": the user picks a state, one of its climate
 // stations (from the database's station list), a first year, a number of
-// years and a base name; OK runs the weather generator in the scenario
-// folder, showing the wait box, and puts its daily weather, breakpoint and
-// snow files into the meteorology folder under the base name.
+// years and a base name; OK runs the weather generator in a temporary
+// folder of its own, showing the wait box, and puts its daily weather,
+// breakpoint and snow files into the meteorology folder under the base name.
 
 #include "platform/dialog.h"
 #include "weather/stationsfile.h"
@@ -36,8 +36,7 @@ public:
         IDC_FOLDER = 1430,
     };
 
-    // `scenarioDir`: the folder the generator runs in.
-    explicit CMetGenerate(std::string scenarioDir, QWidget* parent = nullptr);
+    explicit CMetGenerate(QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -53,7 +52,6 @@ public:
     CMyModeless* m_pWaitBox = nullptr;
 
 private:
-    const std::string m_scenarioDir;
     std::vector<WeatherStation> m_stations; // the whole list, read once
     std::string m_stationsProblem;          // why the list is empty or short; "" when not
 };

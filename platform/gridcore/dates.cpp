@@ -127,7 +127,7 @@ std::string GridCore::DateDisplay(const std::string& value, DateForm form)
     case DateForm::DayMonthYear:
         return nivor::StrFormat("%02d/%02d/%04d", d, m, y);
     case DateForm::MonthDayYear:
-        return nivor::StrFormat("%2d/%2d/%4d", m, d, y);
+        return nivor::StrFormat("%02d/%02d/%04d", m, d, y);
     }
     return value;
 }

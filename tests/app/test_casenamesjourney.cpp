@@ -133,7 +133,7 @@ TEST_F(CaseNamesJourney, TheProjectCopyTheScenarioItsRunAndANewScenarioKeepToThe
     EXPECT_GE(combo->FindStringExact(-1, "Example.MET"), 0); // both are offered
     EXPECT_EQ(DailyChoice(*view), "Example.met");
     EXPECT_EQ(DailyPath(), Met("Copy", "Example.met"));
-    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_BEGIN), " 1/ 1/2021");
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_BEGIN), "01/01/2021");
 
     // The engine gets the year it was given: the run completes.
     ASSERT_TRUE(RunScenarioFromMenu());

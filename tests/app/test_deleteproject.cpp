@@ -52,13 +52,19 @@ TEST_F(DeleteProject, MovesTheProjectFolderToTheTrash)
     EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
 }
 
-TEST_F(DeleteProject, CancelKeepsEverything)
+// Cancel, and Enter (the box's default is Cancel), keep everything.
+TEST_F(DeleteProject, CancelAndEnterKeepEverything)
 {
-    ScriptedPrompter script;
-    script.expectMessage(IDCANCEL, "Delete Current Project?");
-    Delete();
-    EXPECT_TRUE(fs::exists(projectDir + "/Project.qvp"));
-    EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
+    for (bool enter : {false, true}) {
+        ScriptedPrompter script;
+        if (enter)
+            script.expectEnter("Delete Current Project?");
+        else
+            script.expectMessage(IDCANCEL, "Delete Current Project?");
+        Delete();
+        EXPECT_TRUE(fs::exists(projectDir + "/Project.qvp")) << enter;
+        EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr) << enter;
+    }
 }
 
 TEST_F(DeleteProject, RefusedWhileTheModelRunsOrAScenarioIsOpen)

@@ -8,6 +8,8 @@
 #include "app/mainframe.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
+#include "platform/textviewer.h"
+#include "shared/fileio.h"
 #include "resources/nivorresources.h"
 
 #include "appfixture.h"
@@ -17,13 +19,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
@@ -389,4 +395,45 @@ TEST_F(MainFrameTest, AHiddenToolbarHasItsButtonsWhenShown)
     QCoreApplication::processEvents();
     ASSERT_NE(OpenScenario(), nullptr);
     EXPECT_EQ(commands(frame->m_wndScenarioBar), scenarioTable);
+}
+
+// A text file shown in the workbench: in the MDI area, closed by Escape; while
+// a modal dialog is open (the project summary), a window of that dialog,
+// usable at once, that moves into the MDI area when the dialog closes.
+TEST_F(MainFrameTest, TheTextViewerIsUsableOverAModalDialogAndEscapeClosesIt)
+{
+    const std::string path = Cwd() + "/summary.txt";
+    ASSERT_TRUE(nivor::WriteFileAtomic(path, "Month  Rain\n").ok);
+    auto viewers = [] {
+        std::vector<CTextViewer*> out;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* v = qobject_cast<CTextViewer*>(w))
+                out.push_back(v);
+        return out;
+    };
+
+    QDialog modal(frame);
+    CTextViewer* overModal = nullptr;
+    QTimer::singleShot(0, &modal, [&] {
+        ScriptedPrompter script;
+        script.expectViewer(false);
+        EXPECT_EQ(ViewFile(path, &modal), ViewResult::Workbench);
+        ASSERT_EQ(viewers().size(), 1u);
+        overModal = viewers()[0];
+        EXPECT_EQ(overModal->parentWidget(), &modal);
+        EXPECT_TRUE(overModal->isWindow());
+        EXPECT_TRUE(overModal->isVisible());
+        modal.accept();
+    });
+    modal.exec();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(viewers().size(), 1u);
+    CTextViewer* viewer = viewers()[0];
+    EXPECT_EQ(viewer, overModal);
+    auto* sub = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
+    ASSERT_NE(sub, nullptr) << "still a window of the closed dialog";
+    frame->MdiClient()->setActiveSubWindow(sub);
+    viewer->Text()->setFocus();
+    QTest::keyClick(viewer->Text(), Qt::Key_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return viewers().empty(); }, 2000));
 }

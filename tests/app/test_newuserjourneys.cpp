@@ -43,10 +43,15 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -417,6 +422,57 @@ TEST_F(NewUserJourney, ANewScenarioFromTheOpenOneIsNotShownAsRun)
     EXPECT_EQ(List()->GetItemText(row, 2), "");
 }
 
+// New Scenario right after a run: nothing differs from the scenario as
+// saved, so nothing is asked and nothing is copied back over the run; the
+// new scenario's description is what the user types, and its Last Modified
+// is its own.
+TEST_F(NewUserJourney, NewScenarioAfterARunAsksNothingAndLeavesTheRunCurrent)
+{
+    ASSERT_TRUE(StartIn(Project("Example")));
+    CScenarioView* view = OpenScenario();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunScenarioFromMenu());
+    const std::string dir = Scenario("Example");
+    ASSERT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
+    // The example was last changed long ago; its results stay current.
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    for (const char* name : {"qvzzzz.000", "qvzzzz.001", "qvzzzz.002", "qvzzzz.003", "qvzzzz.004", "cntrl.dat"})
+        std::filesystem::last_write_time(FindPathNoCase(JoinPath(dir, name)), longAgo);
+    const std::map<std::string, std::string> before = Contents(dir);
+    const long long started = static_cast<long long>(std::time(nullptr)) - 1;
+
+    {
+        ScriptedPrompter script; // any question fails
+        AnswerNewScenarioFromCurrent("Walk5");
+        ChooseScenarioMenuItem(ID_NEW_SCENARIO);
+        SetModalHook({});
+    }
+    ASSERT_EQ(g_strScenarioDir, Scenario("Example", "Walk5"));
+    // The old scenario: its files as the run left them, its results current.
+    std::map<std::string, std::string> after = Contents(dir);
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
+    for (const auto& [name, bytes] : before)
+        if (name != "Scenario.qvp")
+            EXPECT_EQ(after[name], bytes) << name;
+    const int row = Row("Loam Maize");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(List()->GetItemImage(row), 0);
+
+    // The user describes the new scenario and saves it.
+    auto* edit = view->GetDlgItem(CScenarioView::IDC_DESCRIPTION)->widget();
+    edit->setFocus();
+    QTest::keyClicks(edit, "Walk5");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Saving Scenario Information");
+        ChooseScenarioMenuItem(ID_SAVE_SCENARIO);
+    }
+    const std::vector<std::string> stamp = Lines(JoinPath(Scenario("Example", "Walk5"), "Scenario.qvp"));
+    ASSERT_EQ(stamp.size(), 5u);
+    EXPECT_EQ(stamp[1], "Walk5");
+    EXPECT_GE(std::stoll(stamp[2]), started) << "Last Modified is the source's";
+}
+
 // A run of several passes works on its own copy of the scenario's output
 // controls; what would leave or copy the running scenario waits, and the
 // project list shows the result when the run ends.
@@ -468,6 +524,56 @@ TEST_F(NewUserJourney, ARunOfSeveralPassesKeepsItsScenarioUntilItEnds)
     const int row = Row("Loam Maize");
     EXPECT_EQ(List()->GetItemImage(row), 0);
     EXPECT_NE(List()->GetItemText(row, 2), "");
+}
+
+// While a batch runs, the project window (its close box, File > Close
+// Project) and the main window wait for it as the scenario window does: the
+// closes come from the event loop, as a click or the window manager sends
+// them, and the run then ends as it would have, stamped and restored.
+TEST_F(NewUserJourney, ClosingWindowsDuringABatchWaitsForTheRun)
+{
+    const std::string dir = Scenario("Example");
+    CMastero controls{};
+    ASSERT_TRUE(LoadStore(controls, dir).ok);
+    controls.numberOfPasses = 2;
+    ASSERT_TRUE(SaveStore(controls, dir).ok);
+    const std::string stored = Read(JoinPath(dir, "qvzzzz.003"));
+    setenv("NIVOR_STANDIN_DAY_MS", "5", 1);
+    ASSERT_TRUE(StartIn(Project("Example")));
+
+    SetModalHook([](CDialog& d) {
+        auto& dlg = dynamic_cast<CBatchRun&>(d);
+        auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            list->SetCheck(r, true);
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    ScriptedPrompter script;
+    for (int i = 0; i < 3; ++i)
+        script.expectMessage(IDOK, "Simulation model is executing try later");
+    script.expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
+    ChooseProjectMenuItem(ID_BATCH_SIMULATIONS);
+    SetModalHook({});
+    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning != 0; }, 10000));
+
+    CChildFrame* project = theApp.GetProjectTemplate()->GetFirstFrame();
+    ASSERT_NE(project, nullptr);
+    QTimer::singleShot(0, project, [project] { project->close(); });
+    QTimer::singleShot(0, Frame(), [this] { Frame()->windowHandle()->close(); });
+    ChooseProjectMenuItem(ID_FILE_CLOSE);
+    ASSERT_TRUE(PumpUntil([&script] { return script.messages().size() >= 3; }, 10000));
+    EXPECT_EQ(g_bModelRunning, 1) << "the run ended before the closes were tried";
+    EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), project);
+    EXPECT_TRUE(Frame()->isVisible());
+
+    ASSERT_TRUE(WaitForRunEnd(120000));
+    unsetenv("NIVOR_STANDIN_DAY_MS");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
+    EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
+    // Nothing is refused once the run is over: the project window closes.
+    ChooseProjectMenuItem(ID_FILE_CLOSE);
+    EXPECT_TRUE(PumpUntil([] { return theApp.GetProjectTemplate()->GetFirstFrame() == nullptr; }, 5000));
 }
 
 // A scenario named at start that cannot be opened is named, with the reason;

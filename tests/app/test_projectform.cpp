@@ -483,6 +483,10 @@ TEST_F(ProjectWindow, CopiedScenarioReplacesTheProjectsClimateFileOnlyWhenAsked)
     nivor::WriteFileAtomic(met + "example.sno", "another file: names differ in case\n");
     const std::string otherSnow = other.path() + "/Meteorology/Example.sno";
     nivor::WriteFileAtomic(otherSnow, "snow of the other project\n");
+    // Both ran in their project: their results are current there.
+    for (const char* name : {"Clay", "Sand"})
+        nivor::WriteFileAtomic(other.path() + "/" + name + "/Scenario.qvp",
+                               std::string(name) + "\r\nran\r\n1700000000\r\n1700000000\r\n1   0\r\n");
     ASSERT_TRUE(StartApp());
 
     struct Case {
@@ -510,6 +514,10 @@ TEST_F(ProjectWindow, CopiedScenarioReplacesTheProjectsClimateFileOnlyWhenAsked)
         nivor::ReadFileBytes(met + "Example.met", metNow);
         EXPECT_EQ(metNow, c.metAfter ? std::string(c.metAfter) : otherMet) << c.scenario;
     }
+    // Clay's results came from weather this project does not hold: out of
+    // date until it runs here. Sand's weather came with it.
+    EXPECT_EQ(Lines(Cwd() + "/Clay/Scenario.qvp").at(4), "0   1");
+    EXPECT_EQ(Lines(Cwd() + "/Sand/Scenario.qvp").at(4), "1   0");
     std::string snow;
     nivor::ReadFileBytes(met + "example.sno", snow);
     EXPECT_EQ(snow, "another file: names differ in case\n");

@@ -74,27 +74,36 @@ TEST(Resources, ProjectMenuKeepsExportGrayed)
     EXPECT_TRUE(exportPopup->children[0].grayed);
 }
 
-// Alt+M then one letter reaches every meteorology tool: each item has a
-// mnemonic, and no two share one.
-TEST(Resources, EveryMeteorologyItemHasAMnemonicOfItsOwn)
+// Alt and two letters reach every item of these popups (the project
+// window's meteorology tools, the scenario window's File and Graphics): each
+// item has a mnemonic, and no two of a popup share one.
+TEST(Resources, EveryItemOfTheseMenusHasAMnemonicOfItsOwn)
 {
-    const MenuNode* meteorology = nullptr;
-    for (const MenuNode& n : NivorResources().menus.at(129).items)
-        if (n.text == "&Meteorology")
-            meteorology = &n;
-    ASSERT_NE(meteorology, nullptr);
-    std::set<char> letters;
-    int items = 0;
-    for (const MenuNode& item : meteorology->children) {
-        if (item.kind == MenuNode::Separator)
-            continue;
-        ++items;
-        const std::size_t amp = item.text.find('&');
-        ASSERT_NE(amp, std::string::npos) << item.text;
-        ASSERT_LT(amp + 1, item.text.size()) << item.text;
-        EXPECT_TRUE(letters.insert(static_cast<char>(std::tolower(item.text[amp + 1]))).second) << item.text;
+    const struct {
+        int menu;
+        const char* popup;
+        int items;
+    } cases[] = {{129, "&Meteorology", 4}, {130, "&File", 4}, {130, "&Graphics", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.popup);
+        const MenuNode* popup = nullptr;
+        for (const MenuNode& n : NivorResources().menus.at(c.menu).items)
+            if (n.text == c.popup)
+                popup = &n;
+        ASSERT_NE(popup, nullptr);
+        std::set<char> letters;
+        int items = 0;
+        for (const MenuNode& item : popup->children) {
+            if (item.kind == MenuNode::Separator)
+                continue;
+            ++items;
+            const std::size_t amp = item.text.find('&');
+            ASSERT_NE(amp, std::string::npos) << item.text;
+            ASSERT_LT(amp + 1, item.text.size()) << item.text;
+            EXPECT_TRUE(letters.insert(static_cast<char>(std::tolower(item.text[amp + 1]))).second) << item.text;
+        }
+        EXPECT_EQ(items, c.items);
     }
-    EXPECT_EQ(items, 4);
 }
 
 TEST(Resources, MalformedTablesNameFileAndLine)

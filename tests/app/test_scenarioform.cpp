@@ -59,7 +59,7 @@ TEST(ScenarioForm, MetDateRange)
     MetDateRange r;
     std::string message;
     ASSERT_EQ(ReadMetDateRange(met.file("new.met"), r, message), 0);
-    EXPECT_EQ(r.beginText, " 1/ 1/1990");
+    EXPECT_EQ(r.beginText, "01/01/1990");
     EXPECT_EQ(r.endText, "31/12/1999");
     EXPECT_EQ(r.gridMin, "01011990");
     EXPECT_EQ(r.gridMax, "12311999");

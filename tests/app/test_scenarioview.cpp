@@ -126,7 +126,7 @@ TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
                   view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY)->GetCurSel()),
               "Example.met");
     EXPECT_EQ(view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_SNOW)->GetCurSel(), 0);
-    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_BEGIN), " 1/ 1/2021");
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_BEGIN), "01/01/2021");
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_END), "31/12/2021");
     EXPECT_EQ(view->GetPeriodCellText(0), "01012021");
     EXPECT_EQ(view->GetPeriodCellText(1), "12312021");
@@ -205,7 +205,7 @@ TEST_F(ScenarioViewTest, AnotherDailyWeatherFileSetsThePeriodAndAnOldOneIsRefuse
 
     daily->SetCurSel(daily->FindStringExact(-1, "Earlier.met"));
     view->SendNotify(Notify::SelChange, CScenarioView::IDC_DAILY);
-    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_BEGIN), " 1/ 1/2020");
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_BEGIN), "01/01/2020");
     EXPECT_EQ(view->GetPeriodCellText(0), "01012020");
     EXPECT_EQ(view->GetPeriodCellText(1), "12312020");
     EXPECT_EQ(g_strGridDateMax, "12312020");

@@ -212,6 +212,8 @@ TEST_F(WeatherCommandsTest, GenerateClimateFillsTheProjectsMeteorologyFolder)
 {
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     const std::string scenario = g_strScenarioDir;
+    // Files of the generator's names in the scenario are the user's: they stay.
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(scenario, "NIVOR.MET"), "the user's own\n").ok);
     // Back to the project window, whose menu holds the meteorology tools.
     theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
     int dialogs = 0;
@@ -240,9 +242,12 @@ TEST_F(WeatherCommandsTest, GenerateClimateFillsTheProjectsMeteorologyFolder)
     EXPECT_TRUE(PathExists(JoinPath(m_met, "Ames.BRK")));
     EXPECT_TRUE(PathExists(JoinPath(m_met, "Ames.SNO")));
     EXPECT_EQ(Bytes(), m_original);
-    for (const char* left : {"zep90.inp", "zep90.usr", "ZEP90.FIL", "NIVOR.MET", "NIVOR.BRK", "NIVOR.SNO"})
+    for (const char* left : {"zep90.inp", "zep90.usr", "ZEP90.FIL", "NIVOR.BRK", "NIVOR.SNO"})
         EXPECT_EQ(FindPathNoCase(JoinPath(scenario, left)), "") << left;
-    EXPECT_EQ(GetCurrentDir(), Cwd()); // the generator was started in the scenario; the workbench stays
+    std::string kept;
+    ASSERT_TRUE(ReadFileBytes(JoinPath(scenario, "NIVOR.MET"), kept).ok);
+    EXPECT_EQ(kept, "the user's own\n");
+    EXPECT_EQ(GetCurrentDir(), Cwd());
 }
 
 // A base name whose files are there in another case ("Example" beside

@@ -229,6 +229,33 @@ TEST_F(PestSheetTest, CultivarFitBoxesFollowTheRowsTheCropTypeUnlocks)
     }
 }
 
+// Macropores of radius 0 have no count: it shows 0 with its row fixed, and
+// Generate Min/Max gives it no infinite bound.
+TEST_F(PestSheetTest, AMacroporeRadiusOfZeroShowsACountOfZeroAndLocksItsRow)
+{
+    g_masterp.yesmac = 1;
+    g_masterp.mcpor[0][1] = 0;
+    g_PestSettings.Fit_macden = 1;
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    ScriptedPrompter script;
+    ASSERT_TRUE(sheet.SetActivePage(sheet.m_waterMove.get()));
+    CPEST_Edit_WaterMove& page = *sheet.m_waterMove;
+    EXPECT_EQ(page.GetDlgItemText(1712), "0");
+    EXPECT_FALSE(page.GetDlgItem(1683)->IsWindowEnabled());
+    EXPECT_FALSE(page.IsDlgButtonChecked(1683));
+    for (int id : {1073, 1816})
+        EXPECT_TRUE(page.GetDlgItemAs<CEdit>(id)->widget()->property("readOnly").toBool()) << id;
+    // The radius row beside it stays open.
+    EXPECT_TRUE(page.GetDlgItem(1684)->IsWindowEnabled());
+    page.GetDlgItemAs<CButton>(1965)->Click();
+    for (int id : {1073, 1712, 1816}) {
+        const std::string text = page.GetDlgItemText(id);
+        EXPECT_EQ(text.find("inf"), std::string::npos) << id << ": " << text;
+        EXPECT_EQ(text.find("nan"), std::string::npos) << id << ": " << text;
+    }
+}
+
 TEST_F(PestSheetTest, GenerateDefaultWeightsOnlyForGroupsPresent)
 {
     // The files Write made and Check passed: default weights leave them as they are.

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -321,6 +323,27 @@ TEST(WriteStepAgreement, WithoutComparisonFileTheControlFileHasNoObservations)
     EXPECT_EQ(counts.at(4), "0");
     EXPECT_EQ(pst.at(4), "1 1 single point\t1\t0\t0");
     EXPECT_EQ(dir.read("pest/main.ins"), "pif @\n");
+}
+
+// A range that is not a number (an older count range generated from a
+// radius of 0) is refused with the parameter's line; the control file
+// already there is kept.
+TEST(WriteStepAgreement, ANonFiniteRangeIsRefusedAndNoControlFileWritten)
+{
+    EstimationStateGuard guard;
+    TempDir dir;
+    CPestFileWriter writer;
+    SetUpScenario(dir, writer);
+    const std::string before = nivor::PathExists(dir.file("pest/main.pst")) ? dir.read("pest/main.pst") : "";
+    for (double bad : {std::numeric_limits<double>::infinity(), std::nan("")}) {
+        g_PestSettings.macdenUpper = bad;
+        NotifyCapture notes;
+        const PestResult r = writer.WriteControlFile({});
+        EXPECT_FALSE(r.ok) << bad;
+        ASSERT_EQ(notes.texts().size(), 1u) << bad;
+        EXPECT_NE(notes.texts()[0].find("not a number:\nmacden"), std::string::npos) << notes.texts()[0];
+        EXPECT_EQ(nivor::PathExists(dir.file("pest/main.pst")) ? dir.read("pest/main.pst") : "", before);
+    }
 }
 
 TEST(WriteStepAgreement, AFolderThatCannotBeWrittenIsAnErrorAndKeepsNothingHalfWritten)

@@ -43,6 +43,13 @@ std::string MakeRunnableScenario(const TempDir& project, const std::string& name
     return dir;
 }
 
+std::string Bytes(const std::string& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(path, bytes).ok) << path;
+    return bytes;
+}
+
 std::string StatusLine(const std::string& dir)
 {
     std::vector<std::string> lines;
@@ -159,6 +166,37 @@ TEST(ComputeDlg, CancelEndsTheRunWithinASecond)
     EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
     EXPECT_EQ(r.modelRunning, 0);
     EXPECT_EQ(StatusLine(dir), "0   1");
+}
+
+// A run window taken down with the window it belongs to: the run ends as
+// Cancel ends it instead of leaving the scenario stamped current over cut
+// outputs, its restart settings changed, and the workbench thinking a run goes on.
+TEST(ComputeDlg, DestroyedMidRunEndsTheRunAsCancelDoes)
+{
+    TempDir project;
+    const std::string dir = MakeRunnableScenario(project, "Cut", 400);
+    CMastero rec{};
+    ASSERT_TRUE(LoadStore(rec, dir).ok);
+    rec.numberOfPasses = 2;
+    ASSERT_TRUE(SaveStore(rec, dir).ok);
+    WriteFileAtomic(JoinPath(dir, "Scenario.qvp"), "Cut\r\nfield\r\n0\r\n0\r\n1   0\r\n");
+    const std::string stored = Bytes(JoinPath(dir, "qvzzzz.003"));
+    SlowEngine slow(50);
+    DialogRun r;
+    r.Open({dir});
+    const auto start = std::chrono::steady_clock::now();
+    while (r.dlg->Run()->Progress().day < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    CMastero during{};
+    ASSERT_TRUE(LoadStore(during, dir).ok);
+    ASSERT_EQ(during.writeStateBin, 1) << "the first pass had not started";
+
+    delete r.dlg.data();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(r.modelRunning, 0);
+    EXPECT_FALSE(r.finished) << "the windows it would refresh may be going";
+    EXPECT_EQ(StatusLine(dir), "0   1");
+    EXPECT_EQ(Bytes(JoinPath(dir, "qvzzzz.003")), stored);
 }
 
 TEST(ComputeDlg, ProgressRangeTakesTheFullDayCount)

@@ -86,6 +86,22 @@ expect_eq "$rc" "1" "install-deps without sudo exits"
 [[ "$msg" == *"qt6-base-dev"* && "$msg" == *"x11-utils"* ]] || fail "no-sudo message lists no packages: $msg"
 [[ "$msg" == *"command not found"* ]] && fail "install-deps still calls sudo: $msg"
 
+# --- fuzz names the packages it needs before it builds anything ------------------
+fuzzrepo="$work/fuzzrepo"
+mkdir -p "$fuzzrepo/scripts" "$work/fuzztools"
+cp "$repo/scripts/fuzz" "$fuzzrepo/scripts/fuzz"
+for t in bash dirname mktemp rm; do ln -s "$(command -v "$t")" "$work/fuzztools/$t"; done
+msg="$(PATH="$work/fuzztools" "$(command -v bash)" "$fuzzrepo/scripts/fuzz" grid 1 2>&1)"
+expect_eq "$?" "1" "fuzz without clang exits"
+[[ "$msg" == *"Debian package clang"* ]] || fail "no-clang message: $msg"
+# A clang that cannot link libFuzzer: its runtime package is named.
+printf '#!%s\nexit 1\n' "$(command -v bash)" >"$work/fuzztools/clang++"
+chmod +x "$work/fuzztools/clang++"
+msg="$(PATH="$work/fuzztools" "$(command -v bash)" "$fuzzrepo/scripts/fuzz" grid 1 2>&1)"
+expect_eq "$?" "1" "fuzz without libFuzzer exits"
+[[ "$msg" == *"libclang-rt-14-dev"* ]] || fail "no-libFuzzer message: $msg"
+[ -e "$fuzzrepo/build-fuzz" ] && fail "fuzz made build-fuzz/ though it could not build"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1

@@ -46,9 +46,11 @@ protected:
                        StationLine("GUAM PI", 91, 4220));
         g_strDatabaseDir = m_db.path();
         g_strMetDir = m_met.path();
-        // A generator that keeps what it was given and fails.
-        const std::string script = m_bin.write("zephraqv", "#!/bin/sh\ncp zep90.inp seen.inp\ncp zep90.usr seen.usr\n"
-                                                           "echo 'no weather today' >&2\nexit 1\n");
+        // A generator that keeps what it was given, and where, and fails.
+        const std::string seen = "'" + m_seen.path() + "/";
+        const std::string script =
+            m_bin.write("zephraqv", "#!/bin/sh\ncp zep90.inp " + seen + "seen.inp'\ncp zep90.usr " + seen +
+                                        "seen.usr'\npwd > " + seen + "seen.dir'\necho 'no weather today' >&2\nexit 1\n");
         ::chmod(script.c_str(), 0755);
         g_strExecutableDir = m_bin.path();
         m_met.write("NIVOR2MetData.MET", "old weather");
@@ -71,7 +73,7 @@ protected:
     }
     void PressOK(CMetGenerate& dlg) { dlg.GetDlgItemAs<CButton>(IDOK)->Click(); }
 
-    TempDir m_db, m_met, m_scenario, m_bin;
+    TempDir m_db, m_met, m_seen, m_bin;
     ScopedTempCwd m_cwd;
 };
 
@@ -79,7 +81,7 @@ protected:
 
 TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
 {
-    CMetGenerate dlg(m_scenario.path());
+    CMetGenerate dlg;
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetWindowText(), "Generate Meteorology");
     EXPECT_EQ(dlg.GetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR), "1990");
@@ -104,19 +106,24 @@ TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
     script.expectMessage(IDYES, "These meteorology files already exist:\nNIVOR2MetData.MET\n");
     script.expectMessage(IDOK, "ZEPHRA90 failed");
     PressOK(dlg);
-    EXPECT_EQ(m_scenario.read("seen.inp"), "1\r\n5550\r\n0\r\n1 0 0 0 0 0 0\r\n1990\r\n1\r\n");
-    EXPECT_EQ(m_scenario.read("seen.usr").substr(0, m_db.path().size() + 14), "\"" + m_db.path() + "/Meteorology\"");
+    EXPECT_EQ(m_seen.read("seen.inp"), "1\r\n5550\r\n0\r\n1 0 0 0 0 0 0\r\n1990\r\n1\r\n");
+    EXPECT_EQ(m_seen.read("seen.usr").substr(0, m_db.path().size() + 14), "\"" + m_db.path() + "/Meteorology\"");
     EXPECT_NE(script.messages().at(1).text.find("no weather today"), std::string::npos);
     EXPECT_EQ(script.messages().at(1).caption, "NIVOR2");
     // A failed run changes nothing and lets the user try again.
     EXPECT_FALSE(dlg.IsEnded());
     EXPECT_EQ(m_met.read("NIVOR2MetData.MET"), "old weather");
-    EXPECT_EQ(nivor::GetCurrentDir(), m_cwd.path()); // the generator alone runs in the scenario
+    EXPECT_EQ(nivor::GetCurrentDir(), m_cwd.path());
+    // It ran in a folder of its own, which is gone with what it left there.
+    const std::string ranIn = m_seen.read("seen.dir").substr(0, m_seen.read("seen.dir").find('\n'));
+    EXPECT_NE(ranIn, m_cwd.path());
+    EXPECT_NE(ranIn.find("nivor-zephra-"), std::string::npos) << ranIn;
+    EXPECT_FALSE(nivor::PathExists(ranIn)) << ranIn;
 }
 
 TEST_F(MetGenerateTest, TheChosenStationsOwnIdentifierIsWrittenThoughTheListIsSorted)
 {
-    CMetGenerate dlg(m_scenario.path());
+    CMetGenerate dlg;
     ASSERT_TRUE(dlg.InitForTest());
     ChooseState(dlg, 40); // Texas
     EXPECT_EQ(Listed(dlg), (std::vector<std::string>{"AUSTIN", "MIDLAND", "ZAPATA"}));
@@ -128,7 +135,7 @@ TEST_F(MetGenerateTest, TheChosenStationsOwnIdentifierIsWrittenThoughTheListIsSo
     ScriptedPrompter script;
     script.expectMessage(IDOK, "ZEPHRA90 failed");
     PressOK(dlg);
-    EXPECT_EQ(m_scenario.read("seen.inp"), "41\r\n9930\r\n0\r\n1 0 0 0 0 0 0\r\n2001\r\n25\r\n");
+    EXPECT_EQ(m_seen.read("seen.inp"), "41\r\n9930\r\n0\r\n1 0 0 0 0 0 0\r\n2001\r\n25\r\n");
 }
 
 TEST_F(MetGenerateTest, YearsTheGeneratorRefusesAreRefusedBeforeItRuns)
@@ -145,7 +152,7 @@ TEST_F(MetGenerateTest, YearsTheGeneratorRefusesAreRefusedBeforeItRuns)
         {"1899", "5", "Please enter a whole number from 1900 to 2100 as the Beginning Year."},
     };
     for (const auto& c : cases) {
-        CMetGenerate dlg(m_scenario.path());
+        CMetGenerate dlg;
         ASSERT_TRUE(dlg.InitForTest());
         dlg.SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, c.begin);
         dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, c.years);
@@ -153,7 +160,7 @@ TEST_F(MetGenerateTest, YearsTheGeneratorRefusesAreRefusedBeforeItRuns)
         script.expectMessage(IDOK, c.message);
         PressOK(dlg);
         EXPECT_FALSE(dlg.IsEnded()) << c.years;
-        EXPECT_FALSE(nivor::PathExists(m_scenario.file("seen.inp"))) << c.begin << " " << c.years;
+        EXPECT_FALSE(nivor::PathExists(m_seen.file("seen.inp"))) << c.begin << " " << c.years;
     }
 }
 
@@ -164,14 +171,14 @@ TEST_F(MetGenerateTest, TerritoriesSendTheirOwnCodes)
         const char* line1and2;
     } cases[] = {{50, "51\r\n1492\r\n"}, {51, "66\r\n5976\r\n"}, {52, "91\r\n4220\r\n"}};
     for (const auto& c : cases) {
-        CMetGenerate dlg(m_scenario.path());
+        CMetGenerate dlg;
         ASSERT_TRUE(dlg.InitForTest());
         ChooseState(dlg, c.index);
         dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Territory");
         ScriptedPrompter script;
         script.expectMessage(IDOK, "ZEPHRA90 failed");
         PressOK(dlg);
-        EXPECT_EQ(m_scenario.read("seen.inp").rfind(c.line1and2, 0), 0u) << c.index;
+        EXPECT_EQ(m_seen.read("seen.inp").rfind(c.line1and2, 0), 0u) << c.index;
     }
 }
 
@@ -181,7 +188,6 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
         const char* what;
         std::function<void(CMetGenerate&)> set;
         const char* message;
-        const char* scenario = nullptr; // the fixture's when null
     } cases[] = {
         {"state without stations", [this](CMetGenerate& d) { ChooseState(d, 1); },
          "Please choose a station: the selected state has none in the station list."},
@@ -189,26 +195,23 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
          "Please enter a base name for the files, without a folder"},
         {"empty name", [](CMetGenerate& d) { d.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, " "); },
          "Please enter a base name for the files, without a folder"},
-        {"no scenario folder", [](CMetGenerate&) {},
-         "Please open a scenario first: the weather generator works in the scenario's folder.",
-         "/nonexistent/scenario"},
     };
     for (const auto& c : cases) {
-        CMetGenerate dlg(c.scenario ? c.scenario : m_scenario.path());
+        CMetGenerate dlg;
         ASSERT_TRUE(dlg.InitForTest());
         c.set(dlg);
         ScriptedPrompter script;
         script.expectMessage(IDOK, c.message);
         PressOK(dlg);
         EXPECT_FALSE(dlg.IsEnded()) << c.what;
-        EXPECT_FALSE(nivor::PathExists(m_scenario.file("seen.inp"))) << c.what;
+        EXPECT_FALSE(nivor::PathExists(m_seen.file("seen.inp"))) << c.what;
     }
 }
 
 TEST_F(MetGenerateTest, AMissingStationListIsNamedWhenOKFindsNoStation)
 {
     nivor::DeleteOneFile(m_db.file("Meteorology/stations"));
-    CMetGenerate dlg(m_scenario.path());
+    CMetGenerate dlg;
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_TRUE(Listed(dlg).empty());
     ScriptedPrompter script;
@@ -223,7 +226,7 @@ TEST_F(MetGenerateTest, ABadStationLineIsReportedOnceAndTheRestListed)
     m_db.write("Meteorology/stations", StationLine("MONTGOMERY AL", 1, 5550) + "BROKEN LINE\r\n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Some lines of the station list were left out:\nstations:2: the line ends before");
-    CMetGenerate dlg(m_scenario.path());
+    CMetGenerate dlg;
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(Listed(dlg), std::vector<std::string>{"MONTGOMERY"});
 }
@@ -235,7 +238,7 @@ TEST_F(MetGenerateTest, TheStandInFillsTheMeteorologyFolderWhileTheWaitBoxShows)
     g_strDatabaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
     g_strExecutableDir = NIVOR_BIN_DIR;
     setenv("NIVOR_STANDIN_DELAY_MS", "700", 1);
-    CMetGenerate dlg(m_scenario.path());
+    CMetGenerate dlg;
     ASSERT_TRUE(dlg.InitForTest());
     ChooseState(dlg, 40);
     dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Austin");
@@ -255,7 +258,7 @@ TEST_F(MetGenerateTest, TheStandInFillsTheMeteorologyFolderWhileTheWaitBoxShows)
     EXPECT_EQ(dlg.m_pWaitBox, nullptr);
     EXPECT_EQ(nivor::FindFilesToList(m_met.path(), "Austin.*", nivor::FindKind::Files),
               (std::vector<std::string>{"Austin.BRK", "Austin.MET", "Austin.SNO"}));
-    EXPECT_TRUE(nivor::FindFilesToList(m_scenario.path(), "*", nivor::FindKind::Files).empty());
+    EXPECT_TRUE(nivor::FindFilesToList(m_cwd.path(), "*", nivor::FindKind::Files).empty());
     MetFileData met;
     ASSERT_TRUE(ReadMetFile(m_met.file("Austin.MET"), MetKind::Daily, met).ok);
     EXPECT_EQ(met.record1.beginYear, 1990);
