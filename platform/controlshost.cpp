@@ -390,6 +390,21 @@ void CControlsHost::place(const ControlSpec& spec, QWidget* w)
         m_lastCol = 0;
         return;
     }
+    if (spec.kind == Ctl::Spin && (spec.style & (Sty::SameRow | Sty::AutoBuddy)) == (Sty::SameRow | Sty::AutoBuddy) &&
+        m_lastRow >= 0) {
+        // The arrows sit against their field, in its cell, not in a column of
+        // their own that wider controls above push away from it.
+        QLayoutItem* item = m_grid->itemAtPosition(m_lastRow, m_lastCol);
+        if (QWidget* buddy = item ? item->widget() : nullptr; buddy && buddy == m_lastCreated) {
+            m_grid->removeWidget(buddy);
+            auto* pair = new QHBoxLayout;
+            pair->setSpacing(0);
+            pair->addWidget(buddy, 1);
+            pair->addWidget(w);
+            m_grid->addLayout(pair, m_lastRow, m_lastCol);
+            return;
+        }
+    }
     if ((spec.style & Sty::SameRow) && m_lastRow >= 0) {
         ++m_lastCol;
     } else {

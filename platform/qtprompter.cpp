@@ -7,12 +7,14 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
+#include <QTreeView>
 
 namespace {
 
@@ -84,9 +86,25 @@ int QtPrompter::messageBox(const MessageRequest& r)
     }
 }
 
+namespace {
+
+// Qt's own file dialog (a desktop without a file-chooser service) opens
+// small, its Name, Size and Date columns cut: room for all three, within a
+// 1366x768 screen.
+void SizeFileDialog(QFileDialog& dlg)
+{
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.resize(860, 500);
+    if (auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView")))
+        tree->header()->resizeSection(0, 380);
+}
+
+} // namespace
+
 std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
 {
     QFileDialog dlg(ownerOrActive(r.owner), q(r.title), q(r.initialDir), QtFilterFromWindowsFilter(r.filter));
+    SizeFileDialog(dlg);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (r.save)
         dlg.setFileMode(QFileDialog::AnyFile);
@@ -111,7 +129,12 @@ std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
 
 std::string QtPrompter::chooseFolder(const FolderRequest& r)
 {
-    return QFileDialog::getExistingDirectory(ownerOrActive(r.owner), q(r.title), q(r.initialDir)).toStdString();
+    QFileDialog dlg(ownerOrActive(r.owner), q(r.title), q(r.initialDir));
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly);
+    SizeFileDialog(dlg);
+    return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().front().toStdString()
+                                                                             : std::string();
 }
 
 namespace {

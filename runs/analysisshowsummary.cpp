@@ -118,9 +118,15 @@ bool CAnalysisShowSummary::OnInitDialog()
     cursor.SetRow(0);
     cursor.SetText("Scenarios:");
     m_grid->SetReDraw(true);
-    // Every result column as wide as its variable and statistic names.
-    for (int col = 1; col <= m_grid->GetDataColCnt(); ++col)
+    // Every result column as wide as its variable and statistic names, and
+    // as what it shows in the grid's font: digits are wider than the font's
+    // average character, which the width in characters counts.
+    for (int col = 1; col <= m_grid->GetDataColCnt(); ++col) {
         m_grid->SetColWidth(col, std::max(10.0, m_grid->GetMaxTextColWidth(col)));
+        const int chars = m_grid->columnWidth(col - 1);
+        m_grid->resizeColumnToContents(col - 1);
+        m_grid->setColumnWidth(col - 1, std::max(chars, m_grid->columnWidth(col - 1)));
+    }
     if (!refused.empty())
         AfxMessageBox("Some lines of the analysis files could not be read; the summary leaves them out.\n\n" + refused,
                       MB_OK | MB_ICONWARNING);

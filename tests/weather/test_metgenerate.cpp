@@ -18,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
 #include <QTimer>
 
 #include <cstdlib>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -99,6 +101,15 @@ TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
     dlg.GetDlgItemAs<CSpinButtonCtrl>(CMetGenerate::IDC_YEARS_SPIN)->GetRange(lo, hi);
     EXPECT_EQ(lo, 1); // the generator makes at least one year
     EXPECT_EQ(hi, 200);
+    // Each spin's arrows sit against its field.
+    dlg.resize(dlg.sizeHint());
+    dlg.layout()->activate();
+    for (const auto& [edit, spin] : {std::pair{CMetGenerate::IDC_BEGIN_YEAR, CMetGenerate::IDC_BEGIN_YEAR_SPIN},
+                                     std::pair{CMetGenerate::IDC_YEARS, CMetGenerate::IDC_YEARS_SPIN}}) {
+        const QRect e = dlg.GetDlgItem(edit)->widget()->geometry(), s = dlg.GetDlgItem(spin)->widget()->geometry();
+        EXPECT_LE(std::abs(s.left() - e.right()), 4) << spin;
+        EXPECT_LE(std::abs(s.center().y() - e.center().y()), 4) << spin;
+    }
 
     // The defaults as the generator receives them.
     // The weather of that name is replaced only when the user says so.
