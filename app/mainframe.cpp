@@ -28,11 +28,13 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 
@@ -513,7 +515,11 @@ void CMainFrame::UpdateMenuPopup(QMenu* menu)
         a->setEnabled(ui.m_bEnabled);
         a->setCheckable(ui.m_nCheck != 0);
         a->setChecked(ui.m_nCheck != 0);
+        // A greyed item gets no status-bar prompt when pointed at: its prompt
+        // (for some, why it is greyed) shows as its tool tip instead.
+        a->setToolTip(ui.m_bEnabled ? QString() : a->statusTip());
     }
+    menu->setToolTipsVisible(true);
     if (ContainsCommand(menu, ID_WINDOW_CASCADE))
         UpdateWindowList(menu);
 }
@@ -611,6 +617,14 @@ void CMainFrame::OpenTextViewer(CTextViewer* viewer)
     }
     viewer->setParent(modal, Qt::Window);
     viewer->resize(viewer->sizeHint());
+    QRect place(QPoint(0, 0), viewer->size());
+    place.moveCenter(modal->frameGeometry().center());
+    if (const QScreen* screen = modal->screen()) {
+        const QRect free = screen->availableGeometry();
+        place.moveLeft(std::clamp(place.left(), free.left(), std::max(free.left(), free.right() - place.width())));
+        place.moveTop(std::clamp(place.top(), free.top(), std::max(free.top(), free.bottom() - place.height())));
+    }
+    viewer->move(place.topLeft());
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

@@ -10,6 +10,7 @@
 #include "app/projectopen.h"
 #include "app/projectops.h"
 #include "app/projectsaveasdlg.h"
+#include "app/resultsstatus.h"
 #include "app/rundialog.h"
 #include "app/scenariocopy.h"
 #include "app/scenarionew.h"

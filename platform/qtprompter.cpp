@@ -95,8 +95,14 @@ void SizeFileDialog(QFileDialog& dlg)
 {
     dlg.setViewMode(QFileDialog::Detail);
     dlg.resize(860, 500);
-    if (auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView")))
-        tree->header()->resizeSection(0, 380);
+    if (auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        // Size, type and date as wide as what they show; the name takes the rest.
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int section = 1; section < header->count(); ++section)
+            header->setSectionResizeMode(section, QHeaderView::ResizeToContents);
+    }
 }
 
 } // namespace

@@ -117,6 +117,14 @@ bool CAnalysisShowSummary::OnInitDialog()
     cursor.SetText("Variable:");
     cursor.SetRow(0);
     cursor.SetText("Scenarios:");
+    // The results show as written, four places each: a text cell would cut
+    // one of seven significant digits ("735.2351" as "735.235") beside
+    // "843.3890", which has six.
+    for (int col = 2; col <= m_grid->GetDataColCnt(); ++col) {
+        m_grid->SetCol(col);
+        m_grid->SetRow(-1);
+        m_grid->SetCellFormat(CellFormat::FloatNoLimits(4));
+    }
     m_grid->SetReDraw(true);
     // Every result column as wide as its variable and statistic names, and
     // as what it shows in the grid's font: digits are wider than the font's

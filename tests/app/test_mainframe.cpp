@@ -437,3 +437,17 @@ TEST_F(MainFrameTest, TheTextViewerIsUsableOverAModalDialogAndEscapeClosesIt)
     QTest::keyClick(viewer->Text(), Qt::Key_Escape);
     EXPECT_TRUE(PumpUntil([&] { return viewers().empty(); }, 2000));
 }
+
+// A greyed item shows no status-bar prompt when pointed at: its prompt, which
+// says why Interactive Plotting is greyed, is its tool tip.
+TEST_F(MainFrameTest, AGreyedMenuItemTellsWhyInItsToolTip)
+{
+    QAction* item = frame->FindMenuAction(IDR_SCENARIO, ID_INTERACTIVE_PLOTTING);
+    ASSERT_NE(item, nullptr);
+    auto* popup = qobject_cast<QMenu*>(item->parent());
+    ASSERT_NE(popup, nullptr);
+    frame->UpdateMenuPopup(popup);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_TRUE(popup->toolTipsVisible());
+    EXPECT_NE(item->toolTip().toStdString().find("Not in this version"), std::string::npos);
+}
