@@ -80,7 +80,10 @@ void CheckResultsCurrent(const std::string& scenarioDir, const std::string& metD
             continue;
         }
         if (FileModTimeNs(inputs[k]) > runNs) {
-            s.inputTime = std::to_string(FileModTime(inputs[k]));
+            // The project's weather files are not the scenario's: they make
+            // it out of date, but its Last Modified stays its own.
+            if (!isWeather)
+                s.inputTime = std::to_string(FileModTime(inputs[k]));
             if (s.status != kResultsNotSettled)
                 s.status = kResultsOutOfDate;
         }

@@ -36,10 +36,10 @@ std::vector<std::string> ChosenWeatherFiles(const std::string& scenarioDir, cons
 // The results check on `state` (no file written): the run time T of
 // "cntrl.dat" (0 when missing) becomes both times (with the flag set the run
 // time read stays: those results are not of a complete run); a settled status becomes 1,
-// then 0 when a store file or a chosen weather file is newer than T (the
-// input time becomes that file's time, the last such in the order .000 ...
-// .003, weather), when a chosen weather file is missing (the run could not
-// read it) or when the flag is set.
+// then 0 when a store file or a chosen weather file is newer than T (a store
+// file newer than T sets the input time, the last such in the order .000 ...
+// .003; a weather file is the project's and leaves it), when a chosen
+// weather file is missing (the run could not read it) or when the flag is set.
 void CheckResultsCurrent(const std::string& scenarioDir, const std::string& metDir, ResultsState& state);
 
 // The whole refresh of the scenario window: CheckResultsCurrent, then

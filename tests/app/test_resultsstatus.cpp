@@ -206,8 +206,8 @@ TEST(WorkingBackup, FinishedCalibrationIsKept)
 
 // The project's weather files are edited from the project window: the
 // scenario that reads one is out of date once it changed after the run, or
-// is gone. The files are found by name in the project's weather folder,
-// wherever the record was saved.
+// is gone; its input time (Last Modified) stays its own. The files are
+// found by name in the project's weather folder, wherever the record was saved.
 TEST(ResultsStatus, TheChosenWeatherFilesCountAsInput)
 {
     const struct {
@@ -217,8 +217,8 @@ TEST(ResultsStatus, TheChosenWeatherFilesCountAsInput)
         const char* inputTime;
     } cases[] = {
         {"all older than the run", 1500, 1500, 1500, 1, "2000"},
-        {"weather edited after the run", 2500, 1500, 1500, 0, "2500"},
-        {"breakpoint file replaced", 1500, 2600, 1500, 0, "2600"},
+        {"weather edited after the run", 2500, 1500, 1500, 0, "2000"},
+        {"breakpoint file replaced", 1500, 2600, 1500, 0, "2000"},
         {"snow file gone", 1500, 1500, 0, 0, "2000"},
     };
     for (const auto& c : cases) {
