@@ -35,6 +35,7 @@ void RegisterBatchCommands()
         if (dlg.DoModal() != IDOK || dlg.queue.empty())
             return;
         g_astrBatchDirs = dlg.queue;
+        CScenarioView::OnRunsStarting(dlg.queue);
         // The batch names no scenario current: an open scenario window keeps
         // its own, and the run passes each folder to what it starts.
         OpenRunDialog(&form, [dirs = dlg.queue] {

@@ -796,6 +796,8 @@ void CScenarioView::OnRunScenario()
     // Two runs in one folder would overwrite each other's files.
     if (RefuseWhileRunning())
         return;
+    // Before the run's own preparations write into the folder.
+    const bool savedBefore = !HasUnsavedChanges();
     if (const std::string problem = PrepareRunFolder(m_strScenarioDir); !problem.empty()) {
         Ask(this, problem, MB_OK | MB_ICONERROR);
         return;
@@ -828,6 +830,7 @@ void CScenarioView::OnRunScenario()
     // run's own stamp and the check after it settle them.
     m_state.status = kResultsCurrent;
     m_state.stale = false;
+    m_bRunFromSavedState = savedBefore;
     QPointer<CScenarioView> self(this);
     OpenRunDialog(window(), [self] {
         // The project list shows the run's light at once.
@@ -839,12 +842,31 @@ void CScenarioView::OnRunScenario()
 
 void CScenarioView::AdoptRunStamp()
 {
+    // What the run wrote (engine inputs, control file, outputs) is no edit of
+    // the user's: a scenario run with nothing unsaved stays so, and Exit or
+    // New Scenario neither asks nor copies the older backup over the run.
+    // With edits pending the backup stays, and discarding them makes these
+    // results stale.
+    if (m_bRunFromSavedState && !m_bClosing)
+        MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
+    m_bRunFromSavedState = false;
     // The run's stamp says whether it completed (a cancelled run is stale).
     const ResultsState stamped = ReadResultsState(m_strScenarioDir);
     m_state.status = stamped.status;
     m_state.stale = stamped.stale;
     m_state.runTime = stamped.runTime; // a failed run keeps the last complete run's time
     PostRefreshStatus();
+}
+
+void CScenarioView::OnRunsStarting(const std::vector<std::string>& scenarioDirs)
+{
+    for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
+        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->m_bClosing)
+            for (const std::string& dir : scenarioDirs)
+                if (std::error_code ec; std::filesystem::equivalent(dir, view->m_strScenarioDir, ec)) {
+                    view->m_bRunFromSavedState = !view->HasUnsavedChanges();
+                    break;
+                }
 }
 
 void CScenarioView::OnRunsFinished(const std::vector<std::string>& scenarioDirs)

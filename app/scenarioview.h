@@ -75,6 +75,9 @@ public:
     // Runs of these scenario folders ended (a batch): an open window of one
     // of them takes the run's stamp and shows its light at once.
     static void OnRunsFinished(const std::vector<std::string>& scenarioDirs);
+    // Runs of these folders start: an open window of one with nothing
+    // unsaved takes what the run writes as its saved state when it ends.
+    static void OnRunsStarting(const std::vector<std::string>& scenarioDirs);
 
     // The scenario-level checks of window creation (older store images).
     void OnCreate();
@@ -174,6 +177,7 @@ private:
     std::string m_strSavedForm; // FormSnapshot() at the last open, save or move
     bool m_bCloseAllowed = true;
     bool m_bClosing = false;
+    bool m_bRunFromSavedState = false; // the run started with nothing unsaved
     bool m_bActivationHooked = false;
     bool m_bRefreshQueued = false;
     int m_nLightBitmap = 0;
