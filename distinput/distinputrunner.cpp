@@ -268,19 +268,22 @@ int CDistInputRunner::PrepareSlaveFolders()
     const bool copyMet = !m_strMetDir.empty() && nivor::IsDirectory(m_strMetDir);
     // Each worker's copy is made by a worker of its own: the copies touch
     // only their own folder, and the run waits for the slowest, not the sum.
+    // They are working copies, deleted at the run's end: none waits for the
+    // disk. A copy cut short is never run on: that agent is not made.
     const std::vector<std::string> messages = nivor::TakeValues(nivor::RunCases<std::string>(
         static_cast<std::size_t>(m_nSlaves), m_nSlaves, [&](std::size_t i, int) {
             const int k = static_cast<int>(i) + 1;
+            const std::string slave = m_strSlavePrefix + std::to_string(k);
             const std::string caseDir = CaseDir(k);
             std::string message;
-            if (nivor::PathExists(caseDir) || !nivor::MakeDirectory(caseDir).ok) {
+            if (nivor::PathExists(caseDir)) {
                 // A folder left from before that cleanup would not delete: never run cases on it.
-                message = "Error: the working folder " + caseDir + " could not be made.";
+                message = "Error: the working folder " + caseDir + " could not be made:\n" + caseDir + ": already exists";
+            } else if (nivor::FileResult made = nivor::MakeDirectory(caseDir); !made.ok ||
+                       !(made = copySlaveFiles(dir, caseDir, slave, copyMet ? metName : "")).ok) {
+                message = "Error: the working folder " + caseDir + " could not be made:\n" + made.error;
+                nivor::DeleteFolderTree(slave);
             } else {
-                nivor::CopyScenarioFiles(dir, caseDir);
-                nivor::CopyDistInputDir(dir, caseDir);
-                if (copyMet)
-                    nivor::CopyFolderTree(m_strMetDir, nivor::JoinPath(m_strSlavePrefix + std::to_string(k), metName));
                 PrepareSlaveFolder(k - 1, &message);
             }
             return message;
@@ -293,6 +296,17 @@ int CDistInputRunner::PrepareSlaveFolders()
         }
     }
     return m_nSlaves;
+}
+
+nivor::FileResult CDistInputRunner::copySlaveFiles(const std::string& dir, const std::string& caseDir,
+                                                   const std::string& slave, const std::string& metName) const
+{
+    nivor::FileResult r = nivor::CopyScenarioFiles(dir, caseDir, nivor::FileSync::NoSync);
+    if (r.ok)
+        r = nivor::CopyDistInputDir(dir, caseDir, nivor::FileSync::NoSync);
+    if (r.ok && !metName.empty())
+        r = nivor::CopyFolderTree(m_strMetDir, nivor::JoinPath(slave, metName));
+    return r;
 }
 
 bool CDistInputRunner::PrepareSlaveFolder(int index, std::string* message)
@@ -322,7 +336,9 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
                          const std::string& modelFile) {
         const std::string source = nivor::FindPathNoCase(DistInputPath("Input/" + parFile));
         const std::string copy = nivor::JoinPath(caseDist, parFile);
-        if (source.empty() || !nivor::CopyOneFile(source, copy, true).ok)
+        // Removed again within this case: nothing to keep after a crash.
+        if (source.empty() ||
+            !nivor::CopyOneFile(source, copy, true, nivor::TargetName::Existing, nivor::FileSync::NoSync).ok)
             return false;
         remove(nivor::JoinPath(caseDist, p2pInput));
         remove(nivor::JoinPath(caseDir, modelFile));
@@ -381,9 +397,12 @@ bool CDistInputRunner::SaveCaseOutputs(const std::string& caseDir, const std::st
     const std::pair<const char*, std::string> copies[] = {{"COMP2EXP.OUT", "Output/comp2exp" + number + ".OUT"},
                                                           {"NIVOR.OUT", "NIVOROut/NIVOR" + number + ".OUT"},
                                                           {"OVERVIEW.OUT", "Overview/OVERVIEW" + number + ".OUT"}};
+    // Kept only for the tables unless the user keeps them: then no wait for the disk.
+    const nivor::FileSync sync = m_settings.bSaveCaseOutputs ? nivor::FileSync::Durable : nivor::FileSync::NoSync;
     for (const auto& [from, to] : copies) {
         const std::string source = nivor::FindPathNoCase(nivor::JoinPath(caseDir, from));
-        if (source.empty() || !nivor::CopyOneFile(source, nivor::JoinPath(dir, "DistInput/" + to), true).ok)
+        if (source.empty() ||
+            !nivor::CopyOneFile(source, nivor::JoinPath(dir, "DistInput/" + to), true, nivor::TargetName::Existing, sync).ok)
             return false;
     }
     return true;

@@ -12,6 +12,7 @@
 
 #include "distinput/cultivargroups.h"
 #include "shared/distinputsettings.h"
+#include "shared/fileio.h"
 
 #include <atomic>
 #include <functional>
@@ -83,6 +84,10 @@ private:
     bool runTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
                  const std::function<void()>& tick, std::string* message) const;
     bool writeSamplingFiles(const std::string& name, const std::string& lines, const std::string& names) const;
+    // The scenario's files, its DistInput templates and (metName not "") the weather folder
+    // into one slave folder; the first failure, with its path and reason.
+    nivor::FileResult copySlaveFiles(const std::string& dir, const std::string& caseDir, const std::string& slave,
+                                     const std::string& metName) const;
     const CDistInputSettings& m_settings;
     int m_nProcessors = 0;
 };

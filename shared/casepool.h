@@ -2,12 +2,14 @@
 #define SHARED_CASEPOOL_H
 
 // Many cases of the same work at once (parameter sets, distributed-input
-// cases, runs of a long file's lines): a pool of worker threads made for the
-// run takes the cases 0..count-1 in turn, each the next when it is free, so
-// a case that runs long holds up no other. Every case's outcome (its value,
-// or the exception it threw) stands at the case's index, so what the caller
-// writes from them is the same for any number of workers. The calling
-// thread runs no case: it waits, and every `stepMs` calls `waiting` with the
+// cases, runs of a long file's lines): workers take the cases 0..count-1 in
+// turn, each the next when it is free, so a case that runs long holds up no
+// other. Every case's outcome (its value, or the exception it threw) stands
+// at the case's index, so what the caller writes from them is the same for
+// any number of workers. The workers are threads made once and kept for the
+// whole program, so a run starts no thread of its own once they are there.
+// The calling thread works on the cases too, unless it has something to do
+// meanwhile: then it waits, and every `stepMs` calls `waiting` with the
 // counts (a window keeps painting and shows progress there; the workers
 // never touch it). A cancel flag set from any thread starts no further case.
 //
@@ -50,8 +52,9 @@ struct CaseOutcome {
 
 // The pool itself: job(index, worker) for every index, worker 0..workers-1
 // (at most count of them); ran[index] set for the cases begun, errors[index]
-// holding what a case threw. With one worker and nothing to call while
-// waiting, the cases run on the calling thread.
+// holding what a case threw. Without `waiting` the calling thread is worker
+// 0; every other worker starts at once on a kept thread, more being made
+// when none is free.
 void RunCaseJobs(std::size_t count, int workers, const std::function<void(std::size_t, int)>& job,
                  const CaseWatch& watch, std::vector<char>& ran, std::vector<std::exception_ptr>& errors);
 
@@ -106,20 +109,40 @@ std::size_t ChunkCount(std::size_t count, std::size_t grain, int processors);
 // Chunk k of `chunks` over `count` items: [begin, end).
 std::pair<std::size_t, std::size_t> ChunkBounds(std::size_t count, std::size_t chunks, std::size_t k);
 
+// The threads made for the pool so far: made once, kept, never more than
+// the most ever busy at one time (at least one fewer than the processors).
+int PoolThreadsMade();
+
+// Chunk k of `chunks` for every k on the calling thread, helped by the kept
+// threads that are free (none is made for it but on the first call); errors[k]
+// holds what chunk k threw.
+void RunChunkJobs(std::size_t chunks, const std::function<void(std::size_t)>& job,
+                  std::vector<std::exception_ptr>& errors);
+
 // Pure work on a long table (a hundred thousand rows to read or format):
-// work(begin, end) on contiguous chunks of at least `grain` items, one
-// worker per chunk, at most one per processor; each chunk writes only its
-// own items. The chunks' values come back in item order; the first
-// exception in item order is rethrown once every chunk is done.
+// work(begin, end) on contiguous chunks of at least `grain` items, at most
+// one per processor; each chunk writes only its own items. The chunks'
+// values come back in item order; the first exception in item order is
+// rethrown once every chunk is done.
 template <class R>
 std::vector<R> MapChunks(std::size_t count, std::size_t grain,
                          const std::function<R(std::size_t begin, std::size_t end)>& work)
 {
     const std::size_t chunks = ChunkCount(count, grain, LogicalProcessors());
-    return TakeValues(RunCases<R>(chunks, static_cast<int>(chunks), [&](std::size_t k, int) {
+    std::vector<std::optional<R>> slots(chunks);
+    std::vector<std::exception_ptr> errors(chunks);
+    RunChunkJobs(chunks, [&](std::size_t k) {
         const auto [b, e] = ChunkBounds(count, chunks, k);
-        return work(b, e);
-    }));
+        slots[k].emplace(work(b, e));
+    }, errors);
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+    std::vector<R> values;
+    values.reserve(chunks);
+    for (std::optional<R>& v : slots)
+        values.push_back(std::move(*v));
+    return values;
 }
 void ForEachChunk(std::size_t count, std::size_t grain, const std::function<void(std::size_t, std::size_t)>& work);
 

@@ -66,8 +66,9 @@ void syncFile(const char* path, std::error_code& ec)
         ::close(fd);
 }
 
-// Copies the file's bytes to `to` by a synced temporary beside it and a rename.
-FileResult copyReplacing(const std::string& from, const std::string& to)
+// Copies the file's bytes to `to` by a temporary beside it (synced unless
+// NoSync) and a rename.
+FileResult copyReplacing(const std::string& from, const std::string& to, FileSync sync = FileSync::Durable)
 {
     std::string tmpl = to + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -78,7 +79,7 @@ FileResult copyReplacing(const std::string& from, const std::string& to)
     ::close(fd);
     std::error_code ec;
     fs::copy_file(from, name.data(), fs::copy_options::overwrite_existing, ec);
-    if (!ec)
+    if (!ec && sync == FileSync::Durable)
         syncFile(name.data(), ec);
     if (!ec)
         fs::rename(name.data(), to, ec);
@@ -146,7 +147,8 @@ std::string localIsoTime()
 
 } // namespace
 
-FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite, TargetName name)
+FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite, TargetName name,
+                       FileSync sync)
 {
     const std::string src = existing(from);
     std::error_code ec;
@@ -162,7 +164,7 @@ FileResult CopyOneFile(const std::string& from, const std::string& to, bool over
         return fail(dest, "already exists");
     if (destExists && fs::is_directory(dest, ec))
         return fail(dest, "is a folder");
-    return copyReplacing(src, dest);
+    return copyReplacing(src, dest, sync);
 }
 
 FileResult RenameFile(const std::string& from, const std::string& to)

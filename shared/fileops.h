@@ -23,9 +23,12 @@ namespace nivor {
 // file the workbench spells several ways); with Exact the target's name is
 // `to`'s own (the copies of a folder's files, where "a.met" and "A.MET" are
 // two files); its folder is found without regard to case either way.
+// FileSync::NoSync leaves out the wait for the disk, for a working copy
+// that nobody needs after a crash (an agent's folder, a file deleted within
+// its own step).
 enum class TargetName { Existing, Exact };
 [[nodiscard]] FileResult CopyOneFile(const std::string& from, const std::string& to, bool overwrite,
-                       TargetName name = TargetName::Existing);
+                       TargetName name = TargetName::Existing, FileSync sync = FileSync::Durable);
 
 // Renames (moves) a file or folder. Fails when the target exists, unless it
 // is the same entry spelled in another case.

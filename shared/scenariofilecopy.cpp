@@ -6,17 +6,18 @@
 
 namespace nivor {
 
-FileResult CopyFileToDir(const std::string& sourceDir, const std::string& fileName, const std::string& targetDir)
+FileResult CopyFileToDir(const std::string& sourceDir, const std::string& fileName, const std::string& targetDir,
+                         FileSync sync)
 {
     const std::string from = FindPathNoCase(JoinPath(sourceDir, fileName));
     if (from.empty())
         return {false, JoinPath(sourceDir, fileName) + ": no such file"};
     // Under its own name: a file whose name differs only in case is another file.
-    return CopyOneFile(from, JoinPath(ResolvePathNoCase(targetDir), PathName(from)), true, TargetName::Exact);
+    return CopyOneFile(from, JoinPath(ResolvePathNoCase(targetDir), PathName(from)), true, TargetName::Exact, sync);
 }
 
 FileResult ShellCopyFiles(const std::string& sourceDir, const std::string& targetDir, const std::string& pattern,
-                          int* copied)
+                          int* copied, FileSync sync)
 {
     if (copied)
         *copied = 0;
@@ -29,7 +30,7 @@ FileResult ShellCopyFiles(const std::string& sourceDir, const std::string& targe
     for (const std::string& name : FindFilesToList(folder, PathName(p), FindKind::Files)) {
         if (IsWriteTemporaryName(name))
             continue;
-        FileResult r = CopyOneFile(JoinPath(folder, name), JoinPath(target, name), true, TargetName::Exact);
+        FileResult r = CopyOneFile(JoinPath(folder, name), JoinPath(target, name), true, TargetName::Exact, sync);
         if (!r.ok)
             return r;
         if (copied)
@@ -38,16 +39,16 @@ FileResult ShellCopyFiles(const std::string& sourceDir, const std::string& targe
     return {true, {}};
 }
 
-FileResult CopyScenarioFiles(const std::string& sourceDir, const std::string& targetDir)
+FileResult CopyScenarioFiles(const std::string& sourceDir, const std::string& targetDir, FileSync sync)
 {
     for (const char* name : {"Scenario.qvp", "state.bin", "comp2exp.out"}) {
         if (FindPathNoCase(JoinPath(sourceDir, name)).empty())
             continue;
-        if (FileResult r = CopyFileToDir(sourceDir, name, targetDir); !r.ok)
+        if (FileResult r = CopyFileToDir(sourceDir, name, targetDir, sync); !r.ok)
             return r;
     }
     for (const char* pattern : {"*.qvx", "*.qvq", "*.dat", "*.backup", "*.cul", "qvzzzz.*", "*.??A", "*.ss2", "expdssat.*"})
-        if (FileResult r = ShellCopyFiles(sourceDir, targetDir, pattern); !r.ok)
+        if (FileResult r = ShellCopyFiles(sourceDir, targetDir, pattern, nullptr, sync); !r.ok)
             return r;
     return {true, {}};
 }
@@ -78,13 +79,13 @@ FileResult CopyPestFiles(const std::string& sourceDir, const std::string& target
     return {true, {}};
 }
 
-FileResult CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir)
+FileResult CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir, FileSync sync)
 {
     const std::string target = ResolvePathNoCase(JoinPath(targetDir, "DistInput"));
     if (FileResult r = MakeDirectory(target); !r.ok)
         return r;
     for (const char* pattern : {"DistInput/*.in", "DistInput/*.tpl"})
-        if (FileResult r = ShellCopyFiles(sourceDir, target, pattern); !r.ok)
+        if (FileResult r = ShellCopyFiles(sourceDir, target, pattern, nullptr, sync); !r.ok)
             return r;
     return {true, {}};
 }

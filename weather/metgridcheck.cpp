@@ -110,7 +110,8 @@ void ReadRow(const std::vector<std::string_view>& fields, Record& file, RowMarks
 
 // Rows 1..rowCount read into `records` and `marks`. A grid that hands out
 // its rows whole is read on several threads at once; a long grid has a
-// hundred thousand rows or more.
+// hundred thousand rows or more (a short one, such as 50 years of days,
+// stays on one thread: there its chunks cost more than they saved).
 template <class Record>
 void ReadRows(const MetGridCells& cells, int rowCount, std::vector<Record>& records, std::vector<RowMarks>& marks)
 {
@@ -119,7 +120,7 @@ void ReadRows(const MetGridCells& cells, int rowCount, std::vector<Record>& reco
     marks.assign(n, RowMarks{});
     std::vector<std::string_view> probe;
     if (n > 0 && cells.RowFields(1, probe)) {
-        nivor::ForEachChunk(n, 4096, [&](std::size_t b, std::size_t e) {
+        nivor::ForEachChunk(n, 16384, [&](std::size_t b, std::size_t e) {
             std::vector<std::string_view> fields;
             for (std::size_t i = b; i < e; ++i) {
                 cells.RowFields(static_cast<int>(i) + 1, fields);

@@ -17,7 +17,10 @@
 //   ideal_s_N   the engine waits alone: ceil(24 / N) x 300 ms, what N
 //               workers would take if nothing but the engine's fixed wait
 //               cost time (no sampling, copies, tables or process starts);
-//   of_ideal_N  ideal_s_N / s_N: the share of the run that is engine wait.
+//   of_ideal_N  ideal_s_N / s_N: the share of the run that is engine wait;
+//   cpu_s_N     processor time of all the workbench's threads, and
+//   child_cpu_s_N that of the programs it started (the suite's tools, the
+//               engine), per run.
 //
 //   build/bench/bench_distinputrun
 
@@ -30,6 +33,8 @@
 #include "tests/distinput/runfixture.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -44,9 +49,20 @@ constexpr int kRounds = 5;
 constexpr int kWorkers[] = {1, 2, 4, 6};
 constexpr int kCounts = 4;
 
+double ChildCpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+struct RunTimes {
+    double seconds = 0, cpu = 0, childCpu = 0;
+};
+
 // One whole run on `workers` workers as the progress dialog starts it; false
 // when a case failed.
-bool RunOnce(const std::string& project, int workers, double& seconds)
+bool RunOnce(const std::string& project, int workers, RunTimes& times)
 {
     std::atomic<bool> cancel{false};
     int statusCalls = 0, position = 0;
@@ -55,13 +71,16 @@ bool RunOnce(const std::string& project, int workers, double& seconds)
     cb.progress = [&](int p) { position = p; };
     cb.keepPainted = [] {};
     cb.cancel = &cancel;
+    const double cpu = benchclock::ProcessCpuSeconds(), childCpu = ChildCpuSeconds();
     const auto start = benchclock::Clock::now();
     const DistRunResult result =
         RunDistributedInput({.scenarioDir = nivor::JoinPath(project, "Field"), .scenarioName = "Field",
                              .projectDir = g_strProjectDir, .metDir = g_strMetDir,
                              .settings = g_DistInputSettings, .processors = workers},
                             cb);
-    seconds = benchclock::SecondsSince(start);
+    times.seconds = benchclock::SecondsSince(start);
+    times.cpu = benchclock::ProcessCpuSeconds() - cpu;
+    times.childCpu = ChildCpuSeconds() - childCpu;
     benchmark::DoNotOptimize(statusCalls);
     benchmark::DoNotOptimize(position);
     return result.end == DistRunEnd::Complete && result.successful == kCases;
@@ -76,9 +95,9 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
     o.days = 60;
     WriteDistInputProject(project, o);
     g_DistInputSettings.nParameterSets = kCases;
-    std::vector<double> seconds[kCounts];
+    std::vector<double> seconds[kCounts], cpu[kCounts], childCpu[kCounts];
     for (auto _ : state) {
-        double warmUp = 0;
+        RunTimes warmUp;
         // Leaves the "DistInput" every timed run finds and replaces.
         if (!RunOnce(project, 1, warmUp)) {
             state.SkipWithError("not every case succeeded");
@@ -88,9 +107,11 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
         for (int round = 0; round < kRounds && ok; ++round) {
             for (int j = 0; j < kCounts && ok; ++j) {
                 const int k = (j + round) % kCounts;
-                double s = 0;
-                ok = RunOnce(project, kWorkers[k], s);
-                seconds[k].push_back(s);
+                RunTimes t;
+                ok = RunOnce(project, kWorkers[k], t);
+                seconds[k].push_back(t.seconds);
+                cpu[k].push_back(t.cpu);
+                childCpu[k].push_back(t.childCpu);
             }
         }
         if (!ok) {
@@ -107,6 +128,8 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
         state.counters["s" + suffix] = s;
         const double ideal = ((kCases + n - 1) / n) * kRunMs * 1e-3;
         state.counters["ideal_s" + suffix] = ideal;
+        state.counters["cpu_s" + suffix] = benchclock::Median(cpu[k]);
+        state.counters["child_cpu_s" + suffix] = benchclock::Median(childCpu[k]);
         state.counters["of_ideal" + suffix] = s > 0 ? ideal / s : 0;
         if (n > 1) {
             state.counters["speedup" + suffix] = s > 0 ? one / s : 0;

@@ -336,6 +336,8 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
     // a busy machine, though it leaves out the editor's wait for the disk
     // (the save is made durable).
     state.counters["cpu_ratio"] = benchclock::Median(editorCpu) / benchclock::Median(plainCpu);
+    state.counters["editor_cpu_ms"] = benchclock::Median(editorCpu);
+    state.counters["plain_cpu_ms"] = benchclock::Median(plainCpu);
     state.counters["editor_mb_per_file_mb"] = benchclock::Median(heap) / fileMb;
     state.counters["plain_mb_per_file_mb"] = benchclock::Median(plainHeap) / fileMb;
     const double pandasMs = PandasMedianMs(path + ".orig", path + ".pandas", hourly);

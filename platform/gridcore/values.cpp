@@ -286,7 +286,7 @@ void GridCore::fillRows(int firstRow, int count, const RowMaker& make)
     std::mutex held;
     std::vector<int> occupied;
     int widest = 0;
-    nivor::ForEachChunk(size_t(last - first + 1), 2048, [&](size_t b, size_t e) {
+    nivor::ForEachChunk(size_t(last - first + 1), 16384, [&](size_t b, size_t e) {
         std::vector<std::string> v;
         std::string text;
         std::vector<int> mine;

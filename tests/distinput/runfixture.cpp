@@ -23,7 +23,8 @@ void WriteDistInputProject(const std::string& project, const RunFixtureOptions& 
     WriteScenarioInputs(g_strScenarioDir, o);
     // The weather beside the scenario, as in a project.
     const std::string oldMet = nivor::JoinPath(g_strScenarioDir, "met");
-    nivor::CopyFolderTree(oldMet, g_strMetDir);
+    if (const nivor::FileResult r = nivor::CopyFolderTree(oldMet, g_strMetDir); !r.ok)
+        throw std::runtime_error("the fixture's weather was not copied: " + r.error);
     nivor::DeleteFolderTree(oldMet);
     std::string ip = IpnamesText(g_strScenarioDir, o);
     for (std::size_t at; (at = ip.find(oldMet)) != std::string::npos;)

@@ -10,6 +10,7 @@
 #include "distinput/runoptions.h"
 #include "goldenfile.h"
 #include "notifycapture.h"
+#include "smallfs.h"
 #include "shared/cmastero.h"
 #include "shared/cmasterp.h"
 #include "shared/cropstate.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <atomic>
 #include <set>
 
@@ -533,6 +535,36 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     EXPECT_EQ(result.successful, 3);
     EXPECT_TRUE(nivor::FindFilesToList(m_project.file("Field/DistInput/Output"), "*", nivor::FindKind::Files).empty());
     EXPECT_EQ(Lines(dist("r2.unc")).size(), 4u);
+}
+
+// A disk that fills while the agents' folders are copied: no agent is made
+// on a cut copy, and the run says which file and why.
+TEST_F(DistInputTest, AnAgentWhoseCopyFailsIsNotMade)
+{
+    SmallFs fs("24m");
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    WriteDistInputProject(fs.path());
+    s.nParameterSets = 2;
+    s.nCpuShare = 2;
+    CDistInputRunner runner(s);
+    runner.SetProcessorCount(2);
+    runner.m_strScenarioDir = g_strScenarioDir;
+    runner.m_strScenarioName = g_strScenarioName;
+    runner.m_strProjectDir = g_strProjectDir;
+    runner.m_strMetDir = g_strMetDir;
+    NotifyCapture notes;
+    fs.Fill(8 * 1024);
+    EXPECT_EQ(runner.PrepareSlaveFolders(), 0);
+    ASSERT_EQ(notes.texts().size(), 1u);
+    const std::string text = notes.texts()[0];
+    EXPECT_NE(text.find("Error: the working folder " + fs.path() + "/"), std::string::npos) << text;
+    EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(fs.path()))
+        EXPECT_NE(e.path().filename().string().rfind("~slave", 0), 0u) << e.path();
+    fs.Free();
+    EXPECT_EQ(runner.PrepareSlaveFolders(), 2);
+    runner.DeleteSlaveFolders();
 }
 
 TEST_F(DistInputRunTest, ThePreviousRunsFolderIsGoneWhenTheRunEnds)

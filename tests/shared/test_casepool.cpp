@@ -133,6 +133,38 @@ TEST(CasePool, ChunksCoverEveryItemOnceInOrder)
     EXPECT_EQ(std::count(done.begin(), done.end(), 1), 50000);
 }
 
+// The threads are made once: later runs and maps reuse them, and a map
+// inside a case (every kept thread busy with cases) still finishes, its
+// caller doing the chunks no thread is free for.
+TEST(CasePool, ThreadsAreKeptAndAMapInsideACaseFinishes)
+{
+    auto sumOfChunks = [](std::size_t count) {
+        const auto sums = MapChunks<std::size_t>(count, 100, [](std::size_t b, std::size_t e) {
+            std::size_t s = 0;
+            for (std::size_t i = b; i < e; ++i)
+                s += i;
+            return s;
+        });
+        std::size_t total = 0;
+        for (std::size_t s : sums)
+            total += s;
+        return total;
+    };
+    auto casesOfMaps = [&] {
+        return TakeValues(RunCases<std::size_t>(12, 4, [&](std::size_t i, int) { return sumOfChunks(5000 + i); }));
+    };
+    casesOfMaps();
+    const int made = PoolThreadsMade();
+    EXPECT_GE(made, 1);
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<std::size_t> sums = casesOfMaps();
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            ASSERT_EQ(sums[i], (5000 + i) * (4999 + i) / 2);
+        EXPECT_EQ(sumOfChunks(100000), std::size_t(100000) * 99999 / 2);
+    }
+    EXPECT_EQ(PoolThreadsMade(), made);
+}
+
 TEST(BackgroundJob, HandsBackItsValueOrItsException)
 {
     BackgroundJob<std::string> job;
