@@ -15,7 +15,7 @@
 #include "management/irrigationmanagement.h"
 #include "management/managementpages.h"
 #include "management/manureapplication.h"
-#include "management/mypropertysheetman.h"
+#include "management/managementoptionssheet.h"
 #include "management/plantcrop.h"
 #include "management/pesticideapplication.h"
 #include "management/tillageoperations.h"
@@ -47,7 +47,7 @@ void PlugOutputControl(int command, int page)
             NivorMessageBox(&view, "Simulation model is executing try later", "NIVOR2", MB_OK | MB_ICONINFORMATION);
             return;
         }
-        if (RunOutputControlSheet(view.GetScenarioDir(), page) == IDOK) {
+        if (RunOutputControlSheet(view.GetScenarioDir(), view.GetScenario().Records(), page) == IDOK) {
             view.ShowModifierState(); // the number of passes
             view.PostRefreshStatus();
         }
@@ -76,7 +76,7 @@ void RegisterScenarioSheets()
     PlugOutputControl(ID_SHUTDOWN_COMPONENTS, CMyPropertySheet4::kMiscOutputPage);
 
     CScenarioView::PlugCommand(ID_WHAT_IF, [](CScenarioView& view) {
-        CSimAdjust dlg(view.GetScenarioDir());
+        CSimAdjust dlg(view.GetScenarioDir(), view.GetScenario().Records());
         const int result = dlg.DoModal();
         // The sheet and Reset have saved the modifiers whatever this
         // dialog ends with: the window shows them as they now are.
@@ -86,8 +86,11 @@ void RegisterScenarioSheets()
     });
 
     RegisterManagementPages();
-    CScenarioView::PlugCommand(ID_MANAGEMENT_PRACTICES, [](CScenarioView& view) {
-        if (RunManagementSheet(view.GetScenarioDir()) == IDOK)
-            view.PostRefreshStatus();
-    });
+    // Input > "Edit DSSAT40 Paramaters" opens the same sheet, whose crop
+    // selection page leads to the DSSAT editors.
+    for (int id : {ID_MANAGEMENT_PRACTICES, ID_EDIT_DSSAT})
+        CScenarioView::PlugCommand(id, [](CScenarioView& view) {
+            if (RunManagementSheet(view.GetScenarioDir(), view.GetScenario().Records()) == IDOK)
+                view.PostRefreshStatus();
+        });
 }

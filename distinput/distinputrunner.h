@@ -11,6 +11,7 @@
 // once, each in its own slave folder.
 
 #include "distinput/cultivargroups.h"
+#include "shared/cmasterp.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileio.h"
 
@@ -21,8 +22,9 @@
 
 class CDistInputRunner {
 public:
-    // The settings of the run are read where they are, for as long as the runner lives.
-    explicit CDistInputRunner(const CDistInputSettings& settings) : m_settings(settings) {}
+    // The settings and the site record of the run are read where they are, for as long as the
+    // runner lives.
+    CDistInputRunner(const CDistInputSettings& settings, const CMasterp& site) : m_settings(settings), m_site(site) {}
 
     int m_nSlaves = 0;
     std::string m_strSlavePrefix;   // root + "/~slave"; slave k is the prefix and k
@@ -89,6 +91,7 @@ private:
     nivor::FileResult copySlaveFiles(const std::string& dir, const std::string& caseDir, const std::string& slave,
                                      const std::string& metName) const;
     const CDistInputSettings& m_settings;
+    const CMasterp& m_site;
     int m_nProcessors = 0;
 };
 

@@ -138,6 +138,4 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
         KeepWindowsPainted();
     }
     g_PestFileWriter.m_strScenarioDir = writerDir;
-    if (nivor::GetScenarioServices().loadScenarioRecords)
-        nivor::GetScenarioServices().loadScenarioRecords(dir);
 }

@@ -32,9 +32,6 @@ struct ScenarioServices {
     // Points the file references of the copy newDir (named newName) into it.
     std::function<FileResult(const std::string& sourceDir, const std::string& newDir, const std::string& newName)>
         retargetScenarioFiles;
-
-    // Loads the seven records from scenarioDir in the project window's order.
-    std::function<void(const std::string& scenarioDir)> loadScenarioRecords;
 };
 
 // The one set of services of this process.

@@ -1,0 +1,72 @@
+#include "management/managementoptionssheet.h"
+
+#include "platform/propertypage.h"
+#include "platform/runsheet.h"
+#include "shared/cmasterm.h"
+#include "shared/cmasterp.h"
+#include "shared/fileio.h"
+#include "shared/scenariorecords.h"
+#include "shared/store.h"
+
+#include <memory>
+
+CMyPropertySheetMan::CMyPropertySheetMan(const std::string& scenarioDir, QWidget* parent)
+    : CPropertySheet("Management Options", parent)
+{
+    for (int s = 0; s < kManagementPageSlots; ++s) {
+        const ManagementPageFactory& make = ManagementPageFactoryAt(ManagementPageSlot(s));
+        if (!make)
+            continue;
+        std::unique_ptr<CPropertyPage> page = make(scenarioDir);
+        if (!page)
+            continue;
+        m_slotPages[std::size_t(s)] = page.get();
+        AddPage(page.get());
+        m_ownedPages.push_back(std::move(page));
+    }
+}
+
+CMyPropertySheetMan::~CMyPropertySheetMan()
+{
+    // Members go in reverse order of construction; these pages were made
+    // in tab order, so they go last page first, as member pages would.
+    while (!m_ownedPages.empty())
+        m_ownedPages.pop_back();
+}
+
+CPropertyPage* CMyPropertySheetMan::GetSlotPage(ManagementPageSlot slot) const
+{
+    return slot >= 0 && slot < kManagementPageSlots ? m_slotPages[std::size_t(slot)] : nullptr;
+}
+
+namespace {
+
+std::string StoredManagementImage(const std::string& folder)
+{
+    std::string bytes;
+    if (!nivor::ReadFileBytes(StorePath(folder, 2), bytes).ok)
+        bytes.clear();
+    return bytes;
+}
+
+} // namespace
+
+int RunManagementSheet(const std::string& folder, ScenarioRecords& records)
+{
+    const std::string storedBefore = StoredManagementImage(folder);
+    auto copy = std::make_unique<ScenarioRecords>(records);
+    const int result = RunSheetOnCopy<CMyPropertySheetMan>(
+        *copy, 0, [&] { return SaveStores(folder, copy->masterp, copy->masterm); }, folder);
+    if (result == IDOK) {
+        records.masterp = copy->masterp;
+        records.masterm = copy->masterm;
+    } else if (StoredManagementImage(folder) != storedBefore) {
+        // Renumbering custom crops saved the scenario's crop selection while
+        // the sheet was open: the record follows what was saved, the
+        // cancelled edits stay dropped.
+        auto saved = std::make_unique<CMasterm>();
+        if (LoadStore(*saved, folder).ok)
+            records.masterm = *saved;
+    }
+    return result;
+}
