@@ -291,7 +291,7 @@ void CProjectForm::OnOpenScenario()
 
 void CProjectForm::OpenScenario()
 {
-    nivor::LoadScenarioRecords(g_strScenarioDir);
+    // The scenario window reads its records when it opens.
     theApp.GetPlotTemplate()->CloseAllDocuments();
     theApp.GetScenarioTemplate()->CloseAllDocuments();
     g_strScenarioName = m_strScenarioName;

@@ -6,6 +6,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
+#include "shared/scenario.h"
 #include "shared/store.h"
 
 #include <cstring>
@@ -33,15 +34,11 @@ void DeleteOutputFiles(const std::string& folder)
     DeleteFilesByPattern(folder, "*.LOG");
 }
 
-void LoadScenarioRecords(const std::string& scenarioDir)
+std::string LoadOpenScenarioRecords(const std::string& scenarioDir)
 {
-    CheckStore(LoadStore004(scenarioDir));
-    CheckStore(LoadStore003(scenarioDir));
-    CheckStore(LoadStore001(scenarioDir));
-    CheckStore(LoadStore002(scenarioDir));
-    CheckStore(LoadStore000(scenarioDir));
-    CheckStore(LoadStore005(scenarioDir));
-    CheckStore(LoadStore006(scenarioDir));
+    ScenarioRecordsLoad failure;
+    LoadScenarioRecords(scenarioDir, OpenScenarioRecords(), &failure);
+    return failure.message;
 }
 
 FileResult DeleteScenario(const std::string& projectDir, const std::string& name, bool deleteAnalysis)

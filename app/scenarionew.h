@@ -31,9 +31,9 @@ bool CreateScenario(const std::string& projectDir, const std::string& name, cons
 bool SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
                     const std::string& description, std::string& newDir);
 
-// Loads the seven records from scenarioDir in the order the project window
-// opens a scenario: .004, .003, .001, .002, .000, .005, .006.
-void LoadScenarioRecords(const std::string& scenarioDir);
+// Reads the seven records of scenarioDir into the open scenario's
+// (LoadScenarioRecords, shared/scenariorecords.h); empty, or the text to show.
+std::string LoadOpenScenarioRecords(const std::string& scenarioDir);
 
 // The project window's Delete Scenario: with deleteAnalysis the scenario's
 // "Analysis/<name>.ana", then the folder projectDir/name with everything in

@@ -149,9 +149,14 @@ CScenarioView::CScenarioView() : CFormView(IDD, ScenarioForm()), m_doc(this)
     // The window keeps the folder it was opened with: batch runs and other
     // commands may point the process-wide names elsewhere while it is open.
     AdoptCurrentScenario();
+    const ScenarioRecordsLoad loaded = m_scenario.Load(m_strScenarioDir);
+    if (!loaded.ok)
+        m_strLoadProblem = loaded.message;
+    m_scenario.MakeOpen();
     m_state = ReadResultsState(m_strScenarioDir);
-    m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
-    m_strSummary = RecordText(g_masters.scenarioSummary, sizeof g_masters.scenarioSummary);
+    const CMasters& settings = m_scenario.Records().masters;
+    m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
+    m_strSummary = RecordText(settings.scenarioSummary, sizeof settings.scenarioSummary);
     RegisterCommands();
 }
 
@@ -174,6 +179,8 @@ void CScenarioView::AdoptCurrentScenario()
     m_strScenarioDir = g_strScenarioDir;
     m_strScenarioName = g_strScenarioName;
     m_strProjectDir = g_strProjectDir;
+    // New Scenario and Save As read the copy's records into this window's.
+    m_scenario.SetFolder(m_strScenarioDir);
 }
 
 void CScenarioView::PlugCommand(int id, ScenarioCommand handler)
@@ -258,6 +265,10 @@ void CScenarioView::DoDataExchange(CDataExchange* pDX)
 
 void CScenarioView::OnCreate()
 {
+    // The window opens with what could be read; the user may put the file
+    // right and open the scenario again.
+    if (!m_strLoadProblem.empty())
+        Ask(this, m_strLoadProblem, MB_OK | MB_ICONERROR);
     // Older store images are upgraded by the legacy import; until it runs
     // the scenario cannot be run.
     if (!NeedsLegacyImport(m_strScenarioDir))
@@ -296,6 +307,7 @@ void CScenarioView::OnInitialUpdate()
 void CScenarioView::FillWeatherLists()
 {
     const WeatherLists lists = ListWeatherFiles(g_strMetDir);
+    CMasters& settings = m_scenario.Records().masters;
     struct Box {
         int id;
         const std::vector<std::string>& names;
@@ -304,10 +316,10 @@ void CScenarioView::FillWeatherLists()
         std::size_t size;
     };
     const Box boxes[] = {
-        {IDC_DAILY, lists.daily, EmptyDailyListMessage, g_masters.dailyWeatherPath, sizeof g_masters.dailyWeatherPath},
-        {IDC_BREAKPOINT, lists.breakpoint, EmptyBreakpointListMessage, g_masters.breakpointRainPath,
-         sizeof g_masters.breakpointRainPath},
-        {IDC_SNOW, lists.snow, EmptySnowListMessage, g_masters.snowPath, sizeof g_masters.snowPath},
+        {IDC_DAILY, lists.daily, EmptyDailyListMessage, settings.dailyWeatherPath, sizeof settings.dailyWeatherPath},
+        {IDC_BREAKPOINT, lists.breakpoint, EmptyBreakpointListMessage, settings.breakpointRainPath,
+         sizeof settings.breakpointRainPath},
+        {IDC_SNOW, lists.snow, EmptySnowListMessage, settings.snowPath, sizeof settings.snowPath},
     };
     for (const Box& b : boxes) {
         auto* combo = GetDlgItemAs<CComboBox>(b.id);
@@ -401,7 +413,7 @@ void CScenarioView::OnDailyWeatherChanged()
     for (int i = 0; i < combo->GetCount(); ++i)
         shown.push_back(combo->GetLBText(i));
     combo->SetCurSel(SelectWeatherEntry(
-        shown, RecordText(g_masters.dailyWeatherPath, sizeof g_masters.dailyWeatherPath)));
+        shown, RecordText(m_scenario.Records().masters.dailyWeatherPath, sizeof(CMasters::dailyWeatherPath))));
 }
 
 void CScenarioView::LoadSimulationDates()
@@ -445,8 +457,8 @@ void CScenarioView::SetPeriodCellLimits(const std::string& minMMDDYYYY, const st
 
 void CScenarioView::ShowModifierState()
 {
-    SetDlgItemText(IDC_MODIFIERS, ModifiersActive(g_masters) ? "active" : "inactive");
-    SetDlgItemText(IDC_PASSES, StrFormat("%d", g_mastero.numberOfPasses));
+    SetDlgItemText(IDC_MODIFIERS, ModifiersActive(m_scenario.Records().masters) ? "active" : "inactive");
+    SetDlgItemText(IDC_PASSES, StrFormat("%d", m_scenario.Records().mastero.numberOfPasses));
 }
 
 // --- Activation and the results light ---------------------------------------
@@ -535,13 +547,14 @@ ScenarioFormInputs ReadFormInputs(CScenarioView& view, const std::string& descri
 void CScenarioView::CollectFormInputs()
 {
     UpdateData(true);
-    nivor::CollectFormInputs(g_masters, ReadFormInputs(*this, m_strDescription, m_strSummary), g_strMetDir);
+    nivor::CollectFormInputs(m_scenario.Records().masters, ReadFormInputs(*this, m_strDescription, m_strSummary),
+                             g_strMetDir);
 }
 
 std::string CScenarioView::FormSnapshot()
 {
     UpdateData(true);
-    CMasters settings = g_masters;
+    CMasters settings = m_scenario.Records().masters;
     nivor::CollectFormInputs(settings, ReadFormInputs(*this, m_strDescription, m_strSummary), g_strMetDir);
     std::string snapshot(reinterpret_cast<const char*>(&settings), sizeof settings);
     for (int cell : {0, 1})
@@ -560,10 +573,10 @@ namespace {
 
 // The run-file list's input from the records and the two period cells;
 // false after a message when a cell holds no date.
-bool BuildIpnamesInput(QWidget* owner, const std::string& scenarioDir, const std::string& begin,
-                       const std::string& end, IpnamesInput& in)
+bool BuildIpnamesInput(QWidget* owner, const CMasters& settings, const std::string& scenarioDir,
+                       const std::string& begin, const std::string& end, IpnamesInput& in)
 {
-    in = IpnamesFromSettings(g_masters, scenarioDir, g_strAnalysisDir);
+    in = IpnamesFromSettings(settings, scenarioDir, g_strAnalysisDir);
     const struct {
         const std::string& text;
         int *day, *month, *year;
@@ -587,13 +600,14 @@ bool BuildIpnamesInput(QWidget* owner, const std::string& scenarioDir, const std
 
 int CScenarioView::WriteIpnames()
 {
-    IpnamesInput in = IpnamesFromSettings(g_masters, m_strScenarioDir, g_strAnalysisDir);
+    IpnamesInput in = IpnamesFromSettings(m_scenario.Records().masters, m_strScenarioDir, g_strAnalysisDir);
     // A missing weather choice is reported first, as the list is written in that order.
     if (const std::string missing = MissingWeatherChoice(in); !missing.empty()) {
         Ask(this, missing, MB_OK);
         return 0;
     }
-    if (!BuildIpnamesInput(this, m_strScenarioDir, GetPeriodCellText(0), GetPeriodCellText(1), in))
+    if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, GetPeriodCellText(0),
+                           GetPeriodCellText(1), in))
         return 0;
     const IpnamesResult r = nivor::WriteIpnames(in);
     if (!r.ok) {
@@ -741,8 +755,9 @@ void CScenarioView::OnNewScenario()
         // The window now shows the new scenario, freshly stamped.
         AdoptCurrentScenario();
         m_state = ReadResultsState(m_strScenarioDir);
-        m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
-        m_strSummary = RecordText(g_masters.scenarioSummary, sizeof g_masters.scenarioSummary);
+        const CMasters& settings = m_scenario.Records().masters;
+        m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
+        m_strSummary = RecordText(settings.scenarioSummary, sizeof settings.scenarioSummary);
         OnInitialUpdate();
         m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
         g_strPlotSubtitleName = m_strScenarioName;
@@ -771,7 +786,8 @@ void CScenarioView::OnSaveScenarioAs()
     AdoptCurrentScenario();
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
     g_strPlotSubtitleName = m_strScenarioName;
-    m_strDescription = RecordText(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription);
+    const CMasters& settings = m_scenario.Records().masters;
+    m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
     SetDlgItemText(IDC_DESCRIPTION, m_strDescription);
     m_state = ReadResultsState(m_strScenarioDir);
     SaveScenario();
@@ -804,7 +820,8 @@ void CScenarioView::OnRunScenario()
     CNIVOR98App::UpdateDatabaseLocationsIn(m_strScenarioDir);
     CollectFormInputs();
     IpnamesInput in;
-    if (!BuildIpnamesInput(this, m_strScenarioDir, GetPeriodCellText(0), GetPeriodCellText(1), in))
+    if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, GetPeriodCellText(0),
+                           GetPeriodCellText(1), in))
         return;
     const RunQueueResult r = QueueScenarioRun(in, g_astrBatchDirs);
     switch (r.outcome) {

@@ -4,13 +4,14 @@
 // The scenario window (kind 130, form 133): the open scenario's
 // description, weather files, simulation period, what-if state, number of
 // passes and the results light, and every command on the open scenario.
-// The scenario's records live in the process-wide records; its folder and
-// name are the window's own (GetScenarioDir), taken when it opens; the rules are in scenarioform, ipnames, runprepare,
-// resultsstatus, workingbackup and scenarionew.
+// The scenario's folder, name and records are the window's own
+// (GetScenario), taken and loaded when it opens; the rules are in
+// scenarioform, ipnames, runprepare, resultsstatus, workingbackup and
+// scenarionew.
 //
 //   InstallScenarioWindow();                              // at start-up
-//   g_strScenarioDir = ...; load the records; g_bScenarioOpen = 1;
-//   theApp.GetScenarioTemplate()->OpenDocumentFile();     // opens this view
+//   g_strScenarioDir = ...; g_bScenarioOpen = 1;
+//   theApp.GetScenarioTemplate()->OpenDocumentFile();     // opens this view, which loads the records
 //
 // Commands of subsystems that are not there yet have no handler and are
 // shown disabled. A subsystem plugs its command in at start-up, for every
@@ -24,6 +25,7 @@
 #include "app/resultsstatus.h"
 #include "app/scenariodoc.h"
 #include "platform/formview.h"
+#include "shared/scenario.h"
 
 #include <functional>
 #include <string>
@@ -137,6 +139,10 @@ public:
     const std::string& GetScenarioDir() const { return m_strScenarioDir; }
     const std::string& GetScenarioName() const { return m_strScenarioName; }
     const std::string& GetProjectDir() const { return m_strProjectDir; }
+    // The scenario's records, read once when the window opened (or New
+    // Scenario or Save As gave it another folder). Sheets edit a copy and
+    // commit it here after their save succeeded.
+    Scenario& GetScenario() { return m_scenario; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -164,6 +170,8 @@ private:
     void RememberSavedState();
 
     CScenarioDoc m_doc;
+    Scenario m_scenario;
+    std::string m_strLoadProblem; // why the records could not all be read when the window opened
     std::string m_strScenarioDir; // the folder this window shows
     std::string m_strScenarioName;
     std::string m_strProjectDir;

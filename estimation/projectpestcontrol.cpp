@@ -208,7 +208,7 @@ std::string CScenPestControl::RenamedObservations(unsigned k) const
     return out;
 }
 
-std::string CheckRenamedObservations(const ScenarioRecords& records)
+std::string CheckRenamedObservations(const ScenarioPestControls& records)
 {
     std::set<std::string> seen;
     for (std::size_t k = 0; k < records.size(); ++k) {
@@ -225,7 +225,7 @@ std::string CheckRenamedObservations(const ScenarioRecords& records)
     return {};
 }
 
-JoinedControl JoinControlText(const std::vector<std::string>& base, const ScenarioRecords& records, int templates,
+JoinedControl JoinControlText(const std::vector<std::string>& base, const ScenarioPestControls& records, int templates,
                               int instructionFiles, bool sameSoil)
 {
     JoinedControl r;

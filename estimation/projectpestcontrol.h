@@ -63,11 +63,11 @@ public:
     bool hasCultivarParameters = false;
 };
 
-using ScenarioRecords = std::vector<std::unique_ptr<CScenPestControl>>;
+using ScenarioPestControls = std::vector<std::unique_ptr<CScenPestControl>>;
 
 // "" when every renamed observation of every record is a name and no two
 // are the same, else the message naming the scenario and the observation.
-std::string CheckRenamedObservations(const ScenarioRecords& records);
+std::string CheckRenamedObservations(const ScenarioPestControls& records);
 
 // The joined control file's text from the base (the first scenario's
 // control file, as lines). `templates` and `instructionFiles` are the files
@@ -78,7 +78,7 @@ struct JoinedControl {
     std::string text;
     std::string error;
 };
-JoinedControl JoinControlText(const std::vector<std::string>& base, const ScenarioRecords& records, int templates,
+JoinedControl JoinControlText(const std::vector<std::string>& base, const ScenarioPestControls& records, int templates,
                               int instructionFiles, bool sameSoil);
 
 #endif

@@ -90,7 +90,7 @@ public:
     const std::string& ProjectDir() const { return m_projectDir; }
     std::string Folder() const { return ProjectPestFolder(m_projectDir); }
 
-    ScenarioRecords records;
+    ScenarioPestControls records;
 
 private:
     std::string readRecords(const std::vector<std::string>& selected);

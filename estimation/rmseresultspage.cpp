@@ -139,5 +139,6 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
     }
     g_PestFileWriter.m_strScenarioDir = writerDir;
     if (nivor::GetScenarioServices().loadScenarioRecords)
-        nivor::GetScenarioServices().loadScenarioRecords(dir);
+        if (const std::string problem = nivor::GetScenarioServices().loadScenarioRecords(dir); !problem.empty())
+            NivorMessageBox(this, problem, "NIVOR2", MB_OK | MB_ICONERROR);
 }

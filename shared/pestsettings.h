@@ -754,7 +754,10 @@ static_assert(offsetof(CPestSettings, TiedHorizon) == 6704);
 static_assert(offsetof(CPestSettings, TieGroup) == 6760);
 
 // The open scenario's settings, loaded from and saved to "qvzzzz.005"; the defaults at start.
-extern CPestSettings g_PestSettings;
+// It names the records of the open scenario (shared/scenario.h), for code not
+// yet given the records it acts on.
+CPestSettings& OpenScenarioPestSettings();
+#define g_PestSettings (OpenScenarioPestSettings())
 
 // Puts the defaults back into g_PestSettings.
 void ResetPestSettings();

@@ -33,8 +33,9 @@ struct ScenarioServices {
     std::function<FileResult(const std::string& sourceDir, const std::string& newDir, const std::string& newName)>
         retargetScenarioFiles;
 
-    // Loads the seven records from scenarioDir in the project window's order.
-    std::function<void(const std::string& scenarioDir)> loadScenarioRecords;
+    // Loads the seven records from scenarioDir into the open scenario's;
+    // empty, or the text to show.
+    std::function<std::string(const std::string& scenarioDir)> loadScenarioRecords;
 };
 
 // The one set of services of this process.

@@ -128,7 +128,6 @@ CScenarioView* OpenExampleScenario(const std::string& parentFolder)
     g_strExecutableDir = NIVOR_BIN_DIR;
     g_strScenarioName = "Loam Maize";
     g_strScenarioDir = nivor::JoinPath(g_strProjectDir, g_strScenarioName);
-    nivor::LoadScenarioRecords(g_strScenarioDir);
     g_bScenarioOpen = 1;
     if (!theApp.GetScenarioTemplate()->OpenDocumentFile())
         return nullptr;

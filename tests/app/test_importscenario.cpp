@@ -113,7 +113,6 @@ protected:
     {
         g_strScenarioName = "Loam Maize";
         g_strScenarioDir = ScenarioDir();
-        LoadScenarioRecords(g_strScenarioDir);
         g_bScenarioOpen = 1;
         m_frame = theApp.GetScenarioTemplate()->OpenDocumentFile();
         if (!m_frame)
@@ -337,7 +336,7 @@ TEST_F(ImportScenarioTest, ImportingTheScenarioFolderItselfPromotesNewCultivars)
     WriteFileAtomic(JoinPath(dir, "MZCER.cul"), "old cultivars\n");
     g_strScenarioDir = dir;
     g_strLegacyImportDir = dir;
-    LoadScenarioRecords(dir);
+    EXPECT_EQ(LoadOpenScenarioRecords(dir), "");
 
     EXPECT_EQ(ImportFromLegacyFiles(dir), "");
     EXPECT_EQ(Read(JoinPath(dir, "MZCER.cul")), "new cultivars\n");

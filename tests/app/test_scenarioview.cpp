@@ -91,7 +91,6 @@ protected:
     {
         g_strScenarioName = name;
         g_strScenarioDir = ScenarioDir(name);
-        LoadScenarioRecords(g_strScenarioDir);
         g_bScenarioOpen = 1;
         m_frame = theApp.GetScenarioTemplate()->OpenDocumentFile();
         if (!m_frame)

@@ -1,0 +1,63 @@
+#ifndef SHARED_SCENARIO_H
+#define SHARED_SCENARIO_H
+
+// An open scenario: its folder and its records, loaded once when its window
+// opens. Commands on the window act on this, never on another folder's files.
+//
+// The record globals (g_masterp ... g_DistInputSettings) are a shim for code
+// that has not yet been given the records it acts on: they name the records
+// of the scenario made current by an OpenRecordsScope (the scenario window
+// while it is open, a sheet's copy while it edits, a case's own records while
+// it is made), or a process-wide set when none is.
+
+#include "shared/scenariorecords.h"
+
+#include <memory>
+#include <string>
+
+class Scenario {
+public:
+    explicit Scenario(std::string folder = {});
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    const std::string& Folder() const { return m_folder; }
+    ScenarioRecords& Records() { return *m_records; }
+    const ScenarioRecords& Records() const { return *m_records; }
+
+    // Reads the folder's records (New Scenario and Save As give the window
+    // another folder). On failure what could be read is kept.
+    ScenarioRecordsLoad Load(const std::string& folder);
+    // The records now belong to folder (a copy of the scenario was made and
+    // its records read into these).
+    void SetFolder(std::string folder) { m_folder = std::move(folder); }
+
+    // Its records become the ones the globals name while no scope is open,
+    // until another scenario is made open or this one goes (its records are
+    // then left in the process-wide set, as they were before windows owned them).
+    void MakeOpen();
+
+private:
+    std::string m_folder;
+    std::unique_ptr<ScenarioRecords> m_records;
+};
+
+// The records the globals name now.
+ScenarioRecords& OpenScenarioRecords();
+
+// Makes records the ones the globals name, for the scope's lifetime; the
+// previous ones come back after it. Scopes nest; they belong to the GUI
+// thread.
+class OpenRecordsScope {
+public:
+    explicit OpenRecordsScope(ScenarioRecords& records);
+    ~OpenRecordsScope();
+    OpenRecordsScope(const OpenRecordsScope&) = delete;
+    OpenRecordsScope& operator=(const OpenRecordsScope&) = delete;
+
+private:
+    ScenarioRecords* m_previous;
+};
+
+#endif

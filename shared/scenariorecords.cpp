@@ -1,0 +1,100 @@
+#include "shared/scenariorecords.h"
+
+#include "shared/scenario.h"
+#include "shared/store.h"
+
+namespace {
+
+// Reads one record; the first failure is the one reported.
+template <class Record>
+void LoadOne(Record& rec, const std::string& folder, int index, ScenarioRecordsLoad* failure, bool& ok)
+{
+    const StoreResult r = LoadStore(rec, folder);
+    if (r.ok || !ok)
+        return;
+    ok = false;
+    if (!failure)
+        return;
+    failure->ok = false;
+    failure->path = StorePath(folder, index);
+    const std::string prefix = failure->path + ": ";
+    failure->reason = r.detail.compare(0, prefix.size(), prefix) == 0 ? r.detail.substr(prefix.size()) : r.detail;
+    failure->message = r.message;
+}
+
+// The set the globals name while no scenario is open.
+ScenarioRecords& ProcessRecords()
+{
+    static ScenarioRecords records;
+    return records;
+}
+
+ScenarioRecords* g_openBase = nullptr; // the open scenario's records; null: the process-wide set
+ScenarioRecords* g_openScope = nullptr; // an OpenRecordsScope's records
+
+} // namespace
+
+bool LoadScenarioRecords(const std::string& folder, ScenarioRecords& records, ScenarioRecordsLoad* failure)
+{
+    bool ok = true;
+    LoadOne(records.masters, folder, 4, failure, ok);
+    LoadOne(records.mastero, folder, 3, failure, ok);
+    LoadOne(records.masteri, folder, 1, failure, ok);
+    LoadOne(records.masterm, folder, 2, failure, ok);
+    LoadOne(records.masterp, folder, 0, failure, ok);
+    LoadOne(records.pest, folder, 5, failure, ok);
+    LoadOne(records.distInput, folder, 6, failure, ok);
+    return ok;
+}
+
+ScenarioRecordsLoad LoadScenarioRecords(const std::string& folder)
+{
+    ScenarioRecordsLoad result;
+    result.records = std::make_unique<ScenarioRecords>();
+    LoadScenarioRecords(folder, *result.records, &result);
+    return result;
+}
+
+// --- The open scenario ---------------------------------------------------------
+
+Scenario::Scenario(std::string folder) : m_folder(std::move(folder)), m_records(std::make_unique<ScenarioRecords>())
+{
+}
+
+Scenario::~Scenario()
+{
+    if (g_openBase != m_records.get())
+        return;
+    ProcessRecords() = *m_records;
+    g_openBase = nullptr;
+}
+
+ScenarioRecordsLoad Scenario::Load(const std::string& folder)
+{
+    m_folder = folder;
+    ScenarioRecordsLoad result;
+    LoadScenarioRecords(folder, *m_records, &result);
+    return result;
+}
+
+void Scenario::MakeOpen() { g_openBase = m_records.get(); }
+
+ScenarioRecords& OpenScenarioRecords()
+{
+    if (g_openScope)
+        return *g_openScope;
+    return g_openBase ? *g_openBase : ProcessRecords();
+}
+
+OpenRecordsScope::OpenRecordsScope(ScenarioRecords& records) : m_previous(g_openScope) { g_openScope = &records; }
+
+OpenRecordsScope::~OpenRecordsScope() { g_openScope = m_previous; }
+
+// The record globals' accessors (see the record headers).
+CMasterp& OpenScenarioMasterp() { return OpenScenarioRecords().masterp; }
+CMasteri& OpenScenarioMasteri() { return OpenScenarioRecords().masteri; }
+CMasterm& OpenScenarioMasterm() { return OpenScenarioRecords().masterm; }
+CMastero& OpenScenarioMastero() { return OpenScenarioRecords().mastero; }
+CMasters& OpenScenarioMasters() { return OpenScenarioRecords().masters; }
+CPestSettings& OpenScenarioPestSettings() { return OpenScenarioRecords().pest; }
+CDistInputSettings& OpenScenarioDistInputSettings() { return OpenScenarioRecords().distInput; }
