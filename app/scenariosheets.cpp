@@ -76,7 +76,7 @@ void RegisterScenarioSheets()
     PlugOutputControl(ID_SHUTDOWN_COMPONENTS, CMyPropertySheet4::kMiscOutputPage);
 
     CScenarioView::PlugCommand(ID_WHAT_IF, [](CScenarioView& view) {
-        CSimAdjust dlg(view.GetScenarioDir());
+        CSimAdjust dlg(view.GetScenarioDir(), view.GetScenario().Records());
         const int result = dlg.DoModal();
         // The sheet and Reset have saved the modifiers whatever this
         // dialog ends with: the window shows them as they now are.

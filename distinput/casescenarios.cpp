@@ -9,6 +9,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/programs.h"
+#include "shared/scenario.h"
 #include "shared/scenarioservices.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/store.h"
@@ -37,10 +38,10 @@ std::string FirstLine(const std::string& output)
 
 } // namespace
 
-std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir)
+std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir, const CDistInputSettings& settings)
 {
     std::vector<int> numbers;
-    if (g_DistInputSettings.nCrops < 1)
+    if (settings.nCrops < 1)
         return numbers;
     // The run grouped the varied crop tabs by cultivar file from the same
     // crop selection and numbered the groups' files 1, 2, ...
@@ -51,14 +52,16 @@ std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir)
     const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
     const std::vector<std::string>& files = g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
     const size_t groups =
-        GroupVariedCrops(g_DistInputSettings, JoinSelectedCrops(ReadCropSelection(text)), names, files).size();
+        GroupVariedCrops(settings, JoinSelectedCrops(ReadCropSelection(text)), names, files).size();
     for (size_t k = 1; k <= groups; ++k)
         numbers.push_back(int(k));
     return numbers;
 }
 
-CaseScenarioMaker::CaseScenarioMaker(std::string scenarioDir, std::string scenarioName, CaseScenarioHooks hooks)
-    : m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName)), m_hooks(std::move(hooks))
+CaseScenarioMaker::CaseScenarioMaker(std::string scenarioDir, std::string scenarioName, const ScenarioRecords& open,
+                                     CaseScenarioHooks hooks)
+    : m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName)), m_pestSettings(open.pest),
+      m_settings(open.distInput), m_hooks(std::move(hooks))
 {
 }
 
@@ -119,13 +122,13 @@ bool CaseScenarioMaker::rebuildInputs(int caseNumber, const std::string& sourceD
         const FileResult r = CopyOneFile(from, JoinPath(distDir, par), true);
         return r.ok || fail(caseNumber, r.error);
     };
-    if (g_DistInputSettings.bVaryLayers || g_DistInputSettings.bCustomDistribution) {
+    if (m_settings.bVaryLayers || m_settings.bCustomDistribution) {
         const std::string par = StrFormat("layercase%d.par", caseNumber);
         if (!copyParameters(par) || !runStep(caseNumber, kTempchek, {"par2par.tpl", "par2par.in", par}, distDir, "par2par.in") ||
             !runStep(caseNumber, kPar2par, {"DistInput/par2par.in"}, newDir, ""))
             return false;
     }
-    for (int k : CaseCultivarFileNumbers(sourceDir)) {
+    for (int k : CaseCultivarFileNumbers(sourceDir, m_settings)) {
         const std::string par = StrFormat("cul%dcase%d.par", k, caseNumber);
         const std::string in = StrFormat("p2pcul%d.in", k);
         if (!copyParameters(par) ||
@@ -154,6 +157,10 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
     const std::string name = CaseScenarioName(m_scenarioName, caseNumber);
     const std::string description = CaseScenarioDescription(caseNumber);
     const std::string projectDir = g_strProjectDir;
+    // The case's records: Save As reads the copy's into them and the import
+    // writes there, never into the open scenario's.
+    auto records = std::make_unique<ScenarioRecords>();
+    OpenRecordsScope caseRecords(*records);
     std::string newDir;
     if (!services.saveScenarioAs(projectDir, sourceDir, name, description, newDir)) {
         if (!m_hooks.askReplace || !m_hooks.askReplace(caseNumber))
@@ -190,7 +197,10 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
         discard(newDir);
         return;
     }
-    CheckStore(SaveStore004(newDir));
+    if (const StoreResult saved = SaveStores(newDir, records->masters); !saved.ok) {
+        fail(caseNumber, saved.detail);
+        return;
+    }
     const RunResult run = RunInCmdAndWait(kEngine, {}, kShowNormal, newDir);
     const bool ok = run.started && EngineEndedNormally(run.output);
     if (const FileResult r = WriteCaseScenarioFile(newDir, caseNumber, ok); !r.ok)
@@ -206,18 +216,15 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
 void CaseScenarioMaker::GenerateAll(const std::vector<int>& cases, const std::function<void(int)>& progress)
 {
     const std::string& scenarioDir = m_scenarioDir;
-    CheckStore(SaveStore005(scenarioDir));
+    if (const StoreResult saved = SaveStores(scenarioDir, m_pestSettings); !saved.ok) {
+        m_problems.push_back(saved.detail);
+        return;
+    }
     for (size_t i = 0; i < cases.size(); ++i) {
         if (progress)
             progress(int(i));
         GenerateCaseScenarios(cases[i], scenarioDir);
     }
-    CheckStore(LoadStore000(scenarioDir));
-    CheckStore(LoadStore002(scenarioDir));
-    CheckStore(LoadStore004(scenarioDir));
-    CheckStore(LoadStore003(scenarioDir));
-    CheckStore(LoadStore001(scenarioDir));
-    CheckStore(LoadStore006(scenarioDir));
 }
 
 std::string CaseProblemsMessage(const std::vector<std::string>& problems)

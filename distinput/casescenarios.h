@@ -17,6 +17,7 @@
 #include "shared/casescenariofile.h"
 #include "shared/fileio.h"
 #include "shared/process.h"
+#include "shared/scenariorecords.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,8 +29,9 @@ namespace nivor {
 
 // The cultivar-file numbers k of the case parameter files
 // "cul<k>case<n>.par", as the run numbered them: one per cultivar file
-// shared by the varied crop tabs of scenarioDir's crop selection.
-std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir);
+// shared by the varied crop tabs of scenarioDir's crop selection, under the
+// scenario's distributed-input settings.
+std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir, const CDistInputSettings& settings);
 
 struct CaseScenarioHooks {
     // "Scenario for case %d already exists\n Delete Scenario?": true for OK.
@@ -42,13 +44,17 @@ struct CaseScenarioHooks {
 
 class CaseScenarioMaker {
 public:
-    // For the open scenario in `scenarioDir` named `scenarioName`.
-    CaseScenarioMaker(std::string scenarioDir, std::string scenarioName, CaseScenarioHooks hooks);
+    // For the open scenario in `scenarioDir` named `scenarioName`, whose
+    // records are `open`: the maker keeps its own copy of the settings it
+    // reads and never writes the open records.
+    CaseScenarioMaker(std::string scenarioDir, std::string scenarioName, const ScenarioRecords& open,
+                      CaseScenarioHooks hooks);
 
     // Steps 4 to 6 of the command for the ticked case numbers, in order:
-    // the calibration settings image is saved first; afterwards the open
-    // scenario's records are reloaded. progress(i) is called before case i
-    // (0-based).
+    // the calibration settings image is saved first. Each case scenario is
+    // made through records of its own, read from its folder; the open
+    // scenario's records are neither touched nor read back from disk.
+    // progress(i) is called before case i (0-based).
     void GenerateAll(const std::vector<int>& cases, const std::function<void(int)>& progress = {});
 
     // One case scenario made from sourceDir, the open scenario.
@@ -74,6 +80,8 @@ private:
 
     std::string m_scenarioDir;
     std::string m_scenarioName;
+    CPestSettings m_pestSettings;     // the open scenario's, saved before the cases
+    CDistInputSettings m_settings;    // the open scenario's, which the run used
     CaseScenarioHooks m_hooks;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_made;

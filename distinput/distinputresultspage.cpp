@@ -11,6 +11,7 @@
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/scenario.h"
 #include "shared/strformat.h"
 
 #include <utility>
@@ -165,7 +166,7 @@ void CDistInputResultsPage::OnGenerateScenarios()
     hooks.runShown = [](const nivor::ProcessSpec& spec) {
         return RunInOutputWindow(spec, "Engine run of " + nivor::PathName(spec.workDir), false);
     };
-    nivor::CaseScenarioMaker maker(m_scenarioDir, m_scenarioName, std::move(hooks));
+    nivor::CaseScenarioMaker maker(m_scenarioDir, m_scenarioName, OpenScenarioRecords(), std::move(hooks));
     maker.GenerateAll(cases, [bar](int) { bar->StepIt(); });
 
     SetDlgItemText(IDC_DISTINPUT_RESULTS_LABEL, "Completed Scenarios");

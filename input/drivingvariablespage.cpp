@@ -29,7 +29,7 @@ GridDesign DrivingGridDesign()
 
 } // namespace
 
-CMyPropertyPage16::CMyPropertyPage16() : CPropertyPage(IDD, kDrivingAdjustments) {}
+CMyPropertyPage16::CMyPropertyPage16(CMasters& settings) : CPropertyPage(IDD, kDrivingAdjustments), m_settings(settings) {}
 
 CSpreadSheet3* CMyPropertyPage16::Grid() const { return m_grid.data(); }
 
@@ -45,7 +45,7 @@ bool CMyPropertyPage16::OnInitDialog()
         DrivingRowLimits(r, min, max);
         g.setFormat({1, r, kDrivingMonths, r}, CellFormat::Float(2, min, max));
         for (int m = 1; m <= kDrivingMonths; ++m)
-            m_shown.Show(g, m, r, g_masters.metmod[r - 1][m - 1]);
+            m_shown.Show(g, m, r, m_settings.metmod[r - 1][m - 1]);
     }
     return true;
 }
@@ -57,5 +57,5 @@ void CMyPropertyPage16::OnOK()
     const GridCore& g = m_grid->Core();
     for (int r = 1; r <= kDrivingRows; ++r)
         for (int m = 1; m <= kDrivingMonths; ++m)
-            m_shown.Read(g, m, r, g_masters.metmod[r - 1][m - 1]);
+            m_shown.Read(g, m, r, m_settings.metmod[r - 1][m - 1]);
 }

@@ -23,7 +23,8 @@ class CMyPropertyPage16 : public CPropertyPage {
 public:
     enum : int { IDD = 140, IDC_GRID = 1389 };
 
-    CMyPropertyPage16();
+    // settings: the what-if modifiers it edits.
+    explicit CMyPropertyPage16(CMasters& settings);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -31,6 +32,7 @@ public:
     CSpreadSheet3* Grid() const;
 
 private:
+    CMasters& m_settings;
     QPointer<CSpreadSheet3> m_grid;
     ShownFloats m_shown; // untouched cells keep the record's exact values
 };

@@ -90,11 +90,14 @@ void Shift(CDataExchange* pDX, int id, int& value)
 
 } // namespace
 
-CMyPropertyPage26::CMyPropertyPage26() : CPropertyPage(IDD, ManagementAdjustmentsTemplate()) {}
+CMyPropertyPage26::CMyPropertyPage26(CMasters& settings, const CMasterp& site)
+    : CPropertyPage(IDD, ManagementAdjustmentsTemplate()), m_settings(settings), m_site(site)
+{
+}
 
 bool CMyPropertyPage26::OnInitDialog()
 {
-    m_values = LoadManagementAdjustments(g_masters);
+    m_values = LoadManagementAdjustments(m_settings);
     CPropertyPage::OnInitDialog();
     for (int id : kShiftIds)
         SetToolTip(id, "0 (-50days, 50days)");
@@ -103,7 +106,7 @@ bool CMyPropertyPage26::OnInitDialog()
     for (int id : kSpinIds)
         if (auto* spin = GetDlgItemAs<CSpinButtonCtrl>(id))
             spin->SetRange(kMinWhatIfShift, kMaxWhatIfShift);
-    const std::vector<std::string> names = PesticideRowNames(g_masterp);
+    const std::vector<std::string> names = PesticideRowNames(m_site);
     m_nShownPesticides = int(names.size());
     for (int i = 0; i < 3; ++i) {
         const bool shown = i < int(names.size());
@@ -134,4 +137,4 @@ void CMyPropertyPage26::DoDataExchange(CDataExchange* pDX)
     Shift(pDX, IDC_TILLAGE_SHIFT, m_values.tillageShift);
 }
 
-void CMyPropertyPage26::OnOK() { StoreManagementAdjustments(m_values, g_masters); }
+void CMyPropertyPage26::OnOK() { StoreManagementAdjustments(m_values, m_settings); }

@@ -43,7 +43,8 @@ public:
         IDC_TILLAGE_SPIN = 1376,
     };
 
-    CMyPropertyPage26();
+    // settings: the what-if modifiers it edits; site: the pesticide names it shows.
+    CMyPropertyPage26(CMasters& settings, const CMasterp& site);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -52,6 +53,8 @@ public:
     ManagementAdjustments m_values;
 
 private:
+    CMasters& m_settings;
+    const CMasterp& m_site;
     int m_nShownPesticides = 0;
 };
 

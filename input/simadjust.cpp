@@ -1,6 +1,7 @@
 #include "input/simadjust.h"
 
 #include "input/whatifsheet.h"
+#include "platform/prompter.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ const DialogTemplate kSimulationAdjustments{
 
 } // namespace
 
-CSimAdjust::CSimAdjust(std::string folder, QWidget* parent)
-    : CDialog(IDD, kSimulationAdjustments, parent), m_folder(std::move(folder))
+CSimAdjust::CSimAdjust(std::string folder, ScenarioRecords& records, QWidget* parent)
+    : CDialog(IDD, kSimulationAdjustments, parent), m_folder(std::move(folder)), m_records(records)
 {
 }
 
@@ -37,8 +38,15 @@ bool CSimAdjust::OnInitDialog()
     return true;
 }
 
-void CSimAdjust::OnDrivingAdjustments() { RunWhatIfSheet(m_folder, CMyPropertySheet6::kDrivingPage); }
+void CSimAdjust::OnDrivingAdjustments() { RunWhatIfSheet(m_folder, m_records, CMyPropertySheet6::kDrivingPage); }
 
-void CSimAdjust::OnManagementAdjustments() { RunWhatIfSheet(m_folder, CMyPropertySheet6::kManagementPage); }
+void CSimAdjust::OnManagementAdjustments()
+{
+    RunWhatIfSheet(m_folder, m_records, CMyPropertySheet6::kManagementPage);
+}
 
-void CSimAdjust::OnResetAll() { ResetWhatIfStore(m_folder); }
+void CSimAdjust::OnResetAll()
+{
+    if (const StoreResult r = ResetWhatIfStore(m_folder, m_records); !r.ok)
+        NivorMessageBox(this, r.message, "NIVOR2", MB_OK | MB_ICONERROR);
+}

@@ -2,25 +2,31 @@
 
 #include "input/whatif.h"
 #include "platform/runsheet.h"
-#include "shared/cmasters.h"
-#include "shared/store.h"
+#include "shared/scenariorecords.h"
 
-CMyPropertySheet6::CMyPropertySheet6(QWidget* parent) : CPropertySheet("What If -- Modifiers Adjustment", parent)
+CMyPropertySheet6::CMyPropertySheet6(CMasters& settings, const CMasterp& site, QWidget* parent)
+    : CPropertySheet("What If -- Modifiers Adjustment", parent), m_page16(settings), m_page26(settings, site)
 {
     AddPage(&m_page16);
     AddPage(&m_page26);
 }
 
-int RunWhatIfSheet(const std::string& folder, int page)
+int RunWhatIfSheet(const std::string& folder, ScenarioRecords& records, int page)
 {
-    CheckStore(LoadStore004(folder));
-    CheckStore(LoadStore000(folder));
-    return RunSheetOnPage<CMyPropertySheet6>(page, [&folder] { return SaveStores(folder, g_masters); });
+    CMasters copy = records.masters;
+    const int result =
+        RunSheetOnPage<CMyPropertySheet6>(page, [&] { return SaveStores(folder, copy); }, copy, records.masterp);
+    if (result == IDOK)
+        records.masters = copy;
+    return result;
 }
 
-void ResetWhatIfStore(const std::string& folder)
+StoreResult ResetWhatIfStore(const std::string& folder, ScenarioRecords& records)
 {
-    CheckStore(LoadStore004(folder));
-    ResetWhatIfModifiers(g_masters);
-    CheckStore(SaveStore004(folder));
+    CMasters copy = records.masters;
+    ResetWhatIfModifiers(copy);
+    StoreResult saved = SaveStores(folder, copy);
+    if (saved.ok)
+        records.masters = copy;
+    return saved;
 }

@@ -3,33 +3,42 @@
 
 // "What If -- Modifiers Adjustment": the what-if modifiers of CMasters in
 // two pages, 0 "Driving Variable Adjustments" and 1 "Management
-// Adjustments". The pages load and store g_masters themselves; the store
-// images belong to the openers below.
+// Adjustments". The pages edit the settings record the sheet is given; the
+// store images belong to the openers below.
 
 #include "input/drivingvariablespage.h"
 #include "input/managementadjustmentspage.h"
 #include "platform/propertysheet.h"
+#include "shared/store.h"
 
 #include <string>
+
+struct ScenarioRecords;
 
 class CMyPropertySheet6 : public CPropertySheet {
     Q_OBJECT
 public:
     enum Page { kDrivingPage = 0, kManagementPage = 1 };
 
-    explicit CMyPropertySheet6(QWidget* parent = nullptr);
+    // settings: the record the pages edit; site: the pesticide names shown.
+    CMyPropertySheet6(CMasters& settings, const CMasterp& site, QWidget* parent = nullptr);
 
     CMyPropertyPage16 m_page16;
     CMyPropertyPage26 m_page26;
 };
 
-// Loads "qvzzzz.004" and then "qvzzzz.000" (for the pesticide names) of the
-// scenario folder, runs the sheet on `page`, and saves "qvzzzz.004" on OK;
-// a save that fails is told and keeps the sheet open. Returns the sheet's result.
-int RunWhatIfSheet(const std::string& scenarioFolder, int page);
+// Runs the sheet on `page` over a copy of the scenario's settings record
+// (the pesticide names from its site record). OK saves "qvzzzz.004" from the
+// copy, and once it is saved the copy becomes the scenario's; a save that
+// fails is told and keeps the sheet open. Cancel, after Apply or a failed OK
+// too, leaves the records and the file as they were. The settings are taken
+// as the scenario holds them, with edits not yet saved (the county a Site
+// Description OK set): the file is never read back over them.
+int RunWhatIfSheet(const std::string& scenarioFolder, ScenarioRecords& records, int page);
 
-// Puts every what-if modifier of the saved "qvzzzz.004" back to neutral, at
-// once and without asking (g_masters holds the result).
-void ResetWhatIfStore(const std::string& scenarioFolder);
+// Puts every what-if modifier of the scenario's settings back to neutral, at
+// once and without asking: saved to "qvzzzz.004", then taken into records.
+// On failure neither changed.
+StoreResult ResetWhatIfStore(const std::string& scenarioFolder, ScenarioRecords& records);
 
 #endif

@@ -14,6 +14,8 @@
 #include "app/workbenchstartup.h"
 #include "input/mypropertysheet.h"
 #include "input/outputcontrolsheet.h"
+#include "input/simadjust.h"
+#include "input/whatifsheet.h"
 #include "input/nutrientparams.h"
 #include "input/tileheadgate.h"
 #include "platform/controls_lists.h"
@@ -21,6 +23,7 @@
 #include "platform/dialog.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterp.h"
+#include "shared/cmasters.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/soilproperties.h"
@@ -280,4 +283,55 @@ TEST_F(FullDiskJourney, SiteSheetOkOnAFullDiskAsksForSpaceAndSavesOnTheNextOk)
     auto site = std::make_unique<CMasterp>();
     ASSERT_TRUE(LoadStore(*site, scenario).ok);
     EXPECT_EQ(site->area, 33.0f);
+}
+
+// The county, state and field number confirmed in Site Description wait in
+// the scenario's settings for Save Scenario. What If (its sheet and Reset
+// All) works on those settings, so Save writes them.
+TEST_F(SiteSheetJourney, CountyEnteredInSiteDescriptionOutlivesWhatIfAndIsSaved)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    const std::string scenario = JoinPath(Cwd(), "Loam Maize");
+    RunSiteDescription([](CMyPropertySheet& sheet) {
+        CMyPropertyPage1& page = sheet.m_page1;
+        page.SetDlgItemText(CMyPropertyPage1::IDC_COUNTY, "Story");
+        page.SetDlgItemText(CMyPropertyPage1::IDC_STATE, "Iowa");
+        page.SetDlgItemText(CMyPropertyPage1::IDC_FIELD, "F7");
+        ScriptedPrompter quiet;
+        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+        EXPECT_TRUE(sheet.IsEnded());
+    });
+
+    int sheets = 0;
+    SetModalHook([&](CDialog& dlg) {
+        if (auto* sheet = dynamic_cast<CMyPropertySheet6*>(&dlg)) {
+            ++sheets;
+            sheet->m_page26.SetDlgItemText(CMyPropertyPage26::IDC_FERT_UREA, "80");
+            sheet->PressButton(PSBTN_OK);
+            return;
+        }
+        auto& what = dynamic_cast<CSimAdjust&>(dlg);
+        what.GetDlgItemAs<CButton>(CSimAdjust::IDC_MANAGEMENT)->Click();
+        CMasters afterSheet{};
+        EXPECT_TRUE(LoadStore(afterSheet, scenario).ok);
+        EXPECT_EQ(afterSheet.pctFertUrea, 80.0f);
+        EXPECT_STREQ(afterSheet.county, "Story");
+        what.GetDlgItemAs<CButton>(CSimAdjust::IDC_RESET)->Click();
+        what.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    ChooseScenarioMenuItem(ID_WHAT_IF);
+    SetModalHook(nullptr);
+    EXPECT_EQ(sheets, 1);
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Saving Scenario Information");
+        ChooseScenarioMenuItem(ID_SAVE_SCENARIO);
+    }
+    CMasters saved{};
+    ASSERT_TRUE(LoadStore(saved, scenario).ok);
+    EXPECT_STREQ(saved.county, "Story");
+    EXPECT_STREQ(saved.state, "Iowa");
+    EXPECT_STREQ(saved.fieldNumber, "F7");
+    EXPECT_EQ(saved.pctFertUrea, 100.0f); // Reset All
 }

@@ -9,6 +9,8 @@
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
 
+#include "scenariorecordsfixture.h"
+
 #include <gtest/gtest.h>
 
 
@@ -66,6 +68,7 @@ CaseFixture::CaseFixture()
     g_DistInputSettings.anCropModelType[0] = 1;
     g_DistInputSettings.abVaryP1[0] = 1;
     CheckStore(SaveStore006(base));
+    m_open = ReadScenarioRecords(base);
 
     ScenarioServices& s = GetScenarioServices();
     s.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir, const std::string& name,

@@ -12,6 +12,7 @@
 #include "tempdir.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     std::string Read(const std::string& relative) const; // below the project
 
     nivor::CaseScenarioHooks Hooks(bool askAnswer = true);
+    // The open scenario's records, read from "Base" as its window reads them.
+    ScenarioRecords& Open() { return *m_open; }
 
     // What the hooks saw.
     std::vector<int> asked;
@@ -35,6 +38,7 @@ public:
 
 private:
     TempDir m_dir;
+    std::unique_ptr<ScenarioRecords> m_open;
 };
 
 #endif

@@ -4,10 +4,14 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/scenario.h"
+#include "shared/scenarioservices.h"
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace nivor;
 
@@ -15,7 +19,7 @@ TEST(CaseScenarios, EachTickedCaseBecomesAScenarioHoldingItsValues)
 {
     CaseFixture f;
     const std::string startedIn = GetCurrentDir();
-    CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
+    CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
     std::vector<int> progress;
     maker.GenerateAll({7, 3}, [&](int i) { progress.push_back(i); });
     EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
@@ -57,7 +61,7 @@ TEST(CaseScenarios, AnExistingCaseScenarioIsReplacedOnlyWhenTheUserSaysSo)
         ASSERT_TRUE(MakeDirectory(f.project() + "/Base-Case3").ok);
         ASSERT_TRUE(WriteFileAtomic(f.project() + "/Base-Case3/keep.txt", "earlier").ok);
         ASSERT_TRUE(WriteFileAtomic(f.project() + "/Base-Case3x/other.txt", "other").ok);
-        CaseScenarioMaker maker(f.source(), "Base", f.Hooks(ok));
+        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks(ok));
         maker.GenerateAll({3});
         EXPECT_EQ(f.asked, std::vector<int>{3});
         EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
@@ -68,7 +72,7 @@ TEST(CaseScenarios, AnExistingCaseScenarioIsReplacedOnlyWhenTheUserSaysSo)
     }
     // The same case ticked twice: the second finds the first's scenario.
     CaseFixture f;
-    CaseScenarioMaker maker(f.source(), "Base", f.Hooks(true));
+    CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks(true));
     maker.GenerateAll({3, 3});
     EXPECT_EQ(f.asked, std::vector<int>{3});
     EXPECT_EQ(f.engineSaw.size(), 1u);
@@ -80,7 +84,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
 {
     {
         CaseFixture f; // case 5 was in the table but its parameter files are gone
-        CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
         maker.GenerateAll({5, 3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0], "Case 5: its parameter file DistInput/Input/layercase5.par is missing");
@@ -94,7 +98,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     {
         CaseFixture f; // the cultivar parameter file alone is missing
         DeleteOneFile(f.source() + "/DistInput/Input/cul1case3.par");
-        CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_NE(maker.Problems()[0].find("cul1case3.par is missing"), std::string::npos);
@@ -104,7 +108,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
         CaseFixture f; // a template marker the case's values do not name
         ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/p2pcul1.tpl",
                                     "ptf @\n* parameter data\n1p1= @1p9@\n").ok);
-        CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0].rfind("Case 3: \"TEMPCHEK\" ended with exit code 1: TEMPCHEK: ", 0), 0u)
@@ -115,7 +119,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     {
         CaseFixture f; // par2par refuses a broken input
         ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/qvdat.tpl", "no template\n").ok);
-        CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_NE(maker.Problems()[0].find("par2par"), std::string::npos) << maker.Problems()[0];
@@ -124,7 +128,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     {
         CaseFixture f; // the engine runs but does not end normally: the scenario stays, marked not current
         f.engineFails = true;
-        CaseScenarioMaker maker(f.source(), "Base", f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0].rfind("Case 3: the engine did not end normally", 0), 0u);
@@ -163,9 +167,33 @@ TEST(CaseScenarios, ProgramsStartFromTheExecutableFolderInTheGivenFolder)
         seen = spec;
         return RunResult{};
     };
-    CaseScenarioMaker maker(f.source(), "Base", hooks);
+    CaseScenarioMaker maker(f.source(), "Base", f.Open(), hooks);
     maker.RunInCmdAndWait("\\pest\\TEMPCHEK", {"a b.tpl", "x;y"}, 0, f.source() + "/DistInput");
     EXPECT_EQ(seen.program, std::string(NIVOR_BIN_DIR) + "/pest/TEMPCHEK");
     EXPECT_EQ(seen.args, (std::vector<std::string>{"a b.tpl", "x;y"}));
     EXPECT_EQ(seen.workDir, f.source() + "/DistInput");
+}
+
+// Each case is made through records of its own: what the import puts into
+// them reaches the case's "qvzzzz.004", while the open scenario's records,
+// unsaved edits and all, are neither written nor read back from disk.
+TEST(CaseScenarios, TheOpenScenariosRecordsAreNeitherWrittenNorReloaded)
+{
+    CaseFixture f;
+    std::strcpy(f.Open().masters.county, "Story"); // a Site Description OK not yet saved
+    const std::string before(reinterpret_cast<const char*>(&f.Open()), sizeof(ScenarioRecords));
+    ScenarioServices& services = GetScenarioServices();
+    services.importFromLegacyFolder = [import = services.importFromLegacyFolder](const std::string& folder) {
+        std::strcpy(g_masters.county, "Imported"); // the records the import is handed
+        return import(folder);
+    };
+    CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
+    maker.GenerateAll({3});
+    EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
+
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f.Open()), sizeof(ScenarioRecords)), before);
+    EXPECT_STRNE(OpenScenarioRecords().masters.county, "Imported");
+    CMasters made{};
+    ASSERT_TRUE(LoadStore(made, f.project() + "/Base-Case3").ok);
+    EXPECT_STREQ(made.county, "Imported");
 }

@@ -1,5 +1,5 @@
-// The what-if dialog and its sheet on a scenario folder: what the pages
-// show from "qvzzzz.004" and "qvzzzz.000", and what reaches "qvzzzz.004".
+// The what-if dialog and its sheet on a scenario's records: what the pages
+// show from the settings and site records, and what reaches "qvzzzz.004".
 
 #include "input/whatifsheet.h"
 #include "input/simadjust.h"
@@ -11,6 +11,7 @@
 #include "shared/store.h"
 
 #include "modalhookscope.h"
+#include "scenariorecordsfixture.h"
 #include "scripted_prompter.h"
 #include "tempdir.h"
 
@@ -40,6 +41,7 @@ protected:
         std::strcpy(site->pestName[0], "Atrazine");
         std::strcpy(site->pestName[1], "Metolachlor");
         ASSERT_TRUE(SaveStore(*site, dir.path()).ok);
+        records = ReadScenarioRecords(dir.path());
     }
 
     CMasters Saved() const
@@ -59,7 +61,7 @@ protected:
     int Run(int page, const std::function<void(CMyPropertySheet6&)>& edit, int button = PSBTN_OK)
     {
         return RunSheetWith<CMyPropertySheet6>(
-            [&] { return RunWhatIfSheet(dir.path(), page); },
+            [&] { return RunWhatIfSheet(dir.path(), *records, page); },
             [&](CMyPropertySheet6& sheet) {
                 EXPECT_EQ(sheet.GetActiveIndex(), page);
                 edit(sheet);
@@ -68,6 +70,7 @@ protected:
     }
 
     TempDir dir;
+    std::unique_ptr<ScenarioRecords> records;
 };
 
 } // namespace
@@ -164,7 +167,7 @@ TEST_F(WhatIfTest, ResetIsSavedAtOnceEvenWhenTheDialogIsCancelled)
         [](CMyPropertySheet6& sheet) { sheet.m_page26.SetDlgItemText(P26::IDC_IRRIGATION_SHIFT, "9"); });
     ASSERT_EQ(Saved().shiftIrrigation, 9);
 
-    CSimAdjust dlg(dir.path());
+    CSimAdjust dlg(dir.path(), *records);
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetWindowText(), "Simulation Adjustments");
     int sheets = 0;
@@ -202,8 +205,30 @@ TEST_F(WhatIfTest, Screenshots)
         }
         sheet.PressButton(PSBTN_CANCEL);
     });
-    CSimAdjust dlg(dir.path());
+    CSimAdjust dlg(dir.path(), *records);
     ASSERT_TRUE(dlg.InitForTest());
     dlg.resize(dlg.sizeHint());
     dlg.grab().toImage().save(QString::fromStdString(std::string(NIVOR_BIN_DIR) + "/../tests/simadjust.png"));
+}
+
+// Site Description's OK keeps the county in the scenario's settings until
+// Save Scenario: What If works on those settings, so neither its OK nor
+// Reset All puts the stored county back.
+TEST_F(WhatIfTest, SettingsNotYetSavedAreKeptThroughTheSheetAndReset)
+{
+    std::strcpy(records->masters.county, "Story");
+    std::strcpy(records->masters.fieldNumber, "F7");
+    EXPECT_EQ(Run(CMyPropertySheet6::kManagementPage,
+                  [](CMyPropertySheet6& sheet) { sheet.m_page26.SetDlgItemText(P26::IDC_FERT_UREA, "80"); }),
+              IDOK);
+    EXPECT_STREQ(records->masters.county, "Story");
+    EXPECT_EQ(records->masters.pctFertUrea, 80.0f);
+    EXPECT_STREQ(Saved().county, "Story");
+
+    ASSERT_TRUE(ResetWhatIfStore(dir.path(), *records).ok);
+    EXPECT_EQ(records->masters.pctFertUrea, 100.0f);
+    EXPECT_STREQ(records->masters.county, "Story");
+    EXPECT_STREQ(records->masters.fieldNumber, "F7");
+    EXPECT_STREQ(Saved().county, "Story");
+    EXPECT_EQ(Saved().pctFertUrea, 100.0f);
 }
