@@ -76,7 +76,7 @@ public:
         : m_setup(setup), m_cb(cb), m_cases(std::max(setup.settings.nParameterSets, 0)),
           m_dist(nivor::JoinPath(setup.scenarioDir, "DistInput")),
           m_caseList(nivor::JoinPath(m_dist, "SuccessfulCaseNumbers.out")),
-          m_runner(setup.settings), m_templates(setup.settings),
+          m_runner(setup.settings, setup.site), m_templates(setup.settings, setup.site),
           m_successful(static_cast<std::size_t>(m_cases), false)
     {
         m_runner.m_strScenarioDir = setup.scenarioDir;

@@ -9,6 +9,7 @@
 // A cancel (the flag set from any thread) terminates the programs the workers wait for,
 // starts no further case, deletes the slave folders and ends with "Run Cancelled".
 
+#include "shared/cmasterp.h"
 #include "shared/distinputsettings.h"
 
 #include <atomic>
@@ -29,6 +30,7 @@ struct DistRunSetup {
     std::string projectDir;    // the slave folders go below it ("NIVOR2_slaves")
     std::string metDir;        // the weather folder each slave folder gets a copy of ("" = none)
     CDistInputSettings settings;
+    CMasterp site;             // the scenario's site record, whose layer values are varied
     int processors = 0;        // to share out among the workers; 0 asks the system
 };
 

@@ -120,7 +120,7 @@ bool CDistInputRunner::CultivarParameterLines(const DistCultivarGroup& group, st
 bool CDistInputRunner::LayerParameterLines(std::string& sampling, std::string& names, std::string& error) const
 {
     const CDistInputSettings& s = m_settings;
-    const CMasterp& p = g_masterp;
+    const CMasterp& p = m_site;
     const bool logNormal = m_strDistribution == "LOGNORMAL-B";
     auto add = [&](const std::string& name, float value, double lower, double upper) {
         if (!CheckRange(name, lower, upper, logNormal, error))
@@ -222,7 +222,7 @@ bool CDistInputRunner::RunLhsSampling()
         return false;
     };
     if (s.nCrops >= 1) {
-        CDistInputTemplateWriter crops(m_settings);
+        CDistInputTemplateWriter crops(m_settings, m_site);
         crops.m_strScenarioDir = dir;
         if (!crops.LoadCropList().ok)
             return false;

@@ -11,6 +11,7 @@
 // once, each in its own slave folder.
 
 #include "distinput/cultivargroups.h"
+#include "shared/cmasterp.h"
 #include "shared/distinputsettings.h"
 
 #include <atomic>
@@ -20,8 +21,9 @@
 
 class CDistInputRunner {
 public:
-    // The settings of the run are read where they are, for as long as the runner lives.
-    explicit CDistInputRunner(const CDistInputSettings& settings) : m_settings(settings) {}
+    // The settings and the site record of the run are read where they are, for as long as the
+    // runner lives.
+    CDistInputRunner(const CDistInputSettings& settings, const CMasterp& site) : m_settings(settings), m_site(site) {}
 
     int m_nSlaves = 0;
     std::string m_strSlavePrefix;   // root + "/~slave"; slave k is the prefix and k
@@ -84,6 +86,7 @@ private:
                  const std::function<void()>& tick, std::string* message) const;
     bool writeSamplingFiles(const std::string& name, const std::string& lines, const std::string& names) const;
     const CDistInputSettings& m_settings;
+    const CMasterp& m_site;
     int m_nProcessors = 0;
 };
 

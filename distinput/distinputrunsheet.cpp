@@ -4,6 +4,7 @@
 #include "platform/controls_ranges.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
+#include "shared/cmasterp.h"
 #include "shared/distinputsettings.h"
 #include "shared/randomseed.h"
 #include "shared/workbenchdirs.h"
@@ -221,7 +222,7 @@ void CDISTINPUT_Run_Compute::RunDistributedInput()
     cb.cancel = &m_cancel;
     const DistRunResult result = ::RunDistributedInput(
         {.scenarioDir = m_scenarioDir, .scenarioName = m_scenarioName, .projectDir = g_strProjectDir,
-         .metDir = g_strMetDir, .settings = g_DistInputSettings},
+         .metDir = g_strMetDir, .settings = g_DistInputSettings, .site = g_masterp},
         cb);
     m_bRunning = false;
     m_nSuccessful = result.successful;

@@ -67,6 +67,7 @@ CPestFileWriter CDistInputTemplateWriter::writer() const
 {
     CPestFileWriter w;
     w.m_strScenarioDir = m_strScenarioDir;
+    w.SetRecords(m_noCalibration, m_site);
     return w;
 }
 

@@ -5,18 +5,24 @@
 // folder: per cultivar group k "cul<k>.tpl", "p2pcul<k>.tpl" and "p2pcul<k>.in"; the soil's
 // "par2par.tpl" and "par2par.in"; and the model-input template "qvdat.tpl". The soil files are
 // the calibration writer's, with the distributed-input marks; the cultivar templates mark only
-// the varied coefficients and write the others' values. Plain C++: reads the settings it was
-// made with, g_masterp and the scenario's files, reports through nivor::Notify.
+// the varied coefficients and write the others' values. Plain C++: reads the settings and
+// site record it was made with and the scenario's files, reports through nivor::Notify.
 
 #include "estimation/pestfilewriter.h"
+#include "shared/pestsettings.h"
 
 #include <string>
 
 struct CDistInputSettings;
+struct CMasterp;
 
 class CDistInputTemplateWriter {
 public:
-    explicit CDistInputTemplateWriter(const CDistInputSettings& settings) : m_settings(settings) {}
+    // The run's settings and the scenario's site record, read where they are.
+    CDistInputTemplateWriter(const CDistInputSettings& settings, const CMasterp& site)
+        : m_settings(settings), m_site(site)
+    {
+    }
 
     // Folder the files are read from and written to.
     std::string m_strScenarioDir;
@@ -39,6 +45,9 @@ private:
     CPestFileWriter writer() const;
     std::string path(const std::string& name) const;
     const CDistInputSettings& m_settings;
+    const CMasterp& m_site;
+    // The files are written without the calibration's markers: its settings stay at their defaults.
+    mutable CPestSettings m_noCalibration{};
 };
 
 // One coefficient on a rewritten cultivar line: " <mk><crop+1><code><mk>" when varied, else

@@ -38,7 +38,7 @@ std::string FixedG4(double x)
 
 // The coefficients of a cultivar line (after its first 30 characters) into the slot's initial
 // values, in the type's order, up to the first text that is no number.
-void ReadLineCoefficients(const std::string& line, int slot, int type)
+void ReadLineCoefficients(CPestSettings& s, const std::string& line, int slot, int type)
 {
     const std::string_view rest = line.size() > 30 ? std::string_view(line).substr(30) : std::string_view();
     std::size_t pos = 0;
@@ -47,7 +47,7 @@ void ReadLineCoefficients(const std::string& line, int slot, int type)
         std::size_t used = 0;
         if (ParseLeadingDouble(rest.substr(pos), value, &used) != NumberStatus::Ok)
             break;
-        (g_PestSettings.*c.initial)[slot] = value;
+        (s.*c.initial)[slot] = value;
         pos += used;
     }
 }
@@ -135,7 +135,7 @@ bool LineHoldsCoefficients(const std::string& line, std::size_t fields, std::str
 
 // The marker fields of a calibrated line, " @1p1@ @1p2@ ... @1ph@"; the potato type's third field
 // is written as a fixed value.
-std::string LineMarkers(int type, int slot, char mk)
+std::string LineMarkers(const CPestSettings& s, int type, int slot, char mk)
 {
     const auto& coefficients = CultivarCoefficientsOfType(type);
     const std::string m = std::to_string(slot + 1);
@@ -144,7 +144,7 @@ std::string LineMarkers(int type, int slot, char mk)
         if (c > 0)
             markers += ' ';
         if (type == 6 && c == 2)
-            markers += FixedG4(g_PestSettings.G4Initial[slot]);
+            markers += FixedG4(s.G4Initial[slot]);
         else
             markers += mk + m + coefficients[c].code + mk;
     }
@@ -153,7 +153,7 @@ std::string LineMarkers(int type, int slot, char mk)
 
 // The "* parameter data" lines of a slot in the par2par pair: a marker in the template, the
 // initial value in the input file.
-void DerivationLines(int type, int slot, CultivarTemplateSet::Files& out)
+void DerivationLines(const CPestSettings& s, int type, int slot, CultivarTemplateSet::Files& out)
 {
     const auto& coefficients = CultivarCoefficientsOfType(type);
     const std::string m = std::to_string(slot + 1);
@@ -162,13 +162,13 @@ void DerivationLines(int type, int slot, CultivarTemplateSet::Files& out)
             continue;
         const std::string name = m + coefficients[c].code;
         out.p2pTemplate += name + "=@" + name + "@\n";
-        out.p2pInput += name + "=" + PestNumber((g_PestSettings.*coefficients[c].initial)[slot]) + "\n";
+        out.p2pInput += name + "=" + PestNumber((s.*coefficients[c].initial)[slot]) + "\n";
     }
 }
 
 // The group's cultivar template (header, then each data line with the markers of the slot it
 // belongs to) and the "* parameter data" of its par2par pair; the group's entry ("file s s ...").
-std::string GroupTemplates(const Group& group, const std::vector<std::string>& lines, char mk,
+std::string GroupTemplates(CPestSettings& s, const Group& group, const std::vector<std::string>& lines, char mk,
                            CultivarTemplateSet::Files& out)
 {
     const int type = CropModelTypeOfFile(group.file);
@@ -193,16 +193,16 @@ std::string GroupTemplates(const Group& group, const std::vector<std::string>& l
             continue;
         }
         const int slot = owner->index;
-        g_PestSettings.CropModelType[slot] = type;
+        s.CropModelType[slot] = type;
         // The par2par input starts from the cultivar as the file holds it now.
-        ReadLineCoefficients(line, slot, type);
+        ReadLineCoefficients(s, line, slot, type);
         if (type == 0) {
             out.culTemplate += line + "\n";
         } else {
-            out.culTemplate += prefix + LineMarkers(type, slot, mk) + " " + tail + "\n";
+            out.culTemplate += prefix + LineMarkers(s, type, slot, mk) + " " + tail + "\n";
             if (!parametersWritten[slot]) {
                 parametersWritten[slot] = true;
-                DerivationLines(type, slot, out);
+                DerivationLines(s, type, slot, out);
             }
         }
         entry += " " + std::to_string(slot);
@@ -292,7 +292,7 @@ bool CPestFileWriter::LoadCropList(PestResult& result)
 PestResult CPestFileWriter::BuildCultivarTemplates(CultivarTemplateSet& set)
 {
     set = CultivarTemplateSet{};
-    const CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = Settings();
     const int crops = std::min(std::max(s.NumCalibratedCrops, 0), 5);
     bool any = false;
     for (int i = 0; i < crops; ++i)
@@ -313,7 +313,7 @@ PestResult CPestFileWriter::BuildCultivarTemplates(CultivarTemplateSet& set)
         if (mk == 0)
             return Fail(NoMarkerCharacterMessage(group.file, lines) + kNotWritten);
         CultivarTemplateSet::Files out;
-        set.entries.push_back(GroupTemplates(group, lines, mk, out));
+        set.entries.push_back(GroupTemplates(Settings(), group, lines, mk, out));
         const std::string pair = "* template and model input files\n./" + PestName() + "/cul" + std::to_string(g + 1) +
                                  ".tpl     ./" + group.file + "\n";
         out.p2pTemplate += pair;
@@ -347,7 +347,7 @@ std::vector<std::string> CPestFileWriter::WriteCultivarTemplates(PestResult* res
 
 PestResult CPestFileWriter::ReadCultivarCoefficients(std::vector<std::string> entries)
 {
-    CPestSettings& s = g_PestSettings;
+    CPestSettings& s = Settings();
     for (const std::string& entry : entries) {
         const auto words = SplitWords(entry, " ");
         if (words.empty())
@@ -363,7 +363,7 @@ PestResult CPestFileWriter::ReadCultivarCoefficients(std::vector<std::string> en
                 break;
             if (slot < 0 || slot > 4)
                 continue;
-            ReadLineCoefficients(lines[line], slot, s.CropModelType[slot]);
+            ReadLineCoefficients(s, lines[line], slot, s.CropModelType[slot]);
         }
     }
     return {};

@@ -316,27 +316,27 @@ SoilTemplateOptions SoilTemplateOptionsFrom(const CPestSettings& s)
 
 PestResult CPestFileWriter::WritePar2ParFiles()
 {
-    SoilTemplateOptions o = SoilTemplateOptionsFrom(g_PestSettings);
+    SoilTemplateOptions o = SoilTemplateOptionsFrom(Settings());
     o.folder = PestName();
     return WritePar2ParFiles(o);
 }
 
 PestResult CPestFileWriter::WriteModelInputTemplate()
 {
-    SoilTemplateOptions o = SoilTemplateOptionsFrom(g_PestSettings);
+    SoilTemplateOptions o = SoilTemplateOptionsFrom(Settings());
     o.folder = PestName();
     return WriteModelInputTemplate(o);
 }
 
 PestResult CPestFileWriter::WritePar2ParFiles(const SoilTemplateOptions& o)
 {
-    const Par2ParSource in{o, g_masterp, ReadBrooksCoreyMethods()};
+    const Par2ParSource in{o, Site(), ReadBrooksCoreyMethods()};
     Pair out;
     out.t = "ptf @\n* parameter data\n";
     out.i = "* parameter data\n";
     WaterContentLines(in, out);
     MacroporeLines(in, out);
-    NutrientLines(in, g_PestSettings, out);
+    NutrientLines(in, Settings(), out);
     RetentionLines(in, out);
     ConductivityLines(in, out);
     DerivedWaterContentLines(in, out);
@@ -695,9 +695,10 @@ PestResult CPestFileWriter::WriteModelInputTemplate(const SoilTemplateOptions& o
         return Fail("Error: Unable to find nivor.dat file!\nPlease Save your project and try again.");
     TemplateBuilder b(lines);
     // Each section stops the template at the first line it cannot take; the rest is copied.
-    if (HorizonSection(b, g_masterp.HorizonCount()) && InfiltrationSection(b, o) &&
-        MacroporeSection(b, o, g_masterp.HorizonCount()) && PesticideSection(b, o, g_masterp.PesticideCount()) &&
-        HalfLifeSection(b, o, g_masterp.PesticideCount()) && NutrientSections(b, o, g_PestSettings))
+    const CMasterp& site = Site();
+    if (HorizonSection(b, site.HorizonCount()) && InfiltrationSection(b, o) &&
+        MacroporeSection(b, o, site.HorizonCount()) && PesticideSection(b, o, site.PesticideCount()) &&
+        HalfLifeSection(b, o, site.PesticideCount()) && NutrientSections(b, o, Settings()))
         b.CopyRest();
     if (!b.error.empty())
         return Fail(b.error);

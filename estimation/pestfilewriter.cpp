@@ -13,6 +13,7 @@
 #include "shared/pestfolder.h"
 #include "shared/strformat.h"
 #include "shared/pestsettings.h"
+#include "shared/scenario.h"
 #include "shared/programs.h"
 #include "shared/workbenchdirs.h"
 
@@ -21,6 +22,10 @@
 #include <sstream>
 
 CPestFileWriter g_PestFileWriter;
+
+CPestSettings& CPestFileWriter::Settings() const { return m_pSettings ? *m_pSettings : OpenScenarioRecords().pest; }
+
+const CMasterp& CPestFileWriter::Site() const { return m_pSite ? *m_pSite : OpenScenarioRecords().masterp; }
 
 std::string PestNumber(double value)
 {
@@ -108,9 +113,8 @@ PestResult CPestFileWriter::FindObservationGroups(PestObservationLists& lists)
     return loaded;
 }
 
-double* CPestFileWriter::ReadObservationWeights(const std::string& group)
+double* CPestFileWriter::ReadObservationWeights(CPestSettings& s, const std::string& group)
 {
-    CPestSettings& s = g_PestSettings;
     static const std::pair<const char*, double CPestSettings::*> single[] = {
         {"soilpres", &CPestSettings::WeightPressureHead}, {"plantbm", &CPestSettings::WeightAGBiomass},
         {"biomass", &CPestSettings::WeightAGBiomass},     {"plantbgb", &CPestSettings::WeightBGBiomass},
@@ -165,7 +169,7 @@ double* CPestFileWriter::ReadObservationWeights(const std::string& group)
 
 void CPestFileWriter::WriteObservationData(std::vector<double>& values, const std::string& group, std::string& out)
 {
-    const double* weight = ReadObservationWeights(group);
+    const double* weight = ReadObservationWeights(Settings(), group);
     if (weight) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             out += group + "_" + std::to_string(i + 1) + " " + PestNumber(values[i]);
@@ -180,8 +184,8 @@ void CPestFileWriter::WriteObservationData(std::vector<double>& values, const st
 
 void CPestFileWriter::CountAdjustableParameters(PestParameterCounts& c) const
 {
-    const CPestSettings& s = g_PestSettings;
-    const int n = g_masterp.HorizonCount();
+    const CPestSettings& s = Settings();
+    const int n = Site().HorizonCount();
     c = PestParameterCounts{};
     const bool wc = s.FitWC15Bar || s.FitWC3Bar;
     c.nParameters = n * ((s.FitBulkDensity != 0) + (s.FitKsat != 0) + (s.FitLateralKsat != 0) + (s.FitWC15Bar != 0) +
@@ -237,7 +241,7 @@ std::string CPestFileWriter::AdjustableTransform(double value) const
 
 void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out) const
 {
-    const CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = Settings();
     if (slot < 0 || slot > 4 || s.CropListIndex[slot] < 0)
         return;
     const int type = s.CropModelType[slot];
@@ -254,14 +258,14 @@ void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out) con
 
 void CPestFileWriter::WritePesticideParameterData(int index, std::string& out) const
 {
-    if (index < 0 || index >= g_masterp.PesticideCount())
+    if (index < 0 || index >= Site().PesticideCount())
         return;
-    const CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = Settings();
     const std::string n = std::to_string(index + 1);
     for (const PesticideParameter& p : PesticideParameters()) {
-        const float v = p.value(g_masterp, index);
+        const float v = p.value(Site(), index);
         // The suite refuses a log parameter of 0, so a value of 0 or less is never adjusted.
-        if (p.adjustable(g_masterp, index) && v > 0) {
+        if (p.adjustable(Site(), index) && v > 0) {
             out += p.name + n + " " + m_strTransform + " factor " + PestNumber(v) + " " +
                    PestLowerBound(m_strTransform, v, (s.*p.lower)[index]) + " " + PestNumber((s.*p.upper)[index]) + " pest" + n + p.group +
                    "\n";
@@ -279,8 +283,8 @@ namespace {
 // nutrients, or (`waterContent`) the water-content blocks after them.
 void SoilHorizonParameters(const CPestFileWriter& w, bool waterContent, CountedLines& params, std::string& tiedText)
 {
-    const CPestSettings& s = g_PestSettings;
-    const CMasterp& site = g_masterp;
+    const CPestSettings& s = w.Settings();
+    const CMasterp& site = w.Site();
     const int horizons = site.HorizonCount();
     auto soilBlock = [&](const SoilParameter& b) {
         const double(&lower)[10] = s.*b.lower;
@@ -315,7 +319,7 @@ void SoilHorizonParameters(const CPestFileWriter& w, bool waterContent, CountedL
 void PesticideParameters(const CPestFileWriter& w, CountedLines& params)
 {
     for (int i = 0; i < 3; ++i)
-        if (g_PestSettings.CalibratePesticide[i]) {
+        if (w.Settings().CalibratePesticide[i]) {
             std::string text;
             w.WritePesticideParameterData(i, text);
             for (const std::string& line : nivor::SplitLines(text))
@@ -325,7 +329,7 @@ void PesticideParameters(const CPestFileWriter& w, CountedLines& params)
 
 void CultivarParameters(CPestFileWriter& w, const std::vector<std::string>& cultivarEntries, CountedLines& params)
 {
-    const CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = w.Settings();
     w.ReadCultivarCoefficients(cultivarEntries);
     // A crop's coefficients are parameters only where its templates carry their markers.
     std::set<int> templated;
@@ -349,12 +353,12 @@ void CultivarParameters(CPestFileWriter& w, const std::vector<std::string>& cult
 
 void NutrientParameterLines(const CPestFileWriter& w, CountedLines& params)
 {
-    const CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = w.Settings();
     if (!s.CalibrateNutrients)
         return;
     for (const NutrientParameter& p : NutrientParameters())
         if (s.*p.fit) {
-            const double value = p.value(g_masterp);
+            const double value = p.value(w.Site());
             const std::string transform = w.AdjustableTransform(value);
             params.Add(std::string(p.pestName) + transform + " factor " + PestNumber(value) + " " +
                            PestLowerBound(transform, value, s.*p.lower) + " " + PestNumber(s.*p.upper) + p.group,
@@ -364,11 +368,11 @@ void NutrientParameterLines(const CPestFileWriter& w, CountedLines& params)
 
 void MacroporeParameterLines(const CPestFileWriter& w, CountedLines& params)
 {
-    const CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = w.Settings();
     for (const MacroporeParameter& m : MacroporeParameters()) {
         if (!(s.*m.fit))
             continue;
-        const double v = m.value(g_masterp);
+        const double v = m.value(w.Site());
         const std::string bounds = " " + PestNumber(s.*m.lower) + " " + PestNumber(s.*m.upper) + " macrop 1 0 1";
         if (v > 0)
             params.Add(std::string(m.name) + " " + w.m_strTransform + " factor " + PestNumber(v) + " " +
@@ -381,9 +385,8 @@ void MacroporeParameterLines(const CPestFileWriter& w, CountedLines& params)
 }
 
 // "* parameter groups": the declared groups that a parameter line names, in their order.
-CountedLines ParameterGroups(const CountedLines& params)
+CountedLines ParameterGroups(const CPestSettings& s, const CountedLines& params)
 {
-    const CPestSettings& s = g_PestSettings;
     CountedLines groups;
     auto group = [&](const std::string& line) {
         const auto words = SplitWords(line);
@@ -442,7 +445,7 @@ void RowObservations(std::vector<ObservationRow>& rows, const char* water, const
 // "* observation data", in its own order (not that of the groups); the lists are consumed.
 CountedLines ObservationData(CPestFileWriter& w, PestObservationLists& lists)
 {
-    const CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = w.Settings();
     CountedLines observations;
     auto addObservations = [&](const std::string& name) {
         std::string text;
@@ -558,7 +561,7 @@ PestResult CPestFileWriter::WriteControlFileForNoptmax(int32_t noptmax)
 
 PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEntries, const ControlDataReplaced& replaced)
 {
-    CPestSettings& s = g_PestSettings;
+    CPestSettings& s = Settings();
     PestObservationLists lists;
     std::vector<FoundSection> found;
     const PestResult observed = LoadObservations(found);
@@ -576,7 +579,7 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     NutrientParameterLines(*this, params);
     SoilHorizonParameters(*this, true, params, tiedText);
     MacroporeParameterLines(*this, params);
-    const CountedLines groups = ParameterGroups(params);
+    const CountedLines groups = ParameterGroups(s, params);
     const CountedLines observations = ObservationData(*this, lists);
     const CountedLines observationGroups = ObservationGroups(observations);
 

@@ -4,7 +4,8 @@
 // The writer of the parameter-estimation suite's input set in the scenario's "pest" folder: the
 // control file "main.pst", the instruction file "main.ins", the cultivar templates with their
 // par2par pairs, the par2par files and the model-input template "qvdat.tpl". Plain C++: it
-// reads g_PestSettings, g_masterp and the scenario's files, and reports through nivor::Notify.
+// reads the calibration settings and site record it is given (SetRecords) and the scenario's
+// files, and reports through nivor::Notify.
 //
 // Every file is built whole in memory and written through the atomic writer, so a failure
 // leaves the previous file in place. The counts in the control file's header are taken from the
@@ -80,6 +81,17 @@ class CPestFileWriter {
 public:
     CPestFileWriter() = default;
 
+    // The records the files are written from: the scenario's calibration settings (into which
+    // the cultivar files' initial values and crop model types are read) and its site record.
+    // Set them with the folder; until a caller does, the open scenario's are used.
+    void SetRecords(CPestSettings& settings, const CMasterp& site)
+    {
+        m_pSettings = &settings;
+        m_pSite = &site;
+    }
+    CPestSettings& Settings() const;
+    const CMasterp& Site() const;
+
     // Folder the files are read from and written to ("" = the current directory).
     std::string m_strScenarioDir;
     // Where the suite's files go ("" = the scenario's "pest" folder): a trial
@@ -130,7 +142,7 @@ public:
     // Reading COMP2EXP.OUT: the observation groups and their observed values.
     PestResult FindObservationGroups(PestObservationLists& lists);
     void CountAdjustableParameters(PestParameterCounts& counts) const;
-    static double* ReadObservationWeights(const std::string& group);
+    static double* ReadObservationWeights(CPestSettings& settings, const std::string& group);
 
     // Initial cultivar values from the cultivar files named by the entries.
     PestResult ReadCultivarCoefficients(std::vector<std::string> entries);
@@ -152,6 +164,9 @@ public:
     std::string PestName() const;
 
 private:
+    CPestSettings* m_pSettings = nullptr;
+    const CMasterp* m_pSite = nullptr;
+
     PestResult Fail(const std::string& text) const;
     // The sections of "COMP2EXP.OUT"; a missing file is only a warning (no observations).
     PestResult LoadObservations(std::vector<FoundSection>& found) const;

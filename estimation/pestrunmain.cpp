@@ -10,6 +10,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
+#include "shared/cmasterp.h"
 #include "shared/pestsettings.h"
 #include "shared/scenarioservices.h"
 #include "shared/workbenchdirs.h"
@@ -47,11 +48,6 @@ DialogTemplate RunMainTemplate()
             {1662, Ctl::Static, "Run pestchek to view warnings.", Sty::MultiLine},
             {1952, Ctl::Button, "View pstchk.txt", Sty::Hidden},
         }};
-}
-
-double* WeightFieldOfGroup(const std::string& group)
-{
-    return CPestFileWriter::ReadObservationWeights(group);
 }
 
 } // namespace
@@ -128,6 +124,7 @@ void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
     // The writers report their own failures; what they could write stays.
     nivor::MakeDirectory(nivor::PestFolder(m_scenarioDir));
     g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
+    g_PestFileWriter.SetRecords(*m_pSettings, g_masterp);
     g_PestFileWriter.WritePar2ParFiles();
     m_cultivarTemplates = g_PestFileWriter.WriteCultivarTemplates();
     g_PestFileWriter.WriteControlFile(m_cultivarTemplates, {noptmax, std::nullopt});
@@ -204,7 +201,7 @@ bool CPEST_Run_Main::RunWithWeightAdjustment()
 {
     const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(
         g_PestRunner, m_pSettings->NOPTMAX, m_scenarioDir, [this](int32_t noptmax) { WritePestFiles(noptmax); },
-        WeightFieldOfGroup);
+        [this](const std::string& group) { return CPestFileWriter::ReadObservationWeights(*m_pSettings, group); });
     if (!r.message.empty())
         Tell(r.message);
     return r.ok;

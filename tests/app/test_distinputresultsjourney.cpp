@@ -61,7 +61,7 @@ protected:
         g_DistInputSettings.bVaryLayers = 1;
         g_DistInputSettings.bVaryBulkDensity = 1;
         ASSERT_TRUE(MakeDirectory(JoinPath(m_scenario, "DistInput/Input")).ok);
-        CDistInputTemplateWriter writer(g_DistInputSettings);
+        CDistInputTemplateWriter writer(g_DistInputSettings, g_masterp);
         writer.m_strScenarioDir = m_scenario;
         ASSERT_TRUE(writer.WritePar2ParFiles().ok);
         // The model-input template: the run's "nivor.dat" as it is (the

@@ -76,7 +76,7 @@ TEST_F(DistInputTest, SamplingMethodsDifferOnlyInTheRandomSampleLine)
     s.adBulkDensityMax[0] = s.adBulkDensityMax[1] = 1.6;
     s.nParameterSets = 8;
     s.nSeed = 123;
-    CDistInputRunner runner(s);
+    CDistInputRunner runner(s, g_masterp);
     runner.m_strScenarioName = "Field";
     for (int distribution : {0, 1}) {
         runner.m_strDistribution = distribution ? "NORMAL-B" : "LOGNORMAL-B";
@@ -110,7 +110,7 @@ TEST_F(DistInputTest, LayerLinesNameTheTenthHorizonZeroAndFollowTheVaryMarks)
     s.adRangeMacrad[0] = 0.01, s.adRangeMacrad[1] = 0.2;
     for (int h = 0; h < 10; ++h)
         s.adBulkDensityMin[h] = 1.1, s.adBulkDensityMax[h] = 1.7;
-    CDistInputRunner runner(s);
+    CDistInputRunner runner(s, g_masterp);
     runner.m_strDistribution = "NORMAL-B";
     std::string lines, names, error;
     ASSERT_TRUE(runner.LayerParameterLines(lines, names, error)) << error;
@@ -132,7 +132,7 @@ TEST_F(DistInputTest, CultivarLinesFollowTheTypesCoefficientList)
     s.anCropModelType[1] = 6;
     s.abVaryG4[1] = 1;
     s.adInitG4[1] = 0.9, s.adMinG4[1] = 0.5, s.adMaxG4[1] = 1.2;
-    CDistInputRunner runner(s);
+    CDistInputRunner runner(s, g_masterp);
     runner.m_strDistribution = "NORMAL-B";
     const DistCultivarGroup group{"x.cul", {0, 1}, {"wheat", "potato"}, {"", ""}};
     std::string lines, names, error;
@@ -146,7 +146,7 @@ TEST_F(DistInputTest, RangesTheSamplerCannotHonourAreRefusedByName)
 {
     FillSite(g_masterp, 1);
     s.bVaryBulkDensity = 1;
-    CDistInputRunner runner(s);
+    CDistInputRunner runner(s, g_masterp);
     struct Case {
         const char* distribution;
         double lower, upper;
@@ -170,7 +170,7 @@ TEST_F(DistInputTest, RangesTheSamplerCannotHonourAreRefusedByName)
 TEST_F(DistInputTest, BubblingPressureAbove200RejectsTheCase)
 {
     TempDir dir;
-    CDistInputRunner runner(s);
+    CDistInputRunner runner(s, g_masterp);
     const std::string rule(72, '=');
     auto nivorDat = [&](const char* s2) {
         return "x\n=        SOIL HORIZON HYDRAULIC PROPERTIES\n" + rule + "\n1  30.5  0.2\na\nb\n2  " + s2 +
@@ -189,7 +189,7 @@ TEST_F(DistInputTest, BubblingPressureAbove200RejectsTheCase)
 TEST_F(DistInputTest, RunLogAndCaseOutputs)
 {
     TempDir dir;
-    CDistInputRunner runner(s);
+    CDistInputRunner runner(s, g_masterp);
     EXPECT_FALSE(runner.CheckRunLog(dir.path()));
     dir.write("case/NIVOR2.LOG", "day 1\nthe run ended: NORMAL TERMINATION of the model\n");
     EXPECT_TRUE(runner.CheckRunLog(dir.file("case")));
@@ -358,7 +358,7 @@ TEST_F(DistInputTest, SoilTemplatesGolden)
         TempDir dir;
         TemplateScenario(dir, c.method);
         c.marks(g_DistInputSettings);
-        CDistInputTemplateWriter writer(g_DistInputSettings);
+        CDistInputTemplateWriter writer(g_DistInputSettings, g_masterp);
         writer.m_strScenarioDir = dir.path();
         ASSERT_TRUE(writer.WritePar2ParFiles().ok);
         ASSERT_TRUE(writer.WriteModelInputTemplate().ok);
@@ -391,7 +391,7 @@ TEST_F(DistInputTest, CultivarTemplatesGolden)
     for (int k = 0; k < 15; ++k)
         (s.*fields[k])[1] = soy[k];
     s.anCropModelType[2] = 1, s.anCultivarIndex[2] = 2, s.abCropVaried[2] = 1;
-    CDistInputTemplateWriter writer(s);
+    CDistInputTemplateWriter writer(s, g_masterp);
     writer.m_strScenarioDir = dir.path();
     ASSERT_TRUE(writer.WriteCultivarTemplates().ok);
     for (const char* file : {"cul1.tpl", "p2pcul1.tpl", "p2pcul1.in", "cul2.tpl", "p2pcul2.tpl", "p2pcul2.in"})
@@ -421,7 +421,7 @@ protected:
     {
         return RunDistributedInput({.scenarioDir = g_strScenarioDir, .scenarioName = g_strScenarioName,
                                     .projectDir = g_strProjectDir, .metDir = g_strMetDir,
-                                    .settings = g_DistInputSettings, .processors = processors},
+                                    .settings = g_DistInputSettings, .site = g_masterp, .processors = processors},
                                    cb);
     }
 
@@ -505,7 +505,7 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     s.nParameterSets = 3;
     s.bSaveCaseOutputs = 0;
     s.nCpuShare = 0;
-    CDistInputRunner runner(s);
+    CDistInputRunner runner(s, g_masterp);
     runner.SetProcessorCount(1);
     runner.m_strScenarioDir = g_strScenarioDir;
     runner.m_strScenarioName = g_strScenarioName;
@@ -514,7 +514,7 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     ASSERT_TRUE(nivor::MakeDirectory(m_project.file("Field/DistInput/Input")).ok);
     ASSERT_TRUE(runner.RunLhsSampling());
     nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par"));
-    CDistInputTemplateWriter templates(s);
+    CDistInputTemplateWriter templates(s, g_masterp);
     templates.m_strScenarioDir = g_strScenarioDir;
     ASSERT_TRUE(templates.WriteCultivarTemplates().ok);
     ASSERT_EQ(runner.PrepareSlaveFolders(), 1);

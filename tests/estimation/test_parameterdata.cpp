@@ -122,14 +122,14 @@ TEST_F(ParameterData, CountsFollowTheSettings)
 TEST_F(ParameterData, WeightsByGroupName)
 {
     CPestSettings& s = g_PestSettings;
-    EXPECT_EQ(CPestFileWriter::ReadObservationWeights("plantbm"), &s.WeightAGBiomass);
-    EXPECT_EQ(CPestFileWriter::ReadObservationWeights("biomass"), &s.WeightAGBiomass);
-    EXPECT_EQ(CPestFileWriter::ReadObservationWeights("tot_p3abs"), &s.WeightProfileAbsorbedPesticide[2]);
-    EXPECT_EQ(CPestFileWriter::ReadObservationWeights("comp_p1sln"), &s.WeightLayerSolutionPesticide[0]);
-    EXPECT_EQ(CPestFileWriter::ReadObservationWeights("ro_pest2"), &s.WeightRunoffPesticide[1]);
-    EXPECT_EQ(CPestFileWriter::ReadObservationWeights("tot_ihp"), &s.WeightProfileIntermediateHumus);
-    EXPECT_EQ(CPestFileWriter::ReadObservationWeights("emergence"), nullptr);
-    EXPECT_EQ(CPestFileWriter::ReadObservationWeights("comp_p4sln"), nullptr);
+    EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "plantbm"), &s.WeightAGBiomass);
+    EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "biomass"), &s.WeightAGBiomass);
+    EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "tot_p3abs"), &s.WeightProfileAbsorbedPesticide[2]);
+    EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "comp_p1sln"), &s.WeightLayerSolutionPesticide[0]);
+    EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "ro_pest2"), &s.WeightRunoffPesticide[1]);
+    EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "tot_ihp"), &s.WeightProfileIntermediateHumus);
+    EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "emergence"), nullptr);
+    EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "comp_p4sln"), nullptr);
 
     s.WeightPlantHeight = 0.5;
     std::vector<double> values{45, -99};
