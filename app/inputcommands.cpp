@@ -15,17 +15,17 @@ void RegisterInputCommands()
         // The database folder is known only after start-up has read the settings.
         CSoilView::SetSoilDatabaseDir(g_strDatabaseDir);
         std::string description = view.GetDlgItemText(CScenarioView::IDC_DESCRIPTION);
-        if (RunSiteDescriptionSheet(view.GetScenarioDir(), description) == IDOK) {
+        if (RunSiteDescriptionSheet(view.GetScenarioDir(), view.GetScenario().Records(), description) == IDOK) {
             view.SetDlgItemText(CScenarioView::IDC_DESCRIPTION, description);
             view.PostRefreshStatus();
         }
     });
     CScenarioView::PlugCommand(ID_INITIAL_STATE, [](CScenarioView& view) {
-        if (RunInitialStateSheet(view.GetScenarioDir()) == IDOK)
+        if (RunInitialStateSheet(view.GetScenarioDir(), view.GetScenario().Records()) == IDOK)
             view.PostRefreshStatus();
     });
     CScenarioView::PlugCommand(ID_RESIDUE_STATE, [](CScenarioView& view) {
-        if (RunResidueConditionSheet(view.GetScenarioDir()) == IDOK)
+        if (RunResidueConditionSheet(view.GetScenarioDir(), view.GetScenario().Records()) == IDOK)
             view.PostRefreshStatus();
     });
 }

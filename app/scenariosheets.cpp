@@ -47,7 +47,7 @@ void PlugOutputControl(int command, int page)
             NivorMessageBox(&view, "Simulation model is executing try later", "NIVOR2", MB_OK | MB_ICONINFORMATION);
             return;
         }
-        if (RunOutputControlSheet(view.GetScenarioDir(), page) == IDOK) {
+        if (RunOutputControlSheet(view.GetScenarioDir(), view.GetScenario().Records(), page) == IDOK) {
             view.ShowModifierState(); // the number of passes
             view.PostRefreshStatus();
         }
@@ -87,7 +87,7 @@ void RegisterScenarioSheets()
 
     RegisterManagementPages();
     CScenarioView::PlugCommand(ID_MANAGEMENT_PRACTICES, [](CScenarioView& view) {
-        if (RunManagementSheet(view.GetScenarioDir()) == IDOK)
+        if (RunManagementSheet(view.GetScenarioDir(), view.GetScenario().Records()) == IDOK)
             view.PostRefreshStatus();
     });
 }

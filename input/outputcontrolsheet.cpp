@@ -2,8 +2,10 @@
 
 #include "platform/runsheet.h"
 #include "shared/cmastero.h"
-#include "shared/recordrollback.h"
+#include "shared/scenariorecords.h"
 #include "shared/store.h"
+
+#include <memory>
 
 CMyPropertySheet4::CMyPropertySheet4(const std::string& scenarioDir, QWidget* parent)
     : CPropertySheet("Program Output Control", parent), m_page34(scenarioDir), m_page44(scenarioDir)
@@ -14,13 +16,12 @@ CMyPropertySheet4::CMyPropertySheet4(const std::string& scenarioDir, QWidget* pa
     AddPage(&m_page44);
 }
 
-int RunOutputControlSheet(const std::string& folder, int page)
+int RunOutputControlSheet(const std::string& folder, ScenarioRecords& records, int page)
 {
-    CheckStore(LoadStore003(folder));
-    RecordRollback<CMastero> output(g_mastero);
+    auto copy = std::make_unique<ScenarioRecords>(records);
     const int result =
-        RunSheetOnPage<CMyPropertySheet4>(page, [&folder] { return SaveStores(folder, g_mastero); }, folder);
+        RunSheetOnCopy<CMyPropertySheet4>(*copy, page, [&] { return SaveStores(folder, copy->mastero); }, folder);
     if (result == IDOK)
-        output.Commit();
+        records.mastero = copy->mastero;
     return result;
 }

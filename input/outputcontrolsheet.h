@@ -5,8 +5,8 @@
 // four pages, in this order (the index SetActivePage takes):
 //   0 "Output Variables Selection", 1 "Debugging Flags",
 //   2 "Simulation Iteration Control", 3 "Misc. Output Items".
-// The pages load and store g_mastero themselves; loading and saving the
-// store image belong to the opener (RunOutputControlSheet).
+// The pages edit g_mastero, which names the opener's copy while the sheet
+// is open; saving the store image belongs to the opener (RunOutputControlSheet).
 
 #include "input/outputvariablespage.h"
 #include "input/debuggingflagspage.h"
@@ -15,6 +15,8 @@
 #include "platform/propertysheet.h"
 
 #include <string>
+
+struct ScenarioRecords;
 
 class CMyPropertySheet4 : public CPropertySheet {
     Q_OBJECT
@@ -30,10 +32,11 @@ public:
     CMyPropertyPage44 m_page44;
 };
 
-// The scenario window's output commands around the sheet: loads
-// "qvzzzz.003" of the scenario folder, runs the sheet on `page`, and saves
-// the image on OK (Cancel saves and reloads nothing); a save that fails is
-// told and keeps the sheet open. Returns the sheet's result.
-int RunOutputControlSheet(const std::string& scenarioFolder, int page);
+// The scenario window's output commands around the sheet: runs the sheet on
+// `page` over a copy of the scenario's records and saves "qvzzzz.003" from
+// it on OK; a save that fails is told and keeps the sheet open. Once saved
+// the copy's output record becomes the scenario's; Cancel, after Apply or a
+// failed OK too, drops it. Returns the sheet's result.
+int RunOutputControlSheet(const std::string& scenarioFolder, ScenarioRecords& records, int page);
 
 #endif

@@ -3,80 +3,63 @@
 #include "input/mypropertysheet.h"
 #include "input/siteglobals.h"
 #include "platform/runsheet.h"
-#include "shared/cmasteri.h"
-#include "shared/cmasterm.h"
-#include "shared/cmasterp.h"
-#include "shared/cmasters.h"
-#include "shared/recordrollback.h"
 #include "shared/recordutil.h"
+#include "shared/scenariorecords.h"
 #include "shared/store.h"
 
+#include <memory>
 #include <type_traits>
 
-int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
+int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records, std::string& description)
 {
-    CheckStore(LoadStore000(folder));
-    CheckStore(LoadStore001(folder));
-    CheckStore(LoadStore002(folder));
-    SetRecordText(g_masters.scenarioDescription, description);
-    g_nHorizons = g_masterp.nhor;
-    RecordRollback<CMasterp> site(g_masterp);
-    RecordRollback<CMasteri> initial(g_masteri);
-    RecordRollback<CMasterm> management(g_masterm);
-    RecordRollback<CMasters> settings(g_masters);
-
+    auto copy = std::make_unique<ScenarioRecords>(records);
+    SetRecordText(copy->masters.scenarioDescription, description);
+    g_nHorizons = copy->masterp.nhor;
     // The three images go together: a full disk must not leave a new site
     // beside an old management record.
-    const int result = RunSheetOnPage<CMyPropertySheet>(
-        0, [&folder] { return SaveStores(folder, g_masterp, g_masteri, g_masterm); }, folder);
-    if (result != IDOK) {
-        // The pages edited the records in place: Cancel puts back what the files hold.
-        site.Restore();
-        g_nHorizons = g_masterp.nhor;
-    } else {
-        site.Commit();
-        initial.Commit();
-        management.Commit();
-        settings.Commit();
-        description = RecordText(g_masters.scenarioDescription);
+    const int result = RunSheetOnCopy<CMyPropertySheet>(
+        *copy, 0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, folder);
+    if (result == IDOK) {
+        records.masterp = copy->masterp;
+        records.masteri = copy->masteri;
+        records.masterm = copy->masterm;
+        // The settings (county, state, field number) wait for Save Scenario.
+        records.masters = copy->masters;
+        description = RecordText(records.masters.scenarioDescription);
     }
+    g_nHorizons = records.masterp.nhor;
     return result;
 }
 
 namespace {
 
 template <class Sheet>
-int RunSiteAndInitialStateSheet(const std::string& folder)
+int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& records)
 {
-    CheckStore(LoadStore000(folder));
-    CheckStore(LoadStore001(folder));
-    g_nHorizons = g_masterp.nhor;
-    RecordRollback<CMasterp> site(g_masterp);
-    RecordRollback<CMasteri> initial(g_masteri);
-    const SheetSave save = [&folder] { return SaveStores(folder, g_masterp, g_masteri); };
+    auto copy = std::make_unique<ScenarioRecords>(records);
+    g_nHorizons = copy->masterp.nhor;
+    const SheetSave save = [&] { return SaveStores(folder, copy->masterp, copy->masteri); };
     int result = IDCANCEL;
     if constexpr (std::is_constructible_v<Sheet, const std::string&>)
-        result = RunSheetOnPage<Sheet>(0, save, folder); // pages that read files of the scenario
+        result = RunSheetOnCopy<Sheet>(*copy, 0, save, folder); // pages that read files of the scenario
     else
-        result = RunSheetOnPage<Sheet>(0, save);
-    if (result != IDOK) {
-        site.Restore();
-        g_nHorizons = g_masterp.nhor;
-    } else {
-        site.Commit();
-        initial.Commit();
+        result = RunSheetOnCopy<Sheet>(*copy, 0, save);
+    if (result == IDOK) {
+        records.masterp = copy->masterp;
+        records.masteri = copy->masteri;
     }
+    g_nHorizons = records.masterp.nhor;
     return result;
 }
 
 } // namespace
 
-int RunResidueConditionSheet(const std::string& folder)
+int RunResidueConditionSheet(const std::string& folder, ScenarioRecords& records)
 {
-    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(folder);
+    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(folder, records);
 }
 
-int RunInitialStateSheet(const std::string& folder)
+int RunInitialStateSheet(const std::string& folder, ScenarioRecords& records)
 {
-    return RunSiteAndInitialStateSheet<CMyPropertySheet3>(folder);
+    return RunSiteAndInitialStateSheet<CMyPropertySheet3>(folder, records);
 }

@@ -4,7 +4,11 @@
 #include "platform/runsheet.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
+#include "shared/fileio.h"
+#include "shared/scenariorecords.h"
 #include "shared/store.h"
+
+#include <memory>
 
 CMyPropertySheetMan::CMyPropertySheetMan(const std::string& scenarioDir, QWidget* parent)
     : CPropertySheet("Management Options", parent)
@@ -35,18 +39,34 @@ CPropertyPage* CMyPropertySheetMan::GetSlotPage(ManagementPageSlot slot) const
     return slot >= 0 && slot < kManagementPageSlots ? m_slotPages[std::size_t(slot)] : nullptr;
 }
 
-int RunManagementSheet(const std::string& folder)
+namespace {
+
+std::string StoredManagementImage(const std::string& folder)
 {
-    CheckStore(LoadStore000(folder));
-    CheckStore(LoadStore002(folder));
-    const int result = RunSheetOnPage<CMyPropertySheetMan>(
-        0, [&folder] { return SaveStores(folder, g_masterp, g_masterm); }, folder);
-    if (result != IDOK) {
-        // Apply and the pages edit the records in place; only OK keeps the
-        // edits. The records are read back rather than restored from a copy:
-        // the crop editors may have rewritten the saved crop selection meanwhile.
-        CheckStore(LoadStore000(folder));
-        CheckStore(LoadStore002(folder));
+    std::string bytes;
+    if (!nivor::ReadFileBytes(StorePath(folder, 2), bytes).ok)
+        bytes.clear();
+    return bytes;
+}
+
+} // namespace
+
+int RunManagementSheet(const std::string& folder, ScenarioRecords& records)
+{
+    const std::string storedBefore = StoredManagementImage(folder);
+    auto copy = std::make_unique<ScenarioRecords>(records);
+    const int result = RunSheetOnCopy<CMyPropertySheetMan>(
+        *copy, 0, [&] { return SaveStores(folder, copy->masterp, copy->masterm); }, folder);
+    if (result == IDOK) {
+        records.masterp = copy->masterp;
+        records.masterm = copy->masterm;
+    } else if (StoredManagementImage(folder) != storedBefore) {
+        // Renumbering custom crops saved the scenario's crop selection while
+        // the sheet was open: the record follows what was saved, the
+        // cancelled edits stay dropped.
+        auto saved = std::make_unique<CMasterm>();
+        if (LoadStore(*saved, folder).ok)
+            records.masterm = *saved;
     }
     return result;
 }

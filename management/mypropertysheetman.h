@@ -4,9 +4,9 @@
 // "Management Options": the scenario's crops and management practices. A
 // plain sheet: its pages are the ones registered in their places
 // (managementpages.h), made when the sheet is made and deleted with it,
-// last page first; the pages edit g_masterm and g_masterp in place and
-// write their own side files. Loading and saving the store images belong
-// to the opener.
+// last page first; the pages edit g_masterm and g_masterp (the opener's
+// copy while the sheet is open) and write their own side files. Saving the
+// store images belongs to the opener.
 
 #include "management/managementpages.h"
 #include "platform/propertysheet.h"
@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+struct ScenarioRecords;
 
 class CMyPropertySheetMan : public CPropertySheet {
     Q_OBJECT
@@ -36,12 +38,13 @@ private:
     std::array<CPropertyPage*, kManagementPageSlots> m_slotPages{};
 };
 
-// The scenario window's "Management Practices": loads "qvzzzz.000" and
-// "qvzzzz.002" of the scenario folder, runs the sheet on its first page,
-// and saves both images together (all or nothing) when OK is pressed; a
-// save that fails is told and keeps the sheet open. Cancel (after Apply
-// too) saves nothing and reads both records back, so memory and files
-// agree (side files the pages wrote stay written). Returns the sheet's result.
-int RunManagementSheet(const std::string& scenarioFolder);
+// The scenario window's "Management Practices": runs the sheet on its first
+// page over a copy of the scenario's records, and saves "qvzzzz.000" and
+// "qvzzzz.002" from it together (all or nothing) when OK is pressed; a
+// save that fails is told and keeps the sheet open. Once saved, the copy's
+// two records become the scenario's. Cancel (after Apply or a failed OK
+// too) drops the copy (side files the pages wrote stay written; a crop
+// selection a page saved itself is taken). Returns the sheet's result.
+int RunManagementSheet(const std::string& scenarioFolder, ScenarioRecords& records);
 
 #endif

@@ -14,6 +14,7 @@
 // whose pages read or write files of it).
 
 #include "platform/propertysheet.h"
+#include "shared/scenario.h"
 #include "shared/store.h"
 
 #include <functional>
@@ -35,6 +36,24 @@ int RunSheetOnPage(int page, SheetSave save, Args&&... args)
     SaveOnOK(*sheet, std::move(save));
     sheet->SetActivePage(page);
     return sheet->DoModal();
+}
+
+// Runs the sheet with `copy`, a copy of a scenario's records that the
+// caller made, as the records its pages edit (the record globals name it
+// while the sheet is open). The caller takes into the scenario what the
+// sheet saved once this returns IDOK, which it does only after `save`
+// succeeded; otherwise it drops the copy, so that Cancel, after Apply or a
+// failed OK too, leaves records and files as they were:
+//
+//   auto copy = std::make_unique<ScenarioRecords>(records);
+//   if (RunSheetOnCopy<CMyPropertySheet4>(*copy, page,
+//           [&] { return SaveStores(folder, copy->mastero); }, folder) == IDOK)
+//       records.mastero = copy->mastero;
+template <class Sheet, class... Args>
+int RunSheetOnCopy(ScenarioRecords& copy, int page, SheetSave save, Args&&... args)
+{
+    OpenRecordsScope editing(copy);
+    return RunSheetOnPage<Sheet>(page, std::move(save), std::forward<Args>(args)...);
 }
 
 #endif

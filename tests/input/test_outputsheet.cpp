@@ -11,6 +11,7 @@
 #include "shared/workbenchdirs.h"
 
 #include "modalhookscope.h"
+#include "scenariorecordsfixture.h"
 #include "scripted_prompter.h"
 #include "tempdir.h"
 
@@ -42,7 +43,7 @@ protected:
         rec.numberOfPasses = 4;
         rec.phosphorusSim = 1;
         ASSERT_TRUE(SaveStore(rec, dir.path()).ok);
-        g_mastero = CMastero{};
+        records = ReadScenarioRecords(dir.path());
     }
     CMastero Saved() const
     {
@@ -62,7 +63,7 @@ protected:
     int Run(int page, const std::function<void(CMyPropertySheet4&)>& edit, int button = PSBTN_OK)
     {
         return RunSheetWith<CMyPropertySheet4>(
-            [&] { return RunOutputControlSheet(dir.path(), page); },
+            [&] { return RunOutputControlSheet(dir.path(), *records, page); },
             [&](CMyPropertySheet4& sheet) {
                 EXPECT_EQ(sheet.GetActiveIndex(), page);
                 edit(sheet);
@@ -71,6 +72,7 @@ protected:
     }
 
     TempDir dir;
+    std::unique_ptr<ScenarioRecords> records;
 };
 
 std::string Cell(CSpreadSheet3* g, int col, int row) { return g->Core().value(col, row); }

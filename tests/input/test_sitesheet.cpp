@@ -8,6 +8,7 @@
 #include "platform/controls_lists.h"
 #include "platform/spreadsheet3.h"
 #include "modalhookscope.h"
+#include "scenariorecordsfixture.h"
 #include "scripted_prompter.h"
 #include "smallfs.h"
 #include "shared/cmasterm.h"
@@ -66,7 +67,7 @@ protected:
         ASSERT_TRUE(SaveStore(s, dir.path()).ok);
         ASSERT_TRUE(SaveStore(*p.init, dir.path()).ok);
         ASSERT_TRUE(SaveStore(*m, dir.path()).ok);
-        std::memset(&g_masters, 0, sizeof g_masters);
+        records = ReadScenarioRecords(dir.path());
     }
 
     Profile Saved() const
@@ -78,6 +79,7 @@ protected:
     }
 
     TempDir dir;
+    std::unique_ptr<ScenarioRecords> records;
 };
 
 CMyPropertySheet& AsSheet(CDialog& dlg) { return dynamic_cast<CMyPropertySheet&>(dlg); }
@@ -163,7 +165,7 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
 
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), description), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description), IDOK);
     EXPECT_TRUE(ran);
     EXPECT_EQ(description, "Loam Maize");
 
@@ -188,7 +190,7 @@ TEST_F(SiteSheetTest, OkSavesTheStoresAndTakesTheDescriptionBack)
         page.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "20");
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), description), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description), IDOK);
     EXPECT_EQ(description, "Loam Maize 2");
     EXPECT_EQ(Saved().site->area, 20.0f);
 }
@@ -235,7 +237,8 @@ TEST_F(SiteSheetTest, AFullDiskAtOkKeepsTheSheetOpen)
             EXPECT_TRUE(sheet.PressButton(last));
             EXPECT_TRUE(sheet.IsEnded());
         });
-        const int result = RunSiteDescriptionSheet(fs.path(), description);
+        auto onFs = ReadScenarioRecords(fs.path());
+        const int result = RunSiteDescriptionSheet(fs.path(), *onFs, description);
         if (last == PSBTN_OK) {
             EXPECT_EQ(result, IDOK);
             auto site = std::make_unique<CMasterp>();
@@ -244,7 +247,7 @@ TEST_F(SiteSheetTest, AFullDiskAtOkKeepsTheSheetOpen)
         } else {
             EXPECT_EQ(result, IDCANCEL);
             unchanged();
-            EXPECT_EQ(g_masterp.area, 12.5f);
+            EXPECT_EQ(onFs->masterp.area, 12.5f);
         }
     }
 }
@@ -258,7 +261,7 @@ TEST_F(SiteSheetTest, CancelSavesNothing)
         sheet.m_page2.Grid()->EditCell(P2::ColTexture, 1, "sand");
         ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), description), IDCANCEL);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description), IDCANCEL);
     EXPECT_EQ(Saved().site->soilpp[0][kSand], 0.40f);
 }
 
@@ -276,7 +279,7 @@ TEST_F(SiteSheetTest, OkOnTheHorizonPageVerifiesFirst)
         EXPECT_EQ(sheet.GetActiveIndex(), 1);
         sheet.PressButton(PSBTN_CANCEL);
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), description), IDCANCEL);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description), IDCANCEL);
 }
 
 TEST_F(SiteSheetTest, GeneralInformationPage)
@@ -378,7 +381,7 @@ TEST_F(SiteSheetTest, HorizonPageScreenshot)
         shot.save(QString::fromStdString(std::string(NIVOR_BIN_DIR) + "/../tests/horizon_page.png"));
         sheet.PressButton(PSBTN_CANCEL);
     });
-    RunSiteDescriptionSheet(dir.path(), description);
+    RunSiteDescriptionSheet(dir.path(), *records, description);
 }
 
 TEST(SoilView, Screenshot)
@@ -411,7 +414,8 @@ TEST(SiteSheet, OpensOnTheExampleScenario)
         EXPECT_EQ(sheet.m_page2.Grid()->GetMaxRows(), g_masterp.nhor);
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), description), IDOK);
+    auto records = ReadScenarioRecords(dir.path());
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description), IDOK);
 }
 
 TEST_F(SiteSheetTest, OpensAtItsLargestPageAndEnterInTheGridStaysInTheSheet)
@@ -459,7 +463,7 @@ TEST_F(SiteSheetTest, OpensAtItsLargestPageAndEnterInTheGridStaysInTheSheet)
         general.SetDlgItemText(CMyPropertyPage1::IDC_LATITUDE, "30.5");
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), description), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description), IDOK);
     ASSERT_TRUE(ran);
     const Profile saved = Saved();
     EXPECT_EQ(saved.site->soilpp[1][kBulkDensity], 1.325f);

@@ -10,6 +10,7 @@
 #include "shared/store.h"
 
 #include "modalhookscope.h"
+#include "scenariorecordsfixture.h"
 #include "scripted_prompter.h"
 #include "smallfs.h"
 #include "tempdir.h"
@@ -65,8 +66,7 @@ protected:
         man->npgs = 1;
         ASSERT_TRUE(SaveStore(*site, dir.path()).ok);
         ASSERT_TRUE(SaveStore(*man, dir.path()).ok);
-        g_masterp.nhor = 0;
-        g_masterm.npgs = 0;
+        records = ReadScenarioRecords(dir.path());
     }
     void TearDown() override
     {
@@ -82,6 +82,7 @@ protected:
     }
 
     TempDir dir;
+    std::unique_ptr<ScenarioRecords> records;
 };
 
 } // namespace
@@ -128,12 +129,12 @@ TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
             EXPECT_EQ(sheet.GetWindowText(), "Management Options");
             EXPECT_EQ(sheet.GetTabText(1), "Crop Planting");
             EXPECT_EQ(sheet.GetActiveIndex(), 0);
-            // The records were loaded before the sheet opened.
+            // The pages see the scenario's records.
             EXPECT_EQ(g_masterp.nhor, 3);
             EXPECT_EQ(g_masterm.npgs, 1);
             sheet.PressButton(PSBTN_OK);
         });
-        EXPECT_EQ(RunManagementSheet(dir.path()), IDOK);
+        EXPECT_EQ(RunManagementSheet(dir.path(), *records), IDOK);
     }
     EXPECT_EQ(sheets, 1);
     EXPECT_EQ(madeFor, dir.path()) << "pages are made for the folder the sheet was opened on";
@@ -142,6 +143,7 @@ TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
     auto man = std::make_unique<CMasterm>();
     ASSERT_TRUE(LoadStore(*man, dir.path()).ok);
     EXPECT_EQ(man->npgs, 2);
+    EXPECT_EQ(records->masterm.npgs, 2);
 }
 
 TEST_F(ManagementSheetTest, CancelSavesNoImageButKeepsSideFiles)
@@ -161,10 +163,10 @@ TEST_F(ManagementSheetTest, CancelSavesNoImageButKeepsSideFiles)
         ASSERT_TRUE(sheet.SetActivePage(1));
         sheet.PressButton(PSBTN_CANCEL);
     });
-    EXPECT_EQ(RunManagementSheet(dir.path()), IDCANCEL);
-    // No page applied: the records stay as loaded.
-    EXPECT_EQ(g_masterm.npgs, 1);
-    EXPECT_EQ(g_masterp.nhor, 3);
+    EXPECT_EQ(RunManagementSheet(dir.path(), *records), IDCANCEL);
+    // No page applied: the records stay as they were.
+    EXPECT_EQ(records->masterm.npgs, 1);
+    EXPECT_EQ(records->masterp.nhor, 3);
     EXPECT_EQ(Image("qvzzzz.000"), site);
     EXPECT_EQ(Image("qvzzzz.002"), man);
     EXPECT_EQ(Image("ITSpecific.ss2"), "rules\n");
@@ -203,7 +205,9 @@ TEST_F(ManagementSheetTest, AFolderThatRefusesTheSaveKeepsTheSheetOpen)
         sheet.PressButton(PSBTN_OK);
         EXPECT_TRUE(sheet.IsEnded());
     });
-    EXPECT_EQ(RunManagementSheet(fs.path()), IDOK);
+    auto onFs = ReadScenarioRecords(fs.path());
+    EXPECT_EQ(RunManagementSheet(fs.path(), *onFs), IDOK);
+    EXPECT_EQ(onFs->masterm.npgs, 2);
     auto man = std::make_unique<CMasterm>();
     ASSERT_TRUE(LoadStore(*man, fs.path()).ok);
     EXPECT_EQ(man->npgs, 2);
@@ -216,5 +220,5 @@ TEST_F(ManagementSheetTest, OpensWithNoPagesRegistered)
         EXPECT_EQ(sheet.GetPageCount(), 0);
         sheet.PressButton(PSBTN_OK);
     });
-    EXPECT_EQ(RunManagementSheet(dir.path()), IDOK);
+    EXPECT_EQ(RunManagementSheet(dir.path(), *records), IDOK);
 }

@@ -1,0 +1,156 @@
+// Every sheet of the scenario window edits a copy of the scenario's records
+// and hands it over only after OK saved it. Apply then Cancel, and an OK
+// whose save failed then Cancel, leave the records and the store images as
+// they were: one table over the sheets.
+
+#include "input/mypropertysheet.h"
+#include "input/outputcontrolsheet.h"
+#include "input/sitesheetopener.h"
+#include "input/whatifsheet.h"
+#include "management/managementpages.h"
+#include "management/mypropertysheetman.h"
+#include "platform/propertypage.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/scenariorecords.h"
+#include "shared/store.h"
+
+#include "modalhookscope.h"
+#include "scenariorecordsfixture.h"
+#include "scripted_prompter.h"
+#include "smallfs.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A management page that changes the management record when applied.
+class MarkingPage : public CPropertyPage {
+public:
+    explicit MarkingPage(const std::string&) : CPropertyPage(155, DialogTemplate{"Crop Selection", {}}) {}
+    void OnOK() override { g_masterm.npgs = 7; }
+};
+
+struct SheetCase {
+    const char* name;
+    std::function<int(const std::string& folder, ScenarioRecords& records)> open;
+    std::function<void(CPropertySheet& sheet)> edit; // an edit the sheet's records take on Apply
+};
+
+const SheetCase kSheets[] = {
+    {"Site Description",
+     [](const std::string& f, ScenarioRecords& r) {
+         std::string description = "Loam Maize";
+         return RunSiteDescriptionSheet(f, r, description);
+     },
+     [](CPropertySheet& s) {
+         dynamic_cast<CMyPropertySheet&>(s).m_page1.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "20");
+         dynamic_cast<CMyPropertySheet&>(s).m_page1.SetDlgItemText(CMyPropertyPage1::IDC_COUNTY, "Story");
+     }},
+    {"Residue Condition", [](const std::string& f, ScenarioRecords& r) { return RunResidueConditionSheet(f, r); },
+     [](CPropertySheet&) { g_masterp.area = 77; }},
+    {"Initial System State", [](const std::string& f, ScenarioRecords& r) { return RunInitialStateSheet(f, r); },
+     [](CPropertySheet&) { g_masteri.initialSoilTemperature[0] = 33; }},
+    {"Program Output Control",
+     [](const std::string& f, ScenarioRecords& r) {
+         return RunOutputControlSheet(f, r, CMyPropertySheet4::kIterationPage);
+     },
+     [](CPropertySheet&) { g_mastero.numberOfPasses = 9; }},
+    {"What If",
+     [](const std::string& f, ScenarioRecords& r) {
+         return RunWhatIfSheet(f, r, CMyPropertySheet6::kManagementPage);
+     },
+     [](CPropertySheet& s) {
+         dynamic_cast<CMyPropertySheet6&>(s).m_page26.SetDlgItemText(CMyPropertyPage26::IDC_FERT_UREA, "80");
+     }},
+    {"Management Options", [](const std::string& f, ScenarioRecords& r) { return RunManagementSheet(f, r); },
+     [](CPropertySheet&) {}},
+};
+
+std::string Bytes(const ScenarioRecords& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+
+std::string Images(const std::string& folder)
+{
+    std::string all;
+    for (int k = 0; k < 7; ++k) {
+        std::string bytes;
+        nivor::ReadFileBytes(StorePath(folder, k), bytes);
+        all += bytes + '|';
+    }
+    return all;
+}
+
+class SheetCopies : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterManagementPage(kCropSelectionPage, MakeManagementPage<MarkingPage>); }
+    void TearDown() override { RegisterManagementPage(kCropSelectionPage, nullptr); }
+
+    // The example scenario in folder, its records read as its window reads them.
+    std::unique_ptr<ScenarioRecords> Scenario(const std::string& folder)
+    {
+        EXPECT_TRUE(
+            nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize", folder).ok);
+        return ReadScenarioRecords(folder);
+    }
+};
+
+} // namespace
+
+TEST_F(SheetCopies, ApplyThenCancelLeavesRecordsAndFilesAsStored)
+{
+    for (const SheetCase& c : kSheets) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string folder = dir.path() + "/Loam Maize";
+        auto records = Scenario(folder);
+        const std::string memory = Bytes(*records), files = Images(folder);
+        ModalHookScope hook([&](CDialog& dlg) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(&dlg);
+            ASSERT_NE(sheet, nullptr) << "unexpected dialog " << dlg.GetDlgId();
+            c.edit(*sheet);
+            sheet->OnApplyNow();
+            EXPECT_FALSE(sheet->IsEnded());
+            sheet->PressButton(PSBTN_CANCEL);
+        });
+        ScriptedPrompter quiet;
+        EXPECT_EQ(c.open(folder, *records), IDCANCEL);
+        EXPECT_TRUE(Bytes(*records) == memory) << "the records changed";
+        EXPECT_TRUE(Images(folder) == files) << "a store image changed";
+    }
+}
+
+TEST_F(SheetCopies, FailedOkThenCancelLeavesRecordsAndFilesAsStored)
+{
+    for (const SheetCase& c : kSheets) {
+        SCOPED_TRACE(c.name);
+        SmallFs fs("4m");
+        if (!fs.Mounted())
+            GTEST_SKIP() << fs.Why();
+        const std::string folder = fs.path() + "/Loam Maize";
+        auto records = Scenario(folder);
+        const std::string memory = Bytes(*records), files = Images(folder);
+        ModalHookScope hook([&](CDialog& dlg) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(&dlg);
+            ASSERT_NE(sheet, nullptr) << "unexpected dialog " << dlg.GetDlgId();
+            c.edit(*sheet);
+            ASSERT_TRUE(fs.SetReadOnly(true));
+            {
+                ScriptedPrompter script;
+                script.expectMessage(IDOK, "None of the scenario's store files was changed.");
+                sheet->PressButton(PSBTN_OK);
+                EXPECT_FALSE(sheet->IsEnded());
+            }
+            ASSERT_TRUE(fs.SetReadOnly(false));
+            sheet->PressButton(PSBTN_CANCEL);
+        });
+        ScriptedPrompter quiet;
+        EXPECT_EQ(c.open(folder, *records), IDCANCEL);
+        EXPECT_TRUE(Bytes(*records) == memory) << "the records changed";
+        EXPECT_TRUE(Images(folder) == files) << "a store image changed";
+    }
+}
