@@ -15,7 +15,7 @@
 #include "management/irrigationmanagement.h"
 #include "management/managementpages.h"
 #include "management/manureapplication.h"
-#include "management/mypropertysheetman.h"
+#include "management/managementoptionssheet.h"
 #include "management/plantcrop.h"
 #include "management/pesticideapplication.h"
 #include "management/tillageoperations.h"
@@ -86,8 +86,11 @@ void RegisterScenarioSheets()
     });
 
     RegisterManagementPages();
-    CScenarioView::PlugCommand(ID_MANAGEMENT_PRACTICES, [](CScenarioView& view) {
-        if (RunManagementSheet(view.GetScenarioDir(), view.GetScenario().Records()) == IDOK)
-            view.PostRefreshStatus();
-    });
+    // Input > "Edit DSSAT40 Paramaters" opens the same sheet, whose crop
+    // selection page leads to the DSSAT editors.
+    for (int id : {ID_MANAGEMENT_PRACTICES, ID_EDIT_DSSAT})
+        CScenarioView::PlugCommand(id, [](CScenarioView& view) {
+            if (RunManagementSheet(view.GetScenarioDir(), view.GetScenario().Records()) == IDOK)
+                view.PostRefreshStatus();
+        });
 }

@@ -1,6 +1,6 @@
 #include "input/nutrientspage.h"
 
-#include "input/mypropertysheet.h"
+#include "input/advancednutrientsheet.h"
 #include "input/nutrientparams.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"

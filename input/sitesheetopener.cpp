@@ -1,6 +1,8 @@
 #include "input/sitesheetopener.h"
 
-#include "input/mypropertysheet.h"
+#include "input/initialstatesheet.h"
+#include "input/residueconditionsheet.h"
+#include "input/sitedescriptionsheet.h"
 #include "input/siteglobals.h"
 #include "platform/runsheet.h"
 #include "shared/recordutil.h"

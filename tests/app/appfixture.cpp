@@ -87,7 +87,8 @@ void UndoWorkbenchRegistration()
     theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
     theApp.GetPlotTemplate()->SetViewFactory(nullptr);
     for (int id : {ID_SITE_DESCRIPTION, ID_SELECT_OUTPUT, ID_DEBUGGING_FLAGS, ID_ITERATION_CONTROL,
-                   ID_BREAKTHROUGH_NODE, ID_SHUTDOWN_COMPONENTS, ID_WHAT_IF, ID_MANAGEMENT_PRACTICES, ID_DIST_INPUT_RANGE})
+                   ID_BREAKTHROUGH_NODE, ID_SHUTDOWN_COMPONENTS, ID_WHAT_IF, ID_MANAGEMENT_PRACTICES, ID_EDIT_DSSAT,
+                   ID_DIST_INPUT_RANGE})
         CScenarioView::PlugCommand(id, nullptr);
     CScenarioView::PlugImport({});
     for (int id : {ID_PEST_INPUT, ID_PEST_RUN})

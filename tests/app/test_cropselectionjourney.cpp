@@ -8,7 +8,7 @@
 #include "crops/cropparameters.h"
 #include "crops/cropselection.h"
 #include "crops/mnggenericcrop.h"
-#include "management/mypropertysheetman.h"
+#include "management/managementoptionssheet.h"
 #include "platform/controls_lists.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"

@@ -10,7 +10,7 @@
 #include "app/nivor98app.h"
 #include "app/scenarionew.h"
 #include "app/scenarioview.h"
-#include "input/mypropertysheet.h"
+#include "input/sitedescriptionsheet.h"
 #include "platform/dialog.h"
 #include "platform/prompter.h"
 #include "shared/cmasterp.h"

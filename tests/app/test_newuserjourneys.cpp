@@ -17,7 +17,7 @@
 #include "app/scenarionewdlg.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
-#include "input/mypropertysheet.h"
+#include "input/sitedescriptionsheet.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"

@@ -14,7 +14,7 @@
 #include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
-#include "management/mypropertysheetman.h"
+#include "management/managementoptionssheet.h"
 #include "observed/expdatasheet.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"

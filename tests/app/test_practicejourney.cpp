@@ -17,7 +17,7 @@
 #include "management/fertilizerrows.h"
 #include "management/manureapplication.h"
 #include "management/manurerows.h"
-#include "management/mypropertysheetman.h"
+#include "management/managementoptionssheet.h"
 #include "management/pesticideapplication.h"
 #include "management/pesticiderows.h"
 #include "management/pesticideslots.h"

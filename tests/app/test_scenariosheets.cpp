@@ -15,7 +15,7 @@
 #include "input/outputcontrolsheet.h"
 #include "input/whatifsheet.h"
 #include "input/simadjust.h"
-#include "management/mypropertysheetman.h"
+#include "management/managementoptionssheet.h"
 #include "platform/controls_lists.h"
 #include "platform/propertypage.h"
 #include "platform/spreadsheet3.h"
@@ -42,7 +42,8 @@ using namespace nivor;
 namespace {
 
 const int kPluggedCommands[] = {ID_SITE_DESCRIPTION, ID_SELECT_OUTPUT,       ID_DEBUGGING_FLAGS, ID_ITERATION_CONTROL,
-                                ID_BREAKTHROUGH_NODE, ID_SHUTDOWN_COMPONENTS, ID_WHAT_IF,         ID_MANAGEMENT_PRACTICES};
+                                ID_BREAKTHROUGH_NODE, ID_SHUTDOWN_COMPONENTS, ID_WHAT_IF,         ID_MANAGEMENT_PRACTICES,
+                                ID_EDIT_DSSAT};
 
 class ScenarioSheetsTest : public AppTest {
 protected:
@@ -238,4 +239,18 @@ TEST_F(ScenarioSheetsTest, ManagementPracticesOpensTheSheetWithItsPages)
     EXPECT_EQ(Saved<CMasterm>().npgs, 2);
     EXPECT_NE(Image(2), management);
     EXPECT_EQ(Image(0), site); // saved again, unchanged
+}
+
+// Input > "Edit DSSAT40 Paramaters" is enabled and opens the same sheet.
+TEST_F(ScenarioSheetsTest, EditDssatParametersOpensTheManagementSheet)
+{
+    int sheets = 0;
+    ModalHookScope hook([&](CDialog& dlg) {
+        auto& sheet = As<CMyPropertySheetMan>(dlg);
+        ++sheets;
+        EXPECT_EQ(sheet.GetWindowText(), "Management Options");
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    Choose(ID_EDIT_DSSAT);
+    EXPECT_EQ(sheets, 1);
 }

@@ -14,7 +14,7 @@
 #include "app/workbenchstartup.h"
 #include "input/horizondescriptionpage.h"
 #include "input/miscoutputpage.h"
-#include "input/mypropertysheet.h"
+#include "input/sitedescriptionsheet.h"
 #include "input/outputcontrolsheet.h"
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"

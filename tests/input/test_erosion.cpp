@@ -2,7 +2,7 @@
 
 #include "input/fuzz/inputfuzzharness.h"
 #include "input/griselfile.h"
-#include "input/mypropertysheet.h"
+#include "input/sitedescriptionsheet.h"
 #include "input/siteglobals.h"
 
 #include "corpusreplay.h"

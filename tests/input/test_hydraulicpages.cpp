@@ -6,7 +6,7 @@
 #include "input/advmicropores.h"
 #include "input/advrichardequ.h"
 #include "input/horizontexture.h"
-#include "input/mypropertysheet.h"
+#include "input/sitedescriptionsheet.h"
 #include "input/siteglobals.h"
 
 #include "platform/controls_lists.h"

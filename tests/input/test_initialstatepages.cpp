@@ -2,7 +2,7 @@
 // content grids kept in step, the reset radios, the inverted salt switches
 // and the pesticide columns of a scenario with fewer than three pesticides.
 
-#include "input/mypropertysheet.h"
+#include "input/initialstatesheet.h"
 #include "input/siteglobals.h"
 
 #include "pool_fixture.h"

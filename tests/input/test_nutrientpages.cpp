@@ -1,7 +1,8 @@
 // The Background Chemistry, PET, Nutrients and NH3 pages of the site sheet
 // and the advanced nutrient sheet, driven offscreen through their controls.
 
-#include "input/mypropertysheet.h"
+#include "input/advancednutrientsheet.h"
+#include "input/sitedescriptionsheet.h"
 #include "input/nutrientparams.h"
 #include "input/petoptions.h"
 #include "input/siteglobals.h"

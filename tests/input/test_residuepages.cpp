@@ -3,7 +3,7 @@
 // of the build, its cancel and failure paths, the previous run's state and
 // the organic-matter wizard.
 
-#include "input/mypropertysheet.h"
+#include "input/residueconditionsheet.h"
 #include "input/omwizardsheet.h"
 #include "input/omwizardvalues.h"
 #include "input/reseqsheet.h"

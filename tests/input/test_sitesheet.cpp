@@ -1,4 +1,4 @@
-#include "input/mypropertysheet.h"
+#include "input/sitedescriptionsheet.h"
 #include "input/siteglobals.h"
 #include "input/sitesheetopener.h"
 #include "input/soilview.h"

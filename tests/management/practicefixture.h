@@ -5,7 +5,7 @@
 // the weather period 2001-2005 and a database folder holding the shipped
 // "TillTools.qvq". Put back afterwards.
 
-#include "management/mypropertysheetman.h"
+#include "management/managementoptionssheet.h"
 
 #include "goldenfile.h"
 #include "tempdir.h"

@@ -1,7 +1,7 @@
 // The management options sheet with pages plugged into its places: tab
 // order, ownership, and what OK and Cancel save.
 
-#include "management/mypropertysheetman.h"
+#include "management/managementoptionssheet.h"
 
 #include "platform/propertypage.h"
 #include "shared/cmasterm.h"

@@ -3,12 +3,12 @@
 // whose save failed then Cancel, leave the records and the store images as
 // they were: one table over the sheets.
 
-#include "input/mypropertysheet.h"
+#include "input/sitedescriptionsheet.h"
 #include "input/outputcontrolsheet.h"
 #include "input/sitesheetopener.h"
 #include "input/whatifsheet.h"
 #include "management/managementpages.h"
-#include "management/mypropertysheetman.h"
+#include "management/managementoptionssheet.h"
 #include "platform/propertypage.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"

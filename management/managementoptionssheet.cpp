@@ -1,4 +1,4 @@
-#include "management/mypropertysheetman.h"
+#include "management/managementoptionssheet.h"
 
 #include "platform/propertypage.h"
 #include "platform/runsheet.h"

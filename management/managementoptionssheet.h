@@ -1,5 +1,5 @@
-#ifndef MANAGEMENT_MYPROPERTYSHEETMAN_H
-#define MANAGEMENT_MYPROPERTYSHEETMAN_H
+#ifndef MANAGEMENT_MANAGEMENTOPTIONSSHEET_H
+#define MANAGEMENT_MANAGEMENTOPTIONSSHEET_H
 
 // "Management Options": the scenario's crops and management practices. A
 // plain sheet: its pages are the ones registered in their places

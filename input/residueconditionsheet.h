@@ -1,0 +1,24 @@
+#ifndef INPUT_RESIDUECONDITIONSHEET_H
+#define INPUT_RESIDUECONDITIONSHEET_H
+
+// "Residue Condition": the initial soil organic matter and the surface
+// residue of a scenario in two pages, in this order. The pages edit the
+// records the opener gives them (input/sitesheetopener.h).
+
+#include "input/initialprofilepage.h"
+#include "input/residuepage.h"
+#include "platform/propertysheet.h"
+
+#include <string>
+
+class CMyPropertySheet2 : public CPropertySheet {
+    Q_OBJECT
+public:
+    // `scenarioDir`: the scenario whose residue condition is edited.
+    explicit CMyPropertySheet2(const std::string& scenarioDir, QWidget* parent = nullptr);
+
+    CMyPropertyPage22 m_page22; // "Initial SOM/Residue/Inorganic N, P Profile"
+    CMyPropertyPage12 m_page12; // "Surface Residue Properties"
+};
+
+#endif

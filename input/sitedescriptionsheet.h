@@ -1,0 +1,41 @@
+#ifndef INPUT_SITEDESCRIPTIONSHEET_H
+#define INPUT_SITEDESCRIPTIONSHEET_H
+
+// "Site Description": the site and soil of a scenario in ten pages, added
+// in this order (the tab order and the index SetActivePage takes). The pages
+// edit the records the opener gives them (input/sitesheetopener.h), which
+// saves the stores on OK.
+
+#include "input/generalinfopage.h"
+#include "input/horizondescriptionpage.h"
+#include "input/soilhydraulicspage.h"
+#include "input/soilphysicalpage.h"
+#include "input/hydrauliccontrolpage.h"
+#include "input/backgroundchemistrypage.h"
+#include "input/petpage.h"
+#include "input/nutrientspage.h"
+#include "input/nh3page.h"
+#include "input/erosionpage.h"
+#include "platform/propertysheet.h"
+
+#include <string>
+
+class CMyPropertySheet : public CPropertySheet {
+    Q_OBJECT
+public:
+    // `scenarioDir`: the scenario whose site is described.
+    explicit CMyPropertySheet(const std::string& scenarioDir, QWidget* parent = nullptr);
+
+    CMyPropertyPage1 m_page1;   // "General Information"
+    CMyPropertyPage2 m_page2;   // "Horizon Description"
+    CMyPropertyPage3 m_page3;   // "Soil Hydraulics"
+    CMyPropertyPage4 m_page4;   // "Soil Physical Properties"
+    CMyPropertyPage5 m_page5;   // "Hydraulic Control"
+    CMyPropertyPage6 m_page6;   // "Background Chemistry"
+    CMyPropertyPage7 m_page7;   // "PET"
+    CMyPropertyPage8 m_page8;   // "Nutrients"
+    CMyPropertyPage9 m_page9;   // "NH3"
+    CMyPropertyPage10 m_page10; // "Soil Erosion"
+};
+
+#endif
