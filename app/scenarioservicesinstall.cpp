@@ -22,7 +22,4 @@ void InstallScenarioServices()
                                         const std::string& newName) {
         return nivor::RetargetScenarioFiles(sourceDir, newDir, newName);
     };
-    services.loadScenarioRecords = [](const std::string& scenarioDir) {
-        return nivor::LoadOpenScenarioRecords(scenarioDir);
-    };
 }

@@ -9,11 +9,14 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/scenario.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
 #include "shared/words.h"
 #include "shared/workbenchdirs.h"
+
+#include <memory>
 
 namespace nivor {
 
@@ -44,6 +47,11 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
     const std::string sourceDir = runner.ScenarioDir();
     const std::string sourceName = runner.ScenarioName();
     const std::string name = CaseScenarioName(sourceName, setNumber);
+    // The case's records: Save As reads the copy's into them, the control
+    // file is written from them and the import writes there, never into the
+    // open scenario's.
+    auto records = std::make_unique<ScenarioRecords>();
+    OpenRecordsScope caseRecords(*records);
     std::string newDir;
     if (!services.saveScenarioAs(g_strProjectDir, sourceDir, name, CaseScenarioDescription(setNumber), newDir)) {
         result.message = UncertaintyCaseExistsMessage(setNumber);
@@ -85,7 +93,7 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
     const std::string imported = services.importFromLegacyFolder(newDir);
     if (!imported.empty())
         problems.push_back(imported);
-    if (const StoreResult s = SaveStore004(newDir); !s.ok)
+    if (const StoreResult s = SaveStores(newDir, records->masters); !s.ok)
         problems.push_back(s.message);
     // The stamp says what happened to this copy: a failed PARREP, PEST run,
     // import or save leaves its results out of date, never marked current.

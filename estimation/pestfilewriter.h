@@ -62,7 +62,7 @@ struct SoilTemplateOptions {
     bool fitExpr = false, fitEli = false, fitChc = false, fitLhg = false, fitMacrad = false, fitMacden = false;
     int32_t wc15BarOption = 0, ksatOption = 0, lateralKsatOption = 0;
     double wc15BarPercent = 50.0;
-    bool nutrients = false;          // the calibration's nutrient markers (from g_PestSettings)
+    bool nutrients = false;          // the calibration's nutrient markers (from its settings)
     bool pesticides[3]{};            // the calibration's pesticide markers
     bool pesticideSections = true;   // the model-input template walks the pesticide sections
 };

@@ -138,7 +138,4 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
         KeepWindowsPainted();
     }
     g_PestFileWriter.m_strScenarioDir = writerDir;
-    if (nivor::GetScenarioServices().loadScenarioRecords)
-        if (const std::string problem = nivor::GetScenarioServices().loadScenarioRecords(dir); !problem.empty())
-            NivorMessageBox(this, problem, "NIVOR2", MB_OK | MB_ICONERROR);
 }

@@ -32,10 +32,6 @@ struct ScenarioServices {
     // Points the file references of the copy newDir (named newName) into it.
     std::function<FileResult(const std::string& sourceDir, const std::string& newDir, const std::string& newName)>
         retargetScenarioFiles;
-
-    // Loads the seven records from scenarioDir into the open scenario's;
-    // empty, or the text to show.
-    std::function<std::string(const std::string& scenarioDir)> loadScenarioRecords;
 };
 
 // The one set of services of this process.
