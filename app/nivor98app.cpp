@@ -85,18 +85,9 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
         g_strScenarioName = scenarioName;
         g_strProjectDir = projectDir;
     }
-    // Listing a large project is mostly the kernel opening every scenario
-    // file: that is done while the windows are built, and the project
-    // window's first list takes it.
-    if (!g_strProjectDir.empty()) {
-        m_strStartScanDir = g_strProjectDir;
-        m_startScan.Start([dir = g_strProjectDir] { return nivor::ScanScenarioFolders(dir); });
-    }
     auto frame = std::make_unique<CMainFrame>();
-    if (!frame->LoadFrame(IDR_MAINFRAME)) {
-        m_strStartScanDir.clear();
+    if (!frame->LoadFrame(IDR_MAINFRAME))
         return false;
-    }
     m_pMainWnd = frame.release();
     for (CDocTemplate* t : {GetProjectTemplate(), GetScenarioTemplate(), GetPlotTemplate()})
         t->SetMainFrame(m_pMainWnd);
@@ -108,8 +99,6 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     // after that (see AddChildFrame).
     m_pMainWnd->show();
     OnFileNew();
-    // A later list reads the folder as it is then.
-    m_strStartScanDir.clear();
 
     if (!fileProblem.empty())
         NivorMessageBox(m_pMainWnd, fileProblem, "NIVOR2", MB_OK | MB_ICONWARNING);
@@ -155,15 +144,6 @@ void CNIVOR98App::CloseAllDocumentWindows()
 }
 
 void CNIVOR98App::OnFileNew() { GetProjectTemplate()->OpenDocumentFile(); }
-
-nivor::ScenarioScanResult CNIVOR98App::TakeScenarioScan(const std::string& projectDir)
-{
-    if (m_strStartScanDir.empty() || m_strStartScanDir != projectDir)
-        return nivor::ScanScenarioFolders(projectDir);
-    m_strStartScanDir.clear();
-    ++m_nStartScansTaken;
-    return m_startScan.Take();
-}
 
 void CNIVOR98App::OnProjectDialog(const std::function<bool()>& dialog)
 {

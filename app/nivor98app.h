@@ -10,8 +10,6 @@
 //   g_strScenarioDir, g_strDatabaseDir ...                // app/globals.h
 
 #include "app/cmdtarget.h"
-#include "app/scenarioscan.h"
-#include "shared/backgroundjob.h"
 
 #include <functional>
 #include <iosfwd>
@@ -41,13 +39,6 @@ public:
     void CloseAllDocumentWindows();
     // Opens a new project window (the only kind File New makes).
     void OnFileNew();
-    // The scenarios of projectDir for a project list: read at start, while
-    // the windows were built, when that read was of exactly this folder and
-    // no list has taken it yet (waiting for its end if need be); read now
-    // otherwise. Only the start's own project window takes the early read.
-    nivor::ScenarioScanResult TakeScenarioScan(const std::string& projectDir);
-    // How many lists took the read made at start (at most one per start).
-    int m_nStartScansTaken = 0;
 
     // Copies the comment lines (starting with "=") at the stream's position
     // to `out`, each with a line end, and returns the first other line ("" at
@@ -85,10 +76,6 @@ private:
     std::unique_ptr<CDocTemplate> m_pProjectTemplate;
     std::unique_ptr<CDocTemplate> m_pScenarioTemplate;
     std::unique_ptr<CDocTemplate> m_pPlotTemplate;
-    // The start's project folder read beside the building of the windows;
-    // the folder it reads, empty once taken or when the start is over.
-    nivor::BackgroundJob<nivor::ScenarioScanResult> m_startScan;
-    std::string m_strStartScanDir;
 };
 
 extern CNIVOR98App theApp;

@@ -203,7 +203,7 @@ bool CProjectForm::ScanScenarioFolders()
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
     g_arrScenInfo.clear();
     list->DeleteAllItems();
-    nivor::ScenarioScanResult scan = theApp.TakeScenarioScan(g_strProjectDir);
+    nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(g_strProjectDir);
     std::vector<ListRow> rows;
     rows.reserve(scan.entries.size());
     g_arrScenInfo.reserve(scan.entries.size());

@@ -165,10 +165,8 @@ TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
                                                     i % 3));
     }
     d.write(wide + "/Scenario.qvp", ScenarioQvp(wide, "Widest", "Dec 16, 2023  12:30:00 AM", "0", 1));
-    const int earlyReads = theApp.m_nStartScansTaken;
     ASSERT_TRUE(StartApp());
     ASSERT_NE(Form(), nullptr);
-    EXPECT_EQ(theApp.m_nStartScansTaken, earlyReads + 1);
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(g_arrScenInfo.size(), expected.size());
     EXPECT_EQ(Form()->GetDlgItemText(IDC_SCENARIO_DESCRIPTION), "Widest");
@@ -208,7 +206,6 @@ TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
     ASSERT_TRUE(Form()->RefreshScenarioList());
     EXPECT_EQ(List()->GetItemText(1, 1), "");
     EXPECT_EQ(g_arrScenInfo[1].description, "Edited");
-    EXPECT_EQ(theApp.m_nStartScansTaken, earlyReads + 1);
 }
 
 TEST_F(ProjectWindow, BadStampShowsAsUnreadableAndTheScanGoesOn)
