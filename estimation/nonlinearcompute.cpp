@@ -135,15 +135,15 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
     } else if (m_grid) {
         RunSelectedSets();
     } else {
-        RunAllSetsParallel(noptmax);
+        RunAllSetsParallel();
     }
 }
 
-void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel(int32_t noptmax)
+void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel()
 {
     const CPestRunner::Stop before = g_PestRunner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::ParameterSetOutcome out = nivor::RunAllSetsThroughSuite(
-        g_PestRunner, g_PestSettings.NumParameterSets, noptmax != 0,
+        g_PestRunner, g_PestSettings.NumParameterSets,
         [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
     g_PestRunner.SetStop(before);
     for (const std::string& m : out.messages)

@@ -40,7 +40,7 @@ public:
     int Result() const { return m_result; }
 
 private:
-    void RunAllSetsParallel(int32_t noptmax);
+    void RunAllSetsParallel();
     void RunSelectedSets();
     void Finish(const std::string& text);
     void ShowProgress(int position, const std::string& status);

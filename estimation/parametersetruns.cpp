@@ -357,7 +357,7 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     return out;
 }
 
-ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets, bool keepAgents,
+ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
                                            std::function<void(int, const std::string&)> progress,
                                            const std::atomic<bool>* cancel)
 {
@@ -397,9 +397,9 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets, bool k
         out.messages.push_back(restore);
         out.result = 0;
     }
-    // Refined sets stay to be looked into, unless the run was cancelled.
-    if (!keepAgents || out.finalText == kRunCancelled)
-        agents.RemoveSlaveFolders();
+    // Each run has a folder of its own that no later run clears: it goes
+    // however the run ends.
+    agents.RemoveSlaveFolders();
     return out;
 }
 

@@ -87,12 +87,12 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
 // cultivar backup happen once around the loop (the workers share the
 // scenario folder and must not race on them); each worker runs PARREP and
 // PEST restarted from the Jacobian in its agent folder below
-// "<project>/NIVOR2_slaves". The agent folders are removed afterwards unless
-// `keepAgents` (refined sets stay to be looked into). Selected sets: PARREP,
+// "<project>/NIVOR2_slaves/<run>". The agent folders are removed afterwards,
+// however the run ends. Selected sets: PARREP,
 // then PEST (or the parallel master with agents), one set after another.
 // `cancel` (may be null) stops the run: no further set starts; the runner's
 // own stop (CPestRunner::SetStop) ends the programs that are running.
-ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets, bool keepAgents,
+ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
                                            std::function<void(int position, const std::string& status)> progress,
                                            const std::atomic<bool>* cancel = nullptr);
 ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::vector<SelectedSet>& selected,

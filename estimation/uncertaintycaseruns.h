@@ -3,7 +3,7 @@
 
 // Runs with uncertainty: the open scenario once per accepted parameter set
 // of "pest/params.unc", side by side in working copies below the project
-// ("NIVOR2_slaves/~slave<k>/<scenario>"), each set through PARREP and one
+// ("NIVOR2_slaves/<run>/~slave<k>/<scenario>"), each set through PARREP and one
 // PEST run with NOPTMAX 0. Per set "UncFiles/case<n>.PLT" and ".ana" are
 // collected, then the range, mean and deviation files of both kinds; the
 // per-set files go to "UncFiles/casedata" when kept, else away.

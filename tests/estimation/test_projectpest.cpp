@@ -383,7 +383,7 @@ TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
         nivor::DeleteOneFile(nivor::JoinPath(folder(), "Project.qvp"));
         for (const auto& [from, name] : {std::pair<const char*, const char*>{"A", "Field A"}, {"B", "Field B"}}) {
             nivor::DeleteFolderTree(scenario(name));
-            nivor::CopyFolderTree(keep.file(from), scenario(name));
+            ASSERT_TRUE(nivor::CopyFolderTree(keep.file(from), scenario(name)).ok);
         }
     }
     // A write step that passes replaces the earlier folder completely.
