@@ -25,7 +25,8 @@ bool OnGuiThread()
 
 // The suite's programs: a shown one writes into an output window (kept open
 // for the keep switch); the others run with the windows kept painted. Workers
-// of the uncertainty loops just wait.
+// of the uncertainty loops just wait. The run's stop flag (a Cancel) ends
+// the program.
 nivor::RunResult LaunchSuiteProgram(const nivor::ProcessSpec& spec, const nivor::ToolStart& start)
 {
     nivor::ProcessSpec s = spec;
@@ -35,7 +36,10 @@ nivor::RunResult LaunchSuiteProgram(const nivor::ProcessSpec& spec, const nivor:
         s.out = nivor::StreamTarget::Null;
     if (s.err == nivor::StreamTarget::Inherit)
         s.err = nivor::StreamTarget::Null;
-    return OnGuiThread() ? RunAndWaitKeepingPainted(s) : nivor::RunAndWait(s);
+    if (!OnGuiThread())
+        return nivor::RunAndWait(s, -1, {}, start.stop);
+    // Under a dialog with a Cancel that dialog keeps taking its input.
+    return start.tick ? nivor::RunAndWait(s, -1, start.tick, start.stop) : RunAndWaitKeepingPainted(s);
 }
 
 // The parallel calibration's master and agents: a progress window whose

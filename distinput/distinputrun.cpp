@@ -92,6 +92,15 @@ public:
     {
         if (m_setup.scenarioDir.empty())
             return end(DistRunEnd::Error, kError);
+        // Every case is judged by the engine's comparison with the measured
+        // data: without them no case could succeed, however well it ran.
+        if (nivor::FindPathNoCase(nivor::JoinPath(m_setup.scenarioDir, "expdata.dat")).empty()) {
+            nivor::Notify("This scenario has no measured data (no expdata.dat in " + m_setup.scenarioDir +
+                              ").\nEvery case of a distributed-input run is compared with them: enter the observed "
+                              "data, run the scenario, then run distributed input again.",
+                          nivor::NotifyIcon::Warning);
+            return end(DistRunEnd::Error, kError);
+        }
         // A fresh folder: nothing of an earlier run may pass for this one's.
         const PreviousRunRemoval previousRun(m_setup.scenarioDir, m_dist);
         for (const char* folder : {"", "/Output", "/NIVOROut", "/Overview", "/Input"})
@@ -105,8 +114,10 @@ public:
         if (!createTables())
             return fail();
         const int workers = m_cases > 0 ? m_runner.PrepareSlaveFolders() : 0;
-        if (m_cases > 0 && workers < 1)
+        if (m_cases > 0 && workers < 1) {
+            m_runner.DeleteSlaveFolders();
             return fail();
+        }
         if (cancelled())
             return cancel();
         std::size_t started = 0;
@@ -115,6 +126,9 @@ public:
             return cancel();
         finishList();
         if (m_successes == 0) {
+            // The working copies go however the run ends: what a case did
+            // is in the case list and the run's log.
+            m_runner.DeleteSlaveFolders();
             progress(static_cast<int>(started) + 1);
             return end(DistRunEnd::Error, kError);
         }

@@ -7,7 +7,8 @@
 // tables (written once, in case order, after the last case), the case list, and the clean-up.
 // Plain C++: the progress dialog shows what the callbacks report.
 // A cancel (the flag set from any thread) terminates the programs the workers wait for,
-// starts no further case, deletes the slave folders and ends with "Run Cancelled".
+// starts no further case, deletes the slave folders and ends with "Run Cancelled". The slave
+// folders go on every other end too; a scenario without measured data runs nothing.
 
 #include "shared/cmasterp.h"
 #include "shared/distinputsettings.h"

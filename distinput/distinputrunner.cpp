@@ -259,7 +259,7 @@ int CDistInputRunner::PrepareSlaveFolders()
 {
     m_nSlaves = nivor::WorkerCount(m_settings.nCpuShare,
                                    m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
-    m_strSlaveRoot = nivor::JoinPath(m_strProjectDir, "NIVOR2_slaves");
+    m_strSlaveRoot = nivor::NewRunSlavesRoot(m_strProjectDir);
     nivor::DeleteSlaveTree(m_strSlaveRoot);
     nivor::MakeDirectory(m_strSlaveRoot);
     m_strSlavePrefix = nivor::JoinPath(m_strSlaveRoot, "~slave");

@@ -82,13 +82,18 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
 
     // The one run of the engine with the set's values. The open scenario was
     // checked to be current before any case was made; the copy itself is new.
-    runner.BackupCultivarFiles();
-    runner.WritePestArgsFile(-1, newDir, newDir);
-    const PestRunReport pest = runner.RunPestNoCheck(1, "case", false, newDir, -1, true);
+    if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
+        problems.push_back(backup);
+    } else if (const FileResult args = runner.WritePestArgsFile(-1, newDir, newDir); !args.ok) {
+        problems.push_back("The model's argument file could not be written:\n" + args.error);
+    } else {
+        const PestRunReport pest = runner.RunPestNoCheck(1, "case", false, newDir, -1, true);
+        if (!pest.ok)
+            problems.push_back(pest.message);
+    }
     DeleteOneFile(runner.PestArgsPath(-1));
-    runner.RestoreCultivarFiles();
-    if (!pest.ok)
-        problems.push_back(pest.message);
+    if (const std::string restore = runner.RestoreCultivarFiles(); !restore.empty())
+        problems.push_back(restore);
 
     const std::string imported = services.importFromLegacyFolder(newDir);
     if (!imported.empty())

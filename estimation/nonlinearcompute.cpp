@@ -16,6 +16,7 @@ const DialogTemplate kComputeDlg{"", {
     {CPEST_Run_Nonlinear_Compute::IDC_TITLE, Ctl::Static, "PLEASE WAIT\nRunning PEST Simulations"},
     {CPEST_Run_Nonlinear_Compute::IDC_STATUS, Ctl::Static, ""},
     {IDOK, Ctl::Button, "Ok", Sty::Hidden},
+    {IDCANCEL, Ctl::Button, "Cancel", Sty::SameRow},
 }};
 
 // The grid's rows marked "Use" (column 1 a non-zero integer), in grid order:
@@ -77,8 +78,15 @@ void CPEST_Run_Nonlinear_Compute::OnOK()
 
 void CPEST_Run_Nonlinear_Compute::OnCancel()
 {
-    if (m_finished)
+    if (m_finished) {
         EndDialog(m_result);
+        return;
+    }
+    if (!m_started || m_cancel.exchange(true))
+        return;
+    SetDlgItemText(IDC_STATUS, "Cancelling: stopping the parameter sets that are running");
+    if (CWnd* cancel = GetDlgItem(IDCANCEL))
+        cancel->EnableWindow(false);
 }
 
 int CPEST_Run_Nonlinear_Compute::CountSelectedSets()
@@ -91,16 +99,18 @@ int CPEST_Run_Nonlinear_Compute::CountSelectedSets()
 
 void CPEST_Run_Nonlinear_Compute::ShowProgress(int position, const std::string& status)
 {
-    SetDlgItemText(IDC_STATUS, status);
+    if (!m_cancel)
+        SetDlgItemText(IDC_STATUS, status);
     if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS))
         bar->SetPos(position);
-    KeepWindowsPainted();
+    KeepDialogResponsive(this);
 }
 
 void CPEST_Run_Nonlinear_Compute::Finish(const std::string& text)
 {
     SetDlgItemText(IDC_STATUS, "");
     SetDlgItemText(IDC_TITLE, text);
+    ShowItem(IDCANCEL, false);
     ShowItem(IDOK, true);
     m_finished = true;
 }
@@ -125,15 +135,17 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
     } else if (m_grid) {
         RunSelectedSets();
     } else {
-        RunAllSetsParallel(noptmax);
+        RunAllSetsParallel();
     }
 }
 
-void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel(int32_t noptmax)
+void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel()
 {
+    const CPestRunner::Stop before = g_PestRunner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::ParameterSetOutcome out = nivor::RunAllSetsThroughSuite(
-        g_PestRunner, g_PestSettings.NumParameterSets, noptmax != 0,
-        [this](int position, const std::string& status) { ShowProgress(position, status); });
+        g_PestRunner, g_PestSettings.NumParameterSets,
+        [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
+    g_PestRunner.SetStop(before);
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);
     m_result = out.result ? IDOK : 0;
@@ -142,9 +154,11 @@ void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel(int32_t noptmax)
 
 void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
 {
+    const CPestRunner::Stop before = g_PestRunner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::ParameterSetOutcome out = nivor::RunSelectedSetsThroughSuite(
         g_PestRunner, markedSets(*m_grid), g_PestSettings.PHISTOPTHRESH, g_PestSettings.UseBeoPest != 0,
-        [this](int position, const std::string& status) { ShowProgress(position, status); });
+        [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
+    g_PestRunner.SetStop(before);
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);
     m_result = out.result ? IDOK : 0;

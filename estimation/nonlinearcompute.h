@@ -6,11 +6,14 @@
 // 1..NumParameterSets side by side in the agent folders below
 // "<project>/NIVOR2_slaves" (one optimisation iteration with "Refine",
 // else none), or the sets marked "Use" in the non-linear page's grid one by
-// one in the scenario folder (three iterations). It ends with "Ok" and the
-// result: IDOK when every set went through, 0 otherwise.
+// one in the scenario folder (three iterations). Its Cancel stops the run
+// (a model that hangs included): no further set starts and the programs
+// running are ended. It ends with "Ok" and the result: IDOK when every set
+// went through, 0 otherwise.
 
 #include "platform/dialog.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -28,7 +31,7 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override;
-    // The box stays until the runs have ended; then it ends as "Ok" does.
+    // While the runs last: stops them (once). Afterwards it ends as "Ok" does.
     void OnCancel() override;
     // Counts the grid's rows marked "Use"; "No sets were selected!" when none.
     int CountSelectedSets();
@@ -37,7 +40,7 @@ public:
     int Result() const { return m_result; }
 
 private:
-    void RunAllSetsParallel(int32_t noptmax);
+    void RunAllSetsParallel();
     void RunSelectedSets();
     void Finish(const std::string& text);
     void ShowProgress(int position, const std::string& status);
@@ -48,6 +51,7 @@ private:
     bool m_started = false;
     bool m_finished = false;
     int m_result = 1;
+    std::atomic<bool> m_cancel{false};
 };
 
 #endif

@@ -11,12 +11,14 @@
 #include "shared/workbenchdirs.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace nivor {
 
 const char* const kRunComplete = "Run Complete";
 const char* const kErrorInRun = "Error in run";
 const char* const kBadSetsFound = "Bad parameter set(s) found\nand excluded from results.";
+const char* const kRunCancelled = "Run Cancelled";
 
 namespace {
 
@@ -52,6 +54,7 @@ bool writeResult(const std::string& scenarioDir, const char* name, const std::st
 // worker takes its next set.
 struct SetFiles {
     bool ran = false;
+    std::string failure;  // why the run failed
     std::string rec, comp;
 };
 
@@ -104,7 +107,37 @@ std::string runningText(int k, int total)
     return StrFormat("Running parameter set %d of %d", k, total);
 }
 
+bool cancelled(const std::atomic<bool>* cancel)
+{
+    return cancel && cancel->load();
+}
+
+std::string thrownReason(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
+
+const char kResultsUnread[] = "its results could not be read (pest/case.rec or COMP2EXP.OUT is missing or incomplete).";
+
 } // namespace
+
+std::string FailedSetsMessage(const std::vector<std::pair<int, std::string>>& failures, int total)
+{
+    constexpr std::size_t kNamed = 10;
+    std::string m = StrFormat("%d of %d parameter sets failed and are left out of the results:\n",
+                              static_cast<int>(failures.size()), total);
+    for (std::size_t i = 0; i < failures.size() && i < kNamed; ++i)
+        m += "\nSet " + std::to_string(failures[i].first) + ": " + failures[i].second;
+    if (failures.size() > kNamed)
+        m += StrFormat("\n\n... and %d more.", static_cast<int>(failures.size() - kNamed));
+    return m;
+}
 
 void RemoveSetResults(const std::string& folder, const std::string& scenarioName)
 {
@@ -145,6 +178,7 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
     // Sets go to whichever worker is free, each in its own folder; the
     // calling thread only shows the progress.
     CaseWatch watch;
+    watch.cancel = calls.cancel;
     watch.waiting = [&](const CaseCounts& c) {
         if (calls.progress && c.started > 0)
             calls.progress(static_cast<int>(c.started), runningText(static_cast<int>(c.started), sets));
@@ -156,7 +190,9 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
             const int n = static_cast<int>(i) + 1;
             SetFiles f;
             RemoveSetResults(folder, scenarioName);
-            f.ran = calls.runSet && calls.runSet(n, folder, worker, false);
+            const PestRunReport run = calls.runSet ? calls.runSet(n, folder, worker, false) : PestRunReport{};
+            f.ran = run.ok;
+            f.failure = run.message.empty() ? "the run failed." : run.message;
             readIn(folder, PestRelative(folder, "case.rec"), f.rec);
             readIn(folder, "COMP2EXP.OUT", f.comp);
             return f;
@@ -165,15 +201,32 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
 
     int result = 1;
     GatheredResults gathered;
+    std::vector<std::pair<int, std::string>> failures;
+    const bool stopped = cancelled(calls.cancel);
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        // A cancelled run keeps what its finished sets gave, and no more.
+        if (stopped && !outcomes[i].ran)
+            continue;
         // A set whose run threw left nothing to read: its rows say "Error".
         const SetFiles none;
         const SetFiles& f = outcomes[i].ok() ? *outcomes[i].value : none;
-        if (!f.ran)
+        std::string failure;
+        if (outcomes[i].error)
+            failure = thrownReason(outcomes[i].error);
+        else if (!f.ran)
+            failure = f.failure;
+        if (!gathered.add(n, f) && failure.empty())
+            failure = kResultsUnread;
+        if (!failure.empty()) {
             result = 0;
-        if (!gathered.add(static_cast<int>(i) + 1, f))
-            result = 0;
+            failures.push_back({n, failure});
+        }
     }
+    if (!failures.empty())
+        out.messages.push_back(FailedSetsMessage(failures, static_cast<int>(outcomes.size())));
+    for (const auto& f : failures)
+        out.failedSets.push_back(f.first);
 
     writeResult(scenarioDir, "rmse.unc", gathered.rmse(), out.messages);
     writeResult(scenarioDir, "params.unc", gathered.params(), out.messages);
@@ -186,9 +239,9 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
 
     if (calls.progress)
         calls.progress(static_cast<int>(outcomes.size()) + 1, "");
-    out.result = result;
-    out.badSets = gathered.badSets;
-    out.finalText = gathered.badSets ? kBadSetsFound : kRunComplete;
+    out.badSets = gathered.badSets || !failures.empty();
+    out.result = stopped ? 0 : result;
+    out.finalText = stopped ? kRunCancelled : out.badSets ? kBadSetsFound : kRunComplete;
     return out;
 }
 
@@ -219,18 +272,26 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     std::string rmse, params, output;
     bool firstRow = true;
     bool failed = false;
+    bool stopped = false;
     int result = 1;
+    std::vector<std::pair<int, std::string>> failures;
     const int total = static_cast<int>(selected.size());
     int k = 1;
     for (const SelectedSet& set : selected) {
+        if ((stopped = cancelled(calls.cancel)))
+            break;
         if (calls.progress)
             calls.progress(k, runningText(k, total));
+        ++k;
         RemoveSetResults(scenarioDir, scenarioName);
         // Only sets still above the threshold are worth the parallel agents.
         const bool parallel = !(phiStopThreshold >= set.phi) && useBeoPest;
-        if (!calls.runSet || !calls.runSet(set.id, scenarioDir, 0, parallel)) {
+        const PestRunReport run = calls.runSet ? calls.runSet(set.id, scenarioDir, 0, parallel) : PestRunReport{};
+        if (!run.ok) {
+            if ((stopped = cancelled(calls.cancel)))
+                break;
             result = 0;
-            ++k;
+            failures.push_back({set.id, run.message.empty() ? "the run failed." : run.message});
             continue;
         }
         std::string rec, comp, pst, line;
@@ -242,6 +303,7 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
             if (!havePst)
                 out.messages.push_back("Can not find case.pst!");
             if (!RmseHeader(comp, r) || !ParamsHeader(rec, p) || !havePst || !OutputHeader(pst, o)) {
+                failures.push_back({set.id, kResultsUnread});
                 failed = true;
                 break;
             }
@@ -255,6 +317,7 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
             out.messages.push_back("Can not find case.rec!");
         if (!RmseRow(comp, set.id, ReadCasePhi(rec), r) || !ParamsRow(rec, set.id, p) || !haveRec ||
             !OutputRow(rec, set.id, o)) {
+            failures.push_back({set.id, kResultsUnread});
             failed = true;
             break;
         }
@@ -262,10 +325,16 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         params += p + "\n";
         output += o + "\n";
         const std::string improved = FindPathNoCase(PestFile(scenarioDir, "case.par"));
-        if (!improved.empty())
-            CopyOneFile(improved, PestFile(scenarioDir, "case" + std::to_string(set.id) + ".par"), true);
-        ++k;
+        if (!improved.empty()) {
+            const std::string target = PestFile(scenarioDir, "case" + std::to_string(set.id) + ".par");
+            if (const FileResult copied = CopyOneFile(improved, target, true); !copied.ok)
+                failures.push_back({set.id, "its improved values were not kept as " + target + ":\n" + copied.error});
+        }
     }
+    if (!failures.empty())
+        out.messages.push_back(FailedSetsMessage(failures, total));
+    for (const auto& f : failures)
+        out.failedSets.push_back(f.first);
 
     writeResult(scenarioDir, "rmse.unc", rmse, out.messages);
     writeResult(scenarioDir, "params.unc", params, out.messages);
@@ -273,23 +342,34 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.dat", true);
     CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.cul", true);
     DeleteFolderTree(backup);
-    if (calls.runEngine)
+    // A cancelled run may have stopped on a model that hangs: it is not
+    // started once more, and the user is told what the outputs are.
+    if (stopped)
+        out.messages.push_back("The run was cancelled. The scenario's input files are its own again, but its outputs "
+                               "are those of the last set run: run the scenario again.");
+    else if (calls.runEngine)
         calls.runEngine();
-    if (failed)
+    if (failed || stopped || !failures.empty())
         result = 0;
     out.result = result;
-    out.finalText = failed ? kErrorInRun : kRunComplete;
+    out.badSets = !failures.empty();
+    out.finalText = stopped ? kRunCancelled : failed ? kErrorInRun : out.badSets ? kBadSetsFound : kRunComplete;
     return out;
 }
 
-ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets, bool keepAgents,
-                                           std::function<void(int, const std::string&)> progress)
+ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
+                                           std::function<void(int, const std::string&)> progress,
+                                           const std::atomic<bool>* cancel)
 {
+    ParameterSetOutcome out;
+    out.result = 0;
+    out.finalText = kErrorInRun;
     if (runner.IsScenarioCurrent() != 1) {
-        ParameterSetOutcome out;
-        out.result = 0;
-        out.finalText = kErrorInRun;
         out.messages.push_back("Scenario data is not up to date.\nRun scenario before running PEST.");
+        return out;
+    }
+    if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
+        out.messages.push_back(backup);
         return out;
     }
     CPestRunner agents;
@@ -307,34 +387,40 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets, bool k
         return folders;
     };
     calls.runSet = [&runner](int n, const std::string& folder, int worker, bool) {
-        if (!runner.RunParrep(n, folder).ok)
-            return false;
-        return runner.RunPestInFolder(1, "case", true, folder, worker + 1, false).ok;
+        const PestRunReport parrep = runner.RunParrep(n, folder);
+        return parrep.ok ? runner.RunPestInFolder(1, "case", true, folder, worker + 1, false) : parrep;
     };
     calls.progress = std::move(progress);
-    runner.BackupCultivarFiles();
-    ParameterSetOutcome out = RunAllParameterSets(runner.ScenarioDir(), runner.ScenarioName(), sets, calls);
-    runner.RestoreCultivarFiles();
-    if (!keepAgents)
-        agents.RemoveSlaveFolders();
+    calls.cancel = cancel;
+    out = RunAllParameterSets(runner.ScenarioDir(), runner.ScenarioName(), sets, calls);
+    if (const std::string restore = runner.RestoreCultivarFiles(); !restore.empty()) {
+        out.messages.push_back(restore);
+        out.result = 0;
+    }
+    // Each run has a folder of its own that no later run clears: it goes
+    // however the run ends.
+    agents.RemoveSlaveFolders();
     return out;
 }
 
 ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::vector<SelectedSet>& selected,
                                                 double phiStopThreshold, bool useBeoPest,
-                                                std::function<void(int, const std::string&)> progress)
+                                                std::function<void(int, const std::string&)> progress,
+                                                const std::atomic<bool>* cancel)
 {
     ParameterSetCalls calls;
     calls.runSet = [&runner](int id, const std::string&, int, bool parallel) {
-        if (!runner.RunParrep(id, "").ok)
-            return false;
-        return (parallel ? runner.RunBeoPest(1, "case", true, false)
-                         : runner.RunPest(1, "case", true, runner.ScenarioDir(), -1, false))
-            .ok;
+        const PestRunReport parrep = runner.RunParrep(id, "");
+        if (!parrep.ok)
+            return parrep;
+        return parallel ? runner.RunBeoPest(1, "case", true, false)
+                        : runner.RunPest(1, "case", true, runner.ScenarioDir(), -1, false);
     };
     calls.progress = std::move(progress);
     calls.runEngine = [&runner] { runner.RunEngine(); };
-    return RunSelectedParameterSets(runner.ScenarioDir(), runner.ScenarioName(), selected, phiStopThreshold, useBeoPest, calls);
+    calls.cancel = cancel;
+    return RunSelectedParameterSets(runner.ScenarioDir(), runner.ScenarioName(), selected, phiStopThreshold, useBeoPest,
+                                    calls);
 }
 
 } // namespace nivor

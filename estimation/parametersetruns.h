@@ -15,11 +15,12 @@
 // end, in set order with their headers from the first set that gives them:
 // the same files for any number of workers.
 
+#include "estimation/pestrunner.h"
+
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
-
-class CPestRunner;
 
 namespace nivor {
 
@@ -31,25 +32,35 @@ struct ParameterSetCalls {
     // Runs set n (from 1) in folder as worker t (from 0), on the worker's thread:
     // PARREP, then PEST restarted from the Jacobian; `parallel` asks for the
     // parallel master with agents (selected sets above the phi threshold).
-    // False when the run was reported failed.
-    std::function<bool(int setNumber, const std::string& folder, int worker, bool parallel)> runSet;
+    // Not ok, with the reason, when the run failed.
+    std::function<PestRunReport(int setNumber, const std::string& folder, int worker, bool parallel)> runSet;
     // The calling thread, while the sets run: the sets started so far and the status line.
     std::function<void(int position, const std::string& status)> progress;
     // Selected sets: the engine once more in the scenario folder at the end,
     // so that its outputs again follow its own inputs.
     std::function<void()> runEngine;
+    // Set from any thread: no further set starts (the runner ends the
+    // programs that are running); the sets done so far are written.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct ParameterSetOutcome {
     int result = 1;            // 0 when a set failed or a result could not be written
-    bool badSets = false;      // all sets: a set's results were incomplete
-    std::string finalText;     // "Run Complete", "Error in run" or the bad-set text
-    std::vector<std::string> messages;  // for message boxes, in order
+    bool badSets = false;      // a set failed or its results were incomplete
+    std::string finalText;     // "Run Complete", "Error in run", "Run Cancelled" or the bad-set text
+    std::vector<std::string> messages;  // for message boxes, in order; one names every failed set
+    std::vector<int> failedSets;        // in the order they are named
 };
 
 extern const char* const kRunComplete;
 extern const char* const kErrorInRun;
 extern const char* const kBadSetsFound;
+extern const char* const kRunCancelled;
+
+// The message that names the failed sets, each with its reason, of `total`
+// sets: "2 of 6 parameter sets failed and are left out of the results:\n\n
+// Set 1: ...". Long lists name the first few and count the rest.
+std::string FailedSetsMessage(const std::vector<std::pair<int, std::string>>& failures, int total);
 
 // The set's results that a run leaves in folder: "pest/case.rec",
 // "COMP2EXP.OUT", "LAYER.PLT" and "<scenarioName>.ana". Removed before each
@@ -76,14 +87,18 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
 // cultivar backup happen once around the loop (the workers share the
 // scenario folder and must not race on them); each worker runs PARREP and
 // PEST restarted from the Jacobian in its agent folder below
-// "<project>/NIVOR2_slaves". The agent folders are removed afterwards unless
-// `keepAgents` (refined sets stay to be looked into). Selected sets: PARREP,
+// "<project>/NIVOR2_slaves/<run>". The agent folders are removed afterwards,
+// however the run ends. Selected sets: PARREP,
 // then PEST (or the parallel master with agents), one set after another.
-ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets, bool keepAgents,
-                                           std::function<void(int position, const std::string& status)> progress);
+// `cancel` (may be null) stops the run: no further set starts; the runner's
+// own stop (CPestRunner::SetStop) ends the programs that are running.
+ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
+                                           std::function<void(int position, const std::string& status)> progress,
+                                           const std::atomic<bool>* cancel = nullptr);
 ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::vector<SelectedSet>& selected,
                                                 double phiStopThreshold, bool useBeoPest,
-                                                std::function<void(int position, const std::string& status)> progress);
+                                                std::function<void(int position, const std::string& status)> progress,
+                                                const std::atomic<bool>* cancel = nullptr);
 
 } // namespace nivor
 

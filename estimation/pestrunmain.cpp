@@ -8,6 +8,7 @@
 #include "platform/ddx.h"
 #include "platform/textviewer.h"
 #include "shared/fileops.h"
+#include "shared/notify.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/cmasterp.h"
@@ -131,7 +132,8 @@ void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
     g_PestFileWriter.WriteModelInputTemplate();
     // The control file's model command names this argument file: with it
     // the command also runs by hand from the scenario folder.
-    g_PestRunner.WritePestArgsFile(-1, m_scenarioDir, m_scenarioDir);
+    if (const nivor::FileResult args = g_PestRunner.WritePestArgsFile(-1, m_scenarioDir, m_scenarioDir); !args.ok)
+        nivor::Notify("The model's argument file could not be written:\n" + args.error, nivor::NotifyIcon::Warning);
     if (m_UseRegularisation == 1) {
         const nivor::PestRunReport r = g_PestRunner.RunAddreg1();
         if (!r.ok)

@@ -29,14 +29,14 @@ CPestRunner g_PestRunner;
 
 namespace {
 
-nivor::RunResult plainLaunch(const nivor::ProcessSpec& spec, const nivor::ToolStart&)
+nivor::RunResult plainLaunch(const nivor::ProcessSpec& spec, const nivor::ToolStart& start)
 {
     nivor::ProcessSpec s = spec;
     if (s.out == nivor::StreamTarget::Inherit)
         s.out = nivor::StreamTarget::Null;
     if (s.err == nivor::StreamTarget::Inherit)
         s.err = nivor::StreamTarget::Null;
-    return nivor::RunAndWait(s);
+    return nivor::RunAndWait(s, -1, {}, start.stop);
 }
 
 void plainWait(nivor::Process& p)
@@ -78,9 +78,11 @@ PestRunReport failReport(const std::string& message)
     return {false, message};
 }
 
-// The outcome of a started program: not started, or ended with an error.
+// The outcome of a started program: not started, stopped, or ended with an error.
 PestRunReport judge(const nivor::RunResult& r, const std::string& what)
 {
+    if (r.cancelled)
+        return failReport(what + " was stopped by Cancel.");
     if (!r.started)
         return failReport(what + " could not be started:\n" + r.message);
     if (!r.status.exited || r.status.code != 0)
@@ -121,6 +123,12 @@ void CPestRunner::SetLauncher(nivor::ToolLauncher l)
 void CPestRunner::SetWaiter(nivor::ProcessWaiter w)
 {
     waiter() = w ? std::move(w) : nivor::ProcessWaiter(plainWait);
+}
+
+CPestRunner::Stop CPestRunner::SetStop(Stop stop)
+{
+    std::swap(stop, m_stop);
+    return stop;
 }
 
 void CPestRunner::SetScenario(std::string scenarioDir, std::string scenarioName)
@@ -179,7 +187,7 @@ nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const nivor::Suit
         }
         return result;
     }
-    return launcher()(spec, nivor::ToolStart{shown, !closeSwitch});
+    return launcher()(spec, nivor::ToolStart{shown, !closeSwitch, m_stop.flag, m_stop.tick});
 }
 
 PestRunReport CPestRunner::runTool(bool shown, const nivor::SuiteCommand& command, const std::string& folder)
@@ -263,14 +271,14 @@ int CPestRunner::IsScenarioCurrent() const
     return nivor::IsScenarioUpToDate(m_strScenarioDir);
 }
 
-void CPestRunner::BackupCultivarFiles()
+std::string CPestRunner::BackupCultivarFiles()
 {
     const std::string dir = m_strScenarioDir;
     nivor::DeleteFilesByPattern(dir, "*.cultemp");
     nivor::DeleteFilesByPattern(dir, "*.culnew");
     std::vector<std::string> lines;
     if (!readLines(nivor::PestFile(dir, "main.pst"), lines))
-        return;
+        return {};
     std::size_t k = 0;
     while (k < lines.size() && lines[k].find("* model input/output") == std::string::npos)
         ++k;
@@ -295,23 +303,46 @@ void CPestRunner::BackupCultivarFiles()
         if (!cul.empty() && cul.back() == '"')
             cul.pop_back();
         const std::string from = nivor::FindPathNoCase(nivor::JoinPath(dir, cul));
-        if (!from.empty())
-            nivor::CopyOneFile(from, from + "temp", true);
+        if (from.empty())
+            continue;
+        // Without a whole backup the suite's values could never be taken
+        // back out of the scenario: nothing runs, and no half set is kept.
+        if (const nivor::FileResult r = nivor::CopyOneFile(from, from + "temp", true); !r.ok) {
+            nivor::DeleteFilesByPattern(dir, "*.cultemp");
+            return "The cultivar file " + from + " could not be backed up before the run:\n" + r.error +
+                   "\nNothing was run; the scenario's cultivar files are unchanged.";
+        }
     }
+    return {};
 }
 
-void CPestRunner::RestoreCultivarFiles()
+std::string CPestRunner::RestoreCultivarFiles()
 {
     const std::string dir = m_strScenarioDir;
+    std::string problems;
     for (const std::string& saved : nivor::FindFilesToList(dir, "*.cultemp", nivor::FindKind::Files)) {
         const std::string cul = saved.substr(0, saved.size() - 4);
         const std::string estimated = cul.substr(0, cul.size() - 3) + "culnew";
         const std::string culPath = nivor::FindPathNoCase(nivor::JoinPath(dir, cul));
-        if (!culPath.empty())
-            nivor::CopyOneFile(culPath, nivor::ResolvePathNoCase(nivor::JoinPath(dir, estimated)), true);
-        if (nivor::CopyOneFile(nivor::JoinPath(dir, saved), culPath.empty() ? nivor::JoinPath(dir, cul) : culPath, true).ok)
+        const std::string target = culPath.empty() ? nivor::JoinPath(dir, cul) : culPath;
+        std::string problem;
+        if (!culPath.empty()) {
+            if (const nivor::FileResult r =
+                    nivor::CopyOneFile(culPath, nivor::ResolvePathNoCase(nivor::JoinPath(dir, estimated)), true);
+                !r.ok)
+                problem = "The estimated cultivar values were not kept as " + estimated + ":\n" + r.error;
+        }
+        // The copy replaces the file whole or not at all: a failed one leaves
+        // the backup, and the scenario's file says what the suite wrote.
+        if (const nivor::FileResult r = nivor::CopyOneFile(nivor::JoinPath(dir, saved), target, true); r.ok)
             nivor::DeleteOneFile(nivor::JoinPath(dir, saved));
+        else
+            problem += std::string(problem.empty() ? "" : "\n") + target +
+                       " keeps the values the calibration wrote; its own values are in " + saved + ":\n" + r.error;
+        if (!problem.empty())
+            problems += (problems.empty() ? "" : "\n") + problem;
     }
+    return problems;
 }
 
 int CPestRunner::CountLogParameters(std::string* message) const
@@ -360,10 +391,11 @@ std::string CPestRunner::PestArgsPath(int index) const
     return nivor::PestFile(m_strScenarioDir, index == -1 ? "pestargs.txt" : "pestargs" + std::to_string(index) + ".txt");
 }
 
-void CPestRunner::WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const
+nivor::FileResult CPestRunner::WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const
 {
-    nivor::MakeDirectory(nivor::PestFolder(m_strScenarioDir));
-    nivor::WriteFileAtomic(PestArgsPath(index), line1 + "\n" + line2 + "\n");
+    if (const nivor::FileResult made = nivor::MakeDirectory(nivor::PestFolder(m_strScenarioDir)); !made.ok)
+        return made;
+    return nivor::WriteFileAtomic(PestArgsPath(index), line1 + "\n" + line2 + "\n");
 }
 
 PestRunReport CPestRunner::RunPestNoCheck(int close, const std::string& controlName, bool restart,
@@ -386,21 +418,30 @@ PestRunReport CPestRunner::RunPest(int close, const std::string& controlName, bo
         return failReport(kNotCurrent);
     {
         std::lock_guard<std::mutex> lock(cultivarMutex());
-        BackupCultivarFiles();
+        if (const std::string backup = BackupCultivarFiles(); !backup.empty())
+            return failReport(backup);
     }
-    const PestRunReport r = RunPestInFolder(close, controlName, restart, workFolder, index, show);
-    {
-        std::lock_guard<std::mutex> lock(cultivarMutex());
-        RestoreCultivarFiles();
-    }
-    return r;
+    PestRunReport r = RunPestInFolder(close, controlName, restart, workFolder, index, show);
+    std::lock_guard<std::mutex> lock(cultivarMutex());
+    return withRestore(r);
+}
+
+PestRunReport CPestRunner::withRestore(PestRunReport report)
+{
+    const std::string restore = RestoreCultivarFiles();
+    if (restore.empty())
+        return report;
+    report.message += (report.message.empty() ? "" : "\n\n") + restore;
+    report.ok = false;
+    return report;
 }
 
 PestRunReport CPestRunner::RunPestInFolder(int close, const std::string& controlName, bool restart,
                                            const std::string& workFolder, int index, bool show)
 {
     const std::string folder = nivor::NormalFolder(workFolder.empty() ? m_strScenarioDir : workFolder);
-    WritePestArgsFile(index, folder, m_strScenarioDir);
+    if (const nivor::FileResult args = WritePestArgsFile(index, folder, m_strScenarioDir); !args.ok)
+        return failReport("The model's argument file could not be written:\n" + args.error);
     const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
     nivor::DeleteOneFile(nivor::PestFile(folder, "pestIn.txt"));
     nivor::DeleteOneFile(PestArgsPath(index));
@@ -416,37 +457,42 @@ std::string CPestRunner::SlaveScenarioDir(int n) const
 
 std::string CPestRunner::PrepareSlaveFolders(int workers)
 {
+    // A runner that prepares again starts afresh, in a folder of its own.
+    RemoveSlaveFolders();
     m_nSlaves = workers > 0 ? workers
                             : nivor::WorkerCount(g_PestSettings.CpuShare,
                                                  m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
-    m_strSlavesRoot = nivor::JoinPath(g_strProjectDir, "NIVOR2_slaves");
-    RemoveSlaveFolders();
-    nivor::MakeDirectory(m_strSlavesRoot);
+    m_strSlavesRoot = nivor::NewRunSlavesRoot(g_strProjectDir);
     m_strSlaveBase = nivor::JoinPath(m_strSlavesRoot, "~slave");
     const std::string metName = nivor::PathName(nivor::NormalFolder(g_strMetDir));
+    const bool copyMet = !g_strMetDir.empty() && nivor::IsDirectory(g_strMetDir);
     for (int n = 1; n <= m_nSlaves; ++n) {
         const std::string agentDir = m_strSlaveBase + std::to_string(n);
         const std::string agentScenario = SlaveScenarioDir(n);
-        nivor::MakeDirectory(agentScenario);
-        WritePestArgsFile(n, agentScenario, m_strScenarioDir);
-        nivor::CopyScenarioFiles(m_strScenarioDir, agentScenario);
-        nivor::CopyPestFiles(m_strScenarioDir, agentScenario);
-        if (!g_strMetDir.empty() && nivor::IsDirectory(g_strMetDir))
-            nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(agentDir, metName));
+        // An agent on a copy cut short would run the model on what is left:
+        // the first copy that fails stops the preparation, and says why.
+        nivor::FileResult made = nivor::MakeDirectory(agentScenario);
+        if (made.ok)
+            made = WritePestArgsFile(n, agentScenario, m_strScenarioDir);
+        if (made.ok)
+            made = nivor::CopyScenarioFiles(m_strScenarioDir, agentScenario);
+        if (made.ok)
+            made = nivor::CopyPestFiles(m_strScenarioDir, agentScenario);
+        if (made.ok && copyMet)
+            made = nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(agentDir, metName));
+        if (!made.ok)
+            return "The agent folder " + std::to_string(n) + " could not be prepared.\n" + made.error;
         std::vector<std::string> messages;
-        if (!PrepareSlaveFolder(n - 1, m_strSlaveBase, &messages) && !messages.empty())
-            return messages.front();
+        if (!PrepareSlaveFolder(n - 1, m_strSlaveBase, &messages))
+            return messages.empty() ? "The agent folder " + std::to_string(n) + " could not be prepared." : messages.front();
     }
     return {};
 }
 
 bool CPestRunner::PrepareSlaveFolder(int index, const std::string& base, std::vector<std::string>* messages)
 {
-    const bool a = RewriteSlaveIpnames(index, base, messages);
-    const bool b = RewriteSlaveQvxFiles(index, base);
-    const bool c = RewriteSlaveControlFile(index, base, messages);
-    const bool d = RewriteSlavePar2Par(index, base);
-    return a && b && c && d;
+    return RewriteSlaveIpnames(index, base, messages) && RewriteSlaveQvxFiles(index, base, messages) &&
+           RewriteSlaveControlFile(index, base, messages) && RewriteSlavePar2Par(index, base, messages);
 }
 
 bool CPestRunner::RewriteSlaveIpnames(int index, const std::string& base, std::vector<std::string>* messages)
@@ -460,11 +506,13 @@ bool CPestRunner::RewriteSlaveIpnames(int index, const std::string& base, std::v
     return ok;
 }
 
-bool CPestRunner::RewriteSlaveQvxFiles(int index, const std::string& base)
+bool CPestRunner::RewriteSlaveQvxFiles(int index, const std::string& base, std::vector<std::string>* messages)
 {
-    nivor::RetargetSlaveQvxFiles(m_strScenarioDir, nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName),
-                                 g_strProjectDir);
-    return true;
+    const nivor::FileResult r = nivor::RetargetSlaveQvxFiles(
+        m_strScenarioDir, nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName), g_strProjectDir);
+    if (!r.ok && messages)
+        messages->push_back("The agent folder " + std::to_string(index + 1) + " could not be prepared.\n" + r.error);
+    return r.ok;
 }
 
 bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base, std::vector<std::string>* messages)
@@ -498,7 +546,7 @@ bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base, st
     return pst.ok;
 }
 
-bool CPestRunner::RewriteSlavePar2Par(int index, const std::string& base)
+bool CPestRunner::RewriteSlavePar2Par(int index, const std::string& base, std::vector<std::string>* messages)
 {
     const std::string pest = nivor::PestFolder(nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName));
     const std::string tplPath = nivor::FindPathNoCase(nivor::JoinPath(pest, "par2par.tpl"));
@@ -523,9 +571,12 @@ bool CPestRunner::RewriteSlavePar2Par(int index, const std::string& base)
         tOut.push_back(tpl[t]);
         iOut.push_back(inLine);
     }
-    nivor::WriteFileAtomic(tplPath, nivor::JoinLines(tOut, nivor::LineEnd::LF));
-    nivor::WriteFileAtomic(inPath, nivor::JoinLines(iOut, nivor::LineEnd::LF));
-    return true;
+    nivor::FileResult r = nivor::WriteFileAtomic(tplPath, nivor::JoinLines(tOut, nivor::LineEnd::LF));
+    if (r.ok)
+        r = nivor::WriteFileAtomic(inPath, nivor::JoinLines(iOut, nivor::LineEnd::LF));
+    if (!r.ok && messages)
+        messages->push_back("The agent folder " + std::to_string(index + 1) + " could not be prepared.\n" + r.error);
+    return r.ok;
 }
 
 PestRunReport CPestRunner::StartSlaves(bool show)
@@ -547,10 +598,26 @@ PestRunReport CPestRunner::StartSlaves(bool show)
         else
             agents.push_back(std::move(p));
     }
+    // Under a run that can be cancelled the wait looks at the stop flag
+    // itself: once it is set, the master and every agent are ended.
+    const auto wait = [this](nivor::Process& p) {
+        if (!m_stop.flag) {
+            waiter()(p);
+            return;
+        }
+        while (!p.Wait(50)) {
+            if (m_stop.flag->load()) {
+                p.Terminate();
+                return;
+            }
+            if (m_stop.tick)
+                m_stop.tick();
+        }
+    };
     // The record is read and the folders deleted only after every process
     // of the run has ended.
     if (m_master) {
-        waiter()(*m_master);
+        wait(*m_master);
         const nivor::ExitStatus st = m_master->Status();
         // Ended by a signal: the user stopped the run.
         m_masterStopped = !st.exited;
@@ -566,7 +633,7 @@ PestRunReport CPestRunner::StartSlaves(bool show)
         }
     }
     for (auto& a : agents)
-        waiter()(*a);
+        wait(*a);
     m_master.reset();
     return error.empty() ? okReport() : failReport(error);
 }
@@ -643,8 +710,8 @@ PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
     }
     for (const std::string& cul : nivor::FindFilesToList(m_strScenarioDir, "*.cul", nivor::FindKind::Files)) {
         const std::string from = nivor::FindPathNoCase(nivor::JoinPath(f, cul));
-        if (!from.empty())
-            nivor::CopyOneFile(from, nivor::JoinPath(m_strScenarioDir, cul), true);
+        if (!from.empty() && !nivor::CopyOneFile(from, nivor::JoinPath(m_strScenarioDir, cul), true).ok)
+            errors.push_back("Error copying " + from + " to " + nivor::JoinPath(m_strScenarioDir, cul));
     }
     if (!errors.empty()) {
         std::string m;
@@ -668,7 +735,8 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
 {
     if (IsScenarioCurrent() != 1)
         return failReport(kNotCurrent);
-    BackupCultivarFiles();
+    if (const std::string backup = BackupCultivarFiles(); !backup.empty())
+        return failReport(backup);
     // Another calibration on this machine may hold the agents' port: the
     // next free one on the loopback address serves this run instead.
     m_nPort = nivor::FreeLoopbackPort(kAgentPort);
@@ -687,8 +755,7 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
         // No agent may run on a copy that reads another folder's input.
         nivor::DeleteOneFile(nivor::PestFile(m_strScenarioDir, "pestIn.txt"));
         RemoveSlaveFolders();
-        RestoreCultivarFiles();
-        return failReport(prepared);
+        return withRestore(failReport(prepared));
     }
     const nivor::RunResult started = RunToolAndWait(close != 0, master, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
@@ -699,14 +766,11 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     if (!run.ok) {
         RemoveSlaveFolders();
         // A stopped run gives the scenario its own cultivar files back.
-        if (m_masterStopped)
-            RestoreCultivarFiles();
-        return run;
+        return m_masterStopped ? withRestore(run) : run;
     }
     const PestRunReport finish = FinishBeoPestRun(controlName);
     RemoveSlaveFolders();
     if (!finish.ok)
         return finish;
-    RestoreCultivarFiles();
-    return finish;
+    return withRestore(finish);
 }

@@ -14,8 +14,10 @@
 // by a message box: the pages decide what to show, and the parallel loops
 // call RunPest and RunParrep from workers.
 
+#include "shared/fileio.h"
 #include "shared/process.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +36,11 @@ struct PestRunReport {
 struct ToolStart {
     bool shown = false;
     bool keepOpen = false;
+    // While the run's stop flag is set the program is ended (a Cancel);
+    // `tick` is called on the waiting thread meanwhile (the dialog that
+    // holds the Cancel keeps taking its input).
+    const std::atomic<bool>* stop = nullptr;
+    std::function<void()> tick;
 };
 // One start: the program by the workbench's name for it ("pest/PARREP",
 // "DIRIRirudazu.exe"; mapped through the program table), every argument
@@ -91,8 +98,13 @@ public:
 
     // The run status on the fifth line of "Scenario.qvp" (1 = results current); 0 without one.
     int IsScenarioCurrent() const;
-    void BackupCultivarFiles();
-    void RestoreCultivarFiles();
+    // The cultivar files the control file derives are copied to "*.cultemp"
+    // before a run and put back after it (the suite's values kept as
+    // "*.culnew"). Each says "" when all went well; else what happened: a
+    // failed backup keeps no partial one (the caller runs nothing), a failed
+    // put-back keeps its "*.cultemp" and names the file left with the suite's values.
+    [[nodiscard]] std::string BackupCultivarFiles();
+    [[nodiscard]] std::string RestoreCultivarFiles();
     // Parameters of "pest/main.pst" whose transformation is "log"; 0 and a
     // message when the file is missing.
     int CountLogParameters(std::string* message = nullptr) const;
@@ -103,29 +115,31 @@ public:
     static void CopyFilesByPattern(const std::string& sourceDir, const std::string& targetDir,
                                    const std::string& pattern, bool move);
     void WritePestInFile(const std::string& folder) const;
-    void WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const;
+    [[nodiscard]] nivor::FileResult WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const;
     // "pest/pestargs.txt" (index -1) or "pest/pestargs<index>.txt", below the scenario folder.
     std::string PestArgsPath(int index) const;
 
     // Parallel calibration with agents.
     nivor::PestRunReport RunBeoPest(int close, const std::string& controlName, bool restart, bool show);
-    // "<project>/NIVOR2_slaves/~slave<k>/<scenario>" for k = 1..workers (0: as
-    // many as the settings' processor share gives), each a copy of the
-    // scenario, its calibration files and the weather folder, re-pointed into itself.
-    // Empty when every copy is ready; else why one is not (an "ipnames.dat"
-    // that does not name this project, so the copy's engine would read
-    // another folder's input): the caller reports it and runs nothing.
+    // "<project>/NIVOR2_slaves/<run>/~slave<k>/<scenario>" for k = 1..workers
+    // (0: as many as the settings' processor share gives), each a copy of the
+    // scenario, its calibration files and the weather folder, re-pointed into
+    // itself; <run> is this preparation's own folder. Empty when every copy is
+    // ready; else why one is not (a copy that failed, an "ipnames.dat" that
+    // does not name this project, so the copy's engine would read another
+    // folder's input): the caller removes the folders, reports it and runs nothing.
     std::string PrepareSlaveFolders(int workers = 0);
     bool PrepareSlaveFolder(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlaveIpnames(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
-    bool RewriteSlaveQvxFiles(int index, const std::string& base);
+    bool RewriteSlaveQvxFiles(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlaveControlFile(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
-    bool RewriteSlavePar2Par(int index, const std::string& base);
+    bool RewriteSlavePar2Par(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     // Starts every agent, then waits for the master (when one runs) and every agent.
     nivor::PestRunReport StartSlaves(bool show);
     nivor::PestRunReport FinishBeoPestRun(const std::string& controlName);
-    // Deletes the agent folders ("~slave*" below the root, never a folder
-    // holding "Scenario.qvp") and the agents' argument files.
+    // Deletes this runner's agent folders ("~slave*" below its own root, never
+    // a folder holding "Scenario.qvp") and the agents' argument files; another
+    // run's folders are left alone.
     void RemoveSlaveFolders();
     // The scenario the runs are for: its folder and its name, which names its
     // copy in every agent folder. Set by whoever starts calibration work on a
@@ -138,15 +152,28 @@ public:
     // The agent scenario folder of agent n (from 1).
     std::string SlaveScenarioDir(int n) const;
 
+    // A cancel for every program this runner starts from now on: once `stop`
+    // is true, the programs waited for (and the parallel master and its
+    // agents) are ended. `tick` runs on the waiting GUI thread. Null: none.
+    struct Stop {
+        const std::atomic<bool>* flag = nullptr;
+        std::function<void()> tick;
+    };
+    // Returns the one it replaces, for the caller to put back.
+    Stop SetStop(Stop stop);
+    bool Stopped() const { return m_stop.flag && m_stop.flag->load(); }
+
     // Number of processors to share out; 0 asks the system (tests set it).
     void SetProcessorCount(int processors) { m_nProcessors = processors; }
 
     int m_nSlaves = 0;
     std::string m_strSlaveBase;   // root + "/~slave"
-    std::string m_strSlavesRoot;  // project folder + "/NIVOR2_slaves"
+    std::string m_strSlavesRoot;  // this run's own folder below "<project>/NIVOR2_slaves"
     int m_nPort = 0;              // the master's port on 127.0.0.1 (53412 unless that was taken)
 
 private:
+    // The report with the cultivar files put back; a failed put-back fails it and says so.
+    nivor::PestRunReport withRestore(nivor::PestRunReport report);
     nivor::PestRunReport runTool(bool shown, const nivor::SuiteCommand& command, const std::string& folder = "");
     std::string inScenario(const std::string& relative) const;
     // Where a program runs ("" = the scenario folder; relative: below it).
@@ -161,6 +188,7 @@ private:
     std::unique_ptr<nivor::Process> m_master;
     std::string m_masterLog;
     bool m_masterStopped = false;  // the last master ended by a signal (a cancel)
+    Stop m_stop;
 };
 
 extern CPestRunner g_PestRunner;

@@ -173,14 +173,17 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     std::vector<PestParameter> parameters;
     if (!ParsePestParameters(controlText, PathName(controlPath), parameters, message))
         return false;
+    // The model runs of jactest go through the model batch, which reads
+    // its folders from the argument file.
+    if (const FileResult args = runner.WritePestArgsFile(-1, scenarioDir, scenarioDir); !args.ok) {
+        message = "The model's argument file could not be written:\n" + args.error;
+        return false;
+    }
     // Copies of the inputs only once the test will run, so a refusal leaves nothing behind.
     const std::string backup = JoinPath(scenarioDir, "backup");
     MakeDirectory(backup);
     CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.dat", false);
     CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.cul", false);
-    // The model runs of jactest go through the model batch, which reads
-    // its folders from the argument file.
-    runner.WritePestArgsFile(-1, scenarioDir, scenarioDir);
     std::string jac = "Parameter    Observation_name       Relative_difference_discrepancy\n";
     const std::string testJac = PestFile(scenarioDir, "test.jac");
     const std::string postJac = PestFile(scenarioDir, "post.jac");

@@ -8,6 +8,7 @@
 #include "shared/strformat.h"
 #include "shared/words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -50,6 +51,20 @@ bool contains(const std::string& s, const char* part)
 std::string incomplete(const std::string& name)
 {
     return "Scenario \"" + name + "\" has an incomplete pest control file.";
+}
+
+// A template pair of the first scenario's control file as the project's file
+// names it: both files are written into the project's "pest" folder, whatever
+// the scenario's calibration folder is called ("./PEST/p2pcul1.tpl").
+std::string inProjectPest(const std::string& line)
+{
+    std::string out;
+    for (std::string word : SplitWords(line)) {
+        word.erase(std::remove(word.begin(), word.end(), '"'), word.end());
+        const std::size_t sep = word.find_last_of("\\/");
+        out += (out.empty() ? "" : "\t") + std::string("./pest/") + (sep == std::string::npos ? word : word.substr(sep + 1));
+    }
+    return out;
 }
 
 std::string where(const std::string& path, std::size_t index)
@@ -301,17 +316,17 @@ JoinedControl JoinControlText(const std::vector<std::string>& base, const Scenar
         }
         if (contains(line, "par2par")) {
             if (keepPar2Par) {
-                out += line + "\n";
+                out += inProjectPest(line) + "\n";
                 ++templateLines;
             }
         } else if (contains(line, "p2pcul")) {
             if (first.hasCultivarParameters) {
-                out += line + "\n";
+                out += inProjectPest(line) + "\n";
                 ++templateLines;
             }
         } else if (contains(line, ".ins")) {
             for (std::size_t s = 0; s < records.size(); ++s)
-                out += "\"./pest/S" + std::to_string(s + 1) + "main.ins\"\t\"./" + records[s]->name + "/COMP2EXP.OUT\"\n";
+                out += "\"./pest/S" + std::to_string(s + 1) + "main.ins\"\t\"./" + records[s]->CopyName() + "/COMP2EXP.OUT\"\n";
             instructionsWritten = true;
         }
     }

@@ -57,6 +57,11 @@ public:
     std::string RenamedObservations(unsigned k) const;
 
     std::string name;
+    // The scenario's working copy in the project calibration folder: a name
+    // without blanks, since the suite parts the control file's lines at
+    // blanks (the write step sets it; "" = the name itself).
+    std::string copyName;
+    const std::string& CopyName() const { return copyName.empty() ? name : copyName; }
     std::vector<PestParameterLine> parameters;
     std::vector<PestObservationLine> observations;
     bool hasPar2ParParameters = false;
@@ -74,6 +79,8 @@ std::string CheckRenamedObservations(const ScenarioPestControls& records);
 // the write step made; the text names exactly those, else the message.
 // `sameSoil`: the par2par line is kept even without adjustable non-cultivar
 // parameters. The model command is the project's script (modelcommand.h).
+// Every file the text names lies in the folder's own "pest" folder or in a
+// scenario's copy (CopyName), as "./pest/<file>" and "./<copy>/<file>".
 struct JoinedControl {
     std::string text;
     std::string error;

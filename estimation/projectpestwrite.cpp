@@ -12,6 +12,8 @@
 #include "shared/workbenchdirs.h"
 #include "shared/words.h"
 
+#include <algorithm>
+
 namespace nivor {
 
 namespace {
@@ -103,6 +105,23 @@ ProjectScenarioNames ReadProjectScenarioNames(const std::string& projectDir)
     return ParseProjectScenarioNames(lines);
 }
 
+std::vector<std::string> ProjectCopyNames(const std::vector<std::string>& names)
+{
+    std::vector<std::string> copies;
+    const auto taken = [&](const std::string& c) {
+        return std::find(copies.begin(), copies.end(), c) != copies.end();
+    };
+    for (const std::string& name : names) {
+        std::string base = name;
+        std::replace_if(base.begin(), base.end(), [](char c) { return c == ' ' || c == '\t'; }, '_');
+        std::string copy = base;
+        for (int n = 2; taken(copy); ++n)
+            copy = base + "_" + std::to_string(n);
+        copies.push_back(copy);
+    }
+    return copies;
+}
+
 bool RetargetIpnames(const std::string& text, const std::string& src, const std::string& dst, std::string& out,
                      std::string& message)
 {
@@ -163,15 +182,12 @@ bool ConvertPar2ParInput(const std::vector<std::string>& lines, const std::strin
         message = fileName + ":" + std::to_string(k + 2) + ": a template and its model file expected";
         return false;
     }
-    for (std::size_t s = 0; s < names.size(); ++s) {
-        std::string word = first;
-        if (numbered) {
-            const std::size_t sep = word.find_last_of("\\/");
-            const std::size_t at = sep != std::string::npos ? sep + 1 : (word.front() == '"' ? 1 : 0);
-            word.insert(at, "S" + std::to_string(s + 1));
-        }
-        out += word + "\t\"./" + names[s] + "/" + model + "\"\n";
-    }
+    // The template is written into P's "pest" folder, whatever the
+    // scenario's calibration folder is called.
+    const std::string tpl = afterLastSeparator(unquoted(first));
+    for (std::size_t s = 0; s < names.size(); ++s)
+        out += "./pest/" + (numbered ? "S" + std::to_string(s + 1) : std::string()) + tpl + "\t\"./" + names[s] + "/" +
+               model + "\"\n";
     return true;
 }
 
@@ -269,6 +285,9 @@ std::string CProjectPestWriter::OnWrite(const std::vector<std::string>& selected
     std::string error = readRecords(selected);
     if (!error.empty())
         return error;
+    const std::vector<std::string> copies = ProjectCopyNames(selected);
+    for (std::size_t k = 0; k < records.size(); ++k)
+        records[k]->copyName = copies[k];
     for (std::size_t k = 1; k < records.size(); ++k)
         if (!records.front()->ParametersMatch(*records[k]))
             return "Scenario \"" + records[k]->name + "\"has a pest control file with parameters not matching the first.";
@@ -299,25 +318,28 @@ std::string CProjectPestWriter::readRecords(const std::vector<std::string>& sele
 std::string CProjectPestWriter::prepare(bool sameSoil, std::map<std::string, std::string>& files)
 {
     const std::string folder = Folder();
-    std::vector<std::string> names;
-    for (const auto& r : records)
+    std::vector<std::string> names, copies;
+    for (const auto& r : records) {
         names.push_back(r->name);
+        copies.push_back(r->CopyName());
+    }
 
     // The working copies' path-bearing files, pointed at the copies.
-    for (const std::string& name : names) {
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string& name = names[k];
         const std::string src = JoinPath(m_projectDir, name);
-        const std::string dst = JoinPath(folder, name);
+        const std::string dst = JoinPath(folder, copies[k]);
         const std::string ipnames = FindPathNoCase(JoinPath(src, "ipnames.dat"));
         std::string text, out, message;
         if (ipnames.empty() || !ReadFileBytes(ipnames, text).ok)
             return "Ipnames.dat of scenario \"" + name + "\" could not be opened!";
         if (!RetargetIpnames(text, src, dst, out, message))
             return "Scenario \"" + name + "\": " + message;
-        files[name + "/" + PathName(ipnames)] = out;
+        files[copies[k] + "/" + PathName(ipnames)] = out;
         for (const std::string& qvx : FindFilesToList(src, "*.qvx", FindKind::Files)) {
             if (!ReadFileBytes(JoinPath(src, qvx), text).ok)
                 return "Scenario \"" + name + "\": " + qvx + " could not be read.";
-            files[name + "/" + qvx] = RetargetQvxFile(text, src, dst);
+            files[copies[k] + "/" + qvx] = RetargetQvxFile(text, src, dst);
         }
     }
 
@@ -340,7 +362,7 @@ std::string CProjectPestWriter::prepare(bool sameSoil, std::map<std::string, std
             std::string message;
             if (!readLines(JoinPath(firstPest, file), lines))
                 return "Scenario \"" + first.name + "\": " + firstShown + file + " could not be read.";
-            if (!ConvertPar2ParInput(lines, "pest/" + file, names, numbered, bytes, message))
+            if (!ConvertPar2ParInput(lines, "pest/" + file, copies, numbered, bytes, message))
                 return "Scenario \"" + first.name + "\": " + message;
             files["pest/" + file] = bytes;
             if (isTemplateName(file))
@@ -407,7 +429,7 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
     if (!made.ok)
         return made.error;
     for (const auto& r : records) {
-        const std::string copy = JoinPath(folder, r->name);
+        const std::string copy = JoinPath(folder, r->CopyName());
         if (!(made = MakeDirectory(copy)).ok)
             return made.error;
         CopyScenarioFiles(JoinPath(m_projectDir, r->name), copy);
@@ -424,9 +446,10 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
 
 bool CProjectPestWriter::WritePestArgs(std::string& message) const
 {
+    // The model script runs the engine in the copies, by their folder names.
     std::vector<std::string> names;
     for (const auto& r : records)
-        names.push_back(r->name);
+        names.push_back(r->CopyName());
     if (names.empty())
         names = JoinedScenarioNames(Folder());
     if (names.empty()) {

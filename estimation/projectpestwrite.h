@@ -36,6 +36,12 @@ struct ProjectScenarioNames {
 ProjectScenarioNames ParseProjectScenarioNames(const std::vector<std::string>& lines);
 ProjectScenarioNames ReadProjectScenarioNames(const std::string& projectDir);
 
+// The folder names of the scenarios' working copies in P, in list order:
+// each name with its blanks as "_" ("Loam Maize" -> "Loam_Maize"), and
+// "_2", "_3", ... added where two would meet, since every path the joined
+// control file names must be free of blanks.
+std::vector<std::string> ProjectCopyNames(const std::vector<std::string>& names);
+
 // Text rewrites of a scenario copy. `src` is the scenario's folder, `dst`
 // the copy's; paths compare without regard to case.
 // "ipnames.dat": the first occurrence of src in each line becomes dst; a
@@ -49,8 +55,8 @@ std::string RetargetQvxFile(const std::string& text, const std::string& src, con
 // A par2par input file or its template for the scenario names (scenario k
 // = names[k-1]): lines up to the "* template and model input" line kept;
 // the line after it gives one line per scenario, naming its own copy's
-// model file and, when numbered, its own numbered template ("S" + k after
-// the folder). False with the message when the section line is missing.
+// model file and its template in P's "pest" folder, when numbered its own
+// numbered one ("./pest/S<k>qvdat.tpl"). False with the message when the section line is missing.
 bool ConvertPar2ParInput(const std::vector<std::string>& lines, const std::string& fileName,
                          const std::vector<std::string>& names, bool numbered, std::string& out,
                          std::string& message);
@@ -66,7 +72,7 @@ bool ConvertInstructionFile(const std::vector<std::string>& lines, const std::st
 // the file untouched when line 9 cannot be read or the file not written.
 std::string SetNoptmax(const std::string& folder, const std::string& value);
 
-// The scenario names the joined control file's instruction lines name.
+// The scenario copies' folder names the joined control file's instruction lines name.
 std::vector<std::string> JoinedScenarioNames(const std::string& projectPestFolder);
 
 class CProjectPestWriter {

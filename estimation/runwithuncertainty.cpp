@@ -20,6 +20,7 @@ const DialogTemplate kRunDlg{"Run With Uncertainty", {
     {CRunWithUncertainty::IDC_MESSAGE, Ctl::Static, ""},
     {CRunWithUncertainty::IDC_PROGRESS, Ctl::Progress, ""},
     {IDOK, Ctl::Button, "Ok"},
+    {IDCANCEL, Ctl::Button, "Cancel", Sty::SameRow},
 }};
 
 std::string paramsPath(const std::string& scenarioDir)
@@ -53,7 +54,21 @@ bool CRunWithUncertainty::OnInitDialog()
 
 void CRunWithUncertainty::OnOK()
 {
-    EndDialog(0);
+    if (!m_bRunning)
+        EndDialog(0);
+}
+
+void CRunWithUncertainty::OnCancel()
+{
+    if (!m_bRunning) {
+        EndDialog(0);
+        return;
+    }
+    if (m_cancel.exchange(true))
+        return;
+    SetDlgItemText(IDC_MESSAGE, "Cancelling: stopping the parameter sets that are running");
+    if (CWnd* cancel = GetDlgItem(IDCANCEL))
+        cancel->EnableWindow(false);
 }
 
 int CRunWithUncertainty::CountParameterSets()
@@ -84,31 +99,41 @@ void CRunWithUncertainty::RunAllSets()
     if (m_bStarted)
         return;
     m_bStarted = true;
+    m_bRunning = true;
     auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS);
     nivor::UncertaintyCaseRun run;
+    run.paramsFile = paramsPath(m_scenarioDir);
     run.keepCaseFiles = m_nSaveCaseFiles == IDYES;
     run.workers = m_nWorkers;
     run.progress = [this, bar](const std::string& message, int position) {
-        SetDlgItemText(IDC_MESSAGE, message);
+        if (!m_cancel)
+            SetDlgItemText(IDC_MESSAGE, message);
         if (bar)
             bar->SetPos(position);
-        KeepWindowsPainted();
+        KeepDialogResponsive(this);
     };
-    run.waiting = [] { KeepWindowsPainted(); };
+    run.waiting = [this] { KeepDialogResponsive(this); };
+    run.cancel = &m_cancel;
     CPestRunner runner;
     runner.SetScenario(m_scenarioDir, m_scenarioName);
+    runner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::UncertaintyCaseRunResult r = nivor::RunAllUncertaintySets(run, runner);
-    if (!r.ran) {
-        if (!r.message.empty())
-            NivorMessageBox(this, r.message, "NIVOR2", MB_OK);
-    } else if (r.statisticsFailed) {
+    m_bRunning = false;
+    if (CWnd* cancel = GetDlgItem(IDCANCEL))
+        cancel->ShowWindow(SW_HIDE);
+    // The sets that failed, or why nothing ran, first; then the statistics.
+    if (!r.message.empty())
+        NivorMessageBox(this, r.message, "NIVOR2", MB_OK | (r.ran && r.failedSets.empty() ? 0u : MB_ICONWARNING));
+    if (r.ran && r.statisticsFailed)
         NivorMessageBox(this,
                         "Error running statisical analysis." +
                             (r.statisticsDetail.empty() ? std::string() : "\n\n" + r.statisticsDetail),
                         "NIVOR2", MB_OK | MB_ICONWARNING);
-    }
-    SetDlgItemText(IDC_MESSAGE, "");
-    SetDlgItemText(IDC_TITLE, "Run Complete");
+    // "Run Complete" only for a run whose every set gave its outputs.
+    const bool complete = r.ran && !r.statisticsFailed && r.failedSets.empty();
+    SetDlgItemText(IDC_MESSAGE, r.ran ? r.coverage : "");
+    SetDlgItemText(IDC_TITLE, r.cancelled ? "Run Cancelled" : !r.ran ? "Error in run" : complete ? "Run Complete"
+                                                                                     : "Run finished with errors");
     if (CWnd* ok = GetDlgItem(IDOK))
         ok->ShowWindow(SW_SHOW);
 }

@@ -4,11 +4,13 @@
 // "Run Scenarios w/ Uncertainty": the open scenario once per accepted
 // parameter set of "pest/params.unc", collected in "UncFiles" with range,
 // mean and deviation files. The dialog starts the runs once it is on
-// screen and works on the GUI thread, which is one of the workers; the
-// window stays painted and shows the count as the sets go.
+// screen; the sets run on workers while the window stays painted and shows
+// the count as the sets go. Its Cancel stops the run: no further set starts
+// and the programs running (a model that hangs included) are ended.
 
 #include "platform/dialog.h"
 
+#include <atomic>
 #include <string>
 
 class QShowEvent;
@@ -23,12 +25,15 @@ public:
     CRunWithUncertainty(std::string scenarioDir, std::string scenarioName, int answer, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
+    // While the sets run: stops them (once); afterwards it closes the dialog.
+    void OnCancel() override;
 
     int CountParameterSets();
     // The whole run; once only, however often the window is shown.
     void RunAllSets();
 
     bool m_bStarted = false;
+    bool m_bRunning = false;
     int m_nSaveCaseFiles = 0;
     int m_nSets = 0;
     // Workers; 0 = the calibration settings' share of the processors.
@@ -40,6 +45,7 @@ protected:
 private:
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
+    std::atomic<bool> m_cancel{false};
 };
 
 // The scenario window's command: refuses without "pest/params.unc", asks

@@ -3,7 +3,7 @@
 
 // Runs with uncertainty: the open scenario once per accepted parameter set
 // of "pest/params.unc", side by side in working copies below the project
-// ("NIVOR2_slaves/~slave<k>/<scenario>"), each set through PARREP and one
+// ("NIVOR2_slaves/<run>/~slave<k>/<scenario>"), each set through PARREP and one
 // PEST run with NOPTMAX 0. Per set "UncFiles/case<n>.PLT" and ".ana" are
 // collected, then the range, mean and deviation files of both kinds; the
 // per-set files go to "UncFiles/casedata" when kept, else away.
@@ -13,6 +13,7 @@
 // so a dialog stays painted. No worker shows anything; the up-to-date check
 // and the cultivar backup happen once, around the loop.
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,24 +29,35 @@ int CountParameterSets(const std::string& text);
 std::vector<int> ReadSetNumbers(const std::string& text, int n);
 
 struct UncertaintyCaseRun {
+    // The parameter sets: the file the menu found, in whatever spelling it
+    // has; "" finds "pest/params.unc" without regard to case.
+    std::string paramsFile;
     bool keepCaseFiles = false;
     int workers = 0;  // 0: the calibration settings' share of the processors
     // The calling thread: "Running parameter set %d of %d" and the sets started so far.
     std::function<void(const std::string& message, int position)> progress;
     // The calling thread, every few milliseconds while the sets run (a dialog keeps painting).
     std::function<void()> waiting;
+    // Set from any thread: no further set starts and no statistics are made
+    // (the runner's stop, CPestRunner::SetStop, ends the programs running).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct UncertaintyCaseRunResult {
-    bool ran = false;             // false: params.unc missing or the scenario not current (message says)
-    std::string message;
-    int setsRun = 0;
+    bool ran = false;             // false: the run did not start or stopped early (message says)
+    bool cancelled = false;       // the user cancelled it
+    std::string message;          // why it did not run, or which sets failed and why
+    int sets = 0;                 // the parameter sets of the file
+    int setsRun = 0;              // the sets that ran and gave their outputs
+    std::vector<int> failedSets;  // in set order
     bool statisticsFailed = false;
     std::string statisticsDetail;
+    // How many sets the statistics cover: "The statistics cover 8 of 10 parameter sets."
+    std::string coverage;
 };
 
 // The whole run in the runner's scenario folder; the runner's slave folders
-// are used and removed again.
+// are used and removed again, however the run ends.
 UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner);
 
 } // namespace nivor

@@ -16,6 +16,9 @@
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
+#include <QPushButton>
+
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -136,19 +139,28 @@ void CMyPropertyPage22::OnEquilibrateNutrientPools()
     const PoolEquilibriumAnswers answers = sheet->Answers();
     sheet.reset();
 
+    // A routine that hangs is ended by the box's Cancel; the pools stay as they were.
+    std::atomic<bool> cancel{false};
     m_wait = new CMyModeless(this);
+    m_wait->SetCancel([this, &cancel] {
+        if (cancel.exchange(true) || !m_wait)
+            return;
+        m_wait->SetDlgItemText(CMyModeless::IDC_TEXT, "\nCancelling\n\nStopping the nutrient equilibrium routine");
+        if (QWidget* button = m_wait->CancelButton())
+            button->setEnabled(false);
+    });
     m_wait->Create(CMyModeless::IDD, this);
     m_wait->SetDlgItemText(CMyModeless::IDC_TEXT, "\nPLEASE WAIT\n\nNew nutrient pools are being generated");
     std::string error;
-    const bool ok = EquilibratePools(g_strExecutableDir, m_scenarioDir, g_masterp, answers, g_nSimStartDayOfYear,
-                                     HorizonRows(), g_masteri, error,
-                                     [this](const std::function<bool(int)>& step) {
-                                         WaitKeepingPainted([&](int ms) {
-                                             if (m_wait)
-                                                 m_wait->Pump();
-                                             return step(ms);
-                                         });
-                                     });
+    const bool ok = EquilibratePools(
+        g_strExecutableDir, m_scenarioDir, g_masterp, answers, g_nSimStartDayOfYear, HorizonRows(), g_masteri, error,
+        [this](const std::function<bool(int)>& step) {
+            while (!step(50)) {
+                if (m_wait)
+                    m_wait->PumpWithCancel();
+            }
+        },
+        &cancel);
     if (m_wait)
         m_wait->DestroyWindow();
     FillPoolGrid();

@@ -106,7 +106,7 @@ bool WritePoolInitFile(const std::string& folder, const std::string& text, std::
 }
 
 bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, std::string& error,
-                        const PoolWait& wait)
+                        const PoolWait& wait, const std::atomic<bool>* stop)
 {
     ProcessSpec spec;
     spec.program = ProgramPath(exeDir, "poolinit.exe");
@@ -118,11 +118,15 @@ bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, st
         // The run (and the draining of its pipe) goes on beside the caller,
         // which only looks whether it has ended.
         BackgroundJob<RunResult> running;
-        running.Start([&spec] { return RunAndWait(spec); });
+        running.Start([&spec, stop] { return RunAndWait(spec, -1, {}, stop); });
         wait([&running](int stepMs) { return running.WaitFor(stepMs); });
         r = running.Take();
     } else {
-        r = RunAndWait(spec);
+        r = RunAndWait(spec, -1, {}, stop);
+    }
+    if (r.cancelled) {
+        error = "The nutrient equilibrium routine was stopped by Cancel.";
+        return false;
     }
     if (!r.started) {
         error = "Could not start NUTRIENT EQUILIBRIUM ROUTINE !!!!!\n" + r.message;
@@ -232,14 +236,14 @@ bool ReadPreviousRunPools(const std::string& text, const std::string& name, int 
 
 bool EquilibratePools(const std::string& exeDir, const std::string& folder, const CMasterp& site,
                       const PoolEquilibriumAnswers& answers, int startDayOfYear, int horizons,
-                      CMasteri& initial, std::string& error, const PoolWait& wait)
+                      CMasteri& initial, std::string& error, const PoolWait& wait, const std::atomic<bool>* stop)
 {
     auto cleanUp = [&] {
         for (const char* name : {kOmniName, kPoolInitName, kNewIniName})
             std::remove(Join(folder, name).c_str());
     };
     bool ok = WritePoolInitFile(folder, FormatPoolInitFile(site, initial, answers, startDayOfYear, horizons), error) &&
-              RunPoolInitialiser(exeDir, folder, error, wait);
+              RunPoolInitialiser(exeDir, folder, error, wait, stop);
     if (ok) {
         std::string text;
         const std::string path = Join(folder, kNewIniName);

@@ -8,6 +8,7 @@
 // state the engine leaves after a run. Every step either succeeds or leaves
 // the pools as they were and says why.
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -51,8 +52,9 @@ using PoolWait = std::function<void(const std::function<bool(int stepMs)>& step)
 // Runs "<exeDir>/poolinit" with `folder` as its working folder and waits.
 // False with a message when it cannot start, does not end normally, or
 // ends with a non-zero exit (the message then carries what it said).
+// Once `stop` is true poolinit is ended (a Cancel), and the message says so.
 bool RunPoolInitialiser(const std::string& exeDir, const std::string& folder, std::string& error,
-                        const PoolWait& wait = {});
+                        const PoolWait& wait = {}, const std::atomic<bool>* stop = nullptr);
 
 // Reads the text of "NEWINI.OUT": 14 numbers per horizon into initialPools
 // rows 1..horizons, slots 6, 13 and 14 set to 0. A missing, short or
@@ -70,7 +72,8 @@ bool ReadPreviousRunPools(const std::string& text, const std::string& name, int 
 // exchange files. False with a message and `initial` untouched on any failure.
 bool EquilibratePools(const std::string& exeDir, const std::string& folder, const CMasterp& site,
                       const PoolEquilibriumAnswers& answers, int startDayOfYear, int horizons,
-                      CMasteri& initial, std::string& error, const PoolWait& wait = {});
+                      CMasteri& initial, std::string& error, const PoolWait& wait = {},
+                      const std::atomic<bool>* stop = nullptr);
 
 } // namespace nivor
 

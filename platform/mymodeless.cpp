@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,7 +63,7 @@ void CMyModeless::SetDlgItemText(int id, const std::string& text)
     if (textHeight != m_text->height()) {
         const QPoint centre = geometry().center();
         m_text->setFixedSize(kTextWidth, textHeight);
-        setFixedSize(kWidth, kHeight + textHeight - kTextHeight);
+        setFixedSize(kWidth, kHeight + textHeight - kTextHeight + buttonHeight());
         move(centre - rect().center());
     }
     Pump();
@@ -78,6 +79,39 @@ void CMyModeless::Pump()
     if (isVisible())
         repaint();
     KeepWindowsPainted();
+}
+
+void CMyModeless::SetCancel(std::function<void()> onCancel)
+{
+    m_onCancel = std::move(onCancel);
+    if (!m_cancel) {
+        m_cancel = new QPushButton("Cancel", this);
+        m_cancel->setObjectName("2");
+        layout()->addWidget(m_cancel);
+        connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+        setFixedSize(kWidth, height() + buttonHeight());
+    }
+    // Only the box takes input while it is up, so its button can be pressed.
+    setWindowModality(Qt::ApplicationModal);
+}
+
+int CMyModeless::buttonHeight() const
+{
+    return m_cancel ? m_cancel->sizeHint().height() + layout()->spacing() : 0;
+}
+
+void CMyModeless::PumpWithCancel()
+{
+    if (isVisible())
+        repaint();
+    KeepDialogResponsive(this);
+}
+
+void CMyModeless::reject()
+{
+    // The box closes only through DestroyWindow; Escape and the button cancel.
+    if (m_onCancel)
+        m_onCancel();
 }
 
 void CMyModeless::DestroyWindow()

@@ -11,13 +11,18 @@
 //   wait->DestroyWindow(); // deletes the box: the pointer is dead now
 //
 // Pump repaints the box without taking input, so it stays readable while
-// the user-interface thread works.
+// the user-interface thread works. A box given a Cancel (SetCancel, before
+// Create) is modal while it is shown and takes its own input when the
+// waiting code calls PumpWithCancel: its button (and Escape) call the
+// handler, nothing else gets input.
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QLabel;
+class QPushButton;
 
 class CMyModeless : public QDialog {
     Q_OBJECT
@@ -34,11 +39,22 @@ public:
     std::string GetDlgItemText(int id) const;
     // Paints pending changes; user input waits.
     void Pump();
+    // A "Cancel" button (id 2) below the text that calls `onCancel`; before Create.
+    void SetCancel(std::function<void()> onCancel);
+    // Paints pending changes and lets the box's own input through.
+    void PumpWithCancel();
+    QPushButton* CancelButton() const { return m_cancel; }
     // Closes the box and deletes it.
     void DestroyWindow();
 
+protected:
+    void reject() override;
+
 private:
+    int buttonHeight() const;
     QLabel* m_text;
+    QPushButton* m_cancel = nullptr;
+    std::function<void()> m_onCancel;
 };
 
 #endif

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <random>
 #include <vector>
 
 namespace nivor {
@@ -80,19 +81,38 @@ bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& pro
     return written.ok;
 }
 
-void RetargetSlaveQvxFiles(const std::string& scenarioDir, const std::string& slaveScenarioDir,
-                           const std::string& projectDir)
+FileResult RetargetSlaveQvxFiles(const std::string& scenarioDir, const std::string& slaveScenarioDir,
+                                 const std::string& projectDir)
 {
     const std::string project = NormalFolder(projectDir);
     for (const std::string& name : FindFilesToList(scenarioDir, "*.qvx", FindKind::Files)) {
         const std::string path = FindPathNoCase(JoinPath(slaveScenarioDir, name));
         std::vector<std::string> lines;
         if (path.empty() || !readLines(path, lines))
-            continue;
+            return {false, JoinPath(slaveScenarioDir, name) + ": the copy could not be read"};
         for (std::string& line : lines)
             if (!project.empty() && containsNoCase(NativePath(line), project))
                 line = slaveScenarioDir + "/";
-        WriteFileAtomic(path, JoinLines(lines, LineEnd::CRLF), FileSync::NoSync);
+        if (const FileResult r = WriteFileAtomic(path, JoinLines(lines, LineEnd::CRLF), FileSync::NoSync); !r.ok)
+            return r;
+    }
+    return {true, ""};
+}
+
+std::string NewRunSlavesRoot(const std::string& projectDir)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::mt19937 pick(device());
+    std::uniform_int_distribution<int> letter(0, static_cast<int>(sizeof kLetters) - 2);
+    const std::string parent = JoinPath(projectDir, "NIVOR2_slaves");
+    for (;;) {
+        std::string name = "run-";
+        for (int k = 0; k < 6; ++k)
+            name += kLetters[letter(pick)];
+        const std::string root = JoinPath(parent, name);
+        if (!PathExists(root))
+            return root;
     }
 }
 
@@ -109,7 +129,9 @@ void DeleteSlaveTree(const std::string& rootPath)
     TakeValues(RunCases<void>(copies.size(), static_cast<int>(copies.size()), [&](std::size_t i, int) {
         DeleteFolderTree(JoinPath(root, copies[i]), "Scenario.qvp");
     }));
-    ::rmdir(root.c_str());  // only when nothing else was in it
+    // Each only when nothing else is in it: another run's folder stays.
+    if (::rmdir(root.c_str()) == 0 && PathName(PathFolder(root)) == "NIVOR2_slaves")
+        ::rmdir(PathFolder(root).c_str());
 }
 
 } // namespace nivor

@@ -2,10 +2,13 @@
 #define SHARED_SLAVEFOLDERS_H
 
 // The working copies of a scenario that parallel calibration agents and parallel cases use:
-// "<project>/NIVOR2_slaves/~slave<k>/<scenario>", with the meteorology folder copied beside the
-// scenario copy. The paths inside a copy's run-file list and DSSAT control files are re-pointed
+// "<project>/NIVOR2_slaves/<run>/~slave<k>/<scenario>", with the meteorology folder copied beside
+// the scenario copy. Every run has a folder <run> of its own, so two workbenches on one shared
+// project never run in, or delete, each other's copies. The paths inside a copy's run-file list and DSSAT control files are re-pointed
 // into the copy here; removing the tree deletes only "~slave*" folders and never a folder that
 // holds a scenario ("Scenario.qvp"), so a project folder that happens to sit there is safe.
+
+#include "shared/fileio.h"
 
 #include <string>
 
@@ -20,12 +23,17 @@ bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& pro
                           const std::string& slaveDir, std::string* message = nullptr);
 
 // Every "*.qvx" of `scenarioDir` copied to `slaveScenarioDir`: a line holding the project
-// folder (the database-location line) becomes the copy's folder followed by a separator.
-void RetargetSlaveQvxFiles(const std::string& scenarioDir, const std::string& slaveScenarioDir,
+// folder (the database-location line) becomes the copy's folder followed by a separator. Stops at
+// the first copy that cannot be read or written, and names it.
+FileResult RetargetSlaveQvxFiles(const std::string& scenarioDir, const std::string& slaveScenarioDir,
                            const std::string& projectDir);
 
-// Deletes "~slave*" below `root` (never a folder holding "Scenario.qvp") and then the root
-// when nothing else is left in it.
+// A name for one run's agents' folder, "<project>/NIVOR2_slaves/run-XXXXXX", that names nothing
+// yet; the run makes it and removes it again with DeleteSlaveTree.
+std::string NewRunSlavesRoot(const std::string& projectDir);
+
+// Deletes "~slave*" below `root` (never a folder holding "Scenario.qvp"), then the root when
+// nothing else is left in it, and then "NIVOR2_slaves" above it when no other run's folder is left.
 void DeleteSlaveTree(const std::string& root);
 
 // A folder path as the slave code compares it: trimmed, native separators, no trailing one.

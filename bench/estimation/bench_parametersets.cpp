@@ -56,7 +56,7 @@ double RunSets(int workers)
         // PEST's record of the set; a stand-in has nothing to make durable.
         nivor::WriteFileAtomic(nivor::JoinPath(folder, "pest/case.rec"),
                                "OPTIMISATION RESULTS\n (ie phi) = " + std::to_string(n) + ".5\n", nivor::FileSync::NoSync);
-        return r.started && r.status.exited && r.status.code == 0;
+        return nivor::PestRunReport{r.started && r.status.exited && r.status.code == 0, ""};
     };
     const auto start = benchclock::Clock::now();
     const nivor::ParameterSetOutcome out = nivor::RunAllParameterSets(scenario, "Field", kSets, calls);

@@ -328,6 +328,14 @@ bool readModelInputOutput(ControlReading& rd)
     const std::vector<std::string>& L = rd.lines;
     const int io = FindSection(L, "* model input/output");
     return io < 0 || eachSectionLine(L, io, [&](int k, const std::vector<std::string>& w) {
+               // As the suite built on Linux reads the line: blanks part its
+               // tokens, quoted or not, so a name with a blank is refused.
+               std::size_t tokens = 0;
+               for (std::size_t at = 0; (at = L[k].find_first_not_of(" \t\r", at)) != std::string::npos;
+                    at = L[k].find_first_of(" \t\r", at))
+                   ++tokens;
+               if (tokens != 2)
+                   return rd.fail(k, "wrong number of tokens: a model input/output line names two files, without blanks");
                if (w.size() != 2)
                    return rd.fail(k, "a model input/output line names two files");
                const std::string first = ToLowerAscii(w[0]);

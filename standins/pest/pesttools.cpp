@@ -381,6 +381,20 @@ int Addreg1Main(const Args& args)
     const int control = FindSection(lines, "* control data");
     if (control + 1 < static_cast<int>(lines.size()))
         lines[control + 1] = "restart regularisation";
+    // A regularisation group per parameter group: "regul_<group>", or, where
+    // that would break the 12-character rule for group names,
+    // "regul<n>" for the group's place among the parameter groups.
+    std::vector<std::string> parameterGroups;
+    for (const Parameter& p : cf.parameters)
+        if (std::find(parameterGroups.begin(), parameterGroups.end(), p.group) == parameterGroups.end())
+            parameterGroups.push_back(p.group);
+    const auto regulGroup = [&](const std::string& group) {
+        const std::string named = "regul_" + group;
+        if (named.size() <= 12)
+            return named;
+        const auto at = std::find(parameterGroups.begin(), parameterGroups.end(), group);
+        return "regul" + std::to_string(at - parameterGroups.begin() + 1);
+    };
     // One prior-information equation per adjustable parameter: stay near the start.
     const int prior = FindSection(lines, "* prior information");
     std::vector<std::string> equations;
@@ -388,7 +402,7 @@ int Addreg1Main(const Args& args)
         if (p.Adjustable())
             equations.push_back("pi_" + p.name + " 1.0 * " + (p.IsLog() ? "log(" + p.name + ") = " + FormatNumber(std::log10(p.value))
                                                                   : p.name + " = " + FormatNumber(p.value)) +
-                                " 1.0 regul_" + p.group);
+                                " 1.0 " + regulGroup(p.group));
     if (prior >= 0) {
         const int end = SectionEnd(lines, prior);
         lines.erase(lines.begin() + prior + 1, lines.begin() + end);
@@ -401,7 +415,7 @@ int Addreg1Main(const Args& args)
     // new sections, so that the file passes pestchek as it is.
     std::vector<std::string> newGroups;
     for (const Parameter& p : cf.parameters) {
-        const std::string g = "regul_" + p.group;
+        const std::string g = regulGroup(p.group);
         if (p.Adjustable() && std::find(newGroups.begin(), newGroups.end(), g) == newGroups.end() &&
             std::find_if(cf.observationGroups.begin(), cf.observationGroups.end(),
                          [&](const std::string& d) { return EqualsNoCase(d, g); }) == cf.observationGroups.end())

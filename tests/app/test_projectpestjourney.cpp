@@ -112,8 +112,9 @@ TEST_F(ProjectPestJourney, WriteAndCheckFromTheProjectMenu)
     ASSERT_TRUE(shown);
     const std::string folder = Cwd() + "/ProjectPEST";
     EXPECT_TRUE(nivor::PathExists(folder + "/pest/main.pst"));
-    EXPECT_TRUE(nivor::PathExists(folder + "/Field B/ipnames.dat"));
-    EXPECT_EQ(apptest::Lines(folder + "/Field B/ipnames.dat").at(0), folder + "/Field B/NIVOR.DAT");
+    // The scenario's copy is named without its blank: the suite parts its file names at blanks.
+    EXPECT_TRUE(nivor::PathExists(folder + "/Field_B/ipnames.dat"));
+    EXPECT_EQ(apptest::Lines(folder + "/Field_B/ipnames.dat").at(0), folder + "/Field_B/NIVOR.DAT");
     EXPECT_TRUE(nivor::PathExists(folder + "/pest/pestcheck.txt"));
     EXPECT_NE(errors, "Run pestchek to view errors.");
     EXPECT_EQ(errors.find("ERROR: Pestchek did not run"), std::string::npos) << errors;

@@ -69,12 +69,21 @@ protected:
     }
     std::string m_scenario;
     std::string m_pest = "pest"; // the calibration folder as on disk
+    bool m_failFirstSelectedSet = false;
 };
 
 } // namespace
 
 TEST_F(UncertaintyJourney, JacobianCovarianceAndParameterSetsFromTheMenu)
 {
+    WalkJacobianCovarianceAndSets();
+}
+
+// The first of the two chosen sets fails (its PARREP): the run names it with
+// its reason, goes on with the other, and does not call itself complete.
+TEST_F(UncertaintyJourney, AChosenSetThatFailsIsNamedAndTheRunIsNotComplete)
+{
+    m_failFirstSelectedSet = true;
     WalkJacobianCovarianceAndSets();
 }
 
@@ -104,6 +113,27 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     ScriptedPrompter script;
     script.expectMessage(IDOK, "PEST has finished running.");
     script.expectMessage(IDYES, "Have all optimized values been imported");
+    if (m_failFirstSelectedSet) {
+        script.expectMessage(IDOK, "1 of 2 parameter sets failed and are left out of the results:");
+        // The chosen sets run in the scenario folder; the first one's PARREP fails.
+        CPestRunner::SetLauncher([this, failed = false](const ProcessSpec& spec, const ToolStart& start) mutable {
+            ProcessSpec s = spec;
+            if (PathName(s.program) == "PARREP" && s.workDir == m_scenario && !failed) {
+                failed = true;
+                RunResult r;
+                r.started = true;
+                r.status.exited = true;
+                r.status.code = 1;
+                r.message = "PARREP: cannot read the parameter value file";
+                return r;
+            }
+            if (s.out == StreamTarget::Inherit)
+                s.out = StreamTarget::Null;
+            if (s.err == StreamTarget::Inherit)
+                s.err = StreamTarget::Null;
+            return RunAndWait(s, -1, start.tick, start.stop);
+        });
+    }
     std::vector<std::string> finalTexts;
     int sheets = 0;
     ModalHookScope hook([&](CDialog& d) {
@@ -147,18 +177,24 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         nl.SetDlgItemText(1972, "2");
         Click(nl, 1923);
         Click(nl, 1924);
-        EXPECT_EQ(g_PestSettings.StepDone[6], 1);
+        // The step is done only when every chosen set went through.
+        EXPECT_EQ(g_PestSettings.StepDone[6], m_failFirstSelectedSet ? 0 : 1);
         sheet->PressButton(PSBTN_OK);
     });
     ChooseScenarioMenuItem(ID_PEST_RUN);
     EXPECT_EQ(sheets, 1);
-    EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Run Complete"}));
     const std::vector<std::string> phi = apptest::Lines(Pest("case.phi"));
     ASSERT_EQ(phi.size(), 4u);
     EXPECT_EQ(phi[1].substr(0, 3), " 01");
     EXPECT_EQ(phi[3].substr(0, 3), " 03");
-    EXPECT_EQ(apptest::Lines(Pest("params.unc")).size(), 3u);  // header and the two chosen sets
-    EXPECT_EQ(apptest::Lines(Pest("output.unc")).size(), 3u);
+    if (m_failFirstSelectedSet) {
+        EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Bad parameter set(s) found\nand excluded from results."}));
+        EXPECT_EQ(apptest::Lines(Pest("params.unc")).size(), 2u);  // header and the set that ran
+    } else {
+        EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Run Complete"}));
+        EXPECT_EQ(apptest::Lines(Pest("params.unc")).size(), 3u);  // header and the two chosen sets
+        EXPECT_EQ(apptest::Lines(Pest("output.unc")).size(), 3u);
+    }
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "backup")));
 }

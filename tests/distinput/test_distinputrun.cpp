@@ -590,12 +590,38 @@ TEST_F(DistInputRunTest, ThePreviousRunsFolderIsGoneWhenTheRunEnds)
 
 TEST_F(DistInputRunTest, SlaveCleanupLeavesAFolderHoldingAScenario)
 {
-    // A scenario of the user's where a slave folder would go is never deleted.
+    // What else lies in "NIVOR2_slaves" (another run's folders, a scenario
+    // of the user's) is never deleted: the run removes only its own folder.
     m_project.write("NIVOR2_slaves/~slave1/Scenario.qvp", "a real scenario");
     s.nParameterSets = 2;
     EXPECT_EQ(Run().label, "Run Complete");
     EXPECT_EQ(m_project.read("NIVOR2_slaves/~slave1/Scenario.qvp"), "a real scenario");
-    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves/~slave2")));
+    EXPECT_EQ(nivor::FindFilesToList(m_project.file("NIVOR2_slaves"), "~*", nivor::FindKind::Folders),
+              std::vector<std::string>{"~slave1"});
+}
+
+// Without measured data no case could be judged: the run says so before it
+// samples or copies anything, and the last run's results stay.
+TEST_F(DistInputRunTest, AScenarioWithoutMeasuredDataRunsNothingAndSaysWhy)
+{
+    s.nParameterSets = 2;
+    m_project.write("Field/DistInput/rmse.unc", "Set-ID,last run\r\n");
+    nivor::DeleteOneFile(m_project.file("Field/expdata.dat"));
+    const DistRunResult result = Run();
+    EXPECT_EQ(result.label, "Error in run");
+    ASSERT_EQ(m_notes.texts().size(), 1u);
+    EXPECT_NE(m_notes.texts()[0].find("no measured data"), std::string::npos) << m_notes.texts()[0];
+    EXPECT_EQ(dist("rmse.unc"), "Set-ID,last run\r\n");
+    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
+}
+
+// No case succeeds (every engine run fails): the working copies still go.
+TEST_F(DistInputRunTest, ARunWithoutASuccessfulCaseRemovesItsCopies)
+{
+    s.nParameterSets = 2;
+    m_project.write("Field/NIVOR.DAT", "");  // the engine refuses an empty file
+    EXPECT_EQ(Run().label, "Error in run");
+    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
 }
 
 TEST_F(DistInputRunTest, ACancelStopsTheWorkersAndTakesTheirCopiesAway)

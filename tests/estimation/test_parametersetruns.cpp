@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -83,10 +84,10 @@ TEST_F(ParameterSetRuns, ResultTablesAreTheSameForAnyNumberOfWorkers)
             EXPECT_FALSE(parallel);
             EXPECT_EQ(folder, f[static_cast<std::size_t>(worker)]);
             if (n == 1)
-                return false;
+                return PestRunReport{false, "\"PARREP\" ended with an error:\nexit code 1"};
             std::this_thread::sleep_for(std::chrono::milliseconds(15 * (7 - n)));
             leaveResults(folder, n);
-            return true;
+            return PestRunReport{true, ""};
         };
         calls.progress = [&](int, const std::string&) {
             // Only the calling thread (the GUI thread) reports.
@@ -100,6 +101,10 @@ TEST_F(ParameterSetRuns, ResultTablesAreTheSameForAnyNumberOfWorkers)
         EXPECT_EQ(readFile(pest("rmse.unc")), rmse);
         EXPECT_EQ(readFile(pest("params.unc")), params);
         EXPECT_GE(progressCalls, 2);  // the sets started, then the full bar
+        // The failed set is named with its reason.
+        EXPECT_EQ(out.failedSets, std::vector<int>{1});
+        EXPECT_EQ(out.messages, std::vector<std::string>{"1 of 6 parameter sets failed and are left out of the results:\n"
+                                                         "\nSet 1: \"PARREP\" ended with an error:\nexit code 1"});
     }
 }
 
@@ -113,10 +118,13 @@ TEST_F(ParameterSetRuns, ASetThatThrowsIsAFailedSet)
         if (n == 2)
             throw std::runtime_error("no such file");
         leaveResults(folder, n);
-        return true;
+        return PestRunReport{true, ""};
     };
     const ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 3, calls);
     EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(out.failedSets, std::vector<int>{2});
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_NE(out.messages[0].find("Set 2: no such file"), std::string::npos) << out.messages[0];
     EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    Error\n 03    30.5\n");
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n3,0.3,\n");
 }
@@ -134,7 +142,7 @@ TEST_F(ParameterSetRuns, AFailedSetGetsErrorNeverThePreviousSetsValues)
             leaveResults(folder, n);
         if (n == 2)
             leaveResults(folder, n, true);
-        return n != 3;
+        return PestRunReport{n != 3, n == 3 ? "PEST ended with an error:\nexit code 2" : ""};
     };
     const ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 3, calls);
     EXPECT_EQ(out.result, 0);
@@ -143,6 +151,10 @@ TEST_F(ParameterSetRuns, AFailedSetGetsErrorNeverThePreviousSetsValues)
     EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    Error\n 03    Error\n");
     EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n2,-1,0.2,1.2,\n");
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n2,0.2,\n");
+    // Set 3's run failed: it is named with its reason (set 2's rows are there, its phi -1).
+    EXPECT_EQ(out.failedSets, std::vector<int>{3});
+    EXPECT_EQ(out.messages, std::vector<std::string>{"1 of 3 parameter sets failed and are left out of the results:\n"
+                                                     "\nSet 3: PEST ended with an error:\nexit code 2"});
     for (const char* stale : {"pest/case.rec", "COMP2EXP.OUT", "LAYER.PLT", "Field.ana"})
         EXPECT_FALSE(PathExists(JoinPath(f[0], stale))) << stale;
 }
@@ -189,7 +201,7 @@ TEST_F(ParameterSetRuns, SelectedSetsRunInGridOrderAndKeepTheScenarioInputs)
         runs.push_back({id, parallel});
         write(JoinPath(folder, "nivor.dat"), "set " + std::to_string(id) + "\n");
         leaveResults(folder, id);
-        return true;
+        return PestRunReport{true, ""};
     };
     calls.runEngine = [&] {
         engineRan = true;
@@ -220,19 +232,76 @@ TEST_F(ParameterSetRuns, SelectedSetsEndOnTheFirstRowThatCannotBeWritten)
         write(JoinPath(folder, "nivor.dat"), "changed\n");
         if (id == 1)
             leaveResults(folder, id);  // set 2 leaves no run record
-        return true;
+        return PestRunReport{true, ""};
     };
     ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}, {3, 1}}, 0, false, calls);
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.finalText, "Error in run");
     EXPECT_EQ(runs, 2);
-    EXPECT_EQ(out.messages, std::vector<std::string>{"Can not find case.rec!"});
+    ASSERT_EQ(out.messages.size(), 2u);
+    EXPECT_EQ(out.messages[0], "Can not find case.rec!");
+    EXPECT_NE(out.messages[1].find("Set 2: its results could not be read"), std::string::npos) << out.messages[1];
     EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n");
     EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
 
     out = RunSelectedParameterSets(scenario(), "Field", {}, 0, false, calls);
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(out.finalText, "Error in run");
+}
+
+// Selected sets 3, 5 and 7; set 5's model fails. The run goes on, names set 5
+// with its reason, keeps its row out, and does not call itself complete.
+TEST_F(ParameterSetRuns, ASelectedSetThatFailsIsNamedAndTheRunIsNotComplete)
+{
+    write(JoinPath(scenario(), "nivor.dat"), "original\n");
+    ParameterSetCalls calls;
+    calls.runSet = [&](int id, const std::string& folder, int, bool) {
+        if (id == 5)
+            return PestRunReport{false, "PEST ended with an error:\nexit code 2"};
+        leaveResults(folder, id);
+        return PestRunReport{true, ""};
+    };
+    const ParameterSetOutcome out =
+        RunSelectedParameterSets(scenario(), "Field", {{3, 1}, {5, 1}, {7, 1}}, 0, false, calls);
+    EXPECT_EQ(out.result, 0);
+    EXPECT_NE(out.finalText, "Run Complete");
+    EXPECT_EQ(out.finalText, "Bad parameter set(s) found\nand excluded from results.");
+    EXPECT_EQ(out.failedSets, std::vector<int>{5});
+    EXPECT_EQ(out.messages, std::vector<std::string>{"1 of 3 parameter sets failed and are left out of the results:\n"
+                                                     "\nSet 5: PEST ended with an error:\nexit code 2"});
+    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n3,0.3,\n7,0.7,\n");
+    EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
+}
+
+// A cancel during a set: no further set starts, the scenario's inputs come
+// back, the engine is not started again, and the run says it was cancelled.
+TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSet)
+{
+    write(JoinPath(scenario(), "nivor.dat"), "original\n");
+    std::atomic<bool> cancel{false};
+    std::vector<int> runs;
+    bool engineRan = false;
+    ParameterSetCalls calls;
+    calls.cancel = &cancel;
+    calls.runSet = [&](int id, const std::string& folder, int, bool) {
+        runs.push_back(id);
+        write(JoinPath(folder, "nivor.dat"), "changed\n");
+        if (id == 2) {
+            cancel = true;  // the user's Cancel ends the program this set waits for
+            return PestRunReport{false, "PEST was stopped by Cancel."};
+        }
+        leaveResults(folder, id);
+        return PestRunReport{true, ""};
+    };
+    calls.runEngine = [&] { engineRan = true; };
+    const ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}, {3, 1}}, 0, false, calls);
+    EXPECT_EQ(runs, (std::vector<int>{1, 2}));
+    EXPECT_EQ(out.finalText, "Run Cancelled");
+    EXPECT_EQ(out.result, 0);
+    EXPECT_TRUE(out.failedSets.empty());
+    EXPECT_FALSE(engineRan);
+    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n");
+    EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
 }
 
 } // namespace

@@ -17,13 +17,17 @@
 #include "standins/pest/pestcontrol.h"
 #include "standins/pest/pestfiles.h"
 #include "tests/standins/scenariofixture.h"
+#include "smallfs.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -666,4 +670,114 @@ TEST_F(PestRunnerTest, AgentsUseTheNextFreePortWhenTheirsIsTaken)
         EXPECT_GT(m_runner.m_nPort, 53412);
     }
     EXPECT_TRUE(nivor::PathExists(file("pest/main.rmr")));
+}
+
+// Two workbenches on one shared project: each run makes and removes only its
+// own agents' folder; the other run's agents keep working.
+TEST_F(PestRunnerTest, ASecondRunLeavesTheFirstRunsAgentsAlone)
+{
+    writeCalibration(2);
+    const std::string second = nivor::JoinPath(m_project, "Second");
+    ASSERT_TRUE(nivor::CopyFolderTree(m_scenario, second).ok);
+    CPestRunner other;
+    other.SetScenario(second, "Second");
+    other.SetProcessorCount(2);
+    ASSERT_EQ(m_runner.PrepareSlaveFolders(), "");
+    ASSERT_EQ(other.PrepareSlaveFolders(), "");
+    const std::string slaves = nivor::JoinPath(m_project, "NIVOR2_slaves");
+    EXPECT_EQ(nivor::PathFolder(m_runner.m_strSlavesRoot), slaves);
+    EXPECT_EQ(nivor::PathFolder(other.m_strSlavesRoot), slaves);
+    EXPECT_NE(m_runner.m_strSlavesRoot, other.m_strSlavesRoot);
+    const std::string firstAgent = m_runner.SlaveScenarioDir(2);
+    EXPECT_EQ(nivor::PathFolder(nivor::PathFolder(firstAgent)), m_runner.m_strSlavesRoot);
+
+    // A third run of the first runner starts afresh and removes only its own earlier folder.
+    const std::string earlier = m_runner.m_strSlavesRoot;
+    ASSERT_EQ(m_runner.PrepareSlaveFolders(), "");
+    EXPECT_FALSE(nivor::PathExists(earlier));
+    EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(other.SlaveScenarioDir(2), "ipnames.dat")));
+
+    other.RemoveSlaveFolders();
+    EXPECT_FALSE(nivor::PathExists(other.m_strSlavesRoot));
+    EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(m_runner.SlaveScenarioDir(2), "ipnames.dat")));
+    m_runner.RemoveSlaveFolders();
+    EXPECT_FALSE(nivor::PathExists(slaves));
+}
+
+// The disk fills while the agents' copies are made: the agent whose copy is
+// cut short is not made, the preparation says which and why, and nothing is left.
+TEST_F(PestRunnerTest, AnAgentWhoseCopyFailsIsNotMade)
+{
+    SmallFs disk("2m");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string project = disk.file("Proj");
+    const std::string scenario = nivor::JoinPath(project, "Field");
+    ASSERT_TRUE(nivor::MakeDirectory(nivor::JoinPath(scenario, "pest")).ok);
+    SetProjectDirs(project);
+    ASSERT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(scenario, "Scenario.qvp"), "Field\nx\n0\n0\n1   0\n").ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(scenario, "ipnames.dat"), project + "/Field/cntrl.dat\r\n").ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(scenario, "qvzzzz.002"), std::string(300 * 1024, 'x')).ok);
+    disk.Fill(400 * 1024);  // room for the first agent's copy, not the second's
+    CPestRunner runner;
+    runner.SetScenario(scenario, "Field");
+    const std::string problem = runner.PrepareSlaveFolders(2);
+    EXPECT_NE(problem.find("The agent folder 2 could not be prepared."), std::string::npos) << problem;
+    EXPECT_NE(problem.find("qvzzzz.002"), std::string::npos) << problem;
+    runner.RemoveSlaveFolders();
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(project, "NIVOR2_slaves")));
+    disk.Free();
+    ResetWorkbenchDirs();
+}
+
+// The backup of a cultivar file cannot be made: nothing runs and the
+// scenario's files stay as they are. A put-back that fails keeps the backup
+// and names the file left with the suite's values.
+TEST_F(PestRunnerTest, CultivarFilesAreNeverLeftWithTheSuitesValuesWithoutAWord)
+{
+    writeStatus(1);
+    write("pest/main.pst", "pcf\n* model input/output\n./pest/p2pcul1.tpl     ./pest/p2pcul1.in\n* prior information\n");
+    write("pest/p2pcul1.in", "* parameter data\n* template and model input files\n./pest/cul1.tpl     ./A.cul\n");
+    write("A.cul", "a before\n");
+    nivor::MakeDirectory(file("A.cultemp/in the way"));
+    std::vector<Captured>& starts = capture([&](const nivor::ProcessSpec&) { write("A.cul", "a estimated\n"); });
+    nivor::PestRunReport r = m_runner.RunPest(0, "main", false, m_scenario, -1, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("could not be backed up"), std::string::npos) << r.message;
+    EXPECT_TRUE(starts.empty());
+    EXPECT_EQ(readFile(file("A.cul")), "a before\n");
+
+    // The backup is made; then the scenario's file cannot be replaced.
+    nivor::DeleteFolderTree(file("A.cultemp"));
+    capture([&](const nivor::ProcessSpec&) {
+        nivor::DeleteOneFile(file("A.cul"));
+        nivor::MakeDirectory(file("A.cul/in the way"));
+    });
+    r = m_runner.RunPest(0, "main", false, m_scenario, -1, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("keeps the values the calibration wrote"), std::string::npos) << r.message;
+    EXPECT_EQ(readFile(file("A.cultemp")), "a before\n");
+}
+
+// A model that hangs: the run's stop ends it within a bounded time, and the
+// run says it was stopped.
+TEST_F(PestRunnerTest, AStopEndsAModelThatHangs)
+{
+    writeCalibration(0);
+    ::setenv("NIVOR_STANDIN_DAY_MS", "1000", 1);  // 300 days: five minutes
+    std::atomic<bool> stop{false};
+    const CPestRunner::Stop before = m_runner.SetStop({&stop, {}});
+    std::thread cancel([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        stop = true;
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    const nivor::PestRunReport r = m_runner.RunPest(1, "main", false, m_scenario, -1, false);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cancel.join();
+    ::unsetenv("NIVOR_STANDIN_DAY_MS");
+    m_runner.SetStop(before);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "PEST was stopped by Cancel.");
+    EXPECT_LT(seconds, 30);
 }

@@ -193,8 +193,8 @@ TEST_F(ProjectPest, TwoScenariosJoinIntoTheGoldenFiles)
     EXPECT_EQ(readFile(pestFile("runmodel.sh")),
               "#!/bin/sh\nexec '/opt/nivor2/bin/NIVOR2_PROJPEST_RUN' './pest/pestargs.txt'\n");
     const std::size_t io = find(joined, "* model input/output");
-    EXPECT_EQ(joined[io + 1 + cultivars + 1], "\"./pest/S1main.ins\"\t\"./Field A/COMP2EXP.OUT\"");
-    EXPECT_EQ(joined[io + 1 + cultivars + 2], "\"./pest/S2main.ins\"\t\"./Field B/COMP2EXP.OUT\"");
+    EXPECT_EQ(joined[io + 1 + cultivars + 1], "\"./pest/S1main.ins\"\t\"./Field_A/COMP2EXP.OUT\"");
+    EXPECT_EQ(joined[io + 1 + cultivars + 2], "\"./pest/S2main.ins\"\t\"./Field_B/COMP2EXP.OUT\"");
     // Every named file exists under the name the control file gives it.
     for (std::size_t k = io + 1; k < joined.size() && joined[k][0] != '*'; ++k)
         for (const std::string& word : SplitWords(joined[k]))
@@ -204,14 +204,15 @@ TEST_F(ProjectPest, TwoScenariosJoinIntoTheGoldenFiles)
                     path.pop_back();
                 EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(folder(), path))) << path;
             }
-    // One par2par line per scenario, each from its own numbered template into its own copy.
+    // One par2par line per scenario, each from its own numbered template into its own copy
+    // (the copies named without blanks).
     const std::vector<std::string> par2par = fileLines(pestFile("par2par.in"));
-    EXPECT_EQ(par2par[par2par.size() - 2], "\"./pest/S1qvdat.tpl\"\t\"./Field A/NIVOR.DAT\"");
-    EXPECT_EQ(par2par.back(), "\"./pest/S2qvdat.tpl\"\t\"./Field B/NIVOR.DAT\"");
+    EXPECT_EQ(par2par[par2par.size() - 2], "./pest/S1qvdat.tpl\t\"./Field_A/NIVOR.DAT\"");
+    EXPECT_EQ(par2par.back(), "./pest/S2qvdat.tpl\t\"./Field_B/NIVOR.DAT\"");
     EXPECT_EQ(readFile(pestFile("S2qvdat.tpl")), readFile(nivor::JoinPath(scenario("Field B"), "pest/qvdat.tpl")));
 
     // The copies point at themselves.
-    const std::string copy = nivor::JoinPath(folder(), "Field B");
+    const std::string copy = nivor::JoinPath(folder(), "Field_B");
     EXPECT_EQ(readFile(nivor::JoinPath(copy, "ipnames.dat")),
               copy + "/NIVOR.DAT\n" + copy + "/QVINIT.DAT\n/met/weather.dat\nrun.ana\n");
     EXPECT_EQ(readFile(nivor::JoinPath(copy, "MZCER.qvx")), "*DATA\n= DATABASE FILE LOCATIONS\n/DB/\n" + copy + "/\n");
@@ -221,11 +222,17 @@ TEST_F(ProjectPest, TwoScenariosJoinIntoTheGoldenFiles)
     // Run names the scenarios of this write; a new writer takes them from the joined file.
     std::string message;
     ASSERT_TRUE(m_writer.WritePestArgs(message)) << message;
-    EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field A\"\n\"Field B\"\n");
+    EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field_A\"\n\"Field_B\"\n");
     nivor::DeleteOneFile(pestFile("pestargs.txt"));
     nivor::CProjectPestWriter reopened(m_project);
     ASSERT_TRUE(reopened.WritePestArgs(message)) << message;
-    EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field A\"\n\"Field B\"\n");
+    EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field_A\"\n\"Field_B\"\n");
+}
+
+TEST(ProjectPestCopies, NamesWithoutBlanksThatNeverMeet)
+{
+    EXPECT_EQ(nivor::ProjectCopyNames({"Loam Maize", "Plain", "Loam_Maize", "a\tb c", "Loam  Maize"}),
+              (std::vector<std::string>{"Loam_Maize", "Plain", "Loam_Maize_2", "a_b_c", "Loam__Maize"}));
 }
 
 TEST_F(ProjectPest, ParAndCultivarFilesFollowTheAdjustableParameters)
@@ -376,7 +383,7 @@ TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
         nivor::DeleteOneFile(nivor::JoinPath(folder(), "Project.qvp"));
         for (const auto& [from, name] : {std::pair<const char*, const char*>{"A", "Field A"}, {"B", "Field B"}}) {
             nivor::DeleteFolderTree(scenario(name));
-            nivor::CopyFolderTree(keep.file(from), scenario(name));
+            ASSERT_TRUE(nivor::CopyFolderTree(keep.file(from), scenario(name)).ok);
         }
     }
     // A write step that passes replaces the earlier folder completely.

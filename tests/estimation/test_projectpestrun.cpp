@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -68,7 +69,8 @@ protected:
         nivor::WriteFileAtomic(nivor::JoinPath(dir, rel), text);
     }
 
-    void addScenario(const std::string& name)
+    // `calib`: the calibration folder as a scenario made on Windows may spell it.
+    void addScenario(const std::string& name, const std::string& calib = "pest")
     {
         const std::string dir = nivor::JoinPath(m_project, name);
         nivor::MakeDirectory(dir);
@@ -99,25 +101,26 @@ protected:
         ASSERT_TRUE(nivor::pest::ReadByInstructions(kIns, "main.ins", readFile(nivor::JoinPath(dir, "COMP2EXP.OUT")),
                                                     "COMP2EXP.OUT", truth).ok);
         write(dir, "NIVOR.DAT", nivorDat("0.47"));
-        write(dir, "pest/qvdat.tpl", "ptf @\n" + nivorDat("@x      @"));
-        write(dir, "pest/par2par.tpl", "ptf @\n* parameter data\nx = @x    @\n* template and model input data\n"
-                                       "\"./pest/qvdat.tpl\"    \"./NIVOR.DAT\"\n");
-        write(dir, "pest/par2par.in", "* parameter data\nx = 0.47\n* template and model input data\n"
-                                      "\"./pest/qvdat.tpl\"    \"./NIVOR.DAT\"\n");
-        write(dir, "pest/main.ins", kIns);
+        write(dir, calib + "/qvdat.tpl", "ptf @\n" + nivorDat("@x      @"));
+        write(dir, calib + "/par2par.tpl", "ptf @\n* parameter data\nx = @x    @\n* template and model input data\n"
+                                       "\"./" + calib + "/qvdat.tpl\"    \"./NIVOR.DAT\"\n");
+        write(dir, calib + "/par2par.in", "* parameter data\nx = 0.47\n* template and model input data\n"
+                                      "\"./" + calib + "/qvdat.tpl\"    \"./NIVOR.DAT\"\n");
+        write(dir, calib + "/main.ins", kIns);
         std::string obs;
         for (int k = 1; k <= 3; ++k) {
             const std::string n = "soilwat_" + std::to_string(k);
             obs += n + " " + nivor::pest::FormatNumber(truth[n]) + " " + std::to_string(10 * k) + " soilwat\n";
         }
-        write(dir, "pest/main.pst",
+        write(dir, calib + "/main.pst",
               "pcf\n* control data\nrestart estimation\n1 3 1 0 1\n1 1 single point\t1\t0\t0\n"
               "10 -3.0  0.3  0.03 10 0 lamforgive derforgive\n5 5   .001\n0.1 1\n3 0.01 3 3   .01   3 \n1   1   1\n"
               "* parameter groups\ng relative\t0.01\t0.001\tswitch\t2\tparabolic\n"
               "* parameter data\nx none factor 0.47 0.05 0.95 g 1 0 1\n"
               "* observation groups\nsoilwat\n* observation data\n" + obs +
               "* model command line\n./pest/runmodel.sh\n"
-              "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n./pest/main.ins    ./COMP2EXP.OUT\n"
+              "* model input/output\n./" + calib + "/par2par.tpl     ./" + calib + "/par2par.in\n./" + calib +
+                  "/main.ins    ./COMP2EXP.OUT\n"
               "* prior information\n");
     }
 
@@ -143,9 +146,61 @@ TEST_F(ProjectPestRun, OneRunOverBothScenariosLowersTheJointPhi)
     // Six observations, both copies run with the estimate; the scenarios themselves untouched.
     EXPECT_NE(rec.find("sw_s2_3"), std::string::npos);
     for (const char* name : {"Field A", "Field B"}) {
-        EXPECT_NE(readFile(nivor::JoinPath(folder(), std::string(name) + "/NIVOR.DAT")).find("0.6"), std::string::npos);
+        std::string copy = name;
+        copy[5] = '_';
+        EXPECT_NE(readFile(nivor::JoinPath(folder(), copy + "/NIVOR.DAT")).find("0.6"), std::string::npos);
         EXPECT_NE(readFile(nivor::JoinPath(m_project, std::string(name) + "/NIVOR.DAT")).find("0.47"), std::string::npos);
     }
+}
+
+// The example's scenario name holds a blank, and its calibration folder is
+// spelt "PEST" as a scenario made on Windows has it. The suite parts a
+// control file's lines at blanks, quoted or not: the joined file names the
+// copies by names without blanks and every file in its own "pest" folder,
+// and the calibration runs through.
+TEST_F(ProjectPestRun, AScenarioNameWithABlankAndAnUpperCaseCalibrationFolderRunThrough)
+{
+    addScenario("Loam Maize", "PEST");
+    nivor::CProjectPestWriter writer(m_project);
+    ASSERT_EQ(writer.OnWrite({"Loam Maize", "Field B"}, false), "");
+    std::string message;
+    ASSERT_TRUE(writer.WritePestArgs(message)) << message;
+    EXPECT_EQ(readFile(nivor::JoinPath(folder(), "pest/pestargs.txt")), "\"Loam_Maize\"\n\"Field_B\"\n");
+    const std::string pst = readFile(nivor::JoinPath(folder(), "pest/main.pst"));
+    const std::vector<std::string> lines = nivor::SplitLines(pst);
+    const auto io = std::find(lines.begin(), lines.end(), "* model input/output");
+    ASSERT_NE(io, lines.end()) << pst;
+    for (auto l = io + 1; l != lines.end() && l->rfind("*", 0) != 0; ++l) {
+        EXPECT_EQ(SplitWords(*l).size(), 2u) << *l;
+        EXPECT_EQ(l->find(' '), std::string::npos) << *l;
+        EXPECT_EQ(l->find("PEST/"), std::string::npos) << *l;
+    }
+    EXPECT_NE(pst.find("./pest/par2par.tpl\t./pest/par2par.in\n"), std::string::npos) << pst;
+    EXPECT_NE(pst.find("\"./Loam_Maize/COMP2EXP.OUT\""), std::string::npos) << pst;
+    EXPECT_EQ(readFile(nivor::JoinPath(folder(), "pest/par2par.in")).find("PEST"), std::string::npos);
+    EXPECT_NE(readFile(nivor::JoinPath(folder(), "pest/par2par.in")).find("./pest/S1qvdat.tpl\t\"./Loam_Maize/NIVOR.DAT\""),
+              std::string::npos);
+
+    const nivor::PestRunReport r = m_runner.RunPestNoCheck(1, "main", false, folder(), -1, false);
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::string rec = readFile(nivor::JoinPath(folder(), "pest/main.rec"));
+    EXPECT_LT(phiAfter(rec, "OPTIMISATION RESULTS"), phiAfter(rec, "INITIAL CONDITIONS") / 10) << rec;
+    EXPECT_NE(readFile(nivor::JoinPath(folder(), "Loam_Maize/NIVOR.DAT")).find("0.6"), std::string::npos);
+
+    // The suite stand-in refuses a name with a blank as the suite does.
+    std::string blank = pst;
+    blank.replace(blank.find("./Loam_Maize/COMP2EXP.OUT"), 25, "./Loam Maize/COMP2EXP.OUT");
+    nivor::WriteFileAtomic(nivor::JoinPath(folder(), "pest/main.pst"), blank);
+    nivor::ProcessSpec spec;
+    spec.program = nivor::JoinPath(NIVOR_BIN_DIR, "pest/pest");
+    spec.args = {"./pest/main.pst"};
+    spec.workDir = folder();
+    spec.out = nivor::StreamTarget::Pipe;
+    spec.err = nivor::StreamTarget::Stdout;
+    const nivor::RunResult run = nivor::RunAndWait(spec);
+    ASSERT_TRUE(run.started) << run.message;
+    EXPECT_NE(run.status.code, 0);
+    EXPECT_NE(run.output.find("wrong number of tokens"), std::string::npos) << run.output;
 }
 
 TEST_F(ProjectPestRun, BalancedWeightsAreTakenAndNoptmaxRestored)

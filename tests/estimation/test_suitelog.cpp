@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(SuiteLog, QuotesTheLastLinesThatSaySomething)
+TEST(SuiteLog, QuotesTheErrorLinesOrElseTheLastLinesThatSaySomething)
 {
     struct Case {
         std::vector<std::string> log;
@@ -17,7 +17,12 @@ TEST(SuiteLog, QuotesTheLastLinesThatSaySomething)
         // The parallel master's end: its reason framed by decoration.
         {{"PEST Version 17.2", "", " Error condition prevents continued execution:-", "",
           "  Cannot open file pest/main.pst", " -------------------------------------------", ""},
-         "PEST Version 17.2\nError condition prevents continued execution:-\nCannot open file pest/main.pst"},
+         "Error condition prevents continued execution:-\nCannot open file pest/main.pst"},
+        // A master that refuses its control file and then prints how it is run.
+        {{"beopest32 version 1", "Error on line 27 of file main.pst:", "  wrong number of tokens", "",
+          "BEOPEST is run using the command:", "   beopest32 case /H host:port", ""},
+         "Error on line 27 of file main.pst:\nwrong number of tokens"},
+        {{"x: error in the arguments", "", "usage: x <case>", "  <case> the control file"}, "x: error in the arguments"},
         {{"a", "b", "c", "d", "e", "=====", "***"}, "b\nc\nd\ne"},
         {{"-----", "   ", "*****", "\r"}, ""},
         {{}, ""},

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -118,7 +119,7 @@ TEST_F(CaseRunTest, ThreeSetsOnTwoWorkersKeepTheirFilesWhenAskedTo)
     // Each worker ran in its own copy; the copies and their argument files are gone.
     EXPECT_LE(m_workDirs.size(), 2u);
     for (const std::string& d : m_workDirs)
-        EXPECT_NE(d.find("NIVOR2_slaves/~slave"), std::string::npos) << d;
+        EXPECT_NE(d.find("NIVOR2_slaves/run-"), std::string::npos) << d;
     EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
     EXPECT_TRUE(FindFilesToList(JoinPath(m_scenario, "pest"), "pestargs*", FindKind::Files).empty());
     EXPECT_EQ(g_PestSettings.NOPTMAX, 30);
@@ -208,6 +209,62 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
     EXPECT_EQ(r.message, "Could not read " + JoinPath(m_scenario, "pest/params.unc") +
                              ": cannot open for reading (No such file or directory).\n"
                              "Run the uncertainty parameter sets (Run Optimization/Uncertainty) first.");
+}
+
+// Set 9's model fails; the file of sets is spelt as a Windows scenario has
+// it. The run reads that file, names set 9 with its reason, and says how many
+// sets the statistics cover.
+TEST_F(CaseRunTest, AFailedSetIsNamedAndTheStatisticsSayWhatTheyCover)
+{
+    ASSERT_TRUE(RenameFile(JoinPath(m_scenario, "pest/params.unc"), JoinPath(m_scenario, "pest/PARAMS.UNC")).ok);
+    const ToolLauncher suite = FakeCaseRunSuite();
+    CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
+        std::string set;
+        ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
+        if (PathName(s.program) == "pest" && set == "9.par") {
+            RunResult failed;
+            failed.started = true;
+            failed.status.exited = true;
+            failed.status.code = 2;
+            return failed;
+        }
+        return suite(s, start);
+    });
+    UncertaintyCaseRun run;
+    run.workers = 2;
+    CPestRunner runner;
+    runner.SetScenario(m_scenario, "Field");
+    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+    ASSERT_TRUE(r.ran) << r.message;
+    EXPECT_EQ(r.sets, 3);
+    EXPECT_EQ(r.setsRun, 2);
+    EXPECT_EQ(r.failedSets, std::vector<int>{9});
+    EXPECT_EQ(r.message, "1 of 3 parameter sets failed and are left out of the results:\n\nSet 9: PEST ended with an error:\nexit code 2");
+    EXPECT_EQ(r.coverage, "The statistics cover 2 of 3 parameter sets.");
+    EXPECT_FALSE(r.statisticsFailed) << r.statisticsDetail;
+    EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
+}
+
+// A cancel: no further set starts, no statistics are made, the copies go.
+TEST_F(CaseRunTest, ACancelledRunStartsNoFurtherSetAndMakesNoStatistics)
+{
+    std::atomic<bool> cancel{false};
+    const ToolLauncher suite = FakeCaseRunSuite();
+    CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
+        cancel = true;  // the Cancel during the first set
+        return suite(s, start);
+    });
+    UncertaintyCaseRun run;
+    run.workers = 1;
+    run.cancel = &cancel;
+    CPestRunner runner;
+    runner.SetScenario(m_scenario, "Field");
+    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+    EXPECT_FALSE(r.ran);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.setsRun, 1);
+    EXPECT_TRUE(files("UncFiles").size() <= 2u);  // the first set's files, no statistics
+    EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
 }
 
 TEST(CaseScenarios, NamesMarksAndScenarioFile)

@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 using nivor::PoolEquilibriumAnswers;
 
@@ -183,4 +186,31 @@ TEST(PoolEquilibration, GridSkipsTheHiddenSlot)
     EXPECT_EQ(nivor::PoolGridValue(initial, 1, 15), 0.4f);
     EXPECT_STREQ(nivor::PoolGridHeader(6), "Aerobic Heterotrophs (#orgs/g)");
     EXPECT_EQ(&nivor::PoolGridValue(*s.initial, 1, 9), &s.initial->initialPools[1][9]);
+}
+
+// A routine that hangs: the Cancel ends it within a bounded time, and the
+// pools stay as they were.
+TEST(PoolEquilibration, ACancelEndsARoutineThatHangs)
+{
+    TempDir exe;
+    exe.write("poolinit", "#!/bin/sh\nexec sleep 300\n");
+    std::filesystem::permissions(exe.file("poolinit"), std::filesystem::perms::owner_all);
+    TwoHorizons s;
+    const CMasteri before = *s.initial;
+    TempDir dir;
+    std::atomic<bool> stop{false};
+    std::thread cancel([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop = true;
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    std::string error;
+    const bool ok = nivor::EquilibratePools(exe.path(), dir.path(), *s.site, s.answers, 91, 2, *s.initial, error,
+                                            [](const std::function<bool(int)>& step) { while (!step(20)) {} }, &stop);
+    cancel.join();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "The nutrient equilibrium routine was stopped by Cancel.");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 20);
+    EXPECT_EQ(std::memcmp(&before, s.initial.get(), sizeof before), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

@@ -8,5 +8,5 @@ ptf @
 2g3=@2g3@
 2ph=@2ph@
 * template and model input files
-./pest/cul1.tpl	"./Field A/whcer040.cul"
-./pest/cul1.tpl	"./Field B/whcer040.cul"
+./pest/cul1.tpl	"./Field_A/whcer040.cul"
+./pest/cul1.tpl	"./Field_B/whcer040.cul"

@@ -13,5 +13,5 @@ ptf @
 3g3=@3g3@
 3ph=@3ph@
 * template and model input files
-./pest/cul2.tpl	"./Field A/mzcer040.cul"
-./pest/cul2.tpl	"./Field B/mzcer040.cul"
+./pest/cul2.tpl	"./Field_A/mzcer040.cul"
+./pest/cul2.tpl	"./Field_B/mzcer040.cul"

@@ -47,5 +47,5 @@ ssbh_2 = @ssbh_2    @
 aero_2 = @aero_2    @
 anaero_2 =  @anaero_2    @
 * template and model input data
-"./pest/S1qvdat.tpl"	"./Field A/NIVOR.DAT"
-"./pest/S2qvdat.tpl"	"./Field B/NIVOR.DAT"
+./pest/S1qvdat.tpl	"./Field_A/NIVOR.DAT"
+./pest/S2qvdat.tpl	"./Field_B/NIVOR.DAT"
