@@ -1,5 +1,6 @@
 #include "estimation/parametersetruns.h"
 
+#include "estimation/inputsaside.h"
 #include "estimation/pestrunner.h"
 #include "estimation/uncertaintyresults.h"
 #include "shared/casepool.h"
@@ -211,10 +212,14 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     }
 
     // The sets' values reach the scenario's own input files through the
-    // engine runs; the originals wait in "backup" and always come back.
-    const std::string backup = JoinPath(scenarioDir, "backup");
-    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.dat", false);
-    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.cul", false);
+    // engine runs; the originals wait aside and always come back. Nothing
+    // runs unless they are all set aside whole.
+    ModelInputsAside inputs;
+    if (const FileResult aside = inputs.SetAside(scenarioDir); !aside.ok) {
+        out.result = 0;
+        out.messages.push_back("The scenario's model inputs could not be set aside; no set was run.\n" + aside.error);
+        return out;
+    }
 
     std::string rmse, params, output;
     bool firstRow = true;
@@ -263,18 +268,25 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         output += o + "\n";
         const std::string improved = FindPathNoCase(PestFile(scenarioDir, "case.par"));
         if (!improved.empty())
-            CopyOneFile(improved, PestFile(scenarioDir, "case" + std::to_string(set.id) + ".par"), true);
+            if (const FileResult kept = CopyOneFile(improved, PestFile(scenarioDir, "case" + std::to_string(set.id) + ".par"), true);
+                !kept.ok) {
+                out.messages.push_back("The improved values of parameter set " + std::to_string(set.id) +
+                                       " were not kept:\n" + kept.error);
+                result = 0;
+            }
         ++k;
     }
 
     writeResult(scenarioDir, "rmse.unc", rmse, out.messages);
     writeResult(scenarioDir, "params.unc", params, out.messages);
     writeResult(scenarioDir, "output.unc", output, out.messages);
-    CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.dat", true);
-    CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.cul", true);
-    DeleteFolderTree(backup);
-    if (calls.runEngine)
+    // The engine's outputs go back to the original inputs, only once they are there.
+    if (const FileResult back = inputs.PutBack(); !back.ok) {
+        out.messages.push_back(back.error);
+        result = 0;
+    } else if (calls.runEngine) {
         calls.runEngine();
+    }
     if (failed)
         result = 0;
     out.result = result;

@@ -101,7 +101,10 @@ void CRunWithUncertainty::RunAllSets()
     if (!r.ran) {
         if (!r.message.empty())
             NivorMessageBox(this, r.message, "NIVOR2", MB_OK);
-    } else if (r.statisticsFailed) {
+    } else if (!r.message.empty()) {
+        NivorMessageBox(this, r.message, "NIVOR2", MB_OK | MB_ICONWARNING);
+    }
+    if (r.ran && r.statisticsFailed) {
         NivorMessageBox(this,
                         "Error running statisical analysis." +
                             (r.statisticsDetail.empty() ? std::string() : "\n\n" + r.statisticsDetail),

@@ -28,17 +28,21 @@ std::string slaveCopy(const CPestRunner& runner, int k)
 }
 
 // The outputs of one set into "UncFiles", named after the set; a missing
-// output is skipped (the set then has no file there).
-void copyCaseOutputs(const CPestRunner& runner, const std::string& copy, int setNumber)
+// output is skipped (the set then has no file there). The error names the
+// first output that could not be copied.
+FileResult copyCaseOutputs(const CPestRunner& runner, const std::string& copy, int setNumber)
 {
     const std::string uncFiles = JoinPath(runner.ScenarioDir(), "UncFiles");
     if (const std::string plt = FindPathNoCase(JoinPath(copy, "LAYER.PLT")); !plt.empty())
-        CopyOneFile(plt, JoinPath(uncFiles, StrFormat("case%d.PLT", setNumber)), true);
+        if (FileResult r = CopyOneFile(plt, JoinPath(uncFiles, StrFormat("case%d.PLT", setNumber)), true); !r.ok)
+            return r;
     if (const std::string ana = FindPathNoCase(JoinPath(copy, runner.ScenarioName() + ".ana")); !ana.empty())
-        CopyOneFile(ana, JoinPath(uncFiles, StrFormat("case%d.ana", setNumber)), true);
+        return CopyOneFile(ana, JoinPath(uncFiles, StrFormat("case%d.ana", setNumber)), true);
+    return {true, {}};
 }
 
-void runOneSet(CPestRunner& runner, int worker, int setNumber)
+// What went wrong with the set's outputs; "" when nothing did.
+std::string runOneSet(CPestRunner& runner, int worker, int setNumber)
 {
     const std::string copy = slaveCopy(runner, worker);
     // A set that fails must not hand on the files of the worker's previous set.
@@ -49,18 +53,24 @@ void runOneSet(CPestRunner& runner, int worker, int setNumber)
         runner.RunPestNoCheck(1, "case", true, copy, worker, false);
         DeleteOneFile(PestFile(copy, "pestIn.txt"));
     }
-    copyCaseOutputs(runner, copy, setNumber);
+    const FileResult kept = copyCaseOutputs(runner, copy, setNumber);
+    return kept.ok ? std::string() : StrFormat("Parameter set %d: its outputs were not kept: ", setNumber) + kept.error;
 }
 
-// Moves (kept) or deletes the case files of the pattern in folder.
-void tidyCaseFiles(const std::string& folder, const char* pattern, bool keep)
+// Moves (kept) or deletes the case files of the pattern in folder. A file
+// whose copy is not whole stays where it is; the error names the first.
+FileResult tidyCaseFiles(const std::string& folder, const char* pattern, bool keep)
 {
+    FileResult first{true, {}};
     for (const std::string& name : FindFilesToList(folder, pattern, FindKind::Files)) {
         const std::string path = JoinPath(folder, name);
-        if (keep)
-            CopyOneFile(path, JoinPath(JoinPath(folder, "casedata"), name), true);
-        DeleteOneFile(path);
+        FileResult r = keep ? CopyOneFile(path, JoinPath(JoinPath(folder, "casedata"), name), true) : FileResult{true, {}};
+        if (r.ok)
+            r = DeleteOneFile(path);
+        if (!r.ok && first.ok)
+            first = r;
     }
+    return first;
 }
 
 } // namespace
@@ -139,10 +149,14 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
         if (run.waiting)
             run.waiting();
     };
-    const std::vector<CaseOutcome<void>> outcomes = RunCases<void>(
+    const std::vector<CaseOutcome<std::string>> outcomes = RunCases<std::string>(
         static_cast<std::size_t>(std::max(n, 0)), workers,
-        [&](std::size_t i, int worker) { runOneSet(runner, worker + 1, sets[i]); }, watch);
+        [&](std::size_t i, int worker) { return runOneSet(runner, worker + 1, sets[i]); }, watch);
     const int counter = static_cast<int>(outcomes.size());
+    std::vector<std::string> problems;
+    for (const CaseOutcome<std::string>& o : outcomes)
+        if (o.value && !o.value->empty())
+            problems.push_back(*o.value);
     runner.RestoreCultivarFiles();
     result.ran = true;
     result.setsRun = counter;
@@ -153,13 +167,17 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     // The case outputs are tidied away only once their statistics were
     // written: when the statistics fail they stay where the runs left them,
     // all the run has to show.
+    const auto tidy = [&](const char* pattern) {
+        if (const FileResult r = tidyCaseFiles(uncFiles, pattern, run.keepCaseFiles); !r.ok)
+            problems.push_back("Case files were left in " + uncFiles + ": " + r.error);
+    };
     const CaseStatsResult plt = stats.WriteCasePltStatistics(uncFiles, "");
     if (plt.ok)
-        tidyCaseFiles(uncFiles, "CASE*.PLT", run.keepCaseFiles);
+        tidy("CASE*.PLT");
     if (plt.ok) {
         const CaseStatsResult ana = stats.WriteCaseAnaStatistics(uncFiles, "");
         if (ana.ok)
-            tidyCaseFiles(uncFiles, "case*.ana", run.keepCaseFiles);
+            tidy("case*.ana");
         if (!ana.ok) {
             result.statisticsFailed = true;
             result.statisticsDetail = ana.message;
@@ -168,6 +186,8 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
         result.statisticsFailed = true;
         result.statisticsDetail = plt.message;
     }
+    for (const std::string& p : problems)
+        result.message += (result.message.empty() ? "" : "\n") + p;
     runner.RemoveSlaveFolders();
     return result;
 }

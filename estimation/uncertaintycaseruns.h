@@ -38,7 +38,7 @@ struct UncertaintyCaseRun {
 
 struct UncertaintyCaseRunResult {
     bool ran = false;             // false: params.unc missing or the scenario not current (message says)
-    std::string message;
+    std::string message;          // when ran: the outputs that could not be kept, one a line
     int setsRun = 0;
     bool statisticsFailed = false;
     std::string statisticsDetail;
