@@ -53,14 +53,18 @@ bool SameFolder(const std::string& a, const std::string& b)
 }
 
 // Copies one group; a file already there in another letter case is replaced.
-void CopyGroup(const std::string& from, const std::string& to, const std::vector<std::string>& names, bool controlFiles)
+// Stops at the first file that cannot be copied.
+nivor::FileResult CopyGroup(const std::string& from, const std::string& to, const std::vector<std::string>& names,
+                            bool controlFiles)
 {
     for (const std::string& name : names) {
         const std::string target = nivor::ResolvePathNoCase(nivor::JoinPath(to, name));
-        // A failed copy is not reported: the images are already in place.
-        if (nivor::CopyOneFile(nivor::JoinPath(from, name), target, true).ok && controlFiles)
+        if (nivor::FileResult r = nivor::CopyOneFile(nivor::JoinPath(from, name), target, true); !r.ok)
+            return r;
+        if (controlFiles)
             CNIVOR98App::UpdateDatabaseLocations(target.c_str(), to);
     }
+    return {true, {}};
 }
 
 // Brooks-Corey values for horizons given by the minimum input, and the
@@ -82,14 +86,18 @@ void CompleteSoilValues(CMasterp& p, CMasteri& i)
 
 } // namespace
 
-void PromoteNewCultivarFiles(const std::string& dir)
+nivor::FileResult PromoteNewCultivarFiles(const std::string& dir)
 {
     for (const std::string& name : FilesMatching(dir, "*.culnew")) {
         const std::string from = nivor::JoinPath(dir, name);
         const std::string to = nivor::JoinPath(dir, name.substr(0, name.size() - 3));
-        if (nivor::CopyOneFile(from, to, true).ok)
-            nivor::DeleteOneFile(from);
+        // The new values stay in their own file until the copy holds them.
+        if (nivor::FileResult r = nivor::CopyOneFile(from, to, true); !r.ok)
+            return r;
+        if (nivor::FileResult r = nivor::DeleteOneFile(from); !r.ok)
+            return r;
     }
+    return {true, {}};
 }
 
 void ResolvePesticideIds(CMasterp& p)
@@ -127,7 +135,8 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir)
     const std::string importDir = fs::path(importPath).lexically_normal().string();
 
     if (scenarioDir == g_strLegacyImportDir)
-        PromoteNewCultivarFiles(scenarioDir);
+        if (const nivor::FileResult r = PromoteNewCultivarFiles(scenarioDir); !r.ok)
+            return "The new cultivar files could not replace the old ones:\n" + r.error;
 
     if (!importExists || FilesMatching(importDir, "NIVOR.DAT").empty() ||
         FilesMatching(importDir, "QVINIT.DAT").empty() || FilesMatching(importDir, "CNTRL.DAT").empty())
@@ -155,9 +164,12 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir)
             return message[0] ? std::string(message) : std::string("The legacy files could not be imported");
     }
 
+    // The images are in place by now: a companion that cannot be copied is
+    // told once the records are loaded and saved, and the import counts as failed.
+    nivor::FileResult companions{true, {}};
     if (copyCompanions) {
-        for (std::size_t g = 0; g < groups.size(); ++g)
-            CopyGroup(importDir, scenarioDir, groups[g], g == groups.size() - 1);
+        for (std::size_t g = 0; g < groups.size() && companions.ok; ++g)
+            companions = CopyGroup(importDir, scenarioDir, groups[g], g == groups.size() - 1);
         g_astrFoundFiles.clear();
     }
 
@@ -180,5 +192,8 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir)
     g_masterp = *p;
     g_masteri = *i;
     g_masterm = *m;
+    if (!companions.ok)
+        return "The store files were imported, but a file that goes with them could not be copied:\n" +
+               companions.error + "\nFree space on the disk and import again.";
     return {};
 }

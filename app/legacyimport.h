@@ -17,6 +17,8 @@
 // once the library has written the new images. The library writes into the
 // current directory: the scenario folder is current only while it runs.
 
+#include "shared/fileio.h"
+
 #include <string>
 
 struct CMasterp;
@@ -25,8 +27,8 @@ struct CMasterp;
 std::string ImportFromLegacyFiles(const std::string& scenarioDir);
 
 // Every "*.culnew" of dir replaces the ".cul" of the same name and is then
-// removed.
-void PromoteNewCultivarFiles(const std::string& dir);
+// removed; stops at the first that cannot, the error naming it.
+[[nodiscard]] nivor::FileResult PromoteNewCultivarFiles(const std::string& dir);
 
 // Sets pestDbIndex of each of p's pesticides to the 1-based position of the
 // first entry of g_strDatabaseDir's "pest.dat" that begins with its name;

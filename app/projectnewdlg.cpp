@@ -121,6 +121,9 @@ void CProjectNew::OnOK()
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONERROR);
         return;
     }
+    // Made, but not all of it: said before the project opens.
+    if (!message.empty())
+        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONWARNING);
     MakeProjectCurrent(m_strName, paths);
     EndDialog(IDOK);
 }

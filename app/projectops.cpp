@@ -103,15 +103,19 @@ std::string CheckNewProjectTarget(const std::string& location, const std::string
     return "";
 }
 
-void CopyExampleWeather(const std::string& sourceDir, const std::string& targetDir)
+FileResult CopyExampleWeather(const std::string& sourceDir, const std::string& targetDir)
 {
     for (const char* pattern : {"*.BRK", "*.MET", "*.SNO", "*.HRT"})
-        ShellCopyFiles(sourceDir, targetDir, pattern);
+        if (FileResult r = ShellCopyFiles(sourceDir, targetDir, pattern); !r.ok)
+            return r;
+    return {true, {}};
 }
 
-void CopyExampleAnalysis(const std::string& sourceDir, const std::string& targetDir)
+FileResult CopyExampleAnalysis(const std::string& sourceDir, const std::string& targetDir)
 {
-    CopyFileToDir(sourceDir, "New Scenario.ana", targetDir);
+    if (FindPathNoCase(JoinPath(sourceDir, "New Scenario.ana")).empty())
+        return {true, {}};
+    return CopyFileToDir(sourceDir, "New Scenario.ana", targetDir);
 }
 
 bool CreateNewProject(const std::string& location, const std::string& name, const std::string& description,
@@ -130,16 +134,33 @@ bool CreateNewProject(const std::string& location, const std::string& name, cons
         return false;
     }
     fillPaths(dir, out);
-    MakeDirectory(out.metDir);
-    MakeDirectory(out.analysisDir);
-    if (exampleScenario) {
+    for (const std::string& folder : {out.metDir, out.analysisDir})
+        if (r.ok)
+            r = MakeDirectory(folder);
+    if (r.ok && exampleScenario) {
         out.scenarioDir = JoinPath(dir, "New Scenario");
-        MakeDirectory(out.scenarioDir);
-        CopyScenarioFiles(startupDir, out.scenarioDir);
-        CopyStoreFiles(startupDir, out.scenarioDir);
-        CopyExampleWeather(startupDir, out.metDir);
-        CopyExampleAnalysis(startupDir, out.analysisDir);
+        r = MakeDirectory(out.scenarioDir);
+        if (r.ok)
+            r = CopyScenarioFiles(startupDir, out.scenarioDir);
+        if (r.ok)
+            r = CopyStoreFiles(startupDir, out.scenarioDir);
+        if (r.ok)
+            r = CopyExampleWeather(startupDir, out.metDir);
+        if (r.ok)
+            r = CopyExampleAnalysis(startupDir, out.analysisDir);
+        if (!r.ok) {
+            // The project is there; an example scenario that is not whole is not.
+            message = "The example scenario could not be copied:\n" + r.error;
+            if (const FileResult gone = DeleteFolderTree(out.scenarioDir); !gone.ok)
+                message += "\nWhat was copied could not be removed: " + gone.error;
+            else
+                message += "\nThe project was made without it.";
+            out.scenarioDir.clear();
+            return true;
+        }
     }
+    if (!r.ok)
+        message = r.error;
     return true;
 }
 

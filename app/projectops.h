@@ -6,6 +6,7 @@
 // and show the messages these return; the work and the refusals are here.
 // Folders are passed in; nothing here changes the current directory.
 
+#include "shared/fileio.h"
 #include "shared/scenarionames.h"
 
 #include <string>
@@ -62,14 +63,17 @@ struct ProjectPaths {
 // Creates location/name with "Project.qvp" (four lines), "Meteorology" and
 // "Analysis", and with exampleScenario the scenario "New Scenario" copied
 // from startupDir (scenario and store files), the example weather and the
-// example analysis file. False with a message when the folder cannot be made.
+// example analysis file. False with a message when the folder cannot be
+// made. True with a message when a part of it cannot: an example scenario
+// that cannot be copied whole is removed (scenarioDir is then "").
 bool CreateNewProject(const std::string& location, const std::string& name, const std::string& description,
                       bool exampleScenario, const std::string& startupDir, ProjectPaths& out, std::string& message);
 
-// Copies sourceDir's "*.BRK", "*.MET", "*.SNO" and "*.HRT" into targetDir.
-void CopyExampleWeather(const std::string& sourceDir, const std::string& targetDir);
-// Copies sourceDir/"New Scenario.ana" into targetDir.
-void CopyExampleAnalysis(const std::string& sourceDir, const std::string& targetDir);
+// Copies sourceDir's "*.BRK", "*.MET", "*.SNO" and "*.HRT" into targetDir;
+// stops at the first file that cannot be copied.
+[[nodiscard]] FileResult CopyExampleWeather(const std::string& sourceDir, const std::string& targetDir);
+// Copies sourceDir/"New Scenario.ana" into targetDir (none is ok).
+[[nodiscard]] FileResult CopyExampleAnalysis(const std::string& sourceDir, const std::string& targetDir);
 
 // Save-As Project: "" when the whole project may be copied to
 // location/name; otherwise the message. Refused: a location that is missing

@@ -119,11 +119,18 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
         return r;
     }
     FileResult c = CopyFolderTree(src, target);
+    // A copy still naming the other project's files would run on them.
+    if (c.ok)
+        c = RetargetScenarioFiles(src, target, name);
     if (!c.ok) {
-        r.message = c.error;
+        // Not whole: the project must not list it as a scenario.
+        r.message = "The scenario could not be copied to " + target + ":\n" + c.error;
+        if (const FileResult gone = DeleteFolderTree(target); !gone.ok)
+            r.message += "\nWhat was copied could not be removed: " + gone.error;
+        else
+            r.message += "\nNothing of the copy was kept.";
         return r;
     }
-    RetargetScenarioFiles(src, target, name);
     r.ok = true;
     r.newDir = target;
     return r;

@@ -5,9 +5,7 @@
 // references. Making a scenario means copying one: the default scenario of
 // the start-up folder, the open scenario, a scenario of another project, or
 // a case of a calibration or distributed-input run. Folders are passed in;
-// nothing here changes the current directory or shows a message. Copies go
-// on past a file that cannot be copied (a missing source file is simply not
-// copied), as the shell's copy did.
+// nothing here changes the current directory or shows a message.
 
 #include "shared/fileio.h"
 #include "shared/scenariofilecopy.h"
@@ -31,7 +29,8 @@ FileResult RetargetScenarioFiles(const std::string& sourceDir, const std::string
 // The project window's copy of a scenario from another project: sourceDir
 // must hold a "*.qvp" file; it is copied whole into projectDir under its own
 // folder name and retargeted. Refused when projectDir already holds a folder
-// of that name (whatever its case). newDir receives the copy's folder.
+// of that name (whatever its case). A copy that is not whole is removed and
+// the message names the file and the reason. newDir receives the copy's folder.
 struct ScenarioImportResult {
     bool ok = false;
     std::string message; // why nothing was copied

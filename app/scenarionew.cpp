@@ -56,24 +56,58 @@ FileResult DeleteScenario(const std::string& projectDir, const std::string& name
     return DeleteFolderTree(dir);
 }
 
+namespace {
+
+// A copy that is not whole must not pass for a scenario: it goes, and the
+// message says what could not be copied and whether the rest was removed.
+std::string removeCutCopy(const std::string& newDir, const std::string& error)
+{
+    std::string text = "The scenario could not be copied to " + newDir + ":\n" + error;
+    if (const FileResult gone = DeleteFolderTree(newDir); !gone.ok)
+        return text + "\nWhat was copied could not be removed: " + gone.error + "\nDelete that folder before trying again.";
+    return text + "\nNothing of the copy was kept. Free space on the disk and try again.";
+}
+
+// The new folder itself: "already exists" only when it does.
+ScenarioCopyResult makeScenarioFolder(const std::string& projectDir, const std::string& name, std::string& newDir)
+{
+    ScenarioCopyResult r;
+    if (!FindPathNoCase(JoinPath(projectDir, name)).empty()) {
+        r.exists = true;
+        r.error = ScenarioExistsMessage(name);
+        return r;
+    }
+    newDir = JoinPath(projectDir, name);
+    if (const FileResult made = MakeDirectory(newDir); !made.ok) {
+        r.error = "New Scenario Directory : " + name + " could not be made:\n" + made.error;
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace
+
 bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,
                     bool fromOpenScenario, std::string& newDir, std::string& message)
 {
-    if (!FindPathNoCase(JoinPath(projectDir, name)).empty()) {
-        message = ScenarioExistsMessage(name);
+    const ScenarioCopyResult folder = makeScenarioFolder(projectDir, name, newDir);
+    if (!folder.ok) {
+        message = folder.error;
         return false;
     }
-    newDir = JoinPath(projectDir, name);
-    FileResult made = MakeDirectory(newDir);
-    if (!made.ok) {
-        message = made.error;
+    FileResult copied = CopyScenarioFiles(sourceDir, newDir);
+    if (copied.ok)
+        copied = CopyStoreFiles(sourceDir, newDir);
+    if (copied.ok && hasPestFolder(sourceDir))
+        copied = CopyPestFiles(sourceDir, newDir);
+    // A copy still naming the source's files would run on them.
+    if (copied.ok)
+        copied = RetargetScenarioFiles(sourceDir, newDir, name);
+    if (!copied.ok) {
+        message = removeCutCopy(newDir, copied.error);
         return false;
     }
-    CopyScenarioFiles(sourceDir, newDir);
-    CopyStoreFiles(sourceDir, newDir);
-    if (hasPestFolder(sourceDir))
-        CopyPestFiles(sourceDir, newDir);
-    RetargetScenarioFiles(sourceDir, newDir, name);
     if (fromOpenScenario)
         DeleteTempFiles(newDir);
     CheckStore(LoadStore000(newDir));
@@ -87,17 +121,20 @@ bool CreateScenario(const std::string& projectDir, const std::string& name, cons
     return true;
 }
 
-bool SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
-                    const std::string& description, std::string& newDir)
+ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir,
+                                  const std::string& newName, const std::string& description, std::string& newDir)
 {
-    if (!FindPathNoCase(JoinPath(projectDir, newName)).empty())
-        return false;
-    newDir = JoinPath(projectDir, newName);
-    if (!MakeDirectory(newDir).ok)
-        return false;
-    CopyScenarioFiles(scenarioDir, newDir);
-    if (hasPestFolder(scenarioDir))
-        CopyPestFiles(scenarioDir, newDir);
+    ScenarioCopyResult r = makeScenarioFolder(projectDir, newName, newDir);
+    if (!r.ok)
+        return r;
+    FileResult copied = CopyScenarioFiles(scenarioDir, newDir);
+    if (copied.ok && hasPestFolder(scenarioDir))
+        copied = CopyPestFiles(scenarioDir, newDir);
+    if (!copied.ok) {
+        r.ok = false;
+        r.error = removeCutCopy(newDir, copied.error);
+        return r;
+    }
     CheckStore(LoadStore000(newDir));
     CheckStore(LoadStore002(newDir));
     CheckStore(LoadStore004(newDir));
@@ -108,7 +145,7 @@ bool SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDi
     std::memset(g_masters.scenarioDescription, 0, sizeof g_masters.scenarioDescription);
     std::strncpy(g_masters.scenarioDescription, description.c_str(), 90);
     StampNewScenario(newDir);
-    return true;
+    return r;
 }
 
 } // namespace nivor

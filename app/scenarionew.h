@@ -8,6 +8,7 @@
 // updates the database block of every "*.qvx" of the new folder.
 
 #include "shared/fileio.h"
+#include "shared/scenarioservices.h"
 
 #include <string>
 
@@ -20,16 +21,20 @@ std::string ScenarioExistsMessage(const std::string& name);
 // default scenario, or the open scenario with fromOpenScenario) into
 // projectDir/name with its store and calibration files, retargets the copy,
 // removes a copied open scenario's temporary files, loads the seven records
-// from it and stamps it as not run yet (StampNewScenario). False with
-// the message when the folder exists already.
+// from it and stamps it as not run yet (StampNewScenario). False with the
+// message when the folder exists already (ScenarioExistsMessage) or cannot
+// be made, or when a file cannot be copied: a copy that is not whole is
+// removed, the message names the file and the reason, and the records are
+// not touched.
 bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,
                     bool fromOpenScenario, std::string& newDir, std::string& message);
 
 // Save As of the open scenario scenarioDir as projectDir/newName: the copy,
 // the records loaded from it, the description (its first 90 characters) set
-// in the settings record and the not-run stamp (StampNewScenario). False when the folder exists.
-bool SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
-                    const std::string& description, std::string& newDir);
+// in the settings record and the not-run stamp (StampNewScenario). Fails as
+// CreateScenario does, `exists` telling a folder that is there already.
+ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir,
+                                  const std::string& newName, const std::string& description, std::string& newDir);
 
 // Reads the seven records of scenarioDir into the open scenario's
 // (LoadScenarioRecords, shared/scenariorecords.h); empty, or the text to show.

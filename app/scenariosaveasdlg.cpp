@@ -61,9 +61,16 @@ void CScenarioSaveAs::OnOK()
     if (!CheckNewName(m_strName, "Name", "Scenario name: ", "Create New Scenario", this))
         return;
     std::string newDir;
-    if (!nivor::SaveScenarioAs(projectDir, m_strScenarioDir, m_strName, m_strDescription, newDir)) {
+    const nivor::ScenarioCopyResult made =
+        nivor::SaveScenarioAs(projectDir, m_strScenarioDir, m_strName, m_strDescription, newDir);
+    if (made.exists) {
         NivorMessageBox(this, "New Scenario Directory : " + m_strName + " already exists.\n  Please choose another...",
                         "Create New Scenario Directory", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // The open scenario is left as it was; the dialog stays for another try.
+    if (!made.ok) {
+        NivorMessageBox(this, made.error, "Create New Scenario Directory", MB_OK | MB_ICONERROR);
         return;
     }
     OpenScenarioCopy(m_strName, newDir);

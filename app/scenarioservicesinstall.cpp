@@ -13,7 +13,7 @@ void InstallScenarioServices()
         g_strLegacyImportDir = folder;
         return ImportFromLegacyFiles(folder);
     };
-    services.promoteNewCultivarFiles = [](const std::string& folder) { PromoteNewCultivarFiles(folder); };
+    services.promoteNewCultivarFiles = [](const std::string& folder) { return PromoteNewCultivarFiles(folder); };
     services.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir,
                                  const std::string& newName, const std::string& description, std::string& newDir) {
         return nivor::SaveScenarioAs(projectDir, scenarioDir, newName, description, newDir);

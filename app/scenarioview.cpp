@@ -290,7 +290,7 @@ void CScenarioView::OnInitialUpdate()
         m_pPeriodGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         m_pPeriodGrid->show();
     }
-    MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
+    RemakeBackup();
     if (auto* c = GetDlgItemAs<CEdit>(IDC_DESCRIPTION))
         c->SetLimitText(99);
     if (auto* c = GetDlgItemAs<CEdit>(IDC_SUMMARY))
@@ -567,7 +567,31 @@ void CScenarioView::RememberSavedState() { m_strSavedForm = FormSnapshot(); }
 
 bool CScenarioView::HasUnsavedChanges()
 {
-    return FormSnapshot() != m_strSavedForm || !ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName);
+    return FormSnapshot() != m_strSavedForm ||
+           (m_bBackupWhole && !ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName));
+}
+
+void CScenarioView::RemakeBackup()
+{
+    const FileResult made = MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
+    m_bBackupWhole = made.ok;
+    if (!made.ok)
+        Ask(this,
+            "The working backup of the scenario could not be made:\n" + made.error +
+                "\n\nChanges made from now on cannot be discarded: Exit and New Scenario will only offer to "
+                "save them. Free space on the disk and save the scenario to make the backup again.",
+            MB_OK | MB_ICONWARNING);
+}
+
+int CScenarioView::AskSaveOrDiscard(const std::string& question)
+{
+    if (m_bBackupWhole)
+        return Ask(this, question, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = Ask(this,
+                           "The changes to this scenario cannot be discarded: its working backup could not be "
+                           "made.\nSave them? Cancel keeps the scenario open.",
+                           MB_OKCANCEL | MB_ICONQUESTION);
+    return answer == IDOK ? IDYES : IDCANCEL;
 }
 
 namespace {
@@ -624,7 +648,7 @@ void CScenarioView::OnSaveScenarioCommand()
 {
     Ask(this, "Saving Scenario Information", MB_OK | MB_ICONINFORMATION, "Save Scenario");
     SaveScenario();
-    MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
+    RemakeBackup();
     RememberSavedState();
 }
 
@@ -669,15 +693,15 @@ bool CScenarioView::ExitScenario(bool postClose)
         CloseScenarioWindow(postClose);
         return true;
     }
-    const int answer = Ask(this, "Save before closing?", MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL) {
+    const int answer = AskSaveOrDiscard("Save before closing?");
+    // A backup that could not be put back leaves the edits in the folder:
+    // the window stays open to save them or try again.
+    if (answer == IDCANCEL || (answer == IDNO && !ReturnToBackup())) {
         m_bCloseAllowed = false;
         return false;
     }
     if (answer == IDYES)
         SaveBeforeClose();
-    else
-        ReturnToBackup();
     CloseScenarioWindow(postClose);
     return true;
 }
@@ -693,11 +717,17 @@ void CScenarioView::SaveBeforeClose()
 }
 
 // The edits since the last Save are dropped: the scenario's files return to its backup.
-void CScenarioView::ReturnToBackup()
+bool CScenarioView::ReturnToBackup()
 {
     bool stale = m_state.stale;
-    RestoreScenarioBackup(m_strProjectDir, m_strScenarioName, stale);
+    const FileResult r = RestoreScenarioBackup(m_strProjectDir, m_strScenarioName, stale);
+    if (!r.ok) {
+        Ask(this, "The changes could not be discarded:\n" + r.error + "\n\nThe scenario keeps them.",
+            MB_OK | MB_ICONERROR);
+        return false;
+    }
     m_state.stale = stale;
+    return true;
 }
 
 // What leaving the open scenario (Exit or New Scenario) does to its folder.
@@ -745,14 +775,14 @@ void CScenarioView::OnNewScenario()
     // what its backup holds is not copied back over: the backup is older than
     // a run since, whose results would then be taken for stale.
     if (HasUnsavedChanges()) {
-        const int answer = Ask(this, "Save before creating a new scenario?", MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer = AskSaveOrDiscard("Save before creating a new scenario?");
         if (answer == IDCANCEL)
             return;
         // After SaveBeforeClose nothing is stale, so only the discarded edits restamp the folder.
         if (answer == IDYES)
             SaveBeforeClose();
-        else if (!ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName))
-            ReturnToBackup();
+        else if (!ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName) && !ReturnToBackup())
+            return;
     }
     LeaveScenarioFolder();
 
@@ -772,8 +802,9 @@ void CScenarioView::OnNewScenario()
         SetDlgItemText(IDC_DESCRIPTION, "");
         PostRefreshStatus();
         RefreshProjectWindow();
+    } else {
+        RemakeBackup();
     }
-    MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
     RememberSavedState();
 }
 
@@ -788,9 +819,18 @@ void CScenarioView::OnSaveScenarioAs()
     if (dlg.DoModal() != IDOK)
         return;
     // The old scenario returns to its last saved content; the edits live on in the copy.
-    bool oldStale = false;
-    RestoreScenarioBackup(m_strProjectDir, oldName, oldStale);
-    DeleteScenarioBackup(m_strProjectDir, oldName);
+    if (m_bBackupWhole) {
+        bool oldStale = false;
+        if (const FileResult r = RestoreScenarioBackup(m_strProjectDir, oldName, oldStale); !r.ok)
+            // Its saved content stays in the backup folder, which is named.
+            Ask(this,
+                "The scenario " + oldName + " could not be returned to its last saved content:\n" + r.error +
+                    "\n\nIt keeps the changes, which are also in " + dlg.m_strName + ".\nIts saved content is in " +
+                    BackupFolder(m_strProjectDir, oldName) + " until the scenario is opened again.",
+                MB_OK | MB_ICONWARNING);
+        else
+            DeleteScenarioBackup(m_strProjectDir, oldName);
+    }
     AdoptCurrentScenario();
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
     g_strPlotSubtitleName = m_strScenarioName;
@@ -800,7 +840,7 @@ void CScenarioView::OnSaveScenarioAs()
     m_state = ReadResultsState(m_strScenarioDir);
     SaveScenario();
     CheckStore(SaveStore004(m_strScenarioDir));
-    MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
+    RemakeBackup();
     RememberSavedState();
     PostRefreshStatus();
     RefreshProjectWindow();

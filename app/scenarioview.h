@@ -131,7 +131,8 @@ public:
     void OnForcedClose() override;
     // True when Exit's Yes and No would leave different scenarios: the form
     // or the settings record changed, or the folder no longer matches its
-    // working backup, since the window opened or was last saved.
+    // working backup, since the window opened or was last saved. Without a
+    // backup only the form counts: the folder's files are all there is.
     bool HasUnsavedChanges();
     bool IsCloseAllowed() const { return m_bCloseAllowed; }
     CScenarioDoc& GetDocument() { return m_doc; }
@@ -159,8 +160,17 @@ private:
     bool RefuseWhileRunning();
     void FillWeatherLists();
     bool ExitScenario(bool postClose);
+    // Exit's and New Scenario's question: IDYES saves, IDNO discards the
+    // edits, IDCANCEL stays. Without a whole backup the edits cannot be
+    // discarded, and the question offers only saving them.
+    int AskSaveOrDiscard(const std::string& question);
     void SaveBeforeClose();
-    void ReturnToBackup();
+    // False, after the message, when the backup could not be put back: the
+    // scenario then keeps the edits.
+    bool ReturnToBackup();
+    // Makes the working backup again; a backup that could not be made whole
+    // is told, and the edits from here on cannot be discarded.
+    void RemakeBackup();
     void LeaveScenarioFolder();
     void CloseScenarioWindow(bool postClose);
     void ShowStatus();
@@ -183,6 +193,7 @@ private:
     std::string m_strDescription;
     std::string m_strSummary;
     std::string m_strSavedForm; // FormSnapshot() at the last open, save or move
+    bool m_bBackupWhole = false; // the working backup holds the folder as last opened or saved
     bool m_bCloseAllowed = true;
     bool m_bClosing = false;
     bool m_bRunFromSavedState = false; // the run started with nothing unsaved

@@ -50,39 +50,68 @@ const std::vector<std::string>& BackupPatterns()
     return patterns;
 }
 
-void MakeScenarioBackup(const std::string& projectDir, const std::string& name)
+namespace {
+
+// The folder's files of the backup patterns, each once, exact names; a
+// crash's write temporaries are not the scenario's.
+std::set<std::string> patternFiles(const std::string& folder)
+{
+    std::set<std::string> files;
+    for (const std::string& pattern : BackupPatterns())
+        for (const std::string& file : FindFilesToList(folder, pattern, FindKind::Files))
+            if (!IsWriteTemporaryName(file))
+                files.insert(file);
+    return files;
+}
+
+// A backup that is not whole would give back a cut scenario: it goes.
+FileResult dropCutBackup(const std::string& projectDir, const std::string& name, FileResult why)
+{
+    if (const FileResult gone = DeleteScenarioBackup(projectDir, name); !gone.ok)
+        why.error += "\n" + gone.error;
+    return why;
+}
+
+} // namespace
+
+FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& name)
 {
     if (name.empty())
-        return;
+        return {true, {}};
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
     if (s.empty() || !IsDirectory(s))
-        return;
-    DeleteScenarioBackup(projectDir, name);
+        return {false, JoinPath(projectDir, name) + ": no such folder"};
+    if (FileResult gone = DeleteScenarioBackup(projectDir, name); !gone.ok)
+        return gone;
     const std::string b = BackupFolder(projectDir, name);
-    if (!MakeDirectory(b).ok)
-        return;
-    for (const std::string& pattern : BackupPatterns())
-        for (const std::string& file : FindFilesToList(s, pattern, FindKind::Files))
-            CopyOneFile(JoinPath(s, file), JoinPath(b, file), false, TargetName::Exact);
+    if (FileResult made = MakeDirectory(b); !made.ok)
+        return dropCutBackup(projectDir, name, made);
+    for (const std::string& file : patternFiles(s))
+        if (FileResult r = CopyOneFile(JoinPath(s, file), JoinPath(b, file), false, TargetName::Exact); !r.ok)
+            return dropCutBackup(projectDir, name, r);
     const std::string pest = PestFolder(s);
     if (IsDirectory(pest) && calibrationFinished(s)) {
         // Under its own spelling: the control file names its files so.
-        CopyFolderTree(pest, JoinPath(b, PathName(pest)));
+        if (FileResult r = CopyFolderTree(pest, JoinPath(b, PathName(pest))); !r.ok)
+            return dropCutBackup(projectDir, name, r);
         const std::string comp = FindPathNoCase(JoinPath(s, "comp2exp.out"));
         if (!comp.empty())
-            CopyOneFile(comp, JoinPath(b, PathName(comp)), false);
+            if (FileResult r = CopyOneFile(comp, JoinPath(b, PathName(comp)), false, TargetName::Exact); !r.ok)
+                return dropCutBackup(projectDir, name, r);
     }
+    return {true, {}};
 }
 
-void DeleteScenarioBackup(const std::string& projectDir, const std::string& name)
+FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string& name)
 {
     if (name.empty())
-        return;
+        return {true, {}};
     const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
     // Only the "~" copy: the path is built that way, and checked again so that
     // a scenario folder can never be reached from here.
     if (!b.empty() && IsDirectory(b) && PathName(b).rfind('~', 0) == 0)
-        DeleteFolderTree(b);
+        return DeleteFolderTree(b);
+    return {true, {}};
 }
 
 bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& name)
@@ -91,16 +120,11 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
     if (name.empty() || b.empty() || s.empty() || !IsDirectory(b))
         return false;
-    auto patternFiles = [](const std::string& folder) {
-        std::set<std::string> files;
-        for (const std::string& pattern : BackupPatterns())
-            for (const std::string& file : FindFilesToList(folder, pattern, FindKind::Files))
-                if (file != kScenarioFileName)
-                    files.insert(file);
-        return files;
-    };
-    const std::set<std::string> inScenario = patternFiles(s);
-    if (inScenario != patternFiles(b))
+    std::set<std::string> inScenario = patternFiles(s);
+    std::set<std::string> inBackup = patternFiles(b);
+    inScenario.erase(kScenarioFileName);
+    inBackup.erase(kScenarioFileName);
+    if (inScenario != inBackup)
         return false;
     for (const std::string& file : inScenario) {
         std::string a, c;
@@ -115,28 +139,50 @@ bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun)
     return backupRun < scenarioRun - 15 || backupRun > scenarioRun;
 }
 
-bool RestoreScenarioBackup(const std::string& projectDir, const std::string& name, bool& stale)
+FileResult RestoreScenarioBackup(const std::string& projectDir, const std::string& name, bool& stale)
 {
+    if (name.empty())
+        return {false, "no scenario named"};
     const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
-    if (b.empty() || s.empty() || name.empty())
-        return true;
+    if (b.empty() || !IsDirectory(b))
+        return {false, BackupFolder(projectDir, name) + ": no such folder"};
+    if (s.empty() || !IsDirectory(s))
+        return {false, JoinPath(projectDir, name) + ": no such folder"};
     bool haveB = false, haveS = false;
     const std::string lb = runTimeLine(b, haveB);
     const std::string ls = runTimeLine(s, haveS);
-    if (haveB && haveS) {
-        const int64_t tb = StampToTime(lb);
-        const int64_t ts = StampToTime(ls);
-        if (RunTimesMakeStale(tb, ts))
-            stale = true;
+    const bool nowStale = haveB && haveS && RunTimesMakeStale(StampToTime(lb), StampToTime(ls));
+
+    // The backup's entries are moved in by renames, which a full disk cannot
+    // cut short; what they replace, and the scenario's pattern files that
+    // the backup does not hold, move into a folder inside the backup, which
+    // closing deletes. A move that fails puts every entry back where it was.
+    std::string aside;
+    if (FileResult r = MakeUniqueFolder(b, ".replaced.", aside); !r.ok)
+        return r;
+    std::vector<std::string> names;
+    for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
+        if (entry != "." && entry != ".." && entry != PathName(aside) && !IsWriteTemporaryName(entry))
+            names.push_back(entry);
+    const std::set<std::string> held(names.begin(), names.end());
+    std::vector<std::string> drop;
+    // The engine's control file of a run made since stays with that run's
+    // outputs: its time is what the results check compares the inputs with.
+    for (const std::string& file : patternFiles(s))
+        if (!held.count(file) && !EqualsNoCase(file, "cntrl.dat"))
+            drop.push_back(file);
+    // The calibration folder comes back whole, whatever its spelling was.
+    if (IsDirectory(PestFolder(b)) && IsDirectory(PestFolder(s)) && !held.count(PestFolderName(s)))
+        drop.push_back(PestFolderName(s));
+    FileResult moved = MoveEntriesIn(b, names, s, drop, aside);
+    if (!moved.ok) {
+        moved.error = "The scenario " + s + " was not changed:\n" + moved.error;
+        return moved;
     }
-    if (IsDirectory(PestFolder(b))) {
-        const std::string sp = PestFolder(s);
-        if (IsDirectory(sp))
-            DeleteFolderTree(sp);
-    }
-    CopyFolderTree(b, s);
-    return true;
+    if (nowStale)
+        stale = true;
+    return {true, {}};
 }
 
 } // namespace nivor

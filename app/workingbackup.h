@@ -4,8 +4,10 @@
 // The working backup of an open scenario: projectDir/"~" + name keeps the
 // scenario folder's content as it was when the window opened or was last
 // saved. Input dialogs write straight into the scenario folder; discarding
-// the edits copies the backup back. The backup is never listed as a
+// the edits puts the backup back. The backup is never listed as a
 // scenario and is deleted when the window closes.
+
+#include "shared/fileio.h"
 
 #include <cstdint>
 #include <string>
@@ -19,20 +21,30 @@ std::string BackupFolder(const std::string& projectDir, const std::string& name)
 // The file patterns copied into the backup, in order.
 const std::vector<std::string>& BackupPatterns();
 
-// Remakes the backup: deletes an old one, copies the pattern files (an
-// earlier pattern's copy is not replaced) and, when the scenario's
-// calibration finished ("OPTIMISATION RESULTS" in pest/main.rec), its "pest"
-// folder and "comp2exp.out".
-void MakeScenarioBackup(const std::string& projectDir, const std::string& name);
+// Remakes the backup: deletes an old one, copies the pattern files and,
+// when the scenario's calibration finished ("OPTIMISATION RESULTS" in
+// pest/main.rec), its "pest" folder and "comp2exp.out". Every copy is
+// checked: a backup that cannot be made whole (a full disk) is removed, and
+// the result names the file and the reason; the scenario then has no
+// backup and its edits cannot be discarded.
+[[nodiscard]] FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& name);
 
 // Deletes the backup folder (only a folder whose name begins with "~").
-void DeleteScenarioBackup(const std::string& projectDir, const std::string& name);
+FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string& name);
 
-// Copies the backup back over the scenario folder. Sets `stale` when the
-// backup's run time (line 4 of its "Scenario.qvp") is more than 15 seconds
-// before the scenario's or later than it: the scenario's results then belong
-// to input that is being discarded. The backup itself stays.
-bool RestoreScenarioBackup(const std::string& projectDir, const std::string& name, bool& stale);
+// Puts the backup back in the scenario folder: its files and folders are
+// moved in, the scenario's pattern files it does not hold are taken out
+// (but for the control file "cntrl.dat" of a run made since, which stays
+// with that run's outputs),
+// and a calibration folder it holds replaces the scenario's whatever its
+// spelling. All or nothing: a failure leaves the scenario and the backup as
+// they were and names the entry and the reason. What was replaced stays
+// inside the backup folder until closing deletes it; the backup cannot be
+// restored twice. Sets `stale` when the backup's run time (line 4 of its
+// "Scenario.qvp") is more than 15 seconds before the scenario's or later
+// than it: the scenario's results then belong to input that is being
+// discarded.
+[[nodiscard]] FileResult RestoreScenarioBackup(const std::string& projectDir, const std::string& name, bool& stale);
 
 // True when the scenario folder's files of the backup patterns hold what the
 // backup holds, name for name and byte for byte: discarding the edits would

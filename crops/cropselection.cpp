@@ -127,6 +127,8 @@ void CCropSelection::LoadSelectedCrops()
 void CCropSelection::LoadGenericCrops()
 {
     const GenericCropList list = ::LoadGenericCrops(m_scenarioDir, g_strDatabaseDir);
+    if (!list.error.empty())
+        NivorMessageBox(this, list.error, "NIVOR2", MB_OK | MB_ICONWARNING);
     Fill(IDC_GENERIC, list.entries);
     SetDlgItemText(IDC_GENERIC_EDITOR, Caption(list.noCustom, "Add Custom Generic Crop Parameters",
                                                "Edit Custom Generic Crop Parameters"));
@@ -208,10 +210,17 @@ void CCropSelection::OnMoveRight()
     };
     take(IDC_GENERIC, -1);
     if (!chosen.empty()) {
-        // The engine reads the generic crops from the scenario's copy.
+        // The engine reads the generic crops from the scenario's copy: without
+        // it they are not selected.
         const std::string own = nivor::JoinPath(m_scenarioDir, kCropFileName);
-        if (nivor::FindPathNoCase(own).empty())
-            nivor::CopyOneFile(nivor::FindPathNoCase(nivor::JoinPath(g_strDatabaseDir, kCropFileName)), own, false);
+        if (nivor::FindPathNoCase(own).empty()) {
+            const nivor::FileResult r = nivor::CopyOneFile(nivor::JoinPath(g_strDatabaseDir, kCropFileName), own, false);
+            if (!r.ok) {
+                NivorMessageBox(this, "The generic crops were not selected: their file could not be copied.\n" + r.error,
+                                "NIVOR2", MB_OK | MB_ICONERROR);
+                return;
+            }
+        }
     }
     take(IDC_DSSAT, kFirstDssatId);
     take(IDC_HERMES, kFirstHermesId);

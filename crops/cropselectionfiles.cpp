@@ -207,12 +207,15 @@ GenericCropList LoadGenericCrops(const std::string& scenarioFolder, const std::s
         // and the comment lines of every section.
         CropFile layout;
         const CropFileRead r = ReadCropFile(nivor::JoinPath(databaseFolder, kCropFileName), layout);
+        GenericCropList none;
         if (r.ok && !r.missing) {
             layout.crops.clear();
-            nivor::WriteFileAtomic(nivor::ResolvePathNoCase(nivor::JoinPath(scenarioFolder, kCropFileName)),
-                                   FormatCropFile(layout));
+            const nivor::FileResult w = nivor::WriteFileAtomic(
+                nivor::ResolvePathNoCase(nivor::JoinPath(scenarioFolder, kCropFileName)), FormatCropFile(layout));
+            if (!w.ok)
+                none.error = "The scenario's generic crop file could not be made:\n" + w.error;
         }
-        return {};
+        return none;
     }
     GenericCropList list = ReadGenericCropList(text);
     if (!list.needsUpgrade)

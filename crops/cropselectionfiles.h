@@ -55,6 +55,7 @@ struct GenericCropList {
     std::vector<std::string> entries; // custom crops (ids 1000 and up) first, each part in file order
     bool noCustom = true;             // no custom crop: the editor's button says "Add"
     bool needsUpgrade = false;        // an id line names no base crop second
+    std::string error;                // the scenario's file could not be made or upgraded: path and reason
 };
 GenericCropList ReadGenericCropList(const std::string& text);
 

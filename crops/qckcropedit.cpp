@@ -300,8 +300,13 @@ void CQckCropEdit::OnOK()
 
 int RunQuickCropEditor(const QuickEditorKind& kind, const std::string& scenarioFolder)
 {
-    return RunQuickEditorInAddMode(kind.family, scenarioFolder, g_strStartupDir, IDOK, [&](bool addMode) {
+    const auto open = [&](bool addMode) {
         CQckCropEdit dlg(kind, scenarioFolder, g_strDatabaseDir, addMode);
         return dlg.DoModal();
-    });
+    };
+    std::string problem;
+    const int result = RunQuickEditorInAddMode(kind.family, scenarioFolder, g_strStartupDir, IDOK, open, problem);
+    if (!problem.empty())
+        NivorMessageBox(nullptr, problem, "NIVOR2", MB_OK | MB_ICONERROR);
+    return result;
 }

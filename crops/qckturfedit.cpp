@@ -279,8 +279,13 @@ void CQckTurfEdit::OnOK()
 
 int RunQuickTurfEditor(const std::string& scenarioFolder)
 {
-    return RunQuickEditorInAddMode(kQuickTurf, scenarioFolder, g_strStartupDir, IDOK, [&](bool addMode) {
+    const auto open = [&](bool addMode) {
         CQckTurfEdit dlg(scenarioFolder, g_strDatabaseDir, addMode);
         return dlg.DoModal();
-    });
+    };
+    std::string problem;
+    const int result = RunQuickEditorInAddMode(kQuickTurf, scenarioFolder, g_strStartupDir, IDOK, open, problem);
+    if (!problem.empty())
+        NivorMessageBox(nullptr, problem, "NIVOR2", MB_OK | MB_ICONERROR);
+    return result;
 }

@@ -366,12 +366,19 @@ std::string TurfFromPlname(const std::vector<std::string>& entries)
 }
 
 int RunQuickEditorInAddMode(const QuickFamily& family, const std::string& scenarioFolder,
-                            const std::string& startupFolder, int okResult, const std::function<int(bool)>& run)
+                            const std::string& startupFolder, int okResult, const std::function<int(bool)>& run,
+                            std::string& problem)
 {
+    problem.clear();
     const std::string path = nivor::JoinPath(scenarioFolder, family.dataFile);
     const bool addMode = !nivor::PathExists(nivor::ResolvePathNoCase(path));
+    // Without the template the editor would save a file of headers alone.
     if (addMode)
-        nivor::CopyOneFile(nivor::JoinPath(startupFolder, family.templateFile), path, false);
+        if (const nivor::FileResult r = nivor::CopyOneFile(nivor::JoinPath(startupFolder, family.templateFile), path, false);
+            !r.ok) {
+            problem = "The editor was not opened: its template could not be copied.\n" + r.error;
+            return okResult == 0 ? -1 : 0;
+        }
     const int result = run(addMode);
     if (result != okResult && addMode)
         std::remove(path.c_str());

@@ -125,9 +125,12 @@ std::string TurfFromPlname(const std::vector<std::string>& entries);
 
 // Opens a quick editor as the crop selection page does: when the scenario
 // has no `family` file yet, the start-up template is copied in first
-// (add mode) and removed again unless the editor ends with `okResult`.
+// (add mode) and removed again unless the editor ends with `okResult`. A
+// template that cannot be copied opens no editor: `problem` says why, and
+// the result is not `okResult`.
 int RunQuickEditorInAddMode(const QuickFamily& family, const std::string& scenarioFolder,
-                            const std::string& startupFolder, int okResult, const std::function<int(bool)>& run);
+                            const std::string& startupFolder, int okResult, const std::function<int(bool)>& run,
+                            std::string& problem);
 
 // "%g" of a real.
 std::string QuickReal(float value);

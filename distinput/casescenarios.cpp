@@ -162,7 +162,12 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
     auto records = std::make_unique<ScenarioRecords>();
     OpenRecordsScope caseRecords(*records);
     std::string newDir;
-    if (!services.saveScenarioAs(projectDir, sourceDir, name, description, newDir)) {
+    ScenarioCopyResult made = services.saveScenarioAs(projectDir, sourceDir, name, description, newDir);
+    if (!made.ok && !made.exists) {
+        fail(caseNumber, made.error);
+        return;
+    }
+    if (!made.ok) {
         if (!m_hooks.askReplace || !m_hooks.askReplace(caseNumber))
             return;
         const std::string old = FindPathNoCase(JoinPath(projectDir, name));
@@ -173,21 +178,25 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
                 return;
             }
         }
-        if (!services.saveScenarioAs(projectDir, sourceDir, name, description, newDir)) {
-            fail(caseNumber, "the scenario folder " + name + " could not be made");
+        made = services.saveScenarioAs(projectDir, sourceDir, name, description, newDir);
+        if (!made.ok) {
+            fail(caseNumber, made.exists ? "the scenario folder " + name + " could not be made" : made.error);
             return;
         }
     }
     m_made.push_back(newDir);
     // The copy's stamp removed the control file, which the import and the
     // engine need: the case scenario is run at once.
-    CopyEngineControlFile(sourceDir, newDir);
-    if (const FileResult r = services.retargetScenarioFiles(sourceDir, newDir, name); !r.ok) {
-        fail(caseNumber, r.error);
+    FileResult copied = CopyEngineControlFile(sourceDir, newDir);
+    if (copied.ok)
+        copied = services.retargetScenarioFiles(sourceDir, newDir, name);
+    if (copied.ok)
+        copied = CopyDistInputDir(sourceDir, newDir);
+    if (!copied.ok) {
+        fail(caseNumber, copied.error);
         discard(newDir);
         return;
     }
-    CopyDistInputDir(sourceDir, newDir);
     if (!rebuildInputs(caseNumber, sourceDir, newDir)) {
         discard(newDir);
         return;

@@ -53,16 +53,19 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
     auto records = std::make_unique<ScenarioRecords>();
     OpenRecordsScope caseRecords(*records);
     std::string newDir;
-    if (!services.saveScenarioAs(g_strProjectDir, sourceDir, name, CaseScenarioDescription(setNumber), newDir)) {
-        result.message = UncertaintyCaseExistsMessage(setNumber);
+    const ScenarioCopyResult made =
+        services.saveScenarioAs(g_strProjectDir, sourceDir, name, CaseScenarioDescription(setNumber), newDir);
+    if (!made.ok) {
+        result.message = made.exists ? UncertaintyCaseExistsMessage(setNumber) : made.error;
         return result;
     }
     result.made = true;
     result.dir = newDir;
+    std::vector<std::string> problems;
     // A new copy is stamped as never run and loses its engine control file;
     // PEST's one run of the engine and the import both need that file.
-    CopyEngineControlFile(sourceDir, newDir);
-    std::vector<std::string> problems;
+    if (const FileResult r = CopyEngineControlFile(sourceDir, newDir); !r.ok)
+        problems.push_back(r.error);
     if (const FileResult r = services.retargetScenarioFiles(sourceDir, newDir, name); !r.ok)
         problems.push_back(r.error);
     // The runner works on the copy until the case is done, then on the open scenario again.

@@ -1,5 +1,6 @@
 #include "estimation/parametersetruns.h"
 
+#include "estimation/inputsaside.h"
 #include "estimation/pestrunner.h"
 #include "estimation/uncertaintyresults.h"
 #include "shared/casepool.h"
@@ -264,10 +265,14 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     }
 
     // The sets' values reach the scenario's own input files through the
-    // engine runs; the originals wait in "backup" and always come back.
-    const std::string backup = JoinPath(scenarioDir, "backup");
-    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.dat", false);
-    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.cul", false);
+    // engine runs; the originals wait aside and always come back. Nothing
+    // runs unless they are all set aside whole.
+    ModelInputsAside inputs;
+    if (const FileResult aside = inputs.SetAside(scenarioDir); !aside.ok) {
+        out.result = 0;
+        out.messages.push_back("The scenario's model inputs could not be set aside; no set was run.\n" + aside.error);
+        return out;
+    }
 
     std::string rmse, params, output;
     bool firstRow = true;
@@ -339,16 +344,18 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     writeResult(scenarioDir, "rmse.unc", rmse, out.messages);
     writeResult(scenarioDir, "params.unc", params, out.messages);
     writeResult(scenarioDir, "output.unc", output, out.messages);
-    CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.dat", true);
-    CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.cul", true);
-    DeleteFolderTree(backup);
-    // A cancelled run may have stopped on a model that hangs: it is not
-    // started once more, and the user is told what the outputs are.
-    if (stopped)
+    // The engine's outputs go back to the original inputs, only once they
+    // are there. A cancelled run may have stopped on a model that hangs: it
+    // is not started once more, and the user is told what the outputs are.
+    if (const FileResult back = inputs.PutBack(); !back.ok) {
+        out.messages.push_back(back.error);
+        result = 0;
+    } else if (stopped) {
         out.messages.push_back("The run was cancelled. The scenario's input files are its own again, but its outputs "
                                "are those of the last set run: run the scenario again.");
-    else if (calls.runEngine)
+    } else if (calls.runEngine) {
         calls.runEngine();
+    }
     if (failed || stopped || !failures.empty())
         result = 0;
     out.result = result;

@@ -74,7 +74,8 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
 // The sets chosen on the page, one after another in the scenario folder,
 // in the page's order. Each successful set's "pest/case.par" (PEST's
 // improved values) replaces its "pest/case<id>.par". The scenario's "*.dat"
-// and "*.cul" files are kept in "backup" meanwhile and always put back.
+// and "*.cul" files are set aside meanwhile (ModelInputsAside) and put back
+// before the engine's last run; no set runs unless they were set aside whole.
 struct SelectedSet {
     int id = 0;
     float phi = 0;  // single precision, as the page shows it

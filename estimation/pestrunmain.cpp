@@ -176,7 +176,11 @@ void CPEST_Run_Main::OnRun()
         Tell("Scenario data is not up to date.\nRun scenario before running PEST.");
         return;
     }
-    nivor::BackupModelInputs(m_scenarioDir);
+    // A calibration without the backup of the inputs it changes is not started.
+    if (const nivor::FileResult backup = nivor::BackupModelInputs(m_scenarioDir); !backup.ok) {
+        Tell("The model inputs could not be backed up; PEST was not run.\n" + backup.error);
+        return;
+    }
     OnApply();
     if (m_pSettings->StepDone[3] == 1) {
         if (!CheckPestInputs())

@@ -1,5 +1,6 @@
 #include "estimation/pestrunresults.h"
 
+#include "estimation/inputsaside.h"
 #include "estimation/pestrunner.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
@@ -179,11 +180,13 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
         message = "The model's argument file could not be written:\n" + args.error;
         return false;
     }
-    // Copies of the inputs only once the test will run, so a refusal leaves nothing behind.
-    const std::string backup = JoinPath(scenarioDir, "backup");
-    MakeDirectory(backup);
-    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.dat", false);
-    CPestRunner::CopyFilesByPattern(scenarioDir, backup, "*.cul", false);
+    // Copies of the inputs only once the test will run, so a refusal leaves
+    // nothing behind; and the test runs only once they are all copied.
+    ModelInputsAside inputs;
+    if (const FileResult aside = inputs.SetAside(scenarioDir); !aside.ok) {
+        message = "The scenario's model inputs could not be set aside; JACTEST was not run.\n" + aside.error;
+        return false;
+    }
     std::string jac = "Parameter    Observation_name       Relative_difference_discrepancy\n";
     const std::string testJac = PestFile(scenarioDir, "test.jac");
     const std::string postJac = PestFile(scenarioDir, "post.jac");
@@ -215,10 +218,13 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     DeleteOneFile(testJac);
     DeleteOneFile(postJac);
     DeleteOneFile(runner.PestArgsPath(-1));
-    CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.dat", true);
-    CPestRunner::CopyFilesByPattern(backup, scenarioDir, "*.cul", true);
-    DeleteFolderTree(backup, "Scenario.qvp");
-    // The model's outputs go back to the restored inputs, after a failure too.
+    // The model's outputs go back to the restored inputs, after a failure
+    // too; never to the test's own.
+    const FileResult back = inputs.PutBack();
+    if (!back.ok) {
+        message = (failed.empty() ? "" : failed + "\n\n") + back.error;
+        return false;
+    }
     const PestRunReport engine = runner.RunEngine();
     if (!failed.empty()) {
         message = failed;
@@ -244,7 +250,7 @@ std::string JactestResultsText(const std::string& scenarioDir)
     return text;
 }
 
-void BackupModelInputs(const std::string& scenarioDir)
+FileResult BackupModelInputs(const std::string& scenarioDir)
 {
     std::vector<std::pair<std::string, std::string>> copies;
     if (const std::string n = FindPathNoCase(JoinPath(scenarioDir, "nivor.dat")); !n.empty())
@@ -253,7 +259,9 @@ void BackupModelInputs(const std::string& scenarioDir)
         copies.emplace_back(JoinPath(scenarioDir, cul), JoinPath(scenarioDir, cul.substr(0, cul.find('.')) + ".pestbackup"));
     for (const auto& [from, to] : copies)
         if (FindPathNoCase(to).empty())
-            CopyOneFile(from, to, false);
+            if (FileResult r = CopyOneFile(from, to, false); !r.ok)
+                return r;
+    return {true, {}};
 }
 
 bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightField, std::string& message)

@@ -6,6 +6,7 @@
 // log-transformed parameter. Plain logic: the pages show the texts.
 
 #include "estimation/pestrunner.h"
+#include "shared/fileio.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,12 +48,13 @@ struct PestchekText {
 PestchekText PestchekErrors(const std::string& reportPath);
 PestchekText PestchekWarnings(const std::string& reportPath);
 
-// The derivative test: saves "*.dat" and "*.cul" in "backup", writes
-// "pest/data.jac" (a header, then per log-transformed parameter of
+// The derivative test: sets "*.dat" and "*.cul" aside (ModelInputsAside),
+// writes "pest/data.jac" (a header, then per log-transformed parameter of
 // "pest/main.pst" its name and postjactest's lines indented by 18 blanks),
-// puts the saved files back, removes "backup" and runs the engine once.
-// The argument file "pest/pestargs.txt" lies beside the model runs and is
-// removed afterwards. False with the message when there is no control file.
+// puts the inputs back and runs the engine once. The argument file
+// "pest/pestargs.txt" lies beside the model runs and is removed afterwards.
+// False with the message when there is no control file, when the inputs
+// cannot be set aside (nothing runs) or put back (the engine does not run).
 bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message);
 
 // The text the page shows for "pest/data.jac": its lines, or the notice
@@ -62,7 +64,8 @@ std::string JactestResultsText(const std::string& scenarioDir);
 // Saves "nivor.dat" as "nivor.pestbackup" and each "*.cul" as its name up
 // to the first "." + ".pestbackup", never over an existing backup: the
 // backups keep the scenario as it was before the first calibration run.
-void BackupModelInputs(const std::string& scenarioDir);
+// The error names the first that could not be copied.
+[[nodiscard]] FileResult BackupModelInputs(const std::string& scenarioDir);
 
 // Takes the balanced weights of "pest/newweights.pst" into the settings:
 // per observation group the first non-zero weight among its observations

@@ -432,7 +432,9 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
         const std::string copy = JoinPath(folder, r->CopyName());
         if (!(made = MakeDirectory(copy)).ok)
             return made.error;
-        CopyScenarioFiles(JoinPath(m_projectDir, r->name), copy);
+        // The suite would run the model on whatever part was copied.
+        if (const FileResult copied = CopyScenarioFiles(JoinPath(m_projectDir, r->name), copy); !copied.ok)
+            return "File Error: " + copied.error;
     }
     for (const auto& [relative, bytes] : files) {
         const FileResult written = WriteFileAtomic(JoinPath(folder, relative), bytes);

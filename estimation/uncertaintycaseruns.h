@@ -46,7 +46,7 @@ struct UncertaintyCaseRun {
 struct UncertaintyCaseRunResult {
     bool ran = false;             // false: the run did not start or stopped early (message says)
     bool cancelled = false;       // the user cancelled it
-    std::string message;          // why it did not run, or which sets failed and why
+    std::string message;          // why it did not run, which sets failed and why, the outputs not kept
     int sets = 0;                 // the parameter sets of the file
     int setsRun = 0;              // the sets that ran and gave their outputs
     std::vector<int> failedSets;  // in set order

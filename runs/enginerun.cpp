@@ -46,11 +46,13 @@ void DeleteStale(const std::string& dir, const char* name)
         DeleteOneFile(old);
 }
 
-void CopyTo(const std::string& dir, const std::string& from, const std::string& to)
+// Copies `from` to `to`; a missing `from` is nothing to copy.
+FileResult CopyTo(const std::string& dir, const std::string& from, const std::string& to)
 {
     const std::string src = FindPathNoCase(JoinPath(dir, from));
-    if (!src.empty())
-        CopyOneFile(src, In(dir, to), true);
+    if (src.empty())
+        return {true, {}};
+    return CopyOneFile(src, In(dir, to), true);
 }
 
 std::string FolderName(std::string dir)
@@ -268,9 +270,15 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
     // Numbered copies only for a scenario of several passes; a single pass
     // leaves its "NIVOR2.LOG" alone.
     const bool severalPasses = m_numberOfPasses > 1;
+    // A pass's copy that cannot be made is told; the passes go on.
+    const auto keptOrTold = [this](const FileResult& r) {
+        if (!r.ok)
+            Notify("Scenario \"" + m_name + "\": a file of pass " + std::to_string(m_pass) + " was not kept.\n" + r.error,
+                   NotifyIcon::Warning);
+    };
     if (severalPasses && m_pass != m_passes) {
-        CopyTo(m_dir, "NIVOR2.LOG", StrFormat("NIVOR2-%d.log", m_pass));
-        CopyTo(m_dir, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass));
+        keptOrTold(CopyTo(m_dir, "NIVOR2.LOG", StrFormat("NIVOR2-%d.log", m_pass)));
+        keptOrTold(CopyTo(m_dir, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
     }
     if (m_pass < m_passes) {
         // Every later pass starts from the state the previous one saved.
@@ -296,8 +304,10 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         WriteControlFile();
         const std::string log = StrFormat("NIVOR2-%d.log", m_pass);
         const std::string nutri = StrFormat("Nutri-%d.plt", m_pass);
-        MoveOver(m_dir, "NIVOR2.LOG", log);
-        MoveOver(m_dir, "nutri.plt", nutri);
+        // A file the last pass did not write is nothing to keep.
+        for (const auto& [from, to] : {std::pair<const char*, std::string>{"NIVOR2.LOG", log}, {"nutri.plt", nutri}})
+            if (!FindPathNoCase(JoinPath(m_dir, from)).empty())
+                keptOrTold(MoveOver(m_dir, from, to));
     }
     FinishDirectory(m_allPassesCompleted && !m_cancelled);
     NextOrFinish();

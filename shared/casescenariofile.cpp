@@ -46,10 +46,11 @@ FileResult WriteCaseScenarioFile(const std::string& scenarioDir, int caseNumber,
                            CaseScenarioFileText(PathName(NativePath(scenarioDir)), caseNumber, time, runOk));
 }
 
-void CopyEngineControlFile(const std::string& sourceDir, const std::string& newDir)
+FileResult CopyEngineControlFile(const std::string& sourceDir, const std::string& newDir)
 {
     if (const std::string control = FindPathNoCase(JoinPath(sourceDir, "CNTRL.DAT")); !control.empty())
-        CopyOneFile(control, JoinPath(newDir, PathName(control)), true);
+        return CopyOneFile(control, JoinPath(newDir, PathName(control)), true);
+    return {true, {}};
 }
 
 } // namespace nivor

@@ -31,8 +31,8 @@ FileResult WriteCaseScenarioFile(const std::string& scenarioDir, int caseNumber,
 
 // Save As leaves a copy without the engine control file "CNTRL.DAT"; a case
 // scenario is imported and run at once and needs it: copied back from
-// sourceDir when it has one.
-void CopyEngineControlFile(const std::string& sourceDir, const std::string& newDir);
+// sourceDir when it has one (none is ok); the error names the file and why.
+[[nodiscard]] FileResult CopyEngineControlFile(const std::string& sourceDir, const std::string& newDir);
 
 } // namespace nivor
 

@@ -125,10 +125,10 @@ void copyTree(const fs::path& from, const fs::path& to, FileResult& first, const
                 }
             }
             copyTree(src, dest, first, skip, rel);
-        } else {
-            fs::copy_file(src, dest, fs::copy_options::overwrite_existing, e);
-            if (e)
-                note(fail(dest, e));
+        } else if (!IsWriteTemporaryName(name)) {
+            // Beside the target and renamed over it: a copy cut short by a
+            // full disk leaves the old file whole, never half of the new one.
+            note(copyReplacing(src.string(), dest));
         }
     }
     if (ec)
@@ -325,6 +325,65 @@ FileResult CopyFolderTree(const std::string& from, const std::string& to, const 
     FileResult first = ok();
     copyTree(src, dest, first, skip, "");
     return first;
+}
+
+FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made)
+{
+    made.clear();
+    const std::string folder = existing(parent);
+    if (folder.empty())
+        return fail(parent, "no such folder");
+    std::string pattern = JoinPath(folder, stem + "XXXXXX");
+    if (!::mkdtemp(pattern.data()))
+        return fail(JoinPath(folder, stem + "XXXXXX"), std::error_code(errno, std::generic_category()));
+    made = pattern;
+    return ok();
+}
+
+FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::string>& names,
+                         const std::string& toFolder, const std::vector<std::string>& drop,
+                         const std::string& asideFolder)
+{
+    struct Move {
+        fs::path from, to;
+    };
+    std::vector<Move> done;
+    const auto move = [&done](const fs::path& from, const fs::path& to) {
+        std::error_code ec;
+        fs::rename(from, to, ec);
+        if (ec)
+            return fail(from.string(), "cannot move to " + to.string() + " (" + ec.message() + ")");
+        done.push_back({from, to});
+        return ok();
+    };
+    const fs::path from(fromFolder), to(toFolder), aside(asideFolder);
+    FileResult r = ok();
+    const auto present = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(p, ec));
+    };
+    for (const std::string& name : drop)
+        if (r.ok && present(to / name))
+            r = move(to / name, aside / name);
+    for (const std::string& name : names) {
+        if (!r.ok)
+            break;
+        if (present(to / name))
+            r = move(to / name, aside / name);
+        if (r.ok)
+            r = move(from / name, to / name);
+    }
+    if (!r.ok) {
+        // Back as they were: each entry to the name it had.
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            std::error_code ec;
+            fs::rename(it->to, it->from, ec);
+            if (ec)
+                r.error += "\n" + it->to.string() + " could not be moved back to " + it->from.string() + " (" +
+                           ec.message() + ")";
+        }
+    }
+    return r;
 }
 
 std::string MakeTemporaryFolder(const std::string& stem)

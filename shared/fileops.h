@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace nivor {
 
@@ -83,6 +84,23 @@ FileResult DeleteFolderTree(const std::string& path, const std::string& refuseIf
 // A new, empty folder of this process's own below the system's temporary
 // folder ("<tmp>/<stem>XXXXXX"); "" when none could be made.
 std::string MakeTemporaryFolder(const std::string& stem);
+
+// A new, empty folder inside `parent` named `stem` and six random letters
+// and digits ("setruns.a1B2c3"): a name no folder of the user's holds, so
+// that work kept there for a while never takes one over. `made` receives
+// its path; the error names the parent and the reason.
+[[nodiscard]] FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made);
+
+// Moves the entries `names` (files or folders, exact names) of `fromFolder`
+// into `toFolder`, and takes the entries `drop` out of `toFolder`. Every
+// entry of `toFolder` that is replaced or dropped is moved into `asideFolder`
+// (not deleted, so the caller decides). All or nothing: when a move fails
+// the moves done are undone, last first, and the result names the entry and
+// the reason. The three folders are on one file system: each move is a
+// rename, which needs no space on a full disk.
+[[nodiscard]] FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::string>& names,
+                                       const std::string& toFolder, const std::vector<std::string>& drop,
+                                       const std::string& asideFolder);
 
 // Moves a file or folder to the desktop's trash (the freedesktop.org trash
 // under $XDG_DATA_HOME, by default ~/.local/share/Trash), from where the

@@ -15,18 +15,27 @@
 
 namespace nivor {
 
+// A scenario copied under a new name: `exists` when a folder of that name
+// was there already (nothing was done); otherwise, on failure, `error` says
+// which file could not be copied and why, and the cut copy was removed.
+struct ScenarioCopyResult {
+    bool ok = false;
+    bool exists = false;
+    std::string error;
+};
+
 struct ScenarioServices {
     // The legacy files of folder (which becomes g_strLegacyImportDir) into the
     // open scenario's stores and records; empty on success, else the text to show.
     std::function<std::string(const std::string& folder)> importFromLegacyFolder;
 
     // Every "*.culnew" of folder replaces the ".cul" of its name.
-    std::function<void(const std::string& folder)> promoteNewCultivarFiles;
+    std::function<FileResult(const std::string& folder)> promoteNewCultivarFiles;
 
     // Save As of the open scenario scenarioDir as projectDir/newName (the
-    // records are loaded from the copy); false when the folder exists.
-    std::function<bool(const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
-                       const std::string& description, std::string& newDir)>
+    // records are loaded from the copy, once it is whole).
+    std::function<ScenarioCopyResult(const std::string& projectDir, const std::string& scenarioDir,
+                                     const std::string& newName, const std::string& description, std::string& newDir)>
         saveScenarioAs;
 
     // Points the file references of the copy newDir (named newName) into it.

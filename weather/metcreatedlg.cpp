@@ -183,6 +183,14 @@ void CCreateMetFile::CopySnowTemplate()
                         kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     // A missing template only means no snow file.
-    nivor::CopyOneFile(nivor::JoinPath(g_strStartupDir, "NIVOR2MetData.SNO"), existing.empty() ? snow : existing,
-                       true);
+    const std::string from = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, "NIVOR2MetData.SNO"));
+    if (from.empty())
+        return;
+    const std::string to = existing.empty() ? snow : existing;
+    if (const nivor::FileResult r = nivor::CopyOneFile(from, to, true); !r.ok)
+        NivorMessageBox(this,
+                        "The snow file " + to + " was not made:\n" + r.error +
+                            (existing.empty() ? std::string() : "\nThe old snow file is kept.") +
+                            "\nNIVOR2 must have a snow file to run.",
+                        kCaption, MB_OK | MB_ICONWARNING);
 }

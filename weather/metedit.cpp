@@ -150,7 +150,8 @@ bool CWeatherEditor::OnInitDialog()
     if (read < 0) {
         // Refused: nothing to edit, and the file on disk was never touched.
         m_refused = true;
-        nivor::DeleteOneFile(g_strEditFilePath + ".backup");
+        if (m_backupMade)
+            nivor::DeleteOneFile(m_openedPath + ".backup");
         EndDialog(IDCANCEL);
         return false;
     }
@@ -168,7 +169,11 @@ bool CWeatherEditor::OnInitDialog()
 int CWeatherEditor::LoadMetFile()
 {
     const std::string& path = g_strEditFilePath;
-    nivor::CopyOneFile(path, path + ".backup", true);
+    m_openedPath = path;
+    m_backupMade = false;
+    nivor::FileResult backup{false, {}};
+    if (nivor::PathExists(path))
+        m_backupMade = (backup = nivor::CopyOneFile(path, path + ".backup", true)).ok;
     MetFileData data;
     const MetReadResult r = ReadMetFile(path, m_layout.kind, data);
     if (r.missing)
@@ -178,6 +183,12 @@ int CWeatherEditor::LoadMetFile()
                         MB_OK | MB_ICONERROR);
         return -1;
     }
+    if (!m_backupMade)
+        NivorMessageBox(this,
+                        "No backup copy of " + path + " could be made:\n" + backup.error +
+                            "\nThe file can still be edited: Save writes it whole or not at all, and Cancel leaves "
+                            "it as it is.",
+                        kCaption, MB_OK | MB_ICONWARNING);
     if (!r.notice.empty())
         NivorMessageBox(this, r.notice, kCaption, MB_OK | MB_ICONINFORMATION);
     const std::string warning = Pre1900Warning(data);
@@ -372,7 +383,7 @@ void CWeatherEditor::Save(bool toNewName)
     if (!toNewName && AskBeforeSideFileSave(this, allRead, edited) == SaveStep::LeaveFile) {
         // Nothing to write: the file stays byte for byte as it was opened.
         nivor::DeleteTempFiles(m_strFolder);
-        if (nivor::DeleteOneFile(g_strEditFilePath + ".backup").ok)
+        if (FinishSaveOfOpenedFile())
             EndDialog(IDOK);
         return;
     }
@@ -404,9 +415,20 @@ void CWeatherEditor::Save(bool toNewName)
     m_checkedRows = MetGridRecords{};
     m_record1Pending = false;
     nivor::DeleteTempFiles(m_strFolder);
-    // No backup under this name (a Save As): the editor stays open.
-    if (nivor::DeleteOneFile(g_strEditFilePath + ".backup").ok)
+    // Saved under another name (a Save As): the editor stays open.
+    if (FinishSaveOfOpenedFile())
         EndDialog(IDOK);
+}
+
+bool CWeatherEditor::FinishSaveOfOpenedFile()
+{
+    if (g_strEditFilePath != m_openedPath)
+        return false;
+    // A backup left behind is only a copy of what was opened; Cancel is no longer offered.
+    if (m_backupMade)
+        nivor::DeleteOneFile(m_openedPath + ".backup");
+    m_backupMade = false;
+    return true;
 }
 
 void CWeatherEditor::OnSaveAs()
@@ -435,8 +457,8 @@ void CWeatherEditor::OnCancel()
         return;
     }
     nivor::DeleteTempFiles(m_strFolder);
-    const std::string backup = g_strEditFilePath + ".backup";
-    if (nivor::PathExists(backup)) {
+    const std::string backup = m_openedPath + ".backup";
+    if (m_backupMade && g_strEditFilePath == m_openedPath) {
         const nivor::FileResult restored = nivor::CopyOneFile(backup, g_strEditFilePath, true);
         if (!restored.ok) {
             NivorMessageBox(this,

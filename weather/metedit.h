@@ -98,6 +98,12 @@ protected:
 private:
     MetEditorLayout m_layout;
     bool m_refused = false;
+    // The file opened and whether its ".backup" was made: Cancel puts back
+    // only a backup this editor made, never one an earlier session left.
+    std::string m_openedPath;
+    bool m_backupMade = false;
+    // A save to the file opened: its backup goes and the editor closes.
+    bool FinishSaveOfOpenedFile();
     // The grid's change count when it last held what the file holds, and
     // when the user's last check ran (with its result): Save checks again
     // only when something changed since.

@@ -4,9 +4,12 @@
 #include "app/scenarioscan.h"
 #include "app/workingbackup.h"
 #include "shared/cmasters.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/recordutil.h"
 #include "shared/store.h"
 
+#include "smallfs.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +152,8 @@ TEST(WorkingBackup, MakeRestoreAndDelete)
     p.write("Field/pest/main.rec", "running");
     p.write("Field/plant.cul", "lower");
     p.write("Field/PLANT.CUL", "upper");
-    MakeScenarioBackup(p.path(), "Field");
+    p.write("Field/qvzzzz.001.tmpA1b2C3", "a crash's leftover");
+    ASSERT_TRUE(MakeScenarioBackup(p.path(), "Field").ok);
     EXPECT_EQ(p.read("~Field/plant.cul"), "lower"); // two files, each kept
     EXPECT_EQ(p.read("~Field/PLANT.CUL"), "upper");
     const std::string b = BackupFolder(p.path(), "Field");
@@ -158,31 +162,46 @@ TEST(WorkingBackup, MakeRestoreAndDelete)
     EXPECT_TRUE(fs::exists(p.file("~Field/ipnames.dat")));
     EXPECT_TRUE(fs::exists(p.file("~Field/state.bin")));
     EXPECT_FALSE(fs::exists(p.file("~Field/NIVOR2.LOG")));
+    EXPECT_FALSE(fs::exists(p.file("~Field/qvzzzz.001.tmpA1b2C3")));
     EXPECT_FALSE(fs::exists(p.file("~Field/pest"))); // calibration not finished
+    EXPECT_TRUE(ScenarioMatchesBackup(p.path(), "Field"));
 
     // The backup is not listed while the scenario has both stamps.
     const ScenarioScanResult scan = ScanScenarioFolders(p.path());
     ASSERT_EQ(scan.entries.size(), 1u);
     EXPECT_EQ(scan.entries[0].info.name, "Field");
 
-    // A run, then the edits are discarded: the backup's older run time marks the results stale.
+    // A run, then the edits are discarded: the backup's older run time marks
+    // the results stale, and an input file made since goes; files of no
+    // backup pattern stay.
     p.write("Field/qvzzzz.000", "after");
+    p.write("Field/new.cul", "made since");
     p.write("Field/Scenario.qvp", "Field\nLoam\n1100\n1100\n1   0\r\n");
+    EXPECT_FALSE(ScenarioMatchesBackup(p.path(), "Field"));
     bool stale = false;
-    EXPECT_TRUE(RestoreScenarioBackup(p.path(), "Field", stale));
+    ASSERT_TRUE(RestoreScenarioBackup(p.path(), "Field", stale).ok);
     EXPECT_TRUE(stale);
     EXPECT_EQ(p.read("Field/qvzzzz.000"), "before");
+    EXPECT_EQ(p.read("Field/plant.cul"), "lower");
+    EXPECT_EQ(p.read("Field/PLANT.CUL"), "upper");
+    EXPECT_FALSE(fs::exists(p.file("Field/new.cul")));
+    EXPECT_EQ(p.read("Field/NIVOR2.LOG"), "log");
     EXPECT_TRUE(fs::exists(p.file("~Field"))); // closing deletes it
 
     // Run times within 15 seconds, backup earlier: not stale.
+    ASSERT_TRUE(MakeScenarioBackup(p.path(), "Field").ok);
     p.write("Field/Scenario.qvp", "Field\nLoam\n1010\n1010\n1   0\r\n");
     stale = false;
-    RestoreScenarioBackup(p.path(), "Field", stale);
+    ASSERT_TRUE(RestoreScenarioBackup(p.path(), "Field", stale).ok);
     EXPECT_FALSE(stale);
 
-    DeleteScenarioBackup(p.path(), "Field");
+    EXPECT_TRUE(DeleteScenarioBackup(p.path(), "Field").ok);
     EXPECT_FALSE(fs::exists(p.file("~Field")));
     EXPECT_TRUE(fs::exists(p.file("Field/Scenario.qvp")));
+    // No backup: nothing to restore, and the result says so.
+    const FileResult none = RestoreScenarioBackup(p.path(), "Field", stale);
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.error, p.file("~Field") + ": no such folder");
 }
 
 TEST(WorkingBackup, FinishedCalibrationIsKept)
@@ -192,16 +211,78 @@ TEST(WorkingBackup, FinishedCalibrationIsKept)
     p.write("Field/pest/main.rec", "header\n   OPTIMISATION RESULTS\n");
     p.write("Field/pest/case.par", "par");
     p.write("Field/comp2exp.out", "cmp");
-    MakeScenarioBackup(p.path(), "Field");
+    ASSERT_TRUE(MakeScenarioBackup(p.path(), "Field").ok);
     EXPECT_EQ(p.read("~Field/pest/case.par"), "par");
     EXPECT_EQ(p.read("~Field/comp2exp.out"), "cmp");
 
     // Restoring replaces the scenario's pest folder by the backup's.
     p.write("Field/pest/new.par", "later");
+    p.write("Field/comp2exp.out", "later");
     bool stale = false;
-    RestoreScenarioBackup(p.path(), "Field", stale);
+    ASSERT_TRUE(RestoreScenarioBackup(p.path(), "Field", stale).ok);
     EXPECT_FALSE(fs::exists(p.file("Field/pest/new.par")));
     EXPECT_EQ(p.read("Field/pest/case.par"), "par");
+    EXPECT_EQ(p.read("Field/comp2exp.out"), "cmp");
+}
+
+// A scenario with a finished calibration of 600 KB on a disk with 200 KiB
+// free: the backup cannot be made whole, so none is left, and the reason is
+// told. The scenario is not touched.
+TEST(WorkingBackup, ABackupThatCannotBeMadeWholeIsRemoved)
+{
+    SmallFs fs("2m");
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    const std::string rec = "header\n   OPTIMISATION RESULTS\n" + std::string(600000, 'r');
+    ASSERT_TRUE(MakeDirectory(fs.file("Field/pest")).ok);
+    ASSERT_TRUE(WriteFileAtomic(fs.file("Field/Scenario.qvp"), "Field\n\n1\n1\n1   0\n").ok);
+    ASSERT_TRUE(WriteFileAtomic(fs.file("Field/qvzzzz.000"), std::string(30000, 's')).ok);
+    ASSERT_TRUE(WriteFileAtomic(fs.file("Field/pest/main.rec"), rec).ok);
+    fs.Fill(200 * 1024);
+    const FileResult r = MakeScenarioBackup(fs.path(), "Field");
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(fs.file("~Field/pest/main.rec") + ": cannot copy " + fs.file("Field/pest/main.rec") + " (", 0),
+              0u)
+        << r.error;
+    EXPECT_FALSE(fs::exists(fs.file("~Field")));
+    EXPECT_FALSE(ScenarioMatchesBackup(fs.path(), "Field"));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(fs.file("Field/pest/main.rec"), bytes).ok);
+    EXPECT_TRUE(bytes == rec);
+}
+
+// Putting the backup back moves its files, so a disk with no space left
+// does not stop it; a folder where nothing can be moved leaves the scenario
+// and the backup as they were, and says where and why.
+TEST(WorkingBackup, RestoreOnAFullOrReadOnlyDisk)
+{
+    SmallFs fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    ASSERT_TRUE(MakeDirectory(fs.file("Field")).ok);
+    ASSERT_TRUE(WriteFileAtomic(fs.file("Field/Scenario.qvp"), "Field\n\n1\n1\n1   0\n").ok);
+    ASSERT_TRUE(WriteFileAtomic(fs.file("Field/qvzzzz.000"), "saved").ok);
+    ASSERT_TRUE(MakeScenarioBackup(fs.path(), "Field").ok);
+    ASSERT_TRUE(WriteFileAtomic(fs.file("Field/qvzzzz.000"), "edited").ok);
+    fs.Fill();
+    const auto read = [&](const std::string& name) {
+        std::string bytes;
+        ReadFileBytes(fs.file(name), bytes);
+        return bytes;
+    };
+
+    ASSERT_TRUE(fs.SetReadOnly(true));
+    bool stale = false;
+    const FileResult refused = RestoreScenarioBackup(fs.path(), "Field", stale);
+    ASSERT_TRUE(fs.SetReadOnly(false));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error.rfind(fs.file("~Field/.replaced.XXXXXX") + ": Read-only file system", 0), 0u)
+        << refused.error;
+    EXPECT_EQ(read("Field/qvzzzz.000"), "edited");
+    EXPECT_EQ(read("~Field/qvzzzz.000"), "saved");
+
+    ASSERT_TRUE(RestoreScenarioBackup(fs.path(), "Field", stale).ok);
+    EXPECT_EQ(read("Field/qvzzzz.000"), "saved");
 }
 
 // The project's weather files are edited from the project window: the

@@ -1,6 +1,7 @@
 #include "app/runprepare.h"
 
 #include "app/projectops.h"
+#include "app/scenariocopy.h"
 #include "app/scenarionew.h"
 #include "app/scenarioscan.h"
 #include "shared/cmasterp.h"
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace nivor;
@@ -207,15 +209,82 @@ TEST(ScenarioNew, NewScenarioFromTheDefaultAndSaveAs)
     // Save As from the open scenario, with a long description.
     e.root.write("Proj/Field 7/run.TMP", "temp");
     const std::string longText(120, 'd');
-    ASSERT_TRUE(SaveScenarioAs(e.project, e.scenario, "Field C", longText, newDir));
+    ASSERT_TRUE(SaveScenarioAs(e.project, e.scenario, "Field C", longText, newDir).ok);
     EXPECT_EQ(std::strlen(g_masters.scenarioDescription), 90u);
     EXPECT_TRUE(fs::exists(e.project + "/Field C/qvzzzz.002"));
     EXPECT_FALSE(fs::exists(e.project + "/Field C/run.TMP"));
-    EXPECT_FALSE(SaveScenarioAs(e.project, e.scenario, "Field C", "x", newDir));
+    const ScenarioCopyResult again = SaveScenarioAs(e.project, e.scenario, "Field C", "x", newDir);
+    EXPECT_FALSE(again.ok);
+    EXPECT_TRUE(again.exists);
 
     // A scenario copied from the open one drops its temporary files.
     ASSERT_TRUE(CreateScenario(e.project, "Field D", e.scenario, true, newDir, message));
     EXPECT_FALSE(fs::exists(e.project + "/Field D/run.TMP"));
+}
+
+// Every way of making a scenario by a copy, on a disk that fills during the
+// copy: the copy that is not whole is removed, the message names the file
+// and the reason, and the open scenario's records are not touched. A folder
+// that cannot be made is told as such, never as one that "already exists".
+TEST(ScenarioNew, ACopyCutShortByAFullDiskIsRemovedAndTold)
+{
+    SmallFs fs("2m");
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    ExampleProject e(fs.path());
+    TempDir startup;
+    std::string message;
+    ASSERT_TRUE(example::WriteScenario(startup.path(), "/install", "data", "Default", message)) << message;
+    ASSERT_TRUE(example::WriteWeather(startup.path(), message)) << message;
+    const std::string other = fs.file("Other");
+    ASSERT_TRUE(MakeDirectory(other).ok);
+    std::strcpy(g_masters.scenarioDescription, "the open one");
+    std::string newDir;
+    ProjectPaths paths;
+    const struct {
+        const char* what;
+        std::function<bool()> make; // true when the call reports success
+        std::string copy;           // the folder that must not be left
+        bool madeAnyway;            // a new project is made without its example
+    } cases[] = {
+        {"new scenario", [&] { return CreateScenario(e.project, "Field B", e.scenario, true, newDir, message); },
+         e.project + "/Field B", false},
+        {"save as",
+         [&] {
+             const ScenarioCopyResult r = SaveScenarioAs(e.project, e.scenario, "Field C", "d", newDir);
+             EXPECT_FALSE(r.exists);
+             message = r.error;
+             return r.ok;
+         },
+         e.project + "/Field C", false},
+        {"scenario of another project",
+         [&] {
+             const ScenarioImportResult r = CopyScenarioFromProject(e.scenario, other);
+             message = r.message;
+             return r.ok;
+         },
+         other + "/Field 7", false},
+        {"example project", [&] { return CreateNewProject(fs.path(), "P2", "d", true, startup.path(), paths, message); },
+         fs.file("P2/New Scenario"), true},
+    };
+    fs.Fill(32 * 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        message.clear();
+        EXPECT_EQ(c.make(), c.madeAnyway);
+        EXPECT_NE(message.find(": cannot copy " + fs.path()), std::string::npos) << message;
+        EXPECT_EQ(message.find("already exists"), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists(c.copy));
+        EXPECT_STREQ(g_masters.scenarioDescription, "the open one");
+    }
+    EXPECT_EQ(paths.scenarioDir, "");
+
+    fs.Free();
+    ASSERT_TRUE(fs.SetReadOnly(true));
+    EXPECT_FALSE(CreateScenario(e.project, "Field R", e.scenario, true, newDir, message));
+    ASSERT_TRUE(fs.SetReadOnly(false));
+    EXPECT_EQ(message, "New Scenario Directory : Field R could not be made:\n" + e.project +
+                           "/Field R: Read-only file system");
 }
 
 TEST(ScenarioNew, ExampleProjectFromTheStartupFolder)

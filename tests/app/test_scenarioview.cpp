@@ -30,6 +30,7 @@
 
 #include "appfixture.h"
 #include "scripted_prompter.h"
+#include "smallfs.h"
 #include "tempdir.h"
 
 #include <QApplication>
@@ -85,6 +86,16 @@ protected:
     }
 
     std::string ScenarioDir(const std::string& name = "Loam Maize") const { return JoinPath(m_projectDir, name); }
+
+    // The example project in `folder` instead (on a small disk of the test's own).
+    void UseProjectIn(const std::string& folder)
+    {
+        m_projectDir = folder;
+        ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", m_projectDir).ok);
+        g_strProjectDir = m_projectDir;
+        g_strAnalysisDir = JoinPath(m_projectDir, "Analysis");
+        g_strMetDir = JoinPath(m_projectDir, "Meteorology");
+    }
 
     // What the project window does before it opens the scenario window.
     CScenarioView* Open(const std::string& name = "Loam Maize")
@@ -381,6 +392,92 @@ TEST_F(ScenarioViewTest, SaveAsContinuesInTheCopyAndPutsTheOldScenarioBack)
     EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~Loam Maize")));
     // The old scenario has its saved content back.
     EXPECT_EQ(Read(JoinPath(ScenarioDir(), "qvzzzz.004")), oldStore);
+}
+
+// A scenario with a finished calibration of 600 KB opened on a disk with
+// 200 KiB free: its working backup cannot be made whole. The user is told,
+// and the scenario is never returned to a cut backup: Exit does not ask to
+// discard, an edit of the form can only be saved or kept open, and without
+// one the window closes leaving every file as it was.
+TEST_F(ScenarioViewTest, ABackupThatCannotBeMadeIsToldAndNeverPutBack)
+{
+    SmallFs fs("2m");
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    UseProjectIn(fs.file("Example"));
+    const std::string rec = "header\n   OPTIMISATION RESULTS\n" + std::string(600000, 'r');
+    ASSERT_TRUE(MakeDirectory(JoinPath(ScenarioDir(), "pest")).ok);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(ScenarioDir(), "pest/main.rec"), rec).ok);
+    fs.Fill(200 * 1024);
+    CScenarioView* view = nullptr;
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The working backup of the scenario could not be made:\n");
+        view = Open();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(script.messages().size(), 1u);
+        EXPECT_NE(script.messages()[0].text.find("pest/main.rec: cannot copy "), std::string::npos);
+    }
+    EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~Loam Maize")));
+
+    const std::string description = view->GetDlgItemText(CScenarioView::IDC_DESCRIPTION);
+    view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Edited");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDCANCEL, "The changes to this scenario cannot be discarded");
+        Send(ID_EXIT_SCENARIO);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(script.messages().at(0).style & 0xFu, unsigned(MB_OKCANCEL));
+        EXPECT_FALSE(m_frame.isNull());
+    }
+    view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, description);
+    Send(ID_EXIT_SCENARIO); // nothing to ask: any message box fails the test
+    EXPECT_TRUE(WaitClosed());
+    EXPECT_TRUE(Read(JoinPath(ScenarioDir(), "pest/main.rec")) == rec);
+}
+
+// Save As on a disk that fills during the copy: the message names the file
+// and the reason, the dialog stays for another try, no part of the copy is
+// left, and the open scenario keeps its edits and its backup, so that Exit
+// with No still puts the saved content back.
+TEST_F(ScenarioViewTest, SaveAsCutShortLeavesTheOpenScenarioAsItWas)
+{
+    SmallFs fs("1m");
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    UseProjectIn(fs.file("Example"));
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string co2 = JoinPath(ScenarioDir(), "yearco2.dat");
+    const std::string saved = Read(co2);
+    // An input sheet's edit goes straight into the folder.
+    ASSERT_TRUE(WriteFileAtomic(co2, "edited\n").ok);
+    fs.Fill(64 * 1024);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "The scenario could not be copied to " + ScenarioDir("Copy B") + ":\n");
+    bool stayedOpen = false;
+    ModalHook old = SetModalHook([&](CDialog& dlg) {
+        auto& d = dynamic_cast<CScenarioSaveAs&>(dlg);
+        d.SetDlgItemText(CScenarioSaveAs::IDC_NAME, "Copy B");
+        d.OnOK();
+        stayedOpen = !d.IsEnded();
+        d.OnCancel();
+    });
+    Send(ID_SAVE_SCENARIO_AS);
+    SetModalHook(old);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_NE(script.messages().at(0).text.find(": cannot copy " + ScenarioDir()), std::string::npos);
+    EXPECT_EQ(script.messages().at(0).text.find("already exists"), std::string::npos);
+    EXPECT_FALSE(PathExists(ScenarioDir("Copy B")));
+    EXPECT_EQ(g_strScenarioDir, ScenarioDir());
+    EXPECT_EQ(m_frame->windowTitle().toStdString(), "Scenario-> Loam Maize");
+    EXPECT_EQ(Read(co2), "edited\n");
+    EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~Loam Maize")));
+
+    script.expectMessage(IDNO, "Save before closing?");
+    Send(ID_EXIT_SCENARIO);
+    EXPECT_TRUE(WaitClosed());
+    EXPECT_EQ(Read(co2), saved);
 }
 
 struct SlowEngine {

@@ -210,11 +210,13 @@ TEST(QuickCrops, AddModeCopiesTheTemplateAndACancelRemovesItAgain)
             dir.write("qckplnt.dat", "= mine\n0\n= second\n");
         bool seenAddMode = false;
         std::string seenText;
+        std::string problem;
         RunQuickEditorInAddMode(kQuickPlants, dir.path(), dir.file("startup"), 1, [&](bool addMode) {
             seenAddMode = addMode;
             seenText = dir.read("qckplnt.dat");
             return c.result;
-        });
+        }, problem);
+        EXPECT_EQ(problem, "");
         EXPECT_EQ(seenAddMode, c.addMode);
         EXPECT_EQ(seenText, c.fileBefore ? "= mine\n0\n= second\n" : "= template\n0\n= second\n");
         EXPECT_EQ(nivor::PathExists(dir.file("qckplnt.dat")), c.fileAfter);

@@ -73,15 +73,22 @@ CaseFixture::CaseFixture()
     ScenarioServices& s = GetScenarioServices();
     s.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir, const std::string& name,
                           const std::string&, std::string& newDir) {
-        if (!FindPathNoCase(JoinPath(projectDir, name)).empty())
-            return false;
+        ScenarioCopyResult r;
+        if (!FindPathNoCase(JoinPath(projectDir, name)).empty()) {
+            r.exists = true;
+            return r;
+        }
         newDir = JoinPath(projectDir, name);
         MakeDirectory(newDir);
-        if (!CopyScenarioFiles(scenarioDir, newDir).ok)
-            return false;
+        if (const FileResult c = CopyScenarioFiles(scenarioDir, newDir); !c.ok) {
+            DeleteFolderTree(newDir);
+            r.error = c.error;
+            return r;
+        }
         DeleteOneFile(JoinPath(newDir, "cntrl.dat"));
         CheckStore(LoadStore006(newDir));
-        return true;
+        r.ok = true;
+        return r;
     };
     s.retargetScenarioFiles = [](const std::string&, const std::string&, const std::string&) {
         return FileResult{true, {}};

@@ -3,6 +3,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "tests/support/smallfs.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,58 @@ TEST_F(ParameterSetRuns, SelectedSetsRunInGridOrderAndKeepTheScenarioInputs)
     EXPECT_TRUE(engineRan);
     EXPECT_EQ(readFile(JoinPath(scenario(), "maize.cul")), "original cul\n");
     EXPECT_FALSE(PathExists(JoinPath(scenario(), "backup")));
+}
+
+// A folder "backup" the user keeps in the scenario is not the runs' own: it
+// survives byte for byte, while the scenario's inputs still come back.
+TEST_F(ParameterSetRuns, TheUsersOwnBackupFolderIsNeverTouched)
+{
+    write(JoinPath(scenario(), "nivor.dat"), "original\n");
+    write(JoinPath(scenario(), "maize.cul"), "original cul\n");
+    const std::vector<std::pair<std::string, std::string>> mine = {
+        {"backup/nivor.dat", "the user's older nivor.dat\n"},
+        {"backup/maize.cul", "the user's cultivars\n"},
+        {"backup/notes/field.txt", "notes\n"}};
+    for (const auto& [name, bytes] : mine)
+        write(JoinPath(scenario(), name), bytes);
+    ParameterSetCalls calls;
+    calls.runSet = [&](int id, const std::string& folder, int, bool) {
+        write(JoinPath(folder, "nivor.dat"), "set " + std::to_string(id) + "\n");
+        write(JoinPath(folder, "maize.cul"), "set cul\n");
+        leaveResults(folder, id);
+        return true;
+    };
+    const ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}}, 0, false, calls);
+    EXPECT_EQ(out.result, 1);
+    for (const auto& [name, bytes] : mine)
+        EXPECT_EQ(readFile(JoinPath(scenario(), name)), bytes) << name;
+    EXPECT_EQ(FindFilesToList(scenario() + "/backup", "*", FindKind::Files).size(), 2u);
+    EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
+    EXPECT_EQ(readFile(JoinPath(scenario(), "maize.cul")), "original cul\n");
+    EXPECT_TRUE(FindFilesToList(scenario(), "inputs-aside.*", FindKind::Both).empty());
+}
+
+// Inputs that cannot be set aside whole (a full disk): no set runs, the
+// message names the file and the reason, and nothing is left behind.
+TEST_F(ParameterSetRuns, SelectedSetsDoNotRunWhenTheInputsCannotBeSetAside)
+{
+    SmallFs fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    write(fs.file("nivor.dat"), std::string(100 * 1024, 'n'));
+    write(fs.file("pest/case.par"), "x\n");
+    int runs = 0;
+    ParameterSetCalls calls;
+    calls.runSet = [&](int, const std::string&, int, bool) { return ++runs, true; };
+    fs.Fill(16 * 1024);
+    const ParameterSetOutcome out = RunSelectedParameterSets(fs.path(), "Field", {{1, 1}}, 0, false, calls);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(out.result, 0);
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_EQ(out.messages[0].rfind("The scenario's model inputs could not be set aside; no set was run.\n", 0), 0u);
+    EXPECT_NE(out.messages[0].find("nivor.dat: cannot copy " + fs.file("nivor.dat") + " ("), std::string::npos)
+        << out.messages[0];
+    EXPECT_TRUE(FindFilesToList(fs.path(), "inputs-aside.*", FindKind::Both).empty());
 }
 
 TEST_F(ParameterSetRuns, SelectedSetsEndOnTheFirstRowThatCannotBeWritten)

@@ -283,7 +283,7 @@ TEST_F(PestRunnerTest, ANameFromTheControlFileReachesNoRedirection)
     EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "main.pst:4: parameter name \"k>../../victim.txt\" holds \">\"");
     EXPECT_TRUE(starts.empty());
-    EXPECT_FALSE(nivor::PathExists(file("backup")));
+    EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
 }
 
@@ -508,6 +508,9 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
     write("pest/main.pst", pst);
     const std::string cultivar = "*MAIZE CULTIVAR COEFFICIENTS\n!comment\nIB0001 EXAMPLE HYBRID     IB0001 200 0.3 800 700 8.5 38\n";
     write("a.cul", cultivar);
+    // A folder of the user's that happens to be called "backup" is left alone.
+    write("backup/NIVOR.DAT", "the user's own\n");
+    write("backup/a.cul", "the user's cultivars\n");
     const std::string nivorBefore = readFile(file("NIVOR.DAT"));
     ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message)) << message;
     std::vector<std::string> jac;
@@ -519,7 +522,9 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
     EXPECT_EQ(names, (std::vector<std::string>{"Parameter    Observation_name       Relative_difference_discrepancy", "x", "y"}));
     EXPECT_EQ(readFile(file("NIVOR.DAT")), nivorBefore);
     EXPECT_EQ(readFile(file("a.cul")), cultivar);
-    EXPECT_FALSE(nivor::PathExists(file("backup")));
+    EXPECT_EQ(readFile(file("backup/NIVOR.DAT")), "the user's own\n");
+    EXPECT_EQ(readFile(file("backup/a.cul")), "the user's cultivars\n");
+    EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
     EXPECT_FALSE(nivor::PathExists(file("pest/test.jac")));
     EXPECT_FALSE(nivor::PathExists(file("pest/post.jac")));
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
@@ -530,12 +535,28 @@ TEST_F(PestRunnerTest, BackupsKeepTheStateBeforeTheFirstRun)
 {
     write("nivor.dat", "first\n");
     write("mzcer.v48.cul", "cul first\n");
-    nivor::BackupModelInputs(m_scenario);
+    ASSERT_TRUE(nivor::BackupModelInputs(m_scenario).ok);
     write("nivor.dat", "second\n");
     write("mzcer.v48.cul", "cul second\n");
-    nivor::BackupModelInputs(m_scenario);
+    ASSERT_TRUE(nivor::BackupModelInputs(m_scenario).ok);
     EXPECT_EQ(readFile(file("nivor.pestbackup")), "first\n");
     EXPECT_EQ(readFile(file("mzcer.pestbackup")), "cul first\n");
+}
+
+// On a full disk the backup of the inputs cannot be made: the result names
+// the file and why (the run page then starts no calibration), and no
+// backup cut short is left to pass for the state before the first run.
+TEST(PestInputsBackup, AFullDiskIsToldAndLeavesNoCutBackup)
+{
+    SmallFs fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    ASSERT_TRUE(nivor::WriteFileAtomic(fs.file("nivor.dat"), std::string(200 * 1024, 'n')).ok);
+    fs.Fill(16 * 1024);
+    const nivor::FileResult r = nivor::BackupModelInputs(fs.path());
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(fs.file("nivor.pestbackup") + ": cannot copy " + fs.file("nivor.dat") + " (", 0), 0u) << r.error;
+    EXPECT_FALSE(nivor::PathExists(fs.file("nivor.pestbackup")));
 }
 
 TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndWritesTheCalibrationsNoptmaxLast)
@@ -606,7 +627,7 @@ TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
     std::string message;
     EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
-    EXPECT_FALSE(nivor::PathExists(file("backup")));
+    EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
     EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
     EXPECT_EQ(readFile(file("pest/data.jac")), kEarlier);
 
@@ -619,7 +640,7 @@ TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
     write("nivor.dat", "x\n");
     EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message.rfind("JACTEST failed for x:", 0), 0u) << message;
-    EXPECT_FALSE(nivor::PathExists(file("backup")));
+    EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
     EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
     EXPECT_EQ(readFile(file("pest/data.jac")), kEarlier);
 }

@@ -1,6 +1,8 @@
 #include "shared/fileops.h"
+#include "shared/paths.h"
 #include "shared/scenariofilecopy.h"
 
+#include "smallfs.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,81 @@ TEST(FileOps, FolderCopyMergesAndOverwritesKeepingEveryName)
     // Into itself: refused instead of copying without end.
     EXPECT_FALSE(CopyFolderTree(dir.file("src"), dir.file("src/pest/again")).ok);
     EXPECT_FALSE(fs::exists(dir.file("src/pest/again/pest")));
+}
+
+// A tree copied over an older one on a disk that fills: each file that
+// could not be copied keeps its old bytes whole, none is left cut short,
+// no temporary is left, and the first failure is named with its reason. A
+// crash's leftover temporary in the source is not copied.
+TEST(FileOps, AFolderCopyCutShortLeavesNoFileHalfWritten)
+{
+    SmallFs fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    TempDir src;
+    src.write("main.rec", std::string(200 * 1024, 'n'));
+    src.write("sub/case.par", std::string(200 * 1024, 'p'));
+    src.write("main.rec.tmpA1b2C3", "leftover");
+    const std::string to = fs.file("copy");
+    ASSERT_TRUE(MakeDirectory(to + "/sub").ok);
+    for (const char* name : {"main.rec", "sub/case.par"})
+        ASSERT_TRUE(WriteFileAtomic(to + "/" + name, std::string("old ") + name).ok);
+    fs.Fill(64 * 1024);
+    const FileResult r = CopyFolderTree(src.path(), to);
+    ASSERT_FALSE(r.ok);
+    // The reason is the system's own ("No space left on device", or the
+    // "Input/output error" some kernels give a cut copy).
+    EXPECT_EQ(r.error.rfind(to + "/", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(": cannot copy " + src.path() + "/"), std::string::npos) << r.error;
+    std::string bytes;
+    for (const char* name : {"main.rec", "sub/case.par"}) {
+        ASSERT_TRUE(ReadFileBytes(to + "/" + name, bytes).ok);
+        EXPECT_EQ(bytes, std::string("old ") + name);
+    }
+    for (const auto& e : fs::recursive_directory_iterator(to))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// Entries moved in all or nothing: a move that fails puts back the ones
+// done, the replaced entry included; on success what was replaced or
+// dropped waits in the aside folder.
+TEST(FileOps, EntriesMovedInAllOrNothing)
+{
+    TempDir dir;
+    dir.write("from/a.dat", "new a");
+    dir.write("from/pest/main.rec", "new rec");
+    dir.write("to/a.dat", "old a");
+    dir.write("to/extra.cul", "extra");
+    dir.write("to/pest/main.rec", "old rec");
+    ASSERT_TRUE(MakeDirectory(dir.file("aside")).ok);
+    // "gone" is not there: the move fails after the others were done.
+    FileResult r = MoveEntriesIn(dir.file("from"), {"a.dat", "pest", "gone"}, dir.file("to"), {"extra.cul"},
+                                 dir.file("aside"));
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(dir.file("from/gone") + ": cannot move to " + dir.file("to/gone"), 0), 0u) << r.error;
+    EXPECT_EQ(dir.read("to/a.dat"), "old a");
+    EXPECT_EQ(dir.read("to/extra.cul"), "extra");
+    EXPECT_EQ(dir.read("to/pest/main.rec"), "old rec");
+    EXPECT_EQ(dir.read("from/a.dat"), "new a");
+    EXPECT_EQ(dir.read("from/pest/main.rec"), "new rec");
+    EXPECT_TRUE(fs::is_empty(dir.file("aside")));
+
+    ASSERT_TRUE(MoveEntriesIn(dir.file("from"), {"a.dat", "pest"}, dir.file("to"), {"extra.cul"}, dir.file("aside")).ok);
+    EXPECT_EQ(dir.read("to/a.dat"), "new a");
+    EXPECT_EQ(dir.read("to/pest/main.rec"), "new rec");
+    EXPECT_FALSE(fs::exists(dir.file("to/extra.cul")));
+    EXPECT_EQ(dir.read("aside/a.dat"), "old a");
+    EXPECT_EQ(dir.read("aside/extra.cul"), "extra");
+    EXPECT_EQ(dir.read("aside/pest/main.rec"), "old rec");
+
+    // A unique folder is new each time, beside whatever the parent holds.
+    std::string one, two;
+    ASSERT_TRUE(MakeUniqueFolder(dir.path(), "backup", one).ok);
+    ASSERT_TRUE(MakeUniqueFolder(dir.path(), "backup", two).ok);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(PathName(one).rfind("backup", 0), 0u);
+    EXPECT_EQ(PathName(one).size(), 12u);
+    EXPECT_FALSE(MakeUniqueFolder(dir.file("nowhere"), "x", one).ok);
 }
 
 TEST(FileOps, FilesCopiedByPatternKeepTheirNames)

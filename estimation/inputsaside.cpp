@@ -1,0 +1,52 @@
+#include "estimation/inputsaside.h"
+
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+namespace nivor {
+
+FileResult ModelInputsAside::SetAside(const std::string& scenarioDir)
+{
+    m_scenarioDir = scenarioDir;
+    m_names.clear();
+    if (FileResult made = MakeUniqueFolder(scenarioDir, "inputs-aside.", m_folder); !made.ok)
+        return made;
+    for (const char* pattern : {"*.dat", "*.cul"})
+        for (const std::string& name : FindFilesToList(scenarioDir, pattern, FindKind::Files)) {
+            if (IsWriteTemporaryName(name))
+                continue;
+            FileResult r = CopyOneFile(JoinPath(scenarioDir, name), JoinPath(m_folder, name), false, TargetName::Exact);
+            if (!r.ok) {
+                if (const FileResult gone = DeleteFolderTree(m_folder); !gone.ok)
+                    r.error += "\n" + gone.error;
+                m_folder.clear();
+                m_names.clear();
+                return r;
+            }
+            m_names.push_back(name);
+        }
+    return {true, {}};
+}
+
+FileResult ModelInputsAside::PutBack()
+{
+    if (m_folder.empty())
+        return {true, {}};
+    // The inputs the runs rewrote are what the renames replace: they go
+    // with the folder.
+    std::string replaced;
+    FileResult r = MakeUniqueFolder(m_folder, "replaced.", replaced);
+    if (r.ok)
+        r = MoveEntriesIn(m_folder, m_names, m_scenarioDir, {}, replaced);
+    if (!r.ok) {
+        r.error = "The scenario's model inputs could not be put back:\n" + r.error + "\nThe originals are kept in " +
+                  m_folder + ".";
+        return r;
+    }
+    const std::string folder = m_folder;
+    m_folder.clear();
+    m_names.clear();
+    return DeleteFolderTree(folder);
+}
+
+} // namespace nivor

@@ -1,0 +1,44 @@
+#ifndef ESTIMATION_INPUTSASIDE_H
+#define ESTIMATION_INPUTSASIDE_H
+
+// The scenario's model inputs ("*.dat" and "*.cul") set aside while the
+// selected parameter sets or the Jacobian test rewrite them through engine
+// runs, and put back afterwards. They wait in a folder of their own inside
+// the scenario, named "inputs-aside." and six random characters: a folder
+// the user keeps there ("backup" or any other) is never taken over.
+//
+//   ModelInputsAside inputs;
+//   if (!inputs.SetAside(scenarioDir).ok) ... nothing was run
+//   ... runs ...
+//   if (!inputs.PutBack().ok) ... the originals wait in inputs.Folder()
+
+#include "shared/fileio.h"
+
+#include <string>
+#include <vector>
+
+namespace nivor {
+
+class ModelInputsAside {
+public:
+    // Copies the inputs into a new folder. A copy that is not whole (a full
+    // disk) removes the folder again; the error names the file and the reason.
+    [[nodiscard]] FileResult SetAside(const std::string& scenarioDir);
+
+    // Puts every input back over the scenario's file by renames (all or
+    // none), then removes the folder. When they cannot be put back the
+    // folder is kept with the originals, and the error names it.
+    [[nodiscard]] FileResult PutBack();
+
+    // The folder that holds the inputs; "" when none is set aside.
+    const std::string& Folder() const { return m_folder; }
+
+private:
+    std::string m_scenarioDir;
+    std::string m_folder;
+    std::vector<std::string> m_names;
+};
+
+} // namespace nivor
+
+#endif
