@@ -129,7 +129,8 @@ std::string TurfFromPlname(const std::vector<std::string>& entries);
 int RunQuickEditorInAddMode(const QuickFamily& family, const std::string& scenarioFolder,
                             const std::string& startupFolder, int okResult, const std::function<int(bool)>& run);
 
-// "%g" of a real.
+// "%g" of a real when that gives it back, else the fewest more digits that
+// do: a value the user typed, or one read with more digits, is written as it was.
 std::string QuickReal(float value);
 
 #endif

@@ -59,8 +59,21 @@ void CCO2Input::ReadYearCo2()
     int unread = error.empty() ? 0 : nivor::kWholeFileUnread;
     if (error.empty())
         ::ReadYearCo2(text, kFileName, lines, error, &unread);
-    for (const Co2Line& l : lines)
-        m_grid->Core().setRowValues(l.row, {IntToStr(l.value.year), IntToStr(l.value.ppm)});
+    GridCore& g = m_grid->Core();
+    // The file's years alone: the row of a year not read must not show the record's pair.
+    if (unread != nivor::kWholeFileUnread)
+        g.clearAll();
+    for (const Co2Line& l : lines) {
+        if (l.row <= g.maxRows()) {
+            g.setRowValues(l.row, {IntToStr(l.value.year), IntToStr(l.value.ppm)});
+            continue;
+        }
+        // Past the grid's last row: not shown, so counted like a year not read.
+        if (error.empty())
+            error = std::string(kFileName) + ":" + std::to_string(l.line) + ": the years after row " +
+                    std::to_string(g.maxRows()) + " are not shown";
+        ++unread;
+    }
     m_unread = {kFileName, "CO2 year", "CO2 years", unread, error};
     ShowUnreadOnOpen(this, m_unread, false);
 }

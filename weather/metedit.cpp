@@ -436,6 +436,14 @@ void CWeatherEditor::OnCancel()
     }
     nivor::DeleteTempFiles(m_strFolder);
     const std::string backup = g_strEditFilePath + ".backup";
+    // A file that still holds its backup's bytes is not copied over: a new
+    // modification time would mark every scenario using it out of date.
+    std::string now, kept;
+    if (nivor::ReadFileBytes(g_strEditFilePath, now).ok && nivor::ReadFileBytes(backup, kept).ok && now == kept) {
+        nivor::DeleteOneFile(backup);
+        EndDialog(IDCANCEL);
+        return;
+    }
     if (nivor::PathExists(backup)) {
         const nivor::FileResult restored = nivor::CopyOneFile(backup, g_strEditFilePath, true);
         if (!restored.ok) {

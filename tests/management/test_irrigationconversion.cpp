@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -362,4 +363,52 @@ TEST_F(IrrigationConversionTest, RebuildWritesEachRuleIntoItsKindsGrid)
 TEST(IrrigationGridFiles, FuzzCorpusReplays)
 {
     ReplayCorpus("management/fuzz-irrigation", management::CheckIrrigationGrids);
+}
+
+TEST(IrrigationGridFiles, ACropOrMethodTheRecordCannotHoldIsRefusedWithItsLine)
+{
+    const struct {
+        int col;
+        const char* text;
+        const char* problem; // "" = read
+    } cases[] = {
+        {kIrrCrop, "2147483647", "the crop of row 1 (\"2147483647\") is no list position"},
+        {kIrrMethod, "99999999999", "the method of row 1 (\"99999999999\") is no list position"},
+        {kIrrMethod, "Furrow", "the method of row 1 (\"Furrow\") is no list position"},
+        {kIrrCrop, "2147483646", ""},
+        {kIrrMethod, "1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        GridCore written;
+        ApplyGridDesign(written, IrrigationGridDesign(kIrrFixedInterval, "01011900", ""));
+        written.setValue(c.col, 1, c.text);
+        written.setValue(kIrrRate, 1, "1.5");
+        const std::string text = written.gridFileText(true);
+        const std::size_t at = text.find("row\t1\t");
+        ASSERT_NE(at, std::string::npos);
+        const int line = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
+        const std::string problem = IrrigationGridFileProblem(text, "ITInterval.ss2");
+        if (!*c.problem) {
+            EXPECT_EQ(problem, "");
+            continue;
+        }
+        EXPECT_EQ(problem, "ITInterval.ss2:" + std::to_string(line) + ": " + c.problem);
+    }
+    // Converted from elsewhere, the largest cell is capped rather than overflowing.
+    GridCore g;
+    ApplyGridDesign(g, IrrigationGridDesign(kIrrFixedInterval, "01011900", ""));
+    g.setValue(kIrrCrop, 1, "99999999999");
+    g.setValue(kIrrMethod, 1, "2147483647");
+    g.setValue(kIrrRate, 1, "1.5");
+    ConstIrrigationGrids grids{};
+    grids[kIrrFixedInterval] = &g;
+    IrrigationUse use{};
+    use[kIrrFixedInterval] = true;
+    auto m = std::make_unique<CMasterm>();
+    std::memset(m.get(), 0, sizeof *m);
+    ConvertIrrigationGrids(grids, use, *m);
+    ASSERT_EQ(m->nappi, 1);
+    EXPECT_EQ(m->iipl[0], 2147483647);
+    EXPECT_EQ(m->irrtyp[0], 2147483647);
 }
