@@ -9,6 +9,7 @@
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -60,9 +61,13 @@ void CCO2Input::ReadYearCo2()
     if (error.empty())
         ::ReadYearCo2(text, kFileName, lines, error, &unread);
     GridCore& g = m_grid->Core();
-    // The file's years alone: the row of a year not read must not show the record's pair.
-    if (unread != nivor::kWholeFileUnread)
-        g.clearAll();
+    // The rows of the file's years not read (a repeated year, those after
+    // a word that is no number) must not show the record's pairs there.
+    int lastRow = lines.empty() ? 0 : lines.back().row;
+    if (unread > 0)
+        lastRow += unread;
+    for (int r = 1; r <= std::min(lastRow, g.maxRows()); ++r)
+        g.setRowValues(r, {"", ""});
     for (const Co2Line& l : lines) {
         if (l.row <= g.maxRows()) {
             g.setRowValues(l.row, {IntToStr(l.value.year), IntToStr(l.value.ppm)});

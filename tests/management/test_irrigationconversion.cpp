@@ -380,27 +380,19 @@ TEST(IrrigationGridFiles, ACropOrMethodTheRecordCannotHoldIsRefusedWithItsLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        GridCore written;
-        ApplyGridDesign(written, IrrigationGridDesign(kIrrFixedInterval, "01011900", ""));
-        written.setValue(c.col, 1, c.text);
-        written.setValue(kIrrRate, 1, "1.5");
-        const std::string text = written.gridFileText(true);
-        const std::size_t at = text.find("row\t1\t");
-        ASSERT_NE(at, std::string::npos);
-        const int line = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n'));
-        const std::string problem = IrrigationGridFileProblem(text, "ITInterval.ss2");
-        if (!*c.problem) {
-            EXPECT_EQ(problem, "");
-            continue;
-        }
-        EXPECT_EQ(problem, "ITInterval.ss2:" + std::to_string(line) + ": " + c.problem);
+        const std::string row = c.col == kIrrCrop ? std::string("row\t1\t") + c.text + "\t1\t1.5\n"
+                                                  : std::string("row\t1\t0\t") + c.text + "\t1.5\n";
+        const std::string text = "NIVOR2 grid file 1\nsize\t20\t200\n" + row + "end\n";
+        EXPECT_EQ(IrrigationGridFileProblem(text, "ITInterval.ss2"),
+                  *c.problem ? std::string("ITInterval.ss2:3: ") + c.problem : std::string());
     }
-    // Converted from elsewhere, the largest cell is capped rather than overflowing.
+    // Taken from elsewhere, the largest cells are capped rather than overflowing.
     GridCore g;
     ApplyGridDesign(g, IrrigationGridDesign(kIrrFixedInterval, "01011900", ""));
-    g.setValue(kIrrCrop, 1, "99999999999");
-    g.setValue(kIrrMethod, 1, "2147483647");
-    g.setValue(kIrrRate, 1, "1.5");
+    ASSERT_TRUE(g.loadGridFileText("NIVOR2 grid file 1\nsize\t" + std::to_string(g.maxCols()) + "\t200\n"
+                                   "row\t1\t99999999999\t2147483647\t1.5\nend\n",
+                                   "ITInterval.ss2")
+                    .ok);
     ConstIrrigationGrids grids{};
     grids[kIrrFixedInterval] = &g;
     IrrigationUse use{};

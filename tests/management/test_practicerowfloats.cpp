@@ -65,6 +65,7 @@ TEST(PracticeRowFloats, EveryGridGivesAnUneditedFloatBackBitForBit)
         m->Mantpper[0] = m->Manweipper[0] = m->Manweopper[0] = m->Manwcper[0] = v;
         m->udepth[0] = m->tndx[0] = m->PManureMixCoeff[0] = v;
         m->app[0] = m->pdr[0] = v;
+        m->ipmeth[0] = kFirstReleaseMethod; // a release rate is shown
         m->pltday[0][0] = 100;
         m->pltday[0][1] = 2001;
         m->ihtype[0] = 1;
@@ -124,5 +125,5 @@ TEST(PracticeRowFloats, CuttingsKeepTheirValuesOrAreRefusedNeverCut)
         for (float f : {lines[0].event.biomass, lines[0].event.leavePercent, lines[0].event.height})
             EXPECT_TRUE(Same(f, e.biomass)) << f;
     }
-    EXPECT_GT(written, 20);
+    EXPECT_GE(written, 5); // 0, 1, 0.1, 0.3 and 1e-07 fit
 }

@@ -176,12 +176,12 @@ TEST_F(ExpDataSheetTest, OkWritesTheDepthsAndKeepsEveryMeasurementSection)
 
 TEST_F(ExpDataSheetTest, EmptiedDepthGridWritesTheHorizonDepthsAndReadsThemBack)
 {
-    m_dir.write("expdata.dat", Golden("layeronly.dat"));
+    m_dir.write("expdata.dat", Expected("layeronly.dat", "10 20 ", m_dir.path()));
     {
         ExpDataSheet sheet(m_dir.path(), "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         CSpreadSheet3* grid = sheet.m_horizonOut.GetGrid();
-        ClearRows(*grid, 1, 3);
+        ClearRows(*grid, 1, 2);
         sheet.PressButton(PSBTN_OK);
         ASSERT_TRUE(sheet.IsEnded());
     }
