@@ -8,10 +8,6 @@
 namespace nivor {
 
 namespace {
-constexpr std::size_t kMaxText = 259;
-}
-
-namespace {
 // Appends `text` as OneLineDescription gives it.
 void appendOneLine(std::string& out, const std::string& text)
 {
@@ -65,9 +61,18 @@ std::string ProjectFileText(const std::string& description, const std::vector<CS
 FileResult WriteProjectFile(const std::string& projectDir, const std::string& description,
                             const std::vector<CScenInfo>& scenarios)
 {
+    const std::string path = ResolvePathNoCase(JoinPath(projectDir, kProjectFileName));
+    std::string text = ProjectFileText(description, &scenarios);
+    // A file with CR LF line ends (written on Windows) keeps them, so that
+    // a refresh with nothing changed leaves it byte for byte.
+    std::string old;
+    if (ReadFileBytes(path, old).ok) {
+        const std::size_t nl = old.find('\n');
+        if (nl != std::string::npos && nl > 0 && old[nl - 1] == '\r')
+            text = JoinLines(SplitLines(text), LineEnd::CRLF);
+    }
     // Rewritten at every refresh of the project window, yet rarely changed.
-    return WriteFileIfChanged(ResolvePathNoCase(JoinPath(projectDir, kProjectFileName)),
-                              ProjectFileText(description, &scenarios));
+    return WriteFileIfChanged(path, text);
 }
 
 FileResult WriteProjectHeader(const std::string& projectDir, const std::string& description)
@@ -85,8 +90,8 @@ bool readProjectBytes(const std::string& projectDir, std::string& bytes)
 }
 
 // Line 4, as ReadTextLines would split it (past three line feeds, without
-// its CR), at most kMaxText characters: found without splitting the
-// scenario lines after it.
+// its CR), found without splitting the scenario lines after it. Read whole:
+// the project window writes it back, and a cut would lose the rest.
 std::string descriptionOf(const std::string& bytes)
 {
     std::size_t start = 0;
@@ -99,7 +104,7 @@ std::string descriptionOf(const std::string& bytes)
     std::size_t end = std::min(bytes.find('\n', start), bytes.size());
     if (end > start && bytes[end - 1] == '\r')
         --end;
-    return bytes.substr(start, std::min(end - start, kMaxText));
+    return bytes.substr(start, end - start);
 }
 } // namespace
 

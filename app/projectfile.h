@@ -46,13 +46,15 @@ std::string OneLineDescription(const std::string& text);
 std::string ProjectFileText(const std::string& description, const std::vector<CScenInfo>* scenarios);
 
 // Writes projectDir/"Project.qvp" through a temporary, unless it already
-// holds exactly that text (the window refreshes it often; it rarely changes).
+// holds exactly that text (the window refreshes it often; it rarely
+// changes); a file with CR LF line ends is compared and written with them.
 FileResult WriteProjectFile(const std::string& projectDir, const std::string& description,
                             const std::vector<CScenInfo>& scenarios);
 FileResult WriteProjectHeader(const std::string& projectDir, const std::string& description);
 
-// Reads line 4 (at most 259 characters) and the "name=description" lines
-// after the first seven. False when the file cannot be read.
+// Reads line 4 (whole: the project window writes it back) and the
+// "name=description" lines after the first seven. False when the file
+// cannot be read.
 bool ReadProjectFile(const std::string& projectDir, ProjectFileData& data);
 // Line 4 alone, as ReadProjectFile reads it, without the scenario lines.
 bool ReadProjectDescription(const std::string& projectDir, std::string& description);

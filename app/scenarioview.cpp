@@ -978,8 +978,7 @@ void CScenarioView::OnPrmsSnow()
         Ask(this, "Snowpack Dyanmics file must be selected for scenario in order to be accessed", MB_OK);
         return;
     }
-    if (ViewFile(path, this) == ViewResult::Failed)
-        Ask(this, "Could not locate a wordpad.exe on your system !!!!", MB_OK);
+    ViewFileOrSay(path, this);
 }
 
 // --- The window kind ---------------------------------------------------------------

@@ -18,10 +18,10 @@ void OpenComparisonGraphs(CScenarioView& view)
 {
     switch (CheckComparisonFile(view.GetScenarioDir())) {
     case Comp2ExpState::Missing:
-        AfxMessageBox("Could not find COMP2EXP.OUT!\n\nRun the scenario to generate this file.", MB_OK | MB_ICONWARNING);
+        AfxMessageBox(MissingComparisonText(view.GetScenarioDir()), MB_OK | MB_ICONWARNING);
         return;
     case Comp2ExpState::Incomplete:
-        AfxMessageBox("NIVOR did not run to completion.\nCheck the exp.data file for errors.", MB_OK | MB_ICONWARNING);
+        AfxMessageBox(IncompleteComparisonText(view.GetScenarioDir()), MB_OK | MB_ICONWARNING);
         return;
     case Comp2ExpState::Ready:
         break;

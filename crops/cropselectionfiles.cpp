@@ -450,7 +450,16 @@ nivor::FileResult ApplyCropSelection(const std::string& scenarioFolder, const st
     for (const std::string& e : entries)
         text += e + '\n';
     const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(scenarioFolder, kCropSelectionFile));
-    nivor::FileResult r = nivor::WriteFileAtomic(path, text);
+    // The management sheet applies this page at every OK: a file that
+    // already holds this selection is left as it is, its time included.
+    std::string old;
+    int oldCount = -1;
+    const bool same = nivor::ReadFileBytes(path, old).ok && !old.empty() &&
+                      ParseInt(nivor::Trim(nivor::SplitLines(old).front()), oldCount) == NumberStatus::Ok &&
+                      oldCount == n && ReadCropSelection(old) == entries;
+    nivor::FileResult r{true, {}};
+    if (!same)
+        r = nivor::WriteFileAtomic(path, text);
     if (!r.ok)
         return {false, "The crop selection was not saved: " + r.error};
     m.npl = n;

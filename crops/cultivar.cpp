@@ -247,42 +247,92 @@ std::string CCultivar::BuildCultivarLine() const
     return line;
 }
 
+namespace {
+
+// The coefficients a species' cultivar keeps (CloneWithDefaults): its crop
+// model's count, else all the record holds.
+int KeptCoefficients(int species)
+{
+    for (const ModelDefaults& m : kDefaults)
+        if (m.species == species)
+            return m.count;
+    return kMaxCoefficients;
+}
+
+bool IsNoteLine(const std::string& line)
+{
+    return !line.empty() && (line[0] == '!' || line[0] == '*' || line[0] == '@');
+}
+
+bool IsBlankLine(const std::string& line)
+{
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+} // namespace
+
 CultivarRead ParseCultivarLines(const std::string& text, const std::string& fileName, int species,
                                 std::vector<CCultivar>& out)
 {
     std::vector<CCultivar> read;
+    CultivarRead result;
+    const auto where = [&](std::size_t n) { return fileName + ":" + std::to_string(n + 1) + ": "; };
+    // A line not read is counted, so that a save asks before it drops it.
+    const auto notRead = [&](std::size_t n, const std::string& what) {
+        if (result.error.empty())
+            result.error = where(n) + what;
+        ++result.unread;
+    };
+    const int kept = KeptCoefficients(species);
     const std::vector<std::string> lines = nivor::SplitLines(text);
+    std::string endedBy; // why the cultivars ended, once they have
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        std::string line = lines[n];
-        const bool cut = line.size() > kMaxLine;
-        if (cut)
-            line.resize(kMaxLine);
-        if (line.empty())
-            break;
-        if (line[0] == '!' || line[0] == '*' || line[0] == '@')
+        const std::string& line = lines[n];
+        if (IsNoteLine(line))
             continue;
-        if (line.size() <= 30)
-            break;
+        if (!endedBy.empty()) {
+            if (!IsBlankLine(line))
+                notRead(n, "a cultivar line after " + endedBy + " is not read");
+            continue;
+        }
+        if (line.empty()) {
+            endedBy = "the blank line " + std::to_string(n + 1);
+            continue;
+        }
+        if (line.size() <= 30) {
+            endedBy = "the short line " + std::to_string(n + 1);
+            if (!IsBlankLine(line))
+                notRead(n, "a line of 30 characters or fewer ends the cultivars; it is not read");
+            continue;
+        }
+        if (line.size() > kMaxLine) {
+            notRead(n, "a line longer than " + std::to_string(kMaxLine) + " characters is not read");
+            continue;
+        }
         CCultivar c(line.substr(0, kCultivarNameWidth), line.substr(kCultivarNameWidth, kEcotypeWidth), species);
         const std::vector<std::string> words = nivor::DssatWords(line.substr(30));
-        for (std::size_t k = 0; k < words.size() && k < std::size_t(kMaxCoefficients); ++k) {
+        std::size_t numbers = 0;
+        // A note after the numbers ends them; the first word is always one.
+        while (numbers < words.size() && (numbers == 0 || words[numbers].find('!') == std::string::npos))
+            ++numbers;
+        if (numbers > std::size_t(kept)) {
+            notRead(n, "\"" + c.GetName() + "\" holds " + std::to_string(numbers) + " coefficients; its species keeps " +
+                           std::to_string(kept) + ", so the line is not read");
+            continue;
+        }
+        for (std::size_t k = 0; k < numbers; ++k) {
             const std::string& word = words[k];
-            // A note after the numbers ends them; the first word is always one.
-            if (k > 0 && word.find('!') != std::string::npos)
-                break;
             float v = 0;
             const NumberStatus s = ParseFloat(word, v);
             if (s != NumberStatus::Ok)
-                return {false, fileName + ":" + std::to_string(n + 1) + ": coefficient " + std::to_string(k + 1) +
-                                   " of \"" + c.GetName() + "\": " + DescribeNumberProblem(s, word)};
+                return {false, where(n) + "coefficient " + std::to_string(k + 1) + " of \"" + c.GetName() +
+                                   "\": " + DescribeNumberProblem(s, word)};
             c.AddCoefficient(v);
         }
         read.push_back(c);
-        if (cut)
-            break;
     }
     out.insert(out.end(), read.begin(), read.end());
-    return {};
+    return result;
 }
 
 CCultivar CloneWithDefaults(const CCultivar& source)

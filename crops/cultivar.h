@@ -69,15 +69,19 @@ private:
 
 struct CultivarRead {
     bool ok = true;
-    std::string error; // "file:line: what" when !ok
+    std::string error; // "file:line: what": why the file was refused, or the first line not read
+    int unread = 0;    // cultivar lines not read (ok stays true)
 };
 
 // Appends a record of species `species` for each cultivar line of `text`,
-// skipping the title, comment and column-header lines ("*", "!", "@") and
-// stopping at an empty line, at a line of 30 characters or less, or after a
-// line longer than 259 characters (cut there). Coefficients end at the
-// 15th or at a word holding "!". A coefficient that is no number refuses
-// the whole text ("fileName:line: what"); `out` then stays as it was.
+// skipping the title, comment and column-header lines ("*", "!", "@").
+// An empty line or one of 30 characters or fewer ends the cultivars.
+// Coefficients end at a word holding "!". Lines that are not read are
+// counted in `unread`, the first named in `error`: every line after the
+// end that is not blank or a comment, the short line itself, a line longer
+// than 259 characters, and a line with more coefficients than its species
+// keeps (CloneWithDefaults). A coefficient that is no number refuses the
+// whole text ("fileName:line: what"); `out` then stays as it was.
 CultivarRead ParseCultivarLines(const std::string& text, const std::string& fileName, int species,
                                 std::vector<CCultivar>& out);
 

@@ -120,6 +120,11 @@ int CDssatSelection::LoadScenarioCultivars()
             ShowUnreadOnOpen(this, m_unread.back(), false);
             continue;
         }
+        if (r.unread > 0) {
+            // The cultivars read are shown; the lines not read go only when the user agrees.
+            m_unread.push_back({name, "cultivar", "cultivars", r.unread, r.error});
+            ShowUnreadOnOpen(this, m_unread.back(), false);
+        }
         result = 1;
         for (const CCultivar& c : records) {
             m_available.push_back(CloneWithDefaults(c));

@@ -166,8 +166,9 @@ bool CDssatSimCntrl::LoadControlFile(const std::string& path)
 {
     if (!nivor::PathExists(path)) {
         const int answer = NivorMessageBox(this,
-                                           "No previous DSSAT control file for scenario \n would you like me to load "
-                                           "a default one from the system database directory?",
+                                           "No previous DSSAT control file for scenario: " + path +
+                                               " does not exist.\nWould you like me to load a default one from "
+                                               "the system database directory?",
                                            "NIVOR2", MB_YESNO);
         if (answer != IDYES)
             return false;

@@ -3,14 +3,13 @@
 #include "crops/cropids.h"
 #include "crops/customcrop.h"
 #include "shared/checkednumbers.h"
+#include "shared/convert.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -113,9 +112,7 @@ const std::array<TurfField, kTurfValues> kTurfFields{{
 
 std::string QuickReal(float value)
 {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
-    return buf;
+    return FloatToRoundTripStr(value);
 }
 
 std::vector<QuickPreset> ParseQuickPresets(const std::string& text)

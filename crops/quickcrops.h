@@ -132,7 +132,8 @@ int RunQuickEditorInAddMode(const QuickFamily& family, const std::string& scenar
                             const std::string& startupFolder, int okResult, const std::function<int(bool)>& run,
                             std::string& problem);
 
-// "%g" of a real.
+// "%g" of a real when that gives it back, else the fewest more digits that
+// do: a value the user typed, or one read with more digits, is written as it was.
 std::string QuickReal(float value);
 
 #endif

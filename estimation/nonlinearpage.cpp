@@ -254,9 +254,7 @@ void CPEST_Run_Nonlinear::OnViewCasePhi()
 {
     // The desktop's viewer, or the workbench's own text window when it fails.
     const std::string path = nivor::PestFile(m_scenarioDir, "case.phi");
-    if (ViewFile(path, this) == ViewResult::Failed)
-        NivorMessageBox(this, "Could not show " + path + ":\n" + ViewFailureReason(path) + ".\n" + kRunSetsFirst, "NIVOR2",
-                        MB_ICONERROR);
+    ViewFileOrSay(path, this, kRunSetsFirst);
 }
 
 void CPEST_Run_Nonlinear::OnCustomSeedYes()

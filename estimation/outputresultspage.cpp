@@ -3,6 +3,7 @@
 #include "estimation/uncertaintyplots.h"
 #include "platform/controls_lists.h"
 #include "platform/propertysheet.h"
+#include "runs/comp2expgraphtools.h"
 #include "runs/plotfiledisplay.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
@@ -43,7 +44,7 @@ bool readComparison(const std::string& scenarioDir, std::string& text)
 
 std::string noComparisonText(const std::string& scenarioDir)
 {
-    return "Could not find COMP2EXP.OUT in " + scenarioDir + ".\n\nRun the scenario to generate this file.";
+    return MissingComparisonText(scenarioDir);
 }
 
 } // namespace

@@ -264,8 +264,11 @@ int CPestFileWriter::ReadBrooksCoreyMethods()
 {
     const std::string path = NivorDatPath(*this);
     std::vector<std::string> lines;
-    if (path.empty() || !nivor::ReadTextLines(path, lines).ok) {
-        nivor::Notify("Error: Couldn't open file nivor.dat\nDefault Brooks-Corey method cannot be determined",
+    const nivor::FileResult read =
+        path.empty() ? nivor::FileResult{false, ScenarioPath("nivor.dat") + ": the file does not exist"}
+                     : nivor::ReadTextLines(path, lines);
+    if (!read.ok) {
+        nivor::Notify("Error: Couldn't open file " + read.error + "\nDefault Brooks-Corey method cannot be determined",
                       nivor::NotifyIcon::Error);
         return 0;
     }

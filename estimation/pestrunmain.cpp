@@ -255,18 +255,14 @@ void CPEST_Run_Main::ShowPestchekWarnings()
 void CPEST_Run_Main::OnView()
 {
     const std::string path = nivor::PestFile(m_scenarioDir, "main.rec");
-    if (ViewFile(path, this) == ViewResult::Failed)
-        Tell("Could not show " + path + ":\n" + ViewFailureReason(path) + ".\nRun PEST (step 3) to write the run record.",
-             MB_ICONERROR);
+    ViewFileOrSay(path, this, "Run PEST (step 3) to write the run record.");
     EnableItem(1951, true);
 }
 
 void CPEST_Run_Main::OnViewPestchek()
 {
     const std::string path = nivor::PestFile(m_scenarioDir, "pstchk.txt");
-    if (ViewFile(path, this) == ViewResult::Failed)
-        Tell("Could not show " + path + ":\n" + ViewFailureReason(path) + ".\nRun Pestchek (step 2) to write the report.",
-             MB_ICONERROR);
+    ViewFileOrSay(path, this, "Run Pestchek (step 2) to write the report.");
 }
 
 void CPEST_Run_Main::OnImport()

@@ -178,9 +178,7 @@ void CProjectPEST_ScenarioSel::OnRun()
 
 void CProjectPEST_ScenarioSel::viewOrSay(const std::string& path, const std::string& whatToDo)
 {
-    if (ViewFile(path, this) == ViewResult::Failed)
-        NivorMessageBox(this, "Could not show " + path + ":\n" + ViewFailureReason(path) + ".\n" + whatToDo, "NIVOR2",
-                        MB_ICONERROR);
+    ViewFileOrSay(path, this, whatToDo);
 }
 
 void CProjectPEST_ScenarioSel::OnViewRecord()

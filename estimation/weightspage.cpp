@@ -169,8 +169,8 @@ void CPEST_Edit_Weights::LoadFromSettings()
 
 void CPEST_Edit_Weights::ShowValues()
 {
-    for (int k = 0; k < kObservationGroups; ++k)
-        SetDlgItemText(kWeights[k].id, g_ConvertTools.DoubleToStrStream(m_weights[k]));
+    // Through the exchange, which keeps each weight as it was until its text is edited.
+    UpdateData(false);
 }
 
 void CPEST_Edit_Weights::ResetWeights()

@@ -3,11 +3,13 @@
 #include "shared/griddate.h"
 
 #include "shared/checkednumbers.h"
+#include "shared/convert.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/strformat.h"
 #include "shared/unreadrecords.h"
 
+#include <algorithm>
 #include <sstream>
 #include <tuple>
 
@@ -59,10 +61,29 @@ bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile
     std::size_t i = 0;
     while (i < lines.size() && IsComment(lines[i]))
         ++i;
+    const std::size_t perRow = 3 + kCanopyValues;
+    std::size_t rowStartLine = 0, rowStartWord = 0; // where the row being read begins
     const auto fail = [&](std::size_t line, const std::string& what) {
         error = fileName + ":" + std::to_string(line) + ": " + what;
-        if (unread)
-            *unread = count < 0 ? nivor::kWholeFileUnread : count - int(data.rows.size());
+        if (!unread)
+            return false;
+        if (count < 0) {
+            *unread = nivor::kWholeFileUnread;
+            return false;
+        }
+        // The rows the header announces that were not read, or as many as
+        // the words from the failed row on fill, rows past the count included.
+        std::size_t left = 0;
+        for (std::size_t l = rowStartLine; l < lines.size(); ++l) {
+            if (IsComment(lines[l]))
+                continue;
+            std::istringstream in(lines[l]);
+            std::size_t k = 0;
+            for (std::string s; in >> s; ++k)
+                if (l > rowStartLine || k >= rowStartWord)
+                    ++left;
+        }
+        *unread = std::max(count - int(data.rows.size()), int((left + perRow - 1) / perRow));
         return false;
     };
     if (i >= lines.size())
@@ -82,6 +103,9 @@ bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile
     std::string w;
     for (int r = 0; r < count; ++r) {
         CanopyRow row;
+        // The row begins at the next word: on this line, or on a later one.
+        rowStartLine = words.pos < words.words.size() ? words.line - 1 : words.line;
+        rowStartWord = words.pos < words.words.size() ? words.pos : 0;
         const auto integer = [&](const char* what, int& out, int lo, int hi) {
             if (!words.Next(w))
                 return fail(words.line + 1, std::string("row ") + std::to_string(r + 1) + ": " + what + " is missing");
@@ -118,7 +142,6 @@ bool ReadCanopy(const std::string& text, const std::string& fileName, CanopyFile
     }
     if (left == 0)
         return true;
-    const std::size_t perRow = 3 + kCanopyValues;
     const int more = int((left + perRow - 1) / perRow);
     error = fileName + ":" + std::to_string(firstLine) + ": " + std::to_string(more) + " more " +
             (more == 1 ? "row" : "rows") + " than the " + std::to_string(count) + " the file announces";
@@ -136,7 +159,7 @@ std::string FormatCanopy(const CanopyFile& data, const std::vector<std::string>&
     for (const CanopyRow& r : data.rows) {
         out += nivor::StrFormat("  %d  %d  %d", r.day, r.month, r.year);
         for (float v : r.values)
-            out += nivor::StrFormat("  %g", double(v));
+            out += "  " + FloatToRoundTripStr(v);
         out += "  \n";
     }
     return out;

@@ -81,7 +81,7 @@ bool CObservedData::OnInitDialog()
         const CanopyRow& r = file.rows[i];
         std::vector<std::string> cells{nivor::StrFormat("%.2d%.2d%.4d", r.month, r.day, r.year)};
         for (float v : r.values)
-            cells.push_back(nivor::StrFormat("%f", double(v)));
+            cells.push_back(FloatToRoundTripStr(v));
         m_grid->Core().setRowValues(int(i) + 1, cells);
     }
     m_grid->onDblClick = [this](int col, int row) {

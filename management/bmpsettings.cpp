@@ -51,7 +51,7 @@ std::array<std::string, kBmpRows> BmpRowsFrom(const CMasterm& m)
     std::array<std::string, kBmpRows> rows;
     rows[kBmpStateRow - 1] = IntToStr(m.istate - 1);
     for (const NumberRow& n : kNumberRows)
-        rows[std::size_t(n.row - 1)] = FloatToStr(m.*n.field);
+        rows[std::size_t(n.row - 1)] = FloatToRoundTripStr(m.*n.field);
     rows[kBmpSoybeanRow - 1] = IntToStr(m.isoyb != 0 ? 0 : 1); // index of "Yes" or "No"
     return rows;
 }

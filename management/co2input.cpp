@@ -9,6 +9,7 @@
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -59,8 +60,25 @@ void CCO2Input::ReadYearCo2()
     int unread = error.empty() ? 0 : nivor::kWholeFileUnread;
     if (error.empty())
         ::ReadYearCo2(text, kFileName, lines, error, &unread);
-    for (const Co2Line& l : lines)
-        m_grid->Core().setRowValues(l.row, {IntToStr(l.value.year), IntToStr(l.value.ppm)});
+    GridCore& g = m_grid->Core();
+    // The rows of the file's years not read (a repeated year, those after
+    // a word that is no number) must not show the record's pairs there.
+    int lastRow = lines.empty() ? 0 : lines.back().row;
+    if (unread > 0)
+        lastRow += unread;
+    for (int r = 1; r <= std::min(lastRow, g.maxRows()); ++r)
+        g.setRowValues(r, {"", ""});
+    for (const Co2Line& l : lines) {
+        if (l.row <= g.maxRows()) {
+            g.setRowValues(l.row, {IntToStr(l.value.year), IntToStr(l.value.ppm)});
+            continue;
+        }
+        // Past the grid's last row: not shown, so counted like a year not read.
+        if (error.empty())
+            error = std::string(kFileName) + ":" + std::to_string(l.line) + ": the years after row " +
+                    std::to_string(g.maxRows()) + " are not shown";
+        ++unread;
+    }
     m_unread = {kFileName, "CO2 year", "CO2 years", unread, error};
     ShowUnreadOnOpen(this, m_unread, false);
 }

@@ -74,9 +74,18 @@ void CCUTInput::ReadForgMow()
     int unread = error.empty() ? 0 : nivor::kWholeFileUnread;
     if (error.empty())
         ::ReadForgMow(text, kFileName, lines, error, &unread);
+    GridCore& g = m_grid->Core();
     for (const CuttingLine& l : lines) {
+        if (l.row > g.maxRows()) {
+            // Past the grid's last row: not shown, so counted like a cutting not read.
+            if (error.empty())
+                error = std::string(kFileName) + ":" + std::to_string(l.row + kForgMowCommentLines) +
+                        ": the cuttings after row " + std::to_string(g.maxRows()) + " are not shown";
+            ++unread;
+            continue;
+        }
         const CuttingCells cells = CuttingCellsOf(l.event);
-        m_grid->Core().setRowValues(l.row, std::vector<std::string>(cells.begin(), cells.end()));
+        g.setRowValues(l.row, std::vector<std::string>(cells.begin(), cells.end()));
     }
     m_unread = {kFileName, "cutting", "cuttings", unread, error};
     ShowUnreadOnOpen(this, m_unread, false);

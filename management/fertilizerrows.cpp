@@ -23,15 +23,15 @@ std::vector<GridRow> FertilizerRowsFrom(const CMasterm& m)
         r[kFertTiming - 1] = IntToStr(m.iwfert[i] - 1);
         r[kFertOffset - 1] = OffsetCellValue(m.ifoff[i], m.iwfert[i] == kSpecificDateTiming);
         r[kFertMethod - 1] = IntToStr(m.ifmeth[i] - 1);
-        r[kFertNitrate - 1] = FloatToStr(m.fno3in[i]);
-        r[kFertAmmonium - 1] = FloatToStr(m.fnh4in[i]);
-        r[kFertUrea - 1] = FloatToStr(m.furein[i]);
+        r[kFertNitrate - 1] = FloatToRoundTripStr(m.fno3in[i]);
+        r[kFertAmmonium - 1] = FloatToRoundTripStr(m.fnh4in[i]);
+        r[kFertUrea - 1] = FloatToRoundTripStr(m.furein[i]);
         r[kFertSplitDays - 1] = IntToStr(m.idsplt[i]);
-        r[kFertStarter - 1] = FloatToStr(m.spltst[i]);
-        r[kFertSplitMax - 1] = FloatToStr(m.spltap[i]);
+        r[kFertStarter - 1] = FloatToRoundTripStr(m.spltst[i]);
+        r[kFertSplitMax - 1] = FloatToRoundTripStr(m.spltap[i]);
         r[kFertBmpChemical - 1] = IntToStr(m.ibmpap[i] - 1);
         r[kFertBmpMethod - 1] = IntToStr(m.ibmpmd[i] - 1);
-        r[kFertPhosphorus - 1] = FloatToStr(m.Fertp[i]);
+        r[kFertPhosphorus - 1] = FloatToRoundTripStr(m.Fertp[i]);
         rows.push_back(std::move(r));
     }
     return rows;

@@ -18,7 +18,9 @@ bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t\r
 
 int DaysInYear(int year) { return year % 4 == 0 ? 366 : 365; }
 
-std::string Decimal(float v) { return nivor::StrFormat("%g", double(v)); }
+// As many digits as give the value back: "%g" would write 1.000001 as "1".
+// A text too wide for its six columns is refused before writing.
+std::string Decimal(float v) { return FloatToRoundTripStr(v); }
 
 } // namespace
 
@@ -43,9 +45,10 @@ bool ReadForgMow(const std::string& text, const std::string& fileName, std::vect
             continue;
         std::istringstream in(all[i]);
         std::vector<std::string> f;
-        for (std::string w; f.size() < 6 && in >> w;)
+        // Every word is read: a seventh would otherwise be lost with no word on a save.
+        for (std::string w; in >> w;)
             f.push_back(w);
-        if (f.size() < 6)
+        if (f.size() != 6)
             return fail("expected six numbers (treatment, date, biomass, percent left, vegetative reset, height), "
                         "found " + std::to_string(f.size()));
         CuttingEvent e;
@@ -105,8 +108,9 @@ CuttingCells CuttingCellsOf(const CuttingEvent& e)
 {
     int day = 0, month = 0;
     DayOfYearToMonthDay(e.dayOfYear, &day, &month, e.year);
-    return {nivor::StrFormat("%.2d%.2d%.4d", month, day, e.year), IntToStr(e.treatment), FloatToStr(e.biomass),
-            FloatToStr(e.height), FloatToStr(e.leavePercent), IntToStr(e.vegetative)};
+    return {nivor::StrFormat("%.2d%.2d%.4d", month, day, e.year), IntToStr(e.treatment),
+            FloatToRoundTripStr(e.biomass), FloatToRoundTripStr(e.height), FloatToRoundTripStr(e.leavePercent),
+            IntToStr(e.vegetative)};
 }
 
 bool CuttingEventsFromCells(const std::vector<CuttingCells>& rows, std::vector<CuttingEvent>& events,

@@ -10,6 +10,7 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <climits>
 
 const char* const kNoEarliestDate = "12312099";
 const char* const kNoLatestDate = "01011900";
@@ -65,6 +66,14 @@ bool RowIsEmpty(const GridCore& g, int row)
     return true;
 }
 
+// A 0-based list cell as the record's 1-based number. The loaders refuse a
+// file whose cell would not fit; the cap keeps a cell from anywhere else
+// from overflowing.
+int ListPosition(const std::string& cell)
+{
+    return std::min(StrToInt(cell), INT_MAX - 1) + 1;
+}
+
 // One pass of the conversion: the rule index and the running totals.
 struct Pass {
     CMasterm& m;
@@ -80,8 +89,8 @@ struct Pass {
     void Common(int kind)
     {
         m.itoi[k] = kind;
-        m.iipl[k] = StrToInt(value(kIrrCrop)) + 1;
-        m.irrtyp[k] = StrToInt(value(kIrrMethod)) + 1;
+        m.iipl[k] = ListPosition(value(kIrrCrop));
+        m.irrtyp[k] = ListPosition(value(kIrrMethod));
         m.rrate[k] = number(kIrrRate);
     }
     void Earlier(const std::string& d)

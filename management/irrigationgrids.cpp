@@ -1,8 +1,14 @@
 #include "management/irrigationgrids.h"
 
 #include "management/practicegrid.h"
+#include "platform/gridcore/gridcore.h"
+#include "platform/gridcore/gridhelpers.h"
+#include "shared/checkednumbers.h"
+#include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+
+#include <climits>
 
 const char* const kIrrigationMethodList = "Sprinkler\tFurrow\tFlood\tDrip\tSubirrigation\t";
 
@@ -125,4 +131,40 @@ GridDesign IrrigationGridDesign(int kind, const std::string& dateMin, const std:
 std::string IrrigationFilePath(const std::string& scenarioDir, const std::string& name)
 {
     return nivor::ResolvePathNoCase(nivor::JoinPath(scenarioDir, name));
+}
+
+std::string IrrigationGridFileProblem(const std::string& text, const std::string& name)
+{
+    const std::vector<std::string> lines = nivor::SplitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> f = gridcore::SplitTabs(lines[i]);
+        if (f.size() < 3 || f[0] != "row")
+            continue;
+        const std::pair<int, const char*> cells[] = {{kIrrCrop, "crop"}, {kIrrMethod, "method"}};
+        for (const auto& [col, what] : cells) {
+            const std::size_t k = std::size_t(col) + 1;
+            if (k >= f.size() || f[k].empty())
+                continue;
+            int v = 0;
+            if (ParseInt(f[k], v) != NumberStatus::Ok || v == INT_MAX)
+                return name + ":" + std::to_string(i + 1) + ": the " + what + " of row " + f[1] + " (\"" +
+                       f[k].substr(0, 20) + "\") is no list position";
+        }
+    }
+    return {};
+}
+
+bool LoadIrrigationGridFile(GridCore& g, const std::string& path, std::string& error)
+{
+    std::string bytes;
+    if (const nivor::FileResult r = nivor::ReadFileBytes(path, bytes); !r.ok) {
+        error = r.error;
+        return false;
+    }
+    error = IrrigationGridFileProblem(bytes, path);
+    if (!error.empty())
+        return false;
+    const GridResult r = g.loadGridFileText(bytes, path);
+    error = r.error;
+    return r.ok;
 }

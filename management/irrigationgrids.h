@@ -15,6 +15,8 @@
 
 #include <string>
 
+class GridCore;
+
 // Kind codes as the record keeps them (itoi).
 enum IrrigationKind : int {
     kIrrFixedInterval = 1,
@@ -60,5 +62,12 @@ GridDesign IrrigationGridDesign(int kind, const std::string& dateMin, const std:
 
 // Where a grid file of scenarioDir is, in whatever case it was spelled.
 std::string IrrigationFilePath(const std::string& scenarioDir, const std::string& name);
+
+// A kind's grid file read into g, as LoadGridFile does, and refused (g
+// unchanged, "file:line: what" in error) when a crop or method cell is not
+// a whole number the record can hold: it keeps the 0-based cell plus one.
+bool LoadIrrigationGridFile(GridCore& g, const std::string& path, std::string& error);
+// The cell check alone on a grid file's text; "" when it holds.
+std::string IrrigationGridFileProblem(const std::string& text, const std::string& name);
 
 #endif

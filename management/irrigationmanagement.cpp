@@ -111,7 +111,7 @@ bool CIrrigationManagement::OnInitDialog()
         GridCore& g = *m_grids[std::size_t(kind)];
         const std::string path = IrrigationFilePath(m_scenarioDir, IrrigationGridFile(kind));
         const bool missing = !nivor::PathExists(path);
-        if (!missing && LoadGridFile(g, path, error))
+        if (!missing && LoadIrrigationGridFile(g, path, error))
             continue;
         RebuildIrrigationGrid(g_masterm, kind, g);
         if (!missing) {
@@ -136,7 +136,7 @@ void CIrrigationManagement::Convert()
         std::string error;
         // A file that cannot be read leaves the hidden grid as it was (the
         // rules last read, or rebuilt from the record); said once.
-        const bool refused = nivor::PathExists(path) && !LoadGridFile(g, path, error);
+        const bool refused = nivor::PathExists(path) && !LoadIrrigationGridFile(g, path, error);
         if (refused && !m_refused[std::size_t(kind)])
             NivorMessageBox(this, error + "\n" + RulesKeptInstead(kind, g.dataRowCount()), "NIVOR2",
                             MB_OK | MB_ICONWARNING);

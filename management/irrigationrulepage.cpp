@@ -6,7 +6,6 @@
 #include "management/practicegrid.h"
 #include "management/sidefiledialog.h"
 #include "platform/gridcontrol.h"
-#include "platform/gridfile.h"
 #include "platform/unreadprompt.h"
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
@@ -54,7 +53,7 @@ bool CIrrigationRulePage::OnInitDialog()
         for (int r = 0; r < g_masterm.IrrigationCount() && row < g.maxRows(); ++r)
             if (g_masterm.itoi[r] == m_kind)
                 g.setValue(kIrrCrop, ++row, IntToStr(g_masterm.iipl[r] - 1));
-    } else if (!LoadGridFile(g, path, error)) {
+    } else if (!LoadIrrigationGridFile(g, path, error)) {
         // The scenario's rules of this kind in its place, as the Irrigation
         // page converts them; the file is replaced only when the user agrees.
         RebuildIrrigationGrid(g_masterm, m_kind, g);

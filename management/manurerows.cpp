@@ -67,7 +67,7 @@ std::vector<GridRow> ManureRowsFrom(const CMasterm& m)
         r[kManOffset - 1] = OffsetCellValue(m.imoff[i], m.iwmanr[i] >= kSpecificDateTiming);
         r[kManMethod - 1] = IntToStr(m.immeth[i] - 1);
         for (const AmountColumn& a : kAmounts)
-            r[std::size_t(a.col - 1)] = FloatToStr((m.*a.field)[i]);
+            r[std::size_t(a.col - 1)] = FloatToRoundTripStr((m.*a.field)[i]);
         r[kManDecay - 1] = IntToStr(m.Mandecomp[i] - 1);
         rows.push_back(std::move(r));
     }

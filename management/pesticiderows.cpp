@@ -31,9 +31,9 @@ std::vector<GridRow> PesticideRowsFrom(const CMasterm& m, const CMasterp& p)
         r[kPestTiming - 1] = IntToStr(m.iwpest[i] - 1);
         r[kPestOffset - 1] = OffsetCellValue(m.ipoff[i], m.iwpest[i] >= kSpecificDateTiming);
         r[kPestMethod - 1] = IntToStr(m.ipmeth[i] - 1);
-        r[kPestAmount - 1] = FloatToStr(m.app[i]);
+        r[kPestAmount - 1] = FloatToRoundTripStr(m.app[i]);
         if (m.ipmeth[i] >= kFirstReleaseMethod)
-            r[kPestRelease - 1] = FloatToStr(m.pdr[i]);
+            r[kPestRelease - 1] = FloatToRoundTripStr(m.pdr[i]);
         rows.push_back(std::move(r));
     }
     return rows;

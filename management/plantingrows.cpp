@@ -17,6 +17,25 @@ std::string MonthDayYear(int month, int day, int year) { return nivor::StrFormat
 int NotGivenBelowZero(int v) { return v < 0 ? -99 : v; }
 float NotGivenBelowZero(float v) { return v < 0 ? -99.0f : v; }
 
+// The record keeps a fraction, the grid shows per cent: the fewest digits
+// whose reading (FractionOfPercent) gives the fraction back bit for bit, so
+// that a row stored unedited keeps its value.
+std::string PercentText(float fraction)
+{
+    std::string text;
+    for (int digits = 6; digits <= 17; ++digits) {
+        text = nivor::StrFormat("%.*g", digits, double(fraction) * 100.0);
+        if (float(StrToDouble(text) / 100.0) == fraction)
+            break;
+    }
+    return text;
+}
+
+float FractionOfPercent(const std::string& text)
+{
+    return float(StrToDouble(text) / 100.0);
+}
+
 } // namespace
 
 std::vector<PlantingCells> PlantingCellsFrom(const CMasterm& m)
@@ -28,21 +47,21 @@ std::vector<PlantingCells> PlantingCellsFrom(const CMasterm& m)
         DayOfYearToMonthDay(m.pltday[i][0], &day, &month, m.pltday[i][1]);
         c[0] = IntToStr(m.npr[i] - 1);
         c[1] = MonthDayYear(month, day, m.pltday[i][1]);
-        c[2] = FloatToStr(m.plden[i]);
-        c[3] = FloatToStr(m.rowsp[i]);
+        c[2] = FloatToRoundTripStr(m.plden[i]);
+        c[3] = FloatToRoundTripStr(m.rowsp[i]);
         c[4] = IntToStr(m.layndx[i]);
         c[5] = IntToStr(m.plform[i]);
         c[6] = IntToStr(m.emergenceDays[i]);
-        c[7] = FloatToStr(m.transplantMaterial[i]);
-        c[8] = FloatToStr(m.sproutLength[i]);
+        c[7] = FloatToRoundTripStr(m.transplantMaterial[i]);
+        c[8] = FloatToRoundTripStr(m.sproutLength[i]);
         c[9] = IntToStr(m.transplantAge[i]);
         c[10] = IntToStr(m.ihtype[i] - 1);
-        c[11] = FloatToStr(m.hstage[i]);
+        c[11] = FloatToRoundTripStr(m.hstage[i]);
         c[12] = IntToStr(m.ihch[i]);
-        c[13] = FloatToStr(m.hperc[i] * 100.0f);
+        c[13] = PercentText(m.hperc[i]);
         c[14] = MonthDayYear(m.ihday[i][1], m.ihday[i][0], m.ihday[i][2]);
-        c[15] = FloatToStr(m.stubht[i]);
-        c[16] = FloatToStr(m.hrveff[i]);
+        c[15] = FloatToRoundTripStr(m.stubht[i]);
+        c[16] = FloatToRoundTripStr(m.hrveff[i]);
         c[17] = IntToStr(m.harvestTypeIndex[i]);
         c[18] = IntToStr(m.plantingSoilWater[i]);
         c[19] = IntToStr(m.plantingWindow[i]);
@@ -101,7 +120,7 @@ bool StorePlantingCells(const std::vector<PlantingCells>& rows, CMasterm& man, s
         m->ihtype[i] = StrToInt(c[10]) + 1;
         m->hstage[i] = StrToFloat(c[11]);
         m->ihch[i] = StrToInt(c[12]);
-        m->hperc[i] = StrToFloat(c[13]) / 100.0f;
+        m->hperc[i] = FractionOfPercent(c[13]);
         m->ihday[i][0] = m->ihday[i][1] = m->ihday[i][2] = 0;
         if (m->ihtype[i] == 3) {
             if (!ParseGridDate(c[kColHarvestDate - 1], day, month, year)) {

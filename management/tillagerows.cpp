@@ -16,10 +16,10 @@ std::vector<GridRow> TillageRowsFrom(const CMasterm& m)
         r[kTillTiming - 1] = IntToStr(m.iwtill[i] - 1);
         r[kTillOffset - 1] = OffsetCellValue(m.itoff[i], m.iwtill[i] >= kSpecificDateTiming);
         r[kTillImplement - 1] = IntToStr(m.imp[i] - 1);
-        r[kTillDepth - 1] = FloatToStr(m.udepth[i]);
-        r[kTillIntensity - 1] = FloatToStr(m.tndx[i]);
+        r[kTillDepth - 1] = FloatToRoundTripStr(m.udepth[i]);
+        r[kTillIntensity - 1] = FloatToRoundTripStr(m.tndx[i]);
         r[kTillOperation - 1] = IntToStr(m.itl[i] - 1);
-        r[kTillMixing - 1] = FloatToStr(m.PManureMixCoeff[i]);
+        r[kTillMixing - 1] = FloatToRoundTripStr(m.PManureMixCoeff[i]);
         rows.push_back(std::move(r));
     }
     return rows;

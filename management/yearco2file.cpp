@@ -65,7 +65,7 @@ bool ReadYearCo2(const std::string& text, const std::string& fileName, std::vect
             haveYear = false;
             ++row;
             if (pair.year != previousYear) {
-                lines.push_back({row, pair});
+                lines.push_back({row, int(i) + 1, pair});
             } else {
                 // Not shown, so counted: a save after an edit asks before it drops the pair.
                 if (error.empty())

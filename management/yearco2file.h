@@ -24,6 +24,7 @@ struct Co2Year {
 // pair), which is also its row in the dialog's grid.
 struct Co2Line {
     int row = 0;
+    int line = 0; // 1-based line of its CO2 value
     Co2Year value;
 };
 

@@ -210,4 +210,26 @@ ExpDataRead ReadExpData(const std::string& path, ExpData& out)
     return ParseExpData(text, nivor::PathName(path), out);
 }
 
+ExpDataToEdit ReadExpDataToEdit(const std::string& folder)
+{
+    ExpDataToEdit out;
+    const std::string path = ExpDataFileToLoad(folder);
+    if (path.empty())
+        return out;
+    out.unread.file = nivor::PathName(path);
+    std::string text;
+    if (const nivor::FileResult r = nivor::ReadFileBytes(path, text); !r.ok) {
+        out.unread.count = nivor::kWholeFileUnread;
+        out.unread.error = r.error;
+        return out;
+    }
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return out;
+    if (const ExpDataRead r = ParseExpData(text, out.unread.file, out.data); !r.ok) {
+        out.unread.count = nivor::kWholeFileUnread;
+        out.unread.error = r.error;
+    }
+    return out;
+}
+
 } // namespace observed

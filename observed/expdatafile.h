@@ -13,6 +13,7 @@
 //   for (const observed::ExpDataSection& s : data.sections) ... s.rows[k][0] is the day
 
 #include "observed/expdataframe.h"
+#include "shared/unreadrecords.h"
 
 #include <array>
 #include <string>
@@ -52,6 +53,19 @@ struct ExpDataRead {
 ExpDataRead ParseExpData(const std::string& text, const std::string& name, ExpData& out);
 // Reads a file; its name (without folder) is used in messages.
 ExpDataRead ReadExpData(const std::string& path, ExpData& out);
+
+// What the observed-data sheet edits: the file of `folder` it loads
+// ("expdata.tmp" when a save left one, else "expdata.dat") read by the
+// strict reader. A file the reader refuses, or cannot read at all, keeps
+// the sections read before the refusal in `data` and is counted whole in
+// `unread` (nivor::kWholeFileUnread, with "file:line: what"), so that the
+// sheet says so on opening and asks before an edited save replaces it. No
+// file, or an empty one, holds nothing and nothing is unread.
+struct ExpDataToEdit {
+    ExpData data;
+    nivor::UnreadRecords unread{kExpDataFile, "section", "sections", 0, {}};
+};
+ExpDataToEdit ReadExpDataToEdit(const std::string& folder);
 
 } // namespace observed
 

@@ -7,7 +7,6 @@
 #include "shared/checkednumbers.h"
 
 #include <algorithm>
-#include <fstream>
 #include <ostream>
 
 namespace observed {
@@ -71,6 +70,16 @@ GridDesign PageGridDesign(const ExpDataPageSpec& spec)
                                                 : CellFormat::Float(c.decimals, c.min, c.max),
                                   double(std::max(9, c.fileWidth + 2))}); // room for a whole value
     return design;
+}
+
+// The count line and the data rows, as the section readers take them.
+std::vector<std::string> SectionBody(const ExpDataSection& s)
+{
+    std::vector<std::string> body;
+    body.reserve(s.rowLines.size() + 1);
+    body.push_back(s.countLine);
+    body.insert(body.end(), s.rowLines.begin(), s.rowLines.end());
+    return body;
 }
 
 void WriteLines(std::ostream& out, const ExpDataSectionLines& s)
@@ -180,22 +189,20 @@ std::string CExpDataPage::BrokenRule(int col, int row, const std::string& text) 
 void CExpDataPage::LoadData()
 {
     CSpreadSheet3* grid = GetGrid();
-    const std::string path = ExpDataFileToLoad(m_folder);
-    if (!grid || path.empty())
+    if (!grid)
         return;
     MeasurementRows read;
     read.choices = ShownChoices();
-    // Flags and sections come from the one file, as on every page.
     for (std::size_t i = 0; i < m_spec.sections.size(); ++i) {
-        const ExpDataSectionSpec& section = m_spec.sections[i];
-        std::ifstream in(path, std::ios::binary);
-        ExpDataSectionLines lines;
-        if (!in || !ReadExpDataSection(in, section.part, section.flagIndex, lines))
+        const ExpDataSectionSpec& spec = m_spec.sections[i];
+        const ExpDataSection* section = ReadSection(spec.part, spec.flagIndex);
+        if (!section)
             continue;
+        const std::vector<std::string> body = SectionBody(*section);
         if (m_spec.rows == ExpDataRowKind::Merged)
-            MergeSectionRows(m_spec, i, lines.body, read.rows);
+            MergeSectionRows(m_spec, i, body, read.rows);
         else
-            read = ReadMeasurementRows(m_spec, lines.body, read.choices);
+            read = ReadMeasurementRows(m_spec, body, read.choices);
     }
     GridCore& core = grid->Core();
     // A section longer than the grid's row maximum is kept whole: rows left
@@ -213,21 +220,16 @@ std::size_t CExpDataPage::SectionIndex(int part, int flagIndex) const
     return s ? std::size_t(s - m_spec.sections.data()) : 0;
 }
 
-const ExpDataSectionLines* CExpDataPage::KeptSection(int part, int flagIndex)
+const ExpDataSection* CExpDataPage::ReadSection(int part, int flagIndex)
 {
-    if (!m_keptFromFile) {
-        // Never shown: the sections as "expdata.dat" holds them now.
-        m_keptFromFile = true;
-        const std::string path = ExpDataFileToCopy(m_folder);
-        for (const ExpDataSectionSpec& s : m_spec.sections) {
-            std::ifstream in(path, std::ios::binary);
-            ExpDataSectionLines lines;
-            if (!path.empty() && in && ReadExpDataSection(in, s.part, s.flagIndex, lines))
-                m_kept[{s.part, s.flagIndex}] = std::move(lines);
+    if (!m_data) {
+        if (!m_ownRead) {
+            m_ownRead = true;
+            m_ownData = ReadExpDataToEdit(m_folder).data;
         }
+        return m_ownData.Find(part, flagIndex);
     }
-    const auto it = m_kept.find({part, flagIndex});
-    return it == m_kept.end() ? nullptr : &it->second;
+    return m_data->Find(part, flagIndex);
 }
 
 bool CExpDataPage::HasSectionData(int part, int flagIndex)
@@ -237,7 +239,7 @@ bool CExpDataPage::HasSectionData(int part, int flagIndex)
     if (IsLoaded())
         return m_spec.rows == ExpDataRowKind::Merged ? HasMergedValues(m_rows, SectionIndex(part, flagIndex))
                                                      : m_rows.DataRowCount() > 0;
-    return KeptSection(part, flagIndex) != nullptr;
+    return ReadSection(part, flagIndex) != nullptr;
 }
 
 void CExpDataPage::WriteSectionText(std::ostream& out, int part, int flagIndex)
@@ -256,8 +258,8 @@ void CExpDataPage::WriteSectionText(std::ostream& out, int part, int flagIndex)
         return;
     }
     // Never shown: this page's header over the section's lines as they stand.
-    if (const ExpDataSectionLines* kept = KeptSection(part, flagIndex))
-        WriteLines(out, {MeasurementHeaderLines(m_spec, section), kept->body});
+    if (const ExpDataSection* read = ReadSection(part, flagIndex))
+        WriteLines(out, {MeasurementHeaderLines(m_spec, section), SectionBody(*read)});
 }
 
 } // namespace observed

@@ -6,15 +6,16 @@
 // for the individual pages is told), with ExpData_CommonValues as its
 // second base and the sections of "expdata.dat" it owns.
 //
-// A page reads its sections into its grid when it is first shown (from
-// "expdata.tmp", else "expdata.dat": flags and sections from the one
-// file), has data when its grid holds values for a section, and writes its
-// sections from the grid and its radio choices (measurementsection.h). A
-// page that was never shown answers from "expdata.dat" (else
-// "expdata.tmp") and writes a section's lines from there under its own
-// header lines.
+// A page reads its sections into its grid when it is first shown, from
+// the file the sheet read (expdatafile.h: "expdata.tmp", else
+// "expdata.dat", by the strict reader), has data when its grid holds values
+// for a section, and writes its sections from the grid and its radio
+// choices (measurementsection.h). A page that was never shown writes a
+// section's lines as read under its own header lines. A page without a
+// sheet reads the file itself.
 
 #include "observed/expdatacommonvalues.h"
+#include "observed/expdatafile.h"
 #include "observed/expdatagrid.h"
 #include "observed/expdatapagespec.h"
 #include "observed/expdatasections.h"
@@ -26,7 +27,6 @@
 
 #include <QPointer>
 
-#include <map>
 #include <string>
 
 
@@ -53,8 +53,11 @@ public:
     const ExpDataPageSpec& Spec() const { return m_spec; }
     // The scenario folder the page reads from (the sheet sets it).
     void SetFolder(const std::string& folder) { m_folder = folder; }
+    // The file as the sheet read it; it outlives the page.
+    void SetData(const ExpData* data) { m_data = data; }
     const std::string& Folder() const { return m_folder; }
     CSpreadSheet3* GetGrid() const { return m_rows.Sheet(); }
+    const ExpDataGrid& Rows() const { return m_rows; }
     bool OwnsSection(int part, int flagIndex) const;
     // The radio choices as the page shows them.
     MeasurementChoices ShownChoices() const;
@@ -77,14 +80,13 @@ private:
     void OnResetChoice(int value);
     const ExpDataSectionSpec* SectionOf(int part, int flagIndex) const;
     std::size_t SectionIndex(int part, int flagIndex) const;
-    const ExpDataSectionLines* KeptSection(int part, int flagIndex);
+    const ExpDataSection* ReadSection(int part, int flagIndex);
 
     const ExpDataPageSpec& m_spec;
     std::string m_folder = ".";
-    // Sections as the file holds them, by (part, flag index), for a page
-    // never shown; read from "expdata.dat" on demand.
-    std::map<std::pair<int, int>, ExpDataSectionLines> m_kept;
-    bool m_keptFromFile = false;
+    const ExpData* m_data = nullptr;
+    ExpData m_ownData; // read on demand when no sheet gave the file
+    bool m_ownRead = false;
 };
 
 } // namespace observed

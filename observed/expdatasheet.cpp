@@ -1,15 +1,18 @@
 #include "observed/expdatasheet.h"
 
 #include "observed/expdatawriter.h"
+#include "observed/measurementsection.h"
 #include "platform/prompter.h"
+#include "platform/unreadprompt.h"
 #include "shared/cmastero.h"
+#include "shared/strformat.h"
 
 #include <sstream>
 
 namespace observed {
 
 ExpDataSheet::ExpDataSheet(const std::string& folder, const std::string& caption, QWidget* parent, int firstPage)
-    : CPropertySheet(caption, parent, firstPage), m_folder(folder)
+    : CPropertySheet(caption, parent, firstPage), m_folder(folder), m_read(ReadExpDataToEdit(folder))
 {
     AddPages();
 }
@@ -27,6 +30,7 @@ void ExpDataSheet::AddPages()
     for (CExpDataPage* page : m_measurementPages) {
         AddPage(page);
         page->SetFolder(m_folder);
+        page->SetData(&m_read.data);
         m_pageValues.push_back(page);
     }
     SetActivePage(0);
@@ -41,7 +45,36 @@ bool ExpDataSheet::OnInitDialog()
     for (int i = 1; i < GetPageCount(); ++i)
         SetActivePage(i);
     SetActivePage(0);
+    m_opened = ComposedText();
+    ShowUnreadOnOpen(this, m_read.unread, false);
     return result;
+}
+
+ExpDataWriteInput ExpDataSheet::WriteInput()
+{
+    ExpDataWriteInput in;
+    in.depths = m_horizonOut.OutputDepths();
+    in.scenarioDir = m_folder;
+    for (int i = 0; i < kLayerTokenCount; ++i)
+        in.layer[i] = PageOfSection(kLayerPart, i);
+    for (int i = 0; i < kDailyTokenCount; ++i)
+        in.daily[i] = PageOfSection(kDailyPart, i);
+    return in;
+}
+
+std::string ExpDataSheet::ComposedText()
+{
+    CMastero scratch = g_mastero; // the outputs are registered only when the file is written
+    return ComposeExpData(WriteInput(), scratch).text;
+}
+
+std::string ExpDataSheet::RowWithoutFullDate() const
+{
+    for (const CExpDataPage* page : m_measurementPages)
+        if (const int row = FirstRowWithoutFullDate(page->Spec(), page->Rows()))
+            return nivor::Trim(page->Spec().tabCaption) + ", row " + std::to_string(row) +
+                   ": the day, month and year must all be given; a date column never holds -99.";
+    return {};
 }
 
 CExpDataPage* ExpDataSheet::PageOfSection(int part, int flagIndex)
@@ -54,6 +87,14 @@ CExpDataPage* ExpDataSheet::PageOfSection(int part, int flagIndex)
 
 void ExpDataSheet::OnOK()
 {
+    if (ComposedText() == m_opened) {
+        EndDialog(IDOK); // nothing changed: the files stay as they are
+        return;
+    }
+    if (const std::string problem = RowWithoutFullDate(); !problem.empty()) {
+        NivorMessageBox(this, problem, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     bool errors = false;
     for (ExpData_CommonValues* values : m_pageValues) {
         values->WarnDataErrors();
@@ -64,6 +105,8 @@ void ExpDataSheet::OnOK()
                                   "data.\nContinue with exit?",
                                   "NIVOR2", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return;
+    if (AskBeforeSideFileSave(this, m_read.unread, true) == SaveStep::StayOpen)
+        return;
     if (!WriteExpData())
         return;
     EndDialog(IDOK);
@@ -71,14 +114,7 @@ void ExpDataSheet::OnOK()
 
 bool ExpDataSheet::WriteExpData()
 {
-    ExpDataWriteInput in;
-    in.depths = m_horizonOut.OutputDepths();
-    in.scenarioDir = m_folder;
-    for (int i = 0; i < kLayerTokenCount; ++i)
-        in.layer[i] = PageOfSection(kLayerPart, i);
-    for (int i = 0; i < kDailyTokenCount; ++i)
-        in.daily[i] = PageOfSection(kDailyPart, i);
-    const ExpDataComposed composed = ComposeExpData(in, g_mastero);
+    const ExpDataComposed composed = ComposeExpData(WriteInput(), g_mastero);
     const ExpDataSaveResult saved = SaveExpData(m_folder, composed, g_mastero);
     if (!saved.ok)
         NivorMessageBox(this, saved.message, "NIVOR2", MB_OK | MB_ICONERROR);

@@ -3,13 +3,19 @@
 
 // "Experimental Data": the modal sheet of the scenario's observed field
 // data, 26 pages (the horizon depths page first, then the 25 measurement
-// pages). Opening it shows every page once so that each loads its data;
-// OK warns once per page with rows out of order, asks whether to go on
-// when any page has errors, and rebuilds "expdata.dat" (WriteExpData),
-// which also registers the engine outputs in g_mastero and saves
-// "qvzzzz.003". A write that fails is reported and the sheet stays open.
-// Cancel writes nothing.
+// pages). The file is read once by the strict reader (expdatafile.h) and
+// every page loads from it when the sheet opens; a file it refuses is
+// named with its line, and the sheet goes on with what was read
+// (shared/unreadrecords.h). OK with nothing changed writes nothing, not
+// even "qvzzzz.003". Otherwise OK refuses a row without a whole date,
+// naming page and row; warns once per page with rows out of order, asks
+// whether to go on when any page has errors; asks before replacing a file
+// it could not read; and rebuilds "expdata.dat" (WriteExpData), which also
+// registers the engine outputs in g_mastero and saves "qvzzzz.003". A
+// write that fails is reported and the sheet stays open. Cancel writes
+// nothing.
 
+#include "observed/expdatafile.h"
 #include "observed/expdataordercheck.h"
 #include "observed/expdatapages.h"
 #include "observed/horizonoutpage.h"
@@ -40,8 +46,16 @@ protected:
 
 private:
     void AddPages();
+    ExpDataWriteInput WriteInput();
+    // The file OK would write now: compared with the one the sheet opened
+    // with to tell whether anything was changed.
+    std::string ComposedText();
+    // "Yield, row 3: ..." for the first row without a whole date, "" when none.
+    std::string RowWithoutFullDate() const;
 
     std::string m_folder;
+    ExpDataToEdit m_read;
+    std::string m_opened; // ComposedText() once every page has loaded
     std::vector<ExpData_CommonValues*> m_pageValues;
     std::vector<CExpDataPage*> m_measurementPages;
     CExpDataOrderCheck m_orderCheck;

@@ -139,6 +139,24 @@ std::string DataRow(const ExpDataPageSpec& spec, const ExpDataGrid& grid, int ro
 
 } // namespace
 
+int FirstRowWithoutFullDate(const ExpDataPageSpec& spec, const ExpDataGrid& grid)
+{
+    for (int r = 1; r <= grid.DataRowCount(); ++r) {
+        bool any = false, whole = true;
+        for (std::size_t i = 0; i < spec.columns.size(); ++i) {
+            const std::string text = nivor::Trim(grid.Value(int(i) + 1, r));
+            any = any || !text.empty();
+            if (spec.columns[i].datePart != 0) {
+                int v = 0;
+                whole = whole && ParseInt(text, v) == NumberStatus::Ok && v != -99;
+            }
+        }
+        if (any && !whole)
+            return r;
+    }
+    return 0;
+}
+
 int UseColumnOf(const ExpDataPageSpec& spec)
 {
     for (std::size_t i = 0; i < spec.columns.size(); ++i)

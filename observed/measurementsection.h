@@ -78,6 +78,12 @@ std::vector<std::string> MergedSectionBody(const ExpDataPageSpec& spec, std::siz
 // Whether any row has a value in the n-th section's column.
 bool HasMergedValues(const ExpDataGrid& grid, std::size_t section);
 
+// The first row (1-based) that holds a value but not a whole date: a day,
+// month or year of one of its dates is empty or the missing marker -99,
+// which the row would be written with and the engine cannot place; 0 when
+// every row with values has its dates.
+int FirstRowWithoutFullDate(const ExpDataPageSpec& spec, const ExpDataGrid& grid);
+
 // The 1-based column of the page's Use column, 0 when it has none.
 int UseColumnOf(const ExpDataPageSpec& spec);
 

@@ -193,8 +193,24 @@ void DDX_Text(CDataExchange* pDX, int id, float& value)
 void DDX_Text(CDataExchange* pDX, int id, double& value)
 {
     CWnd* w = pDX->PrepareEditCtrl(id);
+    // Fifteen digits do not always read back as the same double: as with
+    // floats, a value the user did not edit goes back exactly as it was.
+    QWidget* field = w->widget();
+    const char* const shownKey = "nivorDoubleShown";
+    const char* const valueKey = "nivorDoubleValue";
     if (!pDX->m_bSaveAndValidate) {
-        w->SetWindowText(DdxDoubleText(value));
+        const std::string text = DdxDoubleText(value);
+        w->SetWindowText(text);
+        if (field) {
+            field->setProperty(shownKey, QString::fromStdString(text));
+            field->setProperty(valueKey, value);
+        }
+        return;
+    }
+    const std::string text = w->GetWindowText();
+    if (field && field->property(shownKey).isValid() && field->property(shownKey).toString().toStdString() == text) {
+        pDX->m_restoreLast = [&value, old = value] { value = old; };
+        value = field->property(valueKey).toDouble();
         return;
     }
     double v = 0;

@@ -194,3 +194,13 @@ std::string ViewFailureReason(const std::string& path)
         return std::string("it cannot be read: ") + std::strerror(errno);
     return "no application on this desktop opens it and it is not text";
 }
+
+bool ViewFileOrSay(const std::string& path, QWidget* owner, const std::string& whatToDo)
+{
+    if (ViewFile(path, owner) != ViewResult::Failed)
+        return true;
+    NivorMessageBox(owner, "Could not show " + path + ": " + ViewFailureReason(path) + "." +
+                               (whatToDo.empty() ? std::string() : "\n" + whatToDo),
+                    "NIVOR2", MB_OK | MB_ICONERROR);
+    return false;
+}

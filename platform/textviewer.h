@@ -11,8 +11,7 @@
 // frame makes that window an MDI child (SetTextViewerOpener); without an
 // opener it is a window of its own.
 //
-//   if (ViewFile(path, this) == ViewResult::Failed)
-//       NivorMessageBox(this, "Could not open " + path + ...);
+//   ViewFileOrSay(path, this, "Run PEST (step 3) to write the run record.");
 
 #include <QWidget>
 
@@ -56,5 +55,10 @@ ViewResult ViewFile(const std::string& path, QWidget* owner);
 // "the file does not exist", "it cannot be read: Permission denied", or
 // "no application on this desktop opens it and it is not text".
 std::string ViewFailureReason(const std::string& path);
+
+// ViewFile, telling a failure through the one message-box path: "Could not
+// show <path>: <reason>." and, when given, what to do on a line of its own.
+// False when the file could not be shown.
+bool ViewFileOrSay(const std::string& path, QWidget* owner, const std::string& whatToDo = {});
 
 #endif

@@ -286,14 +286,11 @@ std::vector<std::string> CAnalysisSummaryPage::SelectedAnaFiles() const
     return names;
 }
 
-void CAnalysisSummaryPage::OpenInViewer(const std::vector<std::string>& paths, const std::string& notFound)
+void CAnalysisSummaryPage::OpenInViewer(const std::vector<std::string>& paths)
 {
-    for (const std::string& path : paths) {
-        if (ViewFile(path, this) == ViewResult::Failed) {
-            AfxMessageBox(notFound);
+    for (const std::string& path : paths)
+        if (!ViewFileOrSay(path, this))
             return;
-        }
-    }
 }
 
 void CAnalysisSummaryPage::RunMassBalance()
@@ -314,7 +311,7 @@ void CAnalysisSummaryPage::RunMassBalance()
     if (run.outcome == MassBalanceRun::Cancelled)
         return; // the user stopped it; the earlier summary files are kept
     if (run.outcome == MassBalanceRun::ListNotWritten) {
-        AfxMessageBox("Error creating the output file.", MB_OK | MB_ICONERROR);
+        AfxMessageBox("Error creating the output file.\n" + run.reason, MB_OK | MB_ICONERROR);
         return;
     }
     if (run.outcome != MassBalanceRun::Generated) {
@@ -326,7 +323,7 @@ void CAnalysisSummaryPage::RunMassBalance()
         return;
     std::vector<std::string> chosen;
     CMultiFileOpen().Open(chosen, "NIVOR2 Output Files(*.OUT) | *.OUT||", "OUT", m_analysisDir);
-    OpenInViewer(chosen, "Could not locate a wordpad.exe on your system !!!!");
+    OpenInViewer(chosen);
 }
 
 void CAnalysisSummaryPage::ConvertAnaToCsv()
@@ -364,7 +361,7 @@ void CAnalysisSummaryPage::ConvertAnaToCsv()
     }
     std::vector<std::string> chosen;
     CMultiFileOpen().Open(chosen, "NIVOR2 Output Files(*.csv) | *.csv||", "csv", m_analysisDir);
-    OpenInViewer(chosen, "Could not locate an excel.exe on your system !!!!");
+    OpenInViewer(chosen);
 }
 
 void CAnalysisSummaryPage::PlotAnaVariables()

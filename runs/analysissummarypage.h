@@ -71,9 +71,8 @@ public:
 private:
     std::vector<std::string> SelectedAnaFiles() const;
     // Shows each file (the desktop's application, else the workbench's text
-    // window); the first failure is shown
-    // with `notFound` and ends the loop.
-    void OpenInViewer(const std::vector<std::string>& paths, const std::string& notFound);
+    // window); the first that cannot be shown is named with why, and ends the loop.
+    void OpenInViewer(const std::vector<std::string>& paths);
 
     std::string m_analysisDir;
 };

@@ -141,6 +141,24 @@ Comp2ExpState CheckComparisonFile(const std::string& folder)
     return ComparisonSummaryLine(*lines) < lines->size() ? Comp2ExpState::Ready : Comp2ExpState::Incomplete;
 }
 
+std::string MissingComparisonText(const std::string& folder)
+{
+    // The engine writes the comparison only for a scenario with measured data.
+    if (nivor::FindPathNoCase(nivor::JoinPath(folder, "expdata.dat")).empty())
+        return "The scenario in " + folder +
+               " has no measured data, so its runs make no COMP2EXP.OUT to compare with.\n\nEnter the measured data "
+               "under Input > Edit Experimental Data, then run the scenario.";
+    return "Could not find COMP2EXP.OUT in " + folder + ".\n\nRun the scenario to generate this file.";
+}
+
+std::string IncompleteComparisonText(const std::string& folder)
+{
+    const std::string expdata = nivor::FindPathNoCase(nivor::JoinPath(folder, "expdata.dat"));
+    return "NIVOR did not run to completion: " + nivor::JoinPath(folder, "COMP2EXP.OUT") +
+           " has no error table.\nCheck " + (expdata.empty() ? nivor::JoinPath(folder, "expdata.dat") : expdata) +
+           " for errors.";
+}
+
 bool IsLayerGraph(const std::string& graphName) { return Holds(graphName, "Layer:"); }
 
 bool IsTileFlowGraph(const std::string& graphName) { return Holds(graphName, kTileFlowGraph); }

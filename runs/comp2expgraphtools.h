@@ -118,6 +118,12 @@ enum class Comp2ExpState {
     Ready,
 };
 Comp2ExpState CheckComparisonFile(const std::string& folder);
+// What the graph commands say of a folder without "COMP2EXP.OUT": that the
+// scenario has no measured data ("expdata.dat") to compare with, and where
+// to enter them; else that the file is not in the folder yet.
+std::string MissingComparisonText(const std::string& folder);
+// What they say of one the engine did not finish, naming both files.
+std::string IncompleteComparisonText(const std::string& folder);
 
 // Whether a graph name is of a layer ("Layer:") or a tile-flow variable.
 bool IsLayerGraph(const std::string& graphName);

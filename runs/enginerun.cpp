@@ -248,10 +248,11 @@ void EngineRun::StartPass()
 
 void EngineRun::OnPassEnded(const EngineWorkerResult& r)
 {
+    // The worker's detail names the path and the system's reason.
     if (!r.logCreated)
-        Notify("Failed to create file: NIVOR2.LOG", NotifyIcon::Error);
+        Notify("Failed to create file: " + r.detail, NotifyIcon::Error);
     else if (!r.started)
-        Notify("Could not start NIVOR2 Science!", NotifyIcon::Error);
+        Notify("Could not start NIVOR2 Science!\n" + r.detail, NotifyIcon::Error);
     if (!r.completed())
         m_allPassesCompleted = false;
     // An engine that started and ended in failure says so only in its log:

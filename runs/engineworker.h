@@ -19,8 +19,8 @@ class CEvent;
 namespace nivor {
 
 struct EngineWorkerResult {
-    bool logCreated = false;  // false: "Failed to create file: NIVOR2.LOG"; nothing was started
-    bool started = false;     // false (with the log created): "Could not start NIVOR2 Science!"
+    bool logCreated = false;  // false: the log could not be created; nothing was started
+    bool started = false;     // false (with the log created): the engine could not be started
     bool cancelled = false;   // ended by a cancel
     ExitStatus status;        // how the engine ended when it started and was not cancelled
     std::string detail;       // the system's reason for a failure, for the log

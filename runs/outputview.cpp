@@ -36,8 +36,6 @@ int ViewOutputFile(const std::string& scenarioDir, QWidget* owner)
     // Only the first of several chosen files is opened. The path travels as
     // one argument, so blanks in it need no quoting.
     const std::string& path = chosen.front();
-    if (ViewFile(path, owner) == ViewResult::Failed)
-        NivorMessageBox(owner, "Could not open " + path + " in a viewer on your system.", "NIVOR2",
-                        MB_OK | MB_ICONERROR);
+    ViewFileOrSay(path, owner);
     return 1;
 }

@@ -74,7 +74,7 @@ MetGridCheckResult CheckHourlyRainGrid(const MetGridCells& cells, int rowCount, 
             if (b > 0)
                 MarkInvalidCell(b, 1, true, kMetBadCell, grid);
             MarkInvalidCell(b + 1, 1, b == 0, kMetBadCell, grid);
-            return fail(StrFormat("%sFirst Hour is inconsistent with previous date\nRow: %d", kHead, b + 1));
+            return fail(kHead + FirstHourProblem(b + 1, h0));
         }
         bool failed = false;
         for (int i = 1; i < 24; ++i) {

@@ -32,6 +32,13 @@ bool RunTests(const RangeTest (&tests)[N], int row, std::string& message, MetCel
 
 } // namespace
 
+std::string FirstHourProblem(int row, int hour)
+{
+    return "Row " + std::to_string(row) + ": hour " + std::to_string(hour) +
+           " does not begin a day.\nThe rows go in whole days of 24, each day's hours running from 0 to 23 or from 1 "
+           "to 24.";
+}
+
 void MarkInvalidCell(int row, int col, bool scroll, uint32_t colour, MetCellPainter& grid)
 {
     if (scroll)

@@ -42,6 +42,11 @@ public:
     }
 };
 
+// Why an hourly row that should begin a day does not: the rule the hourly
+// grids keep, e.g. "Row 25: hour 2 does not begin a day.\nThe rows go in
+// whole days of 24, each day's hours running from 0 to 23 or from 1 to 24."
+std::string FirstHourProblem(int row, int hour);
+
 // When scroll is true, makes row the top row; then colours the cell.
 void MarkInvalidCell(int row, int col, bool scroll, uint32_t colour, MetCellPainter& grid);
 

@@ -458,6 +458,15 @@ void CWeatherEditor::OnCancel()
     }
     nivor::DeleteTempFiles(m_strFolder);
     const std::string backup = m_openedPath + ".backup";
+    // A file that still holds its backup's bytes is not copied over: a new
+    // modification time would mark every scenario using it out of date.
+    std::string now, kept;
+    if (m_backupMade && nivor::ReadFileBytes(m_openedPath, now).ok && nivor::ReadFileBytes(backup, kept).ok &&
+        now == kept) {
+        nivor::DeleteOneFile(backup);
+        EndDialog(IDCANCEL);
+        return;
+    }
     if (m_backupMade && g_strEditFilePath == m_openedPath) {
         const nivor::FileResult restored = nivor::CopyOneFile(backup, g_strEditFilePath, true);
         if (!restored.ok) {

@@ -249,8 +249,7 @@ MetGridCheckResult CheckHourlyGrid(const MetGridCells& cells, int rowCount, MetC
             dayBad = true;
             first.report(message);
         } else if (h0 != 0 && h0 != 1) {
-            message = StrFormat("E R R O R  in data validation\nFirst Hour is inconsistent with previous date\nRow: %d",
-                                f);
+            message = "E R R O R  in data validation\n" + FirstHourProblem(f, h0);
             if (f > 1)
                 MarkInvalidCell(f - 1, options.firstHourMarkColumn, true, kMetBadCell, grid);
             MarkInvalidCell(f, options.firstHourMarkColumn, false, kMetBadCell, grid);

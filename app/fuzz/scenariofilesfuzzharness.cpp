@@ -53,7 +53,7 @@ std::string CheckScenarioFiles(const uint8_t* data, std::size_t size)
     // must be line 4 of the lines ReadTextLines gives.
     std::vector<std::string> lines;
     const bool linesRead = ReadTextLines(JoinPath(project, kProjectFileName), lines).ok;
-    const std::string lineFour = lines.size() >= 4 ? lines[3].substr(0, 259) : std::string();
+    const std::string lineFour = lines.size() >= 4 ? lines[3] : std::string();
     std::string description;
     if (ReadProjectDescription(project, description) != projectRead || projectRead != linesRead ||
         description != lineFour || projectData.description != lineFour)

@@ -28,6 +28,10 @@ std::string CheckCultivars(const std::string& text)
     const CultivarRead r = ParseCultivarLines(text, "x.cul", species, read);
     if (!r.ok)
         return NamesFileAndLine(r.error, "x.cul") ? "" : "cultivar refusal without file and line: " + r.error;
+    if (r.unread < 0 || (r.unread > 0 && !NamesFileAndLine(r.error, "x.cul")))
+        return "cultivar lines not read are not counted with file and line: " + r.error;
+    std::string written; // every cultivar that can be written, as one file
+    std::size_t writable = 0;
     for (const CCultivar& c : read) {
         if (c.GetName().size() != kCultivarNameWidth || c.GetCount() > kMaxCoefficients)
             return "cultivar record out of shape";
@@ -46,7 +50,13 @@ std::string CheckCultivars(const std::string& text)
             return "written cultivar line does not read back: " + line;
         if (CloneWithDefaults(again[0]).BuildCultivarLine() != line)
             return "cultivar line changes on a second pass: " + line;
+        written += line + "\n";
+        ++writable;
     }
+    std::vector<CCultivar> back;
+    const CultivarRead r3 = ParseCultivarLines(written, "z.cul", species, back);
+    if (!r3.ok || r3.unread != 0 || back.size() != writable)
+        return "the written cultivars do not read back whole: " + r3.error;
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "management/irrigationgrids.h"
 #include "management/irrigationlimits.h"
 #include "shared/cmasterm.h"
+#include "shared/strformat.h"
 
 #include <array>
 #include <cstring>
@@ -45,12 +46,17 @@ std::string CheckRecord(const CMasterm& m)
 std::string CheckIrrigationGrids(const uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // The editors refuse what the record cannot hold before the grid takes the file.
+    const std::string problem = IrrigationGridFileProblem(text, "ITInterval.ss2");
+    if (!problem.empty() && !nivor::IsFileLineMessage(problem, "ITInterval.ss2"))
+        return "refused without file and line: " + problem;
     Grids grids = LaidOut();
     ConstIrrigationGrids view{};
     for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
         GridCore& g = *grids[std::size_t(kind)];
         g.setValue(1, 1, "1");
-        const GridResult r = g.loadGridFileText(text, IrrigationGridFile(kind));
+        const GridResult r =
+            problem.empty() ? g.loadGridFileText(text, IrrigationGridFile(kind)) : GridResult{false, problem};
         if (!r.ok && g.value(1, 1) != "1")
             return "a refused file changed the grid";
         view[std::size_t(kind)] = &g;

@@ -9,6 +9,7 @@
 #include "shared/cmastero.h"
 #include "shared/strformat.h"
 
+#include <memory>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -141,6 +142,101 @@ std::string CheckMeasurementRows(const std::string& text)
     return {};
 }
 
+// A measurement page as the sheet holds it: its grid loaded from the
+// sections the strict reader gave, and its sections written from the grid.
+class PageOfSheet : public ExpDataSectionSource {
+public:
+    PageOfSheet(const ExpDataPageSpec& spec, const ExpData& data) : m_spec(spec)
+    {
+        MeasurementRows read;
+        for (std::size_t i = 0; i < spec.sections.size(); ++i) {
+            const ExpDataSection* s = data.Find(spec.sections[i].part, spec.sections[i].flagIndex);
+            if (!s)
+                continue;
+            std::vector<std::string> body{s->countLine};
+            body.insert(body.end(), s->rowLines.begin(), s->rowLines.end());
+            if (spec.rows == ExpDataRowKind::Merged)
+                MergeSectionRows(spec, i, body, read.rows);
+            else
+                read = ReadMeasurementRows(spec, body, read.choices);
+        }
+        m_grid = ExpDataRows(read.rows);
+        m_choices = read.choices;
+    }
+    bool HasSectionData(int part, int flagIndex) override
+    {
+        const std::size_t i = Index(part, flagIndex);
+        if (i == m_spec.sections.size())
+            return false;
+        return m_spec.rows == ExpDataRowKind::Merged ? HasMergedValues(m_grid, i) : m_grid.DataRowCount() > 0;
+    }
+    void WriteSectionText(std::ostream& out, int part, int flagIndex) override
+    {
+        const std::size_t i = Index(part, flagIndex);
+        if (m_spec.rows == ExpDataRowKind::Merged) {
+            for (const std::string& l : MeasurementHeaderLines(m_spec, i))
+                out << l << kLineEnd;
+            for (const std::string& l : MergedSectionBody(m_spec, i, m_grid))
+                out << l << kLineEnd;
+        } else {
+            WriteMeasurementSection(out, m_spec, m_grid, ChoicesForWriting(m_spec, m_grid, m_choices));
+        }
+    }
+
+private:
+    std::size_t Index(int part, int flagIndex) const
+    {
+        std::size_t i = 0;
+        while (i < m_spec.sections.size() &&
+               (m_spec.sections[i].part != part || m_spec.sections[i].flagIndex != flagIndex))
+            ++i;
+        return i;
+    }
+
+    const ExpDataPageSpec& m_spec;
+    ExpDataRows m_grid;
+    MeasurementChoices m_choices;
+};
+
+// The file the sheet writes from what the strict reader read.
+std::string ComposeAsSheet(const ExpData& data)
+{
+    std::vector<std::unique_ptr<PageOfSheet>> pages;
+    ExpDataWriteInput in;
+    in.scenarioDir = "fuzz";
+    for (float d : data.depths)
+        in.depths.push_back(nivor::StrFormat("%.9g", double(d)));
+    for (const ExpDataPageSpec& spec : MeasurementPageSpecs()) {
+        pages.push_back(std::make_unique<PageOfSheet>(spec, data));
+        for (const ExpDataSectionSpec& s : spec.sections)
+            (s.part == kLayerPart ? in.layer[std::size_t(s.flagIndex)] : in.daily[std::size_t(s.flagIndex)]) =
+                pages.back().get();
+    }
+    CMastero rec{};
+    return ComposeExpData(in, rec).text;
+}
+
+// What the sheet writes reads again by the strict reader (else the next
+// opening would call it unread), and once written it stays: opening and
+// saving again writes the same text. (The first save may still move
+// leaf/stem, as CheckMeasurementRows says.)
+std::string CheckSheetRoundTrip(const ExpData& data)
+{
+    std::string written[3];
+    ExpData read = data;
+    for (std::string& w : written) {
+        w = ComposeAsSheet(read);
+        if (w.empty())
+            return {};
+        const ExpDataRead r = ParseExpData(w, "written", read);
+        if (!r.ok)
+            return "what the sheet writes does not read back: " + r.error;
+    }
+    if (written[1] != written[2])
+        return "the sheet writes another file after reading its own";
+    return {};
+}
+
 } // namespace
 
 std::string CheckExpDataReaders(const uint8_t* data, std::size_t size)
@@ -181,7 +277,9 @@ std::string CheckExpDataReaders(const uint8_t* data, std::size_t size)
             lines.body[0] != s.countLine)
             return std::string("the editor does not find the section of ") + kLayerTokens[std::size_t(s.flagIndex)].token;
     }
-    return CheckRoundTrip(parsed);
+    if (std::string problem = CheckRoundTrip(parsed); !problem.empty())
+        return problem;
+    return CheckSheetRoundTrip(parsed);
 }
 
 } // namespace observed

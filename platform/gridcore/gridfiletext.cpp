@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,6 +185,7 @@ struct GridCore::FileReader {
     std::map<int, std::string> rowHeaders;
     std::vector<PendingRun> runs;
     std::vector<std::pair<int, std::string>> rowTexts;
+    std::set<int> rowsGiven;
 
     // Integers of the file: an optional minus and digits, nothing else.
     static bool toInt(const std::string& s, int& v)
@@ -296,6 +298,10 @@ struct GridCore::FileReader {
             return "bad row line";
         if (f.size() - 2 > size_t(cols))
             return "more values than columns";
+        // Each row is written once: a second line of the same row would
+        // hide the first one's values.
+        if (!rowsGiven.insert(r).second)
+            return "row " + std::to_string(r) + " is given twice";
         std::vector<std::string> vals;
         for (size_t i = 2; i < f.size(); ++i) {
             std::string v;

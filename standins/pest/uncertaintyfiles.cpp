@@ -151,6 +151,7 @@ bool ReadUncertaintyFile(const std::string& path, const std::string& folder, Mat
     double multiplier = 1;
     std::vector<std::pair<std::string, double>> stdDevs;
     std::string matrixFile;
+    size_t matrixLine = 0; // 1-based line naming matrixFile
     auto addBlock = [&](const Matrix& m) -> bool {
         for (const std::string& name : m.names)
             if (result.Find(name) >= 0) {
@@ -200,10 +201,8 @@ bool ReadUncertaintyFile(const std::string& path, const std::string& folder, Mat
                 const std::string mpath = ResolveAnswerPath(folder, matrixFile);
                 std::string mtext;
                 const FileResult mr = ReadFileBytes(mpath, mtext);
-                if (!mr.ok) {
-                    error = mr.error;
-                    return false;
-                }
+                if (!mr.ok)
+                    return fail(error, path, matrixLine, "the matrix file: " + mr.error);
                 if (!ParseMatrixFile(mtext, mpath, m, error))
                     return false;
                 for (double& v : m.values)
@@ -220,6 +219,7 @@ bool ReadUncertaintyFile(const std::string& path, const std::string& folder, Mat
             const size_t q = lines[i].find('"');
             const size_t q2 = q == std::string::npos ? q : lines[i].find('"', q + 1);
             matrixFile = (q2 != std::string::npos) ? lines[i].substr(q + 1, q2 - q - 1) : w[1];
+            matrixLine = i + 1;
             continue;
         }
         double v = 0;

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace nivor;
 
 namespace {
@@ -90,11 +92,23 @@ protected:
 TEST_F(ComparisonGraphs, BeforeARunTheCommandsSayWhatIsMissing)
 {
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "Could not find COMP2EXP.OUT!\n\nRun the scenario to generate this file.");
+    // The example has measured data: the run is what is missing.
+    ASSERT_FALSE(FindPathNoCase(JoinPath(m_scenario, "expdata.dat")).empty());
+    script.expectMessage(IDOK, "Could not find COMP2EXP.OUT in " + m_scenario + ".\n\nRun the scenario");
     ChooseScenarioMenuItem(ID_TIME_SERIES);
+    // Without measured data a run makes none: the box says where to enter them.
+    const std::string expdata = FindPathNoCase(JoinPath(m_scenario, "expdata.dat"));
+    std::error_code ec;
+    std::filesystem::rename(expdata, expdata + ".away", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    script.expectMessage(IDOK, "has no measured data, so its runs make no COMP2EXP.OUT to compare with.\n\nEnter the "
+                               "measured data under Input > Edit Experimental Data");
+    ChooseScenarioMenuItem(ID_TIME_SERIES);
+    std::filesystem::rename(expdata + ".away", expdata, ec);
     // A comparison the engine did not finish has no error table.
     ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "COMP2EXP.OUT"), "LAI  \n\n\n\n 1 6 2021 152 0.8 0.7\n").ok);
-    script.expectMessage(IDOK, "NIVOR did not run to completion.\nCheck the exp.data file for errors.");
+    script.expectMessage(IDOK, "NIVOR did not run to completion: " + JoinPath(m_scenario, "COMP2EXP.OUT") +
+                                   " has no error table.\nCheck ");
     ChooseScenarioMenuItem(ID_ONE_TO_ONE);
     EXPECT_EQ(Charts(), 0);
 }

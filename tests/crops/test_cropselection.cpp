@@ -14,6 +14,8 @@
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -250,6 +252,27 @@ TEST_F(CropSelectionTest, ApplyWritesTheFileTheRecordAndTheCropString)
     EXPECT_EQ(ReadScen(kCropSelectionFile), "0\n");
     EXPECT_EQ(g_masterm.npl, 0);
     EXPECT_EQ(g_strSelectedCrops, "");
+}
+
+TEST_F(CropSelectionTest, ApplyWithTheSelectionAsReadLeavesTheFileAndItsTime)
+{
+    // As another program writes it: CR LF, a blank line. Apply is called at every OK of the management sheet.
+    const std::string file = "2\r\n0001  CORN (MAIZE)\r\n\r\n7000  maize IB0001\r\n";
+    WriteScen(kCropSelectionFile, file);
+    const std::string path = Scen(kCropSelectionFile);
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto time = std::filesystem::last_write_time(path);
+    auto page = Open();
+    ASSERT_TRUE(page->OnApply());
+    EXPECT_EQ(ReadScen(kCropSelectionFile), file);
+    EXPECT_EQ(std::filesystem::last_write_time(path), time);
+    EXPECT_EQ(g_masterm.npl, 2);
+    EXPECT_EQ(g_masterm.inxpl[1], 7000);
+
+    // A count that does not match the lines is written anew.
+    WriteScen(kCropSelectionFile, "3\n0001  CORN (MAIZE)\n7000  maize IB0001\n");
+    ASSERT_TRUE(page->OnApply());
+    EXPECT_EQ(ReadScen(kCropSelectionFile), "2\n0001  CORN (MAIZE)\n7000  maize IB0001\n");
 }
 
 TEST_F(CropSelectionTest, ApplyIsRefusedAndChangesNothingWhenItCannotBeKept)

@@ -71,7 +71,7 @@ TEST(Cultivar, CoefficientTexts)
     }
 }
 
-TEST(Cultivar, ReadingStopsAtNotesBlankAndShortLinesAndRefusesNonNumbers)
+TEST(Cultivar, LinesNotReadAreCountedAndNonNumbersRefuseTheFile)
 {
     const std::string name = "AB0001 FIRST            ";
     // Two numbers, then a note: the note ends the coefficients.
@@ -79,21 +79,39 @@ TEST(Cultivar, ReadingStopsAtNotesBlankAndShortLinesAndRefusesNonNumbers)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].GetCount(), 2);
 
-    // A blank line ends the cultivars; so does a line of 30 characters.
-    read = Parse(kPc0001 + "\n" + kPc0001 + "\n\n" + kPc0001 + "\n", 0);
-    EXPECT_EQ(read.size(), 2u);
-    read = Parse(kPc0001 + "\n" + kPc0001Name + "IB0001\n" + kPc0001 + "\n", 0);
-    EXPECT_EQ(read.size(), 1u);
-
-    // More than 15 numbers keep 15; a line of separators only has none.
-    std::string many = name + "IB0001";
-    for (int i = 1; i <= 17; ++i)
+    std::string many = name + "IB0001"; // 16 numbers: one more than a species without a model keeps
+    for (int i = 1; i <= 16; ++i)
         many += " " + std::to_string(i);
-    read = Parse(many + "\n" + name + "IB0001 ,,  \n", 1);
-    ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0].GetCount(), 15);
-    EXPECT_FLOAT_EQ(read[0].GetCoefficient(14), 15.0f);
-    EXPECT_EQ(read[1].GetCount(), 0);
+    const struct {
+        std::string text;
+        int species;
+        std::size_t read;
+        int unread;
+        const char* error; // how the first line not read is named
+    } cases[] = {
+        // A blank line ends the cultivars: those after it are counted, comments and blanks are not.
+        {kPc0001 + "\n" + kPc0001 + "\n\n" + kPc0001 + "\n! note\n   \n" + kPc0001 + "\n", 0, 2, 2,
+         "x.cul:4: a cultivar line after the blank line 3 is not read"},
+        // So does a line of 30 characters, which is not read either.
+        {kPc0001 + "\n" + kPc0001Name + "IB0001\n" + kPc0001 + "\n", 0, 1, 2,
+         "x.cul:2: a line of 30 characters or fewer"},
+        // An over-long line is not read; reading goes on after it.
+        {kPc0001 + " " + std::string(240, '1') + "\n" + kPc0001 + "\n", 0, 1, 1,
+         "x.cul:1: a line longer than 259 characters is not read"},
+        // More coefficients than the species keeps: the line is not read.
+        {many + "\n" + name + "IB0001 ,,  \n", 1, 1, 1, "x.cul:1: \"AB0001 FIRST            \" holds 16 coefficients; its species keeps 15"},
+        {kPc0001 + " 1 2 3\n", 0, 0, 1, "x.cul:1: \"PC0001 2500-2600 GDD    \" holds 9 coefficients; its species keeps 8"},
+        {kPc0001 + " 1 2\n", 0, 1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<CCultivar> out;
+        const CultivarRead r = ParseCultivarLines(c.text, "x.cul", c.species, out);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(out.size(), c.read);
+        EXPECT_EQ(r.unread, c.unread);
+        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+    }
 
     std::vector<CCultivar> out{CCultivar("kept", "", 0)};
     const CultivarRead bad = ParseCultivarLines("*T\n" + kPc0001 + "\n" + name + "IB0001 1.0 abc\n", "mz.cul", 0, out);

@@ -461,6 +461,6 @@ TEST_F(ProjectPest, PageShowsPestchekTextsUpTo255Characters)
 
     // A record that is not there: the box names it, why and what to do.
     script.expectMessage(IDOK, "Could not show " + pestFile("main.rec") +
-                                   ":\nthe file does not exist.\nRun PEST (step 3) to write the run record.");
+                                   ": the file does not exist.\nRun PEST (step 3) to write the run record.");
     page.OnViewRecord();
 }

@@ -64,7 +64,7 @@ TEST_F(Co2InputTest, YearsAreStoredAndWrittenInOrder)
     const GridCore& g = again.Grid()->Core();
     EXPECT_EQ(g.value(1, 1), "1990");
     EXPECT_EQ(g.value(2, 1), "350");
-    EXPECT_EQ(g.value(1, 2), "2000"); // the repeated year keeps the record's row
+    EXPECT_EQ(g.value(1, 2), ""); // the repeated year's row shows nothing of the record
     EXPECT_EQ(g.value(1, 4), "2002");
 }
 

@@ -130,6 +130,8 @@ TEST_F(CutInputTest, ReaderRefusesWhatIsNotSixNumbersWithADate)
         const char* error;
     } cases[] = {
         {"1 2001032 0 100 0", "f:9: expected six numbers"},
+        {"1 2001032 0 100 0 8 9", "f:9: expected six numbers (treatment, date, biomass, percent left, vegetative "
+                                  "reset, height), found 7"},
         {"1 2001032 0 100 x 8", "f:9: the vegetative reset: expected a number"},
         {"1 2001000 0 100 0 8", "f:9: the date \"2001000\""},
         {"1 -2001032 0 100 0 8", "f:9: the date: the number"},

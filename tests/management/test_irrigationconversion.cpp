@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -362,4 +363,44 @@ TEST_F(IrrigationConversionTest, RebuildWritesEachRuleIntoItsKindsGrid)
 TEST(IrrigationGridFiles, FuzzCorpusReplays)
 {
     ReplayCorpus("management/fuzz-irrigation", management::CheckIrrigationGrids);
+}
+
+TEST(IrrigationGridFiles, ACropOrMethodTheRecordCannotHoldIsRefusedWithItsLine)
+{
+    const struct {
+        int col;
+        const char* text;
+        const char* problem; // "" = read
+    } cases[] = {
+        {kIrrCrop, "2147483647", "the crop of row 1 (\"2147483647\") is no list position"},
+        {kIrrMethod, "99999999999", "the method of row 1 (\"99999999999\") is no list position"},
+        {kIrrMethod, "Furrow", "the method of row 1 (\"Furrow\") is no list position"},
+        {kIrrCrop, "2147483646", ""},
+        {kIrrMethod, "1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string row = c.col == kIrrCrop ? std::string("row\t1\t") + c.text + "\t1\t1.5\n"
+                                                  : std::string("row\t1\t0\t") + c.text + "\t1.5\n";
+        const std::string text = "NIVOR2 grid file 1\nsize\t20\t200\n" + row + "end\n";
+        EXPECT_EQ(IrrigationGridFileProblem(text, "ITInterval.ss2"),
+                  *c.problem ? std::string("ITInterval.ss2:3: ") + c.problem : std::string());
+    }
+    // Taken from elsewhere, the largest cells are capped rather than overflowing.
+    GridCore g;
+    ApplyGridDesign(g, IrrigationGridDesign(kIrrFixedInterval, "01011900", ""));
+    ASSERT_TRUE(g.loadGridFileText("NIVOR2 grid file 1\nsize\t" + std::to_string(g.maxCols()) + "\t200\n"
+                                   "row\t1\t99999999999\t2147483647\t1.5\nend\n",
+                                   "ITInterval.ss2")
+                    .ok);
+    ConstIrrigationGrids grids{};
+    grids[kIrrFixedInterval] = &g;
+    IrrigationUse use{};
+    use[kIrrFixedInterval] = true;
+    auto m = std::make_unique<CMasterm>();
+    std::memset(m.get(), 0, sizeof *m);
+    ConvertIrrigationGrids(grids, use, *m);
+    ASSERT_EQ(m->nappi, 1);
+    EXPECT_EQ(m->iipl[0], 2147483647);
+    EXPECT_EQ(m->irrtyp[0], 2147483647);
 }

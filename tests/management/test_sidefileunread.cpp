@@ -34,7 +34,25 @@ struct Family {
     std::function<std::unique_ptr<CDialog>(const std::string& scenarioDir)> make;
     std::function<CSpreadSheet3*(CDialog&)> grid;
     std::vector<std::string> edit; // cells typed into row 1
+    int rows = 1;                  // the grid's rows once open
 };
+
+// Cuttings on `n` days in a row from 1 January 2001, the first at 2001001.
+std::string Cuttings(int n)
+{
+    std::string text = kComments;
+    for (int k = 0; k < n; ++k)
+        text += "     1 " + std::to_string((2001 + k / 365) * 1000 + k % 365 + 1) + "     0   100     0     8  \n";
+    return text;
+}
+
+std::string Co2Years(int n)
+{
+    std::string text;
+    for (int k = 0; k < n; ++k)
+        text += "  " + std::to_string(1500 + k) + "  350\n";
+    return text;
+}
 
 std::vector<Family> Families()
 {
@@ -61,6 +79,32 @@ std::vector<Family> Families()
          [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
+        // A seventh word would be lost on a save: the line is not read.
+        {"FORGMOW.DAT",
+         kComments + "     1 2001032     0   100     0     8  \n"
+                     "     1 2001060   500   100     0     8     3\n",
+         "FORGMOW.DAT:10: expected six numbers (treatment, date, biomass, percent left, vegetative reset, height), "
+         "found 7\n1 cutting could not be read and is not shown; saving a change asks before removing it from "
+         "FORGMOW.DAT.",
+         "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
+         [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
+         [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
+         {"", "", "1200"}},
+        // More cuttings than the grid's 500 rows: the rest is counted, not lost.
+        {"FORGMOW.DAT", Cuttings(501),
+         "FORGMOW.DAT:509: the cuttings after row 500 are not shown\n1 cutting could not be read and is not shown; "
+         "saving a change asks before removing it from FORGMOW.DAT.",
+         "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
+         [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
+         [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
+         {"", "", "1200"}, 500},
+        {"yearco2.dat", Co2Years(502),
+         "yearco2.dat:501: the years after row 500 are not shown\n2 CO2 years could not be read and are not shown; "
+         "saving a change asks before removing them from yearco2.dat.",
+         "2 CO2 years could not be read and will be removed from yearco2.dat. Save anyway?",
+         [](const std::string& dir) { return std::make_unique<CCO2Input>(dir); },
+         [](CDialog& d) { return static_cast<CCO2Input&>(d).Grid(); },
+         {"", "370"}, 500},
         // A word that is no number in the second pair: it and the third year are not read.
         {"yearco2.dat", "  1999  368\n  2000  3x9\n  2001  371\n",
          "yearco2.dat:2: expected a number, found \"3x9\"; the years from here on are not read\n2 CO2 years "
@@ -102,7 +146,7 @@ TEST_F(SideFileUnreadTest, WhatCouldNotBeReadIsKeptUnlessTheUserAgreesToDropIt)
             std::unique_ptr<CDialog> dlg = f.make(scenario.path());
             ASSERT_TRUE(dlg->InitForTest());
             EXPECT_EQ(script.messages().at(0).text, f.opening);
-            EXPECT_EQ(f.grid(*dlg)->GetDataRowCnt(), 1); // the record before the refused one
+            EXPECT_EQ(f.grid(*dlg)->GetDataRowCnt(), f.rows); // the records before the refused one
             if (step == Step::EditedNo || step == Step::EditedYes) {
                 for (std::size_t c = 0; c < f.edit.size(); ++c) {
                     if (!f.edit[c].empty()) {
@@ -136,4 +180,28 @@ TEST_F(SideFileUnreadTest, AnUneditedOkLeavesAReadableFileAsItIs)
     EXPECT_TRUE(dlg.IsEnded());
     EXPECT_EQ(scenario.read("FORGMOW.DAT"), text);
     EXPECT_EQ(g_masterm.cutCount, 1); // the record takes what the file holds
+}
+
+TEST_F(SideFileUnreadTest, TheRowOfASkippedCo2YearShowsNothingOfTheRecord)
+{
+    // The record's series differs from the file: the skipped second 1999 must not show the record's second pair.
+    g_masterm.co2SeriesCount = 3;
+    for (int k = 0; k < 3; ++k) {
+        g_masterm.co2SeriesYear[k] = 1980 + k;
+        g_masterm.co2SeriesValue[k] = 340 + k;
+    }
+    scenario.write("yearco2.dat", "  1999  368\n  1999  369\n  2000  370\n");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "yearco2.dat:2: a second value for 1999 (the year before it) is not read");
+    CCO2Input dlg(scenario.path());
+    ASSERT_TRUE(dlg.InitForTest());
+    GridCore& g = dlg.Grid()->Core();
+    EXPECT_EQ(g.value(1, 1) + "/" + g.value(2, 1), "1999/368");
+    EXPECT_EQ(g.value(1, 2) + "/" + g.value(2, 2), "/");
+    EXPECT_EQ(g.value(1, 3) + "/" + g.value(2, 3), "2000/370");
+    ASSERT_TRUE(dlg.Grid()->EditCell(2, 1, "367"));
+    script.expectMessage(IDYES, "1 CO2 year could not be read and will be removed from yearco2.dat. Save anyway?");
+    dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(scenario.read("yearco2.dat"), "  1999  367\n  2000  370\n");
 }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -125,11 +126,25 @@ TEST_F(ExpDataSheetTest, OpensEveryPageAndWithoutDataOkLeavesNoFile)
     EXPECT_EQ(DepthCells(sheet), (std::vector<std::string>{"30.00", "60.00", "120.00"})); // the horizons, with the column's places
     EXPECT_EQ(ListItems(sheet), (std::vector<std::string>{"No Data Present"}));
 
+    // Nothing changed: nothing is written, nothing registered.
     sheet.PressButton(PSBTN_OK);
     EXPECT_TRUE(sheet.IsEnded());
     EXPECT_EQ(sheet.GetResult(), IDOK);
     EXPECT_FALSE(nivor::PathExists(m_dir.file("expdata.dat")));
-    EXPECT_FALSE(nivor::PathExists(m_dir.file("expdata.tmp")));
+    EXPECT_EQ(m_dir.read("expdata.tmp"), "");
+    EXPECT_FALSE(nivor::PathExists(m_dir.file("qvzzzz.003")));
+    EXPECT_EQ(g_mastero.nProfileOut, 0);
+}
+
+TEST_F(ExpDataSheetTest, EmptiedPagesRemoveTheFile)
+{
+    m_dir.write("expdata.dat", Golden("dailyonly.dat"));
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ASSERT_TRUE(sheet.InitForTest());
+    sheet.m_yield.GetGrid()->Core().clearAll();
+    sheet.PressButton(PSBTN_OK);
+    EXPECT_TRUE(sheet.IsEnded());
+    EXPECT_FALSE(nivor::PathExists(m_dir.file("expdata.dat")));
     EXPECT_FALSE(nivor::PathExists(m_dir.file("qvzzzz.003")));
     EXPECT_EQ(g_mastero.nProfileOut, 1);
     EXPECT_EQ(g_mastero.profileOutCodes[0], 19);
@@ -161,12 +176,12 @@ TEST_F(ExpDataSheetTest, OkWritesTheDepthsAndKeepsEveryMeasurementSection)
 
 TEST_F(ExpDataSheetTest, EmptiedDepthGridWritesTheHorizonDepthsAndReadsThemBack)
 {
-    m_dir.write("expdata.dat", Golden("layeronly.dat"));
+    m_dir.write("expdata.dat", Expected("layeronly.dat", "10 20 ", m_dir.path()));
     {
         ExpDataSheet sheet(m_dir.path(), "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         CSpreadSheet3* grid = sheet.m_horizonOut.GetGrid();
-        ClearRows(*grid, 1, 3);
+        ClearRows(*grid, 1, 2);
         sheet.PressButton(PSBTN_OK);
         ASSERT_TRUE(sheet.IsEnded());
     }
@@ -225,12 +240,13 @@ TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
     ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(ListItems(sheet), (std::vector<std::string>{"Soil Wat. Content"}));
+    ASSERT_TRUE(sheet.m_horizonOut.GetGrid()->EditCell(1, 1, "30"));
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Unable to replace");
     sheet.PressButton(PSBTN_OK);
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
     EXPECT_FALSE(sheet.IsEnded());
-    EXPECT_EQ(m_dir.read("expdata.tmp"), Expected("layeronly.dat", "30 60 120 ", m_dir.path()));
+    EXPECT_EQ(m_dir.read("expdata.tmp"), Expected("layeronly.dat", "30.00 60 120 ", m_dir.path()));
 }
 
 TEST_F(ExpDataSheetTest, ResetButtonsSetTheUseColumnAndOkFollowsIt)
@@ -312,6 +328,7 @@ TEST_F(ExpDataSheetTest, ASectionLongerThanItsGridIsKeptWhole)
     ExpDataSheet sheet(m_dir.path(), "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(sheet.m_yield.GetGrid()->GetDataRowCnt(), 150);
+    ASSERT_TRUE(sheet.m_yield.GetGrid()->EditCell(4, 150, "8600"));
     sheet.PressButton(PSBTN_OK);
     ASSERT_TRUE(sheet.IsEnded());
     ExpData data;
@@ -359,10 +376,12 @@ TEST_F(ExpDataSheetTest, EveryPageRoundTripsAFileWithEverySectionByteForByte)
                   "6\t6\t2001\t10.0\t1100.0000\t\t\t\t14000.0000\n");
         EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 3);
         EXPECT_EQ(sheet.m_soilPest.GetGrid()->Core().value(9, 2), "0.0050");
+        // One depth changed: every measurement section is written back as read.
+        ASSERT_TRUE(sheet.m_horizonOut.GetGrid()->EditCell(1, 1, "25"));
         sheet.PressButton(PSBTN_OK);
         ASSERT_TRUE(sheet.IsEnded());
     }
-    EXPECT_EQ(m_dir.read("expdata.dat"), Expected("allpages.dat", "30.00 60.00 120.00 ", m_dir.path()));
+    EXPECT_EQ(m_dir.read("expdata.dat"), Expected("allpages.dat", "25.00 60.00 120.00 ", m_dir.path()));
     CMastero saved{};
     const std::string image = m_dir.read("qvzzzz.003");
     ASSERT_EQ(image.size(), sizeof saved);
@@ -470,4 +489,99 @@ TEST_F(ExpDataSheetTest, PoolsAndPesticidesReadFlagsAndSectionsFromTheSameFile)
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(sheet.m_soilResidue.GetGrid()->GetDataRowCnt(), 0);
     EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 0);
+}
+
+namespace {
+
+// The modification time of a file, set an hour back first so that a rewrite shows.
+std::filesystem::file_time_type AgedTime(const std::string& path)
+{
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, old);
+    return std::filesystem::last_write_time(path);
+}
+
+} // namespace
+
+TEST_F(ExpDataSheetTest, AFileTheReaderRefusesIsNamedAndLeftAsItWasUnlessTheUserAgrees)
+{
+    // One blank line after the layer flag line: the layer sections cannot be placed.
+    std::string text = Golden("allpages.dat");
+    ExpData data;
+    ASSERT_TRUE(ParseExpData(text, "expdata.dat", data).ok);
+    const int firstSection = data.sections.front().firstLine; // 1-based
+    std::size_t at = 0;
+    for (int line = 1; line < firstSection; ++line)
+        at = text.find('\n', at) + 1;
+    text.insert(at, "\r\n");
+
+    enum class Step { Cancel, OkUnedited, EditedNo, EditedYes };
+    for (Step step : {Step::Cancel, Step::OkUnedited, Step::EditedNo, Step::EditedYes}) {
+        SCOPED_TRACE(int(step));
+        TempDir dir;
+        dir.write("expdata.dat", text);
+        const auto time = AgedTime(dir.file("expdata.dat"));
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "expdata.dat:" + std::to_string(firstSection) +
+                                       ": the section of SWC is missing\nexpdata.dat could not be read; saving a "
+                                       "change asks before replacing it.");
+        ExpDataSheet sheet(dir.path(), "Experimental Data");
+        ASSERT_TRUE(sheet.InitForTest());
+        EXPECT_EQ(sheet.m_soilWatCon.GetGrid()->GetDataRowCnt(), 0);
+        if (step == Step::EditedNo || step == Step::EditedYes) {
+            for (const auto& [col, value] : std::vector<std::pair<int, std::string>>{{1, "20"}, {2, "9"}, {3, "2001"}, {4, "7000"}})
+                ASSERT_TRUE(sheet.m_yield.GetGrid()->EditCell(col, 1, value));
+            script.expectMessage(step == Step::EditedYes ? IDYES : IDNO,
+                                 "expdata.dat could not be read and will be replaced by what is shown. Save anyway?");
+        }
+        sheet.PressButton(step == Step::Cancel ? PSBTN_CANCEL : PSBTN_OK);
+        EXPECT_EQ(sheet.IsEnded(), step != Step::EditedNo);
+        if (step != Step::EditedYes) {
+            EXPECT_EQ(dir.read("expdata.dat"), text);
+            EXPECT_EQ(std::filesystem::last_write_time(dir.file("expdata.dat")), time);
+            EXPECT_FALSE(nivor::PathExists(dir.file("qvzzzz.003")));
+            continue;
+        }
+        ExpData saved;
+        const ExpDataSection* yield = SectionIn(dir.read("expdata.dat"), kDailyPart, 0, saved);
+        ASSERT_NE(yield, nullptr);
+        EXPECT_EQ(yield->rows.size(), 1u);
+        EXPECT_EQ(yield->rows[0][3], 7000.0);
+    }
+}
+
+TEST_F(ExpDataSheetTest, ARowWithoutAWholeDateIsRefusedNamingPageAndRow)
+{
+    m_dir.write("expdata.dat", Golden("dailyonly.dat"));
+    const auto time = AgedTime(m_dir.file("expdata.dat"));
+    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ASSERT_TRUE(sheet.InitForTest());
+    CSpreadSheet3* grid = sheet.m_yield.GetGrid();
+    const int row = grid->GetDataRowCnt() + 1;
+    ASSERT_TRUE(grid->EditCell(1, row, "20"));
+    ASSERT_TRUE(grid->EditCell(4, row, "6500"));
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Yield, row " + std::to_string(row) +
+                                       ": the day, month and year must all be given; a date column never holds -99.");
+        sheet.PressButton(PSBTN_OK);
+    }
+    EXPECT_FALSE(sheet.IsEnded());
+    EXPECT_EQ(m_dir.read("expdata.dat"), Golden("dailyonly.dat"));
+    EXPECT_EQ(std::filesystem::last_write_time(m_dir.file("expdata.dat")), time);
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Yield, row " + std::to_string(row));
+        ASSERT_TRUE(grid->EditCell(2, row, "-99")); // the missing marker is no month either
+        sheet.PressButton(PSBTN_OK);
+    }
+    EXPECT_FALSE(sheet.IsEnded());
+    ASSERT_TRUE(grid->EditCell(2, row, "9"));
+    ASSERT_TRUE(grid->EditCell(3, row, "2001"));
+    sheet.PressButton(PSBTN_OK);
+    EXPECT_TRUE(sheet.IsEnded());
+    ExpData data;
+    const ExpDataSection* yield = SectionIn(m_dir.read("expdata.dat"), kDailyPart, 0, data);
+    ASSERT_NE(yield, nullptr);
+    EXPECT_EQ(yield->rows.size(), std::size_t(row));
 }

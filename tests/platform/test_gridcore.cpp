@@ -642,6 +642,8 @@ TEST(GridCore, ForeignOrDamagedGridFileChangesNothing)
         {"NIVOR2 grid file 7\n", "g.ss2:1: grid file version 7 is newer"},
         {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t9\tx\nend\n", "g.ss2:3: bad row line"},
         {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t1\tx\n", "g.ss2:3: the file ends early"},
+        // A second line of a row would hide the first one's values.
+        {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t2\t7\nrow\t2\t8\nend\n", "g.ss2:4: row 2 is given twice"},
         {"NIVOR2 grid file 1\nsize\t2\t5\nrow\t5\tx\nsize\t2\t0\nend\n", "g.ss2:4: more than one \"size\" line"},
         {good.substr(0, good.size() - 4) + "bogus\nend\n", "unknown line \"bogus\""},
         // Numbers beyond what the program holds, refused instead of thrown or allocated.

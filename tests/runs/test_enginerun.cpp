@@ -474,7 +474,12 @@ TEST(EngineRun, AnEngineThatCannotStartOrRefusesGivesNoCurrentResults)
         h.executableDir = noPrograms.path();
         h.Start({missing});
         ASSERT_TRUE(h.Wait());
-        EXPECT_EQ(h.notes.texts(), std::vector<std::string>{"Could not start NIVOR2 Science!"});
+        ASSERT_EQ(h.notes.texts().size(), 1u);
+        // Which program, and why.
+        EXPECT_EQ(h.notes.texts()[0].rfind("Could not start NIVOR2 Science!\nCannot start \"" +
+                                               JoinPath(noPrograms.path(), "NIVOR2"), 0),
+                  0u)
+            << h.notes.texts()[0];
         EXPECT_EQ(Lines(JoinPath(missing, "Scenario.qvp"))[4], "0   1");
     }
     const std::string refused = MakeScenario(project, "Refused", 5, 0);

@@ -56,7 +56,7 @@ TEST(HourlyRainGridCheck, DaysOf24Rows)
         {"30 rows", 30, [](Cells&) {}, "Incomplete hourly data in Row: 47\n(Dates out of order/Hours are not sequential)",
          {{30, 1}, {31, 1}, {47, 1}, {48, 1}}},
         {"first hour 2", 24, [](Cells& c) { c.rows[0][1] = "2"; },
-         "First Hour is inconsistent with previous date\nRow: 1", {{1, 1}}},
+         "Row 1: hour 2 does not begin a day.\nThe rows go in whole days of 24", {{1, 1}}},
         {"rain 5000", 24, [](Cells& c) { c.rows[3][2] = "5000"; }, "", {}},
         {"rain above 5000", 24, [](Cells& c) { c.rows[3][2] = "5000.01"; },
          "Hourly Rain (5000.009766) out of bounds (0...5000 mm)\nRow: 4", {{4, 3}}},

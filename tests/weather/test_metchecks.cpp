@@ -208,7 +208,7 @@ TEST(MetGridChecks, HourlyDaysOf24Rows)
          },
          ""},
         {"first hour 2", [](Cells& c) { c.rows[24][1] = "2"; },
-         "First Hour is inconsistent with previous date\nRow: 25"},
+         "Row 25: hour 2 does not begin a day.\nThe rows go in whole days of 24"},
         {"hour missing", [](Cells& c) { c.rows[30][1] = "7"; },
          "Incomplete hourly data in Row: 30\n(Dates out of order/Hours are not sequential)"},
         {"date changes within a day", [](Cells& c) { c.rows[40][0] = MetDateCellFromJulianDay(kJan1st2000 + 2); },

@@ -94,7 +94,7 @@ TEST(CreatedMetChecks, HourlyDays)
     } cases[] = {
         {"hours 0 to 23", 48, 0, "", {}},
         {"hours 1 to 24", 48, 1, "", {}},
-        {"starts at hour 2", 24, 2, "First Hour is inconsistent with previous date\nRow: 1", {1}},
+        {"starts at hour 2", 24, 2, "Row 1: hour 2 does not begin a day.\nThe rows go in whole days of 24", {1}},
         {"36 rows", 36, 0, "Incomplete hourly data in Row: 36\n(Dates out of order/Hours are not sequential)",
          {36, 37}},
     };

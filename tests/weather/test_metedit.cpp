@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -85,6 +86,43 @@ TEST_F(MetEditTest, FiftyYearsOpenAndTheFirstDayIsDeletedThenCancelled)
     EXPECT_EQ(dlg.GetResult(), IDCANCEL);
     EXPECT_EQ(Bytes(path), original);
     EXPECT_FALSE(nivor::PathExists(path + ".backup"));
+}
+
+TEST_F(MetEditTest, CancelAndOkWithTheFileAsOpenedKeepItsTime)
+{
+    const std::string original = MakeDailyMetText(2000, 3);
+    const struct {
+        const char* name;
+        int button;
+        bool edit;        // a day deleted in the grid first
+        bool changedDisk; // the file changed on disk while the editor was open
+    } cases[] = {
+        {"Cancel", IDCANCEL, false, false},
+        {"OK with no edit", IDOK, false, false},
+        {"edited, then Cancel", IDCANCEL, true, false},
+        {"Cancel after a change on disk: the backup comes back", IDCANCEL, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Place("Three.met", original);
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        const auto time = std::filesystem::last_write_time(path);
+        CMetEdit dlg;
+        ASSERT_TRUE(dlg.InitForTest());
+        if (c.edit) {
+            SelectRows(dlg, 2, 2);
+            ScriptedPrompter script;
+            script.expectMessage(IDYES, "Ok to delete rows?");
+            Press(dlg, CMetEdit::IDC_DELETE);
+        }
+        if (c.changedDisk)
+            ASSERT_TRUE(nivor::WriteFileAtomic(path, "changed\n").ok);
+        Press(dlg, c.button);
+        EXPECT_EQ(dlg.GetResult(), c.button);
+        EXPECT_EQ(Bytes(path), original);
+        EXPECT_EQ(std::filesystem::last_write_time(path) == time, !c.changedDisk);
+        EXPECT_FALSE(nivor::PathExists(path + ".backup"));
+    }
 }
 
 TEST_F(MetEditTest, DeletingTheFirstDayAndSavingWritesRecordOneFromTheData)
