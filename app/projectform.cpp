@@ -17,6 +17,7 @@
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
+#include "platform/storemessage.h"
 #include "resources/nivorresources.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -291,7 +292,13 @@ void CProjectForm::OnOpenScenario()
 
 void CProjectForm::OpenScenario()
 {
-    nivor::LoadScenarioRecords(g_strScenarioDir);
+    if (const StoreResult r = nivor::LoadScenarioRecords(g_strScenarioDir); !r.ok) {
+        StoreOkOrTell(r, this, "The scenario was not opened, and nothing was changed. Put the file right (or "
+                               "restore it from a copy) and open the scenario again.");
+        // The window of a scenario open before, if any, stays.
+        g_bScenarioOpen = theApp.GetScenarioTemplate()->GetFrames().empty() ? 0 : 1;
+        return;
+    }
     theApp.GetPlotTemplate()->CloseAllDocuments();
     theApp.GetScenarioTemplate()->CloseAllDocuments();
     g_strScenarioName = m_strScenarioName;

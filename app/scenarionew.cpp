@@ -2,13 +2,20 @@
 
 #include "app/scenariocopy.h"
 #include "app/scenariofile.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
+#include "shared/cmastero.h"
+#include "shared/cmasterp.h"
 #include "shared/cmasters.h"
+#include "shared/distinputsettings.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
+#include "shared/pestsettings.h"
 #include "shared/store.h"
 
 #include <cstring>
+#include <memory>
 
 namespace nivor {
 
@@ -33,15 +40,29 @@ void DeleteOutputFiles(const std::string& folder)
     DeleteFilesByPattern(folder, "*.LOG");
 }
 
-void LoadScenarioRecords(const std::string& scenarioDir)
+StoreResult LoadScenarioRecords(const std::string& scenarioDir)
 {
-    CheckStore(LoadStore004(scenarioDir));
-    CheckStore(LoadStore003(scenarioDir));
-    CheckStore(LoadStore001(scenarioDir));
-    CheckStore(LoadStore002(scenarioDir));
-    CheckStore(LoadStore000(scenarioDir));
-    CheckStore(LoadStore005(scenarioDir));
-    CheckStore(LoadStore006(scenarioDir));
+    // Read into copies first: a scenario that cannot be read leaves the
+    // records of the one open before whole.
+    auto settings = std::make_unique<CMasters>();
+    auto output = std::make_unique<CMastero>();
+    auto initial = std::make_unique<CMasteri>();
+    auto management = std::make_unique<CMasterm>();
+    auto site = std::make_unique<CMasterp>();
+    auto pest = std::make_unique<CPestSettings>();
+    auto ranges = std::make_unique<CDistInputSettings>();
+    StoreResult r =
+        LoadStores(scenarioDir, *settings, *output, *initial, *management, *site, *pest, *ranges);
+    if (!r.ok)
+        return r;
+    g_masters = *settings;
+    g_mastero = *output;
+    g_masteri = *initial;
+    g_masterm = *management;
+    g_masterp = *site;
+    g_PestSettings = *pest;
+    g_DistInputSettings = *ranges;
+    return r;
 }
 
 FileResult DeleteScenario(const std::string& projectDir, const std::string& name, bool deleteAnalysis)
@@ -79,35 +100,33 @@ bool CreateScenario(const std::string& projectDir, const std::string& name, cons
     RetargetScenarioFiles(sourceDir, newDir, name);
     if (fromOpenScenario)
         DeleteTempFiles(newDir);
-    CheckStore(LoadStore000(newDir));
-    CheckStore(LoadStore001(newDir));
-    CheckStore(LoadStore002(newDir));
-    CheckStore(LoadStore003(newDir));
-    CheckStore(LoadStore004(newDir));
-    CheckStore(LoadStore005(newDir));
-    CheckStore(LoadStore006(newDir));
+    if (const StoreResult r = LoadScenarioRecords(newDir); !r.ok) {
+        message = r.message;
+        return false;
+    }
     StampNewScenario(newDir);
     return true;
 }
 
 bool SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
-                    const std::string& description, std::string& newDir)
+                    const std::string& description, std::string& newDir, std::string* message)
 {
-    if (!FindPathNoCase(JoinPath(projectDir, newName)).empty())
+    if (!FindPathNoCase(JoinPath(projectDir, newName)).empty()) {
+        if (message)
+            *message = ScenarioExistsMessage(newName);
         return false;
+    }
     newDir = JoinPath(projectDir, newName);
     if (!MakeDirectory(newDir).ok)
         return false;
     CopyScenarioFiles(scenarioDir, newDir);
     if (hasPestFolder(scenarioDir))
         CopyPestFiles(scenarioDir, newDir);
-    CheckStore(LoadStore000(newDir));
-    CheckStore(LoadStore002(newDir));
-    CheckStore(LoadStore004(newDir));
-    CheckStore(LoadStore003(newDir));
-    CheckStore(LoadStore001(newDir));
-    CheckStore(LoadStore005(newDir));
-    CheckStore(LoadStore006(newDir));
+    if (const StoreResult r = LoadScenarioRecords(newDir); !r.ok) {
+        if (message)
+            *message = r.message;
+        return false;
+    }
     std::memset(g_masters.scenarioDescription, 0, sizeof g_masters.scenarioDescription);
     std::strncpy(g_masters.scenarioDescription, description.c_str(), 90);
     StampNewScenario(newDir);

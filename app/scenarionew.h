@@ -8,6 +8,7 @@
 // updates the database block of every "*.qvx" of the new folder.
 
 #include "shared/fileio.h"
+#include "shared/store.h"
 
 #include <string>
 
@@ -21,19 +22,22 @@ std::string ScenarioExistsMessage(const std::string& name);
 // projectDir/name with its store and calibration files, retargets the copy,
 // removes a copied open scenario's temporary files, loads the seven records
 // from it and stamps it as not run yet (StampNewScenario). False with
-// the message when the folder exists already.
+// the message when the folder exists already or its records cannot be read.
 bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,
                     bool fromOpenScenario, std::string& newDir, std::string& message);
 
 // Save As of the open scenario scenarioDir as projectDir/newName: the copy,
 // the records loaded from it, the description (its first 90 characters) set
-// in the settings record and the not-run stamp (StampNewScenario). False when the folder exists.
+// in the settings record and the not-run stamp (StampNewScenario). False when
+// the folder exists or the copy's records cannot be read; `message`, when
+// given, then says which.
 bool SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
-                    const std::string& description, std::string& newDir);
+                    const std::string& description, std::string& newDir, std::string* message = nullptr);
 
 // Loads the seven records from scenarioDir in the order the project window
-// opens a scenario: .004, .003, .001, .002, .000, .005, .006.
-void LoadScenarioRecords(const std::string& scenarioDir);
+// opens a scenario: .004, .003, .001, .002, .000, .005, .006. All or none:
+// when one cannot be read, its failure comes back and no record changes.
+StoreResult LoadScenarioRecords(const std::string& scenarioDir);
 
 // The project window's Delete Scenario: with deleteAnalysis the scenario's
 // "Analysis/<name>.ana", then the folder projectDir/name with everything in

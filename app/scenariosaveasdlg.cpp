@@ -61,9 +61,15 @@ void CScenarioSaveAs::OnOK()
     if (!CheckNewName(m_strName, "Name", "Scenario name: ", "Create New Scenario", this))
         return;
     std::string newDir;
-    if (!nivor::SaveScenarioAs(projectDir, m_strScenarioDir, m_strName, m_strDescription, newDir)) {
-        NivorMessageBox(this, "New Scenario Directory : " + m_strName + " already exists.\n  Please choose another...",
-                        "Create New Scenario Directory", MB_OK | MB_ICONINFORMATION);
+    std::string message;
+    if (!nivor::SaveScenarioAs(projectDir, m_strScenarioDir, m_strName, m_strDescription, newDir, &message)) {
+        if (message == nivor::ScenarioExistsMessage(m_strName))
+            NivorMessageBox(this,
+                            "New Scenario Directory : " + m_strName + " already exists.\n  Please choose another...",
+                            "Create New Scenario Directory", MB_OK | MB_ICONINFORMATION);
+        else
+            NivorMessageBox(this, message + "\n\nThe copy was not opened; the open scenario is as it was.", "NIVOR2",
+                            MB_OK | MB_ICONERROR);
         return;
     }
     OpenScenarioCopy(m_strName, newDir);

@@ -22,5 +22,5 @@ void InstallScenarioServices()
                                         const std::string& newName) {
         return nivor::RetargetScenarioFiles(sourceDir, newDir, newName);
     };
-    services.loadScenarioRecords = [](const std::string& scenarioDir) { nivor::LoadScenarioRecords(scenarioDir); };
+    services.loadScenarioRecords = [](const std::string& scenarioDir) { return nivor::LoadScenarioRecords(scenarioDir); };
 }

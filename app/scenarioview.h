@@ -108,7 +108,9 @@ public:
 
     // Commands.
     void OnSaveScenarioCommand();
-    void SaveScenario();
+    // Saves the form and the settings record; false after the message when
+    // "qvzzzz.004" could not be written (nothing else is then written).
+    bool SaveScenario();
     // Exit: asks "Save before closing?". True when the window closes.
     bool OnExitScenario();
     void OnNewScenario();
@@ -150,7 +152,8 @@ private:
     bool RefuseWhileRunning();
     void FillWeatherLists();
     bool ExitScenario(bool postClose);
-    void SaveBeforeClose();
+    // Yes to "Save before ...?": false when the save failed (told; the window stays).
+    bool SaveBeforeClose();
     void ReturnToBackup();
     void LeaveScenarioFolder();
     void CloseScenarioWindow(bool postClose);

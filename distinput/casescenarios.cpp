@@ -4,11 +4,17 @@
 #include "distinput/cultivargroups.h"
 #include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
+#include "shared/cmastero.h"
+#include "shared/cmasterp.h"
+#include "shared/cmasters.h"
 #include "shared/cropstate.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/programs.h"
+#include "shared/recordrollback.h"
 #include "shared/scenarioservices.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/store.h"
@@ -190,7 +196,11 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
         discard(newDir);
         return;
     }
-    CheckStore(SaveStore004(newDir));
+    if (const StoreResult s = SaveStore004(newDir); !s.ok) {
+        fail(caseNumber, s.message);
+        discard(newDir);
+        return;
+    }
     const RunResult run = RunInCmdAndWait(kEngine, {}, kShowNormal, newDir);
     const bool ok = run.started && EngineEndedNormally(run.output);
     if (const FileResult r = WriteCaseScenarioFile(newDir, caseNumber, ok); !r.ok)
@@ -206,18 +216,35 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
 void CaseScenarioMaker::GenerateAll(const std::vector<int>& cases, const std::function<void(int)>& progress)
 {
     const std::string& scenarioDir = m_scenarioDir;
-    CheckStore(SaveStore005(scenarioDir));
+    if (const StoreResult s = SaveStore005(scenarioDir); !s.ok) {
+        m_problems.push_back(s.message + "\nNo case scenario was made.");
+        return;
+    }
+    // Each case scenario's copy loads its records over the open scenario's:
+    // they are read back afterwards, and kept here in case that fails.
+    RecordRollback<CMasterp> site(g_masterp);
+    RecordRollback<CMasteri> initial(g_masteri);
+    RecordRollback<CMasterm> management(g_masterm);
+    RecordRollback<CMastero> output(g_mastero);
+    RecordRollback<CMasters> settings(g_masters);
+    RecordRollback<CDistInputSettings> ranges(g_DistInputSettings);
     for (size_t i = 0; i < cases.size(); ++i) {
         if (progress)
             progress(int(i));
         GenerateCaseScenarios(cases[i], scenarioDir);
     }
-    CheckStore(LoadStore000(scenarioDir));
-    CheckStore(LoadStore002(scenarioDir));
-    CheckStore(LoadStore004(scenarioDir));
-    CheckStore(LoadStore003(scenarioDir));
-    CheckStore(LoadStore001(scenarioDir));
-    CheckStore(LoadStore006(scenarioDir));
+    const StoreResult back =
+        LoadStores(scenarioDir, g_masterp, g_masterm, g_masters, g_mastero, g_masteri, g_DistInputSettings);
+    if (!back.ok) {
+        m_problems.push_back(back.message + "\nThe open scenario keeps its records as they were before.");
+        return; // the copies go back in place as they go
+    }
+    site.Commit();
+    initial.Commit();
+    management.Commit();
+    output.Commit();
+    settings.Commit();
+    ranges.Commit();
 }
 
 std::string CaseProblemsMessage(const std::vector<std::string>& problems)

@@ -1,6 +1,7 @@
 #include "input/outputcontrolsheet.h"
 
 #include "platform/runsheet.h"
+#include "platform/storemessage.h"
 #include "shared/cmastero.h"
 #include "shared/recordrollback.h"
 #include "shared/store.h"
@@ -16,7 +17,8 @@ CMyPropertySheet4::CMyPropertySheet4(const std::string& scenarioDir, QWidget* pa
 
 int RunOutputControlSheet(const std::string& folder, int page)
 {
-    CheckStore(LoadStore003(folder));
+    if (!StoreOkOrTell(LoadStores(folder, g_mastero)))
+        return IDCANCEL;
     RecordRollback<CMastero> output(g_mastero);
     const int result =
         RunSheetOnPage<CMyPropertySheet4>(page, [&folder] { return SaveStores(folder, g_mastero); }, folder);

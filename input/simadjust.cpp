@@ -1,6 +1,7 @@
 #include "input/simadjust.h"
 
 #include "input/whatifsheet.h"
+#include "platform/storemessage.h"
 
 namespace {
 
@@ -41,4 +42,9 @@ void CSimAdjust::OnDrivingAdjustments() { RunWhatIfSheet(m_folder, CMyPropertySh
 
 void CSimAdjust::OnManagementAdjustments() { RunWhatIfSheet(m_folder, CMyPropertySheet6::kManagementPage); }
 
-void CSimAdjust::OnResetAll() { ResetWhatIfStore(m_folder); }
+void CSimAdjust::OnResetAll()
+{
+    StoreOkOrTell(ResetWhatIfStore(m_folder), this,
+                  "The modifiers were not reset. Free space on the disk (or make the scenario folder writable), "
+                  "then press Reset again.");
+}

@@ -3,6 +3,7 @@
 #include "input/mypropertysheet.h"
 #include "input/siteglobals.h"
 #include "platform/runsheet.h"
+#include "platform/storemessage.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
@@ -15,9 +16,8 @@
 
 int RunSiteDescriptionSheet(const std::string& folder, std::string& description)
 {
-    CheckStore(LoadStore000(folder));
-    CheckStore(LoadStore001(folder));
-    CheckStore(LoadStore002(folder));
+    if (!StoreOkOrTell(LoadStores(folder, g_masterp, g_masteri, g_masterm)))
+        return IDCANCEL;
     SetRecordText(g_masters.scenarioDescription, description);
     g_nHorizons = g_masterp.nhor;
     RecordRollback<CMasterp> site(g_masterp);
@@ -48,8 +48,8 @@ namespace {
 template <class Sheet>
 int RunSiteAndInitialStateSheet(const std::string& folder)
 {
-    CheckStore(LoadStore000(folder));
-    CheckStore(LoadStore001(folder));
+    if (!StoreOkOrTell(LoadStores(folder, g_masterp, g_masteri)))
+        return IDCANCEL;
     g_nHorizons = g_masterp.nhor;
     RecordRollback<CMasterp> site(g_masterp);
     RecordRollback<CMasteri> initial(g_masteri);

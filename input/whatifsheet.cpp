@@ -2,6 +2,8 @@
 
 #include "input/whatif.h"
 #include "platform/runsheet.h"
+#include "platform/storemessage.h"
+#include "shared/cmasterp.h"
 #include "shared/cmasters.h"
 #include "shared/store.h"
 
@@ -13,14 +15,21 @@ CMyPropertySheet6::CMyPropertySheet6(QWidget* parent) : CPropertySheet("What If 
 
 int RunWhatIfSheet(const std::string& folder, int page)
 {
-    CheckStore(LoadStore004(folder));
-    CheckStore(LoadStore000(folder));
+    if (!StoreOkOrTell(LoadStores(folder, g_masters, g_masterp)))
+        return IDCANCEL;
     return RunSheetOnPage<CMyPropertySheet6>(page, [&folder] { return SaveStores(folder, g_masters); });
 }
 
-void ResetWhatIfStore(const std::string& folder)
+StoreResult ResetWhatIfStore(const std::string& folder)
 {
-    CheckStore(LoadStore004(folder));
-    ResetWhatIfModifiers(g_masters);
-    CheckStore(SaveStore004(folder));
+    // Worked on a copy, so that a failure leaves the open record as the file.
+    CMasters settings = g_masters;
+    StoreResult r = LoadStore(settings, folder);
+    if (!r.ok)
+        return r;
+    ResetWhatIfModifiers(settings);
+    r = SaveStore(settings, folder);
+    if (r.ok)
+        g_masters = settings;
+    return r;
 }

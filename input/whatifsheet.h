@@ -9,6 +9,7 @@
 #include "input/drivingvariablespage.h"
 #include "input/managementadjustmentspage.h"
 #include "platform/propertysheet.h"
+#include "shared/store.h"
 
 #include <string>
 
@@ -29,7 +30,8 @@ public:
 int RunWhatIfSheet(const std::string& scenarioFolder, int page);
 
 // Puts every what-if modifier of the saved "qvzzzz.004" back to neutral, at
-// once and without asking (g_masters holds the result).
-void ResetWhatIfStore(const std::string& scenarioFolder);
+// once and without asking (g_masters holds the result). A failure to read or
+// save it changes neither the file nor g_masters.
+StoreResult ResetWhatIfStore(const std::string& scenarioFolder);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "platform/propertypage.h"
 #include "platform/runsheet.h"
+#include "platform/storemessage.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
 #include "shared/store.h"
@@ -37,16 +38,19 @@ CPropertyPage* CMyPropertySheetMan::GetSlotPage(ManagementPageSlot slot) const
 
 int RunManagementSheet(const std::string& folder)
 {
-    CheckStore(LoadStore000(folder));
-    CheckStore(LoadStore002(folder));
+    if (!StoreOkOrTell(LoadStores(folder, g_masterp, g_masterm)))
+        return IDCANCEL;
     const int result = RunSheetOnPage<CMyPropertySheetMan>(
         0, [&folder] { return SaveStores(folder, g_masterp, g_masterm); }, folder);
     if (result != IDOK) {
         // Apply and the pages edit the records in place; only OK keeps the
         // edits. The records are read back rather than restored from a copy:
         // the crop editors may have rewritten the saved crop selection meanwhile.
-        CheckStore(LoadStore000(folder));
-        CheckStore(LoadStore002(folder));
+        // They were read a moment ago, so this fails only when the files
+        // changed meanwhile; the user is told that the records may differ.
+        StoreOkOrTell(LoadStores(folder, g_masterp, g_masterm), nullptr,
+                      "The management and site records in memory may still hold the cancelled edits: "
+                      "close the scenario without saving.");
     }
     return result;
 }

@@ -9,6 +9,7 @@
 // caller reports that rather than doing nothing silently.
 
 #include "shared/fileio.h"
+#include "shared/store.h"
 
 #include <functional>
 #include <string>
@@ -33,8 +34,9 @@ struct ScenarioServices {
     std::function<FileResult(const std::string& sourceDir, const std::string& newDir, const std::string& newName)>
         retargetScenarioFiles;
 
-    // Loads the seven records from scenarioDir in the project window's order.
-    std::function<void(const std::string& scenarioDir)> loadScenarioRecords;
+    // Loads the seven records from scenarioDir in the project window's order;
+    // a failure changes no record.
+    std::function<StoreResult(const std::string& scenarioDir)> loadScenarioRecords;
 };
 
 // The one set of services of this process.

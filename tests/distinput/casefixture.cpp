@@ -65,7 +65,7 @@ CaseFixture::CaseFixture()
     g_DistInputSettings.abCropVaried[0] = 1;
     g_DistInputSettings.anCropModelType[0] = 1;
     g_DistInputSettings.abVaryP1[0] = 1;
-    CheckStore(SaveStore006(base));
+    EXPECT_TRUE(SaveStore006(base).ok);
 
     ScenarioServices& s = GetScenarioServices();
     s.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir, const std::string& name,
@@ -77,8 +77,7 @@ CaseFixture::CaseFixture()
         if (!CopyScenarioFiles(scenarioDir, newDir).ok)
             return false;
         DeleteOneFile(JoinPath(newDir, "cntrl.dat"));
-        CheckStore(LoadStore006(newDir));
-        return true;
+        return LoadStore006(newDir).ok;
     };
     s.retargetScenarioFiles = [](const std::string&, const std::string&, const std::string&) {
         return FileResult{true, {}};
