@@ -4,7 +4,6 @@
 #include "app/workbenchstartup.h"
 #include "platform/clocale.h"
 #include "platform/prompter.h"
-#include "shared/store.h"
 
 #include <QApplication>
 
@@ -16,8 +15,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ForceCLocaleNumbers();
     ConnectNotifyToPrompter();
-    // A store image that cannot be read or written ends the program with its message.
-    SetStoreFatalHandler([](const std::string& message) { FatalError(message); });
     // QApplication has taken its own options out of argv.
     std::vector<std::string> args(argv + 1, argv + argc);
     RegisterWorkbench();

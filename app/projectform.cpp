@@ -19,10 +19,12 @@
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
+#include "platform/storemessage.h"
 #include "resources/nivorresources.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/resultslight.h"
+#include "shared/scenariorecords.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -297,7 +299,18 @@ void CProjectForm::OnOpenScenario()
 
 void CProjectForm::OpenScenario()
 {
-    // The scenario window reads its records when it opens.
+    // A scenario whose records cannot all be read is not opened: its window
+    // would show, and a save write back, only what could be read.
+    if (const ScenarioRecordsLoad check = LoadScenarioRecords(g_strScenarioDir); !check.ok) {
+        StoreResult failed;
+        failed.ok = false;
+        failed.message = check.message;
+        StoreOkOrTell(failed, this, "The scenario was not opened, and nothing was changed. Put the file right (or "
+                                    "restore it from a copy) and open the scenario again.");
+        // The window of a scenario open before, if any, stays.
+        g_bScenarioOpen = theApp.GetScenarioTemplate()->GetFrames().empty() ? 0 : 1;
+        return;
+    }
     theApp.GetPlotTemplate()->CloseAllDocuments();
     theApp.GetScenarioTemplate()->CloseAllDocuments();
     g_strScenarioName = m_strScenarioName;

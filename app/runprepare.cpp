@@ -37,6 +37,10 @@ std::string PrepareRunFolder(const std::string& scenarioDir)
 
 bool NeedsLegacyImport(const std::string& scenarioDir)
 {
+    // An image cut short is no older layout: the run refuses it with its
+    // length rather than offering to import over it.
+    if (!CheckStoreImageLength(scenarioDir, 0).ok)
+        return false;
     const int64_t size = FileSize(StorePath(scenarioDir, 0));
     return size <= 0 || !IsAcceptedMasterpImageSize(static_cast<std::size_t>(size));
 }
@@ -53,7 +57,13 @@ RunQueueResult QueueScenarioRun(const IpnamesInput& in, std::vector<std::string>
     }
     r.simStartDayOfYear = w.simStartDayOfYear;
     batchDirs.push_back(in.scenarioDir);
-    CheckStore(LoadStore000(in.scenarioDir));
+    if (const StoreResult l = LoadStore000(in.scenarioDir); !l.ok) {
+        batchDirs.clear();
+        r.outcome = RunQueueResult::WriteFailed;
+        r.message = l.message + "\nThe run was not started. Put the file right (or restore it from a copy) and run "
+                                "the scenario again.";
+        return r;
+    }
     float nodeDepth[kMaxNumericalLayers] = {};
     if (BuildNumericalLayers(g_masterp, nodeDepth) == 0) {
         // The run stops with nothing queued and nothing saved.

@@ -29,7 +29,8 @@ void DeleteNewCultivarFiles(const std::string& folder);
 std::string PrepareRunFolder(const std::string& scenarioDir);
 
 // True when "qvzzzz.000" is missing or has a size no current loader
-// accepts: the scenario must go through the legacy import first.
+// accepts: the scenario must go through the legacy import first. Not for an
+// image cut short (no layout has its length): QueueScenarioRun refuses it.
 bool NeedsLegacyImport(const std::string& scenarioDir);
 
 struct RunQueueResult {

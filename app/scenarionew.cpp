@@ -2,7 +2,12 @@
 
 #include "app/scenariocopy.h"
 #include "app/scenariofile.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
+#include "shared/cmastero.h"
+#include "shared/cmasterp.h"
 #include "shared/cmasters.h"
+#include "shared/distinputsettings.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
@@ -10,6 +15,7 @@
 #include "shared/store.h"
 
 #include <cstring>
+#include <memory>
 
 namespace nivor {
 
@@ -36,9 +42,13 @@ void DeleteOutputFiles(const std::string& folder)
 
 std::string LoadOpenScenarioRecords(const std::string& scenarioDir)
 {
-    ScenarioRecordsLoad failure;
-    LoadScenarioRecords(scenarioDir, OpenScenarioRecords(), &failure);
-    return failure.message;
+    // Read into a set of its own first: a scenario that cannot be read
+    // leaves the records of the one open before whole.
+    ScenarioRecordsLoad loaded = LoadScenarioRecords(scenarioDir);
+    if (!loaded.ok)
+        return loaded.message;
+    OpenScenarioRecords() = *loaded.records;
+    return {};
 }
 
 FileResult DeleteScenario(const std::string& projectDir, const std::string& name, bool deleteAnalysis)
@@ -110,13 +120,10 @@ bool CreateScenario(const std::string& projectDir, const std::string& name, cons
     }
     if (fromOpenScenario)
         DeleteTempFiles(newDir);
-    CheckStore(LoadStore000(newDir));
-    CheckStore(LoadStore001(newDir));
-    CheckStore(LoadStore002(newDir));
-    CheckStore(LoadStore003(newDir));
-    CheckStore(LoadStore004(newDir));
-    CheckStore(LoadStore005(newDir));
-    CheckStore(LoadStore006(newDir));
+    if (const std::string failed = LoadOpenScenarioRecords(newDir); !failed.empty()) {
+        message = failed;
+        return false;
+    }
     StampNewScenario(newDir);
     return true;
 }
@@ -135,13 +142,11 @@ ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::stri
         r.error = removeCutCopy(newDir, copied.error);
         return r;
     }
-    CheckStore(LoadStore000(newDir));
-    CheckStore(LoadStore002(newDir));
-    CheckStore(LoadStore004(newDir));
-    CheckStore(LoadStore003(newDir));
-    CheckStore(LoadStore001(newDir));
-    CheckStore(LoadStore005(newDir));
-    CheckStore(LoadStore006(newDir));
+    if (const std::string failed = LoadOpenScenarioRecords(newDir); !failed.empty()) {
+        r.ok = false;
+        r.error = failed;
+        return r;
+    }
     std::memset(g_masters.scenarioDescription, 0, sizeof g_masters.scenarioDescription);
     std::strncpy(g_masters.scenarioDescription, description.c_str(), 90);
     StampNewScenario(newDir);

@@ -25,7 +25,7 @@ std::string ScenarioExistsMessage(const std::string& name);
 // message when the folder exists already (ScenarioExistsMessage) or cannot
 // be made, or when a file cannot be copied: a copy that is not whole is
 // removed, the message names the file and the reason, and the records are
-// not touched.
+// not touched; also when the copy's records cannot be read.
 bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,
                     bool fromOpenScenario, std::string& newDir, std::string& message);
 
@@ -37,7 +37,8 @@ ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::stri
                                   const std::string& newName, const std::string& description, std::string& newDir);
 
 // Reads the seven records of scenarioDir into the open scenario's
-// (LoadScenarioRecords, shared/scenariorecords.h); empty, or the text to show.
+// (LoadScenarioRecords, shared/scenariorecords.h), all or none; empty, or
+// the text to show.
 std::string LoadOpenScenarioRecords(const std::string& scenarioDir);
 
 // The project window's Delete Scenario: with deleteAnalysis the scenario's

@@ -24,6 +24,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/griddesign.h"
 #include "platform/prompter.h"
+#include "platform/storemessage.h"
 #include "platform/queuedcall.h"
 #include "platform/spreadsheet3.h"
 #include "resources/nivorresources.h"
@@ -647,20 +648,23 @@ int CScenarioView::WriteIpnames()
 void CScenarioView::OnSaveScenarioCommand()
 {
     Ask(this, "Saving Scenario Information", MB_OK | MB_ICONINFORMATION, "Save Scenario");
-    SaveScenario();
+    if (!SaveScenario())
+        return;
     RemakeBackup();
     RememberSavedState();
 }
 
-void CScenarioView::SaveScenario()
+bool CScenarioView::SaveScenario()
 {
     if (const std::string dssat = FindPathNoCase(JoinPath(m_strScenarioDir, "dssat.qvx")); !dssat.empty())
         DeleteOneFile(dssat);
     CollectFormInputs();
-    CheckStore(SaveStore004(m_strScenarioDir));
+    if (!StoreOkOrTell(SaveStore004(m_strScenarioDir), this, kStoreSaveAgain))
+        return false;
     WriteScenarioFile();
     WriteIpnames();
     CNIVOR98App::UpdateDatabaseLocationsIn(m_strScenarioDir);
+    return true;
 }
 
 bool CScenarioView::OnExitScenario() { return ExitScenario(true); }
@@ -700,20 +704,26 @@ bool CScenarioView::ExitScenario(bool postClose)
         m_bCloseAllowed = false;
         return false;
     }
-    if (answer == IDYES)
-        SaveBeforeClose();
+    if (answer == IDYES && !SaveBeforeClose()) {
+        // The window stays for another try.
+        m_bCloseAllowed = false;
+        return false;
+    }
     CloseScenarioWindow(postClose);
     return true;
 }
 
-void CScenarioView::SaveBeforeClose()
+bool CScenarioView::SaveBeforeClose()
 {
+    const ResultsState before = m_state;
     if (m_state.stale) {
         m_state.status = kResultsCurrent;
         m_state.stale = false;
     }
-    SaveScenario();
-    CheckStore(SaveStore004(m_strScenarioDir));
+    if (SaveScenario())
+        return true;
+    m_state = before;
+    return false;
 }
 
 // The edits since the last Save are dropped: the scenario's files return to its backup.
@@ -779,10 +789,12 @@ void CScenarioView::OnNewScenario()
         if (answer == IDCANCEL)
             return;
         // After SaveBeforeClose nothing is stale, so only the discarded edits restamp the folder.
-        if (answer == IDYES)
-            SaveBeforeClose();
-        else if (!ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName) && !ReturnToBackup())
+        if (answer == IDYES) {
+            if (!SaveBeforeClose())
+                return;
+        } else if (!ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName) && !ReturnToBackup()) {
             return;
+        }
     }
     LeaveScenarioFolder();
 
@@ -813,7 +825,8 @@ void CScenarioView::OnSaveScenarioAs()
     if (RefuseWhileRunning())
         return;
     CollectFormInputs();
-    CheckStore(SaveStore004(m_strScenarioDir));
+    if (!StoreOkOrTell(SaveStore004(m_strScenarioDir), this, kStoreSaveAgain))
+        return;
     const std::string oldName = m_strScenarioName;
     CScenarioSaveAs dlg(m_strScenarioDir, m_strScenarioName, m_strProjectDir, this);
     if (dlg.DoModal() != IDOK)
@@ -838,10 +851,12 @@ void CScenarioView::OnSaveScenarioAs()
     m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
     SetDlgItemText(IDC_DESCRIPTION, m_strDescription);
     m_state = ReadResultsState(m_strScenarioDir);
-    SaveScenario();
-    CheckStore(SaveStore004(m_strScenarioDir));
-    RemakeBackup();
-    RememberSavedState();
+    // The copy is open now either way; when its save fails it keeps no
+    // backup yet and counts as unsaved, so Save or Exit tries again.
+    if (SaveScenario()) {
+        RemakeBackup();
+        RememberSavedState();
+    }
     PostRefreshStatus();
     RefreshProjectWindow();
 }

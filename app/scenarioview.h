@@ -113,7 +113,9 @@ public:
 
     // Commands.
     void OnSaveScenarioCommand();
-    void SaveScenario();
+    // Saves the form and the settings record; false after the message when
+    // "qvzzzz.004" could not be written (nothing else is then written).
+    bool SaveScenario();
     // Exit: asks "Save before closing?". True when the window closes.
     bool OnExitScenario();
     void OnNewScenario();
@@ -164,7 +166,8 @@ private:
     // edits, IDCANCEL stays. Without a whole backup the edits cannot be
     // discarded, and the question offers only saving them.
     int AskSaveOrDiscard(const std::string& question);
-    void SaveBeforeClose();
+    // Yes to "Save before ...?": false when the save failed (told; the window stays).
+    bool SaveBeforeClose();
     // False, after the message, when the backup could not be put back: the
     // scenario then keeps the edits.
     bool ReturnToBackup();

@@ -4,6 +4,11 @@
 #include "distinput/cultivargroups.h"
 #include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
+#include "shared/cmastero.h"
+#include "shared/cmasterp.h"
+#include "shared/cmasters.h"
 #include "shared/cropstate.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileops.h"
@@ -208,6 +213,7 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
     }
     if (const StoreResult saved = SaveStores(newDir, records->masters); !saved.ok) {
         fail(caseNumber, saved.detail);
+        discard(newDir);
         return;
     }
     const RunResult run = RunInCmdAndWait(kEngine, {}, kShowNormal, newDir);

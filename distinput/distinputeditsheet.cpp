@@ -1,5 +1,6 @@
 #include "distinput/distinputeditsheet.h"
 
+#include "platform/runsheet.h"
 #include "shared/store.h"
 
 CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(const std::string& scenarioDir, const std::string& scenarioName,
@@ -47,9 +48,7 @@ int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, cons
     int result;
     {
         CDISTINPUT_EditRunSheet sheet(scenarioDir, scenarioName, "Distributed Input - Ranges", parent, 0);
-        result = sheet.DoModal();
+        result = DoModalSavingOnClose(sheet, [&scenarioDir] { return SaveStore006(scenarioDir); });
     }
-    if (result != 0)
-        CheckStore(SaveStore006(scenarioDir));
     return result;
 }

@@ -5,6 +5,7 @@
 #include "platform/ddx.h"
 #include "platform/prompter.h"
 #include "shared/cmasterp.h"
+#include "platform/runsheet.h"
 #include "shared/distinputsettings.h"
 #include "shared/randomseed.h"
 #include "shared/workbenchdirs.h"
@@ -257,8 +258,5 @@ void CDISTINPUT_Run_Compute::OnCancel()
 int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
 {
     CDISTINPUT_RunSheet sheet(scenarioDir, scenarioName, "Run Distributed Input", parent, 0);
-    const int result = sheet.DoModal();
-    if (result != 0)
-        CheckStore(SaveStore006(scenarioDir));
-    return result;
+    return DoModalSavingOnClose(sheet, [&scenarioDir] { return SaveStore006(scenarioDir); });
 }

@@ -1,5 +1,6 @@
 #include "estimation/pesteditsheet.h"
 
+#include "platform/runsheet.h"
 #include "shared/store.h"
 
 CPEST_EditSheet::CPEST_EditSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent,
@@ -90,9 +91,7 @@ int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir)
     int result;
     {
         CPEST_EditSheet sheet(scenarioDir, "PEST - Data Entry", parent, 0);
-        result = sheet.DoModal();
+        result = DoModalSavingOnClose(sheet, [&scenarioDir] { return SaveStore005(scenarioDir); });
     }
-    if (result != 0)
-        CheckStore(SaveStore005(scenarioDir));
     return result;
 }

@@ -7,6 +7,7 @@
 #include "estimation/nonlinearpage.h"
 #include "estimation/pestrunner.h"
 #include "estimation/uncertaintypage.h"
+#include "platform/runsheet.h"
 #include "shared/pestsettings.h"
 #include "shared/store.h"
 
@@ -109,10 +110,8 @@ int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::
     int result;
     {
         CPEST_RunSheet sheet(scenarioDir, "PEST - Run Controls", &g_PestSettings, parent, 0);
-        result = sheet.DoModal();
+        result = DoModalSavingOnClose(sheet, [&scenarioDir] { return SaveStore005(scenarioDir); });
     }
     g_PestRunner.SetScenario({}, {});
-    if (result != 0)
-        CheckStore(SaveStore005(scenarioDir));
     return result;
 }

@@ -8,6 +8,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/griddesign.h"
 #include "platform/spreadsheet3.h"
+#include "platform/storemessage.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -121,7 +122,8 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
         return;
     const std::string dir = m_scenarioDir;
     const std::string writerDir = g_PestFileWriter.m_strScenarioDir;
-    CheckStore(SaveStore005(dir));
+    if (!StoreOkOrTell(SaveStore005(dir), this, "No case scenario was made. " + std::string(kStoreSaveAgain)))
+        return;
     std::vector<std::pair<std::string, std::string>> marks;
     CSpreadSheet3& g = *m_grid;
     for (int r = 1; r <= g.GetDataRowCnt(); ++r) {

@@ -2,6 +2,7 @@
 
 #include "platform/controls_ranges.h"
 #include "platform/ddx.h"
+#include "platform/storemessage.h"
 #include "shared/cmastero.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
@@ -77,7 +78,8 @@ void CMyPropertyPage44::OnBrowseNodes()
     if (!NodeBrowser())
         return;
     // The browser shows the layering of the saved profile.
-    CheckStore(LoadStore000(m_scenarioDir));
+    if (!StoreOkOrTell(LoadStore000(m_scenarioDir), this, "The node browser was not opened."))
+        return;
     const int node = NodeBrowser()(this);
     if (node > 0)
         SetDlgItemText(IDC_NODE, nivor::StrFormat("%d", node));

@@ -1,6 +1,7 @@
 #include "input/outputcontrolsheet.h"
 
 #include "platform/runsheet.h"
+#include "platform/storemessage.h"
 #include "shared/cmastero.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"

@@ -2,6 +2,7 @@
 
 #include "input/whatifsheet.h"
 #include "platform/prompter.h"
+#include "platform/storemessage.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void CSimAdjust::OnManagementAdjustments()
 
 void CSimAdjust::OnResetAll()
 {
-    if (const StoreResult r = ResetWhatIfStore(m_folder, m_records); !r.ok)
-        NivorMessageBox(this, r.message, "NIVOR2", MB_OK | MB_ICONERROR);
+    StoreOkOrTell(ResetWhatIfStore(m_folder, m_records), this,
+                  "The modifiers were not reset. Free space on the disk (or make the scenario folder writable), "
+                  "then press Reset again.");
 }

@@ -67,14 +67,24 @@ ExpDataSaveResult SaveExpData(const std::string& folder, const ExpDataComposed& 
                     return {false, "Unable to delete the experimental data file.\n" + r.error};
         return {};
     }
-    if (const FileResult r = WriteFileAtomic(tmp, composed.text); !r.ok)
-        return {false, "Unable to write the experimental data file.\n" + r.error +
-                           "\nThe previous experimental data are kept."};
-    if (const FileResult r = CopyOneFile(tmp, dat, true); !r.ok)
-        return {false, "Unable to replace \"" + dat + "\".\n" + r.error + "\nThe new experimental data are kept in \"" +
-                           tmp + "\" and replace it before the next run."};
-    DeleteOneFile(tmp);
-    CheckStore(SaveStore(rec, folder));
+    // The file and the output settings it relies on go in together: a new
+    // file beside old settings would be compared with outputs never asked for.
+    const StoreImage image = ImageOf(rec);
+    std::size_t replaced = 0;
+    const FileResult w = WriteFilesAtomic(
+        {{dat, composed.text},
+         {StorePath(folder, image.index), std::string_view(static_cast<const char*>(image.bytes), image.size)}},
+        &replaced);
+    if (!w.ok)
+        return {false, "Unable to write the experimental data file.\n" + w.error +
+                           (replaced == 0 ? "\nThe previous experimental data and output settings are kept." : "")};
+    // A left-over of an earlier, interrupted save would replace the new file
+    // at the next run.
+    if (PathExists(tmp))
+        if (const FileResult r = DeleteOneFile(tmp); !r.ok)
+            return {false, "The experimental data were saved, but \"" + tmp +
+                               "\", left over from an earlier save, could not be removed: the next run would "
+                               "put it back in their place.\n" + r.error};
     return {};
 }
 

@@ -8,10 +8,11 @@
 // daily data the post-simulation graphics switch of the profile outputs
 // (outputSwitches[2]) is turned on when it is off.
 //
-// The text is built in memory, then written as "expdata.tmp" and copied
-// over "expdata.dat". A write that fails keeps the previous "expdata.dat";
-// a copy that fails also keeps "expdata.tmp", which Run Scenario copies
-// over "expdata.dat" later and which the pages load first.
+// The text is built in memory, then "expdata.dat" and the output-control
+// store "qvzzzz.003" are written together, both or neither: a save that
+// fails keeps the previous file and settings. An "expdata.tmp" left by an
+// older, interrupted save (Run Scenario copies it over "expdata.dat", and
+// the pages load it when "expdata.dat" is missing) is removed after a save.
 
 #include "observed/expdataframe.h"
 
@@ -63,10 +64,9 @@ struct ExpDataSaveResult {
     std::string message; // for the user when !ok
 };
 
-// Puts the composed file in place in `folder` and saves `rec` as
+// Puts the composed file in place in `folder` together with `rec` as
 // "qvzzzz.003" (not when there is no data: then both "expdata.dat" and
-// "expdata.tmp" are deleted). A store that cannot be written is fatal, as
-// for every store image.
+// "expdata.tmp" are deleted). A failure names the file and the reason.
 ExpDataSaveResult SaveExpData(const std::string& folder, const ExpDataComposed& composed, const CMastero& rec);
 
 } // namespace observed

@@ -10,7 +10,6 @@
 
 namespace {
 Prompter* g_prompter = nullptr;
-FatalHandler g_fatalHandler = nullptr;
 
 unsigned iconStyle(nivor::NotifyIcon icon)
 {
@@ -88,16 +87,6 @@ std::string ChooseSaveFile(const FileRequest& request)
         r.initialDir = nivor::PathFolder(path);
         r.initialName = nivor::PathName(path);
     }
-}
-
-FatalHandler SetFatalHandler(FatalHandler h) { return std::exchange(g_fatalHandler, h); }
-
-void FatalError(const std::string& text, const std::string& caption)
-{
-    NivorMessageBox(nullptr, text, caption, MB_OK | MB_ICONERROR);
-    if (g_fatalHandler)
-        g_fatalHandler(text);
-    std::exit(EXIT_FAILURE);
 }
 
 void ConnectNotifyToPrompter()

@@ -120,12 +120,6 @@ int NivorMessageBox(QWidget* owner, const std::string& text, const std::string& 
 // No goes back to the chooser. "" when cancelled.
 std::string ChooseSaveFile(const FileRequest& r);
 
-// Shows the message with an error icon, then ends the process with a
-// non-zero status. Tests replace the ending with SetFatalHandler.
-[[noreturn]] void FatalError(const std::string& text, const std::string& caption = "NIVOR2");
-using FatalHandler = void (*)(const std::string& text);
-FatalHandler SetFatalHandler(FatalHandler h);
-
 // Routes messages of the plain C++ code (nivor::Notify) to message boxes.
 void ConnectNotifyToPrompter();
 

@@ -29,6 +29,12 @@ using SheetSave = std::function<StoreResult()>;
 // which leaves the store files as they were.
 void SaveOnOK(CPropertySheet& sheet, SheetSave save);
 
+// For a sheet whose record is saved whenever it closes, by OK or otherwise
+// (its pages change the record as they go): OK saves before the sheet
+// closes (SaveOnOK: a failure keeps it open for another try); any other
+// close saves after it, and a failure is told. Returns the sheet's result.
+int DoModalSavingOnClose(CPropertySheet& sheet, const SheetSave& save);
+
 template <class Sheet, class... Args>
 int RunSheetOnPage(int page, SheetSave save, Args&&... args)
 {

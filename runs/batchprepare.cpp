@@ -43,6 +43,12 @@ BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::strin
     const std::string legacy = "Batch Execution Not Allowed on Legacy Binary \nUse OPEN, INPUT IMPORT & SAVE on: " + name;
     if (!nivor::PathExists(StorePath(dir, 0)))
         return {false, legacy};
+    // An image cut short (a full disk, a crash) would be taken for an older
+    // layout and saved back padded with zeros: the scenario is left out.
+    const std::string skipped = "Scenario " + name + " is left out of the batch:\n";
+    for (int index = 0; index <= 6; ++index)
+        if (StoreResult r = CheckStoreImageLength(dir, index); !r.ok)
+            return {false, skipped + r.message};
     const std::size_t count000 = ImageSize(dir, 0);
     const std::size_t count002 = ImageSize(dir, 2);
     if (!IsAcceptedMasterpImageSize(count000) && count002 != kOldManagementAccepted)
@@ -60,13 +66,13 @@ BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::strin
 
     if (count000 < kCurrent000)
         if (StoreResult r = Upgrade<CMasterp>(dir); !r.ok)
-            return {false, r.message};
+            return {false, skipped + r.message};
     if (ImageSize(dir, 1) < sizeof(CMasteri))
         if (StoreResult r = Upgrade<CMasteri>(dir); !r.ok)
-            return {false, r.message};
+            return {false, skipped + r.message};
     if (count002 < kCurrent002)
         if (StoreResult r = Upgrade<CMasterm>(dir); !r.ok)
-            return {false, r.message};
+            return {false, skipped + r.message};
 
     const std::string progress = nivor::FindPathNoCase(nivor::JoinPath(dir, "ZUVIZAV.OUT"));
     if (!progress.empty())

@@ -148,7 +148,13 @@ bool EngineRun::PrepareDirectory()
     m_passes = 1;
     // The run's own copy: the open scenario's records may change (or name
     // another scenario) while the passes go on.
-    CheckStore(LoadStore(m_output, m_dir));
+    if (const StoreResult r = LoadStore(m_output, m_dir); !r.ok) {
+        Notify("Scenario \"" + m_name + "\" was not run: its output settings could not be read.\n" + r.message +
+                   "\nIts results are as they were. Put the file right (or restore it from a copy) and run the "
+                   "scenario again.",
+               NotifyIcon::Error);
+        return false;
+    }
 
     if (const std::string problem = WriteEngineInput(); !problem.empty()) {
         // The engine would run on the previous inputs and the scenario
@@ -173,7 +179,9 @@ bool EngineRun::PrepareDirectory()
     if (!WriteControlFile()) {
         // Not run: the scenario keeps its own restart setting.
         m_output.writeStateBin = m_writeStateBin;
-        SaveStore(m_output, m_dir);
+        if (const StoreResult s = m_numberOfPasses > 1 ? SaveStore(m_output, m_dir) : StoreResult{}; !s.ok)
+            Notify("Scenario \"" + m_name + "\": its restart setting could not be put back.\n" + s.message,
+                   NotifyIcon::Error);
         return false;
     }
 

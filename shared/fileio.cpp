@@ -230,53 +230,170 @@ FileResult WriteFileAtomic(const std::string& path, const std::vector<std::strin
     return r.ok ? putInPlace(tmp, path, sync) : r;
 }
 
+namespace {
+RenameFaults g_renameFaults;
+int g_renameCount = 0;
+
+bool swapNames(const std::string& tmp, const std::string& path)
+{
+    return !g_renameFaults.refuseSwaps && exchangeNames(tmp.c_str(), path);
+}
+
+bool renameName(const std::string& from, const std::string& to)
+{
+    const int number = ++g_renameCount;
+    for (int n : g_renameFaults.failRenames)
+        if (n == number) {
+            errno = EIO;
+            return false;
+        }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// A second name for the existing file at path, "<path>.tmpXXXXXX", holding
+// its old bytes while the new ones go in: a hard link where the file system
+// has them, else a copy. False (errno set) when neither can be made.
+bool keepOldBytes(const std::string& path, std::string& side)
+{
+    if (!g_renameFaults.refuseLinks) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string tmpl = path + ".tmpXXXXXX";
+            const int fd = mkstemp(tmpl.data());
+            if (fd < 0)
+                break;
+            ::close(fd);
+            ::unlink(tmpl.c_str()); // only the unused name is wanted
+            if (::link(path.c_str(), tmpl.c_str()) == 0) {
+                side = tmpl;
+                return true;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+    }
+    std::string old;
+    if (!ReadFileBytes(path, old).ok)
+        return false;
+    return writeTemporary(path, {old}, FileSync::Durable, side).ok;
+}
+
+// Syncs each folder the files are in once, so that the new names survive a
+// crash as the bytes already do. A folder that cannot be synced (some file
+// systems refuse) costs only that assurance.
+void syncFolders(const std::vector<FileToWrite>& files)
+{
+    std::vector<std::string> folders;
+    for (const FileToWrite& f : files) {
+        const std::string folder = PathFolder(f.path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (const std::string& folder : folders) {
+        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+} // namespace
+
+void SetRenameFaultsForTests(const RenameFaults& faults)
+{
+    g_renameFaults = faults;
+    g_renameCount = 0;
+}
+
 FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced)
 {
     if (replaced)
         *replaced = 0;
+    const std::size_t count = files.size();
     std::vector<std::string> tmps;
-    tmps.reserve(files.size());
+    tmps.reserve(count);
+    const auto removeAll = [](const std::vector<std::string>& names) {
+        for (const std::string& t : names)
+            if (!t.empty())
+                ::unlink(t.c_str());
+    };
     for (const FileToWrite& f : files) {
         std::string tmp;
         const FileResult r = writeTemporary(f.path, {f.bytes}, FileSync::Durable, tmp);
         if (!r.ok) {
-            for (const std::string& t : tmps)
-                std::remove(t.c_str());
+            removeAll(tmps);
             return r;
         }
         tmps.push_back(std::move(tmp));
     }
-    // An existing file trades names with its temporary, so that its old
-    // bytes wait under the temporary's name until every file is in: a
-    // rename that fails half-way (a folder in the way) puts them all back.
-    std::vector<bool> swapped(files.size(), false);
+
+    // How each file went in, so that a failure half-way can put it back:
+    // an existing file trades names with its temporary where the file system
+    // can swap them (its old bytes then wait under the temporary's name);
+    // elsewhere its old bytes are kept under a side name before it is
+    // replaced. A file that existed is never removed.
+    enum class Way { None, Swapped, Replaced, Created };
+    std::vector<Way> way(count, Way::None);
+    std::vector<std::string> sides(count);
     std::size_t done = 0;
     FileResult failure{true, {}};
-    for (; done < files.size(); ++done) {
+    for (; done < count; ++done) {
         const std::string& path = files[done].path;
-        if (exchangeNames(tmps[done].c_str(), path)) {
-            swapped[done] = true;
-        } else if (std::rename(tmps[done].c_str(), path.c_str()) != 0) {
+        if (swapNames(tmps[done], path)) {
+            way[done] = Way::Swapped;
+            continue;
+        }
+        // A folder in the way is not kept: the rename below fails on it.
+        struct stat st {};
+        const bool existed = ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+        if (existed && !keepOldBytes(path, sides[done])) {
+            failure = failErrno(path, "cannot keep the old file while it is replaced");
+            break;
+        }
+        if (!renameName(tmps[done], path)) {
             failure = failErrno(path, "cannot replace the file");
             break;
         }
+        tmps[done].clear();
+        way[done] = existed ? Way::Replaced : Way::Created;
     }
-    std::size_t changed = failure.ok ? files.size() : 0;
-    std::vector<bool> keep(files.size(), false); // old bytes that could not be put back stay
+
+    std::size_t changed = failure.ok ? count : 0;
+    std::string notBack;
     if (!failure.ok) {
         for (std::size_t k = done; k-- > 0;) {
-            const bool back = swapped[k] ? exchangeNames(tmps[k].c_str(), files[k].path)
-                                         : ::unlink(files[k].path.c_str()) == 0;
-            if (!back) {
-                ++changed;
-                keep[k] = swapped[k];
+            const std::string& path = files[k].path;
+            bool back = true;
+            switch (way[k]) {
+            case Way::Swapped: back = exchangeNames(tmps[k].c_str(), path); break;
+            case Way::Replaced:
+                back = renameName(sides[k], path);
+                if (back)
+                    sides[k].clear();
+                break;
+            case Way::Created: back = ::unlink(path.c_str()) == 0; break;
+            case Way::None: break;
             }
+            if (back)
+                continue;
+            ++changed;
+            std::string keptAt;
+            if (way[k] == Way::Swapped) {
+                keptAt = tmps[k];
+                tmps[k].clear();
+            } else if (way[k] == Way::Replaced) {
+                keptAt = sides[k];
+                sides[k].clear();
+            }
+            notBack += "\n" + path + " was changed and could not be put back" +
+                       (keptAt.empty() ? std::string() : "; its old bytes are in " + keptAt);
         }
+        failure.error += notBack;
     }
-    // What the temporary names still hold: old bytes, or new ones not put in.
-    for (std::size_t k = 0; k < files.size(); ++k)
-        if ((swapped[k] || k >= done) && !keep[k])
-            ::unlink(tmps[k].c_str());
+    // What the temporary and side names still hold: old bytes no longer
+    // needed, or new ones not put in.
+    removeAll(tmps);
+    removeAll(sides);
+    syncFolders(files);
     if (replaced)
         *replaced = changed;
     return failure;

@@ -67,16 +67,32 @@ FileResult WriteFileAtomic(const std::string& path, const std::vector<std::strin
 // Files that must change together (a scenario's store images): every one
 // is written to its temporary first, and only when all are written and
 // synced are they put in place; a file that is there already trades names
-// with its temporary, so that a rename failing half-way (a folder in the
-// way) puts back the ones done. A failure (a full disk, a read-only folder)
-// changes no file and leaves no temporary; error names the file and the
-// reason. `replaced`, when given, counts the files left changed: all on
+// with its temporary, or, on a file system that cannot swap two names
+// (FUSE, NFS, SMB), keeps its old bytes under a side name
+// ("<path>.tmpXXXXXX", a hard link or else a copy) while it is replaced, so
+// that a rename failing half-way (a folder in the way) puts back the ones
+// done; a file that existed is never removed. The folder is synced once
+// after the renames. A failure (a full disk, a read-only folder) changes no
+// file and leaves no temporary; error names the file and the reason, and
+// on further lines each file that could not be put back and where its old
+// bytes are. `replaced`, when given, counts the files left changed: all on
 // success, 0 on failure unless one could not be put back.
 struct FileToWrite {
     std::string path;
     std::string_view bytes;
 };
 FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced = nullptr);
+
+// For tests: WriteFilesAtomic as on a file system that cannot swap two
+// names or make hard links, and with its renames (counted from 1 since the
+// call that set this) numbered in failRenames failing as with EIO. Reset
+// with {}.
+struct RenameFaults {
+    bool refuseSwaps = false;
+    bool refuseLinks = false;
+    std::vector<int> failRenames;
+};
+void SetRenameFaultsForTests(const RenameFaults& faults);
 
 // WriteFileAtomic, unless the file already holds exactly these bytes: then
 // nothing is written (no new file, no time stamp, no wait for the disk), for

@@ -9,6 +9,7 @@
 // caller reports that rather than doing nothing silently.
 
 #include "shared/fileio.h"
+#include "shared/store.h"
 
 #include <functional>
 #include <string>

@@ -11,6 +11,7 @@
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -47,26 +48,38 @@ bool Exists(const std::string& path)
 }
 
 // Reads at most len bytes of path into bytes. A file that does not exist
-// reads as 0 bytes; one that exists but will not open is an error.
-StoreResult ReadImage(const std::string& path, std::size_t len, std::string& bytes, const char* readError)
+// reads as 0 bytes; one that exists but will not open is an error. With
+// `whole`, the file's full length is told in `length` (a byte beyond len is
+// asked for), so that a reader can refuse an image longer than its record.
+StoreResult ReadImage(const std::string& path, std::size_t len, std::string& bytes, const char* readError,
+                      bool* found = nullptr, std::size_t* length = nullptr)
 {
     bytes.clear();
+    if (found)
+        *found = false;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         if (errno == ENOENT || !Exists(path))
             return {};
         return Failure("Unable to open read binary file " + path, std::strerror(errno));
     }
-    bytes.resize(len);
-    const std::size_t n = len ? std::fread(bytes.data(), 1, len, f) : 0;
+    if (found)
+        *found = true;
+    const std::size_t ask = length ? len + 1 : len;
+    bytes.resize(ask);
+    const std::size_t n = ask ? std::fread(bytes.data(), 1, ask, f) : 0;
     const bool bad = std::ferror(f) != 0;
     const int err = errno;
+    struct stat st {};
+    if (length)
+        *length = n > len && ::fstat(fileno(f), &st) == 0 ? static_cast<std::size_t>(st.st_size) : n;
     std::fclose(f);
     if (bad)
-        return Failure(readError, path + ": " + std::strerror(err));
-    bytes.resize(n);
+        return Failure(std::string(readError) + " " + path + "\n" + std::strerror(err),
+                       path + ": " + std::strerror(err));
+    bytes.resize(std::min(n, len));
     StoreResult r;
-    r.count = n;
+    r.count = bytes.size();
     return r;
 }
 
@@ -99,14 +112,81 @@ StoreResult WriteRaw(const std::string& path, const void* src, std::size_t len, 
     return w.ok ? StoreResult{} : WriteFailure(path, w.error, writeError);
 }
 
-// Clears the record, then reads its image over it.
+// The lengths each image has had, oldest first, the record's own last: an
+// older layout is upgraded, any other length is a file cut short (a full
+// disk, a crash, a copy that stopped) or one that is not an image.
+constexpr std::size_t kSizes000[] = {2724, 2748, 2796, 3848, 3852, 3916, 3924, 3932, 3936, 3944,
+                                     4016, 4020, 4044, 4056, 4060, 4064, 4104, 4108, 4112, 4160};
+constexpr std::size_t kSizes001[] = {1624, 1744, 1784};
+constexpr std::size_t kSizes002[] = {kMasterManOrigImageSize, 232452, 232496, 237704, 237716, 237724, 239324,
+                                     239524, 249404, 251004, 254208, 351012, 351020, 353020};
+constexpr std::size_t kSizes003[] = {256, 260};
+constexpr std::size_t kSizes004[] = {1584, 1632};
+constexpr std::size_t kSizes005[] = {6768};
+constexpr std::size_t kSizes006[] = {6072};
+
+template <std::size_t N>
+constexpr bool Contains(const std::size_t (&sizes)[N], std::size_t n)
+{
+    for (std::size_t s : sizes)
+        if (s == n)
+            return true;
+    return false;
+}
+
+bool IsKnownImageSize(int index, std::size_t n)
+{
+    switch (index) {
+    case 0: return Contains(kSizes000, n);
+    case 1: return Contains(kSizes001, n);
+    case 2: return Contains(kSizes002, n);
+    case 3: return Contains(kSizes003, n);
+    case 4: return Contains(kSizes004, n);
+    case 5: return Contains(kSizes005, n);
+    case 6: return Contains(kSizes006, n);
+    default: return false;
+    }
+}
+
+// The refusal of an image whose length no layout of its record has had.
+StoreResult WrongLength(const std::string& path, std::size_t length, std::size_t recordSize)
+{
+    const std::string reason =
+        length < recordSize
+            ? "cut short (" + std::to_string(length) + " of " + std::to_string(recordSize) + " bytes)"
+            : "too long (" + std::to_string(length) + " bytes, more than the " + std::to_string(recordSize) +
+                  " of its record)";
+    return Failure(std::string(kReadBlockError) + " " + path + "\n" + reason, path + ": " + reason);
+}
+
+// Reads image `index` whole into bytes, refusing any length that no layout
+// of the record has had. A missing image reads as 0 bytes (count 0).
+StoreResult ReadSizedImage(int index, std::size_t recordSize, const std::string& folder, std::string& bytes,
+                           bool* found = nullptr)
+{
+    const std::string path = StorePath(folder, index);
+    bool there = false;
+    std::size_t length = 0;
+    StoreResult r = ReadImage(path, recordSize, bytes, kReadBlockError, &there, &length);
+    if (found)
+        *found = there;
+    if (!r.ok || !there || IsKnownImageSize(index, length))
+        return r;
+    bytes.clear();
+    return WrongLength(path, length, recordSize);
+}
+
+// Clears the record, then reads its image over it. A refused image leaves
+// the record as it was.
 template <typename Record>
 StoreResult ReadRecord(Record& rec, int index, const std::string& folder, std::string* image = nullptr)
 {
-    std::memset(static_cast<void*>(&rec), 0, sizeof rec);
     std::string bytes;
-    StoreResult r = ReadImage(StorePath(folder, index), sizeof rec, bytes, kReadBlockError);
-    if (r.ok && !bytes.empty())
+    StoreResult r = ReadSizedImage(index, sizeof rec, folder, bytes);
+    if (!r.ok)
+        return r;
+    std::memset(static_cast<void*>(&rec), 0, sizeof rec);
+    if (!bytes.empty())
         std::memcpy(static_cast<void*>(&rec), bytes.data(), bytes.size());
     if (image)
         *image = std::move(bytes);
@@ -124,28 +204,24 @@ StoreResult ReadAndUpgrade(Record& rec, int index, const std::string& folder, vo
     return r;
 }
 
-// The settings records: defaults first, so a short image leaves defaults (not
-// the previous scenario's values) behind it; a missing image keeps them all.
+// The settings records have a single layout: a missing image or one that
+// cannot be opened gives the defaults.
 template <typename Record>
 StoreResult ReadSettings(Record& rec, int index, const std::string& folder)
 {
-    rec = Record{};
     std::string bytes;
-    StoreResult r = ReadImage(StorePath(folder, index), sizeof rec, bytes, kReadBlockError);
+    bool found = false;
+    StoreResult r = ReadSizedImage(index, sizeof rec, folder, bytes, &found);
     if (!r.ok && r.message.rfind("Unable to open", 0) == 0)
-        return {}; // an image that cannot be opened gives the defaults
-    if (r.ok && !bytes.empty())
+        r = {};
+    else if (!r.ok)
+        return r;
+    rec = Record{};
+    if (!bytes.empty())
         std::memcpy(static_cast<void*>(&rec), bytes.data(), bytes.size());
     return r;
 }
 
-void ExitWithMessage(const std::string& message)
-{
-    std::fprintf(stderr, "NIVOR2: %s\n", message.c_str());
-    std::exit(1);
-}
-
-StoreFatalHandler g_storeFatalHandler = &ExitWithMessage;
 
 } // namespace
 
@@ -155,6 +231,19 @@ std::string StorePath(const std::string& folder, int index)
     const bool here = folder.empty() || folder == ".";
     const std::string path = here ? kStoreFileNames[index] : nivor::JoinPath(folder, kStoreFileNames[index]);
     return nivor::ResolvePathNoCase(path);
+}
+
+StoreResult CheckStoreImageLength(const std::string& folder, int index)
+{
+    static constexpr std::size_t kRecordSizes[7] = {sizeof(CMasterp),  sizeof(CMasteri),      sizeof(CMasterm),
+                                                    sizeof(CMastero),  sizeof(CMasters),      sizeof(CPestSettings),
+                                                    sizeof(CDistInputSettings)};
+    const std::string path = StorePath(folder, index);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const auto length = static_cast<std::size_t>(st.st_size);
+    return IsKnownImageSize(index, length) ? StoreResult{} : WrongLength(path, length, kRecordSizes[index]);
 }
 
 bool IsAcceptedMasterpImageSize(std::size_t count)
@@ -395,9 +484,12 @@ StoreResult LoadStore(CMasterm& rec, const std::string& folder)
     if (r.count == kMasterManOrigImageSize)
         ConvertMasterManOrigImage(image, rec);
     UpgradeMasterm(rec, r.count);
-    if (r.count <= 351012) {
+    if (r.count > 0 && r.count <= 351012) {
         // The depletion-trigger grid of older layouts does not match the new
-        // trigger option; a missing file is no error.
+        // trigger option; a missing file is no error. Only an image of an
+        // older layout gets here (other lengths are refused above), not a
+        // missing one. It stays with the read: the management sheet edits
+        // the grid before its save, so a removal there would lose the edit.
         const std::string grid = nivor::FindPathNoCase(
             nivor::JoinPath(folder.empty() ? "." : folder, "ITDepletion.ss2"));
         if (!grid.empty())
@@ -477,21 +569,3 @@ StoreResult SaveStore003(const std::string& folder) { return SaveStore(g_mastero
 StoreResult SaveStore004(const std::string& folder) { return SaveStore(g_masters, folder); }
 StoreResult SaveStore005(const std::string& folder) { return SaveStore(g_PestSettings, folder); }
 StoreResult SaveStore006(const std::string& folder) { return SaveStore(g_DistInputSettings, folder); }
-
-// --- Fatal path ----------------------------------------------------------------
-
-StoreFatalHandler SetStoreFatalHandler(StoreFatalHandler handler)
-{
-    StoreFatalHandler previous = g_storeFatalHandler;
-    g_storeFatalHandler = handler ? handler : &ExitWithMessage;
-    return previous;
-}
-
-StoreResult CheckStore(StoreResult r)
-{
-    if (!r.ok) {
-        g_storeFatalHandler(r.message);
-        ExitWithMessage(r.message); // a handler that returns must not let the caller go on
-    }
-    return r;
-}

@@ -13,9 +13,12 @@
 //   "qvzzzz.005"  CPestSettings       6768 bytes  (no upgrade; missing = defaults)
 //   "qvzzzz.006"  CDistInputSettings  6072 bytes  (no upgrade; missing = defaults)
 //
-// A load first clears the record (zero, or the defaults for the two settings
-// records), reads at most the record's size, then sets the fields an older,
-// shorter image lacks. A missing image reads as 0 bytes: callers rely on that
+// A load accepts only the lengths listed above (the record's own and those of
+// its older layouts): any other length is a file cut short or grown, refused
+// with its path and "cut short (N of M bytes)" or "too long (...)", and the
+// record is left as it was. An accepted image clears the record (zero, or the
+// defaults for the two settings records), is copied in, then the fields an
+// older layout lacks are set. A missing image reads as 0 bytes: callers rely on that
 // (a folder holding only legacy input files is opened, and Run Scenario sends
 // a missing "qvzzzz.000" through the legacy import). Saves go through
 // SaveStores, all or nothing: the images a sheet saves together are written
@@ -25,7 +28,8 @@
 //
 // Nothing here shows a message: a failure comes back as a StoreResult with
 // the user's text, naming the file and the reason. A sheet shows it and
-// stays open; elsewhere the workbench may end the process on it (CheckStore).
+// stays open for another try, a window that could not load its records is
+// not opened, a batch skips the scenario; the workbench goes on.
 
 #include <cstddef>
 #include <string>
@@ -60,12 +64,18 @@ std::string StorePath(const std::string& folder, int index);
 // (3916 ... 4112 and 4160); any other count, 0 included, asks for the legacy import.
 bool IsAcceptedMasterpImageSize(std::size_t count);
 
+// Whether image `index` (0..6) of folder, when it is there, has a length
+// that one of its record's layouts has had: otherwise the failure a load of
+// it gives ("... cut short (N of M bytes)" or "... too long (...)"). A
+// missing image passes. Reads nothing and changes nothing.
+StoreResult CheckStoreImageLength(const std::string& folder, int index);
+
 // --- Raw block helpers -----------------------------------------------------
 // Read at most len bytes of path into dest; count = bytes read. Bytes of dest
 // beyond count are left as they were. A missing file reads as 0 bytes.
 // Failures: "Unable to open read binary file " + path (exists but cannot be
-// opened), "Error Reading from binary file" / "Error reading from binary file."
-// (ReadBinaryFile) for a read error.
+// opened), "Error Reading from binary file " / "Error reading from binary file. "
+// (ReadBinaryFile) + path for a read error, the reason on a second line.
 StoreResult ReadBinaryBlock(const std::string& path, void* dest, std::size_t len);
 StoreResult ReadBinaryFile(const std::string& path, void* dest, std::size_t len);
 
@@ -91,14 +101,27 @@ void UpgradeMasters(CMasters& s, std::size_t n);
 // --- Loading and saving any record of a scenario folder ----------------------
 StoreResult LoadStore(CMasterp& rec, const std::string& folder);
 StoreResult LoadStore(CMasteri& rec, const std::string& folder);
-// Converts a 111664-byte image; an image of 351012 bytes or less also removes
-// the folder's "ITDepletion.ss2" (its layout predates the trigger option).
+// Converts a 111664-byte image; an image of an older layout (351012 bytes or
+// less) also removes the folder's "ITDepletion.ss2" (its layout predates the
+// trigger option). A missing or refused image removes nothing.
 StoreResult LoadStore(CMasterm& rec, const std::string& folder);
 StoreResult LoadStore(CMastero& rec, const std::string& folder);
 StoreResult LoadStore(CMasters& rec, const std::string& folder);
 // A missing or unopenable image leaves the defaults.
 StoreResult LoadStore(CPestSettings& rec, const std::string& folder);
 StoreResult LoadStore(CDistInputSettings& rec, const std::string& folder);
+
+// Loads the records from folder in the order given, stopping at the first
+// that fails (its result is returned; the records loaded before it keep
+// their new contents, the failed one and those after it are unchanged).
+//   if (!LoadStores(folder, g_masterp, g_masteri).ok) ...
+template <class... Records>
+StoreResult LoadStores(const std::string& folder, Records&... records)
+{
+    StoreResult r;
+    ((r.ok ? void(r = LoadStore(records, folder)) : void()), ...);
+    return r;
+}
 
 // One record's image, for SaveStores.
 struct StoreImage {
@@ -148,17 +171,5 @@ StoreResult SaveStore003(const std::string& folder);
 StoreResult SaveStore004(const std::string& folder);
 StoreResult SaveStore005(const std::string& folder);
 StoreResult SaveStore006(const std::string& folder);
-
-// --- The fatal path ----------------------------------------------------------
-// A store that cannot be read or written ends the process: the workbench
-// installs a handler that shows the message (error icon, caption "NIVOR2")
-// and exits with a non-zero code. Without one, the message goes to stderr and
-// the process exits with code 1. The handler must not return.
-using StoreFatalHandler = void (*)(const std::string& message);
-StoreFatalHandler SetStoreFatalHandler(StoreFatalHandler handler);
-
-// Returns r when it succeeded; otherwise hands r.message to the fatal handler.
-// Usage: CheckStore(SaveStore000(dir));
-StoreResult CheckStore(StoreResult r);
 
 #endif

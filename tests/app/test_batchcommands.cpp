@@ -68,7 +68,7 @@ protected:
         // An older site image that the loaders upgrade, and one only the
         // legacy import reads.
         fs::resize_file(Cwd() + "/Old Layout/qvzzzz.000", 3916);
-        fs::resize_file(Cwd() + "/Legacy/qvzzzz.000", 3000);
+        fs::resize_file(Cwd() + "/Legacy/qvzzzz.000", 2724);
         // Results out of date (status 0) in one scenario: its light is red.
         nivor::WriteFileAtomic(Cwd() + "/Second/Scenario.qvp", "Second\r\nCopy\r\n0\r\n0\r\n0   0\r\n");
         RegisterWorkbench();
@@ -122,7 +122,7 @@ TEST_F(BatchProject, RunsTheCheckedScenariosOneAfterAnother)
         EXPECT_TRUE(fs::exists(dir + "/nutri.plt"));
         EXPECT_EQ(fs::file_size(dir + "/qvzzzz.000"), 4160u);
     }
-    EXPECT_EQ(fs::file_size(Cwd() + "/Legacy/qvzzzz.000"), 3000u);
+    EXPECT_EQ(fs::file_size(Cwd() + "/Legacy/qvzzzz.000"), 2724u);
     EXPECT_FALSE(fs::exists(Cwd() + "/Legacy/nutri.plt"));
 }
 
@@ -275,4 +275,37 @@ TEST_F(BatchProject, ScenarioMissingAStoreIsRefusedAndLeftAsItWas)
     std::string ana;
     nivor::ReadFileBytes(Cwd() + "/Second/Second.ana", ana);
     EXPECT_EQ(ana, earlier);
+}
+
+// A scenario whose initial-state image was cut short by a crash is named
+// with the reason and left out, byte for byte (no "upgrade" padding it with
+// zeros); the other checked scenario still runs.
+TEST_F(BatchProject, ACutImageLeavesItsScenarioOutAndTheBatchGoesOn)
+{
+    const std::string image = Cwd() + "/Old Layout/qvzzzz.001";
+    std::string bytes;
+    ASSERT_TRUE(nivor::ReadFileBytes(image, bytes).ok);
+    bytes.resize(bytes.size() / 2);
+    ASSERT_TRUE(nivor::WriteFileAtomic(image, bytes).ok);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Scenario Old Layout is left out of the batch:\nError Reading from binary file " + image +
+                                   "\ncut short (892 of 1784 bytes)")
+        .expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
+    SetModalHook([&](CDialog& d) {
+        auto* list = d.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+        list->SetCheck(1, true); // Loam Maize
+        list->SetCheck(2, true); // Old Layout
+        d.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
+    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(g_astrBatchDirs, std::vector<std::string>{Cwd() + "/Loam Maize"});
+    EXPECT_TRUE(fs::exists(Cwd() + "/Loam Maize/nutri.plt"));
+    std::string now;
+    ASSERT_TRUE(nivor::ReadFileBytes(image, now).ok);
+    EXPECT_TRUE(now == bytes);
+    EXPECT_EQ(fs::file_size(Cwd() + "/Old Layout/qvzzzz.000"), 3916u);
+    EXPECT_FALSE(fs::exists(Cwd() + "/Old Layout/nutri.plt"));
 }

@@ -69,7 +69,7 @@ protected:
         std::string nivorDat;
         ASSERT_TRUE(ReadFileBytes(FindPathNoCase(JoinPath(m_scenario, "nivor.dat")), nivorDat).ok);
         ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "DistInput/qvdat.tpl"), "ptf @\n" + nivorDat).ok);
-        CheckStore(SaveStore006(m_scenario));
+        ASSERT_TRUE(SaveStore006(m_scenario).ok);
         for (auto [c, bd] : {std::pair{4, 1.55}, std::pair{9, 1.21}}) {
             std::string par = "single point 1.0 0.0\n";
             for (int h = 1; h <= g_masterp.nhor; ++h)
@@ -137,7 +137,7 @@ TEST_F(DistInputResultsJourney, ATickedCaseBecomesARunScenarioAndTheOpenScenario
     EXPECT_NE(Read(JoinPath(caseDir, "DistInput/par2par.in")).find("bd_1 =       1.55"), std::string::npos)
         << Read(JoinPath(caseDir, "DistInput/par2par.in"));
     CMasterp caseRecord{};
-    CheckStore(LoadStore(caseRecord, caseDir));
+    ASSERT_TRUE(LoadStore(caseRecord, caseDir).ok);
     EXPECT_EQ(caseRecord.nhor, g_masterp.nhor);
     EXPECT_TRUE(PathExists(JoinPath(caseDir, "qvzzzz.004")));
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "Loam Maize-Case9")));

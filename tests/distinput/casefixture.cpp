@@ -67,7 +67,7 @@ CaseFixture::CaseFixture()
     g_DistInputSettings.abCropVaried[0] = 1;
     g_DistInputSettings.anCropModelType[0] = 1;
     g_DistInputSettings.abVaryP1[0] = 1;
-    CheckStore(SaveStore006(base));
+    EXPECT_TRUE(SaveStore006(base).ok);
     m_open = ReadScenarioRecords(base);
 
     ScenarioServices& s = GetScenarioServices();
@@ -86,7 +86,10 @@ CaseFixture::CaseFixture()
             return r;
         }
         DeleteOneFile(JoinPath(newDir, "cntrl.dat"));
-        CheckStore(LoadStore006(newDir));
+        if (const StoreResult loaded = LoadStore006(newDir); !loaded.ok) {
+            r.error = loaded.message;
+            return r;
+        }
         r.ok = true;
         return r;
     };

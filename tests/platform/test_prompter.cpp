@@ -50,14 +50,6 @@ TEST(Prompter, ChoosersAndMenusFromScript)
     EXPECT_EQ(script.fileRequests().at(0).filter, "Weather (*.met)|*.met||");
 }
 
-TEST(Prompter, FatalShowsBoxThenEnds)
-{
-    ScriptedPrompter script;
-    script.expectMessage(IDOK, "Error writing");
-    EXPECT_THROW(FatalError("Error writing to binary file"), FatalErrorCalled);
-    EXPECT_EQ(script.messages().at(0).style & MB_ICONMASK, unsigned(MB_ICONERROR));
-}
-
 TEST(Prompter, PlainCodeNotificationsBecomeBoxes)
 {
     ScriptedPrompter script;

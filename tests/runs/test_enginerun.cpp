@@ -547,6 +547,35 @@ TEST(EngineRun, AnInputNotWrittenStopsThatScenarioAndKeepsItsLight)
     }
 }
 
+// A scenario of the queue whose output settings image cannot be read (cut
+// short by a crash) is skipped with its name and the reason, left byte for
+// byte as it was, and the rest of the queue runs.
+TEST(EngineRun, AnUnreadableStoreSkipsThatScenarioAndTheQueueGoesOn)
+{
+    TempDir project;
+    const std::string cut = MakeScenario(project, "Cut", 5, 0);
+    const std::string ran = MakeScenario(project, "Ran", 5, 0);
+    const std::string image = JoinPath(cut, "qvzzzz.003");
+    std::string bytes = Read(image);
+    ASSERT_EQ(bytes.size(), 260u);
+    bytes.resize(130);
+    ASSERT_TRUE(WriteFileAtomic(image, bytes).ok);
+    const std::string stamp = Read(JoinPath(cut, "Scenario.qvp"));
+    Harness h;
+    h.Start({cut, ran});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.notes.texts(),
+              std::vector<std::string>{"Scenario \"Cut\" was not run: its output settings could not be read.\n"
+                                       "Error Reading from binary file " + image + "\ncut short (130 of 260 bytes)\n"
+                                       "Its results are as they were. Put the file right (or restore it from a copy) "
+                                       "and run the scenario again."});
+    EXPECT_EQ(Read(image), bytes);
+    EXPECT_EQ(Read(JoinPath(cut, "Scenario.qvp")), stamp);
+    EXPECT_EQ(h.inputWrites.size(), 1u); // only Ran's
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{2, true}}));
+    EXPECT_EQ(Lines(JoinPath(ran, "Scenario.qvp"))[4], "1   0");
+}
+
 TEST(EngineRun, PathLengthWarnsOrRefusesWithoutCutting)
 {
     TempDir project;

@@ -59,6 +59,71 @@ TEST(FileIo, FilesWrittenTogetherChangeTogether)
     EXPECT_EQ(dir.read("a.bin") + dir.read("b.bin") + dir.read("c.bin"), "new anew bnew c");
 }
 
+// On a file system that cannot swap two names (FUSE, NFS, SMB) each existing
+// file keeps its old bytes under a side name (a hard link, or a copy where
+// links are refused too) while it is replaced: a rename failing half-way
+// puts every file back as it was and removes none that existed. A put-back
+// that fails as well leaves that file changed, and the error says which and
+// where its old bytes are.
+TEST(FileIo, FilesWrittenTogetherWithoutSwapsPutBackTheOldBytes)
+{
+    struct Case {
+        const char* what;
+        nivor::RenameFaults faults;
+        bool ok;
+        const char* a;     // a.bin afterwards ("" = missing)
+        const char* b;
+        const char* c;
+        std::size_t replaced;
+    };
+    const Case cases[] = {
+        {"no swaps", {true, false, {}}, true, "new a", "new b", "new c", 3},
+        {"no swaps, the last rename fails", {true, false, {3}}, false, "old a", "old b", "", 0},
+        {"no swaps nor links, the last rename fails", {true, true, {3}}, false, "old a", "old b", "", 0},
+        {"no swaps, the second rename fails", {true, false, {2}}, false, "old a", "old b", "", 0},
+        {"swaps, the new file's rename fails", {false, false, {1}}, false, "old a", "old b", "", 0},
+        {"no swaps, b cannot be put back", {true, false, {3, 4}}, false, "old a", "new b", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("a.bin", "old a");
+        dir.write("b.bin", "old b");
+        const std::vector<nivor::FileToWrite> files = {
+            {dir.file("a.bin"), "new a"}, {dir.file("b.bin"), "new b"}, {dir.file("c.bin"), "new c"}};
+        nivor::SetRenameFaultsForTests(c.faults);
+        std::size_t replaced = 99;
+        const nivor::FileResult r = nivor::WriteFilesAtomic(files, &replaced);
+        nivor::SetRenameFaultsForTests({});
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+        EXPECT_EQ(replaced, c.replaced);
+        const auto content = [&dir](const char* name) {
+            return fs::exists(dir.file(name)) ? dir.read(name) : std::string();
+        };
+        EXPECT_EQ(content("a.bin"), c.a);
+        EXPECT_EQ(content("b.bin"), c.b);
+        EXPECT_EQ(content("c.bin"), c.c);
+        std::vector<std::string> leftovers;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (nivor::IsWriteTemporaryName(e.path().filename().string()))
+                leftovers.push_back(e.path().filename().string());
+        if (c.replaced == 1) {
+            // b's old bytes are kept under the side name the error gives.
+            ASSERT_EQ(leftovers.size(), 1u);
+            EXPECT_EQ(dir.read(leftovers[0]), "old b");
+            EXPECT_NE(r.error.find(dir.file("b.bin") + " was changed and could not be put back; its old bytes are in " +
+                                   dir.file(leftovers[0])),
+                      std::string::npos)
+                << r.error;
+        } else {
+            EXPECT_TRUE(leftovers.empty()) << leftovers.front();
+        }
+        if (!c.ok && c.replaced == 0) {
+            EXPECT_EQ(r.error.find("could not be put back"), std::string::npos) << r.error;
+        }
+    }
+}
+
 // A file rebuilt at every use is put in place without a wait for the disk:
 // whatever stood at the name before, the result is what a plain rename gives.
 TEST(FileIo, UnsyncedWriteReplacesOnlyWhatARenameWould)

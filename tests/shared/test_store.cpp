@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -162,23 +163,6 @@ TEST(StoreRaw, WriteBinaryBlockWritesExactBytes)
     EXPECT_EQ(dir.read("PlotData0.pbn"), std::string(reinterpret_cast<const char*>(values), 12));
 }
 
-TEST(StoreRaw, CheckStoreHandsFailuresToTheFatalHandler)
-{
-    static std::string seen;
-    StoreFatalHandler previous = SetStoreFatalHandler([](const std::string& m) {
-        seen = m;
-        throw std::runtime_error(m);
-    });
-    StoreResult bad;
-    bad.ok = false;
-    bad.message = "Error writing to binary file";
-    EXPECT_THROW(CheckStore(bad), std::runtime_error);
-    EXPECT_EQ(seen, "Error writing to binary file");
-    StoreResult good;
-    EXPECT_NO_THROW(CheckStore(good));
-    SetStoreFatalHandler(previous);
-}
-
 // --- Round trips -----------------------------------------------------------------
 
 template <typename Record>
@@ -241,8 +225,8 @@ TEST(Store, ShortImageNeverKeepsThePreviousScenario)
     EXPECT_EQ(d.anLayerMap[9], kMark);
 
     dir.write("qvzzzz.000", Marked(3944).bytes());
-    dir.write("qvzzzz.003", Image(12).i32(4, 2).bytes());
-    dir.write("qvzzzz.006", Marked(6000).bytes());
+    dir.write("qvzzzz.003", Image(256).i32(4, 2).bytes());
+    fs::remove(dir.file("qvzzzz.006"));
     ASSERT_TRUE(LoadStore(p, dir.path()).ok);
     ASSERT_TRUE(LoadStore(o, dir.path()).ok);
     ASSERT_TRUE(LoadStore(d, dir.path()).ok);
@@ -252,10 +236,56 @@ TEST(Store, ShortImageNeverKeepsThePreviousScenario)
     EXPECT_EQ(o.nScalarOut, 2);
     EXPECT_EQ(o.scalarOutCodes[0], 0);
     EXPECT_EQ(o.phosphorusSim, 0);
-    EXPECT_EQ(d.anReserved[0], kMark);
-    for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(d.anLayerMap[k], k); // beyond byte 6000: the defaults
-    EXPECT_EQ(d.abReserved[0], 0);
+    EXPECT_EQ(BytesOf(d), BytesOf(CDistInputSettings{})); // missing: the defaults
+}
+
+// An image of a length no layout of its record has had (cut short by a full
+// disk or a crash, or grown) is refused with its path and lengths: the
+// record keeps what it held, the file and the scenario's other files stay
+// byte for byte, and nothing is upgraded or removed. Each image, a byte
+// short, half and a byte long.
+TEST(Store, ImagesOfNoKnownLengthAreRefused)
+{
+    struct Record {
+        int index;
+        std::size_t size;
+        std::function<StoreResult(const std::string&)> load;
+        std::function<std::string()> bytes;
+    };
+    const Record records[] = {
+        {0, 4160, LoadStore000, [] { return BytesOf(g_masterp); }},
+        {1, 1784, LoadStore001, [] { return BytesOf(g_masteri); }},
+        {2, 353020, LoadStore002, [] { return BytesOf(g_masterm); }},
+        {3, 260, LoadStore003, [] { return BytesOf(g_mastero); }},
+        {4, 1632, LoadStore004, [] { return BytesOf(g_masters); }},
+        {5, 6768, LoadStore005, [] { return BytesOf(g_PestSettings); }},
+        {6, 6072, LoadStore006, [] { return BytesOf(g_DistInputSettings); }},
+    };
+    TempDir dir;
+    dir.write("ITDepletion.ss2", "grid");
+    for (const Record& rec : records) {
+        for (const std::size_t n : {rec.size - 1, rec.size / 2, rec.size + 1}) {
+            SCOPED_TRACE(std::string(kStoreFileNames[rec.index]) + " of " + std::to_string(n) + " bytes");
+            const std::string path = dir.write(kStoreFileNames[rec.index], Marked(n).bytes());
+            const std::string before = rec.bytes();
+            const StoreResult r = rec.load(dir.path());
+            EXPECT_FALSE(r.ok);
+            const std::string reason = n < rec.size ? "cut short (" + std::to_string(n) + " of " +
+                                                          std::to_string(rec.size) + " bytes)"
+                                                    : "too long (" + std::to_string(n) + " bytes, more than the " +
+                                                          std::to_string(rec.size) + " of its record)";
+            EXPECT_EQ(r.message, "Error Reading from binary file " + path + "\n" + reason);
+            EXPECT_TRUE(rec.bytes() == before) << "the record changed";
+            EXPECT_EQ(dir.read(kStoreFileNames[rec.index]), Marked(n).bytes());
+            EXPECT_EQ(dir.read("ITDepletion.ss2"), "grid");
+            EXPECT_EQ(CheckStoreImageLength(dir.path(), rec.index).message, r.message);
+        }
+        fs::remove(dir.file(kStoreFileNames[rec.index]));
+        EXPECT_TRUE(CheckStoreImageLength(dir.path(), rec.index).ok); // missing: no length to check
+    }
+    // An empty file is an image cut to nothing, not a missing one.
+    dir.write("qvzzzz.003", "");
+    EXPECT_EQ(LoadStore003(dir.path()).detail, dir.file("qvzzzz.003") + ": cut short (0 of 260 bytes)");
 }
 
 // --- "qvzzzz.000" ------------------------------------------------------------------
@@ -328,8 +358,8 @@ TEST(StoreUpgrade000, ExactOldSizesRunOnlyTheirOwnFirstStep)
     EXPECT_EQ(p.halfssa[0], 0.0f);    // the 2748 step did not run
     EXPECT_EQ(p.hmin, -15000);
 
-    // Any other small size runs only the cascade.
-    dir.write("qvzzzz.000", Image(2800).bytes());
+    // The cascade's own sizes run only the cascade.
+    dir.write("qvzzzz.000", Image(3848).bytes());
     ASSERT_TRUE(LoadStore(p, dir.path()).ok);
     EXPECT_EQ(p.halfssa[0], 0.0f);
     EXPECT_EQ(p.soilResistance, 37);
@@ -393,7 +423,7 @@ TEST(StoreUpgrade000, CascadeSetsExactlyTheFieldsEachLayoutLacks)
         {"cp[1]", 0x102C, 4112, false, 400.0f},
         {"residueCpRatio", 0x103C, 4112, false, 500.0f},
     };
-    const std::size_t sizes[] = {3000, 3848, 3852, 3916, 3924, 3932, 3936, 3944, 4016, 4020,
+    const std::size_t sizes[] = {2796, 3848, 3852, 3916, 3924, 3932, 3936, 3944, 4016, 4020,
                                  4044, 4056, 4060, 4064, 4104, 4108, 4112, 4160};
     TempDir dir;
     CMasterp p{};
@@ -519,8 +549,8 @@ TEST(StoreUpgrade002, CascadeSetsExactlyTheFieldsEachLayoutLacks)
         {"cropPhosphorusParams[6][0]", 0x3CD24 + 240, 251004, false, 0.0f},
         {"irrTriggerOption", 0x562F8, 351012, true, 0},
     };
-    const std::size_t sizes[] = {200000, 232452, 232496, 237704, 237716, 237724, 239324,
-                                 239524, 240000, 249404, 251004, 300000, 351012, 353020};
+    const std::size_t sizes[] = {232452, 232496, 237704, 237716, 237724, 239324, 239524,
+                                 249404, 251004, 254208, 351012, 351020, 353020};
     TempDir dir;
     auto m = std::make_unique<CMasterm>();
     for (std::size_t n : sizes) {
@@ -641,15 +671,13 @@ TEST(StoreSettings, MissingImageGivesTheDefaults)
     EXPECT_EQ(BytesOf(g_DistInputSettings), BytesOf(CDistInputSettings{}));
 }
 
-TEST(StoreSettings, ShortImageFillsOnlyTheLeadingBytes)
+TEST(StoreUpgrade002, AMissingImageIsNoLayoutAndRemovesNothing)
 {
+    // A scenario folder without its management image (opened from legacy
+    // input files) keeps its irrigation grids: only an older image removes one.
     TempDir dir;
-    dir.write("qvzzzz.005", Marked(6000).bytes());
-    ASSERT_TRUE(LoadStore005(dir.path()).ok);
-    const std::string bytes = BytesOf(g_PestSettings);
-    const std::string defaults = BytesOf(CPestSettings{});
-    EXPECT_EQ(bytes.substr(0, 6000), Marked(6000).bytes());
-    EXPECT_EQ(bytes.substr(6000), defaults.substr(6000));
-    EXPECT_EQ(g_PestSettings.TiedHorizon[9], 9);
-    ResetPestSettings();
+    dir.write("ITDepletion.ss2", "grid");
+    auto m = std::make_unique<CMasterm>();
+    ASSERT_TRUE(LoadStore(*m, dir.path()).ok);
+    EXPECT_EQ(dir.read("ITDepletion.ss2"), "grid");
 }

@@ -186,8 +186,3 @@ bool StrictPrompter::openInViewer(const std::string& path)
     return false;
 }
 
-namespace {
-void throwFatal(const std::string& text) { throw FatalErrorCalled(text); }
-} // namespace
-
-void InstallTestFatalHandler() { SetFatalHandler(&throwFatal); }

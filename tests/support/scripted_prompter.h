@@ -87,10 +87,4 @@ public:
     bool choosePrinter(QPrinter& printer, QWidget* owner) override;
 };
 
-// FatalError in tests throws this instead of ending the process.
-struct FatalErrorCalled : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-void InstallTestFatalHandler();
-
 #endif

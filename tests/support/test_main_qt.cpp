@@ -19,7 +19,6 @@ int main(int argc, char** argv)
     ConnectNotifyToPrompter();
     static StrictPrompter strict;
     SetPrompter(&strict);
-    InstallTestFatalHandler();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
