@@ -23,7 +23,9 @@ void WriteDistInputProject(const std::string& project, const RunFixtureOptions& 
     WriteScenarioInputs(g_strScenarioDir, o);
     // The weather beside the scenario, as in a project.
     const std::string oldMet = nivor::JoinPath(g_strScenarioDir, "met");
-    nivor::CopyFolderTree(oldMet, g_strMetDir);
+    // A fixture whose weather could not be moved would test nothing.
+    if (const nivor::FileResult moved = nivor::CopyFolderTree(oldMet, g_strMetDir); !moved.ok)
+        throw std::runtime_error("the fixture's weather was not copied: " + moved.error);
     nivor::DeleteFolderTree(oldMet);
     std::string ip = IpnamesText(g_strScenarioDir, o);
     for (std::size_t at; (at = ip.find(oldMet)) != std::string::npos;)
