@@ -170,9 +170,10 @@ int CWeatherEditor::LoadMetFile()
 {
     const std::string& path = g_strEditFilePath;
     m_openedPath = path;
+    m_openedExisting = nivor::PathExists(path);
     m_backupMade = false;
     nivor::FileResult backup{false, {}};
-    if (nivor::PathExists(path))
+    if (m_openedExisting)
         m_backupMade = (backup = nivor::CopyOneFile(path, path + ".backup", true)).ok;
     MetFileData data;
     const MetReadResult r = ReadMetFile(path, m_layout.kind, data);
@@ -422,7 +423,7 @@ void CWeatherEditor::Save(bool toNewName)
 
 bool CWeatherEditor::FinishSaveOfOpenedFile()
 {
-    if (g_strEditFilePath != m_openedPath)
+    if (g_strEditFilePath != m_openedPath || !m_openedExisting)
         return false;
     // A backup left behind is only a copy of what was opened; Cancel is no longer offered.
     if (m_backupMade)

@@ -101,8 +101,10 @@ private:
     // The file opened and whether its ".backup" was made: Cancel puts back
     // only a backup this editor made, never one an earlier session left.
     std::string m_openedPath;
+    bool m_openedExisting = false;
     bool m_backupMade = false;
-    // A save to the file opened: its backup goes and the editor closes.
+    // A save to a file that was there when opened: its backup goes and the
+    // editor closes. After a Save As or the first save of a new file it stays.
     bool FinishSaveOfOpenedFile();
     // The grid's change count when it last held what the file holds, and
     // when the user's last check ran (with its result): Save checks again

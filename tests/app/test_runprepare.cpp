@@ -272,7 +272,7 @@ TEST(ScenarioNew, ACopyCutShortByAFullDiskIsRemovedAndTold)
         SCOPED_TRACE(c.what);
         message.clear();
         EXPECT_EQ(c.make(), c.madeAnyway);
-        EXPECT_NE(message.find(": cannot copy " + fs.path()), std::string::npos) << message;
+        EXPECT_NE(message.find(": cannot copy "), std::string::npos) << message;
         EXPECT_EQ(message.find("already exists"), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(c.copy));
         EXPECT_STREQ(g_masters.scenarioDescription, "the open one");

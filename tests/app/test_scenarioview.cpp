@@ -416,7 +416,7 @@ TEST_F(ScenarioViewTest, ABackupThatCannotBeMadeIsToldAndNeverPutBack)
         view = Open();
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(script.messages().size(), 1u);
-        EXPECT_NE(script.messages()[0].text.find("pest/main.rec: cannot copy "), std::string::npos);
+        EXPECT_NE(script.messages()[0].text.find(": cannot copy " + ScenarioDir() + "/"), std::string::npos);
     }
     EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~Loam Maize")));
 

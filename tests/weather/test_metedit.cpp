@@ -467,6 +467,30 @@ TEST_F(MetEditTest, AFailedWriteKeepsTheEditorTheFileAndTheBackup)
     EXPECT_EQ(Bytes(path + ".backup"), original);
 }
 
+// The backup copy cannot be made (a folder holds its name): the user is
+// told, the file can still be edited, Cancel puts nothing back over it, and
+// a Save ends the editor as usual without touching what holds that name.
+TEST_F(MetEditTest, ABackupThatCannotBeMadeIsToldAndNeverPutBack)
+{
+    const std::string original = MakeDailyMetText(2001, 1);
+    const std::string path = Place("One.met", original);
+    std::filesystem::create_directories(path + ".backup/older");
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Save" : "Cancel");
+        CMetEdit dlg;
+        {
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, "No backup copy of " + path + " could be made:\n" + path + ".backup: is a folder");
+            ASSERT_TRUE(dlg.InitForTest());
+        }
+        ASSERT_TRUE(dlg.Grid()->EditCell(3, 1, "20"));
+        Press(dlg, save ? IDOK : IDCANCEL);
+        EXPECT_TRUE(dlg.IsEnded());
+        EXPECT_EQ(Bytes(path) == original, !save);
+        EXPECT_TRUE(std::filesystem::is_directory(path + ".backup/older"));
+    }
+}
+
 TEST_F(MetEditTest, SaveAsWritesTheNewFileAndLeavesTheFirstOneAlone)
 {
     const std::string original = MakeDailyMetText(2001, 1);
