@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QStyle>
 
 #include <algorithm>
@@ -82,6 +83,15 @@ void CMdiClient::Cascade()
         w->raise();
     }
     setActiveSubWindow(windows.last());
+}
+
+void CMdiClient::resizeEvent(QResizeEvent* event)
+{
+    QMdiArea::resizeEvent(event);
+    // A main window made smaller keeps every window inside it (a form
+    // scrolls within a smaller frame), as the windows opened later are.
+    for (QMdiSubWindow* w : subWindowList())
+        FitInside(w);
 }
 
 void CMdiClient::showEvent(QShowEvent* event)

@@ -25,6 +25,7 @@ public:
     void Tile();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

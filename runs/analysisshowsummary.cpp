@@ -120,10 +120,15 @@ bool CAnalysisShowSummary::OnInitDialog()
     // The results show as written, four places each: a text cell would cut
     // one of seven significant digits ("735.2351" as "735.235") beside
     // "843.3890", which has six.
-    for (int col = 2; col <= m_grid->GetDataColCnt(); ++col) {
-        m_grid->SetCol(col);
-        m_grid->SetRow(-1);
+    // Rows 0 and 1 name the file and the variable: only the rows below.
+    if (m_grid->GetDataColCnt() >= 2 && m_grid->GetDataRowCnt() >= 2) {
+        m_grid->SetBlockMode(true);
+        m_grid->SetCol(2);
+        m_grid->SetRow(2);
+        m_grid->SetCol2(m_grid->GetDataColCnt());
+        m_grid->SetRow2(m_grid->GetDataRowCnt());
         m_grid->SetCellFormat(CellFormat::FloatNoLimits(4));
+        m_grid->SetBlockMode(false);
     }
     m_grid->SetReDraw(true);
     // Every result column as wide as its variable and statistic names, and

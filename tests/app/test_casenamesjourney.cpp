@@ -140,8 +140,7 @@ TEST_F(CaseNamesJourney, TheProjectCopyTheScenarioItsRunAndANewScenarioKeepToThe
     EXPECT_EQ(view->GetLightBitmap(), 201);
 
     // A new scenario from this one names the same file.
-    ScriptedPrompter script;
-    script.expectMessage(IDNO, "Save before creating a new scenario?");
+    ScriptedPrompter script; // just run, nothing unsaved: no question
     AnswerNewScenarioFromCurrent("Field B");
     ASSERT_TRUE(Send(ID_NEW_SCENARIO));
     QCoreApplication::processEvents();

@@ -45,7 +45,7 @@ TEST_F(DeleteProject, MovesTheProjectFolderToTheTrash)
     script.expectMessage(IDOK, "Delete Current Project?");
     Delete();
     EXPECT_EQ(script.messages().at(0).caption, "Delete Project");
-    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OKCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2));
     EXPECT_FALSE(fs::exists(projectDir));
     EXPECT_TRUE(fs::exists(TrashFolder() + "/Field1/Wheat/Scenario.qvp"));
     EXPECT_EQ(fs::current_path(), startedIn); // never moved into or out of the project

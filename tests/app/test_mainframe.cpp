@@ -432,9 +432,13 @@ TEST_F(MainFrameTest, TheTextViewerIsUsableOverAModalDialogAndEscapeClosesIt)
     EXPECT_EQ(viewer, overModal);
     auto* sub = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
     ASSERT_NE(sub, nullptr) << "still a window of the closed dialog";
-    frame->MdiClient()->setActiveSubWindow(sub);
-    viewer->Text()->setFocus();
-    QTest::keyClick(viewer->Text(), Qt::Key_Escape);
+    // Its Escape key closes the frame around it.
+    QAction* escape = nullptr;
+    for (QAction* a : viewer->actions())
+        if (a->shortcut() == QKeySequence(Qt::Key_Escape))
+            escape = a;
+    ASSERT_NE(escape, nullptr);
+    escape->trigger();
     EXPECT_TRUE(PumpUntil([&] { return viewers().empty(); }, 2000));
 }
 

@@ -401,6 +401,8 @@ TEST_F(NewUserJourney, ANewScenarioFromTheOpenOneIsNotShownAsRun)
 
     CScenarioView* view = OpenScenario();
     ASSERT_NE(view, nullptr);
+    // An edit not saved: New Scenario asks, and No drops it.
+    view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "edited, not saved");
     ScriptedPrompter script;
     script.expectMessage(IDNO, "Save before creating a new scenario?");
     AnswerNewScenarioFromCurrent("Field B");
@@ -453,8 +455,9 @@ TEST_F(NewUserJourney, NewScenarioAfterARunAsksNothingAndLeavesTheRunCurrent)
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
     // (Leaving a scenario deletes its temporary files; what stays is unchanged.)
     for (const auto& [name, bytes] : before) {
-        if (name != "Scenario.qvp" && after.count(name))
+        if (name != "Scenario.qvp" && after.count(name)) {
             EXPECT_EQ(after[name], bytes) << name;
+        }
     }
     const int row = Row("Loam Maize");
     ASSERT_GE(row, 0);
@@ -688,7 +691,6 @@ TEST_F(NewUserJourney, TitleAndLightFollowNewScenarioAndABatch)
     EXPECT_TRUE(Frame()->windowTitle().endsWith("Scenario-> Loam Maize")) << Frame()->windowTitle().toStdString();
     {
         ScriptedPrompter script;
-        script.expectMessage(IDNO, "Save before creating a new scenario?");
         AnswerNewScenarioFromCurrent("Field B");
         ChooseScenarioMenuItem(ID_NEW_SCENARIO);
         SetModalHook({});

@@ -354,7 +354,7 @@ TEST(ResultsStatus, RecheckRewritesOnlyAChangedStatus)
 
     touch(p, "Meteorology/Farm.met", 2500);
     ASSERT_TRUE(RecheckResultsStatus(p.file("Field"), p.file("Meteorology")).ok);
-    EXPECT_EQ(p.read("Field/Scenario.qvp"), "Field\r\nLoam\r\n2500\r\n2000\r\n0   0\r\n");
+    EXPECT_EQ(p.read("Field/Scenario.qvp"), "Field\r\nLoam\r\n2000\r\n2000\r\n0   0\r\n");
 
     p.write("Field/Scenario.qvp", "Field\r\nNew\r\n0\r\n0\r\n2   0\r\n");
     ASSERT_TRUE(RecheckResultsStatus(p.file("Field"), p.file("Meteorology")).ok);

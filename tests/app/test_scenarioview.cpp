@@ -324,8 +324,7 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string oldName = g_strScenarioName;
-        ScriptedPrompter script;
-        script.expectMessage(IDNO, "Save before creating a new scenario?");
+        ScriptedPrompter script; // nothing unsaved: no question before the dialog
         // Two illegal characters, then an existing folder, then the name.
         script.expectMessage(IDOK, "contains illegal character \"<\"");
         script.expectMessage(IDOK, "contains illegal character \"?\"");
@@ -342,8 +341,8 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
         });
         Send(ID_NEW_SCENARIO);
         SetModalHook(old);
-        EXPECT_EQ(script.messages().at(1).caption, "Create New Scenario");
-        EXPECT_EQ(script.messages().at(3).caption, "Create New Scenario");
+        EXPECT_EQ(script.messages().at(0).caption, "Create New Scenario");
+        EXPECT_EQ(script.messages().at(2).caption, "Create New Scenario");
 
         const std::string dir = ScenarioDir(c.name);
         EXPECT_EQ(g_strScenarioName, c.name);
