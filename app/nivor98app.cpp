@@ -106,8 +106,10 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     m_strHelpFilePath = nivor::JoinPath(g_strExecutableDir, "NIVOR2.CHM");
     g_bModelRunning = 0;
 
-    if (g_bScenarioFromCommandLine) {
+    if (g_bScenarioFromCommandLine && !GetScenarioTemplate()->GetFrames().empty()) {
         // The project window has opened the scenario; only the scenario stays.
+        // When the scenario could not be opened (it was told), the project
+        // window stays instead.
         if (CChildFrame* project = GetProjectTemplate()->GetFirstFrame())
             project->ForceClose();
     } else if (g_bScenarioOpen) {

@@ -294,12 +294,12 @@ TEST_F(ImportScenarioTest, AFolderWithoutTheMainFilesOrACancelChangesNothing)
     EXPECT_TRUE(Snapshot::Take(ScenarioDir()) == before);
 }
 
-// A scenario whose site image has an outdated size is imported as its window
-// opens; a cancelled import leaves it to be done later.
+// A scenario whose site image has an outdated layout (the oldest) is
+// imported as its window opens; a cancelled import leaves it to be done later.
 TEST_F(ImportScenarioTest, AnOutdatedScenarioIsImportedWhenItsWindowOpens)
 {
     const std::string image = StorePath(ScenarioDir(), 0);
-    WriteFileAtomic(image, Read(image).substr(0, 2000));
+    WriteFileAtomic(image, Read(image).substr(0, 2724));
     const std::string legacy = LegacyFolder("keyword");
     {
         ScriptedPrompter script;
@@ -310,7 +310,7 @@ TEST_F(ImportScenarioTest, AnOutdatedScenarioIsImportedWhenItsWindowOpens)
         // Nothing was imported, so Exit has nothing to ask.
         theApp.m_pMainWnd->SendCommand(ID_EXIT_SCENARIO);
     }
-    EXPECT_EQ(FileSize(image), 2000);
+    EXPECT_EQ(FileSize(image), 2724);
     {
         ScriptedPrompter script;
         script.expectMessage(IDOK, "Older Version of Scenario Detected");

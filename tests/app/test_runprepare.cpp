@@ -90,8 +90,11 @@ TEST(RunPrepare, StoreSizeDecidesTheLegacyImport)
         d.write("qvzzzz.000", std::string(size, '\0'));
         EXPECT_FALSE(NeedsLegacyImport(d.path())) << size;
     }
-    d.write("qvzzzz.000", std::string(4000, '\0'));
+    d.write("qvzzzz.000", std::string(3852, '\0')); // an older layout a run does not take
     EXPECT_TRUE(NeedsLegacyImport(d.path()));
+    // Cut short: no layout, so no import over it; the run refuses it with its length.
+    d.write("qvzzzz.000", std::string(4000, '\0'));
+    EXPECT_FALSE(NeedsLegacyImport(d.path()));
 }
 
 TEST(RunPrepare, QueuesTheScenarioAfterWritingItsInputs)

@@ -573,7 +573,7 @@ TEST_F(ScenarioViewTest, RunScenarioStopsAtItsChecksWithoutStartingAnything)
         {"older store image",
          [this](CScenarioView&) {
              std::string image = Read(JoinPath(ScenarioDir(), "qvzzzz.000"));
-             image.resize(4000);
+             image.resize(3852); // an older layout a run does not take
              WriteFileAtomic(JoinPath(ScenarioDir(), "qvzzzz.000"), image);
          },
          {"Older Version of Scenario Detected", "!RUN ABORTED!"}},
@@ -626,7 +626,7 @@ TEST_F(ScenarioViewTest, CommandsOfOtherSubsystemsAreDisabledUntilPluggedIn)
     // An older store image runs the plugged-in import before the run goes on.
     std::string image = Read(JoinPath(ScenarioDir(), "qvzzzz.000"));
     const std::string whole = image;
-    image.resize(4000);
+    image.resize(3852); // an older layout a run does not take
     ASSERT_TRUE(WriteFileAtomic(JoinPath(ScenarioDir(), "qvzzzz.000"), image).ok);
     CScenarioView::PlugImport([&](CScenarioView&) {
         WriteFileAtomic(JoinPath(ScenarioDir(), "qvzzzz.000"), whole);

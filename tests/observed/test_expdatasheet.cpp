@@ -234,7 +234,8 @@ TEST_F(ExpDataSheetTest, CancelWritesNothing)
 
 TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
 {
-    // A previous save could not replace "expdata.dat": its data wait in "expdata.tmp".
+    // An older save was interrupted: its data wait in "expdata.tmp", and a
+    // folder stands where "expdata.dat" goes.
     m_dir.write("expdata.tmp", Golden("layeronly.dat"));
     std::filesystem::create_directory(m_dir.file("expdata.dat"));
     ExpDataSheet sheet(m_dir.path(), "Experimental Data");
@@ -242,11 +243,12 @@ TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
     EXPECT_EQ(ListItems(sheet), (std::vector<std::string>{"Soil Wat. Content"}));
     ASSERT_TRUE(sheet.m_horizonOut.GetGrid()->EditCell(1, 1, "30"));
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "Unable to replace");
+    script.expectMessage(IDOK, "Unable to write the experimental data file.\n" + m_dir.file("expdata.dat"));
     sheet.PressButton(PSBTN_OK);
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
     EXPECT_FALSE(sheet.IsEnded());
     EXPECT_EQ(m_dir.read("expdata.tmp"), Expected("layeronly.dat", "30.00 60 120 ", m_dir.path()));
+    EXPECT_FALSE(nivor::PathExists(m_dir.file("qvzzzz.003")));
 }
 
 TEST_F(ExpDataSheetTest, ResetButtonsSetTheUseColumnAndOkFollowsIt)

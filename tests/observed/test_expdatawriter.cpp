@@ -136,6 +136,7 @@ TEST(ExpDataWriter, SaveReplacesTheFileAndTheOutputControlStore)
 {
     TempDir dir;
     dir.write("expdata.dat", "old");
+    dir.write("expdata.tmp", "left by an interrupted save"); // would replace the new file at the next run
     FakeSection swc(SwcLines());
     ExpDataWriteInput in;
     in.layer[0] = &swc;
@@ -159,25 +160,36 @@ TEST(ExpDataWriter, FailuresAreReportedAndKeepTheData)
     CMastero rec{};
     const ExpDataComposed c = ComposeExpData(in, rec);
     {
-        // "expdata.tmp" cannot be made: the previous file stays.
-        TempDir dir;
-        dir.write("expdata.dat", "previous");
-        std::filesystem::create_directory(dir.file("expdata.tmp"));
-        const ExpDataSaveResult r = SaveExpData(dir.path(), c, rec);
-        EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.message.find("Unable to write the experimental data file"), std::string::npos) << r.message;
-        EXPECT_EQ(dir.read("expdata.dat"), "previous");
-        EXPECT_FALSE(nivor::PathExists(dir.file("qvzzzz.003")));
-    }
-    {
-        // "expdata.dat" cannot be replaced: the new data stay in "expdata.tmp".
+        // "expdata.dat" cannot be replaced (a folder in the way): neither it
+        // nor the output settings change.
         TempDir dir;
         std::filesystem::create_directory(dir.file("expdata.dat"));
         const ExpDataSaveResult r = SaveExpData(dir.path(), c, rec);
         EXPECT_FALSE(r.ok);
-        EXPECT_NE(r.message.find("expdata.tmp"), std::string::npos) << r.message;
-        EXPECT_EQ(dir.read("expdata.tmp"), c.text);
+        EXPECT_EQ(r.message.rfind("Unable to write the experimental data file.\n" + dir.file("expdata.dat") + ": ", 0),
+                  0u)
+            << r.message;
+        EXPECT_NE(r.message.find("The previous experimental data and output settings are kept."), std::string::npos);
         EXPECT_FALSE(nivor::PathExists(dir.file("qvzzzz.003")));
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_FALSE(nivor::IsWriteTemporaryName(e.path().filename().string())) << e.path();
+    }
+    {
+        // On a file system that cannot swap names, the output settings'
+        // rename fails after the data file's: the data file is put back, so
+        // the two stay together.
+        TempDir dir;
+        dir.write("expdata.dat", "previous");
+        dir.write("expdata.tmp", "left over");
+        const std::string settings = dir.write("qvzzzz.003", std::string(260, 'o'));
+        nivor::SetRenameFaultsForTests({true, false, {2}});
+        const ExpDataSaveResult r = SaveExpData(dir.path(), c, rec);
+        nivor::SetRenameFaultsForTests({});
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find(settings + ": cannot replace the file"), std::string::npos) << r.message;
+        EXPECT_EQ(dir.read("expdata.dat"), "previous");
+        EXPECT_EQ(dir.read("qvzzzz.003"), std::string(260, 'o'));
+        EXPECT_EQ(dir.read("expdata.tmp"), "left over");
     }
 }
 
