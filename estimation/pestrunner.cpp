@@ -366,20 +366,6 @@ int CPestRunner::CountLogParameters(std::string* message) const
     return count;
 }
 
-void CPestRunner::CopyFilesByPattern(const std::string& sourceDir, const std::string& targetDir,
-                                     const std::string& pattern, bool move)
-{
-    const std::string from = nivor::FindPathNoCase(sourceDir);
-    if (from.empty())
-        return;
-    nivor::MakeDirectory(targetDir);
-    for (const std::string& name : nivor::FindFilesToList(from, pattern, nivor::FindKind::Files)) {
-        const std::string src = nivor::JoinPath(from, name);
-        if (nivor::CopyOneFile(src, nivor::ResolvePathNoCase(nivor::JoinPath(targetDir, name)), true).ok && move)
-            nivor::DeleteOneFile(src);
-    }
-}
-
 void CPestRunner::WritePestInFile(const std::string& folder) const
 {
     const std::string f = nivor::NormalFolder(folder);

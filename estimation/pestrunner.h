@@ -111,9 +111,6 @@ public:
     // "pest/main2.pst" becomes "pest/main.pst" only when it exists and is
     // not empty; otherwise "pest/main.pst" stays and the report says why.
     nivor::PestRunReport ReplaceControlFileWithMain2();
-    // Copies (or moves) the files of sourceDir matching pattern into targetDir.
-    static void CopyFilesByPattern(const std::string& sourceDir, const std::string& targetDir,
-                                   const std::string& pattern, bool move);
     void WritePestInFile(const std::string& folder) const;
     [[nodiscard]] nivor::FileResult WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const;
     // "pest/pestargs.txt" (index -1) or "pest/pestargs<index>.txt", below the scenario folder.
