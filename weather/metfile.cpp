@@ -93,7 +93,7 @@ std::vector<std::string_view> LineViews(std::string_view text)
 // exponent form below 1e-4 and from 1e6 on) when that reads back as the
 // same float, else the fewest more digits that do: a value the user typed,
 // or one read with more digits, is written as it was.
-char* FormatMetReal(char* buf, float v)
+char* FormatMetRealTo(char* buf, float v)
 {
     for (int precision = 6; precision < 9; ++precision) {
         char* end = FormatFloatG(buf, v, precision, false);
@@ -108,7 +108,7 @@ char* FormatMetReal(char* buf, float v)
 void AppendMetReal(std::string& out, float v)
 {
     char buf[32];
-    out.append(buf, FormatMetReal(buf, v));
+    out.append(buf, FormatMetRealTo(buf, v));
 }
 
 // A data line built in a buffer and appended at once: a long file has a
@@ -122,7 +122,7 @@ public:
         m_end += n;
     }
     void integer(int v) { m_end = std::to_chars(m_end, m_end + 16, v).ptr; }
-    void real(float v) { m_end = FormatMetReal(m_end, v); } // as AppendMetReal
+    void real(float v) { m_end = FormatMetRealTo(m_end, v); } // as AppendMetReal
     void appendTo(std::string& s) const { s.append(m_buf, static_cast<std::size_t>(m_end - m_buf)); }
 
 private:

@@ -79,7 +79,7 @@ std::string Pre1900Warning(const MetFileData& data);          // "" when none
 std::vector<std::string> DateMismatchMessages(const MetFileData& data);
 
 // ---- writing -------------------------------------------------------------
-std::string FormatMetReal(float value);              // "%g"
+std::string FormatMetReal(float value); // "%g" when it reads back as value, else the fewest more digits that do
 std::string FormatRecord1(const MetRecord1& r);      // "    2000 1 2    2000 12 30   0"
 std::string FormatDailyLine(const DailyMetRecord& r);
 // The hourly editor writes three blanks before the rain, hourly creation four.

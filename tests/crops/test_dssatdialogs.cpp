@@ -253,7 +253,7 @@ TEST_F(DssatDialogTest, OkWithMaizeOnlyKeepsTheMaizeControlFileAndRefreshesItsBl
     // The maize control file, written from the species box below the tabs.
     {
         ScriptedPrompter script;
-        script.expectMessage(IDYES, "No previous DSSAT control file");
+        script.expectMessage(IDYES, "No previous DSSAT control file for scenario: ");
         ModalHookScope hook([](CDialog& d) {
             ASSERT_EQ(d.GetDlgId(), S::IDD);
             d.GetDlgItemAs<CButton>(IDOK)->Click();
@@ -303,7 +303,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
     {
         // Declining the default file ends the dialog and writes nothing.
         ScriptedPrompter script;
-        script.expectMessage(IDNO, "would you like me to load a default one from the system database directory?");
+        script.expectMessage(IDNO, "Would you like me to load a default one from the system database directory?");
         S dlg(scenario, "soybean");
         dlg.InitForTest();
         EXPECT_TRUE(dlg.IsEnded());

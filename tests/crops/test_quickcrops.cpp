@@ -72,7 +72,7 @@ TEST(QuickCrops, TwoCropsRoundTripFromTheTemplate)
     EXPECT_EQ(lines[2], "2");
     EXPECT_EQ(lines[3], "9001  Lettuce");
     EXPECT_EQ(lines[4], "9402  Unknown to the presets");
-    EXPECT_EQ(lines[7], "  75  0.125  1e-05  1.23457e+08  0  0  0  0  0  50  0  4  0  0.7  ");
+    EXPECT_EQ(lines[7], "  75  0.125  1e-05  1.2345679e+08  0  0  0  0  0  50  0  4  0  0.7  "); // as given
 
     QuickCropFile file;
     std::string error;

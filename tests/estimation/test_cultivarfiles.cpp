@@ -153,8 +153,9 @@ TEST_F(CultivarFiles, DefaultBrooksCoreyMethod)
     nivor::DeleteOneFile(dir.file("NIVOR.DAT"));
     NotifyCapture notes;
     EXPECT_EQ(writer.ReadBrooksCoreyMethods(), 0);
-    EXPECT_EQ(notes.texts(), std::vector<std::string>{
-                                 "Error: Couldn't open file nivor.dat\nDefault Brooks-Corey method cannot be determined"});
+    EXPECT_EQ(notes.texts(), std::vector<std::string>{"Error: Couldn't open file " + dir.file("nivor.dat") +
+                                                      ": the file does not exist\nDefault Brooks-Corey method cannot "
+                                                      "be determined"});
 }
 
 TEST_F(CultivarFiles, ModelInputTemplateRefusesWhatItCannotFollow)

@@ -154,6 +154,19 @@ TEST(CanopyFile, ReadsDayZeroRowsAndAMissingFlag)
     EXPECT_EQ(error, "canopy.dat:4: 2 more rows than the 1 the file announces");
     EXPECT_EQ(unread, 2);
     EXPECT_EQ(c.rows.size(), 1u);
+    // A row that fails: the announced rows not read, or as many as the words
+    // from it on fill when rows follow past the count.
+    const struct {
+        std::string text;
+        int unread;
+    } failing[] = {
+        {"3 1\n" + row + " 1 1 1990 1 2 x 4 5 6 7 8 9 10\n", 2},
+        {"2 1\n" + row + " 1 1 1990 1 2 x 4 5 6 7 8 9 10\n" + row + row + row, 4},
+    };
+    for (const auto& f : failing) {
+        EXPECT_FALSE(ReadCanopy(f.text, "canopy.dat", c, error, &unread));
+        EXPECT_EQ(unread, f.unread) << f.text;
+    }
 }
 
 TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)

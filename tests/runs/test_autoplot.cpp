@@ -336,9 +336,9 @@ TEST(ViewOutputFile, CancelAndViewerFailure)
     EXPECT_EQ(ViewOutputFile(dir.path()), 2);
     // Gone by the time it is opened, or not text and no desktop viewer: said, naming the file.
     dir.write("b.OUT", std::string("\x01\x00\x02", 3));
-    script.expectFiles({dir.file("x.OUT")}).expectMessage(IDOK, "Could not open " + dir.file("x.OUT"));
+    script.expectFiles({dir.file("x.OUT")}).expectMessage(IDOK, "Could not show " + dir.file("x.OUT") + ": the file does not exist.");
     EXPECT_EQ(ViewOutputFile(dir.path()), 1);
-    script.expectFiles({dir.file("b.OUT")}).expectViewer(false).expectMessage(IDOK, "Could not open " + dir.file("b.OUT"));
+    script.expectFiles({dir.file("b.OUT")}).expectViewer(false).expectMessage(IDOK, "Could not show " + dir.file("b.OUT") + ": no application");
     EXPECT_EQ(ViewOutputFile(dir.path()), 1);
     EXPECT_EQ(script.messages().at(0).style & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
 }

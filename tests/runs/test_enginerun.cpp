@@ -476,10 +476,8 @@ TEST(EngineRun, AnEngineThatCannotStartOrRefusesGivesNoCurrentResults)
         ASSERT_TRUE(h.Wait());
         ASSERT_EQ(h.notes.texts().size(), 1u);
         // Which program, and why.
-        EXPECT_EQ(h.notes.texts()[0].rfind("Could not start NIVOR2 Science!\nCannot start \"" +
-                                               JoinPath(noPrograms.path(), "NIVOR2"), 0),
-                  0u)
-            << h.notes.texts()[0];
+        EXPECT_EQ(h.notes.texts()[0].rfind("Could not start NIVOR2 Science!\n", 0), 0u) << h.notes.texts()[0];
+        EXPECT_NE(h.notes.texts()[0].find(noPrograms.path()), std::string::npos) << h.notes.texts()[0];
         EXPECT_EQ(Lines(JoinPath(missing, "Scenario.qvp"))[4], "0   1");
     }
     const std::string refused = MakeScenario(project, "Refused", 5, 0);

@@ -226,6 +226,9 @@ TEST(UncertaintyStandins, MatrixAndUncertaintyFilesRefuseWithFileAndLine)
     EXPECT_NE(error.find("u.unc:2: a standard deviation must not be negative"), std::string::npos) << error;
     dir.write("u.unc", "START COVARIANCE_MATRIX\n file \"missing.mat\"\nEND COVARIANCE_MATRIX\n");
     EXPECT_FALSE(unc::ReadUncertaintyFile(dir.file("u.unc"), dir.path(), m, error));
+    // The line that names the missing file, then the file and why.
+    EXPECT_EQ(error.rfind(dir.file("u.unc") + ":2: the matrix file: ", 0), 0u) << error;
+    EXPECT_NE(error.find("missing.mat"), std::string::npos) << error;
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST(CreatedMetText, NoteLinesStayInsideTheCommentBlock)
               (std::vector<std::string>{"= USER DEFINED NOTE:", "= a", "= b", "= c", "= ", "= d", "= "}));
 }
 
-TEST(CreatedMetText, ValuesInGeneralNotationAndAnUndatedRowIsRefused)
+TEST(CreatedMetText, ValuesAsTypedInGeneralNotationAndAnUndatedRowIsRefused)
 {
     Cells cells = DailyRows(1, kDec31st2000);
     cells.rows[0] = {"12312000", "0", "12.5", "1234567", "0.00001", "0", "0", "0", "3"};
@@ -138,7 +138,7 @@ TEST(CreatedMetText, ValuesInGeneralNotationAndAnUndatedRowIsRefused)
     int undated = 0;
     ASSERT_TRUE(BuildCreatedMetText(MetKind::Daily, cells, 1, "", text, undated));
     EXPECT_NE(text.find("\r\n    2000 12 31    2000 12 31   0\r\n"), std::string::npos);
-    EXPECT_TRUE(text.ends_with("\r\n   366   2000   0   12.5   1.23457e+06   1e-05   0   0   0    3\r\n"));
+    EXPECT_TRUE(text.ends_with("\r\n   366   2000   0   12.5   1234567   1e-05   0   0   0    3\r\n"));
 
     cells.rows.push_back(cells.rows[0]);
     cells.rows[1][0] = "";

@@ -115,8 +115,9 @@ TEST_F(MetEditTest, CancelAndOkWithTheFileAsOpenedKeepItsTime)
             script.expectMessage(IDYES, "Ok to delete rows?");
             Press(dlg, CMetEdit::IDC_DELETE);
         }
-        if (c.changedDisk)
+        if (c.changedDisk) {
             ASSERT_TRUE(nivor::WriteFileAtomic(path, "changed\n").ok);
+        }
         Press(dlg, c.button);
         EXPECT_EQ(dlg.GetResult(), c.button);
         EXPECT_EQ(Bytes(path), original);

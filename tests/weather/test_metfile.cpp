@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -95,14 +97,24 @@ TEST(MetFile, HeadersAreKeptAsTheReaderReadsThem)
     }
 }
 
-TEST(MetFile, RealsAreWrittenAsPrintfsGeneralForm)
+TEST(MetFile, RealsAreWrittenAsPrintfsGeneralFormWhenThatGivesThemBack)
 {
     for (float f : FloatSweep({0.0f, -0.0f, 12.5f, 1e-5f, 0.0001f, 123456.5f, 999999.5f, 1234567.0f, -3.4e38f,
-                               1.4e-45f, std::numeric_limits<float>::infinity(),
+                               1.4e-45f, 10.0001545f, std::numeric_limits<float>::infinity(),
                                std::numeric_limits<float>::quiet_NaN()})) {
-        char expected[64];
-        std::snprintf(expected, sizeof expected, "%g", static_cast<double>(f));
-        EXPECT_EQ(FormatMetReal(f), expected);
+        char general[64];
+        std::snprintf(general, sizeof general, "%g", static_cast<double>(f));
+        const std::string text = FormatMetReal(f);
+        if (!std::isfinite(f)) {
+            EXPECT_EQ(text, general);
+            continue;
+        }
+        // A user's value, or one read with more digits, comes back bit for bit.
+        const float back = std::strtof(text.c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&back, &f, sizeof f), 0) << text;
+        if (std::strtof(general, nullptr) == f) {
+            EXPECT_EQ(text, general);
+        }
     }
 }
 
@@ -139,13 +151,13 @@ TEST(MetFile, NewFilesGetTheFixedBlockOfTheirKind)
     EXPECT_EQ(FormatHourlyLine(h, 4), "   32   2001   5   0   0   0   0   0   0    0.5");
 }
 
-TEST(MetFile, RealsHaveAtMostSixSignificantDigits)
+TEST(MetFile, RealsHaveSixSignificantDigitsUnlessTheyNeedMore)
 {
     const struct {
         float value;
         const char* text;
     } cases[] = {{0, "0"},           {12.5f, "12.5"},      {1e-05f, "1e-05"},  {0.0001f, "0.0001"},
-                 {1234567, "1.23457e+06"}, {100000, "100000"}, {-3.25f, "-3.25"}, {6.2f, "6.2"}};
+                 {1234567, "1234567"}, {100000, "100000"}, {-3.25f, "-3.25"}, {6.2f, "6.2"}, {10.0001545f, "10.0001545"}};
     for (const auto& c : cases)
         EXPECT_EQ(FormatMetReal(c.value), c.text) << c.text;
 }
