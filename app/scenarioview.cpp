@@ -350,7 +350,6 @@ void CScenarioView::FillWeatherLists()
 void CScenarioView::RefreshWeatherLists()
 {
     const WeatherLists lists = ListWeatherFiles(g_strMetDir);
-    CMasters& settings = m_scenario.Records().masters;
     const std::pair<int, const std::vector<std::string>*> boxes[] = {
         {IDC_DAILY, &lists.daily}, {IDC_BREAKPOINT, &lists.breakpoint}, {IDC_SNOW, &lists.snow}};
     for (const auto& [id, names] : boxes) {
@@ -921,7 +920,7 @@ void CScenarioView::AdoptRunStamp()
     // With edits pending the backup stays, and discarding them makes these
     // results stale.
     if (m_bRunFromSavedState && !m_bClosing)
-        MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
+        RemakeBackup();
     m_bRunFromSavedState = false;
     // The run's stamp says whether it completed (a cancelled run is stale).
     const ResultsState stamped = ReadResultsState(m_strScenarioDir);

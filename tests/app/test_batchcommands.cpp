@@ -62,7 +62,9 @@ protected:
                                           Cwd() + "/Loam Maize").ok);
         for (const char* d : {"Meteorology", "Analysis"})
             ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/" + d, Cwd() + "/" + d).ok);
-        nivor::CopyOneFile(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Project.qvp", Cwd() + "/Project.qvp", true);
+        ASSERT_TRUE(
+            nivor::CopyOneFile(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Project.qvp", Cwd() + "/Project.qvp", true)
+                .ok);
         for (const char* name : {"Second", "Old Layout", "Legacy"})
             ASSERT_TRUE(nivor::CopyFolderTree(Cwd() + "/Loam Maize", Cwd() + "/" + name).ok);
         // An older site image that the loaders upgrade, and one only the

@@ -175,6 +175,7 @@ TEST_F(ComparisonGraphs, TheRunExampleShowsOneToOneAndTimeSeriesCharts)
     EXPECT_EQ(series[10], "11");
     EXPECT_EQ(series.at(24).substr(0, 14), "    6-1-2021  ");
     Shot("comparison_timeseries.png");
-    if (const char* keep = std::getenv("NIVOR_KEEP_COMPARISON"))
-        CopyOneFile(JoinPath(m_scenario, "COMP2EXP.OUT"), keep, true);
+    if (const char* keep = std::getenv("NIVOR_KEEP_COMPARISON")) {
+        EXPECT_TRUE(CopyOneFile(JoinPath(m_scenario, "COMP2EXP.OUT"), keep, true).ok);
+    }
 }

@@ -547,7 +547,7 @@ TEST_F(DistInputTest, AnAgentWhoseCopyFailsIsNotMade)
     WriteDistInputProject(fs.path());
     s.nParameterSets = 2;
     s.nCpuShare = 2;
-    CDistInputRunner runner(s);
+    CDistInputRunner runner(s, g_masterp);
     runner.SetProcessorCount(2);
     runner.m_strScenarioDir = g_strScenarioDir;
     runner.m_strScenarioName = g_strScenarioName;

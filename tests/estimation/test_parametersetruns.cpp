@@ -240,7 +240,7 @@ TEST_F(ParameterSetRuns, TheUsersOwnBackupFolderIsNeverTouched)
         write(JoinPath(folder, "nivor.dat"), "set " + std::to_string(id) + "\n");
         write(JoinPath(folder, "maize.cul"), "set cul\n");
         leaveResults(folder, id);
-        return true;
+        return PestRunReport{true, {}};
     };
     const ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}}, 0, false, calls);
     EXPECT_EQ(out.result, 1);
@@ -263,7 +263,7 @@ TEST_F(ParameterSetRuns, SelectedSetsDoNotRunWhenTheInputsCannotBeSetAside)
     write(fs.file("pest/case.par"), "x\n");
     int runs = 0;
     ParameterSetCalls calls;
-    calls.runSet = [&](int, const std::string&, int, bool) { return ++runs, true; };
+    calls.runSet = [&](int, const std::string&, int, bool) { return ++runs, PestRunReport{true, {}}; };
     fs.Fill(16 * 1024);
     const ParameterSetOutcome out = RunSelectedParameterSets(fs.path(), "Field", {{1, 1}}, 0, false, calls);
     EXPECT_EQ(runs, 0);
