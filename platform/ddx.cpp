@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 using nivor::StrFormat;
 
@@ -157,70 +158,44 @@ void DDX_Text(CDataExchange* pDX, int id, unsigned& value)
     value = unsigned(v);
 }
 
-void DDX_Text(CDataExchange* pDX, int id, float& value)
+namespace {
+
+// A field shows a real with fewer digits than always read back as the same
+// value ("30" for 30.000002): it remembers what it showed and what it stood
+// for, so a value the user did not edit goes back exactly as it was stored.
+template <class Real>
+void exchangeShownReal(CDataExchange* pDX, int id, Real& value)
 {
     CWnd* w = pDX->PrepareEditCtrl(id);
-    // The field shows six digits, which rarely read back as the same float
-    // ("30" for 30.000002): it remembers what it showed and what it stood for,
-    // so a value the user did not edit goes back exactly as it was stored.
     QWidget* field = w->widget();
-    const char* const shownKey = "nivorFloatShown";
-    const char* const valueKey = "nivorFloatValue";
+    const char* const shownKey = "nivorRealShown";
+    const char* const valueKey = "nivorRealValue";
     if (!pDX->m_bSaveAndValidate) {
-        const std::string text = DdxFloatText(value);
+        const std::string text = std::is_same_v<Real, float> ? DdxFloatText(float(value)) : DdxDoubleText(value);
         w->SetWindowText(text);
         if (field) {
             field->setProperty(shownKey, QString::fromStdString(text));
-            field->setProperty(valueKey, value);
+            field->setProperty(valueKey, double(value));
         }
         return;
     }
     const std::string text = w->GetWindowText();
-    if (field && field->property(shownKey).isValid() && field->property(shownKey).toString().toStdString() == text) {
-        pDX->m_restoreLast = [&value, old = value] { value = old; };
-        value = field->property(valueKey).toFloat();
-        return;
-    }
     double v = 0;
-    if (!parseReal(text, v) || std::fabs(v) > FLT_MAX) {
+    if (field && field->property(shownKey).isValid() && field->property(shownKey).toString().toStdString() == text) {
+        v = field->property(valueKey).toDouble();
+    } else if (!parseReal(text, v) || (std::is_same_v<Real, float> && std::fabs(v) > FLT_MAX)) {
         prompt(pDX, "Please enter a number.");
         pDX->Fail();
     }
     pDX->m_restoreLast = [&value, old = value] { value = old; };
-    value = float(v);
+    value = Real(v);
 }
 
-void DDX_Text(CDataExchange* pDX, int id, double& value)
-{
-    CWnd* w = pDX->PrepareEditCtrl(id);
-    // Fifteen digits do not always read back as the same double: as with
-    // floats, a value the user did not edit goes back exactly as it was.
-    QWidget* field = w->widget();
-    const char* const shownKey = "nivorDoubleShown";
-    const char* const valueKey = "nivorDoubleValue";
-    if (!pDX->m_bSaveAndValidate) {
-        const std::string text = DdxDoubleText(value);
-        w->SetWindowText(text);
-        if (field) {
-            field->setProperty(shownKey, QString::fromStdString(text));
-            field->setProperty(valueKey, value);
-        }
-        return;
-    }
-    const std::string text = w->GetWindowText();
-    if (field && field->property(shownKey).isValid() && field->property(shownKey).toString().toStdString() == text) {
-        pDX->m_restoreLast = [&value, old = value] { value = old; };
-        value = field->property(valueKey).toDouble();
-        return;
-    }
-    double v = 0;
-    if (!parseReal(w->GetWindowText(), v)) {
-        prompt(pDX, "Please enter a number.");
-        pDX->Fail();
-    }
-    pDX->m_restoreLast = [&value, old = value] { value = old; };
-    value = v;
-}
+} // namespace
+
+void DDX_Text(CDataExchange* pDX, int id, float& value) { exchangeShownReal(pDX, id, value); }
+
+void DDX_Text(CDataExchange* pDX, int id, double& value) { exchangeShownReal(pDX, id, value); }
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value)
 {

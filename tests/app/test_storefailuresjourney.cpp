@@ -156,25 +156,24 @@ TEST_F(StoreFailuresJourney, AScenarioWithAnImageCutShortIsNotOpened)
     EXPECT_EQ(g_bScenarioOpen, 1);
 }
 
-// Site Description on an initial-state image cut short after the scenario
-// was opened: refused with the message, no sheet, the file as it was, and
-// the window stays.
-TEST_F(StoreFailuresJourney, ASheetOnAnImageCutShortIsRefused)
+TEST_F(StoreFailuresJourney, ASheetOverAnImageCutAfterOpeningWorksOnTheRecordsReadWhole)
 {
+    // The window read its records whole when it opened; a sheet opened after
+    // the file was cut short works on them, and Cancel writes nothing.
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     const std::string image = JoinPath(m_scenario, "qvzzzz.001");
     std::string whole;
     ASSERT_TRUE(ReadFileBytes(image, whole).ok);
     ASSERT_TRUE(WriteFileAtomic(image, whole.substr(0, whole.size() / 2)).ok);
-    SetModalHook([](CDialog& d) { ADD_FAILURE() << "dialog " << d.GetDlgId() << " opened"; });
-    {
-        ScriptedPrompter script;
-        script.expectMessage(IDOK, "Error Reading from binary file " + image + "\ncut short (892 of 1784 bytes)\n\n" +
-                                       kStoreNotOpened);
-        ChooseScenarioMenuItem(ID_SITE_DESCRIPTION);
-    }
+    int opened = 0;
+    SetModalHook([&opened](CDialog& d) {
+        ++opened;
+        d.EndDialog(IDCANCEL);
+    });
+    ChooseScenarioMenuItem(ID_SITE_DESCRIPTION);
     SetModalHook(nullptr);
+    EXPECT_EQ(opened, 1);
     EXPECT_NE(ScenarioView(), nullptr);
     std::string now;
     ASSERT_TRUE(ReadFileBytes(image, now).ok);

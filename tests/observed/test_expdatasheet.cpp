@@ -247,7 +247,8 @@ TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
     sheet.PressButton(PSBTN_OK);
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
     EXPECT_FALSE(sheet.IsEnded());
-    EXPECT_EQ(m_dir.read("expdata.tmp"), Expected("layeronly.dat", "30.00 60 120 ", m_dir.path()));
+    // The save goes all or nothing: the older save's data stay as they were.
+    EXPECT_EQ(m_dir.read("expdata.tmp"), Golden("layeronly.dat"));
     EXPECT_FALSE(nivor::PathExists(m_dir.file("qvzzzz.003")));
 }
 
