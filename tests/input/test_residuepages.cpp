@@ -64,7 +64,8 @@ protected:
     // A poolinit that keeps a copy of what it was given, then runs the real one.
     void UseRecordingPoolinit()
     {
-        const std::string script = "#!/bin/sh\ncp POOLINIT.DAT '" + m_side.file("seen.dat") + "'\nexec '" +
+        // It takes a moment, as the real program does, so the test sees the wait box.
+        const std::string script = "#!/bin/sh\ncp POOLINIT.DAT '" + m_side.file("seen.dat") + "'\nsleep 0.3\nexec '" +
                                    std::string(NIVOR_BIN_DIR) + "/poolinit' \"$@\"\n";
         const std::string path = m_bin.write("poolinit", script);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
