@@ -148,19 +148,23 @@ public:
         m_room = room;
         updateGeometry();
     }
+    // What the largest page asks for, made or not: the sheet keeps room for
+    // it though the pages' least size was narrowed to the screen.
+    void SetPagesWant(QSize want) { m_pagesWant = want; }
     QSize sizeHint() const override
     {
         const QWidget* w = widget();
         if (!w)
             return QScrollArea::sizeHint();
-        QSize want = w->sizeHint().expandedTo(w->minimumSize());
+        QSize want = w->sizeHint().expandedTo(w->minimumSize()).expandedTo(m_pagesWant);
         if (!m_room.isValid())
             return want;
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        // A scroll bar appears only where the pages cannot shrink to the room.
-        const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
-        const bool wide = least.width() > m_room.width(), tall = least.height() > m_room.height();
-        want = want.boundedTo(m_room);
+        const bool wide = want.width() > m_room.width(), tall = want.height() > m_room.height();
+        if (wide)
+            want.rwidth() = m_room.width();
+        if (tall)
+            want.rheight() = m_room.height();
         if (wide && !tall) // room for the scroll bar that appears
             want.rheight() = std::min(want.height() + bar, m_room.height());
         if (tall && !wide)
@@ -172,6 +176,7 @@ public:
 
 private:
     QSize m_room;
+    QSize m_pagesWant{0, 0};
 };
 
 } // namespace
@@ -254,6 +259,7 @@ bool CPropertySheet::OnInitDialog()
     pages = pages.expandedTo(QSize(m_tabs->sizeHint().width(), 0));
     m_stack->setMinimumSize(pages.expandedTo(m_stack->minimumSize()));
     auto* scroller = static_cast<PageScroller*>(m_scroller);
+    scroller->SetPagesWant(m_stack->minimumSize());
     scroller->SetRoom({});
     if (const QScreen* sc = screen(); sc && layout()) {
         // The window manager's title bar and borders come on top of the
