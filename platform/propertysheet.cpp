@@ -131,9 +131,10 @@ void CPropertySheet::pageCaptionChanged(int index)
 
 namespace {
 
-// Holds the pages. A page larger than the screen (some data-entry pages are
-// wider than 1280 pixels) scrolls inside the sheet instead of pushing the
-// sheet's buttons off the screen; otherwise the sheet is the page's size.
+// Holds the pages. A page larger than the screen first shrinks to it (its
+// fields narrow); what is left over scrolls inside the sheet instead of
+// pushing the sheet's buttons off the screen. Otherwise the sheet is the
+// page's size.
 class PageScroller : public QScrollArea {
 public:
     explicit PageScroller(QWidget* parent) : QScrollArea(parent)
@@ -147,12 +148,15 @@ public:
         m_room = room;
         updateGeometry();
     }
+    // What the largest page asks for, made or not: the sheet keeps room for
+    // it though the pages' least size was narrowed to the screen.
+    void SetPagesWant(QSize want) { m_pagesWant = want; }
     QSize sizeHint() const override
     {
         const QWidget* w = widget();
         if (!w)
             return QScrollArea::sizeHint();
-        QSize want = w->sizeHint().expandedTo(w->minimumSize());
+        QSize want = w->sizeHint().expandedTo(w->minimumSize()).expandedTo(m_pagesWant);
         if (!m_room.isValid())
             return want;
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -172,6 +176,7 @@ public:
 
 private:
     QSize m_room;
+    QSize m_pagesWant{0, 0};
 };
 
 } // namespace
@@ -254,6 +259,7 @@ bool CPropertySheet::OnInitDialog()
     pages = pages.expandedTo(QSize(m_tabs->sizeHint().width(), 0));
     m_stack->setMinimumSize(pages.expandedTo(m_stack->minimumSize()));
     auto* scroller = static_cast<PageScroller*>(m_scroller);
+    scroller->SetPagesWant(m_stack->minimumSize());
     scroller->SetRoom({});
     if (const QScreen* sc = screen(); sc && layout()) {
         // The window manager's title bar and borders come on top of the
@@ -262,7 +268,16 @@ bool CPropertySheet::OnInitDialog()
         QSize frame(0, 0);
         if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
             frame = (owner->frameGeometry().size() - owner->geometry().size()).expandedTo(QSize(0, 0));
-        scroller->SetRoom(sc->availableGeometry().size() - frame - (layout()->sizeHint() - scroller->sizeHint()));
+        const QSize room = sc->availableGeometry().size() - frame - (layout()->sizeHint() - scroller->sizeHint());
+        scroller->SetRoom(room);
+        // A page wider than the room narrows its fields before the sheet
+        // scrolls sideways; only what cannot shrink further scrolls.
+        const int bar = m_stack->minimumHeight() > room.height()
+                            ? m_scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller)
+                            : 0; // the upright scroll bar takes its width from the pages
+        const int least = std::max(room.width() - bar, m_stack->minimumSizeHint().width());
+        if (m_stack->minimumWidth() > least)
+            m_stack->setMinimumWidth(least);
     }
     updateApply();
     return true;
@@ -301,6 +316,11 @@ void CPropertySheet::activate(int index)
     m_tabs->setCurrentQuietly(index);
     if (!p->IsCreated()) {
         p->CreatePage(m_stack);
+        // The stack's width may have been narrowed to the screen: never
+        // below what this page can shrink to, or its controls overlap.
+        const int least = p->minimumSizeHint().expandedTo(p->minimumSize()).width();
+        if (least > m_stack->minimumWidth())
+            m_stack->setMinimumWidth(least);
         m_scroller->updateGeometry();
         if (isVisible()) // a larger page made later widens the sheet
             resize(size().expandedTo(sizeHint()));

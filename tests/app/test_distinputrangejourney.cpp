@@ -15,12 +15,14 @@
 #include "shared/workbenchdirs.h"
 
 #include "examplejourney.h"
+#include "layoutchecks.h"
 #include "scripted_prompter.h"
 
 #include <QAction>
 #include <QCoreApplication>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -85,4 +87,24 @@ TEST_F(DistInputRangeJourney, SoilRangesAreSavedWithTheScenario)
         sheet.PressButton(PSBTN_CANCEL);
     });
     EXPECT_EQ(apptest::Read(scenario + "/qvzzzz.006"), before);
+}
+
+TEST_F(DistInputRangeJourney, EveryPageNarrowsToASmallScreen)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    DefineInputRange([&](CDISTINPUT_EditRunSheet& sheet) {
+        // The pages' notes on a scenario never run.
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "nivor.dat").expectMessage(IDOK, "rmse.unc").expectMessage(IDOK, "r2.unc");
+        sheet.show();
+        std::vector<QWidget*> pages;
+        for (int page = 0; page < sheet.GetPageCount(); ++page) {
+            ASSERT_TRUE(sheet.SetActivePage(page));
+            pages.push_back(sheet.GetPage(page));
+        }
+        QCoreApplication::processEvents();
+        ExpectPagesNarrowTo(sheet, pages);
+        sheet.PressButton(PSBTN_CANCEL);
+    });
 }

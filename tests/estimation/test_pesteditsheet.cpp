@@ -210,6 +210,18 @@ TEST_F(PestSheetTest, SheetFitsTheScreenOnEveryPage)
     }
 }
 
+TEST_F(PestSheetTest, EveryPageNarrowsToASmallScreen)
+{
+    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    sheet.show();
+    std::vector<QWidget*> pages;
+    for (int page = 0; page < sheet.GetPageCount(); ++page)
+        pages.push_back(sheet.GetPage(page));
+    ExpectPagesNarrowTo(sheet, pages);
+    sheet.DestroyWindow();
+}
+
 TEST_F(PestSheetTest, CultivarFitBoxesFollowTheRowsTheCropTypeUnlocks)
 {
     CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");

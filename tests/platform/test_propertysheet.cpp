@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -344,6 +345,35 @@ TEST(PropertySheet, APageWiderOrTallerThanTheScreenScrollsInsideTheSheet)
         EXPECT_TRUE(area->viewport()->rect().contains(inView)) << c.width << "x" << c.height;
         sheet.DestroyWindow();
     }
+}
+
+TEST(PropertySheet, APageWiderThanTheScreenNarrowsItsFieldsInsteadOfScrollingSideways)
+{
+    // A row of fields whose preferred width passes the screen but whose
+    // fields can narrow; its help text at the row's end stays in view.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    DialogTemplate t{"Wide row", {}};
+    const int fields = screen.width() / 100;
+    for (int i = 0; i < fields; ++i)
+        t.controls.push_back({100 + i, Ctl::Edit, "", i ? Sty::SameRow : 0u});
+    t.controls.push_back({7, Ctl::Static, "Help text at the row's end", Sty::SameRow});
+    CPropertySheet sheet("Wide");
+    CPropertyPage page(1, t);
+    sheet.AddPage(&page);
+    ASSERT_GT(page.PageSizeHint().width(), screen.width());
+    ASSERT_TRUE(sheet.InitForTest());
+    sheet.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(sheet.width(), screen.width());
+    auto* area = qobject_cast<QScrollArea*>(page.parentWidget()->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    for (int id : {100, 100 + fields - 1, 7}) {
+        QWidget* w = page.GetDlgItem(id)->widget();
+        const QRect inView(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inView)) << id;
+    }
+    sheet.DestroyWindow();
 }
 
 TEST(PropertySheet, GridRoomCountsBeforeThePageIsMade)

@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 // Every column title, wrapped in its column, fits the header's height and
 // its column's width.
@@ -68,6 +71,25 @@ inline void ExpectFitsScreen(const QWidget& window, const QSize& screen = QSize(
     const QSize opens = window.sizeHint().expandedTo(window.minimumSize()).expandedTo(window.minimumSizeHint());
     EXPECT_LE(opens.height() + kTitleBar + 2 * kFrame, screen.height()) << window.windowTitle().toStdString();
     EXPECT_LE(opens.width() + 2 * kFrame, screen.width()) << window.windowTitle().toStdString();
+}
+
+// Every page of a shown property sheet, narrowed as far as its fields
+// allow, fits a screen `screenWidth` pixels wide together with the sheet
+// around it, an upright scroll bar and a window manager's frame: no page
+// needs a sideways scroll bar there nor cuts a help text at its edge.
+inline void ExpectPagesNarrowTo(const QWidget& sheet, const std::vector<QWidget*>& pages, int screenWidth = 1366)
+{
+    constexpr int kFrame = 4;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QWidget* page = pages[i];
+        // The page's stack sits in the scroll area's viewport.
+        const QWidget* viewport = page && page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr;
+        ASSERT_TRUE(viewport) << "page " << i;
+        const int around = sheet.width() - viewport->width() +
+                           sheet.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int least = page->minimumSizeHint().expandedTo(page->minimumSize()).width();
+        EXPECT_LE(least + around + 2 * kFrame, screenWidth) << "page " << i;
+    }
 }
 
 #endif
