@@ -104,6 +104,19 @@ protected:
         RegisterWorkbench();
         ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", Project("Example")).ok);
     }
+    // The example's scenario set to two passes, with the engine stand-in
+    // slowed to dayMs a day so that a run can be met while it goes; gives
+    // the output controls' image as stored.
+    std::string TwoPassSlowExample(const char* dayMs)
+    {
+        const std::string dir = Scenario("Example");
+        CMastero controls{};
+        EXPECT_TRUE(LoadStore(controls, dir).ok);
+        controls.numberOfPasses = 2;
+        EXPECT_TRUE(SaveStore(controls, dir).ok);
+        setenv("NIVOR_STANDIN_DAY_MS", dayMs, 1);
+        return Read(JoinPath(dir, "qvzzzz.003"));
+    }
     void TearDown() override
     {
         SetModalHook({});
@@ -484,12 +497,7 @@ TEST_F(NewUserJourney, NewScenarioAfterARunAsksNothingAndLeavesTheRunCurrent)
 TEST_F(NewUserJourney, ARunOfSeveralPassesKeepsItsScenarioUntilItEnds)
 {
     const std::string dir = Scenario("Example");
-    CMastero controls{};
-    ASSERT_TRUE(LoadStore(controls, dir).ok);
-    controls.numberOfPasses = 2;
-    ASSERT_TRUE(SaveStore(controls, dir).ok);
-    const std::string stored = Read(JoinPath(dir, "qvzzzz.003"));
-    setenv("NIVOR_STANDIN_DAY_MS", "2", 1);
+    const std::string stored = TwoPassSlowExample("2");
 
     ASSERT_TRUE(StartIn(Project("Example")));
     CScenarioView* view = OpenScenario();
@@ -538,12 +546,7 @@ TEST_F(NewUserJourney, ARunOfSeveralPassesKeepsItsScenarioUntilItEnds)
 TEST_F(NewUserJourney, ClosingWindowsDuringABatchWaitsForTheRun)
 {
     const std::string dir = Scenario("Example");
-    CMastero controls{};
-    ASSERT_TRUE(LoadStore(controls, dir).ok);
-    controls.numberOfPasses = 2;
-    ASSERT_TRUE(SaveStore(controls, dir).ok);
-    const std::string stored = Read(JoinPath(dir, "qvzzzz.003"));
-    setenv("NIVOR_STANDIN_DAY_MS", "5", 1);
+    const std::string stored = TwoPassSlowExample("5");
     ASSERT_TRUE(StartIn(Project("Example")));
 
     SetModalHook([](CDialog& d) {
