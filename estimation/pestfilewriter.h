@@ -89,6 +89,13 @@ public:
         m_pSettings = &settings;
         m_pSite = &site;
     }
+    // Back to the open scenario's: a caller whose records go before the
+    // writer does (the process-wide writer outlives every sheet) lets go.
+    void ClearRecords()
+    {
+        m_pSettings = nullptr;
+        m_pSite = nullptr;
+    }
     CPestSettings& Settings() const;
     const CMasterp& Site() const;
 

@@ -130,6 +130,9 @@ void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
     m_cultivarTemplates = g_PestFileWriter.WriteCultivarTemplates();
     g_PestFileWriter.WriteControlFile(m_cultivarTemplates, {noptmax, std::nullopt});
     g_PestFileWriter.WriteModelInputTemplate();
+    // The settings are this page's: a later writer (case scenarios, the
+    // uncertainty page) must not read them after the page is gone.
+    g_PestFileWriter.ClearRecords();
     // The control file's model command names this argument file: with it
     // the command also runs by hand from the scenario folder.
     if (const nivor::FileResult args = g_PestRunner.WritePestArgsFile(-1, m_scenarioDir, m_scenarioDir); !args.ok)
