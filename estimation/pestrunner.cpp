@@ -366,10 +366,10 @@ int CPestRunner::CountLogParameters(std::string* message) const
     return count;
 }
 
-void CPestRunner::WritePestInFile(const std::string& folder) const
+nivor::FileResult CPestRunner::WritePestInFile(const std::string& folder) const
 {
     const std::string f = nivor::NormalFolder(folder);
-    nivor::WriteFileAtomic(nivor::PestFile(f, "pestIn.txt"), "\"" + nivor::PestFile(f, "main.jco") + "\"\n");
+    return nivor::WriteFileAtomic(nivor::PestFile(f, "pestIn.txt"), "\"" + nivor::PestFile(f, "main.jco") + "\"\n");
 }
 
 std::string CPestRunner::PestArgsPath(int index) const
@@ -389,7 +389,9 @@ PestRunReport CPestRunner::RunPestNoCheck(int close, const std::string& controlN
 {
     nivor::SuiteCommand pest{"pest/pest", {"./" + calib(controlName, workFolder)}, "", ""};
     if (restart) {
-        WritePestInFile(workFolder);
+        // A restart reads its answer from this file: without it the suite would stop on a missing input.
+        if (const nivor::FileResult in = WritePestInFile(workFolder); !in.ok)
+            return failReport("PEST was not started: its restart answer could not be written:\n" + in.error);
         pest.args.push_back("/i");
         pest.stdinFile = "./" + calib("pestIn.txt", workFolder);
     }
@@ -729,7 +731,8 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     const std::string port = std::to_string(m_nPort);
     nivor::SuiteCommand master{"pest/beopest32", {"./" + calib(controlName)}, "", ""};
     if (restart) {
-        WritePestInFile(m_strScenarioDir);
+        if (const nivor::FileResult in = WritePestInFile(m_strScenarioDir); !in.ok)
+            return withRestore(failReport("BEOPEST was not started: its restart answer could not be written:\n" + in.error));
         master.args.push_back("/i");
         master.stdinFile = calib("pestIn.txt");
     } else {

@@ -111,7 +111,7 @@ public:
     // "pest/main2.pst" becomes "pest/main.pst" only when it exists and is
     // not empty; otherwise "pest/main.pst" stays and the report says why.
     nivor::PestRunReport ReplaceControlFileWithMain2();
-    void WritePestInFile(const std::string& folder) const;
+    [[nodiscard]] nivor::FileResult WritePestInFile(const std::string& folder) const;
     [[nodiscard]] nivor::FileResult WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const;
     // "pest/pestargs.txt" (index -1) or "pest/pestargs<index>.txt", below the scenario folder.
     std::string PestArgsPath(int index) const;
