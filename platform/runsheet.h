@@ -62,4 +62,27 @@ int RunSheetOnCopy(ScenarioRecords& copy, int page, SheetSave save, Args&&... ar
     return RunSheetOnPage<Sheet>(page, std::move(save), std::forward<Args>(args)...);
 }
 
+// The same for a sheet whose record is saved whenever it closes, by OK or
+// otherwise (DoModalSavingOnClose): its pages edit `copy`, and `saved` says
+// whether the last save succeeded, when the caller takes the copy into the
+// scenario; otherwise the scenario keeps the records its files hold.
+struct SheetOnCopyResult {
+    int result = 0;
+    bool saved = false;
+};
+
+template <class Sheet, class... Args>
+SheetOnCopyResult RunSheetOnCopySavingOnClose(ScenarioRecords& copy, const SheetSave& save, Args&&... args)
+{
+    OpenRecordsScope editing(copy);
+    SheetOnCopyResult r;
+    auto sheet = std::make_unique<Sheet>(std::forward<Args>(args)...);
+    r.result = DoModalSavingOnClose(*sheet, [&] {
+        const StoreResult s = save();
+        r.saved = s.ok;
+        return s;
+    });
+    return r;
+}
+
 #endif
