@@ -15,7 +15,8 @@ void RegisterObservedCommands()
 {
     CScenarioView::PlugCommand(ID_EDIT_EXPERIMENTAL_DATA, [](CScenarioView& view) {
         g_astrFoundFiles.clear();
-        observed::ExpDataSheet sheet(view.GetScenarioDir(), "Experimental Data", QApplication::activeWindow(), 0);
+        observed::ExpDataSheet sheet(view.GetScenarioDir(), view.GetScenario().Records(), "Experimental Data",
+                                     QApplication::activeWindow(), 0);
         if (sheet.DoModal() == IDOK)
             view.PostRefreshStatus();
     });

@@ -27,14 +27,4 @@ void RegisterProfileOutput(CMastero& rec, int code)
         AddProfileOutputVariable(rec, code);
 }
 
-void AddProfileOutputVariable(int code)
-{
-    AddProfileOutputVariable(g_mastero, code);
-}
-
-bool IsProfileOutputVariable(int code)
-{
-    return IsProfileOutputVariable(g_mastero, code);
-}
-
 } // namespace observed

@@ -19,10 +19,6 @@ bool IsProfileOutputVariable(const CMastero& rec, int code);
 // Adds the code unless it is in use or the list is full.
 void RegisterProfileOutput(CMastero& rec, int code);
 
-// The same on the open scenario's record g_mastero.
-void AddProfileOutputVariable(int code);
-bool IsProfileOutputVariable(int code);
-
 } // namespace observed
 
 #endif

@@ -11,8 +11,10 @@
 
 namespace observed {
 
-ExpDataSheet::ExpDataSheet(const std::string& folder, const std::string& caption, QWidget* parent, int firstPage)
-    : CPropertySheet(caption, parent, firstPage), m_folder(folder), m_read(ReadExpDataToEdit(folder))
+ExpDataSheet::ExpDataSheet(const std::string& folder, ScenarioRecords& records, const std::string& caption,
+                           QWidget* parent, int firstPage)
+    : CPropertySheet(caption, parent, firstPage), m_folder(folder), m_records(&records),
+      m_read(ReadExpDataToEdit(folder))
 {
     AddPages();
 }
@@ -26,6 +28,7 @@ void ExpDataSheet::AddPages()
                           &m_soilN2O,    &m_soilNxO,     &m_soilCH4,   &m_phenology,   &m_soilON};
     AddPage(&m_horizonOut);
     m_horizonOut.SetFolder(m_folder);
+    m_horizonOut.SetSite(&m_records->masterp);
     m_pageValues.push_back(&m_horizonOut);
     for (CExpDataPage* page : m_measurementPages) {
         AddPage(page);
@@ -64,7 +67,7 @@ ExpDataWriteInput ExpDataSheet::WriteInput()
 
 std::string ExpDataSheet::ComposedText()
 {
-    CMastero scratch = g_mastero; // the outputs are registered only when the file is written
+    CMastero scratch = m_records->mastero; // the outputs are registered only when the file is written
     return ComposeExpData(WriteInput(), scratch).text;
 }
 
@@ -114,11 +117,16 @@ void ExpDataSheet::OnOK()
 
 bool ExpDataSheet::WriteExpData()
 {
-    const ExpDataComposed composed = ComposeExpData(WriteInput(), g_mastero);
-    const ExpDataSaveResult saved = SaveExpData(m_folder, composed, g_mastero);
-    if (!saved.ok)
+    // The record takes the outputs only with the files that name them.
+    CMastero outputs = m_records->mastero;
+    const ExpDataComposed composed = ComposeExpData(WriteInput(), outputs);
+    const ExpDataSaveResult saved = SaveExpData(m_folder, composed, outputs);
+    if (!saved.ok) {
         NivorMessageBox(this, saved.message, "NIVOR2", MB_OK | MB_ICONERROR);
-    return saved.ok;
+        return false;
+    }
+    m_records->mastero = outputs;
+    return true;
 }
 
 } // namespace observed

@@ -11,7 +11,8 @@
 // naming page and row; warns once per page with rows out of order, asks
 // whether to go on when any page has errors; asks before replacing a file
 // it could not read; and rebuilds "expdata.dat" (WriteExpData), which also
-// registers the engine outputs in g_mastero and saves "qvzzzz.003". A
+// registers the engine outputs in the scenario's output record and saves
+// "qvzzzz.003"; the record takes them only once both files are written. A
 // write that fails is reported and the sheet stays open. Cancel writes
 // nothing.
 
@@ -20,6 +21,7 @@
 #include "observed/expdatapages.h"
 #include "observed/horizonoutpage.h"
 #include "platform/propertysheet.h"
+#include "shared/scenariorecords.h"
 
 #include <string>
 #include <vector>
@@ -29,8 +31,10 @@ namespace observed {
 class ExpDataSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    // folder: the scenario folder holding "expdata.dat".
-    ExpDataSheet(const std::string& folder, const std::string& caption, QWidget* parent = nullptr, int firstPage = 0);
+    // folder: the scenario folder holding "expdata.dat"; records: its
+    // records (the horizons are read, the output record takes a save).
+    ExpDataSheet(const std::string& folder, ScenarioRecords& records, const std::string& caption,
+                 QWidget* parent = nullptr, int firstPage = 0);
 
     void OnOK() override;
     // Rebuilds the file from the pages; false (message shown) when it could not be put in place.
@@ -54,6 +58,7 @@ private:
     std::string RowWithoutFullDate() const;
 
     std::string m_folder;
+    ScenarioRecords* m_records;
     ExpDataToEdit m_read;
     std::string m_opened; // ComposedText() once every page has loaded
     std::vector<ExpData_CommonValues*> m_pageValues;

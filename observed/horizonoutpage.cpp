@@ -45,6 +45,12 @@ GridDesign DepthGridDesign()
 
 CExpData_HorizonOut::CExpData_HorizonOut() : CPropertyPage(IDD, kHorizonOut) {}
 
+const CMasterp& CExpData_HorizonOut::Site() const
+{
+    static const CMasterp kNoHorizons{};
+    return m_site ? *m_site : kNoHorizons;
+}
+
 CListBox* CExpData_HorizonOut::LayerVariables() const
 {
     return GetDlgItemAs<CListBox>(IDC_LAYER_VARIABLES);
@@ -72,8 +78,8 @@ void CExpData_HorizonOut::FillDefaultDepths()
     CSpreadSheet3* grid = GetGrid();
     if (!grid)
         return;
-    for (int h = 0; h < g_masterp.HorizonCount(); ++h)
-        grid->Core().setValue(1, h + 1, DefaultDepthText(g_masterp.horthk[h]));
+    for (int h = 0; h < Site().HorizonCount(); ++h)
+        grid->Core().setValue(1, h + 1, DefaultDepthText(Site().horthk[h]));
 }
 
 void CExpData_HorizonOut::LoadData()
@@ -104,7 +110,7 @@ void CExpData_HorizonOut::LoadData()
 
 std::string CExpData_HorizonOut::CheckDateOrder()
 {
-    const std::string message = CheckHorizonDepths(m_rows, g_masterp.HorizonCount(), g_masterp.horthk);
+    const std::string message = CheckHorizonDepths(m_rows, Site().HorizonCount(), Site().horthk);
     m_bHasErrors = !message.empty();
     return message;
 }
@@ -116,7 +122,7 @@ std::vector<std::string> CExpData_HorizonOut::OutputDepths()
     std::vector<std::string> texts;
     for (int r = 1; r <= m_rows.DataRowCount(); ++r)
         texts.push_back(m_rows.Value(1, r));
-    return DepthsToWrite(texts, g_masterp.HorizonCount(), g_masterp.horthk);
+    return DepthsToWrite(texts, Site().HorizonCount(), Site().horthk);
 }
 
 void CExpData_HorizonOut::WriteDepthsBlock(std::ostream& out)

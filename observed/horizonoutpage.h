@@ -17,6 +17,7 @@
 #include <vector>
 
 class CListBox;
+struct CMasterp;
 
 namespace observed {
 
@@ -28,6 +29,8 @@ public:
     CExpData_HorizonOut();
 
     void SetFolder(const std::string& folder) { m_folder = folder; }
+    // The scenario's site record: its horizons give the default depths.
+    void SetSite(const CMasterp* site) { m_site = site; }
     CSpreadSheet3* GetGrid() const { return m_rows.Sheet(); }
     CListBox* LayerVariables() const;
 
@@ -41,9 +44,13 @@ public:
     void WriteDepthsBlock(std::ostream& out);
 
 private:
+    // The site record the sheet gave, else one without horizons.
+    const CMasterp& Site() const;
+
     SpreadSheetRows m_rows;
     SpreadSheetCommandHandler m_cmdHandler;
     std::string m_folder = ".";
+    const CMasterp* m_site = nullptr;
 };
 
 } // namespace observed

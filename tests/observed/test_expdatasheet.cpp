@@ -13,6 +13,7 @@
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/store.h"
 
 #include "scripted_prompter.h"
 #include "observedfixtures.h"
@@ -72,18 +73,10 @@ class ExpDataSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedP = g_masterp;
-        m_savedO = g_mastero;
-        g_masterp.nhor = 3;
-        g_masterp.horthk[0] = 30;
-        g_masterp.horthk[1] = 60;
-        g_masterp.horthk[2] = 120;
-        g_mastero = CMastero{};
-    }
-    void TearDown() override
-    {
-        g_masterp = m_savedP;
-        g_mastero = m_savedO;
+        m_records.masterp.nhor = 3;
+        m_records.masterp.horthk[0] = 30;
+        m_records.masterp.horthk[1] = 60;
+        m_records.masterp.horthk[2] = 120;
     }
 
     static std::vector<std::string> DepthCells(ExpDataSheet& s)
@@ -104,8 +97,7 @@ protected:
     }
 
     TempDir m_dir;
-    CMasterp m_savedP;
-    CMastero m_savedO;
+    ScenarioRecords m_records; // the scenario's, as its window holds them
 };
 
 } // namespace
@@ -113,7 +105,7 @@ protected:
 TEST_F(ExpDataSheetTest, OpensEveryPageAndWithoutDataOkLeavesNoFile)
 {
     m_dir.write("expdata.tmp", "");
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_EQ(sheet.GetPageCount(), 26);
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(sheet.GetTabText(0), "Horizon.out Depths");
@@ -133,27 +125,27 @@ TEST_F(ExpDataSheetTest, OpensEveryPageAndWithoutDataOkLeavesNoFile)
     EXPECT_FALSE(nivor::PathExists(m_dir.file("expdata.dat")));
     EXPECT_EQ(m_dir.read("expdata.tmp"), "");
     EXPECT_FALSE(nivor::PathExists(m_dir.file("qvzzzz.003")));
-    EXPECT_EQ(g_mastero.nProfileOut, 0);
+    EXPECT_EQ(m_records.mastero.nProfileOut, 0);
 }
 
 TEST_F(ExpDataSheetTest, EmptiedPagesRemoveTheFile)
 {
     m_dir.write("expdata.dat", Golden("dailyonly.dat"));
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     sheet.m_yield.GetGrid()->Core().clearAll();
     sheet.PressButton(PSBTN_OK);
     EXPECT_TRUE(sheet.IsEnded());
     EXPECT_FALSE(nivor::PathExists(m_dir.file("expdata.dat")));
     EXPECT_FALSE(nivor::PathExists(m_dir.file("qvzzzz.003")));
-    EXPECT_EQ(g_mastero.nProfileOut, 1);
-    EXPECT_EQ(g_mastero.profileOutCodes[0], 19);
+    EXPECT_EQ(m_records.mastero.nProfileOut, 1);
+    EXPECT_EQ(m_records.mastero.profileOutCodes[0], 19);
 }
 
 TEST_F(ExpDataSheetTest, OkWritesTheDepthsAndKeepsEveryMeasurementSection)
 {
     m_dir.write("expdata.dat", Golden("slowresidue.dat"));
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(DepthCells(sheet), (std::vector<std::string>{"30", "60", "120"})); // as the file holds them
     EXPECT_EQ(ListItems(sheet), (std::vector<std::string>{"Slow Res. Pool", "Soil Wat. Content"}));
@@ -178,7 +170,7 @@ TEST_F(ExpDataSheetTest, EmptiedDepthGridWritesTheHorizonDepthsAndReadsThemBack)
 {
     m_dir.write("expdata.dat", Expected("layeronly.dat", "10 20 ", m_dir.path()));
     {
-        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+        ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         CSpreadSheet3* grid = sheet.m_horizonOut.GetGrid();
         ClearRows(*grid, 1, 2);
@@ -186,7 +178,7 @@ TEST_F(ExpDataSheetTest, EmptiedDepthGridWritesTheHorizonDepthsAndReadsThemBack)
         ASSERT_TRUE(sheet.IsEnded());
     }
     EXPECT_EQ(m_dir.read("expdata.dat"), Expected("layeronly.dat", "30 60 120 ", m_dir.path()));
-    ExpDataSheet again(m_dir.path(), "Experimental Data");
+    ExpDataSheet again(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(again.InitForTest());
     EXPECT_EQ(DepthCells(again), (std::vector<std::string>{"30", "60", "120"}));
 }
@@ -194,7 +186,7 @@ TEST_F(ExpDataSheetTest, EmptiedDepthGridWritesTheHorizonDepthsAndReadsThemBack)
 TEST_F(ExpDataSheetTest, OrderErrorsWarnThenAskAndNoKeepsEditing)
 {
     m_dir.write("expdata.dat", Golden("layeronly.dat"));
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     CSpreadSheet3* grid = sheet.m_horizonOut.GetGrid();
     ASSERT_TRUE(grid->EditCell(1, 1, "10"));
@@ -222,7 +214,7 @@ TEST_F(ExpDataSheetTest, OrderErrorsWarnThenAskAndNoKeepsEditing)
 TEST_F(ExpDataSheetTest, CancelWritesNothing)
 {
     m_dir.write("expdata.dat", Golden("layeronly.dat"));
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.m_horizonOut.GetGrid()->EditCell(1, 1, "5"));
     sheet.PressButton(PSBTN_CANCEL);
@@ -238,7 +230,7 @@ TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
     // folder stands where "expdata.dat" goes.
     m_dir.write("expdata.tmp", Golden("layeronly.dat"));
     std::filesystem::create_directory(m_dir.file("expdata.dat"));
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(ListItems(sheet), (std::vector<std::string>{"Soil Wat. Content"}));
     ASSERT_TRUE(sheet.m_horizonOut.GetGrid()->EditCell(1, 1, "30"));
@@ -247,15 +239,25 @@ TEST_F(ExpDataSheetTest, AFailedReplaceIsReportedAndTheSheetStaysOpen)
     sheet.PressButton(PSBTN_OK);
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
     EXPECT_FALSE(sheet.IsEnded());
-    // The save goes all or nothing: the older save's data stay as they were.
+    // The save goes all or nothing: the older save's data stay as they were,
+    // and the scenario's output record does not take outputs no file names.
     EXPECT_EQ(m_dir.read("expdata.tmp"), Golden("layeronly.dat"));
     EXPECT_FALSE(nivor::PathExists(m_dir.file("qvzzzz.003")));
+    EXPECT_EQ(m_records.mastero.nProfileOut, 0);
+    // Once the folder is gone the same OK writes both, and the record follows.
+    std::filesystem::remove(m_dir.file("expdata.dat"));
+    sheet.PressButton(PSBTN_OK);
+    EXPECT_TRUE(sheet.IsEnded());
+    CMastero stored{};
+    ASSERT_TRUE(LoadStore(stored, m_dir.path()).ok);
+    EXPECT_GT(stored.nProfileOut, 0);
+    EXPECT_EQ(m_records.mastero.nProfileOut, stored.nProfileOut);
 }
 
 TEST_F(ExpDataSheetTest, ResetButtonsSetTheUseColumnAndOkFollowsIt)
 {
     m_dir.write("expdata.dat", Golden("measurements.dat"));
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     CSpreadSheet3* grid = sheet.m_biomass.GetGrid();
     sheet.m_biomass.GetDlgItemAs<CButton>(2427)->Click(); // No (DEFAULT)
@@ -292,7 +294,7 @@ TEST_F(ExpDataSheetTest, LayeredGridsOf24000RowsLoadAndSaveWhole)
 {
     std::string saved;
     {
-        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+        ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         GridCore& core = sheet.m_soilTemp.GetGrid()->Core();
         ASSERT_EQ(core.maxRows(), 24000);
@@ -313,7 +315,7 @@ TEST_F(ExpDataSheetTest, LayeredGridsOf24000RowsLoadAndSaveWhole)
     EXPECT_EQ(temp->rows.size(), 24000u);
     EXPECT_EQ(temp->rowLines[23999], " 24     7     1993      100         20.25   ");
 
-    ExpDataSheet again(m_dir.path(), "Experimental Data");
+    ExpDataSheet again(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(again.InitForTest());
     EXPECT_EQ(again.m_soilTemp.GetGrid()->GetDataRowCnt(), 24000);
     again.PressButton(PSBTN_OK);
@@ -328,7 +330,7 @@ TEST_F(ExpDataSheetTest, ASectionLongerThanItsGridIsKeptWhole)
     for (int i = 2; i <= 150; ++i)
         text += " 20     9     2001       8500.00     0.50     1   \r\n";
     m_dir.write("expdata.dat", text);
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(sheet.m_yield.GetGrid()->GetDataRowCnt(), 150);
     ASSERT_TRUE(sheet.m_yield.GetGrid()->EditCell(4, 150, "8600"));
@@ -359,7 +361,7 @@ TEST_F(ExpDataSheetTest, EveryPageRoundTripsAFileWithEverySectionByteForByte)
     m_dir.write("expdata.dat", Golden("allpages.dat"));
     std::vector<PageView> first;
     {
-        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+        ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         first = Shown(sheet);
         ASSERT_EQ(first.size(), 25u);
@@ -390,7 +392,7 @@ TEST_F(ExpDataSheetTest, EveryPageRoundTripsAFileWithEverySectionByteForByte)
     ASSERT_EQ(image.size(), sizeof saved);
     std::memcpy(&saved, image.data(), sizeof saved);
     EXPECT_EQ(saved.nProfileOut, 20); // 19, then the layer codes until the list is full
-    ExpDataSheet again(m_dir.path(), "Experimental Data");
+    ExpDataSheet again(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(again.InitForTest());
     EXPECT_EQ(Shown(again), first);
 }
@@ -406,7 +408,7 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
     const std::string file = nivor::JoinLines(lines, nivor::LineEnd::CRLF);
     m_dir.write("expdata.dat", file);
     {
-        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+        ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         GridCore& grain = sheet.m_grainNUp.GetGrid()->Core();
         EXPECT_EQ(grain.value(4, 1), "88.125");
@@ -422,7 +424,7 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
     // An edited cell is checked by its type and stored as the type makes it;
     // the cells around it stay as the file held them.
     {
-        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+        ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         CSpreadSheet3* grain = sheet.m_grainNUp.GetGrid();
         { // told: the column, the text and why
@@ -444,7 +446,7 @@ TEST_F(ExpDataSheetTest, OkWithoutAnEditWritesValuesWithMorePlacesThanShownByteF
 
 TEST_F(ExpDataSheetTest, ADateTheCalendarDoesNotHaveIsRefusedWhereTyped)
 {
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     const struct {
         CSpreadSheet3* grid;
@@ -480,7 +482,7 @@ TEST_F(ExpDataSheetTest, PoolsAndPesticidesReadFlagsAndSectionsFromTheSameFile)
     m_dir.write("expdata.dat", Golden("layeronly.dat"));
     m_dir.write("expdata.tmp", Golden("allpages.dat"));
     {
-        ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+        ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         EXPECT_EQ(sheet.m_soilResidue.GetGrid()->GetDataRowCnt(), 3);
         EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 3);
@@ -488,7 +490,7 @@ TEST_F(ExpDataSheetTest, PoolsAndPesticidesReadFlagsAndSectionsFromTheSameFile)
     }
     m_dir.write("expdata.dat", Golden("allpages.dat"));
     m_dir.write("expdata.tmp", Golden("layeronly.dat"));
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(sheet.m_soilResidue.GetGrid()->GetDataRowCnt(), 0);
     EXPECT_EQ(sheet.m_soilPest.GetGrid()->GetDataRowCnt(), 0);
@@ -528,7 +530,7 @@ TEST_F(ExpDataSheetTest, AFileTheReaderRefusesIsNamedAndLeftAsItWasUnlessTheUser
         script.expectMessage(IDOK, "expdata.dat:" + std::to_string(firstSection) +
                                        ": the section of SWC is missing\nexpdata.dat could not be read; saving a "
                                        "change asks before replacing it.");
-        ExpDataSheet sheet(dir.path(), "Experimental Data");
+        ExpDataSheet sheet(dir.path(), m_records, "Experimental Data");
         ASSERT_TRUE(sheet.InitForTest());
         EXPECT_EQ(sheet.m_soilWatCon.GetGrid()->GetDataRowCnt(), 0);
         if (step == Step::EditedNo || step == Step::EditedYes) {
@@ -557,7 +559,7 @@ TEST_F(ExpDataSheetTest, ARowWithoutAWholeDateIsRefusedNamingPageAndRow)
 {
     m_dir.write("expdata.dat", Golden("dailyonly.dat"));
     const auto time = AgedTime(m_dir.file("expdata.dat"));
-    ExpDataSheet sheet(m_dir.path(), "Experimental Data");
+    ExpDataSheet sheet(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(sheet.InitForTest());
     CSpreadSheet3* grid = sheet.m_yield.GetGrid();
     const int row = grid->GetDataRowCnt() + 1;
