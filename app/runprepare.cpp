@@ -5,6 +5,7 @@
 #include "shared/fileops.h"
 #include "shared/numericallayers.h"
 #include "shared/paths.h"
+#include "shared/scenariorecords.h"
 #include "shared/store.h"
 
 namespace nivor {
@@ -45,7 +46,7 @@ bool NeedsLegacyImport(const std::string& scenarioDir)
     return size <= 0 || !IsAcceptedMasterpImageSize(static_cast<std::size_t>(size));
 }
 
-RunQueueResult QueueScenarioRun(const IpnamesInput& in, std::vector<std::string>& batchDirs)
+RunQueueResult QueueScenarioRun(const IpnamesInput& in, ScenarioRecords& records, std::vector<std::string>& batchDirs)
 {
     RunQueueResult r;
     batchDirs.clear();
@@ -57,7 +58,9 @@ RunQueueResult QueueScenarioRun(const IpnamesInput& in, std::vector<std::string>
     }
     r.simStartDayOfYear = w.simStartDayOfYear;
     batchDirs.push_back(in.scenarioDir);
-    if (const StoreResult l = LoadStore000(in.scenarioDir); !l.ok) {
+    // The site as stored is laid out; the window's records take it once saved.
+    CMasterp site{};
+    if (const StoreResult l = LoadStore(site, in.scenarioDir); !l.ok) {
         batchDirs.clear();
         r.outcome = RunQueueResult::WriteFailed;
         r.message = l.message + "\nThe run was not started. Put the file right (or restore it from a copy) and run "
@@ -65,18 +68,19 @@ RunQueueResult QueueScenarioRun(const IpnamesInput& in, std::vector<std::string>
         return r;
     }
     float nodeDepth[kMaxNumericalLayers] = {};
-    if (BuildNumericalLayers(g_masterp, nodeDepth) == 0) {
+    if (BuildNumericalLayers(site, nodeDepth) == 0) {
         // The run stops with nothing queued and nothing saved.
         batchDirs.clear();
         r.outcome = RunQueueResult::LayeringFailed;
         return r;
     }
-    if (const StoreResult s = SaveStores(in.scenarioDir, g_masterp, g_masterm); !s.ok) {
+    if (const StoreResult s = SaveStores(in.scenarioDir, site, records.masterm); !s.ok) {
         batchDirs.clear();
         r.outcome = RunQueueResult::WriteFailed;
         r.message = s.message + kRunAgain;
         return r;
     }
+    records.masterp = site;
     r.outcome = RunQueueResult::Queued;
     return r;
 }

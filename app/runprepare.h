@@ -13,6 +13,8 @@
 
 #include "app/ipnames.h"
 
+struct ScenarioRecords;
+
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ struct RunQueueResult {
 // together. The layering shows its own message when it fails; nothing is
 // saved then. A save that fails changes neither image: WriteFailed, with
 // the file, the reason and what to do, and nothing queued.
-RunQueueResult QueueScenarioRun(const IpnamesInput& in, std::vector<std::string>& batchDirs);
+RunQueueResult QueueScenarioRun(const IpnamesInput& in, ScenarioRecords& records, std::vector<std::string>& batchDirs);
 
 } // namespace nivor
 

@@ -887,7 +887,7 @@ void CScenarioView::OnRunScenario()
     if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, GetPeriodCellText(0),
                            GetPeriodCellText(1), in))
         return;
-    const RunQueueResult r = QueueScenarioRun(in, g_astrBatchDirs);
+    const RunQueueResult r = QueueScenarioRun(in, m_scenario.Records(), g_astrBatchDirs);
     switch (r.outcome) {
     case RunQueueResult::Queued:
         g_nSimStartDayOfYear = r.simStartDayOfYear;

@@ -16,6 +16,8 @@
 #include "smallfs.h"
 #include "tempdir.h"
 
+#include "scenariorecordsfixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -108,13 +110,15 @@ TEST(RunPrepare, QueuesTheScenarioAfterWritingItsInputs)
     site.nn = 0;
     SaveStore(site, e.scenario);
 
+    auto records = ReadScenarioRecords(e.scenario);
     std::vector<std::string> queue = {"/stale/entry"};
-    RunQueueResult r = QueueScenarioRun(runInput(e), queue);
+    RunQueueResult r = QueueScenarioRun(runInput(e), *records, queue);
     ASSERT_EQ(r.outcome, RunQueueResult::Queued) << r.message;
     EXPECT_EQ(queue, std::vector<std::string>{e.scenario});
     EXPECT_EQ(r.simStartDayOfYear, 1);
     LoadStore(site, e.scenario);
     EXPECT_EQ(site.nn, goodLayers);
+    EXPECT_EQ(records->masterp.nn, goodLayers); // the window's records follow the saved site
     EXPECT_GT(goodLayers, 3);
     int period[6];
     ASSERT_TRUE(ReadSimulationPeriod(e.scenario, period));
@@ -152,9 +156,11 @@ TEST(RunPrepare, AFullDiskAtTheSaveQueuesNothingAndChangesNoImage)
     ExampleProject e(fs.path());
     const std::string site = e.Read("qvzzzz.000"), man = e.Read("qvzzzz.002");
     const IpnamesInput in = runInput(e);
+    auto records = ReadScenarioRecords(e.scenario);
+    const ScenarioRecords before = *records;
     fs.Fill(16 * 1024);
     std::vector<std::string> queue = {"/stale/entry"};
-    const RunQueueResult r = QueueScenarioRun(in, queue);
+    const RunQueueResult r = QueueScenarioRun(in, *records, queue);
     EXPECT_EQ(r.outcome, RunQueueResult::WriteFailed);
     EXPECT_TRUE(queue.empty());
     EXPECT_EQ(r.message.rfind("Error writing to binary file " + JoinPath(e.scenario, "qvzzzz.002") +
@@ -165,6 +171,7 @@ TEST(RunPrepare, AFullDiskAtTheSaveQueuesNothingAndChangesNoImage)
         << r.message;
     EXPECT_TRUE(e.Read("qvzzzz.000") == site);
     EXPECT_TRUE(e.Read("qvzzzz.002") == man);
+    EXPECT_EQ(std::memcmp(&records->masterp, &before.masterp, sizeof before.masterp), 0);
 }
 
 TEST(RunPrepare, MissingWeatherStopsBeforeAnythingIsQueued)
@@ -173,8 +180,9 @@ TEST(RunPrepare, MissingWeatherStopsBeforeAnythingIsQueued)
     const std::string before = e.root.read("Proj/Field 7/ipnames.dat");
     IpnamesInput in = runInput(e);
     in.snowPath.clear();
+    ScenarioRecords records;
     std::vector<std::string> queue = {"/stale/entry"};
-    RunQueueResult r = QueueScenarioRun(in, queue);
+    RunQueueResult r = QueueScenarioRun(in, records, queue);
     EXPECT_EQ(r.outcome, RunQueueResult::MissingWeather);
     EXPECT_EQ(r.message, "Must first select a Snow Datafile");
     EXPECT_TRUE(queue.empty());
