@@ -8,6 +8,7 @@
 #include "platform/gridfile.h"
 #include "platform/propertysheet.h"
 #include "shared/cmasterm.h"
+#include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/strformat.h"
 
@@ -122,6 +123,8 @@ bool CIrrigationManagement::OnInitDialog()
             // Unwritten, the rules stay in the hidden grid for this visit only.
             NivorMessageBox(this, "The irrigation rules could not be saved:\n" + error, "NIVOR2",
                             MB_OK | MB_ICONERROR);
+        } else if (!nivor::ReadFileBytes(path, m_written[std::size_t(kind)]).ok) {
+            m_written[std::size_t(kind)].clear();
         }
     }
     return true;
@@ -191,6 +194,21 @@ void CIrrigationManagement::OnOK()
 void CIrrigationManagement::OnCancel()
 {
     OnSetActive();
+    // The files this visit made go with the sheet's other edits; one a
+    // rule page has changed since holds the user's rules and stays.
+    for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
+        const std::string& written = m_written[std::size_t(kind)];
+        if (written.empty())
+            continue;
+        const std::string path = IrrigationFilePath(m_scenarioDir, IrrigationGridFile(kind));
+        std::string now;
+        if (!nivor::ReadFileBytes(path, now).ok || now != written)
+            continue;
+        if (const nivor::FileResult r = nivor::DeleteOneFile(path); !r.ok)
+            NivorMessageBox(this, "The irrigation rules file made when the page opened could not be removed:\n" +
+                                      r.error,
+                            "NIVOR2", MB_OK | MB_ICONWARNING);
+    }
 }
 
 void CIrrigationManagement::Toggle(int kind)

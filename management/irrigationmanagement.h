@@ -10,7 +10,8 @@
 // Cancel the files of the kinds in use become the record's rules again
 // (irrigationconversion.h), so the record always follows the files and the
 // boxes. Files missing when the page opens (a scenario brought in from
-// elsewhere) are first written from the record's rules. A file that cannot
+// elsewhere) are first written from the record's rules; a Cancel of the
+// sheet removes those again unless a rule page changed them. A file that cannot
 // be read is said so once and its kind's rules are taken from the record
 // instead, leaving the file as it is for its rule page to replace.
 
@@ -67,6 +68,7 @@ private:
     IrrigationUse m_use{};
     std::array<std::unique_ptr<GridCore>, 7> m_grids;
     std::array<bool, 7> m_refused{}; // files that could not be read, by kind: said once
+    std::array<std::string, 7> m_written; // the bytes of files this visit made, by kind (empty: none)
     IrrigationConversion m_last;
 };
 

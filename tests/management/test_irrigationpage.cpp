@@ -206,3 +206,22 @@ TEST_F(IrrigationPageTest, RulesEditedInTheRuleSheetReachTheRecord)
     EXPECT_FLOAT_EQ(g_masterm.fdoi[0], 2.5f);
     EXPECT_EQ(Box(IrrigationSummaryBoxesOf(kIrrFixedInterval).count), "1");
 }
+
+// Cancel leaves the folder as the page found it: the files the visit wrote
+// from the record go, one a rule page changed since (the user's rules) and
+// one that was there before stay as they are.
+TEST_F(IrrigationPageTest, CancelRemovesTheFilesTheVisitMadeUnlessARulePageChangedThem)
+{
+    AddRule(kIrrFixedInterval, 1);
+    WriteRules(kIrrEtDeficit, {kDeficitRow});
+    const std::string deficit = m_scenario.read("ITDeficit.ss2");
+    OpenPage();
+    for (int kind = 1; kind <= kIrrigationKinds; ++kind)
+        ASSERT_TRUE(Exists(IrrigationGridFile(kind))) << kind;
+    WriteRules(kIrrRootZone, {kRootZoneRow});
+    m_page->OnCancel();
+    for (int kind : {kIrrFixedInterval, kIrrSpecificDates, kIrrCanopyT, kIrrThreeOptions})
+        EXPECT_FALSE(Exists(IrrigationGridFile(kind))) << kind;
+    EXPECT_TRUE(Exists("ITDepletion.ss2"));
+    EXPECT_EQ(m_scenario.read("ITDeficit.ss2"), deficit);
+}
