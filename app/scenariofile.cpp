@@ -183,7 +183,13 @@ std::string ScenarioFileText(const ScenarioFileData& d)
 
 FileResult WriteScenarioFile(const std::string& folder, const ScenarioFileData& data)
 {
-    return WriteFileAtomic(ResolvePathNoCase(JoinPath(folder, kScenarioFileName)), ScenarioFileText(data));
+    const std::string path = ResolvePathNoCase(JoinPath(folder, kScenarioFileName));
+    const std::string text = ScenarioFileText(data);
+    // The same stamp again leaves the file and its time alone.
+    std::string held;
+    if (ReadFileBytes(path, held).ok && held == text)
+        return {};
+    return WriteFileAtomic(path, text);
 }
 
 int64_t ParseStampDate(const std::string& text, bool* ok)

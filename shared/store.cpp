@@ -538,9 +538,18 @@ StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreIm
 {
     std::vector<nivor::FileToWrite> files;
     files.reserve(images.size());
-    for (const StoreImage& image : images)
-        files.push_back({StorePath(folder, image.index),
-                         std::string_view(static_cast<const char*>(image.bytes), image.size)});
+    for (const StoreImage& image : images) {
+        const std::string path = StorePath(folder, image.index);
+        const std::string_view bytes(static_cast<const char*>(image.bytes), image.size);
+        // An image the file holds already is left alone, its time too: an
+        // OK with nothing changed must not make the results look older.
+        std::string held;
+        if (nivor::ReadFileBytes(path, held).ok && held == bytes)
+            continue;
+        files.push_back({path, bytes});
+    }
+    if (files.empty())
+        return {};
     std::size_t replaced = 0;
     const nivor::FileResult w = nivor::WriteFilesAtomic(files, &replaced);
     if (w.ok)

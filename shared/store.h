@@ -138,7 +138,8 @@ StoreImage ImageOf(const CPestSettings& rec);
 StoreImage ImageOf(const CDistInputSettings& rec);
 
 // Saves the images into folder together, all or nothing (see the top).
-// On failure no image has changed, and the message says so on its last
+// An image its file holds byte for byte already is not written (the file
+// keeps its time). On failure no image has changed, and the message says so on its last
 // line: "None of the scenario's store files was changed."
 //   SaveStores(folder, g_masterp, g_masteri, g_masterm)
 StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreImage>& images);

@@ -154,16 +154,21 @@ TEST(RunPrepare, AFullDiskAtTheSaveQueuesNothingAndChangesNoImage)
     if (!fs.Mounted())
         GTEST_SKIP() << fs.Why();
     ExampleProject e(fs.path());
+    // Layers spoiled on disk: the laid-out site differs from the file.
+    CMasterp spoiled{};
+    ASSERT_TRUE(LoadStore(spoiled, e.scenario).ok);
+    spoiled.nn = 0;
+    ASSERT_TRUE(SaveStore(spoiled, e.scenario).ok);
     const std::string site = e.Read("qvzzzz.000"), man = e.Read("qvzzzz.002");
     const IpnamesInput in = runInput(e);
     auto records = ReadScenarioRecords(e.scenario);
     const ScenarioRecords before = *records;
-    fs.Fill(16 * 1024);
+    fs.Fill(4 * 1024); // room for the run's list, not for the site image
     std::vector<std::string> queue = {"/stale/entry"};
     const RunQueueResult r = QueueScenarioRun(in, *records, queue);
     EXPECT_EQ(r.outcome, RunQueueResult::WriteFailed);
     EXPECT_TRUE(queue.empty());
-    EXPECT_EQ(r.message.rfind("Error writing to binary file " + JoinPath(e.scenario, "qvzzzz.002") +
+    EXPECT_EQ(r.message.rfind("Error writing to binary file " + JoinPath(e.scenario, "qvzzzz.000") +
                                   "\nwrite failed (No space left on device)\n"
                                   "None of the scenario's store files was changed.\nThe run was not started.",
                               0),

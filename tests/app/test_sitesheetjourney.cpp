@@ -259,10 +259,10 @@ TEST_F(FullDiskJourney, SiteSheetOkOnAFullDiskAsksForSpaceAndSavesOnTheNextOk)
 
     RunSiteDescription([&](CMyPropertySheet& sheet) {
         sheet.m_page1.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "33");
-        fs.Fill(16 * 1024);
+        fs.Fill();
         {
             ScriptedPrompter script;
-            script.expectMessage(IDOK, "Error writing to binary file " + JoinPath(scenario, "qvzzzz.002") +
+            script.expectMessage(IDOK, "Error writing to binary file " + JoinPath(scenario, "qvzzzz.000") +
                                            "\nwrite failed (No space left on device)\n"
                                            "None of the scenario's store files was changed.");
             EXPECT_TRUE(sheet.PressButton(PSBTN_OK));

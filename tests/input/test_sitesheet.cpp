@@ -221,10 +221,10 @@ TEST_F(SiteSheetTest, AFullDiskAtOkKeepsTheSheetOpen)
         ModalHookScope hook([&](CDialog& dlg) {
             CMyPropertySheet& sheet = AsSheet(dlg);
             sheet.m_page1.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "20");
-            fs.Fill(16 * 1024); // room for the first two images, not the third
+            fs.Fill(); // no room for the site image, the one the edit changed
             {
                 ScriptedPrompter script;
-                script.expectMessage(IDOK, "Error writing to binary file " + fs.file("qvzzzz.002") +
+                script.expectMessage(IDOK, "Error writing to binary file " + fs.file("qvzzzz.000") +
                                                "\nwrite failed (No space left on device)\n"
                                                "None of the scenario's store files was changed.\n\n"
                                                "Free space on the disk");

@@ -190,7 +190,7 @@ TEST_F(ManagementSheetTest, AFolderThatRefusesTheSaveKeepsTheSheetOpen)
         ASSERT_TRUE(fs.SetReadOnly(true));
         {
             ScriptedPrompter script;
-            script.expectMessage(IDOK, "Unable to open write binary file " + fs.file("qvzzzz.000") +
+            script.expectMessage(IDOK, "Unable to open write binary file " + fs.file("qvzzzz.002") +
                                            "\ncannot create a temporary file (Read-only file system)\n"
                                            "None of the scenario's store files was changed.");
             sheet.PressButton(PSBTN_OK);

@@ -4,6 +4,7 @@
 // they were: one table over the sheets.
 
 #include "input/sitedescriptionsheet.h"
+#include "input/iterationcontrolpage.h"
 #include "input/outputcontrolsheet.h"
 #include "input/sitesheetopener.h"
 #include "input/whatifsheet.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,7 +62,9 @@ const SheetCase kSheets[] = {
      [](const std::string& f, ScenarioRecords& r) {
          return RunOutputControlSheet(f, r, CMyPropertySheet4::kIterationPage);
      },
-     [](CPropertySheet&) { g_mastero.numberOfPasses = 9; }},
+     [](CPropertySheet& s) {
+         dynamic_cast<CMyPropertySheet4&>(s).m_page34.SetDlgItemText(CMyPropertyPage34::IDC_PASSES, "9");
+     }},
     {"What If",
      [](const std::string& f, ScenarioRecords& r) {
          return RunWhatIfSheet(f, r, CMyPropertySheet6::kManagementPage);
@@ -152,5 +156,36 @@ TEST_F(SheetCopies, FailedOkThenCancelLeavesRecordsAndFilesAsStored)
         EXPECT_EQ(c.open(folder, *records), IDCANCEL);
         EXPECT_TRUE(Bytes(*records) == memory) << "the records changed";
         EXPECT_TRUE(Images(folder) == files) << "a store image changed";
+    }
+}
+
+// OK with nothing edited writes nothing: every file of the scenario keeps its
+// bytes and its time (a rewrite would make the results look older).
+TEST_F(SheetCopies, OkWithNoEditLeavesEveryFileAndItsTime)
+{
+    RegisterManagementPage(kCropSelectionPage, nullptr);
+    const auto stamps = [](const std::string& folder) {
+        std::string all;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            all += e.path().string() + ' ' +
+                   std::to_string(std::filesystem::last_write_time(e.path()).time_since_epoch().count()) + '\n';
+        return all;
+    };
+    for (const SheetCase& c : kSheets) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string folder = dir.path() + "/Loam Maize";
+        auto records = Scenario(folder);
+        const std::string memory = Bytes(*records), files = Images(folder), before = stamps(folder);
+        ModalHookScope hook([&](CDialog& dlg) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(&dlg);
+            ASSERT_NE(sheet, nullptr) << "unexpected dialog " << dlg.GetDlgId();
+            sheet->PressButton(PSBTN_OK);
+            EXPECT_TRUE(sheet->IsEnded());
+        });
+        ScriptedPrompter quiet;
+        EXPECT_EQ(c.open(folder, *records), IDOK);
+        EXPECT_TRUE(Images(folder) == files) << "a store image changed";
+        EXPECT_EQ(stamps(folder), before);
     }
 }
