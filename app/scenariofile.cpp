@@ -335,6 +335,14 @@ FileResult StampNewScenario(const std::string& scenarioDir)
 {
     if (const std::string control = FindPathNoCase(JoinPath(scenarioDir, "cntrl.dat")); !control.empty())
         DeleteOneFile(control);
+    // Copies keep their source's times; a new scenario was last modified when it was made.
+    for (int k = 0; k < 4; ++k) {
+        const std::string image = FindPathNoCase(JoinPath(scenarioDir, StrFormat("qvzzzz.%03d", k)));
+        if (image.empty())
+            continue;
+        if (const FileResult r = TouchFile(image); !r.ok)
+            return r;
+    }
     return writeStamp(scenarioDir, 0, kResultsNotSettled);
 }
 

@@ -120,11 +120,14 @@ bool CreateScenario(const std::string& projectDir, const std::string& name, cons
     }
     if (fromOpenScenario)
         DeleteTempFiles(newDir);
+    if (const FileResult stamped = StampNewScenario(newDir); !stamped.ok) {
+        message = removeCutCopy(newDir, stamped.error);
+        return false;
+    }
     if (const std::string failed = LoadOpenScenarioRecords(newDir); !failed.empty()) {
         message = failed;
         return false;
     }
-    StampNewScenario(newDir);
     return true;
 }
 
@@ -142,6 +145,11 @@ ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::stri
         r.error = removeCutCopy(newDir, copied.error);
         return r;
     }
+    if (const FileResult stamped = StampNewScenario(newDir); !stamped.ok) {
+        r.ok = false;
+        r.error = removeCutCopy(newDir, stamped.error);
+        return r;
+    }
     if (const std::string failed = LoadOpenScenarioRecords(newDir); !failed.empty()) {
         r.ok = false;
         r.error = failed;
@@ -149,7 +157,6 @@ ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::stri
     }
     std::memset(g_masters.scenarioDescription, 0, sizeof g_masters.scenarioDescription);
     std::strncpy(g_masters.scenarioDescription, description.c_str(), 90);
-    StampNewScenario(newDir);
     return r;
 }
 

@@ -79,6 +79,11 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
     ::close(fd);
     std::error_code ec;
     fs::copy_file(from, name.data(), fs::copy_options::overwrite_existing, ec);
+    // A copy keeps its source's modification time: the results of a
+    // scenario copied, or put back from its backup, must not look older
+    // than their inputs.
+    if (!ec)
+        fs::last_write_time(name.data(), fs::last_write_time(from, ec), ec);
     if (!ec && sync == FileSync::Durable)
         syncFile(name.data(), ec);
     if (!ec)
@@ -200,6 +205,16 @@ FileResult DeleteOneFile(const std::string& path)
     if (fs::is_directory(fs::symlink_status(p, ec)))
         return fail(p, "is a folder");
     fs::remove(p, ec);
+    return ec ? fail(p, ec) : ok();
+}
+
+FileResult TouchFile(const std::string& path)
+{
+    const std::string p = existing(path);
+    if (p.empty())
+        return fail(path, "no such file");
+    std::error_code ec;
+    fs::last_write_time(p, fs::file_time_type::clock::now(), ec);
     return ec ? fail(p, ec) : ok();
 }
 

@@ -19,8 +19,8 @@ namespace nivor {
 
 // Copies one file. Without `overwrite` an existing target is kept and the
 // copy fails. The copy is made under a temporary name beside the target and
-// renamed over it, so a failed copy leaves the old target whole. With
-// TargetName::Existing a target spelled in another case is the target (a
+// renamed over it, so a failed copy leaves the old target whole. The copy
+// keeps the source's modification time. With TargetName::Existing a target spelled in another case is the target (a
 // file the workbench spells several ways); with Exact the target's name is
 // `to`'s own (the copies of a folder's files, where "a.met" and "A.MET" are
 // two files); its folder is found without regard to case either way.
@@ -37,6 +37,9 @@ FileResult RenameFile(const std::string& from, const std::string& to);
 
 // Deletes one file (not a folder).
 FileResult DeleteOneFile(const std::string& path);
+
+// Sets a file's modification time to now (its bytes stay).
+FileResult TouchFile(const std::string& path);
 
 // Lets everyone who may read the file also run it (a script the workbench
 // writes for an outside program to start).

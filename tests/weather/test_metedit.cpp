@@ -121,7 +121,8 @@ TEST_F(MetEditTest, CancelAndOkWithTheFileAsOpenedKeepItsTime)
         Press(dlg, c.button);
         EXPECT_EQ(dlg.GetResult(), c.button);
         EXPECT_EQ(Bytes(path), original);
-        EXPECT_EQ(std::filesystem::last_write_time(path) == time, !c.changedDisk);
+        // The backup put back keeps the time the file had when it was opened.
+        EXPECT_TRUE(std::filesystem::last_write_time(path) == time);
         EXPECT_FALSE(nivor::PathExists(path + ".backup"));
     }
 }
