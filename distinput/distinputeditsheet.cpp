@@ -55,9 +55,10 @@ int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, cons
     const SheetOnCopyResult r = RunSheetOnCopySavingOnClose<CDISTINPUT_EditRunSheet>(
         *copy, [&] { return SaveStores(scenarioDir, copy->distInput); }, *copy, scenarioDir, scenarioName,
         "Distributed Input - Ranges", parent, 0);
-    // Making case scenarios on a result page saves the calibration settings
-    // too, from this copy, where no page changes them: the scenario's are
-    // what was saved.
+    // The settings follow the file: the scenario keeps what it holds unless
+    // the save succeeded. Making case scenarios on a result page also saves
+    // the calibration settings from this copy; no page changes them, so the
+    // scenario's already are what was saved.
     if (r.saved)
         records.distInput = copy->distInput;
     return r.result;
