@@ -9,6 +9,6 @@ void RegisterDistInputRangeCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RANGE, [](CScenarioView& view) {
         // The record is saved after OK and Cancel alike: pages write some fields at once.
-        RunDistInputRangeSheet(&view, view.GetScenarioDir(), view.GetScenarioName());
+        RunDistInputRangeSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetScenario().Records());
     });
 }

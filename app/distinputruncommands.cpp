@@ -8,6 +8,7 @@
 void RegisterDistInputRunCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RUN, [](CScenarioView& view) {
-        RunDistributedInputSheet(&view, view.GetScenarioDir(), view.GetScenarioName());
+        RunDistributedInputSheet(&view, view.GetScenarioDir(), view.GetScenarioName(),
+                                 view.GetScenario().Records());
     });
 }

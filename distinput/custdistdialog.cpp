@@ -5,8 +5,6 @@
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
 #include "shared/checkednumbers.h"
-#include "shared/cmasterp.h"
-#include "shared/distinputsettings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,11 +26,6 @@ DialogTemplate LayerEntryTemplate()
         }};
 }
 
-int Horizons()
-{
-    return std::max(g_masterp.HorizonCount(), 1);
-}
-
 std::string Label(const char* format, int n)
 {
     char text[32];
@@ -42,9 +35,16 @@ std::string Label(const char* format, int n)
 
 } // namespace
 
-CDISTINPUT_Edit_CustDist::CDISTINPUT_Edit_CustDist(std::string scenarioDir, int property, QWidget* parent)
-    : CDialog(361, LayerEntryTemplate(), parent), m_scenarioDir(std::move(scenarioDir)), m_nProperty(std::clamp(property, 0, custdist::kProperties - 1))
+CDISTINPUT_Edit_CustDist::CDISTINPUT_Edit_CustDist(std::string scenarioDir, int property, CDistInputSettings& settings,
+                                                   const CMasterp& site, QWidget* parent)
+    : CDialog(361, LayerEntryTemplate(), parent), m_scenarioDir(std::move(scenarioDir)), m_settings(settings),
+      m_site(site), m_nProperty(std::clamp(property, 0, custdist::kProperties - 1))
 {
+}
+
+int CDISTINPUT_Edit_CustDist::Horizons() const
+{
+    return std::max(m_site.HorizonCount(), 1);
 }
 
 bool CDISTINPUT_Edit_CustDist::OnInitDialog()
@@ -147,7 +147,7 @@ bool CDISTINPUT_Edit_CustDist::SaveFile()
         NivorMessageBox(this, "Error saving the updated data\n" + saved.error, "NIVOR2", MB_OK | MB_ICONERROR);
         return false;
     }
-    g_DistInputSettings.anCustomSets[m_nProperty] = int32_t(sets.size());
+    m_settings.anCustomSets[m_nProperty] = int32_t(sets.size());
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include "platform/dialog.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
+#include "shared/cmasterp.h"
+#include "shared/distinputsettings.h"
 
 #include <QPointer>
 
@@ -22,8 +24,10 @@ public:
     static constexpr int kTransposeId = 2241;
     static constexpr int kInitialColumns = 120;
 
-    // The supplied sets of `property` in the scenario folder `scenarioDir`.
-    CDISTINPUT_Edit_CustDist(std::string scenarioDir, int property, QWidget* parent);
+    // The supplied sets of `property` in the scenario folder `scenarioDir`,
+    // counted in `settings` (the range sheet's copy); `site` gives the layers.
+    CDISTINPUT_Edit_CustDist(std::string scenarioDir, int property, CDistInputSettings& settings, const CMasterp& site,
+                             QWidget* parent);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -40,8 +44,11 @@ public:
 
 private:
     void LabelGrid(int rows, int cols, bool setsAreRows);
+    int Horizons() const;
 
     const std::string m_scenarioDir;
+    CDistInputSettings& m_settings;
+    const CMasterp& m_site;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
     int m_nProperty;

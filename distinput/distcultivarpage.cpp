@@ -3,28 +3,27 @@
 #include "distinput/cultivarrecord.h"
 #include "estimation/cultivarfile.h"
 #include "estimation/pestfilewriter.h"
-#include "shared/distinputsettings.h"
 
-CDISTINPUT_Edit_Cultivar::CDISTINPUT_Edit_Cultivar(const std::string& scenarioDir)
-    : CCultivarRangePage(360, "Vary", scenarioDir)
+CDISTINPUT_Edit_Cultivar::CDISTINPUT_Edit_Cultivar(const std::string& scenarioDir, CDistInputSettings& settings)
+    : CCultivarRangePage(360, "Vary", scenarioDir), m_settings(settings)
 {
     CropList = ReadCropSelectionList(scenarioDir);
-    LoadCultivarSlots(m_slots, g_DistInputSettings);
+    LoadCultivarSlots(m_slots, m_settings);
 }
 
 void CDISTINPUT_Edit_Cultivar::LoadSlots(CultivarSlots& target) const
 {
-    LoadCultivarSlots(target, g_DistInputSettings);
+    LoadCultivarSlots(target, m_settings);
 }
 
 int32_t& CDISTINPUT_Edit_Cultivar::RecordCropCount()
 {
-    return g_DistInputSettings.nCrops;
+    return m_settings.nCrops;
 }
 
 void CDISTINPUT_Edit_Cultivar::StoreCropTypeNow(int slot, int type)
 {
-    g_DistInputSettings.anCropModelType[slot] = type;
+    m_settings.anCropModelType[slot] = type;
 }
 
 std::vector<std::string> CDISTINPUT_Edit_Cultivar::ListedCropLines(const std::string& cropList) const
@@ -34,7 +33,7 @@ std::vector<std::string> CDISTINPUT_Edit_Cultivar::ListedCropLines(const std::st
 
 bool CDISTINPUT_Edit_Cultivar::OnApply()
 {
-    g_DistInputSettings.nCrops = m_slots.CountCalibratedCrops(TabCount());
-    StoreCultivarSlots(m_slots, g_DistInputSettings);
+    m_settings.nCrops = m_slots.CountCalibratedCrops(TabCount());
+    StoreCultivarSlots(m_slots, m_settings);
     return CPropertyPage::OnApply();
 }

@@ -3,18 +3,23 @@
 #include "platform/runsheet.h"
 #include "shared/store.h"
 
-CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(const std::string& scenarioDir, const std::string& scenarioName,
-                                                 const std::string& title, QWidget* parent, int selectPage)
+#include <memory>
+
+CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(ScenarioRecords& records, const std::string& scenarioDir,
+                                                 const std::string& scenarioName, const std::string& title,
+                                                 QWidget* parent, int selectPage)
     : CPropertySheet(title, parent, selectPage)
 {
+    CDistInputSettings& settings = records.distInput;
+    const CMasterp& site = records.masterp;
     // ---- pages: building order, then tab order ---------------------------
-    m_main = std::make_unique<CDISTINPUT_Edit_Main>();
-    m_waterCap = std::make_unique<CDISTINPUT_Edit_WaterCap>(scenarioDir);
-    m_waterMove = std::make_unique<CDISTINPUT_Edit_WaterMove>();
-    m_soil = std::make_unique<CDISTINPUT_Edit_Soil>();
-    m_cultivar = std::make_unique<CDISTINPUT_Edit_Cultivar>(scenarioDir);
-    m_rmseResults = std::make_unique<CDISTINPUT_Run_RMSES>(scenarioDir, scenarioName);
-    m_r2Results = std::make_unique<CDISTINPUT_Run_R2S>(scenarioDir, scenarioName);
+    m_main = std::make_unique<CDISTINPUT_Edit_Main>(settings);
+    m_waterCap = std::make_unique<CDISTINPUT_Edit_WaterCap>(scenarioDir, settings, site);
+    m_waterMove = std::make_unique<CDISTINPUT_Edit_WaterMove>(settings, site);
+    m_soil = std::make_unique<CDISTINPUT_Edit_Soil>(settings, site);
+    m_cultivar = std::make_unique<CDISTINPUT_Edit_Cultivar>(scenarioDir, settings);
+    m_rmseResults = std::make_unique<CDISTINPUT_Run_RMSES>(scenarioDir, scenarioName, records);
+    m_r2Results = std::make_unique<CDISTINPUT_Run_R2S>(scenarioDir, scenarioName, records);
 
     AddPage(m_main.get());
     AddPage(m_soil.get());
@@ -43,12 +48,18 @@ CDISTINPUT_EditRunSheet::~CDISTINPUT_EditRunSheet()
     m_main.reset();
 }
 
-int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
+int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
+                           ScenarioRecords& records)
 {
-    int result;
-    {
-        CDISTINPUT_EditRunSheet sheet(scenarioDir, scenarioName, "Distributed Input - Ranges", parent, 0);
-        result = DoModalSavingOnClose(sheet, [&scenarioDir] { return SaveStore006(scenarioDir); });
-    }
-    return result;
+    auto copy = std::make_unique<ScenarioRecords>(records);
+    const SheetOnCopyResult r = RunSheetOnCopySavingOnClose<CDISTINPUT_EditRunSheet>(
+        *copy, [&] { return SaveStores(scenarioDir, copy->distInput); }, *copy, scenarioDir, scenarioName,
+        "Distributed Input - Ranges", parent, 0);
+    // The settings follow the file: the scenario keeps what it holds unless
+    // the save succeeded. Making case scenarios on a result page also saves
+    // the calibration settings from this copy; no page changes them, so the
+    // scenario's already are what was saved.
+    if (r.saved)
+        records.distInput = copy->distInput;
+    return r.result;
 }

@@ -2,9 +2,10 @@
 #define DISTINPUT_DISTINPUTEDITSHEET_H
 
 // "Distributed Input - Ranges": what the distributed-input tool varies and
-// how. The pages edit g_DistInputSettings; a page's window is made when its
-// tab is first shown, and a page never shown writes nothing on OK. OK and
-// Cancel only (no Apply).
+// how. The pages edit the distributed-input settings of the records the
+// sheet is given (a copy of the scenario's) and read its site record; a
+// page's window is made when its tab is first shown, and a page never shown
+// writes nothing on OK. OK and Cancel only (no Apply).
 
 #include "distinput/distcultivarpage.h"
 #include "distinput/distinputresultspage.h"
@@ -13,6 +14,7 @@
 #include "distinput/distwatercappage.h"
 #include "distinput/distwatermovepage.h"
 #include "platform/propertysheet.h"
+#include "shared/scenariorecords.h"
 
 #include <memory>
 #include <string>
@@ -20,9 +22,10 @@
 class CDISTINPUT_EditRunSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    // For the scenario in `scenarioDir` named `scenarioName`.
-    CDISTINPUT_EditRunSheet(const std::string& scenarioDir, const std::string& scenarioName, const std::string& title,
-                            QWidget* parent = nullptr, int selectPage = 0);
+    // For the scenario in `scenarioDir` named `scenarioName`; its pages act on
+    // `records`, which outlive the sheet.
+    CDISTINPUT_EditRunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& scenarioName,
+                            const std::string& title, QWidget* parent = nullptr, int selectPage = 0);
     ~CDISTINPUT_EditRunSheet() override;
 
     // ---- the pages: built in this order, shown in the tab order of the
@@ -37,9 +40,12 @@ public:
     // ---------------------------------------------------------------------
 };
 
-// Runs the sheet on the open scenario (its folder and name) and saves the
-// record to "qvzzzz.006" of the scenario folder after OK and Cancel alike
-// (pages write some fields at once). Returns the sheet's result.
-int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName);
+// Runs the sheet on a copy of `records`, the records of the scenario in
+// `scenarioDir` named `scenarioName`, and saves the copy's settings to
+// "qvzzzz.006" after OK and Cancel alike (pages write some fields at once).
+// `records` take the settings when that save succeeded; otherwise they keep
+// what the file holds. Returns the sheet's result.
+int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
+                           ScenarioRecords& records);
 
 #endif

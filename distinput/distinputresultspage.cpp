@@ -11,7 +11,6 @@
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
-#include "shared/scenario.h"
 #include "shared/strformat.h"
 
 #include <utility>
@@ -37,9 +36,9 @@ const QSize kGridRoom(760, 460);
 } // namespace
 
 CDistInputResultsPage::CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir,
-                                             std::string scenarioName)
+                                             std::string scenarioName, const ScenarioRecords& records)
     : CPropertyPage(kind.dialogId, PageTemplate(kind)), m_kind(kind), m_scenarioDir(std::move(scenarioDir)),
-      m_scenarioName(std::move(scenarioName))
+      m_scenarioName(std::move(scenarioName)), m_records(records)
 {
     SetGridRoom(kGridRoom);
     OnClicked(IDC_DISTINPUT_GENERATE, [this] { OnGenerateScenarios(); });
@@ -166,7 +165,7 @@ void CDistInputResultsPage::OnGenerateScenarios()
     hooks.runShown = [](const nivor::ProcessSpec& spec) {
         return RunInOutputWindow(spec, "Engine run of " + nivor::PathName(spec.workDir), false);
     };
-    nivor::CaseScenarioMaker maker(m_scenarioDir, m_scenarioName, OpenScenarioRecords(), std::move(hooks));
+    nivor::CaseScenarioMaker maker(m_scenarioDir, m_scenarioName, m_records, std::move(hooks));
     maker.GenerateAll(cases, [bar](int) { bar->StepIt(); });
 
     SetDlgItemText(IDC_DISTINPUT_RESULTS_LABEL, "Completed Scenarios");

@@ -9,6 +9,7 @@
 // the page is shown, so ticks last until then.
 
 #include "platform/propertypage.h"
+#include "shared/scenariorecords.h"
 
 #include <QPointer>
 
@@ -41,9 +42,11 @@ enum : int {
 class CDistInputResultsPage : public CPropertyPage {
     Q_OBJECT
 public:
-    // For the scenario in `scenarioDir` named `scenarioName`: its tables, and the
-    // source of the case scenarios.
-    CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir, std::string scenarioName);
+    // For the scenario in `scenarioDir` named `scenarioName`, whose records
+    // (the sheet's copy) are `records`: its tables, and the source of the
+    // case scenarios.
+    CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir, std::string scenarioName,
+                          const ScenarioRecords& records);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -63,6 +66,7 @@ private:
     const DistInputResultsKind& m_kind;
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
+    const ScenarioRecords& m_records;
     QPointer<CSpreadSheet3> m_grid;
     int m_nLastSortColumn = -1;
 };
@@ -70,8 +74,8 @@ private:
 class CDISTINPUT_Run_RMSES : public CDistInputResultsPage {
     Q_OBJECT
 public:
-    CDISTINPUT_Run_RMSES(const std::string& scenarioDir, const std::string& scenarioName)
-        : CDistInputResultsPage(kRmseResultsKind, scenarioDir, scenarioName)
+    CDISTINPUT_Run_RMSES(const std::string& scenarioDir, const std::string& scenarioName, const ScenarioRecords& records)
+        : CDistInputResultsPage(kRmseResultsKind, scenarioDir, scenarioName, records)
     {
     }
 };
@@ -79,8 +83,8 @@ public:
 class CDISTINPUT_Run_R2S : public CDistInputResultsPage {
     Q_OBJECT
 public:
-    CDISTINPUT_Run_R2S(const std::string& scenarioDir, const std::string& scenarioName)
-        : CDistInputResultsPage(kR2ResultsKind, scenarioDir, scenarioName)
+    CDISTINPUT_Run_R2S(const std::string& scenarioDir, const std::string& scenarioName, const ScenarioRecords& records)
+        : CDistInputResultsPage(kR2ResultsKind, scenarioDir, scenarioName, records)
     {
     }
 };

@@ -4,15 +4,14 @@
 #include "platform/controls_ranges.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
-#include "shared/cmasterp.h"
 #include "platform/runsheet.h"
-#include "shared/distinputsettings.h"
 #include "shared/randomseed.h"
-#include "shared/workbenchdirs.h"
 #include "shared/store.h"
+#include "shared/workbenchdirs.h"
 
 #include <QShowEvent>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -53,9 +52,9 @@ const DialogTemplate kComputeTemplate{"Run Distributed Input", {
 
 } // namespace
 
-CDISTINPUT_Run_Main::CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName)
-    : CPropertyPage(IDD, MainTemplate()), m_values(RunMainValuesFrom(g_DistInputSettings)),
-      m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName))
+CDISTINPUT_Run_Main::CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName, ScenarioRecords& records)
+    : CPropertyPage(IDD, MainTemplate()), m_values(RunMainValuesFrom(records.distInput)),
+      m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName)), m_records(records)
 {
 }
 
@@ -106,7 +105,7 @@ void CDISTINPUT_Run_Main::OnCustomSeedYes()
     if (m_values.seed <= 0) {
         NivorMessageBox(this, "Error: Seed cannot be less than 1.\nResetting to default", "NIVOR2",
                         MB_OK | MB_ICONWARNING);
-        g_DistInputSettings.nSeed = m_values.seed = m_nDefaultSeed;
+        m_records.distInput.nSeed = m_values.seed = m_nDefaultSeed;
         SetDlgItemInt(IDC_SEED, m_values.seed);
     }
 }
@@ -141,7 +140,7 @@ bool CDISTINPUT_Run_Main::OnApply()
     else if (IsDlgButtonChecked(IDC_LHS))
         m_values.samplingMethod = 1;
     m_values.saveCaseOutputs = IsDlgButtonChecked(IDC_SAVE_YES) != 0;
-    switch (ApplyRunMainValues(g_DistInputSettings, m_values)) {
+    switch (ApplyRunMainValues(m_records.distInput, m_values)) {
     case ApplyOutcome::NegativeSets:
         NivorMessageBox(this, "Error: The number of parameter sets cannot be negative.", "NIVOR2",
                         MB_OK | MB_ICONERROR);
@@ -162,20 +161,22 @@ void CDISTINPUT_Run_Main::OnRunDistributedInput()
 {
     if (!OnApply())
         return;
-    CDISTINPUT_Run_Compute compute(m_scenarioDir, m_scenarioName, this);
+    CDISTINPUT_Run_Compute compute(m_scenarioDir, m_scenarioName, m_records, this);
     compute.DoModal();
 }
 
-CDISTINPUT_RunSheet::CDISTINPUT_RunSheet(const std::string& scenarioDir, const std::string& scenarioName,
-                                         const std::string& title, QWidget* parent, int selectPage)
-    : CPropertySheet(title, parent, selectPage), m_mainPage(scenarioDir, scenarioName)
+CDISTINPUT_RunSheet::CDISTINPUT_RunSheet(ScenarioRecords& records, const std::string& scenarioDir,
+                                         const std::string& scenarioName, const std::string& title, QWidget* parent,
+                                         int selectPage)
+    : CPropertySheet(title, parent, selectPage), m_mainPage(scenarioDir, scenarioName, records)
 {
     AddPage(&m_mainPage);
 }
 
-CDISTINPUT_Run_Compute::CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName, QWidget* parent)
+CDISTINPUT_Run_Compute::CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName,
+                                               const ScenarioRecords& records, QWidget* parent)
     : CDialog(IDD, kComputeTemplate, parent), m_scenarioDir(std::move(scenarioDir)),
-      m_scenarioName(std::move(scenarioName))
+      m_scenarioName(std::move(scenarioName)), m_records(records)
 {
 }
 
@@ -187,7 +188,7 @@ bool CDISTINPUT_Run_Compute::OnInitDialog()
     if (CWnd* ok = GetDlgItem(IDOK))
         ok->ShowWindow(SW_HIDE);
     if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS)) {
-        bar->SetRange32(1, std::max(g_DistInputSettings.nParameterSets, 0) + 1);
+        bar->SetRange32(1, std::max(m_records.distInput.nParameterSets, 0) + 1);
         bar->SetStep(1);
     }
     return true;
@@ -223,7 +224,7 @@ void CDISTINPUT_Run_Compute::RunDistributedInput()
     cb.cancel = &m_cancel;
     const DistRunResult result = ::RunDistributedInput(
         {.scenarioDir = m_scenarioDir, .scenarioName = m_scenarioName, .projectDir = g_strProjectDir,
-         .metDir = g_strMetDir, .settings = g_DistInputSettings, .site = g_masterp},
+         .metDir = g_strMetDir, .settings = m_records.distInput, .site = m_records.masterp},
         cb);
     m_bRunning = false;
     m_nSuccessful = result.successful;
@@ -255,8 +256,16 @@ void CDISTINPUT_Run_Compute::OnCancel()
         cancel->EnableWindow(false);
 }
 
-int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
+int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
+                             ScenarioRecords& records)
 {
-    CDISTINPUT_RunSheet sheet(scenarioDir, scenarioName, "Run Distributed Input", parent, 0);
-    return DoModalSavingOnClose(sheet, [&scenarioDir] { return SaveStore006(scenarioDir); });
+    // The run writes no store image of the scenario: only the settings
+    // have to follow what was saved.
+    auto copy = std::make_unique<ScenarioRecords>(records);
+    const SheetOnCopyResult r = RunSheetOnCopySavingOnClose<CDISTINPUT_RunSheet>(
+        *copy, [&] { return SaveStores(scenarioDir, copy->distInput); }, *copy, scenarioDir, scenarioName,
+        "Run Distributed Input", parent, 0);
+    if (r.saved)
+        records.distInput = copy->distInput;
+    return r.result;
 }

@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 #include "platform/propertypage.h"
 #include "platform/propertysheet.h"
+#include "shared/scenariorecords.h"
 
 #include <atomic>
 #include <string>
@@ -33,8 +34,9 @@ public:
         IDC_SAVE_NO = 2234,
         IDC_RUN = 2242,
     };
-    // The scenario the run is for: its folder and name.
-    CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName);
+    // The scenario the run is for: its folder and name, and the records the
+    // page edits and the run reads (the sheet's copy of the scenario's).
+    CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName, ScenarioRecords& records);
     bool OnInitDialog() override;
     bool OnApply() override;
     void InitControls();
@@ -55,13 +57,15 @@ private:
 
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
+    ScenarioRecords& m_records;
 };
 
 class CDISTINPUT_RunSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    CDISTINPUT_RunSheet(const std::string& scenarioDir, const std::string& scenarioName, const std::string& title,
-                        QWidget* parent, int selectPage = 0);
+    // Its page acts on `records`, which outlive the sheet.
+    CDISTINPUT_RunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& scenarioName,
+                        const std::string& title, QWidget* parent, int selectPage = 0);
     CDISTINPUT_Run_Main m_mainPage;
 };
 
@@ -69,7 +73,10 @@ class CDISTINPUT_Run_Compute : public CDialog {
     Q_OBJECT
 public:
     enum { IDD = 359, IDC_LABEL = 1438, IDC_STATUS = 1439, IDC_PROGRESS = 102 };
-    CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName, QWidget* parent = nullptr);
+    // Runs on the scenario in `scenarioDir` named `scenarioName`, with the
+    // settings and site record of `records`, as they are when it starts.
+    CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName, const ScenarioRecords& records,
+                           QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
     // While the run lasts (Cancel, Escape, closing the window): stops it; the dialog stays
@@ -91,10 +98,14 @@ protected:
 private:
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
+    const ScenarioRecords& m_records;
 };
 
-// Opens the sheet over `parent` for the scenario in `scenarioDir` named `scenarioName`; saves the
-// settings to the scenario's "qvzzzz.006" afterwards.
-int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName);
+// Opens the sheet over `parent` for the scenario in `scenarioDir` named `scenarioName`, on a copy
+// of its records `records`; saves the copy's settings to the scenario's "qvzzzz.006" however the
+// sheet closes. `records` take the settings when that save succeeded; otherwise they keep what
+// the file holds.
+int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
+                             ScenarioRecords& records);
 
 #endif

@@ -30,9 +30,9 @@ DialogTemplate MainTemplate()
 
 } // namespace
 
-CDISTINPUT_Edit_Main::CDISTINPUT_Edit_Main()
-    : CPropertyPage(354, MainTemplate()), m_nCpuShare(g_DistInputSettings.nCpuShare),
-      m_nDistribution(g_DistInputSettings.nDistribution)
+CDISTINPUT_Edit_Main::CDISTINPUT_Edit_Main(CDistInputSettings& settings)
+    : CPropertyPage(354, MainTemplate()), m_nCpuShare(settings.nCpuShare), m_nDistribution(settings.nDistribution),
+      m_settings(settings)
 {
 }
 
@@ -52,7 +52,7 @@ void CDISTINPUT_Edit_Main::ShowChoices()
 
 bool CDISTINPUT_Edit_Main::OnApply()
 {
-    CDistInputSettings& s = g_DistInputSettings;
+    CDistInputSettings& s = m_settings;
     s.nCpuShare = IsDlgButtonChecked(2031) ? 2 : IsDlgButtonChecked(2032) ? 1 : 0;
     s.nDistribution = IsDlgButtonChecked(2233) ? 1 : 0;
     return CPropertyPage::OnApply();

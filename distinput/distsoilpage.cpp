@@ -1,9 +1,7 @@
 #include "distinput/distsoilpage.h"
 
 #include "distinput/layerrangelayout.h"
-#include "shared/cmasterp.h"
 #include "shared/convert.h"
-#include "shared/distinputsettings.h"
 
 #include <algorithm>
 #include <iterator>
@@ -31,8 +29,8 @@ DialogTemplate SoilTemplate()
 
 } // namespace
 
-CDISTINPUT_Edit_Soil::CDISTINPUT_Edit_Soil()
-    : CPropertyPage(355, SoilTemplate()), m_nKsatOption(g_DistInputSettings.nKsatOption)
+CDISTINPUT_Edit_Soil::CDISTINPUT_Edit_Soil(CDistInputSettings& settings, const CMasterp& site)
+    : CPropertyPage(355, SoilTemplate()), m_nKsatOption(settings.nKsatOption), m_settings(settings), m_site(site)
 {
 }
 
@@ -51,7 +49,7 @@ void CDISTINPUT_Edit_Soil::LoadFromSettings()
 {
     if (!m_bLoaded)
         return;
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_settings;
     CheckDlgButton(kVaryBd, s.bVaryBulkDensity ? 1 : 0);
     CheckDlgButton(kVaryKsat, s.bVaryKsat ? 1 : 0);
     CopyFromRecord(m_bulkDensity, s.adBulkDensityMin, s.adBulkDensityMax);
@@ -70,8 +68,8 @@ void CDISTINPUT_Edit_Soil::ShowValues()
         ShowRangeEnd(*this, kBdMax + i, m_bulkDensity.maximum[i]);
         ShowRangeEnd(*this, kKsMin + i, m_ksat.minimum[i]);
         ShowRangeEnd(*this, kKsMax + i, m_ksat.maximum[i]);
-        SetDlgItemText(kBdInit + i, g_ConvertTools.DoubleToStrStream(g_masterp.soilpp[i][2]));
-        SetDlgItemText(kKsInit + i, g_ConvertTools.DoubleToStrStream(g_masterp.soilhp[i][3]));
+        SetDlgItemText(kBdInit + i, g_ConvertTools.DoubleToStrStream(m_site.soilpp[i][2]));
+        SetDlgItemText(kKsInit + i, g_ConvertTools.DoubleToStrStream(m_site.soilhp[i][3]));
     }
     CheckRadioButton(kKsatInitial, kKsat764,
         m_nKsatOption == 1 ? kKsat509 : m_nKsatOption == 2 ? kKsat764 : kKsatInitial);
@@ -86,8 +84,8 @@ void CDISTINPUT_Edit_Soil::DoDataExchange(CDataExchange* pDX)
         ExchangeRangeEnd(*this, pDX, kKsMin + i, m_ksat.minimum[i]);
         ExchangeRangeEnd(*this, pDX, kKsMax + i, m_ksat.maximum[i]);
     }
-    CheckRangeOrder(pDX, m_bulkDensity, g_masterp.HorizonCount(), "Bulk Density", kBdMin);
-    CheckRangeOrder(pDX, m_ksat, g_masterp.HorizonCount(), "Ksat Hydraulic Conductivity", kKsMin);
+    CheckRangeOrder(pDX, m_bulkDensity, m_site.HorizonCount(), "Bulk Density", kBdMin);
+    CheckRangeOrder(pDX, m_ksat, m_site.HorizonCount(), "Ksat Hydraulic Conductivity", kKsMin);
 }
 
 void CDISTINPUT_Edit_Soil::OnVaryKsat()
@@ -99,8 +97,8 @@ void CDISTINPUT_Edit_Soil::OnVaryKsat()
 
 void CDISTINPUT_Edit_Soil::OnGenerateMinMax()
 {
-    GenerateBulkDensityRanges(g_masterp, m_bulkDensity);
-    GenerateKsatRanges(g_masterp, m_ksat);
+    GenerateBulkDensityRanges(m_site, m_bulkDensity);
+    GenerateKsatRanges(m_site, m_ksat);
     ShowValues();
 }
 
@@ -116,7 +114,7 @@ int CDISTINPUT_Edit_Soil::ReadKsatOption() const
 bool CDISTINPUT_Edit_Soil::OnApply()
 {
     m_nKsatOption = ReadKsatOption();
-    CDistInputSettings& s = g_DistInputSettings;
+    CDistInputSettings& s = m_settings;
     CopyToRecord(m_bulkDensity, s.adBulkDensityMin, s.adBulkDensityMax);
     std::copy(std::begin(m_adSoilSpare[0]), std::end(m_adSoilSpare[0]), s.adSoilSpare1);
     std::copy(std::begin(m_adSoilSpare[1]), std::end(m_adSoilSpare[1]), s.adSoilSpare2);

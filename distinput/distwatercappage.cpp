@@ -5,9 +5,7 @@
 #include "estimation/pestfilewriter.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
-#include "shared/cmasterp.h"
 #include "shared/convert.h"
-#include "shared/distinputsettings.h"
 
 #include <algorithm>
 #include <iterator>
@@ -44,10 +42,11 @@ DialogTemplate WaterCapTemplate()
 
 } // namespace
 
-CDISTINPUT_Edit_WaterCap::CDISTINPUT_Edit_WaterCap(std::string scenarioDir)
-    : CPropertyPage(357, WaterCapTemplate()), m_nOption(g_DistInputSettings.nWaterCapOption),
-      m_d15BarPercent(g_DistInputSettings.d15BarPercent), m_bVary3Bar(g_DistInputSettings.bVary3Bar != 0),
-      m_bVary15Bar(g_DistInputSettings.bVary15Bar != 0), m_scenarioDir(std::move(scenarioDir))
+CDISTINPUT_Edit_WaterCap::CDISTINPUT_Edit_WaterCap(std::string scenarioDir, CDistInputSettings& settings,
+                                                   const CMasterp& site)
+    : CPropertyPage(357, WaterCapTemplate()), m_nOption(settings.nWaterCapOption),
+      m_d15BarPercent(settings.d15BarPercent), m_bVary3Bar(settings.bVary3Bar != 0),
+      m_bVary15Bar(settings.bVary15Bar != 0), m_scenarioDir(std::move(scenarioDir)), m_settings(settings), m_site(site)
 {
 }
 
@@ -78,7 +77,7 @@ int CDISTINPUT_Edit_WaterCap::ReadBrooksCoreyMethods()
     if (method == 1) {
         // The 15-bar value follows the 1/3-bar one: it can be neither varied nor derived here.
         m_bVary15Bar = false;
-        g_DistInputSettings.bVary15Bar = 0;
+        m_settings.bVary15Bar = 0;
         CheckDlgButton(kVary15, 0);
         for (int id : {kVary15, kOptInitial, kOptPercent, kPercentLabel, kPercent, kOptOneParameter})
             EnableItem(id, false);
@@ -90,7 +89,7 @@ void CDISTINPUT_Edit_WaterCap::LoadFromSettings()
 {
     if (!m_bLoaded)
         return;
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_settings;
     CheckDlgButton(kVary3, s.bVary3Bar ? 1 : 0);
     CopyFromRecord(m_3Bar, s.ad3BarMin, s.ad3BarMax);
     CheckDlgButton(kVary15, s.bVary15Bar ? 1 : 0);
@@ -105,13 +104,13 @@ void CDISTINPUT_Edit_WaterCap::ShowValues()
         ShowRangeEnd(*this, k3Max + i, m_3Bar.maximum[i]);
         ShowRangeEnd(*this, k15Min + i, m_15Bar.minimum[i]);
         ShowRangeEnd(*this, k15Max + i, m_15Bar.maximum[i]);
-        SetDlgItemText(k3Init + i, g_ConvertTools.DoubleToStrStream(g_masterp.soilhp[i][6]));
-        SetDlgItemText(k15Init + i, g_ConvertTools.DoubleToStrStream(g_masterp.soilhp[i][8]));
+        SetDlgItemText(k3Init + i, g_ConvertTools.DoubleToStrStream(m_site.soilhp[i][6]));
+        SetDlgItemText(k15Init + i, g_ConvertTools.DoubleToStrStream(m_site.soilhp[i][8]));
     }
     CheckRadioButton(kOptInitial, kOptOneParameter,
         m_nOption == 0 ? kOptInitial : m_nOption == 1 ? kOptPercent : kOptOneParameter);
     ShowRangeEnd(*this, kPercent, m_d15BarPercent);
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_settings;
     if (s.bCustom3Bar) {
         CheckDlgButton(kUse3, 1);
         EnableItem(kVary3, false);
@@ -132,8 +131,8 @@ void CDISTINPUT_Edit_WaterCap::DoDataExchange(CDataExchange* pDX)
         ExchangeRangeEnd(*this, pDX, k15Max + i, m_15Bar.maximum[i]);
     }
     ExchangeRangeEnd(*this, pDX, kPercent, m_d15BarPercent);
-    CheckRangeOrder(pDX, m_3Bar, g_masterp.HorizonCount(), "1/3 Bar", k3Min);
-    CheckRangeOrder(pDX, m_15Bar, g_masterp.HorizonCount(), "15 Bar", k15Min);
+    CheckRangeOrder(pDX, m_3Bar, m_site.HorizonCount(), "1/3 Bar", k3Min);
+    CheckRangeOrder(pDX, m_15Bar, m_site.HorizonCount(), "15 Bar", k15Min);
 }
 
 void CDISTINPUT_Edit_WaterCap::Update15BarOptions()
@@ -154,7 +153,7 @@ void CDISTINPUT_Edit_WaterCap::Lock15BarRanges()
 
 void CDISTINPUT_Edit_WaterCap::OnGenerateMinMax()
 {
-    GenerateWaterCapacityRanges(g_masterp, m_3Bar, m_15Bar);
+    GenerateWaterCapacityRanges(m_site, m_3Bar, m_15Bar);
     ShowValues();
     NivorMessageBox(this,
         "Generated defaults are +- 15% the Intial value for each layer.\nWhen 15 bar max > 1/3 bar min:\n1/3 bar min "
@@ -166,7 +165,7 @@ void CDISTINPUT_Edit_WaterCap::OnUseDistribution(int property)
 {
     const int box = property == 0 ? kUse3 : kUse15;
     const int vary = property == 0 ? kVary3 : kVary15;
-    if (g_DistInputSettings.anCustomSets[property] != 0) {
+    if (m_settings.anCustomSets[property] != 0) {
         EnableItem(vary, !IsDlgButtonChecked(box));
         return;
     }
@@ -177,7 +176,7 @@ void CDISTINPUT_Edit_WaterCap::OnUseDistribution(int property)
 
 void CDISTINPUT_Edit_WaterCap::OnEditDistribution(int property)
 {
-    CDISTINPUT_Edit_CustDist dialog(m_scenarioDir, property, nullptr);
+    CDISTINPUT_Edit_CustDist dialog(m_scenarioDir, property, m_settings, m_site, nullptr);
     dialog.DoModal();
 }
 
@@ -194,7 +193,7 @@ void CDISTINPUT_Edit_WaterCap::ReadOptionChoice()
 bool CDISTINPUT_Edit_WaterCap::OnApply()
 {
     ReadOptionChoice();
-    CDistInputSettings& s = g_DistInputSettings;
+    CDistInputSettings& s = m_settings;
     s.bVary3Bar = IsDlgButtonChecked(kVary3) ? 1 : 0;
     CopyToRecord(m_3Bar, s.ad3BarMin, s.ad3BarMax);
     s.bVary15Bar = IsDlgButtonChecked(kVary15) ? 1 : 0;
@@ -208,7 +207,7 @@ bool CDISTINPUT_Edit_WaterCap::OnApply()
             "Error: Cannot estimate Porosity or Bubbling Pressure at the same time as water content (1/3 or 15 bar).",
             "NIVOR2", MB_OK);
     }
-    if (s.bVary3Bar && s.bVary15Bar && WaterRangesOverlap(s.ad3BarMin, s.ad15BarMax, g_masterp.HorizonCount()))
+    if (s.bVary3Bar && s.bVary15Bar && WaterRangesOverlap(s.ad3BarMin, s.ad15BarMax, m_site.HorizonCount()))
         NivorMessageBox(this,
             "Warning: Overlapping parameter ranges for 1/3 and 15 bar can cause problems with Distributed Input.",
             "NIVOR2", MB_OK);

@@ -8,14 +8,18 @@
 
 #include "distinput/distrangerules.h"
 #include "platform/propertypage.h"
+#include "shared/cmasterp.h"
+#include "shared/distinputsettings.h"
 
 #include <string>
 
 class CDISTINPUT_Edit_WaterCap : public CPropertyPage {
     Q_OBJECT
 public:
-    // `scenarioDir`: the scenario whose ranges and supplied sets are edited.
-    explicit CDISTINPUT_Edit_WaterCap(std::string scenarioDir);
+    // `scenarioDir`: the scenario whose ranges and supplied sets are edited;
+    // `settings`: the sheet's copy of its distributed-input settings;
+    // `site`: its site record, whose layers give the initial values.
+    CDISTINPUT_Edit_WaterCap(std::string scenarioDir, CDistInputSettings& settings, const CMasterp& site);
     bool OnInitDialog() override;
     bool OnApply() override;
     int ReadBrooksCoreyMethods();
@@ -42,6 +46,8 @@ protected:
 
 private:
     const std::string m_scenarioDir;
+    CDistInputSettings& m_settings;
+    const CMasterp& m_site;
 };
 
 #endif

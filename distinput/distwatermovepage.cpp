@@ -2,9 +2,7 @@
 
 #include "distinput/layerrangelayout.h"
 #include "platform/ddx.h"
-#include "shared/cmasterp.h"
 #include "shared/convert.h"
-#include "shared/distinputsettings.h"
 
 #include <algorithm>
 #include <iterator>
@@ -55,16 +53,16 @@ DialogTemplate WaterMoveTemplate()
 
 } // namespace
 
-CDISTINPUT_Edit_WaterMove::CDISTINPUT_Edit_WaterMove()
-    : CPropertyPage(356, WaterMoveTemplate()), m_nLateralOption(g_DistInputSettings.nLateralKsatOption),
-      m_bVaryLateralKsat(g_DistInputSettings.bVaryLateralKsat ? 1 : 0)
+CDISTINPUT_Edit_WaterMove::CDISTINPUT_Edit_WaterMove(CDistInputSettings& settings, const CMasterp& site)
+    : CPropertyPage(356, WaterMoveTemplate()), m_nLateralOption(settings.nLateralKsatOption),
+      m_bVaryLateralKsat(settings.bVaryLateralKsat ? 1 : 0), m_settings(settings), m_site(site)
 {
-    CDistInputSettings& s = g_DistInputSettings;
+    CDistInputSettings& s = m_settings;
     for (int r = 0; r < kWaterMoveRows; ++r) {
         m_rows[r].bVary = s.abVaryWaterMove[r] ? 1 : 0;
         m_rows[r].dMin = RangeOf(s, r)[0];
         m_rows[r].dMax = RangeOf(s, r)[1];
-        m_rows[r].dInit = WaterMoveInitialValue(g_masterp, r);
+        m_rows[r].dInit = WaterMoveInitialValue(m_site, r);
     }
 }
 
@@ -97,16 +95,16 @@ void CDISTINPUT_Edit_WaterMove::DoDataExchange(CDataExchange* pDX)
         ExchangeRangeEnd(*this, pDX, kLatMax + i, m_lateralKsat.maximum[i]);
     for (int r = 0; r < kWaterMoveRows; ++r)
         CheckRangeOrder(pDX, m_rows[r].dMin, m_rows[r].dMax, kRowLabels[r], kRowMin + r);
-    CheckRangeOrder(pDX, m_lateralKsat, g_masterp.HorizonCount(), "Lateral KSat", kLatMin, "Layer %d:");
+    CheckRangeOrder(pDX, m_lateralKsat, m_site.HorizonCount(), "Lateral KSat", kLatMin, "Layer %d:");
 }
 
 void CDISTINPUT_Edit_WaterMove::LockMacroporeRows()
 {
-    if (g_masterp.yesmac != 0)
+    if (m_site.yesmac != 0)
         return;
     // Without macropores the four macropore rows are fixed; only the eli mark
     // is dropped, the others keep what the record holds.
-    g_DistInputSettings.abVaryWaterMove[0] = 0;
+    m_settings.abVaryWaterMove[0] = 0;
     m_rows[0].bVary = 0;
     CheckDlgButton(kRowVary, 0);
     for (int r = 0; r < 4; ++r) {
@@ -121,7 +119,7 @@ void CDISTINPUT_Edit_WaterMove::LoadFromSettings()
 {
     if (!m_bLoaded)
         return;
-    CDistInputSettings& s = g_DistInputSettings;
+    CDistInputSettings& s = m_settings;
     CheckDlgButton(kVaryLateral, s.bVaryLateralKsat ? 1 : 0);
     CopyFromRecord(m_lateralKsat, s.adLateralKsatMin, s.adLateralKsatMax);
     for (int r = 0; r < kWaterMoveRows; ++r) {
@@ -137,7 +135,7 @@ void CDISTINPUT_Edit_WaterMove::ShowValues()
     for (int i = 0; i < 10; ++i) {
         ShowRangeEnd(*this, kLatMin + i, m_lateralKsat.minimum[i]);
         ShowRangeEnd(*this, kLatMax + i, m_lateralKsat.maximum[i]);
-        SetDlgItemText(kLatInit + i, g_ConvertTools.DoubleToStrStream(g_masterp.clat[i]));
+        SetDlgItemText(kLatInit + i, g_ConvertTools.DoubleToStrStream(m_site.clat[i]));
     }
     for (int r = 0; r < kWaterMoveRows; ++r) {
         ShowRangeEnd(*this, kRowMin + r, m_rows[r].dMin);
@@ -156,7 +154,7 @@ void CDISTINPUT_Edit_WaterMove::OnVaryLateralKsat()
 
 void CDISTINPUT_Edit_WaterMove::OnGenerateMinMax()
 {
-    GenerateLateralKsatRanges(g_masterp, m_lateralKsat);
+    GenerateLateralKsatRanges(m_site, m_lateralKsat);
     for (int r = 0; r < kWaterMoveRows; ++r) {
         const SearchRange range = WaterMoveDefaultRange(r, m_rows[r].dInit);
         m_rows[r].dMin = range.minimum;
@@ -176,7 +174,7 @@ void CDISTINPUT_Edit_WaterMove::ReadOptionChoice()
 bool CDISTINPUT_Edit_WaterMove::OnApply()
 {
     ReadOptionChoice();
-    CDistInputSettings& s = g_DistInputSettings;
+    CDistInputSettings& s = m_settings;
     for (int r = 0; r < kWaterMoveRows; ++r) {
         RangeOf(s, r)[0] = m_rows[r].dMin;
         RangeOf(s, r)[1] = m_rows[r].dMax;

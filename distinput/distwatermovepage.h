@@ -7,11 +7,15 @@
 
 #include "distinput/distrangerules.h"
 #include "platform/propertypage.h"
+#include "shared/cmasterp.h"
+#include "shared/distinputsettings.h"
 
 class CDISTINPUT_Edit_WaterMove : public CPropertyPage {
     Q_OBJECT
 public:
-    CDISTINPUT_Edit_WaterMove();
+    // `settings`: the sheet's copy of the scenario's distributed-input
+    // settings; `site`: its site record, which gives the initial values.
+    CDISTINPUT_Edit_WaterMove(CDistInputSettings& settings, const CMasterp& site);
     bool OnInitDialog() override;
     bool OnApply() override;
     void LockMacroporeRows();
@@ -33,6 +37,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CDistInputSettings& m_settings;
+    const CMasterp& m_site;
 };
 
 #endif

@@ -61,13 +61,13 @@ CaseFixture::CaseFixture()
     g_strScenarioDir = base;
     g_strScenarioName = "Base";
     g_strExecutableDir = NIVOR_BIN_DIR;
-    g_DistInputSettings = CDistInputSettings{};
-    g_DistInputSettings.bVaryLayers = 1;
-    g_DistInputSettings.nCrops = 1;
-    g_DistInputSettings.abCropVaried[0] = 1;
-    g_DistInputSettings.anCropModelType[0] = 1;
-    g_DistInputSettings.abVaryP1[0] = 1;
-    EXPECT_TRUE(SaveStore006(base).ok);
+    CDistInputSettings settings{};
+    settings.bVaryLayers = 1;
+    settings.nCrops = 1;
+    settings.abCropVaried[0] = 1;
+    settings.anCropModelType[0] = 1;
+    settings.abVaryP1[0] = 1;
+    EXPECT_TRUE(SaveStores(base, settings).ok);
     m_open = ReadScenarioRecords(base);
 
     ScenarioServices& s = GetScenarioServices();
@@ -106,7 +106,6 @@ CaseFixture::~CaseFixture()
 {
     GetScenarioServices() = ScenarioServices{};
     ResetWorkbenchDirs();
-    g_DistInputSettings = CDistInputSettings{};
 }
 
 std::string CaseFixture::Read(const std::string& relative) const

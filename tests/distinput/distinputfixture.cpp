@@ -1,15 +1,11 @@
 #include "distinputfixture.h"
 
-#include "shared/cmasterp.h"
-#include "shared/distinputsettings.h"
 #include "shared/workbenchdirs.h"
 
 void DistInputTest::SetUp()
 {
     g_strScenarioDir = m_dir.path();
-    g_DistInputSettings = CDistInputSettings{};
-    g_masterp = CMasterp{};
-    CMasterp& p = g_masterp;
+    CMasterp& p = m_records->masterp;
     p.nhor = 3;
     const float bd[] = {1.30f, 1.50f, 1.45f};
     const float ks[] = {2.0f, 1.0f, 0.5f};
@@ -44,8 +40,6 @@ void DistInputTest::SetUp()
 void DistInputTest::TearDown()
 {
     g_strScenarioDir.clear();
-    g_DistInputSettings = CDistInputSettings{};
-    g_masterp = CMasterp{};
 }
 
 void DistInputTest::WriteNivorDat(int method)

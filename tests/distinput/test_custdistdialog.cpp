@@ -1,7 +1,6 @@
 #include "distinput/custdistdialog.h"
 #include "distinput/distinputeditsheet.h"
 
-#include "shared/distinputsettings.h"
 #include "shared/workbenchdirs.h"
 
 #include "distinputfixture.h"
@@ -41,7 +40,7 @@ const char kSetLines[] = "=======\r\n\r\n      1         0.30\r\n      2        
 
 TEST_F(LayerEntryTest, OkSavesTheSetsAndCountsThem)
 {
-    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, nullptr);
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, m_records->distInput, m_records->masterp, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     EXPECT_EQ(dialog.GetWindowText(), "Field capacity (1/3 bar)");
     EXPECT_EQ(dialog.Grid()->GetMaxRows(), 3);
@@ -52,12 +51,12 @@ TEST_F(LayerEntryTest, OkSavesTheSetsAndCountsThem)
     TypeTwoSets(dialog);
     dialog.OnOK();
     EXPECT_TRUE(dialog.IsEnded());
-    EXPECT_EQ(g_DistInputSettings.anCustomSets[0], 2);
+    EXPECT_EQ(m_records->distInput.anCustomSets[0], 2);
     EXPECT_NE(File().find(kSetLines), std::string::npos);
     EXPECT_EQ(File().rfind("Field capacity (15 bar)") > File().find(kSetLines), true);
 
     // Reopening shows set s in column s.
-    CDISTINPUT_Edit_CustDist again(m_dir.path(), 0, nullptr);
+    CDISTINPUT_Edit_CustDist again(m_dir.path(), 0, m_records->distInput, m_records->masterp, nullptr);
     ASSERT_TRUE(again.InitForTest());
     EXPECT_EQ(Cell(again, 2, 3), "0.24");
     EXPECT_EQ(Cell(again, 1, 1), "0.30");
@@ -67,7 +66,7 @@ TEST_F(LayerEntryTest, ZeroEmptyOrLettersInTheUsedRangeAreRefused)
 {
     for (const char* bad : {"0", "", "abc", "0.2x"}) {
         SCOPED_TRACE(bad);
-        CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 1, nullptr);
+        CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 1, m_records->distInput, m_records->masterp, nullptr);
         ASSERT_TRUE(dialog.InitForTest());
         TypeTwoSets(dialog);
         Type(dialog, 2, 2, bad);
@@ -76,25 +75,25 @@ TEST_F(LayerEntryTest, ZeroEmptyOrLettersInTheUsedRangeAreRefused)
         dialog.OnOK();
         EXPECT_FALSE(dialog.IsEnded());
         EXPECT_EQ(m_dir.read("QVCustomDistribution.dat"), "");
-        EXPECT_EQ(g_DistInputSettings.anCustomSets[1], 0);
+        EXPECT_EQ(m_records->distInput.anCustomSets[1], 0);
     }
 }
 
 TEST_F(LayerEntryTest, CancelChangesNeitherFileNorCount)
 {
-    g_DistInputSettings.anCustomSets[0] = 7;
-    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, nullptr);
+    m_records->distInput.anCustomSets[0] = 7;
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, m_records->distInput, m_records->masterp, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     TypeTwoSets(dialog);
     dialog.OnCancel();
     EXPECT_TRUE(dialog.IsEnded());
-    EXPECT_EQ(g_DistInputSettings.anCustomSets[0], 7);
+    EXPECT_EQ(m_records->distInput.anCustomSets[0], 7);
     EXPECT_FALSE(m_dir.read("QVCustomDistribution.dat").size());
 }
 
 TEST_F(LayerEntryTest, TransposedSetsAreSavedRowByRow)
 {
-    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, nullptr);
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, m_records->distInput, m_records->masterp, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     ScriptedPrompter script;
     script.expectMessage(IDCANCEL, "Data will be lost performing this action!");
@@ -109,13 +108,13 @@ TEST_F(LayerEntryTest, TransposedSetsAreSavedRowByRow)
         for (int layer = 0; layer < 3; ++layer)
             Type(dialog, layer + 1, s + 1, values[s][layer]);
     dialog.OnOK();
-    EXPECT_EQ(g_DistInputSettings.anCustomSets[0], 2);
+    EXPECT_EQ(m_records->distInput.anCustomSets[0], 2);
     EXPECT_NE(File().find(kSetLines), std::string::npos);
 }
 
 TEST_F(LayerEntryTest, DeleteKeyClearsAndRightClickOpensTheGridMenu)
 {
-    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, nullptr);
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, m_records->distInput, m_records->masterp, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     TypeTwoSets(dialog);
     dialog.Grid()->SetSelection(2, 1, 2, 3);
@@ -129,24 +128,24 @@ TEST_F(LayerEntryTest, DeleteKeyClearsAndRightClickOpensTheGridMenu)
     ASSERT_EQ(script.popupRequests().size(), 1u);
     EXPECT_EQ(script.popupRequests()[0].menuId, 206);
     dialog.OnOK();
-    EXPECT_EQ(g_DistInputSettings.anCustomSets[0], 1);
+    EXPECT_EQ(m_records->distInput.anCustomSets[0], 1);
 }
 
 TEST_F(LayerEntryTest, AFailedSaveKeepsTheCount)
 {
-    g_DistInputSettings.anCustomSets[0] = 3;
-    CDISTINPUT_Edit_CustDist dialog(m_dir.path() + "/gone", 0, nullptr);
+    m_records->distInput.anCustomSets[0] = 3;
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path() + "/gone", 0, m_records->distInput, m_records->masterp, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     TypeTwoSets(dialog);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Error saving the updated data");
     dialog.OnOK();
-    EXPECT_EQ(g_DistInputSettings.anCustomSets[0], 3);
+    EXPECT_EQ(m_records->distInput.anCustomSets[0], 3);
 }
 
 TEST_F(LayerEntryTest, WaterCapacityPageUsesSuppliedSetsOnlyOnceThereAreSome)
 {
-    CDISTINPUT_EditRunSheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
+    CDISTINPUT_EditRunSheet sheet(*m_records, m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(3));
     CDISTINPUT_Edit_WaterCap& page = *sheet.m_waterCap;
@@ -168,12 +167,12 @@ TEST_F(LayerEntryTest, WaterCapacityPageUsesSuppliedSetsOnlyOnceThereAreSome)
     page.SendNotify(Notify::Clicked, 2236);
     SetModalHook(nullptr);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(g_DistInputSettings.anCustomSets[0], 2);
+    EXPECT_EQ(m_records->distInput.anCustomSets[0], 2);
     page.CheckDlgButton(1678, 1);
     page.SendNotify(Notify::Clicked, 1678);
     EXPECT_TRUE(page.IsDlgButtonChecked(1678));
     EXPECT_FALSE(page.GetDlgItem(2034)->IsWindowEnabled());
     ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_DistInputSettings.bCustom3Bar, 1);
-    EXPECT_EQ(g_DistInputSettings.bCustomDistribution, 1);
+    EXPECT_EQ(m_records->distInput.bCustom3Bar, 1);
+    EXPECT_EQ(m_records->distInput.bCustomDistribution, 1);
 }

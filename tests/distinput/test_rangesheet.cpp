@@ -2,8 +2,6 @@
 
 #include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"
-#include "shared/cmasterp.h"
-#include "shared/distinputsettings.h"
 
 #include "distinputfixture.h"
 #include "scripted_prompter.h"
@@ -15,9 +13,9 @@ namespace {
 
 using Sheet = CDISTINPUT_EditRunSheet;
 
-std::string RecordBytes()
+std::string RecordBytes(const CDistInputSettings& s)
 {
-    return std::string(reinterpret_cast<const char*>(&g_DistInputSettings), sizeof g_DistInputSettings);
+    return std::string(reinterpret_cast<const char*>(&s), sizeof s);
 }
 
 bool IsReadOnly(CPropertyPage& page, int id)
@@ -41,7 +39,7 @@ protected:
             else
                 ADD_FAILURE() << "unexpected dialog " << dlg.GetDlgId();
         });
-        const int result = RunDistInputRangeSheet(nullptr, m_dir.path(), "Field");
+        const int result = RunDistInputRangeSheet(nullptr, m_dir.path(), "Field", *m_records);
         SetModalHook(nullptr);
         return result;
     }
@@ -51,7 +49,7 @@ protected:
 
 TEST_F(RangeSheetTest, TabsInPageOrderAndNoApplyButton)
 {
-    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     const char* tabs[] = {"General Options",     "Soil Properties", "Soil Water Movement",
                           "Soil Water Capacity", "Cultivar",        "RMSE Results",
@@ -72,38 +70,38 @@ TEST_F(RangeSheetTest, TabsInPageOrderAndNoApplyButton)
 
 TEST_F(RangeSheetTest, CancelStillRewritesTheRecordUnchanged)
 {
-    g_DistInputSettings.adKsatMax[2] = 3.5;
-    g_DistInputSettings.anLayerMap[4] = 44;
-    const std::string before = RecordBytes();
+    m_records->distInput.adKsatMax[2] = 3.5;
+    m_records->distInput.anLayerMap[4] = 44;
+    const std::string before = RecordBytes(m_records->distInput);
     const int result = Run([](Sheet& sheet) { sheet.PressButton(PSBTN_CANCEL); });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(RecordBytes(), before);
+    EXPECT_EQ(RecordBytes(m_records->distInput), before);
     EXPECT_EQ(m_dir.read("qvzzzz.006"), before);
 }
 
 TEST_F(RangeSheetTest, OkAfterOnlyGeneralOptionsChangesOnlyItsTwoFields)
 {
-    g_DistInputSettings.nCpuShare = 5; // unknown: shown as half
-    g_DistInputSettings.nDistribution = 1;
-    g_DistInputSettings.bVary15Bar = 1;
-    g_DistInputSettings.adBulkDensityMin[0] = 1.234567891;
-    CDistInputSettings expected = g_DistInputSettings;
+    m_records->distInput.nCpuShare = 5; // unknown: shown as half
+    m_records->distInput.nDistribution = 1;
+    m_records->distInput.bVary15Bar = 1;
+    m_records->distInput.adBulkDensityMin[0] = 1.234567891;
+    CDistInputSettings expected = m_records->distInput;
     expected.nCpuShare = 0;
     Run([](Sheet& sheet) {
         EXPECT_TRUE(sheet.m_main->IsDlgButtonChecked(2033));
         EXPECT_TRUE(sheet.m_main->IsDlgButtonChecked(2233));
         sheet.PressButton(PSBTN_OK);
     });
-    EXPECT_EQ(std::memcmp(&expected, &g_DistInputSettings, sizeof expected), 0);
-    EXPECT_EQ(g_DistInputSettings.nCpuShare, 0);
+    EXPECT_EQ(std::memcmp(&expected, &m_records->distInput, sizeof expected), 0);
+    EXPECT_EQ(m_records->distInput.nCpuShare, 0);
 }
 
 TEST_F(RangeSheetTest, SoilPageGeneratesBelowTheHorizonsAndStoresAllTenLayers)
 {
-    g_DistInputSettings.adBulkDensityMin[5] = 9;
-    g_DistInputSettings.adSoilSpare3[7] = 0.125;
-    g_DistInputSettings.nKsatOption = 2;
-    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
+    m_records->distInput.adBulkDensityMin[5] = 9;
+    m_records->distInput.adSoilSpare3[7] = 0.125;
+    m_records->distInput.nKsatOption = 2;
+    Sheet sheet(*m_records, m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(1));
     CDISTINPUT_Edit_Soil& page = *sheet.m_soil;
@@ -122,7 +120,7 @@ TEST_F(RangeSheetTest, SoilPageGeneratesBelowTheHorizonsAndStoresAllTenLayers)
     page.SetDlgItemText(2111, "1.7");
     ScriptedPrompter script;
     ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_records->distInput;
     EXPECT_DOUBLE_EQ(s.adBulkDensityMin[2], 1.22);
     EXPECT_DOUBLE_EQ(s.adBulkDensityMin[5], 9);
     EXPECT_DOUBLE_EQ(s.adBulkDensityMin[9], 1.7);
@@ -135,7 +133,7 @@ TEST_F(RangeSheetTest, SoilPageGeneratesBelowTheHorizonsAndStoresAllTenLayers)
 TEST_F(RangeSheetTest, BrooksCoreyMethodOneClearsTheFifteenBarMarkEvenOnCancel)
 {
     WriteNivorDat(1);
-    g_DistInputSettings.bVary15Bar = 1;
+    m_records->distInput.bVary15Bar = 1;
     Run([](Sheet& sheet) {
         ASSERT_TRUE(sheet.SetActivePage(3));
         CDISTINPUT_Edit_WaterCap& page = *sheet.m_waterCap;
@@ -147,14 +145,14 @@ TEST_F(RangeSheetTest, BrooksCoreyMethodOneClearsTheFifteenBarMarkEvenOnCancel)
         EXPECT_TRUE(IsEnabled(page, 2036));
         sheet.PressButton(PSBTN_CANCEL);
     });
-    EXPECT_EQ(g_DistInputSettings.bVary15Bar, 0);
+    EXPECT_EQ(m_records->distInput.bVary15Bar, 0);
     EXPECT_EQ(m_dir.read("qvzzzz.006")[5102], 0);
 }
 
 TEST_F(RangeSheetTest, OtherBrooksCoreyMethodsLockOnlyTheFifteenBarOptions)
 {
     WriteNivorDat(3);
-    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(3));
     CDISTINPUT_Edit_WaterCap& page = *sheet.m_waterCap;
@@ -173,9 +171,9 @@ TEST_F(RangeSheetTest, WaterCapacityGeneratesAndCorrectsOnOk)
     const Case cases[] = {{"100", 99, "less than 100%"}, {"0.5", 1, "greater than 1%"}, {"30", 30, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        g_DistInputSettings.d15BarPercent = 0;
-        g_DistInputSettings.ad3BarMax[6] = 0.5;
-        Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
+        m_records->distInput.d15BarPercent = 0;
+        m_records->distInput.ad3BarMax[6] = 0.5;
+        Sheet sheet(*m_records, m_dir.path(), "Field", "Distributed Input - Ranges");
         ASSERT_TRUE(sheet.InitForTest());
         ASSERT_TRUE(sheet.SetActivePage(3));
         CDISTINPUT_Edit_WaterCap& page = *sheet.m_waterCap;
@@ -197,23 +195,23 @@ TEST_F(RangeSheetTest, WaterCapacityGeneratesAndCorrectsOnOk)
         if (c.message)
             script.expectMessage(IDOK, c.message);
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
-        EXPECT_DOUBLE_EQ(g_DistInputSettings.d15BarPercent, c.stored);
-        EXPECT_NEAR(g_DistInputSettings.ad15BarMax[1], 0.290375, 1e-12);
-        EXPECT_DOUBLE_EQ(g_DistInputSettings.ad3BarMax[6], 0.5);
-        EXPECT_EQ(g_DistInputSettings.bVary15Bar, 1);
+        EXPECT_DOUBLE_EQ(m_records->distInput.d15BarPercent, c.stored);
+        EXPECT_NEAR(m_records->distInput.ad15BarMax[1], 0.290375, 1e-12);
+        EXPECT_DOUBLE_EQ(m_records->distInput.ad3BarMax[6], 0.5);
+        EXPECT_EQ(m_records->distInput.bVary15Bar, 1);
     }
 }
 
 TEST_F(RangeSheetTest, WithoutMacroporesFourRowsLockAndOnlyTheEliMarkIsCleared)
 {
-    g_masterp.yesmac = 0;
+    m_records->masterp.yesmac = 0;
     for (int r = 0; r < 5; ++r)
-        g_DistInputSettings.abVaryWaterMove[r] = 1;
-    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
+        m_records->distInput.abVaryWaterMove[r] = 1;
+    Sheet sheet(*m_records, m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(2));
     CDISTINPUT_Edit_WaterMove& page = *sheet.m_waterMove;
-    EXPECT_EQ(g_DistInputSettings.abVaryWaterMove[0], 0); // at once, whatever OK or Cancel
+    EXPECT_EQ(m_records->distInput.abVaryWaterMove[0], 0); // at once, whatever OK or Cancel
     for (int r = 0; r < 4; ++r) {
         EXPECT_FALSE(IsEnabled(page, 2184 + r)) << r;
         EXPECT_TRUE(IsReadOnly(page, 2166 + r)) << r;
@@ -222,7 +220,7 @@ TEST_F(RangeSheetTest, WithoutMacroporesFourRowsLockAndOnlyTheEliMarkIsCleared)
     EXPECT_TRUE(IsEnabled(page, 2188));
     EXPECT_FALSE(IsReadOnly(page, 2170));
     // Generated rows widen to the scenario's values; lateral Ksat below the horizons only.
-    g_DistInputSettings.adLateralKsatMax[8] = 4;
+    m_records->distInput.adLateralKsatMax[8] = 4;
     page.LoadFromSettings();
     page.SendNotify(Notify::Clicked, 2099);
     EXPECT_EQ(page.GetDlgItemText(2179), "0.5");     // expr 0.01 to 0.5
@@ -231,7 +229,7 @@ TEST_F(RangeSheetTest, WithoutMacroporesFourRowsLockAndOnlyTheEliMarkIsCleared)
     EXPECT_EQ(page.GetDlgItemText(2213), "2.5");
     EXPECT_EQ(page.GetDlgItemText(2219), "4");
     ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_records->distInput;
     EXPECT_EQ(s.abVaryWaterMove[0], 0);
     for (int r = 1; r < 5; ++r)
         EXPECT_EQ(s.abVaryWaterMove[r], 1) << r;
@@ -243,7 +241,7 @@ TEST_F(RangeSheetTest, WithoutMacroporesFourRowsLockAndOnlyTheEliMarkIsCleared)
 
 TEST_F(RangeSheetTest, CultivarListKeepsTheSelectionOrderWithoutGenericCrops)
 {
-    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(4));
     CDISTINPUT_Edit_Cultivar& page = *sheet.m_cultivar;
@@ -256,7 +254,7 @@ TEST_F(RangeSheetTest, CultivarListKeepsTheSelectionOrderWithoutGenericCrops)
     // A grain legume opens exactly CSDL to PODUR.
     list->SetCurSel(1);
     page.SendNotify(Notify::SelChange, 1667);
-    EXPECT_EQ(g_DistInputSettings.anCropModelType[0], 3); // written at once
+    EXPECT_EQ(m_records->distInput.anCropModelType[0], 3); // written at once
     EXPECT_EQ(page.GetDlgItemText(1089), "13.59");
     EXPECT_EQ(page.TabLabel(0), "soybean MATURITY");
     EXPECT_TRUE(IsReadOnly(page, 1675));  // P1
@@ -273,7 +271,7 @@ TEST_F(RangeSheetTest, CultivarListKeepsTheSelectionOrderWithoutGenericCrops)
     EXPECT_EQ(page.GetDlgItemText(1060), "480");
     page.CheckDlgButton(1694, 1);
     ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
-    const CDistInputSettings& s = g_DistInputSettings;
+    const CDistInputSettings& s = m_records->distInput;
     EXPECT_EQ(s.nCrops, 1);
     EXPECT_EQ(s.anCropModelType[0], 1);
     EXPECT_EQ(s.anCultivarIndex[0], 0); // position in the listed lines, in file order
@@ -285,7 +283,7 @@ TEST_F(RangeSheetTest, CultivarListKeepsTheSelectionOrderWithoutGenericCrops)
 
 TEST_F(RangeSheetTest, RemovingCropTwoOfThreeMovesCropThreeUp)
 {
-    CDistInputSettings& s = g_DistInputSettings;
+    CDistInputSettings& s = m_records->distInput;
     s.nCrops = 3;
     for (int k = 0; k < 3; ++k) {
         s.anCropModelType[k] = 1;
@@ -296,7 +294,7 @@ TEST_F(RangeSheetTest, RemovingCropTwoOfThreeMovesCropThreeUp)
     }
     s.anCropModelType[2] = 3;
     s.anCultivarIndex[2] = 1;
-    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(4));
     CDISTINPUT_Edit_Cultivar& page = *sheet.m_cultivar;
@@ -321,12 +319,12 @@ TEST_F(RangeSheetTest, RemovingCropTwoOfThreeMovesCropThreeUp)
 
 TEST_F(RangeSheetTest, RangesOnlyOnCropTwoStoreNoCrops)
 {
-    CDistInputSettings& s = g_DistInputSettings;
+    CDistInputSettings& s = m_records->distInput;
     s.nCrops = 2;
     s.anCropModelType[0] = 1;
     s.anCropModelType[1] = 1;
     s.adMaxP1[1] = 450;
-    Sheet sheet(m_dir.path(), "Field", "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(4));
     ASSERT_TRUE(sheet.PressButton(PSBTN_OK));

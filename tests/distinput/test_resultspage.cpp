@@ -20,7 +20,7 @@ struct ResultsSheet {
     CPropertySheet sheet{"Distributed Input Ranges"};
     CDISTINPUT_Run_RMSES rmse;
     CDISTINPUT_Run_R2S r2;
-    explicit ResultsSheet(const CaseFixture& f) : rmse(f.source(), "Base"), r2(f.source(), "Base")
+    explicit ResultsSheet(CaseFixture& f) : rmse(f.source(), "Base", f.Open()), r2(f.source(), "Base", f.Open())
     {
         sheet.AddPage(&rmse);
         sheet.AddPage(&r2);
