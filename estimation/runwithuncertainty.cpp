@@ -105,6 +105,7 @@ void CRunWithUncertainty::RunAllSets()
     run.paramsFile = paramsPath(m_scenarioDir);
     run.keepCaseFiles = m_nSaveCaseFiles == IDYES;
     run.workers = m_nWorkers;
+    run.cpuShare = m_nCpuShare;
     run.progress = [this, bar](const std::string& message, int position) {
         if (!m_cancel)
             SetDlgItemText(IDC_MESSAGE, message);
@@ -143,7 +144,8 @@ bool CanRunWithUncertainty(const std::string& scenarioDir)
     return !scenarioDir.empty() && !paramsPath(scenarioDir).empty();
 }
 
-void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
+void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
+                                 int cpuShare)
 {
     if (!CanRunWithUncertainty(scenarioDir)) {
         NivorMessageBox(parent, "Can not find " + nivor::PestFile(scenarioDir, "params.unc") +
@@ -156,5 +158,6 @@ void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir
     if (answer != IDYES && answer != IDNO)
         return;
     CRunWithUncertainty dlg(scenarioDir, scenarioName, answer, nullptr);
+    dlg.m_nCpuShare = cpuShare;
     dlg.DoModal();
 }

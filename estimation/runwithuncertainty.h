@@ -36,8 +36,9 @@ public:
     bool m_bRunning = false;
     int m_nSaveCaseFiles = 0;
     int m_nSets = 0;
-    // Workers; 0 = the calibration settings' share of the processors.
+    // Workers; 0 = m_nCpuShare's share of the processors.
     int m_nWorkers = 0;
+    int m_nCpuShare = 0; // the scenario's calibration settings' CpuShare
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,8 +50,11 @@ private:
 };
 
 // The scenario window's command: refuses without "pest/params.unc", asks
-// whether to keep the per-set files and runs the dialog.
-void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName);
+// whether to keep the per-set files and runs the dialog, the sets side by
+// side on the share of the processors that `cpuShare` (the scenario's
+// calibration settings' CpuShare) gives.
+void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
+                                 int cpuShare);
 // Whether the command can be used: the scenario has "pest/params.unc".
 bool CanRunWithUncertainty(const std::string& scenarioDir);
 

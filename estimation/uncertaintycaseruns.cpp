@@ -152,7 +152,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     if (!writer.WriteControlFileForNoptmax(0).ok)
         return result;
 
-    const int workers = run.workers > 0 ? run.workers : WorkerCount(g_PestSettings.CpuShare);
+    const int workers = run.workers > 0 ? run.workers : WorkerCount(run.cpuShare);
     if (const std::string problem = runner.PrepareSlaveFolders(workers); !problem.empty()) {
         runner.RemoveSlaveFolders();
         result.message = problem;

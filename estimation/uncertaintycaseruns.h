@@ -33,7 +33,8 @@ struct UncertaintyCaseRun {
     // has; "" finds "pest/params.unc" without regard to case.
     std::string paramsFile;
     bool keepCaseFiles = false;
-    int workers = 0;  // 0: the calibration settings' share of the processors
+    int workers = 0;  // 0: cpuShare's share of the processors (nivor::WorkerCount)
+    int cpuShare = 0; // the calibration settings' CpuShare
     // The calling thread: "Running parameter set %d of %d" and the sets started so far.
     std::function<void(const std::string& message, int position)> progress;
     // The calling thread, every few milliseconds while the sets run (a dialog keeps painting).
