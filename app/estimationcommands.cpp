@@ -76,7 +76,7 @@ void RegisterEstimationCommands()
         ID_RUN_WITH_UNCERTAINTY,
         [](CScenarioView& view) {
             RunScenariosWithUncertainty(&view, view.GetScenarioDir(), view.GetScenarioName(),
-                                        view.GetScenario().Records().pest.CpuShare);
+                                        view.GetScenario().Records());
         },
         [](const CScenarioView& view) { return CanRunWithUncertainty(view.GetScenarioDir()); });
     // The project window refuses it while the engine runs.

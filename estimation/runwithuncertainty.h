@@ -14,6 +14,7 @@
 #include <string>
 
 class QShowEvent;
+struct ScenarioRecords;
 
 class CRunWithUncertainty : public CDialog {
     Q_OBJECT
@@ -21,8 +22,10 @@ public:
     enum { IDD = 350, IDC_TITLE = 1438, IDC_MESSAGE = 1439, IDC_PROGRESS = 102 };
 
     // answer: IDYES keeps the per-set files in "UncFiles/casedata".
-    // For the scenario in `scenarioDir` named `scenarioName`.
-    CRunWithUncertainty(std::string scenarioDir, std::string scenarioName, int answer, QWidget* parent = nullptr);
+    // For the scenario in `scenarioDir` named `scenarioName`, whose records
+    // are `records` (the control file is written from them).
+    CRunWithUncertainty(ScenarioRecords& records, std::string scenarioDir, std::string scenarioName, int answer,
+                        QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
     // While the sets run: stops them (once); afterwards it closes the dialog.
@@ -36,25 +39,24 @@ public:
     bool m_bRunning = false;
     int m_nSaveCaseFiles = 0;
     int m_nSets = 0;
-    // Workers; 0 = m_nCpuShare's share of the processors.
+    // Workers; 0 = the calibration settings' share of the processors.
     int m_nWorkers = 0;
-    int m_nCpuShare = 0; // the scenario's calibration settings' CpuShare
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    ScenarioRecords& m_records;
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
     std::atomic<bool> m_cancel{false};
 };
 
 // The scenario window's command: refuses without "pest/params.unc", asks
-// whether to keep the per-set files and runs the dialog, the sets side by
-// side on the share of the processors that `cpuShare` (the scenario's
-// calibration settings' CpuShare) gives.
+// whether to keep the per-set files and runs the dialog on the scenario's
+// records (their calibration settings give the processors' share).
 void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                                 int cpuShare);
+                                 ScenarioRecords& records);
 // Whether the command can be used: the scenario has "pest/params.unc".
 bool CanRunWithUncertainty(const std::string& scenarioDir);
 
