@@ -202,3 +202,36 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(after[k] == unchanged[k]) << k;
 }
+
+// An image the import left that cannot be read: its record keeps what it
+// held, the user is told which file and why, and the images read well come in.
+TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
+{
+    TempDir dir;
+    const std::string folder = dir.path() + "/Loam Maize";
+    auto records = Scenario(folder);
+    const std::string masteri = Bytes(records->masteri);
+
+    nivor::ScenarioServices& services = nivor::GetScenarioServices();
+    const auto previous = services.importFromLegacyFolder;
+    services.importFromLegacyFolder = [](const std::string& f) {
+        auto p = std::make_unique<CMasterp>();
+        if (!LoadStore(*p, f).ok)
+            return std::string("not read");
+        p->area = 12.5f;
+        if (!SaveStores(f, *p).ok)
+            return std::string("not saved");
+        nivor::WriteFileAtomic(StorePath(f, 1), std::string(100, 'x'));
+        return std::string("The legacy files could not be imported");
+    };
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, kNoComparison);
+    script.expectMessage(IDOK, "The legacy files could not be imported");
+    script.expectMessage(IDOK, StorePath(folder, 1) + "\ncut short");
+    RunSheetWith<CPEST_RunSheet>([&] { return RunPestRunSheet(nullptr, folder, "Loam Maize", *records); },
+                                 [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
+    services.importFromLegacyFolder = previous;
+
+    EXPECT_FLOAT_EQ(records->masterp.area, 12.5f);
+    EXPECT_TRUE(Bytes(records->masteri) == masteri);
+}
