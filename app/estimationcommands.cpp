@@ -11,6 +11,8 @@
 #include "platform/busywait.h"
 #include "platform/outputwindow.h"
 #include "shared/paths.h"
+#include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include <QCoreApplication>
@@ -61,18 +63,21 @@ void RegisterEstimationCommands()
     CPestRunner::SetWaiter(WaitForSuiteProgram);
     CScenarioView::PlugCommand(ID_PEST_INPUT, [](CScenarioView& view) {
         // The settings are saved after OK and Cancel alike: the sheet writes some at once.
-        RunPestDataEntrySheet(&view, view.GetScenarioDir());
+        RunPestDataEntrySheet(&view, view.GetScenarioDir(), view.GetScenario().Records());
     });
     CScenarioView::PlugCommand(ID_PEST_RUN, [](CScenarioView& view) {
         // Saved after OK and Cancel alike: the steps change the settings as they go.
-        RunPestRunSheet(&view, view.GetScenarioDir(), view.GetScenarioName());
+        RunPestRunSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetScenario().Records());
         // Import may have made the estimates the scenario's input: the light says so.
         view.PostRefreshStatus();
     });
     // Greyed until an uncertainty run has left "pest/params.unc".
     CScenarioView::PlugCommand(
         ID_RUN_WITH_UNCERTAINTY,
-        [](CScenarioView& view) { RunScenariosWithUncertainty(&view, view.GetScenarioDir(), view.GetScenarioName()); },
+        [](CScenarioView& view) {
+            RunScenariosWithUncertainty(&view, view.GetScenarioDir(), view.GetScenarioName(),
+                                        view.GetScenario().Records());
+        },
         [](const CScenarioView& view) { return CanRunWithUncertainty(view.GetScenarioDir()); });
     // The project window refuses it while the engine runs.
     CProjectForm::PlugCommand(ID_PROJECT_PEST, [](CProjectForm& form) { RunProjectPestSheet(&form, g_strProjectDir); });

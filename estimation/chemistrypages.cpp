@@ -4,12 +4,14 @@
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 
 #include <cstring>
 
 // Pesticides --------------------------------------------------------------------
 
-CPEST_Edit_Pesticides::CPEST_Edit_Pesticides() : CRangePage(312, "Pesticides", PesticideTable(g_masterp))
+CPEST_Edit_Pesticides::CPEST_Edit_Pesticides(ScenarioRecords& records)
+    : CRangePage(records, 312, "Pesticides", PesticideTable(records.masterp))
 {
     static const char* labels[] = {"Soil Surface\nBiotic Halflife:", "Soil Profile \nLumped Halflife:",
         "Soil Subsurface\nAbiotic Halflife:", "Soil Subsurface\nAerobic Halflife:",
@@ -42,14 +44,14 @@ void CPEST_Edit_Pesticides::LoadFromSettings()
         return;
     static const int nameIds[3] = {1716, 1717, 1718};
     for (int slot = 0; slot < 3; ++slot)
-        SetDlgItemText(nameIds[slot], std::string(g_masterp.pestName[slot], strnlen(g_masterp.pestName[slot], 33)));
+        SetDlgItemText(nameIds[slot], std::string(m_records.masterp.pestName[slot], strnlen(m_records.masterp.pestName[slot], 33)));
     CRangePage::LoadFromSettings();
 }
 
 void CPEST_Edit_Pesticides::LockUnnamedPesticides()
 {
     for (int slot = 0; slot < 3; ++slot) {
-        if (g_masterp.pestName[slot][0] != 0)
+        if (m_records.masterp.pestName[slot][0] != 0)
             continue;
         EnableItem(m_table.fits[size_t(slot)].checkId, false);
         for (size_t p = 0; p < 7; ++p)
@@ -59,7 +61,8 @@ void CPEST_Edit_Pesticides::LockUnnamedPesticides()
 
 // Nutrients ---------------------------------------------------------------------
 
-CPEST_Edit_Nutr::CPEST_Edit_Nutr() : CRangePage(313, "Nutrients", NutrientTable(g_masterp))
+CPEST_Edit_Nutr::CPEST_Edit_Nutr(ScenarioRecords& records)
+    : CRangePage(records, 313, "Nutrients", NutrientTable(records.masterp))
 {
     static const char* labels[] = {"Slow Residue to Intermediate Soil Humus", "Fast Residue to Fast Soil Humus",
         "Fast Soil To Intermediate Soil Humus", "Intermediate Soil to Slow Soil Humus",
@@ -91,9 +94,9 @@ CPEST_Edit_Nutr::CPEST_Edit_Nutr() : CRangePage(313, "Nutrients", NutrientTable(
     SetTemplate(t);
     // The constructor loads every row, the ranges of missing values included.
     for (size_t i = 0; i < m_table.entries.size(); ++i)
-        m_table.ranges[i] = {m_table.entries[i].lower(g_PestSettings), m_table.entries[i].upper(g_PestSettings)};
+        m_table.ranges[i] = {m_table.entries[i].lower(m_records.pest), m_table.entries[i].upper(m_records.pest)};
     for (size_t f = 0; f < m_table.fits.size(); ++f)
-        m_table.fitOn[f] = m_table.fits[f].flag(g_PestSettings) ? 1 : 0;
+        m_table.fitOn[f] = m_table.fits[f].flag(m_records.pest) ? 1 : 0;
 }
 
 bool CPEST_Edit_Nutr::OnInitDialog()
@@ -122,6 +125,6 @@ void CPEST_Edit_Nutr::ValidateEntry(CDataExchange* pDX, size_t entry, double val
 bool CPEST_Edit_Nutr::OnApply()
 {
     const bool result = CRangePage::OnApply();
-    g_PestSettings.CalibrateNutrients = m_table.AnyFit() ? 1 : 0;
+    m_records.pest.CalibrateNutrients = m_table.AnyFit() ? 1 : 0;
     return result;
 }

@@ -8,7 +8,7 @@
 class CPEST_Edit_Pesticides : public CRangePage {
     Q_OBJECT
 public:
-    CPEST_Edit_Pesticides();
+    explicit CPEST_Edit_Pesticides(ScenarioRecords& records);
     bool OnInitDialog() override;
     void LoadFromSettings() override;
     void LockUnnamedPesticides();
@@ -20,7 +20,7 @@ protected:
 class CPEST_Edit_Nutr : public CRangePage {
     Q_OBJECT
 public:
-    CPEST_Edit_Nutr();
+    explicit CPEST_Edit_Nutr(ScenarioRecords& records);
     bool OnInitDialog() override;
     bool OnApply() override;
 

@@ -11,6 +11,7 @@
 #include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include <cstdio>
@@ -83,17 +84,19 @@ CCultivarRangePage::CCultivarRangePage(int idd, const char* markHeading, std::st
 {
 }
 
-CPEST_Edit_Cultivar::CPEST_Edit_Cultivar(const std::string& scenarioDir) : CCultivarRangePage(307, "Fit", scenarioDir)
+CPEST_Edit_Cultivar::CPEST_Edit_Cultivar(ScenarioRecords& records, const std::string& scenarioDir)
+    : CCultivarRangePage(307, "Fit", scenarioDir), m_settings(records.pest)
 {
     // The initial values of the calibrated crops are refreshed from their cultivar files;
     // opening the sheet writes no file (the scenario may have no "pest" folder yet).
     CPestFileWriter writer;
     writer.m_strScenarioDir = scenarioDir;
+    writer.SetRecords(records.pest, records.masterp);
     CultivarTemplateSet templates;
     if (writer.BuildCultivarTemplates(templates).ok)
         writer.ReadCultivarCoefficients(templates.entries);
     CropList = writer.m_strCropList.empty() ? ReadCropSelectionList(scenarioDir) : writer.m_strCropList;
-    LoadCultivarSlots(m_slots, g_PestSettings);
+    LoadCultivarSlots(m_slots, m_settings);
 }
 
 CTabCtrl* TabsOf(const CCultivarRangePage& page)
@@ -406,17 +409,17 @@ bool CPEST_Edit_Cultivar::CheckRanges()
 
 void CPEST_Edit_Cultivar::LoadSlots(CultivarSlots& target) const
 {
-    LoadCultivarSlots(target, g_PestSettings);
+    LoadCultivarSlots(target, m_settings);
 }
 
 int32_t& CPEST_Edit_Cultivar::RecordCropCount()
 {
-    return g_PestSettings.NumCalibratedCrops;
+    return m_settings.NumCalibratedCrops;
 }
 
 void CPEST_Edit_Cultivar::StoreCropTypeNow(int slot, int type)
 {
-    g_PestSettings.CropModelType[slot] = type;
+    m_settings.CropModelType[slot] = type;
 }
 
 std::vector<std::string> CPEST_Edit_Cultivar::ListedCropLines(const std::string& cropList) const
@@ -426,9 +429,9 @@ std::vector<std::string> CPEST_Edit_Cultivar::ListedCropLines(const std::string&
 
 bool CPEST_Edit_Cultivar::OnApply()
 {
-    g_PestSettings.NumCalibratedCrops = m_slots.CountCalibratedCrops(TabCount());
-    if (CultivarSlotsDiffer(m_slots, g_PestSettings))
-        ClearRunSteps(g_PestSettings);
-    StoreCultivarSlots(m_slots, g_PestSettings);
+    m_settings.NumCalibratedCrops = m_slots.CountCalibratedCrops(TabCount());
+    if (CultivarSlotsDiffer(m_slots, m_settings))
+        ClearRunSteps(m_settings);
+    StoreCultivarSlots(m_slots, m_settings);
     return CPropertyPage::OnApply();
 }

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+struct CPestSettings;
+struct ScenarioRecords;
+
 class CCultivarRangePage : public CPropertyPage {
     Q_OBJECT
 public:
@@ -62,7 +65,9 @@ private:
 class CPEST_Edit_Cultivar : public CCultivarRangePage {
     Q_OBJECT
 public:
-    explicit CPEST_Edit_Cultivar(const std::string& scenarioDir);
+    // `records`: the sheet's records, whose calibration settings hold the
+    // cultivar block the page edits.
+    CPEST_Edit_Cultivar(ScenarioRecords& records, const std::string& scenarioDir);
     bool OnApply() override;
     bool CheckRanges();
 
@@ -71,6 +76,9 @@ protected:
     int32_t& RecordCropCount() override;
     void StoreCropTypeNow(int slot, int type) override;
     std::vector<std::string> ListedCropLines(const std::string& cropList) const override;
+
+private:
+    CPestSettings& m_settings;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "platform/ddx.h"
 #include "shared/convert.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 
 #include <sstream>
 
@@ -84,8 +85,9 @@ DialogTemplate AdvancedTemplate()
 
 } // namespace
 
-CPEST_Edit_Main::CPEST_Edit_Main(std::string scenarioDir)
-    : CPropertyPage(305, MainTemplate()), m_values(MainValuesFrom(g_PestSettings)), m_scenarioDir(std::move(scenarioDir))
+CPEST_Edit_Main::CPEST_Edit_Main(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(305, MainTemplate()), m_values(MainValuesFrom(records.pest)), m_records(records),
+      m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -111,7 +113,7 @@ bool CPEST_Edit_Main::OnInitDialog()
 
 void CPEST_Edit_Main::ShowValues()
 {
-    const CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = m_records.pest;
     SetDlgItemText(1665, std::to_string(s.NOPTMAX));
     std::ostringstream eig;
     eig.imbue(std::locale::classic());
@@ -134,7 +136,7 @@ void CPEST_Edit_Main::ShowValues()
 bool CPEST_Edit_Main::OnApply()
 {
     // Edits that still show the record's value keep its full precision.
-    const CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = m_records.pest;
     auto keep = [this](int id, double& member, double stored) {
         if (GetDlgItemText(id) == g_ConvertTools.DoubleToStrStream(stored))
             member = stored;
@@ -149,34 +151,34 @@ bool CPEST_Edit_Main::OnApply()
         m_values.EIGTHRESH = s.EIGTHRESH;
     m_values.NoParameterTransform = IsDlgButtonChecked(2003) != 0;
     m_values.CpuShare = IsDlgButtonChecked(2024) ? 2 : IsDlgButtonChecked(2025) ? 1 : 0;
-    ApplyMainValues(g_PestSettings, m_values);
+    ApplyMainValues(m_records.pest, m_values);
     return CPropertyPage::OnApply();
 }
 
 void CPEST_Edit_Main::OnAdvancedSettings()
 {
-    CPEST_Edit_Main_Adv dialog(nullptr);
+    CPEST_Edit_Main_Adv dialog(m_records.pest, nullptr);
     dialog.DoModal();
 }
 
 void CPEST_Edit_Main::OnRestoreDefaults()
 {
-    RestoreDefaultControlNumbers(g_PestSettings);
+    RestoreDefaultControlNumbers(m_records.pest);
     m_values.CpuShare = CPestSettings{}.CpuShare;
     ShowValues();
 }
 
 void CPEST_Edit_Main::OnPestWizard()
 {
-    CPestWizardSheet wizard(m_scenarioDir, "PEST - Wizard", this);
+    CPestWizardSheet wizard(m_records, m_scenarioDir, "PEST - Wizard", this);
     wizard.SetWizardMode();
     if (wizard.DoModal() != 0)
         if (auto* sheet = dynamic_cast<CPEST_EditSheet*>(GetParentSheet()))
             sheet->ReloadAllPages();
 }
 
-CPEST_Edit_Main_Adv::CPEST_Edit_Main_Adv(QWidget* parent)
-    : CDialog(324, AdvancedTemplate(), parent), m_values(AdvancedValuesFrom(g_PestSettings))
+CPEST_Edit_Main_Adv::CPEST_Edit_Main_Adv(CPestSettings& settings, QWidget* parent)
+    : CDialog(324, AdvancedTemplate(), parent), m_values(AdvancedValuesFrom(settings)), m_settings(settings)
 {
 }
 
@@ -195,6 +197,6 @@ void CPEST_Edit_Main_Adv::OnOK()
     // Nothing is stored until all five values are numbers.
     if (!UpdateData(true))
         return;
-    ApplyAdvancedValues(g_PestSettings, m_values);
+    ApplyAdvancedValues(m_settings, m_values);
     EndDialog(IDOK);
 }

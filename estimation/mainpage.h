@@ -10,11 +10,14 @@
 
 #include <string>
 
+struct ScenarioRecords;
+
 class CPEST_Edit_Main : public CPropertyPage {
     Q_OBJECT
 public:
-    // `scenarioDir`: the scenario whose crops the wizard offers.
-    explicit CPEST_Edit_Main(std::string scenarioDir);
+    // `records`: the sheet's records (the settings edited, the site the wizard
+    // reads); `scenarioDir`: the scenario whose crops the wizard offers.
+    CPEST_Edit_Main(ScenarioRecords& records, std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnApply() override;
     void ShowValues();
@@ -28,19 +31,23 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    ScenarioRecords& m_records;
     const std::string m_scenarioDir;
 };
 
 class CPEST_Edit_Main_Adv : public CDialog {
     Q_OBJECT
 public:
-    explicit CPEST_Edit_Main_Adv(QWidget* parent);
+    CPEST_Edit_Main_Adv(CPestSettings& settings, QWidget* parent);
     void OnOK() override;
 
     AdvancedValues m_values;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CPestSettings& m_settings;
 };
 
 #endif

@@ -7,7 +7,7 @@
 #include "platform/controls_ranges.h"
 #include "platform/spreadsheet3.h"
 #include "shared/checkednumbers.h"
-#include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 namespace {
@@ -44,13 +44,15 @@ std::vector<nivor::SelectedSet> markedSets(CSpreadSheet3& grid)
 
 } // namespace
 
-CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(std::string scenarioDir, CSpreadSheet3* grid, QWidget* parent)
-    : CDialog(IDD, kComputeDlg, parent), m_scenarioDir(std::move(scenarioDir)), m_grid(grid)
+CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, std::string scenarioDir,
+                                                         CSpreadSheet3* grid, QWidget* parent)
+    : CDialog(IDD, kComputeDlg, parent), m_records(records), m_scenarioDir(std::move(scenarioDir)), m_grid(grid)
 {
 }
 
-CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(std::string scenarioDir, QWidget* parent)
-    : CDialog(IDD, kComputeDlg, parent), m_scenarioDir(std::move(scenarioDir))
+CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, std::string scenarioDir,
+                                                         QWidget* parent)
+    : CDialog(IDD, kComputeDlg, parent), m_records(records), m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -60,7 +62,7 @@ bool CPEST_Run_Nonlinear_Compute::OnInitDialog()
     AddControl({IDC_PROGRESS, Ctl::Progress, ""});
     setMinimumWidth(360);
     m_started = false;
-    const int top = (m_grid ? CountSelectedSets() : g_PestSettings.NumParameterSets) + 1;
+    const int top = (m_grid ? CountSelectedSets() : m_records.pest.NumParameterSets) + 1;
     if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS)) {
         bar->SetRange32(1, top);
         bar->SetStep(1);
@@ -126,10 +128,15 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
         return;
     }
     // The sets' control file: their NOPTMAX and the phi stop threshold, the settings unchanged.
-    const int32_t noptmax = m_grid ? 3 : (g_PestSettings.RefineSets ? 1 : 0);
+    const int32_t noptmax = m_grid ? 3 : (m_records.pest.RefineSets ? 1 : 0);
     g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
+    // The process-wide writer lets go of the records once the files are written.
+    g_PestFileWriter.SetRecords(m_records.pest, m_records.masterp);
+    const bool written =
+        g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates(), {noptmax, true}).ok;
+    g_PestFileWriter.ClearRecords();
     // Without this run's control file the sets would run on an old one.
-    if (!g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates(), {noptmax, true}).ok) {
+    if (!written) {
         m_result = 0;
         Finish(nivor::kErrorInRun);
     } else if (m_grid) {
@@ -143,7 +150,7 @@ void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel()
 {
     const CPestRunner::Stop before = g_PestRunner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::ParameterSetOutcome out = nivor::RunAllSetsThroughSuite(
-        g_PestRunner, g_PestSettings.NumParameterSets,
+        g_PestRunner, m_records.pest.NumParameterSets,
         [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
     g_PestRunner.SetStop(before);
     for (const std::string& m : out.messages)
@@ -156,7 +163,7 @@ void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
 {
     const CPestRunner::Stop before = g_PestRunner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::ParameterSetOutcome out = nivor::RunSelectedSetsThroughSuite(
-        g_PestRunner, markedSets(*m_grid), g_PestSettings.PHISTOPTHRESH, g_PestSettings.UseBeoPest != 0,
+        g_PestRunner, markedSets(*m_grid), m_records.pest.PHISTOPTHRESH, m_records.pest.UseBeoPest != 0,
         [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
     g_PestRunner.SetStop(before);
     for (const std::string& m : out.messages)

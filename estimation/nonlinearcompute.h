@@ -18,16 +18,20 @@
 #include <string>
 
 class CSpreadSheet3;
+struct ScenarioRecords;
 
 class CPEST_Run_Nonlinear_Compute : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 344, IDC_PROGRESS = 102, IDC_STATUS = 1439, IDC_TITLE = 1438 };
 
+    // `records`: the run sheet's records, whose settings say how the sets
+    // run and which the sets' control file is written from.
     // Selected sets of the page's grid.
-    CPEST_Run_Nonlinear_Compute(std::string scenarioDir, CSpreadSheet3* grid, QWidget* parent);
+    CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, std::string scenarioDir, CSpreadSheet3* grid,
+                                QWidget* parent);
     // All sets.
-    explicit CPEST_Run_Nonlinear_Compute(std::string scenarioDir, QWidget* parent = nullptr);
+    CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, std::string scenarioDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -45,6 +49,7 @@ private:
     void Finish(const std::string& text);
     void ShowProgress(int position, const std::string& status);
 
+    ScenarioRecords& m_records;
     const std::string m_scenarioDir;
     CSpreadSheet3* m_grid = nullptr;
     int m_selected = 0;

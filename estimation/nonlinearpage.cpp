@@ -15,7 +15,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
-#include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
@@ -71,13 +71,13 @@ const char kRunSetsFirst[] = "Press \"Generate Sets\", then \"Run Sets\" to writ
 
 } // namespace
 
-CPEST_Run_Nonlinear::CPEST_Run_Nonlinear(std::string scenarioDir)
+CPEST_Run_Nonlinear::CPEST_Run_Nonlinear(ScenarioRecords& records, std::string scenarioDir)
     : CPropertyPage(IDD, kNonlinearPage),
-      m_nSets(g_PestSettings.NumParameterSets),
-      m_phiStop(g_PestSettings.PHISTOPTHRESH),
-      m_seed(g_PestSettings.RandomSeed),
-      m_refine(g_PestSettings.RefineSets),
-      m_useCustomSeed(g_PestSettings.UseCustomSeed), m_scenarioDir(std::move(scenarioDir))
+      m_nSets(records.pest.NumParameterSets),
+      m_phiStop(records.pest.PHISTOPTHRESH),
+      m_seed(records.pest.RandomSeed),
+      m_refine(records.pest.RefineSets),
+      m_useCustomSeed(records.pest.UseCustomSeed), m_records(records), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(QSize(420, 260));
 }
@@ -89,7 +89,7 @@ void CPEST_Run_Nonlinear::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_PHI_STOP, m_phiStop);
     DDX_Text(pDX, IDC_SEED, m_seed);
     DDX_Text(pDX, IDC_BEST_COUNT, m_bestCount);
-    m_calibrationPhi = g_PestSettings.CalibrationPhi;
+    m_calibrationPhi = m_records.pest.CalibrationPhi;
     DDX_Text(pDX, IDC_CALIBRATION_PHI, m_calibrationPhi);
 }
 
@@ -124,15 +124,15 @@ bool CPEST_Run_Nonlinear::OnSetActive()
 bool CPEST_Run_Nonlinear::OnApply()
 {
     UpdateData(true);
-    g_PestSettings.NumParameterSets = m_nSets;
-    g_PestSettings.PHISTOPTHRESH = m_phiStop;
-    g_PestSettings.RandomSeed = m_seed;
-    g_PestSettings.RefineSets = m_refine != 0;
-    g_PestSettings.UseCustomSeed = m_useCustomSeed != 0;
+    m_records.pest.NumParameterSets = m_nSets;
+    m_records.pest.PHISTOPTHRESH = m_phiStop;
+    m_records.pest.RandomSeed = m_seed;
+    m_records.pest.RefineSets = m_refine != 0;
+    m_records.pest.UseCustomSeed = m_useCustomSeed != 0;
     if (IsDlgButtonChecked(IDC_RANDPAR))
-        g_PestSettings.SamplingMethod = 0;
+        m_records.pest.SamplingMethod = 0;
     else if (IsDlgButtonChecked(IDC_LHS))
-        g_PestSettings.SamplingMethod = 1;
+        m_records.pest.SamplingMethod = 1;
     return CPropertyPage::OnApply();
 }
 
@@ -150,9 +150,9 @@ void CPEST_Run_Nonlinear::DisableSetControls()
 
 void CPEST_Run_Nonlinear::RefreshSetControls()
 {
-    m_phiStop = g_PestSettings.PHISTOPTHRESH;
+    m_phiStop = m_records.pest.PHISTOPTHRESH;
     SetDlgItemText(IDC_PHI_STOP, nivor::StrFormat("%g", m_phiStop));
-    if (g_PestSettings.StepDone[5] == 1) {
+    if (m_records.pest.StepDone[5] == 1) {
         LoadCasePhi();
         UpdateData(true);
         EnableItem(IDC_SELECT_BEST, true);
@@ -161,15 +161,15 @@ void CPEST_Run_Nonlinear::RefreshSetControls()
         if (m_sheet)
             m_sheet->AddRmseResultsPage();
     }
-    if (g_PestSettings.StepDone[6] == 1 && m_sheet)
+    if (m_records.pest.StepDone[6] == 1 && m_sheet)
         m_sheet->AddOutputResultsPage();
     CheckRadioButton(IDC_REFINE_YES, IDC_REFINE_NO, m_refine ? IDC_REFINE_YES : IDC_REFINE_NO);
     CheckRadioButton(IDC_SEED_YES, IDC_SEED_NO, m_useCustomSeed ? IDC_SEED_YES : IDC_SEED_NO);
     EnableItem(IDC_SEED, m_useCustomSeed != 0);
     EnableItem(IDC_RANDOMIZE, m_useCustomSeed != 0);
-    if (g_PestSettings.SamplingMethod == 0)
+    if (m_records.pest.SamplingMethod == 0)
         CheckRadioButton(IDC_RANDPAR, IDC_LHS, IDC_RANDPAR);
-    else if (g_PestSettings.SamplingMethod == 1)
+    else if (m_records.pest.SamplingMethod == 1)
         CheckRadioButton(IDC_RANDPAR, IDC_LHS, IDC_LHS);
 }
 
@@ -264,7 +264,7 @@ void CPEST_Run_Nonlinear::OnCustomSeedYes()
     EnableItem(IDC_RANDOMIZE, true);
     if (m_seed <= 0) {
         m_seed = 1;
-        g_PestSettings.RandomSeed = 1;
+        m_records.pest.RandomSeed = 1;
         SetDlgItemText(IDC_SEED, "1");
     }
 }
@@ -304,20 +304,20 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
             break;
     }
     OnApply();
-    UncertaintySetup setup = MakeUncertaintySetup(g_PestSettings, m_scenarioDir, g_strExecutableDir);
+    UncertaintySetup setup = MakeUncertaintySetup(m_records.pest, m_scenarioDir, g_strExecutableDir);
     setup.tick = [] { KeepWindowsPainted(); };
-    const UncertaintyResult sampled = g_PestSettings.SamplingMethod == 0
-        ? RunRandpar(setup, g_PestSettings.NumParameterSets)
-        : RunLhs(setup, g_PestSettings.NumParameterSets);
+    const UncertaintyResult sampled = m_records.pest.SamplingMethod == 0
+        ? RunRandpar(setup, m_records.pest.NumParameterSets)
+        : RunLhs(setup, m_records.pest.NumParameterSets);
     if (!sampled.ok)
         NivorMessageBox(this, sampled.message + (sampled.detail.empty() ? "" : "\n" + sampled.detail), "NIVOR2",
                         MB_OK);
-    CPEST_Run_Nonlinear_Compute compute(m_scenarioDir);
+    CPEST_Run_Nonlinear_Compute compute(m_records, m_scenarioDir);
     compute.DoModal();
     m_reload = true;
-    g_PestSettings.StepDone[5] = 1;
-    g_PestSettings.StepDone[6] = 0;
-    g_PestSettings.StepDone[7] = 0;
+    m_records.pest.StepDone[5] = 1;
+    m_records.pest.StepDone[6] = 0;
+    m_records.pest.StepDone[7] = 0;
     DisableSetControls();
     RefreshSetControls();
 }
@@ -325,10 +325,10 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
 void CPEST_Run_Nonlinear::OnRunSets()
 {
     OnApply();
-    CPEST_Run_Nonlinear_Compute compute(m_scenarioDir, m_grid, nullptr);
+    CPEST_Run_Nonlinear_Compute compute(m_records, m_scenarioDir, m_grid, nullptr);
     if (compute.DoModal() != 0)
-        g_PestSettings.StepDone[6] = 1;
-    g_PestSettings.StepDone[7] = 0;
+        m_records.pest.StepDone[6] = 1;
+    m_records.pest.StepDone[7] = 0;
     DisableSetControls();
     RefreshSetControls();
 }

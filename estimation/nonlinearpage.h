@@ -18,6 +18,7 @@
 #include <string>
 
 class CPestRunSheetNav;
+struct ScenarioRecords;
 
 class CPEST_Run_Nonlinear : public CPropertyPage {
     Q_OBJECT
@@ -44,8 +45,9 @@ public:
     };
     enum Column { ColUse = 1, ColSetId = 2, ColPhi = 3, ColMetThresh = 4 };
 
-    // `scenarioDir`: the scenario being calibrated.
-    explicit CPEST_Run_Nonlinear(std::string scenarioDir);
+    // `records`: the run sheet's records (their calibration settings); `scenarioDir`:
+    // the scenario being calibrated.
+    CPEST_Run_Nonlinear(ScenarioRecords& records, std::string scenarioDir);
     void SetSheet(CPestRunSheetNav* sheet) { m_sheet = sheet; }
 
     bool OnInitDialog() override;
@@ -81,6 +83,7 @@ protected:
 
 private:
     void SortBy(int col, bool ascending);
+    ScenarioRecords& m_records;
     const std::string m_scenarioDir;
     CPestRunSheetNav* m_sheet = nullptr;
     QPointer<CSpreadSheet3> m_grid;

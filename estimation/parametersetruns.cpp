@@ -381,6 +381,7 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
     }
     CPestRunner agents;
     agents.SetScenario(runner.ScenarioDir(), runner.ScenarioName());
+    agents.SetCpuShare(runner.CpuShare());
     ParameterSetCalls calls;
     calls.prepareFolders = [&agents](std::string& problem) {
         std::vector<std::string> folders;

@@ -1,20 +1,21 @@
 #include "estimation/pesteditsheet.h"
 
 #include "platform/runsheet.h"
+#include "shared/scenariorecords.h"
 #include "shared/store.h"
 
-CPEST_EditSheet::CPEST_EditSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent,
-                                 int selectPage)
+CPEST_EditSheet::CPEST_EditSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& title,
+                                 QWidget* parent, int selectPage)
     : CPropertySheet(title, parent, selectPage)
 {
-    m_nutrients = std::make_unique<CPEST_Edit_Nutr>();
-    m_cultivar = std::make_unique<CPEST_Edit_Cultivar>(scenarioDir);
-    m_main = std::make_unique<CPEST_Edit_Main>(scenarioDir);
-    m_soil = std::make_unique<CPEST_Edit_Soil>();
-    m_weights = std::make_unique<CPEST_Edit_Weights>(scenarioDir);
-    m_pesticides = std::make_unique<CPEST_Edit_Pesticides>();
-    m_waterMove = std::make_unique<CPEST_Edit_WaterMove>();
-    m_waterCap = std::make_unique<CPEST_Edit_WaterCap>(scenarioDir);
+    m_nutrients = std::make_unique<CPEST_Edit_Nutr>(records);
+    m_cultivar = std::make_unique<CPEST_Edit_Cultivar>(records, scenarioDir);
+    m_main = std::make_unique<CPEST_Edit_Main>(records, scenarioDir);
+    m_soil = std::make_unique<CPEST_Edit_Soil>(records);
+    m_weights = std::make_unique<CPEST_Edit_Weights>(records, scenarioDir);
+    m_pesticides = std::make_unique<CPEST_Edit_Pesticides>(records);
+    m_waterMove = std::make_unique<CPEST_Edit_WaterMove>(records);
+    m_waterCap = std::make_unique<CPEST_Edit_WaterCap>(records, scenarioDir);
     AddPage(m_main.get());
     AddPage(m_weights.get());
     AddPage(m_cultivar.get());
@@ -86,12 +87,14 @@ void CPEST_EditSheet::OnOK()
     CPropertySheet::OnOK();
 }
 
-int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir)
+int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir, ScenarioRecords& records)
 {
-    int result;
-    {
-        CPEST_EditSheet sheet(scenarioDir, "PEST - Data Entry", parent, 0);
-        result = DoModalSavingOnClose(sheet, [&scenarioDir] { return SaveStore005(scenarioDir); });
-    }
-    return result;
+    auto copy = std::make_unique<ScenarioRecords>(records);
+    const SheetOnCopyResult r = RunSheetOnCopySavingOnClose<CPEST_EditSheet>(
+        *copy, [&] { return SaveStores(scenarioDir, copy->pest); }, *copy, scenarioDir, "PEST - Data Entry", parent, 0);
+    // The sheet writes no other image: the scenario takes the settings when
+    // they were saved and otherwise keeps what its file holds.
+    if (r.saved)
+        records.pest = copy->pest;
+    return r.result;
 }

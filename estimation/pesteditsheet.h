@@ -1,8 +1,8 @@
 #ifndef ESTIMATION_PESTEDITSHEET_H
 #define ESTIMATION_PESTEDITSHEET_H
 
-// "PEST - Data Entry": the calibration settings of the open scenario on eight
-// pages. Every page is created when the sheet opens; OK first runs the range
+// "PEST - Data Entry": the calibration settings of a scenario's records on
+// eight pages. Every page is created when the sheet opens; OK first runs the range
 // checks of the six range pages in turn and stays on the first page whose
 // check the user answers with Cancel.
 
@@ -16,12 +16,15 @@
 #include <memory>
 #include <string>
 
+struct ScenarioRecords;
+
 class CPEST_EditSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    // The pages work on the scenario in `scenarioDir`.
-    CPEST_EditSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent = nullptr,
-                    int selectPage = 0);
+    // The pages edit `records` (the settings; the site is read) of the
+    // scenario in `scenarioDir`.
+    CPEST_EditSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& title,
+                    QWidget* parent = nullptr, int selectPage = 0);
     ~CPEST_EditSheet() override;
 
     void ReloadAllPages();
@@ -41,8 +44,10 @@ protected:
     bool OnInitDialog() override;
 };
 
-// Runs the sheet for the scenario folder and saves the settings afterwards,
-// whether the user pressed OK or Cancel. Returns the sheet's result.
-int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir);
+// Runs the sheet on a copy of the scenario's records and saves the settings
+// ("qvzzzz.005") whenever it closes, after OK and Cancel alike. records take
+// the copy's settings when that save succeeded; otherwise they keep what the
+// file holds. Returns the sheet's result.
+int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir, ScenarioRecords& records);
 
 #endif

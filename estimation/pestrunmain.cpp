@@ -13,6 +13,7 @@
 #include "shared/pestfolder.h"
 #include "shared/cmasterp.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
 #include "shared/workbenchdirs.h"
 
@@ -53,11 +54,12 @@ DialogTemplate RunMainTemplate()
 
 } // namespace
 
-CPEST_Run_Main::CPEST_Run_Main(CPestSettings* settings, std::string scenarioDir)
-    : CPropertyPage(304, RunMainTemplate()), m_pSettings(settings),
-      m_BalanceWeights(settings->BalanceWeights ? 1 : 0), m_UseRegularisation(settings->UseRegularisation ? 1 : 0),
-      m_UseBeoPest(settings->UseBeoPest ? 1 : 0), m_UsePhiStopThreshold(settings->UsePhiStopThreshold ? 1 : 0),
-      m_PhiStopThreshold(settings->PHISTOPTHRESH), m_scenarioDir(std::move(scenarioDir))
+CPEST_Run_Main::CPEST_Run_Main(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(304, RunMainTemplate()), m_records(records),
+      m_BalanceWeights(records.pest.BalanceWeights ? 1 : 0),
+      m_UseRegularisation(records.pest.UseRegularisation ? 1 : 0), m_UseBeoPest(records.pest.UseBeoPest ? 1 : 0),
+      m_UsePhiStopThreshold(records.pest.UsePhiStopThreshold ? 1 : 0), m_PhiStopThreshold(records.pest.PHISTOPTHRESH),
+      m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -87,7 +89,7 @@ bool CPEST_Run_Main::OnInitDialog()
         OnClicked(id, [this] { OnOptionChanged(); });
     OnEditChange(1944, [this] { OnOptionChanged(); });
     CPropertyPage::OnInitDialog();
-    if (m_pSettings->NOPTMAX <= 0)
+    if (m_records.pest.NOPTMAX <= 0)
         EnableItem(1715, false);
     UpdateButtons();
     activateWindow();
@@ -97,10 +99,10 @@ bool CPEST_Run_Main::OnInitDialog()
 bool CPEST_Run_Main::OnApply()
 {
     UpdateData(true);
-    m_pSettings->BalanceWeights = m_BalanceWeights ? 1 : 0;
-    m_pSettings->UseRegularisation = m_UseRegularisation ? 1 : 0;
-    m_pSettings->UseBeoPest = m_UseBeoPest ? 1 : 0;
-    m_pSettings->UsePhiStopThreshold = m_UsePhiStopThreshold ? 1 : 0;
+    m_records.pest.BalanceWeights = m_BalanceWeights ? 1 : 0;
+    m_records.pest.UseRegularisation = m_UseRegularisation ? 1 : 0;
+    m_records.pest.UseBeoPest = m_UseBeoPest ? 1 : 0;
+    m_records.pest.UsePhiStopThreshold = m_UsePhiStopThreshold ? 1 : 0;
     return CPropertyPage::OnApply();
 }
 
@@ -113,7 +115,7 @@ void CPEST_Run_Main::Tell(const std::string& text, unsigned style)
 
 bool CPEST_Run_Main::CheckPestInputs()
 {
-    const std::string problem = nivor::PestInputProblem(m_scenarioDir, *m_pSettings);
+    const std::string problem = nivor::PestInputProblem(m_scenarioDir, m_records.pest);
     if (problem.empty())
         return true;
     Tell(problem);
@@ -125,7 +127,7 @@ void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
     // The writers report their own failures; what they could write stays.
     nivor::MakeDirectory(nivor::PestFolder(m_scenarioDir));
     g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
-    g_PestFileWriter.SetRecords(*m_pSettings, g_masterp);
+    g_PestFileWriter.SetRecords(m_records.pest, m_records.masterp);
     g_PestFileWriter.WritePar2ParFiles();
     m_cultivarTemplates = g_PestFileWriter.WriteCultivarTemplates();
     g_PestFileWriter.WriteControlFile(m_cultivarTemplates, {noptmax, std::nullopt});
@@ -147,15 +149,15 @@ void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
 void CPEST_Run_Main::OnWrite()
 {
     OnApply();
-    m_pSettings->UsePhiStopThreshold = 0;
+    m_records.pest.UsePhiStopThreshold = 0;
     if (!CheckPestInputs())
         return;
-    WritePestFiles(m_pSettings->NOPTMAX);
+    WritePestFiles(m_records.pest.NOPTMAX);
     // Write counts as done only when the control and instruction files are there.
     const bool written = nivor::PestInputSetWritten(m_scenarioDir);
     for (int k = 0; k < 8; ++k)
-        m_pSettings->StepDone[k] = 0;
-    m_pSettings->StepDone[0] = written ? 1 : 0;
+        m_records.pest.StepDone[k] = 0;
+    m_records.pest.StepDone[0] = written ? 1 : 0;
     ResetPestchekDisplay();
     UpdateButtons();
 }
@@ -167,7 +169,7 @@ void CPEST_Run_Main::OnCheck()
         Tell(r.message);
     // Checked only when pestchek left its report.
     if (r.ok && nivor::PathExists(nivor::PestFile(m_scenarioDir, "pstchk.txt")))
-        m_pSettings->StepDone[1] = 1;
+        m_records.pest.StepDone[1] = 1;
     ShowPestchekErrors();
     ShowPestchekWarnings();
     UpdateButtons();
@@ -185,10 +187,10 @@ void CPEST_Run_Main::OnRun()
         return;
     }
     OnApply();
-    if (m_pSettings->StepDone[3] == 1) {
+    if (m_records.pest.StepDone[3] == 1) {
         if (!CheckPestInputs())
             return;
-        WritePestFiles(m_pSettings->NOPTMAX);
+        WritePestFiles(m_records.pest.NOPTMAX);
     }
     if (m_BalanceWeights == 1 && !RunWithWeightAdjustment())
         return;
@@ -199,18 +201,18 @@ void CPEST_Run_Main::OnRun()
     if (finished) {
         Tell("PEST has finished running.\nPlease View to evaluate new parameters\n"
              "Use Import and Run to accept new parameters into NIVOR2.");
-        m_pSettings->StepDone[2] = 1;
+        m_records.pest.StepDone[2] = 1;
     }
     for (int k = 3; k < 8; ++k)
-        m_pSettings->StepDone[k] = 0;
+        m_records.pest.StepDone[k] = 0;
     UpdateButtons();
 }
 
 bool CPEST_Run_Main::RunWithWeightAdjustment()
 {
     const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(
-        g_PestRunner, m_pSettings->NOPTMAX, m_scenarioDir, [this](int32_t noptmax) { WritePestFiles(noptmax); },
-        [this](const std::string& group) { return CPestFileWriter::ReadObservationWeights(*m_pSettings, group); });
+        g_PestRunner, m_records.pest.NOPTMAX, m_scenarioDir, [this](int32_t noptmax) { WritePestFiles(noptmax); },
+        [this](const std::string& group) { return CPestFileWriter::ReadObservationWeights(m_records.pest, group); });
     if (!r.message.empty())
         Tell(r.message);
     return r.ok;
@@ -219,7 +221,7 @@ bool CPEST_Run_Main::RunWithWeightAdjustment()
 bool CPEST_Run_Main::RunPestStep(int close)
 {
     nivor::PestRunReport r;
-    if (m_UseBeoPest == 1 && close == 0 && m_pSettings->NOPTMAX > 0)
+    if (m_UseBeoPest == 1 && close == 0 && m_records.pest.NOPTMAX > 0)
         r = g_PestRunner.RunBeoPest(0, "main", false, true);
     else
         r = g_PestRunner.RunPest(close, "main", false, m_scenarioDir, -1, true);
@@ -233,7 +235,7 @@ bool CPEST_Run_Main::RunPestStep(int close)
 bool CPEST_Run_Main::ReadRunRecord()
 {
     std::string message;
-    if (nivor::ReadRunRecord(m_scenarioDir, *m_pSettings, message))
+    if (nivor::ReadRunRecord(m_scenarioDir, m_records.pest, message))
         return true;
     Tell(message);
     return false;
@@ -293,7 +295,7 @@ void CPEST_Run_Main::OnAdvancedUtilities()
 void CPEST_Run_Main::OnTestAllSteps()
 {
     for (int k = 0; k < 8; ++k)
-        m_pSettings->StepDone[k] = 1;
+        m_records.pest.StepDone[k] = 1;
     UpdateButtons();
 }
 
@@ -308,7 +310,7 @@ void CPEST_Run_Main::UpdateButtons()
 {
     if (!CheckPestInputs())
         return;
-    const uint8_t* done = m_pSettings->StepDone;
+    const uint8_t* done = m_records.pest.StepDone;
     EnableItem(1923, true);
     if (done[0])
         EnableItem(1968, true);
@@ -324,9 +326,9 @@ void CPEST_Run_Main::UpdateButtons()
     }
     if (m_pSheet) {
         if (done[4]) {
-            if (m_pSettings->LinearUncertainty == 1)
+            if (m_records.pest.LinearUncertainty == 1)
                 m_pSheet->AddLinearPage();
-            else if (m_pSettings->NonLinearUncertainty == 1)
+            else if (m_records.pest.NonLinearUncertainty == 1)
                 m_pSheet->AddNonlinearPage();
         }
         if (done[5])

@@ -12,14 +12,16 @@
 #include <string>
 #include <vector>
 
-struct CPestSettings;
 class CPestRunSheetNav;
+struct ScenarioRecords;
 
 class CPEST_Run_Main : public CPropertyPage {
     Q_OBJECT
 public:
-    // `scenarioDir`: the scenario being calibrated.
-    CPEST_Run_Main(CPestSettings* settings, std::string scenarioDir);
+    // `records`: the run sheet's records (the step flags and options are
+    // their settings'; the files are written from them); `scenarioDir`: the
+    // scenario being calibrated.
+    CPEST_Run_Main(ScenarioRecords& records, std::string scenarioDir);
     ~CPEST_Run_Main() override;
 
     void SetSheet(CPestRunSheetNav* sheet) { m_pSheet = sheet; }
@@ -49,7 +51,7 @@ public:
     void ResetPestchekDisplay();
     void ShowUncertaintyPages(bool show);
 
-    CPestSettings* m_pSettings;
+    ScenarioRecords& m_records;
     int m_BalanceWeights = 0;
     int m_UseRegularisation = 0;
     int m_UseBeoPest = 0;

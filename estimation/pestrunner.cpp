@@ -9,7 +9,6 @@
 #include "shared/loopbackport.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
-#include "shared/pestsettings.h"
 #include "shared/programs.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/slavefolders.h"
@@ -448,7 +447,7 @@ std::string CPestRunner::PrepareSlaveFolders(int workers)
     // A runner that prepares again starts afresh, in a folder of its own.
     RemoveSlaveFolders();
     m_nSlaves = workers > 0 ? workers
-                            : nivor::WorkerCount(g_PestSettings.CpuShare,
+                            : nivor::WorkerCount(m_cpuShare,
                                                  m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
     m_strSlavesRoot = nivor::NewRunSlavesRoot(g_strProjectDir);
     m_strSlaveBase = nivor::JoinPath(m_strSlavesRoot, "~slave");

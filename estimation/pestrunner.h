@@ -119,7 +119,7 @@ public:
     // Parallel calibration with agents.
     nivor::PestRunReport RunBeoPest(int close, const std::string& controlName, bool restart, bool show);
     // "<project>/NIVOR2_slaves/<run>/~slave<k>/<scenario>" for k = 1..workers
-    // (0: as many as the settings' processor share gives), each a copy of the
+    // (0: as many as the processor share gives, SetCpuShare), each a copy of the
     // scenario, its calibration files and the weather folder, re-pointed into
     // itself; <run> is this preparation's own folder. Empty when every copy is
     // ready; else why one is not (a copy that failed, an "ipnames.dat" that
@@ -162,6 +162,10 @@ public:
 
     // Number of processors to share out; 0 asks the system (tests set it).
     void SetProcessorCount(int processors) { m_nProcessors = processors; }
+    // The share of them the agents take (the calibration settings' CpuShare,
+    // set by whoever starts the work; nivor::WorkerCount).
+    void SetCpuShare(int share) { m_cpuShare = share; }
+    int CpuShare() const { return m_cpuShare; }
 
     int m_nSlaves = 0;
     std::string m_strSlaveBase;   // root + "/~slave"
@@ -180,6 +184,7 @@ private:
     std::string calib(const std::string& name, const std::string& folder = "") const;
 
     int m_nProcessors = 0;
+    int m_cpuShare = 0;
     std::string m_strScenarioDir;
     std::string m_strScenarioName;
     std::unique_ptr<nivor::Process> m_master;

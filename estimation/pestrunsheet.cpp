@@ -8,15 +8,17 @@
 #include "estimation/pestrunner.h"
 #include "estimation/uncertaintypage.h"
 #include "platform/runsheet.h"
-#include "shared/pestsettings.h"
+#include "platform/storemessage.h"
+#include "shared/scenariorecords.h"
 #include "shared/store.h"
+#include "shared/storedimages.h"
 
-CPEST_RunSheet::CPEST_RunSheet(const std::string& scenarioDir, const std::string& title, CPestSettings* settings,
+CPEST_RunSheet::CPEST_RunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& title,
                                QWidget* parent, int selectPage)
-    : CPropertySheet(title, parent, selectPage), m_pSettings(settings)
+    : CPropertySheet(title, parent, selectPage)
 {
-    m_main = std::make_unique<CPEST_Run_Main>(settings, scenarioDir);
-    CreateLaterPages(scenarioDir);
+    m_main = std::make_unique<CPEST_Run_Main>(records, scenarioDir);
+    CreateLaterPages(records, scenarioDir);
     AddPage(m_main.get());
     m_main->SetSheet(this);
 }
@@ -46,16 +48,16 @@ bool CPEST_RunSheet::ActivatePage(int index)
 // The later pages. Each is added only while the sheet holds exactly the
 // pages before it, so a refresh never adds one twice or out of order.
 
-void CPEST_RunSheet::CreateLaterPages(const std::string& scenarioDir)
+void CPEST_RunSheet::CreateLaterPages(ScenarioRecords& records, const std::string& scenarioDir)
 {
     // Uncertainty control, non-linear, linear and the two result pages: made here.
-    m_rmseResults = std::make_unique<CPEST_Run_Uncertainty_Results>(scenarioDir);
+    m_rmseResults = std::make_unique<CPEST_Run_Uncertainty_Results>(records.pest, scenarioDir);
     m_outputResults = std::make_unique<CPEST_Run_Uncertainty_Results2>(scenarioDir);
-    m_uncertainty = std::make_unique<CPEST_Run_Uncertainty>(scenarioDir);
+    m_uncertainty = std::make_unique<CPEST_Run_Uncertainty>(records, scenarioDir);
     m_uncertainty->SetSheet(this);
     m_linear = std::make_unique<CPEST_Run_Linear>();
     m_linear->SetSheet(this);
-    m_nonlinear = std::make_unique<CPEST_Run_Nonlinear>(scenarioDir);
+    m_nonlinear = std::make_unique<CPEST_Run_Nonlinear>(records, scenarioDir);
     m_nonlinear->SetSheet(this);
 }
 
@@ -103,15 +105,25 @@ void CPEST_RunSheet::AddOutputResultsPage()
 
 // ---------------------------------------------------------------------------
 
-int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
+int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
+                    ScenarioRecords& records)
 {
+    const StoredImages before = ReadStoredImages(scenarioDir);
+    auto copy = std::make_unique<ScenarioRecords>(records);
     // The runner works on this scenario while the sheet is open, and on none after it.
     g_PestRunner.SetScenario(scenarioDir, scenarioName);
-    int result;
-    {
-        CPEST_RunSheet sheet(scenarioDir, "PEST - Run Controls", &g_PestSettings, parent, 0);
-        result = DoModalSavingOnClose(sheet, [&scenarioDir] { return SaveStore005(scenarioDir); });
-    }
+    g_PestRunner.SetCpuShare(copy->pest.CpuShare);
+    const SheetOnCopyResult r = RunSheetOnCopySavingOnClose<CPEST_RunSheet>(
+        *copy, [&] { return SaveStores(scenarioDir, copy->pest); }, *copy, scenarioDir, "PEST - Run Controls",
+        parent, 0);
     g_PestRunner.SetScenario({}, {});
-    return result;
+    // What the steps saved (an import, the settings before case scenarios)
+    // comes back from the files; the other records keep their unsaved edits.
+    const StoreResult followed = FollowChangedImages(scenarioDir, before, records);
+    if (r.saved)
+        records.pest = copy->pest;
+    StoreOkOrTell(followed, parent,
+                  "The scenario keeps what it held of this file: open the scenario again to read what the "
+                  "calibration saved.");
+    return r.result;
 }

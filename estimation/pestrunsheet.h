@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-struct CPestSettings;
+struct ScenarioRecords;
 class CPEST_Run_Main;
 class CPEST_Run_Uncertainty_Results;
 class CPEST_Run_Uncertainty_Results2;
@@ -24,8 +24,9 @@ class CPEST_Run_Nonlinear;
 class CPEST_RunSheet : public CPropertySheet, public CPestRunSheetNav {
     Q_OBJECT
 public:
-    // The pages work on the scenario in `scenarioDir`.
-    CPEST_RunSheet(const std::string& scenarioDir, const std::string& title, CPestSettings* settings,
+    // The pages work on `records` (their calibration settings change as
+    // the steps go) of the scenario in `scenarioDir`.
+    CPEST_RunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& title,
                    QWidget* parent = nullptr, int selectPage = 0);
     ~CPEST_RunSheet() override;
 
@@ -40,10 +41,9 @@ public:
     CPEST_Run_Main* MainPage() const { return m_main.get(); }
     CPEST_Run_Uncertainty* UncertaintyPage() const { return m_uncertainty.get(); }
     CPEST_Run_Nonlinear* NonlinearPage() const { return m_nonlinear.get(); }
-    CPestSettings* m_pSettings;
 
 private:
-    void CreateLaterPages(const std::string& scenarioDir);
+    void CreateLaterPages(ScenarioRecords& records, const std::string& scenarioDir);
     void DeleteLaterPages();
 
     std::unique_ptr<CPEST_Run_Main> m_main;
@@ -56,9 +56,13 @@ private:
 };
 
 // Runs the sheet modally for the open scenario (its folder and name; the
-// calibration runner works on it) on g_PestSettings and saves the settings
-// afterwards, after OK and Cancel alike (the pages change the step flags and
-// options as they work). Returns the sheet's result.
-int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName);
+// calibration runner works on it) on a copy of its records, and saves the
+// settings ("qvzzzz.005") whenever it closes, after OK and Cancel alike (the
+// pages change the step flags and options as they work). records take the
+// copy's settings when that save succeeded, and every other image the
+// sheet's steps saved (Import writes ".000" to ".002"); the records no step
+// wrote keep what they held. Returns the sheet's result.
+int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
+                    ScenarioRecords& records);
 
 #endif

@@ -8,6 +8,7 @@
 #include "shared/cmasterp.h"
 #include "shared/cropstate.h"
 #include "shared/paths.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 namespace {
@@ -65,7 +66,7 @@ std::unique_ptr<CPropertyPage> PesticidePage()
             for (int slot = 0; slot < 3; ++slot)
                 for (int p = 0; p < 7; ++p)
                     dev[slot][p] = d[size_t(slot * 7 + p)];
-            ApplyPesticideDeviations(sheet.WizardSettings, sheet.Groups, g_masterp, dev);
+            ApplyPesticideDeviations(sheet.WizardSettings, sheet.Groups, sheet.Site(), dev);
         });
 }
 
@@ -94,7 +95,7 @@ std::unique_ptr<CPropertyPage> NutrientPage()
     }
     return std::make_unique<CWizardDeviationPage>(318, t, editIds,
         [](CPestWizardSheet& sheet, const std::vector<double>& d) {
-            ApplyNutrientDeviations(sheet.WizardSettings, sheet.Groups, g_masterp, d.data());
+            ApplyNutrientDeviations(sheet.WizardSettings, sheet.Groups, sheet.Site(), d.data());
         });
 }
 
@@ -130,7 +131,7 @@ std::unique_ptr<CPropertyPage> SoilPage()
             s.wcSaturation = d[7];
             for (int k = 0; k < 6; ++k)
                 s.macropore[k] = d[size_t(8 + k)];
-            ApplySoilDeviations(sheet.WizardSettings, sheet.Groups, g_masterp, s);
+            ApplySoilDeviations(sheet.WizardSettings, sheet.Groups, sheet.Site(), s);
         });
 }
 
@@ -308,9 +309,9 @@ bool CPEST_wiz_finish::OnWizardFinish()
     return CPropertyPage::OnWizardFinish();
 }
 
-CPestWizardSheet::CPestWizardSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent,
-                                   int selectPage)
-    : CPropertySheet(title, parent, selectPage)
+CPestWizardSheet::CPestWizardSheet(ScenarioRecords& records, const std::string& scenarioDir,
+                                   const std::string& title, QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage), m_records(records)
 {
     m_pages.push_back(StartPage());
     m_pages.push_back(PesticidePage());
@@ -331,5 +332,7 @@ CPestWizardSheet::~CPestWizardSheet()
 
 void CPestWizardSheet::ApplyToSettings()
 {
-    FinishWizard(g_PestSettings, WizardSettings, Groups);
+    FinishWizard(m_records.pest, WizardSettings, Groups);
 }
+
+const CMasterp& CPestWizardSheet::Site() const { return m_records.masterp; }

@@ -2,8 +2,8 @@
 #define ESTIMATION_PESTWIZARD_H
 
 // "PEST - Wizard": standard deviations instead of ranges. The wizard works on
-// a record of its own, built with the defaults; Finish makes it the scenario's
-// calibration settings, Cancel leaves them alone.
+// a record of its own, built with the defaults; Finish makes it the
+// calibration settings of the records it was given, Cancel leaves them alone.
 
 #include "estimation/wizardranges.h"
 #include "platform/propertysheet.h"
@@ -16,6 +16,8 @@
 #include <vector>
 
 class CPestWizardSheet;
+struct CMasterp;
+struct ScenarioRecords;
 
 // A page of deviation edits; Next hands the numbers the edits start with
 // (0 for none) to the sheet.
@@ -60,16 +62,19 @@ public:
 class CPestWizardSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    // For the scenario in `scenarioDir`.
-    CPestWizardSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent = nullptr,
-                     int selectPage = 0);
+    // For the scenario in `scenarioDir`, whose records (the data-entry
+    // sheet's) are `records`: their site gives the deviations' values.
+    CPestWizardSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& title,
+                     QWidget* parent = nullptr, int selectPage = 0);
     ~CPestWizardSheet() override;
     void ApplyToSettings();
+    const CMasterp& Site() const;
 
     WizardGroups Groups;
     CPestSettings WizardSettings;
 
 private:
+    ScenarioRecords& m_records;
     std::vector<std::unique_ptr<CPropertyPage>> m_pages;
 };
 

@@ -4,15 +4,15 @@
 #include "platform/ddx.h"
 #include "platform/prompter.h"
 #include "shared/convert.h"
-#include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 
 bool AskRangeCancel(QWidget* owner, const std::string& text)
 {
     return NivorMessageBox(owner, text, "NIVOR2", MB_OKCANCEL) == IDCANCEL;
 }
 
-CRangePage::CRangePage(int idd, const std::string& caption, RangeTable table)
-    : CPropertyPage(idd, DialogTemplate{caption, {}}), m_table(std::move(table))
+CRangePage::CRangePage(ScenarioRecords& records, int idd, const std::string& caption, RangeTable table)
+    : CPropertyPage(idd, DialogTemplate{caption, {}}), m_records(records), m_table(std::move(table))
 {
     m_table.ranges.assign(m_table.entries.size(), SearchRange{});
     m_table.fitOn.assign(m_table.fits.size(), 0);
@@ -59,7 +59,7 @@ void CRangePage::LoadFromSettings()
 {
     if (!m_initialised)
         return;
-    m_table.Load(g_PestSettings);
+    m_table.Load(m_records.pest);
     ShowFitBoxes();
     ShowValues();
 }
@@ -136,9 +136,9 @@ bool CRangePage::OnApply()
 {
     ReadOptions();
     ReadFitBoxes();
-    if (m_table.Differs(g_PestSettings) || OptionsDiffer())
-        ClearRunSteps(g_PestSettings);
-    m_table.Store(g_PestSettings);
+    if (m_table.Differs(m_records.pest) || OptionsDiffer())
+        ClearRunSteps(m_records.pest);
+    m_table.Store(m_records.pest);
     StoreOptions();
     return CPropertyPage::OnApply();
 }

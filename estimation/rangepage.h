@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct ScenarioRecords;
+
 struct RangeSection {
     std::string title;
     std::vector<ControlSpec> header;    // Fit boxes and the like, before the rows
@@ -31,7 +33,8 @@ struct RangeSection {
 class CRangePage : public CPropertyPage {
     Q_OBJECT
 public:
-    CRangePage(int idd, const std::string& caption, RangeTable table);
+    // `records`: the sheet's records, whose calibration settings the page edits.
+    CRangePage(ScenarioRecords& records, int idd, const std::string& caption, RangeTable table);
 
     // Brings the page in line with the settings (nothing before OnInitDialog).
     virtual void LoadFromSettings();
@@ -63,6 +66,7 @@ protected:
     // The minimum and maximum edits of the entry read-only (or not).
     void LockEntry(size_t entry, bool locked);
 
+    ScenarioRecords& m_records;
     RangeTable m_table;
     bool m_initialised = false;
 };

@@ -12,6 +12,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestsettings.h"
 #include "shared/pestfolder.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
@@ -29,8 +30,8 @@ const DialogTemplate kRmsePage{"RMSE Results", {
 
 } // namespace
 
-CPEST_Run_Uncertainty_Results::CPEST_Run_Uncertainty_Results(std::string scenarioDir)
-    : CPropertyPage(345, kRmsePage), m_scenarioDir(std::move(scenarioDir))
+CPEST_Run_Uncertainty_Results::CPEST_Run_Uncertainty_Results(CPestSettings& settings, std::string scenarioDir)
+    : CPropertyPage(345, kRmsePage), m_settings(settings), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(QSize(640, 300));
 }
@@ -122,7 +123,7 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
         return;
     const std::string dir = m_scenarioDir;
     const std::string writerDir = g_PestFileWriter.m_strScenarioDir;
-    if (!StoreOkOrTell(SaveStore005(dir), this, "No case scenario was made. " + std::string(kStoreSaveAgain)))
+    if (!StoreOkOrTell(SaveStores(dir, m_settings), this, "No case scenario was made. " + std::string(kStoreSaveAgain)))
         return;
     std::vector<std::pair<std::string, std::string>> marks;
     CSpreadSheet3& g = *m_grid;

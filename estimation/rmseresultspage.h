@@ -14,11 +14,14 @@
 
 #include <string>
 
+struct CPestSettings;
+
 class CPEST_Run_Uncertainty_Results : public CPropertyPage {
     Q_OBJECT
 public:
-    // `scenarioDir`: the scenario whose uncertainty results are shown.
-    explicit CPEST_Run_Uncertainty_Results(std::string scenarioDir);
+    // `scenarioDir`: the scenario whose uncertainty results are shown;
+    // `settings`: the run sheet's, saved before the cases copy the scenario.
+    CPEST_Run_Uncertainty_Results(CPestSettings& settings, std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnSetActive() override;
 
@@ -28,6 +31,7 @@ public:
     CSpreadSheet3* Grid() const { return m_grid; }
 
 private:
+    CPestSettings& m_settings;
     const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     int m_lastSortedCol = -1;

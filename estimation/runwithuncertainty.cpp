@@ -30,9 +30,9 @@ std::string paramsPath(const std::string& scenarioDir)
 
 } // namespace
 
-CRunWithUncertainty::CRunWithUncertainty(std::string scenarioDir, std::string scenarioName, int answer,
-                                         QWidget* parent)
-    : CDialog(IDD, kRunDlg, parent), m_nSaveCaseFiles(answer), m_scenarioDir(std::move(scenarioDir)),
+CRunWithUncertainty::CRunWithUncertainty(ScenarioRecords& records, std::string scenarioDir, std::string scenarioName,
+                                         int answer, QWidget* parent)
+    : CDialog(IDD, kRunDlg, parent), m_nSaveCaseFiles(answer), m_records(records), m_scenarioDir(std::move(scenarioDir)),
       m_scenarioName(std::move(scenarioName))
 {
 }
@@ -117,7 +117,7 @@ void CRunWithUncertainty::RunAllSets()
     CPestRunner runner;
     runner.SetScenario(m_scenarioDir, m_scenarioName);
     runner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
-    const nivor::UncertaintyCaseRunResult r = nivor::RunAllUncertaintySets(run, runner);
+    const nivor::UncertaintyCaseRunResult r = nivor::RunAllUncertaintySets(run, runner, m_records);
     m_bRunning = false;
     if (CWnd* cancel = GetDlgItem(IDCANCEL))
         cancel->ShowWindow(SW_HIDE);
@@ -143,7 +143,8 @@ bool CanRunWithUncertainty(const std::string& scenarioDir)
     return !scenarioDir.empty() && !paramsPath(scenarioDir).empty();
 }
 
-void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName)
+void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
+                                 ScenarioRecords& records)
 {
     if (!CanRunWithUncertainty(scenarioDir)) {
         NivorMessageBox(parent, "Can not find " + nivor::PestFile(scenarioDir, "params.unc") +
@@ -155,6 +156,6 @@ void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir
                                        MB_YESNOCANCEL);
     if (answer != IDYES && answer != IDNO)
         return;
-    CRunWithUncertainty dlg(scenarioDir, scenarioName, answer, nullptr);
+    CRunWithUncertainty dlg(records, scenarioDir, scenarioName, answer, nullptr);
     dlg.DoModal();
 }

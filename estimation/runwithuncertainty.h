@@ -14,6 +14,7 @@
 #include <string>
 
 class QShowEvent;
+struct ScenarioRecords;
 
 class CRunWithUncertainty : public CDialog {
     Q_OBJECT
@@ -21,8 +22,10 @@ public:
     enum { IDD = 350, IDC_TITLE = 1438, IDC_MESSAGE = 1439, IDC_PROGRESS = 102 };
 
     // answer: IDYES keeps the per-set files in "UncFiles/casedata".
-    // For the scenario in `scenarioDir` named `scenarioName`.
-    CRunWithUncertainty(std::string scenarioDir, std::string scenarioName, int answer, QWidget* parent = nullptr);
+    // For the scenario in `scenarioDir` named `scenarioName`, whose records
+    // are `records` (the control file is written from them).
+    CRunWithUncertainty(ScenarioRecords& records, std::string scenarioDir, std::string scenarioName, int answer,
+                        QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
     // While the sets run: stops them (once); afterwards it closes the dialog.
@@ -43,14 +46,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    ScenarioRecords& m_records;
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
     std::atomic<bool> m_cancel{false};
 };
 
 // The scenario window's command: refuses without "pest/params.unc", asks
-// whether to keep the per-set files and runs the dialog.
-void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName);
+// whether to keep the per-set files and runs the dialog on the scenario's
+// records (their calibration settings give the processors' share).
+void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
+                                 ScenarioRecords& records);
 // Whether the command can be used: the scenario has "pest/params.unc".
 bool CanRunWithUncertainty(const std::string& scenarioDir);
 

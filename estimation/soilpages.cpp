@@ -8,6 +8,7 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include <cstdio>
@@ -30,9 +31,8 @@ const std::vector<std::string> kHeadings{"", "Minimum", "Initial", "Maximum"};
 
 } // namespace
 
-void DropPorosityFitsWithWaterContent(QWidget* owner)
+void DropPorosityFitsWithWaterContent(CPestSettings& s, QWidget* owner)
 {
-    CPestSettings& s = g_PestSettings;
     if ((s.FitWC3Bar || s.FitWC15Bar) && (s.FitBubblingPressure || s.FitPoreSizeIndex)) {
         s.FitPoreSizeIndex = 0;
         s.FitBubblingPressure = 0;
@@ -44,8 +44,9 @@ void DropPorosityFitsWithWaterContent(QWidget* owner)
 
 // Soil properties ---------------------------------------------------------------
 
-CPEST_Edit_Soil::CPEST_Edit_Soil()
-    : CRangePage(308, "Soil Properties", SoilPropertiesTable(g_masterp)), m_ksatOption(g_PestSettings.KsatOption)
+CPEST_Edit_Soil::CPEST_Edit_Soil(ScenarioRecords& records)
+    : CRangePage(records, 308, "Soil Properties", SoilPropertiesTable(records.masterp)),
+      m_ksatOption(records.pest.KsatOption)
 {
     const auto fit = [](int id) { return ControlSpec{id, Ctl::CheckBox, "Fit"}; };
     BuildTemplate(
@@ -78,7 +79,7 @@ bool CPEST_Edit_Soil::OnInitDialog()
 
 void CPEST_Edit_Soil::OnTiedHorizons()
 {
-    CPEST_Tied_Horizons dialog(nullptr);
+    CPEST_Tied_Horizons dialog(m_records.pest, nullptr);
     dialog.DoModal();
 }
 
@@ -110,28 +111,29 @@ void CPEST_Edit_Soil::ReadOptions()
 
 bool CPEST_Edit_Soil::OptionsDiffer() const
 {
-    return m_ksatOption != g_PestSettings.KsatOption;
+    return m_ksatOption != m_records.pest.KsatOption;
 }
 
 void CPEST_Edit_Soil::StoreOptions()
 {
-    g_PestSettings.KsatOption = m_ksatOption;
+    m_records.pest.KsatOption = m_ksatOption;
 }
 
 bool CPEST_Edit_Soil::OnApply()
 {
     const bool result = CRangePage::OnApply();
-    CPestSettings& s = g_PestSettings;
-    DropPorosityFitsWithWaterContent(this);
+    CPestSettings& s = m_records.pest;
+    DropPorosityFitsWithWaterContent(s, this);
     s.CalibrateSoil = (s.FitBulkDensity || s.FitBubblingPressure || s.FitPoreSizeIndex || s.FitKsat) ? 1 : 0;
     return result;
 }
 
 // Soil water capacity -----------------------------------------------------------
 
-CPEST_Edit_WaterCap::CPEST_Edit_WaterCap(std::string scenarioDir)
-    : CRangePage(325, "Soil Water Capacity", WaterCapacityTable(g_masterp)), m_scenarioDir(std::move(scenarioDir)),
-      m_wc15BarOption(g_PestSettings.WC15BarOption), m_wc15BarPercent(g_PestSettings.WC15BarPercent)
+CPEST_Edit_WaterCap::CPEST_Edit_WaterCap(ScenarioRecords& records, std::string scenarioDir)
+    : CRangePage(records, 325, "Soil Water Capacity", WaterCapacityTable(records.masterp)),
+      m_scenarioDir(std::move(scenarioDir)), m_wc15BarOption(records.pest.WC15BarOption),
+      m_wc15BarPercent(records.pest.WC15BarPercent)
 {
     BuildTemplate(
         {
@@ -156,8 +158,8 @@ CPEST_Edit_WaterCap::CPEST_Edit_WaterCap(std::string scenarioDir)
 bool CPEST_Edit_WaterCap::OnInitDialog()
 {
     OnClicked(1965, [this] { OnGenerateMinMax(); });
-    OnClicked(1928, [] {
-        CPEST_Tied_Horizons dialog(nullptr);
+    OnClicked(1928, [this] {
+        CPEST_Tied_Horizons dialog(m_records.pest, nullptr);
         dialog.DoModal();
     });
     OnClicked(1907, [this] { OnFit15Bar(); });
@@ -170,7 +172,7 @@ bool CPEST_Edit_WaterCap::OnInitDialog()
     m_brooksCoreyMethod = reader.ReadBrooksCoreyMethods();
     if (m_brooksCoreyMethod == 1) {
         // The full Brooks-Corey set is not in use: the 15-bar value follows the 1/3-bar one.
-        g_PestSettings.FitWC15Bar = 0;
+        m_records.pest.FitWC15Bar = 0;
         for (int id : {1907, 1988, 1989, 1990, 2223})
             EnableItem(id, false);
     }
@@ -233,21 +235,21 @@ void CPEST_Edit_WaterCap::ReadOptions()
 
 bool CPEST_Edit_WaterCap::OptionsDiffer() const
 {
-    return m_wc15BarOption != g_PestSettings.WC15BarOption || m_wc15BarPercent != g_PestSettings.WC15BarPercent;
+    return m_wc15BarOption != m_records.pest.WC15BarOption || m_wc15BarPercent != m_records.pest.WC15BarPercent;
 }
 
 void CPEST_Edit_WaterCap::StoreOptions()
 {
-    g_PestSettings.WC15BarOption = m_wc15BarOption;
+    m_records.pest.WC15BarOption = m_wc15BarOption;
 }
 
 bool CPEST_Edit_WaterCap::OnApply()
 {
     const bool result = CRangePage::OnApply();
-    CPestSettings& s = g_PestSettings;
-    DropPorosityFitsWithWaterContent(this);
+    CPestSettings& s = m_records.pest;
+    DropPorosityFitsWithWaterContent(s, this);
     if (s.FitWC3Bar && s.FitWC15Bar)
-        for (int i = 0; i < g_masterp.HorizonCount(); ++i)
+        for (int i = 0; i < m_records.masterp.HorizonCount(); ++i)
             if (m_table.ranges[size_t(10 + i)].maximum >= m_table.ranges[size_t(i)].minimum) {
                 NivorMessageBox(this, "Warning: Overlapping parameter ranges for 1/3 and 15 bar can cause problems with PEST.",
                     "NIVOR2", MB_OK);
@@ -266,16 +268,16 @@ bool CPEST_Edit_WaterCap::OnApply()
 
 // Soil water movement -----------------------------------------------------------
 
-CPEST_Edit_WaterMove::CPEST_Edit_WaterMove()
-    : CRangePage(192, "Soil Water Movement", WaterMovementTable(g_masterp)),
-      m_lateralKsatOption(g_PestSettings.LateralKsatOption)
+CPEST_Edit_WaterMove::CPEST_Edit_WaterMove(ScenarioRecords& records)
+    : CRangePage(records, 192, "Soil Water Movement", WaterMovementTable(records.masterp)),
+      m_lateralKsatOption(records.pest.LateralKsatOption)
 {
     static const char* labels[] = {"Lat. Infil. Wetting Thickness (cm) for Radial Holes", "Express Fraction",
         "Average Number of** Macropores (Per cm2)", "Average Macropore Radius", "Crust Hydraulic Conductivity",
         "Lateral Hydraulic Gradient"};
     static const int fitIds[] = {1681, 1682, 1683, 1684, 1685, 1686};
     // The six rows load their ranges and Fit flags at once, unlike the lateral Ksat layers.
-    m_table.Load(g_PestSettings);
+    m_table.Load(m_records.pest);
     RangeSection macro{"Macropores and Infiltration", {}, {"", "Minimum", "Initial", "Maximum", "Fit"}, {}};
     for (int r = 0; r < 6; ++r)
         macro.rows.push_back({labels[r], {size_t(r)}, fitIds[r]});
@@ -315,7 +317,7 @@ void CPEST_Edit_WaterMove::OnLateralKsatFit()
 
 void CPEST_Edit_WaterMove::LockMacroporeRows()
 {
-    if (g_masterp.yesmac == 0) {
+    if (m_records.masterp.yesmac == 0) {
         for (size_t r = 0; r < 4; ++r) {
             EnableItem(m_table.fits[r].checkId, false);
             LockEntry(r, true);
@@ -323,7 +325,7 @@ void CPEST_Edit_WaterMove::LockMacroporeRows()
         return;
     }
     // Macropores of no radius have no count to fit: it shows 0 and stays so.
-    if (!(g_masterp.mcpor[0][1] > 0)) {
+    if (!(m_records.masterp.mcpor[0][1] > 0)) {
         constexpr size_t kCount = 2;
         EnableItem(m_table.fits[kCount].checkId, false);
         LockEntry(kCount, true);
@@ -346,10 +348,10 @@ void CPEST_Edit_WaterMove::ReadOptions()
 
 bool CPEST_Edit_WaterMove::OptionsDiffer() const
 {
-    return m_lateralKsatOption != g_PestSettings.LateralKsatOption;
+    return m_lateralKsatOption != m_records.pest.LateralKsatOption;
 }
 
 void CPEST_Edit_WaterMove::StoreOptions()
 {
-    g_PestSettings.LateralKsatOption = m_lateralKsatOption;
+    m_records.pest.LateralKsatOption = m_lateralKsatOption;
 }

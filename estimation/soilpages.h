@@ -9,10 +9,12 @@
 
 #include <string>
 
+struct CPestSettings;
+
 class CPEST_Edit_Soil : public CRangePage {
     Q_OBJECT
 public:
-    CPEST_Edit_Soil();
+    explicit CPEST_Edit_Soil(ScenarioRecords& records);
     bool OnInitDialog() override;
     bool OnApply() override;
     void OnTiedHorizons();
@@ -33,7 +35,7 @@ class CPEST_Edit_WaterCap : public CRangePage {
     Q_OBJECT
 public:
     // `scenarioDir`: the scenario whose Brooks-Corey methods the page reads.
-    explicit CPEST_Edit_WaterCap(std::string scenarioDir);
+    CPEST_Edit_WaterCap(ScenarioRecords& records, std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnApply() override;
     void OnFit15Bar();
@@ -58,7 +60,7 @@ private:
 class CPEST_Edit_WaterMove : public CRangePage {
     Q_OBJECT
 public:
-    CPEST_Edit_WaterMove();
+    explicit CPEST_Edit_WaterMove(ScenarioRecords& records);
     bool OnInitDialog() override;
     void OnLateralKsatFit();
     void LockMacroporeRows();
@@ -75,6 +77,6 @@ private:
 };
 
 // Fitting a water content excludes the bubbling pressure and pore-size index.
-void DropPorosityFitsWithWaterContent(QWidget* owner);
+void DropPorosityFitsWithWaterContent(CPestSettings& settings, QWidget* owner);
 
 #endif

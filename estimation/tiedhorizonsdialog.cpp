@@ -38,15 +38,18 @@ DialogTemplate TiedTemplate()
 
 } // namespace
 
-CPEST_Tied_Horizons::CPEST_Tied_Horizons(QWidget* parent) : CDialog(329, TiedTemplate(), parent) {}
+CPEST_Tied_Horizons::CPEST_Tied_Horizons(CPestSettings& settings, QWidget* parent)
+    : CDialog(329, TiedTemplate(), parent), m_settings(settings)
+{
+}
 
 bool CPEST_Tied_Horizons::OnInitDialog()
 {
     CDialog::OnInitDialog();
     for (int k = 0; k < 7; ++k)
-        CheckDlgButton(kTieBoxes[k], g_PestSettings.TieGroup[k] ? 1 : 0);
+        CheckDlgButton(kTieBoxes[k], m_settings.TieGroup[k] ? 1 : 0);
     for (int k = 0; k < 10; ++k)
-        leader[size_t(k)] = g_PestSettings.TiedHorizon[k];
+        leader[size_t(k)] = m_settings.TiedHorizon[k];
     groupNumber = LeadersToGroups(leader);
     for (int k = 0; k < 10; ++k)
         SetDlgItemText(1926 + k, g_ConvertTools.DoubleToStrStream(groupNumber[size_t(k)]));
@@ -69,6 +72,6 @@ void CPEST_Tied_Horizons::OnOK()
     for (int k = 0; k < 7; ++k)
         boxes[size_t(k)] = IsDlgButtonChecked(kTieBoxes[k]) ? 1 : 0;
     leader = GroupsToLeaders(groupNumber);
-    StoreTies(g_PestSettings, groupNumber, boxes);
+    StoreTies(m_settings, groupNumber, boxes);
     EndDialog(IDOK);
 }

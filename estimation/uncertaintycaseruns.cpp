@@ -10,6 +10,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/slavefolders.h"
 #include "shared/strformat.h"
 #include "shared/casepool.h"
@@ -111,7 +112,8 @@ std::vector<int> ReadSetNumbers(const std::string& text, int n)
     return sets;
 }
 
-UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner)
+UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner,
+                                               ScenarioRecords& records)
 {
     UncertaintyCaseRunResult result;
     std::string paramsText;
@@ -149,10 +151,11 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     // calibration's control file (the writer has said why).
     CPestFileWriter writer;
     writer.m_strScenarioDir = runner.ScenarioDir();
+    writer.SetRecords(records.pest, records.masterp);
     if (!writer.WriteControlFileForNoptmax(0).ok)
         return result;
 
-    const int workers = run.workers > 0 ? run.workers : WorkerCount(g_PestSettings.CpuShare);
+    const int workers = run.workers > 0 ? run.workers : WorkerCount(records.pest.CpuShare);
     if (const std::string problem = runner.PrepareSlaveFolders(workers); !problem.empty()) {
         runner.RemoveSlaveFolders();
         result.message = problem;

@@ -19,6 +19,7 @@
 #include <vector>
 
 class CPestRunner;
+struct ScenarioRecords;
 
 namespace nivor {
 
@@ -33,7 +34,7 @@ struct UncertaintyCaseRun {
     // has; "" finds "pest/params.unc" without regard to case.
     std::string paramsFile;
     bool keepCaseFiles = false;
-    int workers = 0;  // 0: the calibration settings' share of the processors
+    int workers = 0;  // 0: the calibration settings' share of the processors (CpuShare)
     // The calling thread: "Running parameter set %d of %d" and the sets started so far.
     std::function<void(const std::string& message, int position)> progress;
     // The calling thread, every few milliseconds while the sets run (a dialog keeps painting).
@@ -56,9 +57,11 @@ struct UncertaintyCaseRunResult {
     std::string coverage;
 };
 
-// The whole run in the runner's scenario folder; the runner's slave folders
-// are used and removed again, however the run ends.
-UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner);
+// The whole run in the runner's scenario folder, whose records are `records`
+// (the control file is written from them); the runner's slave folders are
+// used and removed again, however the run ends.
+UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner,
+                                               ScenarioRecords& records);
 
 } // namespace nivor
 

@@ -10,6 +10,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 namespace {
@@ -31,16 +32,17 @@ bool pestFileExists(const std::string& scenarioDir, const char* name)
     return nivor::PathExists(nivor::PestFile(scenarioDir, name));
 }
 
-void clearSteps(int from)
+void clearSteps(CPestSettings& s, int from)
 {
     for (int k = from; k <= 7; ++k)
-        g_PestSettings.StepDone[k] = 0;
+        s.StepDone[k] = 0;
 }
 
 } // namespace
 
-CPEST_Run_Uncertainty::CPEST_Run_Uncertainty(std::string scenarioDir)
-    : CPropertyPage(IDD, kUncertaintyPage), m_scenarioDir(std::move(scenarioDir))
+CPEST_Run_Uncertainty::CPEST_Run_Uncertainty(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(IDD, kUncertaintyPage), m_records(records), m_settings(records.pest),
+      m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -74,25 +76,25 @@ void CPEST_Run_Uncertainty::DisableSteps()
 
 void CPEST_Run_Uncertainty::RefreshSteps()
 {
-    if (g_PestSettings.StepDone[3])
+    if (m_settings.StepDone[3])
         EnableItem(IDC_COVARIANCE, true);
-    if (g_PestSettings.StepDone[4]) {
+    if (m_settings.StepDone[4]) {
         // A linear analysis has no page content, so its choice is never offered.
         EnableItem(IDC_NONLINEAR, true);
-        if (g_PestSettings.LinearUncertainty) {
+        if (m_settings.LinearUncertainty) {
             CheckRadioButton(IDC_NONLINEAR, IDC_LINEAR, IDC_LINEAR);
             if (m_sheet)
                 m_sheet->AddLinearPage();
         }
-        if (g_PestSettings.NonLinearUncertainty) {
+        if (m_settings.NonLinearUncertainty) {
             CheckRadioButton(IDC_NONLINEAR, IDC_LINEAR, IDC_NONLINEAR);
             if (m_sheet)
                 m_sheet->AddNonlinearPage();
         }
     }
-    if (m_sheet && g_PestSettings.StepDone[5])
+    if (m_sheet && m_settings.StepDone[5])
         m_sheet->AddRmseResultsPage();
-    if (m_sheet && g_PestSettings.StepDone[6])
+    if (m_sheet && m_settings.StepDone[6])
         m_sheet->AddOutputResultsPage();
 }
 
@@ -105,8 +107,8 @@ void CPEST_Run_Uncertainty::ChooseAnalysis(bool linear)
         else
             m_sheet->AddNonlinearPage();
     }
-    g_PestSettings.LinearUncertainty = linear ? 1 : 0;
-    g_PestSettings.NonLinearUncertainty = linear ? 0 : 1;
+    m_settings.LinearUncertainty = linear ? 1 : 0;
+    m_settings.NonLinearUncertainty = linear ? 0 : 1;
     if (m_sheet)
         m_sheet->ActivatePage(2);
 }
@@ -142,8 +144,11 @@ void CPEST_Run_Uncertainty::OnJacobian()
         return;
     }
     g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
+    // The process-wide writer lets go of the records once the files are written.
+    g_PestFileWriter.SetRecords(m_records.pest, m_records.masterp);
     g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates());
     g_PestFileWriter.WritePar2ParFiles();
+    g_PestFileWriter.ClearRecords();
     g_PestRunner.RunSubreg1();
     g_PestRunner.RunPwtadj2();
     const UncertaintyResult set = SetControlFileJacobianOnly(m_scenarioDir);
@@ -153,13 +158,13 @@ void CPEST_Run_Uncertainty::OnJacobian()
     const std::string jco = nivor::PestFile(m_scenarioDir, "main.jco");
     if (nivor::PathExists(jco))
         nivor::DeleteOneFile(jco);
-    const nivor::PestRunReport run = g_PestSettings.UseBeoPest
+    const nivor::PestRunReport run = m_settings.UseBeoPest
         ? g_PestRunner.RunBeoPest(0, "main", false, true)
         : g_PestRunner.RunPest(0, "main", false, m_scenarioDir, -1, true);
     // The covariance and everything after it must be redone for a new Jacobian.
     const bool made = pestFileExists(m_scenarioDir, "main.jco");
-    g_PestSettings.StepDone[3] = made ? 1 : 0;
-    clearSteps(4);
+    m_settings.StepDone[3] = made ? 1 : 0;
+    clearSteps(m_settings, 4);
     if (!made)
         NivorMessageBox(this,
                         "PEST did not write the jacobian matrix " + jco + ".\nCheck its run record (main.rec) and try again." +
@@ -172,10 +177,10 @@ void CPEST_Run_Uncertainty::OnJacobian()
 void CPEST_Run_Uncertainty::OnCovariance()
 {
     const UncertaintyResult r =
-        RunPredunc7(MakeUncertaintySetup(g_PestSettings, m_scenarioDir, g_strExecutableDir));
+        RunPredunc7(MakeUncertaintySetup(m_settings, m_scenarioDir, g_strExecutableDir));
     const bool made = pestFileExists(m_scenarioDir, "cov.mat");
-    g_PestSettings.StepDone[4] = made ? 1 : 0;
-    clearSteps(5);
+    m_settings.StepDone[4] = made ? 1 : 0;
+    clearSteps(m_settings, 5);
     if (!made || !r.ok)
         NivorMessageBox(this, r.message.empty() ? "PREDUNC7 wrote no covariance matrix " + nivor::PestFile(m_scenarioDir, "cov.mat") +
                                                       ".\nCompute the Jacobian (step 1) again, then this step."

@@ -5,7 +5,7 @@
 // calibration: step 1 has PEST compute the Jacobian matrix ("pest/main.jco"),
 // step 2 has PREDUNC7 compute the posterior covariance ("pest/cov.mat"),
 // step 3 chooses the analysis page. What it enables, and which later pages
-// the sheet holds, follows from the step flags of g_PestSettings each time
+// the sheet holds, follows from the step flags of its settings each time
 // it is shown:
 //   StepDone[3] Jacobian, [4] covariance, [5] sets generated, [6] chosen sets run.
 
@@ -14,6 +14,8 @@
 #include <string>
 
 class CPestRunSheetNav;
+struct CPestSettings;
+struct ScenarioRecords;
 
 class CPEST_Run_Uncertainty : public CPropertyPage {
     Q_OBJECT
@@ -25,8 +27,10 @@ public:
         IDC_NONLINEAR = 1923,
         IDC_LINEAR = 1924,
     };
-    // `scenarioDir`: the scenario being calibrated.
-    explicit CPEST_Run_Uncertainty(std::string scenarioDir);
+    // `records`: the run sheet's records (the step flags are their settings';
+    // the Jacobian's control file is written from them); `scenarioDir`: the
+    // scenario being calibrated.
+    CPEST_Run_Uncertainty(ScenarioRecords& records, std::string scenarioDir);
     void SetSheet(CPestRunSheetNav* sheet) { m_sheet = sheet; }
 
     bool OnInitDialog() override;
@@ -42,6 +46,8 @@ public:
 
 private:
     void ChooseAnalysis(bool linear);
+    ScenarioRecords& m_records;
+    CPestSettings& m_settings;
     const std::string m_scenarioDir;
     CPestRunSheetNav* m_sheet = nullptr;
 };

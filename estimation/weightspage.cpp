@@ -8,6 +8,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include <string_view>
@@ -130,8 +131,8 @@ const char* ObservationGroupName(int weight)
     return weight >= 0 && weight < kObservationGroups ? kWeights[weight].group : "";
 }
 
-CPEST_Edit_Weights::CPEST_Edit_Weights(std::string scenarioDir)
-    : CPropertyPage(306, WeightsTemplate()), m_scenarioDir(std::move(scenarioDir))
+CPEST_Edit_Weights::CPEST_Edit_Weights(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(306, WeightsTemplate()), m_records(records), m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -154,7 +155,7 @@ bool CPEST_Edit_Weights::OnInitDialog()
 void CPEST_Edit_Weights::OnOK()
 {
     for (int k = 0; k < kObservationGroups; ++k)
-        kWeights[k].field(g_PestSettings) = m_weights[k];
+        kWeights[k].field(m_records.pest) = m_weights[k];
     CPropertyPage::OnOK();
 }
 
@@ -163,7 +164,7 @@ void CPEST_Edit_Weights::LoadFromSettings()
     if (!initialised)
         return;
     for (int k = 0; k < kObservationGroups; ++k)
-        m_weights[k] = kWeights[k].field(g_PestSettings);
+        m_weights[k] = kWeights[k].field(m_records.pest);
     ShowValues();
 }
 
@@ -190,6 +191,7 @@ void CPEST_Edit_Weights::OnGenerateDefaultWeights()
 {
     CPestFileWriter writer;
     writer.m_strScenarioDir = m_scenarioDir;
+    writer.SetRecords(m_records.pest, m_records.masterp);
     // A control file written for the groups only, away from the scenario:
     // "pest/main.pst" stays the one Write made and Check passed, and a
     // control file left from an earlier write cannot give the weights.

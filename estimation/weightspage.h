@@ -8,6 +8,8 @@
 
 #include <string>
 
+struct ScenarioRecords;
+
 inline constexpr int kObservationGroups = 58;
 
 // The observation-group name of each weight, in the page's order.
@@ -16,8 +18,10 @@ const char* ObservationGroupName(int weight);
 class CPEST_Edit_Weights : public CPropertyPage {
     Q_OBJECT
 public:
-    // `scenarioDir`: the scenario whose default weights are generated.
-    explicit CPEST_Edit_Weights(std::string scenarioDir);
+    // `records`: the sheet's records, whose calibration settings hold the
+    // weights the page edits; `scenarioDir`: the scenario whose default
+    // weights are generated.
+    CPEST_Edit_Weights(ScenarioRecords& records, std::string scenarioDir);
     bool OnInitDialog() override;
     void OnOK() override;
     void LoadFromSettings();
@@ -34,6 +38,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    ScenarioRecords& m_records;
     const std::string m_scenarioDir;
 };
 

@@ -9,7 +9,9 @@
 #include "shared/fuzz/fuzzinput.h"
 #include "shared/notify.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -17,17 +19,18 @@ namespace estimation {
 
 namespace {
 
-void SetUpSettings(int horizons)
+void SetUpSettings(ScenarioRecords& records, int horizons)
 {
-    g_masterp = CMasterp{};
-    g_masterp.nhor = horizons;
-    g_masterp.npest = 2;
+    CMasterp& site = records.masterp;
+    site = CMasterp{};
+    site.nhor = horizons;
+    site.npest = 2;
     for (int h = 0; h < 10; ++h) {
-        g_masterp.soilpp[h][2] = 1.4f;
-        g_masterp.soilhp[h][3] = 1.5f;
+        site.soilpp[h][2] = 1.4f;
+        site.soilhp[h][3] = 1.5f;
     }
-    g_PestSettings = CPestSettings{};
-    CPestSettings& s = g_PestSettings;
+    records.pest = CPestSettings{};
+    CPestSettings& s = records.pest;
     s.FitBulkDensity = s.FitKsat = s.FitBubblingPressure = s.FitPoreSizeIndex = s.Fit_chc = s.Fit_lhg = 1;
     s.Fit_eli = s.Fit_expr = s.Fit_macden = s.Fit_macrad = 1;
     s.CalibrateNutrients = s.Fit_sToi = s.Fit_nitri = s.Fit_efden1 = s.Fit_srp = 1;
@@ -99,13 +102,15 @@ std::string CheckEstimationInput(const uint8_t* data, std::size_t size)
     nivor::WriteFileAtomic(folder + "/mzcer040.cul", parts[2]);
     nivor::WriteFileAtomic(folder + "/QVCropSel.qvq", parts[3]);
     nivor::MakeDirectory(folder + "/pest");
-    SetUpSettings(size % 10 + 1);
+    const auto records = std::make_unique<ScenarioRecords>();
+    SetUpSettings(*records, size % 10 + 1);
 
     std::vector<std::string> messages;
     const nivor::NotifySink previous =
         nivor::SetNotifySink([&messages](const nivor::Notification& n) { messages.push_back(n.text); });
     CPestFileWriter writer;
     writer.m_strScenarioDir = folder;
+    writer.SetRecords(records->pest, records->masterp);
     writer.WritePar2ParFiles();
     PestResult templates;
     const auto entries = writer.WriteCultivarTemplates(&templates);

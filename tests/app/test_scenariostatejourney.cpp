@@ -34,6 +34,7 @@
 #include "runs/batchrundlg.h"
 #include "runs/computedlg.h"
 #include "shared/cmasterm.h"
+#include "shared/scenario.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/loopbackport.h"
@@ -544,7 +545,7 @@ TEST_F(ScenarioStateJourney, ACaseScenarioThatFailedIsNotStampedCurrent)
     script.expectMessage(IDOK);
     // The page as the run sheet makes it for the window's scenario.
     g_PestRunner.SetScenario(m_loam, "Loam Maize");
-    CPEST_Run_Uncertainty_Results page(m_loam);
+    CPEST_Run_Uncertainty_Results page(OpenScenarioRecords().pest, m_loam);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     ASSERT_TRUE(page.Grid()->EditCell(1, 1, "1"));

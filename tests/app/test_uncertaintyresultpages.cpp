@@ -18,6 +18,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestsettings.h"
 #include "shared/workbenchdirs.h"
 
 #include <QApplication>
@@ -117,7 +118,8 @@ TEST_F(UncertaintyResultPages, MarkedSetsBecomeScenariosOnceAndTheOpenScenarioSt
     // As a scenario made on Windows spells its calibration folder.
     write("PEST/rmse.unc", "Set-ID,Phi,LAI,\n12,2.5,0.3,\n3,1.5,0.2,\n5,3.5,0.4,\n");
     ScriptedPrompter script;
-    CPEST_Run_Uncertainty_Results page(m_scenario);
+    CPestSettings settings{}; // the run sheet's, saved before the cases are made
+    CPEST_Run_Uncertainty_Results page(settings, m_scenario);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     CSpreadSheet3* grid = page.Grid();

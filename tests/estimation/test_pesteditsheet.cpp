@@ -11,9 +11,12 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/scenario.h"
 #include "shared/workbenchdirs.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -23,16 +26,18 @@ protected:
     {
         CPestFileWriter writer;
         SetUpScenario(m_dir, writer);
+        // The sheets edit records of their own: these, as the fixture made them.
+        m_records = std::make_unique<ScenarioRecords>(OpenScenarioRecords());
         g_strScenarioDir = m_dir.path();
-        g_PestSettings.Fit_macden = 0; // the fixture's count range does not hold the scenario's count
-        for (auto& step : g_PestSettings.StepDone)
+        m_records->pest.Fit_macden = 0; // the fixture's count range does not hold the scenario's count
+        for (auto& step : m_records->pest.StepDone)
             step = 1;
     }
     void TearDown() override { g_strScenarioDir.clear(); }
 
     bool StepsKept() const
     {
-        for (auto step : g_PestSettings.StepDone)
+        for (auto step : m_records->pest.StepDone)
             if (step != 1)
                 return false;
         return true;
@@ -41,11 +46,12 @@ protected:
     EstimationStateGuard m_guard;
     TempDir m_dir;
     NotifyCapture m_notes;
+    std::unique_ptr<ScenarioRecords> m_records;
 };
 
 TEST_F(PestSheetTest, PlainOkKeepsStepsAndAShareChangeIsStored)
 {
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     sheet.m_main->CheckRadioButton(2024, 2026, 2024);
@@ -53,39 +59,39 @@ TEST_F(PestSheetTest, PlainOkKeepsStepsAndAShareChangeIsStored)
     ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
     EXPECT_TRUE(sheet.IsEnded());
     EXPECT_EQ(sheet.GetResult(), IDOK);
-    EXPECT_EQ(g_PestSettings.CpuShare, 2);
+    EXPECT_EQ(m_records->pest.CpuShare, 2);
     EXPECT_TRUE(StepsKept());
 }
 
 TEST_F(PestSheetTest, ControlNumberChangeClearsStepsAndStoresPhimaccept)
 {
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     sheet.m_main->SetDlgItemText(1665, "30");
     sheet.m_main->SetDlgItemText(1826, "2.0");
     ScriptedPrompter script;
     sheet.PressButton(PSBTN_OK);
-    EXPECT_EQ(g_PestSettings.NOPTMAX, 30);
-    EXPECT_DOUBLE_EQ(g_PestSettings.PHIMACCEPT, 2.1);
-    for (auto step : g_PestSettings.StepDone)
+    EXPECT_EQ(m_records->pest.NOPTMAX, 30);
+    EXPECT_DOUBLE_EQ(m_records->pest.PHIMACCEPT, 2.1);
+    for (auto step : m_records->pest.StepDone)
         EXPECT_EQ(step, 0);
 }
 
 TEST_F(PestSheetTest, RestoreDefaultsShowsTheDefaultShare)
 {
-    g_PestSettings.CpuShare = 1;
-    g_PestSettings.NOPTMAX = 77;
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    m_records->pest.CpuShare = 1;
+    m_records->pest.NOPTMAX = 77;
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     EXPECT_TRUE(sheet.m_main->IsDlgButtonChecked(2025));
     sheet.m_main->SendNotify(Notify::Clicked, 1966);
-    EXPECT_EQ(g_PestSettings.NOPTMAX, 20); // at once, even if the sheet is cancelled
+    EXPECT_EQ(m_records->pest.NOPTMAX, 20); // at once, even if the sheet is cancelled
     EXPECT_EQ(sheet.m_main->GetDlgItemText(1665), "20");
     EXPECT_FALSE(sheet.m_main->IsDlgButtonChecked(2025));
     EXPECT_TRUE(sheet.m_main->IsDlgButtonChecked(2026));
     ScriptedPrompter script;
     sheet.PressButton(PSBTN_OK);
-    EXPECT_EQ(g_PestSettings.CpuShare, 0);
+    EXPECT_EQ(m_records->pest.CpuShare, 0);
 }
 
 // One fitted range per range page that does not hold its value: the checks run
@@ -95,7 +101,7 @@ TEST_F(PestSheetTest, OkChecksStopAtTheFirstCancel)
     const int pages[] = {2, 3, 4, 5, 6, 7};
     for (int cancelAt : pages) {
         SCOPED_TRACE(cancelAt);
-        CPestSettings& s = g_PestSettings;
+        CPestSettings& s = m_records->pest;
         s.P1Lower[0] = s.P1Upper[0] = 0;             // cultivar: slot 1 P1 fitted, 0 to 0
         s.BulkDensityLower[0] = s.BulkDensityUpper[0] = 9; // soil, layer 1
         s.FitKsat = 0;
@@ -103,9 +109,9 @@ TEST_F(PestSheetTest, OkChecksStopAtTheFirstCancel)
         s.FitLateralKsat = 0;
         s.FitWC3Bar = 1;                             // water capacity, layer 1
         s.WC3BarLower[0] = s.WC3BarUpper[0] = 0.9;
-        g_masterp.halfssa[1] = 10;
+        m_records->masterp.halfssa[1] = 10;
         s.ssbhLower[1] = s.ssbhUpper[1] = 0;         // pesticide 2
-        g_masterp.anit = 0.5f;
+        m_records->masterp.anit = 0.5f;
         s.nitriLower = 1, s.nitriUpper = 2;          // nutrients: nitrification
         s.Fit_sToi = s.Fit_efden2 = s.Fit_srp = 0;
         for (int i = 0; i < 10; ++i)
@@ -113,7 +119,7 @@ TEST_F(PestSheetTest, OkChecksStopAtTheFirstCancel)
                 s.BulkDensityLower[i] = 1.0, s.BulkDensityUpper[i] = 1.8, s.WC3BarLower[i] = 0.0,
                 s.WC3BarUpper[i] = 0.6;
         s.eliLower = 0, s.eliUpper = 2;
-        CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+        CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
         ASSERT_TRUE(sheet.InitForTest());
         static const char* texts[] = {"Error with crop #1", "Error with bulk density layer #1",
             "Error in Express Fraction ranges.", "Error with 1/3 bar layer #1", "Error with Pesticide #2",
@@ -132,13 +138,13 @@ TEST_F(PestSheetTest, OkChecksStopAtTheFirstCancel)
 
 TEST_F(PestSheetTest, CultivarPageOpensOnTheCalibratedCrops)
 {
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     CPEST_Edit_Cultivar& page = *sheet.m_cultivar;
     ASSERT_EQ(page.TabCount(), 4);
     EXPECT_EQ(page.TabLabel(3), "Add Crop");
     // The initial values come from the cultivar files.
-    EXPECT_DOUBLE_EQ(g_PestSettings.P1Initial[0], 160);
+    EXPECT_DOUBLE_EQ(m_records->pest.P1Initial[0], 160);
     EXPECT_EQ(page.GetDlgItemText(1059), "160");
 
     // Removing crop 2 of 3 moves crop 3 up and empties slot 3.
@@ -155,15 +161,15 @@ TEST_F(PestSheetTest, CultivarPageOpensOnTheCalibratedCrops)
     EXPECT_EQ(page.m_slots.listIndex[1], 1);
     EXPECT_FALSE(page.m_slots.HasBounds(2));
     sheet.PressButton(PSBTN_OK);
-    EXPECT_EQ(g_PestSettings.NumCalibratedCrops, 2);
-    EXPECT_DOUBLE_EQ(g_PestSettings.G2Upper[1], 900);
+    EXPECT_EQ(m_records->pest.NumCalibratedCrops, 2);
+    EXPECT_DOUBLE_EQ(m_records->pest.G2Upper[1], 900);
 }
 
 // A crop whose cultivar file is missing or cannot be read: the box names
 // the file, why, and what to do; its values stay at zero.
 TEST_F(PestSheetTest, ACultivarFileThatCannotBeReadIsNamedWithTheReason)
 {
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     CPEST_Edit_Cultivar& page = *sheet.m_cultivar;
     sheet.SetActivePage(2);
@@ -189,18 +195,18 @@ TEST_F(PestSheetTest, ACultivarFileThatCannotBeReadIsNamedWithTheReason)
 TEST_F(PestSheetTest, OpeningTheSheetWritesNoFile)
 {
     nivor::DeleteFolderTree(m_dir.file("pest"));
-    g_PestSettings.P1Initial[0] = 0;
+    m_records->pest.P1Initial[0] = 0;
     ScriptedPrompter script;
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
-    EXPECT_DOUBLE_EQ(g_PestSettings.P1Initial[0], 160); // still refreshed from the cultivar file
+    EXPECT_DOUBLE_EQ(m_records->pest.P1Initial[0], 160); // still refreshed from the cultivar file
     EXPECT_TRUE(m_notes.messages.empty());
     EXPECT_FALSE(nivor::PathExists(m_dir.file("pest")));
 }
 
 TEST_F(PestSheetTest, SheetFitsTheScreenOnEveryPage)
 {
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     ExpectFitsScreen(sheet);
     ScriptedPrompter script;
@@ -212,7 +218,7 @@ TEST_F(PestSheetTest, SheetFitsTheScreenOnEveryPage)
 
 TEST_F(PestSheetTest, EveryPageNarrowsToASmallScreen)
 {
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     sheet.show();
     std::vector<QWidget*> pages;
@@ -224,7 +230,7 @@ TEST_F(PestSheetTest, EveryPageNarrowsToASmallScreen)
 
 TEST_F(PestSheetTest, CultivarFitBoxesFollowTheRowsTheCropTypeUnlocks)
 {
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     ScriptedPrompter script;
     sheet.SetActivePage(sheet.m_cultivar.get());
@@ -245,10 +251,10 @@ TEST_F(PestSheetTest, CultivarFitBoxesFollowTheRowsTheCropTypeUnlocks)
 // Generate Min/Max gives it no infinite bound.
 TEST_F(PestSheetTest, AMacroporeRadiusOfZeroShowsACountOfZeroAndLocksItsRow)
 {
-    g_masterp.yesmac = 1;
-    g_masterp.mcpor[0][1] = 0;
-    g_PestSettings.Fit_macden = 1;
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    m_records->masterp.yesmac = 1;
+    m_records->masterp.mcpor[0][1] = 0;
+    m_records->pest.Fit_macden = 1;
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     ScriptedPrompter script;
     ASSERT_TRUE(sheet.SetActivePage(sheet.m_waterMove.get()));
@@ -274,7 +280,7 @@ TEST_F(PestSheetTest, GenerateDefaultWeightsOnlyForGroupsPresent)
     m_dir.write("pest/main.pst", "checked control file\n");
     m_dir.write("pest/main.ins", "checked instructions\n");
     const auto before = nivor::FindFilesToList(m_dir.file("pest"), "*", nivor::FindKind::Files);
-    CPEST_EditSheet sheet(m_dir.path(), "PEST - Data Entry");
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
     ASSERT_TRUE(sheet.InitForTest());
     sheet.m_weights->SendNotify(Notify::Clicked, 1965);
     EXPECT_EQ(m_dir.read("pest/main.pst"), "checked control file\n");
@@ -287,12 +293,12 @@ TEST_F(PestSheetTest, GenerateDefaultWeightsOnlyForGroupsPresent)
     EXPECT_EQ(sheet.m_weights->GetDlgItemText(1709), "1"); // tf_pest2
     ScriptedPrompter script;
     sheet.PressButton(PSBTN_CANCEL);
-    EXPECT_DOUBLE_EQ(g_PestSettings.WeightPlantHeight, 0.1); // Cancel keeps the record's weights
+    EXPECT_DOUBLE_EQ(m_records->pest.WeightPlantHeight, 0.1); // Cancel keeps the record's weights
 }
 
 TEST_F(PestSheetTest, TiedHorizonsDialogStoresLeaders)
 {
-    CPEST_Tied_Horizons dialog(nullptr);
+    CPEST_Tied_Horizons dialog(m_records->pest, nullptr);
     ASSERT_TRUE(dialog.InitForTest());
     EXPECT_EQ(dialog.GetDlgItemText(1926), "1");
     EXPECT_EQ(dialog.GetDlgItemText(1927), "1"); // horizon 2 follows horizon 1
@@ -302,14 +308,14 @@ TEST_F(PestSheetTest, TiedHorizonsDialogStoresLeaders)
     dialog.OnOK();
     const int32_t expected[10] = {0, 0, 2, 2, 4, 4, 4, 4, 4, 4};
     for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(g_PestSettings.TiedHorizon[k], expected[k]);
-    EXPECT_EQ(g_PestSettings.StepDone[0], 0);
+        EXPECT_EQ(m_records->pest.TiedHorizon[k], expected[k]);
+    EXPECT_EQ(m_records->pest.StepDone[0], 0);
 }
 
 TEST_F(PestSheetTest, WizardFinishWithOneNutrientDeviation)
 {
-    g_masterp.anit = 0.1f;
-    CPestWizardSheet wizard(m_dir.path(), "PEST - Wizard");
+    m_records->masterp.anit = 0.1f;
+    CPestWizardSheet wizard(*m_records, m_dir.path(), "PEST - Wizard");
     wizard.SetWizardMode();
     ASSERT_TRUE(wizard.InitForTest());
     ScriptedPrompter script;
@@ -321,11 +327,11 @@ TEST_F(PestSheetTest, WizardFinishWithOneNutrientDeviation)
     ASSERT_TRUE(wizard.PressButton(PSBTN_NEXT)); // finish
     EXPECT_EQ(wizard.GetActivePage()->GetDlgItemText(1660), "Nutrients\n");
     ASSERT_TRUE(wizard.PressButton(PSBTN_FINISH));
-    EXPECT_EQ(g_PestSettings.NOPTMAX, 30);
-    EXPECT_EQ(g_PestSettings.Fit_nitri, 1);
-    EXPECT_EQ(g_PestSettings.CalibrateNutrients, 1);
-    EXPECT_NEAR(g_PestSettings.nitriLower, 0.08, 1e-7);
-    EXPECT_EQ(g_PestSettings.FitKsat, 0); // everything else back to the defaults
+    EXPECT_EQ(m_records->pest.NOPTMAX, 30);
+    EXPECT_EQ(m_records->pest.Fit_nitri, 1);
+    EXPECT_EQ(m_records->pest.CalibrateNutrients, 1);
+    EXPECT_NEAR(m_records->pest.nitriLower, 0.08, 1e-7);
+    EXPECT_EQ(m_records->pest.FitKsat, 0); // everything else back to the defaults
 }
 
 } // namespace

@@ -96,8 +96,7 @@ protected:
         nivor::MakeDirectory(m_scenario);
         SetProjectDirs(m_project);
         g_strExecutableDir = NIVOR_BIN_DIR;
-        g_PestSettings = CPestSettings{};
-        g_PestSettings.CpuShare = 2;
+        m_runner.SetCpuShare(2);
         m_runner.SetProcessorCount(2);
         m_runner.SetScenario(m_scenario, "Scen A&B (1)");
     }
@@ -703,6 +702,7 @@ TEST_F(PestRunnerTest, ASecondRunLeavesTheFirstRunsAgentsAlone)
     CPestRunner other;
     other.SetScenario(second, "Second");
     other.SetProcessorCount(2);
+    other.SetCpuShare(2);
     ASSERT_EQ(m_runner.PrepareSlaveFolders(), "");
     ASSERT_EQ(other.PrepareSlaveFolders(), "");
     const std::string slaves = nivor::JoinPath(m_project, "NIVOR2_slaves");

@@ -14,9 +14,12 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/scenario.h"
 #include "shared/workbenchdirs.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -44,9 +47,11 @@ protected:
     {
         CPestFileWriter writer;
         SetUpScenario(m_dir, writer);
+        // The page works on records of its own: these, as the fixture made them.
+        m_records = std::make_unique<ScenarioRecords>(OpenScenarioRecords());
         g_PestRunner.SetScenario(m_dir.path(), "Scen");
-        g_PestSettings.UseRegularisation = 0;
-        g_PestSettings.BalanceWeights = 0;
+        m_records->pest.UseRegularisation = 0;
+        m_records->pest.BalanceWeights = 0;
         m_dir.write("expdata.dat", "observed\n");
         m_dir.write("Scenario.qvp", "Scen\nx\n0\n0\n1   0\n");
         CPestRunner::SetLauncher([this](const nivor::ProcessSpec& s, const nivor::ToolStart&) {
@@ -72,24 +77,25 @@ protected:
     // The page as the sheet makes it, its controls made.
     std::unique_ptr<CPEST_Run_Main> Page()
     {
-        auto page = std::make_unique<CPEST_Run_Main>(&g_PestSettings, m_dir.path());
+        auto page = std::make_unique<CPEST_Run_Main>(*m_records, m_dir.path());
         page->SetSheet(&m_nav);
         EXPECT_TRUE(page->InitForTest());
         return page;
     }
     static bool Enabled(const CPEST_Run_Main& page, int id) { return page.GetDlgItem(id)->IsWindowEnabled(); }
-    static void SetSteps(std::initializer_list<int> steps)
+    void SetSteps(std::initializer_list<int> steps)
     {
-        for (auto& s : g_PestSettings.StepDone)
+        for (auto& s : m_records->pest.StepDone)
             s = 0;
         for (int k : steps)
-            g_PestSettings.StepDone[k] = 1;
+            m_records->pest.StepDone[k] = 1;
     }
 
     EstimationStateGuard m_guard;
     TempDir m_dir;
     NotifyCapture m_notes;
     RecordingNav m_nav;
+    std::unique_ptr<ScenarioRecords> m_records;
     std::vector<std::string> m_started;
 };
 
@@ -112,8 +118,8 @@ TEST_F(PestRunPageTest, PagesAndButtonsComeBackFromTheStepFlags)
     };
     for (const Case& c : cases) {
         SetSteps(c.steps);
-        g_PestSettings.LinearUncertainty = uint8_t(c.linear);
-        g_PestSettings.NonLinearUncertainty = uint8_t(c.nonlinear);
+        m_records->pest.LinearUncertainty = uint8_t(c.linear);
+        m_records->pest.NonLinearUncertainty = uint8_t(c.nonlinear);
         m_nav.calls.clear();
         auto page = Page();
         EXPECT_EQ(m_nav.calls, c.calls);
@@ -128,7 +134,7 @@ TEST_F(PestRunPageTest, MissingInputsLeaveEveryStepDisabled)
 {
     SetSteps({0, 1, 2});
     // Weights all 0 but anthesis still pass.
-    CPestSettings& s = g_PestSettings;
+    CPestSettings& s = m_records->pest;
     const CPestSettings kept = s;
     s = CPestSettings{};
     s.StepDone[0] = 1;
@@ -159,7 +165,7 @@ TEST_F(PestRunPageTest, WriteStartsOverAtCheckAndCountsOnlyWithItsFiles)
     page->GetDlgItemAs<CButton>(1923)->Click();
     EXPECT_TRUE(nivor::FileSize(m_dir.file("pest/main.pst")) > 0);
     EXPECT_TRUE(nivor::FileSize(m_dir.file("pest/main.ins")) > 0);
-    EXPECT_EQ(std::vector<int>(g_PestSettings.StepDone, g_PestSettings.StepDone + 8),
+    EXPECT_EQ(std::vector<int>(m_records->pest.StepDone, m_records->pest.StepDone + 8),
               (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(m_nav.calls, std::vector<std::string>{"remove from 1"});
     EXPECT_TRUE(Enabled(*page, 1968));
@@ -170,15 +176,15 @@ TEST_F(PestRunPageTest, WriteStartsOverAtCheckAndCountsOnlyWithItsFiles)
     nivor::DeleteFolderTree(m_dir.file("pest"), "Scenario.qvp");
     m_dir.write("pest", "not a folder");
     page->GetDlgItemAs<CButton>(1923)->Click();
-    EXPECT_EQ(g_PestSettings.StepDone[0], 0);
+    EXPECT_EQ(m_records->pest.StepDone[0], 0);
     EXPECT_FALSE(Enabled(*page, 1968));
     EXPECT_FALSE(m_notes.texts().empty());
 }
 
 TEST_F(PestRunPageTest, RunAtNoptmaxZeroIsOneSinglePestRunThatStoresPhi)
 {
-    g_PestSettings.NOPTMAX = 0;
-    g_PestSettings.UseBeoPest = 1;
+    m_records->pest.NOPTMAX = 0;
+    m_records->pest.UseBeoPest = 1;
     SetSteps({0, 1, 3, 4});
     m_dir.write("mzcer040.cul", "before\n");
     auto page = Page();
@@ -189,9 +195,9 @@ TEST_F(PestRunPageTest, RunAtNoptmaxZeroIsOneSinglePestRunThatStoresPhi)
     page->GetDlgItemAs<CButton>(1924)->Click();
     // StepDone[3] set: the files are written anew before the run.
     EXPECT_EQ(m_started, (std::vector<std::string>{"pest", "pestchek"}));
-    EXPECT_DOUBLE_EQ(g_PestSettings.CalibrationPhi, 120.5);
-    EXPECT_DOUBLE_EQ(g_PestSettings.PHISTOPTHRESH, 126.525);
-    EXPECT_EQ(std::vector<int>(g_PestSettings.StepDone, g_PestSettings.StepDone + 8),
+    EXPECT_DOUBLE_EQ(m_records->pest.CalibrationPhi, 120.5);
+    EXPECT_DOUBLE_EQ(m_records->pest.PHISTOPTHRESH, 126.525);
+    EXPECT_EQ(std::vector<int>(m_records->pest.StepDone, m_records->pest.StepDone + 8),
               (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(Enabled(*page, 1950));
     EXPECT_FALSE(Enabled(*page, 1951));
@@ -211,7 +217,7 @@ TEST_F(PestRunPageTest, AnOutOfDateScenarioStartsNothing)
     page->GetDlgItemAs<CButton>(1924)->Click();
     EXPECT_TRUE(m_started.empty());
     EXPECT_FALSE(nivor::PathExists(m_dir.file("nivor.pestbackup")));
-    EXPECT_EQ(g_PestSettings.StepDone[2], 0);
+    EXPECT_EQ(m_records->pest.StepDone[2], 0);
 }
 
 TEST_F(PestRunPageTest, LongPestchekTextsOfferTheReportFile)

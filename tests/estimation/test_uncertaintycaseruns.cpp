@@ -7,6 +7,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 #include "fakecaseruns.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -37,8 +39,7 @@ protected:
         SetProjectDirs(m_project);
         g_strScenarioDir = m_scenario;
         g_strScenarioName = "Field";
-        g_PestSettings = CPestSettings{};
-        g_PestSettings.NOPTMAX = 30;
+        m_records->pest.NOPTMAX = 30;
         write("Scenario.qvp", "Field\nx\n0\n0\n1   0\n");
         // The run list names the scenario's own folder, as Run Scenario writes it.
         write("ipnames.dat", m_scenario + "/NIVOR.DAT\n");
@@ -54,7 +55,6 @@ protected:
     {
         CPestRunner::SetLauncher({});
         ResetWorkbenchDirs();
-        g_PestSettings = CPestSettings{};
     }
     void write(const std::string& rel, const std::string& text) const
     {
@@ -68,6 +68,8 @@ protected:
 
     NotifyCapture m_notes;
     TempDir m_root;
+    // The scenario's records, as its window holds them.
+    std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
     std::string m_project, m_scenario;
     std::mutex m_mutex;
     std::set<std::string> m_workDirs;
@@ -98,7 +100,7 @@ TEST_F(CaseRunTest, ThreeSetsOnTwoWorkersKeepTheirFilesWhenAskedTo)
     };
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     ASSERT_TRUE(r.ran) << r.message;
     EXPECT_EQ(r.setsRun, 3);
     EXPECT_FALSE(r.statisticsFailed) << r.statisticsDetail;
@@ -122,7 +124,7 @@ TEST_F(CaseRunTest, ThreeSetsOnTwoWorkersKeepTheirFilesWhenAskedTo)
         EXPECT_NE(d.find("NIVOR2_slaves/run-"), std::string::npos) << d;
     EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
     EXPECT_TRUE(FindFilesToList(JoinPath(m_scenario, "pest"), "pestargs*", FindKind::Files).empty());
-    EXPECT_EQ(g_PestSettings.NOPTMAX, 30);
+    EXPECT_EQ(m_records->pest.NOPTMAX, 30);
 }
 
 TEST_F(CaseRunTest, NoKeepsNothingAndAHeaderAloneStillCompletes)
@@ -132,13 +134,13 @@ TEST_F(CaseRunTest, NoKeepsNothingAndAHeaderAloneStillCompletes)
     run.workers = 2;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+    UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     ASSERT_TRUE(r.ran);
     EXPECT_TRUE(files("UncFiles/casedata").empty());
     EXPECT_EQ(files("UncFiles").size(), 6u);  // the statistics only; the old folder went
 
     write("pest/params.unc", "Set-ID,bd_1,\n");
-    r = RunAllUncertaintySets(run, runner);
+    r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_TRUE(r.ran);
     EXPECT_EQ(r.setsRun, 0);
     EXPECT_TRUE(r.statisticsFailed);
@@ -179,7 +181,7 @@ TEST_F(CaseRunTest, FailedStatisticsKeepTheCaseFilesAndSaySo)
         run.workers = 2;
         CPestRunner runner;
         runner.SetScenario(m_scenario, "Field");
-        const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+        const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
         ASSERT_TRUE(r.ran) << r.message;
         EXPECT_EQ(r.setsRun, 3);
         EXPECT_TRUE(r.statisticsFailed);
@@ -197,14 +199,14 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
     run.workers = 2;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+    UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(r.message, "Scenario data is not up to date.\nRun scenario before running PEST.");
     EXPECT_TRUE(m_workDirs.empty());
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "UncFiles")));
 
     DeleteOneFile(JoinPath(m_scenario, "pest/params.unc"));
-    r = RunAllUncertaintySets(run, runner);
+    r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(r.message, "Could not read " + JoinPath(m_scenario, "pest/params.unc") +
                              ": cannot open for reading (No such file or directory).\n"
@@ -234,7 +236,7 @@ TEST_F(CaseRunTest, AFailedSetIsNamedAndTheStatisticsSayWhatTheyCover)
     run.workers = 2;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     ASSERT_TRUE(r.ran) << r.message;
     EXPECT_EQ(r.sets, 3);
     EXPECT_EQ(r.setsRun, 2);
@@ -259,7 +261,7 @@ TEST_F(CaseRunTest, ACancelledRunStartsNoFurtherSetAndMakesNoStatistics)
     run.cancel = &cancel;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner);
+    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_FALSE(r.ran);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.setsRun, 1);

@@ -15,11 +15,13 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,9 @@ protected:
     }
     EstimationStateGuard m_guard;
     TempDir m_dir;
+    // The run sheet's records, as the pages get them.
+    std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
+    CPestSettings& m_settings = m_records->pest;
 };
 
 TEST_F(UncertaintyPagesTest, StepFlagsDecideButtonsAndLaterPages)
@@ -99,14 +104,14 @@ TEST_F(UncertaintyPagesTest, StepFlagsDecideButtonsAndLaterPages)
         {{3, 4}, 1, 0, true, true, 1924, {"linear"}},
     };
     for (const Case& c : cases) {
-        g_PestSettings = CPestSettings{};
+        m_settings = CPestSettings{};
         for (int s : c.steps)
-            g_PestSettings.StepDone[s] = 1;
-        g_PestSettings.LinearUncertainty = static_cast<uint8_t>(c.linear);
-        g_PestSettings.NonLinearUncertainty = static_cast<uint8_t>(c.nonlinear);
+            m_settings.StepDone[s] = 1;
+        m_settings.LinearUncertainty = static_cast<uint8_t>(c.linear);
+        m_settings.NonLinearUncertainty = static_cast<uint8_t>(c.nonlinear);
         FakeSheet sheet;
         sheet.pages = {"main", "uncertainty", "nonlinear", "rmse", "output"};  // left from an earlier stage
-        CPEST_Run_Uncertainty page(m_dir.path());
+        CPEST_Run_Uncertainty page(*m_records, m_dir.path());
         page.SetSheet(&sheet);
         ASSERT_TRUE(page.InitForTest());
         page.OnSetActive();
@@ -123,50 +128,50 @@ TEST_F(UncertaintyPagesTest, StepFlagsDecideButtonsAndLaterPages)
 
 TEST_F(UncertaintyPagesTest, ChoosingNonLinearTwiceLeavesOneActiveAnalysisPage)
 {
-    g_PestSettings.StepDone[3] = g_PestSettings.StepDone[4] = 1;
+    m_settings.StepDone[3] = m_settings.StepDone[4] = 1;
     FakeSheet sheet;
-    CPEST_Run_Uncertainty page(m_dir.path());
+    CPEST_Run_Uncertainty page(*m_records, m_dir.path());
     page.SetSheet(&sheet);
     ASSERT_TRUE(page.InitForTest());
     page.OnNonLinear();
     page.OnNonLinear();
     EXPECT_EQ(sheet.pages, (std::vector<std::string>{"main", "uncertainty", "nonlinear"}));
     EXPECT_EQ(sheet.active, 2);
-    EXPECT_EQ(g_PestSettings.NonLinearUncertainty, 1);
-    EXPECT_EQ(g_PestSettings.LinearUncertainty, 0);
+    EXPECT_EQ(m_settings.NonLinearUncertainty, 1);
+    EXPECT_EQ(m_settings.LinearUncertainty, 0);
 }
 
 TEST_F(UncertaintyPagesTest, Step1WithoutImportedValuesRunsNothing)
 {
-    g_PestSettings.StepDone[3] = 1;
-    g_PestSettings.StepDone[4] = 1;
+    m_settings.StepDone[3] = 1;
+    m_settings.StepDone[4] = 1;
     FakeSheet sheet;
-    CPEST_Run_Uncertainty page(m_dir.path());
+    CPEST_Run_Uncertainty page(*m_records, m_dir.path());
     page.SetSheet(&sheet);
     ASSERT_TRUE(page.InitForTest());
     ScriptedPrompter script;
     script.expectMessage(IDNO, "Have all optimized values been imported").expectMessage(IDOK, "must be imported");
     page.OnJacobian();
     EXPECT_EQ(script.messages().size(), 2u);
-    EXPECT_EQ(g_PestSettings.StepDone[4], 1);
+    EXPECT_EQ(m_settings.StepDone[4], 1);
 }
 
 // The covariance step counts as done only when PREDUNC7 left "cov.mat".
 TEST_F(UncertaintyPagesTest, Step2IsDoneOnlyWithACovarianceMatrix)
 {
     g_strExecutableDir = m_dir.path();  // no suite here: PREDUNC7 cannot start
-    g_PestSettings.StepDone[3] = g_PestSettings.StepDone[4] = g_PestSettings.StepDone[5] = 1;
+    m_settings.StepDone[3] = m_settings.StepDone[4] = m_settings.StepDone[5] = 1;
     writePest("main.pst", "pcf\n* parameter data\nx none factor 0.5 0.1 0.9 g 1 0 1\n* observation groups\n");
     writePest("cov.mat", "left from an earlier run\n");
     FakeSheet sheet;
-    CPEST_Run_Uncertainty page(m_dir.path());
+    CPEST_Run_Uncertainty page(*m_records, m_dir.path());
     page.SetSheet(&sheet);
     ASSERT_TRUE(page.InitForTest());
     ScriptedPrompter script;
     script.expectMessage(IDOK, "PREDUNC7");
     page.OnCovariance();
-    EXPECT_EQ(g_PestSettings.StepDone[4], 0);
-    EXPECT_EQ(g_PestSettings.StepDone[5], 0);
+    EXPECT_EQ(m_settings.StepDone[4], 0);
+    EXPECT_EQ(m_settings.StepDone[5], 0);
     EXPECT_FALSE(page.GetDlgItem(1923)->IsWindowEnabled());
     EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_dir.path(), "pest/cov.mat")));
 }
@@ -198,7 +203,7 @@ TEST_F(UncertaintyPagesTest, UnreadableResultFilesAreNamedWithTheReasonAndWhatTo
         const char* reason;
     };
     const auto pest = [&](const char* name) { return nivor::JoinPath(m_dir.path(), std::string("pest/") + name); };
-    g_PestSettings.StepDone[5] = 1; // sets generated: the page lists them
+    m_settings.StepDone[5] = 1; // sets generated: the page lists them
     for (const Case& c : {Case{"missing", false, "No such file or directory"}, Case{"a folder in its place", true, "read error"}}) {
         SCOPED_TRACE(c.name);
         for (const char* f : {"case.phi", "rmse.unc", "params.unc", "output.unc"})
@@ -209,9 +214,9 @@ TEST_F(UncertaintyPagesTest, UnreadableResultFilesAreNamedWithTheReasonAndWhatTo
             .expectMessage(IDOK, "Could not read " + pest("rmse.unc") + ": ")
             .expectMessage(IDOK, "Error: Couldn't read " + pest("params.unc") + ": ")
             .expectMessage(IDOK, "Error: Couldn't read " + pest("output.unc") + ": ");
-        CPEST_Run_Nonlinear nonlinear(m_dir.path());
+        CPEST_Run_Nonlinear nonlinear(*m_records, m_dir.path());
         ASSERT_TRUE(nonlinear.InitForTest());
-        CPEST_Run_Uncertainty_Results rmse(m_dir.path());
+        CPEST_Run_Uncertainty_Results rmse(m_settings, m_dir.path());
         ASSERT_TRUE(rmse.InitForTest());
         rmse.OnSetActive();
         CPEST_Run_Uncertainty_Results2 output(m_dir.path());
@@ -237,8 +242,8 @@ protected:
         for (int n = 1; n <= 10; ++n)
             phi += nivor::CasePhiRow(n, std::to_string(110 - 10 * n) + ".5") + "\n";
         writePest("case.phi", phi);
-        g_PestSettings.PHISTOPTHRESH = 80.0;
-        g_PestSettings.StepDone[5] = 1;
+        m_settings.PHISTOPTHRESH = 80.0;
+        m_settings.StepDone[5] = 1;
     }
     std::vector<std::string> column(CSpreadSheet3& grid, int col)
     {
@@ -254,7 +259,7 @@ protected:
 
 TEST_F(NonlinearPageTest, LoadsSortedByPhiAndMarksTheSetsWithinTheThreshold)
 {
-    CPEST_Run_Nonlinear page(m_dir.path());
+    CPEST_Run_Nonlinear page(*m_records, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     CSpreadSheet3& grid = *page.Grid();
     EXPECT_EQ(grid.GetMaxRows(), 10);  // sized to the sets, not a fixed count
@@ -273,7 +278,7 @@ TEST_F(NonlinearPageTest, LoadsSortedByPhiAndMarksTheSetsWithinTheThreshold)
 
 TEST_F(NonlinearPageTest, SelectBestMarksTheLowestPhisAndKeepsTheOrder)
 {
-    CPEST_Run_Nonlinear page(m_dir.path());
+    CPEST_Run_Nonlinear page(*m_records, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     CSpreadSheet3& grid = *page.Grid();
     page.OnGridDblClick(2, 0);  // by set number
@@ -292,7 +297,7 @@ TEST_F(NonlinearPageTest, SetsWithErrorsAreLeftOutWithoutAGap)
     writePest("case.phi", "case   phi\n 01    20.5\n 02    Error\n 03    10.5\n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "One or more parameter sets had errors.\nSee case.phi for details.");
-    CPEST_Run_Nonlinear page(m_dir.path());
+    CPEST_Run_Nonlinear page(*m_records, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     EXPECT_EQ(column(*page.Grid(), 2), (std::vector<std::string>{"3", "1"}));
     EXPECT_TRUE(page.GetDlgItem(1920)->IsWindowVisible());
@@ -300,11 +305,11 @@ TEST_F(NonlinearPageTest, SetsWithErrorsAreLeftOutWithoutAGap)
 
 TEST_F(NonlinearPageTest, SeedRules)
 {
-    g_PestSettings.RandomSeed = 0;
-    CPEST_Run_Nonlinear page(m_dir.path());
+    m_settings.RandomSeed = 0;
+    CPEST_Run_Nonlinear page(*m_records, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     page.OnCustomSeedYes();
-    EXPECT_EQ(g_PestSettings.RandomSeed, 1);
+    EXPECT_EQ(m_settings.RandomSeed, 1);
     EXPECT_EQ(page.GetDlgItemText(1697), "1");
     EXPECT_TRUE(page.GetDlgItem(1976)->IsWindowEnabled());
     page.SetDlgItemText(1697, "-4");
@@ -318,7 +323,7 @@ TEST_F(NonlinearPageTest, SeedRules)
 TEST_F(NonlinearPageTest, RunSetsWithoutAMarkLeavesStep2Undone)
 {
     writePest("case.phi", "case   phi\n 01    200.5\n");
-    CPEST_Run_Nonlinear page(m_dir.path());
+    CPEST_Run_Nonlinear page(*m_records, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     ScriptedPrompter script;
     script.expectMessage(IDOK, "No sets were selected!");
@@ -331,7 +336,7 @@ TEST_F(NonlinearPageTest, RunSetsWithoutAMarkLeavesStep2Undone)
     });
     page.OnRunSets();
     EXPECT_EQ(finalText, "Error in run");
-    EXPECT_EQ(g_PestSettings.StepDone[6], 0);
+    EXPECT_EQ(m_settings.StepDone[6], 0);
 }
 
 } // namespace

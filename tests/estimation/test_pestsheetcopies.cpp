@@ -1,0 +1,237 @@
+// The two calibration sheets edit a copy of the scenario's records and save
+// the settings whenever they close. The scenario's records take the settings
+// exactly when that save succeeded, follow every other image the sheet's
+// steps saved, and keep the edits of other sheets not yet saved: one table
+// over the sheets.
+
+#include "estimation/mainpage.h"
+#include "estimation/pesteditsheet.h"
+#include "estimation/pestrunmain.h"
+#include "estimation/pestrunsheet.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/scenariorecords.h"
+#include "shared/scenarioservices.h"
+#include "shared/store.h"
+
+#include "modalhookscope.h"
+#include "scenariorecordsfixture.h"
+#include "scripted_prompter.h"
+#include "smallfs.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SheetCase {
+    const char* name;
+    std::function<int(const std::string& folder, ScenarioRecords& records)> open;
+    // An edit the sheet's records take at once; the expected settings after it.
+    std::function<void(CPropertySheet& sheet)> edit;
+    std::function<bool(const CPestSettings& s)> edited;
+    // What the sheet says on the way about the example, which was never run:
+    // no "nivor.dat", no "COMP2EXP.OUT".
+    std::vector<std::string> notes;
+};
+
+const char kNoBrooksCorey[] = "Default Brooks-Corey method cannot be determined";
+const char kNoComparison[] = "Unable to find Comp2Exp.out.";
+
+const SheetCase kSheets[] = {
+    {"PEST - Data Entry",
+     [](const std::string& f, ScenarioRecords& r) { return RunPestDataEntrySheet(nullptr, f, r); },
+     [](CPropertySheet& s) {
+         dynamic_cast<CPEST_EditSheet&>(s).m_main->SetDlgItemText(1665, "37");
+         s.OnApplyNow();
+     },
+     [](const CPestSettings& s) { return s.NOPTMAX == 37; },
+     {kNoBrooksCorey}},
+    {"PEST - Run Controls",
+     [](const std::string& f, ScenarioRecords& r) { return RunPestRunSheet(nullptr, f, "Loam Maize", r); },
+     [](CPropertySheet& s) { dynamic_cast<CPEST_RunSheet&>(s).MainPage()->OnTestAllSteps(); },
+     [](const CPestSettings& s) { return s.StepDone[7] == 1; },
+     {kNoComparison, kNoComparison}},
+};
+
+std::string Image(const std::string& folder, int k)
+{
+    std::string bytes;
+    nivor::ReadFileBytes(StorePath(folder, k), bytes);
+    return bytes;
+}
+
+template <class Record>
+std::string Bytes(const Record& r)
+{
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+// County as Site Description leaves it: in the records until the scenario is saved.
+void EnterCounty(ScenarioRecords& records)
+{
+    std::memset(records.masters.county, 0, sizeof records.masters.county);
+    std::strcpy(records.masters.county, "Story");
+}
+
+class PestSheetCopies : public ::testing::Test {
+protected:
+    std::unique_ptr<ScenarioRecords> Scenario(const std::string& folder)
+    {
+        EXPECT_TRUE(
+            nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize", folder).ok);
+        return ReadScenarioRecords(folder);
+    }
+};
+
+} // namespace
+
+// Cancel saves the settings too: the records and "qvzzzz.005" both take the
+// edit; the other images stay as they were, and so do the other records,
+// the county not yet saved included.
+TEST_F(PestSheetCopies, AnEditThenCancelIsSavedAndTakenIntoTheRecords)
+{
+    for (const SheetCase& c : kSheets) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string folder = dir.path() + "/Loam Maize";
+        auto records = Scenario(folder);
+        EnterCounty(*records);
+        const auto before = std::make_unique<ScenarioRecords>(*records);
+        std::string images[7];
+        for (int k = 0; k < 7; ++k)
+            images[k] = Image(folder, k);
+        ScriptedPrompter script;
+        for (const std::string& note : c.notes)
+            script.expectMessage(IDOK, note);
+        EXPECT_EQ(RunSheetWith<CPropertySheet>([&] { return c.open(folder, *records); }, c.edit, PSBTN_CANCEL),
+                  IDCANCEL);
+        EXPECT_TRUE(c.edited(records->pest));
+        auto stored = std::make_unique<CPestSettings>();
+        ASSERT_TRUE(LoadStore(*stored, folder).ok);
+        EXPECT_TRUE(Bytes(*stored) == Bytes(records->pest)) << "the settings differ from their file";
+        for (int k : {0, 1, 2, 3, 4, 6})
+            EXPECT_TRUE(Image(folder, k) == images[k]) << "image " << k << " changed";
+        EXPECT_TRUE(Bytes(records->masterp) == Bytes(before->masterp));
+        EXPECT_TRUE(Bytes(records->masterm) == Bytes(before->masterm));
+        EXPECT_TRUE(Bytes(records->masters) == Bytes(before->masters)) << "the county not yet saved was lost";
+        EXPECT_TRUE(Bytes(records->distInput) == Bytes(before->distInput));
+    }
+}
+
+// The save on Cancel fails: the user is told which file and why, the
+// records keep the settings their file holds, and no image changed.
+TEST_F(PestSheetCopies, AnEditWhoseSaveFailsLeavesTheRecordsAsTheFile)
+{
+    for (const SheetCase& c : kSheets) {
+        SCOPED_TRACE(c.name);
+        SmallFs fs("4m");
+        if (!fs.Mounted())
+            GTEST_SKIP() << fs.Why();
+        const std::string folder = fs.path() + "/Loam Maize";
+        auto records = Scenario(folder);
+        EnterCounty(*records);
+        const std::string memory = Bytes(*records);
+        std::string images[7];
+        for (int k = 0; k < 7; ++k)
+            images[k] = Image(folder, k);
+        ScriptedPrompter script;
+        for (const std::string& note : c.notes)
+            script.expectMessage(IDOK, note);
+        script.expectMessage(IDOK, StorePath(folder, 5));
+        const int result = RunSheetWith<CPropertySheet>(
+            [&] { return c.open(folder, *records); },
+            [&](CPropertySheet& sheet) {
+                c.edit(sheet);
+                ASSERT_TRUE(fs.SetReadOnly(true));
+            },
+            PSBTN_CANCEL);
+        ASSERT_TRUE(fs.SetReadOnly(false));
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_EQ(script.messages().size(), c.notes.size() + 1);
+        EXPECT_NE(script.messages().back().text.find("Read-only file system"), std::string::npos)
+            << script.messages().back().text;
+        EXPECT_TRUE(Bytes(*records) == memory) << "the records changed";
+        for (int k = 0; k < 7; ++k)
+            EXPECT_TRUE(Image(folder, k) == images[k]) << "image " << k << " changed";
+    }
+}
+
+// Import writes the estimates into ".000" and ".001": the records follow the
+// files, while the county entered in Site Description and not yet saved stays.
+TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
+{
+    TempDir dir;
+    const std::string folder = dir.path() + "/Loam Maize";
+    auto records = Scenario(folder);
+    EnterCounty(*records);
+    const std::string masters = Bytes(records->masters);
+    const std::string unchanged[] = {Image(folder, 2), Image(folder, 3), Image(folder, 4), Image(folder, 6)};
+
+    nivor::ScenarioServices& services = nivor::GetScenarioServices();
+    const auto previous = services.importFromLegacyFolder;
+    services.importFromLegacyFolder = [](const std::string& f) {
+        auto p = std::make_unique<CMasterp>();
+        auto i = std::make_unique<CMasteri>();
+        if (!LoadStores(f, *p, *i).ok)
+            return std::string("not read");
+        p->area = 12.5f;
+        i->initialSoilTemperature[0] = 21;
+        const StoreResult saved = SaveStores(f, *p, *i);
+        return saved.ok ? std::string() : saved.message;
+    };
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, kNoComparison);
+    script.expectMessage(IDOK, "Import complete");
+    RunSheetWith<CPEST_RunSheet>([&] { return RunPestRunSheet(nullptr, folder, "Loam Maize", *records); },
+                                 [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
+    services.importFromLegacyFolder = previous;
+
+    EXPECT_FLOAT_EQ(records->masterp.area, 12.5f);
+    EXPECT_FLOAT_EQ(records->masteri.initialSoilTemperature[0], 21);
+    EXPECT_TRUE(Image(folder, 0) == Bytes(records->masterp));
+    EXPECT_TRUE(Image(folder, 1) == Bytes(records->masteri));
+    EXPECT_TRUE(Bytes(records->masters) == masters) << "the county not yet saved was lost";
+    const std::string after[] = {Image(folder, 2), Image(folder, 3), Image(folder, 4), Image(folder, 6)};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(after[k] == unchanged[k]) << k;
+}
+
+// An image the import left that cannot be read: its record keeps what it
+// held, the user is told which file and why, and the images read well come in.
+TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
+{
+    TempDir dir;
+    const std::string folder = dir.path() + "/Loam Maize";
+    auto records = Scenario(folder);
+    const std::string masteri = Bytes(records->masteri);
+
+    nivor::ScenarioServices& services = nivor::GetScenarioServices();
+    const auto previous = services.importFromLegacyFolder;
+    services.importFromLegacyFolder = [](const std::string& f) {
+        auto p = std::make_unique<CMasterp>();
+        if (!LoadStore(*p, f).ok)
+            return std::string("not read");
+        p->area = 12.5f;
+        if (!SaveStores(f, *p).ok)
+            return std::string("not saved");
+        nivor::WriteFileAtomic(StorePath(f, 1), std::string(100, 'x'));
+        return std::string("The legacy files could not be imported");
+    };
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, kNoComparison);
+    script.expectMessage(IDOK, "The legacy files could not be imported");
+    script.expectMessage(IDOK, StorePath(folder, 1) + "\ncut short");
+    RunSheetWith<CPEST_RunSheet>([&] { return RunPestRunSheet(nullptr, folder, "Loam Maize", *records); },
+                                 [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
+    services.importFromLegacyFolder = previous;
+
+    EXPECT_FLOAT_EQ(records->masterp.area, 12.5f);
+    EXPECT_TRUE(Bytes(records->masteri) == masteri);
+}
