@@ -71,7 +71,7 @@ int RunImportCommand(CScenarioView& view)
     CImportScenario dlg(view.GetScenarioDir());
     if (dlg.DoModal() != IDOK)
         return 2;
-    const std::string message = ImportFromLegacyFiles(view.GetScenarioDir());
+    const std::string message = ImportFromLegacyFiles(view.GetScenarioDir(), view.GetScenario().Records());
     if (message.empty())
         return 1;
     NivorMessageBox(&view, message, "NIVOR2", MB_OK);

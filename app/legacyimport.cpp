@@ -10,6 +10,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenariorecords.h"
 #include "shared/soilproperties.h"
 #include "shared/store.h"
 
@@ -125,7 +126,7 @@ void ResolvePesticideIds(CMasterp& p)
     }
 }
 
-std::string ImportFromLegacyFiles(const std::string& scenarioDir)
+std::string ImportFromLegacyFiles(const std::string& scenarioDir, ScenarioRecords& records)
 {
     // The import folder as an absolute path (a typed relative one is below
     // the scenario, where the dialog starts); a folder that is not there
@@ -173,7 +174,7 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir)
         g_astrFoundFiles.clear();
     }
 
-    // The new images go into records of our own; the open scenario's records
+    // The new images go into records of our own; the scenario's records
     // change only once everything has been read and saved.
     auto p = std::make_unique<CMasterp>();
     auto i = std::make_unique<CMasteri>();
@@ -183,15 +184,15 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir)
             return r.message;
 
     CompleteSoilValues(*p, *i);
-    if (g_masters.legacyExpressFraction > 0 && p->xpresf == 0 && p->yesmac == 1)
-        p->xpresf = g_masters.legacyExpressFraction;
+    if (records.masters.legacyExpressFraction > 0 && p->xpresf == 0 && p->yesmac == 1)
+        p->xpresf = records.masters.legacyExpressFraction;
     ResolvePesticideIds(*p);
 
     if (const StoreResult r = SaveStores(scenarioDir, *p, *i); !r.ok)
         return r.message;
-    g_masterp = *p;
-    g_masteri = *i;
-    g_masterm = *m;
+    records.masterp = *p;
+    records.masteri = *i;
+    records.masterm = *m;
     if (!companions.ok)
         return "The store files were imported, but a file that goes with them could not be copied:\n" +
                companions.error + "\nFree space on the disk and import again.";

@@ -4,11 +4,11 @@
 // The legacy import without its dialog: the legacy input files of
 // g_strLegacyImportDir ("NIVOR.DAT", "QVINIT.DAT", "CNTRL.DAT" and their
 // companions) become the store images of the scenario in scenarioDir
-// through liboldfeed, the derived soil values are completed, and the records
-// g_masterp, g_masteri and g_masterm are reloaded.
+// through liboldfeed, the derived soil values are completed, and the
+// scenario's records (site, initial state, management) are read again.
 //
 //   g_strLegacyImportDir = scenarioDir;               // re-import the scenario's own files
-//   const std::string message = ImportFromLegacyFiles(scenarioDir);
+//   const std::string message = ImportFromLegacyFiles(scenarioDir, records);
 //   if (!message.empty()) AfxMessageBox(message);     // the caller shows it
 //
 // Every check (main files, companion groups, the library's reading) comes
@@ -22,9 +22,10 @@
 #include <string>
 
 struct CMasterp;
+struct ScenarioRecords;
 
-// Empty on success, else the text to show.
-std::string ImportFromLegacyFiles(const std::string& scenarioDir);
+// Empty on success, else the text to show. records: the scenario's.
+std::string ImportFromLegacyFiles(const std::string& scenarioDir, ScenarioRecords& records);
 
 // Every "*.culnew" of dir replaces the ".cul" of the same name and is then
 // removed; stops at the first that cannot, the error naming it.

@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 
 #include <map>
+#include <memory>
 #include <utility>
 
 std::vector<nivor::CScenInfo> g_arrScenInfo;
@@ -374,7 +375,9 @@ void CProjectForm::OnCreateScenario()
     // With no scenario open the dialog offers the default scenario of the
     // start-up folder; it loads the new scenario's records.
     g_strScenarioDir = g_strStartupDir;
-    CScenarioNew dlg(g_strScenarioDir, g_strProjectDir, this);
+    // Made, not opened: its records are read to check it, then dropped.
+    auto records = std::make_unique<ScenarioRecords>();
+    CScenarioNew dlg(g_strScenarioDir, g_strProjectDir, *records, this);
     if (dlg.DoModal() == IDOK) {
         // Made, not opened: no scenario window shows it.
         g_strScenarioName.clear();

@@ -2,6 +2,7 @@
 
 #include "app/scenariocopy.h"
 #include "app/scenariofile.h"
+#include "shared/scenariorecords.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
 #include "shared/cmastero.h"
@@ -40,14 +41,14 @@ void DeleteOutputFiles(const std::string& folder)
     DeleteFilesByPattern(folder, "*.LOG");
 }
 
-std::string LoadOpenScenarioRecords(const std::string& scenarioDir)
+std::string LoadRecordsOfCopy(const std::string& scenarioDir, ScenarioRecords& records)
 {
     // Read into a set of its own first: a scenario that cannot be read
-    // leaves the records of the one open before whole.
+    // leaves the records it would replace whole.
     ScenarioRecordsLoad loaded = LoadScenarioRecords(scenarioDir);
     if (!loaded.ok)
         return loaded.message;
-    OpenScenarioRecords() = *loaded.records;
+    records = *loaded.records;
     return {};
 }
 
@@ -99,7 +100,7 @@ ScenarioCopyResult makeScenarioFolder(const std::string& projectDir, const std::
 } // namespace
 
 bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,
-                    bool fromOpenScenario, std::string& newDir, std::string& message)
+                    bool fromOpenScenario, std::string& newDir, std::string& message, ScenarioRecords& records)
 {
     const ScenarioCopyResult folder = makeScenarioFolder(projectDir, name, newDir);
     if (!folder.ok) {
@@ -124,7 +125,7 @@ bool CreateScenario(const std::string& projectDir, const std::string& name, cons
         message = removeCutCopy(newDir, stamped.error);
         return false;
     }
-    if (const std::string failed = LoadOpenScenarioRecords(newDir); !failed.empty()) {
+    if (const std::string failed = LoadRecordsOfCopy(newDir, records); !failed.empty()) {
         message = failed;
         return false;
     }
@@ -132,7 +133,8 @@ bool CreateScenario(const std::string& projectDir, const std::string& name, cons
 }
 
 ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir,
-                                  const std::string& newName, const std::string& description, std::string& newDir)
+                                  const std::string& newName, const std::string& description, std::string& newDir,
+                                  ScenarioRecords& records)
 {
     ScenarioCopyResult r = makeScenarioFolder(projectDir, newName, newDir);
     if (!r.ok)
@@ -150,13 +152,13 @@ ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::stri
         r.error = removeCutCopy(newDir, stamped.error);
         return r;
     }
-    if (const std::string failed = LoadOpenScenarioRecords(newDir); !failed.empty()) {
+    if (const std::string failed = LoadRecordsOfCopy(newDir, records); !failed.empty()) {
         r.ok = false;
         r.error = failed;
         return r;
     }
-    std::memset(g_masters.scenarioDescription, 0, sizeof g_masters.scenarioDescription);
-    std::strncpy(g_masters.scenarioDescription, description.c_str(), 90);
+    std::memset(records.masters.scenarioDescription, 0, sizeof records.masters.scenarioDescription);
+    std::strncpy(records.masters.scenarioDescription, description.c_str(), 90);
     return r;
 }
 

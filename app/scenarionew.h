@@ -12,6 +12,8 @@
 
 #include <string>
 
+struct ScenarioRecords;
+
 namespace nivor {
 
 // "New Project Directory : " + name + " already exists.  Please choose another..."
@@ -20,26 +22,26 @@ std::string ScenarioExistsMessage(const std::string& name);
 // New scenario name of the project: copies sourceDir (the start-up folder's
 // default scenario, or the open scenario with fromOpenScenario) into
 // projectDir/name with its store and calibration files, retargets the copy,
-// removes a copied open scenario's temporary files, loads the seven records
-// from it and stamps it as not run yet (StampNewScenario). False with the
-// message when the folder exists already (ScenarioExistsMessage) or cannot
-// be made, or when a file cannot be copied: a copy that is not whole is
-// removed, the message names the file and the reason, and the records are
-// not touched; also when the copy's records cannot be read.
+// removes a copied open scenario's temporary files, stamps it as not run
+// yet (StampNewScenario) and reads its seven records into records. False with
+// the message when the folder exists already (ScenarioExistsMessage) or
+// cannot be made, or when a file cannot be copied or stamped: a copy that is
+// not whole is removed, the message names the file and the reason, and the
+// records are not touched; also when the copy's records cannot be read.
 bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,
-                    bool fromOpenScenario, std::string& newDir, std::string& message);
+                    bool fromOpenScenario, std::string& newDir, std::string& message, ScenarioRecords& records);
 
-// Save As of the open scenario scenarioDir as projectDir/newName: the copy,
-// the records loaded from it, the description (its first 90 characters) set
-// in the settings record and the not-run stamp (StampNewScenario). Fails as
-// CreateScenario does, `exists` telling a folder that is there already.
+// Save As of the scenario scenarioDir as projectDir/newName: the copy, the
+// not-run stamp (StampNewScenario), the copy's records read into records and
+// the description (its first 90 characters) set in their settings record.
+// Fails as CreateScenario does, `exists` telling a folder that is there already.
 ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::string& scenarioDir,
-                                  const std::string& newName, const std::string& description, std::string& newDir);
+                                  const std::string& newName, const std::string& description, std::string& newDir,
+                                  ScenarioRecords& records);
 
-// Reads the seven records of scenarioDir into the open scenario's
-// (LoadScenarioRecords, shared/scenariorecords.h), all or none; empty, or
-// the text to show.
-std::string LoadOpenScenarioRecords(const std::string& scenarioDir);
+// Reads the seven records of scenarioDir into records (LoadScenarioRecords,
+// shared/scenariorecords.h), all or none; empty, or the text to show.
+std::string LoadRecordsOfCopy(const std::string& scenarioDir, ScenarioRecords& records);
 
 // The project window's Delete Scenario: with deleteAnalysis the scenario's
 // "Analysis/<name>.ana", then the folder projectDir/name with everything in

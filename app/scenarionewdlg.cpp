@@ -28,8 +28,10 @@ const DialogTemplate& NewScenarioForm()
 
 } // namespace
 
-CScenarioNew::CScenarioNew(const std::string& sourceDir, const std::string& projectDir, QWidget* parent)
-    : CDialog(IDD, NewScenarioForm(), parent), m_strSourceDir(sourceDir), m_strProjectDir(projectDir)
+CScenarioNew::CScenarioNew(const std::string& sourceDir, const std::string& projectDir, ScenarioRecords& records,
+                           QWidget* parent)
+    : CDialog(IDD, NewScenarioForm(), parent), m_strSourceDir(sourceDir), m_strProjectDir(projectDir),
+      m_records(records)
 {
 }
 
@@ -54,7 +56,7 @@ void CScenarioNew::OnOK()
         return;
     const std::string source = m_nSource == 1 ? m_strSourceDir : g_strStartupDir;
     std::string newDir, message;
-    if (!nivor::CreateScenario(m_strProjectDir, m_strName, source, m_nSource == 1, newDir, message)) {
+    if (!nivor::CreateScenario(m_strProjectDir, m_strName, source, m_nSource == 1, newDir, message, m_records)) {
         NivorMessageBox(this, message, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
         return;
     }

@@ -3,12 +3,14 @@
 
 // "Create New Scenario" (dialog 134): a new scenario folder of the project,
 // copied from the system's default scenario (the start-up folder) or from
-// the open scenario. OK leaves the new scenario open in the records,
-// g_strScenarioDir/g_strScenarioName naming it and its folder current.
+// the open scenario. OK leaves the new scenario's records in the records
+// given, g_strScenarioDir/g_strScenarioName naming it.
 
 #include "platform/dialog.h"
 
 #include <string>
+
+struct ScenarioRecords;
 
 class CScenarioNew : public CDialog {
     Q_OBJECT
@@ -17,8 +19,10 @@ public:
                  IDC_FROM_WIZARD = 1067 };
 
     // sourceDir: the open scenario (the copy's source when chosen);
-    // projectDir: where the new folder goes.
-    CScenarioNew(const std::string& sourceDir, const std::string& projectDir, QWidget* parent = nullptr);
+    // projectDir: where the new folder goes; records: take the new
+    // scenario's once it is made.
+    CScenarioNew(const std::string& sourceDir, const std::string& projectDir, ScenarioRecords& records,
+                 QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -30,6 +34,7 @@ public:
 protected:
     std::string m_strSourceDir;
     std::string m_strProjectDir;
+    ScenarioRecords& m_records;
     void DoDataExchange(CDataExchange* pDX) override;
 };
 

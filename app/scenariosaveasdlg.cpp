@@ -5,6 +5,7 @@
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "platform/ddx.h"
+#include "shared/scenariorecords.h"
 #include "shared/cmasters.h"
 
 #include <cstring>
@@ -32,16 +33,17 @@ const DialogTemplate& SaveAsForm()
 } // namespace
 
 CScenarioSaveAs::CScenarioSaveAs(const std::string& scenarioDir, const std::string& scenarioName,
-                                 const std::string& projectDir, QWidget* parent)
+                                 const std::string& projectDir, ScenarioRecords& records, QWidget* parent)
     : CDialog(IDD, SaveAsForm(), parent), m_strProjectDir(projectDir), m_strName(scenarioName),
-      m_strScenarioDir(scenarioDir), m_strProject(projectDir)
+      m_strScenarioDir(scenarioDir), m_strProject(projectDir), m_records(records)
 {
 }
 
 bool CScenarioSaveAs::OnInitDialog()
 {
-    m_strDescription.assign(g_masters.scenarioDescription,
-                            strnlen(g_masters.scenarioDescription, sizeof g_masters.scenarioDescription));
+    const CMasters& settings = m_records.masters;
+    m_strDescription.assign(settings.scenarioDescription,
+                            strnlen(settings.scenarioDescription, sizeof settings.scenarioDescription));
     return CDialog::OnInitDialog();
 }
 
@@ -62,7 +64,7 @@ void CScenarioSaveAs::OnOK()
         return;
     std::string newDir;
     const nivor::ScenarioCopyResult made =
-        nivor::SaveScenarioAs(projectDir, m_strScenarioDir, m_strName, m_strDescription, newDir);
+        nivor::SaveScenarioAs(projectDir, m_strScenarioDir, m_strName, m_strDescription, newDir, m_records);
     if (made.exists) {
         NivorMessageBox(this, "New Scenario Directory : " + m_strName + " already exists.\n  Please choose another...",
                         "Create New Scenario Directory", MB_OK | MB_ICONINFORMATION);

@@ -9,14 +9,17 @@
 
 #include <string>
 
+struct ScenarioRecords;
+
 class CScenarioSaveAs : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 135, IDC_PROJECT = 1104, IDC_NAME = 1106, IDC_DESCRIPTION = 1108 };
 
-    // The scenario continued under the new name, and its project.
+    // The scenario continued under the new name, its project and its records
+    // (the description is offered from them; they take the copy's on OK).
     CScenarioSaveAs(const std::string& scenarioDir, const std::string& scenarioName, const std::string& projectDir,
-                    QWidget* parent = nullptr);
+                    ScenarioRecords& records, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -28,6 +31,7 @@ public:
 protected:
     std::string m_strScenarioDir;
     std::string m_strProject;
+    ScenarioRecords& m_records;
     void DoDataExchange(CDataExchange* pDX) override;
 };
 

@@ -9,14 +9,15 @@
 void InstallScenarioServices()
 {
     nivor::ScenarioServices& services = nivor::GetScenarioServices();
-    services.importFromLegacyFolder = [](const std::string& folder) {
+    services.importFromLegacyFolder = [](const std::string& folder, ScenarioRecords& records) {
         g_strLegacyImportDir = folder;
-        return ImportFromLegacyFiles(folder);
+        return ImportFromLegacyFiles(folder, records);
     };
     services.promoteNewCultivarFiles = [](const std::string& folder) { return PromoteNewCultivarFiles(folder); };
     services.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir,
-                                 const std::string& newName, const std::string& description, std::string& newDir) {
-        return nivor::SaveScenarioAs(projectDir, scenarioDir, newName, description, newDir);
+                                 const std::string& newName, const std::string& description, std::string& newDir,
+                                 ScenarioRecords& records) {
+        return nivor::SaveScenarioAs(projectDir, scenarioDir, newName, description, newDir, records);
     };
     services.retargetScenarioFiles = [](const std::string& sourceDir, const std::string& newDir,
                                         const std::string& newName) {

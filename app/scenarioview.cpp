@@ -797,7 +797,7 @@ void CScenarioView::OnNewScenario()
     }
     LeaveScenarioFolder();
 
-    CScenarioNew dlg(m_strScenarioDir, m_strProjectDir, this);
+    CScenarioNew dlg(m_strScenarioDir, m_strProjectDir, m_scenario.Records(), this);
     if (dlg.DoModal() == IDOK) {
         // The window now shows the new scenario, freshly stamped.
         AdoptCurrentScenario();
@@ -827,7 +827,7 @@ void CScenarioView::OnSaveScenarioAs()
     if (!StoreOkOrTell(SaveStore004(m_strScenarioDir), this, kStoreSaveAgain))
         return;
     const std::string oldName = m_strScenarioName;
-    CScenarioSaveAs dlg(m_strScenarioDir, m_strScenarioName, m_strProjectDir, this);
+    CScenarioSaveAs dlg(m_strScenarioDir, m_strScenarioName, m_strProjectDir, m_scenario.Records(), this);
     if (dlg.DoModal() != IDOK)
         return;
     // The old scenario returns to its last saved content; the edits live on in the copy.

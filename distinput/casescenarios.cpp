@@ -165,9 +165,8 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
     // The case's records: Save As reads the copy's into them and the import
     // writes there, never into the open scenario's.
     auto records = std::make_unique<ScenarioRecords>();
-    OpenRecordsScope caseRecords(*records);
     std::string newDir;
-    ScenarioCopyResult made = services.saveScenarioAs(projectDir, sourceDir, name, description, newDir);
+    ScenarioCopyResult made = services.saveScenarioAs(projectDir, sourceDir, name, description, newDir, *records);
     if (!made.ok && !made.exists) {
         fail(caseNumber, made.error);
         return;
@@ -183,7 +182,7 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
                 return;
             }
         }
-        made = services.saveScenarioAs(projectDir, sourceDir, name, description, newDir);
+        made = services.saveScenarioAs(projectDir, sourceDir, name, description, newDir, *records);
         if (!made.ok) {
             fail(caseNumber, made.exists ? "the scenario folder " + name + " could not be made" : made.error);
             return;
@@ -206,7 +205,7 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
         discard(newDir);
         return;
     }
-    if (const std::string message = services.importFromLegacyFolder(newDir); !message.empty()) {
+    if (const std::string message = services.importFromLegacyFolder(newDir, *records); !message.empty()) {
         fail(caseNumber, message);
         discard(newDir);
         return;

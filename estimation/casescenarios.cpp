@@ -51,10 +51,10 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
     // file is written from them and the import writes there, never into the
     // open scenario's.
     auto records = std::make_unique<ScenarioRecords>();
-    OpenRecordsScope caseRecords(*records);
     std::string newDir;
     const ScenarioCopyResult made =
-        services.saveScenarioAs(g_strProjectDir, sourceDir, name, CaseScenarioDescription(setNumber), newDir);
+        services.saveScenarioAs(g_strProjectDir, sourceDir, name, CaseScenarioDescription(setNumber), newDir,
+                               *records);
     if (!made.ok) {
         result.message = made.exists ? UncertaintyCaseExistsMessage(setNumber) : made.error;
         return result;
@@ -78,7 +78,10 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
     } back{runner, sourceDir, sourceName};
 
     writer.m_strScenarioDir = newDir;
-    if (const PestResult control = writer.WriteControlFileForNoptmax(0); !control.ok)
+    writer.SetRecords(records->pest, records->masterp);
+    const PestResult control = writer.WriteControlFileForNoptmax(0);
+    writer.ClearRecords(); // the case's records go with this call
+    if (!control.ok)
         problems.push_back(control.error);
     if (const PestRunReport r = runner.RunParrep(setNumber, "."); !r.ok)
         problems.push_back(r.message);
@@ -98,7 +101,7 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
     if (const std::string restore = runner.RestoreCultivarFiles(); !restore.empty())
         problems.push_back(restore);
 
-    const std::string imported = services.importFromLegacyFolder(newDir);
+    const std::string imported = services.importFromLegacyFolder(newDir, *records);
     if (!imported.empty())
         problems.push_back(imported);
     if (const StoreResult s = SaveStores(newDir, records->masters); !s.ok)

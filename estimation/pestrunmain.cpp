@@ -276,7 +276,7 @@ void CPEST_Run_Main::OnImport()
     // and each "*.culnew" in place of its ".cul") become the scenario's records.
     const nivor::ScenarioServices& services = nivor::GetScenarioServices();
     if (services.importFromLegacyFolder) {
-        const std::string problem = services.importFromLegacyFolder(m_scenarioDir);
+        const std::string problem = services.importFromLegacyFolder(m_scenarioDir, m_records);
         if (!problem.empty())
             Tell(problem);
         else

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 
+struct ScenarioRecords;
+
 namespace nivor {
 
 // A scenario copied under a new name: `exists` when a folder of that name
@@ -26,17 +28,19 @@ struct ScenarioCopyResult {
 };
 
 struct ScenarioServices {
-    // The legacy files of folder (which becomes g_strLegacyImportDir) into the
-    // open scenario's stores and records; empty on success, else the text to show.
-    std::function<std::string(const std::string& folder)> importFromLegacyFolder;
+    // The legacy files of folder (which becomes g_strLegacyImportDir) into its
+    // store images and into records, the scenario's; empty on success, else
+    // the text to show.
+    std::function<std::string(const std::string& folder, ScenarioRecords& records)> importFromLegacyFolder;
 
     // Every "*.culnew" of folder replaces the ".cul" of its name.
     std::function<FileResult(const std::string& folder)> promoteNewCultivarFiles;
 
-    // Save As of the open scenario scenarioDir as projectDir/newName (the
-    // records are loaded from the copy, once it is whole).
+    // Save As of the scenario scenarioDir as projectDir/newName (records, the
+    // copy's, are read from it once it is whole).
     std::function<ScenarioCopyResult(const std::string& projectDir, const std::string& scenarioDir,
-                                     const std::string& newName, const std::string& description, std::string& newDir)>
+                                     const std::string& newName, const std::string& description, std::string& newDir,
+                                     ScenarioRecords& records)>
         saveScenarioAs;
 
     // Points the file references of the copy newDir (named newName) into it.

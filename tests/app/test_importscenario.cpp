@@ -336,15 +336,16 @@ TEST_F(ImportScenarioTest, ImportingTheScenarioFolderItselfPromotesNewCultivars)
     WriteFileAtomic(JoinPath(dir, "MZCER.cul"), "old cultivars\n");
     g_strScenarioDir = dir;
     g_strLegacyImportDir = dir;
-    EXPECT_EQ(LoadOpenScenarioRecords(dir), "");
+    auto records = std::make_unique<ScenarioRecords>();
+    EXPECT_EQ(LoadRecordsOfCopy(dir, *records), "");
 
-    EXPECT_EQ(ImportFromLegacyFiles(dir), "");
+    EXPECT_EQ(ImportFromLegacyFiles(dir, *records), "");
     EXPECT_EQ(Read(JoinPath(dir, "MZCER.cul")), "new cultivars\n");
     EXPECT_FALSE(PathExists(JoinPath(dir, "MZCER.culnew")));
     oldfeed::LegacyRecords legacyRecords;
     ASSERT_TRUE(oldfeed::ReadLegacyFolder(dir, legacyRecords).ok);
-    EXPECT_EQ(g_masterp.nhor, legacyRecords.masterp.nhor);
-    EXPECT_EQ(Bytes(g_masterm), Bytes(*legacyRecords.masterm));
+    EXPECT_EQ(records->masterp.nhor, legacyRecords.masterp.nhor);
+    EXPECT_EQ(Bytes(records->masterm), Bytes(*legacyRecords.masterm));
 }
 
 TEST_F(ImportScenarioTest, PesticidesGetTheirDatabasePositionByNamePrefix)

@@ -198,11 +198,12 @@ TEST(ScenarioNew, NewScenarioFromTheDefaultAndSaveAs)
 {
     ExampleProject e;
     std::string newDir, message;
+    ScenarioRecords records; // the scenario window's
     // The default scenario: the example written as a start-up folder.
     TempDir startup;
     ASSERT_TRUE(example::WriteScenario(startup.path(), "/install/data/..", "data", "Default", message)) << message;
 
-    ASSERT_TRUE(CreateScenario(e.project, "Field B", startup.path(), false, newDir, message)) << message;
+    ASSERT_TRUE(CreateScenario(e.project, "Field B", startup.path(), false, newDir, message, records)) << message;
     EXPECT_EQ(newDir, e.project + "/Field B");
     int period[6];
     ASSERT_TRUE(ReadSimulationPeriod(newDir, period));
@@ -217,24 +218,24 @@ TEST(ScenarioNew, NewScenarioFromTheDefaultAndSaveAs)
     EXPECT_EQ(lines[0], e.project + "/Field B/cntrl.dat");
     EXPECT_EQ(lines[2], e.project + "/Meteorology/Example.met");
     EXPECT_EQ(lines[7], e.project + "/Analysis/Field B.ana");
-    EXPECT_EQ(g_masterp.nhor, 3); // the records describe the new scenario
+    EXPECT_EQ(records.masterp.nhor, 3); // the records describe the new scenario
 
-    EXPECT_FALSE(CreateScenario(e.project, "field b", startup.path(), false, newDir, message));
+    EXPECT_FALSE(CreateScenario(e.project, "field b", startup.path(), false, newDir, message, records));
     EXPECT_EQ(message, "New Scenario Directory : field b already exists.  Please choose another...");
 
     // Save As from the open scenario, with a long description.
     e.root.write("Proj/Field 7/run.TMP", "temp");
     const std::string longText(120, 'd');
-    ASSERT_TRUE(SaveScenarioAs(e.project, e.scenario, "Field C", longText, newDir).ok);
-    EXPECT_EQ(std::strlen(g_masters.scenarioDescription), 90u);
+    ASSERT_TRUE(SaveScenarioAs(e.project, e.scenario, "Field C", longText, newDir, records).ok);
+    EXPECT_EQ(std::strlen(records.masters.scenarioDescription), 90u);
     EXPECT_TRUE(fs::exists(e.project + "/Field C/qvzzzz.002"));
     EXPECT_FALSE(fs::exists(e.project + "/Field C/run.TMP"));
-    const ScenarioCopyResult again = SaveScenarioAs(e.project, e.scenario, "Field C", "x", newDir);
+    const ScenarioCopyResult again = SaveScenarioAs(e.project, e.scenario, "Field C", "x", newDir, records);
     EXPECT_FALSE(again.ok);
     EXPECT_TRUE(again.exists);
 
     // A scenario copied from the open one drops its temporary files.
-    ASSERT_TRUE(CreateScenario(e.project, "Field D", e.scenario, true, newDir, message));
+    ASSERT_TRUE(CreateScenario(e.project, "Field D", e.scenario, true, newDir, message, records));
     EXPECT_FALSE(fs::exists(e.project + "/Field D/run.TMP"));
 }
 
@@ -254,7 +255,8 @@ TEST(ScenarioNew, ACopyCutShortByAFullDiskIsRemovedAndTold)
     ASSERT_TRUE(example::WriteWeather(startup.path(), message)) << message;
     const std::string other = fs.file("Other");
     ASSERT_TRUE(MakeDirectory(other).ok);
-    std::strcpy(g_masters.scenarioDescription, "the open one");
+    ScenarioRecords records; // the open scenario's
+    std::strcpy(records.masters.scenarioDescription, "the open one");
     std::string newDir;
     ProjectPaths paths;
     const struct {
@@ -263,11 +265,11 @@ TEST(ScenarioNew, ACopyCutShortByAFullDiskIsRemovedAndTold)
         std::string copy;           // the folder that must not be left
         bool madeAnyway;            // a new project is made without its example
     } cases[] = {
-        {"new scenario", [&] { return CreateScenario(e.project, "Field B", e.scenario, true, newDir, message); },
+        {"new scenario", [&] { return CreateScenario(e.project, "Field B", e.scenario, true, newDir, message, records); },
          e.project + "/Field B", false},
         {"save as",
          [&] {
-             const ScenarioCopyResult r = SaveScenarioAs(e.project, e.scenario, "Field C", "d", newDir);
+             const ScenarioCopyResult r = SaveScenarioAs(e.project, e.scenario, "Field C", "d", newDir, records);
              EXPECT_FALSE(r.exists);
              message = r.error;
              return r.ok;
@@ -291,13 +293,13 @@ TEST(ScenarioNew, ACopyCutShortByAFullDiskIsRemovedAndTold)
         EXPECT_NE(message.find(": cannot copy "), std::string::npos) << message;
         EXPECT_EQ(message.find("already exists"), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(c.copy));
-        EXPECT_STREQ(g_masters.scenarioDescription, "the open one");
+        EXPECT_STREQ(records.masters.scenarioDescription, "the open one");
     }
     EXPECT_EQ(paths.scenarioDir, "");
 
     fs.Free();
     ASSERT_TRUE(fs.SetReadOnly(true));
-    EXPECT_FALSE(CreateScenario(e.project, "Field R", e.scenario, true, newDir, message));
+    EXPECT_FALSE(CreateScenario(e.project, "Field R", e.scenario, true, newDir, message, records));
     ASSERT_TRUE(fs.SetReadOnly(false));
     EXPECT_EQ(message, "New Scenario Directory : Field R could not be made:\n" + e.project +
                            "/Field R: Read-only file system");

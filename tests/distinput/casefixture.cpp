@@ -72,7 +72,7 @@ CaseFixture::CaseFixture()
 
     ScenarioServices& s = GetScenarioServices();
     s.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir, const std::string& name,
-                          const std::string&, std::string& newDir) {
+                          const std::string&, std::string& newDir, ScenarioRecords& records) {
         ScenarioCopyResult r;
         if (!FindPathNoCase(JoinPath(projectDir, name)).empty()) {
             r.exists = true;
@@ -86,7 +86,7 @@ CaseFixture::CaseFixture()
             return r;
         }
         DeleteOneFile(JoinPath(newDir, "cntrl.dat"));
-        if (const StoreResult loaded = LoadStore006(newDir); !loaded.ok) {
+        if (const StoreResult loaded = LoadStore(records.distInput, newDir); !loaded.ok) {
             r.error = loaded.message;
             return r;
         }
@@ -96,7 +96,7 @@ CaseFixture::CaseFixture()
     s.retargetScenarioFiles = [](const std::string&, const std::string&, const std::string&) {
         return FileResult{true, {}};
     };
-    s.importFromLegacyFolder = [this](const std::string& folder) {
+    s.importFromLegacyFolder = [this](const std::string& folder, ScenarioRecords&) {
         imported.push_back(folder);
         return FindPathNoCase(JoinPath(folder, "cntrl.dat")).empty() ? std::string("CNTRL.DAT not found") : "";
     };

@@ -183,9 +183,10 @@ TEST(CaseScenarios, TheOpenScenariosRecordsAreNeitherWrittenNorReloaded)
     std::strcpy(f.Open().masters.county, "Story"); // a Site Description OK not yet saved
     const std::string before(reinterpret_cast<const char*>(&f.Open()), sizeof(ScenarioRecords));
     ScenarioServices& services = GetScenarioServices();
-    services.importFromLegacyFolder = [import = services.importFromLegacyFolder](const std::string& folder) {
-        std::strcpy(g_masters.county, "Imported"); // the records the import is handed
-        return import(folder);
+    services.importFromLegacyFolder = [import = services.importFromLegacyFolder](const std::string& folder,
+                                                                                 ScenarioRecords& records) {
+        std::strcpy(records.masters.county, "Imported"); // the records the import is handed
+        return import(folder, records);
     };
     CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
     maker.GenerateAll({3});

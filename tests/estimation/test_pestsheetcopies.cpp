@@ -176,7 +176,7 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
 
     nivor::ScenarioServices& services = nivor::GetScenarioServices();
     const auto previous = services.importFromLegacyFolder;
-    services.importFromLegacyFolder = [](const std::string& f) {
+    services.importFromLegacyFolder = [](const std::string& f, ScenarioRecords&) {
         auto p = std::make_unique<CMasterp>();
         auto i = std::make_unique<CMasteri>();
         if (!LoadStores(f, *p, *i).ok)
@@ -214,7 +214,7 @@ TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
 
     nivor::ScenarioServices& services = nivor::GetScenarioServices();
     const auto previous = services.importFromLegacyFolder;
-    services.importFromLegacyFolder = [](const std::string& f) {
+    services.importFromLegacyFolder = [](const std::string& f, ScenarioRecords&) {
         auto p = std::make_unique<CMasterp>();
         if (!LoadStore(*p, f).ok)
             return std::string("not read");
