@@ -31,7 +31,7 @@ void RegisterBatchCommands()
                 scenarios.push_back({info.name, status});
         }
         CBatchRun dlg(g_strProjectDir, std::move(scenarios),
-                      [](const std::string& dir) { CNIVOR98App::UpdateDatabaseLocationsIn(dir); }, &form);
+                      [](const std::string& dir) { CNIVOR98App::UpdateDatabaseLocationsOrTell(dir); }, &form);
         if (dlg.DoModal() != IDOK || dlg.queue.empty())
             return;
         g_astrBatchDirs = dlg.queue;

@@ -4,6 +4,7 @@
 #include "app/nivor98app.h"
 
 #include "app/globals.h"
+#include "platform/prompter.h"
 #include "shared/dssatcontrolfile.h"
 #include "shared/paths.h"
 
@@ -18,15 +19,29 @@ bool CNIVOR98App::FindFilesToList(const std::string& pattern, const std::string&
     return g_astrFoundFiles.empty();
 }
 
-void CNIVOR98App::UpdateDatabaseLocationsIn(const std::string& folder)
+nivor::FileResult CNIVOR98App::UpdateDatabaseLocationsIn(const std::string& folder)
 {
-    for (const std::string& name : nivor::FindFilesToList(folder, "*.qvx", nivor::FindKind::Files))
-        UpdateDatabaseLocations(nivor::JoinPath(folder, name).c_str(), folder);
+    nivor::FileResult all{true, {}};
+    for (const std::string& name : nivor::FindFilesToList(folder, "*.qvx", nivor::FindKind::Files)) {
+        const nivor::FileResult r = UpdateDatabaseLocations(nivor::JoinPath(folder, name).c_str(), folder);
+        if (!r.ok) {
+            all.error += (all.ok ? "" : "\n") + r.error;
+            all.ok = false;
+        }
+    }
     g_astrFoundFiles.clear();
+    return all;
 }
 
-void CNIVOR98App::UpdateDatabaseLocations(const char* path, const std::string& scenarioDir)
+void CNIVOR98App::UpdateDatabaseLocationsOrTell(const std::string& folder)
 {
-    // A file that does not read stays as it was; the engine then reports it.
-    nivor::WriteDatabaseLocations(path, scenarioDir, g_astrCultivarFiles.size());
+    if (const nivor::FileResult r = UpdateDatabaseLocationsIn(folder); !r.ok)
+        AfxMessageBox("The database locations of these control files could not be updated:\n" + r.error +
+                          "\nThe engine reads the locations they hold now.",
+                      MB_OK | MB_ICONWARNING);
+}
+
+nivor::FileResult CNIVOR98App::UpdateDatabaseLocations(const char* path, const std::string& scenarioDir)
+{
+    return nivor::WriteDatabaseLocations(path, scenarioDir, g_astrCultivarFiles.size());
 }

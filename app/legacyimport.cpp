@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/nivor98app.h"
 #include "oldfeed/oldfeed.h"
+#include "platform/prompter.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
@@ -58,13 +59,21 @@ bool SameFolder(const std::string& a, const std::string& b)
 nivor::FileResult CopyGroup(const std::string& from, const std::string& to, const std::vector<std::string>& names,
                             bool controlFiles)
 {
+    std::string notUpdated;
     for (const std::string& name : names) {
         const std::string target = nivor::ResolvePathNoCase(nivor::JoinPath(to, name));
         if (nivor::FileResult r = nivor::CopyOneFile(nivor::JoinPath(from, name), target, true); !r.ok)
             return r;
-        if (controlFiles)
-            CNIVOR98App::UpdateDatabaseLocations(target.c_str(), to);
+        if (!controlFiles)
+            continue;
+        // A control file that does not read is copied as it is: the engine reports it.
+        if (const nivor::FileResult u = CNIVOR98App::UpdateDatabaseLocations(target.c_str(), to); !u.ok)
+            notUpdated += u.error + "\n";
     }
+    if (!notUpdated.empty())
+        AfxMessageBox("The database locations of these control files could not be updated:\n" + notUpdated +
+                          "The engine reads the locations they hold now.",
+                      MB_OK | MB_ICONWARNING);
     return {true, {}};
 }
 

@@ -10,6 +10,7 @@
 //   g_strScenarioDir, g_strDatabaseDir ...                // app/globals.h
 
 #include "app/cmdtarget.h"
+#include "shared/fileio.h"
 
 #include <functional>
 #include <iosfwd>
@@ -49,11 +50,14 @@ public:
     static bool FindFilesToList(const std::string& pattern, const std::string& dir);
     // Rewrites the database-location block of a DSSAT control file (".qvx")
     // with g_strDatabaseDir, the scenario folder it belongs to and
-    // g_astrCultivarFiles.
-    static void UpdateDatabaseLocations(const char* path, const std::string& scenarioDir);
-    // UpdateDatabaseLocations on every "*.qvx" file of the scenario folder; leaves
-    // g_astrFoundFiles empty.
-    static void UpdateDatabaseLocationsIn(const std::string& folder);
+    // g_astrCultivarFiles. A file that does not read is left as it was (the
+    // engine reports it); the result names it, or a write that failed.
+    static nivor::FileResult UpdateDatabaseLocations(const char* path, const std::string& scenarioDir);
+    // UpdateDatabaseLocations on every "*.qvx" file of the scenario folder,
+    // the failures one a line; leaves g_astrFoundFiles empty.
+    static nivor::FileResult UpdateDatabaseLocationsIn(const std::string& folder);
+    // The same, with a failure told (the engine then runs on what the files hold).
+    static void UpdateDatabaseLocationsOrTell(const std::string& folder);
 
     // The project dialogs, plugged in by the project subsystem; their
     // commands stay disabled until then. New and Save As return true when

@@ -188,7 +188,7 @@ FileResult WriteScenarioFile(const std::string& folder, const ScenarioFileData& 
     // The same stamp again leaves the file and its time alone.
     std::string held;
     if (ReadFileBytes(path, held).ok && held == text)
-        return {};
+        return {true, {}};
     return WriteFileAtomic(path, text);
 }
 

@@ -69,5 +69,5 @@ void OpenScenarioCopy(const std::string& name, const std::string& newDir)
     g_strScenarioName = name;
     g_strScenarioDir = newDir;
     // The copy's DSSAT control files name the current database folders.
-    CNIVOR98App::UpdateDatabaseLocationsIn(newDir);
+    CNIVOR98App::UpdateDatabaseLocationsOrTell(newDir);
 }

@@ -518,9 +518,13 @@ void CScenarioView::ShowStatus()
     update();
 }
 
-void CScenarioView::WriteScenarioFile()
+bool CScenarioView::WriteScenarioFile()
 {
-    WriteScenarioState(m_strScenarioDir, m_strDescription, m_state);
+    const FileResult r = WriteScenarioState(m_strScenarioDir, m_strDescription, m_state);
+    if (!r.ok)
+        Ask(this, "The scenario's description and state could not be saved:\n" + r.error + "\n" + kStoreSaveAgain,
+            MB_OK | MB_ICONERROR);
+    return r.ok;
 }
 
 // --- The form into the records -----------------------------------------------
@@ -660,9 +664,10 @@ bool CScenarioView::SaveScenario()
     CollectFormInputs();
     if (!StoreOkOrTell(SaveStore004(m_strScenarioDir), this, kStoreSaveAgain))
         return false;
-    WriteScenarioFile();
-    WriteIpnames();
-    CNIVOR98App::UpdateDatabaseLocationsIn(m_strScenarioDir);
+    if (!WriteScenarioFile())
+        return false;
+    WriteIpnames(); // tells its own failure; a run writes the list again
+    CNIVOR98App::UpdateDatabaseLocationsOrTell(m_strScenarioDir);
     return true;
 }
 
@@ -881,7 +886,7 @@ void CScenarioView::OnRunScenario()
             return;
         }
     }
-    CNIVOR98App::UpdateDatabaseLocationsIn(m_strScenarioDir);
+    CNIVOR98App::UpdateDatabaseLocationsOrTell(m_strScenarioDir);
     CollectFormInputs();
     IpnamesInput in;
     if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, GetPeriodCellText(0),

@@ -91,7 +91,8 @@ public:
     void OnCheckResultsCurrent();
     // Queues a results check (after input dialogs, runs and activation).
     void PostRefreshStatus();
-    void WriteScenarioFile();
+    // "Scenario.qvp"; false when it could not be written (told).
+    bool WriteScenarioFile();
     int GetResultsStatus() const { return m_state.status; }
     bool IsResultsStale() const { return m_state.stale; }
     int GetLightBitmap() const { return m_nLightBitmap; }

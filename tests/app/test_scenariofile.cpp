@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <chrono>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -165,6 +169,13 @@ TEST(ScenarioFile, RoundTripWithCrLf)
     EXPECT_EQ(back.runTime, d.runTime);
     EXPECT_EQ(back.status, 0);
     EXPECT_EQ(back.stale, 1);
+
+    // The same stamp again succeeds and leaves the file's time alone.
+    const std::string path = dir.file("Scenario.qvp");
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+    const auto time = std::filesystem::last_write_time(path);
+    ASSERT_TRUE(WriteScenarioFile(dir.path(), d).ok);
+    EXPECT_TRUE(std::filesystem::last_write_time(path) == time);
 }
 
 TEST(ScenarioFile, StatusOfOlderAndDamagedFiles)
