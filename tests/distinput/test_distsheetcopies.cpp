@@ -89,25 +89,12 @@ const SheetCase kSheets[] = {
      }},
 };
 
-template <class Record>
-std::string Bytes(const Record& r)
-{
-    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-
-std::string Image(const std::string& folder, int k)
-{
-    std::string bytes;
-    nivor::ReadFileBytes(StorePath(folder, k), bytes);
-    return bytes;
-}
-
 // The images other than the distributed-input settings'.
 std::string OtherImages(const std::string& folder)
 {
     std::string all;
     for (int k = 0; k < 6; ++k)
-        all += Image(folder, k) + '|';
+        all += StoreImageBytes(folder, k) + '|';
     return all;
 }
 
@@ -116,11 +103,10 @@ std::string OtherImages(const std::string& folder)
 // waits for Save Scenario.
 std::unique_ptr<ScenarioRecords> OpenExample(const std::string& folder)
 {
-    EXPECT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize", folder).ok);
+    auto records = CopyExampleScenario(folder);
     EXPECT_TRUE(nivor::WriteFileAtomic(folder + "/nivor.dat", "=  Loam Maize\n==========\n=  SOIL HORIZON PHYSICAL "
                                                               "PROPERTIES\n=  horizon lines\n3\n0 1 1.30 0.45\n")
                     .ok);
-    auto records = ReadScenarioRecords(folder);
     SetRecordText(records->masters.county, "Story");
     return records;
 }
@@ -156,8 +142,8 @@ TEST(DistInputSheetCopies, CancelSavesWhatTheSheetWroteAtOnceAndTheRecordsTakeIt
         const std::string others = OtherImages(folder);
         ScriptedPrompter quiet;
         EXPECT_EQ(RunWith(c, folder, *records, [](CPropertySheet& s) { s.PressButton(PSBTN_CANCEL); }), IDCANCEL);
-        EXPECT_TRUE(Bytes(*records) == Bytes(*expected)) << "the records are not the scenario's with the edit";
-        EXPECT_TRUE(Image(folder, 6) == Bytes(expected->distInput)) << "the settings image is not the edit";
+        EXPECT_TRUE(RecordBytes(*records) == RecordBytes(*expected)) << "the records are not the scenario's with the edit";
+        EXPECT_TRUE(StoreImageBytes(folder, 6) == RecordBytes(expected->distInput)) << "the settings image is not the edit";
         EXPECT_TRUE(OtherImages(folder) == others) << "another image changed";
     }
 }
@@ -171,8 +157,8 @@ TEST(DistInputSheetCopies, AFailedSaveLeavesTheRecordsAsTheFileHoldsThem)
             GTEST_SKIP() << fs.Why();
         const std::string folder = fs.path() + "/Loam Maize";
         auto records = OpenExample(folder);
-        const std::string memory = Bytes(*records), others = OtherImages(folder), stored = Image(folder, 6);
-        ASSERT_EQ(stored, Bytes(records->distInput));
+        const std::string memory = RecordBytes(*records), others = OtherImages(folder), stored = StoreImageBytes(folder, 6);
+        ASSERT_EQ(stored, RecordBytes(records->distInput));
         const std::string path = StorePath(folder, 6);
         ScriptedPrompter script;
         RunWith(c, folder, *records, [&](CPropertySheet& sheet) {
@@ -189,8 +175,8 @@ TEST(DistInputSheetCopies, AFailedSaveLeavesTheRecordsAsTheFileHoldsThem)
         for (const ScriptedMessage& m : script.messages())
             EXPECT_NE(m.text.find("Read-only file system"), std::string::npos) << m.text;
         EXPECT_NE(script.messages()[1].text.find("The sheet's settings were not saved."), std::string::npos);
-        EXPECT_TRUE(Bytes(*records) == memory) << "the records changed";
-        EXPECT_TRUE(Image(folder, 6) == stored) << "the settings image changed";
+        EXPECT_TRUE(RecordBytes(*records) == memory) << "the records changed";
+        EXPECT_TRUE(StoreImageBytes(folder, 6) == stored) << "the settings image changed";
         EXPECT_TRUE(OtherImages(folder) == others) << "another image changed";
     }
 }

@@ -60,19 +60,6 @@ const SheetCase kSheets[] = {
      {kNoComparison, kNoComparison}},
 };
 
-std::string Image(const std::string& folder, int k)
-{
-    std::string bytes;
-    nivor::ReadFileBytes(StorePath(folder, k), bytes);
-    return bytes;
-}
-
-template <class Record>
-std::string Bytes(const Record& r)
-{
-    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-}
-
 // County as Site Description leaves it: in the records until the scenario is saved.
 void EnterCounty(ScenarioRecords& records)
 {
@@ -82,12 +69,7 @@ void EnterCounty(ScenarioRecords& records)
 
 class PestSheetCopies : public ::testing::Test {
 protected:
-    std::unique_ptr<ScenarioRecords> Scenario(const std::string& folder)
-    {
-        EXPECT_TRUE(
-            nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize", folder).ok);
-        return ReadScenarioRecords(folder);
-    }
+    std::unique_ptr<ScenarioRecords> Scenario(const std::string& folder) { return CopyExampleScenario(folder); }
 };
 
 } // namespace
@@ -106,7 +88,7 @@ TEST_F(PestSheetCopies, AnEditThenCancelIsSavedAndTakenIntoTheRecords)
         const auto before = std::make_unique<ScenarioRecords>(*records);
         std::string images[7];
         for (int k = 0; k < 7; ++k)
-            images[k] = Image(folder, k);
+            images[k] = StoreImageBytes(folder, k);
         ScriptedPrompter script;
         for (const std::string& note : c.notes)
             script.expectMessage(IDOK, note);
@@ -115,13 +97,13 @@ TEST_F(PestSheetCopies, AnEditThenCancelIsSavedAndTakenIntoTheRecords)
         EXPECT_TRUE(c.edited(records->pest));
         auto stored = std::make_unique<CPestSettings>();
         ASSERT_TRUE(LoadStore(*stored, folder).ok);
-        EXPECT_TRUE(Bytes(*stored) == Bytes(records->pest)) << "the settings differ from their file";
+        EXPECT_TRUE(RecordBytes(*stored) == RecordBytes(records->pest)) << "the settings differ from their file";
         for (int k : {0, 1, 2, 3, 4, 6})
-            EXPECT_TRUE(Image(folder, k) == images[k]) << "image " << k << " changed";
-        EXPECT_TRUE(Bytes(records->masterp) == Bytes(before->masterp));
-        EXPECT_TRUE(Bytes(records->masterm) == Bytes(before->masterm));
-        EXPECT_TRUE(Bytes(records->masters) == Bytes(before->masters)) << "the county not yet saved was lost";
-        EXPECT_TRUE(Bytes(records->distInput) == Bytes(before->distInput));
+            EXPECT_TRUE(StoreImageBytes(folder, k) == images[k]) << "image " << k << " changed";
+        EXPECT_TRUE(RecordBytes(records->masterp) == RecordBytes(before->masterp));
+        EXPECT_TRUE(RecordBytes(records->masterm) == RecordBytes(before->masterm));
+        EXPECT_TRUE(RecordBytes(records->masters) == RecordBytes(before->masters)) << "the county not yet saved was lost";
+        EXPECT_TRUE(RecordBytes(records->distInput) == RecordBytes(before->distInput));
     }
 }
 
@@ -137,10 +119,10 @@ TEST_F(PestSheetCopies, AnEditWhoseSaveFailsLeavesTheRecordsAsTheFile)
         const std::string folder = fs.path() + "/Loam Maize";
         auto records = Scenario(folder);
         EnterCounty(*records);
-        const std::string memory = Bytes(*records);
+        const std::string memory = RecordBytes(*records);
         std::string images[7];
         for (int k = 0; k < 7; ++k)
-            images[k] = Image(folder, k);
+            images[k] = StoreImageBytes(folder, k);
         ScriptedPrompter script;
         for (const std::string& note : c.notes)
             script.expectMessage(IDOK, note);
@@ -157,9 +139,9 @@ TEST_F(PestSheetCopies, AnEditWhoseSaveFailsLeavesTheRecordsAsTheFile)
         ASSERT_EQ(script.messages().size(), c.notes.size() + 1);
         EXPECT_NE(script.messages().back().text.find("Read-only file system"), std::string::npos)
             << script.messages().back().text;
-        EXPECT_TRUE(Bytes(*records) == memory) << "the records changed";
+        EXPECT_TRUE(RecordBytes(*records) == memory) << "the records changed";
         for (int k = 0; k < 7; ++k)
-            EXPECT_TRUE(Image(folder, k) == images[k]) << "image " << k << " changed";
+            EXPECT_TRUE(StoreImageBytes(folder, k) == images[k]) << "image " << k << " changed";
     }
 }
 
@@ -171,8 +153,8 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
     const std::string folder = dir.path() + "/Loam Maize";
     auto records = Scenario(folder);
     EnterCounty(*records);
-    const std::string masters = Bytes(records->masters);
-    const std::string unchanged[] = {Image(folder, 2), Image(folder, 3), Image(folder, 4), Image(folder, 6)};
+    const std::string masters = RecordBytes(records->masters);
+    const std::string unchanged[] = {StoreImageBytes(folder, 2), StoreImageBytes(folder, 3), StoreImageBytes(folder, 4), StoreImageBytes(folder, 6)};
 
     nivor::ScenarioServices& services = nivor::GetScenarioServices();
     const auto previous = services.importFromLegacyFolder;
@@ -195,10 +177,10 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
 
     EXPECT_FLOAT_EQ(records->masterp.area, 12.5f);
     EXPECT_FLOAT_EQ(records->masteri.initialSoilTemperature[0], 21);
-    EXPECT_TRUE(Image(folder, 0) == Bytes(records->masterp));
-    EXPECT_TRUE(Image(folder, 1) == Bytes(records->masteri));
-    EXPECT_TRUE(Bytes(records->masters) == masters) << "the county not yet saved was lost";
-    const std::string after[] = {Image(folder, 2), Image(folder, 3), Image(folder, 4), Image(folder, 6)};
+    EXPECT_TRUE(StoreImageBytes(folder, 0) == RecordBytes(records->masterp));
+    EXPECT_TRUE(StoreImageBytes(folder, 1) == RecordBytes(records->masteri));
+    EXPECT_TRUE(RecordBytes(records->masters) == masters) << "the county not yet saved was lost";
+    const std::string after[] = {StoreImageBytes(folder, 2), StoreImageBytes(folder, 3), StoreImageBytes(folder, 4), StoreImageBytes(folder, 6)};
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(after[k] == unchanged[k]) << k;
 }
@@ -210,7 +192,7 @@ TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
     TempDir dir;
     const std::string folder = dir.path() + "/Loam Maize";
     auto records = Scenario(folder);
-    const std::string masteri = Bytes(records->masteri);
+    const std::string masteri = RecordBytes(records->masteri);
 
     nivor::ScenarioServices& services = nivor::GetScenarioServices();
     const auto previous = services.importFromLegacyFolder;
@@ -233,5 +215,5 @@ TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
     services.importFromLegacyFolder = previous;
 
     EXPECT_FLOAT_EQ(records->masterp.area, 12.5f);
-    EXPECT_TRUE(Bytes(records->masteri) == masteri);
+    EXPECT_TRUE(RecordBytes(records->masteri) == masteri);
 }

@@ -76,16 +76,11 @@ const SheetCase kSheets[] = {
      [](CPropertySheet&) {}},
 };
 
-std::string Bytes(const ScenarioRecords& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
-
 std::string Images(const std::string& folder)
 {
     std::string all;
-    for (int k = 0; k < 7; ++k) {
-        std::string bytes;
-        nivor::ReadFileBytes(StorePath(folder, k), bytes);
-        all += bytes + '|';
-    }
+    for (int k = 0; k < 7; ++k)
+        all += StoreImageBytes(folder, k) + '|';
     return all;
 }
 
@@ -94,13 +89,7 @@ protected:
     void SetUp() override { RegisterManagementPage(kCropSelectionPage, MakeManagementPage<MarkingPage>); }
     void TearDown() override { RegisterManagementPage(kCropSelectionPage, nullptr); }
 
-    // The example scenario in folder, its records read as its window reads them.
-    std::unique_ptr<ScenarioRecords> Scenario(const std::string& folder)
-    {
-        EXPECT_TRUE(
-            nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize", folder).ok);
-        return ReadScenarioRecords(folder);
-    }
+    std::unique_ptr<ScenarioRecords> Scenario(const std::string& folder) { return CopyExampleScenario(folder); }
 };
 
 } // namespace
@@ -112,7 +101,7 @@ TEST_F(SheetCopies, ApplyThenCancelLeavesRecordsAndFilesAsStored)
         TempDir dir;
         const std::string folder = dir.path() + "/Loam Maize";
         auto records = Scenario(folder);
-        const std::string memory = Bytes(*records), files = Images(folder);
+        const std::string memory = RecordBytes(*records), files = Images(folder);
         ModalHookScope hook([&](CDialog& dlg) {
             auto* sheet = dynamic_cast<CPropertySheet*>(&dlg);
             ASSERT_NE(sheet, nullptr) << "unexpected dialog " << dlg.GetDlgId();
@@ -123,7 +112,7 @@ TEST_F(SheetCopies, ApplyThenCancelLeavesRecordsAndFilesAsStored)
         });
         ScriptedPrompter quiet;
         EXPECT_EQ(c.open(folder, *records), IDCANCEL);
-        EXPECT_TRUE(Bytes(*records) == memory) << "the records changed";
+        EXPECT_TRUE(RecordBytes(*records) == memory) << "the records changed";
         EXPECT_TRUE(Images(folder) == files) << "a store image changed";
     }
 }
@@ -137,7 +126,7 @@ TEST_F(SheetCopies, FailedOkThenCancelLeavesRecordsAndFilesAsStored)
             GTEST_SKIP() << fs.Why();
         const std::string folder = fs.path() + "/Loam Maize";
         auto records = Scenario(folder);
-        const std::string memory = Bytes(*records), files = Images(folder);
+        const std::string memory = RecordBytes(*records), files = Images(folder);
         ModalHookScope hook([&](CDialog& dlg) {
             auto* sheet = dynamic_cast<CPropertySheet*>(&dlg);
             ASSERT_NE(sheet, nullptr) << "unexpected dialog " << dlg.GetDlgId();
@@ -154,7 +143,7 @@ TEST_F(SheetCopies, FailedOkThenCancelLeavesRecordsAndFilesAsStored)
         });
         ScriptedPrompter quiet;
         EXPECT_EQ(c.open(folder, *records), IDCANCEL);
-        EXPECT_TRUE(Bytes(*records) == memory) << "the records changed";
+        EXPECT_TRUE(RecordBytes(*records) == memory) << "the records changed";
         EXPECT_TRUE(Images(folder) == files) << "a store image changed";
     }
 }
@@ -176,7 +165,7 @@ TEST_F(SheetCopies, OkWithNoEditLeavesEveryFileAndItsTime)
         TempDir dir;
         const std::string folder = dir.path() + "/Loam Maize";
         auto records = Scenario(folder);
-        const std::string memory = Bytes(*records), files = Images(folder), before = stamps(folder);
+        const std::string memory = RecordBytes(*records), files = Images(folder), before = stamps(folder);
         ModalHookScope hook([&](CDialog& dlg) {
             auto* sheet = dynamic_cast<CPropertySheet*>(&dlg);
             ASSERT_NE(sheet, nullptr) << "unexpected dialog " << dlg.GetDlgId();
