@@ -662,7 +662,7 @@ bool CScenarioView::SaveScenario()
     if (const std::string dssat = FindPathNoCase(JoinPath(m_strScenarioDir, "dssat.qvx")); !dssat.empty())
         DeleteOneFile(dssat);
     CollectFormInputs();
-    if (!StoreOkOrTell(SaveStore004(m_strScenarioDir), this, kStoreSaveAgain))
+    if (!StoreOkOrTell(SaveStores(m_strScenarioDir, m_scenario.Records().masters), this, kStoreSaveAgain))
         return false;
     if (!WriteScenarioFile())
         return false;
@@ -829,7 +829,7 @@ void CScenarioView::OnSaveScenarioAs()
     if (RefuseWhileRunning())
         return;
     CollectFormInputs();
-    if (!StoreOkOrTell(SaveStore004(m_strScenarioDir), this, kStoreSaveAgain))
+    if (!StoreOkOrTell(SaveStores(m_strScenarioDir, m_scenario.Records().masters), this, kStoreSaveAgain))
         return;
     const std::string oldName = m_strScenarioName;
     CScenarioSaveAs dlg(m_strScenarioDir, m_strScenarioName, m_strProjectDir, m_scenario.Records(), this);
