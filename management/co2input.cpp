@@ -42,9 +42,9 @@ bool CCO2Input::OnInitDialog()
     CDialog::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_GRID, kCo2Grid, Cell(1, 0, 1, 4));
     m_grid->setMinimumSize(300, 360);
-    for (int i = 0; i < m_management.Co2SeriesEntries(); ++i)
-        m_grid->Core().setRowValues(i + 1,
-                                    {IntToStr(m_management.co2SeriesYear[i]), IntToStr(m_management.co2SeriesValue[i])});
+    const CMasterm& m = m_management;
+    for (int i = 0; i < m.Co2SeriesEntries(); ++i)
+        m_grid->Core().setRowValues(i + 1, {IntToStr(m.co2SeriesYear[i]), IntToStr(m.co2SeriesValue[i])});
     WireSideFileGrid(*this, this, *m_grid, IDC_DELETE_ROW, IDC_DELETE_ALL);
     ReadYearCo2();
     m_opened = m_grid->Core().tabText();

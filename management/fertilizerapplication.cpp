@@ -63,7 +63,10 @@ CFertilizerApplication::CFertilizerApplication(ScenarioRecords& records)
 
 int CFertilizerApplication::StoredCount() const { return m_records.masterm.FertilizerCount(); }
 const int32_t* CFertilizerApplication::StoredCrops() const { return m_records.masterm.ifpl; }
-int CFertilizerApplication::StoreRows(const std::vector<GridRow>& rows) { return StoreFertilizerRows(rows, m_records.masterm); }
+int CFertilizerApplication::StoreRows(const std::vector<GridRow>& rows)
+{
+    return StoreFertilizerRows(rows, m_records.masterm);
+}
 
 bool CFertilizerApplication::OnInitDialog()
 {

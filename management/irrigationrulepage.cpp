@@ -20,7 +20,8 @@ const QSize kGridMinimum(1000, 380);
 
 CIrrigationRulePage::CIrrigationRulePage(CMasterm& management, int idd, const DialogTemplate& t, int gridId, int kind,
                                          std::string scenarioDir)
-    : CPropertyPage(idd, t), m_management(management), m_gridId(gridId), m_kind(kind), m_scenarioDir(std::move(scenarioDir))
+    : CPropertyPage(idd, t), m_management(management), m_gridId(gridId), m_kind(kind),
+      m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(kGridMinimum);
 }

@@ -46,7 +46,10 @@ CTillageOperations::CTillageOperations(ScenarioRecords& records)
 
 int CTillageOperations::StoredCount() const { return m_records.masterm.TillageCount(); }
 const int32_t* CTillageOperations::StoredCrops() const { return m_records.masterm.itpl; }
-int CTillageOperations::StoreRows(const std::vector<GridRow>& rows) { return StoreTillageRows(rows, m_records.masterm); }
+int CTillageOperations::StoreRows(const std::vector<GridRow>& rows)
+{
+    return StoreTillageRows(rows, m_records.masterm);
+}
 
 bool CTillageOperations::OnInitDialog()
 {

@@ -164,7 +164,8 @@ TEST_F(LimitsPageTest, RevisitingDropsUnappliedEditsAndResetZeroesTheRecordsYear
 TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
 {
     m_records->masterm.irrMaxCount = 1;
-    m_records->masterm.irrMaxTable[0][0] = 2001, m_records->masterm.irrMaxTable[0][1] = 4.125f, m_records->masterm.irrMaxTable[0][12] = 6.3333f;
+    float* year = m_records->masterm.irrMaxTable[0];
+    year[0] = 2001, year[1] = 4.125f, year[12] = 6.3333f;
     RunSheetWith<CPropertySheet>(
         [this] {
             ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path());

@@ -42,7 +42,9 @@ TEST_F(IrrigationSections, ConvertedRulesGiveTheEngineSections)
     m_records->masterm.itoi[1] = kIrrSpecificDates;
     m_records->masterm.depletedepth = 60;
     m_records->masterm.irrTriggerOption = 2;
-    m_records->masterm.irrSettings[0] = 0.5f, m_records->masterm.irrSettings[1] = 5, m_records->masterm.irrSettings[2] = 30;
+    m_records->masterm.irrSettings[0] = 0.5f;
+    m_records->masterm.irrSettings[1] = 5;
+    m_records->masterm.irrSettings[2] = 30;
     m_records->masterm.irrSettings[3] = 120;
     m_records->masterm.irrMovingSumYears = 3;
     m_records->masterm.irrMaxFlag = 1;

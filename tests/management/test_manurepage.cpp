@@ -127,9 +127,9 @@ TEST_F(ManurePageTest, StoredApplicationsShowAndStoreAgainUnchanged)
         m_records->masterm.imtype[i] = 4;
         m_records->masterm.immeth[i] = 2;
         m_records->masterm.Mandecomp[i] = 6;
-        float* fields[10] = {m_records->masterm.amnh4,    m_records->masterm.amow,       m_records->masterm.ambed,      m_records->masterm.cnbed,
-                             m_records->masterm.cnmanr,   m_records->masterm.fcmanr,     m_records->masterm.Mantpper,   m_records->masterm.Manweipper,
-                             m_records->masterm.Manweopper, m_records->masterm.Manwcper};
+        CMasterm& m = m_records->masterm;
+        float* fields[10] = {m.amnh4,  m.amow,   m.ambed,    m.cnbed,      m.cnmanr,
+                             m.fcmanr, m.Mantpper, m.Manweipper, m.Manweopper, m.Manwcper};
         for (int k = 0; k < 10; ++k)
             fields[k][i] = values[k];
     }

@@ -164,7 +164,8 @@ TEST_F(SideFileUnreadTest, WhatCouldNotBeReadIsKeptUnlessTheUserAgreesToDropIt)
             }
             EXPECT_EQ(scenario.read(f.file), f.damaged); // byte for byte
             EXPECT_EQ(dlg->IsEnded(), step != Step::EditedNo);
-            EXPECT_EQ(records->masterm.cutCount + records->masterm.co2SeriesCount, 0); // nor does the record take half the file
+            // nor does the record take half the file
+            EXPECT_EQ(records->masterm.cutCount + records->masterm.co2SeriesCount, 0);
         }
     }
 }
