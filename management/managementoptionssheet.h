@@ -5,7 +5,7 @@
 // plain sheet: its pages are the ones registered in their places
 // (managementpages.h), made when the sheet is made and deleted with it,
 // last page first; the pages edit the management and site records of the
-// records the sheet is given (the opener's copy) and write their own side
+// set the sheet is given (the opener's copy) and write their own side
 // files. Saving the store images belongs to the opener.
 
 #include "management/managementpages.h"

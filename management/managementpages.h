@@ -15,14 +15,14 @@
 // (the order of the tabs; a place with no page is skipped, so a tab's
 // index counts only the pages there are). A page is a CPropertyPage, made
 // for the scenario folder the sheet was opened for and the records the
-// sheet edits (the opener's copy), which it loads from and writes to
-// itself (the crop column of every practice page reads
-// g_strSelectedCrops, which the crop selection page writes); the sheet
-// owns it and deletes it with itself, last page first. A page's window is
-// made when its tab is first shown (OnInitDialog); OK and Apply call
-// OnApply (by default OnOK) of the pages made so far, in tab order, so a
-// page never shown neither loads nor writes. The opener loads "qvzzzz.000"
-// and "qvzzzz.002" before the sheet and saves them only after OK.
+// sheet edits (the opener's copy), which it loads from and writes to itself
+// (the crop column of every practice page reads g_strSelectedCrops, which
+// the crop selection page writes); the sheet owns it and deletes it with
+// itself, last page first. A page's window is made when its tab is first
+// shown (OnInitDialog); OK and Apply call OnApply (by default OnOK) of the
+// pages made so far, in tab order, so a page never shown neither loads nor
+// writes. The opener gives the sheet a copy of the scenario's records and
+// saves "qvzzzz.000" and "qvzzzz.002" from it only after OK.
 //
 // To add a page: write it in its folder, include its header in
 // app/scenariosheets.cpp, add its line to RegisterManagementPages there, and

@@ -201,8 +201,8 @@ void CPesticideApplication::OnButtonClickedGrid(int col, int row)
 
 void CPesticideApplication::OpenPesticideParameters()
 {
-    // The pages write the site record themselves (the one the record names
-    // open: this page's); the management sheet's OK saves it.
+    // Its pages write the site record the open records name, not one they
+    // are given: make that this page's, which the management sheet's OK saves.
     OpenRecordsScope editing(m_records);
     CMyPropertySheet5 sheet;
     sheet.DoModal();
