@@ -28,6 +28,7 @@ void CropFoldersTest::SetUp()
 
 void CropFoldersTest::TearDown()
 {
+    EXPECT_TRUE(m_open.Untouched()) << "a page or dialog wrote the open scenario's records";
     g_strSelectedCrops.clear();
     g_strDatabaseDir.clear();
     g_strStartupDir.clear();

@@ -8,6 +8,7 @@
 
 #include "shared/scenariorecords.h"
 
+#include "openrecordsguard.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
 
     TempDir dir;
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
+    OpenRecordsGuard m_open;
 };
 
 #endif

@@ -17,6 +17,7 @@ void IrrigationTest::SetUp()
 
 void IrrigationTest::TearDown()
 {
+    EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
     g_strSelectedCrops.clear();
     g_strGridDateMin.clear();
     g_strGridDateMax.clear();

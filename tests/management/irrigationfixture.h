@@ -8,6 +8,7 @@
 #include "platform/gridcore/gridcore.h"
 #include "shared/scenariorecords.h"
 
+#include "openrecordsguard.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ protected:
 
     TempDir m_scenario;
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
+    OpenRecordsGuard m_open;
 };
 
 // "0001  CORN (MAIZE)", "0002  SOYBEAN (SOYBEAN)".

@@ -35,6 +35,7 @@ void PracticePageTest::SetUp()
 void PracticePageTest::TearDown()
 {
     m_sheet.reset();
+    EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
     g_strSelectedCrops.clear();

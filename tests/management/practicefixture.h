@@ -9,6 +9,7 @@
 #include "shared/scenariorecords.h"
 
 #include "goldenfile.h"
+#include "openrecordsguard.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ protected:
     TempDir m_database, m_scenario;
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
     std::unique_ptr<CMyPropertySheetMan> m_sheet;
+    OpenRecordsGuard m_open;
 };
 
 // "0001  CORN (MAIZE)", "0002  SOYBEAN (SOYBEAN)", "0003  COTTON".
