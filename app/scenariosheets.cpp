@@ -20,6 +20,7 @@
 #include "management/pesticideapplication.h"
 #include "management/tillageoperations.h"
 #include "platform/prompter.h"
+#include "shared/scenario.h"
 #include "shared/workbenchdirs.h"
 
 namespace {
@@ -64,7 +65,8 @@ void RegisterScenarioSheets()
         dlg.DoModal();
     };
     CMyPropertyPage1::Co2InputOpener() = [](const std::string& scenarioDir) {
-        CCO2Input dlg(scenarioDir);
+        // The series goes into the records the site sheet edits (its copy).
+        CCO2Input dlg(OpenScenarioRecords().masterm, scenarioDir);
         dlg.DoModal();
     };
     CMyPropertyPage44::NodeBrowser() = [](QWidget* owner) { return BrowseNodes(owner); };

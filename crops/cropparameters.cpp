@@ -46,7 +46,10 @@ std::string Shown(float v)
 
 } // namespace
 
-CCropParameters::CCropParameters(QWidget* parent) : CDialog(IDD, kCropParameters, parent) {}
+CCropParameters::CCropParameters(CMasterm& management, QWidget* parent)
+    : CDialog(IDD, kCropParameters, parent), m_management(management)
+{
+}
 
 CSpreadSheet3& CCropParameters::Grid() const
 {
@@ -69,7 +72,7 @@ bool CCropParameters::OnInitDialog()
         if (n > 0)
             g.setFormat({1, r, n, r}, RowFormat(row));
     }
-    ApplyCropParameterDefaults(g_masterm, m_crops);
+    ApplyCropParameterDefaults(m_management, m_crops);
     for (int c = 0; c < n; ++c) {
         const int col = c + 1;
         g.setValue(col, 1, m_crops[std::size_t(c)]);
@@ -82,7 +85,7 @@ bool CCropParameters::OnInitDialog()
                 g.setLock({col, r, col, r}, true);
                 g.setBackColor({col, r, col, r}, kLockedColor);
             } else {
-                g.setValue(col, r, Shown(row.field(g_masterm)[c]));
+                g.setValue(col, r, Shown(row.field(m_management)[c]));
             }
         }
     }
@@ -96,7 +99,7 @@ void CCropParameters::OnOK()
     for (std::size_t c = 0; c < m_crops.size(); ++c)
         for (int r = 2; r <= 1 + kCropParameterRows; ++r)
             values[c].push_back(g.value(int(c) + 1, r));
-    const CropParameterCheck check = StoreCropParameters(g_masterm, values);
+    const CropParameterCheck check = StoreCropParameters(m_management, values);
     if (!check.ok) {
         g.setValue(check.crop + 1, kLeafWaterPotentialRow, Shown(kDefaultLeafWaterPotential));
         NivorMessageBox(this, "Error!\nLeaf Water Potential Must Be Negative\nSet to -100", "NIVOR2",

@@ -3,9 +3,9 @@
 
 // "Crop Parameters": the plant, leaf-water and phosphorus parameters of each
 // selected crop (g_strSelectedCrops as last applied, at most 10), one grid
-// column per crop. Opening writes the defaults into the record where a value
-// is 0; OK stores the grid only when every crop's critical leaf water
-// potential is negative.
+// column per crop, kept in the management record it is given. Opening
+// writes the defaults into the record where a value is 0; OK stores the
+// grid only when every crop's critical leaf water potential is negative.
 
 #include "platform/dialog.h"
 #include "platform/spreadsheetcommandhandler.h"
@@ -15,6 +15,7 @@
 #include <vector>
 
 class CSpreadSheet3;
+struct CMasterm;
 
 class CCropParameters : public CDialog {
     Q_OBJECT
@@ -22,7 +23,7 @@ public:
     enum { IDD = 149, IDC_GRID = 1214 };
     static constexpr std::uint32_t kLockedColor = 0xD0D0D0; // RGB(208, 208, 208)
 
-    explicit CCropParameters(QWidget* parent = nullptr);
+    explicit CCropParameters(CMasterm& management, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -31,6 +32,7 @@ public:
     const std::vector<std::string>& Crops() const { return m_crops; }
 
 private:
+    CMasterm& m_management;
     std::vector<std::string> m_crops;
     SpreadSheetCommandHandler m_menu;
 };

@@ -14,6 +14,7 @@
 #include "shared/cropstate.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include <utility>
@@ -72,8 +73,8 @@ const char* Caption(bool add, const char* addText, const char* editText)
 
 } // namespace
 
-CCropSelection::CCropSelection(std::string scenarioDir)
-    : CPropertyPage(IDD, kCropSelectionPage), m_scenarioDir(std::move(scenarioDir))
+CCropSelection::CCropSelection(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(IDD, kCropSelectionPage), m_records(records), m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -119,7 +120,7 @@ void CCropSelection::LoadSelectedCrops()
     LoadHermesCrops();
     LoadQuickPlants();
     LoadPerennials();
-    const std::vector<std::string> selected = LoadCropSelection(m_scenarioDir, g_masterm);
+    const std::vector<std::string> selected = LoadCropSelection(m_scenarioDir, m_records.masterm);
     Fill(IDC_SELECTED, selected);
     g_strSelectedCrops = JoinSelectedCrops(selected);
 }
@@ -274,7 +275,7 @@ void CCropSelection::MoveSelectedCrop(int step)
 
 bool CCropSelection::OnApply()
 {
-    const nivor::FileResult r = ApplyCropSelection(m_scenarioDir, SelectedCrops(), g_masterm);
+    const nivor::FileResult r = ApplyCropSelection(m_scenarioDir, SelectedCrops(), m_records.masterm);
     if (!r.ok) {
         NivorMessageBox(this, r.error, "NIVOR2", MB_OK | MB_ICONERROR);
         return false;
@@ -286,7 +287,7 @@ bool CCropSelection::OnApply()
 
 void CCropSelection::OnCropParameters()
 {
-    CCropParameters dlg(this);
+    CCropParameters dlg(m_records.masterm, this);
     dlg.DoModal();
 }
 
@@ -321,7 +322,7 @@ void CCropSelection::OnCustomGenericCrops()
 
 void CCropSelection::OnDssatCrops()
 {
-    if (RunDssatSelection(m_scenarioDir) == IDOK)
+    if (RunDssatSelection(m_scenarioDir, m_records.masterp) == IDOK)
         LoadDssatCultivars();
 }
 

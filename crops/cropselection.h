@@ -5,8 +5,8 @@
 // crops of the scenario in rotation order, picked from the generic, DSSAT,
 // HERMES and quick-plant lists or one perennial (a quick tree or the quick
 // turf), and the doors to each family's editor. Apply writes the list into
-// "QVCropSel.qvq", the management record and g_strSelectedCrops, which the
-// practice pages and the crop parameters dialog read.
+// "QVCropSel.qvq", the sheet's management record and g_strSelectedCrops,
+// which the practice pages and the crop parameters dialog read.
 
 #include "platform/propertypage.h"
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 class CListBox;
+struct ScenarioRecords;
 
 class CCropSelection : public CPropertyPage {
     Q_OBJECT
@@ -40,8 +41,9 @@ public:
         IDC_QUICK_TREE_EDITOR = 1493,
     };
 
+    // `records`: the sheet's, whose management record takes the selection;
     // `scenarioDir`: the scenario whose crops are selected.
-    explicit CCropSelection(std::string scenarioDir);
+    CCropSelection(ScenarioRecords& records, std::string scenarioDir);
 
     bool OnInitDialog() override;
     bool OnApply() override;
@@ -75,6 +77,7 @@ private:
     void OnQuickTurf();
     void OnQuickTrees();
 
+    ScenarioRecords& m_records;
     const std::string m_scenarioDir;
 };
 

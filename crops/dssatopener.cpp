@@ -2,8 +2,8 @@
 
 #include "crops/dssatselection.h"
 
-int RunDssatSelection(const std::string& scenarioDir)
+int RunDssatSelection(const std::string& scenarioDir, const CMasterp& site)
 {
-    CDssatSelection dlg(scenarioDir);
+    CDssatSelection dlg(site, scenarioDir);
     return dlg.DoModal();
 }

@@ -60,8 +60,8 @@ std::string CDssatSelection::ScenarioFile(const std::string& name) const
     return nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, name));
 }
 
-CDssatSelection::CDssatSelection(std::string scenarioDir, QWidget* parent)
-    : CDialog(IDD, BuildTemplate(), parent), m_scenarioDir(std::move(scenarioDir))
+CDssatSelection::CDssatSelection(const CMasterp& site, std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, BuildTemplate(), parent), m_site(site), m_scenarioDir(std::move(scenarioDir))
 {
     OnSelChange(IDC_SPECIES, [this] { OnSelchangeSpecies(); });
     OnSelChange(IDC_CULTIVAR, [this] { OnSelchangeCultivar(); });
@@ -335,7 +335,7 @@ void CDssatSelection::OnSelchangeSimControlSpecies()
     const int sel = GetDlgItemAs<CComboBox>(IDC_SIM_SPECIES)->GetCurSel();
     if (sel < 0)
         return;
-    CDssatSimCntrl dlg(m_scenarioDir, DssatSpeciesRow(sel).name, this);
+    CDssatSimCntrl dlg(m_site, m_scenarioDir, DssatSpeciesRow(sel).name, this);
     dlg.DoModal();
 }
 

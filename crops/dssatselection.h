@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct CMasterp;
+
 class CDssatSelection : public CDialog {
     Q_OBJECT
 public:
@@ -35,7 +37,9 @@ public:
     static const int kDescriptionIds[kMaxCoefficients];
     static const int kValueIds[kMaxCoefficients];
 
-    explicit CDssatSelection(std::string scenarioDir, QWidget* parent = nullptr);
+    // `site`: the scenario's site record, which "Simulation Control" lays
+    // the root layers out on.
+    CDssatSelection(const CMasterp& site, std::string scenarioDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -72,6 +76,7 @@ private:
     // The scenario folder's file as spelled there; empty when it has none.
     std::string ScenarioFile(const std::string& name) const;
 
+    const CMasterp& m_site;
     const std::string m_scenarioDir;
     std::vector<CCultivar> m_selected;  // one per tab, in tab order
     std::vector<CCultivar> m_loaded;    // the tabs as opened: OK writes only when they differ

@@ -116,8 +116,9 @@ const GridDesign& RootGridDesign()
 
 } // namespace
 
-CDssatSimCntrl::CDssatSimCntrl(std::string scenarioDir, std::string species, QWidget* parent)
-    : CDialog(IDD, BuildTemplate(), parent), m_scenarioDir(std::move(scenarioDir)), m_species(std::move(species))
+CDssatSimCntrl::CDssatSimCntrl(const CMasterp& site, std::string scenarioDir, std::string species, QWidget* parent)
+    : CDialog(IDD, BuildTemplate(), parent), m_site(site), m_scenarioDir(std::move(scenarioDir)),
+      m_species(std::move(species))
 {
     OnClicked(IDC_USER_SRGF, [this] { OnUserSrgf(); });
     OnClicked(IDC_CALC_SRGF, [this] { OnCalculatedSrgf(); });
@@ -214,12 +215,12 @@ void CDssatSimCntrl::LoadDefaultControlFile(const std::string& path)
 void CDssatSimCntrl::FitRootLayers()
 {
     // The layering is worked out on copies: the site record keeps its own.
-    int nhor = g_masterp.nhor;
-    int nn = g_masterp.nn;
+    int nhor = m_site.nhor;
+    int nn = m_site.nn;
     float horthk[nivor::kMaxHorizons];
-    std::copy(std::begin(g_masterp.horthk), std::end(g_masterp.horthk), horthk);
+    std::copy(std::begin(m_site.horthk), std::end(m_site.horthk), horthk);
     float delz[nivor::kMaxNumericalLayers];
-    std::copy(std::begin(g_masterp.delz), std::end(g_masterp.delz), delz);
+    std::copy(std::begin(m_site.delz), std::end(m_site.delz), delz);
     float nodes[nivor::kMaxNumericalLayers] = {};
     if (nhor < 1 || nhor > nivor::kMaxHorizons || BuildNumericalLayers(nhor, &nn, horthk, delz, nodes) == 0) {
         m_control.rootLayers = 0;

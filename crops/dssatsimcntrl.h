@@ -18,6 +18,8 @@
 
 #include <string>
 
+struct CMasterp;
+
 class CDssatSimCntrl : public CDialog {
     Q_OBJECT
 public:
@@ -47,7 +49,8 @@ public:
     static const int kSimulationYes[7];
     static const int kOutputYes[10];
 
-    explicit CDssatSimCntrl(std::string scenarioDir, std::string species, QWidget* parent = nullptr);
+    // `site`: the scenario's site record, whose soil the root layers follow.
+    CDssatSimCntrl(const CMasterp& site, std::string scenarioDir, std::string species, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -78,6 +81,7 @@ private:
     void OnCalculate();
     void EnableCalculation(bool on);
 
+    const CMasterp& m_site;
     std::string m_scenarioDir;
     std::string m_species;
     DssatControl m_control;

@@ -32,8 +32,8 @@ constexpr const char* kFileName = "yearco2.dat";
 
 } // namespace
 
-CCO2Input::CCO2Input(std::string scenarioDir, QWidget* parent)
-    : CDialog(IDD, kCo2, parent), m_scenarioDir(std::move(scenarioDir))
+CCO2Input::CCO2Input(CMasterm& management, std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, kCo2, parent), m_management(management), m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -42,8 +42,9 @@ bool CCO2Input::OnInitDialog()
     CDialog::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_GRID, kCo2Grid, Cell(1, 0, 1, 4));
     m_grid->setMinimumSize(300, 360);
-    for (int i = 0; i < g_masterm.Co2SeriesEntries(); ++i)
-        m_grid->Core().setRowValues(i + 1, {IntToStr(g_masterm.co2SeriesYear[i]), IntToStr(g_masterm.co2SeriesValue[i])});
+    const CMasterm& m = m_management;
+    for (int i = 0; i < m.Co2SeriesEntries(); ++i)
+        m_grid->Core().setRowValues(i + 1, {IntToStr(m.co2SeriesYear[i]), IntToStr(m.co2SeriesValue[i])});
     WireSideFileGrid(*this, this, *m_grid, IDC_DELETE_ROW, IDC_DELETE_ALL);
     ReadYearCo2();
     m_opened = m_grid->Core().tabText();
@@ -100,7 +101,7 @@ void CCO2Input::OnOK()
     save.keep = !years.empty();
     save.text = [&years] { return FormatYearCo2(years); };
     save.notSaved = "The CO2 series was not saved: ";
-    save.store = [&years] { StoreCo2Years(years, g_masterm); };
+    save.store = [this, &years] { StoreCo2Years(years, m_management); };
     if (SaveSideFileOnOk(this, m_unread, edited, problem, save))
         EndDialog(IDOK);
 }

@@ -43,8 +43,8 @@ constexpr const char* kFileName = "FORGMOW.DAT";
 
 } // namespace
 
-CCUTInput::CCUTInput(std::string scenarioDir, QWidget* parent)
-    : CDialog(IDD, kCutting, parent), m_scenarioDir(std::move(scenarioDir))
+CCUTInput::CCUTInput(CMasterm& management, std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, kCutting, parent), m_management(management), m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -118,7 +118,7 @@ void CCUTInput::OnOK()
         return FormatForgMow(templ, events);
     };
     save.notSaved = "The cuttings were not saved: ";
-    save.store = [&events] { StoreCuttings(events, g_masterm); };
+    save.store = [this, &events] { StoreCuttings(events, m_management); };
     if (SaveSideFileOnOk(this, m_unread, edited, problem, save))
         EndDialog(IDOK);
 }

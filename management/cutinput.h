@@ -3,11 +3,12 @@
 
 // "Cutting" (dialog 219): the cuttings of forage crops, one grid row each,
 // kept in "FORGMOW.DAT" of the scenario folder for the engine and, on OK,
-// in the cutting arrays of g_masterm. The grid always opens with the file;
-// OK writes the rows in date order (an empty grid deletes the file) and
-// changes the record only once the file is written. OK with no edit leaves
-// the file as it is; cuttings the file held but the grid could not show
-// are dropped only after a question naming how many.
+// in the cutting arrays of the management record it is given. The grid
+// always opens with the file; OK writes the rows in date order (an empty
+// grid deletes the file) and changes the record only once the file is
+// written. OK with no edit leaves the file as it is; cuttings the file held
+// but the grid could not show are dropped only after a question naming how
+// many.
 
 #include "platform/dialog.h"
 #include "platform/spreadsheetcommandhandler.h"
@@ -19,13 +20,16 @@
 
 #include <string>
 
+struct CMasterm;
+
 class CCUTInput : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 219, IDC_GRID = 1536, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
 
-    // `scenarioDir`: the scenario whose side file the dialog edits.
-    explicit CCUTInput(std::string scenarioDir, QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose side file the dialog edits;
+    // `management`: the record that takes the cuttings.
+    CCUTInput(CMasterm& management, std::string scenarioDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -35,6 +39,7 @@ public:
 private:
     void ReadForgMow();
 
+    CMasterm& m_management;
     const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;

@@ -42,7 +42,7 @@ GridDesign BmpGrid()
 
 } // namespace
 
-CFertBmp::CFertBmp(QWidget* parent) : CDialog(IDD, kBmp, parent) {}
+CFertBmp::CFertBmp(CMasterm& management, QWidget* parent) : CDialog(IDD, kBmp, parent), m_management(management) {}
 
 bool CFertBmp::OnInitDialog()
 {
@@ -55,7 +55,7 @@ bool CFertBmp::OnInitDialog()
         g.setFormat({1, r, 1, r}, RowFormat(r));
     }
     // The state's locks take effect when the state is changed, not here.
-    const auto rows = BmpRowsFrom(g_masterm);
+    const auto rows = BmpRowsFrom(m_management);
     for (int r = 1; r <= kBmpRows; ++r)
         g.setValue(1, r, rows[std::size_t(r - 1)]);
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
@@ -85,6 +85,6 @@ void CFertBmp::OnOK()
     std::array<std::string, kBmpRows> rows;
     for (int r = 1; r <= kBmpRows; ++r)
         rows[std::size_t(r - 1)] = m_grid->Core().value(1, r);
-    StoreBmpRows(rows, g_masterm);
+    StoreBmpRows(rows, m_management);
     EndDialog(IDOK);
 }

@@ -4,8 +4,8 @@
 // "Best Management Practices" (dialog 154): the scenario's one set of
 // best-management-practice settings for fertiliser, in a one-column grid
 // of 11 rows. Choosing a state locks the rows that state does not use.
-// OK writes the settings straight into g_masterm (the management sheet's
-// OK saves the record); Cancel changes nothing.
+// OK writes the settings straight into the management record it was given
+// (the management sheet's, whose OK saves it); Cancel changes nothing.
 
 #include "platform/dialog.h"
 
@@ -13,12 +13,14 @@
 
 #include "platform/spreadsheet3.h"
 
+struct CMasterm;
+
 class CFertBmp : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 154, IDC_GRID = 1222, IDC_CLEAR_ALL = 1224 };
 
-    explicit CFertBmp(QWidget* parent = nullptr);
+    explicit CFertBmp(CMasterm& management, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -29,6 +31,7 @@ private:
     void OnChangeGrid(int col, int row);
     void OnClearAllEntries();
 
+    CMasterm& m_management;
     QPointer<CSpreadSheet3> m_grid;
 };
 

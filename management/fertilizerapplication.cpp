@@ -8,6 +8,7 @@
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
+#include "shared/scenariorecords.h"
 
 #include <QSizePolicy>
 
@@ -57,11 +58,15 @@ bool IsBmpRow(const GridCore& g, int row)
 
 } // namespace
 
-CFertilizerApplication::CFertilizerApplication() : CPracticePage(IDD, kFertilization, kMaxFertilizerRows, kFertOffset) {}
+CFertilizerApplication::CFertilizerApplication(ScenarioRecords& records)
+    : CPracticePage(records, IDD, kFertilization, kMaxFertilizerRows, kFertOffset) {}
 
-int CFertilizerApplication::StoredCount() const { return g_masterm.FertilizerCount(); }
-const int32_t* CFertilizerApplication::StoredCrops() const { return g_masterm.ifpl; }
-int CFertilizerApplication::StoreRows(const std::vector<GridRow>& rows) { return StoreFertilizerRows(rows, g_masterm); }
+int CFertilizerApplication::StoredCount() const { return m_records.masterm.FertilizerCount(); }
+const int32_t* CFertilizerApplication::StoredCrops() const { return m_records.masterm.ifpl; }
+int CFertilizerApplication::StoreRows(const std::vector<GridRow>& rows)
+{
+    return StoreFertilizerRows(rows, m_records.masterm);
+}
 
 bool CFertilizerApplication::OnInitDialog()
 {
@@ -77,7 +82,7 @@ bool CFertilizerApplication::OnInitDialog()
         button->setSizePolicy(policy);
     }
 
-    FillPracticeRows(m_grid->Core(), FertilizerRowsFrom(g_masterm), kFertOffset, [](const GridRow& r) {
+    FillPracticeRows(m_grid->Core(), FertilizerRowsFrom(m_records.masterm), kFertOffset, [](const GridRow& r) {
         return CodeOf(r, kFertTiming) == kSpecificDateTiming;
     });
     ShowItem(IDC_BMP_OPTIONS, false);
@@ -88,7 +93,7 @@ bool CFertilizerApplication::OnInitDialog()
 void CFertilizerApplication::LockPass()
 {
     GridCore& g = m_grid->Core();
-    for (int row = 1; row <= g_masterm.FertilizerCount(); ++row) {
+    for (int row = 1; row <= m_records.masterm.FertilizerCount(); ++row) {
         if (StrToInt(g.value(kFertTiming, row)) + 1 < kSplitTiming) {
             Empty(g, kFertSplitDays, kFertSplitMax, row);
             LockCells(g, kFertSplitDays, kFertSplitMax, row, true);
@@ -156,6 +161,6 @@ void CFertilizerApplication::OnLeaveCellGrid(int col, int row)
 
 void CFertilizerApplication::OnBmpOptions()
 {
-    CFertBmp dlg;
+    CFertBmp dlg(m_records.masterm);
     dlg.DoModal();
 }

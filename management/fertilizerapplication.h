@@ -2,10 +2,10 @@
 #define MANAGEMENT_FERTILIZERAPPLICATION_H
 
 // "Fertilization" (dialog 150) of the management sheet: one grid row per
-// mineral fertiliser application (g_masterm's fertiliser arrays). Which
-// cells of a row apply follows its timing (the split columns 8-10 only for
-// split applications and the chlorophyll meter) and its method ("BMP
-// Options" takes columns 11-12 instead of the amounts 5-7). The button
+// mineral fertiliser application (the management record's fertiliser
+// arrays). Which cells of a row apply follows its timing (the split
+// columns 8-10 only for split applications and the chlorophyll meter) and
+// its method ("BMP Options" takes columns 11-12 instead of the amounts 5-7). The button
 // "BMP options", shown while a BMP row is worked on, opens the scenario's
 // best-management-practice settings (CFertBmp), which it writes itself.
 // The grid is filled once per sheet; later visits refresh only the crop
@@ -18,7 +18,7 @@ class CFertilizerApplication : public CPracticePage {
 public:
     enum : int { IDD = 150, IDC_BMP_OPTIONS = 1234, IDC_GRID = 1221 };
 
-    CFertilizerApplication();
+    explicit CFertilizerApplication(ScenarioRecords& records);
 
     bool OnInitDialog() override;
 

@@ -10,6 +10,7 @@
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/scenariorecords.h"
 #include "shared/strformat.h"
 
 namespace {
@@ -71,8 +72,8 @@ IrrigationSummaryBoxes IrrigationSummaryBoxesOf(int kind)
     return {};
 }
 
-CIrrigationManagement::CIrrigationManagement(std::string scenarioDir)
-    : CPropertyPage(IDD, IrrigationTemplate()), m_scenarioDir(std::move(scenarioDir))
+CIrrigationManagement::CIrrigationManagement(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(IDD, IrrigationTemplate()), m_management(records.masterm), m_scenarioDir(std::move(scenarioDir))
 {
     // Bounded only below: the hidden grids take whatever the rule pages saved.
     for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
@@ -93,7 +94,7 @@ void CIrrigationManagement::DoDataExchange(CDataExchange* pDX)
 
 bool CIrrigationManagement::OnInitDialog()
 {
-    m_use = IrrigationUseFromRecord(g_masterm);
+    m_use = IrrigationUseFromRecord(m_management);
     CPropertyPage::OnInitDialog();
     OnClicked(IDC_SPECIFIC, [this] { OnUseSpecificDates(); });
     OnClicked(IDC_INTERVAL, [this] { OnUseFixedInterval(); });
@@ -114,7 +115,7 @@ bool CIrrigationManagement::OnInitDialog()
         const bool missing = !nivor::PathExists(path);
         if (!missing && LoadIrrigationGridFile(g, path, error))
             continue;
-        RebuildIrrigationGrid(g_masterm, kind, g);
+        RebuildIrrigationGrid(m_management, kind, g);
         if (!missing) {
             m_refused[std::size_t(kind)] = true;
             NivorMessageBox(this, error + "\n" + RulesKeptInstead(kind, g.dataRowCount()), "NIVOR2",
@@ -146,7 +147,7 @@ void CIrrigationManagement::Convert()
         m_refused[std::size_t(kind)] = refused;
         grids[std::size_t(kind)] = &g;
     }
-    m_last = ConvertIrrigationGrids(grids, m_use, g_masterm);
+    m_last = ConvertIrrigationGrids(grids, m_use, m_management);
 }
 
 void CIrrigationManagement::ShowSummary()
@@ -226,20 +227,20 @@ void CIrrigationManagement::OnUseThreeOptions() { Toggle(kIrrThreeOptions); }
 
 void CIrrigationManagement::OnEditIrrigationEvents()
 {
-    ShowIrrigationRulesSheet(m_scenarioDir);
+    ShowIrrigationRulesSheet(m_management, m_scenarioDir);
     OnSetActive();
 }
 
-void ShowIrrigationRulesSheet(const std::string& scenarioDir)
+void ShowIrrigationRulesSheet(CMasterm& management, const std::string& scenarioDir)
 {
     CPropertySheet sheet("Irrigation Management");
-    CIrrigationPage1 specific(scenarioDir);
-    CIrrigationPage2 interval(scenarioDir);
-    CIrrigationPage3 rootZone(scenarioDir);
-    IrrigationPageETDeficit deficit(scenarioDir);
-    IrrigationPageCanopyT canopy(scenarioDir);
-    IrrigationPage3Opt threeOptions(scenarioDir);
-    CIrrigationMaxMonthly limits(scenarioDir);
+    CIrrigationPage1 specific(management, scenarioDir);
+    CIrrigationPage2 interval(management, scenarioDir);
+    CIrrigationPage3 rootZone(management, scenarioDir);
+    IrrigationPageETDeficit deficit(management, scenarioDir);
+    IrrigationPageCanopyT canopy(management, scenarioDir);
+    IrrigationPage3Opt threeOptions(management, scenarioDir);
+    CIrrigationMaxMonthly limits(management, scenarioDir);
     for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&specific, &interval, &rootZone, &deficit,
                                                                       &canopy, &threeOptions, &limits})
         sheet.AddPage(page);

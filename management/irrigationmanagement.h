@@ -23,6 +23,9 @@
 #include <memory>
 #include <string>
 
+struct CMasterm;
+struct ScenarioRecords;
+
 class CIrrigationManagement : public CPropertyPage {
     Q_OBJECT
 public:
@@ -37,8 +40,9 @@ public:
         IDC_EDIT_EVENTS = 1154,
     };
 
+    // records: the sheet's, whose management record takes the rules;
     // scenarioDir: the scenario whose irrigation rule files the page reads.
-    explicit CIrrigationManagement(std::string scenarioDir);
+    CIrrigationManagement(ScenarioRecords& records, std::string scenarioDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -64,6 +68,7 @@ private:
     void Convert();
     void ShowSummary();
 
+    CMasterm& m_management;
     std::string m_scenarioDir;
     IrrigationUse m_use{};
     std::array<std::unique_ptr<GridCore>, 7> m_grids;
@@ -73,8 +78,8 @@ private:
 };
 
 // The modal "Irrigation Management" sheet: the six rule pages and the
-// limits page, alive for this call only.
-void ShowIrrigationRulesSheet(const std::string& scenarioDir);
+// limits page, alive for this call only, over `management`.
+void ShowIrrigationRulesSheet(CMasterm& management, const std::string& scenarioDir);
 
 // The summary's edit boxes of one group: count, earliest, latest, accumulated.
 struct IrrigationSummaryBoxes {

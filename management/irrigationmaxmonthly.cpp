@@ -44,10 +44,10 @@ const QSize kGridMinimum(900, 300);
 
 } // namespace
 
-CIrrigationMaxMonthly::CIrrigationMaxMonthly(std::string scenarioDir)
-    : CPropertyPage(IDD, kLimits), m_dailyMax(g_masterm.irrSettings[1]), m_dailyMin(g_masterm.irrSettings[0]),
-      m_depth(g_masterm.irrSettings[2]), m_movingAmount(g_masterm.irrSettings[3]),
-      m_movingYears(g_masterm.irrMovingSumYears), m_scenarioDir(std::move(scenarioDir))
+CIrrigationMaxMonthly::CIrrigationMaxMonthly(CMasterm& management, std::string scenarioDir)
+    : CPropertyPage(IDD, kLimits), m_dailyMax(management.irrSettings[1]), m_dailyMin(management.irrSettings[0]),
+      m_depth(management.irrSettings[2]), m_movingAmount(management.irrSettings[3]),
+      m_movingYears(management.irrMovingSumYears), m_management(management), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(kGridMinimum);
 }
@@ -69,7 +69,7 @@ void CIrrigationMaxMonthly::DoDataExchange(CDataExchange* pDX)
 
 bool CIrrigationMaxMonthly::OnInitDialog()
 {
-    m_useMonthly = g_masterm.irrMaxFlag == 1 ? 1 : 0;
+    m_useMonthly = m_management.irrMaxFlag == 1 ? 1 : 0;
     CPropertyPage::OnInitDialog();
     if (!m_grid) {
         m_grid = CreateGridControl(*this, IDC_GRID, MonthlyLimitsDesign(), Cell(5, 0, 1, 6));
@@ -96,10 +96,10 @@ void CIrrigationMaxMonthly::LoadGrid()
     const bool said = m_unread.any();
     m_unread = {kMonthlyLimitsFile, "year of monthly limits", "years of monthly limits", 0, {}};
     if (!nivor::PathExists(path)) {
-        FillMonthlyLimits(g, g_masterm);
+        FillMonthlyLimits(g, m_management);
     } else if (!LoadGridFile(g, path, error)) {
         // The record's limits in its place; the file is replaced only when the user agrees.
-        FillMonthlyLimits(g, g_masterm);
+        FillMonthlyLimits(g, m_management);
         m_unread.count = nivor::kWholeFileUnread;
         m_unread.error = error + "\nThe page shows the scenario's monthly limits in its place.";
         if (!said) // every visit reloads: once is enough
@@ -117,7 +117,7 @@ bool CIrrigationMaxMonthly::OnSetActive()
 {
     // The first visit follows the initialisation itself.
     if (m_grid && !std::exchange(m_fresh, false)) {
-        m_useMonthly = g_masterm.irrMaxFlag == 1 ? 1 : 0;
+        m_useMonthly = m_management.irrMaxFlag == 1 ? 1 : 0;
         LoadGrid();
         FillFirstYear();
         m_opened = m_grid->Core().tabText();
@@ -134,12 +134,12 @@ void CIrrigationMaxMonthly::OnUseMonthlyMaximums()
 
 void CIrrigationMaxMonthly::StoreSingleValues()
 {
-    g_masterm.irrMaxFlag = m_useMonthly;
-    g_masterm.irrSettings[0] = m_dailyMin;
-    g_masterm.irrSettings[1] = m_dailyMax;
-    g_masterm.irrSettings[2] = m_depth;
-    g_masterm.irrMovingSumYears = m_movingYears;
-    g_masterm.irrSettings[3] = m_movingAmount;
+    m_management.irrMaxFlag = m_useMonthly;
+    m_management.irrSettings[0] = m_dailyMin;
+    m_management.irrSettings[1] = m_dailyMax;
+    m_management.irrSettings[2] = m_depth;
+    m_management.irrMovingSumYears = m_movingYears;
+    m_management.irrSettings[3] = m_movingAmount;
 }
 
 bool CIrrigationMaxMonthly::ApplyLimits()
@@ -173,7 +173,7 @@ bool CIrrigationMaxMonthly::ApplyLimits()
     save.keep = MonthlyLimitsNeedFile(g);
     save.text = [&g] { return g.gridFileText(true); };
     save.notSaved = "The monthly irrigation limits could not be saved:\n";
-    save.store = [&g] { StoreMonthlyLimits(g, g_masterm); };
+    save.store = [this, &g] { StoreMonthlyLimits(g, m_management); };
     if (!SaveSideFileOnOk(this, m_unread, edited, {}, save))
         return false;
     if (edited) {
@@ -192,6 +192,6 @@ bool CIrrigationMaxMonthly::OnApply()
 void CIrrigationMaxMonthly::OnResetAllToZero()
 {
     OnApply();
-    ZeroMonthlyLimits(m_grid->Core(), g_masterm);
+    ZeroMonthlyLimits(m_grid->Core(), m_management);
     UpdateData(true);
 }

@@ -20,6 +20,8 @@
 
 #include <string>
 
+struct CMasterm;
+
 class CIrrigationMaxMonthly : public CPropertyPage {
     Q_OBJECT
 public:
@@ -35,8 +37,9 @@ public:
         IDC_RESET = 1842,
     };
 
-    // scenarioDir: the scenario whose "ITMonthly.ss2" the page reads and writes.
-    explicit CIrrigationMaxMonthly(std::string scenarioDir);
+    // management: the record the limits go into; scenarioDir: the scenario
+    // whose "ITMonthly.ss2" the page reads and writes.
+    CIrrigationMaxMonthly(CMasterm& management, std::string scenarioDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -58,6 +61,7 @@ private:
     bool ApplyLimits();
     void StoreSingleValues();
 
+    CMasterm& m_management;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_handler;
     bool m_fresh = false;

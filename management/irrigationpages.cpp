@@ -74,8 +74,8 @@ std::string WeatherPeriod(CSpreadSheet3& grid)
 
 } // namespace
 
-CIrrigationPage1::CIrrigationPage1(std::string scenarioDir)
-    : CIrrigationRulePage(IDD, kSpecific, IDC_GRID, kIrrSpecificDates, std::move(scenarioDir))
+CIrrigationPage1::CIrrigationPage1(CMasterm& management, std::string scenarioDir)
+    : CIrrigationRulePage(management, IDD, kSpecific, IDC_GRID, kIrrSpecificDates, std::move(scenarioDir))
 {
 }
 
@@ -84,8 +84,8 @@ std::string CIrrigationPage1::CheckDates()
     return CheckSpecificDatesOrder(m_grid->Core());
 }
 
-CIrrigationPage2::CIrrigationPage2(std::string scenarioDir)
-    : CIrrigationRulePage(IDD, kInterval, IDC_GRID, kIrrFixedInterval, std::move(scenarioDir))
+CIrrigationPage2::CIrrigationPage2(CMasterm& management, std::string scenarioDir)
+    : CIrrigationRulePage(management, IDD, kInterval, IDC_GRID, kIrrFixedInterval, std::move(scenarioDir))
 {
 }
 
@@ -94,9 +94,9 @@ std::string CIrrigationPage2::CheckDates()
     return CheckRuleDatesOrder(m_grid->Core(), true);
 }
 
-CIrrigationPage3::CIrrigationPage3(std::string scenarioDir)
-    : CIrrigationRulePage(IDD, kDepletion, IDC_GRID, kIrrRootZone, std::move(scenarioDir)),
-      m_depth(g_masterm.depletedepth), m_option(g_masterm.irrTriggerOption)
+CIrrigationPage3::CIrrigationPage3(CMasterm& management, std::string scenarioDir)
+    : CIrrigationRulePage(management, IDD, kDepletion, IDC_GRID, kIrrRootZone, std::move(scenarioDir)),
+      m_depth(management.depletedepth), m_option(management.irrTriggerOption)
 {
 }
 
@@ -123,12 +123,12 @@ std::string CIrrigationPage3::CheckDates()
 
 void CIrrigationPage3::StoreExtras()
 {
-    g_masterm.depletedepth = m_depth;
-    g_masterm.irrTriggerOption = m_option;
+    m_management.depletedepth = m_depth;
+    m_management.irrTriggerOption = m_option;
 }
 
-IrrigationPageETDeficit::IrrigationPageETDeficit(std::string scenarioDir)
-    : CIrrigationRulePage(IDD, kDeficit, IDC_GRID, kIrrEtDeficit, std::move(scenarioDir))
+IrrigationPageETDeficit::IrrigationPageETDeficit(CMasterm& management, std::string scenarioDir)
+    : CIrrigationRulePage(management, IDD, kDeficit, IDC_GRID, kIrrEtDeficit, std::move(scenarioDir))
 {
 }
 
@@ -137,8 +137,8 @@ std::string IrrigationPageETDeficit::CheckDates()
     return WeatherPeriod(*m_grid);
 }
 
-IrrigationPageCanopyT::IrrigationPageCanopyT(std::string scenarioDir)
-    : CIrrigationRulePage(IDD, kCanopy, IDC_GRID, kIrrCanopyT, std::move(scenarioDir))
+IrrigationPageCanopyT::IrrigationPageCanopyT(CMasterm& management, std::string scenarioDir)
+    : CIrrigationRulePage(management, IDD, kCanopy, IDC_GRID, kIrrCanopyT, std::move(scenarioDir))
 {
 }
 
@@ -147,8 +147,8 @@ std::string IrrigationPageCanopyT::CheckDates()
     return WeatherPeriod(*m_grid);
 }
 
-IrrigationPage3Opt::IrrigationPage3Opt(std::string scenarioDir)
-    : CIrrigationRulePage(IDD, kThreeOpt, IDC_GRID, kIrrThreeOptions, std::move(scenarioDir))
+IrrigationPage3Opt::IrrigationPage3Opt(CMasterm& management, std::string scenarioDir)
+    : CIrrigationRulePage(management, IDD, kThreeOpt, IDC_GRID, kIrrThreeOptions, std::move(scenarioDir))
 {
 }
 

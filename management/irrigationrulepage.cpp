@@ -18,9 +18,10 @@ const QSize kGridMinimum(1000, 380);
 
 } // namespace
 
-CIrrigationRulePage::CIrrigationRulePage(int idd, const DialogTemplate& t, int gridId, int kind,
+CIrrigationRulePage::CIrrigationRulePage(CMasterm& management, int idd, const DialogTemplate& t, int gridId, int kind,
                                          std::string scenarioDir)
-    : CPropertyPage(idd, t), m_gridId(gridId), m_kind(kind), m_scenarioDir(std::move(scenarioDir))
+    : CPropertyPage(idd, t), m_management(management), m_gridId(gridId), m_kind(kind),
+      m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(kGridMinimum);
 }
@@ -50,13 +51,13 @@ bool CIrrigationRulePage::OnInitDialog()
     m_unread = {file, "rule", "rules", 0, {}};
     if (!nivor::PathExists(path)) {
         int row = 0;
-        for (int r = 0; r < g_masterm.IrrigationCount() && row < g.maxRows(); ++r)
-            if (g_masterm.itoi[r] == m_kind)
-                g.setValue(kIrrCrop, ++row, IntToStr(g_masterm.iipl[r] - 1));
+        for (int r = 0; r < m_management.IrrigationCount() && row < g.maxRows(); ++r)
+            if (m_management.itoi[r] == m_kind)
+                g.setValue(kIrrCrop, ++row, IntToStr(m_management.iipl[r] - 1));
     } else if (!LoadIrrigationGridFile(g, path, error)) {
         // The scenario's rules of this kind in its place, as the Irrigation
         // page converts them; the file is replaced only when the user agrees.
-        RebuildIrrigationGrid(g_masterm, m_kind, g);
+        RebuildIrrigationGrid(m_management, m_kind, g);
         m_unread.count = nivor::kWholeFileUnread;
         m_unread.error = error + "\n" + RulesShownInstead(m_kind, g.dataRowCount());
     }

@@ -24,6 +24,8 @@
 
 #include <string>
 
+struct CMasterm;
+
 class CIrrigationRulePage : public CPropertyPage {
     Q_OBJECT
 public:
@@ -35,8 +37,11 @@ public:
     int Kind() const { return m_kind; }
 
 protected:
-    // scenarioDir: the scenario whose rule files the page reads and writes.
-    CIrrigationRulePage(int idd, const DialogTemplate& t, int gridId, int kind, std::string scenarioDir);
+    // management: the record whose rules a missing or unreadable file starts
+    // from (and that StoreExtras writes); scenarioDir: the scenario whose
+    // rule files the page reads and writes.
+    CIrrigationRulePage(CMasterm& management, int idd, const DialogTemplate& t, int gridId, int kind,
+                        std::string scenarioDir);
 
     // The page's date checks: the message of the first failure, or "".
     virtual std::string CheckDates() = 0;
@@ -50,6 +55,7 @@ protected:
     // After the grid file is written: what else the page stores.
     virtual void StoreExtras() {}
 
+    CMasterm& m_management;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_handler;
 

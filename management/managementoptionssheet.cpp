@@ -10,14 +10,14 @@
 
 #include <memory>
 
-CMyPropertySheetMan::CMyPropertySheetMan(const std::string& scenarioDir, QWidget* parent)
+CMyPropertySheetMan::CMyPropertySheetMan(const std::string& scenarioDir, ScenarioRecords& records, QWidget* parent)
     : CPropertySheet("Management Options", parent)
 {
     for (int s = 0; s < kManagementPageSlots; ++s) {
         const ManagementPageFactory& make = ManagementPageFactoryAt(ManagementPageSlot(s));
         if (!make)
             continue;
-        std::unique_ptr<CPropertyPage> page = make(scenarioDir);
+        std::unique_ptr<CPropertyPage> page = make(scenarioDir, records);
         if (!page)
             continue;
         m_slotPages[std::size_t(s)] = page.get();
@@ -56,7 +56,7 @@ int RunManagementSheet(const std::string& folder, ScenarioRecords& records)
     const std::string storedBefore = StoredManagementImage(folder);
     auto copy = std::make_unique<ScenarioRecords>(records);
     const int result = RunSheetOnCopy<CMyPropertySheetMan>(
-        *copy, 0, [&] { return SaveStores(folder, copy->masterp, copy->masterm); }, folder);
+        *copy, 0, [&] { return SaveStores(folder, copy->masterp, copy->masterm); }, folder, *copy);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masterm = copy->masterm;

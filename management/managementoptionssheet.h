@@ -4,9 +4,9 @@
 // "Management Options": the scenario's crops and management practices. A
 // plain sheet: its pages are the ones registered in their places
 // (managementpages.h), made when the sheet is made and deleted with it,
-// last page first; the pages edit g_masterm and g_masterp (the opener's
-// copy while the sheet is open) and write their own side files. Saving the
-// store images belongs to the opener.
+// last page first; the pages edit the management and site records of the
+// set the sheet is given (the opener's copy) and write their own side
+// files. Saving the store images belongs to the opener.
 
 #include "management/managementpages.h"
 #include "platform/propertysheet.h"
@@ -21,8 +21,9 @@ struct ScenarioRecords;
 class CMyPropertySheetMan : public CPropertySheet {
     Q_OBJECT
 public:
-    // `scenarioDir`: the scenario whose management is edited; each page is made for it.
-    explicit CMyPropertySheetMan(const std::string& scenarioDir, QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose management is edited, `records`: the
+    // records its pages edit; each page is made for both.
+    CMyPropertySheetMan(const std::string& scenarioDir, ScenarioRecords& records, QWidget* parent = nullptr);
     ~CMyPropertySheetMan() override;
 
     // The page in a place; nullptr when none is registered there.

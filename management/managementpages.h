@@ -14,14 +14,15 @@
 // Every sheet then makes one page per registered place, in place order
 // (the order of the tabs; a place with no page is skipped, so a tab's
 // index counts only the pages there are). A page is a CPropertyPage, made
-// for the scenario folder the sheet was opened for, that loads from and writes to the records itself
-// (g_masterm, g_masterp; the crop column of every practice page reads
-// g_strSelectedCrops, which the crop selection page writes); the sheet
-// owns it and deletes it with itself, last page first. A page's window is
-// made when its tab is first shown (OnInitDialog); OK and Apply call
-// OnApply (by default OnOK) of the pages made so far, in tab order, so a
-// page never shown neither loads nor writes. The opener loads "qvzzzz.000"
-// and "qvzzzz.002" before the sheet and saves them only after OK.
+// for the scenario folder the sheet was opened for and the records the
+// sheet edits (the opener's copy), which it loads from and writes to itself
+// (the crop column of every practice page reads g_strSelectedCrops, which
+// the crop selection page writes); the sheet owns it and deletes it with
+// itself, last page first. A page's window is made when its tab is first
+// shown (OnInitDialog); OK and Apply call OnApply (by default OnOK) of the
+// pages made so far, in tab order, so a page never shown neither loads nor
+// writes. The opener gives the sheet a copy of the scenario's records and
+// saves "qvzzzz.000" and "qvzzzz.002" from it only after OK.
 //
 // To add a page: write it in its folder, include its header in
 // app/scenariosheets.cpp, add its line to RegisterManagementPages there, and
@@ -33,6 +34,7 @@
 #include <type_traits>
 
 class CPropertyPage;
+struct ScenarioRecords;
 
 // The places, in tab order.
 enum ManagementPageSlot : int {
@@ -46,8 +48,10 @@ enum ManagementPageSlot : int {
     kManagementPageSlots
 };
 
-// Makes one new page for the scenario in `scenarioDir`; called once per sheet.
-using ManagementPageFactory = std::function<std::unique_ptr<CPropertyPage>(const std::string& scenarioDir)>;
+// Makes one new page for the scenario in `scenarioDir` that edits `records`
+// (the sheet's); called once per sheet.
+using ManagementPageFactory =
+    std::function<std::unique_ptr<CPropertyPage>(const std::string& scenarioDir, ScenarioRecords& records)>;
 
 // Puts the page into its place (replacing what was there); an empty
 // factory empties the place. Out-of-range places are ignored.
@@ -56,16 +60,15 @@ void RegisterManagementPage(ManagementPageSlot slot, ManagementPageFactory facto
 // The factory of a place; empty when nothing is registered there.
 const ManagementPageFactory& ManagementPageFactoryAt(ManagementPageSlot slot);
 
-// The factory of a page class: a page that reads or writes files of the
-// scenario takes its folder in its constructor, one that only edits the
-// records has a default constructor.
+// The factory of a page class: every page takes the records it edits; one
+// that reads or writes files of the scenario takes its folder too.
 template <class Page>
-std::unique_ptr<CPropertyPage> MakeManagementPage(const std::string& scenarioDir)
+std::unique_ptr<CPropertyPage> MakeManagementPage(const std::string& scenarioDir, ScenarioRecords& records)
 {
-    if constexpr (std::is_constructible_v<Page, const std::string&>)
-        return std::make_unique<Page>(scenarioDir);
+    if constexpr (std::is_constructible_v<Page, ScenarioRecords&, const std::string&>)
+        return std::make_unique<Page>(records, scenarioDir);
     else
-        return std::make_unique<Page>();
+        return std::make_unique<Page>(records);
 }
 
 #endif

@@ -8,6 +8,7 @@
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
+#include "shared/scenariorecords.h"
 
 
 namespace {
@@ -51,17 +52,21 @@ GridDesign ManureGrid()
 
 } // namespace
 
-CManureApplication::CManureApplication() : CPracticePage(IDD, kManure, kMaxManureRows, kManOffset) {}
+CManureApplication::CManureApplication(ScenarioRecords& records)
+    : CPracticePage(records, IDD, kManure, kMaxManureRows, kManOffset) {}
 
-int CManureApplication::StoredCount() const { return g_masterm.ManureCount(); }
-const int32_t* CManureApplication::StoredCrops() const { return g_masterm.impl; }
-int CManureApplication::StoreRows(const std::vector<GridRow>& rows) { return StoreManureRows(rows, g_masterm); }
+int CManureApplication::StoredCount() const { return m_records.masterm.ManureCount(); }
+const int32_t* CManureApplication::StoredCrops() const { return m_records.masterm.impl; }
+int CManureApplication::StoreRows(const std::vector<GridRow>& rows)
+{
+    return StoreManureRows(rows, m_records.masterm);
+}
 
 bool CManureApplication::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     CreatePracticeGrid(IDC_GRID, ManureGrid(), {});
-    FillPracticeRows(m_grid->Core(), ManureRowsFrom(g_masterm), kManOffset, [](const GridRow& r) {
+    FillPracticeRows(m_grid->Core(), ManureRowsFrom(m_records.masterm), kManOffset, [](const GridRow& r) {
         return CodeOf(r, kManTiming) >= kSpecificDateTiming;
     });
     return true;
@@ -71,7 +76,7 @@ bool CManureApplication::OnApply()
 {
     if (!StorePracticeRows())
         return false;
-    const std::string message = LowerPoolRatios(g_masterm, g_masterp);
+    const std::string message = LowerPoolRatios(m_records.masterm, m_records.masterp);
     if (!message.empty())
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONWARNING);
     return CPropertyPage::OnApply();

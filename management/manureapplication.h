@@ -2,10 +2,10 @@
 #define MANAGEMENT_MANUREAPPLICATION_H
 
 // "Manure" (dialog 157) of the management sheet: one grid row per manure
-// application (g_masterm's manure arrays). Choosing a source fills in its
+// application (the management record's manure arrays). Choosing a source fills in its
 // waste C:N and carbon fraction; a "Specific Date" timing makes the row's
 // offset cell a date. Apply stores the rows in grid order and then lowers
-// the slow or fast residue pool's C:N of g_masterp when a manure ratio is
+// the slow or fast residue pool's C:N of the site record when a manure ratio is
 // below it, saying so. Filled once per sheet; later visits refresh only
 // the crop column.
 
@@ -16,7 +16,7 @@ class CManureApplication : public CPracticePage {
 public:
     enum : int { IDD = 157, IDC_GRID = 1077 };
 
-    CManureApplication();
+    explicit CManureApplication(ScenarioRecords& records);
 
     bool OnInitDialog() override;
     bool OnApply() override;

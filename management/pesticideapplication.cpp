@@ -15,6 +15,8 @@
 #include "shared/convert.h"
 #include "shared/paths.h"
 #include "shared/pesticidestate.h"
+#include "shared/scenario.h"
+#include "shared/scenariorecords.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
@@ -53,13 +55,13 @@ GridDesign PesticideGrid(const std::string& chemicals)
 
 } // namespace
 
-CPesticideApplication::CPesticideApplication()
-    : CPracticePage(IDD, kPesticides, kMaxPesticideRows, kPestOffset)
+CPesticideApplication::CPesticideApplication(ScenarioRecords& records)
+    : CPracticePage(records, IDD, kPesticides, kMaxPesticideRows, kPestOffset)
 {
 }
 
-int CPesticideApplication::StoredCount() const { return g_masterm.PesticideAppCount(); }
-const int32_t* CPesticideApplication::StoredCrops() const { return g_masterm.ippl; }
+int CPesticideApplication::StoredCount() const { return m_records.masterm.PesticideAppCount(); }
+const int32_t* CPesticideApplication::StoredCrops() const { return m_records.masterm.ippl; }
 
 std::string CPesticideApplication::PestPath() const { return nivor::JoinPath(g_strDatabaseDir, "pest.dat"); }
 
@@ -91,12 +93,12 @@ bool CPesticideApplication::OnInitDialog()
 
     GridCore& g = m_grid->Core();
     FillPracticeRows(
-        g, PesticideRowsFrom(g_masterm, g_masterp), kPestOffset,
+        g, PesticideRowsFrom(m_records.masterm, m_records.masterp), kPestOffset,
         [](const GridRow& r) { return CodeOf(r, kPestTiming) >= kSpecificDateTiming; }, true);
-    for (int i = 0; i < g_masterm.PesticideAppCount(); ++i)
-        if (g_masterm.ipmeth[i] < kFirstReleaseMethod)
+    for (int i = 0; i < m_records.masterm.PesticideAppCount(); ++i)
+        if (m_records.masterm.ipmeth[i] < kFirstReleaseMethod)
             LockCells(g, kPestRelease, kPestRelease, i + 1, true);
-    RemoveOrphanSlots(g_masterp, RowChemicals());
+    RemoveOrphanSlots(m_records.masterp, RowChemicals());
     m_previousChemical = g.value(kPestChemical, 1);
     return true;
 }
@@ -104,7 +106,7 @@ bool CPesticideApplication::OnInitDialog()
 bool CPesticideApplication::OnSetActive()
 {
     const bool active = CPracticePage::OnSetActive();
-    DecodeParentKinds(g_masterp);
+    DecodeParentKinds(m_records.masterp);
     m_kindsStored = false;
     return active;
 }
@@ -112,7 +114,7 @@ bool CPesticideApplication::OnSetActive()
 void CPesticideApplication::KindsForEditing()
 {
     if (m_kindsStored)
-        DecodeParentKinds(g_masterp);
+        DecodeParentKinds(m_records.masterp);
     m_kindsStored = false;
 }
 
@@ -164,7 +166,7 @@ void CPesticideApplication::OnChemicalChanged(int row)
     const int c = ChemicalAt(row);
     if (c >= 1) {
         const int previous = ChemicalOf({"", m_previousChemical});
-        const SlotResult r = AssignPesticideSlot(g_masterp, c, previous, RowChemicals(), PestPath());
+        const SlotResult r = AssignPesticideSlot(m_records.masterp, c, previous, RowChemicals(), PestPath());
         if (r.kind != SlotResult::Ok) {
             ShowRefusal(r.kind, g.displayText(kPestChemical, row), r.error);
             // An empty cell stays empty: the blank entry would make the row one with data.
@@ -174,7 +176,7 @@ void CPesticideApplication::OnChemicalChanged(int row)
                 g.setValue(kPestChemical, row, m_previousChemical);
         }
     }
-    RemoveOrphanSlots(g_masterp, RowChemicals());
+    RemoveOrphanSlots(m_records.masterp, RowChemicals());
     // The row holds its new chemical now: a second change in the same cell
     // starts from it.
     m_previousChemical = g.value(kPestChemical, row);
@@ -187,7 +189,7 @@ void CPesticideApplication::OnButtonClickedGrid(int col, int row)
     const int c = ChemicalAt(row);
     if (c < 1)
         return; // no chemical, no parameters
-    const SlotResult r = AssignPesticideSlot(g_masterp, c, c, RowChemicals(), PestPath());
+    const SlotResult r = AssignPesticideSlot(m_records.masterp, c, c, RowChemicals(), PestPath());
     if (r.kind != SlotResult::Ok) {
         ShowRefusal(r.kind, m_grid->Core().displayText(kPestChemical, row), r.error);
         return;
@@ -199,7 +201,9 @@ void CPesticideApplication::OnButtonClickedGrid(int col, int row)
 
 void CPesticideApplication::OpenPesticideParameters()
 {
-    // The pages write g_masterp themselves; the management sheet's OK saves it.
+    // Its pages write the site record the open records name, not one they
+    // are given: make that this page's, which the management sheet's OK saves.
+    OpenRecordsScope editing(m_records);
     CMyPropertySheet5 sheet;
     sheet.DoModal();
 }
@@ -210,7 +214,7 @@ void CPesticideApplication::OnKeyDownGrid(int key)
         return;
     m_handler.OnDeleteKey(m_grid);
     // A chemical cleared from its last row gives its slot up, as Delete Entry does.
-    RemoveOrphanSlots(g_masterp, RowChemicals());
+    RemoveOrphanSlots(m_records.masterp, RowChemicals());
     SetModified();
 }
 
@@ -221,7 +225,7 @@ void CPesticideApplication::OnDeleteEntry()
     const int row = m_grid->GetActiveRow();
     if (row >= 2 || (row >= 1 && row <= m_grid->GetDataRowCnt()))
         m_grid->Core().deleteRows(row, row);
-    RemoveOrphanSlots(g_masterp, RowChemicals());
+    RemoveOrphanSlots(m_records.masterp, RowChemicals());
     if (row >= 1)
         m_previousChemical = m_grid->Core().value(kPestChemical, row);
     SetModified();
@@ -236,14 +240,14 @@ int CPesticideApplication::StoreRows(const std::vector<GridRow>& rows)
 PesticideStore CPesticideApplication::StoreApplications(const std::vector<GridRow>& rows, std::string& slotError)
 {
     const std::vector<int> chemicals = RowChemicals();
-    auto man = std::make_unique<CMasterm>(g_masterm);
+    auto man = std::make_unique<CMasterm>(m_records.masterm);
     const PesticideStore r = StorePesticideRows(rows, *man, [&](int c) {
-        const SlotResult s = AssignPesticideSlot(g_masterp, c, c, chemicals, PestPath());
+        const SlotResult s = AssignPesticideSlot(m_records.masterp, c, c, chemicals, PestPath());
         slotError = s.error;
         return s.slot;
     });
     if (r.refusal == PesticideStore::None)
-        g_masterm = *man;
+        m_records.masterm = *man;
     return r;
 }
 
@@ -253,9 +257,9 @@ bool CPesticideApplication::OnApply()
         return CPropertyPage::OnApply();
     KindsForEditing();
     const std::vector<GridRow> rows = TakePracticeRows(m_grid->Core());
-    RemoveOrphanSlots(g_masterp, RowChemicals());
-    SortPesticideSlots(g_masterp);
-    const std::string problem = CheckDaughterParents(g_masterp);
+    RemoveOrphanSlots(m_records.masterp, RowChemicals());
+    SortPesticideSlots(m_records.masterp);
+    const std::string problem = CheckDaughterParents(m_records.masterp);
     if (!problem.empty()) {
         NivorMessageBox(this, problem, "NIVOR2", MB_OK | MB_ICONWARNING);
         return false;
@@ -280,7 +284,7 @@ bool CPesticideApplication::OnApply()
         m_grid->SetActiveCell(r.refusal == PesticideStore::NoDate ? kPestOffset : kPestChemical, r.row);
         return false;
     }
-    EncodeParentKinds(g_masterp);
+    EncodeParentKinds(m_records.masterp);
     m_kindsStored = true;
     return CPropertyPage::OnApply();
 }

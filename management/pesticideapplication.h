@@ -2,8 +2,8 @@
 #define MANAGEMENT_PESTICIDEAPPLICATION_H
 
 // "Pesticides" (dialog 156) of the management sheet: one grid row per
-// pesticide application (g_masterm's pesticide arrays), and the scenario's
-// three pesticide slots (g_masterp): choosing a chemical from "pest.dat"
+// pesticide application (the management record's pesticide arrays), and
+// the scenario's three pesticide slots (the site record): choosing a chemical from "pest.dat"
 // gives it a slot at once, deleting its last row frees the slot, and the
 // row's "Parameters" button opens "Pesticide Specific Parameters" on that
 // slot. Apply orders the slots so that products follow what they form
@@ -21,7 +21,7 @@ class CPesticideApplication : public CPracticePage {
 public:
     enum : int { IDD = 156, IDC_DELETE_ENTRY = 1207, IDC_INSERT_ENTRY = 1208, IDC_GRID = 1210 };
 
-    CPesticideApplication();
+    explicit CPesticideApplication(ScenarioRecords& records);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -45,7 +45,7 @@ private:
     void KindsForEditing();
     void ShowRefusal(int kind, const std::string& chemicalText, const std::string& error);
     void OpenPesticideParameters();
-    // Stores the rows into g_masterm; the refused row, if any, changes nothing.
+    // Stores the rows into the management record; the refused row, if any, changes nothing.
     PesticideStore StoreApplications(const std::vector<GridRow>& rows, std::string& slotError);
 
     std::string m_previousChemical; // value of the chemical cell of the row last entered

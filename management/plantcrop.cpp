@@ -7,6 +7,7 @@
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/cropstate.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include <utility>
@@ -58,7 +59,10 @@ GridDesign PlantingGrid()
 
 } // namespace
 
-CPlantCrop::CPlantCrop(std::string scenarioDir) : CPropertyPage(IDD, kPlanting), m_scenarioDir(std::move(scenarioDir)) {}
+CPlantCrop::CPlantCrop(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(IDD, kPlanting), m_management(records.masterm), m_scenarioDir(std::move(scenarioDir))
+{
+}
 
 bool CPlantCrop::OnInitDialog()
 {
@@ -90,7 +94,7 @@ void CPlantCrop::FillGrid()
 {
     GridCore& g = m_grid->Core();
     g.setFormat({kColCrop, -1, kColCrop, -1}, CellFormat::Combo(g_strSelectedCrops));
-    const std::vector<PlantingCells> rows = PlantingCellsFrom(g_masterm);
+    const std::vector<PlantingCells> rows = PlantingCellsFrom(m_management);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = int(i) + 1;
         // Cells locked by the row's earlier dependency take the record's values too.
@@ -161,7 +165,7 @@ bool CPlantCrop::OnApply()
         rows.push_back(c);
     }
     std::string message;
-    if (!StorePlantingCells(rows, g_masterm, message)) {
+    if (!StorePlantingCells(rows, m_management, message)) {
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -170,6 +174,6 @@ bool CPlantCrop::OnApply()
 
 void CPlantCrop::OnCutting()
 {
-    CCUTInput dlg(m_scenarioDir, nullptr);
+    CCUTInput dlg(m_management, m_scenarioDir, nullptr);
     dlg.DoModal();
 }

@@ -3,10 +3,10 @@
 
 // "Crop Planting" (dialog 158), the page after the crop selection in the
 // management sheet: one grid row per planting of a selected crop with the
-// harvest that ends it, kept in g_masterm. Every activation refills the
-// rows of the record's plantings (the crop list may have changed); Apply
-// and OK store the rows in planting-date order. "CUTTING" opens the
-// cutting dialog of forage crops.
+// harvest that ends it, kept in the sheet's management record. Every
+// activation refills the rows of the record's plantings (the crop list may
+// have changed); Apply and OK store the rows in planting-date order.
+// "CUTTING" opens the cutting dialog of forage crops.
 
 #include "platform/propertypage.h"
 #include "platform/spreadsheetcommandhandler.h"
@@ -17,13 +17,17 @@
 
 #include <string>
 
+struct CMasterm;
+struct ScenarioRecords;
+
 class CPlantCrop : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 158, IDC_GRID = 1077, IDC_CUTTING = 2422 };
 
+    // `records`: the sheet's, whose management record the rows are kept in;
     // `scenarioDir`: the scenario whose cuttings "CUTTING" edits.
-    explicit CPlantCrop(std::string scenarioDir);
+    CPlantCrop(ScenarioRecords& records, std::string scenarioDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -43,6 +47,7 @@ private:
     void SortRows(int keyCol);
     void OnCutting();
 
+    CMasterm& m_management;
     const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;

@@ -13,8 +13,8 @@ const QSize kGridMinimum(900, 360);
 
 } // namespace
 
-CPracticePage::CPracticePage(int idd, const DialogTemplate& t, int maxRows, int offsetCol)
-    : CPropertyPage(idd, t), m_maxRows(maxRows), m_offsetCol(offsetCol)
+CPracticePage::CPracticePage(ScenarioRecords& records, int idd, const DialogTemplate& t, int maxRows, int offsetCol)
+    : CPropertyPage(idd, t), m_records(records), m_maxRows(maxRows), m_offsetCol(offsetCol)
 {
 }
 

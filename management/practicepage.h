@@ -20,6 +20,7 @@
 
 struct GridDesign;
 struct Place;
+struct ScenarioRecords;
 
 class CPracticePage : public CPropertyPage {
     Q_OBJECT
@@ -31,7 +32,8 @@ public:
     CSpreadSheet3* Grid() const { return m_grid; }
 
 protected:
-    CPracticePage(int idd, const DialogTemplate& t, int maxRows, int offsetCol);
+    // `records`: the sheet's records, which the page's rows are stored in.
+    CPracticePage(ScenarioRecords& records, int idd, const DialogTemplate& t, int maxRows, int offsetCol);
 
     // What the grid's gestures do beyond editing: the grid menu with the
     // Delete key, and sorting on a header's double click.
@@ -57,6 +59,7 @@ protected:
     // offset cell active and returns false, so the sheet stays on the page.
     bool StorePracticeRows();
 
+    ScenarioRecords& m_records;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_handler;
 

@@ -6,6 +6,7 @@
 #include "platform/griddesign.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
+#include "shared/scenariorecords.h"
 #include "shared/convert.h"
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
@@ -40,11 +41,15 @@ GridDesign TillageGrid(const TillTools& tools)
 
 } // namespace
 
-CTillageOperations::CTillageOperations() : CPracticePage(IDD, kTillage, kMaxTillageRows, kTillOffset) {}
+CTillageOperations::CTillageOperations(ScenarioRecords& records)
+    : CPracticePage(records, IDD, kTillage, kMaxTillageRows, kTillOffset) {}
 
-int CTillageOperations::StoredCount() const { return g_masterm.TillageCount(); }
-const int32_t* CTillageOperations::StoredCrops() const { return g_masterm.itpl; }
-int CTillageOperations::StoreRows(const std::vector<GridRow>& rows) { return StoreTillageRows(rows, g_masterm); }
+int CTillageOperations::StoredCount() const { return m_records.masterm.TillageCount(); }
+const int32_t* CTillageOperations::StoredCrops() const { return m_records.masterm.itpl; }
+int CTillageOperations::StoreRows(const std::vector<GridRow>& rows)
+{
+    return StoreTillageRows(rows, m_records.masterm);
+}
 
 bool CTillageOperations::OnInitDialog()
 {
@@ -56,7 +61,7 @@ bool CTillageOperations::OnInitDialog()
         NivorMessageBox(this, read.error, "NIVOR2", MB_OK | MB_ICONWARNING);
 
     CreatePracticeGrid(IDC_GRID, TillageGrid(m_tools), {});
-    FillPracticeRows(m_grid->Core(), TillageRowsFrom(g_masterm), kTillOffset, [](const GridRow& r) {
+    FillPracticeRows(m_grid->Core(), TillageRowsFrom(m_records.masterm), kTillOffset, [](const GridRow& r) {
         return CodeOf(r, kTillTiming) >= kSpecificDateTiming;
     });
     return true;

@@ -2,7 +2,7 @@
 #define MANAGEMENT_TILLAGEOPERATIONS_H
 
 // "Tillage" (dialog 112) of the management sheet: one grid row per tillage
-// operation (g_masterm's tillage arrays). The implements come from the
+// operation (the management record's tillage arrays). The implements come from the
 // database's "TillTools.qvq", read once when the page first shows; choosing
 // one fills in its depth, its intensity for the residue kind and primary or
 // secondary tillage. The residue kind is one for the whole page: the crop
@@ -17,7 +17,7 @@ class CTillageOperations : public CPracticePage {
 public:
     enum : int { IDD = 112, IDC_GRID = 1144 };
 
-    CTillageOperations();
+    explicit CTillageOperations(ScenarioRecords& records);
 
     bool OnInitDialog() override;
 

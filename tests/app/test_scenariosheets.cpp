@@ -23,6 +23,7 @@
 #include "shared/cmastero.h"
 #include "shared/cmasters.h"
 #include "shared/fileio.h"
+#include "shared/scenariorecords.h"
 #include "shared/store.h"
 
 #include "appfixture.h"
@@ -223,8 +224,14 @@ TEST_F(ScenarioSheetsTest, ManagementPracticesOpensTheSheetWithItsPages)
     // will be, that changes the management record when applied.
     class MarkingPage : public CPropertyPage {
     public:
-        MarkingPage() : CPropertyPage(155, DialogTemplate{"Crop Selection", {}}) {}
-        void OnOK() override { g_masterm.npgs = 2; }
+        explicit MarkingPage(ScenarioRecords& records)
+            : CPropertyPage(155, DialogTemplate{"Crop Selection", {}}), m_records(records)
+        {
+        }
+        void OnOK() override { m_records.masterm.npgs = 2; }
+
+    private:
+        ScenarioRecords& m_records;
     };
     RegisterManagementPage(kCropSelectionPage, MakeManagementPage<MarkingPage>);
     const std::string site = Image(0), management = Image(2);

@@ -1,12 +1,9 @@
 #include "cropselectionfixture.h"
 
-#include "shared/cmasterm.h"
 #include "shared/cropstate.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/workbenchdirs.h"
-
-#include <cstring>
 
 std::string CropFoldersTest::Shipped(const std::string& name)
 {
@@ -26,14 +23,12 @@ void CropFoldersTest::SetUp()
         dir.write(std::string("startup/") + name, Shipped(name));
     g_strDatabaseDir = dir.file("db");
     g_strStartupDir = dir.file("startup");
-    m_savedRecord = std::make_unique<CMasterm>(g_masterm);
-    std::memset(&g_masterm, 0, sizeof g_masterm);
     g_strSelectedCrops.clear();
 }
 
 void CropFoldersTest::TearDown()
 {
-    g_masterm = *m_savedRecord;
+    EXPECT_TRUE(m_open.Untouched()) << "a page or dialog wrote the open scenario's records";
     g_strSelectedCrops.clear();
     g_strDatabaseDir.clear();
     g_strStartupDir.clear();

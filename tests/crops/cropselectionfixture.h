@@ -3,17 +3,18 @@
 
 // A scenario folder ("scen"), a database folder ("db", the shipped crop
 // databases) and a start-up folder ("startup", the quick-crop templates),
-// set as the workbench's folders, with an empty management record and no
-// selected crops; everything is put back afterwards.
+// set as the workbench's folders, with empty records of the test's own and
+// no selected crops; everything is put back afterwards.
 
+#include "shared/scenariorecords.h"
+
+#include "openrecordsguard.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-struct CMasterm;
 
 class CropFoldersTest : public ::testing::Test {
 protected:
@@ -27,9 +28,8 @@ protected:
     static std::string Shipped(const std::string& name);
 
     TempDir dir;
-
-private:
-    std::unique_ptr<CMasterm> m_savedRecord;
+    std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
+    OpenRecordsGuard m_open;
 };
 
 #endif

@@ -27,7 +27,7 @@ class CropParametersTest : public CropFoldersTest {
 protected:
     std::unique_ptr<CCropParameters> Open()
     {
-        auto dlg = std::make_unique<CCropParameters>();
+        auto dlg = std::make_unique<CCropParameters>(m_records->masterm);
         EXPECT_TRUE(dlg->InitForTest());
         return dlg;
     }
@@ -40,7 +40,7 @@ const char* const kGenericAndDssat = "0001  CORN (MAIZE)\t7000  maize PC0001 250
 TEST_F(CropParametersTest, GenericCropsShowEveryRowOthersOnlyTheirOwnInGrey)
 {
     g_strSelectedCrops = kGenericAndDssat;
-    g_masterm.cnup1[1] = 3; // a DSSAT crop's generic value does not survive OK
+    m_records->masterm.cnup1[1] = 3; // a DSSAT crop's generic value does not survive OK
     auto dlg = Open();
     GridCore& g = dlg->Grid().Core();
     ASSERT_EQ(g.maxCols(), 2);
@@ -64,18 +64,18 @@ TEST_F(CropParametersTest, GenericCropsShowEveryRowOthersOnlyTheirOwnInGrey)
         EXPECT_EQ(g.backColor(2, r.row), std::string(r.other).empty() ? 0xD0D0D0u : 0xFFFFFFu);
     }
     // Defaults reach the record when the dialog opens.
-    EXPECT_FLOAT_EQ(g_masterm.cnup1[0], 5.5f);
-    EXPECT_FLOAT_EQ(g_masterm.rst[1], 200);
-    EXPECT_FLOAT_EQ(g_masterm.cropPhosphorusParams[1][1], 0.0008f);
+    EXPECT_FLOAT_EQ(m_records->masterm.cnup1[0], 5.5f);
+    EXPECT_FLOAT_EQ(m_records->masterm.rst[1], 200);
+    EXPECT_FLOAT_EQ(m_records->masterm.cropPhosphorusParams[1][1], 0.0008f);
 
     ASSERT_TRUE(g.commitEdit(1, 3, "0.123456")); // typed: stored to the row's decimals
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     ASSERT_EQ(dlg->GetResult(), IDOK);
-    EXPECT_FLOAT_EQ(g_masterm.alpha[0], 0.12f);
-    for (float* field : {g_masterm.cnup1, g_masterm.alpha, g_masterm.clbase, g_masterm.rdx, g_masterm.sufndx,
-                         g_masterm.efflux, g_masterm.wsi})
+    EXPECT_FLOAT_EQ(m_records->masterm.alpha[0], 0.12f);
+    CMasterm& m = m_records->masterm;
+    for (float* field : {m.cnup1, m.alpha, m.clbase, m.rdx, m.sufndx, m.efflux, m.wsi})
         EXPECT_EQ(field[1], 0.0f);
-    EXPECT_FLOAT_EQ(g_masterm.cropCanopyParams[2][1], -100);
+    EXPECT_FLOAT_EQ(m_records->masterm.cropCanopyParams[2][1], -100);
 }
 
 TEST_F(CropParametersTest, DefaultsStayAfterCancel)
@@ -85,7 +85,7 @@ TEST_F(CropParametersTest, DefaultsStayAfterCancel)
     dlg->Grid().Core().setValue(1, 2, "7");
     dlg->GetDlgItemAs<CButton>(IDCANCEL)->Click();
     EXPECT_EQ(dlg->GetResult(), IDCANCEL);
-    EXPECT_FLOAT_EQ(g_masterm.cnup1[0], 5.5f);
+    EXPECT_FLOAT_EQ(m_records->masterm.cnup1[0], 5.5f);
 }
 
 TEST_F(CropParametersTest, ANonNegativeLeafWaterPotentialStoresNothing)
@@ -103,11 +103,11 @@ TEST_F(CropParametersTest, ANonNegativeLeafWaterPotentialStoresNothing)
     }
     EXPECT_FALSE(dlg->IsEnded());
     EXPECT_EQ(g.displayText(2, 15), "-100.00");
-    EXPECT_FLOAT_EQ(g_masterm.cnup1[0], 5.5f); // the first crop's edit waits for a good OK
+    EXPECT_FLOAT_EQ(m_records->masterm.cnup1[0], 5.5f); // the first crop's edit waits for a good OK
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(dlg->GetResult(), IDOK);
-    EXPECT_FLOAT_EQ(g_masterm.cnup1[0], 7);
-    EXPECT_FLOAT_EQ(g_masterm.cropCanopyParams[2][1], -100);
+    EXPECT_FLOAT_EQ(m_records->masterm.cnup1[0], 7);
+    EXPECT_FLOAT_EQ(m_records->masterm.cropCanopyParams[2][1], -100);
 }
 
 TEST_F(CropParametersTest, ShowsAtMostTenCropsAndNoneWithoutASelection)
@@ -128,17 +128,17 @@ TEST_F(CropParametersTest, TheChosenCropsReachTheEngineInput)
     // the page and their parameters confirmed in the dialog.
     for (const char* name : {"qvzzzz.000", "qvzzzz.001", "qvzzzz.002", "qvzzzz.004", "qvdatcomments.dat", "qvinit.dat"})
         dir.write(std::string("scen/") + name, Shipped(name));
-    ASSERT_TRUE(LoadStore002(Scen("")).ok);
-    std::memset(&g_masterm.cnup1, 0, sizeof g_masterm.cnup1);
+    ASSERT_TRUE(LoadStore(m_records->masterm, Scen("")).ok);
+    std::memset(&m_records->masterm.cnup1, 0, sizeof m_records->masterm.cnup1);
     WriteScen(kCropSelectionFile, "2\n0001  CORN (MAIZE)\n7000  maize PC0001 2500-2600 GDD    \n");
-    auto page = std::make_unique<CCropSelection>(dir.file("scen"));
+    auto page = std::make_unique<CCropSelection>(*m_records, dir.file("scen"));
     ASSERT_TRUE(page->InitForTest());
     {
         ModalHookScope hook([](CDialog& dlg) { dlg.GetDlgItemAs<CButton>(IDOK)->Click(); });
         page->GetDlgItemAs<CButton>(CCropSelection::IDC_CROP_PARAMETERS)->Click();
     }
     ASSERT_TRUE(page->OnApply());
-    ASSERT_TRUE(SaveStore002(Scen("")).ok);
+    ASSERT_TRUE(SaveStore(m_records->masterm, Scen("")).ok);
     ASSERT_TRUE(WriteEngineInputFiles(Scen(""), Scen("")).ok);
     const std::string text = ReadScen("newout.dat");
     const std::size_t crops = text.find("= 18 CROPS");
@@ -166,14 +166,14 @@ TEST(CropListCorpus, EveryInputLoadsIntoCleanEntries)
 TEST_F(CropParametersTest, OkWithoutAnEditKeepsValuesWithMorePlacesThanShown)
 {
     g_strSelectedCrops = kGenericAndDssat;
-    g_masterm.alpha[0] = 0.123456f;
-    g_masterm.cnup1[0] = 5.55555f;
+    m_records->masterm.alpha[0] = 0.123456f;
+    m_records->masterm.cnup1[0] = 5.55555f;
     auto dlg = Open();
     EXPECT_EQ(dlg->Grid().Core().displayText(1, 3), "0.12");
-    const CMasterm opened = g_masterm;
+    const CMasterm opened = m_records->masterm;
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     ASSERT_EQ(dlg->GetResult(), IDOK);
-    EXPECT_EQ(g_masterm.alpha[0], 0.123456f);
-    EXPECT_EQ(g_masterm.cnup1[0], 5.55555f);
-    EXPECT_EQ(std::memcmp(&g_masterm, &opened, sizeof opened), 0);
+    EXPECT_EQ(m_records->masterm.alpha[0], 0.123456f);
+    EXPECT_EQ(m_records->masterm.cnup1[0], 5.55555f);
+    EXPECT_EQ(std::memcmp(&m_records->masterm, &opened, sizeof opened), 0);
 }

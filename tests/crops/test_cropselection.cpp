@@ -31,7 +31,7 @@ class CropSelectionTest : public CropFoldersTest {
 protected:
     std::unique_ptr<S> Open()
     {
-        auto page = std::make_unique<S>(dir.file("scen"));
+        auto page = std::make_unique<S>(*m_records, dir.file("scen"));
         EXPECT_TRUE(page->InitForTest());
         return page;
     }
@@ -240,17 +240,18 @@ TEST_F(CropSelectionTest, ApplyWritesTheFileTheRecordAndTheCropString)
     auto page = Open();
     EXPECT_EQ(g_strSelectedCrops, "1000  " + longName + "\t12\t7000  maize IB0001\t");
     ASSERT_TRUE(page->OnApply());
-    EXPECT_EQ(g_masterm.npl, 3);
-    EXPECT_EQ(std::vector<int>(g_masterm.inxpl, g_masterm.inxpl + 3), (std::vector<int>{1000, 12, 7000}));
-    EXPECT_EQ(RecordText(g_masterm.cropName[0]), std::string(32, 'n')); // cut in the record only
-    EXPECT_EQ(RecordText(g_masterm.cropName[1]), "");                   // shorter than seven characters
-    EXPECT_EQ(RecordText(g_masterm.cropName[2]), "maize IB0001");
+    const CMasterm& m = m_records->masterm;
+    EXPECT_EQ(m.npl, 3);
+    EXPECT_EQ(std::vector<int>(m.inxpl, m.inxpl + 3), (std::vector<int>{1000, 12, 7000}));
+    EXPECT_EQ(RecordText(m.cropName[0]), std::string(32, 'n')); // cut in the record only
+    EXPECT_EQ(RecordText(m.cropName[1]), "");                   // shorter than seven characters
+    EXPECT_EQ(RecordText(m.cropName[2]), "maize IB0001");
     EXPECT_EQ(ReadScen(kCropSelectionFile), "3\n1000  " + longName + "\n12\n7000  maize IB0001\n");
 
     Click(*page, S::IDC_RESET);
     ASSERT_TRUE(page->OnApply());
     EXPECT_EQ(ReadScen(kCropSelectionFile), "0\n");
-    EXPECT_EQ(g_masterm.npl, 0);
+    EXPECT_EQ(m_records->masterm.npl, 0);
     EXPECT_EQ(g_strSelectedCrops, "");
 }
 
@@ -266,8 +267,8 @@ TEST_F(CropSelectionTest, ApplyWithTheSelectionAsReadLeavesTheFileAndItsTime)
     ASSERT_TRUE(page->OnApply());
     EXPECT_EQ(ReadScen(kCropSelectionFile), file);
     EXPECT_EQ(std::filesystem::last_write_time(path), time);
-    EXPECT_EQ(g_masterm.npl, 2);
-    EXPECT_EQ(g_masterm.inxpl[1], 7000);
+    EXPECT_EQ(m_records->masterm.npl, 2);
+    EXPECT_EQ(m_records->masterm.inxpl[1], 7000);
 
     // A count that does not match the lines is written anew.
     WriteScen(kCropSelectionFile, "3\n0001  CORN (MAIZE)\n7000  maize IB0001\n");
@@ -277,9 +278,9 @@ TEST_F(CropSelectionTest, ApplyWithTheSelectionAsReadLeavesTheFileAndItsTime)
 
 TEST_F(CropSelectionTest, ApplyIsRefusedAndChangesNothingWhenItCannotBeKept)
 {
-    g_masterm.npl = 1;
-    g_masterm.inxpl[0] = 1;
-    SetRecordText(g_masterm.cropName[0], "CORN (MAIZE)");
+    m_records->masterm.npl = 1;
+    m_records->masterm.inxpl[0] = 1;
+    SetRecordText(m_records->masterm.cropName[0], "CORN (MAIZE)");
     std::string eleven = "11\n";
     for (int i = 0; i < 11; ++i)
         eleven += "000" + std::to_string(i % 10) + "  crop\n";
@@ -290,7 +291,7 @@ TEST_F(CropSelectionTest, ApplyIsRefusedAndChangesNothingWhenItCannotBeKept)
         script.expectMessage(IDOK, "At most 10 crops can be simulated at one time");
         EXPECT_FALSE(page->OnApply());
     }
-    EXPECT_EQ(g_masterm.npl, 1);
+    EXPECT_EQ(m_records->masterm.npl, 1);
     EXPECT_EQ(ReadScen(kCropSelectionFile), eleven);
 
     // The file cannot be written (a folder stands in its place).
@@ -305,23 +306,23 @@ TEST_F(CropSelectionTest, ApplyIsRefusedAndChangesNothingWhenItCannotBeKept)
         script.expectMessage(IDOK, "The crop selection was not saved");
         EXPECT_FALSE(page->OnApply());
     }
-    EXPECT_EQ(g_masterm.npl, 1);
-    EXPECT_EQ(g_masterm.inxpl[0], 1);
+    EXPECT_EQ(m_records->masterm.npl, 1);
+    EXPECT_EQ(m_records->masterm.inxpl[0], 1);
     EXPECT_EQ(g_strSelectedCrops, before);
 }
 
 TEST_F(CropSelectionTest, AScenarioWithoutASelectionFileStartsFromTheRecordsCrops)
 {
-    g_masterm.npl = 2;
-    g_masterm.inxpl[0] = 1;
-    g_masterm.inxpl[1] = 7000;
-    SetRecordText(g_masterm.cropName[0], "CORN (MAIZE)");
-    SetRecordText(g_masterm.cropName[1], "maize IB0001");
+    m_records->masterm.npl = 2;
+    m_records->masterm.inxpl[0] = 1;
+    m_records->masterm.inxpl[1] = 7000;
+    SetRecordText(m_records->masterm.cropName[0], "CORN (MAIZE)");
+    SetRecordText(m_records->masterm.cropName[1], "maize IB0001");
     auto page = Open();
     EXPECT_EQ(page->SelectedCrops(), (std::vector<std::string>{"0001  CORN (MAIZE)", "7000  maize IB0001"}));
     EXPECT_EQ(g_strSelectedCrops, "0001  CORN (MAIZE)\t7000  maize IB0001\t");
     ASSERT_TRUE(page->OnApply());
-    EXPECT_EQ(g_masterm.npl, 2);
+    EXPECT_EQ(m_records->masterm.npl, 2);
     EXPECT_EQ(ReadScen(kCropSelectionFile), "2\n0001  CORN (MAIZE)\n7000  maize IB0001\n");
 }
 

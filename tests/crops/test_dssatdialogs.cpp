@@ -36,13 +36,11 @@ protected:
         g_astrCropNames = DefaultCropNames();
         ASSERT_TRUE(nivor::MakeDirectory(scenario).ok);
         ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/data/DSSAT", dir.file("db/DSSAT")).ok);
-        savedSite = g_masterp;
-        g_masterp.nhor = 1;
-        g_masterp.horthk[0] = 151;
+        site->nhor = 1;
+        site->horthk[0] = 151;
     }
     void TearDown() override
     {
-        g_masterp = savedSite;
         ResetCropState();
         ResetWorkbenchDirs();
     }
@@ -55,7 +53,7 @@ protected:
 
     std::unique_ptr<D> Open() const
     {
-        auto dlg = std::make_unique<D>(scenario);
+        auto dlg = std::make_unique<D>(*site, scenario);
         EXPECT_TRUE(dlg->InitForTest());
         return dlg;
     }
@@ -93,7 +91,7 @@ protected:
 
     TempDir dir;
     const std::string scenario = dir.file("scen");
-    CMasterp savedSite;
+    std::unique_ptr<CMasterp> site = std::make_unique<CMasterp>();
 };
 
 } // namespace
@@ -304,7 +302,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
         // Declining the default file ends the dialog and writes nothing.
         ScriptedPrompter script;
         script.expectMessage(IDNO, "Would you like me to load a default one from the system database directory?");
-        S dlg(scenario, "soybean");
+        S dlg(*site, scenario, "soybean");
         dlg.InitForTest();
         EXPECT_TRUE(dlg.IsEnded());
         EXPECT_EQ(dlg.GetResult(), IDCANCEL);
@@ -312,7 +310,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
     }
     ScriptedPrompter script;
     script.expectMessage(IDYES);
-    S dlg(scenario, "soybean");
+    S dlg(*site, scenario, "soybean");
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetDlgItemText(S::IDC_SPECIES), "SOYBEAN");
     EXPECT_EQ(dlg.GetDlgItemText(S::IDC_INOCULATION), "0.8");
@@ -361,7 +359,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
     EXPECT_EQ(text.substr(text.size() - 7), "\n0.125\n");
 
     // Opened again, the file is read without a question.
-    S reopened(scenario, "soybean");
+    S reopened(*site, scenario, "soybean");
     ASSERT_TRUE(reopened.InitForTest());
     EXPECT_EQ(reopened.Grid()->Core().value(2, 9), "0.125");
     EXPECT_EQ(reopened.GetDlgItemText(S::IDC_MAX_DEPTH), "100");
@@ -372,7 +370,7 @@ TEST_F(DssatDialogTest, SimulationControlOkWithoutAnEditKeepsTheFileAndAWordIsRe
     {
         ScriptedPrompter script;
         script.expectMessage(IDYES);
-        S dlg(scenario, "soybean");
+        S dlg(*site, scenario, "soybean");
         ASSERT_TRUE(dlg.InitForTest());
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
         ASSERT_EQ(dlg.GetResult(), IDOK);
@@ -383,7 +381,7 @@ TEST_F(DssatDialogTest, SimulationControlOkWithoutAnEditKeepsTheFileAndAWordIsRe
     saved = saved.substr(0, last + 1) + "0.123457\n";
     dir.write(Scen("sbdssat.qvx"), saved);
     {
-        S dlg(scenario, "soybean");
+        S dlg(*site, scenario, "soybean");
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.Grid()->Core().value(2, 9), "0.123457");
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
@@ -391,7 +389,7 @@ TEST_F(DssatDialogTest, SimulationControlOkWithoutAnEditKeepsTheFileAndAWordIsRe
         EXPECT_EQ(dir.read(Scen("sbdssat.qvx")), saved);
     }
     {
-        S dlg(scenario, "soybean");
+        S dlg(*site, scenario, "soybean");
         ASSERT_TRUE(dlg.InitForTest());
         CSpreadSheet3& grid = *dlg.Grid();
         ASSERT_TRUE(grid.EditCell(2, 3, "deep"));
@@ -470,7 +468,7 @@ TEST_F(DssatDialogTest, ADamagedControlFileIsReplacedOnlyWhenTheUserAgrees)
         dir.write(Scen("mzdssat.qvx"), damaged);
         ScriptedPrompter script;
         script.expectMessage(IDOK, dir.file(Scen("mzdssat.qvx")) + ":6: expected a number, found \"high\"");
-        S dlg(scenario, "maize");
+        S dlg(*site, scenario, "maize");
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_NE(script.messages().at(0).text.find("\nThe dialog shows the default values of the database's "
                                                     "control file.\nmzdssat.qvx could not be read; saving a change "

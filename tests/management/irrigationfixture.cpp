@@ -2,18 +2,14 @@
 
 #include "management/irrigationgrids.h"
 #include "platform/gridfile.h"
-#include "shared/cmasterm.h"
 #include "shared/cropstate.h"
 #include "shared/fileops.h"
 #include "shared/workbenchdirs.h"
-
-#include <cstring>
 
 const char* const kIrrigationCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t";
 
 void IrrigationTest::SetUp()
 {
-    std::memset(&g_masterm, 0, sizeof g_masterm);
     g_strSelectedCrops = kIrrigationCrops;
     g_strGridDateMin = "01012001";
     g_strGridDateMax = "12312005";
@@ -21,6 +17,7 @@ void IrrigationTest::SetUp()
 
 void IrrigationTest::TearDown()
 {
+    EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
     g_strSelectedCrops.clear();
     g_strGridDateMin.clear();
     g_strGridDateMax.clear();

@@ -1,16 +1,19 @@
 #ifndef TESTS_MANAGEMENT_IRRIGATIONFIXTURE_H
 #define TESTS_MANAGEMENT_IRRIGATIONFIXTURE_H
 
-// The state the irrigation pages read: an empty record, two selected crops,
-// the weather period 2001-2005 and a fresh scenario folder (the pages are
-// given it). Put back afterwards.
+// The state the irrigation pages read: empty records of the test's own, two
+// selected crops, the weather period 2001-2005 and a fresh scenario folder
+// (the pages are given both). Put back afterwards.
 
 #include "platform/gridcore/gridcore.h"
+#include "shared/scenariorecords.h"
 
+#include "openrecordsguard.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,8 @@ protected:
     bool Exists(const std::string& name) const;
 
     TempDir m_scenario;
+    std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
+    OpenRecordsGuard m_open;
 };
 
 // "0001  CORN (MAIZE)", "0002  SOYBEAN (SOYBEAN)".

@@ -14,15 +14,12 @@
 #include "shared/workbenchdirs.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 const char* const kTestCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t0003  COTTON\t";
 
 void PracticePageTest::SetUp()
 {
-    std::memset(&g_masterm, 0, sizeof g_masterm);
-    std::memset(&g_masterp, 0, sizeof g_masterp);
     g_strSelectedCrops = kTestCrops;
     g_strGridDateMin = "01012001";
     g_strGridDateMax = "12312005";
@@ -38,6 +35,7 @@ void PracticePageTest::SetUp()
 void PracticePageTest::TearDown()
 {
     m_sheet.reset();
+    EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
     g_strSelectedCrops.clear();
@@ -62,14 +60,14 @@ std::string Locks(CSpreadSheet3& grid, int row, int c1, int c2)
     return s;
 }
 
-std::string EngineInputOf(const CMasters& settings)
+std::string EngineInputOf(const ScenarioRecords& records, const CMasters& settings)
 {
     std::string templateText;
     EXPECT_TRUE(nivor::ReadFileBytes(TestDataPath("shared/engine_template.dat"), templateText).ok);
     CommentTemplate tmpl(nivor::SplitLines(templateText));
     std::string out;
-    auto site = std::make_unique<CMasterp>(g_masterp);
-    const EngineFileResult r = BuildEngineInputText(*site, g_masterm, settings, tmpl, out);
+    auto site = std::make_unique<CMasterp>(records.masterp);
+    const EngineFileResult r = BuildEngineInputText(*site, records.masterm, settings, tmpl, out);
     EXPECT_TRUE(r.ok) << r.message;
     return r.ok ? out : std::string();
 }

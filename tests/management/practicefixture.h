@@ -1,13 +1,15 @@
 #ifndef TESTS_MANAGEMENT_PRACTICEFIXTURE_H
 #define TESTS_MANAGEMENT_PRACTICEFIXTURE_H
 
-// The state the practice pages read: empty records, three selected crops,
-// the weather period 2001-2005 and a database folder holding the shipped
-// "TillTools.qvq". Put back afterwards.
+// The state the practice pages read: empty records of the test's own, three
+// selected crops, the weather period 2001-2005 and a database folder
+// holding the shipped "TillTools.qvq". Put back afterwards.
 
 #include "management/managementoptionssheet.h"
+#include "shared/scenariorecords.h"
 
 #include "goldenfile.h"
+#include "openrecordsguard.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +26,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A new sheet (its first tab shown), then the page of the slot.
+    // A new sheet over m_records (its first tab shown), then the page of the slot.
     template <class Page>
     Page& Open(ManagementPageSlot slot)
     {
-        m_sheet = std::make_unique<CMyPropertySheetMan>(m_scenario.path());
+        m_sheet = std::make_unique<CMyPropertySheetMan>(m_scenario.path(), *m_records);
         EXPECT_TRUE(m_sheet->InitForTest());
         Page* page = m_sheet->GetSlotPageAs<Page>(slot);
         EXPECT_TRUE(page && m_sheet->SetActivePage(page));
@@ -36,7 +38,9 @@ protected:
     }
 
     TempDir m_database, m_scenario;
+    std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
     std::unique_ptr<CMyPropertySheetMan> m_sheet;
+    OpenRecordsGuard m_open;
 };
 
 // "0001  CORN (MAIZE)", "0002  SOYBEAN (SOYBEAN)", "0003  COTTON".
@@ -44,9 +48,10 @@ extern const char* const kTestCrops;
 
 struct CMasters;
 
-// "newout.dat" built from g_masterp and g_masterm with the test template;
-// "" (with the failure recorded) when it cannot be built.
-std::string EngineInputOf(const CMasters& settings);
+// "newout.dat" built from the records' site and management and the given
+// settings with the test template; "" (with the failure recorded) when it
+// cannot be built.
+std::string EngineInputOf(const ScenarioRecords& records, const CMasters& settings);
 // The text of sections first..last of the engine input ("= section N"
 // marks), up to the comment lines of the next section.
 std::string EngineSections(const std::string& text, int first, int last);

@@ -8,6 +8,7 @@
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/fileops.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include "scripted_prompter.h"
@@ -15,20 +16,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
 
 class Co2InputTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::memset(&g_masterm, 0, sizeof g_masterm);
-    }
     static void Ok(CCO2Input& dlg) { dlg.GetDlgItemAs<CButton>(IDOK)->Click(); }
 
     TempDir scenario;
+    std::unique_ptr<ScenarioRecords> records = std::make_unique<ScenarioRecords>();
 };
 
 } // namespace
@@ -36,7 +34,7 @@ protected:
 TEST_F(Co2InputTest, YearsAreStoredAndWrittenInOrder)
 {
     {
-        CCO2Input dlg(scenario.path());
+        CCO2Input dlg(records->masterm, scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         for (auto [row, year, ppm] : {std::tuple{1, "2001", "371"}, {2, "1999", "368"}, {4, "2000", "369"}}) {
             ASSERT_TRUE(dlg.Grid()->EditCell(1, row, year));
@@ -46,20 +44,20 @@ TEST_F(Co2InputTest, YearsAreStoredAndWrittenInOrder)
         ASSERT_EQ(dlg.GetResult(), IDOK);
     }
     EXPECT_EQ(scenario.read("yearco2.dat"), "  1999  368\n  2000  369\n  2001  371\n");
-    ASSERT_EQ(g_masterm.co2SeriesCount, 3); // the empty third row is no year
-    EXPECT_EQ(g_masterm.co2SeriesYear[0], 1999);
-    EXPECT_EQ(g_masterm.co2SeriesValue[0], 368);
-    EXPECT_EQ(g_masterm.co2SeriesYear[2], 2001);
+    ASSERT_EQ(records->masterm.co2SeriesCount, 3); // the empty third row is no year
+    EXPECT_EQ(records->masterm.co2SeriesYear[0], 1999);
+    EXPECT_EQ(records->masterm.co2SeriesValue[0], 368);
+    EXPECT_EQ(records->masterm.co2SeriesYear[2], 2001);
 
     // The file's pairs lie over the record's rows; rows beyond them stay.
-    g_masterm.co2SeriesCount = 4;
-    g_masterm.co2SeriesYear[3] = 2002;
-    g_masterm.co2SeriesValue[3] = 372;
+    records->masterm.co2SeriesCount = 4;
+    records->masterm.co2SeriesYear[3] = 2002;
+    records->masterm.co2SeriesValue[3] = 372;
     scenario.write("yearco2.dat", "  1990  350\n  1990  351\n");
     ScriptedPrompter script; // the repeated year is not shown, and said so
     script.expectMessage(IDOK, "yearco2.dat:2: a second value for 1990 (the year before it) is not read\n1 CO2 year "
                                "could not be read");
-    CCO2Input again(scenario.path());
+    CCO2Input again(records->masterm, scenario.path());
     ASSERT_TRUE(again.InitForTest());
     const GridCore& g = again.Grid()->Core();
     EXPECT_EQ(g.value(1, 1), "1990");
@@ -93,7 +91,7 @@ TEST_F(Co2InputTest, ReadingStopsAtTheFirstWordThatIsNoInteger)
     scenario.write("yearco2.dat", "  2000  369\n  2001  oops\n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "yearco2.dat:2: expected a number, found \"oops\"");
-    CCO2Input dlg(scenario.path());
+    CCO2Input dlg(records->masterm, scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 1);
 }
@@ -101,7 +99,7 @@ TEST_F(Co2InputTest, ReadingStopsAtTheFirstWordThatIsNoInteger)
 TEST_F(Co2InputTest, OkRefusesAHalfRowAndAnEmptyGridDeletesTheFile)
 {
     scenario.write("yearco2.dat", "  2000  369\n");
-    CCO2Input dlg(scenario.path());
+    CCO2Input dlg(records->masterm, scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     ASSERT_TRUE(dlg.Grid()->EditCell(1, 2, "2001"));
     {
@@ -118,20 +116,20 @@ TEST_F(Co2InputTest, OkRefusesAHalfRowAndAnEmptyGridDeletesTheFile)
         script.expectMessage(IDYES, "Ok to Clear All your data");
         dlg.GetDlgItemAs<CButton>(CCO2Input::IDC_DELETE_ALL)->Click();
     }
-    g_masterm.co2SeriesCount = 1;
+    records->masterm.co2SeriesCount = 1;
     Ok(dlg);
     EXPECT_EQ(dlg.GetResult(), IDOK);
-    EXPECT_EQ(g_masterm.co2SeriesCount, 0);
+    EXPECT_EQ(records->masterm.co2SeriesCount, 0);
     EXPECT_FALSE(nivor::PathExists(scenario.file("yearco2.dat")));
 }
 
 TEST_F(Co2InputTest, AFileThatCannotBeReplacedKeepsTheRecordAndTheDialog)
 {
     ASSERT_TRUE(nivor::MakeDirectory(scenario.file("yearco2.dat/keep")).ok);
-    g_masterm.co2SeriesCount = 0;
+    records->masterm.co2SeriesCount = 0;
     ScriptedPrompter script;
     script.expectMessage(IDOK, "yearco2.dat: read error");
-    CCO2Input dlg(scenario.path());
+    CCO2Input dlg(records->masterm, scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     ASSERT_TRUE(dlg.Grid()->EditCell(1, 1, "2001"));
     ASSERT_TRUE(dlg.Grid()->EditCell(2, 1, "371"));
@@ -139,14 +137,14 @@ TEST_F(Co2InputTest, AFileThatCannotBeReplacedKeepsTheRecordAndTheDialog)
     script.expectMessage(IDOK, "The CO2 series was not saved");
     Ok(dlg);
     EXPECT_FALSE(dlg.IsEnded());
-    EXPECT_EQ(g_masterm.co2SeriesCount, 0);
+    EXPECT_EQ(records->masterm.co2SeriesCount, 0);
 }
 
 TEST_F(Co2InputTest, OkWithoutAnEditWritesTheFileByteForByte)
 {
     const std::string file = "  1990  350\n  1991  352\n  2000  369\n";
     scenario.write("yearco2.dat", file);
-    CCO2Input dlg(scenario.path());
+    CCO2Input dlg(records->masterm, scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     Ok(dlg);
     ASSERT_EQ(dlg.GetResult(), IDOK);

@@ -9,6 +9,7 @@
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include "scripted_prompter.h"
@@ -17,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,6 @@ class CutInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&g_masterm, 0, sizeof g_masterm);
         g_strStartupDir = startup.path();
         g_strGridDateMin = "01011990";
         g_strGridDateMax = "12312030";
@@ -49,6 +49,7 @@ protected:
     std::string File() const { return scenario.read("FORGMOW.DAT"); }
 
     TempDir scenario, startup;
+    std::unique_ptr<ScenarioRecords> records = std::make_unique<ScenarioRecords>();
 };
 
 std::string Golden(const std::string& name, const std::string& text)
@@ -67,7 +68,7 @@ std::string Golden(const std::string& name, const std::string& text)
 TEST_F(CutInputTest, OkWritesTheCuttingsInDateOrderAndTheyReopenSo)
 {
     {
-        CCUTInput dlg(scenario.path());
+        CCUTInput dlg(records->masterm, scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 0); // no file yet
         Type(dlg, 1, {"06152001", "2", "1800", "12", "40", "1"});
@@ -77,18 +78,18 @@ TEST_F(CutInputTest, OkWritesTheCuttingsInDateOrderAndTheyReopenSo)
         ASSERT_EQ(dlg.GetResult(), IDOK);
     }
     EXPECT_EQ(File(), Golden("forgmow_golden.dat", File()));
-    ASSERT_EQ(g_masterm.cutCount, 3); // the empty third row is no cutting
-    EXPECT_EQ(g_masterm.cutDate[0][0], 32);
-    EXPECT_EQ(g_masterm.cutDate[0][1], 2001);
-    EXPECT_EQ(g_masterm.cutTreatment[1], 2);
-    EXPECT_EQ(g_masterm.cutResidualBiomass[1], 1800.0f);
-    EXPECT_EQ(g_masterm.cutResidualHeight[1], 12.0f);
-    EXPECT_EQ(g_masterm.cutLeavePercent[1], 40.0f);
-    EXPECT_EQ(g_masterm.cutResetVegetative[2], 10);
+    ASSERT_EQ(records->masterm.cutCount, 3); // the empty third row is no cutting
+    EXPECT_EQ(records->masterm.cutDate[0][0], 32);
+    EXPECT_EQ(records->masterm.cutDate[0][1], 2001);
+    EXPECT_EQ(records->masterm.cutTreatment[1], 2);
+    EXPECT_EQ(records->masterm.cutResidualBiomass[1], 1800.0f);
+    EXPECT_EQ(records->masterm.cutResidualHeight[1], 12.0f);
+    EXPECT_EQ(records->masterm.cutLeavePercent[1], 40.0f);
+    EXPECT_EQ(records->masterm.cutResetVegetative[2], 10);
 
     // The grid opens with the file, whatever the record holds.
-    g_masterm.cutCount = 0;
-    CCUTInput again(scenario.path());
+    records->masterm.cutCount = 0;
+    CCUTInput again(records->masterm, scenario.path());
     ASSERT_TRUE(again.InitForTest());
     const GridCore& g = again.Grid()->Core();
     ASSERT_EQ(g.dataRowCount(), 3);
@@ -113,7 +114,7 @@ TEST_F(CutInputTest, ReadingSkipsARepeatedDateAndStopsAtALineItCannotRead)
                                       "     4 2001300  1800    40     1    12  \n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "FORGMOW.DAT:13: the date \"2001366\" is no year and day of year");
-    CCUTInput dlg(scenario.path());
+    CCUTInput dlg(records->masterm, scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     const GridCore& g = dlg.Grid()->Core();
     EXPECT_EQ(g.value(1, 1), "02012001");
@@ -160,7 +161,7 @@ TEST_F(CutInputTest, AShortOrMissingTemplateStillGivesEightCommentLines)
             nivor::DeleteOneFile(startup.file("FORGMOW.DAT"));
         else
             startup.write("FORGMOW.DAT", templ);
-        CCUTInput dlg(scenario.path());
+        CCUTInput dlg(records->masterm, scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         dlg.Grid()->Core().clearAll();
         Type(dlg, 1, {"02012001", "1", "0", "8", "100", "0"});
@@ -179,8 +180,8 @@ TEST_F(CutInputTest, AShortOrMissingTemplateStillGivesEightCommentLines)
 TEST_F(CutInputTest, OkRefusesWhatTheFileCannotHoldAndChangesNothing)
 {
     scenario.write("FORGMOW.DAT", "old");
-    g_masterm.cutCount = 7;
-    CCUTInput dlg(scenario.path());
+    records->masterm.cutCount = 7;
+    CCUTInput dlg(records->masterm, scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     Type(dlg, 1, {"02012001", "1", "100000", "8", "100", "0"});
     const struct {
@@ -211,23 +212,23 @@ TEST_F(CutInputTest, OkRefusesWhatTheFileCannotHoldAndChangesNothing)
         script.expectMessage(IDOK, step.message);
         Ok(dlg);
         EXPECT_FALSE(dlg.IsEnded());
-        EXPECT_EQ(g_masterm.cutCount, 7);
+        EXPECT_EQ(records->masterm.cutCount, 7);
     }
     EXPECT_TRUE(nivor::IsDirectory(scenario.file("FORGMOW.DAT")));
 }
 
 TEST_F(CutInputTest, DeleteButtonsAskAndAnEmptyGridDeletesTheFile)
 {
-    CCUTInput dlg(scenario.path());
+    CCUTInput dlg(records->masterm, scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     Type(dlg, 1, {"02012001", "1"});
     Type(dlg, 2, {"03012001", "2"});
     Type(dlg, 3, {"04012001", "3"});
     Ok(dlg);
-    ASSERT_EQ(g_masterm.cutCount, 3);
+    ASSERT_EQ(records->masterm.cutCount, 3);
     ASSERT_TRUE(nivor::PathExists(scenario.file("FORGMOW.DAT")));
 
-    CCUTInput again(scenario.path());
+    CCUTInput again(records->masterm, scenario.path());
     ASSERT_TRUE(again.InitForTest());
     {
         ScriptedPrompter script;
@@ -246,7 +247,7 @@ TEST_F(CutInputTest, DeleteButtonsAskAndAnEmptyGridDeletesTheFile)
     }
     Ok(again);
     EXPECT_EQ(again.GetResult(), IDOK);
-    EXPECT_EQ(g_masterm.cutCount, 0);
+    EXPECT_EQ(records->masterm.cutCount, 0);
     EXPECT_FALSE(nivor::PathExists(scenario.file("FORGMOW.DAT")));
 }
 
@@ -259,7 +260,7 @@ TEST_F(CutInputTest, OkWithoutAnEditWritesAFileWithPlacesTheGridDoesNotShowByteF
     file.replace(file.find(was), was.size(), "     2 2001166 180.5    40     1 12.25  ");
     scenario.write("FORGMOW.DAT", file);
     {
-        CCUTInput dlg(scenario.path());
+        CCUTInput dlg(records->masterm, scenario.path());
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.Grid()->Core().value(3, 2), "180.5");
         EXPECT_EQ(dlg.Grid()->Core().displayText(3, 2), "180");
@@ -267,6 +268,6 @@ TEST_F(CutInputTest, OkWithoutAnEditWritesAFileWithPlacesTheGridDoesNotShowByteF
         ASSERT_EQ(dlg.GetResult(), IDOK);
     }
     EXPECT_EQ(File(), file);
-    EXPECT_EQ(g_masterm.cutResidualBiomass[1], 180.5f);
-    EXPECT_EQ(g_masterm.cutResidualHeight[1], 12.25f);
+    EXPECT_EQ(records->masterm.cutResidualBiomass[1], 180.5f);
+    EXPECT_EQ(records->masterm.cutResidualHeight[1], 12.25f);
 }

@@ -29,28 +29,28 @@ protected:
 
     // Three stored applications: a plain one, a BMP one with a specific
     // date, and a plain one after it with split settings.
-    static void StoreThreeApplications()
+    void StoreThreeApplications()
     {
-        g_masterm.nappf = 3;
+        m_records->masterm.nappf = 3;
         const int timing[3] = {1, 5, 1}, method[3] = {1, 6, 3};
         for (int i = 0; i < 3; ++i) {
-            g_masterm.ifpl[i] = 1;
-            g_masterm.iwfert[i] = timing[i];
-            g_masterm.ifmeth[i] = method[i];
-            g_masterm.fno3in[i] = 50;
-            g_masterm.fnh4in[i] = 25;
-            g_masterm.furein[i] = 10;
-            g_masterm.idsplt[i] = 7;
-            g_masterm.spltst[i] = 0.25f;
-            g_masterm.spltap[i] = 40;
-            g_masterm.ibmpap[i] = 2;
-            g_masterm.ibmpmd[i] = 3;
-            g_masterm.Fertp[i] = 4;
+            m_records->masterm.ifpl[i] = 1;
+            m_records->masterm.iwfert[i] = timing[i];
+            m_records->masterm.ifmeth[i] = method[i];
+            m_records->masterm.fno3in[i] = 50;
+            m_records->masterm.fnh4in[i] = 25;
+            m_records->masterm.furein[i] = 10;
+            m_records->masterm.idsplt[i] = 7;
+            m_records->masterm.spltst[i] = 0.25f;
+            m_records->masterm.spltap[i] = 40;
+            m_records->masterm.ibmpap[i] = 2;
+            m_records->masterm.ibmpmd[i] = 3;
+            m_records->masterm.Fertp[i] = 4;
         }
-        g_masterm.ifoff[0][0] = 10;
-        g_masterm.ifoff[1][0] = 74; // 15 March 2001
-        g_masterm.ifoff[1][1] = 2001;
-        g_masterm.ifoff[2][0] = 20;
+        m_records->masterm.ifoff[0][0] = 10;
+        m_records->masterm.ifoff[1][0] = 74; // 15 March 2001
+        m_records->masterm.ifoff[1][1] = 2001;
+        m_records->masterm.ifoff[2][0] = 20;
     }
 };
 
@@ -90,9 +90,9 @@ TEST_F(FertilizerPageTest, TimingDecidesTheOffsetCellAndTheSplitColumns)
     // Layby after a date stores an offset of 0 unless a number is typed.
     ASSERT_TRUE(g.EditCell(kFertTiming, 1, "Layby"));
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_APPLYNOW));
-    EXPECT_EQ(g_masterm.nappf, 1);
-    EXPECT_EQ(g_masterm.iwfert[0], 4);
-    EXPECT_EQ(g_masterm.ifoff[0][0], 0);
+    EXPECT_EQ(m_records->masterm.nappf, 1);
+    EXPECT_EQ(m_records->masterm.iwfert[0], 4);
+    EXPECT_EQ(m_records->masterm.ifoff[0][0], 0);
     ASSERT_TRUE(g.EditCell(kFertOffset, 1, "12"));
     { // told: the column, the text and why
         ScriptedPrompter told;
@@ -100,7 +100,7 @@ TEST_F(FertilizerPageTest, TimingDecidesTheOffsetCellAndTheSplitColumns)
         EXPECT_FALSE(g.EditCell(kFertOffset, 1, "367"));
     }
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterm.ifoff[0][0], 12);
+    EXPECT_EQ(m_records->masterm.ifoff[0][0], 12);
 }
 
 TEST_F(FertilizerPageTest, MethodDecidesAmountsOrBmpColumnsAndTheButton)
@@ -162,24 +162,24 @@ TEST_F(FertilizerPageTest, OpeningLocksUpToTheFirstBmpRowAndStoresItsAmountsAsZe
     EXPECT_TRUE(ButtonShown(page));
 
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterm.nappf, 3);
+    EXPECT_EQ(m_records->masterm.nappf, 3);
     // The reopened BMP row stores 0 for the amounts it no longer shows.
-    EXPECT_EQ(g_masterm.fno3in[1], 0.0f);
-    EXPECT_EQ(g_masterm.fnh4in[1], 0.0f);
-    EXPECT_EQ(g_masterm.furein[1], 0.0f);
-    EXPECT_EQ(g_masterm.ifoff[1][0], 74);
-    EXPECT_EQ(g_masterm.ifoff[1][1], 2001);
-    EXPECT_EQ(g_masterm.ibmpap[1], 2);
-    EXPECT_EQ(g_masterm.ibmpmd[1], 3);
+    EXPECT_EQ(m_records->masterm.fno3in[1], 0.0f);
+    EXPECT_EQ(m_records->masterm.fnh4in[1], 0.0f);
+    EXPECT_EQ(m_records->masterm.furein[1], 0.0f);
+    EXPECT_EQ(m_records->masterm.ifoff[1][0], 74);
+    EXPECT_EQ(m_records->masterm.ifoff[1][1], 2001);
+    EXPECT_EQ(m_records->masterm.ibmpap[1], 2);
+    EXPECT_EQ(m_records->masterm.ibmpmd[1], 3);
     // Row 1: the split settings and BMP choices it does not use are emptied.
-    EXPECT_EQ(g_masterm.idsplt[0], 0);
-    EXPECT_EQ(g_masterm.ibmpap[0], 1);
+    EXPECT_EQ(m_records->masterm.idsplt[0], 0);
+    EXPECT_EQ(m_records->masterm.ibmpap[0], 1);
     // Row 3 keeps everything.
-    EXPECT_EQ(g_masterm.fno3in[2], 50.0f);
-    EXPECT_EQ(g_masterm.idsplt[2], 7);
-    EXPECT_EQ(g_masterm.spltst[2], 0.25f);
-    EXPECT_EQ(g_masterm.ifoff[2][0], 20);
-    EXPECT_EQ(g_masterm.Fertp[2], 4.0f);
+    EXPECT_EQ(m_records->masterm.fno3in[2], 50.0f);
+    EXPECT_EQ(m_records->masterm.idsplt[2], 7);
+    EXPECT_EQ(m_records->masterm.spltst[2], 0.25f);
+    EXPECT_EQ(m_records->masterm.ifoff[2][0], 20);
+    EXPECT_EQ(m_records->masterm.Fertp[2], 4.0f);
 }
 
 TEST_F(FertilizerPageTest, LeavingACellReappliesTheRowsMethodAndSetsTheButton)
@@ -230,11 +230,11 @@ TEST_F(FertilizerPageTest, EditsSurvivePageChangesButTheCropColumnFollowsTheReco
 
     // Rows are stored in grid order; the empty row 4 is no application.
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterm.nappf, 4);
-    EXPECT_EQ(g_masterm.fno3in[0], 75.0f);
-    EXPECT_EQ(g_masterm.ifpl[3], 2);
-    EXPECT_EQ(g_masterm.Fertp[3], 2.0f);
-    EXPECT_EQ(g_masterm.iwfert[3], 1); // no timing chosen: the first
+    EXPECT_EQ(m_records->masterm.nappf, 4);
+    EXPECT_EQ(m_records->masterm.fno3in[0], 75.0f);
+    EXPECT_EQ(m_records->masterm.ifpl[3], 2);
+    EXPECT_EQ(m_records->masterm.Fertp[3], 2.0f);
+    EXPECT_EQ(m_records->masterm.iwfert[3], 1); // no timing chosen: the first
 }
 
 TEST_F(FertilizerPageTest, SpecificDateWithoutADateKeepsTheSheetOpen)
@@ -248,20 +248,20 @@ TEST_F(FertilizerPageTest, SpecificDateWithoutADateKeepsTheSheetOpen)
     script.expectMessage(IDOK, "Row 1 of the Fertilization grid has no date");
     m_sheet->PressButton(PSBTN_OK);
     EXPECT_FALSE(m_sheet->IsEnded());
-    EXPECT_EQ(g_masterm.nappf, 0);
+    EXPECT_EQ(m_records->masterm.nappf, 0);
     EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
     ASSERT_TRUE(g.EditCell(kFertOffset, 1, "15/MAR/2001"));
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterm.ifoff[0][0], 74);
-    EXPECT_EQ(g_masterm.ifoff[0][1], 2001);
+    EXPECT_EQ(m_records->masterm.ifoff[0][0], 74);
+    EXPECT_EQ(m_records->masterm.ifoff[0][1], 2001);
 }
 
 TEST_F(FertilizerPageTest, BmpButtonOpensTheSettingsWhichOkWritesAtOnce)
 {
-    g_masterm.istate = 2;
-    g_masterm.ygoal = 150;
-    g_masterm.isoyb = 1;
-    g_masterm.fmc = 12.5f;
+    m_records->masterm.istate = 2;
+    m_records->masterm.ygoal = 150;
+    m_records->masterm.isoyb = 1;
+    m_records->masterm.fmc = 12.5f;
     FA& page = OpenPage();
     ASSERT_TRUE(page.Grid()->EditCell(kFertMethod, 1, "BMP Options"));
     int dialogs = 0;
@@ -286,10 +286,10 @@ TEST_F(FertilizerPageTest, BmpButtonOpensTheSettingsWhichOkWritesAtOnce)
     }
     EXPECT_EQ(dialogs, 1);
     // Written without the sheet's OK.
-    EXPECT_EQ(g_masterm.ygoal, 180.0f);
-    EXPECT_EQ(g_masterm.isoyb, 0);
-    EXPECT_EQ(g_masterm.istate, 2);
-    EXPECT_EQ(g_masterm.fmc, 12.5f);
+    EXPECT_EQ(m_records->masterm.ygoal, 180.0f);
+    EXPECT_EQ(m_records->masterm.isoyb, 0);
+    EXPECT_EQ(m_records->masterm.istate, 2);
+    EXPECT_EQ(m_records->masterm.fmc, 12.5f);
 }
 
 TEST_F(FertilizerPageTest, StatesLockTheRowsTheyDoNotUse)
@@ -304,7 +304,7 @@ TEST_F(FertilizerPageTest, StatesLockTheRowsTheyDoNotUse)
         {"Iowa/Late Spring", "--LLLL-----"},
         {"Colorado", "--L---LLL--"},
     };
-    CFertBmp dlg;
+    CFertBmp dlg(m_records->masterm);
     ASSERT_TRUE(dlg.InitForTest());
     CSpreadSheet3& g = *dlg.Grid();
     for (const Case& c : cases) {
@@ -318,18 +318,18 @@ TEST_F(FertilizerPageTest, StatesLockTheRowsTheyDoNotUse)
 
 TEST_F(FertilizerPageTest, ClearAllEntriesThenOkStoresZeros)
 {
-    g_masterm.istate = 4;
-    g_masterm.isoyb = 1;
-    g_masterm.ygoal = 150;
-    g_masterm.omadj = 1.5f;
-    g_masterm.usamdp = 30;
-    g_masterm.umiscc = 2;
-    g_masterm.soyyld = 40;
-    g_masterm.fmc = 12;
-    g_masterm.ygsf = 1.1f;
-    g_masterm.bmpirr = 3;
-    g_masterm.bmptil = 20;
-    CFertBmp dlg;
+    m_records->masterm.istate = 4;
+    m_records->masterm.isoyb = 1;
+    m_records->masterm.ygoal = 150;
+    m_records->masterm.omadj = 1.5f;
+    m_records->masterm.usamdp = 30;
+    m_records->masterm.umiscc = 2;
+    m_records->masterm.soyyld = 40;
+    m_records->masterm.fmc = 12;
+    m_records->masterm.ygsf = 1.1f;
+    m_records->masterm.bmpirr = 3;
+    m_records->masterm.bmptil = 20;
+    CFertBmp dlg(m_records->masterm);
     ASSERT_TRUE(dlg.InitForTest());
     ASSERT_TRUE(dlg.Grid()->EditCell(1, 1, "Missouri")); // locks rows 4-9: cleared all the same
     dlg.GetDlgItemAs<CButton>(CFertBmp::IDC_CLEAR_ALL)->Click();
@@ -337,20 +337,20 @@ TEST_F(FertilizerPageTest, ClearAllEntriesThenOkStoresZeros)
         EXPECT_EQ(dlg.Grid()->Core().value(1, r), "") << r;
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(dlg.GetResult(), IDOK);
-    EXPECT_EQ(g_masterm.isoyb, 0);
-    EXPECT_EQ(g_masterm.istate, 1);
-    for (float v : {g_masterm.ygoal, g_masterm.omadj, g_masterm.usamdp, g_masterm.umiscc, g_masterm.soyyld,
-                    g_masterm.fmc, g_masterm.ygsf, g_masterm.bmpirr, g_masterm.bmptil})
+    EXPECT_EQ(m_records->masterm.isoyb, 0);
+    EXPECT_EQ(m_records->masterm.istate, 1);
+    const CMasterm& m = m_records->masterm;
+    for (float v : {m.ygoal, m.omadj, m.usamdp, m.umiscc, m.soyyld, m.fmc, m.ygsf, m.bmpirr, m.bmptil})
         EXPECT_EQ(v, 0.0f);
 }
 
 TEST_F(FertilizerPageTest, CancelOfTheSettingsChangesNothing)
 {
-    g_masterm.ygoal = 150;
-    CFertBmp dlg;
+    m_records->masterm.ygoal = 150;
+    CFertBmp dlg(m_records->masterm);
     ASSERT_TRUE(dlg.InitForTest());
     dlg.GetDlgItemAs<CButton>(CFertBmp::IDC_CLEAR_ALL)->Click();
     dlg.GetDlgItemAs<CButton>(IDCANCEL)->Click();
     EXPECT_EQ(dlg.GetResult(), IDCANCEL);
-    EXPECT_EQ(g_masterm.ygoal, 150.0f);
+    EXPECT_EQ(m_records->masterm.ygoal, 150.0f);
 }

@@ -30,7 +30,7 @@ protected:
     {
         RunSheetWith<CPropertySheet>(
             [this] {
-                ShowIrrigationRulesSheet(m_scenario.path());
+                ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path());
                 return 0;
             },
             [&](CPropertySheet& s) {
@@ -76,7 +76,7 @@ TEST_F(LimitsPageTest, YearsMustFollowOneAnother)
         {{"2001", "2002", "2003"}, false},
     };
     for (const Case& c : cases) {
-        std::memset(&g_masterm, 0, sizeof g_masterm);
+        std::memset(&m_records->masterm, 0, sizeof m_records->masterm);
         WithLimits([&](CPropertySheet& s, MM& page) {
             Years(*page.Grid(), c.years);
             ASSERT_TRUE(page.Grid()->EditCell(5, 1, "2.5"));
@@ -89,13 +89,13 @@ TEST_F(LimitsPageTest, YearsMustFollowOneAnother)
             EXPECT_EQ(s.IsEnded(), !c.refused);
         });
         // A refused Apply followed by Cancel keeps the record as it was, single values included.
-        EXPECT_FLOAT_EQ(g_masterm.irrSettings[1], c.refused ? 0.0f : 7.5f);
-        EXPECT_EQ(g_masterm.irrMaxFlag, c.refused ? 0 : 1);
-        EXPECT_EQ(g_masterm.irrMaxCount, c.refused ? 0 : 3);
+        EXPECT_FLOAT_EQ(m_records->masterm.irrSettings[1], c.refused ? 0.0f : 7.5f);
+        EXPECT_EQ(m_records->masterm.irrMaxFlag, c.refused ? 0 : 1);
+        EXPECT_EQ(m_records->masterm.irrMaxCount, c.refused ? 0 : 3);
         EXPECT_EQ(Exists("ITMonthly.ss2"), !c.refused);
         if (!c.refused) {
-            EXPECT_FLOAT_EQ(g_masterm.irrMaxTable[2][0], 2003);
-            EXPECT_FLOAT_EQ(g_masterm.irrMaxTable[0][4], 2.5f);
+            EXPECT_FLOAT_EQ(m_records->masterm.irrMaxTable[2][0], 2003);
+            EXPECT_FLOAT_EQ(m_records->masterm.irrMaxTable[0][4], 2.5f);
         }
     }
 }
@@ -108,7 +108,7 @@ TEST_F(LimitsPageTest, AFileOnlyForLimitsThatAreThere)
     } cases[] = {{"0", false}, {"0.5", true}, {"", false}};
     for (const Case& c : cases) {
         m_scenario.write("ITMonthly.ss2", "stale"); // cleared limits must not come back
-        g_masterm.irrMaxCount = 0;
+        m_records->masterm.irrMaxCount = 0;
         ScriptedPrompter script;
         script.expectMessage(IDOK, "ITMonthly.ss2:1: not a NIVOR2 grid file");
         WithLimits([&](CPropertySheet& s, MM& page) {
@@ -120,7 +120,7 @@ TEST_F(LimitsPageTest, AFileOnlyForLimitsThatAreThere)
             EXPECT_TRUE(s.PressButton(PSBTN_OK));
             EXPECT_TRUE(s.IsEnded());
         });
-        EXPECT_EQ(g_masterm.irrMaxCount, 1) << c.april;
+        EXPECT_EQ(m_records->masterm.irrMaxCount, 1) << c.april;
         EXPECT_EQ(Exists("ITMonthly.ss2"), c.file) << c.april;
     }
 }
@@ -135,14 +135,14 @@ TEST_F(LimitsPageTest, MoreYearsThanTheRecordHoldsAreRefused)
         EXPECT_TRUE(s.PressButton(PSBTN_OK));
         EXPECT_FALSE(s.IsEnded());
     });
-    EXPECT_EQ(g_masterm.irrMaxCount, 0);
+    EXPECT_EQ(m_records->masterm.irrMaxCount, 0);
 }
 
 TEST_F(LimitsPageTest, RevisitingDropsUnappliedEditsAndResetZeroesTheRecordsYears)
 {
-    g_masterm.irrMaxCount = 2;
-    g_masterm.irrMaxTable[0][0] = 2001, g_masterm.irrMaxTable[0][1] = 4;
-    g_masterm.irrMaxTable[1][0] = 2003, g_masterm.irrMaxTable[1][12] = 6;
+    m_records->masterm.irrMaxCount = 2;
+    m_records->masterm.irrMaxTable[0][0] = 2001, m_records->masterm.irrMaxTable[0][1] = 4;
+    m_records->masterm.irrMaxTable[1][0] = 2003, m_records->masterm.irrMaxTable[1][12] = 6;
     WithLimits([](CPropertySheet& s, MM& page) {
         CSpreadSheet3& g = *page.Grid();
         EXPECT_EQ(g.Core().value(1, 2), "2003");
@@ -158,16 +158,17 @@ TEST_F(LimitsPageTest, RevisitingDropsUnappliedEditsAndResetZeroesTheRecordsYear
         EXPECT_EQ(g.Core().displayText(2, 1), "0.00");
         EXPECT_EQ(g.Core().displayText(13, 2), "0.00");
     });
-    EXPECT_FLOAT_EQ(g_masterm.irrMaxTable[0][1], 4); // the zeros wait for the next Apply
+    EXPECT_FLOAT_EQ(m_records->masterm.irrMaxTable[0][1], 4); // the zeros wait for the next Apply
 }
 
 TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
 {
-    g_masterm.irrMaxCount = 1;
-    g_masterm.irrMaxTable[0][0] = 2001, g_masterm.irrMaxTable[0][1] = 4.125f, g_masterm.irrMaxTable[0][12] = 6.3333f;
+    m_records->masterm.irrMaxCount = 1;
+    float* year = m_records->masterm.irrMaxTable[0];
+    year[0] = 2001, year[1] = 4.125f, year[12] = 6.3333f;
     RunSheetWith<CPropertySheet>(
         [this] {
-            ShowIrrigationRulesSheet(m_scenario.path());
+            ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path());
             return 0;
         },
         [&](CPropertySheet& s) {
@@ -177,6 +178,6 @@ TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
             EXPECT_EQ(g.Core().displayText(13, 1), "6.33");
         },
         PSBTN_OK);
-    EXPECT_EQ(g_masterm.irrMaxTable[0][1], 4.125f);
-    EXPECT_EQ(g_masterm.irrMaxTable[0][12], 6.3333f);
+    EXPECT_EQ(m_records->masterm.irrMaxTable[0][1], 4.125f);
+    EXPECT_EQ(m_records->masterm.irrMaxTable[0][12], 6.3333f);
 }

@@ -26,28 +26,33 @@ class IrrigationPageTest : public IrrigationTest {
 protected:
     IM& OpenPage()
     {
-        m_page = std::make_unique<IM>(m_scenario.path());
+        m_page = std::make_unique<IM>(*m_records, m_scenario.path());
         EXPECT_TRUE(m_page->InitForTest());
         m_page->OnSetActive();
         return *m_page;
     }
     void Click(int id) { m_page->GetDlgItemAs<CButton>(id)->Click(); }
     std::string Box(int id) const { return m_page->GetDlgItemText(id); }
-    std::vector<int> Kinds() const { return std::vector<int>(g_masterm.itoi, g_masterm.itoi + g_masterm.nappi); }
+    std::vector<int> Kinds() const
+    {
+        const CMasterm& m = m_records->masterm;
+        return std::vector<int>(m.itoi, m.itoi + m.nappi);
+    }
 
     // A record rule of a kind with the crop's position.
     void AddRule(int kind, int crop)
     {
-        const int k = g_masterm.nappi++;
-        g_masterm.itoi[k] = kind;
-        g_masterm.idoi[k] = kind <= 2 ? 1 : kind;
-        g_masterm.iipl[k] = crop;
-        g_masterm.irrtyp[k] = 2;
-        g_masterm.irigdb[k] = 1, g_masterm.irigmb[k] = 5, g_masterm.irigyb[k] = 2001;
-        g_masterm.irigde[k] = 1, g_masterm.irigme[k] = 9, g_masterm.irigye[k] = 2001;
-        g_masterm.fdoi[k] = 2;
-        g_masterm.noirr[k] = kind == 2 ? 1 : 0;
-        g_masterm.jdoi[k][0][0] = 152, g_masterm.jdoi[k][0][1] = 2001;
+        CMasterm& m = m_records->masterm;
+        const int k = m.nappi++;
+        m.itoi[k] = kind;
+        m.idoi[k] = kind <= 2 ? 1 : kind;
+        m.iipl[k] = crop;
+        m.irrtyp[k] = 2;
+        m.irigdb[k] = 1, m.irigmb[k] = 5, m.irigyb[k] = 2001;
+        m.irigde[k] = 1, m.irigme[k] = 9, m.irigye[k] = 2001;
+        m.fdoi[k] = 2;
+        m.noirr[k] = kind == 2 ? 1 : 0;
+        m.jdoi[k][0][0] = 152, m.jdoi[k][0][1] = 2001;
     }
 
     std::unique_ptr<IM> m_page;
@@ -69,11 +74,11 @@ TEST_F(IrrigationPageTest, WithoutFilesTheRecordIsWrittenOutAndReadBackInKindOrd
     for (int kind = 1; kind <= kIrrigationKinds; ++kind)
         EXPECT_TRUE(Exists(IrrigationGridFile(kind))) << kind;
     EXPECT_EQ(Kinds(), (std::vector<int>{5, 3, 3, 1, 2}));
-    EXPECT_EQ(g_masterm.iipl[0], 2);
-    EXPECT_EQ(g_masterm.iipl[1], 2);
-    EXPECT_EQ(g_masterm.iipl[2], 1);
-    EXPECT_EQ(g_masterm.irrtyp[4], 2);
-    EXPECT_EQ(g_masterm.jdoi[4][0][0], 152);
+    EXPECT_EQ(m_records->masterm.iipl[0], 2);
+    EXPECT_EQ(m_records->masterm.iipl[1], 2);
+    EXPECT_EQ(m_records->masterm.iipl[2], 1);
+    EXPECT_EQ(m_records->masterm.irrtyp[4], 2);
+    EXPECT_EQ(m_records->masterm.jdoi[4][0][0], 152);
     for (int id : {IM::IDC_SPECIFIC, IM::IDC_INTERVAL, IM::IDC_ROOTZONE, IM::IDC_CANOPY})
         EXPECT_EQ(m_page->GetDlgItemAs<CButton>(id)->GetCheck(), 1) << id;
     EXPECT_EQ(m_page->GetDlgItemAs<CButton>(IM::IDC_DEFICIT)->GetCheck(), 0);
@@ -94,8 +99,8 @@ TEST_F(IrrigationPageTest, FilesThatExistAreKeptAndRead)
     EXPECT_TRUE(Exists("ITInterval.ss2"));
     // Both exclusive kinds of the record are in use until a box is clicked.
     EXPECT_EQ(Kinds(), (std::vector<int>{4, 3, 3, 1}));
-    EXPECT_EQ(g_masterm.iipl[0], 2);
-    EXPECT_FLOAT_EQ(g_masterm.xmad[1][0], 0.5f);
+    EXPECT_EQ(m_records->masterm.iipl[0], 2);
+    EXPECT_FLOAT_EQ(m_records->masterm.xmad[1][0], 0.5f);
 }
 
 TEST_F(IrrigationPageTest, ExclusiveBoxesKeepTheOtherKindsFiles)
@@ -150,7 +155,7 @@ TEST_F(IrrigationPageTest, SummaryBoxesShowTheConvertedKindsOnly)
     Click(IM::IDC_SPECIFIC);
     EXPECT_EQ(Box(all.count), "1");
     Click(IM::IDC_ROOTZONE);
-    EXPECT_EQ(g_masterm.nappi, 0);
+    EXPECT_EQ(m_records->masterm.nappi, 0);
     EXPECT_EQ(Box(all.count), "1");
     EXPECT_EQ(Box(sd.count), "2");
 }
@@ -170,7 +175,7 @@ TEST_F(IrrigationPageTest, OkWarnsWithoutScheduleAndOfRulesLeftOut)
     m_page->OnCancel(); // converts as well
     Click(IM::IDC_DEFICIT);
     Click(IM::IDC_SPECIFIC);
-    EXPECT_EQ(g_masterm.nappi, 200);
+    EXPECT_EQ(m_records->masterm.nappi, 200);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "the last 2 rules");
     m_page->OnOK();
@@ -200,10 +205,10 @@ TEST_F(IrrigationPageTest, RulesEditedInTheRuleSheetReachTheRecord)
         });
     EXPECT_TRUE(Exists("ITInterval.ss2"));
     ASSERT_EQ(Kinds(), (std::vector<int>{1}));
-    EXPECT_EQ(g_masterm.iipl[0], 2);
-    EXPECT_FLOAT_EQ(g_masterm.rrate[0], 1.25f);
-    EXPECT_EQ(g_masterm.irrint[0], 10);
-    EXPECT_FLOAT_EQ(g_masterm.fdoi[0], 2.5f);
+    EXPECT_EQ(m_records->masterm.iipl[0], 2);
+    EXPECT_FLOAT_EQ(m_records->masterm.rrate[0], 1.25f);
+    EXPECT_EQ(m_records->masterm.irrint[0], 10);
+    EXPECT_FLOAT_EQ(m_records->masterm.fdoi[0], 2.5f);
     EXPECT_EQ(Box(IrrigationSummaryBoxesOf(kIrrFixedInterval).count), "1");
 }
 

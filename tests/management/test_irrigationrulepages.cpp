@@ -31,7 +31,7 @@ protected:
     {
         RunSheetWith<CPropertySheet>(
             [this] {
-                ShowIrrigationRulesSheet(m_scenario.path());
+                ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path());
                 return 0;
             },
             [&](CPropertySheet& s) {
@@ -190,12 +190,12 @@ TEST_F(RulePagesTest, DateCheckRefusesWithThePagesCaption)
 
 TEST_F(RulePagesTest, PagesLoadTheirFilesOrStartFromTheRecord)
 {
-    g_masterm.nappi = 3;
-    g_masterm.itoi[0] = kIrrRootZone, g_masterm.iipl[0] = 2;
-    g_masterm.itoi[1] = kIrrFixedInterval, g_masterm.iipl[1] = 1;
-    g_masterm.itoi[2] = kIrrRootZone, g_masterm.iipl[2] = 1;
-    g_masterm.depletedepth = 45;
-    g_masterm.irrTriggerOption = 2;
+    m_records->masterm.nappi = 3;
+    m_records->masterm.itoi[0] = kIrrRootZone, m_records->masterm.iipl[0] = 2;
+    m_records->masterm.itoi[1] = kIrrFixedInterval, m_records->masterm.iipl[1] = 1;
+    m_records->masterm.itoi[2] = kIrrRootZone, m_records->masterm.iipl[2] = 1;
+    m_records->masterm.depletedepth = 45;
+    m_records->masterm.irrTriggerOption = 2;
     WriteRules(kIrrSpecificDates, {{"1", "0", "0.5", "9", "06012001", "2"}, {"0", "3", "", "9", "07012001", "2"}});
     WithSheet([&](CPropertySheet& s) {
         CSpreadSheet3& sd = GridOf(s, 0);
@@ -219,8 +219,8 @@ TEST_F(RulePagesTest, PagesLoadTheirFilesOrStartFromTheRecord)
         EXPECT_TRUE(s.PressButton(PSBTN_OK));
         EXPECT_TRUE(s.IsEnded());
     });
-    EXPECT_EQ(g_masterm.depletedepth, 60);
-    EXPECT_EQ(g_masterm.irrTriggerOption, 1);
+    EXPECT_EQ(m_records->masterm.depletedepth, 60);
+    EXPECT_EQ(m_records->masterm.irrTriggerOption, 1);
     EXPECT_TRUE(Exists("ITDepletion.ss2"));
     EXPECT_FALSE(Exists("ITInterval.ss2")); // never opened
 }
@@ -272,8 +272,8 @@ TEST_F(RulePagesTest, GreyColumnAndHeaderSorting)
 
 TEST_F(RulePagesTest, OkWithoutAnEditKeepsTheRuleFileByteForByte)
 {
-    g_masterm.nappi = 1;
-    g_masterm.itoi[0] = kIrrSpecificDates, g_masterm.iipl[0] = 1;
+    m_records->masterm.nappi = 1;
+    m_records->masterm.itoi[0] = kIrrSpecificDates, m_records->masterm.iipl[0] = 1;
     // An amount and a rate with more places than the grid shows.
     WriteRules(kIrrSpecificDates, {{"1", "0", "0.555", "9.125", "06012001", "2"}});
     const std::string before = m_scenario.read("ITSpecific.ss2");

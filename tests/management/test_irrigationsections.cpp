@@ -24,7 +24,7 @@ using IrrigationSections = IrrigationTest;
 TEST_F(IrrigationSections, ConvertedRulesGiveTheEngineSections)
 {
     const std::string data = std::string(NIVOR_SOURCE_DIR) + "/data";
-    ASSERT_TRUE(LoadStore(g_masterp, data).ok);
+    ASSERT_TRUE(LoadStore(m_records->masterp, data).ok);
     auto settings = std::make_unique<CMasters>();
     ASSERT_TRUE(LoadStore(*settings, data).ok);
 
@@ -37,30 +37,32 @@ TEST_F(IrrigationSections, ConvertedRulesGiveTheEngineSections)
     WriteRules(kIrrCanopyT, {{"0", "4", "", "05012003", "08012003", "4", "15", "10", "30", "60"}});
     WriteRules(kIrrThreeOptions, {{"1", "0", "2", "05012004", "08012004", "5", "20", "12", "30", "40", "50", "99",
                                    "90"}});
-    g_masterm.nappi = 2;
-    g_masterm.itoi[0] = kIrrRootZone;
-    g_masterm.itoi[1] = kIrrSpecificDates;
-    g_masterm.depletedepth = 60;
-    g_masterm.irrTriggerOption = 2;
-    g_masterm.irrSettings[0] = 0.5f, g_masterm.irrSettings[1] = 5, g_masterm.irrSettings[2] = 30;
-    g_masterm.irrSettings[3] = 120;
-    g_masterm.irrMovingSumYears = 3;
-    g_masterm.irrMaxFlag = 1;
-    g_masterm.irrMaxCount = 2;
-    g_masterm.irrMaxTable[0][0] = 2001, g_masterm.irrMaxTable[0][6] = 12.5f;
-    g_masterm.irrMaxTable[1][0] = 2002, g_masterm.irrMaxTable[1][7] = 10;
+    m_records->masterm.nappi = 2;
+    m_records->masterm.itoi[0] = kIrrRootZone;
+    m_records->masterm.itoi[1] = kIrrSpecificDates;
+    m_records->masterm.depletedepth = 60;
+    m_records->masterm.irrTriggerOption = 2;
+    m_records->masterm.irrSettings[0] = 0.5f;
+    m_records->masterm.irrSettings[1] = 5;
+    m_records->masterm.irrSettings[2] = 30;
+    m_records->masterm.irrSettings[3] = 120;
+    m_records->masterm.irrMovingSumYears = 3;
+    m_records->masterm.irrMaxFlag = 1;
+    m_records->masterm.irrMaxCount = 2;
+    m_records->masterm.irrMaxTable[0][0] = 2001, m_records->masterm.irrMaxTable[0][6] = 12.5f;
+    m_records->masterm.irrMaxTable[1][0] = 2002, m_records->masterm.irrMaxTable[1][7] = 10;
 
-    CIrrigationManagement page(m_scenario.path());
+    CIrrigationManagement page(*m_records, m_scenario.path());
     ASSERT_TRUE(page.InitForTest());
     page.OnSetActive();
-    ASSERT_EQ(g_masterm.nappi, 3);
+    ASSERT_EQ(m_records->masterm.nappi, 3);
     std::string out;
     {
         std::string templateText;
         ASSERT_TRUE(nivor::ReadFileBytes(TestDataPath("shared/engine_template.dat"), templateText).ok);
         CommentTemplate tmpl(nivor::SplitLines(templateText));
-        auto site = std::make_unique<CMasterp>(g_masterp);
-        const EngineFileResult r = BuildEngineInputText(*site, g_masterm, *settings, tmpl, out);
+        auto site = std::make_unique<CMasterp>(m_records->masterp);
+        const EngineFileResult r = BuildEngineInputText(*site, m_records->masterm, *settings, tmpl, out);
         ASSERT_TRUE(r.ok) << r.message;
     }
     // Sections 34 and 35 close the file.

@@ -30,18 +30,19 @@ class IrrigationUnreadTest : public IrrigationTest {
 protected:
     // One Specific Dates rule (Furrow, 2 cm on 1 June 2001) and two years
     // of monthly limits in the record.
-    static void FillRecord()
+    void FillRecord()
     {
-        g_masterm.nappi = 1;
-        g_masterm.itoi[0] = kIrrSpecificDates, g_masterm.idoi[0] = 1;
-        g_masterm.iipl[0] = 1, g_masterm.irrtyp[0] = 2;
-        g_masterm.fdoi[0] = 2, g_masterm.noirr[0] = 1;
-        g_masterm.jdoi[0][0][0] = 152, g_masterm.jdoi[0][0][1] = 2001;
-        g_masterm.irrMaxCount = 2;
+        CMasterm& m = m_records->masterm;
+        m.nappi = 1;
+        m.itoi[0] = kIrrSpecificDates, m.idoi[0] = 1;
+        m.iipl[0] = 1, m.irrtyp[0] = 2;
+        m.fdoi[0] = 2, m.noirr[0] = 1;
+        m.jdoi[0][0][0] = 152, m.jdoi[0][0][1] = 2001;
+        m.irrMaxCount = 2;
         for (int r = 0; r < 2; ++r) {
-            g_masterm.irrMaxTable[r][0] = float(2001 + r);
+            m.irrMaxTable[r][0] = float(2001 + r);
             for (int k = 1; k <= 12; ++k)
-                g_masterm.irrMaxTable[r][k] = 1.5f;
+                m.irrMaxTable[r][k] = 1.5f;
         }
     }
 };
@@ -59,10 +60,12 @@ TEST_F(IrrigationUnreadTest, PagesKeepAGridFileTheyCannotReadUnlessTheUserAgrees
         std::function<bool()> recordAsItWas;
     } families[] = {
         {"ITSpecific.ss2", 0, "The page shows the scenario's 1 Specific Dates rule in its place.", 6, "3.00",
-         [] { return g_masterm.nappi == 1 && g_masterm.itoi[0] == kIrrSpecificDates; }},
+         [this] { return m_records->masterm.nappi == 1 && m_records->masterm.itoi[0] == kIrrSpecificDates; }},
         {"ITMonthly.ss2", 6, "The page shows the scenario's monthly limits in its place.", 2, "2.50",
-         [] { return g_masterm.irrMaxCount == 2 && g_masterm.irrMaxTable[1][0] == 2002.0f &&
-                     g_masterm.irrMaxTable[0][1] == 1.5f; }},
+         [this] {
+             const CMasterm& m = m_records->masterm;
+             return m.irrMaxCount == 2 && m.irrMaxTable[1][0] == 2002.0f && m.irrMaxTable[0][1] == 1.5f;
+         }},
     };
     enum class Step { Cancel, OkUnedited, EditedNo, EditedYes };
     for (const Family& f : families) {
@@ -75,7 +78,7 @@ TEST_F(IrrigationUnreadTest, PagesKeepAGridFileTheyCannotReadUnlessTheUserAgrees
             bool ended = false;
             RunSheetWith<CPropertySheet>(
                 [this] {
-                    ShowIrrigationRulesSheet(m_scenario.path());
+                    ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path());
                     return 0;
                 },
                 [&](CPropertySheet& s) {
@@ -128,15 +131,15 @@ TEST_F(IrrigationUnreadTest, TheIrrigationPageKeepsTheRecordsRulesOfAFileItCanno
     script.expectMessage(IDOK, "ITSpecific.ss2 could not be read. The scenario's 1 Specific Dates rule is kept in "
                                "its place; the file stays as it is until a change on the Specific Dates page is "
                                "saved.");
-    CIrrigationManagement page(m_scenario.path());
+    CIrrigationManagement page(*m_records, m_scenario.path());
     ASSERT_TRUE(page.InitForTest());
     page.OnSetActive();
     page.OnSetActive();
     EXPECT_EQ(script.messages().size(), 1u); // said once, not at every conversion
     EXPECT_NE(script.messages()[0].text.find("ITSpecific.ss2:1:"), std::string::npos) << script.messages()[0].text;
-    EXPECT_EQ(g_masterm.nappi, 1);
-    EXPECT_EQ(g_masterm.itoi[0], kIrrSpecificDates);
-    EXPECT_EQ(g_masterm.irrtyp[0], 2);
-    EXPECT_EQ(g_masterm.jdoi[0][0][0], 152);
+    EXPECT_EQ(m_records->masterm.nappi, 1);
+    EXPECT_EQ(m_records->masterm.itoi[0], kIrrSpecificDates);
+    EXPECT_EQ(m_records->masterm.irrtyp[0], 2);
+    EXPECT_EQ(m_records->masterm.jdoi[0][0][0], 152);
     EXPECT_EQ(m_scenario.read("ITSpecific.ss2"), kDamaged);
 }

@@ -89,12 +89,15 @@ protected:
 
 TEST_F(ManagementSheetTest, PagesTakeTheirPlacesWhateverTheOrderOfRegistration)
 {
-    RegisterManagementPage(kTillagePage, [](const std::string&) { return std::make_unique<FakePage>("Tillage"); });
-    RegisterManagementPage(kManurePage, [](const std::string&) { return std::make_unique<FakePage>("Manure"); });
-    RegisterManagementPage(kCropSelectionPage, [](const std::string&) { return std::make_unique<FakePage>("Crop Selection"); });
-    RegisterManagementPage(kManagementPageSlots, [](const std::string&) { return std::make_unique<FakePage>("Nowhere"); });
+    auto page = [](const char* caption) {
+        return [caption](const std::string&, ScenarioRecords&) { return std::make_unique<FakePage>(caption); };
+    };
+    RegisterManagementPage(kTillagePage, page("Tillage"));
+    RegisterManagementPage(kManurePage, page("Manure"));
+    RegisterManagementPage(kCropSelectionPage, page("Crop Selection"));
+    RegisterManagementPage(kManagementPageSlots, page("Nowhere"));
     {
-        CMyPropertySheetMan sheet(dir.path());
+        CMyPropertySheetMan sheet(dir.path(), *records);
         ASSERT_EQ(sheet.GetPageCount(), 3);
         EXPECT_EQ(sheet.GetPage(0)->GetCaption(), "Crop Selection");
         EXPECT_EQ(sheet.GetPage(1)->GetCaption(), "Manure");
@@ -103,7 +106,7 @@ TEST_F(ManagementSheetTest, PagesTakeTheirPlacesWhateverTheOrderOfRegistration)
         EXPECT_EQ(sheet.GetSlotPage(kPlantingPage), nullptr);
         EXPECT_NE(sheet.GetSlotPageAs<FakePage>(kTillagePage), nullptr);
         // Each sheet makes its own pages.
-        CMyPropertySheetMan other(dir.path());
+        CMyPropertySheetMan other(dir.path(), *records);
         EXPECT_NE(other.GetPage(0), sheet.GetPage(0));
     }
     // Owned by the sheet and deleted with it, last page first.
@@ -114,12 +117,14 @@ TEST_F(ManagementSheetTest, PagesTakeTheirPlacesWhateverTheOrderOfRegistration)
 TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
 {
     std::string madeFor;
-    RegisterManagementPage(kCropSelectionPage, [&](const std::string& scenarioDir) {
+    ScenarioRecords* given = nullptr;
+    RegisterManagementPage(kCropSelectionPage, [&](const std::string& scenarioDir, ScenarioRecords& r) {
         madeFor = scenarioDir;
-        return std::make_unique<FakePage>("Crop Selection", [] { g_masterm.npgs = 2; });
+        given = &r;
+        return std::make_unique<FakePage>("Crop Selection", [&r] { r.masterm.npgs = 2; });
     });
-    RegisterManagementPage(kPlantingPage, [](const std::string&) {
-        return std::make_unique<FakePage>("Crop Planting", [] { g_masterm.npgs = 9; });
+    RegisterManagementPage(kPlantingPage, [](const std::string&, ScenarioRecords& r) {
+        return std::make_unique<FakePage>("Crop Planting", [&r] { r.masterm.npgs = 9; });
     });
     int sheets = 0;
     {
@@ -129,9 +134,11 @@ TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
             EXPECT_EQ(sheet.GetWindowText(), "Management Options");
             EXPECT_EQ(sheet.GetTabText(1), "Crop Planting");
             EXPECT_EQ(sheet.GetActiveIndex(), 0);
-            // The pages see the scenario's records.
-            EXPECT_EQ(g_masterp.nhor, 3);
-            EXPECT_EQ(g_masterm.npgs, 1);
+            // The pages edit a copy of the scenario's records.
+            ASSERT_NE(given, nullptr);
+            EXPECT_NE(given, records.get());
+            EXPECT_EQ(given->masterp.nhor, 3);
+            EXPECT_EQ(given->masterm.npgs, 1);
             sheet.PressButton(PSBTN_OK);
         });
         EXPECT_EQ(RunManagementSheet(dir.path(), *records), IDOK);
@@ -150,12 +157,12 @@ TEST_F(ManagementSheetTest, CancelSavesNoImageButKeepsSideFiles)
 {
     const std::string site = Image("qvzzzz.000"), man = Image("qvzzzz.002");
     const std::string sideFile = dir.file("ITSpecific.ss2");
-    RegisterManagementPage(kCropSelectionPage, [](const std::string&) {
-        return std::make_unique<FakePage>("Crop Selection", [] { g_masterm.npgs = 2; });
+    RegisterManagementPage(kCropSelectionPage, [](const std::string&, ScenarioRecords& r) {
+        return std::make_unique<FakePage>("Crop Selection", [&r] { r.masterm.npgs = 2; });
     });
-    RegisterManagementPage(kIrrigationPage, [&](const std::string&) {
+    RegisterManagementPage(kIrrigationPage, [&](const std::string&, ScenarioRecords& r) {
         return std::make_unique<FakePage>(
-            "Irrigation", [] { g_masterp.nhor = 1; },
+            "Irrigation", [&r] { r.masterp.nhor = 1; },
             [&] { ASSERT_TRUE(nivor::WriteFileAtomic(sideFile, "rules\n").ok); });
     });
     ModalHookScope hook([&](CDialog& dlg) {
@@ -182,8 +189,8 @@ TEST_F(ManagementSheetTest, AFolderThatRefusesTheSaveKeepsTheSheetOpen)
         GTEST_SKIP() << fs.Why();
     for (const char* name : {"qvzzzz.000", "qvzzzz.002"})
         ASSERT_TRUE(nivor::WriteFileAtomic(fs.file(name), Image(name)).ok);
-    RegisterManagementPage(kCropSelectionPage, [](const std::string&) {
-        return std::make_unique<FakePage>("Crop Selection", [] { g_masterm.npgs = 2; });
+    RegisterManagementPage(kCropSelectionPage, [](const std::string&, ScenarioRecords& r) {
+        return std::make_unique<FakePage>("Crop Selection", [&r] { r.masterm.npgs = 2; });
     });
     ModalHookScope hook([&](CDialog& dlg) {
         auto& sheet = dynamic_cast<CMyPropertySheetMan&>(dlg);

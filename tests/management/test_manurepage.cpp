@@ -66,8 +66,8 @@ TEST_F(ManurePageTest, TimingMakesTheOffsetADateOrADayCount)
 
 TEST_F(ManurePageTest, ApplyStoresRowsInGridOrderAndLowersTheFastPool)
 {
-    g_masterp.cn[0] = 12;
-    g_masterp.cn[1] = 10;
+    m_records->masterp.cn[0] = 12;
+    m_records->masterp.cn[1] = 10;
     CSpreadSheet3& g = *OpenPage().Grid();
     // Row 1: a specific date typed in the grid's display form.
     ASSERT_TRUE(g.EditCell(kManCrop, 1, "0002  SOYBEAN (SOYBEAN)"));
@@ -93,58 +93,58 @@ TEST_F(ManurePageTest, ApplyStoresRowsInGridOrderAndLowersTheFastPool)
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_EQ(script.messages()[0].caption, "NIVOR2");
     EXPECT_EQ(script.messages()[0].style, unsigned(MB_OK | MB_ICONWARNING));
-    EXPECT_EQ(g_masterp.cn[0], 12.0f);
-    EXPECT_EQ(g_masterp.cn[1], 8.0f);
+    EXPECT_EQ(m_records->masterp.cn[0], 12.0f);
+    EXPECT_EQ(m_records->masterp.cn[1], 8.0f);
 
-    ASSERT_EQ(g_masterm.nappm, 3);
-    EXPECT_EQ(g_masterm.impl[0], 2);
-    EXPECT_EQ(g_masterm.imtype[0], 6);
-    EXPECT_EQ(g_masterm.iwmanr[0], 5);
-    EXPECT_EQ(g_masterm.imoff[0][0], 74);
-    EXPECT_EQ(g_masterm.imoff[0][1], 2001);
-    EXPECT_EQ(g_masterm.immeth[0], 3);
-    EXPECT_EQ(g_masterm.amow[0], 1000.0f);
-    EXPECT_EQ(g_masterm.cnmanr[0], 8.0f);
-    EXPECT_EQ(g_masterm.fcmanr[0], 0.4f);
-    EXPECT_EQ(g_masterm.Mandecomp[0], 3);
-    EXPECT_EQ(g_masterm.imtype[1], 15);
-    EXPECT_EQ(g_masterm.cnmanr[1], 0.0f);
-    EXPECT_EQ(g_masterm.ambed[1], 200.0f);
-    EXPECT_EQ(g_masterm.iwmanr[1], 4);
-    EXPECT_EQ(g_masterm.imoff[1][0], 5);
-    EXPECT_EQ(g_masterm.cnmanr[2], 2.0f);
-    EXPECT_EQ(g_masterm.amow[2], 0.0f);
+    ASSERT_EQ(m_records->masterm.nappm, 3);
+    EXPECT_EQ(m_records->masterm.impl[0], 2);
+    EXPECT_EQ(m_records->masterm.imtype[0], 6);
+    EXPECT_EQ(m_records->masterm.iwmanr[0], 5);
+    EXPECT_EQ(m_records->masterm.imoff[0][0], 74);
+    EXPECT_EQ(m_records->masterm.imoff[0][1], 2001);
+    EXPECT_EQ(m_records->masterm.immeth[0], 3);
+    EXPECT_EQ(m_records->masterm.amow[0], 1000.0f);
+    EXPECT_EQ(m_records->masterm.cnmanr[0], 8.0f);
+    EXPECT_EQ(m_records->masterm.fcmanr[0], 0.4f);
+    EXPECT_EQ(m_records->masterm.Mandecomp[0], 3);
+    EXPECT_EQ(m_records->masterm.imtype[1], 15);
+    EXPECT_EQ(m_records->masterm.cnmanr[1], 0.0f);
+    EXPECT_EQ(m_records->masterm.ambed[1], 200.0f);
+    EXPECT_EQ(m_records->masterm.iwmanr[1], 4);
+    EXPECT_EQ(m_records->masterm.imoff[1][0], 5);
+    EXPECT_EQ(m_records->masterm.cnmanr[2], 2.0f);
+    EXPECT_EQ(m_records->masterm.amow[2], 0.0f);
 }
 
 TEST_F(ManurePageTest, StoredApplicationsShowAndStoreAgainUnchanged)
 {
-    g_masterp.cn[0] = 12;
-    g_masterp.cn[1] = 10;
-    g_masterm.nappm = 2;
+    m_records->masterp.cn[0] = 12;
+    m_records->masterp.cn[1] = 10;
+    m_records->masterm.nappm = 2;
     const float values[10] = {5, 1000, 200, 30, 16, 0.4f, 12.5f, 1.25f, 2.5f, 80};
     for (int i = 0; i < 2; ++i) {
-        g_masterm.impl[i] = 3;
-        g_masterm.imtype[i] = 4;
-        g_masterm.immeth[i] = 2;
-        g_masterm.Mandecomp[i] = 6;
-        float* fields[10] = {g_masterm.amnh4,    g_masterm.amow,       g_masterm.ambed,      g_masterm.cnbed,
-                             g_masterm.cnmanr,   g_masterm.fcmanr,     g_masterm.Mantpper,   g_masterm.Manweipper,
-                             g_masterm.Manweopper, g_masterm.Manwcper};
+        m_records->masterm.impl[i] = 3;
+        m_records->masterm.imtype[i] = 4;
+        m_records->masterm.immeth[i] = 2;
+        m_records->masterm.Mandecomp[i] = 6;
+        CMasterm& m = m_records->masterm;
+        float* fields[10] = {m.amnh4,  m.amow,   m.ambed,    m.cnbed,      m.cnmanr,
+                             m.fcmanr, m.Mantpper, m.Manweipper, m.Manweopper, m.Manwcper};
         for (int k = 0; k < 10; ++k)
             fields[k][i] = values[k];
     }
-    g_masterm.iwmanr[0] = 5;
-    g_masterm.imoff[0][0] = 32; // 1 February 2001
-    g_masterm.imoff[0][1] = 2001;
-    g_masterm.iwmanr[1] = 2;
-    g_masterm.imoff[1][0] = 14;
-    g_masterm.imoff[1][1] = 1999; // kept: the year half of a day offset is not the grid's
-    auto before = std::make_unique<CMasterm>(g_masterm);
+    m_records->masterm.iwmanr[0] = 5;
+    m_records->masterm.imoff[0][0] = 32; // 1 February 2001
+    m_records->masterm.imoff[0][1] = 2001;
+    m_records->masterm.iwmanr[1] = 2;
+    m_records->masterm.imoff[1][0] = 14;
+    m_records->masterm.imoff[1][1] = 1999; // kept: the year half of a day offset is not the grid's
+    auto before = std::make_unique<CMasterm>(m_records->masterm);
 
     CSpreadSheet3& g = *OpenPage().Grid();
     EXPECT_EQ(Shown(g, 1, kManCrop, kManMethod), "0003  COTTON|Dairy Cattle|Specific Date|01/FEB/2001|Incorporated Broadcast");
     EXPECT_EQ(Shown(g, 2, kManTiming, kManOffset), "Preemergence|14");
     EXPECT_EQ(Shown(g, 2, kManDecay, kManDecay), "100% to fast pool");
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK)); // no pool changes: no message
-    EXPECT_EQ(std::memcmp(before.get(), &g_masterm, sizeof g_masterm), 0);
+    EXPECT_EQ(std::memcmp(before.get(), &m_records->masterm, sizeof m_records->masterm), 0);
 }

@@ -80,11 +80,11 @@ protected:
         EXPECT_TRUE(opened);
     }
 
-    static std::string Slots()
+    std::string Slots() const
     {
         std::string s;
-        for (int i = 0; i < g_masterp.PesticideCount(); ++i)
-            s += (i ? "|" : "") + std::to_string(g_masterp.pestDbIndex[i]);
+        for (int i = 0; i < m_records->masterp.PesticideCount(); ++i)
+            s += (i ? "|" : "") + std::to_string(m_records->masterp.pestDbIndex[i]);
         return s;
     }
 };
@@ -110,8 +110,8 @@ TEST_F(PesticidePageTest, ChemicalsTakeFreeAndKeepTheirSlots)
     Choose(g, 3, "Glyphonate");
     Choose(g, 4, "Fenorazine");
     EXPECT_EQ(Slots(), "1|4|5");
-    EXPECT_EQ(RecordText(g_masterp.pestName[1]).substr(0, 10), "Metoclorin");
-    g_masterp.ea[2] = 111; // an edit of Glyphonate's parameters
+    EXPECT_EQ(RecordText(m_records->masterp.pestName[1]).substr(0, 10), "Metoclorin");
+    m_records->masterp.ea[2] = 111; // an edit of Glyphonate's parameters
 
     // Row 1's chemical is used in row 4 as well: no slot for a fourth.
     {
@@ -124,11 +124,11 @@ TEST_F(PesticidePageTest, ChemicalsTakeFreeAndKeepTheirSlots)
     EXPECT_EQ(Slots(), "1|4|5");
 
     // Row 2 alone holds Metoclorin: its slot goes to the fourth, fresh from the file.
-    g_masterp.ea[1] = 222;
+    m_records->masterp.ea[1] = 222;
     Choose(g, 2, "Carbotrin");
     EXPECT_EQ(Slots(), "1|6|5");
-    EXPECT_EQ(g_masterp.ea[1], 54000.0f);
-    EXPECT_FLOAT_EQ(g_masterp.xmw[1], 221.3f);
+    EXPECT_EQ(m_records->masterp.ea[1], 54000.0f);
+    EXPECT_FLOAT_EQ(m_records->masterp.xmw[1], 221.3f);
 
     // Deleting row 1 keeps Fenorazine (row 4); deleting the Carbotrin row
     // frees its slot and Glyphonate moves down with its edit.
@@ -138,8 +138,8 @@ TEST_F(PesticidePageTest, ChemicalsTakeFreeAndKeepTheirSlots)
     g.ClickCell(kPestAmount, 1);
     page.OnDeleteEntry();
     EXPECT_EQ(Slots(), "1|5");
-    EXPECT_EQ(g_masterp.ea[1], 111.0f);
-    EXPECT_EQ(g_masterp.npest, 2);
+    EXPECT_EQ(m_records->masterp.ea[1], 111.0f);
+    EXPECT_EQ(m_records->masterp.npest, 2);
 
     // The Delete key clearing a chemical frees its slot too.
     g.SetSelection(kPestChemical, 2, kPestChemical, 2);
@@ -185,20 +185,20 @@ TEST_F(PesticidePageTest, ApplyStoresTheRowsAndSkipsEmptyOnes)
     EXPECT_FALSE(g.Core().isLocked(kPestRelease, 3));
 
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
-    ASSERT_EQ(g_masterm.napp, 2);
-    EXPECT_EQ(g_masterm.ippl[0], 2);
-    EXPECT_EQ(g_masterm.iapp[0], 1);
-    EXPECT_EQ(g_masterm.iwpest[0], 1); // no timing chosen: Preplant
-    EXPECT_EQ(g_masterm.ipoff[0][0], 12);
-    EXPECT_EQ(g_masterm.ipmeth[0], 3);
-    EXPECT_EQ(g_masterm.app[0], 1.5f);
-    EXPECT_EQ(g_masterm.pdr[0], 0.0f);
-    EXPECT_EQ(g_masterm.iapp[1], 2);
-    EXPECT_EQ(g_masterm.iwpest[1], 5);
-    EXPECT_EQ(g_masterm.ipoff[1][0], 74);
-    EXPECT_EQ(g_masterm.ipoff[1][1], 2001);
-    EXPECT_EQ(g_masterm.ipmeth[1], 6);
-    EXPECT_EQ(g_masterm.pdr[1], 0.25f);
+    ASSERT_EQ(m_records->masterm.napp, 2);
+    EXPECT_EQ(m_records->masterm.ippl[0], 2);
+    EXPECT_EQ(m_records->masterm.iapp[0], 1);
+    EXPECT_EQ(m_records->masterm.iwpest[0], 1); // no timing chosen: Preplant
+    EXPECT_EQ(m_records->masterm.ipoff[0][0], 12);
+    EXPECT_EQ(m_records->masterm.ipmeth[0], 3);
+    EXPECT_EQ(m_records->masterm.app[0], 1.5f);
+    EXPECT_EQ(m_records->masterm.pdr[0], 0.0f);
+    EXPECT_EQ(m_records->masterm.iapp[1], 2);
+    EXPECT_EQ(m_records->masterm.iwpest[1], 5);
+    EXPECT_EQ(m_records->masterm.ipoff[1][0], 74);
+    EXPECT_EQ(m_records->masterm.ipoff[1][1], 2001);
+    EXPECT_EQ(m_records->masterm.ipmeth[1], 6);
+    EXPECT_EQ(m_records->masterm.pdr[1], 0.25f);
 
     // Opened again, the page shows what was stored; the crop column follows the crop list.
     CSpreadSheet3& again = *Page().Grid();
@@ -219,7 +219,7 @@ TEST_F(PesticidePageTest, ApplyRefusesRowsWithoutChemicalAndProductsWithoutParen
         EXPECT_TRUE(m_sheet->PressButton(PSBTN_OK));
     }
     EXPECT_FALSE(m_sheet->IsEnded());
-    EXPECT_EQ(g_masterm.napp, 0);
+    EXPECT_EQ(m_records->masterm.napp, 0);
     // Its button opens nothing (an opened sheet would find no hook).
     g.PressButton(kPestParameters, 2);
 
@@ -227,18 +227,18 @@ TEST_F(PesticidePageTest, ApplyRefusesRowsWithoutChemicalAndProductsWithoutParen
     // and finds no parent before it.
     Choose(g, 2, "Desethyl fenorazine");
     Choose(g, 3, "Hydroxy fenorazine");
-    g_masterp.ipanc[0] = 2;
-    g_masterp.ipcode3[0] = 7;
-    g_masterp.ipanc[1] = 1;
-    g_masterp.ipcode3[1] = 7;
-    g_masterp.ipanc[2] = 0;
+    m_records->masterp.ipanc[0] = 2;
+    m_records->masterp.ipcode3[0] = 7;
+    m_records->masterp.ipanc[1] = 1;
+    m_records->masterp.ipcode3[1] = 7;
+    m_records->masterp.ipanc[2] = 0;
     {
         ScriptedPrompter script;
         script.expectMessage(IDOK, "ERROR -- Didn't specify a parent to go with your daughter");
         EXPECT_TRUE(m_sheet->PressButton(PSBTN_OK));
     }
     EXPECT_EQ(Slots(), "2|1|3");
-    EXPECT_EQ(g_masterm.napp, 0);
+    EXPECT_EQ(m_records->masterm.napp, 0);
     EXPECT_FALSE(m_sheet->IsEnded());
 }
 
@@ -247,7 +247,7 @@ TEST_F(PesticidePageTest, ParametersOpenTheRowsSlotAndCancelKeepsIt)
     CSpreadSheet3& g = *Page().Grid();
     Choose(g, 1, "Fenorazine");
     Choose(g, 2, "Metoclorin");
-    const auto before = std::make_unique<CMasterp>(g_masterp);
+    const auto before = std::make_unique<CMasterp>(m_records->masterp);
 
     Parameters(
         g, 2,
@@ -261,14 +261,14 @@ TEST_F(PesticidePageTest, ParametersOpenTheRowsSlotAndCancelKeepsIt)
             sheet.m_page45.SetDlgItemText(CMyPropertyPage45::IDC_RK2, "0.5");
         },
         PSBTN_CANCEL);
-    EXPECT_EQ(std::memcmp(before.get(), &g_masterp, sizeof g_masterp), 0);
+    EXPECT_EQ(std::memcmp(before.get(), &m_records->masterp, sizeof m_records->masterp), 0);
 
     Parameters(g, 2, [](CMyPropertySheet5& sheet) {
         ASSERT_TRUE(sheet.SetActivePage(&sheet.m_page45));
         sheet.m_page45.SetDlgItemText(CMyPropertyPage45::IDC_RK2, "0.5");
     });
-    EXPECT_FLOAT_EQ(g_masterp.rk2[1], 1.386294f);
-    EXPECT_EQ(g_masterp.rk2[0], 0.0f);
+    EXPECT_FLOAT_EQ(m_records->masterp.rk2[1], 1.386294f);
+    EXPECT_EQ(m_records->masterp.rk2[0], 0.0f);
 }
 
 // A parent, its daughter formed at the soil surface and a granddaughter
@@ -277,8 +277,8 @@ TEST_F(PesticidePageTest, ParametersOpenTheRowsSlotAndCancelKeepsIt)
 TEST_F(PesticidePageTest, PagesGiveTheEnginePesticideSections)
 {
     const std::string data = std::string(NIVOR_SOURCE_DIR) + "/data";
-    ASSERT_TRUE(LoadStore(g_masterp, data).ok);
-    g_masterp.npest = 0;
+    ASSERT_TRUE(LoadStore(m_records->masterp, data).ok);
+    m_records->masterp.npest = 0;
     auto settings = std::make_unique<CMasters>();
     ASSERT_TRUE(LoadStore(*settings, data).ok);
 
@@ -305,12 +305,12 @@ TEST_F(PesticidePageTest, PagesGiveTheEnginePesticideSections)
         sheet.m_page45.SetDlgItemText(CMyPropertyPage45::IDC_ANKOC, "12.5");
     });
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_APPLYNOW));
-    EXPECT_EQ(g_masterp.ipanc[1], 1);
-    EXPECT_EQ(g_masterp.ipanc[2], 2);
+    EXPECT_EQ(m_records->masterp.ipanc[1], 1);
+    EXPECT_EQ(m_records->masterp.ipanc[2], 2);
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
-    EXPECT_EQ(std::vector<int>(g_masterp.ipanc, g_masterp.ipanc + 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(std::vector<int>(m_records->masterp.ipanc, m_records->masterp.ipanc + 3), (std::vector<int>{0, 1, 2}));
 
-    const std::string out = EngineInputOf(*settings);
+    const std::string out = EngineInputOf(*m_records, *settings);
     const std::string sections = EngineSections(out, 16, 17) + EngineSections(out, 31, 31);
     ASSERT_FALSE(sections.empty());
     ExpectGoldenFile(sections, "management/pesticide_sections.dat");

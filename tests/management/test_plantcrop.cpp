@@ -1,4 +1,4 @@
-// The planting page over g_masterm: what Apply stores from the user's
+// The planting page over a management record: what Apply stores from the user's
 // edits, the harvest-dependency locks, the refill on activation, and the
 // engine-input section the stored plantings give.
 
@@ -14,6 +14,7 @@
 #include "shared/dates.h"
 #include "shared/engineinputwriter.h"
 #include "shared/fileio.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include "notifycapture.h"
@@ -23,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,7 +40,6 @@ class PlantCropTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&g_masterm, 0, sizeof g_masterm);
         g_strSelectedCrops = "1000  Corn\t1001  Soybean\t";
         g_strGridDateMin = "01011990";
         g_strGridDateMax = "12312030";
@@ -56,7 +55,8 @@ protected:
     GridCore& Grid() { return page.Grid()->Core(); }
 
     TempDir m_scenario;
-    CPlantCrop page{m_scenario.path()};
+    std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
+    CPlantCrop page{*m_records, m_scenario.path()};
 };
 
 // A planting on a date with the given harvest rule.
@@ -146,24 +146,24 @@ TEST_F(PlantCropTest, ApplyStoresTheEditsAsTheRecordKeepsThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::memset(&g_masterm, 0, sizeof g_masterm);
-        CPlantCrop fresh(m_scenario.path());
+        auto records = std::make_unique<ScenarioRecords>();
+        CPlantCrop fresh(*records, m_scenario.path());
         ASSERT_TRUE(fresh.InitForTest());
         for (const auto& group : c.edits)
             for (const Edit& e : group)
                 ASSERT_TRUE(fresh.Grid()->EditCell(e.col, e.row, e.text)) << e.col << "," << e.row << " " << e.text;
         ASSERT_TRUE(fresh.OnApply());
-        c.check(g_masterm);
+        c.check(records->masterm);
     }
 }
 
 TEST_F(PlantCropTest, WithoutDataApplyStoresNoPlantingsAndKeepsTheArrays)
 {
-    g_masterm.npgs = 0;
-    g_masterm.plden[0] = 123.0f;
+    m_records->masterm.npgs = 0;
+    m_records->masterm.plden[0] = 123.0f;
     ASSERT_TRUE(page.OnApply());
-    EXPECT_EQ(g_masterm.npgs, 0);
-    EXPECT_EQ(g_masterm.plden[0], 123.0f);
+    EXPECT_EQ(m_records->masterm.npgs, 0);
+    EXPECT_EQ(m_records->masterm.plden[0], 123.0f);
 }
 
 TEST_F(PlantCropTest, DependencyClearsAndLocksTheHarvestColumnsItDoesNotUse)
@@ -193,7 +193,7 @@ TEST_F(PlantCropTest, DependencyClearsAndLocksTheHarvestColumnsItDoesNotUse)
 
 TEST_F(PlantCropTest, ARowWithoutItsDatesIsRefusedAndTheRecordKept)
 {
-    g_masterm.npgs = 1;
+    m_records->masterm.npgs = 1;
     Type({{1, 1, "1000  Corn"}, {3, 1, "75000"}});
     {
         ScriptedPrompter script;
@@ -206,8 +206,8 @@ TEST_F(PlantCropTest, ARowWithoutItsDatesIsRefusedAndTheRecordKept)
         script.expectMessage(IDOK, "Row 1 needs a harvest date.");
         EXPECT_FALSE(page.OnApply());
     }
-    EXPECT_EQ(g_masterm.npgs, 1);
-    EXPECT_EQ(g_masterm.pltday[0][1], 0);
+    EXPECT_EQ(m_records->masterm.npgs, 1);
+    EXPECT_EQ(m_records->masterm.pltday[0][1], 0);
 }
 
 TEST_F(PlantCropTest, ActivationRefillsTheRecordsRowsAndTheCropList)
@@ -259,7 +259,7 @@ TEST_F(PlantCropTest, StoredPlantingsGiveTheGoldenEngineSection)
     auto settings = std::make_unique<CMasters>();
     NotifyCapture layering; // the horizon is moved onto the layers
     std::string text;
-    const EngineFileResult r = BuildEngineInputText(*site, g_masterm, *settings, tmpl, text);
+    const EngineFileResult r = BuildEngineInputText(*site, m_records->masterm, *settings, tmpl, text);
     ASSERT_TRUE(r.ok) << r.message;
     const std::size_t from = text.find("= section 27\n"), to = text.find("= section 28\n");
     ASSERT_NE(from, std::string::npos);

@@ -44,11 +44,11 @@ void Edit(CSpreadSheet3& g, int row, std::initializer_list<std::pair<int, const 
 TEST_F(PracticeSections, PagesGiveTheEngineSections)
 {
     const std::string data = std::string(NIVOR_SOURCE_DIR) + "/data";
-    ASSERT_TRUE(LoadStore(g_masterp, data).ok);
+    ASSERT_TRUE(LoadStore(m_records->masterp, data).ok);
     auto settings = std::make_unique<CMasters>();
     ASSERT_TRUE(LoadStore(*settings, data).ok);
-    g_masterp.cn[0] = 20;
-    g_masterp.cn[1] = 25;
+    m_records->masterp.cn[0] = 20;
+    m_records->masterp.cn[1] = 25;
 
     CManureApplication& manure = Open<CManureApplication>(kManurePage);
     Edit(*manure.Grid(), 1,
@@ -98,9 +98,9 @@ TEST_F(PracticeSections, PagesGiveTheEngineSections)
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Slow Pool CN Changed to:  11.00");
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterp.cn[0], 11.0f);
+    EXPECT_EQ(m_records->masterp.cn[0], 11.0f);
 
-    const std::string out = EngineInputOf(*settings);
+    const std::string out = EngineInputOf(*m_records, *settings);
     const std::string sections = EngineSections(out, 28, 30) + EngineSections(out, 32, 32);
     ASSERT_FALSE(sections.empty());
     ExpectGoldenFile(sections, "management/practice_sections.dat");

@@ -31,11 +31,17 @@
 
 namespace {
 
-// A management page that changes the management record when applied.
+// A management page that changes the management record it is given when applied.
 class MarkingPage : public CPropertyPage {
 public:
-    explicit MarkingPage(const std::string&) : CPropertyPage(155, DialogTemplate{"Crop Selection", {}}) {}
-    void OnOK() override { g_masterm.npgs = 7; }
+    explicit MarkingPage(ScenarioRecords& records)
+        : CPropertyPage(155, DialogTemplate{"Crop Selection", {}}), m_records(records)
+    {
+    }
+    void OnOK() override { m_records.masterm.npgs = 7; }
+
+private:
+    ScenarioRecords& m_records;
 };
 
 struct SheetCase {

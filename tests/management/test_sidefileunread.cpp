@@ -10,6 +10,7 @@
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include "scripted_prompter.h"
@@ -17,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +31,7 @@ struct Family {
     std::string damaged;
     const char* opening;  // the notice on opening
     const char* question; // the question before an edited save drops the rest
-    std::function<std::unique_ptr<CDialog>(const std::string& scenarioDir)> make;
+    std::function<std::unique_ptr<CDialog>(CMasterm& management, const std::string& scenarioDir)> make;
     std::function<CSpreadSheet3*(CDialog&)> grid;
     std::vector<std::string> edit; // cells typed into row 1
     int rows = 1;                  // the grid's rows once open
@@ -66,7 +66,7 @@ std::vector<Family> Families()
          "found 5\n2 cuttings could not be read and are not shown; saving a change asks before removing them from "
          "FORGMOW.DAT.",
          "2 cuttings could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
+         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
         // A second cutting on the date of the line before is not shown: counted, so never dropped unasked.
@@ -76,7 +76,7 @@ std::vector<Family> Families()
          "FORGMOW.DAT:10: a second cutting on 2001032 (the date of the line before) is not read\n1 cutting could "
          "not be read and is not shown; saving a change asks before removing it from FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
+         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
         // A seventh word would be lost on a save: the line is not read.
@@ -87,7 +87,7 @@ std::vector<Family> Families()
          "found 7\n1 cutting could not be read and is not shown; saving a change asks before removing it from "
          "FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
+         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
         // More cuttings than the grid's 500 rows: the rest is counted, not lost.
@@ -95,14 +95,14 @@ std::vector<Family> Families()
          "FORGMOW.DAT:509: the cuttings after row 500 are not shown\n1 cutting could not be read and is not shown; "
          "saving a change asks before removing it from FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](const std::string& dir) { return std::make_unique<CCUTInput>(dir); },
+         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}, 500},
         {"yearco2.dat", Co2Years(502),
          "yearco2.dat:501: the years after row 500 are not shown\n2 CO2 years could not be read and are not shown; "
          "saving a change asks before removing them from yearco2.dat.",
          "2 CO2 years could not be read and will be removed from yearco2.dat. Save anyway?",
-         [](const std::string& dir) { return std::make_unique<CCO2Input>(dir); },
+         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCO2Input>(m, dir); },
          [](CDialog& d) { return static_cast<CCO2Input&>(d).Grid(); },
          {"", "370"}, 500},
         // A word that is no number in the second pair: it and the third year are not read.
@@ -110,7 +110,7 @@ std::vector<Family> Families()
          "yearco2.dat:2: expected a number, found \"3x9\"; the years from here on are not read\n2 CO2 years "
          "could not be read and are not shown; saving a change asks before removing them from yearco2.dat.",
          "2 CO2 years could not be read and will be removed from yearco2.dat. Save anyway?",
-         [](const std::string& dir) { return std::make_unique<CCO2Input>(dir); },
+         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCO2Input>(m, dir); },
          [](CDialog& d) { return static_cast<CCO2Input&>(d).Grid(); },
          {"", "370"}},
     };
@@ -120,7 +120,6 @@ class SideFileUnreadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&g_masterm, 0, sizeof g_masterm);
         g_strStartupDir = startup.path();
         g_strGridDateMin = "01011990";
         g_strGridDateMax = "12312030";
@@ -129,6 +128,7 @@ protected:
     void TearDown() override { g_strStartupDir.clear(); }
 
     TempDir scenario, startup;
+    std::unique_ptr<ScenarioRecords> records = std::make_unique<ScenarioRecords>();
 };
 
 } // namespace
@@ -139,11 +139,11 @@ TEST_F(SideFileUnreadTest, WhatCouldNotBeReadIsKeptUnlessTheUserAgreesToDropIt)
     for (const Family& f : Families()) {
         for (Step step : {Step::Cancel, Step::OkUnedited, Step::EditedNo, Step::EditedYes}) {
             SCOPED_TRACE(std::string(f.file) + " step " + std::to_string(int(step)));
-            std::memset(&g_masterm, 0, sizeof g_masterm);
+            records = std::make_unique<ScenarioRecords>();
             scenario.write(f.file, f.damaged);
             ScriptedPrompter script;
             script.expectMessage(IDOK, f.opening);
-            std::unique_ptr<CDialog> dlg = f.make(scenario.path());
+            std::unique_ptr<CDialog> dlg = f.make(records->masterm, scenario.path());
             ASSERT_TRUE(dlg->InitForTest());
             EXPECT_EQ(script.messages().at(0).text, f.opening);
             EXPECT_EQ(f.grid(*dlg)->GetDataRowCnt(), f.rows); // the records before the refused one
@@ -164,7 +164,8 @@ TEST_F(SideFileUnreadTest, WhatCouldNotBeReadIsKeptUnlessTheUserAgreesToDropIt)
             }
             EXPECT_EQ(scenario.read(f.file), f.damaged); // byte for byte
             EXPECT_EQ(dlg->IsEnded(), step != Step::EditedNo);
-            EXPECT_EQ(g_masterm.cutCount + g_masterm.co2SeriesCount, 0); // nor does the record take half the file
+            // nor does the record take half the file
+            EXPECT_EQ(records->masterm.cutCount + records->masterm.co2SeriesCount, 0);
         }
     }
 }
@@ -174,26 +175,26 @@ TEST_F(SideFileUnreadTest, AnUneditedOkLeavesAReadableFileAsItIs)
     // Written by hand, not as the dialog would write it: kept all the same.
     const std::string text = kComments + "  1 2001032 0 100 0 8\n";
     scenario.write("FORGMOW.DAT", text);
-    CCUTInput dlg(scenario.path());
+    CCUTInput dlg(records->masterm, scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_TRUE(dlg.IsEnded());
     EXPECT_EQ(scenario.read("FORGMOW.DAT"), text);
-    EXPECT_EQ(g_masterm.cutCount, 1); // the record takes what the file holds
+    EXPECT_EQ(records->masterm.cutCount, 1); // the record takes what the file holds
 }
 
 TEST_F(SideFileUnreadTest, TheRowOfASkippedCo2YearShowsNothingOfTheRecord)
 {
     // The record's series differs from the file: the skipped second 1999 must not show the record's second pair.
-    g_masterm.co2SeriesCount = 3;
+    records->masterm.co2SeriesCount = 3;
     for (int k = 0; k < 3; ++k) {
-        g_masterm.co2SeriesYear[k] = 1980 + k;
-        g_masterm.co2SeriesValue[k] = 340 + k;
+        records->masterm.co2SeriesYear[k] = 1980 + k;
+        records->masterm.co2SeriesValue[k] = 340 + k;
     }
     scenario.write("yearco2.dat", "  1999  368\n  1999  369\n  2000  370\n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "yearco2.dat:2: a second value for 1999 (the year before it) is not read");
-    CCO2Input dlg(scenario.path());
+    CCO2Input dlg(records->masterm, scenario.path());
     ASSERT_TRUE(dlg.InitForTest());
     GridCore& g = dlg.Grid()->Core();
     EXPECT_EQ(g.value(1, 1) + "/" + g.value(2, 1), "1999/368");

@@ -108,32 +108,32 @@ TEST_F(TillagePageTest, SpecificDateAndBackAndStoringTheRows)
     ASSERT_TRUE(g.EditCell(kTillMixing, 2, "0.35"));
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
 
-    ASSERT_EQ(g_masterm.numtl, 2);
-    EXPECT_EQ(g_masterm.iwtill[0], 1);
-    EXPECT_EQ(g_masterm.itoff[0][0], 3);
-    EXPECT_EQ(g_masterm.itpl[1], 3);
-    EXPECT_EQ(g_masterm.iwtill[1], 5);
-    EXPECT_EQ(g_masterm.itoff[1][0], 32);
-    EXPECT_EQ(g_masterm.itoff[1][1], 2001);
-    EXPECT_EQ(g_masterm.imp[1], 4);
-    EXPECT_EQ(g_masterm.udepth[1], 9.0f);
-    EXPECT_EQ(g_masterm.tndx[1], 0.25f);
-    EXPECT_EQ(g_masterm.itl[1], 3);
-    EXPECT_EQ(g_masterm.PManureMixCoeff[1], 0.35f);
+    ASSERT_EQ(m_records->masterm.numtl, 2);
+    EXPECT_EQ(m_records->masterm.iwtill[0], 1);
+    EXPECT_EQ(m_records->masterm.itoff[0][0], 3);
+    EXPECT_EQ(m_records->masterm.itpl[1], 3);
+    EXPECT_EQ(m_records->masterm.iwtill[1], 5);
+    EXPECT_EQ(m_records->masterm.itoff[1][0], 32);
+    EXPECT_EQ(m_records->masterm.itoff[1][1], 2001);
+    EXPECT_EQ(m_records->masterm.imp[1], 4);
+    EXPECT_EQ(m_records->masterm.udepth[1], 9.0f);
+    EXPECT_EQ(m_records->masterm.tndx[1], 0.25f);
+    EXPECT_EQ(m_records->masterm.itl[1], 3);
+    EXPECT_EQ(m_records->masterm.PManureMixCoeff[1], 0.35f);
 }
 
 TEST_F(TillagePageTest, HeaderDoubleClickSortsWholeRows)
 {
-    g_masterm.numtl = 2;
-    g_masterm.iwtill[0] = 5;
-    g_masterm.itoff[0][0] = 60;
-    g_masterm.itoff[0][1] = 2003;
-    g_masterm.imp[0] = 2;
-    g_masterm.iwtill[1] = 1;
-    g_masterm.itoff[1][0] = 7;
-    g_masterm.imp[1] = 1;
+    m_records->masterm.numtl = 2;
+    m_records->masterm.iwtill[0] = 5;
+    m_records->masterm.itoff[0][0] = 60;
+    m_records->masterm.itoff[0][1] = 2003;
+    m_records->masterm.imp[0] = 2;
+    m_records->masterm.iwtill[1] = 1;
+    m_records->masterm.itoff[1][0] = 7;
+    m_records->masterm.imp[1] = 1;
     for (int i = 0; i < 2; ++i)
-        g_masterm.itpl[i] = g_masterm.itl[i] = 1;
+        m_records->masterm.itpl[i] = m_records->masterm.itl[i] = 1;
     TO& page = OpenPage();
     page.Grid()->DoubleClickCell(kTillImplement, 0);
     EXPECT_TRUE(page.IsModified());
@@ -141,6 +141,6 @@ TEST_F(TillagePageTest, HeaderDoubleClickSortsWholeRows)
     EXPECT_EQ(Shown(*page.Grid(), 1, kTillTiming, kTillImplement), "Preplant|7| Moldboard plow");
     EXPECT_EQ(Shown(*page.Grid(), 2, kTillTiming, kTillImplement), "Specific Date|01/MAR/2003| Row cultivator");
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterm.itoff[1][0], 60);
-    EXPECT_EQ(g_masterm.itoff[0][0], 7);
+    EXPECT_EQ(m_records->masterm.itoff[1][0], 60);
+    EXPECT_EQ(m_records->masterm.itoff[0][0], 7);
 }
