@@ -34,8 +34,6 @@ public:
 private:
     QPointer<CSpreadSheet3> m_grid;
     ShownFloats m_shown; // untouched cells keep the record's exact values
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

@@ -38,8 +38,6 @@ private:
     void ReadBackShown();
 
     int m_shown = 0;
-
-private:
     CMasterp& m_site; // the site record of the sheet's records
 };
 

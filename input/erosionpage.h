@@ -73,8 +73,6 @@ private:
     std::string m_opened;
     float m_area = 0;
     int m_enrichment = 1;
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

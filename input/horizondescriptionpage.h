@@ -59,8 +59,6 @@ private:
     void WriteGridRow(int row, const HorizonGridRow& values);
 
     QPointer<CSpreadSheet3> m_grid;
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

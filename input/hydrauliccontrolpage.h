@@ -61,8 +61,6 @@ public:
 private:
     void ApplyEnables();
     void Cascade(const std::function<void(ControlCascade&)>& change);
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

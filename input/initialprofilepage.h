@@ -60,8 +60,6 @@ private:
     QPointer<CSpreadSheet3> m_grid;
     QPointer<CMyModeless> m_wait;
     ShownFloats m_shown;
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

@@ -54,8 +54,6 @@ public:
 
 private:
     const std::string m_scenarioDir;
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

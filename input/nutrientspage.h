@@ -41,8 +41,6 @@ private:
 
     QPointer<CSpreadSheet3> m_grid;
     std::vector<std::string> m_shown; // C:N rows, then C:P rows, as filled
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

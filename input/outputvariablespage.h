@@ -61,8 +61,6 @@ private:
     OutputSwitches m_switches;
     std::vector<int> m_selected[2];    // list rows selected now, per kind
     std::vector<OutputGridRow> m_rows; // what the grid shows below its heading
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

@@ -31,8 +31,6 @@ public:
 private:
     QPointer<CSpreadSheet3> m_residue, m_soil;
     ShownFloats m_shownResidue, m_shownSoil;
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

@@ -42,8 +42,6 @@ private:
     void OnSurfacePercentChanged();
     void OnSurfaceListChanged();
     void OnSubsurfaceListChanged();
-
-private:
     CMasterp& m_site; // the site record of the sheet's records
 };
 

@@ -64,8 +64,6 @@ private:
     void OnPetMethodChanged();
 
     std::string m_scenarioDir;
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

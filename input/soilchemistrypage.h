@@ -32,8 +32,6 @@ public:
 private:
     QPointer<CSpreadSheet3> m_grid;
     ShownFloats m_shown;
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

@@ -59,8 +59,6 @@ private:
     void ShowMethod(int method);
 
     QPointer<CSpreadSheet3> m_grids[6]; // by method 1..5
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

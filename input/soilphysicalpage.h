@@ -66,8 +66,6 @@ private:
 
     QPointer<CSpreadSheet3> m_grid;
     std::vector<PhysicalRow> m_shown; // the record's rows when the grid was filled
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

@@ -58,8 +58,6 @@ private:
 
     QPointer<CSpreadSheet3> m_heads, m_thetas;
     ShownFloats m_shownHeads, m_shownThetas;
-
-private:
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
