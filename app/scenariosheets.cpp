@@ -60,8 +60,8 @@ void PlugOutputControl(int command, int page)
 void RegisterScenarioSheets()
 {
     // The small input dialogs that pages of the input sheets open.
-    CMyPropertyPage5::HeadGateOpener() = [] {
-        CTileHeadGate dlg;
+    CMyPropertyPage5::HeadGateOpener() = [](CMasterm& management) {
+        CTileHeadGate dlg(management);
         dlg.DoModal();
     };
     CMyPropertyPage1::Co2InputOpener() = [](const std::string& scenarioDir) {
@@ -69,7 +69,7 @@ void RegisterScenarioSheets()
         CCO2Input dlg(OpenScenarioRecords().masterm, scenarioDir);
         dlg.DoModal();
     };
-    CMyPropertyPage44::NodeBrowser() = [](QWidget* owner) { return BrowseNodes(owner); };
+    CMyPropertyPage44::NodeBrowser() = [](QWidget* owner, CMasterp& site) { return BrowseNodes(owner, site); };
 
     PlugOutputControl(ID_SELECT_OUTPUT, CMyPropertySheet4::kOutputVariablesPage);
     PlugOutputControl(ID_DEBUGGING_FLAGS, CMyPropertySheet4::kDebuggingPage);

@@ -1,6 +1,8 @@
 #include "input/advancednutrientsheet.h"
 
-CMyPropertySheet1::CMyPropertySheet1(QWidget* parent) : CPropertySheet("Advanced Nutrient Parameters", parent)
+CMyPropertySheet1::CMyPropertySheet1(CMasterp& site, QWidget* parent)
+    : CPropertySheet("Advanced Nutrient Parameters", parent), m_page11(site), m_page21(site), m_page31(site),
+      m_page41(site), m_page51(site), m_page61(site), m_pcoeffi(site)
 {
     AddPage(&m_page11);
     AddPage(&m_page21);

@@ -11,7 +11,8 @@
 class CMyPropertySheet1 : public CPropertySheet {
     Q_OBJECT
 public:
-    explicit CMyPropertySheet1(QWidget* parent = nullptr);
+    // `site`: the site record the pages edit.
+    explicit CMyPropertySheet1(CMasterp& site, QWidget* parent = nullptr);
 
     CMyPropertyPage11 m_page11;  // "Miscellaneous"
     CMyPropertyPage21 m_page21;  // "Reaction Rates"

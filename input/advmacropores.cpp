@@ -23,9 +23,9 @@ const DialogTemplate kMacropores{
 
 } // namespace
 
-CAdvMacropores::CAdvMacropores(QWidget* parent) : CDialog(IDD, kMacropores, parent)
+CAdvMacropores::CAdvMacropores(CMasterp& site, QWidget* parent) : CDialog(IDD, kMacropores, parent), m_site(site)
 {
-    m_params = LoadMacroporeParams(g_masterp);
+    m_params = LoadMacroporeParams(m_site);
 }
 
 bool CAdvMacropores::OnInitDialog()
@@ -52,6 +52,6 @@ void CAdvMacropores::OnOK()
 {
     if (!UpdateData(true))
         return;
-    StoreMacroporeParams(m_params, g_masterp);
+    StoreMacroporeParams(m_params, m_site);
     EndDialog(IDOK);
 }

@@ -3,10 +3,11 @@
 
 // "Advanced Macropore Parameters" (dialog 215), opened from the Soil
 // Physical Properties page: lateral infiltration into macropores. OK writes
-// g_masterp once the values have passed their checks.
+// the site record once the values have passed their checks.
 
 #include "input/advancedhydraulics.h"
 #include "platform/dialog.h"
+#include "shared/cmasterp.h"
 
 class CAdvMacropores : public CDialog {
     Q_OBJECT
@@ -19,13 +20,17 @@ public:
         IDC_CRACK_THICKNESS = 1062,
     };
 
-    explicit CAdvMacropores(QWidget* parent = nullptr);
+    // `site`: the site record the dialog edits.
+    explicit CAdvMacropores(CMasterp& site, QWidget* parent = nullptr);
 
-    MacroporeParams m_params; // from g_masterp when the dialog is made
+    MacroporeParams m_params; // from the site record when the dialog is made
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+
+private:
+    CMasterp& m_site;
 };
 
 #endif

@@ -22,8 +22,8 @@ const DialogTemplate kMicropores{
 
 } // namespace
 
-CAdvMicropores::CAdvMicropores(QWidget* parent)
-    : CDialogEx(IDD, kMicropores, parent), m_nPressureIndex(kMicroporeDefaultIndex)
+CAdvMicropores::CAdvMicropores(CMasterp& site, QWidget* parent)
+    : CDialogEx(IDD, kMicropores, parent), m_nPressureIndex(kMicroporeDefaultIndex), m_site(site)
 {
 }
 
@@ -43,7 +43,7 @@ void CAdvMicropores::OnOK()
 {
     if (!UpdateData(true))
         return;
-    for (const std::string& message : SetMicroporosityFromPressure(g_masterp, m_nPressureIndex))
+    for (const std::string& message : SetMicroporosityFromPressure(m_site, m_nPressureIndex))
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONWARNING);
     EndDialog(IDOK);
 }

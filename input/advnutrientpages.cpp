@@ -23,9 +23,9 @@ NutrientField Free(int id, std::string group, std::string label, float& (*f)(CMa
 
 } // namespace
 
-CMyPropertyPage11::CMyPropertyPage11()
+CMyPropertyPage11::CMyPropertyPage11(CMasterp& site)
     : CNutrientFieldPage(
-          IDD, "Miscellaneous", "",
+          site, IDD, "Miscellaneous", "",
           {Ranged(1153, "Efficiency Factors", "Biomass converting decayed OM uptake to assimilated BM",
                   NIVOR_FIELD(effmax), 0, 1, "0..1, 0.267"),
            Ranged(1151, "", "Autotroph converting nitrified NH4 to autotroph biomass-N", NIVOR_FIELD(effni), 0, 1,
@@ -43,8 +43,8 @@ CMyPropertyPage11::CMyPropertyPage11()
 {
 }
 
-CMyPropertyPage21::CMyPropertyPage21()
-    : CNutrientFieldPage(IDD, "Reaction Rates", "",
+CMyPropertyPage21::CMyPropertyPage21(CMasterp& site)
+    : CNutrientFieldPage(site, IDD, "Reaction Rates", "",
                          {Free(IDC_VOLATILIZATION, "", "NH3 Volatilization Constant\n ", NIVOR_FIELD(adcay),
                                "Range: 1000 - 4000"),
                           Free(1157, "", "Nitrification", NIVOR_FIELD(anit), "1.0E-9"),
@@ -58,7 +58,7 @@ CMyPropertyPage21::CMyPropertyPage21()
 bool CMyPropertyPage21::OnInitDialog()
 {
     CNutrientFieldPage::OnInitDialog();
-    m_stored = g_masterp.adcay;
+    m_stored = m_site.adcay;
     Value(IDC_VOLATILIZATION) = ShownVolatilization(m_stored);
     UpdateData(false);
     m_shownText = GetDlgItemText(IDC_VOLATILIZATION);
@@ -84,8 +84,8 @@ bool CMyPropertyPage21::OnApply()
     return true;
 }
 
-CMyPropertyPage31::CMyPropertyPage31()
-    : CNutrientFieldPage(IDD, "OM Decay Rates",
+CMyPropertyPage31::CMyPropertyPage31(CMasterp& site)
+    : CNutrientFieldPage(site, IDD, "OM Decay Rates",
                          "Coefficients for Arrhenius organic matter decay equation for organic matter pools",
                          {Free(1132, "Decay \"A\" Values", "Slow residue pool", NIVOR_FIELD(adcayv[0]), "16.73E-008"),
                           Free(1134, "", "Fast residue pool", NIVOR_FIELD(adcayv[1]), "81.4E-007"),
@@ -95,25 +95,25 @@ CMyPropertyPage31::CMyPropertyPage31()
 {
 }
 
-CMyPropertyPage41::CMyPropertyPage41()
-    : CNutrientFieldPage(IDD, "Death Rates", "Coefficients for biomass death equations",
+CMyPropertyPage41::CMyPropertyPage41(CMasterp& site)
+    : CNutrientFieldPage(site, IDD, "Death Rates", "Coefficients for biomass death equations",
                          {Free(1166, "Coefficients", "Aerobic Heterotrophs", NIVOR_FIELD(adeath[0]), "3.44e-11"),
                           Free(1168, "", "Autotrophs", NIVOR_FIELD(adeath[1]), "3.628e-20"),
                           Free(1170, "", "Anaerobic Heterotrophs", NIVOR_FIELD(adeath[2]), "4.97e-13")})
 {
 }
 
-CMyPropertyPage51::CMyPropertyPage51()
-    : CNutrientFieldPage(IDD, "Activation Energy", "Coefficients for calculation of activation energy",
+CMyPropertyPage51::CMyPropertyPage51(CMasterp& site)
+    : CNutrientFieldPage(site, IDD, "Activation Energy", "Coefficients for calculation of activation energy",
                          {Free(1171, "Kp Values", "Aerobic Heterotrophs", NIVOR_FIELD(xkp[0]), "88.6"),
                           Free(1172, "", "Autotrophs", NIVOR_FIELD(xkp[1]), "61.0"),
                           Free(1174, "", "Anaerobic Heterotrophs", NIVOR_FIELD(xkp[2]), "63.1")})
 {
 }
 
-CMyPropertyPage61::CMyPropertyPage61()
+CMyPropertyPage61::CMyPropertyPage61(CMasterp& site)
     : CNutrientFieldPage(
-          IDD, "Interpool Coefficients",
+          site, IDD, "Interpool Coefficients",
           "These are intrapool transfer coefficients for organic matter pools, as decimal fractions transferred "
           "from pool to pool. \nThe rest released as inorganics.",
           {Ranged(IDC_R14, "Source Pool  ->  Destination Pool", "Slow residue pool (#1)  ->  Inter soil humus pool (#4)",
@@ -140,9 +140,9 @@ float CMyPropertyPage61::MaxOf(std::size_t i) const
     }
 }
 
-CNutrParamPcoeffi::CNutrParamPcoeffi()
+CNutrParamPcoeffi::CNutrParamPcoeffi(CMasterp& site)
     : CNutrientFieldPage(
-          IDD, "P Parameters", "",
+          site, IDD, "P Parameters", "",
           {Ranged(2419, "P Coefficients", "Replenishment Rate Coefficient", NIVOR_FIELD(phosParams[0]), 0, 2, ""),
            Ranged(2420, "", "Detachibility Coefficient", NIVOR_FIELD(phosParams[1]), 0, 2, ""),
            Ranged(2421, "", "Filtration Coefficient", NIVOR_FIELD(phosParams[2]), 0, 2, ""),

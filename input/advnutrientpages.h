@@ -4,7 +4,7 @@
 // The seven pages of the "Advanced Nutrient Parameters" sheet: efficiency
 // and population factors, reaction rates, organic-matter decay, biomass
 // death, activation energy, the transfers between the organic-matter pools
-// and the phosphorus coefficients of g_masterp.
+// and the phosphorus coefficients of the site record they are given.
 
 #include "input/nutrientfieldpage.h"
 
@@ -12,7 +12,7 @@ class CMyPropertyPage11 : public CNutrientFieldPage {
     Q_OBJECT
 public:
     enum : int { IDD = 113 };
-    CMyPropertyPage11();
+    explicit CMyPropertyPage11(CMasterp& site);
 };
 
 // "Reaction Rates": the NH3 volatilization constant is shown within
@@ -22,7 +22,7 @@ class CMyPropertyPage21 : public CNutrientFieldPage {
     Q_OBJECT
 public:
     enum : int { IDD = 114, IDC_VOLATILIZATION = 1155 };
-    CMyPropertyPage21();
+    explicit CMyPropertyPage21(CMasterp& site);
     bool OnInitDialog() override;
     bool OnApply() override;
 
@@ -35,21 +35,21 @@ class CMyPropertyPage31 : public CNutrientFieldPage {
     Q_OBJECT
 public:
     enum : int { IDD = 115 };
-    CMyPropertyPage31();
+    explicit CMyPropertyPage31(CMasterp& site);
 };
 
 class CMyPropertyPage41 : public CNutrientFieldPage {
     Q_OBJECT
 public:
     enum : int { IDD = 116 };
-    CMyPropertyPage41();
+    explicit CMyPropertyPage41(CMasterp& site);
 };
 
 class CMyPropertyPage51 : public CNutrientFieldPage {
     Q_OBJECT
 public:
     enum : int { IDD = 117 };
-    CMyPropertyPage51();
+    explicit CMyPropertyPage51(CMasterp& site);
 };
 
 // "Interpool Coefficients": what leaves pool 1 and pool 2 never sums to
@@ -66,7 +66,7 @@ public:
         IDC_R43 = 2501,
         IDC_R53 = 2500,
     };
-    CMyPropertyPage61();
+    explicit CMyPropertyPage61(CMasterp& site);
 
 protected:
     float MaxOf(std::size_t i) const override;
@@ -76,7 +76,7 @@ class CNutrParamPcoeffi : public CNutrientFieldPage {
     Q_OBJECT
 public:
     enum : int { IDD = 405, IDC_EXTRACTION = 2422 };
-    CNutrParamPcoeffi();
+    explicit CNutrParamPcoeffi(CMasterp& site);
 };
 
 #endif

@@ -40,9 +40,9 @@ const DialogTemplate kRichards{
 
 } // namespace
 
-CAdvRichardEqu::CAdvRichardEqu(QWidget* parent) : CDialog(IDD, kRichards, parent)
+CAdvRichardEqu::CAdvRichardEqu(CMasterp& site, QWidget* parent) : CDialog(IDD, kRichards, parent), m_site(site)
 {
-    m_params = LoadRichardsParams(g_masterp);
+    m_params = LoadRichardsParams(m_site);
 }
 
 bool CAdvRichardEqu::OnInitDialog()
@@ -81,6 +81,6 @@ void CAdvRichardEqu::OnOK()
     // leaves the record as it was and the dialog open.
     if (!UpdateData(true))
         return;
-    StoreRichardsParams(m_params, g_masterp);
+    StoreRichardsParams(m_params, m_site);
     EndDialog(IDOK);
 }

@@ -4,11 +4,12 @@
 // "Advanced Richard's Equation Parameters" (dialog 216), opened from the
 // Soil Hydraulics page: the solver's cycles, iterations and convergence,
 // the lateral hydraulic gradient and three pressure heads in bar. OK writes
-// g_masterp only once every value has passed its range check; the record is
+// the site record only once every value has passed its range check; the record is
 // saved with the sheet that opened the dialog.
 
 #include "input/advancedhydraulics.h"
 #include "platform/dialog.h"
+#include "shared/cmasterp.h"
 
 class CAdvRichardEqu : public CDialog {
     Q_OBJECT
@@ -24,13 +25,17 @@ public:
         IDC_WILTING_HEAD = 1514,
     };
 
-    explicit CAdvRichardEqu(QWidget* parent = nullptr);
+    // `site`: the site record the dialog edits.
+    explicit CAdvRichardEqu(CMasterp& site, QWidget* parent = nullptr);
 
-    RichardsParams m_params; // from g_masterp when the dialog is made
+    RichardsParams m_params; // from the site record when the dialog is made
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+
+private:
+    CMasterp& m_site;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
+#include "shared/scenariorecords.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ float& Cell(CMasterp& s, int row, int col)
 
 } // namespace
 
-CMyPropertyPage6::CMyPropertyPage6() : CPropertyPage(IDD, kChemistry) {}
+CMyPropertyPage6::CMyPropertyPage6(ScenarioRecords& records) : CPropertyPage(IDD, kChemistry), m_records(records) {}
 
 bool CMyPropertyPage6::OnInitDialog()
 {
@@ -51,7 +52,7 @@ bool CMyPropertyPage6::OnInitDialog()
     m_shown.Clear();
     for (int r = RowRain; r <= RowIrrigation; ++r)
         for (int c = 1; c <= Columns; ++c)
-            m_shown.Show(g, c, r, Cell(g_masterp, r, c));
+            m_shown.Show(g, c, r, Cell(m_records.masterp, r, c));
     return true;
 }
 
@@ -62,5 +63,5 @@ void CMyPropertyPage6::OnOK()
     const GridCore& g = m_grid->Core();
     for (int r = RowRain; r <= RowIrrigation; ++r)
         for (int c = 1; c <= Columns; ++c)
-            m_shown.Read(g, c, r, Cell(g_masterp, r, c));
+            m_shown.Read(g, c, r, Cell(m_records.masterp, r, c));
 }

@@ -3,6 +3,7 @@
 #include "input/runcontrols.h"
 #include "platform/ddx.h"
 #include "shared/cmastero.h"
+#include "shared/scenariorecords.h"
 
 namespace {
 
@@ -19,14 +20,20 @@ DialogTemplate DebuggingTemplate()
 
 } // namespace
 
-CMyPropertyPage24::CMyPropertyPage24() : CPropertyPage(IDD, DebuggingTemplate()) {}
+CMyPropertyPage24::CMyPropertyPage24(ScenarioRecords& records)
+    : CPropertyPage(IDD, DebuggingTemplate()), m_records(records)
+{
+}
 
 bool CMyPropertyPage24::OnInitDialog()
 {
-    m_nChoice = DebugChoiceIndex(g_mastero.debugFlag);
+    m_nChoice = DebugChoiceIndex(m_records.mastero.debugFlag);
     return CPropertyPage::OnInitDialog();
 }
 
 void CMyPropertyPage24::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_FIRST_CHOICE, m_nChoice); }
 
-void CMyPropertyPage24::OnOK() { g_mastero.debugFlag = DebugFlagOfChoice(m_nChoice, g_mastero.debugFlag); }
+void CMyPropertyPage24::OnOK()
+{
+    m_records.mastero.debugFlag = DebugFlagOfChoice(m_nChoice, m_records.mastero.debugFlag);
+}

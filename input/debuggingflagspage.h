@@ -8,18 +8,23 @@
 
 #include "platform/propertypage.h"
 
+struct ScenarioRecords;
+
 class CMyPropertyPage24 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 148, IDC_FIRST_CHOICE = 1256 };
 
-    CMyPropertyPage24();
+    explicit CMyPropertyPage24(ScenarioRecords& records);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
 
     int m_nChoice = -1; // index into DebugChoices(), -1 = none
+
+private:
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

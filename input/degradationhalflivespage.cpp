@@ -54,7 +54,7 @@ std::string Shown(double v) { return nivor::StrFormat("%f", v); }
 
 } // namespace
 
-CMyPropertyPage35::CMyPropertyPage35() : CPropertyPage(IDD, kHalfLivesPage) {}
+CMyPropertyPage35::CMyPropertyPage35(CMasterp& site) : CPropertyPage(IDD, kHalfLivesPage), m_site(site) {}
 
 bool CMyPropertyPage35::OnInitDialog()
 {
@@ -65,7 +65,7 @@ bool CMyPropertyPage35::OnInitDialog()
     for (std::size_t c = 0; c < kCompartments.size(); ++c)
         tabs->InsertItem(int(c), kCompartments[c].tab);
     tabs->SetCurSel(0);
-    m_halfLives = LoadHalfLives(g_masterp, EditedPesticideSlot());
+    m_halfLives = LoadHalfLives(m_site, EditedPesticideSlot());
 
     OnTabChanging(IDC_TABS, [this] {
         ReadBackShown();
@@ -128,5 +128,5 @@ void CMyPropertyPage35::OnOK()
 {
     if (IsCreated())
         ReadBackShown();
-    StoreHalfLives(m_halfLives, g_masterp, EditedPesticideSlot());
+    StoreHalfLives(m_halfLives, m_site, EditedPesticideSlot());
 }

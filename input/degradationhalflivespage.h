@@ -7,6 +7,7 @@
 // effective rate and half-life, recalculated whenever a half-life edit
 // loses the focus. The rates are shown only; OK stores the half-lives.
 
+#include "shared/cmasterp.h"
 #include "input/pesticideparams.h"
 #include "platform/propertypage.h"
 
@@ -22,7 +23,7 @@ public:
     static const int kLabelIds[4];
     static const int kRateIds[4];
 
-    CMyPropertyPage35();
+    explicit CMyPropertyPage35(CMasterp& site);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -37,6 +38,7 @@ private:
     void ReadBackShown();
 
     int m_shown = 0;
+    CMasterp& m_site; // the site record of the sheet's records
 };
 
 #endif

@@ -49,12 +49,12 @@ const PesticideSlotFloat<P25> kFields[] = {
 
 } // namespace
 
-CMyPropertyPage25::CMyPropertyPage25() : CPropertyPage(IDD, kModifiers) {}
+CMyPropertyPage25::CMyPropertyPage25(CMasterp& site) : CPropertyPage(IDD, kModifiers), m_site(site) {}
 
 bool CMyPropertyPage25::OnInitDialog()
 {
     const int s = EditedPesticideSlot();
-    const CMasterp& p = g_masterp;
+    const CMasterp& p = m_site;
     LoadPesticideSlot(kFields, p, s, *this);
     m_depth = p.ipdep[s] == 0 ? 1 : 0;
 
@@ -84,7 +84,7 @@ void CMyPropertyPage25::DoDataExchange(CDataExchange* pDX)
 void CMyPropertyPage25::OnOK()
 {
     const int s = EditedPesticideSlot();
-    CMasterp& p = g_masterp;
+    CMasterp& p = m_site;
     StorePesticideSlot(kFields, *this, s, p);
     p.ipdep[s] = m_depth == 0 ? 1 : 0;
 }

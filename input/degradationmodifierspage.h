@@ -4,8 +4,9 @@
 // "Degradation Modifiers" (dialog 126) of the pesticide parameters: the
 // reference conditions of the half-lives, the activation energies, and
 // whether the engine adjusts half-lives with depth. Slot
-// g_iCurrentPesticide of g_masterp, written on OK.
+// g_iCurrentPesticide of the site record, written on OK.
 
+#include "shared/cmasterp.h"
 #include "platform/propertypage.h"
 
 class CMyPropertyPage25 : public CPropertyPage {
@@ -17,7 +18,7 @@ public:
         IDC_EA = 1351, IDC_EN = 1352, IDC_VMAX = 1353, IDC_DEPTH_YES = 1363, IDC_DEPTH_NO = 1364,
     };
 
-    CMyPropertyPage25();
+    explicit CMyPropertyPage25(CMasterp& site);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -25,6 +26,9 @@ public:
 
     float m_ea = 0, m_en = 0, m_refph = 0, m_thetar = 0, m_tmpr = 0, m_walkerb = 0, m_vmax = 0;
     int m_depth = 1; // 0 "Yes", 1 "No"
+
+private:
+    CMasterp& m_site; // the site record of the sheet's records
 };
 
 #endif

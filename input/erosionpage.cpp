@@ -11,6 +11,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include <cmath>
@@ -69,15 +70,15 @@ std::string GriselPath(const std::string& scenarioDir) { return nivor::JoinPath(
 
 } // namespace
 
-CMyPropertyPage10::CMyPropertyPage10(std::string scenarioDir)
-    : CPropertyPage(IDD, kErosion), m_scenarioDir(std::move(scenarioDir))
+CMyPropertyPage10::CMyPropertyPage10(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(IDD, kErosion), m_scenarioDir(std::move(scenarioDir)), m_records(records)
 {
 }
 
 bool CMyPropertyPage10::OnInitDialog()
 {
-    m_area = g_masterp.area;
-    const float fieldSlope = float(g_masterp.slope / kRadiansPerDegree);
+    m_area = m_records.masterp.area;
+    const float fieldSlope = float(m_records.masterp.slope / kRadiansPerDegree);
     m_values = DefaultGrisel(fieldSlope);
     std::string text;
     const std::string path = nivor::FindPathNoCase(GriselPath(m_scenarioDir));
@@ -131,7 +132,8 @@ std::string CMyPropertyPage10::PageState() const
 {
     // The field area comes from the site record, which the sheet's first
     // page may have changed: a new area is a change to write.
-    std::string state = std::to_string(g_masterp.area) + "\n" + std::to_string(IsDlgButtonChecked(IDC_ENRICHMENT));
+    std::string state =
+        std::to_string(m_records.masterp.area) + "\n" + std::to_string(IsDlgButtonChecked(IDC_ENRICHMENT));
     for (int id : {IDC_SLOPE, IDC_DRAINAGE_AREA, IDC_CLAY_AREA, IDC_SLOPE_LENGTH, IDC_ERODIBILITY})
         state += "\n" + GetDlgItemText(id);
     return state + "\n" + m_dates->Core().tabText() + "\n" + m_factors->Core().tabText();
@@ -232,7 +234,7 @@ void CMyPropertyPage10::CheckSlope()
 {
     if (GetDlgItemText(IDC_SLOPE).empty() || !UpdateData(true))
         return;
-    const float fieldSlope = float(g_masterp.slope / kRadiansPerDegree);
+    const float fieldSlope = float(m_records.masterp.slope / kRadiansPerDegree);
     if (fieldSlope - m_values.slopeDegrees > 0.0001f)
         Correct(IDC_SLOPE, m_values.slopeDegrees, fieldSlope, DdxFloatText(fieldSlope),
                 "Slope must be greater or equal to the field slope.");

@@ -6,7 +6,7 @@
 // ten periods of the year. Kept in "Grisel.dat" of the scenario folder the
 // sheet was opened for, read when the page is first
 // shown and written on Apply or OK when anything changed; only the field
-// area and slope come from g_masterp. A file that cannot be read shows the
+// area and slope come from the site record. A file that cannot be read shows the
 // defaults and is replaced only after the user agrees.
 
 #include "input/griselfile.h"
@@ -18,6 +18,8 @@
 #include "shared/unreadrecords.h"
 
 #include <string>
+
+struct ScenarioRecords;
 
 class CMyPropertyPage10 : public CPropertyPage {
     Q_OBJECT
@@ -37,7 +39,7 @@ public:
     };
 
     // `scenarioDir`: the scenario whose "Grisel.dat" the page reads and writes.
-    explicit CMyPropertyPage10(std::string scenarioDir);
+    CMyPropertyPage10(ScenarioRecords& records, std::string scenarioDir);
 
     GriselData m_values;
 
@@ -71,6 +73,7 @@ private:
     std::string m_opened;
     float m_area = 0;
     int m_enrichment = 1;
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

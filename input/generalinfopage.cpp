@@ -4,6 +4,7 @@
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
+#include "shared/scenariorecords.h"
 
 #include <utility>
 
@@ -46,11 +47,11 @@ const DialogTemplate kGeneralInformation{
 
 } // namespace
 
-CMyPropertyPage1::CMyPropertyPage1(std::string scenarioDir)
-    : CPropertyPage(IDD, kGeneralInformation), m_scenarioDir(std::move(scenarioDir))
+CMyPropertyPage1::CMyPropertyPage1(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(IDD, kGeneralInformation), m_scenarioDir(std::move(scenarioDir)), m_records(records)
 {
     // Shown until the window loads the records.
-    m_info.area = g_masterp.area;
+    m_info.area = m_records.masterp.area;
 }
 
 std::function<void(const std::string&)>& CMyPropertyPage1::Co2InputOpener()
@@ -61,7 +62,7 @@ std::function<void(const std::string&)>& CMyPropertyPage1::Co2InputOpener()
 
 bool CMyPropertyPage1::OnInitDialog()
 {
-    m_info = LoadGeneralInfo(g_masterp, g_masters);
+    m_info = LoadGeneralInfo(m_records.masterp, m_records.masters);
     CPropertyPage::OnInitDialog();
 
     SetToolTip(IDC_NAME, "Enter a unique name for this scenario");
@@ -129,7 +130,7 @@ bool CMyPropertyPage1::OnApply()
     // writing half-checked values.
     if (!UpdateData(true))
         return false;
-    StoreGeneralInfo(m_info, g_masterp, g_masters, g_nHorizons);
+    StoreGeneralInfo(m_info, m_records.masterp, m_records.masters, g_nHorizons);
     CPropertyPage::OnOK();
     return true;
 }

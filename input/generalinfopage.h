@@ -5,7 +5,7 @@
 // names, county, state, field number, the soil series name of every
 // horizon, and the field's area, elevation, aspect, latitude, slope,
 // longitude, climate zone and ambient CO2. Angles are shown in degrees.
-// Loads from g_masterp and g_masters when its window is made; writes them
+// Loads from the site record and the settings record when its window is made; writes them
 // back when the sheet ends with OK.
 
 #include "input/generalinfo.h"
@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <string>
+
+struct ScenarioRecords;
 
 class CMyPropertyPage1 : public CPropertyPage {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
     };
 
     // `scenarioDir`: the scenario the sheet edits (the CO2 dialog edits its "yearco2.dat").
-    explicit CMyPropertyPage1(std::string scenarioDir);
+    CMyPropertyPage1(ScenarioRecords& records, std::string scenarioDir);
 
     GeneralInfo m_info;
 
@@ -52,6 +54,7 @@ private:
     void OnChangeCo2();
 
     const std::string m_scenarioDir;
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

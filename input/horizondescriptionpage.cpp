@@ -13,6 +13,7 @@
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
+#include "shared/scenariorecords.h"
 #include "shared/strformat.h"
 
 #include <algorithm>
@@ -55,7 +56,10 @@ GridDesign HorizonGridDesign()
 
 } // namespace
 
-CMyPropertyPage2::CMyPropertyPage2() : CPropertyPage(IDD, kHorizonDescription) {}
+CMyPropertyPage2::CMyPropertyPage2(ScenarioRecords& records)
+    : CPropertyPage(IDD, kHorizonDescription), m_records(records)
+{
+}
 
 QSize CMyPropertyPage2::PageSizeHint() const
 {
@@ -84,7 +88,7 @@ bool CMyPropertyPage2::OnInitDialog()
     OnClicked(IDC_CHOOSE_NEW_SOIL, [this] { OnChooseNewSoil(); });
     OnClicked(IDC_BROWSE_NODES, [this] { OnBrowseNodes(); });
 
-    g_nHorizons = g_masterp.nhor;
+    g_nHorizons = m_records.masterp.nhor;
     m_grid->SetMaxRows(std::clamp(g_nHorizons, 0, 10));
     FillHorizonGrid();
     return true;
@@ -96,7 +100,7 @@ void CMyPropertyPage2::FillHorizonGrid()
         return;
     const int n = std::clamp(g_nHorizons, 0, 10);
     for (int r = 1; r <= n; ++r)
-        WriteGridRow(r, HorizonRowFromRecord(g_masterp, r - 1));
+        WriteGridRow(r, HorizonRowFromRecord(m_records.masterp, r - 1));
 }
 
 void CMyPropertyPage2::WriteGridRow(int row, const HorizonGridRow& v)
@@ -143,7 +147,7 @@ void CMyPropertyPage2::OnHorizonGridChange(int col, int row)
     case ColTexture: {
         const std::string value = g.value(ColTexture, row);
         const int k = value.empty() ? -1 : StrToInt(value);
-        if (const TextureDefaults* d = ApplyTextureChoice(g_masterp, g_masteri, h, k)) {
+        if (const TextureDefaults* d = ApplyTextureChoice(m_records.masterp, m_records.masteri, h, k)) {
             g.setValue(ColParticleDensity, row, FloatToStr(d->particleDensity));
             g.setValue(ColBulkDensity, row, FloatToStr(d->bulkDensity));
             g.setValue(ColSand, row, FloatToStr(d->sand));
@@ -153,12 +157,12 @@ void CMyPropertyPage2::OnHorizonGridChange(int col, int row)
         break;
     }
     case ColDepth:
-        g_masterp.horthk[h] = StrToFloat(g.value(ColDepth, row));
+        m_records.masterp.horthk[h] = StrToFloat(g.value(ColDepth, row));
         SetModified();
         break;
     case ColBulkDensity:
         m_grid->SetAction(CSpreadSheet3::ActionRecalc);
-        ApplyBulkDensityChange(g_masterp, g_masteri, h, StrToFloat(g.value(ColBulkDensity, row)),
+        ApplyBulkDensityChange(m_records.masterp, m_records.masteri, h, StrToFloat(g.value(ColBulkDensity, row)),
                                StrToFloat(g.value(ColParticleDensity, row)));
         break;
     default:
@@ -168,7 +172,7 @@ void CMyPropertyPage2::OnHorizonGridChange(int col, int row)
 
 void CMyPropertyPage2::OnInsertHorizon()
 {
-    if (!m_grid || !InsertHorizon(g_masterp, g_masteri, g_nHorizons, m_grid->GetActiveRow()))
+    if (!m_grid || !InsertHorizon(m_records.masterp, m_records.masteri, g_nHorizons, m_grid->GetActiveRow()))
         return;
     m_grid->SetMaxRows(g_nHorizons);
     FillHorizonGrid();
@@ -179,7 +183,7 @@ void CMyPropertyPage2::OnDeleteHorizon()
     if (!m_grid)
         return;
     const int row = m_grid->GetActiveRow();
-    if (!DeleteHorizon(g_masterp, g_masteri, g_nHorizons, row))
+    if (!DeleteHorizon(m_records.masterp, m_records.masteri, g_nHorizons, row))
         return;
     m_grid->SetMaxRows(g_nHorizons);
     FillHorizonGrid();
@@ -187,10 +191,10 @@ void CMyPropertyPage2::OnDeleteHorizon()
 
 void CMyPropertyPage2::OnChooseNewSoil()
 {
-    CSoilView view;
+    CSoilView view(m_records.masterp, m_records.masteri);
     if (view.DoModal() != IDOK)
         return;
-    g_nHorizons = g_masterp.nhor;
+    g_nHorizons = m_records.masterp.nhor;
     if (m_grid) {
         m_grid->SetMaxRows(std::clamp(g_nHorizons, 0, 10));
         FillHorizonGrid();
@@ -199,7 +203,7 @@ void CMyPropertyPage2::OnChooseNewSoil()
 
 void CMyPropertyPage2::OnBrowseNodes()
 {
-    const int node = BrowseNodes(this);
+    const int node = BrowseNodes(this, m_records.masterp);
     // The layering may have moved horizon bottoms onto nodes.
     FillHorizonGrid();
     if (node > 0)
@@ -209,7 +213,7 @@ void CMyPropertyPage2::OnBrowseNodes()
 
 int CMyPropertyPage2::VerifyHorizons()
 {
-    const HorizonCheck check = ::VerifyHorizons(g_masterp, g_masteri, g_nHorizons, ReadGridRows());
+    const HorizonCheck check = ::VerifyHorizons(m_records.masterp, m_records.masteri, g_nHorizons, ReadGridRows());
     FillHorizonGrid();
     if (!check.accepted) {
         NivorMessageBox(this, check.message, "NIVOR2", MB_OK | MB_ICONINFORMATION);
@@ -227,10 +231,10 @@ bool CMyPropertyPage2::OnKillActive()
 
 bool CMyPropertyPage2::OnApply()
 {
-    g_masterp.nhor = g_nHorizons;
+    m_records.masterp.nhor = g_nHorizons;
     const std::vector<HorizonGridRow> rows = ReadGridRows();
     for (std::size_t r = 0; r < rows.size(); ++r)
-        StoreHorizonRow(g_masterp, static_cast<int>(r), rows[r]);
+        StoreHorizonRow(m_records.masterp, static_cast<int>(r), rows[r]);
     CPropertyPage::OnOK();
     return true;
 }

@@ -5,7 +5,7 @@
 // the horizon grid (one row per horizon: texture, bottom depth, particle and
 // bulk density, porosity, sand, silt and clay), insert, delete and verify,
 // and the soil database browser. Texture, depth and bulk-density edits,
-// inserts, deletes and a chosen soil reach g_masterp and g_masteri at once;
+// inserts, deletes and a chosen soil reach the site record and the initial-state record at once;
 // the other columns when the page is left or the sheet ends with OK. The
 // page cannot be left while the profile fails VerifyHorizons.
 
@@ -14,6 +14,8 @@
 #include <QPointer>
 
 #include <vector>
+
+struct ScenarioRecords;
 
 class CSpreadSheet3;
 struct HorizonGridRow;
@@ -32,7 +34,7 @@ public:
     };
     enum Column { ColTexture = 1, ColDepth, ColParticleDensity, ColBulkDensity, ColPorosity, ColSand, ColSilt, ColClay };
 
-    CMyPropertyPage2();
+    explicit CMyPropertyPage2(ScenarioRecords& records);
 
     bool OnInitDialog() override;
     QSize PageSizeHint() const override;
@@ -57,6 +59,7 @@ private:
     void WriteGridRow(int row, const HorizonGridRow& values);
 
     QPointer<CSpreadSheet3> m_grid;
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
+#include "shared/scenariorecords.h"
 
 using P5 = CMyPropertyPage5;
 
@@ -56,17 +57,20 @@ const DialogTemplate kHydraulicControl{
 
 } // namespace
 
-CMyPropertyPage5::CMyPropertyPage5() : CPropertyPage(IDD, kHydraulicControl) {}
-
-std::function<void()>& CMyPropertyPage5::HeadGateOpener()
+CMyPropertyPage5::CMyPropertyPage5(ScenarioRecords& records)
+    : CPropertyPage(IDD, kHydraulicControl), m_records(records)
 {
-    static std::function<void()> opener;
+}
+
+std::function<void(CMasterm&)>& CMyPropertyPage5::HeadGateOpener()
+{
+    static std::function<void(CMasterm&)> opener;
     return opener;
 }
 
 bool CMyPropertyPage5::OnInitDialog()
 {
-    m_values = LoadHydraulicControl(g_masterp);
+    m_values = LoadHydraulicControl(m_records.masterp);
     CPropertyPage::OnInitDialog();
 
     SetToolTip(IDC_CRUST_YES, "no (yes/no)");
@@ -87,13 +91,13 @@ bool CMyPropertyPage5::OnInitDialog()
 
     OnClicked(IDC_CRUST_YES, [this] { ApplyEnables(); });
     OnClicked(IDC_CRUST_NO, [this] { ApplyEnables(); });
-    OnClicked(IDC_DRAINS_YES, [this] { Cascade([](ControlCascade& c) { DrainsYes(c, g_masterp); }); });
+    OnClicked(IDC_DRAINS_YES, [this] { Cascade([this](ControlCascade& c) { DrainsYes(c, m_records.masterp); }); });
     OnClicked(IDC_DRAINS_NO, [this] { ApplyEnables(); });
     OnClicked(IDC_WATER_TABLE_YES, [this] { Cascade(WaterTableYes); });
     OnClicked(IDC_WATER_TABLE_NO, [this] { Cascade(WaterTableNo); });
-    OnClicked(IDC_HEAD_GATE, [] {
+    OnClicked(IDC_HEAD_GATE, [this] {
         if (HeadGateOpener())
-            HeadGateOpener()();
+            HeadGateOpener()(m_records.masterm);
     });
     return true;
 }
@@ -181,7 +185,7 @@ bool CMyPropertyPage5::OnApply()
     // half-checked values.
     if (!UpdateData(true))
         return false;
-    StoreHydraulicControl(m_values, g_masterp);
+    StoreHydraulicControl(m_values, m_records.masterp);
     CPropertyPage::OnOK();
     return true;
 }

@@ -6,13 +6,16 @@
 // redistribution, field saturation fraction, unit gradient flow during
 // infiltration, surface mixing and the management moisture threshold. The
 // yes/no radios enable their edits; drains bring a water table with them,
-// and no water table takes the drains away. Loads from g_masterp when its
+// and no water table takes the drains away. Loads from the site record when its
 // window is made; writes it back on OK.
 
 #include "input/hydrauliccontrol.h"
 #include "platform/propertypage.h"
 
 #include <functional>
+
+struct CMasterm;
+struct ScenarioRecords;
 
 class CMyPropertyPage5 : public CPropertyPage {
     Q_OBJECT
@@ -41,13 +44,14 @@ public:
         IDC_THRESHOLD = 1488,
     };
 
-    CMyPropertyPage5();
+    explicit CMyPropertyPage5(ScenarioRecords& records);
 
     HydraulicControl m_values;
 
     // Opens the tile head gate dialog (button 1512); set by the editors that
     // own that dialog. Without it the button stays disabled.
-    static std::function<void()>& HeadGateOpener();
+    // It edits the management record it is given (this sheet's).
+    static std::function<void(CMasterm&)>& HeadGateOpener();
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -57,6 +61,7 @@ public:
 private:
     void ApplyEnables();
     void Cascade(const std::function<void(ControlCascade&)>& change);
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

@@ -14,6 +14,7 @@
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include <QPushButton>
@@ -48,15 +49,15 @@ GridDesign PoolGrid()
 
 } // namespace
 
-CMyPropertyPage22::CMyPropertyPage22(std::string scenarioDir)
-    : CPropertyPage(IDD, kPools), m_scenarioDir(std::move(scenarioDir))
+CMyPropertyPage22::CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(IDD, kPools), m_scenarioDir(std::move(scenarioDir)), m_records(records)
 {
     SetGridRoom({900, 280});
 }
 
 bool CMyPropertyPage22::OnInitDialog()
 {
-    g_nHorizons = g_masterp.nhor;
+    g_nHorizons = m_records.masterp.nhor;
     CPropertyPage::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_POOL_GRID, PoolGrid(), Cell(0, 0, 1, 3));
     m_grid->setMinimumSize(900, 280);
@@ -83,7 +84,7 @@ void CMyPropertyPage22::FillPoolGrid()
     m_shown.Clear();
     for (int r = 1; r <= HorizonRows(); ++r)
         for (int c = 1; c <= kPoolGridColumns; ++c)
-            m_shown.Show(g, c, r, PoolGridValue(g_masteri, r - 1, c));
+            m_shown.Show(g, c, r, PoolGridValue(m_records.masteri, r - 1, c));
 }
 
 void CMyPropertyPage22::TakeGrid()
@@ -93,7 +94,7 @@ void CMyPropertyPage22::TakeGrid()
     const GridCore& g = m_grid->Core();
     for (int r = 1; r <= HorizonRows(); ++r)
         for (int c = 1; c <= kPoolGridColumns; ++c)
-            m_shown.Read(g, c, r, PoolGridValue(g_masteri, r - 1, c));
+            m_shown.Read(g, c, r, PoolGridValue(m_records.masteri, r - 1, c));
 }
 
 void CMyPropertyPage22::OnOK()
@@ -112,7 +113,7 @@ bool CMyPropertyPage22::PreviousRunFileExists() const
 void CMyPropertyPage22::OnInitializationWizard()
 {
     TakeGrid();
-    auto sheet = std::make_unique<CMyPropertySheet7>();
+    auto sheet = std::make_unique<CMyPropertySheet7>(m_records);
     if (sheet->DoModal() == ID_WIZFINISH)
         FillPoolGrid();
 }
@@ -125,7 +126,7 @@ void CMyPropertyPage22::OnLoadPreviousRun()
     // A file gone since the page opened only refills the grid; one that is
     // there but cannot be used says why and changes nothing.
     if (!path.empty() && ReadFileBytes(path, text).ok &&
-        !ReadPreviousRunPools(text, path, HorizonRows(), g_masteri, error))
+        !ReadPreviousRunPools(text, path, HorizonRows(), m_records.masteri, error))
         NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
     FillPoolGrid();
 }
@@ -133,7 +134,7 @@ void CMyPropertyPage22::OnLoadPreviousRun()
 void CMyPropertyPage22::OnEquilibrateNutrientPools()
 {
     TakeGrid();
-    auto sheet = std::make_unique<CResEqSheet>();
+    auto sheet = std::make_unique<CResEqSheet>(m_records.masterp);
     if (sheet->DoModal() != ID_WIZFINISH)
         return;
     const PoolEquilibriumAnswers answers = sheet->Answers();
@@ -153,7 +154,8 @@ void CMyPropertyPage22::OnEquilibrateNutrientPools()
     m_wait->SetDlgItemText(CMyModeless::IDC_TEXT, "\nPLEASE WAIT\n\nNew nutrient pools are being generated");
     std::string error;
     const bool ok = EquilibratePools(
-        g_strExecutableDir, m_scenarioDir, g_masterp, answers, g_nSimStartDayOfYear, HorizonRows(), g_masteri, error,
+        g_strExecutableDir, m_scenarioDir, m_records.masterp, answers, g_nSimStartDayOfYear, HorizonRows(),
+        m_records.masteri, error,
         [this](const std::function<bool(int)>& step) {
             while (!step(50)) {
                 if (m_wait)

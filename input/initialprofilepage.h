@@ -3,7 +3,7 @@
 
 // "Initial SOM/Residue/Inorganic N, P Profile" (dialog 121): the initial
 // organic-matter, biomass, mineral-nitrogen and phosphorus values of every
-// horizon in one grid (written back to g_masteri on OK, only the cells the
+// horizon in one grid (written back to the initial-state record on OK, only the cells the
 // user changed), and three ways to fill them: the organic-matter wizard,
 // the state the engine left after a run ("newint.out"), and the pool
 // equilibration through poolinit, behind the nutrient-equilibrium wizard.
@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+struct ScenarioRecords;
+
 class CMyPropertyPage22 : public CPropertyPage {
     Q_OBJECT
 public:
@@ -34,7 +36,7 @@ public:
 
     // `scenarioDir`: the folder of the scenario the sheet edits (poolinit
     // runs there; "newint.out" is read from there).
-    explicit CMyPropertyPage22(std::string scenarioDir);
+    CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -58,6 +60,7 @@ private:
     QPointer<CSpreadSheet3> m_grid;
     QPointer<CMyModeless> m_wait;
     ShownFloats m_shown;
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "platform/ddx.h"
 #include "shared/cmastero.h"
 #include "shared/paths.h"
+#include "shared/scenariorecords.h"
 
 #include <utility>
 
@@ -36,14 +37,14 @@ const DialogTemplate kIterationControl{
 
 } // namespace
 
-CMyPropertyPage34::CMyPropertyPage34(std::string scenarioDir)
-    : CPropertyPage(IDD, kIterationControl), m_scenarioDir(std::move(scenarioDir))
+CMyPropertyPage34::CMyPropertyPage34(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(IDD, kIterationControl), m_scenarioDir(std::move(scenarioDir)), m_records(records)
 {
 }
 
 bool CMyPropertyPage34::OnInitDialog()
 {
-    m_values = LoadIterationControl(g_mastero);
+    m_values = LoadIterationControl(m_records.mastero);
     if (auto* spin = GetDlgItemAs<CSpinButtonCtrl>(IDC_PASSES_SPIN))
         spin->SetRange(kMinPasses, kMaxPasses);
     return CPropertyPage::OnInitDialog();
@@ -60,7 +61,7 @@ void CMyPropertyPage34::DoDataExchange(CDataExchange* pDX)
 void CMyPropertyPage34::OnOK()
 {
     const bool stateExists = !nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, "state.bin")).empty();
-    if (StoreIterationControl(m_values, stateExists, g_mastero))
+    if (StoreIterationControl(m_values, stateExists, m_records.mastero))
         NivorMessageBox(this, "You have choosen to read from STATE.BIN\nThis file doesn't exist.  Resetting READ flag to off",
                         "STATE.BIN does not exist", MB_OK | MB_ICONWARNING);
 }

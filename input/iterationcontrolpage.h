@@ -13,6 +13,8 @@
 
 #include <string>
 
+struct ScenarioRecords;
+
 class CMyPropertyPage34 : public CPropertyPage {
     Q_OBJECT
 public:
@@ -21,7 +23,7 @@ public:
     static const int kFlagIds[12];
 
     // `scenarioDir`: where "state.bin" is looked for.
-    explicit CMyPropertyPage34(std::string scenarioDir);
+    CMyPropertyPage34(ScenarioRecords& records, std::string scenarioDir);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -31,6 +33,7 @@ public:
 
 private:
     const std::string m_scenarioDir;
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

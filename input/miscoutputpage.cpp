@@ -4,6 +4,7 @@
 #include "platform/ddx.h"
 #include "platform/storemessage.h"
 #include "shared/cmastero.h"
+#include "shared/scenariorecords.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
 
@@ -35,8 +36,8 @@ const DialogTemplate kMiscOutput{
 
 } // namespace
 
-CMyPropertyPage44::CMyPropertyPage44(std::string scenarioDir)
-    : CPropertyPage(IDD, kMiscOutput), m_scenarioDir(std::move(scenarioDir))
+CMyPropertyPage44::CMyPropertyPage44(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(IDD, kMiscOutput), m_scenarioDir(std::move(scenarioDir)), m_records(records)
 {
 }
 
@@ -48,7 +49,7 @@ CMyPropertyPage44::NodeBrowserFn& CMyPropertyPage44::NodeBrowser()
 
 bool CMyPropertyPage44::OnInitDialog()
 {
-    m_values = LoadMiscOutputItems(g_mastero);
+    m_values = LoadMiscOutputItems(m_records.mastero);
     CPropertyPage::OnInitDialog();
     EnableItem(IDC_BROWSE_NODES, bool(NodeBrowser()));
     OnClicked(IDC_BROWSE_NODES, [this] { OnBrowseNodes(); });
@@ -71,16 +72,17 @@ void CMyPropertyPage44::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_PHOS_YES, m_values.phosphorus);
 }
 
-void CMyPropertyPage44::OnOK() { StoreMiscOutputItems(m_values, g_mastero); }
+void CMyPropertyPage44::OnOK() { StoreMiscOutputItems(m_values, m_records.mastero); }
 
 void CMyPropertyPage44::OnBrowseNodes()
 {
     if (!NodeBrowser())
         return;
-    // The browser shows the layering of the saved profile.
-    if (!StoreOkOrTell(LoadStore000(m_scenarioDir), this, "The node browser was not opened."))
+    // The browser shows the layering of the saved profile (read into this
+    // sheet's copy, whose site record the sheet never takes back).
+    if (!StoreOkOrTell(LoadStore(m_records.masterp, m_scenarioDir), this, "The node browser was not opened."))
         return;
-    const int node = NodeBrowser()(this);
+    const int node = NodeBrowser()(this, m_records.masterp);
     if (node > 0)
         SetDlgItemText(IDC_NODE, nivor::StrFormat("%d", node));
 }

@@ -16,6 +16,9 @@
 #include <functional>
 #include <string>
 
+struct CMasterp;
+struct ScenarioRecords;
+
 class CMyPropertyPage44 : public CPropertyPage {
     Q_OBJECT
 public:
@@ -33,11 +36,11 @@ public:
     };
 
     // `scenarioDir`: the scenario whose saved profile the node browser shows.
-    explicit CMyPropertyPage44(std::string scenarioDir);
+    CMyPropertyPage44(ScenarioRecords& records, std::string scenarioDir);
 
-    // Shows the node browser over g_masterp; returns the chosen node, or 0
-    // when the browser was cancelled.
-    using NodeBrowserFn = std::function<int(QWidget* owner)>;
+    // Shows the node browser over `site`; returns the chosen node, or 0 when
+    // the browser was cancelled.
+    using NodeBrowserFn = std::function<int(QWidget* owner, CMasterp& site)>;
     static NodeBrowserFn& NodeBrowser();
 
     bool OnInitDialog() override;
@@ -51,6 +54,7 @@ public:
 
 private:
     const std::string m_scenarioDir;
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

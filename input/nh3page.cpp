@@ -2,6 +2,7 @@
 
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
+#include "shared/scenariorecords.h"
 
 #include <algorithm>
 
@@ -33,14 +34,14 @@ unsigned Days(int stored) { return unsigned(std::max(stored, 0)); }
 
 } // namespace
 
-CMyPropertyPage9::CMyPropertyPage9() : CPropertyPage(IDD, kNh3) {}
+CMyPropertyPage9::CMyPropertyPage9(ScenarioRecords& records) : CPropertyPage(IDD, kNh3), m_records(records) {}
 
 bool CMyPropertyPage9::OnInitDialog()
 {
-    m_lag = Days(g_masterp.nadly);
-    m_recovery = Days(g_masterp.narec);
-    m_inhibitedLag = Days(g_masterp.nsdly);
-    m_inhibitedRecovery = Days(g_masterp.nsrec);
+    m_lag = Days(m_records.masterp.nadly);
+    m_recovery = Days(m_records.masterp.narec);
+    m_inhibitedLag = Days(m_records.masterp.nsdly);
+    m_inhibitedRecovery = Days(m_records.masterp.nsrec);
     CPropertyPage::OnInitDialog();
     for (int id : {IDC_LAG, IDC_RECOVERY, IDC_INHIBITED_LAG, IDC_INHIBITED_RECOVERY})
         SetToolTip(id, "14 (0,24)");
@@ -63,10 +64,10 @@ bool CMyPropertyPage9::OnApply()
 {
     if (!UpdateData(true))
         return false;
-    g_masterp.nadly = int(m_lag);
-    g_masterp.narec = int(m_recovery);
-    g_masterp.nsdly = int(m_inhibitedLag);
-    g_masterp.nsrec = int(m_inhibitedRecovery);
+    m_records.masterp.nadly = int(m_lag);
+    m_records.masterp.narec = int(m_recovery);
+    m_records.masterp.nsdly = int(m_inhibitedLag);
+    m_records.masterp.nsrec = int(m_inhibitedRecovery);
     CPropertyPage::OnOK();
     return true;
 }

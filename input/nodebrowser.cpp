@@ -24,13 +24,13 @@ const DialogTemplate kNodes{
 
 } // namespace
 
-CNodeBrowser::CNodeBrowser(QWidget* parent) : CDialog(IDD, kNodes, parent) {}
+CNodeBrowser::CNodeBrowser(CMasterp& site, QWidget* parent) : CDialog(IDD, kNodes, parent), m_site(site) {}
 
 bool CNodeBrowser::OnInitDialog()
 {
     CDialog::OnInitDialog();
     float depths[nivor::kMaxNumericalLayers] = {};
-    if (!BuildNumericalLayers(g_masterp, depths)) {
+    if (!BuildNumericalLayers(m_site, depths)) {
         // Closing without a word would look like a button that does nothing.
         NivorMessageBox(this,
                         "The numerical nodes generator had a problem with your horizons.\nPlease adjust 1 or 2 depths "
@@ -40,7 +40,7 @@ bool CNodeBrowser::OnInitDialog()
         return false;
     }
     auto* list = GetDlgItemAs<CListBox>(IDC_NODES);
-    const int n = std::clamp(int(g_masterp.nn), 0, nivor::kMaxNumericalLayers);
+    const int n = std::clamp(int(m_site.nn), 0, nivor::kMaxNumericalLayers);
     for (int i = 0; i < n; ++i)
         list->AddString(nivor::StrFormat("%g", double(depths[i])));
     OnDblClk(IDC_NODES, [this] { OnOK(); });
@@ -54,8 +54,8 @@ void CNodeBrowser::OnOK()
     EndDialog(IDOK);
 }
 
-int BrowseNodes(QWidget* owner)
+int BrowseNodes(QWidget* owner, CMasterp& site)
 {
-    CNodeBrowser dlg(owner);
+    CNodeBrowser dlg(site, owner);
     return dlg.DoModal() == IDOK ? g_nSelectedNode : 0;
 }

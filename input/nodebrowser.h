@@ -2,11 +2,12 @@
 #define INPUT_NODEBROWSER_H
 
 // The node browser (dialog 163): lays out the numerical layers of the soil
-// profile in g_masterp (which may move horizon depths onto nodes, with a
-// notice) and lists the node depths; OK or a double click chooses one. A
+// profile in the site record it is given (which may move horizon depths
+// onto nodes, with a notice) and lists the node depths; OK or a double click chooses one. A
 // profile that cannot be laid out closes the dialog as cancelled.
 
 #include "platform/dialog.h"
+#include "shared/cmasterp.h"
 
 // The node chosen last, 1-based.
 extern int g_nSelectedNode;
@@ -16,13 +17,16 @@ class CNodeBrowser : public CDialog {
 public:
     enum : int { IDD = 163, IDC_NODES = 1368 };
 
-    explicit CNodeBrowser(QWidget* parent = nullptr);
+    explicit CNodeBrowser(CMasterp& site, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
+
+private:
+    CMasterp& m_site;
 };
 
 // Runs the browser; the chosen node, or 0 when none was chosen.
-int BrowseNodes(QWidget* owner);
+int BrowseNodes(QWidget* owner, CMasterp& site);
 
 #endif

@@ -24,9 +24,10 @@ DialogTemplate FieldTemplate(const std::string& caption, const std::string& text
 
 } // namespace
 
-CNutrientFieldPage::CNutrientFieldPage(int idd, const std::string& caption, const std::string& text,
+CNutrientFieldPage::CNutrientFieldPage(CMasterp& site, int idd, const std::string& caption, const std::string& text,
                                        std::vector<NutrientField> fields)
-    : CPropertyPage(idd, FieldTemplate(caption, text, fields)), m_fields(std::move(fields)), m_values(m_fields.size())
+    : CPropertyPage(idd, FieldTemplate(caption, text, fields)), m_site(site), m_fields(std::move(fields)),
+      m_values(m_fields.size())
 {
 }
 
@@ -39,7 +40,7 @@ float& CNutrientFieldPage::Value(int id)
 bool CNutrientFieldPage::OnInitDialog()
 {
     for (std::size_t i = 0; i < m_fields.size(); ++i)
-        m_values[i] = m_fields[i].field(g_masterp);
+        m_values[i] = m_fields[i].field(m_site);
     CPropertyPage::OnInitDialog();
     for (const NutrientField& f : m_fields)
         if (!f.tip.empty())
@@ -67,5 +68,5 @@ bool CNutrientFieldPage::OnApply()
 void CNutrientFieldPage::OnOK()
 {
     for (std::size_t i = 0; i < m_fields.size(); ++i)
-        m_fields[i].field(g_masterp) = m_values[i];
+        m_fields[i].field(m_site) = m_values[i];
 }

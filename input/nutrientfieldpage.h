@@ -1,7 +1,7 @@
 #ifndef INPUT_NUTRIENTFIELDPAGE_H
 #define INPUT_NUTRIENTFIELDPAGE_H
 
-// A page of float fields of g_masterp, one edit each, declared as a table:
+// A page of float fields of a site record, one edit each, declared as a table:
 // the page copies the fields when its window is made, checks them on the way
 // out (optionally within limits) and writes them back on Apply or OK. A
 // page never shown writes nothing. The advanced nutrient pages are such
@@ -27,7 +27,9 @@ struct NutrientField {
 class CNutrientFieldPage : public CPropertyPage {
     Q_OBJECT
 public:
-    CNutrientFieldPage(int idd, const std::string& caption, const std::string& text, std::vector<NutrientField> fields);
+    // `site`: the site record whose fields the page edits.
+    CNutrientFieldPage(CMasterp& site, int idd, const std::string& caption, const std::string& text,
+                       std::vector<NutrientField> fields);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -39,6 +41,8 @@ public:
     float Value(int id) const { return const_cast<CNutrientFieldPage*>(this)->Value(id); }
 
 protected:
+    CMasterp& m_site;
+
     // The upper limit of field i; by default its table's.
     virtual float MaxOf(std::size_t i) const { return m_fields[i].max; }
     const std::vector<NutrientField>& Fields() const { return m_fields; }

@@ -7,6 +7,7 @@
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
+#include "shared/scenariorecords.h"
 
 using P8 = CMyPropertyPage8;
 
@@ -46,7 +47,7 @@ GridDesign RatioGrid()
 
 } // namespace
 
-CMyPropertyPage8::CMyPropertyPage8() : CPropertyPage(IDD, kNutrients) {}
+CMyPropertyPage8::CMyPropertyPage8(ScenarioRecords& records) : CPropertyPage(IDD, kNutrients), m_records(records) {}
 
 bool CMyPropertyPage8::OnInitDialog()
 {
@@ -62,14 +63,14 @@ bool CMyPropertyPage8::OnInitDialog()
     FillGrid();
 
     SetToolTip(IDC_EDIT_DETAILED, "Press this button for advanced users ONLY");
-    OnClicked(IDC_EDIT_DETAILED, [] {
-        // Edits g_masterp itself; saved with this sheet's OK.
-        CMyPropertySheet1 sheet;
+    OnClicked(IDC_EDIT_DETAILED, [this] {
+        // Edits this sheet's site record itself; saved with this sheet's OK.
+        CMyPropertySheet1 sheet(m_records.masterp);
         sheet.DoModal();
     });
-    OnClicked(IDC_RESET_DETAILED, [] { ResetDetailedNutrients(g_masterp); });
+    OnClicked(IDC_RESET_DETAILED, [this] { ResetDetailedNutrients(m_records.masterp); });
     OnClicked(IDC_RESET_RATIOS, [this] {
-        ResetNutrientRatios(g_masterp);
+        ResetNutrientRatios(m_records.masterp);
         FillGrid();
     });
     return true;
@@ -80,11 +81,11 @@ void CMyPropertyPage8::FillGrid()
     GridCore& g = m_grid->Core();
     m_shown.clear();
     for (int r = 1; r <= kNutrientPools; ++r) {
-        g.setValue(ColCN, r, FloatToStr(g_masterp.cn[r - 1]));
+        g.setValue(ColCN, r, FloatToStr(m_records.masterp.cn[r - 1]));
         m_shown.push_back(g.value(ColCN, r));
     }
     for (int r = 1; r <= kPhosphorusPools; ++r) {
-        g.setValue(ColCP, r, FloatToStr(g_masterp.cp[r - 1]));
+        g.setValue(ColCP, r, FloatToStr(m_records.masterp.cp[r - 1]));
         m_shown.push_back(g.value(ColCP, r));
     }
 }
@@ -97,8 +98,8 @@ void CMyPropertyPage8::OnOK()
     std::size_t i = 0;
     for (int r = 1; r <= kNutrientPools; ++r, ++i)
         if (g.value(ColCN, r) != m_shown[i])
-            g_masterp.cn[r - 1] = StrToFloat(g.value(ColCN, r));
+            m_records.masterp.cn[r - 1] = StrToFloat(g.value(ColCN, r));
     for (int r = 1; r <= kPhosphorusPools; ++r, ++i)
         if (g.value(ColCP, r) != m_shown[i])
-            g_masterp.cp[r - 1] = StrToFloat(g.value(ColCP, r));
+            m_records.masterp.cp[r - 1] = StrToFloat(g.value(ColCP, r));
 }

@@ -15,6 +15,8 @@
 
 #include "platform/spreadsheet3.h"
 
+struct ScenarioRecords;
+
 class CMyPropertyPage8 : public CPropertyPage {
     Q_OBJECT
 public:
@@ -27,7 +29,7 @@ public:
     };
     enum : int { ColCN = 1, ColCP = 2 };
 
-    CMyPropertyPage8();
+    explicit CMyPropertyPage8(ScenarioRecords& records);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -39,6 +41,7 @@ private:
 
     QPointer<CSpreadSheet3> m_grid;
     std::vector<std::string> m_shown; // C:N rows, then C:P rows, as filled
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

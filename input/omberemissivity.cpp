@@ -43,12 +43,12 @@ float& Field(CMasterp& s, std::size_t i)
 
 } // namespace
 
-COmberemissivity::COmberemissivity(QWidget* parent) : CDialog(IDD, kEmissivity, parent) {}
+COmberemissivity::COmberemissivity(CMasterp& site, QWidget* parent) : CDialog(IDD, kEmissivity, parent), m_site(site) {}
 
 bool COmberemissivity::OnInitDialog()
 {
     for (std::size_t i = 0; i < m_values.size(); ++i)
-        m_values[i] = Field(g_masterp, i);
+        m_values[i] = Field(m_site, i);
     CDialog::OnInitDialog();
     SetToolTip(IDC_CANOPY, "1.0(0.0,1.0)");
     return true;
@@ -71,6 +71,6 @@ void COmberemissivity::OnOK()
         return;
     }
     for (std::size_t i = 0; i < m_values.size(); ++i)
-        Field(g_masterp, i) = m_values[i];
+        Field(m_site, i) = m_values[i];
     EndDialog(IDOK);
 }

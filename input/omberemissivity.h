@@ -5,9 +5,10 @@
 // canopy, residue, snow, soil and plastic, and the plastic cover's albedo
 // and transmissivity, each 0..1. OK checks every value, and that albedo and
 // transmissivity leave something to absorb, before anything reaches
-// g_masterp.
+// the site record.
 
 #include "platform/dialog.h"
+#include "shared/cmasterp.h"
 
 #include <array>
 
@@ -26,13 +27,17 @@ public:
     };
     static const std::array<int, 7> kIds;
 
-    explicit COmberemissivity(QWidget* parent = nullptr);
+    // `site`: the site record the dialog edits.
+    explicit COmberemissivity(CMasterp& site, QWidget* parent = nullptr);
 
     std::array<float, 7> m_values{};
 
     bool OnInitDialog() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CMasterp& m_site;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
+#include "shared/scenariorecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,20 +19,20 @@ using namespace nivor;
 
 namespace {
 
-int Horizons()
+int Horizons(const CMasterp& site)
 {
-    return std::clamp(static_cast<int>(g_masterp.nhor), 1, 10);
+    return std::clamp(static_cast<int>(site.nhor), 1, 10);
 }
 
 // The first horizon reaches from the surface to its bottom depth.
-float Thickness(int i)
+float Thickness(const CMasterp& site, int i)
 {
-    return i == 0 ? g_masterp.horthk[0] : g_masterp.horthk[i] - g_masterp.horthk[i - 1];
+    return i == 0 ? site.horthk[0] : site.horthk[i] - site.horthk[i - 1];
 }
 
-float BulkDensity(int i)
+float BulkDensity(const CMasterp& site, int i)
 {
-    return g_masterp.soilpp[i][2];
+    return site.soilpp[i][2];
 }
 
 double EffectiveCarbon(int i)
@@ -135,7 +136,7 @@ const DialogTemplate kPage67{
 
 // Organic matter ---------------------------------------------------------------
 
-CMyPropertyPage17::CMyPropertyPage17() : CPropertyPage(IDD, kPage17)
+CMyPropertyPage17::CMyPropertyPage17(ScenarioRecords& records) : CPropertyPage(IDD, kPage17), m_records(records)
 {
     SetGridRoom({640, 260});
 }
@@ -143,7 +144,7 @@ CMyPropertyPage17::CMyPropertyPage17() : CPropertyPage(IDD, kPage17)
 bool CMyPropertyPage17::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    const int n = Horizons();
+    const int n = Horizons(m_records.masterp);
     m_grid = MakeGrid(*this, IDC_GRID,
                       {n,
                        {Shown("Depth (cm)", 10), Shown("Thickness (cm)", 10), Shown("Bulk Density (g/cm3)", 10),
@@ -152,9 +153,9 @@ bool CMyPropertyPage17::OnInitDialog()
                       Cell(2, 0, 1, 2), 640, 260);
     GridCore& g = m_grid->Core();
     for (int i = 0; i < n; ++i) {
-        g.setValue(ColDepth, i + 1, WholeCm(g_masterp.horthk[i]));
-        g.setValue(ColThickness, i + 1, WholeCm(Thickness(i)));
-        g.setValue(ColBulkDensity, i + 1, Format("%.4G", BulkDensity(i)));
+        g.setValue(ColDepth, i + 1, WholeCm(m_records.masterp.horthk[i]));
+        g.setValue(ColThickness, i + 1, WholeCm(Thickness(m_records.masterp, i)));
+        g.setValue(ColBulkDensity, i + 1, Format("%.4G", BulkDensity(m_records.masterp, i)));
         g.setValue(ColOrganicMatter, i + 1, "0");
     }
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
@@ -182,7 +183,7 @@ bool CMyPropertyPage17::OnKillActive()
     if (!CPropertyPage::OnKillActive())
         return false;
     const GridCore& g = m_grid->Core();
-    for (int i = 0; i < Horizons(); ++i) {
+    for (int i = 0; i < Horizons(m_records.masterp); ++i) {
         g_afOrganicMatterFraction[i] = StrToFloat(g.value(ColOrganicMatter, i + 1)) * 0.01f;
         g_afOrganicCarbon[i] = StrToFloat(g.value(ColCarbon, i + 1));
     }
@@ -197,7 +198,7 @@ void CMyPropertyPage17::DoDataExchange(CDataExchange* pDX)
 
 // Microorganisms -----------------------------------------------------------------
 
-CMyPropertyPage27::CMyPropertyPage27() : CPropertyPage(IDD, kPage27)
+CMyPropertyPage27::CMyPropertyPage27(ScenarioRecords& records) : CPropertyPage(IDD, kPage27), m_records(records)
 {
     SetGridRoom({640, 240});
 }
@@ -205,11 +206,11 @@ CMyPropertyPage27::CMyPropertyPage27() : CPropertyPage(IDD, kPage27)
 bool CMyPropertyPage27::OnInitDialog()
 {
     for (int k = 0; k < 3; ++k) {
-        m_cn[k] = static_cast<int>(std::clamp(std::trunc(g_masterp.cn[6 + k]), -1e9f, 1e9f));
-        m_factors[k] = static_cast<int>(std::clamp(std::trunc(g_masterp.rpop[k]), -1e9f, 1e9f));
+        m_cn[k] = static_cast<int>(std::clamp(std::trunc(m_records.masterp.cn[6 + k]), -1e9f, 1e9f));
+        m_factors[k] = static_cast<int>(std::clamp(std::trunc(m_records.masterp.rpop[k]), -1e9f, 1e9f));
     }
     CPropertyPage::OnInitDialog();
-    const int n = Horizons();
+    const int n = Horizons(m_records.masterp);
     m_grid = MakeGrid(*this, IDC_GRID,
                       {n,
                        {{"Aerobic Heterotrophs", CellFormat::Integer(0, 1e12), 12}, Shown("ug-C/g-soil", 11),
@@ -224,14 +225,14 @@ bool CMyPropertyPage27::OnInitDialog()
 void CMyPropertyPage27::FillGrid()
 {
     GridCore& g = m_grid->Core();
-    const int n = Horizons();
+    const int n = Horizons(m_records.masterp);
     const float largest = *std::max_element(g_afOrganicMatterFraction, g_afOrganicMatterFraction + n);
     for (int i = 0; i < n; ++i) {
         int populations[3];
         StartingPopulations(g_afOrganicMatterFraction[i], largest, populations);
         for (int k = 0; k < 3; ++k) {
             g.setValue(1 + 2 * k, i + 1, IntToStr(populations[k]));
-            g.setValue(2 + 2 * k, i + 1, DoubleToStr(PopulationCarbon(populations[k], g_masterp.rpop[k])));
+            g.setValue(2 + 2 * k, i + 1, DoubleToStr(PopulationCarbon(populations[k], m_records.masterp.rpop[k])));
         }
     }
 }
@@ -242,7 +243,7 @@ void CMyPropertyPage27::OnChangeGrid(int col, int row)
         return;
     GridCore& g = m_grid->Core();
     const int k = (col - 1) / 2;
-    g.setValue(col + 1, row, DoubleToStr(PopulationCarbon(StrToFloat(g.value(col, row)), g_masterp.rpop[k])));
+    g.setValue(col + 1, row, DoubleToStr(PopulationCarbon(StrToFloat(g.value(col, row)), m_records.masterp.rpop[k])));
 }
 
 bool CMyPropertyPage27::OnSetActive()
@@ -258,7 +259,7 @@ bool CMyPropertyPage27::OnKillActive()
     if (!CPropertyPage::OnKillActive())
         return false;
     const GridCore& g = m_grid->Core();
-    for (int i = 0; i < Horizons(); ++i) {
+    for (int i = 0; i < Horizons(m_records.masterp); ++i) {
         float carbon = 0;
         for (int k = 0; k < 3; ++k) {
             g_afMicrobePopulations[i][k] = StrToFloat(g.value(1 + 2 * k, i + 1));
@@ -281,7 +282,7 @@ void CMyPropertyPage27::DoDataExchange(CDataExchange* pDX)
 
 // Effective carbon -----------------------------------------------------------------
 
-CMyPropertyPage37::CMyPropertyPage37() : CPropertyPage(IDD, kPage37)
+CMyPropertyPage37::CMyPropertyPage37(ScenarioRecords& records) : CPropertyPage(IDD, kPage37), m_records(records)
 {
     SetGridRoom({320, 260});
 }
@@ -296,8 +297,8 @@ bool CMyPropertyPage37::OnInitDialog()
 bool CMyPropertyPage37::OnSetActive()
 {
     if (m_grid) {
-        m_grid->SetMaxRows(Horizons());
-        for (int i = 0; i < Horizons(); ++i)
+        m_grid->SetMaxRows(Horizons(m_records.masterp));
+        for (int i = 0; i < Horizons(m_records.masterp); ++i)
             m_grid->Core().setValue(1, i + 1, DoubleToStr(EffectiveCarbon(i)));
     }
     return CPropertyPage::OnSetActive();
@@ -305,7 +306,7 @@ bool CMyPropertyPage37::OnSetActive()
 
 // Fast and intermediate share -----------------------------------------------------
 
-CMyPropertyPage47::CMyPropertyPage47() : CPropertyPage(IDD, kPage47)
+CMyPropertyPage47::CMyPropertyPage47(ScenarioRecords& records) : CPropertyPage(IDD, kPage47), m_records(records)
 {
     SetGridRoom({420, 260});
 }
@@ -317,7 +318,7 @@ bool CMyPropertyPage47::OnInitDialog()
     slider->SetRange(0, 100);
     slider->SetTicFreq(5);
     m_grid = MakeGrid(*this, IDC_GRID,
-                      {Horizons(),
+                      {Horizons(m_records.masterp),
                        {Shown("Fast & Intermed. Humus Pool (ug/g)", 18), Shown(" Slow      Humus Pool (ug/g)", 18)}},
                       Cell(1, 0, 1, 3), 420, 260);
     OnScroll(IDC_SLIDER, [this] {
@@ -332,7 +333,7 @@ bool CMyPropertyPage47::OnInitDialog()
 void CMyPropertyPage47::Recompute(int percent)
 {
     GridCore& g = m_grid->Core();
-    for (int i = 0; i < Horizons(); ++i) {
+    for (int i = 0; i < Horizons(m_records.masterp); ++i) {
         const double e = EffectiveCarbon(i);
         const double fastIntermediate = e * percent * 0.01;
         g.setValue(1, i + 1, DoubleToStr(fastIntermediate));
@@ -357,7 +358,7 @@ bool CMyPropertyPage47::OnKillActive()
 
 // Fast share ---------------------------------------------------------------------
 
-CMyPropertyPage57::CMyPropertyPage57() : CPropertyPage(IDD, kPage57)
+CMyPropertyPage57::CMyPropertyPage57(ScenarioRecords& records) : CPropertyPage(IDD, kPage57), m_records(records)
 {
     SetGridRoom({560, 300});
 }
@@ -368,7 +369,7 @@ bool CMyPropertyPage57::OnInitDialog()
     auto* slider = GetDlgItemAs<CSliderCtrl>(IDC_SLIDER);
     slider->SetRange(0, 100);
     slider->SetTicFreq(5);
-    const int n = Horizons();
+    const int n = Horizons(m_records.masterp);
     m_carbon = MakeGrid(*this, IDC_CARBON_GRID,
                         {n,
                          {Shown("  Fast   Humus Pool (ug-C/g)"), Shown("Intermediate Humus Pool (ug-C/g)"),
@@ -401,15 +402,16 @@ bool CMyPropertyPage57::OnInitDialog()
 void CMyPropertyPage57::Recompute(int percent)
 {
     const float f = g_fFastIntermediateShare;
+    const CMasterp& site = m_records.masterp;
     for (int k = 0; k < 3; ++k)
         m_carbonTotals[k] = m_nitrogenTotals[k] = 0;
     GridCore& c = m_carbon->Core();
     GridCore& n = m_nitrogen->Core();
-    for (int i = 0; i < Horizons(); ++i) {
+    for (int i = 0; i < Horizons(site); ++i) {
         const HumusPools pools = SplitEffectiveCarbon(EffectiveCarbon(i), f, percent * 0.01);
         const double carbon[3] = {pools.fast, pools.intermediate, pools.slow};
         for (int k = 0; k < 3; ++k) {
-            const double nitrogen = PoolNitrogen(carbon[k], Thickness(i), BulkDensity(i), g_masterp.cn[2 + k]);
+            const double nitrogen = PoolNitrogen(carbon[k], Thickness(site, i), BulkDensity(site, i), site.cn[2 + k]);
             c.setValue(k + 1, i + 1, DoubleToStr(carbon[k]));
             n.setValue(k + 1, i + 1, DoubleToStr(nitrogen));
             m_carbonTotals[k] += carbon[k];
@@ -446,7 +448,7 @@ bool CMyPropertyPage57::OnKillActive()
 
 // Final ----------------------------------------------------------------------------
 
-CMyPropertyPage67::CMyPropertyPage67() : CPropertyPage(IDD, kPage67)
+CMyPropertyPage67::CMyPropertyPage67(ScenarioRecords& records) : CPropertyPage(IDD, kPage67), m_records(records)
 {
     SetGridRoom({760, 240});
 }
@@ -455,7 +457,7 @@ bool CMyPropertyPage67::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     m_grid = MakeGrid(*this, IDC_GRID,
-                      {Horizons(),
+                      {Horizons(m_records.masterp),
                        {Shown(" Fast   Humus Pool (ug-C/g)"), Shown("Intermediate Humus Pool (ug-C/g)"),
                         Shown(" Slow    Humus Pool (ug-C/g)"), Shown("Aerobic Heterotrophs (# org/g)"),
                         Shown("Autotrophs    (# org/g)"), Shown("Anaerobic Heterotrophs (# org/g)")}},
@@ -467,7 +469,7 @@ bool CMyPropertyPage67::OnInitDialog()
 void CMyPropertyPage67::FillGrid()
 {
     GridCore& g = m_grid->Core();
-    for (int i = 0; i < Horizons(); ++i) {
+    for (int i = 0; i < Horizons(m_records.masterp); ++i) {
         const HumusPools p = SplitEffectiveCarbon(EffectiveCarbon(i), g_fFastIntermediateShare, g_fFastShare);
         g.setValue(1, i + 1, DoubleToStr(p.fast));
         g.setValue(2, i + 1, DoubleToStr(p.intermediate));
@@ -489,16 +491,18 @@ bool CMyPropertyPage67::OnWizardFinish()
 {
     // What the grid shows is what is stored: the same shares, the same
     // populations, without a trip through the cells' eight digits.
-    for (int i = 0; i < Horizons(); ++i) {
+    for (int i = 0; i < Horizons(m_records.masterp); ++i) {
         const HumusPools p = SplitEffectiveCarbon(EffectiveCarbon(i), g_fFastIntermediateShare, g_fFastShare);
-        StoreWizardPools(g_masteri, i, p, g_afMicrobePopulations[i]);
+        StoreWizardPools(m_records.masteri, i, p, g_afMicrobePopulations[i]);
     }
     return CPropertyPage::OnWizardFinish();
 }
 
 // The sheet ----------------------------------------------------------------------------
 
-CMyPropertySheet7::CMyPropertySheet7(QWidget* parent) : CPropertySheet("Wizard", parent)
+CMyPropertySheet7::CMyPropertySheet7(ScenarioRecords& records, QWidget* parent)
+    : CPropertySheet("Wizard", parent), m_page17(records), m_page27(records), m_page37(records), m_page47(records),
+      m_page57(records), m_page67(records)
 {
     AddPage(&m_page17);
     AddPage(&m_page27);

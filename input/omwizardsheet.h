@@ -5,7 +5,7 @@
 // organic matter of each horizon to organic carbon, minus the carbon of
 // three microbial populations, split by two sliders into fast,
 // intermediate and slow humus. Finish (ID_WIZFINISH) writes each horizon's
-// humus pools and populations into its initial-pool row of g_masteri;
+// humus pools and populations into its initial-pool row of the initial-state record;
 // Cancel changes no record. The pages share the working values of
 // omwizardvalues.h, which outlive one run.
 
@@ -13,6 +13,8 @@
 #include "platform/propertysheet.h"
 
 #include <QPointer>
+
+struct ScenarioRecords;
 
 class CSpreadSheet3;
 
@@ -22,7 +24,7 @@ class CMyPropertyPage17 : public CPropertyPage {
 public:
     enum : int { IDD = 143, IDC_GRID = 1399, IDC_FACTOR = 1402, IDC_GRAMS = 1403 };
     enum : int { ColDepth = 1, ColThickness, ColBulkDensity, ColOrganicMatter, ColCarbon };
-    CMyPropertyPage17();
+    explicit CMyPropertyPage17(ScenarioRecords& records);
     float m_factor = 0.58f; // organic matter to carbon, 0..10
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -33,6 +35,7 @@ public:
 
 private:
     QPointer<CSpreadSheet3> m_grid;
+    ScenarioRecords& m_records; // the site read, the initial state written
 };
 
 // "Microorganism Analysis": the three populations and their carbon.
@@ -49,7 +52,7 @@ public:
         IDC_FACTOR2 = 1405,
         IDC_FACTOR3 = 1062,
     };
-    CMyPropertyPage27();
+    explicit CMyPropertyPage27(ScenarioRecords& records);
     int m_cn[3] = {}, m_factors[3] = {}; // shown truncated
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -61,6 +64,7 @@ public:
 private:
     void FillGrid();
     QPointer<CSpreadSheet3> m_grid;
+    ScenarioRecords& m_records; // the site read, the initial state written
 };
 
 // "Total Organic Carbon (TOC)": the effective carbon left.
@@ -68,13 +72,14 @@ class CMyPropertyPage37 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 166, IDC_GRID = 1397 };
-    CMyPropertyPage37();
+    explicit CMyPropertyPage37(ScenarioRecords& records);
     bool OnInitDialog() override;
     bool OnSetActive() override;
     CSpreadSheet3* Grid() const { return m_grid; }
 
 private:
     QPointer<CSpreadSheet3> m_grid;
+    ScenarioRecords& m_records; // the site read, the initial state written
 };
 
 // "Slow Stable Pool Partition": the share of fast and intermediate humus.
@@ -82,7 +87,7 @@ class CMyPropertyPage47 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 167, IDC_GRID = 1396, IDC_SLIDER = 1401, IDC_PERCENT = 1400 };
-    CMyPropertyPage47();
+    explicit CMyPropertyPage47(ScenarioRecords& records);
     float m_share = 0.01f;
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -92,6 +97,7 @@ public:
 private:
     void Recompute(int percent);
     QPointer<CSpreadSheet3> m_grid;
+    ScenarioRecords& m_records; // the site read, the initial state written
 };
 
 // "Fast Pool Partition": the fast share of that, in carbon or nitrogen.
@@ -108,7 +114,7 @@ public:
         IDC_SHOW_CARBON = 1407,
         IDC_SHOW_NITROGEN = 1111,
     };
-    CMyPropertyPage57();
+    explicit CMyPropertyPage57(ScenarioRecords& records);
     float m_share = 0.01f;
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -122,6 +128,7 @@ private:
     void ShowTotals();
     QPointer<CSpreadSheet3> m_carbon, m_nitrogen, m_totals;
     double m_carbonTotals[3] = {}, m_nitrogenTotals[3] = {};
+    ScenarioRecords& m_records; // the site read, the initial state written
 };
 
 // "Final": the pools and populations Finish stores.
@@ -129,7 +136,7 @@ class CMyPropertyPage67 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 169, IDC_GRID = 1394 };
-    CMyPropertyPage67();
+    explicit CMyPropertyPage67(ScenarioRecords& records);
     bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnWizardFinish() override;
@@ -138,12 +145,14 @@ public:
 private:
     void FillGrid();
     QPointer<CSpreadSheet3> m_grid;
+    ScenarioRecords& m_records; // the site read, the initial state written
 };
 
 class CMyPropertySheet7 : public CPropertySheet {
     Q_OBJECT
 public:
-    explicit CMyPropertySheet7(QWidget* parent = nullptr);
+    // `records`: the site read and the initial state the wizard fills.
+    explicit CMyPropertySheet7(ScenarioRecords& records, QWidget* parent = nullptr);
 
     CMyPropertyPage17 m_page17;
     CMyPropertyPage27 m_page27;

@@ -8,8 +8,9 @@
 
 #include <memory>
 
-CMyPropertySheet4::CMyPropertySheet4(const std::string& scenarioDir, QWidget* parent)
-    : CPropertySheet("Program Output Control", parent), m_page34(scenarioDir), m_page44(scenarioDir)
+CMyPropertySheet4::CMyPropertySheet4(ScenarioRecords& records, const std::string& scenarioDir, QWidget* parent)
+    : CPropertySheet("Program Output Control", parent), m_page14(records), m_page24(records),
+      m_page34(records, scenarioDir), m_page44(records, scenarioDir), m_records(records)
 {
     AddPage(&m_page14);
     AddPage(&m_page24);
@@ -21,7 +22,8 @@ int RunOutputControlSheet(const std::string& folder, ScenarioRecords& records, i
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
     const int result =
-        RunSheetOnCopy<CMyPropertySheet4>(*copy, page, [&] { return SaveStores(folder, copy->mastero); }, folder);
+        RunSheetOnCopy<CMyPropertySheet4>(*copy, page, [&] { return SaveStores(folder, copy->mastero); }, *copy,
+                                          folder);
     if (result == IDOK)
         records.mastero = copy->mastero;
     return result;

@@ -5,8 +5,9 @@
 // four pages, in this order (the index SetActivePage takes):
 //   0 "Output Variables Selection", 1 "Debugging Flags",
 //   2 "Simulation Iteration Control", 3 "Misc. Output Items".
-// The pages edit g_mastero, which names the opener's copy while the sheet
-// is open; saving the store image belongs to the opener (RunOutputControlSheet).
+// The pages edit the output record of the records the sheet is given (the
+// opener's copy); saving the store image belongs to the opener
+// (RunOutputControlSheet).
 
 #include "input/outputvariablespage.h"
 #include "input/debuggingflagspage.h"
@@ -23,13 +24,20 @@ class CMyPropertySheet4 : public CPropertySheet {
 public:
     enum Page { kOutputVariablesPage = 0, kDebuggingPage = 1, kIterationPage = 2, kMiscOutputPage = 3 };
 
-    // `scenarioDir`: the scenario whose output control is edited.
-    explicit CMyPropertySheet4(const std::string& scenarioDir, QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose output control is edited; `records`:
+    // the copy of its records the pages edit.
+    CMyPropertySheet4(ScenarioRecords& records, const std::string& scenarioDir, QWidget* parent = nullptr);
 
     CMyPropertyPage14 m_page14;
     CMyPropertyPage24 m_page24;
     CMyPropertyPage34 m_page34;
     CMyPropertyPage44 m_page44;
+
+    // The records the pages edit.
+    ScenarioRecords& Records() const { return m_records; }
+
+private:
+    ScenarioRecords& m_records;
 };
 
 // The scenario window's output commands around the sheet: runs the sheet on

@@ -5,6 +5,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmastero.h"
+#include "shared/scenariorecords.h"
 #include "shared/strformat.h"
 
 using P14 = CMyPropertyPage14;
@@ -50,7 +51,10 @@ const char* const kHeadings[] = {"Type", "Variable Name", "Concurrent Graphics",
 
 } // namespace
 
-CMyPropertyPage14::CMyPropertyPage14() : CPropertyPage(IDD, kOutputVariables) {}
+CMyPropertyPage14::CMyPropertyPage14(ScenarioRecords& records)
+    : CPropertyPage(IDD, kOutputVariables), m_records(records)
+{
+}
 
 CSpreadSheet3* CMyPropertyPage14::Grid() const { return m_grid.data(); }
 
@@ -66,7 +70,7 @@ int CMyPropertyPage14::CountId(OutputKind kind) const
 
 bool CMyPropertyPage14::OnInitDialog()
 {
-    m_switches = LoadOutputSwitches(g_mastero);
+    m_switches = LoadOutputSwitches(m_records.mastero);
     CPropertyPage::OnInitDialog();
 
     m_grid = CreateGridControl(*this, IDC_GRID, OutputGridDesign(), Cell(4, 0, 1, 6));
@@ -84,8 +88,8 @@ bool CMyPropertyPage14::OnInitDialog()
         OutputKind kind;
         const int32_t* codes;
         int count;
-    } kinds[] = {{OutputKind::Scalar, g_mastero.scalarOutCodes, g_mastero.nScalarOut},
-                 {OutputKind::Profile, g_mastero.profileOutCodes, g_mastero.nProfileOut}};
+    } kinds[] = {{OutputKind::Scalar, m_records.mastero.scalarOutCodes, m_records.mastero.nScalarOut},
+                 {OutputKind::Profile, m_records.mastero.profileOutCodes, m_records.mastero.nProfileOut}};
     for (const auto& k : kinds) {
         auto* list = GetDlgItemAs<CListBox>(ListId(k.kind));
         list->widget()->setMinimumSize(320, 220);
@@ -179,5 +183,5 @@ void CMyPropertyPage14::ScanGrid()
 void CMyPropertyPage14::OnOK()
 {
     ScanGrid();
-    StoreOutputSelection(m_rows, m_switches, g_mastero);
+    StoreOutputSelection(m_rows, m_switches, m_records.mastero);
 }

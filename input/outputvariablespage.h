@@ -19,6 +19,8 @@
 
 #include <vector>
 
+struct ScenarioRecords;
+
 class CSpreadSheet3;
 
 class CMyPropertyPage14 : public CPropertyPage {
@@ -38,7 +40,7 @@ public:
     enum Column { ColType = 1, ColName, ColConcurrent, ColPost, ColTabular };
     static constexpr int kFirstDataRow = 2;
 
-    CMyPropertyPage14();
+    explicit CMyPropertyPage14(ScenarioRecords& records);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -59,6 +61,7 @@ private:
     OutputSwitches m_switches;
     std::vector<int> m_selected[2];    // list rows selected now, per kind
     std::vector<OutputGridRow> m_rows; // what the grid shows below its heading
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

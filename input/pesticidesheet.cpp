@@ -1,9 +1,15 @@
 #include "input/pesticidesheet.h"
 
-CMyPropertySheet5::CMyPropertySheet5(QWidget* parent) : CPropertySheet("Pesticide Specific Parameters", parent)
+#include "shared/scenario.h"
+
+CMyPropertySheet5::CMyPropertySheet5(CMasterp& site, QWidget* parent)
+    : CPropertySheet("Pesticide Specific Parameters", parent), m_page15(site), m_page25(site), m_page35(site),
+      m_page45(site)
 {
     AddPage(&m_page15);
     AddPage(&m_page25);
     AddPage(&m_page35);
     AddPage(&m_page45);
 }
+
+CMyPropertySheet5::CMyPropertySheet5(QWidget* parent) : CMyPropertySheet5(OpenScenarioRecords().masterp, parent) {}

@@ -2,9 +2,9 @@
 #define INPUT_PESTICIDESHEET_H
 
 // "Pesticide Specific Parameters": the parameters of pesticide slot
-// g_iCurrentPesticide in four pages. A plain sheet: the pages write
-// g_masterp on OK, Cancel leaves it unchanged, and the store image is saved
-// by whoever opened the management sheet.
+// g_iCurrentPesticide in four pages. A plain sheet: the pages write the site
+// record they are given on OK, Cancel leaves it unchanged, and the store
+// image is saved by whoever opened the management sheet.
 
 #include "input/pesticidewashoffpage.h"
 #include "input/degradationmodifierspage.h"
@@ -15,6 +15,9 @@
 class CMyPropertySheet5 : public CPropertySheet {
     Q_OBJECT
 public:
+    // `site`: the site record the pages edit (the management sheet's).
+    explicit CMyPropertySheet5(CMasterp& site, QWidget* parent = nullptr);
+    // For a caller not yet given its records: the open scenario's.
     explicit CMyPropertySheet5(QWidget* parent = nullptr);
 
     CMyPropertyPage15 m_page15;

@@ -1,7 +1,7 @@
 #ifndef INPUT_PESTICIDESLOTEXCHANGE_H
 #define INPUT_PESTICIDESLOTEXCHANGE_H
 
-// A pesticide page's edits and the per-slot floats of g_masterp they show,
+// A pesticide page's edits and the per-slot floats of the site record they show,
 // as one table that loads the page, exchanges with its controls and stores
 // on OK, so the directions cannot drift apart. Floats show as "%g" and an
 // unedited one stores back exactly what was loaded (see platform/ddx.h).

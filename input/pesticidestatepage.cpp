@@ -6,6 +6,7 @@
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
 #include "shared/recordutil.h"
+#include "shared/scenariorecords.h"
 
 #include <algorithm>
 
@@ -24,9 +25,9 @@ const DialogTemplate kPesticide{
 // Locked cells (names, pesticides the scenario does not have) are grey.
 constexpr WinColor kLockedGrey = 0xCCCCCC;
 
-int Pesticides()
+int Pesticides(const CMasterp& site)
 {
-    return std::clamp(static_cast<int>(g_masterp.npest), 0, 3);
+    return std::clamp(static_cast<int>(site.npest), 0, 3);
 }
 
 CSpreadSheet3* MakeGrid(CPropertyPage& page, int id, int rows, const Place& place, int height)
@@ -43,7 +44,7 @@ CSpreadSheet3* MakeGrid(CPropertyPage& page, int id, int rows, const Place& plac
 
 } // namespace
 
-CMyPropertyPage32::CMyPropertyPage32() : CPropertyPage(IDD, kPesticide)
+CMyPropertyPage32::CMyPropertyPage32(ScenarioRecords& records) : CPropertyPage(IDD, kPesticide), m_records(records)
 {
     SetGridRoom({640, 380});
 }
@@ -55,13 +56,13 @@ bool CMyPropertyPage32::OnInitDialog()
     m_soil = MakeGrid(*this, IDC_SOIL_GRID, 11, Cell(1, 1), 300);
     m_shownResidue.Clear();
     m_shownSoil.Clear();
-    for (int a = 1; a <= Pesticides(); ++a) {
-        const std::string name = RecordText(g_masterp.pestName[a - 1]);
+    for (int a = 1; a <= Pesticides(m_records.masterp); ++a) {
+        const std::string name = RecordText(m_records.masterp.pestName[a - 1]);
         m_residue->Core().setValue(a, 1, name);
         m_soil->Core().setValue(a, 1, name);
-        m_shownResidue.Show(m_residue->Core(), a, 2, g_masteri.initialPestOnResidue[a - 1]);
+        m_shownResidue.Show(m_residue->Core(), a, 2, m_records.masteri.initialPestOnResidue[a - 1]);
         for (int r = 1; r <= HorizonRows(); ++r)
-            m_shownSoil.Show(m_soil->Core(), a, r + 1, g_masteri.initialPestInSoil[r - 1][a - 1]);
+            m_shownSoil.Show(m_soil->Core(), a, r + 1, m_records.masteri.initialPestInSoil[r - 1][a - 1]);
     }
     return true;
 }
@@ -70,8 +71,8 @@ bool CMyPropertyPage32::OnSetActive()
 {
     if (m_soil) {
         m_soil->SetMaxRows(HorizonRows() + 1);
-        if (Pesticides() < 3) {
-            const GridBlock unused{Pesticides() + 1, -1, 3, -1};
+        if (Pesticides(m_records.masterp) < 3) {
+            const GridBlock unused{Pesticides(m_records.masterp) + 1, -1, 3, -1};
             for (CSpreadSheet3* grid : {m_residue.data(), m_soil.data()}) {
                 grid->Core().setLock(unused, true);
                 grid->Core().setBackColor(unused, kLockedGrey);
@@ -85,10 +86,10 @@ void CMyPropertyPage32::OnOK()
 {
     if (!m_soil)
         return;
-    for (int a = 1; a <= Pesticides(); ++a) {
-        m_shownResidue.Read(m_residue->Core(), a, 2, g_masteri.initialPestOnResidue[a - 1]);
+    for (int a = 1; a <= Pesticides(m_records.masterp); ++a) {
+        m_shownResidue.Read(m_residue->Core(), a, 2, m_records.masteri.initialPestOnResidue[a - 1]);
         for (int r = 1; r <= HorizonRows(); ++r)
-            m_shownSoil.Read(m_soil->Core(), a, r + 1, g_masteri.initialPestInSoil[r - 1][a - 1]);
+            m_shownSoil.Read(m_soil->Core(), a, r + 1, m_records.masteri.initialPestInSoil[r - 1][a - 1]);
     }
     CPropertyPage::OnOK();
 }

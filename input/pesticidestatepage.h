@@ -12,12 +12,14 @@
 
 #include <QPointer>
 
+struct ScenarioRecords;
+
 class CMyPropertyPage32 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 125, IDC_RESIDUE_GRID = 1206, IDC_SOIL_GRID = 1208 };
 
-    CMyPropertyPage32();
+    explicit CMyPropertyPage32(ScenarioRecords& records);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -29,6 +31,7 @@ public:
 private:
     QPointer<CSpreadSheet3> m_residue, m_soil;
     ShownFloats m_shownResidue, m_shownSoil;
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

@@ -78,11 +78,11 @@ void KeepRoomWhenHidden(CWnd* control)
     }
 }
 
-CMyPropertyPage15::CMyPropertyPage15() : CPropertyPage(IDD, kDescriptive) {}
+CMyPropertyPage15::CMyPropertyPage15(CMasterp& site) : CPropertyPage(IDD, kDescriptive), m_site(site) {}
 
 bool CMyPropertyPage15::OnInitDialog()
 {
-    m_values = LoadDescriptive(g_masterp, EditedPesticideSlot());
+    m_values = LoadDescriptive(m_site, EditedPesticideSlot());
     const int lists[4] = {IDC_FOLIAR_LIST, IDC_RESIDUE_LIST, IDC_SURFACE_LIST, IDC_SUBSURFACE_LIST};
     for (int c = 0; c < 4; ++c) {
         auto* list = GetDlgItemAs<CListBox>(lists[c]);
@@ -198,5 +198,5 @@ void CMyPropertyPage15::OnSubsurfaceListChanged()
 
 void CMyPropertyPage15::OnOK()
 {
-    StoreDescriptive(m_values, g_masterp, EditedPesticideSlot());
+    StoreDescriptive(m_values, m_site, EditedPesticideSlot());
 }

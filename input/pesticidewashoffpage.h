@@ -5,8 +5,9 @@
 // slot's physical-chemical properties and wash-off, whether it is a
 // Parent, Daughter or GrandDaughter, and for a product which process of
 // its parent forms it, and how much, per compartment. Edits slot
-// g_iCurrentPesticide of g_masterp on OK.
+// g_iCurrentPesticide of the site record on OK.
 
+#include "shared/cmasterp.h"
 #include "input/pesticideparams.h"
 #include "platform/propertypage.h"
 
@@ -28,7 +29,7 @@ public:
         IDC_PROCESS_LABEL = 1360, IDC_PERCENT_LABEL = 1361,
     };
 
-    CMyPropertyPage15();
+    explicit CMyPropertyPage15(CMasterp& site);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -41,6 +42,7 @@ private:
     void OnSurfacePercentChanged();
     void OnSurfaceListChanged();
     void OnSubsurfaceListChanged();
+    CMasterp& m_site; // the site record of the sheet's records
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "platform/ddx.h"
 #include "platform/prompter.h"
 #include "shared/cmasterp.h"
+#include "shared/scenariorecords.h"
 
 using P7 = CMyPropertyPage7;
 
@@ -67,14 +68,14 @@ const DialogTemplate kPet{
 
 } // namespace
 
-CMyPropertyPage7::CMyPropertyPage7(std::string scenarioDir)
-    : CPropertyPage(IDD, kPet), m_scenarioDir(std::move(scenarioDir))
+CMyPropertyPage7::CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir)
+    : CPropertyPage(IDD, kPet), m_scenarioDir(std::move(scenarioDir)), m_records(records)
 {
 }
 
 bool CMyPropertyPage7::OnInitDialog()
 {
-    m_values = LoadPetOptions(g_masterp);
+    m_values = LoadPetOptions(m_records.masterp);
     if (auto* c = GetDlgItemAs<CComboBox>(IDC_STRESS_METHOD))
         for (const char* s : {"Potential Water Uptake/ Potential T", "Nimah-Hanks Uptake/ Potential T",
                               "(Nimah-Hanks Uptake + AE)/ PET", "Nimah-Hanks/OMBER-PT  [use OMBER-AET]",
@@ -118,7 +119,7 @@ bool CMyPropertyPage7::OnInitDialog()
         dlg.DoModal();
     });
     OnClicked(IDC_PLASTIC_PROP, [this] {
-        COmberemissivity dlg(this);
+        COmberemissivity dlg(m_records.masterp, this);
         dlg.DoModal();
     });
     ShowSwitches();
@@ -202,9 +203,9 @@ bool CMyPropertyPage7::OnApply()
 {
     if (!UpdateData(true))
         return false;
-    StorePetOptions(m_values, g_masterp);
+    StorePetOptions(m_values, m_records.masterp);
     // The page shows what the record got (an OMBER stress method brings OMBER).
-    m_values = LoadPetOptions(g_masterp);
+    m_values = LoadPetOptions(m_records.masterp);
     ShowSwitches();
     CPropertyPage::OnOK();
     return true;

@@ -13,6 +13,8 @@
 
 #include <string>
 
+struct ScenarioRecords;
+
 class CMyPropertyPage7 : public CPropertyPage {
     Q_OBJECT
 public:
@@ -45,7 +47,7 @@ public:
     };
 
     // scenarioDir: the scenario whose observed plant data the page opens.
-    explicit CMyPropertyPage7(std::string scenarioDir);
+    CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir);
 
     PetOptions m_values;
 
@@ -62,6 +64,7 @@ private:
     void OnPetMethodChanged();
 
     std::string m_scenarioDir;
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

@@ -116,9 +116,9 @@ void FixPicture(CPropertyPage& page)
         picture->widget()->setFixedSize(120, 260);
 }
 
-int Horizons()
+int Horizons(const CMasterp& site)
 {
-    return std::clamp(static_cast<int>(g_masterp.nhor), 1, 10);
+    return std::clamp(static_cast<int>(site.nhor), 1, 10);
 }
 
 } // namespace
@@ -257,7 +257,7 @@ void CResEqPage3::DoDataExchange(CDataExchange* pDX)
 
 // Page 4 -------------------------------------------------------------------
 
-CResEqPage4::CResEqPage4() : CPropertyPage(IDD, kPage4)
+CResEqPage4::CResEqPage4(const CMasterp& site) : CPropertyPage(IDD, kPage4), m_site(site)
 {
     SetGridRoom({700, 240});
 }
@@ -266,7 +266,7 @@ bool CResEqPage4::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     FixPicture(*this);
-    const int n = Horizons();
+    const int n = Horizons(m_site);
     const GridDesign design{n,
                             {{"Depth (cm)", CellFormat::Static(), 10},
                              {"Saturated Water Content", CellFormat::Float(4, 0, 1), 14},
@@ -278,9 +278,9 @@ bool CResEqPage4::OnInitDialog()
     WrapGridHeaders(*m_grid, 3);
     GridCore& g = m_grid->Core();
     for (int i = 0; i < n; ++i) {
-        g.setValue(ColDepth, i + 1, IntToStr(static_cast<int>(std::trunc(g_masterp.horthk[i]))));
-        m_saturated[i] = g_masterp.soilhp[i][5];
-        m_wilting[i] = g_masterp.soilhp[i][8];
+        g.setValue(ColDepth, i + 1, IntToStr(static_cast<int>(std::trunc(m_site.horthk[i]))));
+        m_saturated[i] = m_site.soilhp[i][5];
+        m_wilting[i] = m_site.soilhp[i][8];
         m_roots[i] = 0;
         m_shown.Show(g, ColSaturated, i + 1, m_saturated[i]);
         m_shown.Show(g, ColWilting, i + 1, m_wilting[i]);
@@ -300,7 +300,7 @@ LRESULT CResEqPage4::OnWizardNext()
     UpdateData(true);
     const GridCore& g = m_grid->Core();
     double sum = 0;
-    for (int i = 0; i < Horizons(); ++i) {
+    for (int i = 0; i < Horizons(m_site); ++i) {
         m_shown.Read(g, ColSaturated, i + 1, m_saturated[i]);
         m_shown.Read(g, ColWilting, i + 1, m_wilting[i]);
         m_shown.Read(g, ColRoots, i + 1, m_roots[i]);
@@ -345,7 +345,7 @@ void CResEqPage5::DoDataExchange(CDataExchange* pDX)
 
 // The sheet ------------------------------------------------------------------
 
-CResEqSheet::CResEqSheet(QWidget* parent) : CPropertySheet("Wizard", parent)
+CResEqSheet::CResEqSheet(const CMasterp& site, QWidget* parent) : CPropertySheet("Wizard", parent), m_page4(site)
 {
     AddPage(&m_page1);
     AddPage(&m_page2);

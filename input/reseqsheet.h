@@ -13,6 +13,7 @@
 #include "input/shownfloats.h"
 #include "platform/propertypage.h"
 #include "platform/propertysheet.h"
+#include "shared/cmasterp.h"
 
 #include <QPointer>
 
@@ -79,7 +80,7 @@ class CResEqPage4 : public CPropertyPage {
 public:
     enum : int { IDD = 176, IDC_LAYERS = 1411 };
     enum : int { ColDepth = 1, ColSaturated = 2, ColWilting = 3, ColRoots = 4 };
-    CResEqPage4();
+    explicit CResEqPage4(const CMasterp& site);
     float m_saturated[10] = {}, m_wilting[10] = {}, m_roots[10] = {};
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -89,6 +90,7 @@ public:
 private:
     QPointer<CSpreadSheet3> m_grid;
     ShownFloats m_shown; // the site's water contents stay exact unless edited
+    const CMasterp& m_site; // the horizons shown
 };
 
 // "Surface Residue / Timing".
@@ -115,7 +117,8 @@ public:
 class CResEqSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    explicit CResEqSheet(QWidget* parent = nullptr);
+    // `site`: the horizons the layer factors are asked for.
+    explicit CResEqSheet(const CMasterp& site, QWidget* parent = nullptr);
 
     // The pages' values as poolinit's driving variables and layer factors.
     nivor::PoolEquilibriumAnswers Answers() const;

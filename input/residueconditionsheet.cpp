@@ -1,7 +1,7 @@
 #include "input/residueconditionsheet.h"
 
-CMyPropertySheet2::CMyPropertySheet2(const std::string& scenarioDir, QWidget* parent)
-    : CPropertySheet("Residue Condition", parent), m_page22(scenarioDir)
+CMyPropertySheet2::CMyPropertySheet2(ScenarioRecords& records, const std::string& scenarioDir, QWidget* parent)
+    : CPropertySheet("Residue Condition", parent), m_page22(records, scenarioDir), m_page12(records), m_records(records)
 {
     AddPage(&m_page22);
     AddPage(&m_page12);

@@ -3,7 +3,7 @@
 
 // "Residue Condition": the initial soil organic matter and the surface
 // residue of a scenario in two pages, in this order. The pages edit the
-// records the opener gives them (input/sitesheetopener.h).
+// records the sheet is given, the opener's copy (input/sitesheetopener.h).
 
 #include "input/initialprofilepage.h"
 #include "input/residuepage.h"
@@ -11,14 +11,23 @@
 
 #include <string>
 
+struct ScenarioRecords;
+
 class CMyPropertySheet2 : public CPropertySheet {
     Q_OBJECT
 public:
-    // `scenarioDir`: the scenario whose residue condition is edited.
-    explicit CMyPropertySheet2(const std::string& scenarioDir, QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose residue condition is edited;
+    // `records`: the copy of its records the pages edit.
+    CMyPropertySheet2(ScenarioRecords& records, const std::string& scenarioDir, QWidget* parent = nullptr);
 
     CMyPropertyPage22 m_page22; // "Initial SOM/Residue/Inorganic N, P Profile"
     CMyPropertyPage12 m_page12; // "Surface Residue Properties"
+
+    // The records the pages edit.
+    ScenarioRecords& Records() const { return m_records; }
+
+private:
+    ScenarioRecords& m_records;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
+#include "shared/scenariorecords.h"
 
 using P12 = CMyPropertyPage12;
 
@@ -35,7 +36,7 @@ const DialogTemplate kResidue{
         {P12::IDC_STANDING_MASS, Ctl::Edit, "", 0, Cell(12, 1)},
     }};
 
-// The page's edits and the fields of g_masterp they show, with the largest
+// The page's edits and the fields of the site record they show, with the largest
 // value each accepts (the smallest is 0): one table loads, exchanges and stores.
 struct ResidueField {
     int id;
@@ -59,12 +60,12 @@ const ResidueField kFields[] = {
 
 } // namespace
 
-CMyPropertyPage12::CMyPropertyPage12() : CPropertyPage(IDD, kResidue) {}
+CMyPropertyPage12::CMyPropertyPage12(ScenarioRecords& records) : CPropertyPage(IDD, kResidue), m_records(records) {}
 
 bool CMyPropertyPage12::OnInitDialog()
 {
     for (const ResidueField& f : kFields)
-        this->*f.member = g_masterp.*f.field;
+        this->*f.member = m_records.masterp.*f.field;
     CPropertyPage::OnInitDialog();
     SetToolTip(IDC_MASS, " Enter the total dry mass of the surface residue (MT/ha)");
     SetToolTip(IDC_COVER_FACTOR, " This number should match one of the values to the right");
@@ -91,7 +92,7 @@ bool CMyPropertyPage12::OnApply()
     if (!UpdateData(true))
         return false;
     for (const ResidueField& f : kFields)
-        g_masterp.*f.field = this->*f.member;
+        m_records.masterp.*f.field = this->*f.member;
     CPropertyPage::OnOK();
     return true;
 }

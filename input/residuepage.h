@@ -3,11 +3,13 @@
 
 // "Surface Residue Properties" (dialog 120): mass, cover factor, age,
 // height, C:N and C:P of the flat residue, its decomposition constant and
-// the standing residue. Loads from g_masterp when made, range-checks on
+// the standing residue. Loads from the site record when made, range-checks on
 // leaving and writes back on OK. The three crop radios only fill in a
 // typical cover factor; which one was pressed is not stored.
 
 #include "platform/propertypage.h"
+
+struct ScenarioRecords;
 
 class CMyPropertyPage12 : public CPropertyPage {
     Q_OBJECT
@@ -29,7 +31,7 @@ public:
         IDC_WHEAT = 1124,
     };
 
-    CMyPropertyPage12();
+    explicit CMyPropertyPage12(ScenarioRecords& records);
 
     float m_mass = 0, m_coverFactor = 0, m_age = 0, m_height = 0, m_cn = 0, m_cp = 0;
     float m_decomposition = 0, m_stemArea = 0, m_standingHeight = 0, m_standingMass = 0;
@@ -37,6 +39,9 @@ public:
     bool OnInitDialog() override;
     bool OnApply() override;
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

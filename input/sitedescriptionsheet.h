@@ -3,8 +3,8 @@
 
 // "Site Description": the site and soil of a scenario in ten pages, added
 // in this order (the tab order and the index SetActivePage takes). The pages
-// edit the records the opener gives them (input/sitesheetopener.h), which
-// saves the stores on OK.
+// edit the records the sheet is given, the opener's copy of the scenario's
+// (input/sitesheetopener.h), which saves the stores on OK.
 
 #include "input/generalinfopage.h"
 #include "input/horizondescriptionpage.h"
@@ -20,11 +20,14 @@
 
 #include <string>
 
+struct ScenarioRecords;
+
 class CMyPropertySheet : public CPropertySheet {
     Q_OBJECT
 public:
-    // `scenarioDir`: the scenario whose site is described.
-    explicit CMyPropertySheet(const std::string& scenarioDir, QWidget* parent = nullptr);
+    // `scenarioDir`: the scenario whose site is described; `records`: the
+    // copy of its records the pages edit, which outlives the sheet.
+    CMyPropertySheet(ScenarioRecords& records, const std::string& scenarioDir, QWidget* parent = nullptr);
 
     CMyPropertyPage1 m_page1;   // "General Information"
     CMyPropertyPage2 m_page2;   // "Horizon Description"
@@ -36,6 +39,12 @@ public:
     CMyPropertyPage8 m_page8;   // "Nutrients"
     CMyPropertyPage9 m_page9;   // "NH3"
     CMyPropertyPage10 m_page10; // "Soil Erosion"
+
+    // The records the pages edit.
+    ScenarioRecords& Records() const { return m_records; }
+
+private:
+    ScenarioRecords& m_records;
 };
 
 #endif

@@ -20,7 +20,8 @@ int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records,
     // The three images go together: a full disk must not leave a new site
     // beside an old management record.
     const int result = RunSheetOnCopy<CMyPropertySheet>(
-        *copy, 0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, folder);
+        *copy, 0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, *copy,
+        folder);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masteri = copy->masteri;
@@ -42,10 +43,10 @@ int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& reco
     g_nHorizons = copy->masterp.nhor;
     const SheetSave save = [&] { return SaveStores(folder, copy->masterp, copy->masteri); };
     int result = IDCANCEL;
-    if constexpr (std::is_constructible_v<Sheet, const std::string&>)
-        result = RunSheetOnCopy<Sheet>(*copy, 0, save, folder); // pages that read files of the scenario
+    if constexpr (std::is_constructible_v<Sheet, ScenarioRecords&, const std::string&>)
+        result = RunSheetOnCopy<Sheet>(*copy, 0, save, *copy, folder); // pages that read files of the scenario
     else
-        result = RunSheetOnCopy<Sheet>(*copy, 0, save);
+        result = RunSheetOnCopy<Sheet>(*copy, 0, save, *copy);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masteri = copy->masteri;

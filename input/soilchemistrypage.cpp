@@ -4,6 +4,7 @@
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "shared/cmasteri.h"
+#include "shared/scenariorecords.h"
 
 using P23 = CMyPropertyPage23;
 
@@ -55,20 +56,20 @@ GridDesign ChemistryGrid()
 }
 
 // The float behind a non-switch column of horizon i (0-based).
-float& Value(int col, int i)
+float& Value(CMasteri& initial, int col, int i)
 {
     if (col == P23::ColPh)
-        return g_masteri.chemistryProfile[0][i];
+        return initial.chemistryProfile[0][i];
     if (col < P23::ColAdjustment)
-        return g_masteri.chemistryProfile[col - P23::ColCo2 + 1][i];
+        return initial.chemistryProfile[col - P23::ColCo2 + 1][i];
     if (col == P23::ColAdjustment)
-        return g_masteri.waterAdjustmentFactor[i];
-    return g_masteri.ionConcentrations[i][col - P23::ColFirstIon];
+        return initial.waterAdjustmentFactor[i];
+    return initial.ionConcentrations[i][col - P23::ColFirstIon];
 }
 
 } // namespace
 
-CMyPropertyPage23::CMyPropertyPage23() : CPropertyPage(IDD, kChemistry)
+CMyPropertyPage23::CMyPropertyPage23(ScenarioRecords& records) : CPropertyPage(IDD, kChemistry), m_records(records)
 {
     SetGridRoom({900, 280});
 }
@@ -84,9 +85,9 @@ bool CMyPropertyPage23::OnInitDialog()
     for (int r = 1; r <= HorizonRows(); ++r)
         for (int c = 1; c <= Columns; ++c) {
             if (IsSwitch(c))
-                g.setValue(c, r, g_masteri.chemistryFlags[r - 1][c - ColFirstSwitch] == 0 ? "1" : "0");
+                g.setValue(c, r, m_records.masteri.chemistryFlags[r - 1][c - ColFirstSwitch] == 0 ? "1" : "0");
             else
-                m_shown.Show(g, c, r, Value(c, r - 1));
+                m_shown.Show(g, c, r, Value(m_records.masteri, c, r - 1));
         }
     return true;
 }
@@ -106,9 +107,9 @@ void CMyPropertyPage23::OnOK()
     for (int r = 1; r <= HorizonRows(); ++r)
         for (int c = 1; c <= Columns; ++c) {
             if (IsSwitch(c))
-                g_masteri.chemistryFlags[r - 1][c - ColFirstSwitch] = g.value(c, r) == "0" ? 1 : 0;
+                m_records.masteri.chemistryFlags[r - 1][c - ColFirstSwitch] = g.value(c, r) == "0" ? 1 : 0;
             else
-                m_shown.Read(g, c, r, Value(c, r - 1));
+                m_shown.Read(g, c, r, Value(m_records.masteri, c, r - 1));
         }
     CPropertyPage::OnOK();
 }

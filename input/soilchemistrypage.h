@@ -13,13 +13,15 @@
 
 #include <QPointer>
 
+struct ScenarioRecords;
+
 class CMyPropertyPage23 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 124, IDC_CHEMISTRY_GRID = 1202 };
     enum : int { ColPh = 1, ColFirstSwitch = 2, ColCo2 = 5, ColAdjustment = 12, ColFirstIon = 13, Columns = 20 };
 
-    CMyPropertyPage23();
+    explicit CMyPropertyPage23(ScenarioRecords& records);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -30,6 +32,7 @@ public:
 private:
     QPointer<CSpreadSheet3> m_grid;
     ShownFloats m_shown;
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/numericallayers.h"
+#include "shared/scenariorecords.h"
 #include "shared/soilproperties.h"
 
 #include <algorithm>
@@ -120,7 +121,10 @@ void PutIndex(GridCore& g, int col, int row, int index)
 
 } // namespace
 
-CMyPropertyPage3::CMyPropertyPage3() : CPropertyPage(IDD, kSoilHydraulics) {}
+CMyPropertyPage3::CMyPropertyPage3(ScenarioRecords& records)
+    : CPropertyPage(IDD, kSoilHydraulics), m_records(records)
+{
+}
 
 bool CMyPropertyPage3::OnInitDialog()
 {
@@ -144,12 +148,12 @@ bool CMyPropertyPage3::OnInitDialog()
     SetToolTip(IDC_CONSTRAINED_BC, "Select full Brooks-Corey hydraulic description");
     for (int m = 1; m <= 5; ++m)
         OnClicked(kRadioIds[m], [this, m] { OnMethodClicked(m); });
-    OnClicked(IDC_ADVANCED_RICHARDS, [] {
-        CAdvRichardEqu dlg;
+    OnClicked(IDC_ADVANCED_RICHARDS, [this] {
+        CAdvRichardEqu dlg(m_records.masterp);
         dlg.DoModal();
     });
 
-    g_nHorizons = g_masterp.nhor;
+    g_nHorizons = m_records.masterp.nhor;
     for (int m = 1; m <= 5; ++m)
         m_grids[m]->SetMaxRows(Rows());
     return true;
@@ -157,15 +161,15 @@ bool CMyPropertyPage3::OnInitDialog()
 
 bool CMyPropertyPage3::OnSetActive()
 {
-    const int method = g_masterp.soilpp[0][kPpFlag] > 0 ? kMinimumInputMethod : kFullBcMethod;
+    const int method = m_records.masterp.soilpp[0][kPpFlag] > 0 ? kMinimumInputMethod : kFullBcMethod;
     for (int m = 1; m <= 5; ++m)
         CheckDlgButton(kRadioIds[m], m == method ? BST_CHECKED : BST_UNCHECKED);
-    g_nHorizons = g_masterp.nhor;
+    g_nHorizons = m_records.masterp.nhor;
     for (int m = 1; m <= 5; ++m)
         if (m_grids[m])
             m_grids[m]->SetMaxRows(Rows());
     HydraulicGrids g = ReadGrids();
-    FillHydraulicGrids(g_masterp, Rows(), g);
+    FillHydraulicGrids(m_records.masterp, Rows(), g);
     WriteGrids(g);
     ShowMethod(CheckedHydraulicMethod());
     return CPropertyPage::OnSetActive();
@@ -254,7 +258,7 @@ float CMyPropertyPage3::EnterKsat(CSpreadSheet3& grid, int col, int row, float t
                                   const std::string& warning)
 {
     GridCore& g = grid.Core();
-    const KsatEntry e = KsatCode(Num(g, col, row), thetaS, fc, g_masterp.soilpp[row - 1]);
+    const KsatEntry e = KsatCode(Num(g, col, row), thetaS, fc, m_records.masterp.soilpp[row - 1]);
     if (e.computed)
         Put(g, col, row, e.ksat);
     else if (e.refused && warn)
@@ -273,29 +277,29 @@ void CMyPropertyPage3::OnGridChange(int method, int col, int row)
     case kMinimumInputMethod: {
         if (col == 1) {
             const bool thirdBar = Index(g, 4, row) != 1;
-            EnterKsat(*grid, 1, row, g_masterp.soilhp[h][kThetaS], Num(g, 3, row), thirdBar,
+            EnterKsat(*grid, 1, row, m_records.masterp.soilhp[h][kThetaS], Num(g, 3, row), thirdBar,
                       KsatWarningMinimumInput());
         }
-        ApplyMinimumInputEdit(g_masterp, ReadGrids().minimum);
+        ApplyMinimumInputEdit(m_records.masterp, ReadGrids().minimum);
         break;
     }
     case kConstrainedBcMethod:
         if (col == 4)
             EnterKsat(*grid, 4, row, Num(g, 6, row), Num(g, 7, row), true, KsatWarningFullSet());
-        StoreBcRow(g_masterp, h, ReadGrids().constrained[h]);
+        StoreBcRow(m_records.masterp, h, ReadGrids().constrained[h]);
         break;
     case kFullBcMethod:
-        StoreBcRow(g_masterp, h, ReadGrids().full[h]);
+        StoreBcRow(m_records.masterp, h, ReadGrids().full[h]);
         break;
     case kFifteenBarMethod:
         if (col == 1)
             EnterKsat(*grid, 1, row, Num(g, 3, row), Num(g, 4, row), true, KsatWarningFullSet());
-        ApplyFifteenBarEdit(g_masterp, h, ReadGrids().fifteenBar[h]);
+        ApplyFifteenBarEdit(m_records.masterp, h, ReadGrids().fifteenBar[h]);
         break;
     case kCorrelationMethod:
         if (col == 1)
             EnterKsat(*grid, 1, row, Num(g, 3, row), Num(g, 4, row), true, KsatWarningFullSet());
-        ApplyCorrelationEdit(g_masterp, h, ReadGrids().correlation[h]);
+        ApplyCorrelationEdit(m_records.masterp, h, ReadGrids().correlation[h]);
         break;
     default:
         break;
@@ -303,7 +307,7 @@ void CMyPropertyPage3::OnGridChange(int method, int col, int row)
     // The edited grid shows the record again (a minimum-input edit also
     // refreshes the two full-set views it rebuilt).
     HydraulicGrids fresh = ReadGrids();
-    FillHydraulicGrids(g_masterp, Rows(), fresh);
+    FillHydraulicGrids(m_records.masterp, Rows(), fresh);
     HydraulicGrids shown = ReadGrids();
     if (method == kMinimumInputMethod) {
         shown.minimum = fresh.minimum;
@@ -328,9 +332,9 @@ void CMyPropertyPage3::OnMethodClicked(int method)
     // are cleared.
     const int from = CheckedHydraulicMethod();
     HydraulicGrids g = ReadGrids();
-    ConvertHydraulicMethod(g_masterp, Rows(), from, method, g);
+    ConvertHydraulicMethod(m_records.masterp, Rows(), from, method, g);
     HydraulicGrids fresh = g;
-    FillHydraulicGrids(g_masterp, Rows(), fresh);
+    FillHydraulicGrids(m_records.masterp, Rows(), fresh);
     WriteGrids(fresh);
     for (int m = 1; m <= 5; ++m)
         CheckDlgButton(kRadioIds[m], m == method ? BST_CHECKED : BST_UNCHECKED);
@@ -346,8 +350,8 @@ bool CMyPropertyPage3::OnApply()
     // page left earlier hold nothing the record lacks; filled again they
     // cannot put back horizons the horizon page has changed since.
     if (GetParentSheet() && GetParentSheet()->GetActivePage() != this)
-        FillHydraulicGrids(g_masterp, Rows(), g);
-    const std::vector<std::string> warnings = ApplyHydraulicsOnOk(g_masterp, Rows(), method, g);
+        FillHydraulicGrids(m_records.masterp, Rows(), g);
+    const std::vector<std::string> warnings = ApplyHydraulicsOnOk(m_records.masterp, Rows(), method, g);
     if (method != before) {
         WriteGrids(g);
         for (int m = 1; m <= 5; ++m)

@@ -4,7 +4,7 @@
 // "Soil Hydraulics" (dialog 105), the third page of the site sheet: each
 // horizon's water retention and conductivity by one of five methods, one
 // grid per method and only the selected method's grid shown. Grid edits and
-// method changes reach g_masterp at once; OK takes the selected grid into
+// method changes reach the site record at once; OK takes the selected grid into
 // the record, turns estimated methods into full sets and warns about
 // inconsistent water contents (the warnings never stop the OK). The page
 // reopens on minimum input or on the free full set, as the first horizon's
@@ -14,6 +14,8 @@
 #include "platform/propertypage.h"
 
 #include <QPointer>
+
+struct ScenarioRecords;
 
 class CSpreadSheet3;
 
@@ -35,7 +37,7 @@ public:
         IDC_CORRELATION_GRID = 1556,
     };
 
-    CMyPropertyPage3();
+    explicit CMyPropertyPage3(ScenarioRecords& records);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -57,6 +59,7 @@ private:
     void ShowMethod(int method);
 
     QPointer<CSpreadSheet3> m_grids[6]; // by method 1..5
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

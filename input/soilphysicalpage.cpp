@@ -11,6 +11,7 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/numericallayers.h"
+#include "shared/scenariorecords.h"
 
 #include <algorithm>
 #include <vector>
@@ -52,12 +53,12 @@ int Rows() { return std::clamp(g_nHorizons, 0, nivor::kMaxHorizons); }
 
 } // namespace
 
-CMyPropertyPage4::CMyPropertyPage4() : CPropertyPage(IDD, kSoilPhysical) {}
+CMyPropertyPage4::CMyPropertyPage4(ScenarioRecords& records) : CPropertyPage(IDD, kSoilPhysical), m_records(records) {}
 
 bool CMyPropertyPage4::OnInitDialog()
 {
-    m_bMacropores = g_masterp.yesmac != 0;
-    m_bKnownMicroporosity = g_masterp.nmicp != 0;
+    m_bMacropores = m_records.masterp.yesmac != 0;
+    m_bKnownMicroporosity = m_records.masterp.nmicp != 0;
     CPropertyPage::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_PHYSICAL_GRID, PhysicalGridDesign(), Cell(3, 0, 1, 4));
     m_grid->setMinimumSize(820, 300);
@@ -71,26 +72,26 @@ bool CMyPropertyPage4::OnInitDialog()
     SetToolTip(IDC_MACROPORES, "yes (yes/no)");
     OnClicked(IDC_MACROPORES, [this] { OnMacroporesClicked(); });
     OnClicked(IDC_KNOWN_MICROPOROSITY, [this] { OnKnownMicroporosityClicked(); });
-    OnClicked(IDC_ADVANCED_MACROPORES, [] {
-        CAdvMacropores dlg;
+    OnClicked(IDC_ADVANCED_MACROPORES, [this] {
+        CAdvMacropores dlg(m_records.masterp);
         dlg.DoModal();
     });
     OnClicked(IDC_SPECIFIED_MICROPOROSITY, [this] {
-        CAdvMicropores dlg;
+        CAdvMicropores dlg(m_records.masterp);
         dlg.DoModal();
         RefreshMicroporosityColumn();
     });
 
-    g_nHorizons = g_masterp.nhor;
-    if (g_masterp.nmicp == 0)
-        SetDefaultMicroporosity(g_masterp, Rows());
+    g_nHorizons = m_records.masterp.nhor;
+    if (m_records.masterp.nmicp == 0)
+        SetDefaultMicroporosity(m_records.masterp, Rows());
     FillGrid();
     return true;
 }
 
 void CMyPropertyPage4::FillGrid()
 {
-    m_shown = PhysicalRowsFrom(g_masterp, Rows());
+    m_shown = PhysicalRowsFrom(m_records.masterp, Rows());
     m_grid->SetMaxRows(Rows());
     for (int r = 1; r <= Rows(); ++r)
         WriteRow(r, m_shown[r - 1]);
@@ -98,7 +99,7 @@ void CMyPropertyPage4::FillGrid()
 
 void CMyPropertyPage4::FollowHorizonChanges()
 {
-    if (m_grid && !SameHorizonsBehindGrid(m_shown, PhysicalRowsFrom(g_masterp, Rows())))
+    if (m_grid && !SameHorizonsBehindGrid(m_shown, PhysicalRowsFrom(m_records.masterp, Rows())))
         FillGrid();
 }
 
@@ -144,7 +145,7 @@ void CMyPropertyPage4::ApplyColumnStates()
 bool CMyPropertyPage4::OnSetActive()
 {
     const bool ok = CPropertyPage::OnSetActive();
-    g_nHorizons = g_masterp.nhor;
+    g_nHorizons = m_records.masterp.nhor;
     if (m_grid)
         m_grid->SetMaxRows(Rows());
     FollowHorizonChanges();
@@ -157,7 +158,7 @@ void CMyPropertyPage4::RefreshMicroporosityColumn()
     if (!m_grid)
         return;
     for (int r = 1; r <= Rows(); ++r)
-        m_grid->Core().setValue(ColMicroporosity, r, FloatToStr(g_masterp.micp[r - 1]));
+        m_grid->Core().setValue(ColMicroporosity, r, FloatToStr(m_records.masterp.micp[r - 1]));
     ApplyColumnStates();
 }
 
@@ -171,7 +172,7 @@ void CMyPropertyPage4::OnMacroporesClicked() { ApplyColumnStates(); }
 
 void CMyPropertyPage4::OnKnownMicroporosityClicked()
 {
-    SetDefaultMicroporosity(g_masterp, g_masterp.nhor);
+    SetDefaultMicroporosity(m_records.masterp, m_records.masterp.nhor);
     RefreshMicroporosityColumn();
 }
 
@@ -195,7 +196,7 @@ bool CMyPropertyPage4::OnApply()
         v.crackDepth = StrToFloat(g.value(ColCrackDepth, r));
         rows.push_back(v);
     }
-    StorePhysicalProperties(g_masterp, rows, m_bMacropores != 0, m_bKnownMicroporosity != 0);
+    StorePhysicalProperties(m_records.masterp, rows, m_bMacropores != 0, m_bKnownMicroporosity != 0);
     CPropertyPage::OnOK();
     return true;
 }

@@ -6,7 +6,7 @@
 // (shown, locked), the microporosity fraction and the macropore geometry.
 // The two check boxes unlock the microporosity column and the macropore
 // columns. Without known microporosity every horizon's fraction is set to
-// its default at once; the rest reaches g_masterp on OK. When horizons are
+// its default at once; the rest reaches the site record on OK. When horizons are
 // inserted, deleted or replaced on the horizon page, the grid is filled
 // again from the record before it is shown or written back, so its old rows
 // never overwrite the changed horizons.
@@ -17,6 +17,8 @@
 #include <QPointer>
 
 #include <vector>
+
+struct ScenarioRecords;
 
 class CSpreadSheet3;
 
@@ -36,7 +38,7 @@ public:
         ColCrackWidth, ColCrackLength, ColCrackDepth
     };
 
-    CMyPropertyPage4();
+    explicit CMyPropertyPage4(ScenarioRecords& records);
 
     int m_bMacropores = 0;
     int m_bKnownMicroporosity = 0;
@@ -64,6 +66,7 @@ private:
 
     QPointer<CSpreadSheet3> m_grid;
     std::vector<PhysicalRow> m_shown; // the record's rows when the grid was filled
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

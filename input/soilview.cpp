@@ -62,8 +62,9 @@ std::string CSoilView::SoilDatabaseDir()
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../data")).absolutePath().toStdString();
 }
 
-CSoilView::CSoilView(QWidget* parent, const std::string& databaseDir)
-    : CDialog(IDD, kSelectSoil, parent), m_databaseDir(databaseDir.empty() ? SoilDatabaseDir() : databaseDir)
+CSoilView::CSoilView(CMasterp& site, CMasteri& initial, QWidget* parent, const std::string& databaseDir)
+    : CDialog(IDD, kSelectSoil, parent), m_databaseDir(databaseDir.empty() ? SoilDatabaseDir() : databaseDir),
+      m_site(site), m_initial(initial)
 {
 }
 
@@ -146,7 +147,7 @@ void CSoilView::ShowSoil()
 
 void CSoilView::OnOK()
 {
-    const SoilApply result = ApplyDatabaseSoil(m_soil, m_soilName, g_masterp, g_masteri);
+    const SoilApply result = ApplyDatabaseSoil(m_soil, m_soilName, m_site, m_initial);
     switch (result) {
     case SoilApply::Applied:
         EndDialog(IDOK);

@@ -2,13 +2,15 @@
 #define INPUT_SOILVIEW_H
 
 // "Select From Soils Database" (dialog 191): choose a state, then one of its
-// soils, look at its horizons, and on OK replace the scenario's horizons in
-// g_masterp and g_masteri with that soil (see ApplyDatabaseSoil). OK with
+// soils, look at its horizons, and on OK replace the horizons of the site
+// and initial-state records it is given with that soil (see ApplyDatabaseSoil). OK with
 // no soil shown changes nothing and ends as Cancel; a soil with more
 // horizons than a scenario holds is refused with a message.
 
 #include "input/soildatabase.h"
 #include "platform/dialog.h"
+#include "shared/cmasteri.h"
+#include "shared/cmasterp.h"
 
 #include <QPointer>
 
@@ -23,7 +25,8 @@ public:
 
     // The database directory holding the "Soils" folder; "" = the one the
     // input editors were given (SoilDatabaseDir).
-    explicit CSoilView(QWidget* parent = nullptr, const std::string& databaseDir = {});
+    // `site`, `initial`: the records whose horizons a chosen soil replaces.
+    CSoilView(CMasterp& site, CMasteri& initial, QWidget* parent = nullptr, const std::string& databaseDir = {});
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -50,6 +53,8 @@ private:
     DatabaseSoil m_soil;
     std::string m_soilName;
     QPointer<CSpreadSheet3> m_grid;
+    CMasterp& m_site;
+    CMasteri& m_initial;
 };
 
 #endif

@@ -58,11 +58,11 @@ const PesticideSlotFloat<P45> kFields[] = {
 
 } // namespace
 
-CMyPropertyPage45::CMyPropertyPage45() : CPropertyPage(IDD, kSorption) {}
+CMyPropertyPage45::CMyPropertyPage45(CMasterp& site) : CPropertyPage(IDD, kSorption), m_site(site) {}
 
 bool CMyPropertyPage45::OnInitDialog()
 {
-    LoadPesticideSlot(kFields, g_masterp, EditedPesticideSlot(), *this);
+    LoadPesticideSlot(kFields, m_site, EditedPesticideSlot(), *this);
 
     SetToolTip(IDC_ANKOC, "0 (0,10000)");
     SetToolTip(IDC_CATKOC, "0 (0,10000)");
@@ -85,5 +85,5 @@ void CMyPropertyPage45::DoDataExchange(CDataExchange* pDX)
 
 void CMyPropertyPage45::OnOK()
 {
-    StorePesticideSlot(kFields, *this, EditedPesticideSlot(), g_masterp);
+    StorePesticideSlot(kFields, *this, EditedPesticideSlot(), m_site);
 }

@@ -7,6 +7,7 @@
 // An RK2 entered between 0 and 1 is a half-life in days and is stored as
 // its rate.
 
+#include "shared/cmasterp.h"
 #include "platform/propertypage.h"
 
 class CMyPropertyPage45 : public CPropertyPage {
@@ -18,7 +19,7 @@ public:
         IDC_FREUND = 1102, IDC_F = 1072, IDC_RK2 = 1355, IDC_RDIF = 1356, IDC_XKOW = 1104, IDC_HALFBD = 1103,
     };
 
-    CMyPropertyPage45();
+    explicit CMyPropertyPage45(CMasterp& site);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -26,6 +27,9 @@ public:
 
     float m_ankoc = 0, m_catkoc = 0, m_f = 0, m_freund = 0, m_xkoc = 0, m_xpka = 0, m_xpkb = 0, m_rdif = 0,
           m_rk2 = 0, m_xkow = 0, m_halfbd = 0;
+
+private:
+    CMasterp& m_site; // the site record of the sheet's records
 };
 
 #endif

@@ -30,14 +30,17 @@ GridDesign HeadGateGrid()
 
 } // namespace
 
-CTileHeadGate::CTileHeadGate(QWidget* parent) : CDialog(IDD, kHeadGate, parent) {}
+CTileHeadGate::CTileHeadGate(CMasterm& management, QWidget* parent)
+    : CDialog(IDD, kHeadGate, parent), m_management(management)
+{
+}
 
 bool CTileHeadGate::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_GRID, HeadGateGrid());
     m_grid->setMinimumSize(360, 360);
-    const std::vector<HeadGateRow> rows = HeadGateRowsFrom(g_masterm);
+    const std::vector<HeadGateRow> rows = HeadGateRowsFrom(m_management);
     for (std::size_t i = 0; i < rows.size(); ++i)
         m_grid->Core().setRowValues(int(i) + 1, {rows[i].date, rows[i].depth});
     m_grid->onDblClick = [this](int col, int row) {
@@ -71,7 +74,7 @@ void CTileHeadGate::OnOK()
     for (int r = 1; r <= g.dataRowCount(); ++r)
         rows.push_back({g.value(1, r), g.value(2, r)});
     std::string message;
-    if (!StoreHeadGateRows(rows, g_masterm, message)) {
+    if (!StoreHeadGateRows(rows, m_management, message)) {
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
         return;
     }

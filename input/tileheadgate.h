@@ -3,9 +3,10 @@
 
 // "Tile Head Gate" (dialog 235): dated depths of the tile drain's head gate
 // in a grid of up to 500 rows. OK checks every row before anything reaches
-// g_masterm, then stores them in date order.
+// the management record, then stores them in date order.
 
 #include "platform/dialog.h"
+#include "shared/cmasterm.h"
 
 #include <QPointer>
 
@@ -16,7 +17,8 @@ class CTileHeadGate : public CDialog {
 public:
     enum : int { IDD = 235, IDC_GRID = 1538, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
 
-    explicit CTileHeadGate(QWidget* parent = nullptr);
+    // `management`: the record whose head-gate rows are edited.
+    explicit CTileHeadGate(CMasterm& management, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -27,6 +29,7 @@ private:
     void OnDeleteRow();
     void OnDeleteAll();
     QPointer<CSpreadSheet3> m_grid;
+    CMasterm& m_management;
 };
 
 #endif

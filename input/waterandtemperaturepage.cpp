@@ -8,6 +8,7 @@
 #include "shared/cmasterp.h"
 #include "shared/checkednumbers.h"
 #include "shared/convert.h"
+#include "shared/scenariorecords.h"
 #include "shared/soilproperties.h"
 
 using P13 = CMyPropertyPage13;
@@ -56,22 +57,22 @@ CSpreadSheet3* MakeGrid(CPropertyPage& page, int id, const char* waterHeader)
 }
 
 // The retention curve of horizon `row` (1-based) from its Brooks-Corey set.
-const float* Curve(int row)
+const float* Curve(const CMasterp& site, int row)
 {
-    return g_masterp.soilhp[row - 1];
+    return site.soilhp[row - 1];
 }
 
 } // namespace
 
-CMyPropertyPage13::CMyPropertyPage13() : CPropertyPage(IDD, kWater)
+CMyPropertyPage13::CMyPropertyPage13(ScenarioRecords& records) : CPropertyPage(IDD, kWater), m_records(records)
 {
     SetGridRoom({420, 260});
 }
 
 bool CMyPropertyPage13::OnInitDialog()
 {
-    g_nHorizons = g_masterp.nhor;
-    m_mode = g_masteri.hydraulicStateMode != 0 ? 1 : 0;
+    g_nHorizons = m_records.masterp.nhor;
+    m_mode = m_records.masteri.hydraulicStateMode != 0 ? 1 : 0;
     CPropertyPage::OnInitDialog();
     m_heads = MakeGrid(*this, IDC_HEAD_GRID, "Tensiometric Potential            (- cm water)");
     m_thetas = MakeGrid(*this, IDC_THETA_GRID, "Volumetric Water Content");
@@ -80,18 +81,18 @@ bool CMyPropertyPage13::OnInitDialog()
     m_shownThetas.Clear();
     for (int r = 1; r <= HorizonRows(); ++r) {
         const int i = r - 1;
-        m_shownThetas.Show(m_thetas->Core(), ColWater, r, g_masteri.initialWaterContent[i]);
-        m_shownThetas.Show(m_thetas->Core(), ColTemperature, r, g_masteri.initialSoilTemperature[i]);
-        m_shownHeads.Show(m_heads->Core(), ColWater, r, g_masteri.initialSoilWaterPotential[i]);
-        m_shownHeads.Show(m_heads->Core(), ColTemperature, r, g_masteri.initialSoilTemperature[i]);
+        m_shownThetas.Show(m_thetas->Core(), ColWater, r, m_records.masteri.initialWaterContent[i]);
+        m_shownThetas.Show(m_thetas->Core(), ColTemperature, r, m_records.masteri.initialSoilTemperature[i]);
+        m_shownHeads.Show(m_heads->Core(), ColWater, r, m_records.masteri.initialSoilWaterPotential[i]);
+        m_shownHeads.Show(m_heads->Core(), ColTemperature, r, m_records.masteri.initialSoilTemperature[i]);
     }
     m_heads->onChange = [this](int col, int row) { OnPotentialCellChanged(col, row); };
     m_thetas->onChange = [this](int col, int row) { OnWaterContentCellChanged(col, row); };
     OnClicked(IDC_POTENTIAL, [this] { OnPotentialMode(); });
     OnClicked(IDC_WATER_CONTENT, [this] { OnWaterContentMode(); });
-    OnClicked(IDC_RESET_PLANTING, [] { g_masteri.resetInitialState = 1; });
-    OnClicked(IDC_RESET_START, [] { g_masteri.resetInitialState = 2; });
-    OnClicked(IDC_NO_RESET, [] { g_masteri.resetInitialState = 0; });
+    OnClicked(IDC_RESET_PLANTING, [this] { m_records.masteri.resetInitialState = 1; });
+    OnClicked(IDC_RESET_START, [this] { m_records.masteri.resetInitialState = 2; });
+    OnClicked(IDC_NO_RESET, [this] { m_records.masteri.resetInitialState = 0; });
     ShowModeGrid();
     return true;
 }
@@ -104,7 +105,7 @@ void CMyPropertyPage13::DoDataExchange(CDataExchange* pDX)
 // A stored value outside 0..2 shows as the default, running continuously.
 void CMyPropertyPage13::ShowResetState()
 {
-    const int state = g_masteri.resetInitialState;
+    const int state = m_records.masteri.resetInitialState;
     CheckDlgButton(IDC_RESET_PLANTING, state == 1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_RESET_START, state == 2 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_NO_RESET, state != 1 && state != 2 ? BST_CHECKED : BST_UNCHECKED);
@@ -130,14 +131,14 @@ bool CMyPropertyPage13::OnSetActive()
 
 void CMyPropertyPage13::HeadToWaterContent(int row)
 {
-    const float* bc = Curve(row);
+    const float* bc = Curve(m_records.masterp, row);
     const float head = StrToFloat(m_heads->Core().value(ColWater, row));
     m_thetas->Core().setValue(ColWater, row, FloatToStr(WaterContentAtHead(head, bc[0], bc[1], bc[4], bc[5], bc[12])));
 }
 
 void CMyPropertyPage13::WaterContentToHead(int row)
 {
-    const float* bc = Curve(row);
+    const float* bc = Curve(m_records.masterp, row);
     const float theta = StrToFloat(m_thetas->Core().value(ColWater, row));
     const float current = StrToFloat(m_heads->Core().value(ColWater, row));
     m_heads->Core().setValue(ColWater, row,
@@ -166,7 +167,7 @@ void CMyPropertyPage13::OnPotentialMode()
         WaterContentToHead(r);
         m_heads->Core().setValue(ColTemperature, r, m_thetas->Core().value(ColTemperature, r));
     }
-    g_masteri.hydraulicStateMode = 0;
+    m_records.masteri.hydraulicStateMode = 0;
     m_mode = 0;
     ShowModeGrid();
 }
@@ -177,7 +178,7 @@ void CMyPropertyPage13::OnWaterContentMode()
         HeadToWaterContent(r);
         m_thetas->Core().setValue(ColTemperature, r, m_heads->Core().value(ColTemperature, r));
     }
-    g_masteri.hydraulicStateMode = 1;
+    m_records.masteri.hydraulicStateMode = 1;
     m_mode = 1;
     ShowModeGrid();
 }
@@ -188,11 +189,12 @@ void CMyPropertyPage13::OnOK()
         return;
     for (int r = 1; r <= HorizonRows(); ++r) {
         const int i = r - 1;
-        m_shownThetas.Read(m_thetas->Core(), ColWater, r, g_masteri.initialWaterContent[i]);
-        m_shownThetas.Read(m_thetas->Core(), ColTemperature, r, g_masteri.initialSoilTemperature[i]);
-        m_shownHeads.Read(m_heads->Core(), ColWater, r, g_masteri.initialSoilWaterPotential[i]);
-        m_shownHeads.Read(m_heads->Core(), ColTemperature, r, g_masteri.initialSoilTemperature[i]);
+        m_shownThetas.Read(m_thetas->Core(), ColWater, r, m_records.masteri.initialWaterContent[i]);
+        m_shownThetas.Read(m_thetas->Core(), ColTemperature, r, m_records.masteri.initialSoilTemperature[i]);
+        m_shownHeads.Read(m_heads->Core(), ColWater, r, m_records.masteri.initialSoilWaterPotential[i]);
+        m_shownHeads.Read(m_heads->Core(), ColTemperature, r, m_records.masteri.initialSoilTemperature[i]);
     }
-    g_masteri.resetInitialState = IsDlgButtonChecked(IDC_RESET_PLANTING) ? 1 : IsDlgButtonChecked(IDC_RESET_START) ? 2 : 0;
+    m_records.masteri.resetInitialState =
+        IsDlgButtonChecked(IDC_RESET_PLANTING) ? 1 : IsDlgButtonChecked(IDC_RESET_START) ? 2 : 0;
     CPropertyPage::OnOK();
 }

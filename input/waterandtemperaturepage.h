@@ -7,7 +7,7 @@
 // this state each year. The two grids are two views of one water column:
 // an edit in either is converted through the horizon's retention curve
 // into the other, and switching the input mode recomputes the whole column
-// of the grid coming into view. The mode and reset radios write g_masteri
+// of the grid coming into view. The mode and reset radios write the initial-state record
 // at once; the grids on OK.
 
 #include "input/shownfloats.h"
@@ -15,6 +15,8 @@
 #include "platform/spreadsheet3.h"
 
 #include <QPointer>
+
+struct ScenarioRecords;
 
 class CMyPropertyPage13 : public CPropertyPage {
     Q_OBJECT
@@ -31,7 +33,7 @@ public:
     };
     enum : int { ColWater = 1, ColTemperature = 2 };
 
-    CMyPropertyPage13();
+    explicit CMyPropertyPage13(ScenarioRecords& records);
 
     int m_mode = 0; // 0 soil water potential, 1 volumetric water content
 
@@ -56,6 +58,7 @@ private:
 
     QPointer<CSpreadSheet3> m_heads, m_thetas;
     ShownFloats m_shownHeads, m_shownThetas;
+    ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 
 #endif

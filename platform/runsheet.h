@@ -7,11 +7,11 @@
 // before the sheet closes (SaveOnOK), so that a save that fails keeps the
 // sheet and its edits for another try:
 //
-//   RunSheetOnPage<CMyPropertySheet4>(CMyPropertySheet4::kIterationPage,
-//                                     [&] { return SaveStores(folder, g_mastero); }, folder);
+//   RunSheetOnPage<CMyPropertySheet6>(CMyPropertySheet6::kDrivingPage,
+//                                     [&] { return SaveStores(folder, settings); }, settings, site);
 //
-// `args` go to the sheet's constructor (the scenario folder, for a sheet
-// whose pages read or write files of it).
+// `args` go to the sheet's constructor (the records its pages edit; the
+// scenario folder, for a sheet whose pages read or write files of it).
 
 #include "platform/propertysheet.h"
 #include "shared/scenario.h"
@@ -45,15 +45,16 @@ int RunSheetOnPage(int page, SheetSave save, Args&&... args)
 }
 
 // Runs the sheet with `copy`, a copy of a scenario's records that the
-// caller made, as the records its pages edit (the record globals name it
-// while the sheet is open). The caller takes into the scenario what the
+// caller made and hands to the sheet's constructor, as the records its pages
+// edit (the record globals name it too while the sheet is open, for code not
+// yet given its records). The caller takes into the scenario what the
 // sheet saved once this returns IDOK, which it does only after `save`
 // succeeded; otherwise it drops the copy, so that Cancel, after Apply or a
 // failed OK too, leaves records and files as they were:
 //
 //   auto copy = std::make_unique<ScenarioRecords>(records);
 //   if (RunSheetOnCopy<CMyPropertySheet4>(*copy, page,
-//           [&] { return SaveStores(folder, copy->mastero); }, folder) == IDOK)
+//           [&] { return SaveStores(folder, copy->mastero); }, *copy, folder) == IDOK)
 //       records.mastero = copy->mastero;
 template <class Sheet, class... Args>
 int RunSheetOnCopy(ScenarioRecords& copy, int page, SheetSave save, Args&&... args)

@@ -18,6 +18,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/recordutil.h"
+#include "shared/scenariorecords.h"
 #include "shared/store.h"
 
 #include "appfixture.h"
@@ -64,8 +65,9 @@ TEST_F(InputCommandsTest, SiteDescriptionSavesOnOkOnly)
     int sheets = 0;
     SetModalHook([&](CDialog& dlg) {
         ++sheets;
-        EXPECT_NE(dynamic_cast<CMyPropertySheet*>(&dlg), nullptr);
-        g_masterp.nhor = 2; // an edit the sheet would make
+        auto* sheet = dynamic_cast<CMyPropertySheet*>(&dlg);
+        ASSERT_NE(sheet, nullptr);
+        sheet->Records().masterp.nhor = 2; // an edit the sheet would make
         dlg.EndDialog(IDCANCEL);
     });
     EXPECT_TRUE(theApp.m_pMainWnd->SendCommand(ID_SITE_DESCRIPTION));
@@ -74,7 +76,8 @@ TEST_F(InputCommandsTest, SiteDescriptionSavesOnOkOnly)
 
     SetModalHook([&](CDialog& dlg) {
         ++sheets;
-        SetRecordText(g_masters.scenarioDescription, "Edited in the sheet");
+        ScenarioRecords& edited = dynamic_cast<CMyPropertySheet&>(dlg).Records();
+        SetRecordText(edited.masters.scenarioDescription, "Edited in the sheet");
         dlg.EndDialog(IDOK);
     });
     EXPECT_TRUE(theApp.m_pMainWnd->SendCommand(ID_SITE_DESCRIPTION));

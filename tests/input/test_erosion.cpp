@@ -9,6 +9,7 @@
 #include "platform/spreadsheet3.h"
 #include "scripted_prompter.h"
 #include "shared/cmasterp.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
@@ -105,13 +106,13 @@ class ErosionPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&g_masterp, 0, sizeof g_masterp);
-        g_masterp.nhor = 1;
-        g_masterp.horthk[0] = 30;
-        g_masterp.area = 2.0f;
-        g_masterp.climateZone = 2; // what the first page asks before it can be left
-        g_masterp.co2 = 330;
-        g_masterp.slope = 0.017453292f * 2; // 2 degrees
+        std::memset(&m_records.masterp, 0, sizeof m_records.masterp);
+        m_records.masterp.nhor = 1;
+        m_records.masterp.horthk[0] = 30;
+        m_records.masterp.area = 2.0f;
+        m_records.masterp.climateZone = 2; // what the first page asks before it can be left
+        m_records.masterp.co2 = 330;
+        m_records.masterp.slope = 0.017453292f * 2; // 2 degrees
         g_nHorizons = 1;
         g_strDatabaseDir = m_cwd.path() + "/db";
         m_cwd.dir().write("db/Headers/GRISEL.hdr", "= template header\n= second\n\n");
@@ -127,7 +128,8 @@ protected:
     static bool Locked(CSpreadSheet3* g, int col, int row) { return g->Core().isLocked(col, row); }
 
     ScopedTempCwd m_cwd; // the scenario folder, current as the scenario window makes it
-    CMyPropertySheet m_sheet{m_cwd.path()};
+    ScenarioRecords m_records;
+    CMyPropertySheet m_sheet{m_records, m_cwd.path()};
 };
 
 } // namespace
@@ -165,7 +167,7 @@ TEST_F(ErosionPageTest, AFileItCouldNotReadIsReplacedOnlyWhenTheUserAgrees)
         SCOPED_TRACE(int(step));
         m_cwd.dir().write("Grisel.dat", damaged);
         {
-            CMyPropertySheet sheet(m_cwd.path());
+            CMyPropertySheet sheet(m_records, m_cwd.path());
             ScriptedPrompter script;
             script.expectMessage(IDOK, "Grisel.dat:11: a factor line is missing\nThe erosion inputs are shown with "
                                        "their defaults.\nGrisel.dat could not be read; saving a change asks before "

@@ -16,6 +16,7 @@
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
+#include "shared/scenariorecords.h"
 #include "shared/soilproperties.h"
 #include "tempdir.h"
 
@@ -40,17 +41,17 @@ class HydraulicPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&g_masterp, 0, sizeof g_masterp);
-        std::memset(&g_masteri, 0, sizeof g_masteri);
-        std::memset(&g_masters, 0, sizeof g_masters);
-        CMasterp& s = g_masterp;
+        std::memset(&m_records.masterp, 0, sizeof m_records.masterp);
+        std::memset(&m_records.masteri, 0, sizeof m_records.masteri);
+        std::memset(&m_records.masters, 0, sizeof m_records.masters);
+        CMasterp& s = m_records.masterp;
         s.nhor = 2;
         s.aef = 0.9f;
         s.climateZone = 2;
         s.co2 = 330;
         s.b = 4.4f;
-        ApplyTextureChoice(s, g_masteri, 0, 3);
-        ApplyTextureChoice(s, g_masteri, 1, 7);
+        ApplyTextureChoice(s, m_records.masteri, 0, 3);
+        ApplyTextureChoice(s, m_records.masteri, 1, 7);
         s.soilpp[0][kBulkDensity] = 2.65f * 0.55f;
         s.horthk[0] = 30;
         s.horthk[1] = 60;
@@ -83,7 +84,8 @@ protected:
     }
 
     TempDir m_scenario; // these pages read and write no file of it
-    CMyPropertySheet m_sheet{m_scenario.path()};
+    ScenarioRecords m_records;
+    CMyPropertySheet m_sheet{m_records, m_scenario.path()};
 };
 
 float Value(CSpreadSheet3& g, int col, int row) { return std::stof(g.Core().value(col, row)); }
@@ -101,18 +103,18 @@ TEST_F(HydraulicPagesTest, MinimumInputKsatCodesAndRebuild)
 
     // 1/3 bar, saturated water content 0.45, FC33 0.25, Ksat -1.
     ASSERT_TRUE(grid.EditCell(3, 1, "0.25"));
-    EXPECT_NEAR(g_masterp.soilhp[0][kThetaS], 0.45f, 1e-6);
+    EXPECT_NEAR(m_records.masterp.soilhp[0][kThetaS], 0.45f, 1e-6);
     ASSERT_TRUE(grid.EditCell(1, 1, "-1"));
     EXPECT_NEAR(Value(grid, 1, 1), 764.5 * std::pow(0.2, 3.29), 1e-5);
-    EXPECT_EQ(g_masterp.soilhp[0][kKs], Value(grid, 1, 1));
-    EXPECT_EQ(g_masterp.clat[0], g_masterp.soilhp[0][kKs]);
-    EXPECT_EQ(g_masterp.soilhp[0][kTheta333], 0.25f);
+    EXPECT_EQ(m_records.masterp.soilhp[0][kKs], Value(grid, 1, 1));
+    EXPECT_EQ(m_records.masterp.clat[0], m_records.masterp.soilhp[0][kKs]);
+    EXPECT_EQ(m_records.masterp.soilhp[0][kTheta333], 0.25f);
     EXPECT_EQ(Value(Grid(kConstrainedBcMethod), 4, 1), Value(grid, 1, 1)); // the full-set views follow
-    EXPECT_EQ(Value(Grid(kFullBcMethod), 1, 1), -g_masterp.soilhp[0][kHb]);
+    EXPECT_EQ(Value(Grid(kFullBcMethod), 1, 1), -m_records.masterp.soilhp[0][kHb]);
 
     // Code -3 takes the horizon's texture class.
     ASSERT_TRUE(grid.EditCell(1, 2, "-3"));
-    EXPECT_EQ(g_masterp.soilhp[1][kKs], BrooksCoreyClassTable[8][kKs]);
+    EXPECT_EQ(m_records.masterp.soilhp[1][kKs], BrooksCoreyClassTable[8][kKs]);
 
     // An invalid entry warns on a 1/3-bar row, not on a 1/10-bar row; both keep it.
     {
@@ -122,12 +124,12 @@ TEST_F(HydraulicPagesTest, MinimumInputKsatCodesAndRebuild)
         ASSERT_TRUE(grid.EditCell(1, 1, "-2.5"));
         EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONWARNING));
     }
-    EXPECT_EQ(g_masterp.soilhp[0][kKs], -2.5f);
+    EXPECT_EQ(m_records.masterp.soilhp[0][kKs], -2.5f);
     ASSERT_TRUE(grid.EditCell(4, 2, "1/10 Bar"));
-    EXPECT_EQ(g_masterp.minInputWcAt10kPa[1], 1);
-    EXPECT_EQ(g_masterp.soilhp[1][kTheta333] == 0, false); // derived again from the 1/10-bar value
+    EXPECT_EQ(m_records.masterp.minInputWcAt10kPa[1], 1);
+    EXPECT_EQ(m_records.masterp.soilhp[1][kTheta333] == 0, false); // derived again from the 1/10-bar value
     ASSERT_TRUE(grid.EditCell(1, 2, "-2.5"));
-    EXPECT_EQ(g_masterp.soilhp[1][kKs], -2.5f);
+    EXPECT_EQ(m_records.masterp.soilhp[1][kKs], -2.5f);
     { // told: the column, the text and why; below the column's limit
         ScriptedPrompter told;
         told.expectMessage(IDOK, "was not taken");
@@ -145,22 +147,22 @@ TEST_F(HydraulicPagesTest, FullSetsConstrainedAndFree)
     EXPECT_EQ(Grid(kFullBcMethod).Core().header(11), "   (C2)         2nd Intercept <K-curve>");
 
     ASSERT_TRUE(c.EditCell(1, 1, "-20"));
-    EXPECT_EQ(g_masterp.soilhp[0][kHb], 20.0f);
+    EXPECT_EQ(m_records.masterp.soilhp[0][kHb], 20.0f);
     EXPECT_EQ(Value(c, 1, 1), -20.0f);
     EXPECT_EQ(Value(c, 10, 1), -20.0f);
-    EXPECT_NEAR(Value(c, 3, 1), 3 * g_masterp.soilhp[0][kLambda] + 2, 1e-6);
+    EXPECT_NEAR(Value(c, 3, 1), 3 * m_records.masterp.soilhp[0][kLambda] + 2, 1e-6);
 
     // Ksat -2 with saturated water content 0.45 and FC33 0.30 from the row.
     ASSERT_TRUE(c.EditCell(6, 1, "0.45"));
     ASSERT_TRUE(c.EditCell(7, 1, "0.30"));
     ASSERT_TRUE(c.EditCell(4, 1, "-2"));
-    EXPECT_NEAR(g_masterp.soilhp[0][kKs], 509.4 * std::pow(0.15, 3.633), 1e-5);
+    EXPECT_NEAR(m_records.masterp.soilhp[0][kKs], 509.4 * std::pow(0.15, 3.633), 1e-5);
     {
         ScriptedPrompter script;
         script.expectMessage(IDOK, std::string(15, ' ') + "Invaid KSat Entry");
         ASSERT_TRUE(c.EditCell(4, 2, "-2.5"));
     }
-    EXPECT_EQ(g_masterp.soilhp[1][kKs], -2.5f);
+    EXPECT_EQ(m_records.masterp.soilhp[1][kKs], -2.5f);
 
     // Cell tips of data rows.
     int multi = 0, width = 0;
@@ -179,22 +181,22 @@ TEST_F(HydraulicPagesTest, FullSetsConstrainedAndFree)
     EXPECT_EQ(Value(f, 1, 1), -20.0f);
     const float s1 = Value(f, 10, 1);
     ASSERT_TRUE(f.EditCell(1, 1, "-30"));
-    EXPECT_EQ(g_masterp.soilhp[0][kHb], 30.0f);
+    EXPECT_EQ(m_records.masterp.soilhp[0][kHb], 30.0f);
     EXPECT_EQ(Value(f, 10, 1), s1); // nothing constrained here
-    EXPECT_EQ(g_masterp.soilpp[0][kPpFlag], 0.0f);
+    EXPECT_EQ(m_records.masterp.soilpp[0][kPpFlag], 0.0f);
 }
 
 TEST_F(HydraulicPagesTest, SwitchingMethodsConvertsTheProfile)
 {
     Open(2);
-    g_masterp.soilpp[0][kPorosity] = 0.40f; // the porosity column, told apart from 1 - bd/pd
+    m_records.masterp.soilpp[0][kPorosity] = 0.40f; // the porosity column, told apart from 1 - bd/pd
     Click(Page3(), P3::IDC_FIFTEEN_BAR);
     EXPECT_EQ(Shown(), "------rg--");
-    EXPECT_FLOAT_EQ(g_masterp.soilhp[0][kThetaS], 0.40f);
-    EXPECT_EQ(g_masterp.soilpp[0][kPpFlag], 0.0f);
+    EXPECT_FLOAT_EQ(m_records.masterp.soilhp[0][kThetaS], 0.40f);
+    EXPECT_EQ(m_records.masterp.soilpp[0][kPpFlag], 0.0f);
     CSpreadSheet3& fifteen = Grid(kFifteenBarMethod);
     EXPECT_FLOAT_EQ(Value(fifteen, 3, 1), 0.40f);
-    EXPECT_NEAR(Value(fifteen, 5, 1), g_masterp.soilhp[0][kTheta15000], 1e-6);
+    EXPECT_NEAR(Value(fifteen, 5, 1), m_records.masterp.soilhp[0][kTheta15000], 1e-6);
 
     // The 15-bar grid's values become a correlation estimate.
     ASSERT_TRUE(fifteen.EditCell(4, 1, "0.28"));
@@ -208,19 +210,19 @@ TEST_F(HydraulicPagesTest, SwitchingMethodsConvertsTheProfile)
     want[kTheta15000] = Value(fifteen, 5, 1);
     want[kThetaR] = 0.03f;
     EstimateBcFrom33And15Bar(want);
-    EXPECT_FLOAT_EQ(g_masterp.soilhp[0][kHb], want[kHb]);
-    EXPECT_FLOAT_EQ(g_masterp.soilhp[0][kTheta100], want[kTheta100]);
+    EXPECT_FLOAT_EQ(m_records.masterp.soilhp[0][kHb], want[kHb]);
+    EXPECT_FLOAT_EQ(m_records.masterp.soilhp[0][kTheta100], want[kTheta100]);
 
     // Back to minimum input: nothing converted, the stored values shown.
-    const float hb = g_masterp.soilhp[0][kHb];
+    const float hb = m_records.masterp.soilhp[0][kHb];
     Click(Page3(), P3::IDC_MINIMUM_INPUT);
     EXPECT_EQ(Shown(), "rg--------");
-    EXPECT_EQ(g_masterp.soilhp[0][kHb], hb);
-    EXPECT_EQ(g_masterp.soilpp[0][kPpFlag], 1.0f);
+    EXPECT_EQ(m_records.masterp.soilhp[0][kHb], hb);
+    EXPECT_EQ(m_records.masterp.soilpp[0][kPpFlag], 1.0f);
     EXPECT_NEAR(Value(Grid(kMinimumInputMethod), 3, 1), 0.28f, 1e-6);
 
     // The page reopens on minimum input or the free full set, as the first horizon says.
-    g_masterp.soilpp[0][kPpFlag] = 0;
+    m_records.masterp.soilpp[0][kPpFlag] = 0;
     m_sheet.SetActivePage(3);
     m_sheet.SetActivePage(2);
     EXPECT_EQ(Shown(), "----rg----");
@@ -240,15 +242,15 @@ TEST_F(HydraulicPagesTest, OkWithFifteenBarMakesAFullSetAndWarns)
     EXPECT_TRUE(m_sheet.PressButton(PSBTN_OK));
     EXPECT_TRUE(m_sheet.IsEnded());
     EXPECT_EQ(Shown(), "----rg----");
-    EXPECT_EQ(g_masterp.soilpp[0][kPpFlag], 0.0f);
-    EXPECT_EQ(g_masterp.soilpp[1][kPpFlag], 0.0f);
-    EXPECT_EQ(g_masterp.soilhp[0][kTheta15000], 0.30f);
+    EXPECT_EQ(m_records.masterp.soilpp[0][kPpFlag], 0.0f);
+    EXPECT_EQ(m_records.masterp.soilpp[1][kPpFlag], 0.0f);
+    EXPECT_EQ(m_records.masterp.soilhp[0][kTheta15000], 0.30f);
     EXPECT_EQ(Value(Grid(kFullBcMethod), 9, 1), 0.30f);
 }
 
 TEST_F(HydraulicPagesTest, OkCutsSaturatedWaterContentToPorosity)
 {
-    g_masterp.soilpp[1][kBulkDensity] = 1.325f; // total porosity 0.5
+    m_records.masterp.soilpp[1][kBulkDensity] = 1.325f; // total porosity 0.5
     Open(2);
     Click(Page3(), P3::IDC_FULL_BC);
     ASSERT_TRUE(Grid(kFullBcMethod).EditCell(6, 2, "0.52"));
@@ -256,17 +258,17 @@ TEST_F(HydraulicPagesTest, OkCutsSaturatedWaterContentToPorosity)
     script.expectMessage(IDOK, "Saturated Water Content Greater than Total Porosity\nSet to Porosity\nAt Horizon: 2");
     EXPECT_TRUE(m_sheet.PressButton(PSBTN_OK));
     EXPECT_TRUE(m_sheet.IsEnded());
-    EXPECT_FLOAT_EQ(g_masterp.soilhp[1][kThetaS], 0.5f);
+    EXPECT_FLOAT_EQ(m_records.masterp.soilhp[1][kThetaS], 0.5f);
 }
 
 TEST_F(HydraulicPagesTest, AdvancedRichardsParametersInBar)
 {
-    g_masterp.hmin = -15500;
-    g_masterp.wiltingHead = -15000;
-    g_masterp.fieldCapacityHead = -333.0f;
-    g_masterp.maxcycle_rich = 1;
-    g_masterp.maxiter_rich = 3000;
-    g_masterp.rich_eps = 1e-6f;
+    m_records.masterp.hmin = -15500;
+    m_records.masterp.wiltingHead = -15000;
+    m_records.masterp.fieldCapacityHead = -333.0f;
+    m_records.masterp.maxcycle_rich = 1;
+    m_records.masterp.maxiter_rich = 3000;
+    m_records.masterp.rich_eps = 1e-6f;
     Open(2);
     int opened = 0;
     ModalHookScope hook([&](CDialog& dlg) {
@@ -282,12 +284,12 @@ TEST_F(HydraulicPagesTest, AdvancedRichardsParametersInBar)
             d.SetDlgItemText(CAdvRichardEqu::IDC_WILTING_HEAD, "201");
             d.GetDlgItemAs<CButton>(IDOK)->Click();
             EXPECT_FALSE(d.IsEnded());
-            EXPECT_EQ(g_masterp.maxcycle_rich, 1);
+            EXPECT_EQ(m_records.masterp.maxcycle_rich, 1);
             d.SetDlgItemText(CAdvRichardEqu::IDC_WILTING_HEAD, "200");
             d.SetDlgItemText(CAdvRichardEqu::IDC_FIELD_CAPACITY_HEAD, "0.95");
             d.GetDlgItemAs<CButton>(IDOK)->Click();
             EXPECT_FALSE(d.IsEnded());
-            EXPECT_EQ(g_masterp.wiltingHead, -15000);
+            EXPECT_EQ(m_records.masterp.wiltingHead, -15000);
         }
         d.SetDlgItemText(CAdvRichardEqu::IDC_FIELD_CAPACITY_HEAD, "0.9");
         d.GetDlgItemAs<CButton>(IDOK)->Click();
@@ -295,20 +297,20 @@ TEST_F(HydraulicPagesTest, AdvancedRichardsParametersInBar)
     });
     Click(Page3(), P3::IDC_ADVANCED_RICHARDS);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(g_masterp.hmin, -15000); // the whole bar shown is what is stored back
-    EXPECT_EQ(g_masterp.wiltingHead, -200000);
-    EXPECT_FLOAT_EQ(g_masterp.fieldCapacityHead, -900.0f);
-    EXPECT_EQ(g_masterp.maxcycle_rich, 4);
+    EXPECT_EQ(m_records.masterp.hmin, -15000); // the whole bar shown is what is stored back
+    EXPECT_EQ(m_records.masterp.wiltingHead, -200000);
+    EXPECT_FLOAT_EQ(m_records.masterp.fieldCapacityHead, -900.0f);
+    EXPECT_EQ(m_records.masterp.maxcycle_rich, 4);
 }
 
 TEST_F(HydraulicPagesTest, PhysicalPageLocksAndMicroporosity)
 {
-    g_masterp.yesmac = 1;
-    g_masterp.soilhp[0][kTheta15000] = 0.2f;
-    g_masterp.soilhp[0][kThetaS] = 0.5f;
-    g_masterp.soilhp[1][kTheta15000] = 0.5f;
-    g_masterp.soilhp[1][kThetaS] = 0.5f;
-    g_masterp.mcpor[0][1] = 0; // no pore radius
+    m_records.masterp.yesmac = 1;
+    m_records.masterp.soilhp[0][kTheta15000] = 0.2f;
+    m_records.masterp.soilhp[0][kThetaS] = 0.5f;
+    m_records.masterp.soilhp[1][kTheta15000] = 0.5f;
+    m_records.masterp.soilhp[1][kThetaS] = 0.5f;
+    m_records.masterp.mcpor[0][1] = 0; // no pore radius
     Open(3);
     P4& page = m_sheet.m_page4;
     CSpreadSheet3& g = *page.Grid();
@@ -347,13 +349,13 @@ TEST_F(HydraulicPagesTest, PhysicalPageLocksAndMicroporosity)
     EXPECT_FALSE(g.Core().isLocked(P4::ColCrackDepth, 1));
 
     // Known microporosity: the column opens with the defaults, and the dialog sets them from a pressure.
-    g_masterp.micp[0] = 0.9f;
+    m_records.masterp.micp[0] = 0.9f;
     Click(page, P4::IDC_KNOWN_MICROPOROSITY);
     EXPECT_EQ(g.Core().displayText(P4::ColMicroporosity, 1), "0.444444");
     EXPECT_FALSE(g.Core().isLocked(P4::ColMicroporosity, 1));
     EXPECT_TRUE(page.GetDlgItem(P4::IDC_SPECIFIED_MICROPOROSITY)->IsWindowVisible());
-    g_masterp.soilhp[0][kThetaR] = 0.03f;
-    g_masterp.soilhp[0][kTheta333] = 0.35f;
+    m_records.masterp.soilhp[0][kThetaR] = 0.03f;
+    m_records.masterp.soilhp[0][kTheta333] = 0.35f;
     ModalHookScope hook([&](CDialog& dlg) {
         auto& d = dynamic_cast<CAdvMicropores&>(dlg);
         auto* combo = d.GetDlgItemAs<CComboBox>(CAdvMicropores::IDC_PRESSURE);
@@ -364,23 +366,23 @@ TEST_F(HydraulicPagesTest, PhysicalPageLocksAndMicroporosity)
         d.GetDlgItemAs<CButton>(IDOK)->Click();
     });
     Click(page, P4::IDC_SPECIFIED_MICROPOROSITY);
-    EXPECT_GT(g_masterp.micp[0], 0.444445f); // wetter at 10 bar than at 15
-    EXPECT_FLOAT_EQ(Value(g, P4::ColMicroporosity, 1), g_masterp.micp[0]);
+    EXPECT_GT(m_records.masterp.micp[0], 0.444445f); // wetter at 10 bar than at 15
+    EXPECT_FLOAT_EQ(Value(g, P4::ColMicroporosity, 1), m_records.masterp.micp[0]);
 
     ASSERT_TRUE(g.EditCell(P4::ColMicroporosity, 2, "0.8"));
     EXPECT_TRUE(m_sheet.PressButton(PSBTN_OK));
     EXPECT_TRUE(m_sheet.IsEnded());
-    EXPECT_EQ(g_masterp.mcpor[0][1], 0.1f);
-    EXPECT_EQ(g_masterp.mcpor[1][1], 0.02f);
-    EXPECT_EQ(g_masterp.micp[1], 0.8f);
-    EXPECT_EQ(g_masterp.nmicp, 1);
-    EXPECT_EQ(g_masterp.yesmac, 1);
+    EXPECT_EQ(m_records.masterp.mcpor[0][1], 0.1f);
+    EXPECT_EQ(m_records.masterp.mcpor[1][1], 0.02f);
+    EXPECT_EQ(m_records.masterp.micp[1], 0.8f);
+    EXPECT_EQ(m_records.masterp.nmicp, 1);
+    EXPECT_EQ(m_records.masterp.yesmac, 1);
 }
 
 TEST_F(HydraulicPagesTest, ControlPageCascades)
 {
-    g_masterp.irebot = 3;
-    g_masterp.icrust = 0;
+    m_records.masterp.irebot = 3;
+    m_records.masterp.icrust = 0;
     Open(4);
     P5& page = m_sheet.m_page5;
     EXPECT_TRUE(Checked(page, P5::IDC_CONSTANT_FLUX));
@@ -427,24 +429,24 @@ TEST_F(HydraulicPagesTest, ControlPageCascades)
     page.SetDlgItemText(P5::IDC_MIXING, "4.4");
     EXPECT_TRUE(m_sheet.PressButton(PSBTN_OK));
     EXPECT_TRUE(m_sheet.IsEnded());
-    EXPECT_EQ(g_masterp.irebot, 2);
-    EXPECT_EQ(g_masterp.idrain, 0);
-    EXPECT_EQ(g_masterp.itbl, 0);
-    EXPECT_EQ(g_masterp.icrust, 1);
-    EXPECT_EQ(g_masterp.aef, 0.9f);
-    EXPECT_EQ(g_masterp.drspac, 1000.0f); // the defaults typed in stay
+    EXPECT_EQ(m_records.masterp.irebot, 2);
+    EXPECT_EQ(m_records.masterp.idrain, 0);
+    EXPECT_EQ(m_records.masterp.itbl, 0);
+    EXPECT_EQ(m_records.masterp.icrust, 1);
+    EXPECT_EQ(m_records.masterp.aef, 0.9f);
+    EXPECT_EQ(m_records.masterp.drspac, 1000.0f); // the defaults typed in stay
 }
 
 TEST_F(HydraulicPagesTest, HorizonsInsertedAfterVisitingThePagesAreKept)
 {
     // Distinct macropore rows and conductivities for the two horizons.
     for (int h = 0; h < 2; ++h) {
-        g_masterp.mcpor[h][0] = 0.01f * (h + 1);
-        g_masterp.horizonCoef[h] = 0.002f * (h + 1);
-        g_masterp.textureGroup[h] = h + 1;
+        m_records.masterp.mcpor[h][0] = 0.01f * (h + 1);
+        m_records.masterp.horizonCoef[h] = 0.002f * (h + 1);
+        m_records.masterp.textureGroup[h] = h + 1;
     }
-    g_masterp.soilhp[0][kThetaS] = 0.45f; // the porosity of the fixture's first horizon
-    const float ksat[2] = {g_masterp.soilhp[0][kKs], g_masterp.soilhp[1][kKs]};
+    m_records.masterp.soilhp[0][kThetaS] = 0.45f; // the porosity of the fixture's first horizon
+    const float ksat[2] = {m_records.masterp.soilhp[0][kKs], m_records.masterp.soilhp[1][kKs]};
     Open(2);
     m_sheet.SetActivePage(3);
     ASSERT_TRUE(m_sheet.SetActivePage(1));
@@ -457,23 +459,23 @@ TEST_F(HydraulicPagesTest, HorizonsInsertedAfterVisitingThePagesAreKept)
     // Slot 1 is the copy of the first horizon, slot 2 the former second.
     const int from[3] = {0, 0, 1};
     for (int h = 0; h < 3; ++h) {
-        EXPECT_EQ(g_masterp.mcpor[h][0], 0.01f * (from[h] + 1)) << h;
-        EXPECT_EQ(g_masterp.horizonCoef[h], 0.002f * (from[h] + 1)) << h;
-        EXPECT_EQ(g_masterp.textureGroup[h], from[h] + 1) << h;
-        EXPECT_EQ(g_masterp.soilhp[h][kKs], ksat[from[h]]) << h;
+        EXPECT_EQ(m_records.masterp.mcpor[h][0], 0.01f * (from[h] + 1)) << h;
+        EXPECT_EQ(m_records.masterp.horizonCoef[h], 0.002f * (from[h] + 1)) << h;
+        EXPECT_EQ(m_records.masterp.textureGroup[h], from[h] + 1) << h;
+        EXPECT_EQ(m_records.masterp.soilhp[h][kKs], ksat[from[h]]) << h;
     }
 }
 
 TEST_F(HydraulicPagesTest, MicroporeDialogCancelChangesNothing)
 {
-    g_masterp.soilhp[0][kTheta15000] = 0.2f;
-    g_masterp.soilhp[0][kThetaS] = 0.5f;
-    g_masterp.micp[0] = 0.3f;
-    CAdvMicropores d;
+    m_records.masterp.soilhp[0][kTheta15000] = 0.2f;
+    m_records.masterp.soilhp[0][kThetaS] = 0.5f;
+    m_records.masterp.micp[0] = 0.3f;
+    CAdvMicropores d(m_records.masterp);
     ASSERT_TRUE(d.InitForTest());
     d.GetDlgItemAs<CButton>(IDCANCEL)->Click();
     EXPECT_TRUE(d.IsEnded());
-    EXPECT_EQ(g_masterp.micp[0], 0.3f);
+    EXPECT_EQ(m_records.masterp.micp[0], 0.3f);
 }
 
 TEST_F(HydraulicPagesTest, Screenshots)
@@ -491,9 +493,9 @@ TEST_F(HydraulicPagesTest, Screenshots)
     Click(Page3(), P3::IDC_CONSTRAINED_BC);
     m_sheet.grab().toImage().save(QString::fromStdString(dir + "site_page3_constrained.png"));
 
-    CAdvRichardEqu richards;
-    CAdvMacropores macropores;
-    CAdvMicropores micropores;
+    CAdvRichardEqu richards(m_records.masterp);
+    CAdvMacropores macropores(m_records.masterp);
+    CAdvMicropores micropores(m_records.masterp);
     const std::pair<CDialog*, const char*> dialogs[] = {
         {&richards, "adv_richards.png"}, {&macropores, "adv_macropores.png"}, {&micropores, "adv_micropores.png"}};
     for (const auto& [dlg, name] : dialogs) {

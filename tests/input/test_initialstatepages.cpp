@@ -11,6 +11,7 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/recordutil.h"
+#include "shared/scenariorecords.h"
 #include "shared/soilproperties.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,12 @@ class InitialStateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FillTwoHorizons(g_masterp, g_masteri);
+        FillTwoHorizons(m_records.masterp, m_records.masteri);
         g_nHorizons = 2;
         for (int i = 0; i < 2; ++i) {
-            g_masteri.initialSoilWaterPotential[i] = -100.0f * (i + 1);
-            g_masteri.initialWaterContent[i] = 0.3f;
-            g_masteri.initialSoilTemperature[i] = 12.5f;
+            m_records.masteri.initialSoilWaterPotential[i] = -100.0f * (i + 1);
+            m_records.masteri.initialWaterContent[i] = 0.3f;
+            m_records.masteri.initialSoilTemperature[i] = 12.5f;
         }
     }
 
@@ -39,13 +40,14 @@ protected:
         return m_sheet;
     }
 
-    static float Theta(int horizon, float head)
+    float Theta(int horizon, float head) const
     {
-        const float* bc = g_masterp.soilhp[horizon];
+        const float* bc = m_records.masterp.soilhp[horizon];
         return WaterContentAtHead(head, bc[0], bc[1], bc[4], bc[5], bc[12]);
     }
 
-    CMyPropertySheet3 m_sheet;
+    ScenarioRecords m_records;
+    CMyPropertySheet3 m_sheet{m_records};
 };
 
 } // namespace
@@ -70,7 +72,7 @@ TEST_F(InitialStateTest, HeadAndWaterContentGridsStayInStep)
     // Water content mode shows the other grid; a water content typed there
     // comes back as a head when the mode is switched back.
     page.GetDlgItemAs<CButton>(P13::IDC_WATER_CONTENT)->Click();
-    EXPECT_EQ(g_masteri.hydraulicStateMode, 1);
+    EXPECT_EQ(m_records.masteri.hydraulicStateMode, 1);
     EXPECT_FALSE(thetas->isHidden());
     EXPECT_TRUE(heads->isHidden());
     ASSERT_TRUE(thetas->EditCell(P13::ColWater, 1, "0.25"));
@@ -78,23 +80,23 @@ TEST_F(InitialStateTest, HeadAndWaterContentGridsStayInStep)
     EXPECT_NEAR(Theta(0, head), 0.25f, 1e-4);
     EXPECT_LT(head, -150.0f);
     page.GetDlgItemAs<CButton>(P13::IDC_POTENTIAL)->Click();
-    EXPECT_EQ(g_masteri.hydraulicStateMode, 0);
+    EXPECT_EQ(m_records.masteri.hydraulicStateMode, 0);
     EXPECT_EQ(heads->Core().value(P13::ColWater, 1), FloatToStr(head));
 
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masteri.initialSoilWaterPotential[0], head);
-    EXPECT_EQ(g_masteri.initialWaterContent[0], 0.25f);
-    EXPECT_EQ(g_masteri.initialWaterContent[1], 0.4f);
-    EXPECT_EQ(g_masteri.initialSoilTemperature[1], 8.0f);
-    EXPECT_EQ(g_masteri.initialSoilTemperature[0], 12.5f);
+    EXPECT_EQ(m_records.masteri.initialSoilWaterPotential[0], head);
+    EXPECT_EQ(m_records.masteri.initialWaterContent[0], 0.25f);
+    EXPECT_EQ(m_records.masteri.initialWaterContent[1], 0.4f);
+    EXPECT_EQ(m_records.masteri.initialSoilTemperature[1], 8.0f);
+    EXPECT_EQ(m_records.masteri.initialSoilTemperature[0], 12.5f);
 }
 
 TEST_F(InitialStateTest, FloatsShowSixDigitsAndOkKeepsThemExact)
 {
     // 0.7 and 33.333336 as floats: "%.8G" gives the cells "0.69999999" and
     // "33.333336"; the grid shows them as the fields would.
-    g_masteri.initialSoilTemperature[0] = 0.7f;
-    g_masteri.initialSoilTemperature[1] = 100.0f / 3.0f;
+    m_records.masteri.initialSoilTemperature[0] = 0.7f;
+    m_records.masteri.initialSoilTemperature[1] = 100.0f / 3.0f;
     CMyPropertyPage13& page = Open(0).m_page13;
     CSpreadSheet3* heads = page.HeadGrid();
     ASSERT_EQ(heads->Core().value(P13::ColTemperature, 1), "0.69999999");
@@ -104,8 +106,8 @@ TEST_F(InitialStateTest, FloatsShowSixDigitsAndOkKeepsThemExact)
     EXPECT_EQ(shown(1), "0.7");
     EXPECT_EQ(shown(2), "33.3333");
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masteri.initialSoilTemperature[0], 0.7f);
-    EXPECT_EQ(g_masteri.initialSoilTemperature[1], 100.0f / 3.0f);
+    EXPECT_EQ(m_records.masteri.initialSoilTemperature[0], 0.7f);
+    EXPECT_EQ(m_records.masteri.initialSoilTemperature[1], 100.0f / 3.0f);
 }
 
 TEST_F(InitialStateTest, ResetStateOutsideItsChoicesShowsAndStoresTheDefault)
@@ -115,29 +117,29 @@ TEST_F(InitialStateTest, ResetStateOutsideItsChoicesShowsAndStoresTheDefault)
     };
     const Case cases[] = {{7, P13::IDC_NO_RESET, 0}, {1, P13::IDC_RESET_PLANTING, 1}, {2, P13::IDC_RESET_START, 2}};
     for (const Case& c : cases) {
-        g_masteri.resetInitialState = c.stored;
-        CMyPropertySheet3 sheet;
+        m_records.masteri.resetInitialState = c.stored;
+        CMyPropertySheet3 sheet(m_records);
         ASSERT_TRUE(sheet.InitForTest());
         CMyPropertyPage13& page = sheet.m_page13;
         for (int id : {P13::IDC_NO_RESET, P13::IDC_RESET_PLANTING, P13::IDC_RESET_START})
             EXPECT_EQ(page.IsDlgButtonChecked(id), id == c.checked ? BST_CHECKED : BST_UNCHECKED) << c.stored;
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
-        EXPECT_EQ(g_masteri.resetInitialState, c.savedAfterOk);
+        EXPECT_EQ(m_records.masteri.resetInitialState, c.savedAfterOk);
     }
     // A radio writes at once.
     CMyPropertyPage13& page = Open(0).m_page13;
     page.GetDlgItemAs<CButton>(P13::IDC_RESET_START)->Click();
-    EXPECT_EQ(g_masteri.resetInitialState, 2);
+    EXPECT_EQ(m_records.masteri.resetInitialState, 2);
 }
 
 TEST_F(InitialStateTest, SaltSolidSwitchesShowInverted)
 {
-    g_masteri.chemistryFlags[0][0] = 1;
-    g_masteri.chemistryFlags[0][1] = 0;
-    g_masteri.chemistryFlags[1][2] = 1;
-    g_masteri.chemistryProfile[0][1] = 6.5f;
-    g_masteri.ionConcentrations[1][7] = 0.1f + 1e-9f;
-    const float exactIon = g_masteri.ionConcentrations[1][7];
+    m_records.masteri.chemistryFlags[0][0] = 1;
+    m_records.masteri.chemistryFlags[0][1] = 0;
+    m_records.masteri.chemistryFlags[1][2] = 1;
+    m_records.masteri.chemistryProfile[0][1] = 6.5f;
+    m_records.masteri.ionConcentrations[1][7] = 0.1f + 1e-9f;
+    const float exactIon = m_records.masteri.ionConcentrations[1][7];
     CMyPropertyPage23& page = Open(1).m_page23;
     const GridCore& g = page.Grid()->Core();
     EXPECT_EQ(g.value(2, 1), "0");
@@ -147,20 +149,20 @@ TEST_F(InitialStateTest, SaltSolidSwitchesShowInverted)
     ASSERT_TRUE(page.Grid()->EditCell(4, 2, "1"));  // gibbsite left out
     ASSERT_TRUE(page.Grid()->EditCell(5, 1, "0.0004"));
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masteri.chemistryFlags[0][0], 1);
-    EXPECT_EQ(g_masteri.chemistryFlags[0][1], 1);
-    EXPECT_EQ(g_masteri.chemistryFlags[1][2], 0);
-    EXPECT_EQ(g_masteri.chemistryProfile[1][0], 0.0004f);
-    EXPECT_EQ(g_masteri.ionConcentrations[1][7], exactIon);
+    EXPECT_EQ(m_records.masteri.chemistryFlags[0][0], 1);
+    EXPECT_EQ(m_records.masteri.chemistryFlags[0][1], 1);
+    EXPECT_EQ(m_records.masteri.chemistryFlags[1][2], 0);
+    EXPECT_EQ(m_records.masteri.chemistryProfile[1][0], 0.0004f);
+    EXPECT_EQ(m_records.masteri.ionConcentrations[1][7], exactIon);
 }
 
 TEST_F(InitialStateTest, PesticidesBeyondTheScenarioAreLockedAndNotRead)
 {
-    g_masterp.npest = 1;
-    SetRecordText(g_masterp.pestName[0], "Atrazine");
-    g_masteri.initialPestOnResidue[0] = 2;
-    g_masteri.initialPestOnResidue[1] = 9;
-    g_masteri.initialPestInSoil[1][0] = 0.5f;
+    m_records.masterp.npest = 1;
+    SetRecordText(m_records.masterp.pestName[0], "Atrazine");
+    m_records.masteri.initialPestOnResidue[0] = 2;
+    m_records.masteri.initialPestOnResidue[1] = 9;
+    m_records.masteri.initialPestInSoil[1][0] = 0.5f;
     CMyPropertyPage32& page = Open(2).m_page32;
     CSpreadSheet3* residue = page.ResidueGrid();
     CSpreadSheet3* soil = page.SoilGrid();
@@ -174,7 +176,7 @@ TEST_F(InitialStateTest, PesticidesBeyondTheScenarioAreLockedAndNotRead)
     EXPECT_FALSE(soil->EditCell(1, 1, "Other")); // names are not typed here
     ASSERT_TRUE(soil->EditCell(1, 2, "0.75"));
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masteri.initialPestInSoil[0][0], 0.75f);
-    EXPECT_EQ(g_masteri.initialPestInSoil[1][0], 0.5f);
-    EXPECT_EQ(g_masteri.initialPestOnResidue[1], 9.0f);
+    EXPECT_EQ(m_records.masteri.initialPestInSoil[0][0], 0.75f);
+    EXPECT_EQ(m_records.masteri.initialPestInSoil[1][0], 0.5f);
+    EXPECT_EQ(m_records.masteri.initialPestOnResidue[1], 9.0f);
 }

@@ -13,6 +13,7 @@
 #include "scripted_prompter.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
+#include "shared/scenariorecords.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,16 @@ class SitePagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&g_masterp, 0, sizeof g_masterp);
-        g_masterp.nhor = 1;
-        g_masterp.horthk[0] = 30;
-        g_masterp.a0 = 0.2f;
-        g_masterp.aw = 0.3f;
-        g_masterp.xw = 2;
-        g_masterp.petMethod = 0;
-        g_masterp.nadly = 14;
-        g_masterp.climateZone = 2; // what the first page asks before it can be left
-        g_masterp.co2 = 330;
+        std::memset(&m_records.masterp, 0, sizeof m_records.masterp);
+        m_records.masterp.nhor = 1;
+        m_records.masterp.horthk[0] = 30;
+        m_records.masterp.a0 = 0.2f;
+        m_records.masterp.aw = 0.3f;
+        m_records.masterp.xw = 2;
+        m_records.masterp.petMethod = 0;
+        m_records.masterp.nadly = 14;
+        m_records.masterp.climateZone = 2; // what the first page asks before it can be left
+        m_records.masterp.co2 = 330;
         g_nHorizons = 1;
     }
 
@@ -57,16 +58,17 @@ protected:
     }
 
     TempDir m_scenario; // these pages read and write no file of it
-    CMyPropertySheet m_sheet{m_scenario.path()};
+    ScenarioRecords m_records;
+    CMyPropertySheet m_sheet{m_records, m_scenario.path()};
 };
 
 } // namespace
 
 TEST_F(SitePagesTest, ChemistryGridKeepsUntouchedValuesAndWritesEdits)
 {
-    g_masterp.rainPh = 6.5f;
-    g_masterp.rac[0] = 0.123456f; // more places than the grid shows
-    g_masterp.rrc[9] = 4.0f;
+    m_records.masterp.rainPh = 6.5f;
+    m_records.masterp.rac[0] = 0.123456f; // more places than the grid shows
+    m_records.masterp.rrc[9] = 4.0f;
     Open(5);
     CSpreadSheet3& g = *m_sheet.m_page6.Grid();
     EXPECT_EQ(g.Core().header(1), "pH");
@@ -78,11 +80,11 @@ TEST_F(SitePagesTest, ChemistryGridKeepsUntouchedValuesAndWritesEdits)
         told.expectMessage(IDOK, "was not taken");
         EXPECT_FALSE(g.EditCell(1, 1, "15"));
     }
-    EXPECT_EQ(g_masterp.rrc[9], 4.0f);    // nothing before OK
+    EXPECT_EQ(m_records.masterp.rrc[9], 4.0f);    // nothing before OK
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterp.rrc[9], 7.5f);
-    EXPECT_EQ(g_masterp.rac[0], 0.123456f);
-    EXPECT_EQ(g_masterp.rainPh, 6.5f);
+    EXPECT_EQ(m_records.masterp.rrc[9], 7.5f);
+    EXPECT_EQ(m_records.masterp.rac[0], 0.123456f);
+    EXPECT_EQ(m_records.masterp.rainPh, 6.5f);
 }
 
 TEST_F(SitePagesTest, PetSwitchesTieTheModulesAndTheHourlyStep)
@@ -128,11 +130,11 @@ TEST_F(SitePagesTest, PetSwitchesTieTheModulesAndTheHourlyStep)
 
     Click(p, P7::IDC_OMBER_YES);
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterp.iomber, 1);
-    EXPECT_EQ(g_masterp.ihourly, 1);
-    EXPECT_EQ(g_masterp.ipenflux, 0);
-    EXPECT_EQ(g_masterp.petMethod, 1);
-    EXPECT_EQ(g_masterp.plasticCover, 1.0f);
+    EXPECT_EQ(m_records.masterp.iomber, 1);
+    EXPECT_EQ(m_records.masterp.ihourly, 1);
+    EXPECT_EQ(m_records.masterp.ipenflux, 0);
+    EXPECT_EQ(m_records.masterp.petMethod, 1);
+    EXPECT_EQ(m_records.masterp.plasticCover, 1.0f);
 }
 
 TEST(PetSwitches, TheModulesExcludeEachOtherWhateverTurnsOneOn)
@@ -169,7 +171,7 @@ TEST(PetSwitches, TheModulesExcludeEachOtherWhateverTurnsOneOn)
 
 TEST_F(SitePagesTest, NutrientResetsAndRatioGrid)
 {
-    for (float& v : g_masterp.cn)
+    for (float& v : m_records.masterp.cn)
         v = 1;
     Open(7);
     P8& p = m_sheet.m_page8;
@@ -182,21 +184,21 @@ TEST_F(SitePagesTest, NutrientResetsAndRatioGrid)
     EXPECT_EQ(StrToFloat(g.Core().value(P8::ColCP, 2)), 400.0f);
     const float cn[9] = {8, 80, 8, 10, 11, 0, 8, 8, 8};
     const float cp[5] = {500, 400, 500, 500, 500};
-    EXPECT_EQ(std::memcmp(g_masterp.cn, cn, sizeof cn), 0); // at once
-    EXPECT_EQ(std::memcmp(g_masterp.cp, cp, sizeof cp), 0);
+    EXPECT_EQ(std::memcmp(m_records.masterp.cn, cn, sizeof cn), 0); // at once
+    EXPECT_EQ(std::memcmp(m_records.masterp.cp, cp, sizeof cp), 0);
 
     Click(p, P8::IDC_RESET_DETAILED);
-    EXPECT_EQ(g_masterp.adcay, 8.187e-09f);
-    EXPECT_EQ(g_masterp.rpop[1], 9500.0f);
-    EXPECT_EQ(g_masterp.adeath[1], 3.628e-20f);
-    EXPECT_EQ(g_masterp.xkp[2], 63.1f);
-    EXPECT_EQ(g_masterp.r45, 0.7f);
-    EXPECT_EQ(g_masterp.o2lim, 0.6f);
+    EXPECT_EQ(m_records.masterp.adcay, 8.187e-09f);
+    EXPECT_EQ(m_records.masterp.rpop[1], 9500.0f);
+    EXPECT_EQ(m_records.masterp.adeath[1], 3.628e-20f);
+    EXPECT_EQ(m_records.masterp.xkp[2], 63.1f);
+    EXPECT_EQ(m_records.masterp.r45, 0.7f);
+    EXPECT_EQ(m_records.masterp.o2lim, 0.6f);
 
     ASSERT_TRUE(g.EditCell(P8::ColCN, 1, "12"));
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterp.cn[0], 12.0f);
-    EXPECT_EQ(g_masterp.cn[1], 80.0f);
+    EXPECT_EQ(m_records.masterp.cn[0], 12.0f);
+    EXPECT_EQ(m_records.masterp.cn[1], 80.0f);
 }
 
 TEST_F(SitePagesTest, Nh3DaysAreCheckedAndStored)
@@ -210,24 +212,24 @@ TEST_F(SitePagesTest, Nh3DaysAreCheckedAndStored)
         script.expectMessage(IDOK);
         EXPECT_FALSE(m_sheet.PressButton(PSBTN_OK) && m_sheet.IsEnded());
     }
-    EXPECT_EQ(g_masterp.narec, 0);
+    EXPECT_EQ(m_records.masterp.narec, 0);
     p.SetDlgItemText(CMyPropertyPage9::IDC_RECOVERY, "300");
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterp.narec, 300);
-    EXPECT_EQ(g_masterp.nadly, 14);
+    EXPECT_EQ(m_records.masterp.narec, 300);
+    EXPECT_EQ(m_records.masterp.nadly, 14);
 }
 
 TEST_F(SitePagesTest, CancelLeavesTheRecordUntouched)
 {
-    ResetDetailedNutrients(g_masterp);
-    const CMasterp before = g_masterp;
+    ResetDetailedNutrients(m_records.masterp);
+    const CMasterp before = m_records.masterp;
     Open(5);
     for (int page = 6; page <= 9; ++page)
         ASSERT_TRUE(m_sheet.SetActivePage(page));
     m_sheet.m_page9.SetDlgItemText(CMyPropertyPage9::IDC_LAG, "20");
     ASSERT_TRUE(m_sheet.m_page8.Grid()->EditCell(1, 1, "33"));
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_CANCEL));
-    EXPECT_EQ(std::memcmp(&before, &g_masterp, sizeof g_masterp), 0);
+    EXPECT_EQ(std::memcmp(&before, &m_records.masterp, sizeof m_records.masterp), 0);
 }
 
 namespace {
@@ -236,13 +238,14 @@ class AdvancedNutrientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&g_masterp, 0, sizeof g_masterp);
-        ResetDetailedNutrients(g_masterp);
+        std::memset(&m_records.masterp, 0, sizeof m_records.masterp);
+        ResetDetailedNutrients(m_records.masterp);
         const float phosphorus[6] = {0.5f, 0.5f, 0.5f, 0.5f, 1, 1};
-        std::memcpy(g_masterp.phosParams, phosphorus, sizeof phosphorus);
+        std::memcpy(m_records.masterp.phosParams, phosphorus, sizeof phosphorus);
         ASSERT_TRUE(m_sheet.InitForTest());
     }
-    CMyPropertySheet1 m_sheet;
+    ScenarioRecords m_records;
+    CMyPropertySheet1 m_sheet{m_records.masterp};
 };
 
 } // namespace
@@ -258,19 +261,19 @@ TEST_F(AdvancedNutrientTest, SevenPagesInOrder)
 
 TEST_F(AdvancedNutrientTest, OkWithoutEditsChangesNothing)
 {
-    const CMasterp before = g_masterp;
+    const CMasterp before = m_records.masterp;
     for (int i = 0; i < 7; ++i)
         ASSERT_TRUE(m_sheet.SetActivePage(i));
     // The stored volatilization constant shows within the display limits...
     EXPECT_EQ(m_sheet.m_page21.GetDlgItemText(CMyPropertyPage21::IDC_VOLATILIZATION), "1000");
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
     // ...but stays as it is when the user does not touch it.
-    EXPECT_EQ(std::memcmp(&before, &g_masterp, sizeof g_masterp), 0);
+    EXPECT_EQ(std::memcmp(&before, &m_records.masterp, sizeof m_records.masterp), 0);
 }
 
 TEST_F(AdvancedNutrientTest, VolatilizationIsCheckedWhenEdited)
 {
-    g_masterp.adcay = 500;
+    m_records.masterp.adcay = 500;
     ASSERT_TRUE(m_sheet.SetActivePage(1));
     CMyPropertyPage21& p = m_sheet.m_page21;
     EXPECT_EQ(p.GetDlgItemText(CMyPropertyPage21::IDC_VOLATILIZATION), "1000");
@@ -281,11 +284,11 @@ TEST_F(AdvancedNutrientTest, VolatilizationIsCheckedWhenEdited)
         m_sheet.PressButton(PSBTN_OK);
     }
     EXPECT_FALSE(m_sheet.IsEnded());
-    EXPECT_EQ(g_masterp.adcay, 500.0f);
+    EXPECT_EQ(m_records.masterp.adcay, 500.0f);
     p.SetDlgItemText(CMyPropertyPage21::IDC_VOLATILIZATION, "500");
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
     EXPECT_TRUE(m_sheet.IsEnded());
-    EXPECT_EQ(g_masterp.adcay, 500.0f);
+    EXPECT_EQ(m_records.masterp.adcay, 500.0f);
 }
 
 TEST_F(AdvancedNutrientTest, InterpoolBoundsFollowTheValuesJustEntered)
@@ -300,14 +303,14 @@ TEST_F(AdvancedNutrientTest, InterpoolBoundsFollowTheValuesJustEntered)
         m_sheet.PressButton(PSBTN_OK);
     }
     EXPECT_FALSE(m_sheet.IsEnded());
-    EXPECT_EQ(g_masterp.r53, 0.0f);
+    EXPECT_EQ(m_records.masterp.r53, 0.0f);
     p.SetDlgItemText(CMyPropertyPage61::IDC_R53, "0.4");
     p.SetDlgItemText(CMyPropertyPage61::IDC_R23, "0.2");
     p.SetDlgItemText(CMyPropertyPage61::IDC_R43, "0.8");
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterp.r14, 0.6f);
-    EXPECT_EQ(g_masterp.r53, 0.4f);
-    EXPECT_EQ(g_masterp.r43, 0.8f);
+    EXPECT_EQ(m_records.masterp.r14, 0.6f);
+    EXPECT_EQ(m_records.masterp.r53, 0.4f);
+    EXPECT_EQ(m_records.masterp.r43, 0.8f);
 }
 
 TEST_F(AdvancedNutrientTest, ExtractionCoefficientFromOneTenth)
@@ -323,14 +326,14 @@ TEST_F(AdvancedNutrientTest, ExtractionCoefficientFromOneTenth)
     EXPECT_FALSE(m_sheet.IsEnded());
     p.SetDlgItemText(CNutrParamPcoeffi::IDC_EXTRACTION, "0.1");
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterp.phosParams[3], 0.1f);
+    EXPECT_EQ(m_records.masterp.phosParams[3], 0.1f);
 }
 
 TEST_F(AdvancedNutrientTest, CancelWithoutApplyLeavesTheRecord)
 {
-    const CMasterp before = g_masterp;
+    const CMasterp before = m_records.masterp;
     ASSERT_TRUE(m_sheet.SetActivePage(0));
     m_sheet.m_page11.SetDlgItemText(1153, "0.5");
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_CANCEL));
-    EXPECT_EQ(std::memcmp(&before, &g_masterp, sizeof g_masterp), 0);
+    EXPECT_EQ(std::memcmp(&before, &m_records.masterp, sizeof m_records.masterp), 0);
 }

@@ -265,7 +265,7 @@ TEST_F(OutputSheetTest, NodeAndSwitchesThroughBothCommands)
     EXPECT_EQ(saved.breakthroughNode, 12);
 
     // The node browser, once plugged in, reads the saved profile and fills the node.
-    CMyPropertyPage44::NodeBrowser() = [](QWidget*) { return 140; };
+    CMyPropertyPage44::NodeBrowser() = [](QWidget*, CMasterp&) { return 140; };
     ScriptedPrompter script;
     script.expectMessage(IDOK, "between 1 and 300");
     Run(CMyPropertySheet4::kMiscOutputPage, [](CMyPropertySheet4& sheet) {

@@ -1,4 +1,4 @@
-// The "Pesticide Specific Parameters" pages on one slot of g_masterp: what
+// The "Pesticide Specific Parameters" pages on one slot of a site record: what
 // the descriptive page stores for parents and products, the half-life rates,
 // the RK2 rule, and Cancel.
 
@@ -29,14 +29,14 @@ class PesticidePagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&g_masterp, 0, sizeof g_masterp);
-        g_masterp.npest = 3;
+        std::memset(&m_site, 0, sizeof m_site);
+        m_site.npest = 3;
         for (int s = 0; s < 3; ++s) {
-            SetRecordText(g_masterp.pestName[s], "Chemical " + std::to_string(s + 1));
-            g_masterp.halff[s] = 10;
-            g_masterp.halffb[s] = 20;
-            g_masterp.halffp[s] = -1;
-            g_masterp.f[s] = 0.5f;
+            SetRecordText(m_site.pestName[s], "Chemical " + std::to_string(s + 1));
+            m_site.halff[s] = 10;
+            m_site.halffb[s] = 20;
+            m_site.halffp[s] = -1;
+            m_site.f[s] = 0.5f;
         }
         g_iCurrentPesticide = 1;
     }
@@ -46,12 +46,14 @@ protected:
     template <class Page>
     void Run(Page CMyPropertySheet5::*page, const std::function<void(Page&)>& edit, int button = PSBTN_OK)
     {
-        auto sheet = std::make_unique<CMyPropertySheet5>();
+        auto sheet = std::make_unique<CMyPropertySheet5>(m_site);
         ASSERT_TRUE(sheet->InitForTest());
         ASSERT_TRUE(sheet->SetActivePage(&((*sheet).*page)));
         edit((*sheet).*page);
         ASSERT_TRUE(sheet->PressButton(button));
     }
+
+    CMasterp m_site; // the record the sheet edits
 };
 
 } // namespace
@@ -102,8 +104,8 @@ TEST_F(PesticidePagesTest, DescriptivePageStoresParentsAndProducts)
         SCOPED_TRACE(c.what);
         SetUp();
         // Leftovers of an earlier product that a parent must not keep.
-        g_masterp.dyield2[1] = 50;
-        g_masterp.ipcode2[1] = 5;
+        m_site.dyield2[1] = 50;
+        m_site.ipcode2[1] = 5;
         Run<P15>(&CMyPropertySheet5::m_page15, [&](P15& p) {
             EXPECT_EQ(p.GetDlgItemText(P15::IDC_NAME), "Chemical 2");
             EXPECT_FALSE(p.GetDlgItem(P15::IDC_FOLIAR_LIST)->IsWindowVisible()); // a parent shows no products
@@ -113,14 +115,14 @@ TEST_F(PesticidePagesTest, DescriptivePageStoresParentsAndProducts)
                 p.SetDlgItemText(P15::IDC_RESIDUE_PCT, "0");
             c.edit(p);
         });
-        const int stored[4] = {g_masterp.ipcode[1], g_masterp.ipcode2[1], g_masterp.ipcode3[1], g_masterp.ipcode4[1]};
-        const float pct[4] = {g_masterp.dyield[1], g_masterp.dyield2[1], g_masterp.dyield3[1], g_masterp.dyield4[1]};
+        const int stored[4] = {m_site.ipcode[1], m_site.ipcode2[1], m_site.ipcode3[1], m_site.ipcode4[1]};
+        const float pct[4] = {m_site.dyield[1], m_site.dyield2[1], m_site.dyield3[1], m_site.dyield4[1]};
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(stored[k], c.processes[k]) << "compartment " << k;
             EXPECT_EQ(pct[k], c.percent[k]) << "compartment " << k;
         }
-        EXPECT_EQ(g_masterp.ipanc[1], c.kind == P15::IDC_PARENT ? 0 : c.kind == P15::IDC_DAUGHTER ? 1 : 2);
-        EXPECT_EQ(g_masterp.ipcode2[0], 0); // other slots untouched
+        EXPECT_EQ(m_site.ipanc[1], c.kind == P15::IDC_PARENT ? 0 : c.kind == P15::IDC_DAUGHTER ? 1 : 2);
+        EXPECT_EQ(m_site.ipcode2[0], 0); // other slots untouched
     }
 }
 
@@ -132,19 +134,19 @@ TEST_F(PesticidePagesTest, OkWithNoEditKeepsAParentSlotByteForByte)
         SCOPED_TRACE(code);
         SetUp();
         for (auto field : {&CMasterp::ipcode, &CMasterp::ipcode2, &CMasterp::ipcode3, &CMasterp::ipcode4})
-            (g_masterp.*field)[1] = code;
-        const CMasterp before = g_masterp;
+            (m_site.*field)[1] = code;
+        const CMasterp before = m_site;
         Run<P15>(&CMyPropertySheet5::m_page15, [](P15&) {});
-        EXPECT_EQ(std::memcmp(&before, &g_masterp, sizeof before), 0);
+        EXPECT_EQ(std::memcmp(&before, &m_site, sizeof before), 0);
     }
 }
 
 TEST_F(PesticidePagesTest, StoredProductShowsAgainAndRefusesPercentOutOfRange)
 {
-    g_masterp.ipanc[1] = 2;
-    g_masterp.dyield3[1] = 25;
-    g_masterp.ipcode3[1] = 10;
-    auto sheet = std::make_unique<CMyPropertySheet5>();
+    m_site.ipanc[1] = 2;
+    m_site.dyield3[1] = 25;
+    m_site.ipcode3[1] = 10;
+    auto sheet = std::make_unique<CMyPropertySheet5>(m_site);
     ASSERT_TRUE(sheet->InitForTest());
     P15& p = sheet->m_page15;
     EXPECT_EQ(p.IsDlgButtonChecked(P15::IDC_GRANDDAUGHTER), 1);
@@ -160,7 +162,7 @@ TEST_F(PesticidePagesTest, StoredProductShowsAgainAndRefusesPercentOutOfRange)
 
 TEST_F(PesticidePagesTest, HalfLivesShowTheirRatesAndCancelKeepsThem)
 {
-    auto sheet = std::make_unique<CMyPropertySheet5>();
+    auto sheet = std::make_unique<CMyPropertySheet5>(m_site);
     ASSERT_TRUE(sheet->InitForTest());
     ASSERT_TRUE(sheet->SetActivePage(&sheet->m_page35));
     P35& p = sheet->m_page35;
@@ -190,8 +192,8 @@ TEST_F(PesticidePagesTest, HalfLivesShowTheirRatesAndCancelKeepsThem)
     bar->setCurrentIndex(0);
     EXPECT_EQ(p.GetDlgItemText(P35::kEditIds[0]), "-1.000000");
     ASSERT_TRUE(sheet->PressButton(PSBTN_CANCEL));
-    EXPECT_EQ(g_masterp.halff[1], 10.0f);
-    EXPECT_EQ(g_masterp.halfssb[1], 0.0f);
+    EXPECT_EQ(m_site.halff[1], 10.0f);
+    EXPECT_EQ(m_site.halfssb[1], 0.0f);
 
     Run<P35>(&CMyPropertySheet5::m_page35, [](P35& page) {
         auto* tabs = qobject_cast<QTabBar*>(page.GetDlgItem(P35::IDC_TABS)->widget());
@@ -200,10 +202,10 @@ TEST_F(PesticidePagesTest, HalfLivesShowTheirRatesAndCancelKeepsThem)
         tabs->setCurrentIndex(3);
         page.SetDlgItemText(P35::kEditIds[1], "45");
     });
-    EXPECT_EQ(g_masterp.halfssb[1], 30.0f);
-    EXPECT_EQ(g_masterp.halfsn[1], 45.0f);
-    EXPECT_EQ(g_masterp.halff[1], 10.0f);
-    EXPECT_EQ(g_masterp.halfssb[0], 0.0f);
+    EXPECT_EQ(m_site.halfssb[1], 30.0f);
+    EXPECT_EQ(m_site.halfsn[1], 45.0f);
+    EXPECT_EQ(m_site.halff[1], 10.0f);
+    EXPECT_EQ(m_site.halfssb[0], 0.0f);
 }
 
 TEST_F(PesticidePagesTest, Rk2BelowOneIsAHalfLife)
@@ -215,22 +217,22 @@ TEST_F(PesticidePagesTest, Rk2BelowOneIsAHalfLife)
     for (const Case& c : cases) {
         Run<P45>(&CMyPropertySheet5::m_page45,
                  [&](P45& p) { p.SetDlgItemText(P45::IDC_RK2, c.entry); });
-        EXPECT_FLOAT_EQ(g_masterp.rk2[1], c.stored) << c.entry;
+        EXPECT_FLOAT_EQ(m_site.rk2[1], c.stored) << c.entry;
     }
 }
 
 TEST_F(PesticidePagesTest, ModifiersStoreTheDepthChoice)
 {
-    g_masterp.ipdep[1] = 0;
-    g_masterp.vmax[1] = 9;
+    m_site.ipdep[1] = 0;
+    m_site.vmax[1] = 9;
     Run<CMyPropertyPage25>(&CMyPropertySheet5::m_page25, [](CMyPropertyPage25& p) {
         EXPECT_FALSE(p.GetDlgItem(CMyPropertyPage25::IDC_VMAX)->IsWindowEnabled());
         p.GetDlgItemAs<CButton>(CMyPropertyPage25::IDC_DEPTH_YES)->Click();
         EXPECT_TRUE(p.GetDlgItem(CMyPropertyPage25::IDC_VMAX)->IsWindowEnabled());
         p.SetDlgItemText(CMyPropertyPage25::IDC_VMAX, "12");
     });
-    EXPECT_EQ(g_masterp.ipdep[1], 1);
-    EXPECT_EQ(g_masterp.vmax[1], 12.0f);
+    EXPECT_EQ(m_site.ipdep[1], 1);
+    EXPECT_EQ(m_site.vmax[1], 12.0f);
 }
 
 // Values "%g" cannot show exactly, the depth choice on, an RK2 the OK rule
@@ -246,19 +248,19 @@ TEST_F(PesticidePagesTest, ModifiersAndSorptionGiveBackWhatTheyLoaded)
     };
     float v = 1.0f / 3;
     for (auto field : fields)
-        (g_masterp.*field)[1] = v *= 7.1234567f;
-    g_masterp.f[1] = 0.123456789f;
-    g_masterp.rk2[1] = 2.7182818f;
-    g_masterp.ipdep[1] = 1;
-    const CMasterp before = g_masterp;
+        (m_site.*field)[1] = v *= 7.1234567f;
+    m_site.f[1] = 0.123456789f;
+    m_site.rk2[1] = 2.7182818f;
+    m_site.ipdep[1] = 1;
+    const CMasterp before = m_site;
 
-    auto sheet = std::make_unique<CMyPropertySheet5>();
+    auto sheet = std::make_unique<CMyPropertySheet5>(m_site);
     ASSERT_TRUE(sheet->InitForTest());
     ASSERT_TRUE(sheet->SetActivePage(&sheet->m_page25));
     ASSERT_TRUE(sheet->SetActivePage(&sheet->m_page45));
     ASSERT_TRUE(sheet->PressButton(PSBTN_OK));
     for (auto field : fields)
-        EXPECT_EQ(std::memcmp(before.*field, g_masterp.*field, sizeof(float[3])), 0)
-            << (g_masterp.*field)[1] << " was " << (before.*field)[1];
-    EXPECT_EQ(std::memcmp(before.ipdep, g_masterp.ipdep, sizeof before.ipdep), 0);
+        EXPECT_EQ(std::memcmp(before.*field, m_site.*field, sizeof(float[3])), 0)
+            << (m_site.*field)[1] << " was " << (before.*field)[1];
+    EXPECT_EQ(std::memcmp(before.ipdep, m_site.ipdep, sizeof before.ipdep), 0);
 }

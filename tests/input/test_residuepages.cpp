@@ -21,6 +21,7 @@
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
@@ -54,7 +55,7 @@ class ResiduePagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FillTwoHorizons(g_masterp, g_masteri);
+        FillTwoHorizons(m_records.masterp, m_records.masteri);
         g_nHorizons = 2;
         g_strExecutableDir = NIVOR_BIN_DIR;
         g_nSimStartDayOfYear = 91;
@@ -92,7 +93,8 @@ protected:
     }
 
     TempDir m_scenario, m_bin, m_side;
-    CMyPropertySheet2 m_sheet{m_scenario.path()};
+    ScenarioRecords m_records;
+    CMyPropertySheet2 m_sheet{m_records, m_scenario.path()};
 };
 
 } // namespace
@@ -148,7 +150,7 @@ TEST_F(ResiduePagesTest, EquilibrationWritesPoolInitRunsPoolinitAndRefillsTheGri
     // The pools are poolinit's, in the record and in the grid; the hidden
     // slots are zeroed and phosphorus is left alone.
     for (int r = 0; r < 2; ++r) {
-        const float* row = g_masteri.initialPools[r];
+        const float* row = m_records.masteri.initialPools[r];
         EXPECT_EQ(row[5], 0.0f);
         EXPECT_EQ(row[12], 0.0f);
         EXPECT_EQ(row[13], 0.0f);
@@ -156,8 +158,8 @@ TEST_F(ResiduePagesTest, EquilibrationWritesPoolInitRunsPoolinitAndRefillsTheGri
             EXPECT_GT(row[k], 0.0f) << r << " " << k;
         EXPECT_EQ(StrToFloat(grid->Core().value(6, r + 1)), row[6]);
     }
-    EXPECT_NE(g_masteri.initialPools[0][4], 6000.0f);
-    EXPECT_EQ(g_masteri.initialPhosphorusPools[0][0], 12.5f);
+    EXPECT_NE(m_records.masteri.initialPools[0][4], 6000.0f);
+    EXPECT_EQ(m_records.masteri.initialPhosphorusPools[0][0], 12.5f);
     EXPECT_EQ(grid->Core().value(12, 1), "12.5");
     EXPECT_TRUE(std::filesystem::is_empty(m_scenario.path())) << "exchange files left behind";
 }
@@ -168,7 +170,7 @@ TEST_F(ResiduePagesTest, CancelledWizardWritesNothingAndStartsNothing)
     const std::string path = m_bin.write("poolinit", "#!/bin/sh\ntouch '" + m_side.file("started") + "'\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     g_strExecutableDir = m_bin.path();
-    const auto before = std::make_unique<CMasteri>(g_masteri);
+    const auto before = std::make_unique<CMasteri>(m_records.masteri);
 
     for (int cancelOnPage : {0, 4}) {
         CMyPropertyPage22& page = m_sheet.IsCreated() ? m_sheet.m_page22 : OpenPoolPage();
@@ -188,7 +190,7 @@ TEST_F(ResiduePagesTest, CancelledWizardWritesNothingAndStartsNothing)
         EXPECT_TRUE(script.messages().empty());
         EXPECT_TRUE(std::filesystem::is_empty(m_scenario.path())) << cancelOnPage;
         EXPECT_FALSE(std::filesystem::exists(m_side.file("started"))) << cancelOnPage;
-        EXPECT_EQ(std::memcmp(before.get(), &g_masteri, sizeof(CMasteri)), 0) << cancelOnPage;
+        EXPECT_EQ(std::memcmp(before.get(), &m_records.masteri, sizeof(CMasteri)), 0) << cancelOnPage;
     }
 }
 
@@ -205,11 +207,11 @@ TEST_F(ResiduePagesTest, FailedEquilibrationSaysWhyAndLeavesThePools)
         {"refused layer", NIVOR_BIN_DIR, 0.0f, "POOLINIT.DAT:20: layer 2: the bulk density 0 is not above 0"},
     };
     for (const Case& c : cases) {
-        FillTwoHorizons(g_masterp, g_masteri);
-        g_masterp.soilpp[1][2] = c.bulkDensity;
+        FillTwoHorizons(m_records.masterp, m_records.masteri);
+        m_records.masterp.soilpp[1][2] = c.bulkDensity;
         g_strExecutableDir = c.exeDir;
-        const auto before = std::make_unique<CMasteri>(g_masteri);
-        CMyPropertySheet2 sheet(m_scenario.path());
+        const auto before = std::make_unique<CMasteri>(m_records.masteri);
+        CMyPropertySheet2 sheet(m_records, m_scenario.path());
         ASSERT_TRUE(sheet.InitForTest());
         CMyPropertyPage22& page = sheet.m_page22;
         ModalHookScope hook([&](CDialog& d) { FinishEquilibriumWizard(dynamic_cast<CResEqSheet&>(d)); });
@@ -220,7 +222,7 @@ TEST_F(ResiduePagesTest, FailedEquilibrationSaysWhyAndLeavesThePools)
             ASSERT_EQ(script.messages().size(), 1u) << c.what;
             EXPECT_NE(script.messages()[0].text.find("The nutrient pools were not changed."), std::string::npos);
         }
-        EXPECT_EQ(std::memcmp(before.get(), &g_masteri, sizeof(CMasteri)), 0) << c.what;
+        EXPECT_EQ(std::memcmp(before.get(), &m_records.masteri, sizeof(CMasteri)), 0) << c.what;
         EXPECT_EQ(page.Grid()->Core().value(5, 1), "6000") << c.what;
         EXPECT_TRUE(std::filesystem::is_empty(m_scenario.path())) << c.what;
     }
@@ -228,23 +230,23 @@ TEST_F(ResiduePagesTest, FailedEquilibrationSaysWhyAndLeavesThePools)
 
 TEST_F(ResiduePagesTest, PoolGridWritesBackOnlyWhatWasTyped)
 {
-    g_masteri.initialPools[0][1] = 0.1f + 1e-9f; // eight digits would not give this float back
-    const float exact = g_masteri.initialPools[0][1];
+    m_records.masteri.initialPools[0][1] = 0.1f + 1e-9f; // eight digits would not give this float back
+    const float exact = m_records.masteri.initialPools[0][1];
     CMyPropertyPage22& page = OpenPoolPage();
     ASSERT_TRUE(page.Grid()->EditCell(11, 2, "3.5"));   // NH4-N of horizon 2
     ASSERT_TRUE(page.Grid()->EditCell(15, 1, "0.25"));  // stable/active inorganic P
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masteri.initialPools[0][1], exact);
-    EXPECT_EQ(g_masteri.initialPools[1][11], 3.5f);
-    EXPECT_EQ(g_masteri.initialPhosphorusPools[0][3], 0.25f);
-    EXPECT_EQ(g_masteri.initialPools[0][5], 7.0f); // never shown, never written
+    EXPECT_EQ(m_records.masteri.initialPools[0][1], exact);
+    EXPECT_EQ(m_records.masteri.initialPools[1][11], 3.5f);
+    EXPECT_EQ(m_records.masteri.initialPhosphorusPools[0][3], 0.25f);
+    EXPECT_EQ(m_records.masteri.initialPools[0][5], 7.0f); // never shown, never written
 }
 
 TEST_F(ResiduePagesTest, PreviousRunLoadsPoolsAndPhosphorusOrSaysWhyNot)
 {
     // Absent: no button.
     {
-        CMyPropertySheet2 sheet(m_scenario.path());
+        CMyPropertySheet2 sheet(m_records, m_scenario.path());
         ASSERT_TRUE(sheet.InitForTest());
         EXPECT_FALSE(sheet.m_page22.GetDlgItem(P22::IDC_PREVIOUS_RUN)->IsWindowVisible());
     }
@@ -257,23 +259,23 @@ TEST_F(ResiduePagesTest, PreviousRunLoadsPoolsAndPhosphorusOrSaysWhyNot)
     CMyPropertyPage22& page = OpenPoolPage();
     ASSERT_TRUE(page.GetDlgItem(P22::IDC_PREVIOUS_RUN)->IsWindowVisible());
     Click(page, P22::IDC_PREVIOUS_RUN);
-    EXPECT_EQ(g_masteri.initialPools[1][0], 21.0f);
-    EXPECT_EQ(g_masteri.initialPools[1][5], 0.0f);
-    EXPECT_EQ(g_masteri.initialPhosphorusPools[1][3], 1.4f);
+    EXPECT_EQ(m_records.masteri.initialPools[1][0], 21.0f);
+    EXPECT_EQ(m_records.masteri.initialPools[1][5], 0.0f);
+    EXPECT_EQ(m_records.masteri.initialPhosphorusPools[1][3], 1.4f);
     EXPECT_EQ(page.Grid()->Core().value(15, 2), "1.4");
 
     // Cut short: the reason, and nothing changed.
     m_scenario.write("NEWINT.OUT", "= state\nnext\n1 2 3\n");
-    const auto before = std::make_unique<CMasteri>(g_masteri);
+    const auto before = std::make_unique<CMasteri>(m_records.masteri);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "NEWINT.OUT");
     Click(page, P22::IDC_PREVIOUS_RUN);
-    EXPECT_EQ(std::memcmp(before.get(), &g_masteri, sizeof(CMasteri)), 0);
+    EXPECT_EQ(std::memcmp(before.get(), &m_records.masteri, sizeof(CMasteri)), 0);
 }
 
 TEST_F(ResiduePagesTest, SurfaceResiduePageRangesAndCoverFactorRadios)
 {
-    g_masterp.rm = 3;
+    m_records.masterp.rm = 3;
     ASSERT_TRUE(m_sheet.InitForTest());
     ASSERT_TRUE(m_sheet.SetActivePage(1));
     CMyPropertyPage12& page = m_sheet.m_page12;
@@ -288,12 +290,12 @@ TEST_F(ResiduePagesTest, SurfaceResiduePageRangesAndCoverFactorRadios)
     }
     page.SetDlgItemText(CMyPropertyPage12::IDC_MASS, "1000");
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(g_masterp.rm, 1000.0f);
-    EXPECT_EQ(g_masterp.residueCoverFactor, 4.0f);
-    EXPECT_EQ(g_masterp.resstht, 9999.0f);
+    EXPECT_EQ(m_records.masterp.rm, 1000.0f);
+    EXPECT_EQ(m_records.masterp.residueCoverFactor, 4.0f);
+    EXPECT_EQ(m_records.masterp.resstht, 9999.0f);
 
     // Which crop was pressed is not kept.
-    CMyPropertySheet2 again(m_scenario.path());
+    CMyPropertySheet2 again(m_records, m_scenario.path());
     ASSERT_TRUE(again.InitForTest());
     ASSERT_TRUE(again.SetActivePage(1));
     for (int id : {CMyPropertyPage12::IDC_CORN, CMyPropertyPage12::IDC_SOYBEANS, CMyPropertyPage12::IDC_WHEAT})
@@ -310,13 +312,13 @@ TEST_F(ResiduePagesTest, SurfaceResiduePageGivesBackWhatItLoaded)
                                        &CMasterp::resstmass};
     float v = 0.1234567f;
     for (auto field : fields)
-        g_masterp.*field = v *= 1.7f;
-    const CMasterp before = g_masterp;
+        m_records.masterp.*field = v *= 1.7f;
+    const CMasterp before = m_records.masterp;
     ASSERT_TRUE(m_sheet.InitForTest());
     ASSERT_TRUE(m_sheet.SetActivePage(1));
     ASSERT_TRUE(m_sheet.PressButton(PSBTN_OK));
     for (auto field : fields)
-        EXPECT_EQ(g_masterp.*field, before.*field);
+        EXPECT_EQ(m_records.masterp.*field, before.*field);
 }
 
 // The nutrient-equilibrium wizard on its own --------------------------------------
@@ -337,10 +339,11 @@ class ResEqWizardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FillTwoHorizons(g_masterp, g_masteri);
+        FillTwoHorizons(m_records.masterp, m_records.masteri);
         ASSERT_TRUE(m_wizard.InitForTest());
     }
-    CResEqSheet m_wizard;
+    ScenarioRecords m_records;
+    CResEqSheet m_wizard{m_records.masterp};
 };
 
 TEST_F(ResEqWizardTest, CropsAndWetCyclesFillTheirValues)
@@ -400,7 +403,7 @@ TEST_F(ResEqWizardTest, RootsMustSumToOneAndEditedWaterGoesOnlyToTheWizard)
     EXPECT_EQ(a.layerSaturatedWater[0], 0.45f);
     EXPECT_EQ(a.layerWiltingWater[1], 0.15f);
     EXPECT_EQ(a.layerRootFraction[1], 0.5f);
-    EXPECT_EQ(g_masterp.soilhp[1][5], 0.4f);
+    EXPECT_EQ(m_records.masterp.soilhp[1][5], 0.4f);
 }
 
 TEST_F(ResEqWizardTest, TypedYearsMustLieWithinTenToAHundred)
@@ -504,7 +507,7 @@ TEST_F(OmWizardTest, FinishStoresHumusPoolsAndPopulations)
     EXPECT_FLOAT_EQ(g_fFastIntermediateShare, 0.2f);
     EXPECT_FLOAT_EQ(g_fFastShare, 0.1f);
     const double e = 11600 - (100000 / 950.0 + 1000 / 9500.0 + 10000 / 9500.0);
-    const float* row = g_masteri.initialPools[0];
+    const float* row = m_records.masteri.initialPools[0];
     EXPECT_EQ(row[0], 1.0f);
     EXPECT_EQ(row[1], 1.0f);
     EXPECT_NEAR(row[2], e * 0.2 * 0.1, 1e-2);
@@ -512,7 +515,7 @@ TEST_F(OmWizardTest, FinishStoresHumusPoolsAndPopulations)
     EXPECT_NEAR(row[4], e * 0.8, 1e-2);
     EXPECT_EQ(row[5], 0.0f);
     EXPECT_EQ(row[6], 100000.0f);
-    EXPECT_EQ(g_masteri.initialPools[1][8], 5000.0f);
+    EXPECT_EQ(m_records.masteri.initialPools[1][8], 5000.0f);
     EXPECT_EQ(row[10], 10.0f); // mineral nitrogen untouched
     EXPECT_EQ(row[13], 6.0f);
     EXPECT_EQ(page.Grid()->Core().value(1, 1), "1"); // the grid refilled
@@ -520,7 +523,7 @@ TEST_F(OmWizardTest, FinishStoresHumusPoolsAndPopulations)
 
 TEST_F(OmWizardTest, UntouchedSlidersTakeOnePercentAndCancelStoresNothing)
 {
-    const auto before = std::make_unique<CMasteri>(g_masteri);
+    const auto before = std::make_unique<CMasteri>(m_records.masteri);
     CMyPropertyPage22& page = OpenPoolPage();
     {
         ModalHookScope hook([&](CDialog& d) { Walk(dynamic_cast<CMyPropertySheet7&>(d), -1, -1, false); });
@@ -528,6 +531,6 @@ TEST_F(OmWizardTest, UntouchedSlidersTakeOnePercentAndCancelStoresNothing)
     }
     EXPECT_FLOAT_EQ(g_fFastIntermediateShare, 0.01f);
     EXPECT_FLOAT_EQ(g_fFastShare, 0.01f);
-    EXPECT_EQ(std::memcmp(before.get(), &g_masteri, sizeof(CMasteri)), 0);
+    EXPECT_EQ(std::memcmp(before.get(), &m_records.masteri, sizeof(CMasteri)), 0);
     EXPECT_EQ(page.Grid()->Core().value(1, 1), "50");
 }

@@ -122,15 +122,15 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
         ASSERT_TRUE(grid->EditCell(P2::ColTexture, 1, "clay"));
         EXPECT_EQ(Cell(grid, P2::ColBulkDensity, 1), "1.391");
         EXPECT_EQ(grid->Core().displayText(P2::ColClay, 1), "1.000");
-        EXPECT_EQ(g_masterp.soilpp[0][kClay], 1.0f);
-        EXPECT_EQ(g_masterp.soilhp[0][kKs], 0.06f);
-        EXPECT_EQ(g_masterp.textureGroup[0], 3);
-        EXPECT_STREQ(g_masterp.horizonName[0], "Clarion");
+        EXPECT_EQ(sheet.Records().masterp.soilpp[0][kClay], 1.0f);
+        EXPECT_EQ(sheet.Records().masterp.soilhp[0][kKs], 0.06f);
+        EXPECT_EQ(sheet.Records().masterp.textureGroup[0], 3);
+        EXPECT_STREQ(sheet.Records().masterp.horizonName[0], "Clarion");
 
         // Bulk density: the porosity column recalculates and becomes the saturated water content.
         ASSERT_TRUE(grid->EditCell(P2::ColBulkDensity, 2, "1.325"));
         EXPECT_EQ(Cell(grid, P2::ColPorosity, 2), "0.500000");
-        EXPECT_EQ(g_masterp.soilhp[1][kThetaS], 0.5f);
+        EXPECT_EQ(sheet.Records().masterp.soilhp[1][kThetaS], 0.5f);
 
         // Insert before row 1, then delete it again: the profile comes back.
         grid->SetActiveCell(1, 1);
@@ -139,17 +139,17 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
         EXPECT_EQ(grid->GetMaxRows(), 4);
         EXPECT_EQ(Cell(grid, P2::ColDepth, 1), "19");
         EXPECT_EQ(Cell(grid, P2::ColDepth, 2), "20");
-        EXPECT_EQ(g_masteri.initialPools[1][2], g_masteri.initialPools[0][2]);
-        EXPECT_EQ(g_masteri.initialPools[3][2], 102.0f);
+        EXPECT_EQ(sheet.Records().masteri.initialPools[1][2], sheet.Records().masteri.initialPools[0][2]);
+        EXPECT_EQ(sheet.Records().masteri.initialPools[3][2], 102.0f);
         grid->SetActiveCell(1, 1);
         page.GetDlgItemAs<CButton>(P2::IDC_DELETE_HORIZON)->Click();
         EXPECT_EQ(g_nHorizons, 3);
         EXPECT_EQ(grid->GetMaxRows(), 3);
         EXPECT_EQ(Cell(grid, P2::ColDepth, 1), "20");
-        EXPECT_EQ(g_masteri.initialPools[2][2], 102.0f);
-        EXPECT_EQ(g_masteri.initialPhosphorusPools[3][3], 4.0f);
-        EXPECT_EQ(g_masterp.minInputWcAt10kPa[3], 0); // the switches stay with their slots
-        EXPECT_EQ(g_masterp.minInputWcAt10kPa[2], 1);
+        EXPECT_EQ(sheet.Records().masteri.initialPools[2][2], 102.0f);
+        EXPECT_EQ(sheet.Records().masteri.initialPhosphorusPools[3][3], 4.0f);
+        EXPECT_EQ(sheet.Records().masterp.minInputWcAt10kPa[3], 0); // the switches stay with their slots
+        EXPECT_EQ(sheet.Records().masterp.minInputWcAt10kPa[2], 1);
 
         // Fractions that do not sum to 1: the page cannot be left.
         ASSERT_TRUE(grid->EditCell(P2::ColSand, 1, "0.5"));
@@ -161,7 +161,7 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
         page.GetDlgItemAs<CButton>(P2::IDC_CHOOSE_NEW_SOIL)->Click();
         EXPECT_EQ(g_nHorizons, 3);
         EXPECT_EQ(Cell(grid, P2::ColDepth, 3), "120");
-        EXPECT_STREQ(g_masterp.horizonName[0], "Nicollet clay loam");
+        EXPECT_STREQ(sheet.Records().masterp.horizonName[0], "Nicollet clay loam");
 
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
     });
@@ -284,8 +284,8 @@ TEST_F(SiteSheetTest, OkOnTheHorizonPageVerifiesFirst)
 
 TEST_F(SiteSheetTest, GeneralInformationPage)
 {
-    CMyPropertySheet sheet(dir.path());
-    g_masterp = *Saved().site;
+    CMyPropertySheet sheet(*records, dir.path());
+    records->masterp = *Saved().site;
     g_nHorizons = 3;
     ASSERT_TRUE(sheet.InitForTest());
     CMyPropertyPage1& page = sheet.m_page1;
@@ -312,16 +312,17 @@ TEST_F(SiteSheetTest, GeneralInformationPage)
     page.SetDlgItemText(CMyPropertyPage1::IDC_COUNTY, "Story");
     EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     EXPECT_TRUE(sheet.IsEnded());
-    EXPECT_FLOAT_EQ(g_masterp.slope, 0.785398f);
-    EXPECT_EQ(g_masterp.co2, 350);
-    EXPECT_STREQ(g_masters.county, "Story");
+    EXPECT_FLOAT_EQ(records->masterp.slope, 0.785398f);
+    EXPECT_EQ(records->masterp.co2, 350);
+    EXPECT_STREQ(records->masters.county, "Story");
     for (int h = 0; h < 3; ++h)
-        EXPECT_STREQ(g_masterp.horizonName[h], "loam") << h;
+        EXPECT_STREQ(records->masterp.horizonName[h], "loam") << h;
 }
 
 TEST(SoilView, ListsStatesSoilsAndHorizons)
 {
-    CSoilView view(nullptr, std::string(NIVOR_SOURCE_DIR) + "/data");
+    auto records = std::make_unique<ScenarioRecords>();
+    CSoilView view(records->masterp, records->masteri, nullptr, std::string(NIVOR_SOURCE_DIR) + "/data");
     ASSERT_TRUE(view.InitForTest());
     auto* states = view.GetDlgItemAs<CComboBox>(CSoilView::IDC_STATE);
     auto* soils = view.GetDlgItemAs<CComboBox>(CSoilView::IDC_SOIL_NAME);
@@ -343,9 +344,10 @@ TEST(SoilView, ListsStatesSoilsAndHorizons)
 
 TEST(SoilView, OkWithoutASoilOrWithTooManyHorizonsChangesNothing)
 {
-    auto before = std::make_unique<CMasterp>(g_masterp);
+    auto records = std::make_unique<ScenarioRecords>();
+    const auto before = std::make_unique<ScenarioRecords>(*records);
     {
-        CSoilView view(nullptr, std::string(NIVOR_SOURCE_DIR) + "/data");
+        CSoilView view(records->masterp, records->masteri, nullptr, std::string(NIVOR_SOURCE_DIR) + "/data");
         ASSERT_TRUE(view.InitForTest()); // Alaska: no soil
         view.GetDlgItemAs<CButton>(IDOK)->Click();
         EXPECT_TRUE(view.IsEnded());
@@ -357,14 +359,15 @@ TEST(SoilView, OkWithoutASoilOrWithTooManyHorizonsChangesNothing)
         big += std::to_string(10 * h) + " 2.65 1.4 0.4 0.4 0.2 0.3 0.35 0.15 6.5\n";
     db.write("Soils/SoilNames", "1 Deep soil\n");
     db.write("Soils/AKSoils", big);
-    CSoilView view(nullptr, db.path());
+    CSoilView view(records->masterp, records->masteri, nullptr, db.path());
     ASSERT_TRUE(view.InitForTest());
     EXPECT_EQ(view.Grid()->GetMaxRows(), 11);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "This soil has 11 horizons; a scenario holds at most 10.");
     view.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_FALSE(view.IsEnded());
-    EXPECT_EQ(std::memcmp(&g_masterp, before.get(), sizeof(CMasterp)), 0);
+    EXPECT_EQ(std::memcmp(&records->masterp, &before->masterp, sizeof(CMasterp)), 0);
+    EXPECT_EQ(std::memcmp(&records->masteri, &before->masteri, sizeof(CMasteri)), 0);
 }
 
 TEST_F(SiteSheetTest, HorizonPageScreenshot)
@@ -386,7 +389,8 @@ TEST_F(SiteSheetTest, HorizonPageScreenshot)
 
 TEST(SoilView, Screenshot)
 {
-    CSoilView view(nullptr, std::string(NIVOR_SOURCE_DIR) + "/data");
+    auto records = std::make_unique<ScenarioRecords>();
+    CSoilView view(records->masterp, records->masteri, nullptr, std::string(NIVOR_SOURCE_DIR) + "/data");
     ASSERT_TRUE(view.InitForTest());
     view.GetDlgItemAs<CComboBox>(CSoilView::IDC_STATE)->SetCurSel(12);
     view.SendNotify(Notify::SelChange, CSoilView::IDC_STATE);
@@ -411,7 +415,7 @@ TEST(SiteSheet, OpensOnTheExampleScenario)
         CMyPropertySheet& sheet = AsSheet(dlg);
         ASSERT_TRUE(sheet.SetActivePage(1));
         EXPECT_GE(g_nHorizons, 1);
-        EXPECT_EQ(sheet.m_page2.Grid()->GetMaxRows(), g_masterp.nhor);
+        EXPECT_EQ(sheet.m_page2.Grid()->GetMaxRows(), sheet.Records().masterp.nhor);
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
     auto records = ReadScenarioRecords(dir.path());

@@ -14,18 +14,19 @@
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
 #include "shared/dates.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <memory>
 
 TEST(Emissivity, ChecksBeforeItWrites)
 {
-    std::memset(&g_masterp, 0, sizeof g_masterp);
-    g_masterp.plasticProps[0] = 0.98f;
-    COmberemissivity dlg;
+    const auto records = std::make_unique<ScenarioRecords>();
+    records->masterp.plasticProps[0] = 0.98f;
+    COmberemissivity dlg(records->masterp);
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetDlgItemText(COmberemissivity::IDC_CANOPY), "0.98");
     dlg.SetDlgItemText(COmberemissivity::IDC_SOIL, "0.95");
@@ -37,8 +38,8 @@ TEST(Emissivity, ChecksBeforeItWrites)
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     }
     EXPECT_FALSE(dlg.IsEnded());
-    EXPECT_EQ(g_masterp.plasticProps[3], 0.0f); // nothing written yet
-    EXPECT_EQ(g_masterp.plasticProp6, 0.0f);
+    EXPECT_EQ(records->masterp.plasticProps[3], 0.0f); // nothing written yet
+    EXPECT_EQ(records->masterp.plasticProp6, 0.0f);
 
     dlg.SetDlgItemText(COmberemissivity::IDC_PLASTIC_TRANSMISSIVITY, "1.2");
     {
@@ -51,19 +52,19 @@ TEST(Emissivity, ChecksBeforeItWrites)
     dlg.SetDlgItemText(COmberemissivity::IDC_PLASTIC_TRANSMISSIVITY, "0.3");
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(dlg.GetResult(), IDOK);
-    EXPECT_EQ(g_masterp.plasticProps[3], 0.95f);
-    EXPECT_EQ(g_masterp.plasticProp6, 0.6f);
-    EXPECT_EQ(g_masterp.plasticProp7, 0.3f);
+    EXPECT_EQ(records->masterp.plasticProps[3], 0.95f);
+    EXPECT_EQ(records->masterp.plasticProp6, 0.6f);
+    EXPECT_EQ(records->masterp.plasticProp7, 0.3f);
 }
 
 TEST(HeadGate, RowsAreStoredInDateOrderAfterTheyAllCheck)
 {
-    std::memset(&g_masterm, 0, sizeof g_masterm);
-    g_masterm.numthg = 1;
-    g_masterm.thgoff[0][0] = DayOfYear(10, 3, 1995);
-    g_masterm.thgoff[0][1] = 1995;
-    g_masterm.thgdepth[0] = 40;
-    CTileHeadGate dlg;
+    const auto records = std::make_unique<ScenarioRecords>();
+    records->masterm.numthg = 1;
+    records->masterm.thgoff[0][0] = DayOfYear(10, 3, 1995);
+    records->masterm.thgoff[0][1] = 1995;
+    records->masterm.thgdepth[0] = 40;
+    CTileHeadGate dlg(records->masterm);
     ASSERT_TRUE(dlg.InitForTest());
     GridCore& g = dlg.Grid()->Core();
     EXPECT_EQ(g.value(1, 1), "03101995");
@@ -75,17 +76,17 @@ TEST(HeadGate, RowsAreStoredInDateOrderAfterTheyAllCheck)
         script.expectMessage(IDOK, "Row 2 needs a date and a depth (cm).");
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     }
-    EXPECT_EQ(g_masterm.numthg, 1);
+    EXPECT_EQ(records->masterm.numthg, 1);
     ASSERT_TRUE(dlg.Grid()->EditCell(2, 2, "25"));
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     ASSERT_EQ(dlg.GetResult(), IDOK);
-    ASSERT_EQ(g_masterm.numthg, 2);
-    EXPECT_EQ(g_masterm.thgoff[0][0], 5);
-    EXPECT_EQ(g_masterm.thgdepth[0], 25);
-    EXPECT_EQ(g_masterm.thgdepth[1], 40);
+    ASSERT_EQ(records->masterm.numthg, 2);
+    EXPECT_EQ(records->masterm.thgoff[0][0], 5);
+    EXPECT_EQ(records->masterm.thgdepth[0], 25);
+    EXPECT_EQ(records->masterm.thgdepth[1], 40);
 
     // Delete All then OK: no settings.
-    CTileHeadGate again;
+    CTileHeadGate again(records->masterm);
     ASSERT_TRUE(again.InitForTest());
     {
         ScriptedPrompter script;
@@ -93,32 +94,32 @@ TEST(HeadGate, RowsAreStoredInDateOrderAfterTheyAllCheck)
         again.GetDlgItemAs<CButton>(CTileHeadGate::IDC_DELETE_ALL)->Click();
     }
     again.GetDlgItemAs<CButton>(IDOK)->Click();
-    EXPECT_EQ(g_masterm.numthg, 0);
+    EXPECT_EQ(records->masterm.numthg, 0);
 }
 
 TEST(NodeBrowser, ListsNodeDepthsOrClosesWhenTheProfileCannotBeLaidOut)
 {
     NotifyCapture notices; // depths moved onto nodes
-    std::memset(&g_masterp, 0, sizeof g_masterp);
-    g_masterp.nhor = 1;
-    g_masterp.horthk[0] = 20;
+    const auto records = std::make_unique<ScenarioRecords>();
+    records->masterp.nhor = 1;
+    records->masterp.horthk[0] = 20;
     {
-        CNodeBrowser dlg;
+        CNodeBrowser dlg(records->masterp);
         ASSERT_TRUE(dlg.InitForTest());
         auto* list = dlg.GetDlgItemAs<CListBox>(CNodeBrowser::IDC_NODES);
-        ASSERT_EQ(list->GetCount(), g_masterp.nn);
+        ASSERT_EQ(list->GetCount(), records->masterp.nn);
         EXPECT_EQ(list->GetText(0), "1");
         list->SetCurSel(2);
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
         EXPECT_EQ(g_nSelectedNode, 3);
     }
     g_nSelectedNode = 0;
-    g_masterp.nhor = 2;
-    g_masterp.horthk[0] = 20.5f; // no node can meet it
-    g_masterp.horthk[1] = 50;
+    records->masterp.nhor = 2;
+    records->masterp.horthk[0] = 20.5f; // no node can meet it
+    records->masterp.horthk[1] = 50;
     ScriptedPrompter script;
     script.expectMessage(IDOK, "The numerical nodes generator had a problem with your horizons.");
-    CNodeBrowser dlg;
+    CNodeBrowser dlg(records->masterp);
     EXPECT_FALSE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetResult(), IDCANCEL);
     EXPECT_EQ(g_nSelectedNode, 0);

@@ -4,8 +4,10 @@
 // they were: one table over the sheets.
 
 #include "input/sitedescriptionsheet.h"
+#include "input/initialstatesheet.h"
 #include "input/iterationcontrolpage.h"
 #include "input/outputcontrolsheet.h"
+#include "input/residueconditionsheet.h"
 #include "input/sitesheetopener.h"
 #include "input/whatifsheet.h"
 #include "management/managementpages.h"
@@ -61,9 +63,9 @@ const SheetCase kSheets[] = {
          dynamic_cast<CMyPropertySheet&>(s).m_page1.SetDlgItemText(CMyPropertyPage1::IDC_COUNTY, "Story");
      }},
     {"Residue Condition", [](const std::string& f, ScenarioRecords& r) { return RunResidueConditionSheet(f, r); },
-     [](CPropertySheet&) { g_masterp.area = 77; }},
+     [](CPropertySheet& s) { dynamic_cast<CMyPropertySheet2&>(s).Records().masterp.area = 77; }},
     {"Initial System State", [](const std::string& f, ScenarioRecords& r) { return RunInitialStateSheet(f, r); },
-     [](CPropertySheet&) { g_masteri.initialSoilTemperature[0] = 33; }},
+     [](CPropertySheet& s) { dynamic_cast<CMyPropertySheet3&>(s).Records().masteri.initialSoilTemperature[0] = 33; }},
     {"Program Output Control",
      [](const std::string& f, ScenarioRecords& r) {
          return RunOutputControlSheet(f, r, CMyPropertySheet4::kIterationPage);
