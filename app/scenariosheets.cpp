@@ -64,9 +64,9 @@ void RegisterScenarioSheets()
         CTileHeadGate dlg(management);
         dlg.DoModal();
     };
-    CMyPropertyPage1::Co2InputOpener() = [](const std::string& scenarioDir) {
+    CMyPropertyPage1::Co2InputOpener() = [](const std::string& scenarioDir, CMasterm& management) {
         // The series goes into the records the site sheet edits (its copy).
-        CCO2Input dlg(OpenScenarioRecords().masterm, scenarioDir);
+        CCO2Input dlg(management, scenarioDir);
         dlg.DoModal();
     };
     CMyPropertyPage44::NodeBrowser() = [](QWidget* owner, CMasterp& site) { return BrowseNodes(owner, site); };

@@ -54,9 +54,9 @@ CMyPropertyPage1::CMyPropertyPage1(ScenarioRecords& records, std::string scenari
     m_info.area = m_records.masterp.area;
 }
 
-std::function<void(const std::string&)>& CMyPropertyPage1::Co2InputOpener()
+std::function<void(const std::string&, CMasterm&)>& CMyPropertyPage1::Co2InputOpener()
 {
-    static std::function<void(const std::string&)> opener;
+    static std::function<void(const std::string&, CMasterm&)> opener;
     return opener;
 }
 
@@ -83,7 +83,7 @@ bool CMyPropertyPage1::OnInitDialog()
     OnEditChange(IDC_CO2, [this] { OnChangeCo2(); });
     OnClicked(IDC_CO2_INPUT, [this] {
         if (Co2InputOpener())
-            Co2InputOpener()(m_scenarioDir);
+            Co2InputOpener()(m_scenarioDir, m_records.masterm);
     });
     return true;
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+struct CMasterm;
 struct ScenarioRecords;
 
 class CMyPropertyPage1 : public CPropertyPage {
@@ -44,7 +45,7 @@ public:
 
     // Opens the yearly CO2 dialog (button 2421); set by the management
     // editors, which own that dialog. Without it the button does nothing.
-    static std::function<void(const std::string& scenarioDir)>& Co2InputOpener();
+    static std::function<void(const std::string& scenarioDir, CMasterm& management)>& Co2InputOpener();
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -12,4 +12,3 @@ CMyPropertySheet5::CMyPropertySheet5(CMasterp& site, QWidget* parent)
     AddPage(&m_page45);
 }
 
-CMyPropertySheet5::CMyPropertySheet5(QWidget* parent) : CMyPropertySheet5(OpenScenarioRecords().masterp, parent) {}

@@ -17,8 +17,6 @@ class CMyPropertySheet5 : public CPropertySheet {
 public:
     // `site`: the site record the pages edit (the management sheet's).
     explicit CMyPropertySheet5(CMasterp& site, QWidget* parent = nullptr);
-    // For a caller not yet given its records: the open scenario's.
-    explicit CMyPropertySheet5(QWidget* parent = nullptr);
 
     CMyPropertyPage15 m_page15;
     CMyPropertyPage25 m_page25;

@@ -201,10 +201,8 @@ void CPesticideApplication::OnButtonClickedGrid(int col, int row)
 
 void CPesticideApplication::OpenPesticideParameters()
 {
-    // Its pages write the site record the open records name, not one they
-    // are given: make that this page's, which the management sheet's OK saves.
-    OpenRecordsScope editing(m_records);
-    CMyPropertySheet5 sheet;
+    // Its pages write this page's site record, which the management sheet's OK saves.
+    CMyPropertySheet5 sheet(m_records.masterp);
     sheet.DoModal();
 }
 
