@@ -14,7 +14,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/programs.h"
-#include "shared/scenario.h"
+#include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/store.h"

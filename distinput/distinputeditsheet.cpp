@@ -52,8 +52,8 @@ int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, cons
                            ScenarioRecords& records)
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
-    const SheetOnCopyResult r = RunSheetOnCopySavingOnClose<CDISTINPUT_EditRunSheet>(
-        *copy, [&] { return SaveStores(scenarioDir, copy->distInput); }, *copy, scenarioDir, scenarioName,
+    const SavedSheetResult r = RunSheetSavingOnClose<CDISTINPUT_EditRunSheet>(
+        [&] { return SaveStores(scenarioDir, copy->distInput); }, *copy, scenarioDir, scenarioName,
         "Distributed Input - Ranges", parent, 0);
     // The settings follow the file: the scenario keeps what it holds unless
     // the save succeeded. Making case scenarios on a result page also saves

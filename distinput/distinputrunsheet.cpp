@@ -262,8 +262,8 @@ int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, co
     // The run writes no store image of the scenario: only the settings
     // have to follow what was saved.
     auto copy = std::make_unique<ScenarioRecords>(records);
-    const SheetOnCopyResult r = RunSheetOnCopySavingOnClose<CDISTINPUT_RunSheet>(
-        *copy, [&] { return SaveStores(scenarioDir, copy->distInput); }, *copy, scenarioDir, scenarioName,
+    const SavedSheetResult r = RunSheetSavingOnClose<CDISTINPUT_RunSheet>(
+        [&] { return SaveStores(scenarioDir, copy->distInput); }, *copy, scenarioDir, scenarioName,
         "Run Distributed Input", parent, 0);
     if (r.saved)
         records.distInput = copy->distInput;

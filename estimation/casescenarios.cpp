@@ -9,7 +9,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
-#include "shared/scenario.h"
+#include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
 #include "shared/strformat.h"

@@ -90,8 +90,8 @@ void CPEST_EditSheet::OnOK()
 int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir, ScenarioRecords& records)
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
-    const SheetOnCopyResult r = RunSheetOnCopySavingOnClose<CPEST_EditSheet>(
-        *copy, [&] { return SaveStores(scenarioDir, copy->pest); }, *copy, scenarioDir, "PEST - Data Entry", parent, 0);
+    const SavedSheetResult r = RunSheetSavingOnClose<CPEST_EditSheet>(
+        [&] { return SaveStores(scenarioDir, copy->pest); }, *copy, scenarioDir, "PEST - Data Entry", parent, 0);
     // The sheet writes no other image: the scenario takes the settings when
     // they were saved and otherwise keeps what its file holds.
     if (r.saved)

@@ -25,6 +25,8 @@ public:
     ~CPEST_Run_Main() override;
 
     void SetSheet(CPestRunSheetNav* sheet) { m_pSheet = sheet; }
+    // The records the page works on (the sheet's).
+    ScenarioRecords& Records() const { return m_records; }
 
     bool OnInitDialog() override;
     bool OnApply() override;

@@ -113,9 +113,8 @@ int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::
     // The runner works on this scenario while the sheet is open, and on none after it.
     g_PestRunner.SetScenario(scenarioDir, scenarioName);
     g_PestRunner.SetCpuShare(copy->pest.CpuShare);
-    const SheetOnCopyResult r = RunSheetOnCopySavingOnClose<CPEST_RunSheet>(
-        *copy, [&] { return SaveStores(scenarioDir, copy->pest); }, *copy, scenarioDir, "PEST - Run Controls",
-        parent, 0);
+    const SavedSheetResult r = RunSheetSavingOnClose<CPEST_RunSheet>(
+        [&] { return SaveStores(scenarioDir, copy->pest); }, *copy, scenarioDir, "PEST - Run Controls", parent, 0);
     g_PestRunner.SetScenario({}, {});
     // What the steps saved (an import, the settings before case scenarios)
     // comes back from the files; the other records keep their unsaved edits.

@@ -22,8 +22,7 @@ int RunOutputControlSheet(const std::string& folder, ScenarioRecords& records, i
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
     const int result =
-        RunSheetOnCopy<CMyPropertySheet4>(*copy, page, [&] { return SaveStores(folder, copy->mastero); }, *copy,
-                                          folder);
+        RunSheetOnPage<CMyPropertySheet4>(page, [&] { return SaveStores(folder, copy->mastero); }, *copy, folder);
     if (result == IDOK)
         records.mastero = copy->mastero;
     return result;

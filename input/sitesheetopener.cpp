@@ -19,9 +19,8 @@ int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records,
     g_nHorizons = copy->masterp.nhor;
     // The three images go together: a full disk must not leave a new site
     // beside an old management record.
-    const int result = RunSheetOnCopy<CMyPropertySheet>(
-        *copy, 0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, *copy,
-        folder);
+    const int result = RunSheetOnPage<CMyPropertySheet>(
+        0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, *copy, folder);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masteri = copy->masteri;
@@ -44,9 +43,9 @@ int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& reco
     const SheetSave save = [&] { return SaveStores(folder, copy->masterp, copy->masteri); };
     int result = IDCANCEL;
     if constexpr (std::is_constructible_v<Sheet, ScenarioRecords&, const std::string&>)
-        result = RunSheetOnCopy<Sheet>(*copy, 0, save, *copy, folder); // pages that read files of the scenario
+        result = RunSheetOnPage<Sheet>(0, save, *copy, folder); // pages that read files of the scenario
     else
-        result = RunSheetOnCopy<Sheet>(*copy, 0, save, *copy);
+        result = RunSheetOnPage<Sheet>(0, save, *copy);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masteri = copy->masteri;

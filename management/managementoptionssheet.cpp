@@ -11,7 +11,7 @@
 #include <memory>
 
 CMyPropertySheetMan::CMyPropertySheetMan(const std::string& scenarioDir, ScenarioRecords& records, QWidget* parent)
-    : CPropertySheet("Management Options", parent)
+    : CPropertySheet("Management Options", parent), m_records(records)
 {
     for (int s = 0; s < kManagementPageSlots; ++s) {
         const ManagementPageFactory& make = ManagementPageFactoryAt(ManagementPageSlot(s));
@@ -55,8 +55,8 @@ int RunManagementSheet(const std::string& folder, ScenarioRecords& records)
 {
     const std::string storedBefore = StoredManagementImage(folder);
     auto copy = std::make_unique<ScenarioRecords>(records);
-    const int result = RunSheetOnCopy<CMyPropertySheetMan>(
-        *copy, 0, [&] { return SaveStores(folder, copy->masterp, copy->masterm); }, folder, *copy);
+    const int result = RunSheetOnPage<CMyPropertySheetMan>(
+        0, [&] { return SaveStores(folder, copy->masterp, copy->masterm); }, folder, *copy);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masterm = copy->masterm;

@@ -26,6 +26,9 @@ public:
     CMyPropertySheetMan(const std::string& scenarioDir, ScenarioRecords& records, QWidget* parent = nullptr);
     ~CMyPropertySheetMan() override;
 
+    // The records the pages edit.
+    ScenarioRecords& Records() const { return m_records; }
+
     // The page in a place; nullptr when none is registered there.
     CPropertyPage* GetSlotPage(ManagementPageSlot slot) const;
     template <class Page>
@@ -35,6 +38,7 @@ public:
     }
 
 private:
+    ScenarioRecords& m_records;
     std::vector<std::unique_ptr<CPropertyPage>> m_ownedPages; // in tab order
     std::array<CPropertyPage*, kManagementPageSlots> m_slotPages{};
 };

@@ -14,7 +14,6 @@
 // scenario folder, for a sheet whose pages read or write files of it).
 
 #include "platform/propertysheet.h"
-#include "shared/scenario.h"
 #include "shared/store.h"
 
 #include <functional>
@@ -44,39 +43,30 @@ int RunSheetOnPage(int page, SheetSave save, Args&&... args)
     return sheet->DoModal();
 }
 
-// Runs the sheet with `copy`, a copy of a scenario's records that the
-// caller made and hands to the sheet's constructor, as the records its pages
-// edit (the record globals name it too while the sheet is open, for code not
-// yet given its records). The caller takes into the scenario what the
-// sheet saved once this returns IDOK, which it does only after `save`
-// succeeded; otherwise it drops the copy, so that Cancel, after Apply or a
-// failed OK too, leaves records and files as they were:
+// A sheet of a scenario edits a copy of its records, handed to the sheet's
+// constructor. The caller takes into the scenario what the sheet saved once
+// the run returns IDOK, which it does only after `save` succeeded;
+// otherwise it drops the copy, so that Cancel, after Apply or a failed OK
+// too, leaves records and files as they were:
 //
 //   auto copy = std::make_unique<ScenarioRecords>(records);
-//   if (RunSheetOnCopy<CMyPropertySheet4>(*copy, page,
-//           [&] { return SaveStores(folder, copy->mastero); }, *copy, folder) == IDOK)
+//   if (RunSheetOnPage<CMyPropertySheet4>(page, [&] { return SaveStores(folder, copy->mastero); },
+//                                         *copy, folder) == IDOK)
 //       records.mastero = copy->mastero;
-template <class Sheet, class... Args>
-int RunSheetOnCopy(ScenarioRecords& copy, int page, SheetSave save, Args&&... args)
-{
-    OpenRecordsScope editing(copy);
-    return RunSheetOnPage<Sheet>(page, std::move(save), std::forward<Args>(args)...);
-}
 
-// The same for a sheet whose record is saved whenever it closes, by OK or
-// otherwise (DoModalSavingOnClose): its pages edit `copy`, and `saved` says
-// whether the last save succeeded, when the caller takes the copy into the
-// scenario; otherwise the scenario keeps the records its files hold.
-struct SheetOnCopyResult {
+// For a sheet whose record is saved whenever it closes, by OK or otherwise
+// (DoModalSavingOnClose): `saved` says whether the last save succeeded,
+// when the caller takes the copy the sheet edited into the scenario;
+// otherwise the scenario keeps the records its files hold.
+struct SavedSheetResult {
     int result = 0;
     bool saved = false;
 };
 
 template <class Sheet, class... Args>
-SheetOnCopyResult RunSheetOnCopySavingOnClose(ScenarioRecords& copy, const SheetSave& save, Args&&... args)
+SavedSheetResult RunSheetSavingOnClose(const SheetSave& save, Args&&... args)
 {
-    OpenRecordsScope editing(copy);
-    SheetOnCopyResult r;
+    SavedSheetResult r;
     auto sheet = std::make_unique<Sheet>(std::forward<Args>(args)...);
     r.result = DoModalSavingOnClose(*sheet, [&] {
         const StoreResult s = save();

@@ -4,11 +4,11 @@
 // An open scenario: its folder and its records, loaded once when its window
 // opens. Commands on the window act on this, never on another folder's files.
 //
-// The record globals (g_masterp ... g_DistInputSettings) are a shim for code
-// that has not yet been given the records it acts on: they name the records
-// of the scenario made current by an OpenRecordsScope (the scenario window
-// while it is open, a sheet's copy while it edits, a case's own records while
-// it is made), or a process-wide set when none is.
+// The record globals (g_masterp ... g_DistInputSettings) name the records of
+// the open scenario window, or a process-wide set while none is open. Sheets,
+// commands and the calibration and case code are given the records they act
+// on; the names are left to tests and to the shared store's per-image
+// load and save of the open records.
 
 #include "shared/scenariorecords.h"
 
@@ -45,19 +45,5 @@ private:
 
 // The records the globals name now.
 ScenarioRecords& OpenScenarioRecords();
-
-// Makes records the ones the globals name, for the scope's lifetime; the
-// previous ones come back after it. Scopes nest; they belong to the GUI
-// thread.
-class OpenRecordsScope {
-public:
-    explicit OpenRecordsScope(ScenarioRecords& records);
-    ~OpenRecordsScope();
-    OpenRecordsScope(const OpenRecordsScope&) = delete;
-    OpenRecordsScope& operator=(const OpenRecordsScope&) = delete;
-
-private:
-    ScenarioRecords* m_previous;
-};
 
 #endif

@@ -30,7 +30,6 @@ ScenarioRecords& ProcessRecords()
 }
 
 ScenarioRecords* g_openBase = nullptr; // the open scenario's records; null: the process-wide set
-ScenarioRecords* g_openScope = nullptr; // an OpenRecordsScope's records
 
 } // namespace
 
@@ -79,16 +78,7 @@ ScenarioRecordsLoad Scenario::Load(const std::string& folder)
 
 void Scenario::MakeOpen() { g_openBase = m_records.get(); }
 
-ScenarioRecords& OpenScenarioRecords()
-{
-    if (g_openScope)
-        return *g_openScope;
-    return g_openBase ? *g_openBase : ProcessRecords();
-}
-
-OpenRecordsScope::OpenRecordsScope(ScenarioRecords& records) : m_previous(g_openScope) { g_openScope = &records; }
-
-OpenRecordsScope::~OpenRecordsScope() { g_openScope = m_previous; }
+ScenarioRecords& OpenScenarioRecords() { return g_openBase ? *g_openBase : ProcessRecords(); }
 
 // The record globals' accessors (see the record headers).
 CMasterp& OpenScenarioMasterp() { return OpenScenarioRecords().masterp; }

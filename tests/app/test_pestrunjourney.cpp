@@ -148,16 +148,16 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
         [&](CPEST_RunSheet& sheet, CPEST_Run_Main& page) {
             EXPECT_EQ(sheet.GetPageCount(), 1);
             Click(page, 1923);
-            ASSERT_EQ(g_PestSettings.StepDone[0], 1) << "the writers failed";
+            ASSERT_EQ(page.Records().pest.StepDone[0], 1) << "the writers failed";
             EXPECT_FALSE(Read(Pest("main.pst")).empty());
             Click(page, 1968);
-            EXPECT_EQ(g_PestSettings.StepDone[1], 1);
+            EXPECT_EQ(page.Records().pest.StepDone[1], 1);
             EXPECT_NE(page.GetDlgItemText(1690), "Run pestchek to view errors.");
             Click(page, 1924);
-            ASSERT_EQ(g_PestSettings.StepDone[2], 1) << Read(Pest("main.rec"));
+            ASSERT_EQ(page.Records().pest.StepDone[2], 1) << Read(Pest("main.rec"));
             const std::string rec = Read(Pest("main.rec"));
             EXPECT_LT(Phi(rec, "OPTIMISATION RESULTS"), Phi(rec, "INITIAL CONDITIONS")) << rec;
-            EXPECT_DOUBLE_EQ(g_PestSettings.PHISTOPTHRESH, g_PestSettings.CalibrationPhi * 1.05);
+            EXPECT_DOUBLE_EQ(page.Records().pest.PHISTOPTHRESH, page.Records().pest.CalibrationPhi * 1.05);
             EXPECT_TRUE(PathExists(JoinPath(m_scenario, "nivor.pestbackup")) ||
                         PathExists(JoinPath(m_scenario, "NIVOR.pestbackup")));
             EXPECT_FALSE(page.GetDlgItem(1951)->IsWindowEnabled());
@@ -265,16 +265,16 @@ TEST_F(PestRunJourney, ACalibrationFolderSpeltPESTServesWriteCheckRunViewAndImpo
     script.expectViewer(true);
     WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
         Click(page, 1923);
-        ASSERT_EQ(g_PestSettings.StepDone[0], 1) << "the writers failed";
+        ASSERT_EQ(page.Records().pest.StepDone[0], 1) << "the writers failed";
         const std::string control = Read(inPest("main.pst"));
         EXPECT_NE(control.find("./PEST/par2par.tpl     ./PEST/par2par.in"), std::string::npos) << control;
         EXPECT_EQ(control.find("./pest/"), std::string::npos) << control;
         Click(page, 1968);
-        EXPECT_EQ(g_PestSettings.StepDone[1], 1);
+        EXPECT_EQ(page.Records().pest.StepDone[1], 1);
         // The suite found every file it was named: no errors reported.
         EXPECT_EQ(page.GetDlgItemText(1690), "Errors ----->No errors encountered.");
         Click(page, 1924);
-        ASSERT_EQ(g_PestSettings.StepDone[2], 1) << Read(inPest("beopest32.log"));
+        ASSERT_EQ(page.Records().pest.StepDone[2], 1) << Read(inPest("beopest32.log"));
         const std::string rec = Read(inPest("main.rec"));
         EXPECT_LT(Phi(rec, "OPTIMISATION RESULTS"), Phi(rec, "INITIAL CONDITIONS")) << rec;
         Click(page, 1950);

@@ -258,7 +258,7 @@ TEST_F(ScenarioStateJourney, CancelledSheetEditsNeverReachTheRun)
         ASSERT_TRUE(g.EditCell(kTillOffset, row, "30"));
         ASSERT_TRUE(g.EditCell(kTillImplement, row, "Row cultivator"));
         EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
-        EXPECT_EQ(g_masterm.numtl, before->numtl + 1);
+        EXPECT_EQ(sheet.Records().masterm.numtl, before->numtl + 1);
         EXPECT_TRUE(sheet.PressButton(PSBTN_CANCEL));
     });
     ChooseScenarioMenuItem(ID_MANAGEMENT_PRACTICES);

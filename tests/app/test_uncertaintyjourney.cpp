@@ -150,17 +150,17 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         Click(main, 1923);
         Click(main, 1968);
         Click(main, 1924);
-        ASSERT_EQ(g_PestSettings.StepDone[2], 1);
+        ASSERT_EQ(main.Records().pest.StepDone[2], 1);
         ASSERT_EQ(sheet->GetPageCount(), 2);
         EXPECT_EQ(sheet->GetTabText(1), "Uncertainty Analysis Control");
         ASSERT_TRUE(sheet->SetActivePage(1));
         CPEST_Run_Uncertainty& unc = *sheet->UncertaintyPage();
         EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
         Click(unc, 1943);
-        ASSERT_EQ(g_PestSettings.StepDone[3], 1);
+        ASSERT_EQ(main.Records().pest.StepDone[3], 1);
         EXPECT_TRUE(PathExists(Pest("main.jco")));
         Click(unc, 1944);
-        ASSERT_EQ(g_PestSettings.StepDone[4], 1);
+        ASSERT_EQ(main.Records().pest.StepDone[4], 1);
         Click(unc, 1923);
         ASSERT_EQ(sheet->GetPageCount(), 3);
         EXPECT_EQ(sheet->GetTabText(2), "Non-Linear Uncertainty");
@@ -171,14 +171,14 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         nl.SetDlgItemText(1969, "3");
         nl.SetDlgItemText(1944, "1e30");  // every set within the threshold
         Click(nl, 1965);
-        ASSERT_EQ(g_PestSettings.StepDone[5], 1);
+        ASSERT_EQ(main.Records().pest.StepDone[5], 1);
         CSpreadSheet3& grid = *nl.Grid();
         ASSERT_EQ(grid.GetDataRowCnt(), 3) << apptest::Read(Pest("case.phi"));
         nl.SetDlgItemText(1972, "2");
         Click(nl, 1923);
         Click(nl, 1924);
         // The step is done only when every chosen set went through.
-        EXPECT_EQ(g_PestSettings.StepDone[6], m_failFirstSelectedSet ? 0 : 1);
+        EXPECT_EQ(main.Records().pest.StepDone[6], m_failFirstSelectedSet ? 0 : 1);
         sheet->PressButton(PSBTN_OK);
     });
     ChooseScenarioMenuItem(ID_PEST_RUN);
