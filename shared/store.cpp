@@ -564,17 +564,3 @@ StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreIm
     return r;
 }
 
-StoreResult LoadStore000(const std::string& folder) { return LoadStore(g_masterp, folder); }
-StoreResult LoadStore001(const std::string& folder) { return LoadStore(g_masteri, folder); }
-StoreResult LoadStore002(const std::string& folder) { return LoadStore(g_masterm, folder); }
-StoreResult LoadStore003(const std::string& folder) { return LoadStore(g_mastero, folder); }
-StoreResult LoadStore004(const std::string& folder) { return LoadStore(g_masters, folder); }
-StoreResult LoadStore005(const std::string& folder) { return LoadStore(g_PestSettings, folder); }
-StoreResult LoadStore006(const std::string& folder) { return LoadStore(g_DistInputSettings, folder); }
-StoreResult SaveStore000(const std::string& folder) { return SaveStore(g_masterp, folder); }
-StoreResult SaveStore001(const std::string& folder) { return SaveStore(g_masteri, folder); }
-StoreResult SaveStore002(const std::string& folder) { return SaveStore(g_masterm, folder); }
-StoreResult SaveStore003(const std::string& folder) { return SaveStore(g_mastero, folder); }
-StoreResult SaveStore004(const std::string& folder) { return SaveStore(g_masters, folder); }
-StoreResult SaveStore005(const std::string& folder) { return SaveStore(g_PestSettings, folder); }
-StoreResult SaveStore006(const std::string& folder) { return SaveStore(g_DistInputSettings, folder); }

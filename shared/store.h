@@ -156,21 +156,4 @@ StoreResult SaveStore(const Record& rec, const std::string& folder)
     return SaveStores(folder, rec);
 }
 
-// --- The open scenario's records (g_masterp ... g_DistInputSettings) ---------
-// folder: the scenario folder.
-StoreResult LoadStore000(const std::string& folder);
-StoreResult LoadStore001(const std::string& folder);
-StoreResult LoadStore002(const std::string& folder);
-StoreResult LoadStore003(const std::string& folder);
-StoreResult LoadStore004(const std::string& folder);
-StoreResult LoadStore005(const std::string& folder);
-StoreResult LoadStore006(const std::string& folder);
-StoreResult SaveStore000(const std::string& folder);
-StoreResult SaveStore001(const std::string& folder);
-StoreResult SaveStore002(const std::string& folder);
-StoreResult SaveStore003(const std::string& folder);
-StoreResult SaveStore004(const std::string& folder);
-StoreResult SaveStore005(const std::string& folder);
-StoreResult SaveStore006(const std::string& folder);
-
 #endif

@@ -69,7 +69,7 @@ protected:
         std::string nivorDat;
         ASSERT_TRUE(ReadFileBytes(FindPathNoCase(JoinPath(m_scenario, "nivor.dat")), nivorDat).ok);
         ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "DistInput/qvdat.tpl"), "ptf @\n" + nivorDat).ok);
-        ASSERT_TRUE(SaveStore006(m_scenario).ok);
+        ASSERT_TRUE(SaveStore(g_DistInputSettings, m_scenario).ok);
         for (auto [c, bd] : {std::pair{4, 1.55}, std::pair{9, 1.21}}) {
             std::string par = "single point 1.0 0.0\n";
             for (int h = 1; h <= g_masterp.nhor; ++h)

@@ -7,6 +7,7 @@
 #include "shared/cmasters.h"
 #include "shared/distinputsettings.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariorecords.h"
 
 #include "image_builder.h"
 #include "shared/fileio.h"
@@ -198,11 +199,11 @@ TEST(Store, GlobalsLoadFromTheScenarioFolderInAnySpelling)
     Image im = Marked(4160);
     dir.write("QVZZZZ.000", im.bytes());
     FillPattern(g_masterp, 9);
-    const StoreResult r = LoadStore000(dir.path());
+    const StoreResult r = LoadStore(g_masterp, dir.path());
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.count, 4160u);
     EXPECT_EQ(BytesOf(g_masterp), im.bytes());
-    ASSERT_TRUE(SaveStore000(dir.path()).ok);
+    ASSERT_TRUE(SaveStore(g_masterp, dir.path()).ok);
     EXPECT_EQ(dir.read("QVZZZZ.000"), im.bytes()); // the existing file, not a second one
     EXPECT_FALSE(fs::exists(dir.file("qvzzzz.000")));
     EXPECT_EQ(StorePath(".", 5), "qvzzzz.005");
@@ -252,14 +253,15 @@ TEST(Store, ImagesOfNoKnownLengthAreRefused)
         std::function<StoreResult(const std::string&)> load;
         std::function<std::string()> bytes;
     };
+    auto held = std::make_unique<ScenarioRecords>();
+    const auto of = [](int index, std::size_t size, auto& rec) {
+        return Record{index, size, [&rec](const std::string& f) { return LoadStore(rec, f); },
+                      [&rec] { return BytesOf(rec); }};
+    };
     const Record records[] = {
-        {0, 4160, LoadStore000, [] { return BytesOf(g_masterp); }},
-        {1, 1784, LoadStore001, [] { return BytesOf(g_masteri); }},
-        {2, 353020, LoadStore002, [] { return BytesOf(g_masterm); }},
-        {3, 260, LoadStore003, [] { return BytesOf(g_mastero); }},
-        {4, 1632, LoadStore004, [] { return BytesOf(g_masters); }},
-        {5, 6768, LoadStore005, [] { return BytesOf(g_PestSettings); }},
-        {6, 6072, LoadStore006, [] { return BytesOf(g_DistInputSettings); }},
+        of(0, 4160, held->masterp), of(1, 1784, held->masteri), of(2, 353020, held->masterm),
+        of(3, 260, held->mastero),  of(4, 1632, held->masters), of(5, 6768, held->pest),
+        of(6, 6072, held->distInput),
     };
     TempDir dir;
     dir.write("ITDepletion.ss2", "grid");
@@ -285,7 +287,7 @@ TEST(Store, ImagesOfNoKnownLengthAreRefused)
     }
     // An empty file is an image cut to nothing, not a missing one.
     dir.write("qvzzzz.003", "");
-    EXPECT_EQ(LoadStore003(dir.path()).detail, dir.file("qvzzzz.003") + ": cut short (0 of 260 bytes)");
+    EXPECT_EQ(LoadStore(g_mastero, dir.path()).detail, dir.file("qvzzzz.003") + ": cut short (0 of 260 bytes)");
 }
 
 // --- "qvzzzz.000" ------------------------------------------------------------------
@@ -579,7 +581,7 @@ TEST(StoreUpgrade002, OldestLayoutIsConvertedWithinTheImage)
     dir.write("qvzzzz.002", im.bytes());
     dir.write("ITDepletion.ss2", "grid");
     FillPattern(g_masterm, 21); // the previous scenario
-    ASSERT_TRUE(LoadStore002(dir.path()).ok);
+    ASSERT_TRUE(LoadStore(g_masterm, dir.path()).ok);
     EXPECT_EQ(g_masterm.reservedWord, 0x2A);
     EXPECT_FLOAT_EQ(g_masterm.cnup1[2], 3.5f);
     EXPECT_FLOAT_EQ(g_masterm.plden[5], 62000.0f);
@@ -665,8 +667,8 @@ TEST(StoreSettings, MissingImageGivesTheDefaults)
     TempDir dir;
     g_PestSettings.NOPTMAX = 3;
     g_DistInputSettings.nParameterSets = 7;
-    ASSERT_TRUE(LoadStore005(dir.path()).ok);
-    ASSERT_TRUE(LoadStore006(dir.path()).ok);
+    ASSERT_TRUE(LoadStore(g_PestSettings, dir.path()).ok);
+    ASSERT_TRUE(LoadStore(g_DistInputSettings, dir.path()).ok);
     EXPECT_EQ(BytesOf(g_PestSettings), BytesOf(CPestSettings{}));
     EXPECT_EQ(BytesOf(g_DistInputSettings), BytesOf(CDistInputSettings{}));
 }
