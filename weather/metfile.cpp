@@ -101,6 +101,13 @@ char* FormatMetRealTo(char* buf, float v)
     for (int precision = 6; precision < 9; ++precision) {
         char* end = FormatFloatG(buf, v, precision, false);
         float back = 0;
+        // Read back as from_chars reads it; a short decimal exactly without it.
+        const std::string_view text(buf, static_cast<std::size_t>(end - buf));
+        if (std::size_t used = 0; ShortDecimalToFloat(text, back, used) && used == text.size()) {
+            if (back == v)
+                return end;
+            continue;
+        }
         const std::from_chars_result r = std::from_chars(buf, end, back);
         if (r.ec != std::errc() || back == v)
             return end;
