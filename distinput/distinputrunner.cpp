@@ -305,7 +305,7 @@ nivor::FileResult CDistInputRunner::copySlaveFiles(const std::string& dir, const
     if (r.ok)
         r = nivor::CopyDistInputDir(dir, caseDir, nivor::FileSync::NoSync);
     if (r.ok && !metName.empty())
-        r = nivor::CopyFolderTree(m_strMetDir, nivor::JoinPath(slave, metName));
+        r = nivor::CopyFolderTree(m_strMetDir, nivor::JoinPath(slave, metName), {}, nivor::FileSync::NoSync);
     return r;
 }
 

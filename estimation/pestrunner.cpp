@@ -466,7 +466,7 @@ std::string CPestRunner::PrepareSlaveFolders(int workers)
         if (made.ok)
             made = nivor::CopyPestFiles(m_strScenarioDir, agentScenario);
         if (made.ok && copyMet)
-            made = nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(agentDir, metName));
+            made = nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(agentDir, metName), {}, nivor::FileSync::NoSync);
         if (!made.ok)
             return "The agent folder " + std::to_string(n) + " could not be prepared.\n" + made.error;
         std::vector<std::string> messages;

@@ -129,18 +129,18 @@ std::vector<R> MapChunks(std::size_t count, std::size_t grain,
                          const std::function<R(std::size_t begin, std::size_t end)>& work)
 {
     const std::size_t chunks = ChunkCount(count, grain, LogicalProcessors());
-    std::vector<std::optional<R>> slots(chunks);
+    std::vector<std::optional<R>> results(chunks);
     std::vector<std::exception_ptr> errors(chunks);
     RunChunkJobs(chunks, [&](std::size_t k) {
         const auto [b, e] = ChunkBounds(count, chunks, k);
-        slots[k].emplace(work(b, e));
+        results[k].emplace(work(b, e));
     }, errors);
     for (const std::exception_ptr& e : errors)
         if (e)
             std::rethrow_exception(e);
     std::vector<R> values;
     values.reserve(chunks);
-    for (std::optional<R>& v : slots)
+    for (std::optional<R>& v : results)
         values.push_back(std::move(*v));
     return values;
 }

@@ -1,6 +1,8 @@
 #include "shared/checkednumbers.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -116,11 +118,53 @@ NumberStatus ParseLeadingDouble(std::string_view s, double& out, std::size_t* us
     return NumberStatus::Ok;
 }
 
+// A float quotient is rounded once, to nearest, only where floats are
+// worked in their own precision.
+static_assert(FLT_EVAL_METHOD == 0, "ShortDecimalToFloat needs float arithmetic in float precision");
+
+bool ShortDecimalToFloat(std::string_view s, float& out, std::size_t& used)
+{
+    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    const bool negative = i < n && s[i] == '-';
+    if (negative)
+        ++i;
+    std::uint32_t digits = 0;
+    int any = 0, significant = 0, decimals = 0;
+    // Nine significant digits cannot wrap: more go the general way.
+    auto take = [&](char c) {
+        digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+        ++any;
+        if (digits != 0)
+            ++significant;
+        return significant <= 9;
+    };
+    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i)
+        if (!take(s[i]))
+            return false;
+    if (i < n && s[i] == '.')
+        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++decimals)
+            if (!take(s[i]))
+                return false;
+    if (any == 0 || decimals > 10 || digits > (1u << 24) || (i < n && (s[i] == 'e' || s[i] == 'E')))
+        return false;
+    const float v = static_cast<float>(digits) / kPowers[decimals];
+    out = negative ? -v : v;
+    used = i;
+    return true;
+}
+
 NumberStatus ParseLeadingFloat(std::string_view s, float& out, std::size_t* used)
 {
     std::size_t i = 0;
     if (!SkipToNumber(s, i) || !StartsDecimal(s, i))
         return NumberStatus::NotANumber;
+    if (std::size_t n = 0; ShortDecimalToFloat(s.substr(i), out, n)) {
+        if (used)
+            *used = i + n;
+        return NumberStatus::Ok;
+    }
     const char* first = s.data() + i;
     const char* last = s.data() + s.size();
     float v = 0;

@@ -27,6 +27,16 @@ NumberStatus ParseLeadingLong(std::string_view s, long long& out, std::size_t* u
 NumberStatus ParseLeadingFloat(std::string_view s, float& out, std::size_t* used = nullptr);
 NumberStatus ParseLeadingDouble(std::string_view s, double& out, std::size_t* used = nullptr);
 
+// The float a short plain decimal at the start of s stands for ("-12.25",
+// "0.5", "100", "5."; no sign but a minus, no white space, no exponent
+// after it), when its digits make at most 16,777,216 and it has at most ten
+// decimals: then both numbers of the quotient are exact floats, and the
+// one division, rounded to nearest, is the value the general parser gives.
+// Nearly every number of a weather or model file is such a decimal. False
+// (out untouched) for anything else, which takes the general parser; *used
+// receives the characters taken.
+bool ShortDecimalToFloat(std::string_view s, float& out, std::size_t& used);
+
 // The whole text must be the number, white space around it allowed.
 NumberStatus ParseInt(std::string_view s, int& out);
 NumberStatus ParseLong(std::string_view s, long long& out);

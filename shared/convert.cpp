@@ -87,6 +87,13 @@ static float LeadingToFloat(std::string_view num, bool& outOfRange)
     const char* begin = num.data() + (num[0] == '+' ? 1 : 0);
     const char* end = num.data() + num.size();
     float v = 0.0f;
+    // A short plain decimal, nearly every cell: never out of range.
+    if (std::size_t used = 0; ShortDecimalToFloat(std::string_view(begin, static_cast<std::size_t>(end - begin)), v,
+                                                  used) &&
+                              begin + used == end) {
+        outOfRange = false;
+        return v;
+    }
     const std::from_chars_result r = std::from_chars(begin, end, v);
     if (r.ec == std::errc() && r.ptr == end) {
         if (std::fpclassify(v) == FP_NORMAL || (v == 0.0f && ZerosBeforeExponent(num))) {
@@ -301,8 +308,18 @@ char* LayOutGeneral(char* out, uint32_t q, int precision, int exponent, bool upp
     static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                 "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                 "8081828384858687888990919293949596979899";
+    // Trailing zeros dropped four, two and one at a time: "%.8G" of 12.5
+    // has six of them, and each division waits for the one before.
     int kept = precision;
-    while (kept > 1 && q % 10 == 0) {
+    while (kept > 4 && q % 10000 == 0) {
+        q /= 10000;
+        kept -= 4;
+    }
+    if (kept > 2 && q % 100 == 0) {
+        q /= 100;
+        kept -= 2;
+    }
+    if (kept > 1 && q % 10 == 0) {
         q /= 10;
         --kept;
     }

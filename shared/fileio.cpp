@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <stdio.h>
 #include <cstring>
@@ -76,9 +77,11 @@ bool swapIntoPlace(const char* tmp, const std::string& path)
 namespace {
 // Reads the file `name` names from folder `at` (AT_FDCWD: the current
 // folder); messages name it as pathOf() gives it, made only for a message:
-// a project window reads a thousand files at every start.
+// a project window reads a thousand files at every start. At most `most`
+// bytes are read: the file's beginning when it is longer.
 template <class PathOf>
-FileResult readFileBytesAt(int at, const char* name, const PathOf& pathOf, std::string& bytes)
+FileResult readFileBytesAt(int at, const char* name, const PathOf& pathOf, std::string& bytes,
+                           size_t most = SIZE_MAX)
 {
     bytes.clear();
     const int fd = ::openat(at, name, O_RDONLY | O_CLOEXEC);
@@ -100,12 +103,15 @@ FileResult readFileBytesAt(int at, const char* name, const PathOf& pathOf, std::
         length = static_cast<size_t>(st.st_size);
         size = length + 1; // one byte more, to see the end in the same read
     }
-    bytes.resize(size);
+    bytes.resize(std::min(size, most));
     size_t have = 0;
     bool bad = false;
     for (;;) {
-        if (have == bytes.size())
-            bytes.resize(have + std::max<size_t>(have / 2, 65536));
+        if (have == bytes.size()) {
+            if (have == most)
+                break;
+            bytes.resize(std::min(most, have + std::max<size_t>(have / 2, 65536)));
+        }
         const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0 && errno == EINTR)
             continue;
@@ -132,6 +138,11 @@ FileResult readFileBytesAt(int at, const char* name, const PathOf& pathOf, std::
 FileResult ReadFileBytes(const std::string& path, std::string& bytes)
 {
     return readFileBytesAt(AT_FDCWD, path.c_str(), [&path]() -> const std::string& { return path; }, bytes);
+}
+
+FileResult ReadFileHead(const std::string& path, size_t most, std::string& bytes)
+{
+    return readFileBytesAt(AT_FDCWD, path.c_str(), [&path]() -> const std::string& { return path; }, bytes, most);
 }
 
 OpenFolder::OpenFolder(const std::string& path)

@@ -22,6 +22,9 @@ enum class LineEnd { LF, CRLF };
 
 // Whole file as bytes; ok=false with a message when it cannot be read.
 FileResult ReadFileBytes(const std::string& path, std::string& bytes);
+// The first `most` bytes of a file (all of a shorter one): a writer that
+// keeps only a long file's header reads no more than that.
+FileResult ReadFileHead(const std::string& path, std::size_t most, std::string& bytes);
 
 // A folder held open, so that files in it are opened by their names within
 // it rather than by walking its whole path again: the project window reads

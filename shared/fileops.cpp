@@ -98,7 +98,7 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
 
 // Copies `from` into `to`, merging; records the first failure in `first`.
 void copyTree(const fs::path& from, const fs::path& to, FileResult& first, const CopySkip& skip,
-              const std::string& relative)
+              const std::string& relative, FileSync sync)
 {
     const auto note = [&first](const FileResult& r) {
         if (!r.ok && first.ok)
@@ -129,11 +129,11 @@ void copyTree(const fs::path& from, const fs::path& to, FileResult& first, const
                     continue;
                 }
             }
-            copyTree(src, dest, first, skip, rel);
+            copyTree(src, dest, first, skip, rel, sync);
         } else if (!IsWriteTemporaryName(name)) {
             // Beside the target and renamed over it: a copy cut short by a
             // full disk leaves the old file whole, never half of the new one.
-            note(copyReplacing(src.string(), dest));
+            note(copyReplacing(src.string(), dest, sync));
         }
     }
     if (ec)
@@ -321,7 +321,7 @@ int64_t FileModTimeNs(const std::string& path)
     return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip)
+FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip, FileSync sync)
 {
     const std::string src = existing(from);
     std::error_code ec;
@@ -338,7 +338,7 @@ FileResult CopyFolderTree(const std::string& from, const std::string& to, const 
     if (bs.compare(0, as.size(), as) == 0)
         return fail(dest, "lies inside " + src + "; not copied");
     FileResult first = ok();
-    copyTree(src, dest, first, skip, "");
+    copyTree(src, dest, first, skip, "", sync);
     return first;
 }
 

@@ -74,9 +74,11 @@ int64_t FileModTimeNs(const std::string& path);
 // after a failure and reports the first one. Refuses to copy a folder into
 // itself. `skip` (when set) is asked for every entry by its path relative
 // to `from`, with "/" between names; true leaves the entry, and all it
-// holds, out of the copy.
+// holds, out of the copy. FileSync::NoSync for a working copy nobody needs
+// after a crash.
 using CopySkip = std::function<bool(const std::string& relativePath)>;
-[[nodiscard]] FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip = {});
+[[nodiscard]] FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip = {},
+                                        FileSync sync = FileSync::Durable);
 
 // Deletes a folder (or file) with everything in it, permanently and
 // silently; symbolic links are removed, never followed. Refuses "" and "/".

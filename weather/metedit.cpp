@@ -173,8 +173,13 @@ int CWeatherEditor::LoadMetFile()
     m_openedExisting = nivor::PathExists(path);
     m_backupMade = false;
     nivor::FileResult backup{false, {}};
+    // The backup serves Cancel only: a save replaces the file whole and
+    // durably, so after a crash the file is as opened or as saved, and the
+    // backup need not wait for the disk.
     if (m_openedExisting)
-        m_backupMade = (backup = nivor::CopyOneFile(path, path + ".backup", true)).ok;
+        m_backupMade = (backup = nivor::CopyOneFile(path, path + ".backup", true, nivor::TargetName::Existing,
+                                                    nivor::FileSync::NoSync))
+                           .ok;
     MetFileData data;
     const MetReadResult r = ReadMetFile(path, m_layout.kind, data);
     if (r.missing)
@@ -351,7 +356,7 @@ bool CWeatherEditor::BuildFileText(std::vector<std::string>& pieces)
 
     // Comments come from the file now named, when there is one.
     std::string previous;
-    const bool hasPrevious = nivor::ReadFileBytes(g_strEditFilePath, previous).ok;
+    const bool hasPrevious = ReadMetFileHead(g_strEditFilePath, previous).ok;
     const bool daily = m_layout.kind == MetKind::Daily;
     std::string out = nivor::JoinLines(MetHeaderLines(hasPrevious ? &previous : nullptr, m_layout.kind, r1),
                                        nivor::LineEnd::CRLF);

@@ -81,7 +81,10 @@ private:
 
 std::vector<std::string_view> LineViews(std::string_view text)
 {
+    // Counted first, so the views are stored once rather than copied as
+    // the vector grows.
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     LineCursor cursor(text);
     std::string_view line;
     while (cursor.next(line))
@@ -98,6 +101,13 @@ char* FormatMetRealTo(char* buf, float v)
     for (int precision = 6; precision < 9; ++precision) {
         char* end = FormatFloatG(buf, v, precision, false);
         float back = 0;
+        // Read back as from_chars reads it; a short decimal exactly without it.
+        const std::string_view text(buf, static_cast<std::size_t>(end - buf));
+        if (std::size_t used = 0; ShortDecimalToFloat(text, back, used) && used == text.size()) {
+            if (back == v)
+                return end;
+            continue;
+        }
         const std::from_chars_result r = std::from_chars(buf, end, back);
         if (r.ec != std::errc() || back == v)
             return end;
@@ -372,28 +382,21 @@ std::string BuildText(const std::string* previous, MetKind kind, const MetRecord
 bool ReadDataLine(LineReader& in, const LineWords& w, DailyMetRecord& r) { return ReadDailyLine(in, w, r); }
 bool ReadDataLine(LineReader& in, const LineWords& w, HourlyMetRecord& r) { return ReadHourlyLine(in, w, r); }
 
-// What a run of data lines gave: its records, its lines without the rain,
-// and its first error (which ends the run).
-template <class Record>
+// What a run of data lines gave: how many records it wrote, its lines
+// without the rain, and its first error (which ends the run).
 struct DataRun {
-    std::vector<Record> records;
+    std::size_t records = 0;
     int withoutRain = 0, firstWithoutRain = 0;
     std::string error;
 };
 
-// Reads data lines [first, last) into `run`, stopping at the first error.
+// Reads data lines [first, last) into out[0], out[1], ... (room for one
+// record per line, each as Record{} leaves it), stopping at the first error.
 template <class Record>
 void ReadDataRun(const std::vector<std::string_view>& lines, std::size_t first, std::size_t last,
-                 const std::string& name, DataRun<Record>& run)
+                 const std::string& name, Record* out, DataRun& run)
 {
     LineReader in{name, 0, {}};
-    // At most one record per line, and a data line of nine values takes at
-    // least 17 bytes: room for all at once, without the copies and the
-    // spare half of a vector grown by doubling.
-    std::size_t bytes = 0;
-    if (last > first)
-        bytes = static_cast<std::size_t>(lines[last - 1].data() + lines[last - 1].size() - lines[first].data());
-    run.records.reserve(std::min(last - first, bytes / 17 + 1));
     for (std::size_t i = first; i < last; ++i) {
         const LineWords w = Words(lines[i]);
         if (w.empty())
@@ -410,8 +413,7 @@ void ReadDataRun(const std::vector<std::string_view>& lines, std::size_t first, 
             run.error = in.error;
             return;
         }
-        run.records.emplace_back();
-        if (!ReadDataLine(in, w, run.records.back())) {
+        if (!ReadDataLine(in, w, out[run.records++])) {
             run.error = in.error;
             return;
         }
@@ -420,39 +422,40 @@ void ReadDataRun(const std::vector<std::string_view>& lines, std::size_t first, 
 
 // The data lines from `first` on, into `records`; false with the first
 // error. A long file is read in runs of lines on several threads at once,
-// joined in file order: the records, counts and first error are those of
-// one reading from the top.
+// each writing its records where its lines lie; the runs are then closed
+// up in file order (a move only where blank lines left room), so the
+// records, counts and first error are those of one reading from the top.
 template <class Record>
 bool ReadDataLines(const std::vector<std::string_view>& lines, int first, const std::string& name,
                    std::size_t linesPerRun, std::vector<Record>& records, int& withoutRain, int& firstWithoutRain,
                    std::string& error)
 {
     const std::size_t begin = static_cast<std::size_t>(first), count = lines.size() - begin;
-    std::vector<DataRun<Record>> runs =
-        nivor::MapChunks<DataRun<Record>>(count, linesPerRun, [&](std::size_t b, std::size_t e) {
-            DataRun<Record> run;
-            ReadDataRun(lines, begin + b, begin + e, name, run);
+    records.assign(count, Record{});
+    Record* const out = records.data();
+    std::vector<std::pair<std::size_t, DataRun>> runs =
+        nivor::MapChunks<std::pair<std::size_t, DataRun>>(count, linesPerRun, [&](std::size_t b, std::size_t e) {
+            std::pair<std::size_t, DataRun> run{b, {}};
+            ReadDataRun(lines, begin + b, begin + e, name, out + b, run.second);
             return run;
         });
-    std::size_t total = 0;
-    for (const DataRun<Record>& run : runs) {
+    std::size_t kept = 0;
+    for (const auto& [at, run] : runs) {
         if (run.withoutRain > 0 && withoutRain == 0)
             firstWithoutRain = run.firstWithoutRain;
         withoutRain += run.withoutRain;
         if (!run.error.empty()) {
+            records.clear();
             error = run.error;
             return false;
         }
-        total += run.records.size();
+        if (at != kept)
+            std::move(out + at, out + at + run.records, out + kept);
+        kept += run.records;
     }
-    records.reserve(total);
-    for (DataRun<Record>& run : runs) {
-        records.insert(records.end(), run.records.begin(), run.records.end());
-        std::vector<Record>().swap(run.records);
-    }
+    records.resize(kept);
     return true;
 }
-
 } // namespace
 
 int MetFileData::RecordCount() const
@@ -701,6 +704,39 @@ std::vector<std::string> MetHeaderLines(const std::string* previous, MetKind kin
         more = cursor.next(line);
     }
     return out;
+}
+
+namespace {
+// Whether a line follows the header (line 1, its "=" lines, record 1 and
+// the "=" lines after it) within `text`: then MetHeaderLines takes nothing
+// beyond it.
+bool HeaderEndsWithin(std::string_view text)
+{
+    LineCursor cursor(text);
+    std::string_view line;
+    if (!cursor.next(line))
+        return false;
+    bool more = cursor.next(line);
+    while (more && IsCommentLine(line))
+        more = cursor.next(line);
+    more = more && cursor.next(line); // past record 1
+    while (more && IsCommentLine(line))
+        more = cursor.next(line);
+    return more;
+}
+} // namespace
+
+nivor::FileResult ReadMetFileHead(const std::string& path, std::string& head)
+{
+    constexpr std::size_t kHeadBytes = 65536;
+    nivor::FileResult r = nivor::ReadFileHead(path, kHeadBytes, head);
+    if (!r.ok || head.size() < kHeadBytes)
+        return r;
+    // Judged on whole lines only: a line cut at the end might hold its "=" beyond the cut.
+    const std::size_t lastLineEnd = head.rfind('\n');
+    if (lastLineEnd != std::string::npos && HeaderEndsWithin(std::string_view(head).substr(0, lastLineEnd + 1)))
+        return r;
+    return nivor::ReadFileBytes(path, head);
 }
 
 std::string BuildDailyMetText(const std::string* previous, const MetRecord1& r1,

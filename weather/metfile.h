@@ -25,6 +25,7 @@
 //   MetRecord1 r1 = Record1FromData(data);
 //   nivor::WriteFileAtomic(path, BuildDailyMetText(&previous, r1, data.daily));
 
+#include "shared/fileio.h"
 #include "weather/metrecords.h"
 
 #include <cstddef>
@@ -102,6 +103,10 @@ constexpr int kFixedBlockRecord1After = 15;
 // block of lines holding "=". A new or empty file gets the fixed block of
 // its kind.
 std::vector<std::string> MetHeaderLines(const std::string* previous, MetKind kind, const MetRecord1& r1);
+// The beginning of the file at `path` that holds every line MetHeaderLines
+// takes from it: a save keeps a long file's comments without reading its
+// data again. The whole file when its header runs on past the first 64 KB.
+nivor::FileResult ReadMetFileHead(const std::string& path, std::string& head);
 
 // One data line appended to `text`, without its line end (writers that
 // stream rows into one text).

@@ -14,6 +14,7 @@
 #include "metfixture.h"
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
+#include "shared/casepool.h"
 #include "shared/fileio.h"
 #include "shared/workbenchdirs.h"
 #include "weather/metedit.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <type_traits>
 #include <cstdio>
@@ -77,7 +79,7 @@ void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 11;
 
 // Peak bytes above those live at the start, in MB.
 struct PeakMeter {
@@ -241,24 +243,49 @@ void PlainRoundTrip(const std::string& in, const std::string& outPath, bool hour
 
 // ---- the editors ---------------------------------------------------------
 
+// The stages of a round: open (read and fill the grid), the user's change,
+// verify, save; wall and processor ms of each.
+constexpr int kStages = 4;
+const char* const kStageNames[kStages] = {"open", "edit", "verify", "save"};
+
+struct StageClock {
+    double wall[kStages] = {}, cpu[kStages] = {};
+    benchclock::Clock::time_point at = benchclock::Clock::now();
+    double cpuAt = benchclock::ProcessCpuSeconds();
+    void lap(int stage)
+    {
+        const auto now = benchclock::Clock::now();
+        const double cpuNow = benchclock::ProcessCpuSeconds();
+        wall[stage] = std::chrono::duration<double>(now - at).count() * 1000.0;
+        cpu[stage] = (cpuNow - cpuAt) * 1000.0;
+        at = now;
+        cpuAt = cpuNow;
+    }
+};
+
 template <class Editor>
-double EditorRound(const std::string& path, double& heapMb, double& cpuMs)
+double EditorRound(const std::string& path, double& heapMb, double& cpuMs, StageClock& stages)
 {
     g_strEditFilePath = path;
     const double cpuStart = benchclock::ProcessCpuSeconds();
     const auto start = benchclock::Clock::now();
+    stages = StageClock{};
     const PeakMeter meter;
     Editor dlg;
     if (!dlg.InitForTest())
         return -1;
+    stages.lap(0);
     // The user's change: the first row's first value.
     const int col = std::is_same_v<Editor, CHrlyMetEdit> ? 3 : 2;
     if (!dlg.Grid()->Core().commitEdit(col, 1, "5"))
         return -1;
+    stages.lap(1);
     dlg.OnVerifyData();
+    stages.lap(2);
     dlg.OnOK();
     if (dlg.GetResult() != IDOK)
         return -1;
+    stages.lap(3);
     heapMb = meter.Mb();
     cpuMs = (benchclock::ProcessCpuSeconds() - cpuStart) * 1000.0;
     return benchclock::SecondsSince(start) * 1000.0;
@@ -300,15 +327,23 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
     YesPrompter prompter;
     Prompter* previous = SetPrompter(&prompter);
     const std::string plainOut = path + ".plain";
-    std::vector<double> editor, plain, heap, plainHeap, editorCpu, plainCpu;
+    std::vector<double> editor, plain, heap, plainHeap, editorCpu, plainCpu, threads;
+    std::vector<double> stageWall[kStages], stageCpu[kStages];
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             nivor::WriteFileAtomic(path, text);
             double heapMb = 0, cpuMs = 0;
-            const double ms = EditorRound<Editor>(path, heapMb, cpuMs);
+            StageClock stages;
+            const int threadsBefore = nivor::PoolThreadsMade();
+            const double ms = EditorRound<Editor>(path, heapMb, cpuMs, stages);
             if (ms < 0) {
                 state.SkipWithError("the editor did not open, verify and save the file");
                 break;
+            }
+            threads.push_back(nivor::PoolThreadsMade() - threadsBefore);
+            for (int k = 0; k < kStages; ++k) {
+                stageWall[k].push_back(stages.wall[k]);
+                stageCpu[k].push_back(stages.cpu[k]);
             }
             editor.push_back(ms);
             editorCpu.push_back(cpuMs);
@@ -338,6 +373,13 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
     state.counters["cpu_ratio"] = benchclock::Median(editorCpu) / benchclock::Median(plainCpu);
     state.counters["editor_cpu_ms"] = benchclock::Median(editorCpu);
     state.counters["plain_cpu_ms"] = benchclock::Median(plainCpu);
+    for (int k = 0; k < kStages; ++k) {
+        state.counters[std::string(kStageNames[k]) + "_ms"] = benchclock::Median(stageWall[k]);
+        state.counters[std::string(kStageNames[k]) + "_cpu_ms"] = benchclock::Median(stageCpu[k]);
+    }
+    // Threads the editor's rounds made: the pool's are made once per
+    // process, so after the first round none.
+    state.counters["threads_made_per_round"] = benchclock::Median(threads);
     state.counters["editor_mb_per_file_mb"] = benchclock::Median(heap) / fileMb;
     state.counters["plain_mb_per_file_mb"] = benchclock::Median(plainHeap) / fileMb;
     const double pandasMs = PandasMedianMs(path + ".orig", path + ".pandas", hourly);

@@ -95,6 +95,17 @@ std::string CheckText(const std::string& text)
     used = 0;
     if (ParseLeadingDouble(text, d, &used) == NumberStatus::Ok && (used > text.size() || !std::isfinite(d)))
         return "ParseLeadingDouble used more than the text or gave no finite value";
+    // A short decimal read on the quick path is strtof's float, bit for bit.
+    {
+        float quick = 0;
+        std::size_t taken = 0;
+        if (ShortDecimalToFloat(text, quick, taken)) {
+            const std::string prefix = text.substr(0, taken);
+            const float want = std::strtof(prefix.c_str(), nullptr);
+            if (taken == 0 || taken > text.size() || std::memcmp(&quick, &want, sizeof want) != 0)
+                return "ShortDecimalToFloat differs from strtof";
+        }
+    }
     if (ParseIntInRange(text, i, -5, 5) == NumberStatus::Ok && (i < -5 || i > 5))
         return "ParseIntInRange gave a value out of range";
     if (ParseFloatInRange(text, f, -5.0f, 5.0f) == NumberStatus::Ok && !(f >= -5.0f && f <= 5.0f))

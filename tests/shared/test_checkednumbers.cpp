@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 TEST(CheckedNumbers, WholeTextIntegers)
@@ -76,4 +81,60 @@ TEST(CheckedNumbers, FloatToIntOnlyWithinRange)
     EXPECT_TRUE(CheckedRoundToInt(2.5, out, 0, 10));
     EXPECT_EQ(out, 3);
     EXPECT_EQ(DescribeNumberProblem(NumberStatus::OutOfRange, "1e99"), "the number \"1e99\" is out of range");
+}
+
+// The short-decimal path must give exactly the float the general parser
+// gives (strtof, correctly rounded) wherever it answers, and leave the rest
+// to it: files read and written through it keep their bytes.
+TEST(CheckedNumbers, ShortDecimalsReadAsTheGeneralParserReadsThem)
+{
+    auto same = [](const std::string& text) {
+        float fast = 0;
+        std::size_t used = 0;
+        if (!ShortDecimalToFloat(text, fast, used))
+            return ::testing::AssertionFailure() << text << " was not taken";
+        const float general = std::strtof(text.c_str(), nullptr);
+        if (used != text.size() || std::memcmp(&fast, &general, sizeof fast) != 0)
+            return ::testing::AssertionFailure() << text << ": " << fast << " beside " << general;
+        return ::testing::AssertionSuccess();
+    };
+    for (const char* text : {"0", "-0", "5.", ".5", "-.25", "007.50", "16777216", "1677721.6", "0.0000000001",
+                             "0.1", "0.3", "99999.99", "-12.34567", "1234.567"})
+        EXPECT_TRUE(same(text));
+    // Every digit count and number of decimals, with digits that round
+    // every way, halfway cases included.
+    std::mt19937 random(81);
+    for (int round = 0; round < 200000; ++round) {
+        const std::uint32_t digits = random() % ((1u << 24) + 1) >> (random() % 24);
+        const int decimals = static_cast<int>(random() % 11);
+        std::string text = std::to_string(digits);
+        if (decimals > 0) {
+            text.insert(0, static_cast<std::size_t>(std::max(0, decimals + 1 - static_cast<int>(text.size()))), '0');
+            text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
+        }
+        if (random() % 2)
+            text.insert(0, "-");
+        ASSERT_TRUE(same(text));
+    }
+}
+
+TEST(CheckedNumbers, ShortDecimalsLeaveTheRestToTheGeneralParser)
+{
+    struct Case { const char* text; bool taken; std::size_t used; };
+    const Case cases[] = {
+        {"12.5 rest", true, 4}, {"3-", true, 1},      {"0x10", true, 1},
+        {"1e5", false, 0},      {"2.5E-3", false, 0}, {"16777217", false, 0},
+        {"1234567890", false, 0}, {"0.00000000001", false, 0}, {"+1", false, 0},
+        {"", false, 0},         {".", false, 0},      {"-", false, 0},
+        {" 1", false, 0},
+    };
+    for (const Case& c : cases) {
+        float v = -99;
+        std::size_t used = 0;
+        EXPECT_EQ(ShortDecimalToFloat(c.text, v, used), c.taken) << c.text;
+        if (c.taken)
+            EXPECT_EQ(used, c.used) << c.text;
+        else
+            EXPECT_EQ(v, -99) << c.text;
+    }
 }

@@ -97,6 +97,46 @@ TEST(MetFile, HeadersAreKeptAsTheReaderReadsThem)
     }
 }
 
+// A save keeps the header of the file it replaces: read only as far as
+// needed, it must give the lines the whole file gives, wherever the first
+// read ends (within the header, or within a line whose "=" lies beyond it).
+TEST(MetFile, ASaveReadsTheHeaderItKeepsAndNoMore)
+{
+    TempDir dir;
+    const std::string data = MakeDailyMetText(1951, 50);
+    const std::size_t headerEnd = data.find("\n   1   1951") + 1;
+    const std::string oldHeader = data.substr(0, headerEnd), days = data.substr(headerEnd);
+    const std::string filler = "= " + std::string(70, '-') + "\r\n";
+    std::string longComments;
+    while (longComments.size() < 70000)
+        longComments += filler;
+    // A first data line that is a comment after all: its "=" lies past the first read.
+    std::string lateEquals = oldHeader + "   1   1951   1.5   2.5   3.5   4.5   5.5   6.5   7.5    8.5";
+    lateEquals += std::string(65536 + 10 - lateEquals.size(), ' ') + "=\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        bool wholeRead;
+    } cases[] = {
+        {"short header, long data", data, false},
+        {"header beyond the first read", longComments + oldHeader + days, true},
+        {"comments after record 1 beyond the first read", oldHeader + longComments + days, true},
+        {"a line cut by the first read", lateEquals + days, true},
+        {"header only", oldHeader, true},
+    };
+    const MetRecord1 r1 = Record1FromDates(1, 1, 1951, 31, 12, 2000, 0);
+    for (const auto& c : cases) {
+        const std::string path = dir.path() + "/h.met";
+        ASSERT_TRUE(nivor::WriteFileAtomic(path, c.text).ok);
+        std::string head;
+        ASSERT_TRUE(ReadMetFileHead(path, head).ok) << c.name;
+        EXPECT_EQ(MetHeaderLines(&head, MetKind::Daily, r1), MetHeaderLines(&c.text, MetKind::Daily, r1)) << c.name;
+        EXPECT_EQ(head.size() == c.text.size(), c.wholeRead) << c.name;
+    }
+    std::string head;
+    EXPECT_FALSE(ReadMetFileHead(dir.path() + "/none.met", head).ok);
+}
+
 TEST(MetFile, RealsAreWrittenAsPrintfsGeneralFormWhenThatGivesThemBack)
 {
     for (float f : FloatSweep({0.0f, -0.0f, 12.5f, 1e-5f, 0.0001f, 123456.5f, 999999.5f, 1234567.0f, -3.4e38f,
