@@ -6,7 +6,7 @@
 // box, followed by `next`, what the user can do now. The window then stays
 // as it was (a sheet open for another try, a sheet or window not opened):
 //
-//   if (!StoreOkOrTell(LoadStores(folder, g_masterp, g_masteri), this, kNotOpened))
+//   if (!StoreOkOrTell(LoadStores(folder, records.masterp, records.masteri), this, kNotOpened))
 //       return IDCANCEL;
 
 #include "shared/store.h"

@@ -114,7 +114,7 @@ StoreResult LoadStore(CDistInputSettings& rec, const std::string& folder);
 // Loads the records from folder in the order given, stopping at the first
 // that fails (its result is returned; the records loaded before it keep
 // their new contents, the failed one and those after it are unchanged).
-//   if (!LoadStores(folder, g_masterp, g_masteri).ok) ...
+//   if (!LoadStores(folder, records.masterp, records.masteri).ok) ...
 template <class... Records>
 StoreResult LoadStores(const std::string& folder, Records&... records)
 {
@@ -141,7 +141,7 @@ StoreImage ImageOf(const CDistInputSettings& rec);
 // An image its file holds byte for byte already is not written (the file
 // keeps its time). On failure no image has changed, and the message says so on its last
 // line: "None of the scenario's store files was changed."
-//   SaveStores(folder, g_masterp, g_masteri, g_masterm)
+//   SaveStores(folder, records.masterp, records.masteri, records.masterm)
 StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreImage>& images);
 template <class... Records>
 StoreResult SaveStores(const std::string& folder, const Records&... records)
