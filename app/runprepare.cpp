@@ -30,9 +30,9 @@ std::string PrepareRunFolder(const std::string& scenarioDir)
             return "The observed data could not be copied:\n" + c.error + kRunAgain;
     }
     DeleteNewCultivarFiles(scenarioDir);
-    const std::string progress = FindPathNoCase(JoinPath(scenarioDir, "ZUVIZAV.OUT"));
-    if (!progress.empty())
-        DeleteOneFile(progress);
+    // A progress file left by an earlier run would show its days as this run's.
+    if (const FileResult r = RemoveIfPresent(JoinPath(scenarioDir, "ZUVIZAV.OUT")); !r.ok)
+        return "The run's progress file could not be removed:\n" + r.error + kRunAgain;
     return {};
 }
 

@@ -26,8 +26,9 @@ void DeleteNewCultivarFiles(const std::string& folder);
 // "expdata.tmp" over "expdata.dat" (when there is one), the new cultivar
 // files removed, a leftover "ZUVIZAV.OUT" (the run dialog's progress file)
 // removed. Returns "" when the folder is ready; when the observed data
-// could not be copied, the message (both files, the reason, what to do):
-// the run must not start. Failed removals are ignored.
+// could not be copied, or the progress file removed, the message (the
+// files, the reason, what to do): the run must not start. A new cultivar
+// file that cannot be removed is left (a run makes its own).
 std::string PrepareRunFolder(const std::string& scenarioDir);
 
 // True when "qvzzzz.000" is missing or has a size no current loader

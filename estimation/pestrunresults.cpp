@@ -197,8 +197,13 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
         const std::string& name = parameter.name;
         jac += name + "\n";
         // Outputs of an earlier parameter must not pass for this one's.
-        DeleteOneFile(testJac);
-        DeleteOneFile(postJac);
+        FileResult stale = RemoveIfPresent(testJac);
+        if (stale.ok)
+            stale = RemoveIfPresent(postJac);
+        if (!stale.ok) {
+            failed = "The outputs of the last test could not be removed, so " + name + " was not tested:\n" + stale.error;
+            break;
+        }
         const PestRunReport test = runner.RunJactest(name);
         const PestRunReport post = test.ok ? runner.RunPostJactest() : test;
         std::vector<std::string> lines;
@@ -214,7 +219,8 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     }
     // A failed test leaves the results of the last complete one as they were.
     if (failed.empty())
-        WriteFileAtomic(PestFile(scenarioDir, "data.jac"), jac);
+        if (const FileResult w = WriteFileAtomic(PestFile(scenarioDir, "data.jac"), jac); !w.ok)
+            failed = "The results of the test could not be saved:\n" + w.error;
     DeleteOneFile(testJac);
     DeleteOneFile(postJac);
     DeleteOneFile(runner.PestArgsPath(-1));

@@ -40,10 +40,9 @@ FileResult MoveOver(const std::string& dir, const std::string& from, const std::
 
 // Removes what a writer is about to make, so that a writer that fails
 // cannot leave an earlier run's file to be taken for its own.
-void DeleteStale(const std::string& dir, const char* name)
+FileResult DeleteStale(const std::string& dir, const char* name)
 {
-    if (const std::string old = FindPathNoCase(JoinPath(dir, name)); !old.empty())
-        DeleteOneFile(old);
+    return RemoveIfPresent(JoinPath(dir, name));
 }
 
 // Copies `from` to `to`; a missing `from` is nothing to copy.
@@ -195,7 +194,8 @@ bool EngineRun::PrepareDirectory()
 std::string EngineRun::WriteEngineInput()
 {
     for (const char* name : {"newout.dat", "newint.dat"})
-        DeleteStale(m_dir, name);
+        if (const FileResult r = DeleteStale(m_dir, name); !r.ok)
+            return r.error;
     if (m_calls.writeEngineInput) {
         m_calls.writeEngineInput(m_dir, m_settings.startupDir, m_name);
     } else {
@@ -219,7 +219,8 @@ bool EngineRun::WriteControlFile()
     };
     if (const StoreResult s = SaveStore(m_output, m_dir); !s.ok)
         return fail(s.message);
-    DeleteStale(m_dir, "newcntrl.dat");
+    if (const FileResult r = DeleteStale(m_dir, "newcntrl.dat"); !r.ok)
+        return fail(r.error);
     if (m_calls.writeControlFile) {
         m_calls.writeControlFile(m_dir, m_settings.startupDir);
     } else {

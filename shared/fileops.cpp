@@ -208,6 +208,13 @@ FileResult DeleteOneFile(const std::string& path)
     return ec ? fail(p, ec) : ok();
 }
 
+FileResult RemoveIfPresent(const std::string& path)
+{
+    if (existing(path).empty())
+        return ok();
+    return DeleteOneFile(path);
+}
+
 FileResult TouchFile(const std::string& path)
 {
     const std::string p = existing(path);

@@ -38,6 +38,11 @@ FileResult RenameFile(const std::string& from, const std::string& to);
 // Deletes one file (not a folder).
 FileResult DeleteOneFile(const std::string& path);
 
+// Deletes the file when it is there (found without regard to case); ok
+// when there was none. For what a program is about to write: a file that
+// stays would pass for the new one.
+FileResult RemoveIfPresent(const std::string& path);
+
 // Sets a file's modification time to now (its bytes stay).
 FileResult TouchFile(const std::string& path);
 

@@ -146,6 +146,26 @@ TEST(RunPrepare, AnObservedDataCopyThatFailsStopsTheRun)
     EXPECT_EQ(dat, "old");
 }
 
+// A progress file of an earlier run that cannot be removed would show its
+// days as the new run's: the run does not start, and the file is named.
+TEST(RunPrepare, AProgressFileThatCannotBeRemovedStopsTheRun)
+{
+    SmallFs fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    ASSERT_TRUE(WriteFileAtomic(fs.file("ZUVIZAV.OUT"), "1 1 1 2021 0\n").ok);
+    ASSERT_TRUE(fs.SetReadOnly(true));
+    const std::string message = PrepareRunFolder(fs.path());
+    ASSERT_TRUE(fs.SetReadOnly(false));
+    EXPECT_EQ(message.rfind("The run's progress file could not be removed:\n" + fs.file("ZUVIZAV.OUT"), 0), 0u)
+        << message;
+    EXPECT_TRUE(PathExists(fs.file("ZUVIZAV.OUT")));
+    // Once it can go, it goes, and a folder without one is ready as well.
+    EXPECT_EQ(PrepareRunFolder(fs.path()), "");
+    EXPECT_FALSE(PathExists(fs.file("ZUVIZAV.OUT")));
+    EXPECT_EQ(PrepareRunFolder(fs.path()), "");
+}
+
 // The run's save of the site and management images on a full disk: nothing
 // queued, neither image changed, and the file and the reason told.
 TEST(RunPrepare, AFullDiskAtTheSaveQueuesNothingAndChangesNoImage)
