@@ -140,14 +140,17 @@ std::string FailedSetsMessage(const std::vector<std::pair<int, std::string>>& fa
     return m;
 }
 
-void RemoveSetResults(const std::string& folder, const std::string& scenarioName)
+FileResult RemoveSetResults(const std::string& folder, const std::string& scenarioName)
 {
     for (const std::string& name : {PestRelative(folder, "case.rec"), std::string("COMP2EXP.OUT"), std::string("LAYER.PLT"),
                                     scenarioName + ".ana"}) {
         const std::string path = FindPathNoCase(JoinPath(folder, name));
-        if (!path.empty() && !IsDirectory(path))
-            DeleteOneFile(path);
+        if (path.empty() || IsDirectory(path))
+            continue;
+        if (const FileResult r = DeleteOneFile(path); !r.ok)
+            return {false, "The results of the previous set could not be removed:\n" + r.error};
     }
+    return {true, {}};
 }
 
 ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const std::string& scenarioName, int sets,
@@ -190,7 +193,10 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
             const std::string& folder = folders[static_cast<std::size_t>(worker)];
             const int n = static_cast<int>(i) + 1;
             SetFiles f;
-            RemoveSetResults(folder, scenarioName);
+            if (const FileResult removed = RemoveSetResults(folder, scenarioName); !removed.ok) {
+                f.failure = removed.error;
+                return f;
+            }
             const PestRunReport run = calls.runSet ? calls.runSet(n, folder, worker, false) : PestRunReport{};
             f.ran = run.ok;
             f.failure = run.message.empty() ? "the run failed." : run.message;
@@ -288,7 +294,11 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         if (calls.progress)
             calls.progress(k, runningText(k, total));
         ++k;
-        RemoveSetResults(scenarioDir, scenarioName);
+        if (const FileResult removed = RemoveSetResults(scenarioDir, scenarioName); !removed.ok) {
+            result = 0;
+            failures.push_back({set.id, removed.error});
+            continue;
+        }
         // Only sets still above the threshold are worth the parallel agents.
         const bool parallel = !(phiStopThreshold >= set.phi) && useBeoPest;
         const PestRunReport run = calls.runSet ? calls.runSet(set.id, scenarioDir, 0, parallel) : PestRunReport{};

@@ -64,8 +64,9 @@ std::string FailedSetsMessage(const std::vector<std::pair<int, std::string>>& fa
 
 // The set's results that a run leaves in folder: "pest/case.rec",
 // "COMP2EXP.OUT", "LAYER.PLT" and "<scenarioName>.ana". Removed before each
-// set, so that a failed set shows "Error" and -1, never the previous set's values.
-void RemoveSetResults(const std::string& folder, const std::string& scenarioName);
+// set, so that a failed set shows "Error" and -1, never the previous set's
+// values; one that cannot be removed is named and the set is not run.
+FileResult RemoveSetResults(const std::string& folder, const std::string& scenarioName);
 
 // Sets 1..sets over the folders of calls.prepareFolders (one worker each).
 ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const std::string& scenarioName, int sets,

@@ -56,8 +56,8 @@ std::string runOneSet(CPestRunner& runner, int worker, int setNumber)
     const std::string copy = slaveCopy(runner, worker);
     // A set that fails must not hand on the files of the worker's previous set.
     for (const std::string& old : {std::string("LAYER.PLT"), runner.ScenarioName() + ".ana", PestRelative(copy, "case.rec")})
-        if (const std::string f = FindPathNoCase(JoinPath(copy, old)); !f.empty())
-            DeleteOneFile(f);
+        if (const FileResult r = RemoveIfPresent(JoinPath(copy, old)); !r.ok)
+            return "The results of the worker's previous set could not be removed:\n" + r.error;
     const PestRunReport parrep = runner.RunParrep(setNumber, copy);
     if (!parrep.ok)
         return parrep.message;

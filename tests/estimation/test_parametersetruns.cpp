@@ -160,6 +160,34 @@ TEST_F(ParameterSetRuns, AFailedSetGetsErrorNeverThePreviousSetsValues)
         EXPECT_FALSE(PathExists(JoinPath(f[0], stale))) << stale;
 }
 
+// The previous set's results that cannot be removed would pass for this
+// set's: the set is not run, and it is named with the file and the reason.
+TEST_F(ParameterSetRuns, ASetWhosePreviousResultsCannotBeRemovedIsNotRun)
+{
+    SmallFs fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    const std::vector<std::string> f{fs.path()};
+    write(JoinPath(f[0], "COMP2EXP.OUT"), "old");
+    ParameterSetCalls calls;
+    calls.prepareFolders = [&](std::string&) { return f; };
+    int runs = 0;
+    calls.runSet = [&](int, const std::string&, int, bool) {
+        ++runs;
+        return PestRunReport{true, ""};
+    };
+    ASSERT_TRUE(fs.SetReadOnly(true));
+    const ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 1, calls);
+    ASSERT_TRUE(fs.SetReadOnly(false));
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(out.failedSets, std::vector<int>{1});
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_NE(out.messages[0].find("Set 1: The results of the previous set could not be removed:\n" +
+                                   JoinPath(f[0], "COMP2EXP.OUT")),
+              std::string::npos)
+        << out.messages[0];
+}
+
 TEST_F(ParameterSetRuns, NoSetsAndUnwritableResults)
 {
     ParameterSetCalls calls;
