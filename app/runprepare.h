@@ -28,7 +28,7 @@ void DeleteNewCultivarFiles(const std::string& folder);
 // removed. Returns "" when the folder is ready; when the observed data
 // could not be copied, or the progress file removed, the message (the
 // files, the reason, what to do): the run must not start. A new cultivar
-// file that cannot be removed is left (a run makes its own).
+// file that cannot be removed is left.
 std::string PrepareRunFolder(const std::string& scenarioDir);
 
 // True when "qvzzzz.000" is missing or has a size no current loader
