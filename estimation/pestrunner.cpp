@@ -371,6 +371,14 @@ nivor::FileResult CPestRunner::WritePestInFile(const std::string& folder) const
     return nivor::WriteFileAtomic(nivor::PestFile(f, "pestIn.txt"), "\"" + nivor::PestFile(f, "main.jco") + "\"\n");
 }
 
+void CPestRunner::RemovePestInFile(const std::string& folder, PestRunReport& report) const
+{
+    const nivor::FileResult r = nivor::RemoveIfPresent(nivor::PestFile(nivor::NormalFolder(folder), "pestIn.txt"));
+    if (!r.ok)
+        report.message += (report.message.empty() ? "" : "\n\n") +
+                          std::string("The restart answer file could not be removed:\n") + r.error;
+}
+
 std::string CPestRunner::PestArgsPath(int index) const
 {
     return nivor::PestFile(m_strScenarioDir, index == -1 ? "pestargs.txt" : "pestargs" + std::to_string(index) + ".txt");
@@ -395,7 +403,10 @@ PestRunReport CPestRunner::RunPestNoCheck(int close, const std::string& controlN
         pest.stdinFile = "./" + calib("pestIn.txt", workFolder);
     }
     const nivor::RunResult r = RunToolAndWait(close != 0, pest, show, true, workFolder);
-    return judge(r, "PEST");
+    PestRunReport report = judge(r, "PEST");
+    if (restart)
+        RemovePestInFile(workFolder, report);
+    return report;
 }
 
 PestRunReport CPestRunner::RunPest(int close, const std::string& controlName, bool restart,
@@ -430,7 +441,6 @@ PestRunReport CPestRunner::RunPestInFolder(int close, const std::string& control
     if (const nivor::FileResult args = WritePestArgsFile(index, folder, m_strScenarioDir); !args.ok)
         return failReport("The model's argument file could not be written:\n" + args.error);
     const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
-    nivor::DeleteOneFile(nivor::PestFile(folder, "pestIn.txt"));
     nivor::DeleteOneFile(PestArgsPath(index));
     return r;
 }
@@ -741,13 +751,14 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     master.args.insert(master.args.end(), {"/H", ":" + port});
     if (!prepared.empty()) {
         // No agent may run on a copy that reads another folder's input.
-        nivor::DeleteOneFile(nivor::PestFile(m_strScenarioDir, "pestIn.txt"));
+        PestRunReport failed = failReport(prepared);
+        RemovePestInFile(m_strScenarioDir, failed);
         RemoveSlaveFolders();
-        return withRestore(failReport(prepared));
+        return withRestore(failed);
     }
     const nivor::RunResult started = RunToolAndWait(close != 0, master, show, false, "");
     PestRunReport run = started.started ? StartSlaves(show) : failReport("BEOPEST could not be started:\n" + started.message);
-    nivor::DeleteOneFile(nivor::PestFile(m_strScenarioDir, "pestIn.txt"));
+    RemovePestInFile(m_strScenarioDir, run);
     // The agents' copies go whatever the outcome (once the finish has taken
     // the best run's input from them): the run's record and messages are in
     // the scenario's own "pest" folder.

@@ -112,6 +112,10 @@ public:
     // not empty; otherwise "pest/main.pst" stays and the report says why.
     nivor::PestRunReport ReplaceControlFileWithMain2();
     [[nodiscard]] nivor::FileResult WritePestInFile(const std::string& folder) const;
+    // Removes the restart answer WritePestInFile wrote into folder once the
+    // suite has read it; one that stays is added to report's message (the
+    // next restart writes it again, so the run's outcome stands).
+    void RemovePestInFile(const std::string& folder, nivor::PestRunReport& report) const;
     [[nodiscard]] nivor::FileResult WritePestArgsFile(int index, const std::string& line1, const std::string& line2) const;
     // "pest/pestargs.txt" (index -1) or "pest/pestargs<index>.txt", below the scenario folder.
     std::string PestArgsPath(int index) const;

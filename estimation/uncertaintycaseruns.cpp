@@ -62,7 +62,6 @@ std::string runOneSet(CPestRunner& runner, int worker, int setNumber)
     if (!parrep.ok)
         return parrep.message;
     const PestRunReport pest = runner.RunPestNoCheck(1, "case", true, copy, worker, false);
-    DeleteOneFile(PestFile(copy, "pestIn.txt"));
     if (!pest.ok)
         return pest.message;
     return copyCaseOutputs(runner, copy, setNumber);
