@@ -183,13 +183,8 @@ std::string ScenarioFileText(const ScenarioFileData& d)
 
 FileResult WriteScenarioFile(const std::string& folder, const ScenarioFileData& data)
 {
-    const std::string path = ResolvePathNoCase(JoinPath(folder, kScenarioFileName));
-    const std::string text = ScenarioFileText(data);
     // The same stamp again leaves the file and its time alone.
-    std::string held;
-    if (ReadFileBytes(path, held).ok && held == text)
-        return {true, {}};
-    return WriteFileAtomic(path, text);
+    return WriteFileIfChanged(ResolvePathNoCase(JoinPath(folder, kScenarioFileName)), ScenarioFileText(data));
 }
 
 int64_t ParseStampDate(const std::string& text, bool* ok)

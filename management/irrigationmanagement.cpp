@@ -202,8 +202,7 @@ void CIrrigationManagement::OnCancel()
         if (written.empty())
             continue;
         const std::string path = IrrigationFilePath(m_scenarioDir, IrrigationGridFile(kind));
-        std::string now;
-        if (!nivor::ReadFileBytes(path, now).ok || now != written)
+        if (!nivor::FileHolds(path, written))
             continue;
         if (const nivor::FileResult r = nivor::DeleteOneFile(path); !r.ok)
             NivorMessageBox(this, "The irrigation rules file made when the page opened could not be removed:\n" +

@@ -410,13 +410,18 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* 
     return failure;
 }
 
-FileResult WriteFileIfChanged(const std::string& path, const std::string& bytes, bool* written)
+bool FileHolds(const std::string& path, std::string_view bytes)
 {
     std::string old;
     // A file of another size cannot hold the same bytes: no need to read it.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == bytes.size() &&
-        ReadFileBytes(path, old).ok && old == bytes) {
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::size_t>(st.st_size) == bytes.size() && ReadFileBytes(path, old).ok && old == bytes;
+}
+
+FileResult WriteFileIfChanged(const std::string& path, const std::string& bytes, bool* written)
+{
+    if (FileHolds(path, bytes)) {
         if (written)
             *written = false;
         return {true, {}};

@@ -102,6 +102,8 @@ void SetRenameFaultsForTests(const RenameFaults& faults);
 // files rewritten at every refresh whose text rarely changes. `written`, when
 // given, tells which happened.
 FileResult WriteFileIfChanged(const std::string& path, const std::string& bytes, bool* written = nullptr);
+// Whether the file at path holds exactly these bytes.
+bool FileHolds(const std::string& path, std::string_view bytes);
 
 // Lines of a text: CR LF and LF both end a line, the CR is dropped; a last
 // line without a line end counts; a final line end does not add an empty line.

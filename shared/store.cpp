@@ -543,8 +543,7 @@ StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreIm
         const std::string_view bytes(static_cast<const char*>(image.bytes), image.size);
         // An image the file holds already is left alone, its time too: an
         // OK with nothing changed must not make the results look older.
-        std::string held;
-        if (nivor::ReadFileBytes(path, held).ok && held == bytes)
+        if (nivor::FileHolds(path, bytes))
             continue;
         files.push_back({path, bytes});
     }
