@@ -38,13 +38,6 @@ FileResult MoveOver(const std::string& dir, const std::string& from, const std::
     return r;
 }
 
-// Removes what a writer is about to make, so that a writer that fails
-// cannot leave an earlier run's file to be taken for its own.
-FileResult DeleteStale(const std::string& dir, const char* name)
-{
-    return RemoveIfPresent(JoinPath(dir, name));
-}
-
 // Copies `from` to `to`; a missing `from` is nothing to copy.
 FileResult CopyTo(const std::string& dir, const std::string& from, const std::string& to)
 {
@@ -193,8 +186,10 @@ bool EngineRun::PrepareDirectory()
 
 std::string EngineRun::WriteEngineInput()
 {
+    // What the writer is about to make goes first: a writer that fails must
+    // not leave an earlier run's file to be taken for its own.
     for (const char* name : {"newout.dat", "newint.dat"})
-        if (const FileResult r = DeleteStale(m_dir, name); !r.ok)
+        if (const FileResult r = RemoveIfPresent(JoinPath(m_dir, name)); !r.ok)
             return r.error;
     if (m_calls.writeEngineInput) {
         m_calls.writeEngineInput(m_dir, m_settings.startupDir, m_name);
@@ -219,7 +214,7 @@ bool EngineRun::WriteControlFile()
     };
     if (const StoreResult s = SaveStore(m_output, m_dir); !s.ok)
         return fail(s.message);
-    if (const FileResult r = DeleteStale(m_dir, "newcntrl.dat"); !r.ok)
+    if (const FileResult r = RemoveIfPresent(JoinPath(m_dir, "newcntrl.dat")); !r.ok)
         return fail(r.error);
     if (m_calls.writeControlFile) {
         m_calls.writeControlFile(m_dir, m_settings.startupDir);
