@@ -17,12 +17,15 @@
 #include "shared/store.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
+#include "weather/editorgrids.h"
 #include "weather/metfile.h"
 #include "weather/metgridcheck.h"
 #include "weather/metgridrows.h"
 #include "weather/metgridview.h"
+#include "weather/metrecordsview.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -65,54 +68,7 @@ DialogTemplate EditorTemplate(const MetEditorLayout& l)
             }};
 }
 
-GridColumnDesign DateColumn()
-{
-    return {"Date (DD/MM/YYYY)", CellFormat::Date("01011800", "12313000", DateForm::DayMonthYear), 14,
-            CellAlign::Center, false, kMetDateColumn};
-}
-
 } // namespace
-
-GridDesign DailyMetGridDesign(int rows)
-{
-    GridDesign d{std::max(rows, 1), {DateColumn()}};
-    const struct {
-        const char* heading;
-        int decimals;
-        double lo, hi;
-    } columns[] = {{"Minimum Air Temp (C)", 2, -100, 100},
-                   {"Maximum Air Temp (C)", 2, -100, 100},
-                   {"Wind Run (km/day)", 1, 0, 9999.9},
-                   {"Shortwave Radiation (MJ/m2/d)", 2, 0, 45},
-                   {"User Pan Evap (cm/day)", 2, 0, 99},
-                   {"Relative Humidity (%)", 2, 0, 100},
-                   {"PAR    (mole/m2/d)", 2, 0, 100},
-                   {"Optional Daily Rain (mm)", 2, 0, 5000}};
-    for (const auto& c : columns)
-        d.columns.push_back({c.heading, CellFormat::Float(c.decimals, c.lo, c.hi), 11, CellAlign::Right});
-    d.columns.back().color = kMetUncheckedRain;
-    return d;
-}
-
-GridDesign HourlyMetGridDesign(int rows)
-{
-    GridDesign d{std::max(rows, 1), {DateColumn(), {"Hour (0-23)", CellFormat::Integer(0, 24), 7, CellAlign::Right}}};
-    const struct {
-        const char* heading;
-        int decimals;
-        double lo, hi;
-    } columns[] = {{"Air Temp (C)", 2, -100, 100},
-                   {"Wind Run (m/sec)", 2, 0, 46.5},
-                   {"Shortwave Radiation (W/m2)", 2, 0, 1250},
-                   {"User Pan Evap (cm/hr)", 3, 0, 99},
-                   {"Relative Humidity (%)", 2, 0, 100},
-                   {"PAR    (umole/m2/s)", 2, 0, 2500},
-                   {"Optional Rain (mm/hr)", 2, 0, 5000}};
-    for (const auto& c : columns)
-        d.columns.push_back({c.heading, CellFormat::Float(c.decimals, c.lo, c.hi), 11, CellAlign::Right});
-    d.columns.back().color = kMetUncheckedRain;
-    return d;
-}
 
 CWeatherEditor::CWeatherEditor(const MetEditorLayout& layout, QWidget* parent)
     : CDialog(layout.idd, EditorTemplate(layout), parent), m_layout(layout)
@@ -180,8 +136,9 @@ int CWeatherEditor::LoadMetFile()
         m_backupMade = (backup = nivor::CopyOneFile(path, path + ".backup", true, nivor::TargetName::Existing,
                                                     nivor::FileSync::NoSync))
                            .ok;
-    MetFileData data;
-    const MetReadResult r = ReadMetFile(path, m_layout.kind, data);
+    auto read = std::make_shared<MetFileData>();
+    const MetReadResult r = ReadMetFile(path, m_layout.kind, *read);
+    const MetFileData& data = *read;
     if (r.missing)
         return 0;
     if (!r.ok) {
@@ -206,13 +163,9 @@ int CWeatherEditor::LoadMetFile()
     // the end, and a file whose dates run backwards still keeps every record.
     FormatGrid(m_layout.kind == MetKind::Daily ? std::max(data.DaySpan(), records) : records);
     m_gridData->SetReDraw(false);
-    m_gridData->Core().fillRows(1, records, [&data, daily = m_layout.kind == MetKind::Daily](
-                                                int i, std::vector<std::string>& row) {
-        if (daily)
-            DailyRowTexts(data.daily[static_cast<std::size_t>(i)], row);
-        else
-            HourlyRowTexts(data.hourly[static_cast<std::size_t>(i)], row);
-    });
+    // Rows show the records as read; their texts are made when looked at.
+    m_records = std::make_unique<MetRecordsView>(read);
+    m_records->Show(m_gridData->Core());
     m_gridData->SetReDraw(true);
     const std::vector<std::string> mismatches = DateMismatchMessages(data);
     for (const std::string& m : mismatches)
@@ -321,7 +274,7 @@ bool CWeatherEditor::ValidateGrid()
     // The check only paints: a grid that held the file's data still does.
     const bool clean = m_gridData->Core().generation() == m_cleanGeneration;
     SpreadsheetCellPainter painter(*m_gridData);
-    SpreadsheetCells cells(m_gridData->Core());
+    SpreadsheetCells cells(m_gridData->Core(), m_records.get());
     const MetCheckProgress progress = CheckProgressInto(*this, IDC_INSTRUCTIONS);
     const int rows = RowsInUse();
     const bool daily = m_layout.kind == MetKind::Daily;

@@ -21,14 +21,16 @@
 #include "platform/spreadsheet3.h"
 #include "weather/metgridcheck.h"
 #include "weather/metrecords.h"
+#include "weather/metrecordsview.h"
 
 #include <QPointer>
+
+#include <memory>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct GridDesign;
 
 struct MetEditorLayout {
     int idd;
@@ -117,6 +119,8 @@ private:
     // m_verifiedGeneration: a save of what was checked writes them instead
     // of reading every cell again. Emptied once saved.
     MetGridRecords m_checkedRows;
+    // The records read, which the grid shows until rows are changed.
+    std::unique_ptr<MetRecordsView> m_records;
     // Record 1 does not match the data: the reading said the dates will be
     // corrected on save, so Save writes even without an edit.
     bool m_record1Pending = false;
@@ -151,9 +155,5 @@ public:
     };
     explicit CHrlyMetEdit(QWidget* parent = nullptr);
 };
-
-// The grid designs of the two editors (headings, cell kinds, limits).
-GridDesign DailyMetGridDesign(int rows);
-GridDesign HourlyMetGridDesign(int rows);
 
 #endif

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -76,11 +77,25 @@ struct RowMarks {
     uint8_t outOfRange = 0; // bit k: real k
 };
 
+// The date cell's day, month and year into the file's record and marks.
+template <class Record>
+void ReadDate(std::string_view cell, Record& file, RowMarks& marks)
+{
+    int d = 0, m = 0, y = 0;
+    if (ParseMetDateCell(cell, d, m, y)) {
+        marks.dated = 1;
+        marks.julianDay = JulianDayNumber(d, m, y);
+        file.day = DayOfYear(d, m, y);
+        file.year = y;
+    }
+}
+
 // One row's cells read once, for the check and for the file: the file's
 // record takes the day of the year and the year, and the reals as read
-// (StrToFloatNoCheck).
+// (StrToFloatNoCheck). A cell still showing the value its row was read
+// with (`origin`) keeps that value.
 template <class Record>
-void ReadRow(const std::vector<std::string_view>& fields, Record& file, RowMarks& marks)
+void ReadRow(const std::vector<std::string_view>& fields, const Record* origin, Record& file, RowMarks& marks)
 {
     auto cell = [&fields](int col) {
         return col >= 1 && col <= static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(col - 1)]
@@ -88,24 +103,66 @@ void ReadRow(const std::vector<std::string_view>& fields, Record& file, RowMarks
     };
     file = Record{};
     marks = RowMarks{};
-    int d = 0, m = 0, y = 0;
-    if (ParseMetDateCell(cell(1), d, m, y)) {
-        marks.dated = 1;
-        marks.julianDay = JulianDayNumber(d, m, y);
-        file.day = DayOfYear(d, m, y);
-        file.year = y;
-    }
+    ReadDate(cell(1), file, marks);
     int col = 2;
     if constexpr (std::is_same_v<Record, HourlyMetRecord>)
         file.hour = StrToInt(cell(col++));
+    Record read = origin ? *origin : Record{};
+    const auto readReals = Reals(read);
     int k = 0;
     for (float* v : Reals(file)) {
-        bool outOfRange = false;
-        *v = StrToFloatNoCheck(cell(col++), outOfRange);
-        if (outOfRange)
-            marks.outOfRange = static_cast<uint8_t>(marks.outOfRange | (1u << k));
+        const std::string_view text = cell(col++);
+        char shown[32];
+        if (origin && std::isfinite(*readReals[k]) &&
+            text == std::string_view(shown, FormatFloatG(shown, *readReals[k], 8, true) - shown)) {
+            *v = *readReals[k];
+        } else {
+            bool outOfRange = false;
+            *v = StrToFloatNoCheck(text, outOfRange);
+            if (outOfRange)
+                marks.outOfRange = static_cast<uint8_t>(marks.outOfRange | (1u << k));
+        }
         ++k;
     }
+}
+
+// An unchanged row as read: the date as the grid shows it, the rest as the
+// record holds it. False for a record with a value no cell can show (not
+// finite), which is read from its cells instead.
+template <class Record>
+bool ReadUnchanged(const Record& origin, const std::string& dateCell, Record& file, RowMarks& marks)
+{
+    file = origin;
+    for (float* v : Reals(file))
+        if (!std::isfinite(*v))
+            return false;
+    file.day = file.year = 0;
+    marks = RowMarks{};
+    ReadDate(dateCell, file, marks);
+    return true;
+}
+
+template <class Record>
+const Record* OriginRecord(const MetRowOrigin& o)
+{
+    if constexpr (std::is_same_v<Record, HourlyMetRecord>)
+        return o.hourly;
+    else
+        return o.daily;
+}
+
+// Row `row` into `file` and `marks`: as read when the grid still holds it
+// so, else from its cells.
+template <class Record>
+void ReadGridRow(const MetGridCells& cells, int row, std::vector<std::string_view>& fields, std::string& scratch,
+                 Record& file, RowMarks& marks)
+{
+    const MetRowOrigin origin = cells.Origin(row);
+    const Record* read = OriginRecord<Record>(origin);
+    if (read && origin.unchanged && ReadUnchanged(*read, origin.dateCell, file, marks))
+        return;
+    cells.RowFields(row, fields, scratch);
+    ReadRow(fields, read, file, marks);
 }
 
 // Rows 1..rowCount read into `records` and `marks`. A grid that hands out
@@ -119,13 +176,13 @@ void ReadRows(const MetGridCells& cells, int rowCount, std::vector<Record>& reco
     records.assign(n, Record{});
     marks.assign(n, RowMarks{});
     std::vector<std::string_view> probe;
-    if (n > 0 && cells.RowFields(1, probe)) {
+    std::string probeScratch;
+    if (n > 0 && cells.RowFields(1, probe, probeScratch)) {
         nivor::ForEachChunk(n, 16384, [&](std::size_t b, std::size_t e) {
             std::vector<std::string_view> fields;
-            for (std::size_t i = b; i < e; ++i) {
-                cells.RowFields(static_cast<int>(i) + 1, fields);
-                ReadRow(fields, records[i], marks[i]);
-            }
+            std::string scratch;
+            for (std::size_t i = b; i < e; ++i)
+                ReadGridRow(cells, static_cast<int>(i) + 1, fields, scratch, records[i], marks[i]);
         });
         return;
     }
@@ -136,7 +193,7 @@ void ReadRows(const MetGridCells& cells, int rowCount, std::vector<Record>& reco
             texts[c] = cells.Value(static_cast<int>(c) + 1, static_cast<int>(i) + 1);
             fields[c] = texts[c];
         }
-        ReadRow(fields, records[i], marks[i]);
+        ReadRow(fields, OriginRecord<Record>(cells.Origin(static_cast<int>(i) + 1)), records[i], marks[i]);
     }
 }
 

@@ -9,11 +9,22 @@
 // back, and the first failure is kept and shown.
 
 #include "weather/metchecks.h"
+#include "weather/metrecords.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A row a grid still keeps as it was read from a file: its record, the
+// date cell the grid shows for it, and whether any of its cells changed
+// since. No record for any other row.
+struct MetRowOrigin {
+    const DailyMetRecord* daily = nullptr;   // daily grids
+    const HourlyMetRecord* hourly = nullptr; // hourly grids
+    std::string dateCell;                    // as the grid keeps it
+    bool unchanged = false;
+};
 
 // The grid's cells as the checks read them (value texts; dates MMDDYYYY).
 class MetGridCells {
@@ -21,13 +32,24 @@ public:
     virtual ~MetGridCells() = default;
     virtual std::string Value(int col, int row) const = 0;
     // A row's cells at once (out[0] is column 1), as views valid until the
-    // grid changes, for grids that can hand them out from several threads
-    // at once; false (the default) when the cells are read one by one.
-    virtual bool RowFields(int row, std::vector<std::string_view>& out) const
+    // grid changes or `scratch` is reused, for grids that can hand them out
+    // from several threads at once; false (the default) when the cells are
+    // read one by one.
+    virtual bool RowFields(int row, std::vector<std::string_view>& out, std::string& scratch) const
     {
         (void)row;
         (void)out;
+        (void)scratch;
         return false;
+    }
+    // Where a grid shows a file's records (see MetRowOrigin): the check takes
+    // an unchanged row's values as read, and a changed row's cell that still
+    // shows the value read keeps that value, so what was never edited is
+    // written back exactly as read. Called from several threads at once.
+    virtual MetRowOrigin Origin(int row) const
+    {
+        (void)row;
+        return {};
     }
 };
 

@@ -1,19 +1,19 @@
 #ifndef WEATHER_METGRIDVIEW_H
 #define WEATHER_METGRIDVIEW_H
 
-// The weather checks' view of a dialog's spreadsheet: cell values to read,
-// and red marks and restored colours to paint. Every weather dialog with a
-// grid passes these to the plain checks of metgridcheck.h.
+// The weather checks' view of a dialog's spreadsheet: cell values to read
+// (metgridcells.h), and red marks and restored colours to paint. Every
+// weather dialog with a grid passes these to the plain checks of
+// metgridcheck.h.
 
 #include "platform/controlshost.h"
 #include "platform/spreadsheet3.h"
+#include "weather/metgridcells.h"
 #include "weather/metgridcheck.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 class SpreadsheetCellPainter : public MetCellPainter {
 public:
@@ -36,37 +36,6 @@ public:
 
 private:
     CSpreadSheet3& m_grid;
-};
-
-class SpreadsheetCells : public MetGridCells {
-public:
-    explicit SpreadsheetCells(const GridCore& grid) : m_grid(grid) {}
-    // The checks read a row's cells one after another: the row is split
-    // once, where the grid keeps it, and again after any change to the
-    // grid (which may move its text).
-    std::string Value(int col, int row) const override
-    {
-        if (row != m_row || m_generation != m_grid.generation()) {
-            m_grid.rowFields(row, m_values);
-            m_row = row;
-            m_generation = m_grid.generation();
-        }
-        return col >= 1 && col <= static_cast<int>(m_values.size())
-                   ? std::string(m_values[static_cast<std::size_t>(col - 1)])
-                   : std::string();
-    }
-
-    bool RowFields(int row, std::vector<std::string_view>& out) const override
-    {
-        m_grid.rowFields(row, out);
-        return true;
-    }
-
-private:
-    const GridCore& m_grid;
-    mutable int m_row = -1;
-    mutable uint64_t m_generation = 0;
-    mutable std::vector<std::string_view> m_values;
 };
 
 // The check's progress and result in a dialog's text control; the row count

@@ -137,6 +137,61 @@ std::string CheckPasteAgainstCellByCell(const GridCore& grid, int col, int row, 
     return {};
 }
 
+// Rows a grid views (made from their source when read) must read, change,
+// count and save as the same rows filled at once: rows from the lines of
+// `text`, then the same edits on both.
+std::string CheckViewedAgainstFilled(const std::string& text, const std::string& paste)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& line : nivor::SplitLines(text.substr(0, 4000))) {
+        std::vector<std::string>& cells = lines.emplace_back();
+        for (size_t pos = 0;;) {
+            const size_t t = line.find('\t', pos);
+            cells.push_back(line.substr(pos, t == std::string::npos ? std::string::npos : t - pos));
+            if (t == std::string::npos)
+                break;
+            pos = t + 1;
+        }
+    }
+    const int n = int(lines.size());
+    auto make = [&lines](int i, std::vector<std::string>& v) { v = lines[size_t(i)]; };
+    std::unique_ptr<GridCore> filled = TypedGrid(), viewed = TypedGrid();
+    for (GridCore* g : {filled.get(), viewed.get()})
+        g->setFormula(9, "");
+    filled->fillRows(2, n, make);
+    viewed->viewRows(2, n, make);
+    auto differ = [&](const char* after) -> std::string {
+        if (filled->gridFileText(false) != viewed->gridFileText(false))
+            return std::string("viewed rows hold other values than filled rows after ") + after;
+        if (filled->dataRowCount() != viewed->dataRowCount() || filled->dataColCount() != viewed->dataColCount())
+            return std::string("viewed rows count otherwise than filled rows after ") + after;
+        if (filled->copyText({1, 1, 9, kShownCells}) != viewed->copyText({1, 1, 9, kShownCells}))
+            return std::string("viewed rows show otherwise than filled rows after ") + after;
+        return {};
+    };
+    const struct {
+        const char* what;
+        void (*act)(GridCore&, const std::string&);
+    } steps[] = {
+        {"the fill", [](GridCore&, const std::string&) {}},
+        {"a paste", [](GridCore& g, const std::string& t) { g.pasteText(3, 4, t); }},
+        {"an edit", [](GridCore& g, const std::string& t) { g.commitEdit(2, 7, t.substr(0, 8)); }},
+        {"rows inserted", [](GridCore& g, const std::string&) { g.insertRows(3, 2); }},
+        {"rows deleted", [](GridCore& g, const std::string&) { g.deleteRows(6, 9); }},
+        {"a sort", [](GridCore& g, const std::string&) { g.sort({1, 1, 9, kShownCells}, {3, false}, {5, true}); }},
+        {"a format changed", [](GridCore& g, const std::string&) { g.setFormat({5, -1, 5, -1}, CellFormat::Text(0)); }},
+        {"more columns", [](GridCore& g, const std::string&) { g.setMaxCols(12); }},
+        {"fewer rows", [](GridCore& g, const std::string&) { g.setMaxRows(30); }},
+    };
+    for (const auto& step : steps) {
+        step.act(*filled, paste);
+        step.act(*viewed, paste);
+        if (std::string problem = differ(step.what); !problem.empty())
+            return problem;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string CheckGridInput(const uint8_t* data, std::size_t size)
@@ -182,6 +237,8 @@ std::string CheckGridInput(const uint8_t* data, std::size_t size)
                 ((f.hasMin && d < f.min) || (f.hasMax && d > f.max)))
                 return "a pasted number \"" + v + "\" is beyond its cell's limits";
         }
+    if (std::string problem = CheckViewedAgainstFilled(parts[0], parts[1]); !problem.empty())
+        return problem;
     Look(*grid);
     grid->sort({1, 1, grid->maxCols(), std::min(grid->maxRows(), kShownCells)}, {std::min(grid->maxCols(), 5), true},
                {std::min(grid->maxCols(), 2), false});

@@ -28,6 +28,8 @@ void GridCore::setFormat(const GridBlock& b, const CellFormat& f)
     int c1, r1, c2, r2;
     if (!resolve(b, c1, r1, c2, r2))
         return;
+    // Texts still to be made are made as their old formats keep them.
+    makeAllTexts();
     const bool wholeColumns = b.row1 < 1;
     FormatPtr shared = std::make_shared<const CellFormat>(f);
     for (int c = c1; c <= c2; ++c) {

@@ -17,7 +17,9 @@
 // formats, locks and colours are kept per column as runs of rows, so
 // marking a whole range, or every row one by one alike, costs one entry.
 // Inserting, deleting, sorting, pasting and counting walk the stored rows
-// and runs only, never up to the row maximum.
+// and runs only, never up to the row maximum. Rows filled by viewRows keep
+// no text until read or changed: their source makes it, the same text a
+// fill would have stored, so they read, count and save alike.
 //
 // Values are texts:
 //   text, static, button  the text itself
@@ -165,10 +167,13 @@ public:
     // 1), as value() gives them: for reading long grids row by row, reusing
     // `out`'s strings.
     void rowValues(int row, std::vector<std::string>& out) const;
-    // The same values as views into the grid's own text, without a copy:
-    // valid until the grid next changes.
-    void rowFields(int row, std::vector<std::string_view>& out) const;
+    // The same values as views without a copy, into the grid's own text or,
+    // for a row still kept by its source (viewRows), into `scratch`: valid
+    // until the grid next changes or `scratch` is reused.
+    void rowFields(int row, std::vector<std::string_view>& out, std::string& scratch) const;
     void setValue(int col, int row, const std::string& text);
+    // What setValue would keep of `text` in this cell, without setting it.
+    std::string keptValue(int col, int row, const std::string& text) const;
     // All values of a row at once (column 1 first), kept as setValue keeps them.
     void setRowValues(int row, const std::vector<std::string>& values);
     // Fills `count` rows from `firstRow` at once, kept as setRowValues keeps
@@ -178,6 +183,20 @@ public:
     // shares. Rows beyond the row maximum are not made.
     using RowMaker = std::function<void(int index, std::vector<std::string>& values)>;
     void fillRows(int firstRow, int count, const RowMaker& make);
+    // The same rows kept by `make` instead: a row's texts are made when it is
+    // read, and stored once it is changed. A long file opens without making
+    // the texts of rows nobody looks at. `make` is kept until the next
+    // viewRows (rows it still keeps are stored first) and is called from
+    // any thread that reads the grid. A grid with formulas is filled.
+    void viewRows(int firstRow, int count, RowMaker make);
+    // The index of the made row a row was filled from by viewRows (-1 for
+    // any other row), and whether the row is still exactly as made: rows
+    // keep their index when moved, inserted around or changed.
+    struct RowOrigin {
+        int index = -1;
+        bool unchanged = false;
+    };
+    RowOrigin rowOrigin(int row) const;
     // A user's edit: refused (false, reason) for locked, static and button
     // cells and for texts that are no value of the type or break its limits.
     bool commitEdit(int col, int row, const std::string& text, std::string* reason = nullptr);
@@ -276,9 +295,18 @@ private:
     struct Column;
     struct FileReader; // a grid file's lines, read before the grid changes
 
-    Row* rowAt(int row);              // nullptr when not stored
-    const Row* rowAt(int row) const;
+    // A stored row to change (nullptr when not stored): a row kept by its
+    // source has its text made first, so every change starts from it.
+    Row* rowAt(int row);
+    const Row* rowAt(int row) const; // to read through rowText
     Row& ensureRow(int row);
+    // A row's text: stored, or made by the source into `scratch`.
+    std::string_view rowText(const Row& r, int row, std::string& scratch) const;
+    std::string_view rowText(int row, std::string& scratch) const;
+    void makeText(Row& r, int row);
+    // Before a change that alters what a text is kept as (formats, columns,
+    // a new source): every row still kept by its source gets its text.
+    void makeAllTexts();
     // checkEdit's reading of a text by the cell's type alone (no place, no
     // lock): the value stored into `out`, or false and the reason.
     bool checkTyped(const CellFormat& f, std::string_view text, std::string& out, std::string* reason) const;
@@ -301,6 +329,7 @@ private:
     int m_maxCols;
     int m_maxRows;
     std::vector<Row> m_rows;          // rows 1..m_rows.size(), only up to the last stored one
+    std::shared_ptr<const RowMaker> m_source; // makes the rows viewRows keeps
     std::vector<Column> m_cols;       // 0..m_maxCols
     std::map<int, std::string> m_rowHeaders;
     std::map<int, int> m_sortOrder;

@@ -156,11 +156,13 @@ std::string GridCore::gridFileText(bool dataOnly) const
                     out += nivor::StrFormat("colorrun\t%d\t%d\t%lld\n", c, r, (long long)v);
         }
     }
+    std::string scratch;
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].text.empty())
+        const std::string_view text = rowText(m_rows[i], int(i) + 1, scratch);
+        if (text.empty())
             continue;
         out += nivor::StrFormat("row\t%d", int(i) + 1);
-        for (const std::string& v : SplitTabs(m_rows[i].text.view()))
+        for (const std::string& v : SplitTabs(text))
             out += '\t' + Escape(v);
         out += '\n';
     }
@@ -351,14 +353,11 @@ struct GridCore::FileReader {
         if (formats) {
             g.m_cols = std::move(newCols);
             g.m_rowHeaders = std::move(rowHeaders);
-            g.m_rows.clear();
         } else {
             g.m_cols.resize(size_t(cols) + 1);
-            for (Row& r : g.m_rows)
-                r.text.clear();
-            if (int(g.m_rows.size()) > rows)
-                g.m_rows.resize(size_t(rows));
         }
+        g.m_rows.clear();
+        g.m_source.reset();
         g.m_maxCols = cols;
         g.m_maxRows = rows;
         for (Column& c : g.m_cols) {

@@ -122,8 +122,9 @@ constexpr int8_t kNoLock = -1;
 constexpr int64_t kNoColor = -1;
 
 // A row's values joined by tabs, in one heap block of exactly their size
-// (a 4-byte length, then the characters): a row record stays 16 bytes, so
-// 2,000,000 filled rows cost little beyond their text.
+// (a 4-byte length, then the characters): a row record stays 16 bytes with
+// its origin (below), so 2,000,000 filled rows cost little beyond their
+// text.
 class RowText {
 public:
     RowText() = default;
@@ -261,7 +262,13 @@ private:
 
 struct GridCore::Row {
     gridcore::RowText text; // values joined by tabs, no trailing empty cells
-    bool empty() const { return text.empty(); }
+    // The row of m_source it was made from (-1 none); while `pending` its
+    // text has not been made yet and the source's row is what it holds.
+    int32_t source = -1;
+    bool pending = false;
+    // Stores nothing; a pending row counts as holding what it will be made
+    // of (trimRows and dataRowCount look at the made text).
+    bool empty() const { return !pending && text.empty(); }
 };
 
 struct GridCore::Column {

@@ -29,9 +29,8 @@ void GridCore::clear(const GridBlock& b)
 void GridCore::clearAll()
 {
     m_dataCols = -1;
-    for (Row& r : m_rows)
-        r.text.clear();
-    trimRows();
+    m_rows.clear();
+    m_source.reset();
     ++m_generation;
     if (m_observer)
         m_observer->gridReset();

@@ -22,6 +22,8 @@ void GridCore::setMaxCols(int n)
     n = std::max(0, n);
     if (n == m_maxCols)
         return;
+    // Rows still to be made keep the columns they had when viewed.
+    makeAllTexts();
     if (n < m_maxCols) {
         for (auto& r : m_rows) {
             size_t b, e;
@@ -69,7 +71,11 @@ void GridCore::setMaxRows(int n)
 
 GridCore::Row* GridCore::rowAt(int row)
 {
-    return row >= 1 && row <= int(m_rows.size()) ? &m_rows[size_t(row - 1)] : nullptr;
+    if (row < 1 || row > int(m_rows.size()))
+        return nullptr;
+    Row& r = m_rows[size_t(row - 1)];
+    makeText(r, row);
+    return &r;
 }
 
 const GridCore::Row* GridCore::rowAt(int row) const
@@ -81,12 +87,16 @@ GridCore::Row& GridCore::ensureRow(int row)
 {
     if (row > int(m_rows.size()))
         m_rows.resize(size_t(row));
-    return m_rows[size_t(row - 1)];
+    Row& r = m_rows[size_t(row - 1)];
+    makeText(r, row);
+    return r;
 }
 
 void GridCore::trimRows()
 {
-    while (!m_rows.empty() && m_rows.back().empty())
+    // A row its source makes empty holds nothing either.
+    std::string scratch;
+    while (!m_rows.empty() && rowText(m_rows.back(), int(m_rows.size()), scratch).empty())
         m_rows.pop_back();
 }
 

@@ -48,17 +48,18 @@ using namespace gridcore;
 
 std::string GridCore::value(int col, int row) const
 {
-    const Row* r = rowAt(row);
+    std::string scratch;
+    const std::string_view text = rowText(row, scratch);
     size_t b, e;
-    if (!r || col < 1 || col > m_maxCols || !FindField(r->text.view(), col, b, e))
+    if (col < 1 || col > m_maxCols || !FindField(text, col, b, e))
         return {};
-    return std::string(r->text.view().substr(b, e - b));
+    return std::string(text.substr(b, e - b));
 }
 
 void GridCore::rowValues(int row, std::vector<std::string>& out) const
 {
-    const Row* r = rowAt(row);
-    const std::string_view text = r ? r->text.view() : std::string_view();
+    std::string scratch;
+    const std::string_view text = rowText(row, scratch);
     out.resize(size_t(m_maxCols));
     size_t pos = 0;
     for (int c = 0; c < m_maxCols; ++c) {
@@ -74,10 +75,9 @@ void GridCore::rowValues(int row, std::vector<std::string>& out) const
     }
 }
 
-void GridCore::rowFields(int row, std::vector<std::string_view>& out) const
+void GridCore::rowFields(int row, std::vector<std::string_view>& out, std::string& scratch) const
 {
-    const Row* r = rowAt(row);
-    const std::string_view text = r ? r->text.view() : std::string_view();
+    const std::string_view text = rowText(row, scratch);
     out.assign(size_t(m_maxCols), std::string_view());
     // One pass over the row's few bytes, cell by cell.
     const char* p = text.data();
@@ -92,6 +92,48 @@ void GridCore::rowFields(int row, std::vector<std::string_view>& out) const
     }
     if (c < out.size() && !text.empty())
         out[c] = std::string_view(start, size_t(end - start));
+}
+
+std::string_view GridCore::rowText(int row, std::string& scratch) const
+{
+    const Row* r = rowAt(row);
+    return r ? rowText(*r, row, scratch) : std::string_view();
+}
+
+std::string_view GridCore::rowText(const Row& r, int row, std::string& scratch) const
+{
+    if (!r.pending)
+        return r.text.view();
+    // Made as fillRows keeps them: the same text a filled row holds.
+    static thread_local std::vector<std::string> values;
+    (*m_source)(r.source, values);
+    keptRowText(row, values, scratch);
+    return scratch;
+}
+
+void GridCore::makeText(Row& r, int row)
+{
+    if (!r.pending)
+        return;
+    std::string text;
+    rowText(r, row, text);
+    r.text.assign(text);
+    r.pending = false;
+}
+
+void GridCore::makeAllTexts()
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        makeText(m_rows[i], int(i) + 1);
+    trimRows();
+}
+
+GridCore::RowOrigin GridCore::rowOrigin(int row) const
+{
+    const Row* r = rowAt(row);
+    if (!r || r->source < 0)
+        return {};
+    return {r->source, r->pending};
 }
 
 std::string GridCore::displayText(int col, int row) const
@@ -212,6 +254,13 @@ void GridCore::setValue(int col, int row, const std::string& text)
     changed(col, row, m_hasFormula ? m_maxCols : col, row);
 }
 
+std::string GridCore::keptValue(int col, int row, const std::string& text) const
+{
+    if (col < 1 || col > m_maxCols || row < 1 || row > m_maxRows)
+        return {};
+    return kept(format(col, row), text);
+}
+
 void GridCore::setRowValues(int row, const std::vector<std::string>& values)
 {
     if (row < 1 || row > m_maxRows)
@@ -294,7 +343,7 @@ void GridCore::fillRows(int firstRow, int count, const RowMaker& make)
         for (size_t i = b; i < e; ++i) {
             const int row = first + int(i);
             Row& r = m_rows[size_t(row - 1)];
-            if (!r.text.empty()) {
+            if (!r.empty()) {
                 mine.push_back(row);
                 continue;
             }
@@ -314,6 +363,46 @@ void GridCore::fillRows(int firstRow, int count, const RowMaker& make)
         make(row - firstRow, values);
         setRowValues(row, values);
     }
+    changed(1, first, m_maxCols, last);
+}
+
+void GridCore::viewRows(int firstRow, int count, RowMaker make)
+{
+    if (m_hasFormula) {
+        fillRows(firstRow, count, make);
+        return;
+    }
+    // Rows an earlier source keeps are made while it is still there; what
+    // they were made from means nothing beside the new source.
+    makeAllTexts();
+    for (Row& r : m_rows)
+        r.source = -1;
+    const int first = std::max(firstRow, 1);
+    const int last = std::min(firstRow + count - 1, m_maxRows);
+    if (first > last)
+        return;
+    m_source = std::make_shared<const RowMaker>(std::move(make));
+    if (int(m_rows.size()) < last)
+        m_rows.resize(size_t(last));
+    // Rows that hold values already keep the values beyond the given ones,
+    // as fillRows keeps them: those are set now.
+    std::vector<int> occupied;
+    for (int row = first; row <= last; ++row) {
+        Row& r = m_rows[size_t(row - 1)];
+        if (!r.empty()) {
+            occupied.push_back(row);
+            continue;
+        }
+        r.source = row - firstRow;
+        r.pending = true;
+    }
+    m_dataCols = -1; // counted from the made texts when asked
+    std::vector<std::string> values;
+    for (int row : occupied) {
+        (*m_source)(row - firstRow, values);
+        setRowValues(row, values);
+    }
+    trimRows();
     changed(1, first, m_maxCols, last);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,102 @@ TEST(GridCore, BlockFillStoresWhatTheRowPathStores)
             EXPECT_EQ(told.cells, 1 + 3); // the block, and the three rows that held values
         }
     }
+}
+
+// Rows a grid views (made from their source when read) read, change,
+// count and save exactly as the same rows filled at once, whatever is done
+// to them; a row keeps telling which made row it came from.
+TEST(GridCore, ViewedRowsBehaveAsFilledRows)
+{
+    auto values = [](int i, std::vector<std::string>& v) {
+        // Every 7th row empty, every 5th shorter; dates, numbers and texts.
+        if (i % 7 == 3) {
+            v.assign(3, "");
+            return;
+        }
+        v = {i % 2 ? "01011990" : " 2 11990", std::to_string(i) + ".25", std::to_string(i), "t\t" + std::to_string(i),
+             "", "beyond the last column"};
+        if (i % 5 == 0)
+            v.resize(2);
+    };
+    auto others = [](int i, std::vector<std::string>& v) { v = {"", std::to_string(-i), "", "", "new"}; };
+    // A second source over rows viewed before: the grid's own rows are
+    // filled or made from their source before it goes.
+    auto again = [&](GridCore& g) {
+        if (g.rowOrigin(1).index >= 0)
+            g.viewRows(270, 40, others);
+        else
+            g.fillRows(270, 40, others);
+    };
+    const struct {
+        const char* what;
+        std::function<void(GridCore&)> act;
+    } cases[] = {
+        {"nothing", [](GridCore&) {}},
+        {"a value set", [](GridCore& g) { g.setValue(2, 10, "3.5"); }},
+        {"an edit", [](GridCore& g) { EXPECT_TRUE(g.commitEdit(3, 11, "42")); }},
+        {"a row set", [](GridCore& g) { g.setRowValues(6, {"03031990", "1"}); }},
+        {"rows inserted", [](GridCore& g) { g.insertRows(5, 3); }},
+        {"rows deleted", [](GridCore& g) { g.deleteRows(7, 20); }},
+        {"the last rows deleted", [](GridCore& g) { g.deleteRows(280, 290); }},
+        {"a block cleared", [](GridCore& g) { g.clear({2, 30, 3, 40}); }},
+        {"whole rows sorted", [](GridCore& g) { g.sort({1, 1, 5, 50}, {2, false}); }},
+        {"two columns sorted", [](GridCore& g) { g.sort({2, 1, 3, 50}, {3, true}); }},
+        {"a column's format changed", [](GridCore& g) { g.setFormat({3, -1, 3, -1}, CellFormat::Text(0)); }},
+        {"a cell's format changed", [](GridCore& g) { g.setFormat({1, 5, 1, 5}, CellFormat::Text(0)); }},
+        {"the dates made texts", [](GridCore& g) { g.setFormat({1, -1, 1, -1}, CellFormat::Text(0)); }},
+        {"columns dropped", [](GridCore& g) { g.setMaxCols(2); }},
+        {"columns added", [](GridCore& g) { g.setMaxCols(7); }},
+        {"rows dropped up to an empty one", [](GridCore& g) { g.setMaxRows(95); }},
+        {"a paste", [](GridCore& g) { g.pasteText(2, 5, "1\t2\r\n3\t4"); }},
+        {"everything cleared", [](GridCore& g) { g.clearAll(); }},
+        {"a second source", again},
+        {"a grid file read", [](GridCore& g) { g.loadGridFileText(g.gridFileText(false), "g.ss2"); }},
+    };
+    for (const auto& c : cases) {
+        GridCore filled(5, 290), viewed(5, 290);
+        for (GridCore* g : {&filled, &viewed}) {
+            g->setFormat({1, -1, 1, -1}, CellFormat::Date("", ""));
+            g->setFormat({2, -1, 2, -1}, CellFormat::FloatNoLimits(2));
+            g->setFormat({3, -1, 3, -1}, CellFormat::IntegerNoLimits());
+            g->setRowValues(40, {"", "", "", "", "old"});
+        }
+        filled.fillRows(1, 300, values);
+        viewed.viewRows(1, 300, values);
+        c.act(filled);
+        c.act(viewed);
+        EXPECT_EQ(viewed.gridFileText(false), filled.gridFileText(false)) << c.what;
+        EXPECT_EQ(viewed.dataRowCount(), filled.dataRowCount()) << c.what;
+        EXPECT_EQ(viewed.dataColCount(), filled.dataColCount()) << c.what;
+        EXPECT_EQ(viewed.copyText({1, 1, 5, 30}), filled.copyText({1, 1, 5, 30})) << c.what;
+        std::vector<std::string_view> a, b;
+        std::string scratch;
+        for (int row : {1, 2, 4, 10, 40, 299}) {
+            viewed.rowFields(row, a, scratch);
+            filled.rowFields(row, b, scratch);
+            EXPECT_EQ(std::vector<std::string>(a.begin(), a.end()), std::vector<std::string>(b.begin(), b.end()))
+                << c.what << " row " << row;
+            EXPECT_EQ(viewed.displayText(1, row), filled.displayText(1, row)) << c.what;
+        }
+    }
+
+    GridCore g(5, 100);
+    g.setRowValues(3, {"", "", "", "", "old"});
+    g.viewRows(1, 50, values);
+    EXPECT_EQ(g.rowOrigin(2).index, 1);
+    EXPECT_TRUE(g.rowOrigin(2).unchanged);
+    EXPECT_EQ(g.rowOrigin(3).index, -1) << "a row that held values is set, not viewed";
+    EXPECT_EQ(g.rowOrigin(60).index, -1);
+    g.setValue(2, 2, "9");
+    g.insertRows(1);
+    EXPECT_EQ(g.rowOrigin(3).index, 1) << "a changed row moved down";
+    EXPECT_FALSE(g.rowOrigin(3).unchanged);
+    EXPECT_TRUE(g.rowOrigin(5).unchanged);
+    g.setBackColor({1, 5, 5, 5}, 0xFF);
+    EXPECT_TRUE(g.rowOrigin(5).unchanged) << "colours do not change values";
+    g.viewRows(60, 5, values);
+    EXPECT_EQ(g.rowOrigin(60).index, 0);
+    EXPECT_EQ(g.rowOrigin(5).index, -1) << "made from a source that is gone";
 }
 
 // Column 1 dates, column 2 numbers, column 3 a label telling the original row.

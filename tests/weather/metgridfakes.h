@@ -40,7 +40,7 @@ struct Cells : MetGridCells {
             return {};
         return rows[row - 1][col - 1];
     }
-    bool RowFields(int row, std::vector<std::string_view>& out) const override
+    bool RowFields(int row, std::vector<std::string_view>& out, std::string&) const override
     {
         if (!wholeRows)
             return false;

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -296,6 +297,58 @@ TEST_F(MetEditTest, SavingWhatWasCheckedWritesWhatTheGridHolds)
         const std::string edited = save(true, true);
         EXPECT_EQ(edited.find("33.3333"), std::string::npos) << name;
         EXPECT_NE(edited.find("44.5"), std::string::npos) << name;
+    }
+}
+
+TEST_F(MetEditTest, ValuesNobodyEditedAreWrittenBackAsRead)
+{
+    // 10.3700285 shows as "10.370028" (eight digits), which reads back as
+    // 10.3700275: a value the user never touched must still be written as
+    // the file held it, in a row left alone, in a row where another cell
+    // was edited, and in rows moved by an inserted day.
+    const float read = 10.3700285f;
+    for (bool hourly : {false, true}) {
+        std::string text;
+        if (hourly) {
+            std::vector<HourlyMetRecord> records = MakeHourlyRecords(2003, 1);
+            for (int i : {30, 31, 40})
+                records[i].airTemp = read;
+            text = BuildHourlyMetText(nullptr, Record1FromDates(1, 1, 2003, 31, 12, 2003, 1), records);
+        } else {
+            std::vector<DailyMetRecord> records = MakeDailyRecords(2003, 1);
+            for (int i : {30, 31, 40}) {
+                records[i].tempMin = read;
+                records[i].tempMax = 30.0f;
+            }
+            text = BuildDailyMetText(nullptr, Record1FromDates(1, 1, 2003, 31, 12, 2003, 0), records);
+        }
+        ASSERT_NE(text.find("10.3700285"), std::string::npos);
+        Place(hourly ? "Year.hmt" : "Year.met", text);
+        std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit) : new CMetEdit);
+        ASSERT_TRUE(dlg->InitForTest());
+        const int first = hourly ? 3 : 2; // the column of those values
+        EXPECT_EQ(Cell(*dlg, first, 31), "10.370028");
+        EXPECT_TRUE(dlg->Grid()->EditCell(first + 1, 32, "27.5")); // another cell of row 32
+        EXPECT_TRUE(dlg->Grid()->EditCell(first, 41, "10.37")); // typed: written as typed
+        if (!hourly) {
+            SelectRows(*dlg, 2, 2);
+            Press(*dlg, CMetEdit::IDC_INSERT_DAY);
+        }
+        Press(*dlg, dlg->Layout().verifyId);
+        EXPECT_EQ(dlg->GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS), "Data Successfully Validated");
+        Press(*dlg, IDOK);
+        ASSERT_EQ(dlg->GetResult(), IDOK);
+        const std::string saved = Bytes(g_strEditFilePath);
+        auto count = [&saved](const std::string& what) {
+            int n = 0;
+            for (auto at = saved.find(what); at != std::string::npos; at = saved.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("10.3700285"), 2) << (hourly ? "hourly" : "daily");
+        EXPECT_EQ(count("10.3700275"), 0) << (hourly ? "hourly" : "daily");
+        EXPECT_EQ(count("   10.37   "), 1) << (hourly ? "hourly" : "daily");
+        EXPECT_EQ(count("   27.5   "), 1) << (hourly ? "hourly" : "daily");
     }
 }
 

@@ -4,9 +4,15 @@
 #include "shared/convert.h"
 #include "shared/dates.h"
 #include "weather/metfile.h"
+#include "platform/griddesign.h"
+#include "weather/editorgrids.h"
+#include "weather/metgridcells.h"
 #include "weather/metgridrows.h"
+#include "weather/metrecordsview.h"
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace weatherfuzz {
 namespace {
@@ -45,25 +51,32 @@ std::string Write(const MetFileData& data)
                                        : BuildHourlyMetText(nullptr, r1, data.hourly);
 }
 
-// The editor's save: each record through its grid row and back, written
-// over the opened file's text.
-std::string SaveAsEditor(const std::string& previous, const MetFileData& data)
+// The editor's save over the file it opened: the records shown in the
+// editor's grid, read by its check and written. With `touched`, every row
+// was changed to what it showed (the check then reads it from its cells).
+std::string SaveAsEditor(const std::string& previous, const MetFileData& data, bool touched)
 {
-    std::vector<DailyMetRecord> daily;
-    std::vector<HourlyMetRecord> hourly;
-    for (const DailyMetRecord& d : data.daily) {
-        const std::vector<std::string> row = DailyRowTexts(d);
-        daily.emplace_back();
-        DailyRecordFromRow([&](int col) { return row[static_cast<std::size_t>(col - 1)]; }, daily.back());
-    }
-    for (const HourlyMetRecord& h : data.hourly) {
-        const std::vector<std::string> row = HourlyRowTexts(h);
-        hourly.emplace_back();
-        HourlyRecordFromRow([&](int col) { return row[static_cast<std::size_t>(col - 1)]; }, hourly.back());
-    }
+    const bool daily = data.kind == MetKind::Daily;
+    const int rows = data.RecordCount();
+    GridCore grid;
+    ApplyGridDesign(grid, daily ? DailyMetGridDesign(rows) : HourlyMetGridDesign(rows));
+    const MetRecordsView view(std::make_shared<const MetFileData>(data));
+    view.Show(grid);
+    if (touched)
+        for (int r = 1; r <= rows; ++r)
+            grid.setValue(1, r, grid.value(1, r));
+    struct NoPaint : MetCellPainter {
+        void SetTopRow(int) override {}
+        void SetBackColour(int, int, uint32_t) override {}
+    } paint;
+    const SpreadsheetCells cells(grid, &view);
+    MetGridRecords checked;
+    if (daily)
+        CheckDailyGrid(cells, rows, paint, nullptr, {}, &checked);
+    else
+        CheckHourlyGrid(cells, rows, paint, nullptr, {}, &checked);
     const MetRecord1 r1 = Record1FromData(data, data.record1.flag == 1 ? 1 : 0);
-    return data.kind == MetKind::Daily ? BuildDailyMetText(&previous, r1, daily)
-                                       : BuildHourlyMetText(&previous, r1, hourly);
+    return daily ? BuildDailyMetText(&previous, r1, checked.daily) : BuildHourlyMetText(&previous, r1, checked.hourly);
 }
 
 // A row read as the editor's save reads it, from views of the grid's own
@@ -94,9 +107,12 @@ std::string SameThroughViews(const MetFileData& data)
     return {};
 }
 
-// A real as the editor writes it and the reader reads it back.
+// A real as the editor writes it and the reader reads it back: as read,
+// unless it is no number the grid can show ("%.8G" read back).
 float AsWritten(float v)
 {
+    if (std::isfinite(v))
+        return v;
     float back = 0;
     return ParseFloat(FormatMetReal(StrToFloatNoCheck(FloatToStr(v))), back) == NumberStatus::Ok ? back : v;
 }
@@ -181,7 +197,9 @@ std::string CheckKind(const std::string& text, MetKind kind)
     // the values through the grid's row texts): the file keeps its header
     // as the reader reads it and reads back to the same records; a second
     // save writes the same bytes.
-    const std::string saved = SaveAsEditor(text, data);
+    const std::string saved = SaveAsEditor(text, data, false);
+    if (SaveAsEditor(text, data, true) != saved)
+        return "rows changed to what they showed are saved otherwise than rows left alone";
     MetFileData reread;
     const MetReadResult s = ReadMetText(saved, name, kind, reread);
     if (!s.ok)
@@ -189,7 +207,7 @@ std::string CheckKind(const std::string& text, MetKind kind)
     const std::string lost = SameRecords(data, reread);
     if (!lost.empty())
         return "a file saved by the editor reads back otherwise: " + lost;
-    if (SaveAsEditor(saved, reread) != saved)
+    if (SaveAsEditor(saved, reread, false) != saved)
         return "a file saved by the editor changes when saved again";
 
     // Written once, the text reads back and writes the same bytes.
