@@ -74,6 +74,19 @@ std::string CheckKeptValue(const std::string& text)
     return {};
 }
 
+// A pasted line's cells, empty ones included.
+std::vector<std::string> TabCells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    for (size_t pos = 0;;) {
+        const size_t t = line.find('\t', pos);
+        cells.push_back(line.substr(pos, t == std::string::npos ? std::string::npos : t - pos));
+        if (t == std::string::npos)
+            return cells;
+        pos = t + 1;
+    }
+}
+
 // The paste as the user's edits cell by cell, the way the grid pasted
 // before it built each row at once: what pasteText stores and counts must
 // not differ from it.
@@ -83,14 +96,7 @@ GridResult PasteCellByCell(GridCore& g, int col, int row, const std::string& tex
     const std::vector<std::string> lines = nivor::SplitLines(text);
     res.rows = int(lines.size());
     for (size_t i = 0; i < lines.size() && row + int(i) <= g.maxRows(); ++i) {
-        std::vector<std::string> cells;
-        for (size_t pos = 0;;) {
-            const size_t t = lines[i].find('\t', pos);
-            cells.push_back(lines[i].substr(pos, t == std::string::npos ? std::string::npos : t - pos));
-            if (t == std::string::npos)
-                break;
-            pos = t + 1;
-        }
+        const std::vector<std::string> cells = TabCells(lines[i]);
         res.cols = std::max(res.cols, int(cells.size()));
         // A refused cell is compared with what it showed before the row was
         // pasted: its formula, if any, is recalculated once the row is in.
@@ -144,14 +150,7 @@ std::string CheckViewedAgainstFilled(const std::string& text, const std::string&
 {
     std::vector<std::vector<std::string>> lines;
     for (const std::string& line : nivor::SplitLines(text.substr(0, 4000))) {
-        std::vector<std::string>& cells = lines.emplace_back();
-        for (size_t pos = 0;;) {
-            const size_t t = line.find('\t', pos);
-            cells.push_back(line.substr(pos, t == std::string::npos ? std::string::npos : t - pos));
-            if (t == std::string::npos)
-                break;
-            pos = t + 1;
-        }
+        lines.push_back(TabCells(line));
     }
     const int n = int(lines.size());
     auto make = [&lines](int i, std::vector<std::string>& v) { v = lines[size_t(i)]; };
