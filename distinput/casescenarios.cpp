@@ -98,8 +98,9 @@ bool CaseScenarioMaker::runStep(int caseNumber, const std::string& program, cons
     // The copied file holds the initial values: a program that writes
     // nothing must not leave them looking like the case's.
     if (!mustWrite.empty())
-        if (const std::string old = FindPathNoCase(JoinPath(directory, mustWrite)); !old.empty())
-            DeleteOneFile(old);
+        if (const FileResult stale = RemoveIfPresent(JoinPath(directory, mustWrite)); !stale.ok)
+            return fail(caseNumber, PathName(NativePath(program)) + " was not run: the file it writes could not be "
+                                                                    "removed first:\n" + stale.error);
     const RunResult r = RunInCmdAndWait(program, args, 0, directory);
     const std::string name = PathName(NativePath(program));
     if (!r.started)

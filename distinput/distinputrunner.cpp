@@ -325,13 +325,10 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
 {
     const CDistInputSettings& s = m_settings;
     const std::string caseDist = nivor::JoinPath(caseDir, "DistInput");
-    auto remove = [](const std::string& path) {
-        if (const std::string found = nivor::FindPathNoCase(path); !found.empty())
-            nivor::DeleteOneFile(found);
-    };
     // One transformation: the case's value file into the par2par input (TEMPCHEK), then the
     // model files (par2par). Each output is removed first, so a step that fails leaves
-    // nothing behind that an earlier case made.
+    // nothing behind that an earlier case made; one that stays fails the case.
+    auto remove = [](const std::string& path) { return nivor::RemoveIfPresent(path).ok; };
     auto transform = [&](const std::string& parFile, const std::string& p2pTemplate, const std::string& p2pInput,
                          const std::string& modelFile) {
         const std::string source = nivor::FindPathNoCase(DistInputPath("Input/" + parFile));
@@ -340,17 +337,17 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
         if (source.empty() ||
             !nivor::CopyOneFile(source, copy, true, nivor::TargetName::Existing, nivor::FileSync::NoSync).ok)
             return false;
-        remove(nivor::JoinPath(caseDist, p2pInput));
-        remove(nivor::JoinPath(caseDir, modelFile));
-        const bool ok = runTool("\\pest\\TEMPCHEK", {p2pTemplate, p2pInput, parFile}, caseDist, tick, nullptr) &&
+        const bool ok = remove(nivor::JoinPath(caseDist, p2pInput)) && remove(nivor::JoinPath(caseDir, modelFile)) &&
+                        runTool("\\pest\\TEMPCHEK", {p2pTemplate, p2pInput, parFile}, caseDist, tick, nullptr) &&
                         runTool("\\pest\\par2par", {"DistInput/" + p2pInput}, caseDir, tick, nullptr) &&
                         !nivor::FindPathNoCase(nivor::JoinPath(caseDir, modelFile)).empty();
-        remove(copy);
+        (void)remove(copy); // the next case's copy replaces it
         return ok;
     };
     // The outputs of the slave's previous case must never pass for this one's.
     for (const char* output : {"COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "NIVOR2.LOG"})
-        remove(nivor::JoinPath(caseDir, output));
+        if (!remove(nivor::JoinPath(caseDir, output)))
+            return false;
     if (s.bVaryLayers || s.bCustomDistribution) {
         if (!transform("layercase" + std::to_string(n) + ".par", "par2par.tpl", "par2par.in", "nivor.dat") ||
             !CheckHydraulicProperties(caseDir))

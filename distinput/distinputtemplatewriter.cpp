@@ -65,9 +65,8 @@ SoilTemplateOptions CDistInputTemplateWriter::Options(const CDistInputSettings& 
 
 CPestFileWriter CDistInputTemplateWriter::writer() const
 {
-    CPestFileWriter w;
+    CPestFileWriter w(m_noCalibration, m_site);
     w.m_strScenarioDir = m_strScenarioDir;
-    w.SetRecords(m_noCalibration, m_site);
     return w;
 }
 

@@ -2,7 +2,7 @@
 
 #include "distinput/custdistdialog.h"
 #include "distinput/layerrangelayout.h"
-#include "estimation/pestfilewriter.h"
+#include "distinput/distinputtemplatewriter.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
 #include "shared/convert.h"
@@ -71,7 +71,7 @@ bool CDISTINPUT_Edit_WaterCap::OnInitDialog()
 
 int CDISTINPUT_Edit_WaterCap::ReadBrooksCoreyMethods()
 {
-    CPestFileWriter reader;
+    CDistInputTemplateWriter reader(m_settings, m_site);
     reader.m_strScenarioDir = m_scenarioDir;
     const int method = reader.ReadBrooksCoreyMethods();
     if (method == 1) {

@@ -36,7 +36,7 @@ std::vector<int> MarkedSets(const std::vector<std::pair<std::string, std::string
     return sets;
 }
 
-CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestFileWriter& writer)
+CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner)
 {
     CaseScenarioResult result;
     ScenarioServices& services = GetScenarioServices();
@@ -77,10 +77,9 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestF
         ~BackToSource() { runner.SetScenario(dir, name); }
     } back{runner, sourceDir, sourceName};
 
+    CPestFileWriter writer(records->pest, records->masterp);
     writer.m_strScenarioDir = newDir;
-    writer.SetRecords(records->pest, records->masterp);
     const PestResult control = writer.WriteControlFileForNoptmax(0);
-    writer.ClearRecords(); // the case's records go with this call
     if (!control.ok)
         problems.push_back(control.error);
     if (const PestRunReport r = runner.RunParrep(setNumber, "."); !r.ok)

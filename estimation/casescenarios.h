@@ -28,7 +28,7 @@ struct CaseScenarioResult {
 // Makes the case scenario of set n from the runner's scenario (its copy
 // goes into g_strProjectDir). The runner works on the copy meanwhile and is
 // set back to its scenario afterwards; the caller reloads its records.
-CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner, CPestFileWriter& writer);
+CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner);
 
 // The set numbers the page's "Use" column marks: rows whose first cell
 // reads as a non-zero integer give the number of their second cell.

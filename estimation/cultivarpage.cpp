@@ -89,9 +89,8 @@ CPEST_Edit_Cultivar::CPEST_Edit_Cultivar(ScenarioRecords& records, const std::st
 {
     // The initial values of the calibrated crops are refreshed from their cultivar files;
     // opening the sheet writes no file (the scenario may have no "pest" folder yet).
-    CPestFileWriter writer;
+    CPestFileWriter writer(records.pest, records.masterp);
     writer.m_strScenarioDir = scenarioDir;
-    writer.SetRecords(records.pest, records.masterp);
     CultivarTemplateSet templates;
     if (writer.BuildCultivarTemplates(templates).ok)
         writer.ReadCultivarCoefficients(templates.entries);

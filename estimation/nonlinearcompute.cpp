@@ -129,12 +129,9 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
     }
     // The sets' control file: their NOPTMAX and the phi stop threshold, the settings unchanged.
     const int32_t noptmax = m_grid ? 3 : (m_records.pest.RefineSets ? 1 : 0);
-    g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
-    // The process-wide writer lets go of the records once the files are written.
-    g_PestFileWriter.SetRecords(m_records.pest, m_records.masterp);
-    const bool written =
-        g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates(), {noptmax, true}).ok;
-    g_PestFileWriter.ClearRecords();
+    CPestFileWriter writer(m_records.pest, m_records.masterp);
+    writer.m_strScenarioDir = m_scenarioDir;
+    const bool written = writer.WriteControlFile(writer.WriteCultivarTemplates(), {noptmax, true}).ok;
     // Without this run's control file the sets would run on an old one.
     if (!written) {
         m_result = 0;

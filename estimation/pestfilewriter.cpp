@@ -13,7 +13,6 @@
 #include "shared/pestfolder.h"
 #include "shared/strformat.h"
 #include "shared/pestsettings.h"
-#include "shared/scenario.h"
 #include "shared/programs.h"
 #include "shared/workbenchdirs.h"
 
@@ -21,11 +20,9 @@
 #include <set>
 #include <sstream>
 
-CPestFileWriter g_PestFileWriter;
+CPestSettings& CPestFileWriter::Settings() const { return *m_pSettings; }
 
-CPestSettings& CPestFileWriter::Settings() const { return m_pSettings ? *m_pSettings : OpenScenarioRecords().pest; }
-
-const CMasterp& CPestFileWriter::Site() const { return m_pSite ? *m_pSite : OpenScenarioRecords().masterp; }
+const CMasterp& CPestFileWriter::Site() const { return *m_pSite; }
 
 std::string PestNumber(double value)
 {

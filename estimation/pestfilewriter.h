@@ -4,8 +4,8 @@
 // The writer of the parameter-estimation suite's input set in the scenario's "pest" folder: the
 // control file "main.pst", the instruction file "main.ins", the cultivar templates with their
 // par2par pairs, the par2par files and the model-input template "qvdat.tpl". Plain C++: it
-// reads the calibration settings and site record it is given (SetRecords) and the scenario's
-// files, and reports through nivor::Notify.
+// reads the calibration settings and site record it is made with and the scenario's files, and
+// reports through nivor::Notify.
 //
 // Every file is built whole in memory and written through the atomic writer, so a failure
 // leaves the previous file in place. The counts in the control file's header are taken from the
@@ -79,23 +79,11 @@ struct ControlDataReplaced {
 
 class CPestFileWriter {
 public:
-    CPestFileWriter() = default;
-
     // The records the files are written from: the scenario's calibration settings (into which
     // the cultivar files' initial values and crop model types are read) and its site record.
-    // Set them with the folder; until a caller does, the open scenario's are used.
-    void SetRecords(CPestSettings& settings, const CMasterp& site)
-    {
-        m_pSettings = &settings;
-        m_pSite = &site;
-    }
-    // Back to the open scenario's: a caller whose records go before the
-    // writer does (the process-wide writer outlives every sheet) lets go.
-    void ClearRecords()
-    {
-        m_pSettings = nullptr;
-        m_pSite = nullptr;
-    }
+    // They must outlive the writer, which each caller makes for its own scenario.
+    CPestFileWriter(CPestSettings& settings, const CMasterp& site) : m_pSettings(&settings), m_pSite(&site) {}
+
     CPestSettings& Settings() const;
     const CMasterp& Site() const;
 
@@ -171,16 +159,14 @@ public:
     std::string PestName() const;
 
 private:
-    CPestSettings* m_pSettings = nullptr;
-    const CMasterp* m_pSite = nullptr;
+    CPestSettings* m_pSettings;
+    const CMasterp* m_pSite;
 
     PestResult Fail(const std::string& text) const;
     // The sections of "COMP2EXP.OUT"; a missing file is only a warning (no observations).
     PestResult LoadObservations(std::vector<FoundSection>& found) const;
     bool LoadCropList(PestResult& result);
 };
-
-extern CPestFileWriter g_PestFileWriter;
 
 // The default stream form of a number in the "C" locale: six significant digits, no trailing
 // zeros ("10", "1e-06", "-99"). Floats go through the same form as the record holds them.

@@ -126,15 +126,12 @@ void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
 {
     // The writers report their own failures; what they could write stays.
     nivor::MakeDirectory(nivor::PestFolder(m_scenarioDir));
-    g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
-    g_PestFileWriter.SetRecords(m_records.pest, m_records.masterp);
-    g_PestFileWriter.WritePar2ParFiles();
-    m_cultivarTemplates = g_PestFileWriter.WriteCultivarTemplates();
-    g_PestFileWriter.WriteControlFile(m_cultivarTemplates, {noptmax, std::nullopt});
-    g_PestFileWriter.WriteModelInputTemplate();
-    // The settings are this page's: a later writer (case scenarios, the
-    // uncertainty page) must not read them after the page is gone.
-    g_PestFileWriter.ClearRecords();
+    CPestFileWriter writer(m_records.pest, m_records.masterp);
+    writer.m_strScenarioDir = m_scenarioDir;
+    writer.WritePar2ParFiles();
+    m_cultivarTemplates = writer.WriteCultivarTemplates();
+    writer.WriteControlFile(m_cultivarTemplates, {noptmax, std::nullopt});
+    writer.WriteModelInputTemplate();
     // The control file's model command names this argument file: with it
     // the command also runs by hand from the scenario folder.
     if (const nivor::FileResult args = g_PestRunner.WritePestArgsFile(-1, m_scenarioDir, m_scenarioDir); !args.ok)

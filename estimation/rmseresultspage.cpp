@@ -122,7 +122,6 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
     if (!m_grid)
         return;
     const std::string dir = m_scenarioDir;
-    const std::string writerDir = g_PestFileWriter.m_strScenarioDir;
     if (!StoreOkOrTell(SaveStores(dir, m_settings), this, "No case scenario was made. " + std::string(kStoreSaveAgain)))
         return;
     std::vector<std::pair<std::string, std::string>> marks;
@@ -135,10 +134,9 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
         marks.emplace_back(use, g.GetText());
     }
     for (int set : nivor::MarkedSets(marks)) {
-        const nivor::CaseScenarioResult r = nivor::CreateCaseScenario(set, g_PestRunner, g_PestFileWriter);
+        const nivor::CaseScenarioResult r = nivor::CreateCaseScenario(set, g_PestRunner);
         if (!r.message.empty())
             NivorMessageBox(this, r.message, "NIVOR2", r.made ? MB_OK | MB_ICONWARNING : MB_OK);
         KeepWindowsPainted();
     }
-    g_PestFileWriter.m_strScenarioDir = writerDir;
 }

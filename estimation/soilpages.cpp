@@ -167,7 +167,7 @@ bool CPEST_Edit_WaterCap::OnInitDialog()
     if (m_wc15BarPercent == 0)
         m_wc15BarPercent = 50.0;
     m_initialised = true;
-    CPestFileWriter reader;
+    CPestFileWriter reader(m_records.pest, m_records.masterp);
     reader.m_strScenarioDir = m_scenarioDir;
     m_brooksCoreyMethod = reader.ReadBrooksCoreyMethods();
     if (m_brooksCoreyMethod == 1) {

@@ -148,9 +148,8 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     // The scenario's control file makes PEST run the model once; the worker
     // copies take it with them. Without it the sets would run the last
     // calibration's control file (the writer has said why).
-    CPestFileWriter writer;
+    CPestFileWriter writer(records.pest, records.masterp);
     writer.m_strScenarioDir = runner.ScenarioDir();
-    writer.SetRecords(records.pest, records.masterp);
     if (!writer.WriteControlFileForNoptmax(0).ok)
         return result;
 

@@ -143,35 +143,44 @@ void CPEST_Run_Uncertainty::OnJacobian()
         NivorMessageBox(this, "Scenario data is not up to date.\nRun scenario before running PEST.", "NIVOR2", MB_OK);
         return;
     }
-    g_PestFileWriter.m_strScenarioDir = m_scenarioDir;
-    // The process-wide writer lets go of the records once the files are written.
-    g_PestFileWriter.SetRecords(m_records.pest, m_records.masterp);
-    g_PestFileWriter.WriteControlFile(g_PestFileWriter.WriteCultivarTemplates());
-    g_PestFileWriter.WritePar2ParFiles();
-    g_PestFileWriter.ClearRecords();
-    g_PestRunner.RunSubreg1();
-    g_PestRunner.RunPwtadj2();
-    const UncertaintyResult set = SetControlFileJacobianOnly(m_scenarioDir);
-    if (!set.ok)
-        NivorMessageBox(this, set.message + (set.detail.empty() ? "" : "\n" + set.detail), "NIVOR2", MB_OK);
+    // The control file changes from here on: the covariance and everything
+    // after it must be redone, and the Jacobian counts only once PEST wrote
+    // it this time.
+    m_settings.StepDone[3] = 0;
+    clearSteps(m_settings, 4);
+    const JacobianRun run = ComputeJacobian();
+    m_settings.StepDone[3] = run.made ? 1 : 0;
+    if (!run.message.empty())
+        NivorMessageBox(this, run.message, "NIVOR2", MB_OK);
+    DisableSteps();
+    RefreshSteps();
+}
+
+CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
+{
+    // The writer tells its own failures.
+    CPestFileWriter writer(m_records.pest, m_records.masterp);
+    writer.m_strScenarioDir = m_scenarioDir;
+    PestResult templates;
+    const std::vector<std::string> entries = writer.WriteCultivarTemplates(&templates);
+    if (!templates.ok || !writer.WriteControlFile(entries).ok || !writer.WritePar2ParFiles().ok)
+        return {};
+    for (const nivor::PestRunReport& step : {g_PestRunner.RunSubreg1(), g_PestRunner.RunPwtadj2()})
+        if (!step.ok)
+            return {false, step.message};
+    if (const UncertaintyResult set = SetControlFileJacobianOnly(m_scenarioDir); !set.ok)
+        return {false, set.message + (set.detail.empty() ? "" : "\n" + set.detail)};
     // An old matrix must not pass for this run's.
     const std::string jco = nivor::PestFile(m_scenarioDir, "main.jco");
-    if (nivor::PathExists(jco))
-        nivor::DeleteOneFile(jco);
+    if (const nivor::FileResult stale = nivor::RemoveIfPresent(jco); !stale.ok)
+        return {false, "PEST was not run: the jacobian matrix of an earlier run could not be removed:\n" + stale.error};
     const nivor::PestRunReport run = m_settings.UseBeoPest
         ? g_PestRunner.RunBeoPest(0, "main", false, true)
         : g_PestRunner.RunPest(0, "main", false, m_scenarioDir, -1, true);
-    // The covariance and everything after it must be redone for a new Jacobian.
-    const bool made = pestFileExists(m_scenarioDir, "main.jco");
-    m_settings.StepDone[3] = made ? 1 : 0;
-    clearSteps(m_settings, 4);
-    if (!made)
-        NivorMessageBox(this,
-                        "PEST did not write the jacobian matrix " + jco + ".\nCheck its run record (main.rec) and try again." +
-                            (run.ok ? std::string() : "\n" + run.message),
-                        "NIVOR2", MB_OK);
-    DisableSteps();
-    RefreshSteps();
+    if (!run.ok || !pestFileExists(m_scenarioDir, "main.jco"))
+        return {false, "PEST did not write the jacobian matrix " + jco + ".\nCheck its run record (main.rec) and try again." +
+                           (run.ok ? std::string() : "\n" + run.message)};
+    return {true, {}};
 }
 
 void CPEST_Run_Uncertainty::OnCovariance()

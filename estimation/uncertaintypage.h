@@ -46,6 +46,14 @@ public:
 
 private:
     void ChooseAnalysis(bool linear);
+    // Step 1's files and runs, each only after the one before succeeded:
+    // made when PEST ended well and wrote "main.jco" this time; the message
+    // says why not ("" when the writer told it already).
+    struct JacobianRun {
+        bool made = false;
+        std::string message;
+    };
+    JacobianRun ComputeJacobian();
     ScenarioRecords& m_records;
     CPestSettings& m_settings;
     const std::string m_scenarioDir;

@@ -71,6 +71,13 @@ std::string padded(const std::string& s, size_t width)
     return s.size() < width ? s + std::string(width - s.size(), ' ') : s;
 }
 
+// An earlier run's output that cannot be removed: the program is not run,
+// since what it leaves could not be told from what it wrote.
+UncertaintyResult StaleOutput(const std::string& tool, const nivor::FileResult& stale)
+{
+    return failure(tool + " was not run: the output of an earlier run could not be removed:\n" + stale.error);
+}
+
 // Starts one program of the suite in the scenario folder with its answers
 // on standard input; what it prints is kept for the page.
 UncertaintyResult runTool(const UncertaintySetup& setup, const std::string& tool, const std::string& answerFile,
@@ -383,8 +390,8 @@ UncertaintyResult RunPredunc7(const UncertaintySetup& setup)
         return r;
     // A matrix of an earlier run must not pass for this run's.
     const std::string covPath = nivor::PestFile(setup.scenarioDir, "cov.mat");
-    if (nivor::PathExists(covPath))
-        nivor::DeleteOneFile(covPath);
+    if (const nivor::FileResult stale = nivor::RemoveIfPresent(covPath); !stale.ok)
+        return StaleOutput("PREDUNC7", stale);
     const std::string answers = nivor::PestFile(setup.scenarioDir, "preduncIn.txt");
     r = runTool(setup, "PREDUNC7", answers, {});
     nivor::DeleteOneFile(answers);
@@ -407,7 +414,9 @@ UncertaintyResult RunRandpar(const UncertaintySetup& setup, int sets)
     if (!r.ok)
         return r;
     // Sets of an earlier run must not mix with this run's.
-    nivor::DeleteFilesByPattern(nivor::PestFolder(setup.scenarioDir), "case*.par");
+    if (const nivor::FileResult stale = nivor::RemoveAllMatching(nivor::PestFolder(setup.scenarioDir), "case*.par");
+        !stale.ok)
+        return StaleOutput("RANDPAR", stale);
     const std::string answers = nivor::PestFile(setup.scenarioDir, "randparIn.txt");
     r = runTool(setup, "RANDPAR", answers, {});
     nivor::DeleteOneFile(answers);
@@ -420,9 +429,9 @@ UncertaintyResult RunLhs(const UncertaintySetup& setup, int sets)
     UncertaintyResult r = WriteLhsAnswerFile(setup, sets);
     if (!r.ok)
         return r;
-    nivor::DeleteFilesByPattern(pestDir, "case*.par");
-    nivor::DeleteFilesByPattern(pestDir, "lhs.lsp");
-    nivor::DeleteFilesByPattern(pestDir, "lhs.dat");
+    for (const char* output : {"case*.par", "lhs.lsp", "lhs.dat"})
+        if (const nivor::FileResult stale = nivor::RemoveAllMatching(pestDir, output); !stale.ok)
+            return StaleOutput("PEST2LHS", stale);
     UncertaintyResult run = runTool(setup, "PEST2LHS", nivor::PestFile(setup.scenarioDir, "lhsIn.txt"), {});
     if (!run.ok) {
         run.detail = run.message + (run.detail.empty() ? "" : "\n" + run.detail);

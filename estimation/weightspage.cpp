@@ -189,9 +189,8 @@ void CPEST_Edit_Weights::SetDefaultWeight(const std::string& line)
 
 void CPEST_Edit_Weights::OnGenerateDefaultWeights()
 {
-    CPestFileWriter writer;
+    CPestFileWriter writer(m_records.pest, m_records.masterp);
     writer.m_strScenarioDir = m_scenarioDir;
-    writer.SetRecords(m_records.pest, m_records.masterp);
     // A control file written for the groups only, away from the scenario:
     // "pest/main.pst" stays the one Write made and Check passed, and a
     // control file left from an earlier write cannot give the weights.

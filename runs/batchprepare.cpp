@@ -74,9 +74,9 @@ BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::strin
         if (StoreResult r = Upgrade<CMasterm>(dir); !r.ok)
             return {false, skipped + r.message};
 
-    const std::string progress = nivor::FindPathNoCase(nivor::JoinPath(dir, "ZUVIZAV.OUT"));
-    if (!progress.empty())
-        nivor::DeleteOneFile(progress);
+    // An earlier run's progress must not show as this one's.
+    if (const nivor::FileResult stale = nivor::RemoveIfPresent(nivor::JoinPath(dir, "ZUVIZAV.OUT")); !stale.ok)
+        return {false, skipped + "The progress file of an earlier run could not be removed:\n" + stale.error};
     const RetargetResult retarget = RewriteIpnamesForBatch(dir);
     if (!retarget.ok)
         return {false, retarget.message};

@@ -256,6 +256,20 @@ int DeleteFilesByPattern(const std::string& folder, const std::string& pattern)
     return count;
 }
 
+FileResult RemoveAllMatching(const std::string& folder, const std::string& pattern)
+{
+    const std::string dir = folder.empty() ? std::string(".") : existing(folder);
+    if (dir.empty())
+        return ok();
+    FileResult first = ok();
+    for (const std::string& name : FindFilesToList(dir, pattern, FindKind::Both)) {
+        const FileResult r = DeleteOneFile(JoinPath(dir, name));
+        if (!r.ok && first.ok)
+            first = r;
+    }
+    return first;
+}
+
 void DeleteTempFiles(const std::string& folder)
 {
     DeleteFilesByPattern(folder, "*.TMP");

@@ -54,6 +54,9 @@ FileResult MakeExecutable(const std::string& path);
 // Windows pattern ("*.cultemp", "lhs_?.out"), case-insensitively. Silent:
 // returns how many were deleted.
 int DeleteFilesByPattern(const std::string& folder, const std::string& pattern);
+// The same for what a program is about to write (RemoveIfPresent): every
+// match is tried, and the first that stays (a folder among them) is named.
+FileResult RemoveAllMatching(const std::string& folder, const std::string& pattern);
 
 // The temporary files of a scenario or editor folder: "*.TMP", then the
 // chart column files "*.pbn". Silent.

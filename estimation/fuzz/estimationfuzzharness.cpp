@@ -108,9 +108,8 @@ std::string CheckEstimationInput(const uint8_t* data, std::size_t size)
     std::vector<std::string> messages;
     const nivor::NotifySink previous =
         nivor::SetNotifySink([&messages](const nivor::Notification& n) { messages.push_back(n.text); });
-    CPestFileWriter writer;
+    CPestFileWriter writer(records->pest, records->masterp);
     writer.m_strScenarioDir = folder;
-    writer.SetRecords(records->pest, records->masterp);
     writer.WritePar2ParFiles();
     PestResult templates;
     const auto entries = writer.WriteCultivarTemplates(&templates);

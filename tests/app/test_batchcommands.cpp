@@ -282,6 +282,30 @@ TEST_F(BatchProject, ScenarioMissingAStoreIsRefusedAndLeftAsItWas)
 // A scenario whose initial-state image was cut short by a crash is named
 // with the reason and left out, byte for byte (no "upgrade" padding it with
 // zeros); the other checked scenario still runs.
+// An earlier run's progress file that cannot be removed (a folder under its
+// name) would show as this run's: that scenario is left out, named with why.
+TEST_F(BatchProject, AProgressFileThatStaysLeavesItsScenarioOut)
+{
+    const std::string progress = Cwd() + "/Old Layout/ZUVIZAV.OUT";
+    ASSERT_TRUE(nivor::MakeDirectory(progress + "/inside").ok);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Scenario Old Layout is left out of the batch:\nThe progress file of an earlier run "
+                               "could not be removed:\n" + progress + ": is a folder")
+        .expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
+    SetModalHook([&](CDialog& d) {
+        auto* list = d.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+        list->SetCheck(1, true); // Loam Maize
+        list->SetCheck(2, true); // Old Layout
+        d.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
+    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(g_astrBatchDirs, std::vector<std::string>{Cwd() + "/Loam Maize"});
+    EXPECT_FALSE(fs::exists(Cwd() + "/Old Layout/nutri.plt"));
+}
+
 TEST_F(BatchProject, ACutImageLeavesItsScenarioOutAndTheBatchGoesOn)
 {
     const std::string image = Cwd() + "/Old Layout/qvzzzz.001";

@@ -70,6 +70,7 @@ protected:
     std::string m_scenario;
     std::string m_pest = "pest"; // the calibration folder as on disk
     bool m_failFirstSelectedSet = false;
+    bool m_staleJacobian = false;
 };
 
 } // namespace
@@ -84,6 +85,15 @@ TEST_F(UncertaintyJourney, JacobianCovarianceAndParameterSetsFromTheMenu)
 TEST_F(UncertaintyJourney, AChosenSetThatFailsIsNamedAndTheRunIsNotComplete)
 {
     m_failFirstSelectedSet = true;
+    WalkJacobianCovarianceAndSets();
+}
+
+// A Jacobian of an earlier run that cannot be removed (a folder under its
+// name) would pass for this run's: PEST is not run, the message names it,
+// and the step is not done until it runs again once the name is free.
+TEST_F(UncertaintyJourney, AnEarlierJacobianThatStaysIsToldAndTheStepIsNotDone)
+{
+    m_staleJacobian = true;
     WalkJacobianCovarianceAndSets();
 }
 
@@ -113,6 +123,11 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     ScriptedPrompter script;
     script.expectMessage(IDOK, "PEST has finished running.");
     script.expectMessage(IDYES, "Have all optimized values been imported");
+    if (m_staleJacobian) {
+        script.expectMessage(IDOK, "PEST was not run: the jacobian matrix of an earlier run could not be removed:\n" +
+                                       Pest("main.jco") + ": is a folder");
+        script.expectMessage(IDYES, "Have all optimized values been imported");
+    }
     if (m_failFirstSelectedSet) {
         script.expectMessage(IDOK, "1 of 2 parameter sets failed and are left out of the results:");
         // The chosen sets run in the scenario folder; the first one's PARREP fails.
@@ -156,6 +171,14 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         ASSERT_TRUE(sheet->SetActivePage(1));
         CPEST_Run_Uncertainty& unc = *sheet->UncertaintyPage();
         EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
+        if (m_staleJacobian) {
+            std::filesystem::remove(Pest("main.jco")); // the calibration's own
+            ASSERT_TRUE(MakeDirectory(JoinPath(Pest("main.jco"), "inside")).ok);
+            Click(unc, 1943);
+            EXPECT_EQ(main.Records().pest.StepDone[3], 0);
+            EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
+            std::filesystem::remove_all(Pest("main.jco"));
+        }
         Click(unc, 1943);
         ASSERT_EQ(main.Records().pest.StepDone[3], 1);
         EXPECT_TRUE(PathExists(Pest("main.jco")));

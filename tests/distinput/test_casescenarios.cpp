@@ -117,6 +117,30 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
         EXPECT_FALSE(PathExists(f.project() + "/Base-Case3"));
     }
     {
+        CaseFixture f; // TEMPCHEK's output of before cannot be removed: it would pass for the case's
+        CaseScenarioHooks hooks = f.Hooks();
+        // The layers' par2par run leaves the cultivar's TEMPCHEK output unremovable.
+        hooks.runHidden = [run = hooks.runHidden](const ProcessSpec& spec) {
+            const RunResult r = run(spec);
+            if (PathName(spec.program) == "par2par") {
+                const std::string in = JoinPath(spec.workDir, "DistInput/p2pcul1.in");
+                (void)RemoveIfPresent(in);
+                EXPECT_TRUE(MakeDirectory(in + "/inside").ok);
+            }
+            return r;
+        };
+        CaseScenarioMaker maker(f.source(), "Base", f.Open(), hooks);
+        maker.GenerateAll({3});
+        ASSERT_EQ(maker.Problems().size(), 1u);
+        EXPECT_EQ(maker.Problems()[0].rfind("Case 3: TEMPCHEK was not run: the file it writes could not be removed "
+                                            "first:\n",
+                                            0),
+                  0u)
+            << maker.Problems()[0];
+        EXPECT_NE(maker.Problems()[0].find("p2pcul1.in: is a folder"), std::string::npos) << maker.Problems()[0];
+        EXPECT_TRUE(f.engineSaw.empty());
+    }
+    {
         CaseFixture f; // par2par refuses a broken input
         ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/qvdat.tpl", "no template\n").ok);
         CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());

@@ -26,7 +26,7 @@ class CultivarFiles : public ::testing::Test {
 protected:
     EstimationStateGuard guard;
     TempDir dir;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     void SetUp() override { SetUpScenario(dir, writer); }
 };
 

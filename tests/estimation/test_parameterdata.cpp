@@ -14,7 +14,7 @@ namespace {
 class ParameterData : public ::testing::Test {
 protected:
     EstimationStateGuard guard;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     void SetUp() override { FillSite(g_masterp, 2); }
 };
 

@@ -24,7 +24,7 @@ class PestSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CPestFileWriter writer;
+        CPestFileWriter writer{g_PestSettings, g_masterp};
         SetUpScenario(m_dir, writer);
         // The sheets edit records of their own: these, as the fixture made them.
         m_records = std::make_unique<ScenarioRecords>(OpenScenarioRecords());

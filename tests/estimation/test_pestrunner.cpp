@@ -4,6 +4,7 @@
 #include "estimation/pestrunresults.h"
 
 #include "shared/loopbackport.h"
+#include "shared/cmasterp.h"
 #include "shared/cmastero.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
@@ -181,7 +182,10 @@ protected:
               "* model input/output\n./pest/par2par.tpl     ./pest/par2par.in\n" + m_cultivarPairs +
               "./pest/main.ins    ./COMP2EXP.OUT\n* prior information\n");
         // The model command as the write step gives it.
-        CPestFileWriter writer;
+        // The script uses no record.
+        CPestSettings settings;
+        const CMasterp site{};
+        CPestFileWriter writer{settings, site};
         writer.m_strScenarioDir = m_scenario;
         ASSERT_TRUE(writer.WriteModelScript().ok);
     }

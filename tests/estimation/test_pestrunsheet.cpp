@@ -45,7 +45,7 @@ class PestRunPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CPestFileWriter writer;
+        CPestFileWriter writer{g_PestSettings, g_masterp};
         SetUpScenario(m_dir, writer);
         // The page works on records of its own: these, as the fixture made them.
         m_records = std::make_unique<ScenarioRecords>(OpenScenarioRecords());

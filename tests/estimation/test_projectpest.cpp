@@ -11,8 +11,10 @@
 #include "platform/controls_lists.h"
 #include "scripted_prompter.h"
 #include "shared/fileio.h"
+#include "shared/cmasterp.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestsettings.h"
 #include "shared/words.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +62,7 @@ protected:
     void addScenario(const std::string& name)
     {
         TempDir source;
-        CPestFileWriter writer;
+        CPestFileWriter writer{g_PestSettings, g_masterp};
         SetUpScenario(source, writer);
         const PestResult r = WriteAll(writer);
         ASSERT_TRUE(r.ok) << r.error;

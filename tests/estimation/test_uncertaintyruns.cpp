@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <vector>
 
@@ -273,6 +275,35 @@ TEST(UncertaintyRuns, FailuresAreReportedNotHidden)
     r = RunLhs(s, 3);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "LHC Failed to produce sets of cases.");
+}
+
+// An earlier run's output that cannot be removed (here a folder under its
+// name) would pass for the new one: the program is not run, and the
+// message names the file and why.
+TEST(UncertaintyRuns, AnOutputOfAnEarlierRunThatStaysRunsNothing)
+{
+    const struct {
+        const char* stale;
+        const char* tool;
+        std::function<UncertaintyResult(const UncertaintySetup&)> run;
+    } cases[] = {
+        {"pest/cov.mat", "PREDUNC7", [](const UncertaintySetup& s) { return RunPredunc7(s); }},
+        {"pest/case2.par", "RANDPAR", [](const UncertaintySetup& s) { return RunRandpar(s, 3); }},
+        {"pest/lhs.dat", "PEST2LHS", [](const UncertaintySetup& s) { return RunLhs(s, 3); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("pest/main.pst", kControl);
+        ASSERT_TRUE(WriteStdDevUncertaintyFile(dir.path()).ok);
+        dir.write(std::string(c.stale) + "/inside", "");
+        const UncertaintyResult r = c.run(setupIn(dir));
+        EXPECT_FALSE(r.ok) << c.tool;
+        EXPECT_EQ(r.message, std::string(c.tool) +
+                                 " was not run: the output of an earlier run could not be removed:\n" +
+                                 dir.file(c.stale) + ": is a folder")
+            << c.tool;
+        EXPECT_EQ(r.output, "") << c.tool << " ran";
+    }
 }
 
 } // namespace

@@ -77,7 +77,7 @@ class WriteStep : public ::testing::TestWithParam<GoldenCase> {
 protected:
     EstimationStateGuard guard;
     TempDir dir;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
 };
 
 TEST_P(WriteStep, FilesMatchTheGoldenOnes)
@@ -116,7 +116,7 @@ TEST(WriteStepSettings, ControlNumbersAreMendedInTheSettings)
 {
     EstimationStateGuard guard;
     TempDir dir;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     SetUpScenario(dir, writer);
     ASSERT_TRUE(WriteAll(writer).ok);
     const CPestSettings& s = g_PestSettings;
@@ -137,7 +137,7 @@ TEST(WriteStepSettings, ReplacedControlNumbersAreWrittenAndTheSettingsKeepTheirs
 {
     EstimationStateGuard guard;
     TempDir dir;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     SetUpScenario(dir, writer);
     g_PestSettings.NOPTMAX = 20;
     g_PestSettings.UsePhiStopThreshold = 0;
@@ -198,7 +198,7 @@ TEST_P(MaximalConfiguration, CountsEqualLinesAndNamesFitAndAgree)
 {
     EstimationStateGuard guard;
     TempDir dir;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     const auto [method, waterContents] = GetParam();
     SetUpScenario(dir, writer, 10, method);
     CPestSettings& s = g_PestSettings;
@@ -311,7 +311,7 @@ TEST(WriteStepAgreement, WithoutComparisonFileTheControlFileHasNoObservations)
 {
     EstimationStateGuard guard;
     TempDir dir;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     SetUpScenario(dir, writer);
     nivor::DeleteOneFile(dir.file("COMP2EXP.OUT"));
     NotifyCapture notes;
@@ -332,7 +332,7 @@ TEST(WriteStepAgreement, ANonFiniteRangeIsRefusedAndNoControlFileWritten)
 {
     EstimationStateGuard guard;
     TempDir dir;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     SetUpScenario(dir, writer);
     const std::string before = nivor::PathExists(dir.file("pest/main.pst")) ? dir.read("pest/main.pst") : "";
     for (double bad : {std::numeric_limits<double>::infinity(), std::nan("")}) {
@@ -350,7 +350,7 @@ TEST(WriteStepAgreement, AFolderThatCannotBeWrittenIsAnErrorAndKeepsNothingHalfW
 {
     EstimationStateGuard guard;
     TempDir dir;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     SetUpScenario(dir, writer);
     nivor::DeleteFolderTree(dir.file("pest"));
     NotifyCapture notes;
@@ -420,7 +420,7 @@ TEST(WriteStepOnTheExample, WizardLateralKsatDeviationGivesAControlFilePestchekP
     d.lateralKsat = 0.15;
     ApplySoilDeviations(w, groups, g_masterp, d);
     FinishWizard(g_PestSettings, w, groups);
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     writer.m_strScenarioDir = dir.path();
     NotifyCapture notes;
     const PestResult r = WriteAll(writer);
@@ -455,7 +455,7 @@ TEST(WriteStepOnTheExample, NutrientGroupsFitTheirParametersAndLogBoundsStayPosi
     s.CalibrateNutrients = 1;
     s.Fit_nh3vol = 1;
     s.nh3volLower = 0, s.nh3volUpper = 1e-7;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     writer.m_strScenarioDir = dir.path();
     NotifyCapture notes;
     ASSERT_TRUE(WriteAll(writer).ok);
@@ -489,7 +489,7 @@ TEST(WriteStepOnTheExample, AFittedNutrientConstantAtZeroIsWrittenFixed)
     s.CalibrateNutrients = 1;
     s.Fit_methane = 1;
     s.methaneLower = 0, s.methaneUpper = 0.001;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     writer.m_strScenarioDir = dir.path();
     NotifyCapture notes;
     ASSERT_TRUE(WriteAll(writer).ok);
@@ -514,7 +514,7 @@ TEST(WriteStepOnTheExample, ModelInputTemplateFollowsTheShippedEngineInput)
                           &s.Fit_lhg, &s.Fit_sToi, &s.Fit_iTof, &s.Fit_efden1, &s.Fit_nh3vol, &s.Fit_nitfrn2o,
                           &s.Fit_srp, &s.Fit_ssh, &s.CalibrateNutrients})
         *flag = 1;
-    CPestFileWriter writer;
+    CPestFileWriter writer{g_PestSettings, g_masterp};
     writer.m_strScenarioDir = dir.path();
     NotifyCapture notes;
     EXPECT_EQ(writer.ReadBrooksCoreyMethods(), 1); // the example's loam is given by the minimum input
