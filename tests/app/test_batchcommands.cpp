@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <filesystem>
 #include <functional>
 
@@ -81,6 +83,19 @@ protected:
         SetModalHook({});
         AppTest::TearDown();
         RegisterProjectWindows(false);
+    }
+    // Batch Simulations from the menu with the list's rows `rows` ticked, to the batch's end.
+    static void RunBatchOf(std::initializer_list<int> rows)
+    {
+        SetModalHook([ticked = std::vector<int>(rows)](CDialog& d) {
+            auto* list = d.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+            for (int row : ticked)
+                list->SetCheck(row, true);
+            d.GetDlgItemAs<CButton>(IDOK)->Click();
+        });
+        ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
+        ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
+        QCoreApplication::processEvents();
     }
 };
 
@@ -292,15 +307,7 @@ TEST_F(BatchProject, AProgressFileThatStaysLeavesItsScenarioOut)
     script.expectMessage(IDOK, "Scenario Old Layout is left out of the batch:\nThe progress file of an earlier run "
                                "could not be removed:\n" + progress + ": is a folder")
         .expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
-    SetModalHook([&](CDialog& d) {
-        auto* list = d.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
-        list->SetCheck(1, true); // Loam Maize
-        list->SetCheck(2, true); // Old Layout
-        d.GetDlgItemAs<CButton>(IDOK)->Click();
-    });
-    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
-    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
-    QCoreApplication::processEvents();
+    RunBatchOf({1, 2}); // Loam Maize, Old Layout
     EXPECT_EQ(script.messages().size(), 2u);
     EXPECT_EQ(g_astrBatchDirs, std::vector<std::string>{Cwd() + "/Loam Maize"});
     EXPECT_FALSE(fs::exists(Cwd() + "/Old Layout/nutri.plt"));
@@ -317,15 +324,7 @@ TEST_F(BatchProject, ACutImageLeavesItsScenarioOutAndTheBatchGoesOn)
     script.expectMessage(IDOK, "Scenario Old Layout is left out of the batch:\nError Reading from binary file " + image +
                                    "\ncut short (892 of 1784 bytes)")
         .expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
-    SetModalHook([&](CDialog& d) {
-        auto* list = d.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
-        list->SetCheck(1, true); // Loam Maize
-        list->SetCheck(2, true); // Old Layout
-        d.GetDlgItemAs<CButton>(IDOK)->Click();
-    });
-    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
-    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
-    QCoreApplication::processEvents();
+    RunBatchOf({1, 2}); // Loam Maize, Old Layout
     EXPECT_EQ(script.messages().size(), 2u);
     EXPECT_EQ(g_astrBatchDirs, std::vector<std::string>{Cwd() + "/Loam Maize"});
     EXPECT_TRUE(fs::exists(Cwd() + "/Loam Maize/nutri.plt"));
