@@ -263,6 +263,8 @@ FileResult RemoveAllMatching(const std::string& folder, const std::string& patte
         return ok();
     FileResult first = ok();
     for (const std::string& name : FindFilesToList(dir, pattern, FindKind::Both)) {
+        if (name == "." || name == "..")
+            continue;
         const FileResult r = DeleteOneFile(JoinPath(dir, name));
         if (!r.ok && first.ok)
             first = r;

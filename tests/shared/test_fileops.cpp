@@ -66,6 +66,28 @@ TEST(FileOps, DeleteByPatternTakesFilesOnlyWithoutRegardToCase)
     EXPECT_EQ(DeleteFilesByPattern(dir.file("missing"), "*.*"), 0);
 }
 
+// For what a program is about to write: every match goes, and one that
+// stays (a folder) is named; none at all, or no folder, is fine.
+TEST(FileOps, RemoveAllMatchingNamesWhatStays)
+{
+    TempDir dir;
+    dir.write("case1.par", "");
+    dir.write("CASE2.PAR", "");
+    dir.write("keep.par", "");
+    fs::create_directories(dir.file("case3.par/inside"));
+    const FileResult r = RemoveAllMatching(dir.path(), "case*.par");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, dir.file("case3.par") + ": is a folder");
+    EXPECT_FALSE(fs::exists(dir.file("case1.par")));
+    EXPECT_FALSE(fs::exists(dir.file("CASE2.PAR")));
+    EXPECT_TRUE(fs::exists(dir.file("keep.par")));
+    fs::remove_all(dir.file("case3.par"));
+    EXPECT_TRUE(RemoveAllMatching(dir.path(), "case*.par").ok);
+    EXPECT_TRUE(RemoveAllMatching(dir.file("missing"), "*").ok);
+    fs::remove(dir.file("keep.par"));
+    EXPECT_TRUE(RemoveAllMatching(dir.path(), "*").ok) << "the folder's own entries are no matches";
+}
+
 TEST(FileOps, MakeDirectoryReusesExistingSpellings)
 {
     TempDir dir;
