@@ -200,28 +200,40 @@ PestRunReport CPestRunner::RunEngine()
     return runTool(false, {"DIRIRirudazu.exe", {}, "", ""});
 }
 
+PestRunReport CPestRunner::runWriting(const std::string& output, bool shown, const nivor::SuiteCommand& command,
+                                      const std::string& folder)
+{
+    if (const nivor::FileResult stale = nivor::RemoveIfPresent(nivor::PestFile(workDir(folder), output)); !stale.ok)
+        return failReport("Error: " + nivor::PathName(command.program) +
+                          " was not run: the output of an earlier run could not be removed:\n" + stale.error);
+    return runTool(shown, command, folder);
+}
+
 PestRunReport CPestRunner::RunAddreg1()
 {
-    const PestRunReport r = runTool(true, {"pest/ADDREG1", {calib("main.pst"), calib("main2.pst")}, "", ""});
+    const PestRunReport r =
+        runWriting("main2.pst", true, {"pest/ADDREG1", {calib("main.pst"), calib("main2.pst")}, "", ""});
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunSubreg1()
 {
-    const PestRunReport r = runTool(false, {"pest/SUBREG1", {calib("main.pst"), calib("main2.pst")}, "", ""});
+    const PestRunReport r =
+        runWriting("main2.pst", false, {"pest/SUBREG1", {calib("main.pst"), calib("main2.pst")}, "", ""});
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 
 PestRunReport CPestRunner::RunPwtadj1(const std::string& folder)
 {
-    return runTool(false, {"pest/PWTADJ1", {calib("main.pst", folder), calib("newweights", folder), "100"}, "", ""}, folder);
+    return runWriting("newweights.pst", false,
+                      {"pest/PWTADJ1", {calib("main.pst", folder), calib("newweights", folder), "100"}, "", ""}, folder);
 }
 
 PestRunReport CPestRunner::RunPwtadj2()
 {
     const int logs = CountLogParameters();
-    const PestRunReport r =
-        runTool(false, {"pest/PWTADJ2", {calib("main.pst"), calib("main2.pst"), "g", std::to_string(logs)}, "", ""});
+    const PestRunReport r = runWriting(
+        "main2.pst", false, {"pest/PWTADJ2", {calib("main.pst"), calib("main2.pst"), "g", std::to_string(logs)}, "", ""});
     return r.ok ? ReplaceControlFileWithMain2() : r;
 }
 

@@ -180,6 +180,11 @@ private:
     // The report with the cultivar files put back; a failed put-back fails it and says so.
     nivor::PestRunReport withRestore(nivor::PestRunReport report);
     nivor::PestRunReport runTool(bool shown, const nivor::SuiteCommand& command, const std::string& folder = "");
+    // The same for a program that writes `output` into the calibration
+    // folder: an earlier run's that cannot be removed would pass for its
+    // own, so it is not run.
+    nivor::PestRunReport runWriting(const std::string& output, bool shown, const nivor::SuiteCommand& command,
+                                    const std::string& folder = "");
     std::string inScenario(const std::string& relative) const;
     // Where a program runs ("" = the scenario folder; relative: below it).
     std::string workDir(const std::string& folder) const;

@@ -142,7 +142,10 @@ void CProjectPEST_ScenarioSel::ShowPestchekWarnings()
 void CProjectPEST_ScenarioSel::OnCheck()
 {
     // An earlier report must not pass for this check's.
-    nivor::DeleteOneFile(nivor::PestFile(folder(), "pestcheck.txt"));
+    if (const nivor::FileResult stale = nivor::RemoveIfPresent(nivor::PestFile(folder(), "pestcheck.txt")); !stale.ok) {
+        ShowError("PESTCHEK was not run: the report of an earlier check could not be removed:\n" + stale.error);
+        return;
+    }
     const nivor::PestRunReport r = m_runner.RunPestchek(nivor::PestRelative(folder(), "pestcheck.txt"), folder());
     if (!r.ok)
         ShowError(r.message);

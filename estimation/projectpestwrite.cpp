@@ -474,8 +474,6 @@ PestRunReport CProjectPestWriter::BalanceWeights(CPestRunner& runner) const
     const std::string folder = Folder();
     const std::string newWeights = PestFile(folder, "newweights.pst");
     const std::string control = PestFile(folder, "main.pst");
-    // A file left by an earlier balancing must not pass for this one's.
-    DeleteOneFile(newWeights);
     const std::string previous = SetNoptmax(folder, "0");
     if (previous.empty())
         return {false, "Error: NOPTMAX of " + control + " could not be set.\nWrite the PEST files again (step 1)."};

@@ -256,6 +256,20 @@ TEST_F(PestRunnerTest, EachUtilityGetsItsArgumentsAndFolder)
     const nivor::PestRunReport r = m_runner.RunSubreg1();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(readFile(file("pest/main.pst")), "pcf\nnew\n");
+
+    // An earlier run's output that cannot be removed (a folder under its
+    // name) would pass for the utility's: the utility is not started.
+    std::vector<Captured>& started = capture();
+    started.clear();
+    for (const char* output : {"main2.pst", "newweights.pst"}) {
+        (void)nivor::RemoveIfPresent(file(std::string("pest/") + output));
+        ASSERT_TRUE(nivor::MakeDirectory(file(std::string("pest/") + output + "/inside")).ok);
+    }
+    const std::string why = " was not run: the output of an earlier run could not be removed:\n";
+    EXPECT_EQ(m_runner.RunPwtadj2().message, "Error: PWTADJ2" + why + file("pest/main2.pst") + ": is a folder");
+    EXPECT_EQ(m_runner.RunPwtadj1().message, "Error: PWTADJ1" + why + file("pest/newweights.pst") + ": is a folder");
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(readFile(file("pest/main.pst")), "pcf\nnew\n");
     nivor::DeleteOneFile(file("pest/main.pst"));
     std::string message;
     EXPECT_EQ(m_runner.CountLogParameters(&message), 0);
