@@ -165,9 +165,10 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     const std::vector<std::string> entries = writer.WriteCultivarTemplates(&templates);
     if (!templates.ok || !writer.WriteControlFile(entries).ok || !writer.WritePar2ParFiles().ok)
         return {};
-    for (const nivor::PestRunReport& step : {g_PestRunner.RunSubreg1(), g_PestRunner.RunPwtadj2()})
-        if (!step.ok)
-            return {false, step.message};
+    // One after the other: PWTADJ2 only on what SUBREG1 made.
+    for (nivor::PestRunReport (CPestRunner::*step)() : {&CPestRunner::RunSubreg1, &CPestRunner::RunPwtadj2})
+        if (const nivor::PestRunReport r = (g_PestRunner.*step)(); !r.ok)
+            return {false, r.message};
     if (const UncertaintyResult set = SetControlFileJacobianOnly(m_scenarioDir); !set.ok)
         return {false, set.message + (set.detail.empty() ? "" : "\n" + set.detail)};
     // An old matrix must not pass for this run's.

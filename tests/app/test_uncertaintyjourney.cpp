@@ -71,6 +71,8 @@ protected:
     std::string m_pest = "pest"; // the calibration folder as on disk
     bool m_failFirstSelectedSet = false;
     bool m_staleJacobian = false;
+    bool m_failFirstSubreg1 = false;
+    std::vector<std::string> m_started; // the suite's programs, once a failure is staged
 };
 
 } // namespace
@@ -94,6 +96,14 @@ TEST_F(UncertaintyJourney, AChosenSetThatFailsIsNamedAndTheRunIsNotComplete)
 TEST_F(UncertaintyJourney, AnEarlierJacobianThatStaysIsToldAndTheStepIsNotDone)
 {
     m_staleJacobian = true;
+    WalkJacobianCovarianceAndSets();
+}
+
+// SUBREG1 fails the first time: step 1 stops there (PWTADJ2 and PEST do not
+// run on what it left), says why, and is not done until it runs again.
+TEST_F(UncertaintyJourney, AFailedSubreg1StopsTheJacobianStep)
+{
+    m_failFirstSubreg1 = true;
     WalkJacobianCovarianceAndSets();
 }
 
@@ -128,18 +138,31 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
                                        Pest("main.jco") + ": is a folder");
         script.expectMessage(IDYES, "Have all optimized values been imported");
     }
-    if (m_failFirstSelectedSet) {
+    if (m_failFirstSubreg1) {
+        script.expectMessage(IDOK, "\"SUBREG1\" ended with an error:\nSUBREG1: cannot read the control file");
+        script.expectMessage(IDYES, "Have all optimized values been imported");
+    }
+    if (m_failFirstSelectedSet)
         script.expectMessage(IDOK, "1 of 2 parameter sets failed and are left out of the results:");
-        // The chosen sets run in the scenario folder; the first one's PARREP fails.
-        CPestRunner::SetLauncher([this, failed = false](const ProcessSpec& spec, const ToolStart& start) mutable {
+    if (m_failFirstSelectedSet || m_failFirstSubreg1) {
+        // The chosen sets run in the scenario folder; the first one's PARREP
+        // fails, or the first SUBREG1.
+        CPestRunner::SetLauncher([this, parrepFailed = false, subregFailed = false](const ProcessSpec& spec,
+                                                                                   const ToolStart& start) mutable {
             ProcessSpec s = spec;
-            if (PathName(s.program) == "PARREP" && s.workDir == m_scenario && !failed) {
-                failed = true;
+            const std::string program = PathName(s.program);
+            m_started.push_back(program);
+            const bool failParrep =
+                m_failFirstSelectedSet && program == "PARREP" && s.workDir == m_scenario && !parrepFailed;
+            const bool failSubreg = m_failFirstSubreg1 && program == "SUBREG1" && !subregFailed;
+            if (failParrep || failSubreg) {
+                (failParrep ? parrepFailed : subregFailed) = true;
                 RunResult r;
                 r.started = true;
                 r.status.exited = true;
                 r.status.code = 1;
-                r.message = "PARREP: cannot read the parameter value file";
+                r.message = failParrep ? "PARREP: cannot read the parameter value file"
+                                       : "SUBREG1: cannot read the control file";
                 return r;
             }
             if (s.out == StreamTarget::Inherit)
@@ -171,6 +194,13 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         ASSERT_TRUE(sheet->SetActivePage(1));
         CPEST_Run_Uncertainty& unc = *sheet->UncertaintyPage();
         EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
+        if (m_failFirstSubreg1) {
+            m_started.clear();
+            Click(unc, 1943);
+            EXPECT_EQ(main.Records().pest.StepDone[3], 0);
+            EXPECT_EQ(m_started, std::vector<std::string>{"SUBREG1"}) << "nothing runs on what SUBREG1 left";
+            EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
+        }
         if (m_staleJacobian) {
             std::filesystem::remove(Pest("main.jco")); // the calibration's own
             ASSERT_TRUE(MakeDirectory(JoinPath(Pest("main.jco"), "inside")).ok);
