@@ -144,28 +144,28 @@ std::string CheckPasteAgainstCellByCell(const GridCore& grid, int col, int row, 
 }
 
 // Rows a grid views (made from their source when read) must read, change,
-// count and save as the same rows filled at once: rows from the lines of
+// count and save as the same rows set one by one: rows from the lines of
 // `text`, then the same edits on both.
 std::string CheckViewedAgainstFilled(const std::string& text, const std::string& paste)
 {
     std::vector<std::vector<std::string>> lines;
-    for (const std::string& line : nivor::SplitLines(text.substr(0, 4000))) {
+    for (const std::string& line : nivor::SplitLines(text.substr(0, 4000)))
         lines.push_back(TabCells(line));
-    }
     const int n = int(lines.size());
     auto make = [&lines](int i, std::vector<std::string>& v) { v = lines[size_t(i)]; };
     std::unique_ptr<GridCore> filled = TypedGrid(), viewed = TypedGrid();
     for (GridCore* g : {filled.get(), viewed.get()})
         g->setFormula(9, "");
-    filled->fillRows(2, n, make);
+    for (int i = 0; i < n; ++i)
+        filled->setRowValues(2 + i, lines[size_t(i)]);
     viewed->viewRows(2, n, make);
     auto differ = [&](const char* after) -> std::string {
         if (filled->gridFileText(false) != viewed->gridFileText(false))
-            return std::string("viewed rows hold other values than filled rows after ") + after;
+            return std::string("viewed rows hold other values than rows set one by one after ") + after;
         if (filled->dataRowCount() != viewed->dataRowCount() || filled->dataColCount() != viewed->dataColCount())
-            return std::string("viewed rows count otherwise than filled rows after ") + after;
+            return std::string("viewed rows count otherwise than rows set one by one after ") + after;
         if (filled->copyText({1, 1, 9, kShownCells}) != viewed->copyText({1, 1, 9, kShownCells}))
-            return std::string("viewed rows show otherwise than filled rows after ") + after;
+            return std::string("viewed rows show otherwise than rows set one by one after ") + after;
         return {};
     };
     const struct {

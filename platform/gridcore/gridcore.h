@@ -178,16 +178,14 @@ public:
     void setRowValues(int row, const std::vector<std::string>& values);
     // Fills `count` rows from `firstRow` at once, kept as setRowValues keeps
     // them, with one notice for all: make(i, values) gives the values of
-    // row firstRow + i (column 1 first, reusing the vector). Long grids are
-    // filled on several threads at once, so `make` must only read what it
-    // shares. Rows beyond the row maximum are not made.
+    // row firstRow + i (column 1 first, reusing the vector). Rows beyond the
+    // row maximum are not made. The rows are kept by `make`: a row's texts
+    // are made when it is read, and stored once it is changed, so a long
+    // file opens without making the texts of rows nobody looks at. `make`
+    // is kept until the next viewRows (rows it still keeps are stored first)
+    // and is called from any thread that reads the grid, so it must only
+    // read what it shares. A grid with formulas sets its rows one by one.
     using RowMaker = std::function<void(int index, std::vector<std::string>& values)>;
-    void fillRows(int firstRow, int count, const RowMaker& make);
-    // The same rows kept by `make` instead: a row's texts are made when it is
-    // read, and stored once it is changed. A long file opens without making
-    // the texts of rows nobody looks at. `make` is kept until the next
-    // viewRows (rows it still keeps are stored first) and is called from
-    // any thread that reads the grid. A grid with formulas is filled.
     void viewRows(int firstRow, int count, RowMaker make);
     // The index of the made row a row was filled from by viewRows (-1 for
     // any other row), and whether the row is still exactly as made: rows

@@ -4,11 +4,9 @@
 #include "platform/gridcore/gridstorage.h"
 #include "shared/checkednumbers.h"
 #include "shared/strformat.h"
-#include "shared/casepool.h"
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,7 +102,7 @@ std::string_view GridCore::rowText(const Row& r, int row, std::string& scratch) 
 {
     if (!r.pending)
         return r.text.view();
-    // Made as fillRows keeps them: the same text a filled row holds.
+    // Made as setRowValues keeps them: the same text a row set so holds.
     static thread_local std::vector<std::string> values;
     (*m_source)(r.source, values);
     keptRowText(row, values, scratch);
@@ -313,12 +311,10 @@ void GridCore::keptRowText(int row, const std::vector<std::string>& values, std:
     TrimTrailingTabs(text);
 }
 
-void GridCore::fillRows(int firstRow, int count, const RowMaker& make)
+void GridCore::viewRows(int firstRow, int count, RowMaker make)
 {
     const int first = std::max(firstRow, 1);
     const int last = std::min(firstRow + count - 1, m_maxRows);
-    if (first > last)
-        return;
     std::vector<std::string> values;
     if (m_hasFormula) {
         // Formulas recalculate row by row as the rows come.
@@ -328,64 +324,18 @@ void GridCore::fillRows(int firstRow, int count, const RowMaker& make)
         }
         return;
     }
-    if (int(m_rows.size()) < last)
-        m_rows.resize(size_t(last));
-    // Rows that hold values already are set one by one afterwards, since
-    // the values beyond the given ones stay.
-    std::mutex held;
-    std::vector<int> occupied;
-    int widest = 0;
-    nivor::ForEachChunk(size_t(last - first + 1), 16384, [&](size_t b, size_t e) {
-        std::vector<std::string> v;
-        std::string text;
-        std::vector<int> mine;
-        int fields = 0;
-        for (size_t i = b; i < e; ++i) {
-            const int row = first + int(i);
-            Row& r = m_rows[size_t(row - 1)];
-            if (!r.empty()) {
-                mine.push_back(row);
-                continue;
-            }
-            make(row - firstRow, v);
-            keptRowText(row, v, text);
-            r.text.assign(text);
-            fields = std::max(fields, FieldCount(text));
-        }
-        const std::lock_guard<std::mutex> lock(held);
-        occupied.insert(occupied.end(), mine.begin(), mine.end());
-        widest = std::max(widest, fields);
-    });
-    noteRowWidth(0, widest);
-    trimRows();
-    std::sort(occupied.begin(), occupied.end());
-    for (int row : occupied) {
-        make(row - firstRow, values);
-        setRowValues(row, values);
-    }
-    changed(1, first, m_maxCols, last);
-}
-
-void GridCore::viewRows(int firstRow, int count, RowMaker make)
-{
-    if (m_hasFormula) {
-        fillRows(firstRow, count, make);
-        return;
-    }
     // Rows an earlier source keeps are made while it is still there; what
     // they were made from means nothing beside the new source.
     makeAllTexts();
     for (Row& r : m_rows)
         r.source = -1;
-    const int first = std::max(firstRow, 1);
-    const int last = std::min(firstRow + count - 1, m_maxRows);
     if (first > last)
         return;
     m_source = std::make_shared<const RowMaker>(std::move(make));
     if (int(m_rows.size()) < last)
         m_rows.resize(size_t(last));
     // Rows that hold values already keep the values beyond the given ones,
-    // as fillRows keeps them: those are set now.
+    // as setRowValues keeps them: those are set now.
     std::vector<int> occupied;
     for (int row = first; row <= last; ++row) {
         Row& r = m_rows[size_t(row - 1)];
@@ -397,7 +347,6 @@ void GridCore::viewRows(int firstRow, int count, RowMaker make)
         r.pending = true;
     }
     m_dataCols = -1; // counted from the made texts when asked
-    std::vector<std::string> values;
     for (int row : occupied) {
         (*m_source)(row - firstRow, values);
         setRowValues(row, values);

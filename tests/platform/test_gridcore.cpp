@@ -341,10 +341,9 @@ TEST(GridCore, CellByCellFillStoresWhatTheRowPathStores)
     EXPECT_EQ(byCell.dataColCount(), 4);
 }
 
-// A block fill (made on several threads for a long grid) stores what
-// setRowValues stores row by row, keeps the cells beyond the given ones in
-// rows that held values, makes no row beyond the maximum, and tells an
-// observer once.
+// A block of rows viewed at once stores what setRowValues stores row by
+// row, keeps the cells beyond the given ones in rows that held values,
+// makes no row beyond the maximum, and tells an observer once.
 TEST(GridCore, BlockFillStoresWhatTheRowPathStores)
 {
     struct Counter : GridObserver {
@@ -385,7 +384,7 @@ TEST(GridCore, BlockFillStoresWhatTheRowPathStores)
         Counter told;
         block.setObserver(&told);
         const uint64_t before = block.generation();
-        block.fillRows(1, rows, values);
+        block.viewRows(1, rows, values);
         EXPECT_EQ(block.gridFileText(true), byRow.gridFileText(true)) << formula;
         EXPECT_EQ(block.dataRowCount(), byRow.dataRowCount());
         EXPECT_EQ(block.dataColCount(), byRow.dataColCount());
@@ -397,10 +396,20 @@ TEST(GridCore, BlockFillStoresWhatTheRowPathStores)
     }
 }
 
+// The same rows set one by one, as setRowValues keeps them.
+void SetRows(GridCore& g, int firstRow, int count, const GridCore::RowMaker& make)
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < count; ++i) {
+        make(i, v);
+        g.setRowValues(firstRow + i, v);
+    }
+}
+
 // Rows a grid views (made from their source when read) read, change,
-// count and save exactly as the same rows filled at once, whatever is done
+// count and save exactly as the same rows set one by one, whatever is done
 // to them; a row keeps telling which made row it came from.
-TEST(GridCore, ViewedRowsBehaveAsFilledRows)
+TEST(GridCore, ViewedRowsBehaveAsRowsSetOneByOne)
 {
     auto values = [](int i, std::vector<std::string>& v) {
         // Every 7th row empty, every 5th shorter; dates, numbers and texts.
@@ -420,7 +429,7 @@ TEST(GridCore, ViewedRowsBehaveAsFilledRows)
         if (g.rowOrigin(1).index >= 0)
             g.viewRows(270, 40, others);
         else
-            g.fillRows(270, 40, others);
+            SetRows(g, 270, 40, others);
     };
     const struct {
         const char* what;
@@ -455,7 +464,7 @@ TEST(GridCore, ViewedRowsBehaveAsFilledRows)
             g->setFormat({3, -1, 3, -1}, CellFormat::IntegerNoLimits());
             g->setRowValues(40, {"", "", "", "", "old"});
         }
-        filled.fillRows(1, 300, values);
+        SetRows(filled, 1, 300, values);
         viewed.viewRows(1, 300, values);
         c.act(filled);
         c.act(viewed);
