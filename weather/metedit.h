@@ -25,12 +25,10 @@
 
 #include <QPointer>
 
-#include <memory>
-
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
 
 struct MetEditorLayout {
     int idd;

@@ -456,6 +456,7 @@ bool ReadDataLines(const std::vector<std::string_view>& lines, int first, const 
     records.resize(kept);
     return true;
 }
+
 } // namespace
 
 int MetFileData::RecordCount() const

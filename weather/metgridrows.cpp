@@ -29,6 +29,13 @@ std::string MetDateCellFromJulianDay(int julianDay)
     return MetDateCell(d, m, y);
 }
 
+std::string MetDateCellOfDay(int dayOfYear, int year)
+{
+    int d, m;
+    DayOfYearToMonthDay(dayOfYear, &d, &m, year);
+    return MetDateCell(d, m, year);
+}
+
 bool ParseMetDateCell(std::string_view text, int& day, int& month, int& year)
 {
     if (text.size() != 8)
@@ -82,19 +89,15 @@ void RowTextsInto(const std::string& date, const std::string* hour, const float 
 
 void DailyRowTexts(const DailyMetRecord& r, std::vector<std::string>& out)
 {
-    int d, m;
-    DayOfYearToMonthDay(r.day, &d, &m, r.year);
     const float reals[] = {r.tempMin, r.tempMax, r.windRun, r.radiation, r.panEvap, r.humidity, r.par, r.rain};
-    RowTextsInto(MetDateCell(d, m, r.year), nullptr, reals, out);
+    RowTextsInto(MetDateCellOfDay(r.day, r.year), nullptr, reals, out);
 }
 
 void HourlyRowTexts(const HourlyMetRecord& r, std::vector<std::string>& out)
 {
-    int d, m;
-    DayOfYearToMonthDay(r.day, &d, &m, r.year);
     const float reals[] = {r.airTemp, r.wind, r.radiation, r.panEvap, r.humidity, r.par, r.rain};
     const std::string hour = IntToStr(r.hour);
-    RowTextsInto(MetDateCell(d, m, r.year), &hour, reals, out);
+    RowTextsInto(MetDateCellOfDay(r.day, r.year), &hour, reals, out);
 }
 
 std::vector<std::string> DailyRowTexts(const DailyMetRecord& r)

@@ -18,6 +18,8 @@
 // "%02i%02i%04i": month, day, year.
 std::string MetDateCell(int day, int month, int year);
 std::string MetDateCellFromJulianDay(int julianDay);
+// The date cell of a record's day of the year and year.
+std::string MetDateCellOfDay(int dayOfYear, int year);
 // False for a text that is no date of years 1-9999 (empty cells included).
 bool ParseMetDateCell(std::string_view text, int& day, int& month, int& year);
 // The Julian day number of a date cell; 0 for a cell holding no date.

@@ -1,7 +1,6 @@
 #include "weather/metrecordsview.h"
 
 #include "platform/gridcore/gridcore.h"
-#include "shared/dates.h"
 #include "weather/metgridrows.h"
 
 #include <string>
@@ -36,10 +35,7 @@ MetRowOrigin MetRecordsView::Origin(const GridCore& grid, int row) const
         year = out.hourly->year;
     }
     out.unchanged = o.unchanged;
-    if (out.unchanged) {
-        int d, m;
-        DayOfYearToMonthDay(dayOfYear, &d, &m, year);
-        out.dateCell = grid.keptValue(1, row, MetDateCell(d, m, year));
-    }
+    if (out.unchanged)
+        out.dateCell = grid.keptValue(1, row, MetDateCellOfDay(dayOfYear, year));
     return out;
 }
