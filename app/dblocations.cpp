@@ -36,9 +36,14 @@ nivor::FileResult CNIVOR98App::UpdateDatabaseLocationsIn(const std::string& fold
 void CNIVOR98App::UpdateDatabaseLocationsOrTell(const std::string& folder)
 {
     if (const nivor::FileResult r = UpdateDatabaseLocationsIn(folder); !r.ok)
-        AfxMessageBox("The database locations of these control files could not be updated:\n" + r.error +
-                          "\nThe engine reads the locations they hold now.",
-                      MB_OK | MB_ICONWARNING);
+        TellDatabaseLocationsNotUpdated(r.error);
+}
+
+void CNIVOR98App::TellDatabaseLocationsNotUpdated(const std::string& failures)
+{
+    AfxMessageBox("The database locations of these control files could not be updated:\n" + failures +
+                      "\nThe engine reads the locations they hold now.",
+                  MB_OK | MB_ICONWARNING);
 }
 
 nivor::FileResult CNIVOR98App::UpdateDatabaseLocations(const char* path, const std::string& scenarioDir)

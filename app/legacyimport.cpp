@@ -3,7 +3,6 @@
 #include "app/globals.h"
 #include "app/nivor98app.h"
 #include "oldfeed/oldfeed.h"
-#include "platform/prompter.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
@@ -68,12 +67,10 @@ nivor::FileResult CopyGroup(const std::string& from, const std::string& to, cons
             continue;
         // A control file that does not read is copied as it is: the engine reports it.
         if (const nivor::FileResult u = CNIVOR98App::UpdateDatabaseLocations(target.c_str(), to); !u.ok)
-            notUpdated += u.error + "\n";
+            notUpdated += (notUpdated.empty() ? "" : "\n") + u.error;
     }
     if (!notUpdated.empty())
-        AfxMessageBox("The database locations of these control files could not be updated:\n" + notUpdated +
-                          "The engine reads the locations they hold now.",
-                      MB_OK | MB_ICONWARNING);
+        CNIVOR98App::TellDatabaseLocationsNotUpdated(notUpdated);
     return {true, {}};
 }
 

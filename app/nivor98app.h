@@ -58,6 +58,8 @@ public:
     static nivor::FileResult UpdateDatabaseLocationsIn(const std::string& folder);
     // The same, with a failure told (the engine then runs on what the files hold).
     static void UpdateDatabaseLocationsOrTell(const std::string& folder);
+    // Tells the control files whose locations could not be updated, one a line.
+    static void TellDatabaseLocationsNotUpdated(const std::string& failures);
 
     // The project dialogs, plugged in by the project subsystem; their
     // commands stay disabled until then. New and Save As return true when
