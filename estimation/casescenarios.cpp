@@ -79,8 +79,7 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner)
 
     CPestFileWriter writer(records->pest, records->masterp);
     writer.m_strScenarioDir = newDir;
-    const PestResult control = writer.WriteControlFileForNoptmax(0);
-    if (!control.ok)
+    if (const PestResult control = writer.WriteControlFileForNoptmax(0); !control.ok)
         problems.push_back(control.error);
     if (const PestRunReport r = runner.RunParrep(setNumber, "."); !r.ok)
         problems.push_back(r.message);

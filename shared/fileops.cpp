@@ -210,9 +210,8 @@ FileResult DeleteOneFile(const std::string& path)
 
 FileResult RemoveIfPresent(const std::string& path)
 {
-    if (existing(path).empty())
-        return ok();
-    return DeleteOneFile(path);
+    const std::string p = existing(path);
+    return p.empty() ? ok() : DeleteOneFile(p);
 }
 
 FileResult TouchFile(const std::string& path)

@@ -7,8 +7,7 @@
 // The record globals (g_masterp ... g_DistInputSettings) name the records of
 // the open scenario window, or a process-wide set while none is open. Sheets,
 // commands and the calibration and case code are given the records they act
-// on; the names are left to tests and to the shared store's per-image
-// load and save of the open records.
+// on; the names are left to tests and benchmarks.
 
 #include "shared/scenariorecords.h"
 
