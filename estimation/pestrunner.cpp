@@ -80,7 +80,7 @@ PestRunReport failReport(const std::string& message)
 PestRunReport judge(const nivor::RunResult& r, const std::string& what)
 {
     if (r.cancelled)
-        return failReport(what + " was stopped by Cancel.");
+        return {false, what + " was stopped by Cancel.", true};
     if (!r.started)
         return failReport(what + " could not be started:\n" + r.message);
     if (!r.status.exited || r.status.code != 0)
@@ -662,7 +662,9 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     for (auto& a : agents)
         wait(*a);
     m_master.reset();
-    return error.empty() ? okReport() : failReport(error);
+    if (error.empty())
+        return okReport();
+    return {false, error, m_masterStopped};
 }
 
 PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)

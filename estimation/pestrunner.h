@@ -28,6 +28,7 @@ namespace nivor {
 struct PestRunReport {
     bool ok = false;
     std::string message;  // what went wrong, ready to show
+    bool cancelled = false;  // ended by the user's Cancel, not by a fault
 };
 
 // How a waited-for program is shown: the workbench runs shown ones in an

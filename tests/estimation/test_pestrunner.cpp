@@ -625,12 +625,28 @@ TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndWritesTheCalibratio
     EXPECT_FALSE(nivor::PathExists(file("pest/newweights.pst")));
     EXPECT_NE(readFile(file("pest/main.pst")).find("\n7 0.01 3 3"), std::string::npos);
 
-    // A PEST run that cannot happen leaves the settings alone.
+    // PWTADJ1 ends 0 without writing its file: the weights stay, and the
+    // run is told that they were not balanced.
+    ::setenv("NIVOR_STANDIN_NO_OUTPUT", "PWTADJ1", 1);
+    written.clear();
+    g_PestSettings.WeightLayerWater = 10;
+    const nivor::PestRunReport unbalanced = nivor::RunWithWeightAdjustment(m_runner, 7, m_scenario, writeFiles, field);
+    ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
+    EXPECT_TRUE(unbalanced.ok);
+    EXPECT_EQ(unbalanced.message, "The weights were not balanced: PWTADJ1 wrote no " + file("pest/newweights.pst") +
+                                      ".\nPEST runs with the weights as they are.");
+    EXPECT_EQ(g_PestSettings.WeightLayerWater, 10);
+    EXPECT_EQ(written, (std::vector<int32_t>{0, 7}));
+
+    // A PEST run that cannot happen leaves the settings alone, and the
+    // control file has the calibration's NOPTMAX again.
+    written.clear();
     writeStatus(0);
     g_PestSettings.NOPTMAX = 9;
     const nivor::PestRunReport failed = nivor::RunWithWeightAdjustment(m_runner, 9, m_scenario, writeFiles, field);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(g_PestSettings.NOPTMAX, 9);
+    EXPECT_EQ(written, (std::vector<int32_t>{0, 9}));
 }
 
 TEST_F(PestRunnerTest, BalancedWeightOfAGroupIsItsFirstNonZeroOne)
