@@ -72,6 +72,7 @@ void RegisterEstimationCommands()
         // run may have left outputs not of its own input (its stale stamp):
         // the light says so.
         CScenarioView::OnRunsFinished({view.GetScenarioDir()});
+        RefreshProjectWindow();
     });
     // Greyed until an uncertainty run has left "pest/params.unc".
     CScenarioView::PlugCommand(

@@ -61,7 +61,8 @@ bool CPEST_Run_Nonlinear_Compute::OnInitDialog()
 {
     CDialog::OnInitDialog();
     AddControl({IDC_PROGRESS, Ctl::Progress, ""});
-    setMinimumWidth(360);
+    // Wide enough for the Cancel message beside its button.
+    setMinimumWidth(520);
     m_started = false;
     const int top = (m_grid ? CountSelectedSets() : m_records.pest.NumParameterSets) + 1;
     if (auto* bar = GetDlgItemAs<CProgressCtrl>(IDC_PROGRESS)) {

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -130,19 +131,28 @@ TEST_F(RunWithUncertaintyJourney, ACancelledRunKeepsTheLastCompleteResults)
         if (cancel)
             script.expectMessage(IDOK, "The run was cancelled: the results of the last complete run in UncFiles are kept.");
         std::string title;
+        bool clicked = false;
         ModalHookScope hook([&](CDialog& dlg) {
-            dlg.show();
+            // The run keeps the dialog taking its input while the sets run:
+            // Cancel is pressed once the first set shows.
+            QTimer watch;
             if (cancel) {
-                ASSERT_TRUE(apptest::PumpUntil(
-                    [&] { return dlg.GetDlgItemText(CRunWithUncertainty::IDC_MESSAGE).rfind("Running parameter set", 0) == 0; },
-                    60000));
-                dlg.GetDlgItemAs<CButton>(IDCANCEL)->Click();
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    if (!clicked &&
+                        dlg.GetDlgItemText(CRunWithUncertainty::IDC_MESSAGE).rfind("Running parameter set", 0) == 0) {
+                        clicked = true;
+                        dlg.GetDlgItemAs<CButton>(IDCANCEL)->Click();
+                    }
+                });
+                watch.start(20);
             }
+            dlg.show();
             ASSERT_TRUE(apptest::PumpUntil([&] { return dlg.GetDlgItem(IDOK)->IsWindowVisible(); }, 60000));
             title = dlg.GetDlgItemText(CRunWithUncertainty::IDC_TITLE);
             dlg.GetDlgItemAs<CButton>(IDOK)->Click();
         });
         ChooseScenarioMenuItem(ID_RUN_WITH_UNCERTAINTY);
+        EXPECT_EQ(clicked, cancel);
         return title;
     };
     ASSERT_EQ(runOnce(false), "Run Complete");
