@@ -5,6 +5,7 @@
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunresults.h"
+#include "estimation/projectpestwrite.h"
 #include "estimation/runsheetnav.h"
 #include "platform/ddx.h"
 #include "platform/textviewer.h"
@@ -176,7 +177,7 @@ void CPEST_Run_Main::OnCheck()
 void CPEST_Run_Main::OnRun()
 {
     if (g_PestRunner.IsScenarioCurrent() != 1) {
-        Tell("Scenario data is not up to date.\nRun scenario before running PEST.");
+        Tell(nivor::NotCurrentMessage("running PEST"));
         return;
     }
     // A calibration without the backup of the inputs it changes is not started.
@@ -189,6 +190,12 @@ void CPEST_Run_Main::OnRun()
         if (!CheckPestInputs())
             return;
         WritePestFiles(m_records.pest.NOPTMAX);
+    } else if (nivor::SetNoptmax(m_scenarioDir, std::to_string(m_records.pest.NOPTMAX)).empty()) {
+        // The calibration runs with the settings' NOPTMAX, whatever a run of
+        // parameter sets or uncertainty steps left in the control file.
+        Tell("NOPTMAX could not be set in " + nivor::PestFile(m_scenarioDir, "main.pst") +
+             "; PEST was not run.\nWrite the PEST files again (step 1).");
+        return;
     }
     // The suite rewrites the model inputs, and the model its outputs, with
     // every trial: a run that does not end well puts the scenario's files

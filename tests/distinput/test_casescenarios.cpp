@@ -146,10 +146,10 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     }
     {
         CaseFixture f; // par2par ends 0 without writing: the copy's own values must not pass for the case's
-        ::setenv("NIVOR_STANDIN_WRITE_NOTHING", "par2par", 1);
+        ::setenv("NIVOR_STANDIN_NO_OUTPUT", "par2par", 1);
         CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
         maker.GenerateAll({3});
-        ::unsetenv("NIVOR_STANDIN_WRITE_NOTHING");
+        ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0], "Case 3: par2par ended without writing nivor.dat");
         EXPECT_FALSE(PathExists(f.project() + "/Base-Case3"));
@@ -164,9 +164,9 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
         hooks.runHidden = [run = hooks.runHidden](const ProcessSpec& spec) {
             const bool cultivar = PathName(spec.program) == "par2par" && spec.args.at(0).find("p2pcul") != std::string::npos;
             if (cultivar)
-                ::setenv("NIVOR_STANDIN_WRITE_NOTHING", "par2par", 1);
+                ::setenv("NIVOR_STANDIN_NO_OUTPUT", "par2par", 1);
             const RunResult r = run(spec);
-            ::unsetenv("NIVOR_STANDIN_WRITE_NOTHING");
+            ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
             return r;
         };
         CaseScenarioMaker maker(f.source(), "Base", f.Open(), hooks);
