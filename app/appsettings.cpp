@@ -49,22 +49,63 @@ void CopyMachineSettings()
     }
 }
 
+namespace {
+
+// Both name one folder (either may be gone: then they are not the same).
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+// The program, start-up and database folders: always this program's own, so
+// that a second checkout or a copied bin folder never runs another's engine
+// and suite. Settings that remember another's are told once, then name these.
+void TakeOwnProgramFolders(const std::string& programDir)
+{
+    const std::string ownData = DataDirBeside(programDir);
+    g_strExecutableDir = programDir;
+    if (!CanEnter(ownData)) {
+        // No data folder beside the program: the remembered one, else the machine's.
+        if (!CanEnter(GetProfileString("DatabaseDir", "")))
+            CopyMachineSettings();
+        g_strStartupDir = GetProfileString("StartupDir", ownData);
+        g_strDatabaseDir = GetProfileString("DatabaseDir", ownData);
+    } else {
+        g_strStartupDir = g_strDatabaseDir = ownData;
+    }
+    std::string others;
+    for (const auto& [name, own] : {std::pair<const char*, std::string>{"ExecutableDir", g_strExecutableDir},
+                                    {"StartupDir", g_strStartupDir},
+                                    {"DatabaseDir", g_strDatabaseDir}}) {
+        const std::string remembered = GetProfileString(name, "");
+        if (!remembered.empty() && remembered != own && !SameFolder(remembered, own))
+            others += "\n  " + remembered;
+    }
+    if (others.empty())
+        return;
+    NivorMessageBox(nullptr,
+                    "The settings remember folders of another NIVOR2:" + others +
+                        "\nThis NIVOR2 uses its own programs and databases:\n  " + g_strExecutableDir +
+                        (g_strDatabaseDir == g_strExecutableDir ? "" : "\n  " + g_strDatabaseDir),
+                    "NIVOR2", MB_OK | MB_ICONINFORMATION);
+    WriteProfileString("ExecutableDir", g_strExecutableDir);
+    WriteProfileString("StartupDir", g_strStartupDir);
+    WriteProfileString("DatabaseDir", g_strDatabaseDir);
+}
+
+} // namespace
+
 void LoadAppSettings(const std::string& programDir)
 {
     // Started in a project's folder, the workbench opens that project.
     const std::string startDir = nivor::GetCurrentDir();
 
-    g_strExecutableDir = GetProfileString("ExecutableDir", programDir);
-    if (!CanEnter(g_strExecutableDir)) {
-        CopyMachineSettings();
-        g_strExecutableDir = GetProfileString("ExecutableDir", programDir);
-    }
+    TakeOwnProgramFolders(programDir);
 
     const bool startHoldsProject = !nivor::FindPathNoCase(nivor::JoinPath(startDir, "Project.qvp")).empty();
 
     g_strScenarioDir = GetProfileString("ProjectCurrentDir", kCanNotBeFound);
-    g_strStartupDir = GetProfileString("StartupDir", DataDirBeside(g_strExecutableDir));
-    g_strDatabaseDir = GetProfileString("DatabaseDir", DataDirBeside(g_strExecutableDir));
 
     if (startHoldsProject) {
         g_strProjectDir = startDir;

@@ -4,9 +4,11 @@
 // The directory settings of the workbench (platform/settings.h) and the
 // process-wide directory strings they set.
 //
-// Values when missing: "ExecutableDir" the program's own folder; "StartupDir"
-// and "DatabaseDir" the "data" folder beside it (so a fresh build needs no
-// settings); the others "can not be found".
+// "ExecutableDir" is always the program's own folder, and "StartupDir" and
+// "DatabaseDir" the "data" folder beside it (where there is none: the
+// remembered ones, else the machine's); settings that remember another
+// NIVOR2's folders are told once and then name these. The others, when
+// missing, are "can not be found".
 
 #include <string>
 

@@ -6,8 +6,8 @@ namespace nivor {
 
 namespace {
 
-// The words of a line: runs of characters between blanks, or the text
-// between double quotes.
+// The words of a line: runs of characters between blanks and quotes, or
+// the text between double quotes.
 std::vector<std::string> Words(const std::string& line)
 {
     std::vector<std::string> words;
@@ -15,7 +15,7 @@ std::vector<std::string> Words(const std::string& line)
     while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
         const bool quoted = line[at] == '"';
         const std::size_t begin = quoted ? at + 1 : at;
-        std::size_t end = quoted ? line.find('"', begin) : line.find_first_of(" \t\r", begin);
+        std::size_t end = quoted ? line.find('"', begin) : line.find_first_of(" \t\r\"", begin);
         if (end == std::string::npos)
             end = line.size();
         words.push_back(line.substr(begin, end - begin));

@@ -5,13 +5,13 @@
 
 namespace nivor {
 
-FileResult ModelInputsAside::SetAside(const std::string& scenarioDir)
+FileResult ModelInputsAside::SetAside(const std::string& scenarioDir, const std::vector<std::string>& patterns)
 {
     m_scenarioDir = scenarioDir;
     m_names.clear();
     if (FileResult made = MakeUniqueFolder(scenarioDir, "inputs-aside.", m_folder); !made.ok)
         return made;
-    for (const char* pattern : {"*.dat", "*.cul"})
+    for (const std::string& pattern : patterns)
         for (const std::string& name : FindFilesToList(scenarioDir, pattern, FindKind::Files)) {
             if (IsWriteTemporaryName(name))
                 continue;

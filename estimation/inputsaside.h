@@ -23,7 +23,10 @@ class ModelInputsAside {
 public:
     // Copies the inputs into a new folder. A copy that is not whole (a full
     // disk) removes the folder again; the error names the file and the reason.
-    [[nodiscard]] FileResult SetAside(const std::string& scenarioDir);
+    // `patterns`: the files of the scenario folder set aside (a calibration
+    // run, whose model runs rewrite the outputs too, takes them all).
+    [[nodiscard]] FileResult SetAside(const std::string& scenarioDir,
+                                      const std::vector<std::string>& patterns = {"*.dat", "*.cul"});
 
     // Puts every input back over the scenario's file by renames (all or
     // none), then removes the folder. When they cannot be put back the

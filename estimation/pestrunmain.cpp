@@ -197,10 +197,11 @@ void CPEST_Run_Main::OnRun()
              "; PEST was not run.\nWrite the PEST files again (step 1).");
         return;
     }
-    // The suite rewrites the model inputs with every trial: a run that does
-    // not end well puts them back as they were before it.
+    // The suite rewrites the model inputs, and the model its outputs, with
+    // every trial: a run that does not end well puts the scenario's files
+    // back as they were before it.
     nivor::ModelInputsAside inputs;
-    if (const nivor::FileResult aside = inputs.SetAside(m_scenarioDir); !aside.ok) {
+    if (const nivor::FileResult aside = inputs.SetAside(m_scenarioDir, {"*"}); !aside.ok) {
         Tell("The model inputs could not be set aside; PEST was not run.\n" + aside.error);
         return;
     }
@@ -220,7 +221,7 @@ void CPEST_Run_Main::OnRun()
         m_lastRun = RunOutcome::Finished;
     const nivor::FileResult back = finished ? inputs.Discard() : inputs.PutBack();
     if (!finished && m_lastRun == RunOutcome::Cancelled)
-        Tell("PEST was stopped by Cancel.\nThe model inputs are as they were before the run; "
+        Tell("PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run; "
              "there are no estimated parameters to import.");
     if (!back.ok)
         Tell(back.error);

@@ -6,6 +6,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/programs.h"
+#include "shared/replacefolder.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/scenarionames.h"
 #include "shared/strformat.h"
@@ -490,17 +491,10 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
                                                ProgramPath(g_strExecutableDir, "NIVOR2_PROJPEST_RUN.BAT"), "./pest/pestargs.txt");
     if (!script.ok)
         return fail("File Error: " + script.error);
-    // Whole: it takes the earlier folder's place by renames, and the earlier
-    // one goes aside into the staging folder, which then goes.
-    const std::string aside = JoinPath(staging, "earlier");
-    if (const FileResult asideMade = MakeDirectory(aside); !asideMade.ok)
-        return fail("File Error: " + asideMade.error);
-    const std::string existing = FindPathNoCase(folder);
-    const std::vector<std::string> drop =
-        existing.empty() || PathName(existing) == PathName(folder) ? std::vector<std::string>{}
-                                                                     : std::vector<std::string>{PathName(existing)};
-    if (const FileResult moved = MoveEntriesIn(staging, {PathName(folder)}, m_projectDir, drop, aside); !moved.ok)
-        return fail("File Error: " + moved.error);
+    // Whole: it takes the earlier folder's place, which goes aside inside
+    // the staging folder on file systems without a name exchange.
+    if (const FileResult replaced = ReplaceFolder(folder, built, JoinPath(staging, "earlier")); !replaced.ok)
+        return fail("File Error: " + replaced.error);
     if (const FileResult gone = DeleteFolderTree(staging); !gone.ok)
         return "The earlier calibration folder could not be removed:\n" + gone.error;
     return {};

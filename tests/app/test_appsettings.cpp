@@ -1,6 +1,9 @@
 #include "app/appsettings.h"
 #include "app/globals.h"
 #include "platform/settings.h"
+#include "shared/fileops.h"
+#include "shared/process.h"
+#include "shared/programs.h"
 
 #include "appfixture.h"
 #include "scripted_prompter.h"
@@ -48,29 +51,69 @@ TEST_F(AppSettings, SavedFoldersComeBackAtTheNextStart)
     TempDir root;
     const std::string project = root.write("Projects/Field 1/Project.qvp", "");
     const std::string projectDir = fs::path(project).parent_path().string();
-    fs::create_directories(root.path() + "/bin");
-    WriteProfileString("ExecutableDir", root.path() + "/bin");
+    const fs::path bin = NIVOR_BIN_DIR;
+    const std::string data = (bin.parent_path() / "data").string();
+    WriteProfileString("ExecutableDir", bin.string());
     WriteProfileString("ProjectRootDir", projectDir);
     WriteProfileString("ProjectCurrentDir", projectDir + "/Wheat");
-    WriteProfileString("StartupDir", root.path() + "/Startup");
-    WriteProfileString("DatabaseDir", root.path() + "/DataBase");
+    WriteProfileString("StartupDir", data);
+    WriteProfileString("DatabaseDir", data);
     WriteProfileString("MetDir", projectDir + "/Met");
 
     const std::string before = CurrentDir();
-    LoadAppSettings(NIVOR_BIN_DIR);
-    EXPECT_EQ(g_strExecutableDir, root.path() + "/bin");
+    LoadAppSettings(NIVOR_BIN_DIR); // this program's own folders: nothing to tell
+    EXPECT_EQ(g_strExecutableDir, bin.string());
     EXPECT_EQ(g_strProjectDir, projectDir);
     EXPECT_EQ(g_strProjectName, "Field 1");
     EXPECT_EQ(g_strAnalysisDir, projectDir + "/Analysis");
     EXPECT_EQ(g_strScenarioDir, projectDir + "/Wheat");
-    EXPECT_EQ(g_strStartupDir, root.path() + "/Startup");
-    EXPECT_EQ(g_strDatabaseDir, root.path() + "/DataBase");
+    EXPECT_EQ(g_strStartupDir, data);
+    EXPECT_EQ(g_strDatabaseDir, data);
     EXPECT_EQ(g_strMetDir, projectDir + "/Met");
     EXPECT_EQ(g_strScenarioName, "");
     // The project is named, never made current: the start folder stays.
     EXPECT_EQ(CurrentDir(), before);
     EXPECT_EQ(g_astrCultivarFiles.size(), 29u);
     EXPECT_EQ(g_astrCropNames.back(), "apple");
+}
+
+// A second program folder (another checkout, a copied bin folder) whose
+// engine differs: its own programs and databases are used, not those the
+// settings remember from the first, and that is said once.
+TEST_F(AppSettings, ASecondProgramFolderUsesItsOwnPrograms)
+{
+    TempDir second;
+    const std::string bin = second.path() + "/bin";
+    const std::string data = second.path() + "/data";
+    fs::create_directories(data);
+    second.write("bin/DIRIRirudazu", "#!/bin/sh\necho second > engine.txt\n");
+    ASSERT_TRUE(nivor::MakeExecutable(bin + "/DIRIRirudazu").ok);
+    const fs::path first = NIVOR_BIN_DIR;
+    WriteProfileString("ExecutableDir", first.string());
+    WriteProfileString("DatabaseDir", (first.parent_path() / "data").string());
+
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "The settings remember folders of another NIVOR2:\n  " + first.string());
+    LoadAppSettings(bin);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_NE(script.messages()[0].text.find("This NIVOR2 uses its own programs and databases:\n  " + bin + "\n  " + data),
+              std::string::npos)
+        << script.messages()[0].text;
+    EXPECT_EQ(g_strExecutableDir, bin);
+    EXPECT_EQ(g_strStartupDir, data);
+    EXPECT_EQ(g_strDatabaseDir, data);
+    // The engine a run starts is this folder's.
+    nivor::ProcessSpec spec;
+    spec.program = nivor::ProgramPath(g_strExecutableDir, "DIRIRirudazu.exe");
+    spec.workDir = second.path();
+    ASSERT_EQ(nivor::RunAndWait(spec).status.code, 0);
+    EXPECT_EQ(second.read("engine.txt"), "second\n");
+
+    // Said once: the settings now name this program's folders.
+    EXPECT_EQ(GetProfileString("ExecutableDir"), bin);
+    EXPECT_EQ(GetProfileString("DatabaseDir"), data);
+    LoadAppSettings(bin); // the strict prompter: no box
+    EXPECT_EQ(script.messages().size(), 1u);
 }
 
 TEST_F(AppSettings, FreshBuildStartsWithoutSettings)
@@ -103,16 +146,19 @@ TEST_F(AppSettings, StartFolderHoldingAProjectWins)
     EXPECT_EQ(g_strProjectName, fs::path(start).filename().string());
 }
 
-TEST_F(AppSettings, UnusableExecutableFolderCopiesMachineValues)
+// A program folder without a "data" folder beside it: the remembered
+// database folder, else the machine's values.
+TEST_F(AppSettings, WithoutOwnDataTheMachineValuesAreCopied)
 {
-    TempDir machineBin;
-    WriteProfileString("ExecutableDir", "/no/such/folder");
-    m_settings.WriteMachine("ExecutableDir", machineBin.path());
-    m_settings.WriteMachine("DatabaseDir", "/machine/DataBase");
+    TempDir install;
+    const std::string bin = install.path() + "/bin";
+    fs::create_directories(bin);
+    m_settings.WriteMachine("ExecutableDir", bin);
+    m_settings.WriteMachine("DatabaseDir", install.path());
     m_settings.WriteMachine("StartupDir", "/machine/Startup");
-    LoadAppSettings(NIVOR_BIN_DIR);
-    EXPECT_EQ(g_strExecutableDir, machineBin.path());
-    EXPECT_EQ(g_strDatabaseDir, "/machine/DataBase");
+    LoadAppSettings(bin);
+    EXPECT_EQ(g_strExecutableDir, bin);
+    EXPECT_EQ(g_strDatabaseDir, install.path());
     EXPECT_EQ(GetProfileString("StartupDir"), "/machine/Startup");
     // Values the machine does not hold are left alone.
     EXPECT_EQ(GetProfileString("MetDir", "missing"), "missing");
@@ -120,16 +166,18 @@ TEST_F(AppSettings, UnusableExecutableFolderCopiesMachineValues)
 
 TEST_F(AppSettings, MissingMachineValuesShowTheErrorAndStartGoesOn)
 {
-    WriteProfileString("ExecutableDir", "/no/such/folder");
+    TempDir install;
+    const std::string bin = install.path() + "/bin";
+    fs::create_directories(bin);
     ScriptedPrompter script;
     script.expectMessage(IDOK);
-    LoadAppSettings(NIVOR_BIN_DIR);
+    LoadAppSettings(bin);
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_EQ(script.messages()[0].text,
               "Error: Unable to find valid paths in CURRENT_USER directory\n"
               "Unable to retrieve valid paths from LOCAL_MACHINE");
     EXPECT_EQ(script.messages()[0].caption, "NIVOR2");
     EXPECT_EQ(script.messages()[0].style, unsigned(MB_OK | MB_ICONERROR));
-    EXPECT_EQ(g_strExecutableDir, "/no/such/folder");
-    EXPECT_EQ(g_strProjectDir, "/no/such/projects");
+    EXPECT_EQ(g_strExecutableDir, bin);
+    EXPECT_EQ(g_strProjectDir, install.path() + "/projects");
 }

@@ -33,7 +33,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,38 @@ protected:
     }
 
     std::string m_scenario;
+};
+
+// Presses Cancel on the output window of the program `title` once it has
+// been up for `afterMs` (the window runs its own event loop meanwhile).
+class CancelProgramWindow {
+public:
+    CancelProgramWindow(const QString& title, int afterMs)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, title, afterMs] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<QDialog*>(w);
+                // A running program's window is modal; one kept after its
+                // program ended (an earlier run's) is not.
+                if (!window || w->objectName() != "programOutputWindow" || w->windowTitle() != title ||
+                    !w->isVisible() || !window->isModal())
+                    continue;
+                if (!m_seen.isValid())
+                    m_seen.start();
+                if (m_seen.elapsed() >= afterMs && !m_pressed) {
+                    m_pressed = true;
+                    window->reject();
+                }
+            }
+        });
+        m_timer.start(50);
+    }
+    bool Pressed() const { return m_pressed; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_seen;
+    bool m_pressed = false;
 };
 
 } // namespace
@@ -315,4 +350,57 @@ TEST_F(PestRunJourney, AnOutOfDateScenarioStartsNoRun)
     WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) { Click(page, 1924); });
     EXPECT_FALSE(PathExists(Pest("main.rec")));
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "nivor.pestbackup")));
+}
+
+// Cancel in the middle of a calibration run, with the engine slowed: the
+// model inputs go back as they were before the run, View says the run was
+// cancelled and Import is refused; the earlier run's record and uncertainty
+// page do not pass for this run's.
+TEST_F(PestRunJourney, ACancelledRunPutsTheInputsBackAndCannotBeImported)
+{
+    RunScenario();
+    PrepareCalibration(2, false);
+    const std::string site = JoinPath(m_scenario, "qvzzzz.000");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, kFinished);
+    script.expectMessage(IDOK, "PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run");
+    // (The stand-in writes its record at the end: a stopped run leaves none.)
+    script.expectMessage(IDOK, "The last PEST run was cancelled before it wrote its run record.");
+    script.expectMessage(IDOK, "There are no estimated parameters to import: the last PEST run was cancelled.");
+    WithRunSheet([&](CPEST_RunSheet& sheet, CPEST_Run_Main& page) {
+        Click(page, 1923);
+        Click(page, 1968);
+        Click(page, 1924);
+        ASSERT_EQ(page.Records().pest.StepDone[2], 1) << Read(Pest("main.rec"));
+        EXPECT_EQ(sheet.GetPageCount(), 2);
+        const std::string model = FindPathNoCase(JoinPath(m_scenario, "nivor.dat"));
+        ASSERT_FALSE(model.empty());
+        const std::string modelBefore = Read(model), siteBefore = Read(site);
+        const int64_t modelTime = FileModTimeNs(model);
+        const std::string comparison = FindPathNoCase(JoinPath(m_scenario, "COMP2EXP.OUT"));
+        const std::string comparisonBefore = Read(comparison);
+
+        ::setenv("NIVOR_STANDIN_DAY_MS", "20", 1);
+        {
+            CancelProgramWindow cancel("pest", 2500);
+            Click(page, 1924);
+            EXPECT_TRUE(cancel.Pressed());
+        }
+        ::unsetenv("NIVOR_STANDIN_DAY_MS");
+        EXPECT_EQ(page.LastRun(), CPEST_Run_Main::RunOutcome::Cancelled);
+        EXPECT_EQ(Read(model), modelBefore);
+        EXPECT_EQ(FileModTimeNs(model), modelTime);
+        EXPECT_EQ(Read(comparison), comparisonBefore);
+        EXPECT_TRUE(FindFilesToList(m_scenario, "inputs-aside.*", FindKind::Both).empty());
+        // The earlier run's results are not this run's: no uncertainty page.
+        EXPECT_EQ(page.Records().pest.StepDone[2], 0);
+        EXPECT_EQ(sheet.GetPageCount(), 1);
+
+        Click(page, 1950);
+        EXPECT_FALSE(page.GetDlgItem(1951)->IsWindowEnabled());
+        page.OnImport(); // the guard behind the greyed button
+        EXPECT_EQ(Read(site), siteBefore);
+        EXPECT_EQ(Read(model), modelBefore);
+    });
+    EXPECT_TRUE(script.viewed().empty());
 }

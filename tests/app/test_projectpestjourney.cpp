@@ -55,6 +55,8 @@ protected:
         for (const char* name : {"Field A", "Field B"}) {
             ASSERT_TRUE(nivor::CopyFolderTree(example + "/Loam Maize", Cwd() + "/" + name).ok);
             WriteCalibrationSet(Cwd() + "/" + name);
+            // Run once: the engine's control file is there.
+            ASSERT_TRUE(nivor::WriteFileAtomic(Cwd() + "/" + name + "/CNTRL.DAT", "control\n").ok);
         }
         for (const char* d : {"Meteorology", "Analysis"})
             ASSERT_TRUE(nivor::CopyFolderTree(example + "/" + d, Cwd() + "/" + d).ok);
@@ -118,4 +120,34 @@ TEST_F(ProjectPestJourney, WriteAndCheckFromTheProjectMenu)
     EXPECT_TRUE(nivor::PathExists(folder + "/pest/pestcheck.txt"));
     EXPECT_NE(errors, "Run pestchek to view errors.");
     EXPECT_EQ(errors.find("ERROR: Pestchek did not run"), std::string::npos) << errors;
+}
+
+// A scenario never run has no engine control file for the suite's model
+// runs: Write refuses it, and Check refuses a copy that lacks it.
+TEST_F(ProjectPestJourney, WriteAndCheckRefuseAScenarioNeverRun)
+{
+    const std::string control = Cwd() + "/Field B/CNTRL.DAT";
+    ASSERT_TRUE(nivor::DeleteOneFile(control).ok);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Error: Run scenario \"Field B\" first: it has not been run");
+    script.expectMessage(IDOK, "Error: Run scenario \"Field B\" first: it has not been run");
+    SetModalHook([&](CDialog& d) {
+        CProjectPEST_ScenarioSel& page = dynamic_cast<CProjectPEST_MainSheet&>(d).Page();
+        auto* list = page.GetDlgItemAs<CListBox>(IDC_PROJECT_SCENARIOS);
+        list->ClickItem(0);
+        list->ClickItem(1);
+        page.GetDlgItemAs<CButton>(IDC_PROJECT_WRITE)->Click();
+        EXPECT_FALSE(page.GetDlgItem(IDC_PROJECT_CHECK)->IsWindowEnabled());
+        EXPECT_FALSE(nivor::PathExists(Cwd() + "/ProjectPEST"));
+        // Run since, and written: then its copy loses the file.
+        ASSERT_TRUE(nivor::WriteFileAtomic(control, "control\n").ok);
+        page.GetDlgItemAs<CButton>(IDC_PROJECT_WRITE)->Click();
+        ASSERT_TRUE(page.GetDlgItem(IDC_PROJECT_CHECK)->IsWindowEnabled());
+        ASSERT_TRUE(nivor::DeleteOneFile(Cwd() + "/ProjectPEST/Field_B/CNTRL.DAT").ok);
+        page.GetDlgItemAs<CButton>(IDC_PROJECT_CHECK)->Click();
+        EXPECT_FALSE(nivor::PathExists(Cwd() + "/ProjectPEST/pest/pestcheck.txt"));
+        dynamic_cast<CDialog&>(d).EndDialog(IDCANCEL);
+    });
+    ChooseProjectMenuItem(ID_PROJECT_PEST);
+    EXPECT_EQ(script.messages().size(), 2u);
 }

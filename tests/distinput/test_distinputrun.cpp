@@ -433,6 +433,8 @@ TEST(Par2ParOutputs, TheFilesNamedUnderTheModelInputLine)
          {"my file.dat", "c.dat"}},
         {"* parameter data\nx=1\n", {}},
         {"* template and model input files\nonly.tpl\na.tpl \"\"\n", {}},
+        // A quote ends an unquoted word: no name holds one.
+        {"* template and model input files\na.tpl b\"c d\"\n", {"b"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(nivor::Par2ParOutputFiles(c.text), c.files) << c.text;
