@@ -766,7 +766,6 @@ void CScenarioView::CloseScenarioWindow(bool postClose)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
             QueueCall(frame, [frame] { frame->close(); });
     }
-    g_strSelectedCrops.clear();
     g_bScenarioOpen = 0;
 }
 

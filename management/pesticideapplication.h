@@ -21,7 +21,7 @@ class CPesticideApplication : public CPracticePage {
 public:
     enum : int { IDD = 156, IDC_DELETE_ENTRY = 1207, IDC_INSERT_ENTRY = 1208, IDC_GRID = 1210 };
 
-    explicit CPesticideApplication(ScenarioRecords& records);
+    CPesticideApplication(ScenarioRecords& records, const ScenarioState& state);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
