@@ -30,7 +30,6 @@
 #include "resources/nivorresources.h"
 #include "runs/autoplot.h"
 #include "runs/outputview.h"
-#include "runs/plotrequest.h"
 #include "shared/cmastero.h"
 #include "shared/cmasters.h"
 #include "shared/dates.h"
@@ -811,7 +810,6 @@ void CScenarioView::OnNewScenario()
         m_strSummary = RecordText(settings.scenarioSummary, sizeof settings.scenarioSummary);
         OnInitialUpdate();
         m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
-        g_strPlotSubtitleName = m_strScenarioName;
         // Empty for the user to describe the new scenario: a blank left in it
         // would begin the description typed after it.
         SetDlgItemText(IDC_DESCRIPTION, "");
@@ -849,7 +847,6 @@ void CScenarioView::OnSaveScenarioAs()
     }
     AdoptCurrentScenario();
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
-    g_strPlotSubtitleName = m_strScenarioName;
     const CMasters& settings = m_scenario.Records().masters;
     m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
     SetDlgItemText(IDC_DESCRIPTION, m_strDescription);
@@ -960,7 +957,6 @@ void CScenarioView::OnRunsFinished(const std::vector<std::string>& scenarioDirs)
 
 void CScenarioView::OnAutoPlot()
 {
-    g_strPlotSubtitleName = m_strScenarioName;
     CAutoPlot dlg(this, m_strScenarioDir);
     dlg.DoModal();
     PostRefreshStatus();
@@ -1008,7 +1004,6 @@ void InstallScenarioWindow()
         view->OnCreate();
         view->Create();
         view->GetDocument().SetTitle(ScenarioWindowTitle(view->GetScenarioName()));
-        g_strPlotSubtitleName = view->GetScenarioName();
         // Chart windows do not outlive the scenario window.
         QObject::connect(view, &QObject::destroyed, qApp,
                          [] { QueueCall(qApp, [] { CScenarioDoc::OnChangedViewList(); }); });
