@@ -14,7 +14,6 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/paths.h"
-#include "shared/pesticidestate.h"
 #include "shared/scenario.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenariostate.h"
@@ -197,14 +196,13 @@ void CPesticideApplication::OnButtonClickedGrid(int col, int row)
         return;
     }
     KindsForEditing();
-    g_iCurrentPesticide = r.slot;
-    OpenPesticideParameters();
+    OpenPesticideParameters(r.slot);
 }
 
-void CPesticideApplication::OpenPesticideParameters()
+void CPesticideApplication::OpenPesticideParameters(int slot)
 {
     // Its pages write this page's site record, which the management sheet's OK saves.
-    CMyPropertySheet5 sheet(m_records.masterp);
+    CMyPropertySheet5 sheet(m_records.masterp, slot);
     sheet.DoModal();
 }
 

@@ -44,7 +44,7 @@ private:
     void OnKeyDownGrid(int key);
     void KindsForEditing();
     void ShowRefusal(int kind, const std::string& chemicalText, const std::string& error);
-    void OpenPesticideParameters();
+    void OpenPesticideParameters(int slot);
     // Stores the rows into the management record; the refused row, if any, changes nothing.
     PesticideStore StoreApplications(const std::vector<GridRow>& rows, std::string& slotError);
 
