@@ -14,16 +14,15 @@
 
 void InstallChartWindows()
 {
-    // The view is made from the plot request at the moment the window opens.
-    theApp.GetPlotTemplate()->SetViewFactory([](CDocTemplate&) { return new CDisplayView(nullptr); });
-    SetChartWindowOpener([](QWidget*, const std::string& title) {
-        CChildFrame* frame = theApp.GetPlotTemplate()->OpenDocumentFile();
+    // Each window's view is made from the request it was opened with.
+    SetChartWindowOpener([](QWidget*, PlotRequest request) {
+        CChildFrame* frame = theApp.GetPlotTemplate()->OpenDocumentFile(
+            [&request](CDocTemplate&) { return new CDisplayView(std::move(request), nullptr); });
         if (!frame)
             return;
         auto* view = qobject_cast<CDisplayView*>(frame->GetActiveView());
         if (!view)
             return;
-        view->setWindowTitle(QString::fromStdString(title));
         QPointer<CDisplayView> v(view);
         for (int id : {ID_PLOT_EXIT, ID_CLOSE_ALL_PLOTS, int(CDisplayView::ID_FILE_PRINT)})
             frame->OnCommand(id, [v, id] {

@@ -32,9 +32,14 @@ void CDocTemplate::SetViewFactory(ViewFactory factory)
 
 CChildFrame* CDocTemplate::OpenDocumentFile()
 {
-    if (!m_pMainFrame || !m_factory)
+    return OpenDocumentFile(m_factory);
+}
+
+CChildFrame* CDocTemplate::OpenDocumentFile(const ViewFactory& factory)
+{
+    if (!m_pMainFrame || !factory)
         return nullptr;
-    QWidget* view = m_factory(*this);
+    QWidget* view = factory(*this);
     if (!view)
         return nullptr;
     CChildFrame* frame = m_pMainFrame->AddChildFrame(this, view);

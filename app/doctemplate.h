@@ -7,8 +7,8 @@
 // id names its menu, toolbar and string-table entry. The subsystem that
 // owns the view plugs it in:
 //
-//   theApp.GetPlotTemplate()->SetViewFactory([](CDocTemplate&) { return new CDisplayView; });
-//   CChildFrame* frame = theApp.GetPlotTemplate()->OpenDocumentFile();
+//   theApp.GetScenarioTemplate()->SetViewFactory([](CDocTemplate&) { return new CScenarioView; });
+//   CChildFrame* frame = theApp.GetScenarioTemplate()->OpenDocumentFile();
 //
 // A view that derives from CCmdTarget receives commands first and is asked
 // (CanCloseFrame) before its frame closes. Windows open and close only
@@ -43,6 +43,9 @@ public:
     // Opens a new window of this kind and activates it; null without a main
     // frame or when the factory made no view.
     CChildFrame* OpenDocumentFile();
+    // The same with the view this one window shows (a chart's, made from
+    // its own request).
+    CChildFrame* OpenDocumentFile(const ViewFactory& factory);
 
     // Closes every window of this kind without asking its view.
     void CloseAllDocuments();

@@ -3,8 +3,7 @@
 
 // Process-wide values of the workbench window. Only the GUI thread writes
 // them; workers get copies. The folders every subsystem reads are in
-// shared/workbenchdirs.h, the crop lists in shared/cropstate.h, the plot
-// request (g_astrPlotFiles ...) in runs/plotrequest.h.
+// shared/workbenchdirs.h, the crop lists in shared/cropstate.h.
 
 #include "shared/cropstate.h"
 #include "shared/workbenchdirs.h"

@@ -3,6 +3,7 @@
 #include "app/commandids.h"
 #include "app/scenarioview.h"
 #include "crops/cropselection.h"
+#include "crops/cropselectionfiles.h"
 #include "input/generalinfopage.h"
 #include "input/miscoutputpage.h"
 #include "input/hydrauliccontrolpage.h"
@@ -92,7 +93,17 @@ void RegisterScenarioSheets()
     // selection page leads to the DSSAT editors.
     for (int id : {ID_MANAGEMENT_PRACTICES, ID_EDIT_DSSAT})
         CScenarioView::PlugCommand(id, [](CScenarioView& view) {
-            if (RunManagementSheet(view.GetScenarioDir(), view.GetScenario().Records()) == IDOK)
+            const std::string& folder = view.GetScenarioDir();
+            Scenario& scenario = view.GetScenario();
+            // The selection as the scenario holds it now (an editor's
+            // renumbering may have saved it since the last sheet).
+            scenario.State().selectedCrops =
+                JoinSelectedCrops(LoadCropSelection(folder, scenario.Records().masterm));
+            // The crop selection's file goes with the store images.
+            const auto cropSelection = [&](const ScenarioState& edited) {
+                return CropSelectionToSave(folder, SplitSelectedCrops(edited.selectedCrops));
+            };
+            if (RunManagementSheet(folder, scenario.Records(), scenario.State(), cropSelection) == IDOK)
                 view.PostRefreshStatus();
         });
 }

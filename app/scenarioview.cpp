@@ -31,7 +31,6 @@
 #include "resources/nivorresources.h"
 #include "runs/autoplot.h"
 #include "runs/outputview.h"
-#include "runs/plotrequest.h"
 #include "shared/cmastero.h"
 #include "shared/cmasters.h"
 #include "shared/dates.h"
@@ -837,7 +836,6 @@ void CScenarioView::CloseScenarioWindow(bool postClose)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
             QueueCall(frame, [frame] { frame->close(); });
     }
-    g_strSelectedCrops.clear();
     g_bScenarioOpen = 0;
 }
 
@@ -883,7 +881,6 @@ void CScenarioView::OnNewScenario()
         m_strSummary = RecordText(settings.scenarioSummary, sizeof settings.scenarioSummary);
         OnInitialUpdate();
         m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
-        g_strPlotSubtitleName = m_strScenarioName;
         // Empty for the user to describe the new scenario: a blank left in it
         // would begin the description typed after it.
         SetDlgItemText(IDC_DESCRIPTION, "");
@@ -932,7 +929,6 @@ void CScenarioView::OnSaveScenarioAs()
     // The copy has no backup until its save below makes one.
     m_bBackupWhole = false;
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
-    g_strPlotSubtitleName = m_strScenarioName;
     const CMasters& settings = m_scenario.Records().masters;
     m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
     SetDlgItemText(IDC_DESCRIPTION, m_strDescription);
@@ -1043,7 +1039,6 @@ void CScenarioView::OnRunsFinished(const std::vector<std::string>& scenarioDirs)
 
 void CScenarioView::OnAutoPlot()
 {
-    g_strPlotSubtitleName = m_strScenarioName;
     CAutoPlot dlg(this, m_strScenarioDir);
     dlg.DoModal();
     PostRefreshStatus();
@@ -1091,7 +1086,6 @@ void InstallScenarioWindow()
         view->OnCreate();
         view->Create();
         view->GetDocument().SetTitle(ScenarioWindowTitle(view->GetScenarioName()));
-        g_strPlotSubtitleName = view->GetScenarioName();
         // Chart windows do not outlive the scenario window.
         QObject::connect(view, &QObject::destroyed, qApp,
                          [] { QueueCall(qApp, [] { CScenarioDoc::OnChangedViewList(); }); });

@@ -4,7 +4,7 @@
 // The per-crop plant, leaf-water and phosphorus parameters of the
 // management record, one row each, as the crop parameters grid shows them:
 // row 1 the crop entry, rows 2 to 22 one float[10] of CMasterm each, one
-// element per selected crop (the crop's place in g_strSelectedCrops).
+// element per selected crop (the crop's place in the selected crops).
 // Generic crops (id below 2000) use every row; other crops only the rows
 // marked for all crops.
 
@@ -36,7 +36,7 @@ const CropParameterRow& CropParameterAtGridRow(int gridRow);
 
 bool IsGenericCropEntry(const std::string& entry);
 
-// The crops the grid shows: the entries of g_strSelectedCrops, at most 10.
+// The crops the grid shows: the entries of the selected crops, at most 10.
 std::vector<std::string> CropParameterCrops(const std::string& selectedCrops);
 
 // Writes the defaults into the record where a shown crop's value is 0:

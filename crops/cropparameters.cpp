@@ -5,7 +5,6 @@
 #include "platform/griddesign.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
-#include "shared/cropstate.h"
 #include "shared/strformat.h"
 
 namespace {
@@ -46,8 +45,8 @@ std::string Shown(float v)
 
 } // namespace
 
-CCropParameters::CCropParameters(CMasterm& management, QWidget* parent)
-    : CDialog(IDD, kCropParameters, parent), m_management(management)
+CCropParameters::CCropParameters(CMasterm& management, const std::string& selectedCrops, QWidget* parent)
+    : CDialog(IDD, kCropParameters, parent), m_management(management), m_selectedCrops(selectedCrops)
 {
 }
 
@@ -59,7 +58,7 @@ CSpreadSheet3& CCropParameters::Grid() const
 bool CCropParameters::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_crops = CropParameterCrops(g_strSelectedCrops);
+    m_crops = CropParameterCrops(m_selectedCrops);
     const int n = int(m_crops.size());
     CSpreadSheet3* grid = CreateGridControl(*this, IDC_GRID, CropGridDesign(n));
     grid->setMinimumSize(std::min(4, std::max(1, n)) * 250 + 420, 24 * (kVisibleRows + 1) + 8);

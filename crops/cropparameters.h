@@ -2,7 +2,7 @@
 #define CROPS_CROPPARAMETERS_H
 
 // "Crop Parameters": the plant, leaf-water and phosphorus parameters of each
-// selected crop (g_strSelectedCrops as last applied, at most 10), one grid
+// selected crop (the list it is given, at most 10), one grid
 // column per crop, kept in the management record it is given. Opening
 // writes the defaults into the record where a value is 0; OK stores the
 // grid only when every crop's critical leaf water potential is negative.
@@ -23,7 +23,8 @@ public:
     enum { IDD = 149, IDC_GRID = 1214 };
     static constexpr std::uint32_t kLockedColor = 0xD0D0D0; // RGB(208, 208, 208)
 
-    explicit CCropParameters(CMasterm& management, QWidget* parent = nullptr);
+    // `selectedCrops`: the crops as the crop selection holds them (tab-separated).
+    CCropParameters(CMasterm& management, const std::string& selectedCrops, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -33,6 +34,7 @@ public:
 
 private:
     CMasterm& m_management;
+    const std::string m_selectedCrops;
     std::vector<std::string> m_crops;
     SpreadSheetCommandHandler m_menu;
 };

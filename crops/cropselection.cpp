@@ -11,10 +11,10 @@
 #include "crops/qckturfedit.h"
 #include "platform/controls_lists.h"
 #include "shared/cmasterm.h"
-#include "shared/cropstate.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 
 #include <utility>
@@ -73,8 +73,9 @@ const char* Caption(bool add, const char* addText, const char* editText)
 
 } // namespace
 
-CCropSelection::CCropSelection(ScenarioRecords& records, std::string scenarioDir)
-    : CPropertyPage(IDD, kCropSelectionPage), m_records(records), m_scenarioDir(std::move(scenarioDir))
+CCropSelection::CCropSelection(ScenarioRecords& records, std::string scenarioDir, ScenarioState& state)
+    : CPropertyPage(IDD, kCropSelectionPage), m_records(records), m_scenarioDir(std::move(scenarioDir)),
+      m_state(state)
 {
 }
 
@@ -122,7 +123,7 @@ void CCropSelection::LoadSelectedCrops()
     LoadPerennials();
     const std::vector<std::string> selected = LoadCropSelection(m_scenarioDir, m_records.masterm);
     Fill(IDC_SELECTED, selected);
-    g_strSelectedCrops = JoinSelectedCrops(selected);
+    m_state.selectedCrops = JoinSelectedCrops(selected);
 }
 
 void CCropSelection::LoadGenericCrops()
@@ -275,11 +276,15 @@ void CCropSelection::MoveSelectedCrop(int step)
 
 bool CCropSelection::OnApply()
 {
-    const nivor::FileResult r = ApplyCropSelection(m_scenarioDir, SelectedCrops(), m_records.masterm);
-    if (!r.ok) {
-        NivorMessageBox(this, r.error, "NIVOR2", MB_OK | MB_ICONERROR);
+    // Only the sheet's copies change: OK saves the file with the store
+    // images, and Cancel, after Apply too, leaves both as they were.
+    const std::vector<std::string> crops = SelectedCrops();
+    if (const std::string error = CropSelectionError(crops); !error.empty()) {
+        NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONERROR);
         return false;
     }
+    SetRecordCrops(crops, m_records.masterm);
+    m_state.selectedCrops = JoinSelectedCrops(crops);
     return CPropertyPage::OnApply();
 }
 
@@ -287,7 +292,7 @@ bool CCropSelection::OnApply()
 
 void CCropSelection::OnCropParameters()
 {
-    CCropParameters dlg(m_records.masterm, this);
+    CCropParameters dlg(m_records.masterm, m_state.selectedCrops, this);
     dlg.DoModal();
 }
 

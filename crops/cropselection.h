@@ -4,9 +4,10 @@
 // "Crop Selection", the first page of the management options sheet: the
 // crops of the scenario in rotation order, picked from the generic, DSSAT,
 // HERMES and quick-plant lists or one perennial (a quick tree or the quick
-// turf), and the doors to each family's editor. Apply writes the list into
-// "QVCropSel.qvq", the sheet's management record and g_strSelectedCrops,
-// which the practice pages and the crop parameters dialog read.
+// turf), and the doors to each family's editor. Apply puts the list into
+// the sheet's management record and its copy of the scenario's state,
+// which the practice pages and the crop parameters dialog read; the opener
+// saves "QVCropSel.qvq" from it with the store images on OK.
 
 #include "platform/propertypage.h"
 
@@ -15,6 +16,7 @@
 
 class CListBox;
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CCropSelection : public CPropertyPage {
     Q_OBJECT
@@ -42,8 +44,9 @@ public:
     };
 
     // `records`: the sheet's, whose management record takes the selection;
-    // `scenarioDir`: the scenario whose crops are selected.
-    CCropSelection(ScenarioRecords& records, std::string scenarioDir);
+    // `scenarioDir`: the scenario whose crops are selected; `state`: the
+    // sheet's, whose selected crops the page sets.
+    CCropSelection(ScenarioRecords& records, std::string scenarioDir, ScenarioState& state);
 
     bool OnInitDialog() override;
     bool OnApply() override;
@@ -79,6 +82,7 @@ private:
 
     ScenarioRecords& m_records;
     const std::string m_scenarioDir;
+    ScenarioState& m_state;
 };
 
 #endif

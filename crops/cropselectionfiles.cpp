@@ -438,38 +438,44 @@ PerennialKind PerennialOf(const std::string& entry)
     return PerennialKind::Other;
 }
 
-nivor::FileResult ApplyCropSelection(const std::string& scenarioFolder, const std::vector<std::string>& entries,
-                                     CMasterm& m)
+std::string CropSelectionError(const std::vector<std::string>& entries)
 {
     const int n = int(entries.size());
-    if (n > kMaxSelectedCrops)
-        return {false, nivor::StrFormat("At most %d crops can be simulated at one time; the list holds %d.\n"
-                                        "Remove some crops before applying.",
-                                        kMaxSelectedCrops, n)};
-    std::string text = nivor::StrFormat("%d\n", n);
-    for (const std::string& e : entries)
-        text += e + '\n';
-    const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(scenarioFolder, kCropSelectionFile));
-    // The management sheet applies this page at every OK: a file that
-    // already holds this selection is left as it is, its time included.
-    std::string old;
-    int oldCount = -1;
-    const bool same = nivor::ReadFileBytes(path, old).ok && !old.empty() &&
-                      ParseInt(nivor::Trim(nivor::SplitLines(old).front()), oldCount) == NumberStatus::Ok &&
-                      oldCount == n && ReadCropSelection(old) == entries;
-    nivor::FileResult r{true, {}};
-    if (!same)
-        r = nivor::WriteFileAtomic(path, text);
-    if (!r.ok)
-        return {false, "The crop selection was not saved: " + r.error};
+    if (n <= kMaxSelectedCrops)
+        return {};
+    return nivor::StrFormat("At most %d crops can be simulated at one time; the list holds %d.\n"
+                            "Remove some crops before applying.",
+                            kMaxSelectedCrops, n);
+}
+
+void SetRecordCrops(const std::vector<std::string>& entries, CMasterm& m)
+{
+    const int n = std::min(int(entries.size()), kMaxSelectedCrops);
     m.npl = n;
     for (int i = 0; i < n; ++i) {
         const std::string& e = entries[std::size_t(i)];
         m.inxpl[i] = SelectedCropId(e);
         SetRecordText(m.cropName[i], e.size() > 6 ? e.substr(6, kRecordCropName) : std::string());
     }
-    g_strSelectedCrops = JoinSelectedCrops(entries);
-    return r;
+}
+
+std::vector<SideFile> CropSelectionToSave(const std::string& scenarioFolder, const std::vector<std::string>& entries)
+{
+    const int n = int(entries.size());
+    const std::string path = nivor::ResolvePathNoCase(nivor::JoinPath(scenarioFolder, kCropSelectionFile));
+    std::string old;
+    if (nivor::ReadFileBytes(path, old).ok) {
+        // A file that holds this selection already is left as it is, its
+        // time included, whatever its line ends.
+        int oldCount = -1;
+        if (!old.empty() && ParseInt(nivor::Trim(nivor::SplitLines(old).front()), oldCount) == NumberStatus::Ok &&
+            oldCount == n && ReadCropSelection(old) == entries)
+            return {};
+    }
+    std::string text = nivor::StrFormat("%d\n", n);
+    for (const std::string& e : entries)
+        text += e + '\n';
+    return {{path, std::move(text)}};
 }
 
 std::vector<std::string> RenumberSelectedCrops(const std::vector<std::string>& entries,
@@ -503,10 +509,11 @@ nivor::FileResult RenumberScenarioCropSelection(const std::string& scenarioFolde
     const std::vector<std::string> after = RenumberSelectedCrops(before, changes, dropped);
     if (after == before)
         return {true, ""};
-    nivor::FileResult r = ApplyCropSelection(scenarioFolder, after, *saved);
-    if (!r.ok)
-        return r;
-    if (const StoreResult s = SaveStore(*saved, scenarioFolder); !s.ok)
+    if (const std::string error = CropSelectionError(after); !error.empty())
+        return {false, error};
+    const std::vector<SideFile> file = CropSelectionToSave(scenarioFolder, after);
+    SetRecordCrops(after, *saved);
+    if (const StoreResult s = SaveStoreImages(scenarioFolder, {ImageOf(*saved)}, file); !s.ok)
         return {false, s.message};
-    return r;
+    return {true, ""};
 }

@@ -14,9 +14,10 @@
 // hold: a line that is not what its place expects is listed as it stands or
 // skipped, never refused; the editors of each family check their files.
 // Tabs in a line become blanks and a CR before the line end is dropped, so
-// that an entry never splits the tab-separated g_strSelectedCrops.
+// that an entry never splits the tab-separated list of selected crops.
 
 #include "shared/fileio.h"
+#include "shared/store.h"
 
 #include <map>
 #include <string>
@@ -114,9 +115,9 @@ int SelectedCropId(const std::string& entry);
 std::vector<std::string> ReadCropSelection(const std::string& text);
 // The entries of the record's crops: "%04d  %s" of id and name.
 std::vector<std::string> CropEntriesOfRecord(const CMasterm& m);
-// Each entry followed by a tab, as g_strSelectedCrops holds them.
+// Each entry followed by a tab, as ScenarioState::selectedCrops holds them.
 std::string JoinSelectedCrops(const std::vector<std::string>& entries);
-// The entries of g_strSelectedCrops, empty pieces skipped.
+// The entries of such a list, empty pieces skipped.
 std::vector<std::string> SplitSelectedCrops(const std::string& crops);
 
 // The selected list a page opens with: "QVCropSel.qvq" when the scenario has
@@ -130,11 +131,17 @@ std::string NumberedEntry(int id, const std::string& text);
 enum class PerennialKind { QuickTurf, QuickTree, Other };
 PerennialKind PerennialOf(const std::string& entry);
 
-// Writes "QVCropSel.qvq" and then, only when it was written, the record's
-// crop count, ids and names (cut to 32 characters) and g_strSelectedCrops.
-// More than 10 entries are refused before anything is written.
-nivor::FileResult ApplyCropSelection(const std::string& scenarioFolder, const std::vector<std::string>& entries,
-                                     CMasterm& m);
+// Why the list cannot be the scenario's selection (more than the record's
+// 10 crops); "" when it can.
+std::string CropSelectionError(const std::vector<std::string>& entries);
+// The record's crop count, ids and names (cut to 32 characters) from the
+// entries (at most 10).
+void SetRecordCrops(const std::vector<std::string>& entries, CMasterm& m);
+// "QVCropSel.qvq" holding the entries, to be saved with the management
+// record; nothing when the file holds this list already (its line ends
+// aside). A scenario brought in without the file gets one, which the
+// calibration and distributed-input pages read.
+std::vector<SideFile> CropSelectionToSave(const std::string& scenarioFolder, const std::vector<std::string>& entries);
 
 // The entries with the custom generic crops renumbered by `changes` (old id
 // -> new id, 0 for a crop that is gone): each entry keeps naming the crop it
@@ -144,8 +151,8 @@ std::vector<std::string> RenumberSelectedCrops(const std::vector<std::string>& e
 
 // The scenario's saved selection ("QVCropSel.qvq" and the crops of
 // "qvzzzz.002") after its custom generic crops were renumbered: both are
-// rewritten through ApplyCropSelection when an entry changes, so that the
-// saved scenario never simulates a crop it did not choose. The records in
+// rewritten together when an entry changes, so that the saved scenario
+// never simulates a crop it did not choose. The records in
 // memory are left alone. Names the dropped entries.
 nivor::FileResult RenumberScenarioCropSelection(const std::string& scenarioFolder, const std::map<int, int>& changes,
                                                 std::vector<std::string>& dropped);

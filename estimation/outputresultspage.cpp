@@ -156,7 +156,7 @@ void CPEST_Run_Uncertainty_Results2::OnPlot()
         return;
     }
     QWidget* frame = GetParentSheet() ? GetParentSheet()->parentWidget() : parentWidget();
-    CPlotFileDisplay display(frame, m_scenarioDir);
+    CPlotFileDisplay display(frame, m_scenarioDir, nivor::PathName(m_scenarioDir));
     const auto plot = [&](CListBox* list, const char* source) {
         for (int i : list->GetSelItems()) {
             m_strPlotName = list->GetText(i);

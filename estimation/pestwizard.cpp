@@ -6,7 +6,6 @@
 #include "platform/prompter.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
-#include "shared/cropstate.h"
 #include "shared/paths.h"
 #include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
@@ -210,13 +209,14 @@ bool CPest_wiz_PlantSelect::OnInitDialog()
 {
     OnSelChange(1659, [this] { OnSelchangeCropList(); });
     CPropertyPage::OnInitDialog();
-    if (g_strSelectedCrops.empty())
-        g_strSelectedCrops = ReadCropSelectionList(m_scenarioDir);
+    // The crops the scenario saved: an edit of the management sheet not
+    // saved yet is not the scenario's.
+    const std::string crops = ReadCropSelectionList(m_scenarioDir);
     auto* list = GetDlgItemAs<CListBox>(1659);
     size_t start = 0;
-    while (start <= g_strSelectedCrops.size()) {
-        const size_t tab = g_strSelectedCrops.find('\t', start);
-        const std::string piece = g_strSelectedCrops.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    while (start <= crops.size()) {
+        const size_t tab = crops.find('\t', start);
+        const std::string piece = crops.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
         if (!piece.empty())
             list->AddString(piece);
         if (tab == std::string::npos)

@@ -1,4 +1,5 @@
 #include "input/degradationhalflivespage.h"
+#include "input/pesticideparams.h"
 
 #include "input/pesticidewashoffpage.h"
 
@@ -54,7 +55,10 @@ std::string Shown(double v) { return nivor::StrFormat("%f", v); }
 
 } // namespace
 
-CMyPropertyPage35::CMyPropertyPage35(CMasterp& site) : CPropertyPage(IDD, kHalfLivesPage), m_site(site) {}
+CMyPropertyPage35::CMyPropertyPage35(CMasterp& site, int slot)
+    : CPropertyPage(IDD, kHalfLivesPage), m_site(site), m_slot(ClampedPesticideSlot(slot))
+{
+}
 
 bool CMyPropertyPage35::OnInitDialog()
 {
@@ -65,7 +69,7 @@ bool CMyPropertyPage35::OnInitDialog()
     for (std::size_t c = 0; c < kCompartments.size(); ++c)
         tabs->InsertItem(int(c), kCompartments[c].tab);
     tabs->SetCurSel(0);
-    m_halfLives = LoadHalfLives(m_site, EditedPesticideSlot());
+    m_halfLives = LoadHalfLives(m_site, m_slot);
 
     OnTabChanging(IDC_TABS, [this] {
         ReadBackShown();
@@ -128,5 +132,5 @@ void CMyPropertyPage35::OnOK()
 {
     if (IsCreated())
         ReadBackShown();
-    StoreHalfLives(m_halfLives, m_site, EditedPesticideSlot());
+    StoreHalfLives(m_halfLives, m_site, m_slot);
 }

@@ -2,7 +2,7 @@
 #define INPUT_DEGRADATIONHALFLIVESPAGE_H
 
 // "Degradation Halflives" (dialog 136) of the pesticide parameters: the
-// thirteen process half-lives of slot g_iCurrentPesticide, one compartment
+// thirteen process half-lives of the sheet's slot, one compartment
 // per tab, each with its rate (ln 2 / half-life) and the compartment's
 // effective rate and half-life, recalculated whenever a half-life edit
 // loses the focus. The rates are shown only; OK stores the half-lives.
@@ -23,7 +23,10 @@ public:
     static const int kLabelIds[4];
     static const int kRateIds[4];
 
-    explicit CMyPropertyPage35(CMasterp& site);
+    // `slot`: the pesticide the page edits (held to 0-2).
+    CMyPropertyPage35(CMasterp& site, int slot);
+
+    int Slot() const { return m_slot; }
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -39,6 +42,7 @@ private:
 
     int m_shown = 0;
     CMasterp& m_site; // the site record of the sheet's records
+    const int m_slot;
 };
 
 #endif

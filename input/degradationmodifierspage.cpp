@@ -49,11 +49,14 @@ const PesticideSlotFloat<P25> kFields[] = {
 
 } // namespace
 
-CMyPropertyPage25::CMyPropertyPage25(CMasterp& site) : CPropertyPage(IDD, kModifiers), m_site(site) {}
+CMyPropertyPage25::CMyPropertyPage25(CMasterp& site, int slot)
+    : CPropertyPage(IDD, kModifiers), m_site(site), m_slot(ClampedPesticideSlot(slot))
+{
+}
 
 bool CMyPropertyPage25::OnInitDialog()
 {
-    const int s = EditedPesticideSlot();
+    const int s = m_slot;
     const CMasterp& p = m_site;
     LoadPesticideSlot(kFields, p, s, *this);
     m_depth = p.ipdep[s] == 0 ? 1 : 0;
@@ -83,7 +86,7 @@ void CMyPropertyPage25::DoDataExchange(CDataExchange* pDX)
 
 void CMyPropertyPage25::OnOK()
 {
-    const int s = EditedPesticideSlot();
+    const int s = m_slot;
     CMasterp& p = m_site;
     StorePesticideSlot(kFields, *this, s, p);
     p.ipdep[s] = m_depth == 0 ? 1 : 0;

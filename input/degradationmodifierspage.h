@@ -4,7 +4,7 @@
 // "Degradation Modifiers" (dialog 126) of the pesticide parameters: the
 // reference conditions of the half-lives, the activation energies, and
 // whether the engine adjusts half-lives with depth. Slot
-// g_iCurrentPesticide of the site record, written on OK.
+// the sheet's slot of the site record, written on OK.
 
 #include "shared/cmasterp.h"
 #include "platform/propertypage.h"
@@ -18,7 +18,10 @@ public:
         IDC_EA = 1351, IDC_EN = 1352, IDC_VMAX = 1353, IDC_DEPTH_YES = 1363, IDC_DEPTH_NO = 1364,
     };
 
-    explicit CMyPropertyPage25(CMasterp& site);
+    // `slot`: the pesticide the page edits (held to 0-2).
+    CMyPropertyPage25(CMasterp& site, int slot);
+
+    int Slot() const { return m_slot; }
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -29,6 +32,7 @@ public:
 
 private:
     CMasterp& m_site; // the site record of the sheet's records
+    const int m_slot;
 };
 
 #endif

@@ -130,7 +130,7 @@ bool CMyPropertyPage1::OnApply()
     // writing half-checked values.
     if (!UpdateData(true))
         return false;
-    StoreGeneralInfo(m_info, m_records.masterp, m_records.masters, g_nHorizons);
+    StoreGeneralInfo(m_info, m_records.masterp, m_records.masters, m_records.masterp.nhor);
     CPropertyPage::OnOK();
     return true;
 }

@@ -88,8 +88,7 @@ bool CMyPropertyPage2::OnInitDialog()
     OnClicked(IDC_CHOOSE_NEW_SOIL, [this] { OnChooseNewSoil(); });
     OnClicked(IDC_BROWSE_NODES, [this] { OnBrowseNodes(); });
 
-    g_nHorizons = m_records.masterp.nhor;
-    m_grid->SetMaxRows(std::clamp(g_nHorizons, 0, 10));
+    m_grid->SetMaxRows(std::clamp(int(m_records.masterp.nhor), 0, 10));
     FillHorizonGrid();
     return true;
 }
@@ -98,7 +97,7 @@ void CMyPropertyPage2::FillHorizonGrid()
 {
     if (!m_grid)
         return;
-    const int n = std::clamp(g_nHorizons, 0, 10);
+    const int n = std::clamp(int(m_records.masterp.nhor), 0, 10);
     for (int r = 1; r <= n; ++r)
         WriteGridRow(r, HorizonRowFromRecord(m_records.masterp, r - 1));
 }
@@ -121,7 +120,7 @@ std::vector<HorizonGridRow> CMyPropertyPage2::ReadGridRows() const
     if (!m_grid)
         return rows;
     const GridCore& g = m_grid->Core();
-    const int n = std::clamp(g_nHorizons, 0, 10);
+    const int n = std::clamp(int(m_records.masterp.nhor), 0, 10);
     for (int r = 1; r <= n; ++r) {
         HorizonGridRow v;
         const std::string texture = g.value(ColTexture, r);
@@ -172,9 +171,9 @@ void CMyPropertyPage2::OnHorizonGridChange(int col, int row)
 
 void CMyPropertyPage2::OnInsertHorizon()
 {
-    if (!m_grid || !InsertHorizon(m_records.masterp, m_records.masteri, g_nHorizons, m_grid->GetActiveRow()))
+    if (!m_grid || !InsertHorizon(m_records.masterp, m_records.masteri, m_records.masterp.nhor, m_grid->GetActiveRow()))
         return;
-    m_grid->SetMaxRows(g_nHorizons);
+    m_grid->SetMaxRows(m_records.masterp.nhor);
     FillHorizonGrid();
 }
 
@@ -183,9 +182,9 @@ void CMyPropertyPage2::OnDeleteHorizon()
     if (!m_grid)
         return;
     const int row = m_grid->GetActiveRow();
-    if (!DeleteHorizon(m_records.masterp, m_records.masteri, g_nHorizons, row))
+    if (!DeleteHorizon(m_records.masterp, m_records.masteri, m_records.masterp.nhor, row))
         return;
-    m_grid->SetMaxRows(g_nHorizons);
+    m_grid->SetMaxRows(m_records.masterp.nhor);
     FillHorizonGrid();
 }
 
@@ -194,9 +193,8 @@ void CMyPropertyPage2::OnChooseNewSoil()
     CSoilView view(m_records.masterp, m_records.masteri);
     if (view.DoModal() != IDOK)
         return;
-    g_nHorizons = m_records.masterp.nhor;
     if (m_grid) {
-        m_grid->SetMaxRows(std::clamp(g_nHorizons, 0, 10));
+        m_grid->SetMaxRows(std::clamp(int(m_records.masterp.nhor), 0, 10));
         FillHorizonGrid();
     }
 }
@@ -213,7 +211,8 @@ void CMyPropertyPage2::OnBrowseNodes()
 
 int CMyPropertyPage2::VerifyHorizons()
 {
-    const HorizonCheck check = ::VerifyHorizons(m_records.masterp, m_records.masteri, g_nHorizons, ReadGridRows());
+    const HorizonCheck check =
+        ::VerifyHorizons(m_records.masterp, m_records.masteri, m_records.masterp.nhor, ReadGridRows());
     FillHorizonGrid();
     if (!check.accepted) {
         NivorMessageBox(this, check.message, "NIVOR2", MB_OK | MB_ICONINFORMATION);
@@ -231,7 +230,6 @@ bool CMyPropertyPage2::OnKillActive()
 
 bool CMyPropertyPage2::OnApply()
 {
-    m_records.masterp.nhor = g_nHorizons;
     const std::vector<HorizonGridRow> rows = ReadGridRows();
     for (std::size_t r = 0; r < rows.size(); ++r)
         StoreHorizonRow(m_records.masterp, static_cast<int>(r), rows[r]);

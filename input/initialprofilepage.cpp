@@ -57,7 +57,6 @@ CMyPropertyPage22::CMyPropertyPage22(ScenarioRecords& records, std::string scena
 
 bool CMyPropertyPage22::OnInitDialog()
 {
-    g_nHorizons = m_records.masterp.nhor;
     CPropertyPage::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_POOL_GRID, PoolGrid(), Cell(0, 0, 1, 3));
     m_grid->setMinimumSize(900, 280);
@@ -73,16 +72,16 @@ bool CMyPropertyPage22::OnInitDialog()
 bool CMyPropertyPage22::OnSetActive()
 {
     if (m_grid)
-        m_grid->SetMaxRows(HorizonRows());
+        m_grid->SetMaxRows(HorizonRows(m_records.masterp));
     return CPropertyPage::OnSetActive();
 }
 
 void CMyPropertyPage22::FillPoolGrid()
 {
     GridCore& g = m_grid->Core();
-    g.setMaxRows(HorizonRows());
+    g.setMaxRows(HorizonRows(m_records.masterp));
     m_shown.Clear();
-    for (int r = 1; r <= HorizonRows(); ++r)
+    for (int r = 1; r <= HorizonRows(m_records.masterp); ++r)
         for (int c = 1; c <= kPoolGridColumns; ++c)
             m_shown.Show(g, c, r, PoolGridValue(m_records.masteri, r - 1, c));
 }
@@ -92,7 +91,7 @@ void CMyPropertyPage22::TakeGrid()
     if (!m_grid)
         return;
     const GridCore& g = m_grid->Core();
-    for (int r = 1; r <= HorizonRows(); ++r)
+    for (int r = 1; r <= HorizonRows(m_records.masterp); ++r)
         for (int c = 1; c <= kPoolGridColumns; ++c)
             m_shown.Read(g, c, r, PoolGridValue(m_records.masteri, r - 1, c));
 }
@@ -126,7 +125,7 @@ void CMyPropertyPage22::OnLoadPreviousRun()
     // A file gone since the page opened only refills the grid; one that is
     // there but cannot be used says why and changes nothing.
     if (!path.empty() && ReadFileBytes(path, text).ok &&
-        !ReadPreviousRunPools(text, path, HorizonRows(), m_records.masteri, error))
+        !ReadPreviousRunPools(text, path, HorizonRows(m_records.masterp), m_records.masteri, error))
         NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
     FillPoolGrid();
 }
@@ -154,8 +153,8 @@ void CMyPropertyPage22::OnEquilibrateNutrientPools()
     m_wait->SetDlgItemText(CMyModeless::IDC_TEXT, "\nPLEASE WAIT\n\nNew nutrient pools are being generated");
     std::string error;
     const bool ok = EquilibratePools(
-        g_strExecutableDir, m_scenarioDir, m_records.masterp, answers, g_nSimStartDayOfYear, HorizonRows(),
-        m_records.masteri, error,
+        g_strExecutableDir, m_scenarioDir, m_records.masterp, answers, g_nSimStartDayOfYear,
+        HorizonRows(m_records.masterp), m_records.masteri, error,
         [this](const std::function<bool(int)>& step) {
             while (!step(50)) {
                 if (m_wait)

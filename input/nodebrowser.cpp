@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-int g_nSelectedNode = 0;
-
 namespace {
 
 const DialogTemplate kNodes{
@@ -50,12 +48,12 @@ bool CNodeBrowser::OnInitDialog()
 void CNodeBrowser::OnOK()
 {
     const auto* list = GetDlgItemAs<CListBox>(IDC_NODES);
-    g_nSelectedNode = std::max(1, (list ? list->GetCurSel() : 0) + 1);
+    m_selectedNode = std::max(1, (list ? list->GetCurSel() : 0) + 1);
     EndDialog(IDOK);
 }
 
 int BrowseNodes(QWidget* owner, CMasterp& site)
 {
     CNodeBrowser dlg(site, owner);
-    return dlg.DoModal() == IDOK ? g_nSelectedNode : 0;
+    return dlg.DoModal() == IDOK ? dlg.SelectedNode() : 0;
 }

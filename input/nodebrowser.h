@@ -9,9 +9,6 @@
 #include "platform/dialog.h"
 #include "shared/cmasterp.h"
 
-// The node chosen last, 1-based.
-extern int g_nSelectedNode;
-
 class CNodeBrowser : public CDialog {
     Q_OBJECT
 public:
@@ -22,8 +19,12 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
 
+    // The node chosen, 1-based; 0 until OK.
+    int SelectedNode() const { return m_selectedNode; }
+
 private:
     CMasterp& m_site;
+    int m_selectedNode = 0;
 };
 
 // Runs the browser; the chosen node, or 0 when none was chosen.

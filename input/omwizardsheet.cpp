@@ -35,9 +35,9 @@ float BulkDensity(const CMasterp& site, int i)
     return site.soilpp[i][2];
 }
 
-double EffectiveCarbon(int i)
+double EffectiveCarbon(const OmWizardValues& v, int i)
 {
-    return double(g_afOrganicCarbon[i]) - g_afMicrobialCarbon[i];
+    return double(v.organicCarbon[i]) - v.microbialCarbon[i];
 }
 
 std::string Format(const char* format, double v)
@@ -136,7 +136,8 @@ const DialogTemplate kPage67{
 
 // Organic matter ---------------------------------------------------------------
 
-CMyPropertyPage17::CMyPropertyPage17(ScenarioRecords& records) : CPropertyPage(IDD, kPage17), m_records(records)
+CMyPropertyPage17::CMyPropertyPage17(ScenarioRecords& records, OmWizardValues& values)
+    : CPropertyPage(IDD, kPage17), m_records(records), m_values(values)
 {
     SetGridRoom({640, 260});
 }
@@ -184,8 +185,8 @@ bool CMyPropertyPage17::OnKillActive()
         return false;
     const GridCore& g = m_grid->Core();
     for (int i = 0; i < Horizons(m_records.masterp); ++i) {
-        g_afOrganicMatterFraction[i] = StrToFloat(g.value(ColOrganicMatter, i + 1)) * 0.01f;
-        g_afOrganicCarbon[i] = StrToFloat(g.value(ColCarbon, i + 1));
+        m_values.organicMatterFraction[i] = StrToFloat(g.value(ColOrganicMatter, i + 1)) * 0.01f;
+        m_values.organicCarbon[i] = StrToFloat(g.value(ColCarbon, i + 1));
     }
     return true;
 }
@@ -198,7 +199,8 @@ void CMyPropertyPage17::DoDataExchange(CDataExchange* pDX)
 
 // Microorganisms -----------------------------------------------------------------
 
-CMyPropertyPage27::CMyPropertyPage27(ScenarioRecords& records) : CPropertyPage(IDD, kPage27), m_records(records)
+CMyPropertyPage27::CMyPropertyPage27(ScenarioRecords& records, OmWizardValues& values)
+    : CPropertyPage(IDD, kPage27), m_records(records), m_values(values)
 {
     SetGridRoom({640, 240});
 }
@@ -226,10 +228,10 @@ void CMyPropertyPage27::FillGrid()
 {
     GridCore& g = m_grid->Core();
     const int n = Horizons(m_records.masterp);
-    const float largest = *std::max_element(g_afOrganicMatterFraction, g_afOrganicMatterFraction + n);
+    const float largest = *std::max_element(m_values.organicMatterFraction, m_values.organicMatterFraction + n);
     for (int i = 0; i < n; ++i) {
         int populations[3];
-        StartingPopulations(g_afOrganicMatterFraction[i], largest, populations);
+        StartingPopulations(m_values.organicMatterFraction[i], largest, populations);
         for (int k = 0; k < 3; ++k) {
             g.setValue(1 + 2 * k, i + 1, IntToStr(populations[k]));
             g.setValue(2 + 2 * k, i + 1, DoubleToStr(PopulationCarbon(populations[k], m_records.masterp.rpop[k])));
@@ -262,10 +264,10 @@ bool CMyPropertyPage27::OnKillActive()
     for (int i = 0; i < Horizons(m_records.masterp); ++i) {
         float carbon = 0;
         for (int k = 0; k < 3; ++k) {
-            g_afMicrobePopulations[i][k] = StrToFloat(g.value(1 + 2 * k, i + 1));
+            m_values.microbePopulations[i][k] = StrToFloat(g.value(1 + 2 * k, i + 1));
             carbon += StrToFloat(g.value(2 + 2 * k, i + 1));
         }
-        g_afMicrobialCarbon[i] = carbon;
+        m_values.microbialCarbon[i] = carbon;
     }
     return true;
 }
@@ -282,7 +284,8 @@ void CMyPropertyPage27::DoDataExchange(CDataExchange* pDX)
 
 // Effective carbon -----------------------------------------------------------------
 
-CMyPropertyPage37::CMyPropertyPage37(ScenarioRecords& records) : CPropertyPage(IDD, kPage37), m_records(records)
+CMyPropertyPage37::CMyPropertyPage37(ScenarioRecords& records, OmWizardValues& values)
+    : CPropertyPage(IDD, kPage37), m_records(records), m_values(values)
 {
     SetGridRoom({320, 260});
 }
@@ -299,14 +302,15 @@ bool CMyPropertyPage37::OnSetActive()
     if (m_grid) {
         m_grid->SetMaxRows(Horizons(m_records.masterp));
         for (int i = 0; i < Horizons(m_records.masterp); ++i)
-            m_grid->Core().setValue(1, i + 1, DoubleToStr(EffectiveCarbon(i)));
+            m_grid->Core().setValue(1, i + 1, DoubleToStr(EffectiveCarbon(m_values, i)));
     }
     return CPropertyPage::OnSetActive();
 }
 
 // Fast and intermediate share -----------------------------------------------------
 
-CMyPropertyPage47::CMyPropertyPage47(ScenarioRecords& records) : CPropertyPage(IDD, kPage47), m_records(records)
+CMyPropertyPage47::CMyPropertyPage47(ScenarioRecords& records, OmWizardValues& values)
+    : CPropertyPage(IDD, kPage47), m_records(records), m_values(values)
 {
     SetGridRoom({420, 260});
 }
@@ -334,7 +338,7 @@ void CMyPropertyPage47::Recompute(int percent)
 {
     GridCore& g = m_grid->Core();
     for (int i = 0; i < Horizons(m_records.masterp); ++i) {
-        const double e = EffectiveCarbon(i);
+        const double e = EffectiveCarbon(m_values, i);
         const double fastIntermediate = e * percent * 0.01;
         g.setValue(1, i + 1, DoubleToStr(fastIntermediate));
         g.setValue(2, i + 1, DoubleToStr(e - fastIntermediate));
@@ -344,7 +348,7 @@ void CMyPropertyPage47::Recompute(int percent)
 bool CMyPropertyPage47::OnSetActive()
 {
     if (m_grid)
-        Recompute(static_cast<int>(g_fFastIntermediateShare * 100));
+        Recompute(static_cast<int>(m_values.fastIntermediateShare * 100));
     return CPropertyPage::OnSetActive();
 }
 
@@ -352,13 +356,14 @@ bool CMyPropertyPage47::OnKillActive()
 {
     if (!CPropertyPage::OnKillActive())
         return false;
-    g_fFastIntermediateShare = m_share;
+    m_values.fastIntermediateShare = m_share;
     return true;
 }
 
 // Fast share ---------------------------------------------------------------------
 
-CMyPropertyPage57::CMyPropertyPage57(ScenarioRecords& records) : CPropertyPage(IDD, kPage57), m_records(records)
+CMyPropertyPage57::CMyPropertyPage57(ScenarioRecords& records, OmWizardValues& values)
+    : CPropertyPage(IDD, kPage57), m_records(records), m_values(values)
 {
     SetGridRoom({560, 300});
 }
@@ -401,14 +406,14 @@ bool CMyPropertyPage57::OnInitDialog()
 
 void CMyPropertyPage57::Recompute(int percent)
 {
-    const float f = g_fFastIntermediateShare;
+    const float f = m_values.fastIntermediateShare;
     const CMasterp& site = m_records.masterp;
     for (int k = 0; k < 3; ++k)
         m_carbonTotals[k] = m_nitrogenTotals[k] = 0;
     GridCore& c = m_carbon->Core();
     GridCore& n = m_nitrogen->Core();
     for (int i = 0; i < Horizons(site); ++i) {
-        const HumusPools pools = SplitEffectiveCarbon(EffectiveCarbon(i), f, percent * 0.01);
+        const HumusPools pools = SplitEffectiveCarbon(EffectiveCarbon(m_values, i), f, percent * 0.01);
         const double carbon[3] = {pools.fast, pools.intermediate, pools.slow};
         for (int k = 0; k < 3; ++k) {
             const double nitrogen = PoolNitrogen(carbon[k], Thickness(site, i), BulkDensity(site, i), site.cn[2 + k]);
@@ -442,13 +447,14 @@ bool CMyPropertyPage57::OnKillActive()
 {
     if (!CPropertyPage::OnKillActive())
         return false;
-    g_fFastShare = m_share;
+    m_values.fastShare = m_share;
     return true;
 }
 
 // Final ----------------------------------------------------------------------------
 
-CMyPropertyPage67::CMyPropertyPage67(ScenarioRecords& records) : CPropertyPage(IDD, kPage67), m_records(records)
+CMyPropertyPage67::CMyPropertyPage67(ScenarioRecords& records, OmWizardValues& values)
+    : CPropertyPage(IDD, kPage67), m_records(records), m_values(values)
 {
     SetGridRoom({760, 240});
 }
@@ -470,12 +476,13 @@ void CMyPropertyPage67::FillGrid()
 {
     GridCore& g = m_grid->Core();
     for (int i = 0; i < Horizons(m_records.masterp); ++i) {
-        const HumusPools p = SplitEffectiveCarbon(EffectiveCarbon(i), g_fFastIntermediateShare, g_fFastShare);
+        const HumusPools p =
+            SplitEffectiveCarbon(EffectiveCarbon(m_values, i), m_values.fastIntermediateShare, m_values.fastShare);
         g.setValue(1, i + 1, DoubleToStr(p.fast));
         g.setValue(2, i + 1, DoubleToStr(p.intermediate));
         g.setValue(3, i + 1, DoubleToStr(p.slow));
         for (int k = 0; k < 3; ++k)
-            g.setValue(4 + k, i + 1, FloatToStr(g_afMicrobePopulations[i][k]));
+            g.setValue(4 + k, i + 1, FloatToStr(m_values.microbePopulations[i][k]));
     }
 }
 
@@ -492,8 +499,9 @@ bool CMyPropertyPage67::OnWizardFinish()
     // What the grid shows is what is stored: the same shares, the same
     // populations, without a trip through the cells' eight digits.
     for (int i = 0; i < Horizons(m_records.masterp); ++i) {
-        const HumusPools p = SplitEffectiveCarbon(EffectiveCarbon(i), g_fFastIntermediateShare, g_fFastShare);
-        StoreWizardPools(m_records.masteri, i, p, g_afMicrobePopulations[i]);
+        const HumusPools p =
+            SplitEffectiveCarbon(EffectiveCarbon(m_values, i), m_values.fastIntermediateShare, m_values.fastShare);
+        StoreWizardPools(m_records.masteri, i, p, m_values.microbePopulations[i]);
     }
     return CPropertyPage::OnWizardFinish();
 }
@@ -501,8 +509,9 @@ bool CMyPropertyPage67::OnWizardFinish()
 // The sheet ----------------------------------------------------------------------------
 
 CMyPropertySheet7::CMyPropertySheet7(ScenarioRecords& records, QWidget* parent)
-    : CPropertySheet("Wizard", parent), m_page17(records), m_page27(records), m_page37(records), m_page47(records),
-      m_page57(records), m_page67(records)
+    : CPropertySheet("Wizard", parent), m_page17(records, m_values), m_page27(records, m_values),
+      m_page37(records, m_values), m_page47(records, m_values), m_page57(records, m_values),
+      m_page67(records, m_values)
 {
     AddPage(&m_page17);
     AddPage(&m_page27);

@@ -6,9 +6,10 @@
 // three microbial populations, split by two sliders into fast,
 // intermediate and slow humus. Finish (ID_WIZFINISH) writes each horizon's
 // humus pools and populations into its initial-pool row of the initial-state record;
-// Cancel changes no record. The pages share the working values of
-// omwizardvalues.h, which outlive one run.
+// Cancel changes no record. The pages share the sheet's working values
+// (omwizardvalues.h).
 
+#include "input/omwizardvalues.h"
 #include "platform/propertypage.h"
 #include "platform/propertysheet.h"
 
@@ -24,7 +25,7 @@ class CMyPropertyPage17 : public CPropertyPage {
 public:
     enum : int { IDD = 143, IDC_GRID = 1399, IDC_FACTOR = 1402, IDC_GRAMS = 1403 };
     enum : int { ColDepth = 1, ColThickness, ColBulkDensity, ColOrganicMatter, ColCarbon };
-    explicit CMyPropertyPage17(ScenarioRecords& records);
+    CMyPropertyPage17(ScenarioRecords& records, OmWizardValues& values);
     float m_factor = 0.58f; // organic matter to carbon, 0..10
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -36,6 +37,7 @@ public:
 private:
     QPointer<CSpreadSheet3> m_grid;
     ScenarioRecords& m_records; // the site read, the initial state written
+    OmWizardValues& m_values;   // the sheet's
 };
 
 // "Microorganism Analysis": the three populations and their carbon.
@@ -52,7 +54,7 @@ public:
         IDC_FACTOR2 = 1405,
         IDC_FACTOR3 = 1062,
     };
-    explicit CMyPropertyPage27(ScenarioRecords& records);
+    CMyPropertyPage27(ScenarioRecords& records, OmWizardValues& values);
     int m_cn[3] = {}, m_factors[3] = {}; // shown truncated
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -65,6 +67,7 @@ private:
     void FillGrid();
     QPointer<CSpreadSheet3> m_grid;
     ScenarioRecords& m_records; // the site read, the initial state written
+    OmWizardValues& m_values;   // the sheet's
 };
 
 // "Total Organic Carbon (TOC)": the effective carbon left.
@@ -72,7 +75,7 @@ class CMyPropertyPage37 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 166, IDC_GRID = 1397 };
-    explicit CMyPropertyPage37(ScenarioRecords& records);
+    CMyPropertyPage37(ScenarioRecords& records, OmWizardValues& values);
     bool OnInitDialog() override;
     bool OnSetActive() override;
     CSpreadSheet3* Grid() const { return m_grid; }
@@ -80,6 +83,7 @@ public:
 private:
     QPointer<CSpreadSheet3> m_grid;
     ScenarioRecords& m_records; // the site read, the initial state written
+    OmWizardValues& m_values;   // the sheet's
 };
 
 // "Slow Stable Pool Partition": the share of fast and intermediate humus.
@@ -87,7 +91,7 @@ class CMyPropertyPage47 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 167, IDC_GRID = 1396, IDC_SLIDER = 1401, IDC_PERCENT = 1400 };
-    explicit CMyPropertyPage47(ScenarioRecords& records);
+    CMyPropertyPage47(ScenarioRecords& records, OmWizardValues& values);
     float m_share = 0.01f;
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -98,6 +102,7 @@ private:
     void Recompute(int percent);
     QPointer<CSpreadSheet3> m_grid;
     ScenarioRecords& m_records; // the site read, the initial state written
+    OmWizardValues& m_values;   // the sheet's
 };
 
 // "Fast Pool Partition": the fast share of that, in carbon or nitrogen.
@@ -114,7 +119,7 @@ public:
         IDC_SHOW_CARBON = 1407,
         IDC_SHOW_NITROGEN = 1111,
     };
-    explicit CMyPropertyPage57(ScenarioRecords& records);
+    CMyPropertyPage57(ScenarioRecords& records, OmWizardValues& values);
     float m_share = 0.01f;
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -129,6 +134,7 @@ private:
     QPointer<CSpreadSheet3> m_carbon, m_nitrogen, m_totals;
     double m_carbonTotals[3] = {}, m_nitrogenTotals[3] = {};
     ScenarioRecords& m_records; // the site read, the initial state written
+    OmWizardValues& m_values;   // the sheet's
 };
 
 // "Final": the pools and populations Finish stores.
@@ -136,7 +142,7 @@ class CMyPropertyPage67 : public CPropertyPage {
     Q_OBJECT
 public:
     enum : int { IDD = 169, IDC_GRID = 1394 };
-    explicit CMyPropertyPage67(ScenarioRecords& records);
+    CMyPropertyPage67(ScenarioRecords& records, OmWizardValues& values);
     bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnWizardFinish() override;
@@ -146,6 +152,7 @@ private:
     void FillGrid();
     QPointer<CSpreadSheet3> m_grid;
     ScenarioRecords& m_records; // the site read, the initial state written
+    OmWizardValues& m_values;   // the sheet's
 };
 
 class CMyPropertySheet7 : public CPropertySheet {
@@ -154,6 +161,7 @@ public:
     // `records`: the site read and the initial state the wizard fills.
     explicit CMyPropertySheet7(ScenarioRecords& records, QWidget* parent = nullptr);
 
+    OmWizardValues m_values; // before the pages, which are given it
     CMyPropertyPage17 m_page17;
     CMyPropertyPage27 m_page27;
     CMyPropertyPage37 m_page37;

@@ -4,13 +4,6 @@
 
 #include <cmath>
 
-float g_afOrganicMatterFraction[10] = {};
-float g_afOrganicCarbon[10] = {};
-float g_afMicrobePopulations[10][3] = {};
-float g_afMicrobialCarbon[10] = {};
-float g_fFastIntermediateShare = 0;
-float g_fFastShare = 0;
-
 namespace nivor {
 
 double OrganicCarbonFromPercent(double percent, double factor)

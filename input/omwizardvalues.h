@@ -2,23 +2,24 @@
 #define INPUT_OMWIZARDVALUES_H
 
 // The organic-matter initialisation wizard's arithmetic and the working
-// values its pages share. The values live for the whole session, so a
-// second run of the wizard starts from the first one's shares.
+// values its pages share, which belong to one run of the wizard (its sheet).
 
 struct CMasteri;
 
-// Organic matter of each horizon as a fraction (percent / 100).
-extern float g_afOrganicMatterFraction[10];
-// Organic carbon of each horizon, ug C per g soil.
-extern float g_afOrganicCarbon[10];
-// Aerobic heterotrophs, autotrophs, anaerobic heterotrophs per g soil.
-extern float g_afMicrobePopulations[10][3];
-// Carbon of the three groups together, ug C per g soil.
-extern float g_afMicrobialCarbon[10];
-// Share of the effective carbon in the fast and intermediate pools (0..1).
-extern float g_fFastIntermediateShare;
-// Share of that fast-and-intermediate carbon in the fast pool (0..1).
-extern float g_fFastShare;
+struct OmWizardValues {
+    // Organic matter of each horizon as a fraction (percent / 100).
+    float organicMatterFraction[10] = {};
+    // Organic carbon of each horizon, ug C per g soil.
+    float organicCarbon[10] = {};
+    // Aerobic heterotrophs, autotrophs, anaerobic heterotrophs per g soil.
+    float microbePopulations[10][3] = {};
+    // Carbon of the three groups together, ug C per g soil.
+    float microbialCarbon[10] = {};
+    // Share of the effective carbon in the fast and intermediate pools (0..1).
+    float fastIntermediateShare = 0;
+    // Share of that fast-and-intermediate carbon in the fast pool (0..1).
+    float fastShare = 0;
+};
 
 namespace nivor {
 

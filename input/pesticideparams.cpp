@@ -1,7 +1,6 @@
 #include "input/pesticideparams.h"
 
 #include "shared/cmasterp.h"
-#include "shared/pesticidestate.h"
 #include "shared/recordutil.h"
 
 #include <algorithm>
@@ -127,7 +126,7 @@ void StoreHalfLives(const HalfLives& h, CMasterp& p, int s)
         (p.*kHalfLifeFields[k])[s] = h[std::size_t(k)];
 }
 
-int EditedPesticideSlot() { return std::clamp(g_iCurrentPesticide, 0, 2); }
+int ClampedPesticideSlot(int slot) { return std::clamp(slot, 0, 2); }
 
 double DegradationRate(double halfLife) { return halfLife > 0 ? kLn2 / halfLife : 0; }
 

@@ -14,8 +14,8 @@
 
 struct CMasterp;
 
-// The slot the pages edit: g_iCurrentPesticide, kept within 0-2.
-int EditedPesticideSlot();
+// A pesticide slot kept within 0-2.
+int ClampedPesticideSlot(int slot);
 
 // The fourth entry of the soil-surface list and of the subsurface list
 // (blank there): the lumped soil profile, process 10, formed from the

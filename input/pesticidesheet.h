@@ -1,8 +1,8 @@
 #ifndef INPUT_PESTICIDESHEET_H
 #define INPUT_PESTICIDESHEET_H
 
-// "Pesticide Specific Parameters": the parameters of pesticide slot
-// g_iCurrentPesticide in four pages. A plain sheet: the pages write the site
+// "Pesticide Specific Parameters": the parameters of one pesticide slot
+// (0 to 2 of the site record's per-pesticide arrays) in four pages. A plain sheet: the pages write the site
 // record they are given on OK, Cancel leaves it unchanged, and the store
 // image is saved by whoever opened the management sheet.
 
@@ -15,8 +15,11 @@
 class CMyPropertySheet5 : public CPropertySheet {
     Q_OBJECT
 public:
-    // `site`: the site record the pages edit (the management sheet's).
-    explicit CMyPropertySheet5(CMasterp& site, QWidget* parent = nullptr);
+    // `site`: the site record the pages edit (the management sheet's);
+    // `slot`: the pesticide they edit, held to 0-2.
+    CMyPropertySheet5(CMasterp& site, int slot, QWidget* parent = nullptr);
+
+    int Slot() const { return m_page15.Slot(); }
 
     CMyPropertyPage15 m_page15;
     CMyPropertyPage25 m_page25;

@@ -61,7 +61,7 @@ bool CMyPropertyPage32::OnInitDialog()
         m_residue->Core().setValue(a, 1, name);
         m_soil->Core().setValue(a, 1, name);
         m_shownResidue.Show(m_residue->Core(), a, 2, m_records.masteri.initialPestOnResidue[a - 1]);
-        for (int r = 1; r <= HorizonRows(); ++r)
+        for (int r = 1; r <= HorizonRows(m_records.masterp); ++r)
             m_shownSoil.Show(m_soil->Core(), a, r + 1, m_records.masteri.initialPestInSoil[r - 1][a - 1]);
     }
     return true;
@@ -70,7 +70,7 @@ bool CMyPropertyPage32::OnInitDialog()
 bool CMyPropertyPage32::OnSetActive()
 {
     if (m_soil) {
-        m_soil->SetMaxRows(HorizonRows() + 1);
+        m_soil->SetMaxRows(HorizonRows(m_records.masterp) + 1);
         if (Pesticides(m_records.masterp) < 3) {
             const GridBlock unused{Pesticides(m_records.masterp) + 1, -1, 3, -1};
             for (CSpreadSheet3* grid : {m_residue.data(), m_soil.data()}) {
@@ -88,7 +88,7 @@ void CMyPropertyPage32::OnOK()
         return;
     for (int a = 1; a <= Pesticides(m_records.masterp); ++a) {
         m_shownResidue.Read(m_residue->Core(), a, 2, m_records.masteri.initialPestOnResidue[a - 1]);
-        for (int r = 1; r <= HorizonRows(); ++r)
+        for (int r = 1; r <= HorizonRows(m_records.masterp); ++r)
             m_shownSoil.Read(m_soil->Core(), a, r + 1, m_records.masteri.initialPestInSoil[r - 1][a - 1]);
     }
     CPropertyPage::OnOK();

@@ -1,4 +1,5 @@
 #include "input/pesticidewashoffpage.h"
+#include "input/pesticideparams.h"
 
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
@@ -78,11 +79,14 @@ void KeepRoomWhenHidden(CWnd* control)
     }
 }
 
-CMyPropertyPage15::CMyPropertyPage15(CMasterp& site) : CPropertyPage(IDD, kDescriptive), m_site(site) {}
+CMyPropertyPage15::CMyPropertyPage15(CMasterp& site, int slot)
+    : CPropertyPage(IDD, kDescriptive), m_site(site), m_slot(ClampedPesticideSlot(slot))
+{
+}
 
 bool CMyPropertyPage15::OnInitDialog()
 {
-    m_values = LoadDescriptive(m_site, EditedPesticideSlot());
+    m_values = LoadDescriptive(m_site, m_slot);
     const int lists[4] = {IDC_FOLIAR_LIST, IDC_RESIDUE_LIST, IDC_SURFACE_LIST, IDC_SUBSURFACE_LIST};
     for (int c = 0; c < 4; ++c) {
         auto* list = GetDlgItemAs<CListBox>(lists[c]);
@@ -198,5 +202,5 @@ void CMyPropertyPage15::OnSubsurfaceListChanged()
 
 void CMyPropertyPage15::OnOK()
 {
-    StoreDescriptive(m_values, m_site, EditedPesticideSlot());
+    StoreDescriptive(m_values, m_site, m_slot);
 }

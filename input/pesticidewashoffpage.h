@@ -5,7 +5,7 @@
 // slot's physical-chemical properties and wash-off, whether it is a
 // Parent, Daughter or GrandDaughter, and for a product which process of
 // its parent forms it, and how much, per compartment. Edits slot
-// g_iCurrentPesticide of the site record on OK.
+// the sheet's slot of the site record on OK.
 
 #include "shared/cmasterp.h"
 #include "input/pesticideparams.h"
@@ -29,7 +29,10 @@ public:
         IDC_PROCESS_LABEL = 1360, IDC_PERCENT_LABEL = 1361,
     };
 
-    explicit CMyPropertyPage15(CMasterp& site);
+    // `slot`: the pesticide the page edits (held to 0-2).
+    CMyPropertyPage15(CMasterp& site, int slot);
+
+    int Slot() const { return m_slot; }
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -43,6 +46,7 @@ private:
     void OnSurfaceListChanged();
     void OnSubsurfaceListChanged();
     CMasterp& m_site; // the site record of the sheet's records
+    const int m_slot;
 };
 
 #endif

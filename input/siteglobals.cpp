@@ -1,8 +1,8 @@
 #include "input/siteglobals.h"
 
-int g_nHorizons = 0;
+#include "shared/cmasterp.h"
 
-int HorizonRows()
+int HorizonRows(const CMasterp& site)
 {
-    return g_nHorizons < 1 ? 1 : g_nHorizons > 10 ? 10 : g_nHorizons;
+    return site.nhor < 1 ? 1 : site.nhor > 10 ? 10 : site.nhor;
 }

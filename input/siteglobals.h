@@ -1,13 +1,13 @@
 #ifndef INPUT_SITEGLOBALS_H
 #define INPUT_SITEGLOBALS_H
 
-// The horizon count the site, residue and initial-state pages work with
-// (1..10). The pages set it from nhor when they initialise or activate; the
-// horizon page changes it by inserting and deleting rows and writes it back
-// to nhor. Every per-horizon loop of the pages runs over this many rows.
-extern int g_nHorizons;
+// The horizon count the site, residue and initial-state pages work with is
+// nhor of the site record their sheet edits (its copy): the horizon page
+// changes it as it inserts and deletes rows, and every page reads it there.
 
-// g_nHorizons held to 1..10, for loops over record rows.
-int HorizonRows();
+struct CMasterp;
+
+// The record's horizon count held to 1..10, for loops over record rows.
+int HorizonRows(const CMasterp& site);
 
 #endif

@@ -3,7 +3,6 @@
 #include "input/initialstatesheet.h"
 #include "input/residueconditionsheet.h"
 #include "input/sitedescriptionsheet.h"
-#include "input/siteglobals.h"
 #include "platform/runsheet.h"
 #include "shared/recordutil.h"
 #include "shared/scenariorecords.h"
@@ -16,7 +15,6 @@ int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records,
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
     SetRecordText(copy->masters.scenarioDescription, description);
-    g_nHorizons = copy->masterp.nhor;
     // The three images go together: a full disk must not leave a new site
     // beside an old management record.
     const int result = RunSheetOnPage<CMyPropertySheet>(
@@ -29,7 +27,6 @@ int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records,
         records.masters = copy->masters;
         description = RecordText(records.masters.scenarioDescription);
     }
-    g_nHorizons = records.masterp.nhor;
     return result;
 }
 
@@ -39,7 +36,6 @@ template <class Sheet>
 int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& records)
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
-    g_nHorizons = copy->masterp.nhor;
     const SheetSave save = [&] { return SaveStores(folder, copy->masterp, copy->masteri); };
     int result = IDCANCEL;
     if constexpr (std::is_constructible_v<Sheet, ScenarioRecords&, const std::string&>)
@@ -50,7 +46,6 @@ int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& reco
         records.masterp = copy->masterp;
         records.masteri = copy->masteri;
     }
-    g_nHorizons = records.masterp.nhor;
     return result;
 }
 

@@ -4,7 +4,7 @@
 // The scenario window's "Site Description" command around its sheet: the
 // sheet edits a copy of the scenario's records, with the window's
 // description put into the copy's settings (at most 99 characters: a longer
-// text is cut) and g_nHorizons set from nhor. OK saves the site,
+// text is cut). OK saves the site,
 // initial-state and management stores together (all or nothing) before the
 // sheet closes: a save that fails is told and keeps the sheet open, so the
 // user can free space and press OK again. Once saved, the copy's records

@@ -82,7 +82,7 @@ bool CMyPropertyPage23::OnInitDialog()
     WrapGridHeaders(*m_grid, 4);
     GridCore& g = m_grid->Core();
     m_shown.Clear();
-    for (int r = 1; r <= HorizonRows(); ++r)
+    for (int r = 1; r <= HorizonRows(m_records.masterp); ++r)
         for (int c = 1; c <= Columns; ++c) {
             if (IsSwitch(c))
                 g.setValue(c, r, m_records.masteri.chemistryFlags[r - 1][c - ColFirstSwitch] == 0 ? "1" : "0");
@@ -95,7 +95,7 @@ bool CMyPropertyPage23::OnInitDialog()
 bool CMyPropertyPage23::OnSetActive()
 {
     if (m_grid)
-        m_grid->SetMaxRows(HorizonRows());
+        m_grid->SetMaxRows(HorizonRows(m_records.masterp));
     return CPropertyPage::OnSetActive();
 }
 
@@ -104,7 +104,7 @@ void CMyPropertyPage23::OnOK()
     if (!m_grid)
         return;
     const GridCore& g = m_grid->Core();
-    for (int r = 1; r <= HorizonRows(); ++r)
+    for (int r = 1; r <= HorizonRows(m_records.masterp); ++r)
         for (int c = 1; c <= Columns; ++c) {
             if (IsSwitch(c))
                 m_records.masteri.chemistryFlags[r - 1][c - ColFirstSwitch] = g.value(c, r) == "0" ? 1 : 0;

@@ -105,7 +105,7 @@ const int kGridIds[6] = {0, P3::IDC_MINIMUM_GRID, P3::IDC_CONSTRAINED_GRID, P3::
 const int kRadioIds[6] = {0, P3::IDC_MINIMUM_INPUT, P3::IDC_CONSTRAINED_BC, P3::IDC_FULL_BC, P3::IDC_FIFTEEN_BAR,
                           P3::IDC_CORRELATION};
 
-int Rows() { return std::clamp(g_nHorizons, 0, kMaxHorizons); }
+int Rows(const CMasterp& site) { return std::clamp(int(site.nhor), 0, kMaxHorizons); }
 
 float Num(const GridCore& g, int col, int row) { return StrToFloat(g.value(col, row)); }
 int Index(const GridCore& g, int col, int row)
@@ -138,9 +138,9 @@ bool CMyPropertyPage3::OnInitDialog()
         grid->onChange = [this, m](int col, int row) { OnGridChange(m, col, row); };
         m_grids[m] = grid;
     }
-    m_grids[kConstrainedBcMethod]->onTextTipFetch = [](int col, int row, int&, int&, std::string& text,
+    m_grids[kConstrainedBcMethod]->onTextTipFetch = [this](int col, int row, int&, int&, std::string& text,
                                                        bool& show) {
-        text = row >= 1 && row <= Rows() ? ConstrainedGridTip(col) : "";
+        text = row >= 1 && row <= Rows(m_records.masterp) ? ConstrainedGridTip(col) : "";
         show = true;
     };
 
@@ -153,9 +153,8 @@ bool CMyPropertyPage3::OnInitDialog()
         dlg.DoModal();
     });
 
-    g_nHorizons = m_records.masterp.nhor;
     for (int m = 1; m <= 5; ++m)
-        m_grids[m]->SetMaxRows(Rows());
+        m_grids[m]->SetMaxRows(Rows(m_records.masterp));
     return true;
 }
 
@@ -164,12 +163,11 @@ bool CMyPropertyPage3::OnSetActive()
     const int method = m_records.masterp.soilpp[0][kPpFlag] > 0 ? kMinimumInputMethod : kFullBcMethod;
     for (int m = 1; m <= 5; ++m)
         CheckDlgButton(kRadioIds[m], m == method ? BST_CHECKED : BST_UNCHECKED);
-    g_nHorizons = m_records.masterp.nhor;
     for (int m = 1; m <= 5; ++m)
         if (m_grids[m])
-            m_grids[m]->SetMaxRows(Rows());
+            m_grids[m]->SetMaxRows(Rows(m_records.masterp));
     HydraulicGrids g = ReadGrids();
-    FillHydraulicGrids(m_records.masterp, Rows(), g);
+    FillHydraulicGrids(m_records.masterp, Rows(m_records.masterp), g);
     WriteGrids(g);
     ShowMethod(CheckedHydraulicMethod());
     return CPropertyPage::OnSetActive();
@@ -197,7 +195,7 @@ void CMyPropertyPage3::ShowMethod(int method)
 HydraulicGrids CMyPropertyPage3::ReadGrids() const
 {
     HydraulicGrids g;
-    const int n = Rows();
+    const int n = Rows(m_records.masterp);
     g.Resize(n);
     if (!m_grids[1])
         return g;
@@ -229,7 +227,7 @@ void CMyPropertyPage3::WriteGrids(const HydraulicGrids& g)
     GridCore& fb = m_grids[kFullBcMethod]->Core();
     GridCore& fi = m_grids[kFifteenBarMethod]->Core();
     GridCore& co = m_grids[kCorrelationMethod]->Core();
-    const int n = std::min(Rows(), static_cast<int>(g.minimum.size()));
+    const int n = std::min(Rows(m_records.masterp), static_cast<int>(g.minimum.size()));
     for (int h = 0; h < n; ++h) {
         const int r = h + 1;
         Put(mi, 1, r, g.minimum[h].ksat);
@@ -269,7 +267,7 @@ float CMyPropertyPage3::EnterKsat(CSpreadSheet3& grid, int col, int row, float t
 void CMyPropertyPage3::OnGridChange(int method, int col, int row)
 {
     CSpreadSheet3* grid = Grid(method);
-    if (!grid || row < 1 || row > Rows())
+    if (!grid || row < 1 || row > Rows(m_records.masterp))
         return;
     const int h = row - 1;
     GridCore& g = grid->Core();
@@ -307,7 +305,7 @@ void CMyPropertyPage3::OnGridChange(int method, int col, int row)
     // The edited grid shows the record again (a minimum-input edit also
     // refreshes the two full-set views it rebuilt).
     HydraulicGrids fresh = ReadGrids();
-    FillHydraulicGrids(m_records.masterp, Rows(), fresh);
+    FillHydraulicGrids(m_records.masterp, Rows(m_records.masterp), fresh);
     HydraulicGrids shown = ReadGrids();
     if (method == kMinimumInputMethod) {
         shown.minimum = fresh.minimum;
@@ -332,9 +330,9 @@ void CMyPropertyPage3::OnMethodClicked(int method)
     // are cleared.
     const int from = CheckedHydraulicMethod();
     HydraulicGrids g = ReadGrids();
-    ConvertHydraulicMethod(m_records.masterp, Rows(), from, method, g);
+    ConvertHydraulicMethod(m_records.masterp, Rows(m_records.masterp), from, method, g);
     HydraulicGrids fresh = g;
-    FillHydraulicGrids(m_records.masterp, Rows(), fresh);
+    FillHydraulicGrids(m_records.masterp, Rows(m_records.masterp), fresh);
     WriteGrids(fresh);
     for (int m = 1; m <= 5; ++m)
         CheckDlgButton(kRadioIds[m], m == method ? BST_CHECKED : BST_UNCHECKED);
@@ -350,8 +348,9 @@ bool CMyPropertyPage3::OnApply()
     // page left earlier hold nothing the record lacks; filled again they
     // cannot put back horizons the horizon page has changed since.
     if (GetParentSheet() && GetParentSheet()->GetActivePage() != this)
-        FillHydraulicGrids(m_records.masterp, Rows(), g);
-    const std::vector<std::string> warnings = ApplyHydraulicsOnOk(m_records.masterp, Rows(), method, g);
+        FillHydraulicGrids(m_records.masterp, Rows(m_records.masterp), g);
+    const std::vector<std::string> warnings =
+        ApplyHydraulicsOnOk(m_records.masterp, Rows(m_records.masterp), method, g);
     if (method != before) {
         WriteGrids(g);
         for (int m = 1; m <= 5; ++m)

@@ -49,7 +49,7 @@ GridDesign PhysicalGridDesign()
                        {"Depth of Cracks (cm)", tenCm, 10}}};
 }
 
-int Rows() { return std::clamp(g_nHorizons, 0, nivor::kMaxHorizons); }
+int Rows(const CMasterp& site) { return std::clamp(int(site.nhor), 0, nivor::kMaxHorizons); }
 
 } // namespace
 
@@ -63,8 +63,8 @@ bool CMyPropertyPage4::OnInitDialog()
     m_grid = CreateGridControl(*this, IDC_PHYSICAL_GRID, PhysicalGridDesign(), Cell(3, 0, 1, 4));
     m_grid->setMinimumSize(820, 300);
     WrapGridHeaders(*m_grid, 5);
-    m_grid->onTextTipFetch = [](int col, int row, int&, int&, std::string& text, bool& show) {
-        text = row >= 1 && row <= Rows() ? PhysicalGridTip(col) : "";
+    m_grid->onTextTipFetch = [this](int col, int row, int&, int&, std::string& text, bool& show) {
+        text = row >= 1 && row <= Rows(m_records.masterp) ? PhysicalGridTip(col) : "";
         show = !text.empty();
     };
 
@@ -82,24 +82,23 @@ bool CMyPropertyPage4::OnInitDialog()
         RefreshMicroporosityColumn();
     });
 
-    g_nHorizons = m_records.masterp.nhor;
     if (m_records.masterp.nmicp == 0)
-        SetDefaultMicroporosity(m_records.masterp, Rows());
+        SetDefaultMicroporosity(m_records.masterp, Rows(m_records.masterp));
     FillGrid();
     return true;
 }
 
 void CMyPropertyPage4::FillGrid()
 {
-    m_shown = PhysicalRowsFrom(m_records.masterp, Rows());
-    m_grid->SetMaxRows(Rows());
-    for (int r = 1; r <= Rows(); ++r)
+    m_shown = PhysicalRowsFrom(m_records.masterp, Rows(m_records.masterp));
+    m_grid->SetMaxRows(Rows(m_records.masterp));
+    for (int r = 1; r <= Rows(m_records.masterp); ++r)
         WriteRow(r, m_shown[r - 1]);
 }
 
 void CMyPropertyPage4::FollowHorizonChanges()
 {
-    if (m_grid && !SameHorizonsBehindGrid(m_shown, PhysicalRowsFrom(m_records.masterp, Rows())))
+    if (m_grid && !SameHorizonsBehindGrid(m_shown, PhysicalRowsFrom(m_records.masterp, Rows(m_records.masterp))))
         FillGrid();
 }
 
@@ -145,9 +144,8 @@ void CMyPropertyPage4::ApplyColumnStates()
 bool CMyPropertyPage4::OnSetActive()
 {
     const bool ok = CPropertyPage::OnSetActive();
-    g_nHorizons = m_records.masterp.nhor;
     if (m_grid)
-        m_grid->SetMaxRows(Rows());
+        m_grid->SetMaxRows(Rows(m_records.masterp));
     FollowHorizonChanges();
     RefreshMicroporosityColumn();
     return ok;
@@ -157,7 +155,7 @@ void CMyPropertyPage4::RefreshMicroporosityColumn()
 {
     if (!m_grid)
         return;
-    for (int r = 1; r <= Rows(); ++r)
+    for (int r = 1; r <= Rows(m_records.masterp); ++r)
         m_grid->Core().setValue(ColMicroporosity, r, FloatToStr(m_records.masterp.micp[r - 1]));
     ApplyColumnStates();
 }
@@ -182,7 +180,7 @@ bool CMyPropertyPage4::OnApply()
     FollowHorizonChanges();
     std::vector<PhysicalRow> rows;
     const GridCore& g = m_grid->Core();
-    for (int r = 1; r <= Rows(); ++r) {
+    for (int r = 1; r <= Rows(m_records.masterp); ++r) {
         PhysicalRow v;
         const std::string group = g.value(ColTextureGroup, r);
         v.textureGroupIndex = group.empty() ? -1 : StrToInt(group);

@@ -58,11 +58,14 @@ const PesticideSlotFloat<P45> kFields[] = {
 
 } // namespace
 
-CMyPropertyPage45::CMyPropertyPage45(CMasterp& site) : CPropertyPage(IDD, kSorption), m_site(site) {}
+CMyPropertyPage45::CMyPropertyPage45(CMasterp& site, int slot)
+    : CPropertyPage(IDD, kSorption), m_site(site), m_slot(ClampedPesticideSlot(slot))
+{
+}
 
 bool CMyPropertyPage45::OnInitDialog()
 {
-    LoadPesticideSlot(kFields, m_site, EditedPesticideSlot(), *this);
+    LoadPesticideSlot(kFields, m_site, m_slot, *this);
 
     SetToolTip(IDC_ANKOC, "0 (0,10000)");
     SetToolTip(IDC_CATKOC, "0 (0,10000)");
@@ -85,5 +88,5 @@ void CMyPropertyPage45::DoDataExchange(CDataExchange* pDX)
 
 void CMyPropertyPage45::OnOK()
 {
-    StorePesticideSlot(kFields, *this, EditedPesticideSlot(), m_site);
+    StorePesticideSlot(kFields, *this, m_slot, m_site);
 }

@@ -3,7 +3,7 @@
 
 // "Sorption/Desorption" (dialog 137) of the pesticide parameters: Koc of
 // the three forms, pKa and pKb, the kinetic sorption values, Kow for plant
-// uptake and the absorbed pesticide half-life of slot g_iCurrentPesticide.
+// uptake and the absorbed pesticide half-life of the sheet's slot.
 // An RK2 entered between 0 and 1 is a half-life in days and is stored as
 // its rate.
 
@@ -19,7 +19,10 @@ public:
         IDC_FREUND = 1102, IDC_F = 1072, IDC_RK2 = 1355, IDC_RDIF = 1356, IDC_XKOW = 1104, IDC_HALFBD = 1103,
     };
 
-    explicit CMyPropertyPage45(CMasterp& site);
+    // `slot`: the pesticide the page edits (held to 0-2).
+    CMyPropertyPage45(CMasterp& site, int slot);
+
+    int Slot() const { return m_slot; }
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -30,6 +33,7 @@ public:
 
 private:
     CMasterp& m_site; // the site record of the sheet's records
+    const int m_slot;
 };
 
 #endif

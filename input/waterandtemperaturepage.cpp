@@ -71,7 +71,6 @@ CMyPropertyPage13::CMyPropertyPage13(ScenarioRecords& records) : CPropertyPage(I
 
 bool CMyPropertyPage13::OnInitDialog()
 {
-    g_nHorizons = m_records.masterp.nhor;
     m_mode = m_records.masteri.hydraulicStateMode != 0 ? 1 : 0;
     CPropertyPage::OnInitDialog();
     m_heads = MakeGrid(*this, IDC_HEAD_GRID, "Tensiometric Potential            (- cm water)");
@@ -79,7 +78,7 @@ bool CMyPropertyPage13::OnInitDialog()
     ShowResetState();
     m_shownHeads.Clear();
     m_shownThetas.Clear();
-    for (int r = 1; r <= HorizonRows(); ++r) {
+    for (int r = 1; r <= HorizonRows(m_records.masterp); ++r) {
         const int i = r - 1;
         m_shownThetas.Show(m_thetas->Core(), ColWater, r, m_records.masteri.initialWaterContent[i]);
         m_shownThetas.Show(m_thetas->Core(), ColTemperature, r, m_records.masteri.initialSoilTemperature[i]);
@@ -123,8 +122,8 @@ bool CMyPropertyPage13::OnSetActive()
     if (m_heads) {
         ShowResetState();
         ShowModeGrid();
-        m_heads->SetMaxRows(HorizonRows());
-        m_thetas->SetMaxRows(HorizonRows());
+        m_heads->SetMaxRows(HorizonRows(m_records.masterp));
+        m_thetas->SetMaxRows(HorizonRows(m_records.masterp));
     }
     return CPropertyPage::OnSetActive();
 }
@@ -163,7 +162,7 @@ void CMyPropertyPage13::OnWaterContentCellChanged(int col, int row)
 
 void CMyPropertyPage13::OnPotentialMode()
 {
-    for (int r = 1; r <= HorizonRows(); ++r) {
+    for (int r = 1; r <= HorizonRows(m_records.masterp); ++r) {
         WaterContentToHead(r);
         m_heads->Core().setValue(ColTemperature, r, m_thetas->Core().value(ColTemperature, r));
     }
@@ -174,7 +173,7 @@ void CMyPropertyPage13::OnPotentialMode()
 
 void CMyPropertyPage13::OnWaterContentMode()
 {
-    for (int r = 1; r <= HorizonRows(); ++r) {
+    for (int r = 1; r <= HorizonRows(m_records.masterp); ++r) {
         HeadToWaterContent(r);
         m_thetas->Core().setValue(ColTemperature, r, m_heads->Core().value(ColTemperature, r));
     }
@@ -187,7 +186,7 @@ void CMyPropertyPage13::OnOK()
 {
     if (!m_heads)
         return;
-    for (int r = 1; r <= HorizonRows(); ++r) {
+    for (int r = 1; r <= HorizonRows(m_records.masterp); ++r) {
         const int i = r - 1;
         m_shownThetas.Read(m_thetas->Core(), ColWater, r, m_records.masteri.initialWaterContent[i]);
         m_shownThetas.Read(m_thetas->Core(), ColTemperature, r, m_records.masteri.initialSoilTemperature[i]);

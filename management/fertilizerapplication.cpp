@@ -9,6 +9,7 @@
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 
 #include <QSizePolicy>
 
@@ -23,13 +24,13 @@ const DialogTemplate kFertilization{
         {FA::IDC_BMP_OPTIONS, Ctl::Button, "BMP options", 0, Cell(0, 1)},
     }};
 
-GridDesign FertilizerGrid()
+GridDesign FertilizerGrid(const std::string& selectedCrops)
 {
     const CellAlign c = CellAlign::Center;
     const CellFormat amount = CellFormat::Float(2, 0, 1000);
     return GridDesign{kMaxFertilizerRows,
                       {
-                          {"Reference Crop", CropColumnFormat(), 16},
+                          {"Reference Crop", CropColumnFormat(selectedCrops), 16},
                           {"Timing of Application", CellFormat::Combo(kFertilizerTimingList), 16},
                           {"Date Offset for Applicaton", CellFormat::Integer(0, kMaxOffsetDays), 13, c},
                           {"Method of Application", CellFormat::Combo(kFertilizerMethodList), 18},
@@ -58,8 +59,8 @@ bool IsBmpRow(const GridCore& g, int row)
 
 } // namespace
 
-CFertilizerApplication::CFertilizerApplication(ScenarioRecords& records)
-    : CPracticePage(records, IDD, kFertilization, kMaxFertilizerRows, kFertOffset) {}
+CFertilizerApplication::CFertilizerApplication(ScenarioRecords& records, const ScenarioState& state)
+    : CPracticePage(records, state, IDD, kFertilization, kMaxFertilizerRows, kFertOffset) {}
 
 int CFertilizerApplication::StoredCount() const { return m_records.masterm.FertilizerCount(); }
 const int32_t* CFertilizerApplication::StoredCrops() const { return m_records.masterm.ifpl; }
@@ -71,7 +72,7 @@ int CFertilizerApplication::StoreRows(const std::vector<GridRow>& rows)
 bool CFertilizerApplication::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    CreatePracticeGrid(IDC_GRID, FertilizerGrid(), Cell(1, 0, 1, 2));
+    CreatePracticeGrid(IDC_GRID, FertilizerGrid(m_state.selectedCrops), Cell(1, 0, 1, 2));
     m_grid->onLeaveCell = [this](int col, int row, int, int, bool&) { OnLeaveCellGrid(col, row); };
     OnClicked(IDC_BMP_OPTIONS, [this] { OnBmpOptions(); });
     // The button comes and goes with the row worked on: it keeps its own

@@ -18,7 +18,7 @@ class CFertilizerApplication : public CPracticePage {
 public:
     enum : int { IDD = 150, IDC_BMP_OPTIONS = 1234, IDC_GRID = 1221 };
 
-    explicit CFertilizerApplication(ScenarioRecords& records);
+    CFertilizerApplication(ScenarioRecords& records, const ScenarioState& state);
 
     bool OnInitDialog() override;
 

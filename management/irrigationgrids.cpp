@@ -18,9 +18,9 @@ constexpr CellAlign kCenter = CellAlign::Center;
 
 using Columns = std::vector<GridColumnDesign>;
 
-Columns CommonColumns()
+Columns CommonColumns(const std::string& selectedCrops)
 {
-    return {{"Reference Crop", CropColumnFormat(), 16},
+    return {{"Reference Crop", CropColumnFormat(selectedCrops), 16},
             {"Type", CellFormat::Combo(kIrrigationMethodList), 12},
             {"Application Rate (cm/hr)", CellFormat::Float(2, 0, 99), 10, kCenter}};
 }
@@ -69,9 +69,10 @@ int IrrigationSetWidth(int kind)
     return kind == kIrrThreeOptions ? 6 : 3;
 }
 
-GridDesign IrrigationGridDesign(int kind, const std::string& dateMin, const std::string& dateMax)
+GridDesign IrrigationGridDesign(int kind, const std::string& selectedCrops, const std::string& dateMin,
+                                const std::string& dateMax)
 {
-    Columns c = CommonColumns();
+    Columns c = CommonColumns(selectedCrops);
     switch (kind) {
     case kIrrSpecificDates:
         c.push_back(Number("Maximum Total Seasonal Application (cm)", 0, 999));

@@ -3,7 +3,7 @@
 
 // The irrigation rule grids: one grid, one file in the scenario folder and
 // one kind code per kind of rule. Every grid starts with the reference crop
-// (the 0-based position in g_strSelectedCrops), the method (0-based in
+// (the 0-based position in the selected crops), the method (0-based in
 // kIrrigationMethodList) and the application rate (cm/hr). Event kinds (1,
 // 2) go on with a list of amounts or of (date, amount) pairs; rule-set
 // kinds (3 to 6) with dates, minimum days between applications, the
@@ -57,8 +57,9 @@ constexpr int kIrrigationConversionOrder[kIrrigationKinds] = {kIrrCanopyT,  kIrr
                                                                kIrrRootZone, kIrrFixedInterval, kIrrSpecificDates};
 
 // The layout of a kind's grid; date cells accept dateMin..dateMax
-// (MMDDYYYY, "" = open). The crop column lists g_strSelectedCrops.
-GridDesign IrrigationGridDesign(int kind, const std::string& dateMin, const std::string& dateMax);
+// (MMDDYYYY, "" = open). The crop column lists `selectedCrops`.
+GridDesign IrrigationGridDesign(int kind, const std::string& selectedCrops, const std::string& dateMin,
+                                const std::string& dateMax);
 
 // Where a grid file of scenarioDir is, in whatever case it was spelled.
 std::string IrrigationFilePath(const std::string& scenarioDir, const std::string& name);

@@ -11,6 +11,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/strformat.h"
 
 namespace {
@@ -72,13 +73,16 @@ IrrigationSummaryBoxes IrrigationSummaryBoxesOf(int kind)
     return {};
 }
 
-CIrrigationManagement::CIrrigationManagement(ScenarioRecords& records, std::string scenarioDir)
-    : CPropertyPage(IDD, IrrigationTemplate()), m_management(records.masterm), m_scenarioDir(std::move(scenarioDir))
+CIrrigationManagement::CIrrigationManagement(ScenarioRecords& records, std::string scenarioDir,
+                                             const ScenarioState& state)
+    : CPropertyPage(IDD, IrrigationTemplate()), m_management(records.masterm), m_scenarioDir(std::move(scenarioDir)),
+      m_state(state)
 {
     // Bounded only below: the hidden grids take whatever the rule pages saved.
     for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
         m_grids[std::size_t(kind)] = std::make_unique<GridCore>();
-        ApplyGridDesign(*m_grids[std::size_t(kind)], IrrigationGridDesign(kind, kNoLatestDate, ""));
+        ApplyGridDesign(*m_grids[std::size_t(kind)],
+                        IrrigationGridDesign(kind, m_state.selectedCrops, kNoLatestDate, ""));
     }
 }
 
@@ -226,20 +230,20 @@ void CIrrigationManagement::OnUseThreeOptions() { Toggle(kIrrThreeOptions); }
 
 void CIrrigationManagement::OnEditIrrigationEvents()
 {
-    ShowIrrigationRulesSheet(m_management, m_scenarioDir);
+    ShowIrrigationRulesSheet(m_management, m_scenarioDir, m_state);
     OnSetActive();
 }
 
-void ShowIrrigationRulesSheet(CMasterm& management, const std::string& scenarioDir)
+void ShowIrrigationRulesSheet(CMasterm& management, const std::string& scenarioDir, const ScenarioState& state)
 {
     CPropertySheet sheet("Irrigation Management");
-    CIrrigationPage1 specific(management, scenarioDir);
-    CIrrigationPage2 interval(management, scenarioDir);
-    CIrrigationPage3 rootZone(management, scenarioDir);
-    IrrigationPageETDeficit deficit(management, scenarioDir);
-    IrrigationPageCanopyT canopy(management, scenarioDir);
-    IrrigationPage3Opt threeOptions(management, scenarioDir);
-    CIrrigationMaxMonthly limits(management, scenarioDir);
+    CIrrigationPage1 specific(management, scenarioDir, state);
+    CIrrigationPage2 interval(management, scenarioDir, state);
+    CIrrigationPage3 rootZone(management, scenarioDir, state);
+    IrrigationPageETDeficit deficit(management, scenarioDir, state);
+    IrrigationPageCanopyT canopy(management, scenarioDir, state);
+    IrrigationPage3Opt threeOptions(management, scenarioDir, state);
+    CIrrigationMaxMonthly limits(management, scenarioDir, state);
     for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&specific, &interval, &rootZone, &deficit,
                                                                       &canopy, &threeOptions, &limits})
         sheet.AddPage(page);

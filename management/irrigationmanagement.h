@@ -25,6 +25,7 @@
 
 struct CMasterm;
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CIrrigationManagement : public CPropertyPage {
     Q_OBJECT
@@ -41,8 +42,9 @@ public:
     };
 
     // records: the sheet's, whose management record takes the rules;
-    // scenarioDir: the scenario whose irrigation rule files the page reads.
-    CIrrigationManagement(ScenarioRecords& records, std::string scenarioDir);
+    // scenarioDir: the scenario whose irrigation rule files the page reads;
+    // state: the sheet's, whose selected crops the rules name.
+    CIrrigationManagement(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -70,6 +72,7 @@ private:
 
     CMasterm& m_management;
     std::string m_scenarioDir;
+    const ScenarioState& m_state;
     IrrigationUse m_use{};
     std::array<std::unique_ptr<GridCore>, 7> m_grids;
     std::array<bool, 7> m_refused{}; // files that could not be read, by kind: said once
@@ -78,8 +81,9 @@ private:
 };
 
 // The modal "Irrigation Management" sheet: the six rule pages and the
-// limits page, alive for this call only, over `management`.
-void ShowIrrigationRulesSheet(CMasterm& management, const std::string& scenarioDir);
+// limits page, alive for this call only, over `management` and the crops
+// of `state`.
+void ShowIrrigationRulesSheet(CMasterm& management, const std::string& scenarioDir, const ScenarioState& state);
 
 // The summary's edit boxes of one group: count, earliest, latest, accumulated.
 struct IrrigationSummaryBoxes {

@@ -10,6 +10,7 @@
 #include "platform/unreadprompt.h"
 #include "shared/cmasterm.h"
 #include "shared/fileops.h"
+#include "shared/scenariostate.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
@@ -44,10 +45,11 @@ const QSize kGridMinimum(900, 300);
 
 } // namespace
 
-CIrrigationMaxMonthly::CIrrigationMaxMonthly(CMasterm& management, std::string scenarioDir)
+CIrrigationMaxMonthly::CIrrigationMaxMonthly(CMasterm& management, std::string scenarioDir, const ScenarioState& state)
     : CPropertyPage(IDD, kLimits), m_dailyMax(management.irrSettings[1]), m_dailyMin(management.irrSettings[0]),
       m_depth(management.irrSettings[2]), m_movingAmount(management.irrSettings[3]),
-      m_movingYears(management.irrMovingSumYears), m_management(management), m_scenarioDir(std::move(scenarioDir))
+      m_movingYears(management.irrMovingSumYears), m_management(management), m_scenarioDir(std::move(scenarioDir)),
+      m_state(state)
 {
     SetGridRoom(kGridMinimum);
 }

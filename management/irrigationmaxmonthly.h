@@ -21,6 +21,7 @@
 #include <string>
 
 struct CMasterm;
+struct ScenarioState;
 
 class CIrrigationMaxMonthly : public CPropertyPage {
     Q_OBJECT
@@ -38,8 +39,8 @@ public:
     };
 
     // management: the record the limits go into; scenarioDir: the scenario
-    // whose "ITMonthly.ss2" the page reads and writes.
-    CIrrigationMaxMonthly(CMasterm& management, std::string scenarioDir);
+    // whose "ITMonthly.ss2" the page reads and writes; state: the sheet's.
+    CIrrigationMaxMonthly(CMasterm& management, std::string scenarioDir, const ScenarioState& state);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -66,6 +67,7 @@ private:
     SpreadSheetCommandHandler m_handler;
     bool m_fresh = false;
     std::string m_scenarioDir;
+    const ScenarioState& m_state;
     nivor::UnreadRecords m_unread; // "ITMonthly.ss2", when the page could not read it
     std::string m_opened;          // the grid as loaded or last applied
 };

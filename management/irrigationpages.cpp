@@ -74,8 +74,8 @@ std::string WeatherPeriod(CSpreadSheet3& grid)
 
 } // namespace
 
-CIrrigationPage1::CIrrigationPage1(CMasterm& management, std::string scenarioDir)
-    : CIrrigationRulePage(management, IDD, kSpecific, IDC_GRID, kIrrSpecificDates, std::move(scenarioDir))
+CIrrigationPage1::CIrrigationPage1(CMasterm& management, std::string scenarioDir, const ScenarioState& state)
+    : CIrrigationRulePage(management, IDD, kSpecific, IDC_GRID, kIrrSpecificDates, std::move(scenarioDir), state)
 {
 }
 
@@ -84,8 +84,8 @@ std::string CIrrigationPage1::CheckDates()
     return CheckSpecificDatesOrder(m_grid->Core());
 }
 
-CIrrigationPage2::CIrrigationPage2(CMasterm& management, std::string scenarioDir)
-    : CIrrigationRulePage(management, IDD, kInterval, IDC_GRID, kIrrFixedInterval, std::move(scenarioDir))
+CIrrigationPage2::CIrrigationPage2(CMasterm& management, std::string scenarioDir, const ScenarioState& state)
+    : CIrrigationRulePage(management, IDD, kInterval, IDC_GRID, kIrrFixedInterval, std::move(scenarioDir), state)
 {
 }
 
@@ -94,8 +94,8 @@ std::string CIrrigationPage2::CheckDates()
     return CheckRuleDatesOrder(m_grid->Core(), true);
 }
 
-CIrrigationPage3::CIrrigationPage3(CMasterm& management, std::string scenarioDir)
-    : CIrrigationRulePage(management, IDD, kDepletion, IDC_GRID, kIrrRootZone, std::move(scenarioDir)),
+CIrrigationPage3::CIrrigationPage3(CMasterm& management, std::string scenarioDir, const ScenarioState& state)
+    : CIrrigationRulePage(management, IDD, kDepletion, IDC_GRID, kIrrRootZone, std::move(scenarioDir), state),
       m_depth(management.depletedepth), m_option(management.irrTriggerOption)
 {
 }
@@ -127,8 +127,9 @@ void CIrrigationPage3::StoreExtras()
     m_management.irrTriggerOption = m_option;
 }
 
-IrrigationPageETDeficit::IrrigationPageETDeficit(CMasterm& management, std::string scenarioDir)
-    : CIrrigationRulePage(management, IDD, kDeficit, IDC_GRID, kIrrEtDeficit, std::move(scenarioDir))
+IrrigationPageETDeficit::IrrigationPageETDeficit(CMasterm& management, std::string scenarioDir,
+                                                 const ScenarioState& state)
+    : CIrrigationRulePage(management, IDD, kDeficit, IDC_GRID, kIrrEtDeficit, std::move(scenarioDir), state)
 {
 }
 
@@ -137,8 +138,8 @@ std::string IrrigationPageETDeficit::CheckDates()
     return WeatherPeriod(*m_grid);
 }
 
-IrrigationPageCanopyT::IrrigationPageCanopyT(CMasterm& management, std::string scenarioDir)
-    : CIrrigationRulePage(management, IDD, kCanopy, IDC_GRID, kIrrCanopyT, std::move(scenarioDir))
+IrrigationPageCanopyT::IrrigationPageCanopyT(CMasterm& management, std::string scenarioDir, const ScenarioState& state)
+    : CIrrigationRulePage(management, IDD, kCanopy, IDC_GRID, kIrrCanopyT, std::move(scenarioDir), state)
 {
 }
 
@@ -147,8 +148,8 @@ std::string IrrigationPageCanopyT::CheckDates()
     return WeatherPeriod(*m_grid);
 }
 
-IrrigationPage3Opt::IrrigationPage3Opt(CMasterm& management, std::string scenarioDir)
-    : CIrrigationRulePage(management, IDD, kThreeOpt, IDC_GRID, kIrrThreeOptions, std::move(scenarioDir))
+IrrigationPage3Opt::IrrigationPage3Opt(CMasterm& management, std::string scenarioDir, const ScenarioState& state)
+    : CIrrigationRulePage(management, IDD, kThreeOpt, IDC_GRID, kIrrThreeOptions, std::move(scenarioDir), state)
 {
 }
 

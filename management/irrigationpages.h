@@ -13,7 +13,7 @@ class CIrrigationPage1 : public CIrrigationRulePage {
     Q_OBJECT
 public:
     enum : int { IDD = 160, IDC_GRID = 1158 };
-    CIrrigationPage1(CMasterm& management, std::string scenarioDir);
+    CIrrigationPage1(CMasterm& management, std::string scenarioDir, const ScenarioState& state);
 
 protected:
     std::string CheckDates() override;
@@ -28,7 +28,7 @@ class CIrrigationPage2 : public CIrrigationRulePage {
     Q_OBJECT
 public:
     enum : int { IDD = 161, IDC_GRID = 1161 };
-    CIrrigationPage2(CMasterm& management, std::string scenarioDir);
+    CIrrigationPage2(CMasterm& management, std::string scenarioDir, const ScenarioState& state);
 
 protected:
     std::string CheckDates() override;
@@ -43,7 +43,7 @@ class CIrrigationPage3 : public CIrrigationRulePage {
     Q_OBJECT
 public:
     enum : int { IDD = 162, IDC_GRID = 1169, IDC_DEPTH = 1571, IDC_OPTION = 2441 };
-    CIrrigationPage3(CMasterm& management, std::string scenarioDir);
+    CIrrigationPage3(CMasterm& management, std::string scenarioDir, const ScenarioState& state);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -63,7 +63,7 @@ class IrrigationPageETDeficit : public CIrrigationRulePage {
     Q_OBJECT
 public:
     enum : int { IDD = 266, IDC_GRID = 1618 };
-    IrrigationPageETDeficit(CMasterm& management, std::string scenarioDir);
+    IrrigationPageETDeficit(CMasterm& management, std::string scenarioDir, const ScenarioState& state);
 
 protected:
     std::string CheckDates() override;
@@ -73,7 +73,7 @@ class IrrigationPageCanopyT : public CIrrigationRulePage {
     Q_OBJECT
 public:
     enum : int { IDD = 277, IDC_GRID = 1614 };
-    IrrigationPageCanopyT(CMasterm& management, std::string scenarioDir);
+    IrrigationPageCanopyT(CMasterm& management, std::string scenarioDir, const ScenarioState& state);
 
 protected:
     std::string CheckDates() override;
@@ -83,7 +83,7 @@ class IrrigationPage3Opt : public CIrrigationRulePage {
     Q_OBJECT
 public:
     enum : int { IDD = 271, IDC_GRID = 2438 };
-    IrrigationPage3Opt(CMasterm& management, std::string scenarioDir);
+    IrrigationPage3Opt(CMasterm& management, std::string scenarioDir, const ScenarioState& state);
 
 protected:
     std::string CheckDates() override;

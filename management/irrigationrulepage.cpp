@@ -10,6 +10,7 @@
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
 #include "shared/fileops.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 
 namespace {
@@ -19,8 +20,8 @@ const QSize kGridMinimum(1000, 380);
 } // namespace
 
 CIrrigationRulePage::CIrrigationRulePage(CMasterm& management, int idd, const DialogTemplate& t, int gridId, int kind,
-                                         std::string scenarioDir)
-    : CPropertyPage(idd, t), m_management(management), m_gridId(gridId), m_kind(kind),
+                                         std::string scenarioDir, const ScenarioState& state)
+    : CPropertyPage(idd, t), m_management(management), m_state(state), m_gridId(gridId), m_kind(kind),
       m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(kGridMinimum);
@@ -29,7 +30,8 @@ CIrrigationRulePage::CIrrigationRulePage(CMasterm& management, int idd, const Di
 bool CIrrigationRulePage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_grid = CreateGridControl(*this, m_gridId, IrrigationGridDesign(m_kind, g_strGridDateMin, g_strGridDateMax));
+    m_grid = CreateGridControl(*this, m_gridId,
+                               IrrigationGridDesign(m_kind, m_state.selectedCrops, g_strGridDateMin, g_strGridDateMax));
     m_grid->setMinimumSize(kGridMinimum);
     WrapGridHeaders(*m_grid, 6);
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };

@@ -25,6 +25,7 @@
 #include <string>
 
 struct CMasterm;
+struct ScenarioState;
 
 class CIrrigationRulePage : public CPropertyPage {
     Q_OBJECT
@@ -39,9 +40,10 @@ public:
 protected:
     // management: the record whose rules a missing or unreadable file starts
     // from (and that StoreExtras writes); scenarioDir: the scenario whose
-    // rule files the page reads and writes.
+    // rule files the page reads and writes; state: the management sheet's,
+    // whose selected crops the crop column lists.
     CIrrigationRulePage(CMasterm& management, int idd, const DialogTemplate& t, int gridId, int kind,
-                        std::string scenarioDir);
+                        std::string scenarioDir, const ScenarioState& state);
 
     // The page's date checks: the message of the first failure, or "".
     virtual std::string CheckDates() = 0;
@@ -56,6 +58,7 @@ protected:
     virtual void StoreExtras() {}
 
     CMasterm& m_management;
+    const ScenarioState& m_state;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_handler;
 

@@ -6,18 +6,20 @@
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/store.h"
 
 #include <memory>
 
-CMyPropertySheetMan::CMyPropertySheetMan(const std::string& scenarioDir, ScenarioRecords& records, QWidget* parent)
-    : CPropertySheet("Management Options", parent), m_records(records)
+CMyPropertySheetMan::CMyPropertySheetMan(const std::string& scenarioDir, ScenarioRecords& records,
+                                         ScenarioState& state, QWidget* parent)
+    : CPropertySheet("Management Options", parent), m_records(records), m_state(state)
 {
     for (int s = 0; s < kManagementPageSlots; ++s) {
         const ManagementPageFactory& make = ManagementPageFactoryAt(ManagementPageSlot(s));
         if (!make)
             continue;
-        std::unique_ptr<CPropertyPage> page = make(scenarioDir, records);
+        std::unique_ptr<CPropertyPage> page = make(scenarioDir, records, state);
         if (!page)
             continue;
         m_slotPages[std::size_t(s)] = page.get();
@@ -51,15 +53,23 @@ std::string StoredManagementImage(const std::string& folder)
 
 } // namespace
 
-int RunManagementSheet(const std::string& folder, ScenarioRecords& records)
+int RunManagementSheet(const std::string& folder, ScenarioRecords& records, ScenarioState& state,
+                       const ManagementSideFiles& sideFiles)
 {
     const std::string storedBefore = StoredManagementImage(folder);
     auto copy = std::make_unique<ScenarioRecords>(records);
+    ScenarioState stateCopy = state;
     const int result = RunSheetOnPage<CMyPropertySheetMan>(
-        0, [&] { return SaveStores(folder, copy->masterp, copy->masterm); }, folder, *copy);
+        0,
+        [&] {
+            return SaveStoreImages(folder, {ImageOf(copy->masterp), ImageOf(copy->masterm)},
+                                   sideFiles ? sideFiles(stateCopy) : std::vector<SideFile>{});
+        },
+        folder, *copy, stateCopy);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masterm = copy->masterm;
+        state = stateCopy;
     } else if (StoredManagementImage(folder) != storedBefore) {
         // Renumbering custom crops saved the scenario's crop selection while
         // the sheet was open: the record follows what was saved, the

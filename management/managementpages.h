@@ -15,14 +15,16 @@
 // (the order of the tabs; a place with no page is skipped, so a tab's
 // index counts only the pages there are). A page is a CPropertyPage, made
 // for the scenario folder the sheet was opened for and the records the
-// sheet edits (the opener's copy), which it loads from and writes to itself
-// (the crop column of every practice page reads g_strSelectedCrops, which
-// the crop selection page writes); the sheet owns it and deletes it with
+// sheet edits and the sheet's copy of the scenario's state (the opener's
+// copies), which it loads from and writes to itself (the crop column of
+// every practice page reads the selected crops of that state, which the
+// crop selection page sets); the sheet owns it and deletes it with
 // itself, last page first. A page's window is made when its tab is first
 // shown (OnInitDialog); OK and Apply call OnApply (by default OnOK) of the
 // pages made so far, in tab order, so a page never shown neither loads nor
 // writes. The opener gives the sheet a copy of the scenario's records and
-// saves "qvzzzz.000" and "qvzzzz.002" from it only after OK.
+// state and saves "qvzzzz.000", "qvzzzz.002" and the crop selection from
+// them only after OK.
 //
 // To add a page: write it in its folder, include its header in
 // app/scenariosheets.cpp, add its line to RegisterManagementPages there, and
@@ -35,6 +37,7 @@
 
 class CPropertyPage;
 struct ScenarioRecords;
+struct ScenarioState;
 
 // The places, in tab order.
 enum ManagementPageSlot : int {
@@ -49,9 +52,9 @@ enum ManagementPageSlot : int {
 };
 
 // Makes one new page for the scenario in `scenarioDir` that edits `records`
-// (the sheet's); called once per sheet.
-using ManagementPageFactory =
-    std::function<std::unique_ptr<CPropertyPage>(const std::string& scenarioDir, ScenarioRecords& records)>;
+// and reads or edits `state` (the sheet's); called once per sheet.
+using ManagementPageFactory = std::function<std::unique_ptr<CPropertyPage>(
+    const std::string& scenarioDir, ScenarioRecords& records, ScenarioState& state)>;
 
 // Puts the page into its place (replacing what was there); an empty
 // factory empties the place. Out-of-range places are ignored.
@@ -61,11 +64,17 @@ void RegisterManagementPage(ManagementPageSlot slot, ManagementPageFactory facto
 const ManagementPageFactory& ManagementPageFactoryAt(ManagementPageSlot slot);
 
 // The factory of a page class: every page takes the records it edits; one
-// that reads or writes files of the scenario takes its folder too.
+// that reads or writes files of the scenario takes its folder too, one
+// that reads or sets the scenario's state (the selected crops) takes that.
 template <class Page>
-std::unique_ptr<CPropertyPage> MakeManagementPage(const std::string& scenarioDir, ScenarioRecords& records)
+std::unique_ptr<CPropertyPage> MakeManagementPage(const std::string& scenarioDir, ScenarioRecords& records,
+                                                  ScenarioState& state)
 {
-    if constexpr (std::is_constructible_v<Page, ScenarioRecords&, const std::string&>)
+    if constexpr (std::is_constructible_v<Page, ScenarioRecords&, const std::string&, ScenarioState&>)
+        return std::make_unique<Page>(records, scenarioDir, state);
+    else if constexpr (std::is_constructible_v<Page, ScenarioRecords&, ScenarioState&>)
+        return std::make_unique<Page>(records, state);
+    else if constexpr (std::is_constructible_v<Page, ScenarioRecords&, const std::string&>)
         return std::make_unique<Page>(records, scenarioDir);
     else
         return std::make_unique<Page>(records);

@@ -9,6 +9,7 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 
 
 namespace {
@@ -23,7 +24,7 @@ const DialogTemplate kManure{
         {IDC_STATIC, Ctl::Static, "NOTE:  Scroll to right for more input data cells."},
     }};
 
-GridDesign ManureGrid()
+GridDesign ManureGrid(const std::string& selectedCrops)
 {
     const CellAlign c = CellAlign::Center;
     const CellFormat amount = CellFormat::Float(2, 0, 100000);
@@ -31,7 +32,7 @@ GridDesign ManureGrid()
     const CellFormat percent = CellFormat::Float(3, 0, 100);
     return GridDesign{kMaxManureRows,
                       {
-                          {"Reference Crop", CropColumnFormat(), 16},
+                          {"Reference Crop", CropColumnFormat(selectedCrops), 16},
                           {"Source of Manure", CellFormat::Combo(ManureSourceList()), 18},
                           {"Timing of Application", CellFormat::Combo(kTimingList), 14},
                           {"Date Offset for Timing", CellFormat::Integer(0, kMaxOffsetDays), 13, c},
@@ -52,8 +53,8 @@ GridDesign ManureGrid()
 
 } // namespace
 
-CManureApplication::CManureApplication(ScenarioRecords& records)
-    : CPracticePage(records, IDD, kManure, kMaxManureRows, kManOffset) {}
+CManureApplication::CManureApplication(ScenarioRecords& records, const ScenarioState& state)
+    : CPracticePage(records, state, IDD, kManure, kMaxManureRows, kManOffset) {}
 
 int CManureApplication::StoredCount() const { return m_records.masterm.ManureCount(); }
 const int32_t* CManureApplication::StoredCrops() const { return m_records.masterm.impl; }
@@ -65,7 +66,7 @@ int CManureApplication::StoreRows(const std::vector<GridRow>& rows)
 bool CManureApplication::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    CreatePracticeGrid(IDC_GRID, ManureGrid(), {});
+    CreatePracticeGrid(IDC_GRID, ManureGrid(m_state.selectedCrops), {});
     FillPracticeRows(m_grid->Core(), ManureRowsFrom(m_records.masterm), kManOffset, [](const GridRow& r) {
         return CodeOf(r, kManTiming) >= kSpecificDateTiming;
     });

@@ -16,7 +16,7 @@ class CManureApplication : public CPracticePage {
 public:
     enum : int { IDD = 157, IDC_GRID = 1077 };
 
-    explicit CManureApplication(ScenarioRecords& records);
+    CManureApplication(ScenarioRecords& records, const ScenarioState& state);
 
     bool OnInitDialog() override;
     bool OnApply() override;

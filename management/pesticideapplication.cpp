@@ -14,9 +14,9 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/paths.h"
-#include "shared/pesticidestate.h"
 #include "shared/scenario.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
@@ -37,12 +37,12 @@ const DialogTemplate kPesticides{
          Sty::SameRow | Sty::Hidden | Sty::Disabled},
     }};
 
-GridDesign PesticideGrid(const std::string& chemicals)
+GridDesign PesticideGrid(const std::string& selectedCrops, const std::string& chemicals)
 {
     const CellAlign c = CellAlign::Center;
     return GridDesign{kMaxPesticideRows,
                       {
-                          {"Reference Crop", CropColumnFormat(), 16},
+                          {"Reference Crop", CropColumnFormat(selectedCrops), 16},
                           {"Pesticide Name", CellFormat::Combo(chemicals), 22},
                           {"Modify Parameters", CellFormat::Button("Parameters"), 11},
                           {"Timing of Pesticide Application", CellFormat::Combo(kTimingList), 14},
@@ -55,8 +55,8 @@ GridDesign PesticideGrid(const std::string& chemicals)
 
 } // namespace
 
-CPesticideApplication::CPesticideApplication(ScenarioRecords& records)
-    : CPracticePage(records, IDD, kPesticides, kMaxPesticideRows, kPestOffset)
+CPesticideApplication::CPesticideApplication(ScenarioRecords& records, const ScenarioState& state)
+    : CPracticePage(records, state, IDD, kPesticides, kMaxPesticideRows, kPestOffset)
 {
 }
 
@@ -82,7 +82,8 @@ bool CPesticideApplication::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     // A missing file lists only the blank entry; choosing a chemical then says so.
-    CreatePracticeGrid(IDC_GRID, PesticideGrid(ReadPestChemicalList(PestPath())), {}, Gestures{false, false});
+    CreatePracticeGrid(IDC_GRID, PesticideGrid(m_state.selectedCrops, ReadPestChemicalList(PestPath())), {},
+                       Gestures{false, false});
     m_grid->onButtonClicked = [this](int col, int row, int) { OnButtonClickedGrid(col, row); };
     m_grid->onLeaveCell = [this](int, int, int, int newRow, bool&) {
         if (newRow >= 1)
@@ -195,14 +196,13 @@ void CPesticideApplication::OnButtonClickedGrid(int col, int row)
         return;
     }
     KindsForEditing();
-    g_iCurrentPesticide = r.slot;
-    OpenPesticideParameters();
+    OpenPesticideParameters(r.slot);
 }
 
-void CPesticideApplication::OpenPesticideParameters()
+void CPesticideApplication::OpenPesticideParameters(int slot)
 {
     // Its pages write this page's site record, which the management sheet's OK saves.
-    CMyPropertySheet5 sheet(m_records.masterp);
+    CMyPropertySheet5 sheet(m_records.masterp, slot);
     sheet.DoModal();
 }
 

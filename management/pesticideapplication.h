@@ -21,7 +21,7 @@ class CPesticideApplication : public CPracticePage {
 public:
     enum : int { IDD = 156, IDC_DELETE_ENTRY = 1207, IDC_INSERT_ENTRY = 1208, IDC_GRID = 1210 };
 
-    explicit CPesticideApplication(ScenarioRecords& records);
+    CPesticideApplication(ScenarioRecords& records, const ScenarioState& state);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -44,7 +44,7 @@ private:
     void OnKeyDownGrid(int key);
     void KindsForEditing();
     void ShowRefusal(int kind, const std::string& chemicalText, const std::string& error);
-    void OpenPesticideParameters();
+    void OpenPesticideParameters(int slot);
     // Stores the rows into the management record; the refused row, if any, changes nothing.
     PesticideStore StoreApplications(const std::vector<GridRow>& rows, std::string& slotError);
 

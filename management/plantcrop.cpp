@@ -6,8 +6,8 @@
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
-#include "shared/cropstate.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 
 #include <utility>
@@ -24,7 +24,7 @@ const DialogTemplate kPlanting{
         {CPlantCrop::IDC_CUTTING, Ctl::Button, "CUTTING", Sty::Hidden, Cell(0, 5)},
     }};
 
-GridDesign PlantingGrid()
+GridDesign PlantingGrid(const std::string& selectedCrops)
 {
     // Date bounds as the grid control's own first, then the weather period's.
     const CellFormat date = CellFormat::Date(g_strGridDateMin.empty() ? "01011300" : g_strGridDateMin,
@@ -34,7 +34,7 @@ GridDesign PlantingGrid()
     return GridDesign{
         kMaxPlantings,
         {
-            {"Reference Crop", CellFormat::Combo(g_strSelectedCrops), 16},
+            {"Reference Crop", CellFormat::Combo(selectedCrops), 16},
             {"Date of Planting (dd/MON/yyyy)", date, 13, CellAlign::Center},
             {"Planting Density (#seeds/ha)", CellFormat::Float(0, 0, 999999999), 11},
             {"Row Spacing (cm)", CellFormat::Float(0, 1, 10000), 8},
@@ -59,15 +59,16 @@ GridDesign PlantingGrid()
 
 } // namespace
 
-CPlantCrop::CPlantCrop(ScenarioRecords& records, std::string scenarioDir)
-    : CPropertyPage(IDD, kPlanting), m_management(records.masterm), m_scenarioDir(std::move(scenarioDir))
+CPlantCrop::CPlantCrop(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state)
+    : CPropertyPage(IDD, kPlanting), m_management(records.masterm), m_scenarioDir(std::move(scenarioDir)),
+      m_state(state)
 {
 }
 
 bool CPlantCrop::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_grid = CreateGridControl(*this, IDC_GRID, PlantingGrid(), Cell(1, 0, 1, 6));
+    m_grid = CreateGridControl(*this, IDC_GRID, PlantingGrid(m_state.selectedCrops), Cell(1, 0, 1, 6));
     m_grid->setMinimumSize(1100, 420);
     WrapGridHeaders(*m_grid, 4);
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
@@ -93,7 +94,7 @@ bool CPlantCrop::OnSetActive()
 void CPlantCrop::FillGrid()
 {
     GridCore& g = m_grid->Core();
-    g.setFormat({kColCrop, -1, kColCrop, -1}, CellFormat::Combo(g_strSelectedCrops));
+    g.setFormat({kColCrop, -1, kColCrop, -1}, CellFormat::Combo(m_state.selectedCrops));
     const std::vector<PlantingCells> rows = PlantingCellsFrom(m_management);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = int(i) + 1;

@@ -19,6 +19,7 @@
 
 struct CMasterm;
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CPlantCrop : public CPropertyPage {
     Q_OBJECT
@@ -26,8 +27,9 @@ public:
     enum : int { IDD = 158, IDC_GRID = 1077, IDC_CUTTING = 2422 };
 
     // `records`: the sheet's, whose management record the rows are kept in;
-    // `scenarioDir`: the scenario whose cuttings "CUTTING" edits.
-    CPlantCrop(ScenarioRecords& records, std::string scenarioDir);
+    // `scenarioDir`: the scenario whose cuttings "CUTTING" edits; `state`:
+    // the sheet's, whose selected crops the crop column lists.
+    CPlantCrop(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -49,6 +51,7 @@ private:
 
     CMasterm& m_management;
     const std::string m_scenarioDir;
+    const ScenarioState& m_state;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
 };

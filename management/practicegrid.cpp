@@ -3,12 +3,11 @@
 #include "management/operationdate.h"
 #include "platform/gridcore/gridcore.h"
 #include "shared/convert.h"
-#include "shared/cropstate.h"
 #include "shared/workbenchdirs.h"
 
-CellFormat CropColumnFormat()
+CellFormat CropColumnFormat(const std::string& selectedCrops)
 {
-    return CellFormat::Combo(g_strSelectedCrops);
+    return CellFormat::Combo(selectedCrops);
 }
 
 void LockCells(GridCore& grid, int c1, int c2, int row, bool locked)
@@ -44,9 +43,9 @@ void FillPracticeRows(GridCore& grid, const std::vector<GridRow>& rows, int offs
     }
 }
 
-void RefreshCropColumn(GridCore& grid, int count, const int32_t* storedCrops)
+void RefreshCropColumn(GridCore& grid, const std::string& selectedCrops, int count, const int32_t* storedCrops)
 {
-    grid.setFormat({1, -1, 1, -1}, CropColumnFormat());
+    grid.setFormat({1, -1, 1, -1}, CropColumnFormat(selectedCrops));
     for (int i = 0; i < count; ++i)
         grid.setValue(1, i + 1, IntToStr(storedCrops[i] - 1));
 }

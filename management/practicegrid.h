@@ -9,13 +9,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class GridCore;
 struct CellFormat;
 
-// Column 1 of every practice grid: the selected crops, not editable.
-CellFormat CropColumnFormat();
+// Column 1 of every practice grid: the selected crops (tab-separated), not
+// editable.
+CellFormat CropColumnFormat(const std::string& selectedCrops);
 
 // Locked cells are shaded, so the user sees which cells a row's choices
 // leave open.
@@ -37,9 +39,9 @@ void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill,
 void FillPracticeRows(GridCore& grid, const std::vector<GridRow>& rows, int offsetCol,
                       const std::function<bool(const GridRow&)>& isDate, bool spin = false);
 
-// Column 1 again from g_strSelectedCrops (the crop list may have changed
-// on the crop selection page), rows 1..count showing their stored crops.
-void RefreshCropColumn(GridCore& grid, int count, const int32_t* storedCrops);
+// Column 1 again from the selected crops (the list may have changed on the
+// crop selection page), rows 1..count showing their stored crops.
+void RefreshCropColumn(GridCore& grid, const std::string& selectedCrops, int count, const int32_t* storedCrops);
 
 // The rows to store: wholly empty rows among the data rows are removed
 // from the grid first, so that grid rows and stored entries stay aligned.

@@ -3,6 +3,7 @@
 #include "management/practicegrid.h"
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
+#include "shared/scenariostate.h"
 #include "shared/strformat.h"
 
 #include <algorithm>
@@ -13,8 +14,9 @@ const QSize kGridMinimum(900, 360);
 
 } // namespace
 
-CPracticePage::CPracticePage(ScenarioRecords& records, int idd, const DialogTemplate& t, int maxRows, int offsetCol)
-    : CPropertyPage(idd, t), m_records(records), m_maxRows(maxRows), m_offsetCol(offsetCol)
+CPracticePage::CPracticePage(ScenarioRecords& records, const ScenarioState& state, int idd, const DialogTemplate& t,
+                             int maxRows, int offsetCol)
+    : CPropertyPage(idd, t), m_records(records), m_state(state), m_maxRows(maxRows), m_offsetCol(offsetCol)
 {
 }
 
@@ -52,7 +54,7 @@ bool CPracticePage::OnSetActive()
 {
     if (m_grid) {
         m_grid->SetMaxRows(m_maxRows);
-        RefreshCropColumn(m_grid->Core(), StoredCount(), StoredCrops());
+        RefreshCropColumn(m_grid->Core(), m_state.selectedCrops, StoredCount(), StoredCrops());
     }
     return CPropertyPage::OnSetActive();
 }

@@ -3,7 +3,7 @@
 
 // What the fertiliser, manure and tillage pages share: one grid of 200
 // rows, one stored entry per row in grid order, a crop column refreshed
-// from g_strSelectedCrops on every visit (the other cells keep what was
+// from the sheet's selected crops on every visit (the other cells keep what was
 // typed until OK, Apply or Cancel), a header double-click that sorts, and
 // the grid menu and Delete key. A page supplies its grid, its change
 // handler and its record arrays.
@@ -21,6 +21,7 @@
 struct GridDesign;
 struct Place;
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CPracticePage : public CPropertyPage {
     Q_OBJECT
@@ -32,8 +33,10 @@ public:
     CSpreadSheet3* Grid() const { return m_grid; }
 
 protected:
-    // `records`: the sheet's records, which the page's rows are stored in.
-    CPracticePage(ScenarioRecords& records, int idd, const DialogTemplate& t, int maxRows, int offsetCol);
+    // `records`: the sheet's records, which the page's rows are stored in;
+    // `state`: the sheet's, whose selected crops the crop column lists.
+    CPracticePage(ScenarioRecords& records, const ScenarioState& state, int idd, const DialogTemplate& t, int maxRows,
+                  int offsetCol);
 
     // What the grid's gestures do beyond editing: the grid menu with the
     // Delete key, and sorting on a header's double click.
@@ -60,6 +63,7 @@ protected:
     bool StorePracticeRows();
 
     ScenarioRecords& m_records;
+    const ScenarioState& m_state;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_handler;
 

@@ -7,6 +7,7 @@
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/convert.h"
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
@@ -21,12 +22,12 @@ const DialogTemplate kTillage{
          "Enter data for tillage requirements for each crop defined for the current simulation."},
     }};
 
-GridDesign TillageGrid(const TillTools& tools)
+GridDesign TillageGrid(const std::string& selectedCrops, const TillTools& tools)
 {
     const CellAlign c = CellAlign::Center;
     return GridDesign{kMaxTillageRows,
                       {
-                          {"Reference Crop", CropColumnFormat(), 16},
+                          {"Reference Crop", CropColumnFormat(selectedCrops), 16},
                           {"Timing of Tillage Operation", CellFormat::Combo(kTimingList), 14},
                           {"Offset Date for Operation", CellFormat::Integer(0, kMaxOffsetDays), 13, c},
                           {"Tillage Implement", CellFormat::Combo(TillToolList(tools)), 26},
@@ -41,8 +42,8 @@ GridDesign TillageGrid(const TillTools& tools)
 
 } // namespace
 
-CTillageOperations::CTillageOperations(ScenarioRecords& records)
-    : CPracticePage(records, IDD, kTillage, kMaxTillageRows, kTillOffset) {}
+CTillageOperations::CTillageOperations(ScenarioRecords& records, const ScenarioState& state)
+    : CPracticePage(records, state, IDD, kTillage, kMaxTillageRows, kTillOffset) {}
 
 int CTillageOperations::StoredCount() const { return m_records.masterm.TillageCount(); }
 const int32_t* CTillageOperations::StoredCrops() const { return m_records.masterm.itpl; }
@@ -60,7 +61,7 @@ bool CTillageOperations::OnInitDialog()
     if (!read.ok)
         NivorMessageBox(this, read.error, "NIVOR2", MB_OK | MB_ICONWARNING);
 
-    CreatePracticeGrid(IDC_GRID, TillageGrid(m_tools), {});
+    CreatePracticeGrid(IDC_GRID, TillageGrid(m_state.selectedCrops, m_tools), {});
     FillPracticeRows(m_grid->Core(), TillageRowsFrom(m_records.masterm), kTillOffset, [](const GridRow& r) {
         return CodeOf(r, kTillTiming) >= kSpecificDateTiming;
     });

@@ -17,7 +17,7 @@ class CTillageOperations : public CPracticePage {
 public:
     enum : int { IDD = 112, IDC_GRID = 1144 };
 
-    explicit CTillageOperations(ScenarioRecords& records);
+    CTillageOperations(ScenarioRecords& records, const ScenarioState& state);
 
     bool OnInitDialog() override;
 

@@ -161,17 +161,16 @@ void CAnalysisShowSummary::PrintSummary()
 
 void CAnalysisShowSummary::PlotSummaryColumns()
 {
-    g_astrPlotColumns.clear();
-    g_astrPlotFiles.clear();
     const int n = m_grid->GetDataRowCnt() - 1;
     summaryRowCount = n;
     if (n <= 0)
         return;
-    g_CurrentPlotInfo = QVSubPlotInfo{};
-    g_CurrentPlotInfo.is3D = 0;
-    g_CurrentPlotInfo.plotType = 7;
-    g_CurrentPlotInfo.dataColumn = n;
-    g_CurrentPlotInfo.seriesCount[0] = 1;
+    CPlotFileDisplay display(parentWidget(), m_dataDir, {});
+    PlotRequest& request = display.m_request;
+    request.info.is3D = 0;
+    request.info.plotType = 7;
+    request.info.dataColumn = n;
+    request.info.seriesCount[0] = 1;
 
     const std::string xFile = nivor::JoinPath(m_dataDir, PlotDataFileName(0));
     const std::string yFile = nivor::JoinPath(m_dataDir, PlotDataFileName(1));
@@ -182,28 +181,24 @@ void CAnalysisShowSummary::PlotSummaryColumns()
         AfxMessageBox(r.error, MB_OK | MB_ICONERROR);
         return;
     }
-    g_astrPlotFiles = {xFile, yFile};
-    SetPlotText(g_CurrentPlotInfo.title, "NIVOR2 PLOT ");
-    g_astrPlotColumns = {"Placeholder - Column Names", ""};
+    request.files = {xFile, yFile};
+    SetPlotText(request.info.title, "NIVOR2 PLOT ");
+    request.columns = {"Placeholder - Column Names", ""};
+    request.hasPointLabels = true;
+    for (int row = 2; row <= n + 1; ++row)
+        request.pointLabels.push_back(CellText(*m_grid, 1, row));
 
-    // The caption starts each chart's subtitle; the scenario name it stands
-    // in for is put back afterwards.
-    const std::string subtitleBefore = g_strPlotSubtitleName;
+    // The caption starts each chart's subtitle.
     const int lastCol = m_grid->GetDataColCnt();
     for (int j = 2; j <= lastCol; ++j) {
-        auto* labels = new std::vector<std::string>;
-        for (int row = 2; row <= n + 1; ++row)
-            labels->push_back(CellText(*m_grid, 1, row));
-        delete g_pPlotPointLabels;
-        g_pPlotPointLabels = labels;
         const std::string yLabel = CellText(*m_grid, j, 0);
         const std::string xLabel = CellText(*m_grid, j, 1);
         // The one series is named after its file (the legend shows it).
-        g_astrPlotColumns[1] = yLabel;
-        SetPlotText(g_CurrentPlotInfo.yLabel, yLabel);
-        SetPlotText(g_CurrentPlotInfo.xLabel, xLabel);
-        SetPlotText(g_CurrentPlotInfo.caption, "NIVOR2 PLOT " + yLabel);
-        g_strPlotSubtitleName = SummaryCaptionPrefix(m_summaryKind) + yLabel + " " + xLabel;
+        request.columns[1] = yLabel;
+        SetPlotText(request.info.yLabel, yLabel);
+        SetPlotText(request.info.xLabel, xLabel);
+        SetPlotText(request.info.caption, "NIVOR2 PLOT " + yLabel);
+        display.m_strSubtitleName = SummaryCaptionPrefix(m_summaryKind) + yLabel + " " + xLabel;
         std::vector<float> ys;
         for (int row = 2; row <= n + 1; ++row)
             ys.push_back(StrToFloatNoCheck(CellText(*m_grid, j, row)));
@@ -211,9 +206,6 @@ void CAnalysisShowSummary::PlotSummaryColumns()
             AfxMessageBox(r.error, MB_OK | MB_ICONERROR);
             break;
         }
-        CPlotFileDisplay(parentWidget(), m_dataDir).OpenChartWindow();
+        display.OpenChartWindow();
     }
-    g_strPlotSubtitleName = subtitleBefore;
-    delete g_pPlotPointLabels;
-    g_pPlotPointLabels = nullptr;
 }

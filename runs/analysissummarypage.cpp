@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <memory>
 
-int g_nSummaryKind = 0;
 
 namespace {
 
@@ -250,7 +249,6 @@ void CAnalysisSummaryPage::GenerateSummary()
     case 2: summary = std::make_unique<MonthByMonthSummary>(from, until); break;
     default: summary = std::make_unique<MonthByYearSummary>(from, until); break;
     }
-    g_nSummaryKind = kind;
 
     std::vector<std::unique_ptr<ScenarioSummary>> jobs;
     std::vector<ScenarioSummary*> jobList;
@@ -391,7 +389,7 @@ void CAnalysisSummaryPage::PlotAnaVariables()
         return;
     }
     std::sort(columns.begin(), columns.end());
-    CPlotFileDisplay display(parentWidget(), m_analysisDir);
+    CPlotFileDisplay display(parentWidget(), m_analysisDir, {});
     for (const std::string& name : names) {
         std::string text, error;
         std::vector<std::vector<float>> rows;
@@ -408,6 +406,7 @@ void CAnalysisSummaryPage::PlotAnaVariables()
         if (!nivor::WriteFileAtomic(plot, AnaPlotFileText(rows, columns)).ok)
             continue;
         const std::string title = PlotNameFor(name).substr(0, PlotNameFor(name).size() - 4);
+        display.m_strSubtitleName = title; // the file's charts are named after it
         display.Display(plot, title, true);
         nivor::DeleteOneFile(plot);
     }

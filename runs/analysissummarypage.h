@@ -15,10 +15,6 @@
 #include <string>
 #include <vector>
 
-// The summary kind of the last request: 0 whole simulation, 1 yearly,
-// 2 month by month, 3 month by year.
-extern int g_nSummaryKind;
-
 class CAnalysisSummaryPage : public CDialog {
     Q_OBJECT
 public:

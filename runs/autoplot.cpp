@@ -65,7 +65,8 @@ bool CAutoPlot::OnInitDialog()
 void CAutoPlot::OnOK()
 {
     const std::string& dir = m_strScenarioDir;
-    CPlotFileDisplay display(parentWidget(), dir);
+    // A scenario's folder is named after it.
+    CPlotFileDisplay display(parentWidget(), dir, nivor::PathName(dir));
     const bool calendar = m_timeConvert->isChecked();
     for (int i = 0; i < m_list->count(); ++i) {
         const QListWidgetItem* item = m_list->item(i);

@@ -81,7 +81,7 @@ void CComp2ExpGraphDialog::OnBnClickedRemove()
 
 void CComp2ExpGraphDialog::OnBnClickedOk()
 {
-    CPlotFileDisplay display(parentWidget(), Folder());
+    CPlotFileDisplay display(parentWidget(), Folder(), nivor::PathName(Folder()));
     const auto* graphs = GetDlgItemAs<CListBox>(m_ids.graphList);
     if (graphs->GetCount() == 0) {
         NivorMessageBox(this, "Error: No graphs selected.", "NIVOR2", MB_OK);

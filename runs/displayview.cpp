@@ -28,8 +28,6 @@ std::vector<CDisplayView*>& openViews()
 }
 } // namespace
 
-CDisplayView::CDisplayView(QWidget* parent) : CDisplayView(TakePlotRequest(), parent) {}
-
 CDisplayView::CDisplayView(PlotRequest request, QWidget* parent) : QWidget(parent), m_request(std::move(request))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -178,9 +176,8 @@ void CDisplayView::focusInEvent(QFocusEvent* event)
 
 void UseStandaloneChartWindows()
 {
-    SetChartWindowOpener([](QWidget*, const std::string& title) {
-        auto* view = new CDisplayView(nullptr);
-        view->setWindowTitle(QString::fromStdString(title));
+    SetChartWindowOpener([](QWidget*, PlotRequest request) {
+        auto* view = new CDisplayView(std::move(request), nullptr);
         view->resize(view->sizeHint());
         view->show();
     });

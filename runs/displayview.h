@@ -1,12 +1,11 @@
 #ifndef RUNS_DISPLAYVIEW_H
 #define RUNS_DISPLAYVIEW_H
 
-// The chart window's view: made from the plot request (read once, when it
-// is created), it fills its frame with one chart (ChartWidget for 2-D,
-// Plot3DWidget for 3-D) and answers clicks with drill-down boxes.
+// The chart window's view: made from its plot request, which it keeps, it
+// fills its frame with one chart (ChartWidget for 2-D, Plot3DWidget for
+// 3-D) and answers clicks with drill-down boxes.
 //
-//   // after filling g_CurrentPlotInfo, g_astrPlotFiles, g_astrPlotColumns:
-//   auto* view = new CDisplayView(mdiArea);     // takes the request
+//   auto* view = new CDisplayView(std::move(request), mdiArea);
 //   mdiArea->addSubWindow(view)->show();
 //
 // Commands: 32777 closes this chart window (its MDI child frame when it has
@@ -29,8 +28,6 @@ class CDisplayView : public QWidget {
 public:
     enum : int { ID_PLOT_EXIT = 32777, ID_PLOT_CLOSE_ALL = 32844, ID_FILE_PRINT = 57607 };
 
-    // Takes the process-wide plot request.
-    explicit CDisplayView(QWidget* parent = nullptr);
     CDisplayView(PlotRequest request, QWidget* parent);
     ~CDisplayView() override;
 

@@ -3,11 +3,11 @@
 #include "platform/prompter.h"
 #include "runs/plot3dbinfile.h"
 #include "runs/plotbinfile.h"
-#include "runs/plotrequest.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
 
 #include <cstring>
+#include <ctime>
 
 namespace {
 ChartWindowOpener& opener()
@@ -46,22 +46,26 @@ std::string ChartWindowTitle(const QVSubPlotInfo& info)
 
 void CPlotFileDisplay::AddPlotDataFile(int column)
 {
-    g_astrPlotFiles.push_back(nivor::JoinPath(m_strDataDir, PlotDataFileName(column)));
+    m_request.files.push_back(nivor::JoinPath(m_strDataDir, PlotDataFileName(column)));
 }
 
 void CPlotFileDisplay::OpenChartWindow()
 {
-    if (opener())
-        opener()(m_pParent, ChartWindowTitle(g_CurrentPlotInfo));
+    if (!opener())
+        return;
+    PlotRequest request = m_request;
+    request.subtitleName = m_strSubtitleName;
+    request.created = std::time(nullptr);
+    opener()(m_pParent, std::move(request));
 }
 
 int CPlotFileDisplay::Display(const std::string& path, const std::string& title, bool calendarAxis)
 {
     m_strPlotFile = path;
     m_strTitle = title;
-    g_CurrentPlotInfo = QVSubPlotInfo{};
+    m_request = PlotRequest{};
     const bool is3D = firstLineIs3D(path);
-    g_CurrentPlotInfo.is3D = is3D ? 1 : 0;
+    m_request.info.is3D = is3D ? 1 : 0;
 
     CPlotBinFile file2D;
     CPlot3DBinFile file3D;
@@ -72,10 +76,10 @@ int CPlotFileDisplay::Display(const std::string& path, const std::string& title,
     }
     int opened = 0;
     for (const QVSubPlotInfo& sub : file.m_subPlots) {
-        g_astrPlotColumns.clear();
-        g_astrPlotFiles.clear();
-        g_CurrentPlotInfo.plotType = sub.plotType;
-        g_CurrentPlotInfo.dataColumn = file.m_nRows;
+        m_request.columns.clear();
+        m_request.files.clear();
+        m_request.info.plotType = sub.plotType;
+        m_request.info.dataColumn = file.m_nRows;
         if (is3D)
             fill3DRequest(sub, file3D);
         else
@@ -90,7 +94,7 @@ int CPlotFileDisplay::Display(const std::string& path, const std::string& title,
 // takes the display's title.
 void CPlotFileDisplay::fill3DRequest(const QVSubPlotInfo& sub, const CPlot3DBinFile& file)
 {
-    QVSubPlotInfo& r = g_CurrentPlotInfo;
+    QVSubPlotInfo& r = m_request.info;
     std::memcpy(r.title, sub.title, kPlotTextSize);
     std::memcpy(r.xLabel, sub.xLabel, kPlotTextSize);
     std::memcpy(r.yLabel, sub.yLabel, kPlotTextSize);
@@ -98,7 +102,7 @@ void CPlotFileDisplay::fill3DRequest(const QVSubPlotInfo& sub, const CPlot3DBinF
     AddPlotDataFile(0);
     AddPlotDataFile(1);
     AddPlotDataFile(sub.dataColumn);
-    g_astrPlotColumns.push_back(file.m_astrLabels[sub.dataColumn]);
+    m_request.columns.push_back(file.m_astrLabels[sub.dataColumn]);
     if (sub.plotType == 2)
         SetPlotText(r.title, m_strTitle);
 }
@@ -106,11 +110,11 @@ void CPlotFileDisplay::fill3DRequest(const QVSubPlotInfo& sub, const CPlot3DBinF
 // The x column, then every column of the series lists in order.
 void CPlotFileDisplay::fill2DRequest(const QVSubPlotInfo& sub, const CPlotBinFile& file, bool calendarAxis)
 {
-    QVSubPlotInfo& r = g_CurrentPlotInfo;
+    QVSubPlotInfo& r = m_request.info;
     for (int l = 0; l < kSeriesLists; ++l)
         r.seriesCount[l] = sub.seriesCount[l];
     r.startValue = file.m_nStartValue;
-    g_strPlotStatistic = file.m_strStatistic;
+    m_request.statistic = file.m_strStatistic;
     r.calendarAxis = calendarAxis ? 1 : 0;
     std::memcpy(r.title, sub.title, kPlotTextSize);
     std::memcpy(r.xLabel, sub.xLabel, kPlotTextSize);
@@ -119,10 +123,10 @@ void CPlotFileDisplay::fill2DRequest(const QVSubPlotInfo& sub, const CPlotBinFil
     std::memcpy(r.y3Label, sub.y3Label, kPlotTextSize);
     std::memcpy(r.caption, sub.yLabel, kPlotTextSize);
     AddPlotDataFile(sub.dataColumn);
-    g_astrPlotColumns.push_back(file.m_astrLabels[sub.dataColumn]);
+    m_request.columns.push_back(file.m_astrLabels[sub.dataColumn]);
     for (int l = 0; l < kSeriesLists; ++l)
         for (int k = 0; k < sub.seriesCount[l]; ++k) {
             AddPlotDataFile(sub.seriesColumns[l][k]);
-            g_astrPlotColumns.push_back(file.m_astrLabels[sub.seriesColumns[l][k]]);
+            m_request.columns.push_back(file.m_astrLabels[sub.seriesColumns[l][k]]);
         }
 }

@@ -1,8 +1,8 @@
 #ifndef RUNS_QVSUBPLOTINFO_H
 #define RUNS_QVSUBPLOTINFO_H
 
-// One sub-plot of a plot-definition file; the same layout is the plot
-// request g_CurrentPlotInfo that a new chart window reads.
+// One sub-plot of a plot-definition file; the same layout is the info of
+// the plot request a chart window is made from.
 
 #include <string>
 

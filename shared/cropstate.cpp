@@ -1,6 +1,5 @@
 #include "shared/cropstate.h"
 
-std::string g_strSelectedCrops;
 std::vector<std::string> g_astrFoundDssatFiles;
 std::vector<std::string> g_astrCultivarFiles;
 std::vector<std::string> g_astrCropNames;
@@ -29,7 +28,6 @@ const std::vector<std::string>& DefaultCropNames()
 
 void ResetCropState()
 {
-    g_strSelectedCrops.clear();
     for (auto* a : {&g_astrFoundDssatFiles, &g_astrCultivarFiles, &g_astrCropNames})
         a->clear();
 }

@@ -1,16 +1,12 @@
 #ifndef SHARED_CROPSTATE_H
 #define SHARED_CROPSTATE_H
 
-// The crops of the open scenario and the DSSAT cultivar lists, read by the
-// crop editors, the management pages, the calibration and distributed-input
-// pages and the engine-input writers. Only the GUI thread writes them.
+// The DSSAT cultivar lists, read by the crop editors, the calibration and
+// distributed-input pages and the engine-input writers. Only the GUI thread
+// writes them.
 
 #include <string>
 #include <vector>
-
-// The selected crops of the open scenario, in rotation order, as the crop
-// selection page stores them; empty when no scenario is open.
-extern std::string g_strSelectedCrops;
 
 extern std::vector<std::string> g_astrFoundDssatFiles;
 extern std::vector<std::string> g_astrCultivarFiles; // 29 entries after start-up

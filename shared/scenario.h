@@ -10,6 +10,7 @@
 // on; the names are left to tests and benchmarks.
 
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ public:
     const std::string& Folder() const { return m_folder; }
     ScenarioRecords& Records() { return *m_records; }
     const ScenarioRecords& Records() const { return *m_records; }
+    ScenarioState& State() { return m_state; }
+    const ScenarioState& State() const { return m_state; }
 
     // Reads the folder's records (New Scenario and Save As give the window
     // another folder). On failure what could be read is kept.
@@ -40,6 +43,7 @@ public:
 private:
     std::string m_folder;
     std::unique_ptr<ScenarioRecords> m_records;
+    ScenarioState m_state;
 };
 
 // The records the globals name now.

@@ -534,10 +534,11 @@ StoreImage ImageOf(const CMasters& rec) { return Image(rec, 4); }
 StoreImage ImageOf(const CPestSettings& rec) { return Image(rec, 5); }
 StoreImage ImageOf(const CDistInputSettings& rec) { return Image(rec, 6); }
 
-StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreImage>& images)
+StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreImage>& images,
+                            const std::vector<SideFile>& sideFiles)
 {
     std::vector<nivor::FileToWrite> files;
-    files.reserve(images.size());
+    files.reserve(images.size() + sideFiles.size());
     for (const StoreImage& image : images) {
         const std::string path = StorePath(folder, image.index);
         const std::string_view bytes(static_cast<const char*>(image.bytes), image.size);
@@ -547,6 +548,9 @@ StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreIm
             continue;
         files.push_back({path, bytes});
     }
+    for (const SideFile& f : sideFiles)
+        if (!nivor::FileHolds(f.path, f.bytes))
+            files.push_back({f.path, f.bytes});
     if (files.empty())
         return {};
     std::size_t replaced = 0;

@@ -142,7 +142,14 @@ StoreImage ImageOf(const CDistInputSettings& rec);
 // keeps its time). On failure no image has changed, and the message says so on its last
 // line: "None of the scenario's store files was changed."
 //   SaveStores(folder, records.masterp, records.masteri, records.masterm)
-StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreImage>& images);
+// `sideFiles`: files of the scenario that belong with these images (a
+// sheet's list kept beside its record), written in the same group.
+struct SideFile {
+    std::string path;
+    std::string bytes;
+};
+StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreImage>& images,
+                            const std::vector<SideFile>& sideFiles = {});
 template <class... Records>
 StoreResult SaveStores(const std::string& folder, const Records&... records)
 {

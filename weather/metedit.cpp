@@ -536,10 +536,9 @@ void CWeatherEditor::PlotColumn(int col, int row)
         }
     }
 
-    g_astrPlotColumns.clear();
-    g_astrPlotFiles.clear();
-    g_CurrentPlotInfo = QVSubPlotInfo{};
-    QVSubPlotInfo& info = g_CurrentPlotInfo;
+    // The chart is named after the weather file's folder.
+    CPlotFileDisplay display(this, m_strFolder, nivor::PathName(m_strFolder));
+    QVSubPlotInfo& info = display.m_request.info;
     info.is3D = 0;
     info.plotType = 1;
     info.dataColumn = points;
@@ -551,8 +550,7 @@ void CWeatherEditor::PlotColumn(int col, int row)
     SetPlotText(info.xLabel, "Days");
     SetPlotText(info.yLabel, heading);
     SetPlotText(info.caption, heading);
-    g_astrPlotColumns = {"DAYS", heading};
-    CPlotFileDisplay display(this, m_strFolder);
+    display.m_request.columns = {"DAYS", heading};
     display.AddPlotDataFile(0);
     display.AddPlotDataFile(1);
     display.OpenChartWindow();

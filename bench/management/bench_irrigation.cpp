@@ -11,7 +11,6 @@
 #include "platform/gridfile.h"
 #include "shared/cmasterm.h"
 #include "shared/convert.h"
-#include "shared/cropstate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,15 +54,16 @@ void FillFull(GridCore& g, int kind)
     }
 }
 
+const char* const kCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t";
+
 struct Grids {
     std::array<std::unique_ptr<GridCore>, 7> owned;
     ConstIrrigationGrids view{};
     Grids()
     {
-        g_strSelectedCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t";
         for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
             owned[std::size_t(kind)] = std::make_unique<GridCore>();
-            ApplyGridDesign(*owned[std::size_t(kind)], IrrigationGridDesign(kind, "01011900", ""));
+            ApplyGridDesign(*owned[std::size_t(kind)], IrrigationGridDesign(kind, kCrops, "01011900", ""));
             FillFull(*owned[std::size_t(kind)], kind);
             view[std::size_t(kind)] = owned[std::size_t(kind)].get();
         }

@@ -21,7 +21,7 @@ Grids LaidOut()
     Grids g;
     for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
         g[std::size_t(kind)] = std::make_unique<GridCore>();
-        ApplyGridDesign(*g[std::size_t(kind)], IrrigationGridDesign(kind, "01011900", ""));
+        ApplyGridDesign(*g[std::size_t(kind)], IrrigationGridDesign(kind, "", "01011900", ""));
     }
     return g;
 }

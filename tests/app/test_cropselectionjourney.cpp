@@ -5,6 +5,9 @@
 
 #include "app/workbenchstartup.h"
 #include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/nivor98app.h"
+#include "app/scenarioview.h"
 #include "crops/cropparameters.h"
 #include "crops/cropselection.h"
 #include "crops/mnggenericcrop.h"
@@ -12,7 +15,7 @@
 #include "platform/controls_lists.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
-#include "shared/cropstate.h"
+#include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/recordutil.h"
@@ -20,7 +23,11 @@
 #include "shared/workbenchdirs.h"
 
 #include "appfixture.h"
+#include "scenariorecordsfixture.h"
+#include "scripted_prompter.h"
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -67,6 +74,12 @@ protected:
         ChooseScenarioMenuItem(ID_MANAGEMENT_PRACTICES);
         SetModalHook(nullptr);
         EXPECT_EQ(sheets, 1);
+    }
+    static CScenarioView& View()
+    {
+        auto* view = qobject_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
+        EXPECT_NE(view, nullptr);
+        return *view;
     }
     std::unique_ptr<CMasterm> Saved() const
     {
@@ -129,5 +142,64 @@ TEST_F(CropSelectionJourney, CropsChosenOnThePageAreSavedWithTheirParameters)
     EXPECT_EQ(saved->inxpl[1], 4);
     EXPECT_EQ(RecordText(saved->cropName[1]), "WHEAT (WINTER WHEAT)");
     EXPECT_FLOAT_EQ(saved->rdx[1], 1.25f);
-    EXPECT_EQ(g_strSelectedCrops, "0001  CORN (MAIZE)\t0004  WHEAT (WINTER WHEAT)\t");
+    EXPECT_EQ(View().GetScenario().State().selectedCrops, "0001  CORN (MAIZE)\t0004  WHEAT (WINTER WHEAT)\t");
+}
+
+// Cancel drops what Apply took in, and what an OK that could not save took
+// in: the selection's file keeps its bytes and time, the store images and
+// the window's records are as they were, and the next OK with no edit saves
+// the selection as it was.
+TEST_F(CropSelectionJourney, CancelAfterApplyOrAFailedOkLeavesTheSelectionAsItWas)
+{
+    const std::string file = JoinPath(m_scenario, "QVCropSel.qvq");
+    const auto stamp = [&] { return std::filesystem::last_write_time(file); };
+    std::filesystem::last_write_time(file, stamp() - std::chrono::hours(1));
+    const std::string fileBefore = apptest::Read(file), manBefore = apptest::Read(StorePath(m_scenario, 2));
+    const auto timeBefore = stamp();
+    const std::string recordsBefore = RecordBytes(View().GetScenario().Records().masterm);
+    const auto addWheat = [](CCropSelection& page) {
+        auto* generic = page.GetDlgItemAs<CListBox>(CCropSelection::IDC_GENERIC);
+        generic->SetSel(generic->FindStringExact(-1, "0004  WHEAT (WINTER WHEAT)"), true);
+        page.GetDlgItemAs<CButton>(CCropSelection::IDC_RIGHT)->Click();
+        ASSERT_EQ(page.SelectedCrops(), (std::vector<std::string>{"0004  WHEAT (WINTER WHEAT)"}));
+    };
+    const auto unchanged = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(apptest::Read(file), fileBefore);
+        EXPECT_EQ(stamp(), timeBefore);
+        EXPECT_EQ(apptest::Read(StorePath(m_scenario, 2)), manBefore);
+        EXPECT_TRUE(RecordBytes(View().GetScenario().Records().masterm) == recordsBefore) << "the window's records";
+        EXPECT_EQ(View().GetScenario().State().selectedCrops, "0001  CORN (MAIZE)\t");
+    };
+
+    RunManagement([&](CMyPropertySheetMan& sheet, CCropSelection& page) {
+        addWheat(page);
+        EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
+        // The other pages see the applied list: it is the sheet's.
+        EXPECT_EQ(sheet.State().selectedCrops, "0004  WHEAT (WINTER WHEAT)\t");
+        EXPECT_EQ(sheet.Records().masterm.inxpl[0], 4);
+        EXPECT_EQ(apptest::Read(file), fileBefore) << "Apply saves nothing";
+        EXPECT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    unchanged("Apply, Cancel");
+
+    RunManagement([&](CMyPropertySheetMan& sheet, CCropSelection& page) {
+        addWheat(page);
+        SetRenameFaultsForTests({true, false, {1}}); // the first rename of the group fails
+        {
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, "None of the scenario's store files was changed.");
+            sheet.PressButton(PSBTN_OK);
+            EXPECT_FALSE(sheet.IsEnded());
+        }
+        SetRenameFaultsForTests({});
+        EXPECT_TRUE(sheet.PressButton(PSBTN_CANCEL));
+    });
+    unchanged("a failed OK, Cancel");
+
+    RunManagement([&](CMyPropertySheetMan& sheet, CCropSelection& page) {
+        EXPECT_EQ(page.SelectedCrops(), (std::vector<std::string>{"0001  CORN (MAIZE)"}));
+        EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+    });
+    unchanged("OK with no edit");
 }

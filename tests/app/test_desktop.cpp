@@ -65,14 +65,13 @@ protected:
         frame->resize(1280, 900);
         frame->show();
         QApplication::processEvents();
-        g_strPlotSubtitleName = "Loam Maize";
     }
     QRect Area() const { return QRect(QPoint(0, 0), frame->MdiClient()->viewport()->size()); }
     // Opens the charts of a plot file; returns their frames.
-    std::vector<CChildFrame*> Open(const std::string& path)
+    std::vector<CChildFrame*> Open(const std::string& path, const std::string& subtitle = "Loam Maize")
     {
         const size_t before = theApp.GetPlotTemplate()->GetFrames().size();
-        CPlotFileDisplay display(frame, nivor::PathFolder(path));
+        CPlotFileDisplay display(frame, nivor::PathFolder(path), subtitle);
         EXPECT_GT(display.Display(path, "", false), 0) << path;
         QApplication::processEvents();
         const auto frames = theApp.GetPlotTemplate()->GetFrames();
@@ -157,6 +156,36 @@ TEST_F(DesktopTest, ChartWindowsOfEveryKindOpenInsideTheAreaWithWholeLabels)
         EXPECT_GE(w->height(), std::min(w->sizeHint().height(), Area().height() * 2 / 3) - 1)
             << w->windowTitle().toStdString();
     ExpectReadable(view->Chart2D(), "stacked, cascaded");
+}
+
+// Two charts open at once: each keeps the series, titles and subtitle it was
+// opened with, though the second wrote its column files over the first's.
+TEST_F(DesktopTest, TwoChartsOpenAtOnceKeepTheirOwnSeriesAndTitles)
+{
+    m_cwd.dir().write("stacked.plt", kStackedPlot);
+    fs::copy_file(kRunsData + "water.plt", Cwd() + "/water.plt");
+    const auto shown = [](CChildFrame* f) {
+        auto* view = qobject_cast<CDisplayView*>(f->GetActiveView());
+        EXPECT_NE(view, nullptr);
+        std::string s = f->windowTitle().toStdString() + " | " + view->Description().title + " | " +
+                        view->Description().subtitle.substr(0, view->Description().subtitle.find("  ("));
+        for (const ChartSeries& series : view->Description().series)
+            s += " | " + series.label + " " + std::to_string(series.y.size()) + " " +
+                 (series.y.empty() ? std::string() : std::to_string(series.y.front()));
+        return s;
+    };
+    const auto first = Open(Cwd() + "/stacked.plt", "Field A");
+    ASSERT_EQ(first.size(), 1u);
+    const std::string firstShown = shown(first[0]);
+    const auto second = Open(Cwd() + "/water.plt", "Field B");
+    ASSERT_EQ(second.size(), 1u);
+    const std::string secondShown = shown(second[0]);
+    EXPECT_EQ(shown(first[0]), firstShown);
+    EXPECT_NE(firstShown, secondShown);
+    EXPECT_NE(firstShown.find(" | Field A"), std::string::npos) << firstShown;
+    EXPECT_NE(secondShown.find(" | Field B"), std::string::npos) << secondShown;
+    // Printing reads the window's own request again.
+    EXPECT_EQ(qobject_cast<CDisplayView*>(first[0]->GetActiveView())->Request().subtitleName, "Field A");
 }
 
 TEST_F(DesktopTest, ChildWindowsFitASmallArea)

@@ -19,7 +19,6 @@
 #include "platform/controls.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
-#include "shared/cropstate.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -54,7 +53,6 @@ protected:
     void TearDown() override
     {
         SetModalHook(nullptr);
-        g_strSelectedCrops.clear();
         AppTest::TearDown();
         UndoWorkbenchRegistration();
     }

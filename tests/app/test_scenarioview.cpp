@@ -537,8 +537,7 @@ TEST_F(ScenarioViewTest, RunScenarioRunsTheExampleToTheEndAndTheLightTurnsGreen)
         m_frame->grab().save(QString::fromStdString(JoinPath(shots, "scenariowindow.png")));
 
     // Charts open as windows of kind 101 in the main window and close with the scenario.
-    EXPECT_EQ(g_strPlotSubtitleName, "Loam Maize");
-    CPlotFileDisplay display(view, dir);
+    CPlotFileDisplay display(view, dir, "Loam Maize");
     const int charts = display.Display(JoinPath(dir, "nutri.plt"), "", true);
     EXPECT_GT(charts, 0);
     EXPECT_EQ(int(theApp.GetPlotTemplate()->GetFrames().size()), charts);

@@ -23,13 +23,11 @@ void CropFoldersTest::SetUp()
         dir.write(std::string("startup/") + name, Shipped(name));
     g_strDatabaseDir = dir.file("db");
     g_strStartupDir = dir.file("startup");
-    g_strSelectedCrops.clear();
 }
 
 void CropFoldersTest::TearDown()
 {
     EXPECT_TRUE(m_open.Untouched()) << "a page or dialog wrote the open scenario's records";
-    g_strSelectedCrops.clear();
     g_strDatabaseDir.clear();
     g_strStartupDir.clear();
 }

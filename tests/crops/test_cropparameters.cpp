@@ -1,4 +1,4 @@
-// The crop parameters dialog over g_strSelectedCrops: defaults, locked rows
+// The crop parameters dialog over the selected crops: defaults, locked rows
 // of non-generic crops, the leaf-water-potential check, and what the record
 // then gives the engine.
 
@@ -8,9 +8,9 @@
 #include "crops/fuzz/croplistsfuzzharness.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
-#include "shared/cropstate.h"
 #include "shared/engineinputwriter.h"
 #include "shared/fileops.h"
+#include "shared/scenariostate.h"
 #include "shared/store.h"
 
 #include "corpusreplay.h"
@@ -27,10 +27,12 @@ class CropParametersTest : public CropFoldersTest {
 protected:
     std::unique_ptr<CCropParameters> Open()
     {
-        auto dlg = std::make_unique<CCropParameters>(m_records->masterm);
+        auto dlg = std::make_unique<CCropParameters>(m_records->masterm, m_crops);
         EXPECT_TRUE(dlg->InitForTest());
         return dlg;
     }
+
+    std::string m_crops; // the selected crops the dialog is given
 };
 
 const char* const kGenericAndDssat = "0001  CORN (MAIZE)\t7000  maize PC0001 2500-2600 GDD    \t";
@@ -39,7 +41,7 @@ const char* const kGenericAndDssat = "0001  CORN (MAIZE)\t7000  maize PC0001 250
 
 TEST_F(CropParametersTest, GenericCropsShowEveryRowOthersOnlyTheirOwnInGrey)
 {
-    g_strSelectedCrops = kGenericAndDssat;
+    m_crops = kGenericAndDssat;
     m_records->masterm.cnup1[1] = 3; // a DSSAT crop's generic value does not survive OK
     auto dlg = Open();
     GridCore& g = dlg->Grid().Core();
@@ -80,7 +82,7 @@ TEST_F(CropParametersTest, GenericCropsShowEveryRowOthersOnlyTheirOwnInGrey)
 
 TEST_F(CropParametersTest, DefaultsStayAfterCancel)
 {
-    g_strSelectedCrops = kGenericAndDssat;
+    m_crops = kGenericAndDssat;
     auto dlg = Open();
     dlg->Grid().Core().setValue(1, 2, "7");
     dlg->GetDlgItemAs<CButton>(IDCANCEL)->Click();
@@ -90,7 +92,7 @@ TEST_F(CropParametersTest, DefaultsStayAfterCancel)
 
 TEST_F(CropParametersTest, ANonNegativeLeafWaterPotentialStoresNothing)
 {
-    g_strSelectedCrops = kGenericAndDssat;
+    m_crops = kGenericAndDssat;
     auto dlg = Open();
     GridCore& g = dlg->Grid().Core();
     g.setValue(1, 2, "7");
@@ -113,9 +115,9 @@ TEST_F(CropParametersTest, ANonNegativeLeafWaterPotentialStoresNothing)
 TEST_F(CropParametersTest, ShowsAtMostTenCropsAndNoneWithoutASelection)
 {
     for (int i = 0; i < 11; ++i)
-        g_strSelectedCrops += "0001  CORN\t";
+        m_crops += "0001  CORN\t";
     EXPECT_EQ(Open()->Grid().Core().maxCols(), 10);
-    g_strSelectedCrops.clear();
+    m_crops.clear();
     auto dlg = Open();
     EXPECT_EQ(dlg->Grid().Core().maxCols(), 0);
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
@@ -131,7 +133,8 @@ TEST_F(CropParametersTest, TheChosenCropsReachTheEngineInput)
     ASSERT_TRUE(LoadStore(m_records->masterm, Scen("")).ok);
     std::memset(&m_records->masterm.cnup1, 0, sizeof m_records->masterm.cnup1);
     WriteScen(kCropSelectionFile, "2\n0001  CORN (MAIZE)\n7000  maize PC0001 2500-2600 GDD    \n");
-    auto page = std::make_unique<CCropSelection>(*m_records, dir.file("scen"));
+    ScenarioState state;
+    auto page = std::make_unique<CCropSelection>(*m_records, dir.file("scen"), state);
     ASSERT_TRUE(page->InitForTest());
     {
         ModalHookScope hook([](CDialog& dlg) { dlg.GetDlgItemAs<CButton>(IDOK)->Click(); });
@@ -165,7 +168,7 @@ TEST(CropListCorpus, EveryInputLoadsIntoCleanEntries)
 
 TEST_F(CropParametersTest, OkWithoutAnEditKeepsValuesWithMorePlacesThanShown)
 {
-    g_strSelectedCrops = kGenericAndDssat;
+    m_crops = kGenericAndDssat;
     m_records->masterm.alpha[0] = 0.123456f;
     m_records->masterm.cnup1[0] = 5.55555f;
     auto dlg = Open();

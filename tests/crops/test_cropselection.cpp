@@ -6,7 +6,7 @@
 #include "crops/plgenfile.h"
 #include "platform/controls_lists.h"
 #include "shared/cmasterm.h"
-#include "shared/cropstate.h"
+#include "shared/scenariostate.h"
 #include "shared/fileops.h"
 #include "shared/recordutil.h"
 
@@ -31,7 +31,7 @@ class CropSelectionTest : public CropFoldersTest {
 protected:
     std::unique_ptr<S> Open()
     {
-        auto page = std::make_unique<S>(*m_records, dir.file("scen"));
+        auto page = std::make_unique<S>(*m_records, dir.file("scen"), m_state);
         EXPECT_TRUE(page->InitForTest());
         return page;
     }
@@ -51,6 +51,15 @@ protected:
         list->SetSel(i, true);
     }
     static void Click(S& page, int id) { page.GetDlgItemAs<CButton>(id)->Click(); }
+    // The file OK would save with the store images ("" when none).
+    std::string ToSave(const S& page) const
+    {
+        const std::vector<SideFile> files = CropSelectionToSave(dir.file("scen"), page.SelectedCrops());
+        EXPECT_LE(files.size(), 1u);
+        return files.empty() ? std::string() : files.front().bytes;
+    }
+
+    ScenarioState m_state; // the sheet's
 
     // Two maize cultivars with the maize control file.
     void WriteMaizeCultivars()
@@ -233,12 +242,15 @@ TEST_F(CropSelectionTest, MovesTakeExactlyOneCropAndStopAtTheEnds)
     EXPECT_TRUE(page->SelectedCrops().empty());
 }
 
-TEST_F(CropSelectionTest, ApplyWritesTheFileTheRecordAndTheCropString)
+// Apply changes only the sheet's copies; the file is saved with the store
+// images on OK (the sheet's opener), so a Cancel after it leaves the file.
+TEST_F(CropSelectionTest, ApplyTakesTheListIntoTheSheetsRecordAndStateOnly)
 {
     const std::string longName(40, 'n');
-    WriteScen(kCropSelectionFile, "3\n1000  " + longName + "\n12\n7000  maize IB0001\n");
+    const std::string file = "3\n1000  " + longName + "\n12\n7000  maize IB0001\n";
+    WriteScen(kCropSelectionFile, file);
     auto page = Open();
-    EXPECT_EQ(g_strSelectedCrops, "1000  " + longName + "\t12\t7000  maize IB0001\t");
+    EXPECT_EQ(m_state.selectedCrops, "1000  " + longName + "\t12\t7000  maize IB0001\t");
     ASSERT_TRUE(page->OnApply());
     const CMasterm& m = m_records->masterm;
     EXPECT_EQ(m.npl, 3);
@@ -246,37 +258,32 @@ TEST_F(CropSelectionTest, ApplyWritesTheFileTheRecordAndTheCropString)
     EXPECT_EQ(RecordText(m.cropName[0]), std::string(32, 'n')); // cut in the record only
     EXPECT_EQ(RecordText(m.cropName[1]), "");                   // shorter than seven characters
     EXPECT_EQ(RecordText(m.cropName[2]), "maize IB0001");
-    EXPECT_EQ(ReadScen(kCropSelectionFile), "3\n1000  " + longName + "\n12\n7000  maize IB0001\n");
+    EXPECT_EQ(ToSave(*page), "") << "the file holds this list already";
 
     Click(*page, S::IDC_RESET);
     ASSERT_TRUE(page->OnApply());
-    EXPECT_EQ(ReadScen(kCropSelectionFile), "0\n");
     EXPECT_EQ(m_records->masterm.npl, 0);
-    EXPECT_EQ(g_strSelectedCrops, "");
+    EXPECT_EQ(m_state.selectedCrops, "");
+    EXPECT_EQ(ReadScen(kCropSelectionFile), file);
+    EXPECT_EQ(ToSave(*page), "0\n");
 }
 
-TEST_F(CropSelectionTest, ApplyWithTheSelectionAsReadLeavesTheFileAndItsTime)
+TEST_F(CropSelectionTest, AFileHoldingTheListIsNotSavedAgain)
 {
-    // As another program writes it: CR LF, a blank line. Apply is called at every OK of the management sheet.
-    const std::string file = "2\r\n0001  CORN (MAIZE)\r\n\r\n7000  maize IB0001\r\n";
-    WriteScen(kCropSelectionFile, file);
-    const std::string path = Scen(kCropSelectionFile);
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    const auto time = std::filesystem::last_write_time(path);
+    // As another program writes it: CR LF, a blank line.
+    WriteScen(kCropSelectionFile, "2\r\n0001  CORN (MAIZE)\r\n\r\n7000  maize IB0001\r\n");
     auto page = Open();
+    EXPECT_EQ(ToSave(*page), "");
     ASSERT_TRUE(page->OnApply());
-    EXPECT_EQ(ReadScen(kCropSelectionFile), file);
-    EXPECT_EQ(std::filesystem::last_write_time(path), time);
     EXPECT_EQ(m_records->masterm.npl, 2);
     EXPECT_EQ(m_records->masterm.inxpl[1], 7000);
 
     // A count that does not match the lines is written anew.
     WriteScen(kCropSelectionFile, "3\n0001  CORN (MAIZE)\n7000  maize IB0001\n");
-    ASSERT_TRUE(page->OnApply());
-    EXPECT_EQ(ReadScen(kCropSelectionFile), "2\n0001  CORN (MAIZE)\n7000  maize IB0001\n");
+    EXPECT_EQ(ToSave(*page), "2\n0001  CORN (MAIZE)\n7000  maize IB0001\n");
 }
 
-TEST_F(CropSelectionTest, ApplyIsRefusedAndChangesNothingWhenItCannotBeKept)
+TEST_F(CropSelectionTest, ApplyRefusesMoreThanTenCropsAndChangesNothing)
 {
     m_records->masterm.npl = 1;
     m_records->masterm.inxpl[0] = 1;
@@ -286,29 +293,16 @@ TEST_F(CropSelectionTest, ApplyIsRefusedAndChangesNothingWhenItCannotBeKept)
         eleven += "000" + std::to_string(i % 10) + "  crop\n";
     WriteScen(kCropSelectionFile, eleven);
     auto page = Open();
+    const std::string shown = m_state.selectedCrops;
     {
         ScriptedPrompter script;
         script.expectMessage(IDOK, "At most 10 crops can be simulated at one time");
         EXPECT_FALSE(page->OnApply());
     }
     EXPECT_EQ(m_records->masterm.npl, 1);
-    EXPECT_EQ(ReadScen(kCropSelectionFile), eleven);
-
-    // The file cannot be written (a folder stands in its place).
-    nivor::DeleteOneFile(Scen(kCropSelectionFile));
-    ASSERT_TRUE(nivor::MakeDirectory(Scen(kCropSelectionFile)).ok);
-    Click(*page, S::IDC_LEFT); // nothing selected: no change
-    page->GetDlgItemAs<CListBox>(S::IDC_SELECTED)->SetSel(0, true);
-    Click(*page, S::IDC_LEFT);
-    const std::string before = g_strSelectedCrops;
-    {
-        ScriptedPrompter script;
-        script.expectMessage(IDOK, "The crop selection was not saved");
-        EXPECT_FALSE(page->OnApply());
-    }
-    EXPECT_EQ(m_records->masterm.npl, 1);
     EXPECT_EQ(m_records->masterm.inxpl[0], 1);
-    EXPECT_EQ(g_strSelectedCrops, before);
+    EXPECT_EQ(m_state.selectedCrops, shown);
+    EXPECT_EQ(ReadScen(kCropSelectionFile), eleven);
 }
 
 TEST_F(CropSelectionTest, AScenarioWithoutASelectionFileStartsFromTheRecordsCrops)
@@ -320,10 +314,10 @@ TEST_F(CropSelectionTest, AScenarioWithoutASelectionFileStartsFromTheRecordsCrop
     SetRecordText(m_records->masterm.cropName[1], "maize IB0001");
     auto page = Open();
     EXPECT_EQ(page->SelectedCrops(), (std::vector<std::string>{"0001  CORN (MAIZE)", "7000  maize IB0001"}));
-    EXPECT_EQ(g_strSelectedCrops, "0001  CORN (MAIZE)\t7000  maize IB0001\t");
+    EXPECT_EQ(m_state.selectedCrops, "0001  CORN (MAIZE)\t7000  maize IB0001\t");
     ASSERT_TRUE(page->OnApply());
     EXPECT_EQ(m_records->masterm.npl, 2);
-    EXPECT_EQ(ReadScen(kCropSelectionFile), "2\n0001  CORN (MAIZE)\n7000  maize IB0001\n");
+    EXPECT_EQ(ToSave(*page), "2\n0001  CORN (MAIZE)\n7000  maize IB0001\n");
 }
 
 TEST_F(CropSelectionTest, EachEditorButtonOpensItsEditor)

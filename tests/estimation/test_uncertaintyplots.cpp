@@ -123,12 +123,12 @@ TEST(UncertaintyPlots, BothFormsOpenAChart)
 {
     TempDir dir;
     int opened = 0;
-    const ChartWindowOpener before = SetChartWindowOpener([&](QWidget*, const std::string&) { ++opened; });
+    const ChartWindowOpener before = SetChartWindowOpener([&](QWidget*, PlotRequest) { ++opened; });
     const Histogram h = ComputeHistogram({{0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}});
     const Histogram two = ComputeHistogram({{1, 2, 3}, {2, 2, 4}});
     dir.write("single.plt", HistogramPlotText(HistogramPlotKind::Single, "P1", {}, &h));
     dir.write("layer.plt", HistogramPlotText(HistogramPlotKind::Layer, "wc3bar", {}, &two));
-    CPlotFileDisplay display(nullptr, dir.path());
+    CPlotFileDisplay display(nullptr, dir.path(), "Field");
     EXPECT_GE(display.Display(dir.file("single.plt"), "P1", false), 1);
     EXPECT_GE(display.Display(dir.file("layer.plt"), "wc3bar", false), 1);
     EXPECT_EQ(opened, 2);

@@ -3,7 +3,6 @@
 #include "input/fuzz/inputfuzzharness.h"
 #include "input/griselfile.h"
 #include "input/sitedescriptionsheet.h"
-#include "input/siteglobals.h"
 
 #include "corpusreplay.h"
 #include "platform/spreadsheet3.h"
@@ -113,7 +112,6 @@ protected:
         m_records.masterp.climateZone = 2; // what the first page asks before it can be left
         m_records.masterp.co2 = 330;
         m_records.masterp.slope = 0.017453292f * 2; // 2 degrees
-        g_nHorizons = 1;
         g_strDatabaseDir = m_cwd.path() + "/db";
         m_cwd.dir().write("db/Headers/GRISEL.hdr", "= template header\n= second\n\n");
     }

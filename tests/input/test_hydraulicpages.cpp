@@ -7,7 +7,6 @@
 #include "input/advrichardequ.h"
 #include "input/horizontexture.h"
 #include "input/sitedescriptionsheet.h"
-#include "input/siteglobals.h"
 
 #include "platform/controls_lists.h"
 #include "modalhookscope.h"
@@ -57,7 +56,6 @@ protected:
         s.horthk[1] = 60;
         for (int h = 0; h < 2; ++h)
             s.soilpp[h][kPpFlag] = 1.0f;
-        g_nHorizons = 2;
     }
 
     // The sheet on page `index` (2 hydraulics, 3 physical, 4 control).
@@ -453,7 +451,7 @@ TEST_F(HydraulicPagesTest, HorizonsInsertedAfterVisitingThePagesAreKept)
     CMyPropertyPage2& horizons = m_sheet.m_page2;
     horizons.Grid()->SetActiveCell(1, 1);
     horizons.GetDlgItemAs<CButton>(CMyPropertyPage2::IDC_INSERT_HORIZON)->Click();
-    ASSERT_EQ(g_nHorizons, 3);
+    ASSERT_EQ(m_sheet.Records().masterp.nhor, 3);
     EXPECT_TRUE(m_sheet.PressButton(PSBTN_OK));
     EXPECT_TRUE(m_sheet.IsEnded());
     // Slot 1 is the copy of the first horizon, slot 2 the former second.

@@ -3,7 +3,6 @@
 // and the pesticide columns of a scenario with fewer than three pesticides.
 
 #include "input/initialstatesheet.h"
-#include "input/siteglobals.h"
 
 #include "pool_fixture.h"
 #include "platform/spreadsheet3.h"
@@ -25,7 +24,6 @@ protected:
     void SetUp() override
     {
         FillTwoHorizons(m_records.masterp, m_records.masteri);
-        g_nHorizons = 2;
         for (int i = 0; i < 2; ++i) {
             m_records.masteri.initialSoilWaterPotential[i] = -100.0f * (i + 1);
             m_records.masteri.initialWaterContent[i] = 0.3f;

@@ -5,7 +5,6 @@
 #include "input/sitedescriptionsheet.h"
 #include "input/nutrientparams.h"
 #include "input/petoptions.h"
-#include "input/siteglobals.h"
 
 #include "modalhookscope.h"
 #include "platform/controls_lists.h"
@@ -39,7 +38,6 @@ protected:
         m_records.masterp.nadly = 14;
         m_records.masterp.climateZone = 2; // what the first page asks before it can be left
         m_records.masterp.co2 = 330;
-        g_nHorizons = 1;
     }
 
     CMyPropertySheet& Open(int index)

@@ -7,7 +7,6 @@
 #include "platform/controls_lists.h"
 #include "platform/controls_ranges.h"
 #include "shared/cmasterp.h"
-#include "shared/pesticidestate.h"
 #include "shared/recordutil.h"
 
 #include "scripted_prompter.h"
@@ -38,15 +37,13 @@ protected:
             m_site.halffp[s] = -1;
             m_site.f[s] = 0.5f;
         }
-        g_iCurrentPesticide = 1;
     }
-    void TearDown() override { g_iCurrentPesticide = 0; }
 
     // A new sheet showing page; edit works on it, then the sheet ends with button.
     template <class Page>
     void Run(Page CMyPropertySheet5::*page, const std::function<void(Page&)>& edit, int button = PSBTN_OK)
     {
-        auto sheet = std::make_unique<CMyPropertySheet5>(m_site);
+        auto sheet = std::make_unique<CMyPropertySheet5>(m_site, 1);
         ASSERT_TRUE(sheet->InitForTest());
         ASSERT_TRUE(sheet->SetActivePage(&((*sheet).*page)));
         edit((*sheet).*page);
@@ -146,7 +143,7 @@ TEST_F(PesticidePagesTest, StoredProductShowsAgainAndRefusesPercentOutOfRange)
     m_site.ipanc[1] = 2;
     m_site.dyield3[1] = 25;
     m_site.ipcode3[1] = 10;
-    auto sheet = std::make_unique<CMyPropertySheet5>(m_site);
+    auto sheet = std::make_unique<CMyPropertySheet5>(m_site, 1);
     ASSERT_TRUE(sheet->InitForTest());
     P15& p = sheet->m_page15;
     EXPECT_EQ(p.IsDlgButtonChecked(P15::IDC_GRANDDAUGHTER), 1);
@@ -162,7 +159,7 @@ TEST_F(PesticidePagesTest, StoredProductShowsAgainAndRefusesPercentOutOfRange)
 
 TEST_F(PesticidePagesTest, HalfLivesShowTheirRatesAndCancelKeepsThem)
 {
-    auto sheet = std::make_unique<CMyPropertySheet5>(m_site);
+    auto sheet = std::make_unique<CMyPropertySheet5>(m_site, 1);
     ASSERT_TRUE(sheet->InitForTest());
     ASSERT_TRUE(sheet->SetActivePage(&sheet->m_page35));
     P35& p = sheet->m_page35;
@@ -254,7 +251,7 @@ TEST_F(PesticidePagesTest, ModifiersAndSorptionGiveBackWhatTheyLoaded)
     m_site.ipdep[1] = 1;
     const CMasterp before = m_site;
 
-    auto sheet = std::make_unique<CMyPropertySheet5>(m_site);
+    auto sheet = std::make_unique<CMyPropertySheet5>(m_site, 1);
     ASSERT_TRUE(sheet->InitForTest());
     ASSERT_TRUE(sheet->SetActivePage(&sheet->m_page25));
     ASSERT_TRUE(sheet->SetActivePage(&sheet->m_page45));

@@ -8,7 +8,6 @@
 #include "input/omwizardvalues.h"
 #include "input/reseqsheet.h"
 #include "input/reseqvalues.h"
-#include "input/siteglobals.h"
 
 #include "modalhookscope.h"
 #include "platform/controls_lists.h"
@@ -56,7 +55,6 @@ protected:
     void SetUp() override
     {
         FillTwoHorizons(m_records.masterp, m_records.masteri);
-        g_nHorizons = 2;
         g_strExecutableDir = NIVOR_BIN_DIR;
         g_nSimStartDayOfYear = 91;
     }
@@ -501,11 +499,14 @@ TEST_F(OmWizardTest, FinishStoresHumusPoolsAndPopulations)
 {
     CMyPropertyPage22& page = OpenPoolPage();
     {
-        ModalHookScope hook([&](CDialog& d) { Walk(dynamic_cast<CMyPropertySheet7&>(d), 20, 10, true); });
+        ModalHookScope hook([&](CDialog& d) {
+            auto& w = dynamic_cast<CMyPropertySheet7&>(d);
+            Walk(w, 20, 10, true);
+            EXPECT_FLOAT_EQ(w.m_values.fastIntermediateShare, 0.2f);
+            EXPECT_FLOAT_EQ(w.m_values.fastShare, 0.1f);
+        });
         Click(page, P22::IDC_INIT_WIZARD);
     }
-    EXPECT_FLOAT_EQ(g_fFastIntermediateShare, 0.2f);
-    EXPECT_FLOAT_EQ(g_fFastShare, 0.1f);
     const double e = 11600 - (100000 / 950.0 + 1000 / 9500.0 + 10000 / 9500.0);
     const float* row = m_records.masteri.initialPools[0];
     EXPECT_EQ(row[0], 1.0f);
@@ -526,11 +527,14 @@ TEST_F(OmWizardTest, UntouchedSlidersTakeOnePercentAndCancelStoresNothing)
     const auto before = std::make_unique<CMasteri>(m_records.masteri);
     CMyPropertyPage22& page = OpenPoolPage();
     {
-        ModalHookScope hook([&](CDialog& d) { Walk(dynamic_cast<CMyPropertySheet7&>(d), -1, -1, false); });
+        ModalHookScope hook([&](CDialog& d) {
+            auto& w = dynamic_cast<CMyPropertySheet7&>(d);
+            Walk(w, -1, -1, false);
+            EXPECT_FLOAT_EQ(w.m_values.fastIntermediateShare, 0.01f);
+            EXPECT_FLOAT_EQ(w.m_values.fastShare, 0.01f);
+        });
         Click(page, P22::IDC_INIT_WIZARD);
     }
-    EXPECT_FLOAT_EQ(g_fFastIntermediateShare, 0.01f);
-    EXPECT_FLOAT_EQ(g_fFastShare, 0.01f);
     EXPECT_EQ(std::memcmp(before.get(), &m_records.masteri, sizeof(CMasteri)), 0);
     EXPECT_EQ(page.Grid()->Core().value(1, 1), "50");
 }

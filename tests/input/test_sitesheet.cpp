@@ -1,5 +1,4 @@
 #include "input/sitedescriptionsheet.h"
-#include "input/siteglobals.h"
 #include "input/sitesheetopener.h"
 #include "input/soilview.h"
 
@@ -135,7 +134,7 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
         // Insert before row 1, then delete it again: the profile comes back.
         grid->SetActiveCell(1, 1);
         page.GetDlgItemAs<CButton>(P2::IDC_INSERT_HORIZON)->Click();
-        EXPECT_EQ(g_nHorizons, 4);
+        EXPECT_EQ(sheet.Records().masterp.nhor, 4);
         EXPECT_EQ(grid->GetMaxRows(), 4);
         EXPECT_EQ(Cell(grid, P2::ColDepth, 1), "19");
         EXPECT_EQ(Cell(grid, P2::ColDepth, 2), "20");
@@ -143,7 +142,7 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
         EXPECT_EQ(sheet.Records().masteri.initialPools[3][2], 102.0f);
         grid->SetActiveCell(1, 1);
         page.GetDlgItemAs<CButton>(P2::IDC_DELETE_HORIZON)->Click();
-        EXPECT_EQ(g_nHorizons, 3);
+        EXPECT_EQ(sheet.Records().masterp.nhor, 3);
         EXPECT_EQ(grid->GetMaxRows(), 3);
         EXPECT_EQ(Cell(grid, P2::ColDepth, 1), "20");
         EXPECT_EQ(sheet.Records().masteri.initialPools[2][2], 102.0f);
@@ -159,7 +158,7 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
 
         // A soil from the database replaces the profile.
         page.GetDlgItemAs<CButton>(P2::IDC_CHOOSE_NEW_SOIL)->Click();
-        EXPECT_EQ(g_nHorizons, 3);
+        EXPECT_EQ(sheet.Records().masterp.nhor, 3);
         EXPECT_EQ(Cell(grid, P2::ColDepth, 3), "120");
         EXPECT_STREQ(sheet.Records().masterp.horizonName[0], "Nicollet clay loam");
 
@@ -183,7 +182,7 @@ TEST_F(SiteSheetTest, OkSavesTheStoresAndTakesTheDescriptionBack)
     std::string description = "Loam Maize";
     ModalHookScope hook([&](CDialog& dlg) {
         CMyPropertySheet& sheet = AsSheet(dlg);
-        EXPECT_EQ(g_nHorizons, 3);
+        EXPECT_EQ(sheet.Records().masterp.nhor, 3);
         CMyPropertyPage1& page = sheet.m_page1;
         EXPECT_EQ(page.GetDlgItemText(CMyPropertyPage1::IDC_NAME), "Loam Maize");
         page.SetDlgItemText(CMyPropertyPage1::IDC_NAME, "Loam Maize 2");
@@ -286,7 +285,7 @@ TEST_F(SiteSheetTest, GeneralInformationPage)
 {
     CMyPropertySheet sheet(*records, dir.path());
     records->masterp = *Saved().site;
-    g_nHorizons = 3;
+    records->masterp.nhor = 3;
     ASSERT_TRUE(sheet.InitForTest());
     CMyPropertyPage1& page = sheet.m_page1;
     EXPECT_EQ(page.GetDlgItemText(CMyPropertyPage1::IDC_SLOPE), "2");
@@ -414,7 +413,7 @@ TEST(SiteSheet, OpensOnTheExampleScenario)
     ModalHookScope hook([&](CDialog& dlg) {
         CMyPropertySheet& sheet = AsSheet(dlg);
         ASSERT_TRUE(sheet.SetActivePage(1));
-        EXPECT_GE(g_nHorizons, 1);
+        EXPECT_GE(sheet.Records().masterp.nhor, 1);
         EXPECT_EQ(sheet.m_page2.Grid()->GetMaxRows(), sheet.Records().masterp.nhor);
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });

@@ -111,9 +111,8 @@ TEST(NodeBrowser, ListsNodeDepthsOrClosesWhenTheProfileCannotBeLaidOut)
         EXPECT_EQ(list->GetText(0), "1");
         list->SetCurSel(2);
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
-        EXPECT_EQ(g_nSelectedNode, 3);
+        EXPECT_EQ(dlg.SelectedNode(), 3);
     }
-    g_nSelectedNode = 0;
     records->masterp.nhor = 2;
     records->masterp.horthk[0] = 20.5f; // no node can meet it
     records->masterp.horthk[1] = 50;
@@ -122,7 +121,7 @@ TEST(NodeBrowser, ListsNodeDepthsOrClosesWhenTheProfileCannotBeLaidOut)
     CNodeBrowser dlg(records->masterp);
     EXPECT_FALSE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetResult(), IDCANCEL);
-    EXPECT_EQ(g_nSelectedNode, 0);
+    EXPECT_EQ(dlg.SelectedNode(), 0);
 }
 
 TEST(CanopyFile, ReadsDayZeroRowsAndAMissingFlag)

@@ -2,7 +2,6 @@
 
 #include "management/irrigationgrids.h"
 #include "platform/gridfile.h"
-#include "shared/cropstate.h"
 #include "shared/fileops.h"
 #include "shared/workbenchdirs.h"
 
@@ -10,7 +9,7 @@ const char* const kIrrigationCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN
 
 void IrrigationTest::SetUp()
 {
-    g_strSelectedCrops = kIrrigationCrops;
+    m_state.selectedCrops = kIrrigationCrops;
     g_strGridDateMin = "01012001";
     g_strGridDateMax = "12312005";
 }
@@ -18,7 +17,6 @@ void IrrigationTest::SetUp()
 void IrrigationTest::TearDown()
 {
     EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
-    g_strSelectedCrops.clear();
     g_strGridDateMin.clear();
     g_strGridDateMax.clear();
 }
@@ -26,7 +24,7 @@ void IrrigationTest::TearDown()
 void IrrigationTest::WriteRules(int kind, const std::vector<std::vector<std::string>>& rows)
 {
     GridCore g;
-    ApplyGridDesign(g, IrrigationGridDesign(kind, "", ""));
+    ApplyGridDesign(g, IrrigationGridDesign(kind, kIrrigationCrops, "", ""));
     for (std::size_t r = 0; r < rows.size(); ++r)
         g.setRowValues(int(r) + 1, rows[r]);
     std::string error;

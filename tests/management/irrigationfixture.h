@@ -7,6 +7,7 @@
 
 #include "platform/gridcore/gridcore.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 
 #include "openrecordsguard.h"
 #include "tempdir.h"
@@ -28,6 +29,7 @@ protected:
 
     TempDir m_scenario;
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
+    ScenarioState m_state; // the management sheet's: kIrrigationCrops selected
     OpenRecordsGuard m_open;
 };
 

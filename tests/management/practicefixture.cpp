@@ -9,7 +9,6 @@
 #include "shared/cmasters.h"
 #include "shared/commenttemplate.h"
 #include "shared/engineinputwriter.h"
-#include "shared/cropstate.h"
 #include "shared/fileio.h"
 #include "shared/workbenchdirs.h"
 
@@ -20,7 +19,7 @@ const char* const kTestCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t000
 
 void PracticePageTest::SetUp()
 {
-    g_strSelectedCrops = kTestCrops;
+    m_state.selectedCrops = kTestCrops;
     g_strGridDateMin = "01012001";
     g_strGridDateMax = "12312005";
     std::string tools;
@@ -38,7 +37,6 @@ void PracticePageTest::TearDown()
     EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
-    g_strSelectedCrops.clear();
     g_strGridDateMin.clear();
     g_strGridDateMax.clear();
     g_strDatabaseDir.clear();

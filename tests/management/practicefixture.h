@@ -7,6 +7,7 @@
 
 #include "management/managementoptionssheet.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 
 #include "goldenfile.h"
 #include "openrecordsguard.h"
@@ -30,7 +31,7 @@ protected:
     template <class Page>
     Page& Open(ManagementPageSlot slot)
     {
-        m_sheet = std::make_unique<CMyPropertySheetMan>(m_scenario.path(), *m_records);
+        m_sheet = std::make_unique<CMyPropertySheetMan>(m_scenario.path(), *m_records, m_state);
         EXPECT_TRUE(m_sheet->InitForTest());
         Page* page = m_sheet->GetSlotPageAs<Page>(slot);
         EXPECT_TRUE(page && m_sheet->SetActivePage(page));
@@ -39,6 +40,7 @@ protected:
 
     TempDir m_database, m_scenario;
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
+    ScenarioState m_state; // the sheet's: kTestCrops selected
     std::unique_ptr<CMyPropertySheetMan> m_sheet;
     OpenRecordsGuard m_open;
 };

@@ -221,7 +221,7 @@ TEST_F(FertilizerPageTest, EditsSurvivePageChangesButTheCropColumnFollowsTheReco
     ASSERT_TRUE(g.EditCell(kFertCrop, 5, "0002  SOYBEAN (SOYBEAN)"));
     ASSERT_TRUE(g.EditCell(kFertPhosphorus, 5, "2"));
     ASSERT_TRUE(m_sheet->SetActivePage(0));
-    g_strSelectedCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t"; // a crop was removed
+    m_state.selectedCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t"; // a crop was removed
     ASSERT_TRUE(m_sheet->SetActivePage(&page));
     EXPECT_EQ(g.Core().displayText(kFertNitrate, 1), "75.00");
     EXPECT_EQ(g.Core().displayText(kFertCrop, 1), "0001  CORN (MAIZE)"); // the stored crop again

@@ -6,7 +6,6 @@
 #include "management/irrigationconversion.h"
 #include "management/irrigationgrids.h"
 #include "shared/cmasterm.h"
-#include "shared/cropstate.h"
 
 #include "corpusreplay.h"
 
@@ -19,19 +18,19 @@
 
 namespace {
 
+const char* const kCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t";
+
 class IrrigationConversionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m = std::make_unique<CMasterm>();
         std::memset(m.get(), 0, sizeof *m);
-        g_strSelectedCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t";
         for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
             grids[std::size_t(kind)] = std::make_unique<GridCore>();
-            ApplyGridDesign(*grids[std::size_t(kind)], IrrigationGridDesign(kind, kNoLatestDate, ""));
+            ApplyGridDesign(*grids[std::size_t(kind)], IrrigationGridDesign(kind, kCrops, kNoLatestDate, ""));
         }
     }
-    void TearDown() override { g_strSelectedCrops.clear(); }
 
     GridCore& Grid(int kind) { return *grids[std::size_t(kind)]; }
     void Row(int kind, int row, const std::vector<std::string>& values) { Grid(kind).setRowValues(row, values); }
@@ -388,7 +387,7 @@ TEST(IrrigationGridFiles, ACropOrMethodTheRecordCannotHoldIsRefusedWithItsLine)
     }
     // Taken from elsewhere, the largest cells are capped rather than overflowing.
     GridCore g;
-    ApplyGridDesign(g, IrrigationGridDesign(kIrrFixedInterval, "01011900", ""));
+    ApplyGridDesign(g, IrrigationGridDesign(kIrrFixedInterval, kCrops, "01011900", ""));
     ASSERT_TRUE(g.loadGridFileText("NIVOR2 grid file 1\nsize\t" + std::to_string(g.maxCols()) + "\t200\n"
                                    "row\t1\t99999999999\t2147483647\t1.5\nend\n",
                                    "ITInterval.ss2")

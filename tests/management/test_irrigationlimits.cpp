@@ -30,7 +30,7 @@ protected:
     {
         RunSheetWith<CPropertySheet>(
             [this] {
-                ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path());
+                ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path(), m_state);
                 return 0;
             },
             [&](CPropertySheet& s) {
@@ -168,7 +168,7 @@ TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
     year[0] = 2001, year[1] = 4.125f, year[12] = 6.3333f;
     RunSheetWith<CPropertySheet>(
         [this] {
-            ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path());
+            ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path(), m_state);
             return 0;
         },
         [&](CPropertySheet& s) {

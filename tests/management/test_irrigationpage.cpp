@@ -26,7 +26,7 @@ class IrrigationPageTest : public IrrigationTest {
 protected:
     IM& OpenPage()
     {
-        m_page = std::make_unique<IM>(*m_records, m_scenario.path());
+        m_page = std::make_unique<IM>(*m_records, m_scenario.path(), m_state);
         EXPECT_TRUE(m_page->InitForTest());
         m_page->OnSetActive();
         return *m_page;

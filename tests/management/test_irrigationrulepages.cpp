@@ -31,7 +31,7 @@ protected:
     {
         RunSheetWith<CPropertySheet>(
             [this] {
-                ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path());
+                ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path(), m_state);
                 return 0;
             },
             [&](CPropertySheet& s) {
@@ -56,7 +56,7 @@ protected:
 std::unique_ptr<GridCore> RuleGrid(int kind, const std::vector<std::vector<std::string>>& rows)
 {
     auto g = std::make_unique<GridCore>();
-    ApplyGridDesign(*g, IrrigationGridDesign(kind, "", ""));
+    ApplyGridDesign(*g, IrrigationGridDesign(kind, kIrrigationCrops, "", ""));
     for (std::size_t r = 0; r < rows.size(); ++r)
         g->setRowValues(int(r) + 1, rows[r]);
     return g;

@@ -52,7 +52,7 @@ TEST_F(IrrigationSections, ConvertedRulesGiveTheEngineSections)
     m_records->masterm.irrMaxTable[0][0] = 2001, m_records->masterm.irrMaxTable[0][6] = 12.5f;
     m_records->masterm.irrMaxTable[1][0] = 2002, m_records->masterm.irrMaxTable[1][7] = 10;
 
-    CIrrigationManagement page(*m_records, m_scenario.path());
+    CIrrigationManagement page(*m_records, m_scenario.path(), m_state);
     ASSERT_TRUE(page.InitForTest());
     page.OnSetActive();
     ASSERT_EQ(m_records->masterm.nappi, 3);

@@ -78,7 +78,7 @@ TEST_F(IrrigationUnreadTest, PagesKeepAGridFileTheyCannotReadUnlessTheUserAgrees
             bool ended = false;
             RunSheetWith<CPropertySheet>(
                 [this] {
-                    ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path());
+                    ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path(), m_state);
                     return 0;
                 },
                 [&](CPropertySheet& s) {
@@ -131,7 +131,7 @@ TEST_F(IrrigationUnreadTest, TheIrrigationPageKeepsTheRecordsRulesOfAFileItCanno
     script.expectMessage(IDOK, "ITSpecific.ss2 could not be read. The scenario's 1 Specific Dates rule is kept in "
                                "its place; the file stays as it is until a change on the Specific Dates page is "
                                "saved.");
-    CIrrigationManagement page(*m_records, m_scenario.path());
+    CIrrigationManagement page(*m_records, m_scenario.path(), m_state);
     ASSERT_TRUE(page.InitForTest());
     page.OnSetActive();
     page.OnSetActive();

@@ -7,6 +7,8 @@
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/scenariostate.h"
 #include "shared/store.h"
 
 #include "modalhookscope.h"
@@ -83,6 +85,7 @@ protected:
 
     TempDir dir;
     std::unique_ptr<ScenarioRecords> records;
+    ScenarioState state{"0001  CORN\t"};
 };
 
 } // namespace
@@ -90,14 +93,16 @@ protected:
 TEST_F(ManagementSheetTest, PagesTakeTheirPlacesWhateverTheOrderOfRegistration)
 {
     auto page = [](const char* caption) {
-        return [caption](const std::string&, ScenarioRecords&) { return std::make_unique<FakePage>(caption); };
+        return [caption](const std::string&, ScenarioRecords&, ScenarioState&) {
+            return std::make_unique<FakePage>(caption);
+        };
     };
     RegisterManagementPage(kTillagePage, page("Tillage"));
     RegisterManagementPage(kManurePage, page("Manure"));
     RegisterManagementPage(kCropSelectionPage, page("Crop Selection"));
     RegisterManagementPage(kManagementPageSlots, page("Nowhere"));
     {
-        CMyPropertySheetMan sheet(dir.path(), *records);
+        CMyPropertySheetMan sheet(dir.path(), *records, state);
         ASSERT_EQ(sheet.GetPageCount(), 3);
         EXPECT_EQ(sheet.GetPage(0)->GetCaption(), "Crop Selection");
         EXPECT_EQ(sheet.GetPage(1)->GetCaption(), "Manure");
@@ -106,7 +111,7 @@ TEST_F(ManagementSheetTest, PagesTakeTheirPlacesWhateverTheOrderOfRegistration)
         EXPECT_EQ(sheet.GetSlotPage(kPlantingPage), nullptr);
         EXPECT_NE(sheet.GetSlotPageAs<FakePage>(kTillagePage), nullptr);
         // Each sheet makes its own pages.
-        CMyPropertySheetMan other(dir.path(), *records);
+        CMyPropertySheetMan other(dir.path(), *records, state);
         EXPECT_NE(other.GetPage(0), sheet.GetPage(0));
     }
     // Owned by the sheet and deleted with it, last page first.
@@ -118,12 +123,16 @@ TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
 {
     std::string madeFor;
     ScenarioRecords* given = nullptr;
-    RegisterManagementPage(kCropSelectionPage, [&](const std::string& scenarioDir, ScenarioRecords& r) {
+    RegisterManagementPage(kCropSelectionPage, [&](const std::string& scenarioDir, ScenarioRecords& r,
+                                                   ScenarioState& st) {
         madeFor = scenarioDir;
         given = &r;
-        return std::make_unique<FakePage>("Crop Selection", [&r] { r.masterm.npgs = 2; });
+        return std::make_unique<FakePage>("Crop Selection", [&r, &st] {
+            r.masterm.npgs = 2;
+            st.selectedCrops = "0002  SOYBEAN\t";
+        });
     });
-    RegisterManagementPage(kPlantingPage, [](const std::string&, ScenarioRecords& r) {
+    RegisterManagementPage(kPlantingPage, [](const std::string&, ScenarioRecords& r, ScenarioState&) {
         return std::make_unique<FakePage>("Crop Planting", [&r] { r.masterm.npgs = 9; });
     });
     int sheets = 0;
@@ -141,9 +150,16 @@ TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
             EXPECT_EQ(given->masterm.npgs, 1);
             sheet.PressButton(PSBTN_OK);
         });
-        EXPECT_EQ(RunManagementSheet(dir.path(), *records), IDOK);
+        // The side files are made from the sheet's state as OK found it.
+        const auto sideFiles = [&](const ScenarioState& edited) {
+            EXPECT_EQ(state.selectedCrops, "0001  CORN\t") << "the scenario's state changes only after the save";
+            return std::vector<SideFile>{{dir.file("QVCropSel.qvq"), edited.selectedCrops}};
+        };
+        EXPECT_EQ(RunManagementSheet(dir.path(), *records, state, sideFiles), IDOK);
     }
     EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(state.selectedCrops, "0002  SOYBEAN\t");
+    EXPECT_EQ(Image("QVCropSel.qvq"), "0002  SOYBEAN\t");
     EXPECT_EQ(madeFor, dir.path()) << "pages are made for the folder the sheet was opened on";
     EXPECT_EQ(g_log, (std::vector<std::string>{"init Crop Selection", "apply Crop Selection", "delete Crop Planting",
                                                "delete Crop Selection"}));
@@ -157,10 +173,10 @@ TEST_F(ManagementSheetTest, CancelSavesNoImageButKeepsSideFiles)
 {
     const std::string site = Image("qvzzzz.000"), man = Image("qvzzzz.002");
     const std::string sideFile = dir.file("ITSpecific.ss2");
-    RegisterManagementPage(kCropSelectionPage, [](const std::string&, ScenarioRecords& r) {
+    RegisterManagementPage(kCropSelectionPage, [](const std::string&, ScenarioRecords& r, ScenarioState&) {
         return std::make_unique<FakePage>("Crop Selection", [&r] { r.masterm.npgs = 2; });
     });
-    RegisterManagementPage(kIrrigationPage, [&](const std::string&, ScenarioRecords& r) {
+    RegisterManagementPage(kIrrigationPage, [&](const std::string&, ScenarioRecords& r, ScenarioState&) {
         return std::make_unique<FakePage>(
             "Irrigation", [&r] { r.masterp.nhor = 1; },
             [&] { ASSERT_TRUE(nivor::WriteFileAtomic(sideFile, "rules\n").ok); });
@@ -170,7 +186,7 @@ TEST_F(ManagementSheetTest, CancelSavesNoImageButKeepsSideFiles)
         ASSERT_TRUE(sheet.SetActivePage(1));
         sheet.PressButton(PSBTN_CANCEL);
     });
-    EXPECT_EQ(RunManagementSheet(dir.path(), *records), IDCANCEL);
+    EXPECT_EQ(RunManagementSheet(dir.path(), *records, state), IDCANCEL);
     // No page applied: the records stay as they were.
     EXPECT_EQ(records->masterm.npgs, 1);
     EXPECT_EQ(records->masterp.nhor, 3);
@@ -189,7 +205,7 @@ TEST_F(ManagementSheetTest, AFolderThatRefusesTheSaveKeepsTheSheetOpen)
         GTEST_SKIP() << fs.Why();
     for (const char* name : {"qvzzzz.000", "qvzzzz.002"})
         ASSERT_TRUE(nivor::WriteFileAtomic(fs.file(name), Image(name)).ok);
-    RegisterManagementPage(kCropSelectionPage, [](const std::string&, ScenarioRecords& r) {
+    RegisterManagementPage(kCropSelectionPage, [](const std::string&, ScenarioRecords& r, ScenarioState&) {
         return std::make_unique<FakePage>("Crop Selection", [&r] { r.masterm.npgs = 2; });
     });
     ModalHookScope hook([&](CDialog& dlg) {
@@ -203,6 +219,7 @@ TEST_F(ManagementSheetTest, AFolderThatRefusesTheSaveKeepsTheSheetOpen)
             sheet.PressButton(PSBTN_OK);
             EXPECT_FALSE(sheet.IsEnded());
         }
+        EXPECT_FALSE(nivor::PathExists(fs.file("QVCropSel.qvq"))) << "the side file goes with the images";
         EXPECT_EQ(Image("qvzzzz.002"), [&] {
             std::string bytes;
             nivor::ReadFileBytes(fs.file("qvzzzz.002"), bytes);
@@ -213,7 +230,11 @@ TEST_F(ManagementSheetTest, AFolderThatRefusesTheSaveKeepsTheSheetOpen)
         EXPECT_TRUE(sheet.IsEnded());
     });
     auto onFs = ReadScenarioRecords(fs.path());
-    EXPECT_EQ(RunManagementSheet(fs.path(), *onFs), IDOK);
+    const auto sideFiles = [&](const ScenarioState&) {
+        return std::vector<SideFile>{{fs.file("QVCropSel.qvq"), "1\n0001  CORN\n"}};
+    };
+    EXPECT_EQ(RunManagementSheet(fs.path(), *onFs, state, sideFiles), IDOK);
+    EXPECT_TRUE(nivor::PathExists(fs.file("QVCropSel.qvq")));
     EXPECT_EQ(onFs->masterm.npgs, 2);
     auto man = std::make_unique<CMasterm>();
     ASSERT_TRUE(LoadStore(*man, fs.path()).ok);
@@ -227,5 +248,5 @@ TEST_F(ManagementSheetTest, OpensWithNoPagesRegistered)
         EXPECT_EQ(sheet.GetPageCount(), 0);
         sheet.PressButton(PSBTN_OK);
     });
-    EXPECT_EQ(RunManagementSheet(dir.path(), *records), IDOK);
+    EXPECT_EQ(RunManagementSheet(dir.path(), *records, state), IDOK);
 }

@@ -15,7 +15,6 @@
 #include "shared/commenttemplate.h"
 #include "shared/engineinputwriter.h"
 #include "shared/fileio.h"
-#include "shared/pesticidestate.h"
 #include "shared/recordutil.h"
 #include "shared/store.h"
 
@@ -45,7 +44,6 @@ protected:
         ASSERT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/pest.dat", pest).ok);
         m_database.write("pest.dat", pest);
         RegisterManagementPage(kPesticidesPage, MakeManagementPage<CPesticideApplication>);
-        g_iCurrentPesticide = 0;
     }
 
     CPesticideApplication& Page() { return Open<CPesticideApplication>(kPesticidesPage); }
@@ -252,7 +250,7 @@ TEST_F(PesticidePageTest, ParametersOpenTheRowsSlotAndCancelKeepsIt)
     Parameters(
         g, 2,
         [](CMyPropertySheet5& sheet) {
-            EXPECT_EQ(g_iCurrentPesticide, 1);
+            EXPECT_EQ(sheet.Slot(), 1);
             EXPECT_EQ(sheet.GetWindowText(), "Pesticide Specific Parameters");
             EXPECT_EQ(sheet.m_page15.GetDlgItemText(P15::IDC_NAME).substr(0, 10), "Metoclorin");
             ASSERT_TRUE(sheet.SetActivePage(&sheet.m_page35));

@@ -10,11 +10,11 @@
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
 #include "shared/commenttemplate.h"
-#include "shared/cropstate.h"
 #include "shared/dates.h"
 #include "shared/engineinputwriter.h"
 #include "shared/fileio.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 
 #include "notifycapture.h"
@@ -40,12 +40,10 @@ class PlantCropTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strSelectedCrops = "1000  Corn\t1001  Soybean\t";
         g_strGridDateMin = "01011990";
         g_strGridDateMax = "12312030";
         ASSERT_TRUE(page.InitForTest());
     }
-    void TearDown() override { g_strSelectedCrops.clear(); }
 
     void Type(const std::vector<Edit>& edits)
     {
@@ -56,7 +54,8 @@ protected:
 
     TempDir m_scenario;
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
-    CPlantCrop page{*m_records, m_scenario.path()};
+    ScenarioState m_state{"1000  Corn\t1001  Soybean\t"};
+    CPlantCrop page{*m_records, m_scenario.path(), m_state};
 };
 
 // A planting on a date with the given harvest rule.
@@ -147,7 +146,7 @@ TEST_F(PlantCropTest, ApplyStoresTheEditsAsTheRecordKeepsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto records = std::make_unique<ScenarioRecords>();
-        CPlantCrop fresh(*records, m_scenario.path());
+        CPlantCrop fresh(*records, m_scenario.path(), m_state);
         ASSERT_TRUE(fresh.InitForTest());
         for (const auto& group : c.edits)
             for (const Edit& e : group)
@@ -216,7 +215,7 @@ TEST_F(PlantCropTest, ActivationRefillsTheRecordsRowsAndTheCropList)
     Type({{14, 1, "50"}, {1, 1, "1001  Soybean"}});
     ASSERT_TRUE(page.OnApply());
     Type({{3, 1, "1"}, {1, 2, "1000  Corn"}}); // not applied
-    g_strSelectedCrops = "1001  Soybean\t1002  Wheat\t";
+    m_state.selectedCrops = "1001  Soybean\t1002  Wheat\t";
     page.OnSetActive();
     EXPECT_EQ(Grid().value(3, 1), "75000");
     EXPECT_EQ(Grid().displayText(14, 1), "50.0");

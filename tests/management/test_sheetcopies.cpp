@@ -16,6 +16,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/store.h"
 
 #include "modalhookscope.h"
@@ -80,7 +81,11 @@ const SheetCase kSheets[] = {
      [](CPropertySheet& s) {
          dynamic_cast<CMyPropertySheet6&>(s).m_page26.SetDlgItemText(CMyPropertyPage26::IDC_FERT_UREA, "80");
      }},
-    {"Management Options", [](const std::string& f, ScenarioRecords& r) { return RunManagementSheet(f, r); },
+    {"Management Options",
+     [](const std::string& f, ScenarioRecords& r) {
+         ScenarioState state;
+         return RunManagementSheet(f, r, state);
+     },
      [](CPropertySheet&) {}},
 };
 

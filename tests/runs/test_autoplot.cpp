@@ -43,9 +43,9 @@ class RecordingOpener {
 public:
     RecordingOpener()
     {
-        m_previous = SetChartWindowOpener([this](QWidget*, const std::string& title) {
-            titles.push_back(title);
-            requests.push_back(TakePlotRequest());
+        m_previous = SetChartWindowOpener([this](QWidget*, PlotRequest request) {
+            titles.push_back(ChartWindowTitle(request.info));
+            requests.push_back(std::move(request));
         });
     }
     ~RecordingOpener() { SetChartWindowOpener(m_previous); }

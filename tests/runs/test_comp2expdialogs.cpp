@@ -25,9 +25,10 @@ class Charts {
 public:
     Charts()
     {
-        m_previous = SetChartWindowOpener([this](QWidget*, const std::string& title) {
+        m_previous = SetChartWindowOpener([this](QWidget*, PlotRequest request) {
+            const std::string title = ChartWindowTitle(request.info);
             titles.push_back(title);
-            const ChartBuildResult r = BuildChartDescription(TakePlotRequest());
+            const ChartBuildResult r = BuildChartDescription(request);
             EXPECT_TRUE(r.ok) << title << ": " << r.error;
             charts.push_back(r.chart);
         });

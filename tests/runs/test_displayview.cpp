@@ -163,21 +163,6 @@ TEST(CDisplayView, ControlIdsCountOpenCharts)
     EXPECT_EQ(CDisplayView::OpenChartCount(), base);
 }
 
-TEST(CDisplayView, ReadsTheGlobalRequestOnce)
-{
-    Request a;
-    calendarRequest(a);
-    ClearPlotRequest();
-    g_CurrentPlotInfo = a.r.info;
-    g_astrPlotFiles = {a.dir.file("PlotData0.pbn"), a.dir.file("PlotData1.pbn"), a.dir.file("PlotData2.pbn")};
-    g_astrPlotColumns = a.r.columns;
-    CDisplayView view;
-    ClearPlotRequest(); // refilling the request leaves the open chart as it is
-    ASSERT_TRUE(view.HasChart());
-    EXPECT_EQ(view.Description().series.size(), 2u);
-    EXPECT_EQ(view.windowTitle(), "Water and nitrate, top layer");
-}
-
 TEST(CDisplayView, CalendarLineChartSeriesAndAxes)
 {
     Request q;

@@ -19,8 +19,8 @@ class RecordingOpener {
 public:
     RecordingOpener()
     {
-        m_previous = SetChartWindowOpener([this](QWidget*, const std::string& title) {
-            opened.push_back({title, TakePlotRequest()});
+        m_previous = SetChartWindowOpener([this](QWidget*, PlotRequest request) {
+            opened.push_back({ChartWindowTitle(request.info), std::move(request)});
         });
     }
     ~RecordingOpener() { SetChartWindowOpener(m_previous); }
@@ -42,7 +42,7 @@ TEST(CPlotFileDisplay, TwoDFileFillsOneRequestPerSubPlot)
 {
     TempDir dir;
     RecordingOpener rec;
-    CPlotFileDisplay display(nullptr, dir.path());
+    CPlotFileDisplay display(nullptr, dir.path(), "Field A");
     EXPECT_EQ(display.Display(copyFixture(dir, "water.plt"), "", true), 1);
     ASSERT_EQ(rec.opened.size(), 1u);
     const PlotRequest& r = rec.opened[0].request;
@@ -59,6 +59,7 @@ TEST(CPlotFileDisplay, TwoDFileFillsOneRequestPerSubPlot)
     EXPECT_EQ(r.info.calendarAxis, 1);
     EXPECT_STREQ(r.info.caption, r.info.yLabel);
     EXPECT_EQ(rec.opened[0].windowTitle, "Soil water and nitrate in the ");
+    EXPECT_EQ(r.subtitleName, "Field A");
     EXPECT_TRUE(std::filesystem::exists(dir.file("PlotData2.pbn")));
 }
 
@@ -66,7 +67,7 @@ TEST(CPlotFileDisplay, ThreeDFileOpensAChartPerSubPlot)
 {
     TempDir dir;
     RecordingOpener rec;
-    CPlotFileDisplay display(nullptr, dir.path());
+    CPlotFileDisplay display(nullptr, dir.path(), "Field A");
     EXPECT_EQ(display.Display(copyFixture(dir, "layers3d.plt"), "Ignored for type 1", false), 2);
     ASSERT_EQ(rec.opened.size(), 2u);
     const PlotRequest& second = rec.opened[1].request;
@@ -85,7 +86,7 @@ TEST(CPlotFileDisplay, ThreeDTypeTwoTakesTheDisplayTitle)
     TempDir dir;
     RecordingOpener rec;
     dir.write("t2.plt", "NIVOR2-3D\n1 2\nCrop\nMonth\nYield\n***\nmaize Jan 1\nmaize Feb 2\n");
-    CPlotFileDisplay display(nullptr, dir.path());
+    CPlotFileDisplay display(nullptr, dir.path(), "Field A");
     EXPECT_EQ(display.Display(dir.file("t2.plt"), "Yield by crop", false), 1);
     ASSERT_EQ(rec.opened.size(), 1u);
     EXPECT_STREQ(rec.opened[0].request.info.title, "Yield by crop");
@@ -99,7 +100,7 @@ TEST(CPlotFileDisplay, RefusalsShowABoxAndOpenNothing)
     ScriptedPrompter script;
     script.expectMessage(IDOK, "This is not a NIVOR2-2D formatted plot file\n Can not process");
     script.expectMessage(IDOK, "bad.plt:5: 30 columns");
-    CPlotFileDisplay display(nullptr, dir.path());
+    CPlotFileDisplay display(nullptr, dir.path(), "Field A");
     EXPECT_EQ(display.Display(dir.file("missing.plt"), "", true), 0);
     dir.write("bad.plt", "NIVOR2-2D\n*\n*\n*\n30 1\n");
     EXPECT_EQ(display.Display(dir.file("bad.plt"), "", true), 0);
@@ -107,25 +108,6 @@ TEST(CPlotFileDisplay, RefusalsShowABoxAndOpenNothing)
     ASSERT_EQ(script.messages().size(), 2u);
     EXPECT_EQ(script.messages()[0].caption, "NIVOR2");
     EXPECT_EQ(script.messages()[0].text, "This is not a NIVOR2-2D formatted plot file\n Can not process");
-}
-
-TEST(PlotRequest, TakeCopiesAndDeletesThePointLabels)
-{
-    ClearPlotRequest();
-    g_CurrentPlotInfo.plotType = 7;
-    g_astrPlotFiles = {"PlotData0.pbn", "PlotData1.pbn"};
-    g_pPlotPointLabels = new std::vector<std::string>{"1992", "1993"};
-    g_strPlotSubtitleName = "Field A";
-    const PlotRequest r = TakePlotRequest();
-    EXPECT_EQ(g_pPlotPointLabels, nullptr);
-    EXPECT_TRUE(r.hasPointLabels);
-    EXPECT_EQ(r.pointLabels, (std::vector<std::string>{"1992", "1993"}));
-    EXPECT_EQ(r.subtitleName, "Field A");
-    // The request can be refilled at once; the copy keeps what it took.
-    g_astrPlotFiles.clear();
-    EXPECT_EQ(r.files.size(), 2u);
-    g_strPlotSubtitleName.clear();
-    ClearPlotRequest();
 }
 
 TEST(QVSubPlotInfo, TextsNeverOverrunTheirField)

@@ -6,6 +6,7 @@
 #include "weather/metedit.h"
 
 #include "metfixture.h"
+#include "runs/plotfiledisplay.h"
 #include "runs/plotrequest.h"
 #include "shared/fileops.h"
 #include "shared/workbenchdirs.h"
@@ -480,6 +481,9 @@ TEST_F(MetEditTest, ColumnStatisticsFromThePopupMenu)
 TEST_F(MetEditTest, DoubleClickOnATitlePlotsTheColumn)
 {
     Place("Year.met", MakeDailyMetText(2003, 1));
+    std::vector<PlotRequest> opened;
+    const ChartWindowOpener before =
+        SetChartWindowOpener([&](QWidget*, PlotRequest r) { opened.push_back(std::move(r)); });
     CMetEdit dlg;
     ASSERT_TRUE(dlg.InitForTest());
     dlg.Grid()->DoubleClickCell(3, 5); // a data cell: nothing
@@ -490,17 +494,20 @@ TEST_F(MetEditTest, DoubleClickOnATitlePlotsTheColumn)
     EXPECT_EQ(nivor::FileSize(m_met.file("PlotData0.pbn")), 365 * 4);
     EXPECT_EQ(nivor::FileSize(m_met.file("PlotData1.pbn")), 365 * 4);
     EXPECT_FALSE(nivor::PathExists(m_cwd.dir().file("PlotData0.pbn")));
-    EXPECT_EQ(g_astrPlotFiles, (std::vector<std::string>{m_met.file("PlotData0.pbn"), m_met.file("PlotData1.pbn")}));
-    EXPECT_STREQ(g_CurrentPlotInfo.title, "Maximum Air Temp (C)");
-    EXPECT_STREQ(g_CurrentPlotInfo.xLabel, "Days");
-    EXPECT_EQ(g_CurrentPlotInfo.startValue, 2003);
-    EXPECT_EQ(g_CurrentPlotInfo.calendarAxis, 1);
-    EXPECT_EQ(g_CurrentPlotInfo.dataColumn, 365);
-    EXPECT_EQ(g_astrPlotColumns, (std::vector<std::string>{"DAYS", "Maximum Air Temp (C)"}));
+    ASSERT_EQ(opened.size(), 1u);
+    const PlotRequest& r = opened.front();
+    EXPECT_EQ(r.files, (std::vector<std::string>{m_met.file("PlotData0.pbn"), m_met.file("PlotData1.pbn")}));
+    EXPECT_STREQ(r.info.title, "Maximum Air Temp (C)");
+    EXPECT_STREQ(r.info.xLabel, "Days");
+    EXPECT_EQ(r.info.startValue, 2003);
+    EXPECT_EQ(r.info.calendarAxis, 1);
+    EXPECT_EQ(r.info.dataColumn, 365);
+    EXPECT_EQ(r.columns, (std::vector<std::string>{"DAYS", "Maximum Air Temp (C)"}));
 
     // Cancel removes the column files with the other temporary files.
     Press(dlg, IDCANCEL);
     EXPECT_FALSE(nivor::PathExists(m_met.file("PlotData0.pbn")));
+    SetChartWindowOpener(before);
 }
 
 TEST_F(MetEditTest, AFailedWriteKeepsTheEditorTheFileAndTheBackup)

@@ -1,3 +1,0 @@
-#include "shared/pesticidestate.h"
-
-int g_iCurrentPesticide = 0;
