@@ -2,6 +2,7 @@
 
 #include "app/scenariofile.h"
 #include "shared/fileio.h"
+#include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
@@ -91,6 +92,9 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
     for (const std::string& file : patternFiles(s))
         if (FileResult r = CopyOneFile(JoinPath(s, file), JoinPath(b, file), false, TargetName::Exact); !r.ok)
             return dropCutBackup(projectDir, name, r);
+    // Putting the backup back needs no space: its journal's is kept now.
+    if (FileResult r = ReserveMoveJournal(b); !r.ok)
+        return dropCutBackup(projectDir, name, r);
     const std::string pest = PestFolder(s);
     if (IsDirectory(pest) && calibrationFinished(s)) {
         // Under its own spelling: the control file names its files so.
@@ -190,13 +194,15 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     // cut short; what they replace, and the scenario's pattern files that
     // the backup does not hold, move into a folder inside the backup, which
     // closing deletes. A move that fails puts every entry back where it was.
+    // When the backup was made: its folder has not changed since.
+    const int64_t madeAt = FileModTimeNs(b);
     std::string aside;
     if (FileResult r = MakeUniqueFolder(b, ".replaced.", aside); !r.ok)
         return r;
     std::vector<std::string> names;
     for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
         if (entry != "." && entry != ".." && entry.rfind(".replaced.", 0) != 0 && entry != kMoveJournalName &&
-            !IsWriteTemporaryName(entry))
+            entry != kMoveJournalSpace && !IsWriteTemporaryName(entry))
             names.push_back(entry);
     const std::set<std::string> held(names.begin(), names.end());
     // Put back once already (its entries are in the scenario): a second time
@@ -209,8 +215,10 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     std::vector<std::string> drop;
     // The engine's control file of a run made since stays with that run's
     // outputs: its time is what the results check compares the inputs with.
+    // One a legacy import copied in keeps the old scenario's time, from
+    // before the backup was made: it goes with the import.
     for (const std::string& file : patternFiles(s))
-        if (!held.count(file) && !EqualsNoCase(file, "cntrl.dat"))
+        if (!held.count(file) && !(EqualsNoCase(file, "cntrl.dat") && FileModTimeNs(JoinPath(s, file)) > madeAt))
             drop.push_back(file);
     // The calibration folder comes back whole, whatever its spelling was.
     if (IsDirectory(PestFolder(b)) && IsDirectory(PestFolder(s)) && !held.count(PestFolderName(s)))

@@ -1,5 +1,6 @@
 #include "shared/fileio.h"
 
+#include "shared/filesteps.h"
 #include "shared/paths.h"
 
 #include <algorithm>
@@ -245,10 +246,11 @@ namespace {
 RenameFaults g_renameFaults;
 int g_renameCount = 0;
 int g_stepCount = 0;
+int g_crashAtStep = 0;
 
 void countStep()
 {
-    if (++g_stepCount == g_renameFaults.crashAtStep)
+    if (++g_stepCount == g_crashAtStep)
         ::_exit(kCrashSeamExit);
 }
 
@@ -327,6 +329,14 @@ void SetRenameFaultsForTests(const RenameFaults& faults)
     g_stepCount = 0;
 }
 
+void CountStepForTests() { countStep(); }
+
+void SetCrashAtStepForTests(int k)
+{
+    g_crashAtStep = k;
+    g_stepCount = 0;
+}
+
 bool StepRename(const std::string& from, const std::string& to) { return renameName(from, to); }
 
 bool StepExchange(const std::string& a, const std::string& b)
@@ -344,6 +354,15 @@ bool StepExchange(const std::string& a, const std::string& b)
     errno = EINVAL;
     return false;
 #endif
+}
+
+bool StepLink(const std::string& existing, const std::string& newName)
+{
+    if (g_renameFaults.refuseLinks) {
+        errno = EPERM;
+        return false;
+    }
+    return ::link(existing.c_str(), newName.c_str()) == 0;
 }
 
 namespace {

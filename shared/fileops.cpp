@@ -1,5 +1,6 @@
 #include "shared/fileops.h"
 
+#include "shared/filesteps.h"
 #include "shared/paths.h"
 
 #include <cerrno>
@@ -122,8 +123,11 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
         ::close(in);
     if (::close(out) != 0 && !error)
         error = errno;
-    if (!error && !StepRename(name.data(), to))
-        error = errno;
+    if (!error) {
+        CountStepForTests();
+        if (std::rename(name.data(), to.c_str()) != 0)
+            error = errno;
+    }
     if (error) {
         ::unlink(name.data());
         return fail(to, "cannot copy " + from + " (" + std::strerror(error) + ")");
@@ -488,16 +492,25 @@ void syncFolderOf(const fs::path& folder)
     }
 }
 
+// The journal, durably, in the space kept for it where there is some.
 FileResult writeJournalFile(const fs::path& path, const std::string& text)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const fs::path space = path.parent_path() / kMoveJournalSpace;
+    int fd = ::open(space.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool reserved = fd >= 0;
+    if (!reserved)
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail(path.string(), std::strerror(errno));
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    bool written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+                   ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
+    if (written && reserved)
+        written = std::rename(space.c_str(), path.c_str()) == 0;
     if (!written) {
-        ::unlink(path.c_str());
+        if (!reserved)
+            ::unlink(path.c_str());
         return fail(path.string(), std::strerror(error));
     }
     syncFolderOf(path.parent_path());
@@ -532,7 +545,7 @@ FileResult putEntry(const fs::path& from, const fs::path& to, const fs::path& as
         return ok();
     }
     std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(to, ec)) && ::link(to.c_str(), aside.c_str()) == 0) {
+    if (!fs::is_directory(fs::symlink_status(to, ec)) && StepLink(to.string(), aside.string())) {
         done.push_back({MoveStep::Link, to, aside});
         if (!StepRename(from.string(), to.string()))
             return failed(from, to);
@@ -571,9 +584,10 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
                                 static_cast<unsigned long long>(st.st_ino)});
     }
     // Before the first rename: the next open finishes what a crash cuts.
+    // Without space for it (a full disk with no space kept) the moves, which
+    // need none, still go ahead: a discard must not need space.
     const fs::path journalPath = from / kMoveJournalName;
-    if (FileResult w = writeJournalFile(journalPath, moveJournalText(journal)); !w.ok)
-        return w;
+    (void)writeJournalFile(journalPath, moveJournalText(journal));
 
     std::vector<MoveStep> done;
     FileResult r = ok();
@@ -599,7 +613,13 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
             switch (it->kind) {
             case MoveStep::Rename: fs::rename(it->b, it->a, ec); back = !ec; break;
             case MoveStep::Exchange: back = StepExchange(it->a.string(), it->b.string()); break;
-            case MoveStep::Link: back = ::unlink(it->b.c_str()) == 0; break;
+            case MoveStep::Link:
+                // The entry's second name; its first one back if a rename took it.
+                if (present(it->a) && sameEntry(it->a, it->b))
+                    back = ::unlink(it->b.c_str()) == 0;
+                else
+                    back = std::rename(it->b.c_str(), it->a.c_str()) == 0;
+                break;
             }
             if (!back) {
                 allBack = false;
@@ -619,6 +639,17 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
 }
 
 bool HasMoveJournal(const std::string& fromFolder) { return present(fs::path(fromFolder) / kMoveJournalName); }
+
+FileResult ReserveMoveJournal(const std::string& fromFolder)
+{
+    const fs::path space = fs::path(fromFolder) / kMoveJournalSpace;
+    const int fd = ::open(space.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail(space.string(), std::strerror(errno));
+    const int error = ::posix_fallocate(fd, 0, 64 * 1024);
+    ::close(fd);
+    return error ? fail(space.string(), std::strerror(error)) : ok();
+}
 
 FileResult FinishMoveEntriesIn(const std::string& fromFolder)
 {
