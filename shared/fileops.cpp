@@ -2,6 +2,7 @@
 
 #include "shared/filesteps.h"
 #include "shared/paths.h"
+#include "shared/stepjournal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -418,53 +419,6 @@ FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, 
 
 namespace {
 
-// The journal of a MoveEntriesIn, in its `from` folder: where the entries
-// go, the aside folder, and each entry with the inode it has (which its
-// new place has once it is there).
-struct MoveJournal {
-    std::string to, aside;
-    struct Put {
-        std::string name;
-        unsigned long long dev = 0, ino = 0;
-    };
-    std::vector<Put> puts;
-    std::vector<std::string> drops;
-};
-
-std::string moveJournalText(const MoveJournal& j)
-{
-    std::string text = "NIVOR2 move in\n" + j.to + "\n" + j.aside + "\n";
-    for (const std::string& d : j.drops)
-        text += "drop " + d + "\n";
-    for (const MoveJournal::Put& p : j.puts)
-        text += "put " + std::to_string(p.dev) + " " + std::to_string(p.ino) + " " + p.name + "\n";
-    return text;
-}
-
-bool parseMoveJournal(const std::string& text, MoveJournal& j)
-{
-    const std::vector<std::string> lines = SplitLines(text);
-    if (lines.size() < 3 || lines[0] != "NIVOR2 move in")
-        return false;
-    j.to = lines[1];
-    j.aside = lines[2];
-    for (std::size_t k = 3; k < lines.size(); ++k) {
-        const std::string& l = lines[k];
-        if (l.rfind("drop ", 0) == 0) {
-            j.drops.push_back(l.substr(5));
-            continue;
-        }
-        MoveJournal::Put p;
-        int used = 0;
-        if (std::sscanf(l.c_str(), "put %llu %llu %n", &p.dev, &p.ino, &used) != 2 || used <= 0 ||
-            static_cast<std::size_t>(used) >= l.size())
-            return false;
-        p.name = l.substr(static_cast<std::size_t>(used));
-        j.puts.push_back(p);
-    }
-    return true;
-}
-
 bool present(const fs::path& p)
 {
     std::error_code ec;
@@ -580,14 +534,14 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
         struct stat st {};
         if (::lstat((from / name).c_str(), &st) != 0)
             return fail((from / name).string(), std::strerror(errno));
-        journal.puts.push_back({name, static_cast<unsigned long long>(st.st_dev),
-                                static_cast<unsigned long long>(st.st_ino)});
+        journal.puts.push_back(
+            {name, {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)}});
     }
     // Before the first rename: the next open finishes what a crash cuts.
     // Without space for it (a full disk with no space kept) the moves, which
     // need none, still go ahead: a discard must not need space.
     const fs::path journalPath = from / kMoveJournalName;
-    (void)writeJournalFile(journalPath, moveJournalText(journal));
+    (void)writeJournalFile(journalPath, MoveJournalText(journal));
 
     std::vector<MoveStep> done;
     FileResult r = ok();
@@ -656,7 +610,7 @@ FileResult FinishMoveEntriesIn(const std::string& fromFolder)
     const fs::path journalPath = fs::path(fromFolder) / kMoveJournalName;
     std::string text;
     MoveJournal j;
-    if (!ReadFileBytes(journalPath.string(), text).ok || !parseMoveJournal(text, j))
+    if (!ReadFileBytes(journalPath.string(), text).ok || !ParseMoveJournal(text, j))
         return fail(journalPath.string(), "the record of an interrupted move cannot be read");
     const fs::path from(fromFolder), to(j.to), aside(j.aside);
     if (!IsDirectory(j.aside))
@@ -667,13 +621,13 @@ FileResult FinishMoveEntriesIn(const std::string& fromFolder)
             return fail((to / name).string(), std::strerror(errno));
     for (const MoveJournal::Put& p : j.puts) {
         const fs::path f = from / p.name, t = to / p.name, a = aside / p.name;
-        if (hasInode(t, p.dev, p.ino)) {
+        if (hasInode(t, p.id.dev, p.id.ino)) {
             // In place; after a swap the replaced entry still waits in `from`.
             if (present(f) && !present(a) && !StepRename(f.string(), a.string()))
                 return fail(f.string(), std::strerror(errno));
             continue;
         }
-        if (!hasInode(f, p.dev, p.ino))
+        if (!hasInode(f, p.id.dev, p.id.ino))
             return fail(f.string(), "is neither in " + from.string() + " nor in " + to.string());
         std::vector<MoveStep> done;
         if (present(t) && present(a) && sameEntry(t, a)) {
