@@ -1,0 +1,29 @@
+#include "shared/replacefolder.h"
+
+#include "shared/fileops.h"
+#include "shared/filesteps.h"
+
+namespace nivor {
+
+FileResult ReplaceFolder(const std::string& folder, const std::string& replacement, const std::string& aside)
+{
+    if (!IsDirectory(replacement))
+        return {false, replacement + ": no such folder"};
+    if (!PathExists(folder))
+        return RenameFile(replacement, folder);
+    if (StepExchange(replacement, folder)) {
+        DeleteFolderTree(replacement);
+        return {true, {}};
+    }
+    if (const FileResult r = RenameFile(folder, aside); !r.ok)
+        return r;
+    if (const FileResult r = RenameFile(replacement, folder); !r.ok) {
+        if (const FileResult back = RenameFile(aside, folder); !back.ok)
+            return {false, r.error + "\nThe earlier content waits in " + aside + ": " + back.error};
+        return r;
+    }
+    DeleteFolderTree(aside);
+    return {true, {}};
+}
+
+} // namespace nivor
