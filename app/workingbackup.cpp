@@ -8,6 +8,8 @@
 #include "shared/pestfolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -92,9 +94,6 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
     for (const std::string& file : patternFiles(s))
         if (FileResult r = CopyOneFile(JoinPath(s, file), JoinPath(b, file), false, TargetName::Exact); !r.ok)
             return dropCutBackup(projectDir, name, r);
-    // Putting the backup back needs no space: its journal's is kept now.
-    if (FileResult r = ReserveMoveJournal(b); !r.ok)
-        return dropCutBackup(projectDir, name, r);
     const std::string pest = PestFolder(s);
     if (IsDirectory(pest) && calibrationFinished(s)) {
         // Under its own spelling: the control file names its files so.
@@ -105,6 +104,10 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
             if (FileResult r = CopyOneFile(comp, JoinPath(b, PathName(comp)), false, TargetName::Exact); !r.ok)
                 return dropCutBackup(projectDir, name, r);
     }
+    // Putting the backup back needs no space: its journal's is kept now,
+    // last, so that it also marks the backup whole.
+    if (FileResult r = ReserveMoveJournal(b); !r.ok)
+        return dropCutBackup(projectDir, name, r);
     return {true, {}};
 }
 
@@ -161,6 +164,18 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
         notes.push_back("The workbench stopped while the changes to the scenario \"" + name +
                         "\" were being discarded. The discard has been finished: the scenario holds its last "
                         "saved files.");
+    } else if (!b.empty() && PathExists(JoinPath(b, kMoveJournalSpace)) && !ScenarioMatchesBackup(projectDir, name)) {
+        // A whole backup left by a session that ended with changes unsaved
+        // (or closed with changes it could neither save nor discard): the
+        // saved files in it are kept, out of the way of the new backup.
+        std::string kept;
+        if (FileResult r = MakeUniqueFolder(projectDir, ".~" + name + ".saved.", kept); !r.ok)
+            return r;
+        if (!StepRename(b, kept))
+            return {false, b + ": cannot move to " + kept + " (" + std::strerror(errno) + ")"};
+        notes.push_back("The scenario \"" + name + "\" holds changes that were never saved: the workbench stopped, "
+                        "or was closed, before they could be saved or discarded. Its folder keeps them; the files "
+                        "it held when last saved are in " + kept + ".");
     }
     FileResult first{true, {}};
     for (const std::string& folder : {s, PestFolder(s)})

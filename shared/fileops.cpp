@@ -471,6 +471,16 @@ FileResult writeJournalFile(const fs::path& path, const std::string& text)
     return ok();
 }
 
+// The moves done: on disk in all three folders, then the journal goes.
+FileResult endMoves(const fs::path& to, const fs::path& aside, const fs::path& from, const fs::path& journal)
+{
+    syncFolderOf(to);
+    syncFolderOf(aside);
+    syncFolderOf(from);
+    ::unlink(journal.c_str());
+    return ok();
+}
+
 // One undoable step of a move.
 struct MoveStep {
     enum Kind { Rename, Exchange, Link } kind;
@@ -585,11 +595,7 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
             ::unlink(journalPath.c_str());
         return r;
     }
-    syncFolderOf(to);
-    syncFolderOf(aside);
-    syncFolderOf(from);
-    ::unlink(journalPath.c_str());
-    return ok();
+    return endMoves(to, aside, from, journalPath);
 }
 
 bool HasMoveJournal(const std::string& fromFolder) { return present(fs::path(fromFolder) / kMoveJournalName); }
@@ -640,11 +646,7 @@ FileResult FinishMoveEntriesIn(const std::string& fromFolder)
             return r;
         }
     }
-    syncFolderOf(to);
-    syncFolderOf(aside);
-    syncFolderOf(from);
-    ::unlink(journalPath.c_str());
-    return ok();
+    return endMoves(to, aside, from, journalPath);
 }
 
 std::string MakeTemporaryFolder(const std::string& stem)

@@ -34,6 +34,18 @@ bool parseIdentity(std::string_view text, FileIdentity& id, std::string_view* re
     return true;
 }
 
+// The journals' own lines: a carriage return left inside one (a line end of
+// another system cut short) is no part of a path the workbench wrote.
+std::vector<std::string> journalLines(const std::string& text, bool& clean)
+{
+    std::vector<std::string> lines = SplitLines(text);
+    clean = true;
+    for (const std::string& l : lines)
+        if (l.find('\r') != std::string::npos)
+            clean = false;
+    return lines;
+}
+
 } // namespace
 
 std::string GroupJournalText(const std::vector<GroupJournalEntry>& entries)
@@ -47,8 +59,9 @@ std::string GroupJournalText(const std::vector<GroupJournalEntry>& entries)
 bool ParseGroupJournal(const std::string& text, std::vector<GroupJournalEntry>& entries)
 {
     entries.clear();
-    const std::vector<std::string> lines = SplitLines(text);
-    if (lines.empty() || lines[0] != "NIVOR2 group write" || (lines.size() - 1) % 3 != 0)
+    bool clean = false;
+    const std::vector<std::string> lines = journalLines(text, clean);
+    if (!clean || lines.empty() || lines[0] != "NIVOR2 group write" || (lines.size() - 1) % 3 != 0)
         return false;
     for (std::size_t k = 1; k + 2 < lines.size(); k += 3) {
         GroupJournalEntry e{lines[k], lines[k + 1], {}};
@@ -72,8 +85,9 @@ std::string MoveJournalText(const MoveJournal& j)
 bool ParseMoveJournal(const std::string& text, MoveJournal& j)
 {
     j = {};
-    const std::vector<std::string> lines = SplitLines(text);
-    if (lines.size() < 3 || lines[0] != "NIVOR2 move in" || lines[1].empty() || lines[2].empty())
+    bool clean = false;
+    const std::vector<std::string> lines = journalLines(text, clean);
+    if (!clean || lines.size() < 3 || lines[0] != "NIVOR2 move in" || lines[1].empty() || lines[2].empty())
         return false;
     j.to = lines[1];
     j.aside = lines[2];

@@ -33,20 +33,6 @@ using namespace nivor;
 
 namespace {
 
-std::map<std::string, std::string> Contents(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        if (e.is_regular_file())
-            ReadFileBytes(e.path().string(), files[e.path().filename().string()]);
-    return files;
-}
-
-CScenarioView* ScenarioView()
-{
-    return dynamic_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
-}
-
 std::string Bytes(const std::string& path)
 {
     std::string b;
@@ -54,7 +40,7 @@ std::string Bytes(const std::string& path)
     return b;
 }
 
-// The example project, on a small disk of its own when `onSmallDisk`.
+// The example project, opened from the project window.
 class TurnBackJourney : public ExampleJourney {
 protected:
     void Open(const std::string& projectDir)
@@ -63,7 +49,7 @@ protected:
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
         ASSERT_EQ(g_strScenarioDir, m_scenario);
-        m_view = ScenarioView();
+        m_view = OpenScenarioView();
         ASSERT_NE(m_view, nullptr);
     }
     // A sheet's OK: the records changed and their images saved.
@@ -74,7 +60,7 @@ protected:
     }
     void WaitClosed()
     {
-        for (int i = 0; i < 50 && ScenarioView(); ++i)
+        for (int i = 0; i < 50 && OpenScenarioView(); ++i)
             QCoreApplication::processEvents();
     }
     std::string m_scenario;
@@ -120,7 +106,7 @@ TEST_F(TurnBackJourney, NewScenarioNoThenCancelLeavesTheWindowWithTheSavedRecord
         ChooseScenarioMenuItem(ID_NEW_SCENARIO);
         SetModalHook(old);
     }
-    ASSERT_EQ(ScenarioView(), m_view);
+    ASSERT_EQ(OpenScenarioView(), m_view);
     EXPECT_EQ(Bytes(JoinPath(m_scenario, "qvzzzz.000")), saved);
     EXPECT_EQ(m_view->GetScenario().Records().masterp.area, savedArea);
     // The sheet's OK with no edit.
@@ -180,7 +166,7 @@ TEST_F(TurnBackJourney, ASaveThatCannotWriteTheRunFileListLeavesThePeriodUnsaved
         script.expectMessage(IDCANCEL, "Save before closing?");
         ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
     }
-    EXPECT_EQ(ScenarioView(), m_view);
+    EXPECT_EQ(OpenScenarioView(), m_view);
 }
 
 // A read-only folder after an edit of the form: Save and Yes are refused
@@ -191,13 +177,13 @@ TEST_F(TurnBackOnSmallDisk, AReadOnlyFolderCanStillBeClosedWithNo)
     Open(fs.path());
     m_view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Never saved");
     ASSERT_TRUE(fs.SetReadOnly(true));
-    const auto before = Contents(m_scenario);
+    const auto before = FolderContents(m_scenario);
     {
         ScriptedPrompter script;
         script.expectMessage(IDYES, "Save before closing?").expectMessage(IDOK, "Read-only file system");
         ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
     }
-    EXPECT_EQ(ScenarioView(), m_view);
+    EXPECT_EQ(OpenScenarioView(), m_view);
     {
         ScriptedPrompter script;
         script.expectMessage(IDNO, "Save before closing?");
@@ -205,7 +191,7 @@ TEST_F(TurnBackOnSmallDisk, AReadOnlyFolderCanStillBeClosedWithNo)
     }
     WaitClosed();
     EXPECT_EQ(g_bScenarioOpen, 0);
-    EXPECT_TRUE(Contents(m_scenario) == before);
+    EXPECT_TRUE(FolderContents(m_scenario) == before);
 }
 
 // Edited files in a folder that then became read-only: neither Yes nor No
@@ -223,7 +209,7 @@ TEST_F(TurnBackOnSmallDisk, WhenNeitherSaveNorDiscardCanBeDoneTheUserMayStillClo
             .expectMessage(IDNO, "keeps the changes. Close the scenario anyway?");
         ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
     }
-    EXPECT_EQ(ScenarioView(), m_view);
+    EXPECT_EQ(OpenScenarioView(), m_view);
     {
         ScriptedPrompter script;
         script.expectMessage(IDNO, "Save before closing?")
@@ -233,7 +219,20 @@ TEST_F(TurnBackOnSmallDisk, WhenNeitherSaveNorDiscardCanBeDoneTheUserMayStillClo
     }
     WaitClosed();
     EXPECT_EQ(g_bScenarioOpen, 0);
-    EXPECT_TRUE(IsDirectory(BackupFolder(fs.path(), "Loam Maize")));
+    const std::string saved = Bytes(BackupFolder(fs.path(), "Loam Maize") + "/qvzzzz.000");
+    EXPECT_NE(saved, "");
+
+    // Opened again: told that its folder keeps changes never saved, and where
+    // the saved files are kept (not deleted with the old backup).
+    ASSERT_TRUE(fs.SetReadOnly(false));
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "holds changes that were never saved");
+        ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    }
+    const std::vector<std::string> kept = FindFilesToList(fs.path(), ".~Loam Maize.saved.*", FindKind::Folders);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Bytes(JoinPath(JoinPath(fs.path(), kept[0]), "qvzzzz.000")), saved);
 }
 
 // The disk full after an earlier save: a Save of a new period cannot write

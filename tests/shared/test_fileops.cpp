@@ -218,12 +218,6 @@ TEST(FileOps, EntriesMovedInAllOrNothing)
         EXPECT_TRUE(fs::is_empty(dir.file("aside")));
         EXPECT_FALSE(HasMoveJournal(dir.file("from")));
     }
-    EXPECT_EQ(dir.read("to/a.dat"), "old a");
-    EXPECT_EQ(dir.read("to/extra.cul"), "extra");
-    EXPECT_EQ(dir.read("to/pest/main.rec"), "old rec");
-    EXPECT_EQ(dir.read("from/a.dat"), "new a");
-    EXPECT_EQ(dir.read("from/pest/main.rec"), "new rec");
-    EXPECT_TRUE(fs::is_empty(dir.file("aside")));
 
     ASSERT_TRUE(MoveEntriesIn(dir.file("from"), {"a.dat", "pest"}, dir.file("to"), {"extra.cul"}, dir.file("aside")).ok);
     EXPECT_EQ(dir.read("to/a.dat"), "new a");
