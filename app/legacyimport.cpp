@@ -154,10 +154,12 @@ public:
         std::vector<nivor::FileToWrite> files;
         nivor::FileResult first{true, {}};
         for (const Image& image : m_images) {
-            if (image.existed && !nivor::FileHolds(image.path, image.bytes))
+            if (!image.existed) {
+                if (const nivor::FileResult r = nivor::RemoveIfPresent(image.path); !r.ok && first.ok)
+                    first = r;
+            } else if (!nivor::FileHolds(image.path, image.bytes)) {
                 files.push_back({image.path, image.bytes});
-            else if (const nivor::FileResult r = nivor::RemoveIfPresent(image.path); !r.ok && first.ok)
-                first = r;
+            }
         }
         if (const nivor::FileResult w = files.empty() ? nivor::FileResult{true, {}} : nivor::WriteFilesAtomic(files);
             !w.ok && first.ok)

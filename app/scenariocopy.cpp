@@ -3,6 +3,7 @@
 #include "app/resultsstatus.h"
 #include "shared/fileio.h"
 
+#include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 

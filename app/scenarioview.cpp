@@ -782,13 +782,19 @@ bool CScenarioView::ReturnToBackup()
     if (m_importedRunTime && runBefore == *m_importedRunTime)
         stale = m_state.stale;
     m_importedRunTime.reset();
-    // The stamp the backup held comes back with it; only staleness is the window's to add.
+    // The stamp the backup held comes back with it; only staleness is the
+    // window's to add. Checked again as at the last open or save, so that
+    // the stamp and light are what they were then.
     m_state = ReadResultsState(m_strScenarioDir);
     if (stale) {
         m_state.stale = true;
         if (m_state.status != kResultsNotSettled)
             m_state.status = kResultsOutOfDate;
     }
+    ScenarioFileData restored;
+    ReadScenarioFile(m_strScenarioDir, restored);
+    if (const FileResult w = RefreshResultsStatus(m_strScenarioDir, g_strMetDir, restored.description, m_state); !w.ok)
+        Ask(this, "The scenario's state could not be written:\n" + w.error, MB_OK | MB_ICONWARNING);
     return ReloadFromFolder();
 }
 

@@ -2,11 +2,14 @@
 
 #include "app/scenariofile.h"
 #include "shared/fileio.h"
+#include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -101,6 +104,10 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
             if (FileResult r = CopyOneFile(comp, JoinPath(b, PathName(comp)), false, TargetName::Exact); !r.ok)
                 return dropCutBackup(projectDir, name, r);
     }
+    // Putting the backup back needs no space: its journal's is kept now,
+    // last, so that it also marks the backup whole.
+    if (FileResult r = ReserveMoveJournal(b); !r.ok)
+        return dropCutBackup(projectDir, name, r);
     return {true, {}};
 }
 
@@ -157,6 +164,18 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
         notes.push_back("The workbench stopped while the changes to the scenario \"" + name +
                         "\" were being discarded. The discard has been finished: the scenario holds its last "
                         "saved files.");
+    } else if (!b.empty() && PathExists(JoinPath(b, kMoveJournalSpace)) && !ScenarioMatchesBackup(projectDir, name)) {
+        // A whole backup left by a session that ended with changes unsaved
+        // (or closed with changes it could neither save nor discard): the
+        // saved files in it are kept, out of the way of the new backup.
+        std::string kept;
+        if (FileResult r = MakeUniqueFolder(projectDir, ".~" + name + ".saved.", kept); !r.ok)
+            return r;
+        if (!StepRename(b, kept))
+            return {false, b + ": cannot move to " + kept + " (" + std::strerror(errno) + ")"};
+        notes.push_back("The scenario \"" + name + "\" holds changes that were never saved: the workbench stopped, "
+                        "or was closed, before they could be saved or discarded. Its folder keeps them; the files "
+                        "it held when last saved are in " + kept + ".");
     }
     FileResult first{true, {}};
     for (const std::string& folder : {s, PestFolder(s)})
@@ -190,13 +209,15 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     // cut short; what they replace, and the scenario's pattern files that
     // the backup does not hold, move into a folder inside the backup, which
     // closing deletes. A move that fails puts every entry back where it was.
+    // When the backup was made: its folder has not changed since.
+    const int64_t madeAt = FileModTimeNs(b);
     std::string aside;
     if (FileResult r = MakeUniqueFolder(b, ".replaced.", aside); !r.ok)
         return r;
     std::vector<std::string> names;
     for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
         if (entry != "." && entry != ".." && entry.rfind(".replaced.", 0) != 0 && entry != kMoveJournalName &&
-            !IsWriteTemporaryName(entry))
+            entry != kMoveJournalSpace && !IsWriteTemporaryName(entry))
             names.push_back(entry);
     const std::set<std::string> held(names.begin(), names.end());
     // Put back once already (its entries are in the scenario): a second time
@@ -209,8 +230,10 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     std::vector<std::string> drop;
     // The engine's control file of a run made since stays with that run's
     // outputs: its time is what the results check compares the inputs with.
+    // One a legacy import copied in keeps the old scenario's time, from
+    // before the backup was made: it goes with the import.
     for (const std::string& file : patternFiles(s))
-        if (!held.count(file) && !EqualsNoCase(file, "cntrl.dat"))
+        if (!held.count(file) && !(EqualsNoCase(file, "cntrl.dat") && FileModTimeNs(JoinPath(s, file)) > madeAt))
             drop.push_back(file);
     // The calibration folder comes back whole, whatever its spelling was.
     if (IsDirectory(PestFolder(b)) && IsDirectory(PestFolder(s)) && !held.count(PestFolderName(s)))

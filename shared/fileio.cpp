@@ -1,6 +1,8 @@
 #include "shared/fileio.h"
 
+#include "shared/filesteps.h"
 #include "shared/paths.h"
+#include "shared/stepjournal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -245,10 +247,11 @@ namespace {
 RenameFaults g_renameFaults;
 int g_renameCount = 0;
 int g_stepCount = 0;
+int g_crashAtStep = 0;
 
 void countStep()
 {
-    if (++g_stepCount == g_renameFaults.crashAtStep)
+    if (++g_stepCount == g_crashAtStep)
         ::_exit(kCrashSeamExit);
 }
 
@@ -327,6 +330,14 @@ void SetRenameFaultsForTests(const RenameFaults& faults)
     g_stepCount = 0;
 }
 
+void CountStepForTests() { countStep(); }
+
+void SetCrashAtStepForTests(int k)
+{
+    g_crashAtStep = k;
+    g_stepCount = 0;
+}
+
 bool StepRename(const std::string& from, const std::string& to) { return renameName(from, to); }
 
 bool StepExchange(const std::string& a, const std::string& b)
@@ -346,6 +357,15 @@ bool StepExchange(const std::string& a, const std::string& b)
 #endif
 }
 
+bool StepLink(const std::string& existing, const std::string& newName)
+{
+    if (g_renameFaults.refuseLinks) {
+        errno = EPERM;
+        return false;
+    }
+    return ::link(existing.c_str(), newName.c_str()) == 0;
+}
+
 namespace {
 
 // A group write's journal, written once every temporary is on disk and
@@ -353,35 +373,6 @@ namespace {
 // temporary's inode (which the file has once it is in place). A crash
 // between the renames leaves it for FinishInterruptedWrites.
 constexpr const char* kGroupJournalStem = ".nivor-group.";
-
-struct JournalEntry {
-    std::string path, tmp;
-    unsigned long long dev = 0, ino = 0;
-};
-
-std::string journalText(const std::vector<JournalEntry>& entries)
-{
-    std::string text = "NIVOR2 group write\n";
-    for (const JournalEntry& e : entries)
-        text += e.path + "\n" + e.tmp + "\n" + std::to_string(e.dev) + " " + std::to_string(e.ino) + "\n";
-    return text;
-}
-
-bool parseJournal(const std::string& text, std::vector<JournalEntry>& entries)
-{
-    const std::vector<std::string> lines = SplitLines(text);
-    if (lines.empty() || lines[0] != "NIVOR2 group write" || (lines.size() - 1) % 3 != 0)
-        return false;
-    for (std::size_t k = 1; k + 2 < lines.size(); k += 3) {
-        JournalEntry e;
-        e.path = lines[k];
-        e.tmp = lines[k + 1];
-        if (std::sscanf(lines[k + 2].c_str(), "%llu %llu", &e.dev, &e.ino) != 2)
-            return false;
-        entries.push_back(e);
-    }
-    return true;
-}
 
 bool sameInode(const std::string& path, unsigned long long dev, unsigned long long ino)
 {
@@ -403,20 +394,20 @@ void syncFolder(const std::string& folder)
 // it cost before).
 std::string writeJournal(const std::vector<FileToWrite>& files, const std::vector<std::string>& tmps)
 {
-    std::vector<JournalEntry> entries;
+    std::vector<GroupJournalEntry> entries;
     for (std::size_t k = 0; k < files.size(); ++k) {
         struct stat st {};
         if (::stat(tmps[k].c_str(), &st) != 0)
             return "";
-        entries.push_back({files[k].path, tmps[k], static_cast<unsigned long long>(st.st_dev),
-                           static_cast<unsigned long long>(st.st_ino)});
+        entries.push_back({files[k].path, tmps[k],
+                           {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)}});
     }
     const std::string folder = PathFolder(files.front().path);
     std::string name = JoinPath(folder.empty() ? "." : folder, std::string(kGroupJournalStem) + "XXXXXX");
     const int fd = mkstemp(name.data());
     if (fd < 0)
         return "";
-    const std::string text = journalText(entries);
+    const std::string text = GroupJournalText(entries);
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
@@ -432,27 +423,27 @@ std::string writeJournal(const std::vector<FileToWrite>& files, const std::vecto
 FileResult finishGroup(const std::string& journal, std::vector<std::string>& notes)
 {
     std::string text;
-    std::vector<JournalEntry> entries;
-    if (!ReadFileBytes(journal, text).ok || !parseJournal(text, entries))
+    std::vector<GroupJournalEntry> entries;
+    if (!ReadFileBytes(journal, text).ok || !ParseGroupJournal(text, entries))
         return fail(journal, "an interrupted save's record cannot be read; it is left for you to look at");
     std::vector<std::string> finished;
-    for (const JournalEntry& e : entries) {
-        if (sameInode(e.path, e.dev, e.ino))
+    for (const GroupJournalEntry& e : entries) {
+        if (sameInode(e.path, e.id.dev, e.id.ino))
             continue; // in place; the temporary holds the old bytes, if anything
-        if (!sameInode(e.tmp, e.dev, e.ino))
+        if (!sameInode(e.tmp, e.id.dev, e.id.ino))
             return fail(e.path, "the new bytes of an interrupted save are missing (" + e.tmp +
                                     "); the record " + journal + " is kept");
         if (!renameName(e.tmp, e.path))
             return failErrno(e.path, "cannot finish an interrupted save");
         finished.push_back(PathName(e.path));
     }
-    for (const JournalEntry& e : entries)
-        if (!sameInode(e.tmp, e.dev, e.ino))
+    for (const GroupJournalEntry& e : entries)
+        if (!sameInode(e.tmp, e.id.dev, e.id.ino))
             ::unlink(e.tmp.c_str());
     syncFolder(PathFolder(journal));
     ::unlink(journal.c_str());
     std::string names;
-    for (const JournalEntry& e : entries)
+    for (const GroupJournalEntry& e : entries)
         names += (names.empty() ? "" : ", ") + PathName(e.path);
     notes.push_back("A save of " + names + " in " + PathFolder(journal) +
                     " was interrupted; it has been finished" +

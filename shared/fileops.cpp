@@ -1,6 +1,8 @@
 #include "shared/fileops.h"
 
+#include "shared/filesteps.h"
 #include "shared/paths.h"
+#include "shared/stepjournal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -122,8 +124,11 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
         ::close(in);
     if (::close(out) != 0 && !error)
         error = errno;
-    if (!error && !StepRename(name.data(), to))
-        error = errno;
+    if (!error) {
+        CountStepForTests();
+        if (std::rename(name.data(), to.c_str()) != 0)
+            error = errno;
+    }
     if (error) {
         ::unlink(name.data());
         return fail(to, "cannot copy " + from + " (" + std::strerror(error) + ")");
@@ -414,53 +419,6 @@ FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, 
 
 namespace {
 
-// The journal of a MoveEntriesIn, in its `from` folder: where the entries
-// go, the aside folder, and each entry with the inode it has (which its
-// new place has once it is there).
-struct MoveJournal {
-    std::string to, aside;
-    struct Put {
-        std::string name;
-        unsigned long long dev = 0, ino = 0;
-    };
-    std::vector<Put> puts;
-    std::vector<std::string> drops;
-};
-
-std::string moveJournalText(const MoveJournal& j)
-{
-    std::string text = "NIVOR2 move in\n" + j.to + "\n" + j.aside + "\n";
-    for (const std::string& d : j.drops)
-        text += "drop " + d + "\n";
-    for (const MoveJournal::Put& p : j.puts)
-        text += "put " + std::to_string(p.dev) + " " + std::to_string(p.ino) + " " + p.name + "\n";
-    return text;
-}
-
-bool parseMoveJournal(const std::string& text, MoveJournal& j)
-{
-    const std::vector<std::string> lines = SplitLines(text);
-    if (lines.size() < 3 || lines[0] != "NIVOR2 move in")
-        return false;
-    j.to = lines[1];
-    j.aside = lines[2];
-    for (std::size_t k = 3; k < lines.size(); ++k) {
-        const std::string& l = lines[k];
-        if (l.rfind("drop ", 0) == 0) {
-            j.drops.push_back(l.substr(5));
-            continue;
-        }
-        MoveJournal::Put p;
-        int used = 0;
-        if (std::sscanf(l.c_str(), "put %llu %llu %n", &p.dev, &p.ino, &used) != 2 || used <= 0 ||
-            static_cast<std::size_t>(used) >= l.size())
-            return false;
-        p.name = l.substr(static_cast<std::size_t>(used));
-        j.puts.push_back(p);
-    }
-    return true;
-}
-
 bool present(const fs::path& p)
 {
     std::error_code ec;
@@ -488,19 +446,38 @@ void syncFolderOf(const fs::path& folder)
     }
 }
 
+// The journal, durably, in the space kept for it where there is some.
 FileResult writeJournalFile(const fs::path& path, const std::string& text)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const fs::path space = path.parent_path() / kMoveJournalSpace;
+    int fd = ::open(space.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool reserved = fd >= 0;
+    if (!reserved)
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail(path.string(), std::strerror(errno));
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    bool written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+                   ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
+    if (written && reserved)
+        written = std::rename(space.c_str(), path.c_str()) == 0;
     if (!written) {
-        ::unlink(path.c_str());
+        if (!reserved)
+            ::unlink(path.c_str());
         return fail(path.string(), std::strerror(error));
     }
     syncFolderOf(path.parent_path());
+    return ok();
+}
+
+// The moves done: on disk in all three folders, then the journal goes.
+FileResult endMoves(const fs::path& to, const fs::path& aside, const fs::path& from, const fs::path& journal)
+{
+    syncFolderOf(to);
+    syncFolderOf(aside);
+    syncFolderOf(from);
+    ::unlink(journal.c_str());
     return ok();
 }
 
@@ -532,7 +509,7 @@ FileResult putEntry(const fs::path& from, const fs::path& to, const fs::path& as
         return ok();
     }
     std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(to, ec)) && ::link(to.c_str(), aside.c_str()) == 0) {
+    if (!fs::is_directory(fs::symlink_status(to, ec)) && StepLink(to.string(), aside.string())) {
         done.push_back({MoveStep::Link, to, aside});
         if (!StepRename(from.string(), to.string()))
             return failed(from, to);
@@ -567,13 +544,14 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
         struct stat st {};
         if (::lstat((from / name).c_str(), &st) != 0)
             return fail((from / name).string(), std::strerror(errno));
-        journal.puts.push_back({name, static_cast<unsigned long long>(st.st_dev),
-                                static_cast<unsigned long long>(st.st_ino)});
+        journal.puts.push_back(
+            {name, {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)}});
     }
     // Before the first rename: the next open finishes what a crash cuts.
+    // Without space for it (a full disk with no space kept) the moves, which
+    // need none, still go ahead: a discard must not need space.
     const fs::path journalPath = from / kMoveJournalName;
-    if (FileResult w = writeJournalFile(journalPath, moveJournalText(journal)); !w.ok)
-        return w;
+    (void)writeJournalFile(journalPath, MoveJournalText(journal));
 
     std::vector<MoveStep> done;
     FileResult r = ok();
@@ -599,7 +577,13 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
             switch (it->kind) {
             case MoveStep::Rename: fs::rename(it->b, it->a, ec); back = !ec; break;
             case MoveStep::Exchange: back = StepExchange(it->a.string(), it->b.string()); break;
-            case MoveStep::Link: back = ::unlink(it->b.c_str()) == 0; break;
+            case MoveStep::Link:
+                // The entry's second name; its first one back if a rename took it.
+                if (present(it->a) && sameEntry(it->a, it->b))
+                    back = ::unlink(it->b.c_str()) == 0;
+                else
+                    back = std::rename(it->b.c_str(), it->a.c_str()) == 0;
+                break;
             }
             if (!back) {
                 allBack = false;
@@ -611,21 +595,28 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
             ::unlink(journalPath.c_str());
         return r;
     }
-    syncFolderOf(to);
-    syncFolderOf(aside);
-    syncFolderOf(from);
-    ::unlink(journalPath.c_str());
-    return ok();
+    return endMoves(to, aside, from, journalPath);
 }
 
 bool HasMoveJournal(const std::string& fromFolder) { return present(fs::path(fromFolder) / kMoveJournalName); }
+
+FileResult ReserveMoveJournal(const std::string& fromFolder)
+{
+    const fs::path space = fs::path(fromFolder) / kMoveJournalSpace;
+    const int fd = ::open(space.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail(space.string(), std::strerror(errno));
+    const int error = ::posix_fallocate(fd, 0, 64 * 1024);
+    ::close(fd);
+    return error ? fail(space.string(), std::strerror(error)) : ok();
+}
 
 FileResult FinishMoveEntriesIn(const std::string& fromFolder)
 {
     const fs::path journalPath = fs::path(fromFolder) / kMoveJournalName;
     std::string text;
     MoveJournal j;
-    if (!ReadFileBytes(journalPath.string(), text).ok || !parseMoveJournal(text, j))
+    if (!ReadFileBytes(journalPath.string(), text).ok || !ParseMoveJournal(text, j))
         return fail(journalPath.string(), "the record of an interrupted move cannot be read");
     const fs::path from(fromFolder), to(j.to), aside(j.aside);
     if (!IsDirectory(j.aside))
@@ -636,13 +627,13 @@ FileResult FinishMoveEntriesIn(const std::string& fromFolder)
             return fail((to / name).string(), std::strerror(errno));
     for (const MoveJournal::Put& p : j.puts) {
         const fs::path f = from / p.name, t = to / p.name, a = aside / p.name;
-        if (hasInode(t, p.dev, p.ino)) {
+        if (hasInode(t, p.id.dev, p.id.ino)) {
             // In place; after a swap the replaced entry still waits in `from`.
             if (present(f) && !present(a) && !StepRename(f.string(), a.string()))
                 return fail(f.string(), std::strerror(errno));
             continue;
         }
-        if (!hasInode(f, p.dev, p.ino))
+        if (!hasInode(f, p.id.dev, p.id.ino))
             return fail(f.string(), "is neither in " + from.string() + " nor in " + to.string());
         std::vector<MoveStep> done;
         if (present(t) && present(a) && sameEntry(t, a)) {
@@ -655,11 +646,7 @@ FileResult FinishMoveEntriesIn(const std::string& fromFolder)
             return r;
         }
     }
-    syncFolderOf(to);
-    syncFolderOf(aside);
-    syncFolderOf(from);
-    ::unlink(journalPath.c_str());
-    return ok();
+    return endMoves(to, aside, from, journalPath);
 }
 
 std::string MakeTemporaryFolder(const std::string& stem)

@@ -1,11 +1,7 @@
 #include "shared/replacefolder.h"
 
 #include "shared/fileops.h"
-
-#include <cstdio>
-#include <stdio.h>
-
-#include <fcntl.h>
+#include "shared/filesteps.h"
 
 namespace nivor {
 
@@ -15,12 +11,10 @@ FileResult ReplaceFolder(const std::string& folder, const std::string& replaceme
         return {false, replacement + ": no such folder"};
     if (!PathExists(folder))
         return RenameFile(replacement, folder);
-#ifdef RENAME_EXCHANGE
-    if (::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0) {
+    if (StepExchange(replacement, folder)) {
         DeleteFolderTree(replacement);
         return {true, {}};
     }
-#endif
     if (const FileResult r = RenameFile(folder, aside); !r.ok)
         return r;
     if (const FileResult r = RenameFile(replacement, folder); !r.ok) {

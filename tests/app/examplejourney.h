@@ -15,11 +15,30 @@
 #include "input/miscoutputpage.h"
 #include "input/hydrauliccontrolpage.h"
 #include "platform/dialog.h"
+#include "shared/fileio.h"
 #include "shared/fileops.h"
 
 #include "appfixture.h"
 
+#include <filesystem>
+#include <map>
 #include <string>
+
+// Every file of a folder (not below it) with its bytes.
+inline std::map<std::string, std::string> FolderContents(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (e.is_regular_file())
+            nivor::ReadFileBytes(e.path().string(), files[e.path().filename().string()]);
+    return files;
+}
+
+// The scenario window open now, if any.
+inline CScenarioView* OpenScenarioView()
+{
+    return dynamic_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
+}
 
 class ExampleJourney : public AppTest {
 protected:

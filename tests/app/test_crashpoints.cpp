@@ -13,6 +13,7 @@
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
+#include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/scenariorecords.h"
@@ -61,12 +62,12 @@ bool HoldsBytes(const std::string& folder, const std::string& bytes)
 
 // The step in a child ended just before its rename k: kCrashSeamExit when
 // the seam ended it, 0 when the step completed first, 1 when it failed.
-int RunCutAt(int k, RenameFaults faults, const std::function<bool()>& step)
+int RunCutAt(int k, const RenameFaults& faults, const std::function<bool()>& step)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        faults.crashAtStep = k;
         SetRenameFaultsForTests(faults);
+        SetCrashAtStepForTests(k);
         ::_exit(step() ? 0 : 1);
     }
     int status = 0;
@@ -97,8 +98,8 @@ const struct FileSystemKind {
     RenameFaults faults;
 } kKinds[] = {
     {"swaps names", {}},
-    {"links, no swaps", {true, false, {}, 0}},
-    {"neither swaps nor links", {true, true, {}, 0}},
+    {"links, no swaps", {true, false, {}}},
+    {"neither swaps nor links", {true, true, {}}},
 };
 
 // The example scenario with a finished calibration (its "pest" folder is in
@@ -154,8 +155,9 @@ TEST_F(CrashPoints, ADiscardCutAtAnyRenameIsFinishedAtTheNextOpen)
             });
             ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
             // A backup cut mid-discard holds the only copies: it is not deleted.
-            if (code == kCrashSeamExit)
+            if (code == kCrashSeamExit) {
                 EXPECT_FALSE(DeleteScenarioBackup(project, "Loam Maize").ok);
+            }
             const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
             EXPECT_EQ(TreeOf(scenario), saved);
             EXPECT_TRUE(HoldsBytes(BackupFolder(project, "Loam Maize"), edited));

@@ -19,6 +19,7 @@
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
+#include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/store.h"
@@ -31,6 +32,8 @@
 #include <QPointer>
 
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
 
 using namespace nivor;
@@ -292,6 +295,62 @@ TEST_F(ImportScenarioTest, AFolderWithoutTheMainFilesOrACancelChangesNothing)
         EXPECT_EQ(view->OnImportDatFiles(), 2);
     }
     EXPECT_TRUE(Snapshot::Take(ScenarioDir()) == before);
+}
+
+// The import's own save failing at its end: the images the library wrote
+// are put back, so that the folder holds what the window's records hold.
+TEST_F(ImportScenarioTest, AnImportWhoseSaveFailsPutsTheImagesBack)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string legacy = LegacyFolder("keyword");
+    const Snapshot before = Snapshot::Take(ScenarioDir());
+    ScriptedPrompter script;
+    script.expectFolder(legacy);
+    script.expectMessage(IDOK, "The scenario's store files are as they were before the import.");
+    BrowseAndOk();
+    // The save's first rename fails as with EIO; the putting back goes on.
+    SetRenameFaultsForTests({true, false, {1}});
+    EXPECT_EQ(view->OnImportDatFiles(), 2);
+    SetRenameFaultsForTests({});
+    EXPECT_TRUE(Snapshot::Take(ScenarioDir()) == before);
+}
+
+// After an import, Exit -> No leaves the scenario as it was before it:
+// every file byte for byte, its stamp and light included (the legacy
+// control file, which carries the old scenario's run time, goes too).
+TEST_F(ImportScenarioTest, ExitNoAfterAnImportLeavesTheScenarioAsItWas)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(ScenarioDir()))
+        if (e.is_regular_file())
+            before[e.path().filename().string()] = Read(e.path().string());
+    {
+        ScriptedPrompter script;
+        script.expectFolder(LegacyFolder("keyword"));
+        BrowseAndOk();
+        EXPECT_EQ(view->OnImportDatFiles(), 1);
+    }
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDNO, "Save before closing?");
+        theApp.m_pMainWnd->SendCommand(ID_EXIT_SCENARIO);
+    }
+    for (int i = 0; i < 50 && m_frame; ++i)
+        QCoreApplication::processEvents();
+    std::map<std::string, std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(ScenarioDir()))
+        if (e.is_regular_file())
+            after[e.path().filename().string()] = Read(e.path().string());
+    for (const auto& [name, bytes] : after)
+        EXPECT_TRUE(before.count(name) && before.at(name) == bytes) << name << "\n" << bytes << "\nwas\n" << before[name];
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE(after.count(name)) << name;
 }
 
 // A scenario whose site image has an outdated layout (the oldest) is

@@ -321,8 +321,9 @@ TEST(ScenarioNew, ACopyCutShortByAFullDiskIsRemovedAndTold)
     ASSERT_TRUE(fs.SetReadOnly(true));
     EXPECT_FALSE(CreateScenario(e.project, "Field R", e.scenario, true, newDir, message, records));
     ASSERT_TRUE(fs.SetReadOnly(false));
-    EXPECT_EQ(message, "New Scenario Directory : Field R could not be made:\n" + e.project +
-                           "/Field R: Read-only file system");
+    // The copy is made in a hidden folder first, which could not be made.
+    EXPECT_EQ(message, "The scenario could not be copied to " + e.project + "/Field R:\n" + e.project +
+                           "/.scenariocopy.XXXXXX: Read-only file system");
 }
 
 TEST(ScenarioNew, ExampleProjectFromTheStartupFolder)

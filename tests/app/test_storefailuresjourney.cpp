@@ -34,21 +34,6 @@ using namespace nivor;
 
 namespace {
 
-// Every file of a folder (not below it) with its bytes.
-std::map<std::string, std::string> Contents(const std::string& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        if (e.is_regular_file())
-            ReadFileBytes(e.path().string(), files[e.path().filename().string()]);
-    return files;
-}
-
-CScenarioView* ScenarioView()
-{
-    return dynamic_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
-}
-
 // The example project on a small disk of its own that can be made read-only.
 class StoreFailuresJourney : public ExampleJourney {
 protected:
@@ -81,10 +66,10 @@ TEST_F(StoreFailuresJourney, ASaveOnAReadOnlyDiskIsToldAndTheWindowStays)
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     ASSERT_EQ(g_strScenarioDir, m_scenario);
-    CScenarioView* view = ScenarioView();
+    CScenarioView* view = OpenScenarioView();
     ASSERT_NE(view, nullptr);
     view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Saved once the disk is writable");
-    const auto before = Contents(m_scenario);
+    const auto before = FolderContents(m_scenario);
     ASSERT_TRUE(fs.SetReadOnly(true));
 
     const std::string told = "Unable to open write binary file " + JoinPath(m_scenario, "qvzzzz.004") +
@@ -105,9 +90,9 @@ TEST_F(StoreFailuresJourney, ASaveOnAReadOnlyDiskIsToldAndTheWindowStays)
         ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(ScenarioView(), view);
+    EXPECT_EQ(OpenScenarioView(), view);
     EXPECT_EQ(g_bScenarioOpen, 1);
-    EXPECT_TRUE(Contents(m_scenario) == before);
+    EXPECT_TRUE(FolderContents(m_scenario) == before);
     EXPECT_TRUE(view->HasUnsavedChanges());
 
     ASSERT_TRUE(fs.SetReadOnly(false));
@@ -116,7 +101,7 @@ TEST_F(StoreFailuresJourney, ASaveOnAReadOnlyDiskIsToldAndTheWindowStays)
         script.expectMessage(IDYES, "Save before closing?");
         ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
     }
-    for (int i = 0; i < 50 && ScenarioView(); ++i)
+    for (int i = 0; i < 50 && OpenScenarioView(); ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(g_bScenarioOpen, 0);
     CMasters saved{};
@@ -135,7 +120,7 @@ TEST_F(StoreFailuresJourney, AScenarioWithAnImageCutShortIsNotOpened)
     ASSERT_TRUE(ReadFileBytes(image, whole).ok);
     ASSERT_TRUE(WriteFileAtomic(image, whole.substr(0, whole.size() - 1)).ok);
     ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "ITDepletion.ss2"), "a grid\n").ok);
-    const auto before = Contents(m_scenario);
+    const auto before = FolderContents(m_scenario);
 
     ASSERT_TRUE(StartApp());
     {
@@ -146,13 +131,13 @@ TEST_F(StoreFailuresJourney, AScenarioWithAnImageCutShortIsNotOpened)
         EXPECT_NE(script.messages()[0].text.find("The scenario was not opened"), std::string::npos);
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(ScenarioView(), nullptr);
+    EXPECT_EQ(OpenScenarioView(), nullptr);
     EXPECT_EQ(g_bScenarioOpen, 0);
-    EXPECT_TRUE(Contents(m_scenario) == before);
+    EXPECT_TRUE(FolderContents(m_scenario) == before);
 
     ASSERT_TRUE(WriteFileAtomic(image, whole).ok);
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
-    EXPECT_NE(ScenarioView(), nullptr);
+    EXPECT_NE(OpenScenarioView(), nullptr);
     EXPECT_EQ(g_bScenarioOpen, 1);
 }
 
@@ -174,7 +159,7 @@ TEST_F(StoreFailuresJourney, ASheetOverAnImageCutAfterOpeningWorksOnTheRecordsRe
     ChooseScenarioMenuItem(ID_SITE_DESCRIPTION);
     SetModalHook(nullptr);
     EXPECT_EQ(opened, 1);
-    EXPECT_NE(ScenarioView(), nullptr);
+    EXPECT_NE(OpenScenarioView(), nullptr);
     std::string now;
     ASSERT_TRUE(ReadFileBytes(image, now).ok);
     EXPECT_EQ(now, whole.substr(0, whole.size() / 2));

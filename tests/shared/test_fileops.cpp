@@ -1,3 +1,4 @@
+#include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/scenariofilecopy.h"
@@ -170,10 +171,11 @@ TEST(FileOps, AFolderCopyCutShortLeavesNoFileHalfWritten)
     fs.Fill(64 * 1024);
     const FileResult r = CopyFolderTree(src.path(), to);
     ASSERT_FALSE(r.ok);
-    // The reason is the system's own ("No space left on device", or the
-    // "Input/output error" some kernels give a cut copy).
+    // The reason is the full disk, not the "Input/output error" of a copy
+    // by sendfile that stops short, which reads as a failing disk.
     EXPECT_EQ(r.error.rfind(to + "/", 0), 0u) << r.error;
     EXPECT_NE(r.error.find(": cannot copy " + src.path() + "/"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("(No space left on device)"), std::string::npos) << r.error;
     std::string bytes;
     for (const char* name : {"main.rec", "sub/case.par"}) {
         ASSERT_TRUE(ReadFileBytes(to + "/" + name, bytes).ok);
@@ -195,17 +197,27 @@ TEST(FileOps, EntriesMovedInAllOrNothing)
     dir.write("to/extra.cul", "extra");
     dir.write("to/pest/main.rec", "old rec");
     ASSERT_TRUE(MakeDirectory(dir.file("aside")).ok);
-    // "gone" is not there: the move fails after the others were done.
+    // "gone" is not there: refused before anything moves.
     FileResult r = MoveEntriesIn(dir.file("from"), {"a.dat", "pest", "gone"}, dir.file("to"), {"extra.cul"},
                                  dir.file("aside"));
     ASSERT_FALSE(r.ok);
-    EXPECT_EQ(r.error.rfind(dir.file("from/gone") + ": cannot move to " + dir.file("to/gone"), 0), 0u) << r.error;
-    EXPECT_EQ(dir.read("to/a.dat"), "old a");
-    EXPECT_EQ(dir.read("to/extra.cul"), "extra");
-    EXPECT_EQ(dir.read("to/pest/main.rec"), "old rec");
-    EXPECT_EQ(dir.read("from/a.dat"), "new a");
-    EXPECT_EQ(dir.read("from/pest/main.rec"), "new rec");
-    EXPECT_TRUE(fs::is_empty(dir.file("aside")));
+    EXPECT_EQ(r.error.rfind(dir.file("from/gone") + ": ", 0), 0u) << r.error;
+    // The last rename fails (the calibration folder going in): the others are undone.
+    for (const RenameFaults& faults : {RenameFaults{false, false, {3}}, RenameFaults{true, false, {3}},
+                                       RenameFaults{true, true, {4}}}) {
+        SetRenameFaultsForTests(faults);
+        r = MoveEntriesIn(dir.file("from"), {"a.dat", "pest"}, dir.file("to"), {"extra.cul"}, dir.file("aside"));
+        SetRenameFaultsForTests({});
+        ASSERT_FALSE(r.ok);
+        EXPECT_NE(r.error.find("cannot move to"), std::string::npos) << r.error;
+        EXPECT_EQ(dir.read("to/a.dat"), "old a");
+        EXPECT_EQ(dir.read("to/extra.cul"), "extra");
+        EXPECT_EQ(dir.read("to/pest/main.rec"), "old rec");
+        EXPECT_EQ(dir.read("from/a.dat"), "new a");
+        EXPECT_EQ(dir.read("from/pest/main.rec"), "new rec");
+        EXPECT_TRUE(fs::is_empty(dir.file("aside")));
+        EXPECT_FALSE(HasMoveJournal(dir.file("from")));
+    }
 
     ASSERT_TRUE(MoveEntriesIn(dir.file("from"), {"a.dat", "pest"}, dir.file("to"), {"extra.cul"}, dir.file("aside")).ok);
     EXPECT_EQ(dir.read("to/a.dat"), "new a");

@@ -3,6 +3,7 @@
 
 #include "shared/fuzz/conversionsfuzzharness.h"
 #include "shared/fuzz/engineinputfuzzharness.h"
+#include "shared/fuzz/stepjournalfuzzharness.h"
 
 #include "corpusreplay.h"
 
@@ -16,4 +17,9 @@ TEST(EngineInputCorpus, EveryImageIsWrittenOrRefusedNamingTheField)
 TEST(ConversionsCorpus, EveryConversionKeepsItsPromise)
 {
     ReplayCorpus("shared/fuzz-conversions", nivor::fuzz::CheckConversions);
+}
+
+TEST(StepJournalsCorpus, EveryJournalReadIsReadBackTheSame)
+{
+    ReplayCorpus("shared/fuzz-stepjournals", nivor::fuzz::CheckStepJournals);
 }

@@ -1,0 +1,19 @@
+#ifndef SHARED_FUZZ_STEPJOURNALFUZZHARNESS_H
+#define SHARED_FUZZ_STEPJOURNALFUZZHARNESS_H
+
+// One run of the step journals' readers over arbitrary bytes, shared by the
+// libFuzzer target and the corpus replay.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace nivor::fuzz {
+
+// "" when both readers kept their promise: a journal they accept is
+// written back to a text they read as the same journal.
+std::string CheckStepJournals(const uint8_t* data, std::size_t size);
+
+} // namespace nivor::fuzz
+
+#endif
