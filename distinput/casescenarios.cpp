@@ -99,10 +99,10 @@ bool CaseScenarioMaker::runStep(int caseNumber, const std::string& program, cons
     // nothing must not leave them looking like the case's.
     if (!mustWrite.empty())
         if (const FileResult stale = RemoveIfPresent(JoinPath(directory, mustWrite)); !stale.ok)
-            return fail(caseNumber, PathName(NativePath(program)) + " was not run: the file it writes could not be "
+            return fail(caseNumber, ProgramFileName(program) + " was not run: the file it writes could not be "
                                                                     "removed first:\n" + stale.error);
     const RunResult r = RunInCmdAndWait(program, args, 0, directory);
-    const std::string name = PathName(NativePath(program));
+    const std::string name = ProgramFileName(program);
     if (!r.started)
         return fail(caseNumber, r.message);
     if (!r.ok() || r.status.code != 0) {
@@ -223,7 +223,7 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
     if (!run.started)
         fail(caseNumber, run.message);
     else if (!ok) {
-        const std::string exit = DescribeExit(PathName(NativePath(kEngine)), run.status);
+        const std::string exit = DescribeExit(ProgramFileName(kEngine), run.status);
         fail(caseNumber, "the engine did not end normally" + (exit.empty() ? "" : " (" + exit + ")"));
     }
 }
