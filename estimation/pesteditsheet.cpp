@@ -92,7 +92,7 @@ void CPEST_EditSheet::OnOK()
 int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir, ScenarioRecords& records)
 {
     // Its pages read the model input a run writes: before one, say so and open nothing.
-    if (const std::string problem = nivor::PestModelInputProblem(scenarioDir); !problem.empty()) {
+    if (const std::string problem = nivor::ModelInputProblem(scenarioDir, "PEST"); !problem.empty()) {
         NivorMessageBox(parent, problem, "NIVOR2", MB_OK);
         return 0;
     }

@@ -66,10 +66,10 @@ std::string PestInputProblem(const std::string& scenarioDir, const CPestSettings
     return {};
 }
 
-std::string PestModelInputProblem(const std::string& scenarioDir)
+std::string ModelInputProblem(const std::string& scenarioDir, const std::string& tool)
 {
     if (FindPathNoCase(JoinPath(scenarioDir, "nivor.dat")).empty())
-        return "Unable to find nivor.dat.\nPlease Run NIVOR at least once before\nattempting to use PEST.";
+        return "Unable to find nivor.dat.\nPlease Run NIVOR at least once before\nattempting to use " + tool + ".";
     return {};
 }
 

@@ -152,7 +152,7 @@ TEST_F(PestSheetCopies, AnEditWhoseSaveFailsLeavesTheRecordsAsTheFile)
 
 // Before the first run there is no model input for the pages to read: the
 // data-entry sheet gives the run controls' advice and opens nothing, and no
-// file changes.
+// file changes (the distributed-input range sheet does the same).
 TEST_F(PestSheetCopies, DataEntryBeforeTheFirstRunSaysRunFirstAndOpensNothing)
 {
     TempDir dir;
