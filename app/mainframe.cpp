@@ -645,15 +645,15 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     if (g_bScenarioOpen) {
         CChildFrame* active = MDIGetActive();
-        const bool onScenario = active && active->GetDocTemplate() == theApp.GetScenarioTemplate();
-        if (!onScenario) {
-            NivorMessageBox(this, "Scenario is open.\nYou must be on the scenario view screen to exit", "NIVOR2",
-                            MB_OK | MB_ICONWARNING);
-            event->ignore();
-            return;
+        if (!active || active->GetDocTemplate() != theApp.GetScenarioTemplate()) {
+            // Exit from another window goes to the scenario window first, so
+            // that its question is asked where its menus are.
+            active = theApp.GetScenarioTemplate()->GetFirstFrame();
+            if (active)
+                m_wndMdiClient->setActiveSubWindow(active);
         }
         // The scenario's Exit asks "Save before closing?"; Cancel keeps everything open.
-        CCmdTarget* view = active->GetViewTarget();
+        CCmdTarget* view = active ? active->GetViewTarget() : nullptr;
         if (view && !view->CanCloseFrame()) {
             event->ignore();
             return;

@@ -9,7 +9,13 @@
 
 #include <algorithm>
 
-CMdiClient::CMdiClient(QWidget* parent) : QMdiArea(parent) {}
+CMdiClient::CMdiClient(QWidget* parent) : QMdiArea(parent)
+{
+    // Closing a window gives the focus back to the one active before it (a
+    // chart or a viewer opened from the scenario window returns to that
+    // window and its menus), not to the first window made.
+    setActivationOrder(QMdiArea::ActivationHistoryOrder);
+}
 
 bool CMdiClient::SetBitmap(const QString& resourceName)
 {

@@ -8,6 +8,10 @@
 #include "shared/scenariorecords.h"
 #include "shared/cmasters.h"
 
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,7 +48,14 @@ bool CScenarioSaveAs::OnInitDialog()
     const CMasters& settings = m_records.masters;
     m_strDescription.assign(settings.scenarioDescription,
                             strnlen(settings.scenarioDescription, sizeof settings.scenarioDescription));
-    return CDialog::OnInitDialog();
+    const bool done = CDialog::OnInitDialog();
+    // Wide enough for its title and the project's path; a path wider than
+    // half the screen is shortened in the middle and shown whole as a tip.
+    const QFontMetrics metrics(font());
+    const int wanted = std::max(kMinWidth, metrics.horizontalAdvance(QString::fromStdString(m_strProjectDir)) + 80);
+    const int room = screen() ? screen()->availableGeometry().width() / 2 : wanted;
+    setMinimumWidth(std::max(kMinWidth, std::min(wanted, room)));
+    return done;
 }
 
 void CScenarioSaveAs::DoDataExchange(CDataExchange* pDX)

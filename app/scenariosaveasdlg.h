@@ -15,6 +15,7 @@ class CScenarioSaveAs : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 135, IDC_PROJECT = 1104, IDC_NAME = 1106, IDC_DESCRIPTION = 1108 };
+    static constexpr int kMinWidth = 420; // pixels: the title and a short path in full
 
     // The scenario continued under the new name, its project and its records
     // (the description is offered from them; they take the copy's on OK).

@@ -106,7 +106,7 @@ RunResult CaseScenarioMaker::RunInCmdAndWait(const std::string& program, const s
 bool CaseScenarioMaker::runStep(int caseNumber, const std::string& program, const std::vector<std::string>& args,
                                 const std::string& directory, const std::vector<std::string>& mustWrite)
 {
-    const std::string name = PathName(NativePath(program));
+    const std::string name = ProgramFileName(program);
     // The copied files hold the initial values: a program that writes
     // nothing must not leave them looking like the case's.
     for (const std::string& output : mustWrite)
@@ -239,7 +239,7 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
     if (!run.started)
         fail(caseNumber, run.message);
     else if (!ok) {
-        const std::string exit = DescribeExit(PathName(NativePath(kEngine)), run.status);
+        const std::string exit = DescribeExit(ProgramFileName(kEngine), run.status);
         fail(caseNumber, "the engine did not end normally" + (exit.empty() ? "" : " (" + exit + ")"));
     }
 }

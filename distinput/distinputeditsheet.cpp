@@ -1,5 +1,7 @@
 #include "distinput/distinputeditsheet.h"
 
+#include "estimation/pestrunresults.h"
+#include "platform/prompter.h"
 #include "platform/runsheet.h"
 #include "shared/store.h"
 
@@ -51,6 +53,12 @@ CDISTINPUT_EditRunSheet::~CDISTINPUT_EditRunSheet()
 int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
                            ScenarioRecords& records)
 {
+    // Its water-capacity page reads the model input a run writes: before one,
+    // say so and open nothing.
+    if (const std::string problem = nivor::ModelInputProblem(scenarioDir, "Distributed Input"); !problem.empty()) {
+        NivorMessageBox(parent, problem, "NIVOR2", MB_OK);
+        return 0;
+    }
     auto copy = std::make_unique<ScenarioRecords>(records);
     const SavedSheetResult r = RunSheetSavingOnClose<CDISTINPUT_EditRunSheet>(
         [&] { return SaveStores(scenarioDir, copy->distInput); }, *copy, scenarioDir, scenarioName,

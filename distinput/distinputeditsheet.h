@@ -44,7 +44,8 @@ public:
 // `scenarioDir` named `scenarioName`, and saves the copy's settings to
 // "qvzzzz.006" after OK and Cancel alike (pages write some fields at once).
 // `records` take the settings when that save succeeded; otherwise they keep
-// what the file holds. Returns the sheet's result.
+// what the file holds. Returns the sheet's result; 0, with a message and no
+// sheet, for a scenario never run.
 int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
                            ScenarioRecords& records);
 

@@ -35,6 +35,13 @@ const QSize kGridRoom(760, 460);
 
 } // namespace
 
+std::string MissingResultsMessage(const std::string& tablePath)
+{
+    return "Can not find " + tablePath +
+           "!\nThis scenario has no distributed-input results yet: make them with "
+           "Distributed Input > Run Distributed Input.";
+}
+
 CDistInputResultsPage::CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir,
                                              std::string scenarioName, const ScenarioRecords& records)
     : CPropertyPage(kind.dialogId, PageTemplate(kind)), m_kind(kind), m_scenarioDir(std::move(scenarioDir)),
@@ -73,10 +80,15 @@ void CDistInputResultsPage::LoadResults()
     core.setMaxCols(1);
     m_nLastSortColumn = -1;
 
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, m_kind.table));
+    const std::string wanted = nivor::JoinPath(m_scenarioDir, m_kind.table);
+    const std::string path = nivor::FindPathNoCase(wanted);
+    if (path.empty()) {
+        NivorMessageBox(this, MissingResultsMessage(wanted), "NIVOR2", MB_OK);
+        return;
+    }
     std::string text;
-    if (path.empty() || !nivor::ReadFileBytes(path, text).ok) {
-        NivorMessageBox(this, m_kind.missingMessage, "NIVOR2", MB_OK);
+    if (const nivor::FileResult read = nivor::ReadFileBytes(path, text); !read.ok) {
+        NivorMessageBox(this, "Could not read " + read.error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     nivor::FitTable table;

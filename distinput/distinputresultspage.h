@@ -24,14 +24,15 @@ struct DistInputResultsKind {
     const char* caption;
     const char* label;
     int gridId;
-    const char* table;          // relative to the scenario folder
-    const char* missingMessage;
+    const char* table; // relative to the scenario folder
 };
 
-inline constexpr DistInputResultsKind kRmseResultsKind{330, "RMSE Results", "RMSE values", 2439,
-                                                       "DistInput/rmse.unc", "Can not find DistInput\\rmse.unc!"};
-inline constexpr DistInputResultsKind kR2ResultsKind{331, "R2 Results", "R2 values", 2502, "DistInput/r2.unc",
-                                                     "Can not find DistInput\\r2.unc!"};
+inline constexpr DistInputResultsKind kRmseResultsKind{330, "RMSE Results", "RMSE values", 2439, "DistInput/rmse.unc"};
+inline constexpr DistInputResultsKind kR2ResultsKind{331, "R2 Results", "R2 values", 2502, "DistInput/r2.unc"};
+
+// What a page says when its table is not there: the scenario has no
+// results yet, and the command that makes them.
+std::string MissingResultsMessage(const std::string& tablePath);
 
 enum : int {
     IDC_DISTINPUT_GENERATE = 1965,

@@ -87,7 +87,7 @@ bool CDistInputRunner::runTool(const std::string& tool, const std::vector<std::s
     if (run.ok() && run.status.code == 0)
         return true;
     if (message) {
-        const std::string name = nivor::PathName(nivor::NativePath(tool));
+        const std::string name = nivor::ProgramFileName(tool);
         *message = !run.started ? name + " could not be started:\n" + run.message
                                 : nivor::DescribeExit(name, run.status) + (run.output.empty() ? "" : ":\n" + run.output);
     }

@@ -1,5 +1,7 @@
 #include "estimation/pesteditsheet.h"
 
+#include "estimation/pestrunresults.h"
+#include "platform/prompter.h"
 #include "platform/runsheet.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
@@ -89,6 +91,11 @@ void CPEST_EditSheet::OnOK()
 
 int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir, ScenarioRecords& records)
 {
+    // Its pages read the model input a run writes: before one, say so and open nothing.
+    if (const std::string problem = nivor::ModelInputProblem(scenarioDir, "PEST"); !problem.empty()) {
+        NivorMessageBox(parent, problem, "NIVOR2", MB_OK);
+        return 0;
+    }
     auto copy = std::make_unique<ScenarioRecords>(records);
     const SavedSheetResult r = RunSheetSavingOnClose<CPEST_EditSheet>(
         [&] { return SaveStores(scenarioDir, copy->pest); }, *copy, scenarioDir, "PEST - Data Entry", parent, 0);

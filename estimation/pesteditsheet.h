@@ -47,7 +47,8 @@ protected:
 // Runs the sheet on a copy of the scenario's records and saves the settings
 // ("qvzzzz.005") whenever it closes, after OK and Cancel alike. records take
 // the copy's settings when that save succeeded; otherwise they keep what the
-// file holds. Returns the sheet's result.
+// file holds. Returns the sheet's result; 0, with a message and no sheet,
+// for a scenario never run.
 int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir, ScenarioRecords& records);
 
 #endif

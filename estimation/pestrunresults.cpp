@@ -66,6 +66,13 @@ std::string PestInputProblem(const std::string& scenarioDir, const CPestSettings
     return {};
 }
 
+std::string ModelInputProblem(const std::string& scenarioDir, const std::string& tool)
+{
+    if (FindPathNoCase(JoinPath(scenarioDir, "nivor.dat")).empty())
+        return "Unable to find nivor.dat.\nPlease Run NIVOR at least once before\nattempting to use " + tool + ".";
+    return {};
+}
+
 bool PestInputSetWritten(const std::string& scenarioDir)
 {
     return nonEmptyFile(PestFile(scenarioDir, "main.pst")) && nonEmptyFile(PestFile(scenarioDir, "main.ins"));

@@ -21,6 +21,10 @@ namespace nivor {
 // ("expdata.dat"), a comparison output ("Comp2Exp.out", from one engine run)
 // and at least one observation group with a non-zero weight.
 std::string PestInputProblem(const std::string& scenarioDir, const CPestSettings& settings);
+// Why the inputs of `tool` ("PEST", "Distributed Input") cannot be edited
+// yet, or "" when they can: their pages read the model input "nivor.dat"
+// that an engine run leaves.
+std::string ModelInputProblem(const std::string& scenarioDir, const std::string& tool);
 bool AllObservationWeightsZero(const CPestSettings& settings);
 // True when the writers left "pest/main.pst" and "pest/main.ins", neither empty.
 bool PestInputSetWritten(const std::string& scenarioDir);

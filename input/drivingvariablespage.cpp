@@ -47,6 +47,8 @@ bool CMyPropertyPage16::OnInitDialog()
         for (int m = 1; m <= kDrivingMonths; ++m)
             m_shown.Show(g, m, r, m_settings.metmod[r - 1][m - 1]);
     }
+    // A typed value is something for Apply to take.
+    m_grid->onChange = [this](int, int) { SetModified(); };
     return true;
 }
 

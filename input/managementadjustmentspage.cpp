@@ -115,6 +115,11 @@ bool CMyPropertyPage26::OnInitDialog()
         if (shown)
             SetDlgItemText(kPestRows[i][0], names[std::size_t(i)]);
     }
+    // An edit, typed or stepped, is something for Apply to take.
+    for (int id : kPercentIds)
+        OnEditChange(id, [this] { SetModified(); });
+    for (int id : kShiftIds)
+        OnEditChange(id, [this] { SetModified(); });
     return true;
 }
 

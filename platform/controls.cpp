@@ -427,6 +427,13 @@ SpinArrows::SpinArrows(QWidget* parent) : QWidget(parent)
     auto* down = new QToolButton(this);
     down->setArrowType(Qt::DownArrow);
     down->setAutoRepeat(true);
+    // The arrows share the height of the field beside them, as one control,
+    // instead of standing taller than it.
+    for (QToolButton* b : {up, down}) {
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        b->setIconSize(QSize(8, 6));
+    }
+    setMinimumHeight(16);
     lay->addWidget(up);
     lay->addWidget(down);
     connect(up, &QToolButton::clicked, this, [this] { step(true); });

@@ -105,4 +105,10 @@ std::string ProgramPath(const std::string& exeDir, const std::string& name)
     return found.empty() ? full : found;
 }
 
+std::string ProgramFileName(const std::string& name)
+{
+    const std::string rel = ProgramRelativePath({}, name);
+    return PathName(rel.empty() ? NativePath(name) : rel);
+}
+
 } // namespace nivor

@@ -23,6 +23,10 @@ std::string ProgramRelativePath(const std::string& exeDir, const std::string& na
 // path elsewhere is returned unchanged.
 std::string ProgramPath(const std::string& exeDir, const std::string& name);
 
+// The file name a message gives the program: the installed program's
+// ("DIRIRirudazu" for "DIRIRirudazu.exe", "PARREP" for "\pest\PARREP").
+std::string ProgramFileName(const std::string& name);
+
 } // namespace nivor
 
 #endif

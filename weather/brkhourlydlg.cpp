@@ -47,6 +47,7 @@ bool CBrkPointFromHourly::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_HELP_TEXT, "Hourly Breakpoint datafile creator.\nNote: dates must be in padded DD/MM/YYYY format");
+    ReserveCheckProgressRoom(*this, IDC_HELP_TEXT);
     m_gridRain = CreateGridControl(*this, IDC_GRID, HourlyRainGridDesign(), Cell(1, 0, 1, 4));
     m_gridRain->setMinimumSize(420, 420);
     WrapGridHeaders(*m_gridRain, 3);

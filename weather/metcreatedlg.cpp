@@ -62,6 +62,7 @@ bool CCreateMetFile::OnInitDialog()
     }
     ShowDailyOrHourly(true);
     SetDlgItemText(IDC_HELP_TEXT, kHelp);
+    ReserveCheckProgressRoom(*this, IDC_HELP_TEXT);
     return true;
 }
 

@@ -117,6 +117,7 @@ bool CWeatherEditor::OnInitDialog()
     SetWindowText(std::string("Edit/Verify Meteorology Datafile:") + "  " + nivor::PathName(g_strEditFilePath));
     m_strFolder = nivor::PathFolder(g_strEditFilePath);
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructions);
+    ReserveCheckProgressRoom(*this, IDC_INSTRUCTIONS);
     // From here on the grid holds what the file holds.
     m_cleanGeneration = m_gridData->Core().generation();
     return true;

@@ -11,6 +11,8 @@
 #include "weather/metgridcells.h"
 #include "weather/metgridcheck.h"
 
+#include <QLabel>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,7 +41,21 @@ private:
 };
 
 // The check's progress and result in a dialog's text control; the row count
-// shows as it goes, without repainting the label for every row.
+// shows as it goes, without repainting the label for every row. Call
+// ReserveCheckProgressRoom once the control exists: the control keeps room
+// for the check's longest message (three lines), so the dialog need not
+// grow to show it and nothing below is covered.
+inline void ReserveCheckProgressRoom(CControlsHost& host, int id)
+{
+    auto* label = host.GetDlgItem(id) ? qobject_cast<QLabel*>(host.GetDlgItem(id)->widget()) : nullptr;
+    if (!label)
+        return;
+    const QString shown = label->text();
+    label->setText(QStringLiteral("1\n2\n3"));
+    label->setMinimumHeight(label->sizeHint().height());
+    label->setText(shown);
+}
+
 inline MetCheckProgress CheckProgressInto(CControlsHost& host, int id)
 {
     auto counted = std::make_shared<int>(0);

@@ -129,6 +129,10 @@ void BuildRecords(CMasterp& p, CMasteri& i, CMasterm& m, CMastero& o, CMasters& 
     for (int h = 0; h < 3; ++h) {
         const float depthFactor = 1.0f / static_cast<float>(h + 1);
         i.initialSoilWaterPotential[h] = -333.0f;
+        // The water content that head gives on the horizon's retention curve,
+        // as the site and initial-state sheets keep them together.
+        const float* hp = p.soilhp[h];
+        i.initialWaterContent[h] = WaterContentAtHead(i.initialSoilWaterPotential[h], hp[0], hp[1], hp[4], hp[5], hp[12]);
         i.initialSoilTemperature[h] = 10.0f;
         i.chemistryProfile[0][h] = 6.5f;    // pH
         i.chemistryProfile[1][h] = 0.0003f; // CO2 partial pressure

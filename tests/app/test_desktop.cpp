@@ -204,7 +204,7 @@ TEST_F(DesktopTest, TopLevelEntriesWithNothingToDoAreGrayed)
     for (QAction* a : frame->menuBar()->actions())
         enabled[a->text()] = a->isEnabled();
     for (const char* live :
-         {"&File", "&View", "&Batch Simulations", "&Project Summary", "Project P-Est", "&Window", "&Help"}) {
+         {"&File", "&View", "&Batch Simulations", "&Project Summary", "Project P-&Est", "&Window", "&Help"}) {
         ASSERT_TRUE(enabled.count(live)) << live;
         EXPECT_TRUE(enabled[live]) << live;
     }
@@ -212,7 +212,7 @@ TEST_F(DesktopTest, TopLevelEntriesWithNothingToDoAreGrayed)
     g_bModelRunning = 1;
     frame->UpdateMenuBarUI();
     for (QAction* a : frame->menuBar()->actions()) {
-        if (a->text() == "Project P-Est") {
+        if (a->text() == "Project P-&Est") {
             EXPECT_FALSE(a->isEnabled());
         }
     }

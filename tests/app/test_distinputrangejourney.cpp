@@ -62,6 +62,17 @@ TEST_F(DistInputRangeJourney, SoilRangesAreSavedWithTheScenario)
     const std::string scenario = nivor::JoinPath(Cwd(), "Loam Maize");
     ASSERT_EQ(g_strScenarioDir, scenario);
 
+    // Never run: the pages would have no model input to read.
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Please Run NIVOR at least once before\nattempting to use Distributed Input.");
+        SetModalHook([](CDialog& dlg) { ADD_FAILURE() << "unexpected dialog " << dlg.GetDlgId(); });
+        ChooseScenarioMenuItem(ID_DIST_INPUT_RANGE);
+        SetModalHook(nullptr);
+        EXPECT_EQ(script.messages().size(), 1u);
+    }
+    ASSERT_TRUE(RunScenarioFromMenu());
+
     std::string shownMin;
     DefineInputRange([&](CDISTINPUT_EditRunSheet& sheet) {
         EXPECT_EQ(sheet.GetTabText(1), "Soil Properties");
@@ -93,10 +104,11 @@ TEST_F(DistInputRangeJourney, EveryPageNarrowsToASmallScreen)
 {
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    ASSERT_TRUE(RunScenarioFromMenu());
     DefineInputRange([&](CDISTINPUT_EditRunSheet& sheet) {
-        // The pages' notes on a scenario never run.
+        // The result pages' notes on a scenario with no distributed-input run.
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "nivor.dat").expectMessage(IDOK, "rmse.unc").expectMessage(IDOK, "r2.unc");
+        script.expectMessage(IDOK, "rmse.unc").expectMessage(IDOK, "r2.unc");
         sheet.show();
         std::vector<QWidget*> pages;
         for (int page = 0; page < sheet.GetPageCount(); ++page) {

@@ -106,7 +106,7 @@ TEST_F(MainFrameTest, StartsWithTheProjectWindowMenusAndToolbar)
     EXPECT_EQ(theApp.GetProjectTemplate()->GetFrames().size(), 1u);
     EXPECT_EQ(frame->GetShownMenuId(), IDR_PROJECT);
     EXPECT_EQ(MenuBarTexts(frame), (QStringList{"&File", "&View", "&Meteorology", "&Batch Simulations",
-                                                "&Project Summary", "Project P-Est", "&Window", "&Help"}));
+                                                "&Project Summary", "Project P-&Est", "&Window", "&Help"}));
     EXPECT_FALSE(frame->m_wndProjectBar->isHidden());
     EXPECT_TRUE(frame->m_wndScenarioBar->isHidden());
     EXPECT_TRUE(frame->m_wndPlotBar->isHidden());
@@ -204,28 +204,25 @@ TEST_F(MainFrameTest, StatusBarShowsNamesAndClock)
     EXPECT_EQ(frame->GetPaneText(0).toStdString(), "    SCENARIO ==> Wheat");
 }
 
-TEST_F(MainFrameTest, ClosingIsRefusedAwayFromAnOpenScenario)
+TEST_F(MainFrameTest, ClosingGoesToAnOpenScenarioAndRunsItsExit)
 {
     FakeScenarioView* view = OpenScenario();
     g_bScenarioOpen = 1;
     CChildFrame* scenarioFrame = theApp.GetScenarioTemplate()->GetFirstFrame();
-    // Another window active: refused with the warning.
+    // Another window active: the scenario window comes forward and its Exit
+    // decides; Cancel keeps everything open.
     frame->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
-    {
-        ScriptedPrompter script;
-        script.expectMessage(IDOK, "Scenario is open.\nYou must be on the scenario view screen to exit");
-        EXPECT_FALSE(frame->close());
-        EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONWARNING));
-    }
-    // On the scenario: its Exit decides; Cancel keeps everything open.
-    frame->MdiClient()->setActiveSubWindow(scenarioFrame);
     view->allowClose = false;
     EXPECT_FALSE(frame->close());
     EXPECT_EQ(view->asked, 1);
+    EXPECT_EQ(frame->MDIGetActive(), scenarioFrame);
+    // On the scenario: the same.
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(view->asked, 2);
     EXPECT_NE(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
     // Closing the scenario's own frame asks too; a chart window never asks.
     EXPECT_FALSE(scenarioFrame->close());
-    EXPECT_EQ(view->asked, 2);
+    EXPECT_EQ(view->asked, 3);
     view->allowClose = true;
     g_bScenarioOpen = 0;
     EXPECT_TRUE(frame->close());

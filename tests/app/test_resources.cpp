@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <set>
+#include <string>
+#include <vector>
 
 using nivor::MenuNode;
 
@@ -74,26 +76,28 @@ TEST(Resources, ProjectMenuKeepsExportGrayed)
     EXPECT_TRUE(exportPopup->children[0].grayed);
 }
 
-// Alt and two letters reach every item of these popups (the project
-// window's meteorology tools, the scenario window's File and Graphics): each
-// item has a mnemonic, and no two of a popup share one.
+// Alt and one or two letters reach every item of these menus (the project
+// and scenario windows' menu bars, the project window's meteorology tools,
+// the scenario window's File and Graphics): each item has a mnemonic, and no
+// two of a menu share one.
 TEST(Resources, EveryItemOfTheseMenusHasAMnemonicOfItsOwn)
 {
     const struct {
         int menu;
-        const char* popup;
+        const char* popup; // null: the menu bar itself
         int items;
-    } cases[] = {{129, "&Meteorology", 4}, {130, "&File", 4}, {130, "&Graphics", 6}};
+    } cases[] = {{129, nullptr, 8}, {130, nullptr, 9}, {129, "&Meteorology", 4}, {130, "&File", 4}, {130, "&Graphics", 6}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.popup);
-        const MenuNode* popup = nullptr;
-        for (const MenuNode& n : NivorResources().menus.at(c.menu).items)
-            if (n.text == c.popup)
-                popup = &n;
-        ASSERT_NE(popup, nullptr);
+        SCOPED_TRACE(c.popup ? c.popup : std::to_string(c.menu));
+        const std::vector<MenuNode>& bar = NivorResources().menus.at(c.menu).items;
+        const std::vector<MenuNode>* entries = c.popup ? nullptr : &bar;
+        for (const MenuNode& n : bar)
+            if (c.popup && n.text == c.popup)
+                entries = &n.children;
+        ASSERT_NE(entries, nullptr);
         std::set<char> letters;
         int items = 0;
-        for (const MenuNode& item : popup->children) {
+        for (const MenuNode& item : *entries) {
             if (item.kind == MenuNode::Separator)
                 continue;
             ++items;

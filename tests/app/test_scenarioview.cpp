@@ -372,6 +372,9 @@ TEST_F(ScenarioViewTest, SaveAsContinuesInTheCopyAndPutsTheOldScenarioBack)
         auto& d = dynamic_cast<CScenarioSaveAs&>(dlg);
         EXPECT_EQ(d.GetDlgItemText(CScenarioSaveAs::IDC_PROJECT), m_projectDir);
         EXPECT_EQ(d.GetDlgItemText(CScenarioSaveAs::IDC_NAME), "Loam Maize");
+        // Wide enough for the title and the project's path.
+        EXPECT_GE(d.minimumWidth(), CScenarioSaveAs::kMinWidth);
+        EXPECT_GE(d.minimumWidth(), d.fontMetrics().horizontalAdvance(QString::fromStdString(m_projectDir)));
         d.SetDlgItemText(CScenarioSaveAs::IDC_NAME, "Copy B");
         d.SetDlgItemText(CScenarioSaveAs::IDC_DESCRIPTION, longText);
         d.OnOK();

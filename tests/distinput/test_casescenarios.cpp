@@ -191,7 +191,8 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
         CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
-        EXPECT_EQ(maker.Problems()[0].rfind("Case 3: the engine did not end normally", 0), 0u);
+        // The engine is named as it is installed, not by its Windows file name.
+        EXPECT_EQ(maker.Problems()[0], "Case 3: the engine did not end normally (\"DIRIRirudazu\" ended with exit code 2)");
         EXPECT_EQ(IsScenarioUpToDate(f.project() + "/Base-Case3"), 0);
         EXPECT_NE(f.Read("Base-Case3/Scenario.qvp").find("\r\n0\r\n0\r\n0   0\r\n"), std::string::npos);
     }

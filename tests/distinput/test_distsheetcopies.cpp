@@ -180,3 +180,26 @@ TEST(DistInputSheetCopies, AFailedSaveLeavesTheRecordsAsTheFileHoldsThem)
         EXPECT_TRUE(OtherImages(folder) == others) << "another image changed";
     }
 }
+
+// Before the first run the range sheet's pages have no model input to read:
+// it says to run first, opens nothing and changes no file.
+TEST(DistInputSheetCopies, TheRangeSheetBeforeTheFirstRunSaysRunFirstAndOpensNothing)
+{
+    TempDir dir;
+    const std::string folder = dir.path() + "/Loam Maize";
+    auto records = CopyExampleScenario(folder);
+    const std::string memory = RecordBytes(*records), images = OtherImages(folder) + StoreImageBytes(folder, 6);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK);
+    int dialogs = 0;
+    {
+        ModalHookScope hook([&](CDialog&) { ++dialogs; });
+        EXPECT_EQ(RunDistInputRangeSheet(nullptr, folder, "Loam Maize", *records), 0);
+    }
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].text,
+              "Unable to find nivor.dat.\nPlease Run NIVOR at least once before\nattempting to use Distributed Input.");
+    EXPECT_TRUE(RecordBytes(*records) == memory);
+    EXPECT_TRUE(OtherImages(folder) + StoreImageBytes(folder, 6) == images);
+}

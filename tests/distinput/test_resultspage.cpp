@@ -83,9 +83,14 @@ TEST(ResultsPages, HeadingOnlyAndMissingTables)
     EXPECT_EQ(s.rmse.Grid()->Core().header(3), "LAI");
     EXPECT_EQ(s.rmse.Grid()->GetDataRowCnt(), 0);
 
-    script.expectMessage(IDOK, "Can not find DistInput\\r2.unc!");
+    script.expectMessage(IDOK);
     ASSERT_TRUE(s.sheet.SetActivePage(&s.r2));
+    ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+    // The scenario's own folder, "/" between names, and what makes the table.
+    EXPECT_EQ(script.messages().at(0).text, "Can not find " + f.source() +
+                                                "/DistInput/r2.unc!\nThis scenario has no distributed-input results "
+                                                "yet: make them with Distributed Input > Run Distributed Input.");
     EXPECT_EQ(s.r2.Grid()->GetDataRowCnt(), 0);
     EXPECT_EQ(s.r2.Grid()->GetMaxCols(), 1);
 }

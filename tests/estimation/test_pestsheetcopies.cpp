@@ -10,10 +10,12 @@
 #include "estimation/pestrunsheet.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/paths.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
 
+#include "estimationfixtures.h"
 #include "modalhookscope.h"
 #include "scenariorecordsfixture.h"
 #include "scripted_prompter.h"
@@ -37,22 +39,25 @@ struct SheetCase {
     std::function<void(CPropertySheet& sheet)> edit;
     std::function<bool(const CPestSettings& s)> edited;
     // What the sheet says on the way about the example, which was never run:
-    // no "nivor.dat", no "COMP2EXP.OUT".
+    // no "COMP2EXP.OUT".
     std::vector<std::string> notes;
 };
 
-const char kNoBrooksCorey[] = "Default Brooks-Corey method cannot be determined";
 const char kNoComparison[] = "Unable to find Comp2Exp.out.";
 
 const SheetCase kSheets[] = {
     {"PEST - Data Entry",
-     [](const std::string& f, ScenarioRecords& r) { return RunPestDataEntrySheet(nullptr, f, r); },
+     [](const std::string& f, ScenarioRecords& r) {
+         // As after a run: the pages read its model input.
+         nivor::WriteFileAtomic(nivor::JoinPath(f, "NIVOR.DAT"), NivorDat(r.masterp, 1));
+         return RunPestDataEntrySheet(nullptr, f, r);
+     },
      [](CPropertySheet& s) {
          dynamic_cast<CPEST_EditSheet&>(s).m_main->SetDlgItemText(1665, "37");
          s.OnApplyNow();
      },
      [](const CPestSettings& s) { return s.NOPTMAX == 37; },
-     {kNoBrooksCorey}},
+     {}},
     {"PEST - Run Controls",
      [](const std::string& f, ScenarioRecords& r) { return RunPestRunSheet(nullptr, f, "Loam Maize", r); },
      [](CPropertySheet& s) { dynamic_cast<CPEST_RunSheet&>(s).MainPage()->OnTestAllSteps(); },
@@ -143,6 +148,35 @@ TEST_F(PestSheetCopies, AnEditWhoseSaveFailsLeavesTheRecordsAsTheFile)
         for (int k = 0; k < 7; ++k)
             EXPECT_TRUE(StoreImageBytes(folder, k) == images[k]) << "image " << k << " changed";
     }
+}
+
+// Before the first run there is no model input for the pages to read: the
+// data-entry sheet gives the run controls' advice and opens nothing, and no
+// file changes (the distributed-input range sheet does the same).
+TEST_F(PestSheetCopies, DataEntryBeforeTheFirstRunSaysRunFirstAndOpensNothing)
+{
+    TempDir dir;
+    const std::string folder = dir.path() + "/Loam Maize";
+    auto records = Scenario(folder);
+    const std::string memory = RecordBytes(*records);
+    std::string images[7];
+    for (int k = 0; k < 7; ++k)
+        images[k] = StoreImageBytes(folder, k);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK);
+    int sheets = 0;
+    {
+        ModalHookScope hook([&](CDialog&) { ++sheets; });
+        EXPECT_EQ(RunPestDataEntrySheet(nullptr, folder, *records), 0);
+    }
+    EXPECT_EQ(sheets, 0);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].text,
+              "Unable to find nivor.dat.\nPlease Run NIVOR at least once before\nattempting to use PEST.");
+    EXPECT_EQ(script.messages()[0].caption, "NIVOR2");
+    EXPECT_TRUE(RecordBytes(*records) == memory);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_TRUE(StoreImageBytes(folder, k) == images[k]) << "image " << k << " changed";
 }
 
 // The record of a calibration run that ended well: only then are there estimates to import.

@@ -52,6 +52,8 @@ TEST_F(ParamSetDoc, NamesFilesAndIdFromTheSetNameAndWritesCrLfTexts)
 {
     const nivor::ParamSetResult r = Write();
     ASSERT_TRUE(r.ok) << r.error;
+    // The example's initial water contents are those its heads give: nothing to warn of.
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
     EXPECT_EQ(r.xmlPath, scenario() + "/dry_year_1.xml");
     EXPECT_EQ(r.propertiesPath, scenario() + "/dry_year_1.properties");
     const std::string xml = ReadFile(r.xmlPath);

@@ -119,6 +119,33 @@ TEST_F(WhatIfTest, DrivingGridShowsAndStoresTheMonthlyModifiers)
     EXPECT_STREQ(saved.scenarioDescription, "What-if fixture");
 }
 
+// Apply is grey until the user changes something on either page, takes the
+// change and goes grey again; Cancel afterwards leaves the file as it was.
+TEST_F(WhatIfTest, ApplyIsOfferedAfterAnEditOnEitherPage)
+{
+    const std::string before = Image();
+    Run(
+        CMyPropertySheet6::kDrivingPage,
+        [](CMyPropertySheet6& sheet) {
+            EXPECT_FALSE(sheet.IsApplyEnabled());
+            ASSERT_TRUE(sheet.m_page16.Grid()->EditCell(2, 3, "1.5"));
+            EXPECT_TRUE(sheet.IsApplyEnabled());
+            EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
+            EXPECT_FALSE(sheet.IsApplyEnabled());
+
+            ASSERT_TRUE(sheet.SetActivePage(CMyPropertySheet6::kManagementPage));
+            EXPECT_FALSE(sheet.IsApplyEnabled()) << "showing a page is no edit";
+            sheet.m_page26.SetDlgItemText(P26::IDC_IRRIGATION, "90");
+            EXPECT_TRUE(sheet.IsApplyEnabled());
+            EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
+            EXPECT_FALSE(sheet.IsApplyEnabled());
+            sheet.m_page26.SetDlgItemText(P26::IDC_TILLAGE_SHIFT, "3");
+            EXPECT_TRUE(sheet.IsApplyEnabled());
+        },
+        PSBTN_CANCEL);
+    EXPECT_EQ(Image(), before);
+}
+
 TEST_F(WhatIfTest, ManagementPageShowsOneRowPerPesticide)
 {
     Run(CMyPropertySheet6::kManagementPage, [](CMyPropertySheet6& sheet) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(Programs, WindowsNamesMapToTheExecutableDirectory)
 {
     const std::string exe = "/opt/nivor/bin";
@@ -31,6 +33,10 @@ TEST(Programs, WindowsNamesMapToTheExecutableDirectory)
     for (const Case& c : cases)
         EXPECT_EQ(nivor::ProgramPath(exe, c.name), c.expected) << c.name;
     EXPECT_EQ(nivor::ProgramRelativePath(exe, "\\pest\\jactest"), "pest/jactest");
+    // Messages name the installed program.
+    for (const auto& [name, shown] : {std::pair{"DIRIRirudazu.exe", "DIRIRirudazu"}, {"\\pest\\PARREP", "PARREP"},
+                                      {"NIVOR2_PEST_RUN.BAT", "NIVOR2_PEST_RUN"}, {"/bin/echo", "echo"}})
+        EXPECT_EQ(nivor::ProgramFileName(name), shown) << name;
 }
 
 TEST(Programs, InstalledSpellingIsFound)

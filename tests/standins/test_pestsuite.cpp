@@ -313,13 +313,16 @@ TEST(PestSuite, NamesWithShellCharactersAndBlanksRunLiterally)
 TEST(PestSuite, TheModelCommandIsSplitOnBlanksAndStartedFromTheRunFolder)
 {
     // As the suite on Linux: no shell to take quotes away, no absolute program.
+    // The program is the command's first word, up to the first blank, quotes
+    // and all (the build folder's path may hold blanks of its own).
     const std::string toy = NIVOR_TOYMODEL;
+    const std::string quotedToy = "\"" + toy + "\"";
     const struct {
         std::string command;
         std::string error;
     } cases[] = {
         {toy + " model.in model.out", "the program must be named relative to the run folder"},
-        {"\"" + toy + "\" \"model.in\" \"model.out\"", "\"" + toy + "\""},
+        {quotedToy + " \"model.in\" \"model.out\"", quotedToy.substr(0, quotedToy.find(' '))},
         {"\"./toymodel\" model.in model.out", "\"./toymodel\""},
     };
     for (const auto& c : cases) {

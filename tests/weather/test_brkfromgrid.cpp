@@ -16,6 +16,10 @@
 #include "shared/fileops.h"
 #include "shared/workbenchdirs.h"
 
+#include <QLabel>
+#include <QLayout>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,10 +169,20 @@ TEST_F(BrkHourlyDialogTest, RefusalsLeaveTheDialogOpen)
     }
     dlg.Grid()->Core().pasteText(1, 1, Paste(30, {"1"}));
     {
+        // The text keeps room for the check's three lines from the start.
+        auto* help = qobject_cast<QLabel*>(dlg.GetDlgItem(CBrkPointFromHourly::IDC_HELP_TEXT)->widget());
+        ASSERT_NE(help, nullptr);
+        QLabel three(QStringLiteral("1\n2\n3"));
+        three.setFont(help->font());
+        EXPECT_GE(help->minimumHeight(), three.sizeHint().height());
         ScriptedPrompter script; // the check's message is in the text, no box
         dlg.GetDlgItemAs<CButton>(CBrkPointFromHourly::IDC_VERIFY)->Click();
         dlg.OnOK();
         EXPECT_NE(dlg.GetDlgItemText(CBrkPointFromHourly::IDC_HELP_TEXT).find("Row: 47"), std::string::npos);
+        // Shown, the message lies over nothing else.
+        dlg.resize(dlg.sizeHint());
+        dlg.layout()->activate();
+        EXPECT_LE(help->geometry().bottom(), dlg.Grid()->geometry().top());
     }
     dlg.Grid()->Core().pasteText(1, 1, Paste(48, {"1"}));
     {

@@ -101,14 +101,18 @@ TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
     dlg.GetDlgItemAs<CSpinButtonCtrl>(CMetGenerate::IDC_YEARS_SPIN)->GetRange(lo, hi);
     EXPECT_EQ(lo, 1); // the generator makes at least one year
     EXPECT_EQ(hi, 200);
-    // Each spin's arrows sit against its field.
-    dlg.resize(dlg.sizeHint());
-    dlg.layout()->activate();
-    for (const auto& [edit, spin] : {std::pair{CMetGenerate::IDC_BEGIN_YEAR, CMetGenerate::IDC_BEGIN_YEAR_SPIN},
-                                     std::pair{CMetGenerate::IDC_YEARS, CMetGenerate::IDC_YEARS_SPIN}}) {
-        const QRect e = dlg.GetDlgItem(edit)->widget()->geometry(), s = dlg.GetDlgItem(spin)->widget()->geometry();
-        EXPECT_LE(std::abs(s.left() - e.right()), 4) << spin;
-        EXPECT_LE(std::abs(s.center().y() - e.center().y()), 4) << spin;
+    // Each spin's arrows sit against its field and are as tall as it, at
+    // the dialog's own size and wider.
+    for (const QSize size : {dlg.sizeHint(), dlg.sizeHint() + QSize(300, 100)}) {
+        dlg.resize(size);
+        dlg.layout()->activate();
+        for (const auto& [edit, spin] : {std::pair{CMetGenerate::IDC_BEGIN_YEAR, CMetGenerate::IDC_BEGIN_YEAR_SPIN},
+                                         std::pair{CMetGenerate::IDC_YEARS, CMetGenerate::IDC_YEARS_SPIN}}) {
+            const QRect e = dlg.GetDlgItem(edit)->widget()->geometry(), s = dlg.GetDlgItem(spin)->widget()->geometry();
+            EXPECT_LE(std::abs(s.left() - e.right()), 4) << spin;
+            EXPECT_LE(std::abs(s.top() - e.top()), 2) << spin;
+            EXPECT_LE(std::abs(s.bottom() - e.bottom()), 2) << spin;
+        }
     }
 
     // The defaults as the generator receives them.
