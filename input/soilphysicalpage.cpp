@@ -2,6 +2,7 @@
 
 #include "input/advmacropores.h"
 #include "input/advmicropores.h"
+#include "input/horizontexture.h"
 #include "input/siteglobals.h"
 #include "input/soilphysical.h"
 #include "platform/ddx.h"
@@ -12,6 +13,7 @@
 #include "shared/convert.h"
 #include "shared/numericallayers.h"
 #include "shared/scenariorecords.h"
+#include "shared/soilproperties.h"
 
 #include <algorithm>
 #include <vector>
@@ -83,10 +85,18 @@ bool CMyPropertyPage4::OnInitDialog()
     });
 
     g_nHorizons = m_records.masterp.nhor;
-    if (m_records.masterp.nmicp == 0)
-        SetDefaultMicroporosity(m_records.masterp, Rows());
     FillGrid();
     return true;
+}
+
+float CMyPropertyPage4::ShownMicroporosity(int h) const
+{
+    // Without a known fraction the page shows the default; the record keeps
+    // its own value unless the user asks for the defaults (1086).
+    const CMasterp& p = m_records.masterp;
+    if (p.nmicp != 0)
+        return p.micp[h];
+    return DefaultMicroporosity(p.soilhp[h][nivor::kTheta15000], p.soilhp[h][nivor::kThetaS], p.aef);
 }
 
 void CMyPropertyPage4::FillGrid()
@@ -113,14 +123,14 @@ void CMyPropertyPage4::WriteRow(int row, const PhysicalRow& v)
 {
     GridCore& g = m_grid->Core();
     g.setValue(ColTextureGroup, row, IntToStr(v.textureGroupIndex));
-    g.setValue(ColHeatCapacity, row, FloatToStr(v.heatCapacity));
-    g.setValue(ColMicroporosity, row, FloatToStr(v.microporosity));
-    g.setValue(ColMacroporosity, row, FloatToStr(v.macroporosity));
-    g.setValue(ColDeadEnd, row, FloatToStr(v.deadEnd));
-    g.setValue(ColPoreRadius, row, FloatToStr(v.poreRadius));
-    g.setValue(ColCrackWidth, row, FloatToStr(v.crackWidth));
-    g.setValue(ColCrackLength, row, FloatToStr(v.crackLength));
-    g.setValue(ColCrackDepth, row, FloatToStr(v.crackDepth));
+    m_shownFloats.Show(g, ColHeatCapacity, row, v.heatCapacity);
+    m_shownFloats.Show(g, ColMicroporosity, row, ShownMicroporosity(row - 1));
+    m_shownFloats.Show(g, ColMacroporosity, row, v.macroporosity);
+    m_shownFloats.Show(g, ColDeadEnd, row, v.deadEnd);
+    m_shownFloats.Show(g, ColPoreRadius, row, v.poreRadius);
+    m_shownFloats.Show(g, ColCrackWidth, row, v.crackWidth);
+    m_shownFloats.Show(g, ColCrackLength, row, v.crackLength);
+    m_shownFloats.Show(g, ColCrackDepth, row, v.crackDepth);
 }
 
 void CMyPropertyPage4::ApplyColumnStates()
@@ -158,7 +168,7 @@ void CMyPropertyPage4::RefreshMicroporosityColumn()
     if (!m_grid)
         return;
     for (int r = 1; r <= Rows(); ++r)
-        m_grid->Core().setValue(ColMicroporosity, r, FloatToStr(m_records.masterp.micp[r - 1]));
+        m_shownFloats.Show(m_grid->Core(), ColMicroporosity, r, ShownMicroporosity(r - 1));
     ApplyColumnStates();
 }
 
@@ -183,17 +193,19 @@ bool CMyPropertyPage4::OnApply()
     std::vector<PhysicalRow> rows;
     const GridCore& g = m_grid->Core();
     for (int r = 1; r <= Rows(); ++r) {
-        PhysicalRow v;
+        // Untouched cells give back the record's values.
+        PhysicalRow v = PhysicalRowFrom(m_records.masterp, r - 1);
         const std::string group = g.value(ColTextureGroup, r);
-        v.textureGroupIndex = group.empty() ? -1 : StrToInt(group);
-        v.heatCapacity = StrToFloat(g.value(ColHeatCapacity, r));
-        v.microporosity = StrToFloat(g.value(ColMicroporosity, r));
-        v.macroporosity = StrToFloat(g.value(ColMacroporosity, r));
-        v.deadEnd = StrToFloat(g.value(ColDeadEnd, r));
-        v.poreRadius = StrToFloat(g.value(ColPoreRadius, r));
-        v.crackWidth = StrToFloat(g.value(ColCrackWidth, r));
-        v.crackLength = StrToFloat(g.value(ColCrackLength, r));
-        v.crackDepth = StrToFloat(g.value(ColCrackDepth, r));
+        if (!group.empty())
+            v.textureGroupIndex = StrToInt(group);
+        m_shownFloats.Read(g, ColHeatCapacity, r, v.heatCapacity);
+        m_shownFloats.Read(g, ColMicroporosity, r, v.microporosity);
+        m_shownFloats.Read(g, ColMacroporosity, r, v.macroporosity);
+        m_shownFloats.Read(g, ColDeadEnd, r, v.deadEnd);
+        m_shownFloats.Read(g, ColPoreRadius, r, v.poreRadius);
+        m_shownFloats.Read(g, ColCrackWidth, r, v.crackWidth);
+        m_shownFloats.Read(g, ColCrackLength, r, v.crackLength);
+        m_shownFloats.Read(g, ColCrackDepth, r, v.crackDepth);
         rows.push_back(v);
     }
     StorePhysicalProperties(m_records.masterp, rows, m_bMacropores != 0, m_bKnownMicroporosity != 0);
