@@ -16,6 +16,7 @@
 #include "shared/soilproperties.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using P4 = CMyPropertyPage4;
@@ -52,6 +53,15 @@ GridDesign PhysicalGridDesign()
 }
 
 int Rows() { return std::clamp(g_nHorizons, 0, nivor::kMaxHorizons); }
+
+// The float columns beside the microporosity, which shows a default while
+// none is known.
+const std::pair<int, float PhysicalRow::*> kFloatColumns[] = {
+    {P4::ColHeatCapacity, &PhysicalRow::heatCapacity}, {P4::ColMacroporosity, &PhysicalRow::macroporosity},
+    {P4::ColDeadEnd, &PhysicalRow::deadEnd},           {P4::ColPoreRadius, &PhysicalRow::poreRadius},
+    {P4::ColCrackWidth, &PhysicalRow::crackWidth},     {P4::ColCrackLength, &PhysicalRow::crackLength},
+    {P4::ColCrackDepth, &PhysicalRow::crackDepth},
+};
 
 } // namespace
 
@@ -91,10 +101,13 @@ bool CMyPropertyPage4::OnInitDialog()
 
 float CMyPropertyPage4::ShownMicroporosity(int h) const
 {
-    // Without a known fraction the page shows the default; the record keeps
-    // its own value unless the user asks for the defaults (1086).
+    // Without a known fraction (the box unticked) the page shows the
+    // default; the record keeps its own value unless the user asks for the
+    // defaults (ticking 1086).
     const CMasterp& p = m_records.masterp;
-    if (p.nmicp != 0)
+    const bool known = GetDlgItem(IDC_KNOWN_MICROPOROSITY) ? IsDlgButtonChecked(IDC_KNOWN_MICROPOROSITY) == BST_CHECKED
+                                                           : p.nmicp != 0;
+    if (known)
         return p.micp[h];
     return DefaultMicroporosity(p.soilhp[h][nivor::kTheta15000], p.soilhp[h][nivor::kThetaS], p.aef);
 }
@@ -123,14 +136,9 @@ void CMyPropertyPage4::WriteRow(int row, const PhysicalRow& v)
 {
     GridCore& g = m_grid->Core();
     g.setValue(ColTextureGroup, row, IntToStr(v.textureGroupIndex));
-    m_shownFloats.Show(g, ColHeatCapacity, row, v.heatCapacity);
+    for (const auto& [col, field] : kFloatColumns)
+        m_shownFloats.Show(g, col, row, v.*field);
     m_shownFloats.Show(g, ColMicroporosity, row, ShownMicroporosity(row - 1));
-    m_shownFloats.Show(g, ColMacroporosity, row, v.macroporosity);
-    m_shownFloats.Show(g, ColDeadEnd, row, v.deadEnd);
-    m_shownFloats.Show(g, ColPoreRadius, row, v.poreRadius);
-    m_shownFloats.Show(g, ColCrackWidth, row, v.crackWidth);
-    m_shownFloats.Show(g, ColCrackLength, row, v.crackLength);
-    m_shownFloats.Show(g, ColCrackDepth, row, v.crackDepth);
 }
 
 void CMyPropertyPage4::ApplyColumnStates()
@@ -198,14 +206,9 @@ bool CMyPropertyPage4::OnApply()
         const std::string group = g.value(ColTextureGroup, r);
         if (!group.empty())
             v.textureGroupIndex = StrToInt(group);
-        m_shownFloats.Read(g, ColHeatCapacity, r, v.heatCapacity);
+        for (const auto& [col, field] : kFloatColumns)
+            m_shownFloats.Read(g, col, r, v.*field);
         m_shownFloats.Read(g, ColMicroporosity, r, v.microporosity);
-        m_shownFloats.Read(g, ColMacroporosity, r, v.macroporosity);
-        m_shownFloats.Read(g, ColDeadEnd, r, v.deadEnd);
-        m_shownFloats.Read(g, ColPoreRadius, r, v.poreRadius);
-        m_shownFloats.Read(g, ColCrackWidth, r, v.crackWidth);
-        m_shownFloats.Read(g, ColCrackLength, r, v.crackLength);
-        m_shownFloats.Read(g, ColCrackDepth, r, v.crackDepth);
         rows.push_back(v);
     }
     StorePhysicalProperties(m_records.masterp, rows, m_bMacropores != 0, m_bKnownMicroporosity != 0);
