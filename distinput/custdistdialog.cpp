@@ -4,6 +4,7 @@
 #include "platform/griddesign.h"
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
+#include "platform/unreadprompt.h"
 #include "shared/checkednumbers.h"
 
 #include <algorithm>
@@ -79,17 +80,28 @@ void CDISTINPUT_Edit_CustDist::LabelGrid(int rows, int cols, bool setsAreRows)
 void CDISTINPUT_Edit_CustDist::LoadFile()
 {
     custdist::Sets sets;
-    if (!custdist::LoadSets(m_scenarioDir, m_nProperty, sets))
-        return;
-    GridCore& g = m_grid->Core();
-    const int rows = g.maxRows();
-    const int cols = g.maxCols();
-    for (size_t s = 0; s < sets.size() && int(s) < cols; ++s)
-        for (size_t d = 0; d < sets[s].size() && int(d) < rows; ++d) {
-            m_grid->SetCol(int(s) + 1);
-            m_grid->SetRow(int(d) + 1);
-            m_grid->SetValue(sets[s][d]);
-        }
+    int notes = 0;
+    m_unread.count = 0;
+    if (custdist::LoadSets(m_scenarioDir, m_nProperty, sets, &notes)) {
+        GridCore& g = m_grid->Core();
+        const int rows = g.maxRows();
+        const int cols = g.maxCols();
+        int beyond = 0;
+        for (size_t s = 0; s < sets.size(); ++s)
+            for (size_t d = 0; d < sets[s].size(); ++d) {
+                if (int(s) >= cols || int(d) >= rows) {
+                    beyond += !sets[s][d].empty();
+                    continue;
+                }
+                m_grid->SetCol(int(s) + 1);
+                m_grid->SetRow(int(d) + 1);
+                m_grid->SetValue(sets[s][d]);
+            }
+        m_unread = {custdist::kFileName, "value or note", "values and notes", notes + beyond, {}};
+    }
+    m_shown = UsedSets();
+    if (m_unread.any())
+        ShowUnreadOnOpen(this, m_unread, false);
 }
 
 bool CDISTINPUT_Edit_CustDist::IsNormalOrientation() const
@@ -134,8 +146,17 @@ void CDISTINPUT_Edit_CustDist::OnOK()
             "NIVOR2", MB_OK | MB_ICONERROR);
         return;
     }
-    SaveFile();
-    EndDialog(IDOK);
+    switch (AskBeforeSideFileSave(this, m_unread, UsedSets() != m_shown)) {
+    case SaveStep::StayOpen:
+        return;
+    case SaveStep::LeaveFile:
+        EndDialog(IDOK);
+        return;
+    case SaveStep::Write:
+        break;
+    }
+    if (SaveFile())
+        EndDialog(IDOK);
 }
 
 bool CDISTINPUT_Edit_CustDist::SaveFile()
@@ -148,6 +169,9 @@ bool CDISTINPUT_Edit_CustDist::SaveFile()
         return false;
     }
     m_settings.anCustomSets[m_nProperty] = int32_t(sets.size());
+    // What the file holds now is what the grid shows.
+    m_shown = sets;
+    m_unread.count = 0;
     return true;
 }
 

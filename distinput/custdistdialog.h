@@ -3,8 +3,11 @@
 
 // "Layer Entry Data": the value sets the user supplies for one soil property,
 // typed into a grid (one column per set, one row per layer, or transposed),
-// loaded from and saved to "QVCustomDistribution.dat". OK saves and sets the
-// property's count of sets in the distributed-input record; Cancel keeps both.
+// loaded from and saved to "QVCustomDistribution.dat". OK after an edit saves
+// and sets the property's count of sets in the distributed-input record (a
+// failed save keeps the dialog open); OK with no edit and Cancel keep both.
+// Notes after a layer's value, and values beyond the grid, cannot be shown:
+// the dialog says so on opening and asks before a save drops them.
 
 #include "distinput/custdistfile.h"
 #include "platform/dialog.h"
@@ -12,6 +15,7 @@
 #include "platform/spreadsheetcommandhandler.h"
 #include "shared/cmasterp.h"
 #include "shared/distinputsettings.h"
+#include "shared/unreadrecords.h"
 
 #include <QPointer>
 
@@ -52,6 +56,8 @@ private:
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
     int m_nProperty;
+    custdist::Sets m_shown; // the sets as the grid showed them after loading
+    nivor::UnreadRecords m_unread; // what the file held that the grid does not show
 };
 
 #endif

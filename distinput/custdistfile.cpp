@@ -148,9 +148,11 @@ std::string LayerLine(int layer, const std::string& value)
     return line + value;
 }
 
-Sets ReadSets(const std::vector<std::string>& lines, int property)
+Sets ReadSets(const std::vector<std::string>& lines, int property, int* notes)
 {
     Sets sets;
+    if (notes)
+        *notes = 0;
     if (property < 0 || property >= kProperties)
         return sets;
     const Section section = FindSection(lines, property);
@@ -164,6 +166,8 @@ Sets ReadSets(const std::vector<std::string>& lines, int property)
         for (; i < section.setsEnd && !lines[i].empty(); ++i) {
             const std::vector<std::string> words = SplitWords(lines[i], " \t");
             set.push_back(words.size() > 1 ? words[1] : std::string());
+            if (notes && words.size() > 2)
+                ++*notes;
         }
         if (i < section.setsEnd && lines[i].empty())
             ++i; // the empty line that ends the set
@@ -202,14 +206,16 @@ std::vector<std::string> ReplaceSets(const std::vector<std::string>& lines, int 
     return out;
 }
 
-bool LoadSets(const std::string& folder, int property, Sets& sets)
+bool LoadSets(const std::string& folder, int property, Sets& sets, int* notes)
 {
     sets.clear();
+    if (notes)
+        *notes = 0;
     const std::string path = nivor::FindPathNoCase(PathIn(folder));
     std::vector<std::string> lines;
     if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
         return false;
-    sets = ReadSets(lines, property);
+    sets = ReadSets(lines, property, notes);
     return true;
 }
 
@@ -217,15 +223,21 @@ nivor::FileResult SaveSets(const std::string& folder, int property, const Sets& 
 {
     std::string path = nivor::FindPathNoCase(PathIn(folder));
     std::vector<std::string> lines;
+    nivor::LineEnd end = nivor::LineEnd::CRLF;
     if (path.empty()) {
         path = PathIn(folder);
         lines = BannerLines();
     } else {
-        nivor::FileResult read = nivor::ReadTextLines(path, lines);
+        std::string bytes;
+        nivor::FileResult read = nivor::ReadFileBytes(path, bytes);
         if (!read.ok)
             return read;
+        const std::size_t lf = bytes.find('\n');
+        if (lf != std::string::npos && (lf == 0 || bytes[lf - 1] != '\r'))
+            end = nivor::LineEnd::LF;
+        lines = nivor::SplitLines(bytes);
     }
-    return nivor::WriteFileAtomic(path, nivor::JoinLines(ReplaceSets(lines, property, sets), nivor::LineEnd::CRLF));
+    return nivor::WriteFileIfChanged(path, nivor::JoinLines(ReplaceSets(lines, property, sets), end));
 }
 
 } // namespace custdist

@@ -6,7 +6,8 @@
 // content, Ksat, bulk density) after a 45-line banner, CR LF line ends. A
 // section's sets follow the first line without "=" after its title, up to the
 // next line holding "="; a set is one line per layer ("%7d%13s": layer number,
-// value text, at least one blank between them) and an empty line. Sections
+// value text, at least one blank between them) and an empty line. A file
+// written elsewhere may end its lines with LF only; a rewrite keeps them. Sections
 // are found by title, whatever the case; Ksat and bulk density also by the
 // banner's own titles.
 
@@ -33,15 +34,18 @@ std::vector<std::string> BannerLines();
 std::string LayerLine(int layer, const std::string& value);
 
 // The sets of the property's section (each set's values in layer order).
-Sets ReadSets(const std::vector<std::string>& lines, int property);
+// notes, when given, counts the layer lines holding words after the value,
+// which a rewrite of the section would not keep.
+Sets ReadSets(const std::vector<std::string>& lines, int property, int* notes = nullptr);
 // The lines with the property's section holding exactly `sets`; the other
 // sections come out unchanged. Without the title the sets go at the end.
 std::vector<std::string> ReplaceSets(const std::vector<std::string>& lines, int property, const Sets& sets);
 
 // From the folder's file; false when there is none (or it cannot be read).
-bool LoadSets(const std::string& folder, int property, Sets& sets);
-// Rewrites the folder's file in one step (banner first when there is none):
-// a failed write keeps the old file whole.
+bool LoadSets(const std::string& folder, int property, Sets& sets, int* notes = nullptr);
+// Rewrites the folder's file in one step (banner first when there is none),
+// keeping its line ends (CR LF for a new file); a file that would come out
+// the same is not written. A failed write keeps the old file whole.
 nivor::FileResult SaveSets(const std::string& folder, int property, const Sets& sets);
 
 } // namespace custdist

@@ -33,6 +33,8 @@ std::vector<std::string> CDISTINPUT_Edit_Cultivar::ListedCropLines(const std::st
 
 bool CDISTINPUT_Edit_Cultivar::OnApply()
 {
+    if (!SlotsEdited())
+        return CPropertyPage::OnApply();
     m_settings.nCrops = m_slots.CountCalibratedCrops(TabCount());
     StoreCultivarSlots(m_slots, m_settings);
     return CPropertyPage::OnApply();

@@ -61,7 +61,8 @@ int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, cons
     }
     auto copy = std::make_unique<ScenarioRecords>(records);
     const SavedSheetResult r = RunSheetSavingOnClose<CDISTINPUT_EditRunSheet>(
-        [&] { return SaveStores(scenarioDir, copy->distInput); }, *copy, scenarioDir, scenarioName,
+        [&] { return SaveStoreIfEdited(scenarioDir, copy->distInput, records.distInput); }, *copy, scenarioDir,
+        scenarioName,
         "Distributed Input - Ranges", parent, 0);
     // The settings follow the file: the scenario keeps what it holds unless
     // the save succeeded. Making case scenarios on a result page also saves

@@ -2,6 +2,7 @@
 
 #include "distinput/distinputtemplatewriter.h"
 #include "distinput/hydrauliccheck.h"
+#include "distinput/runoptions.h"
 #include "estimation/pestparametertables.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
@@ -105,7 +106,7 @@ std::string CDistInputRunner::SamplingHeader(const std::string& name) const
     if (s.nSamplingMethod == 0)
         out += "LHSOPTS   RANDOM SAMPLE\r\n";
     out += "LHSOBS " + std::to_string(s.nParameterSets) + "\r\n";
-    out += "LHSSEED " + std::to_string(s.nSeed) + "\r\n";
+    out += "LHSSEED " + std::to_string(SeedForRun(s)) + "\r\n";
     out += "DATASET:\r\n";
     return out;
 }

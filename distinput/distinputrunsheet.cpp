@@ -263,7 +263,8 @@ int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, co
     // have to follow what was saved.
     auto copy = std::make_unique<ScenarioRecords>(records);
     const SavedSheetResult r = RunSheetSavingOnClose<CDISTINPUT_RunSheet>(
-        [&] { return SaveStores(scenarioDir, copy->distInput); }, *copy, scenarioDir, scenarioName,
+        [&] { return SaveStoreIfEdited(scenarioDir, copy->distInput, records.distInput); }, *copy, scenarioDir,
+        scenarioName,
         "Run Distributed Input", parent, 0);
     if (r.saved)
         records.distInput = copy->distInput;

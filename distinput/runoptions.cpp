@@ -24,8 +24,13 @@ RunMainValues RunMainValuesFrom(const CDistInputSettings& s)
     if (s.bCustomDistribution && v.sets > GetMaxCustomSets(s))
         v.sets = GetMaxCustomSets(s);
     // The user's own seed is shown again, so that a run can be repeated.
-    v.seed = v.customSeed && s.nSeed > 0 ? s.nSeed : kDefaultSeed;
+    v.seed = SeedForRun(s);
     return v;
+}
+
+int SeedForRun(const CDistInputSettings& s)
+{
+    return s.bCustomSeed && s.nSeed > 0 ? s.nSeed : kDefaultSeed;
 }
 
 bool VariesLayers(const CDistInputSettings& s)
@@ -40,7 +45,10 @@ bool VariesLayers(const CDistInputSettings& s)
 ApplyOutcome ApplyRunMainValues(CDistInputSettings& s, RunMainValues& v)
 {
     s.bCustomSeed = v.customSeed;
-    s.nSeed = v.customSeed ? v.seed : kDefaultSeed;
+    // Without a custom seed the run takes the default (SeedForRun); the
+    // stored seed stays as it was, so that looking changes nothing.
+    if (v.customSeed)
+        s.nSeed = v.seed;
     if (v.samplingMethod == 0 || v.samplingMethod == 1)
         s.nSamplingMethod = v.samplingMethod;
     s.bSaveCaseOutputs = v.saveCaseOutputs;

@@ -26,6 +26,10 @@ int GetMaxCustomSets(const CDistInputSettings& s);
 // positive), else the default; the set count cut to what the user's layer sets allow.
 RunMainValues RunMainValuesFrom(const CDistInputSettings& s);
 
+// The seed a run samples with: the stored seed when a custom seed is in use
+// (and positive), else the default.
+int SeedForRun(const CDistInputSettings& s);
+
 // True when a soil-layer or water-movement parameter is sampled (not taken from user sets).
 bool VariesLayers(const CDistInputSettings& s);
 
@@ -35,8 +39,8 @@ enum class ApplyOutcome {
     CutToCustomSets, // the count was cut to the user's sets (stored, values.sets changed)
 };
 
-// Writes the values into the record. With a custom seed the seed box's value is stored,
-// otherwise the default seed.
+// Writes the values into the record. With a custom seed the seed box's value is stored;
+// otherwise the stored seed is left as it was (the run takes the default).
 ApplyOutcome ApplyRunMainValues(CDistInputSettings& s, RunMainValues& values);
 
 #endif

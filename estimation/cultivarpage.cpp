@@ -15,6 +15,7 @@
 #include "shared/workbenchdirs.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -151,7 +152,20 @@ bool CCultivarRangePage::OnInitDialog()
     }
     LoadFromSettings();
     BuildCropTabs();
+    m_shown = true;
+    m_shownSlots = m_slots;
+    m_shownTabs = TabCount();
     return true;
+}
+
+bool CCultivarRangePage::SlotsEdited() const
+{
+    // Array by array: the struct's padding holds nothing to compare.
+    const CultivarSlots& a = m_slots;
+    const CultivarSlots& b = m_shownSlots;
+    const auto same = [](const auto& x, const auto& y) { return std::memcmp(x, y, sizeof x) == 0; };
+    return !m_shown || TabCount() != m_shownTabs || !same(a.lower, b.lower) || !same(a.initial, b.initial) ||
+           !same(a.upper, b.upper) || !same(a.fit, b.fit) || !same(a.type, b.type) || !same(a.listIndex, b.listIndex);
 }
 
 void CCultivarRangePage::LoadFromSettings()
@@ -289,11 +303,11 @@ std::string CCultivarRangePage::TabLabel(int tab) const
 
 void CCultivarRangePage::BuildCropTabs()
 {
-    int32_t& crops = RecordCropCount();
-    if (crops <= 0)
-        crops = 1;
+    // At least one crop tab; the record's count changes only when the page
+    // applies what the user chose.
+    const int crops = std::max(int(RecordCropCount()), 1);
     CTabCtrl* tabs = TabsOf(*this);
-    const int n = std::min(int(crops), kCropSlots);
+    const int n = std::min(crops, kCropSlots);
     for (int i = 0; i < n; ++i)
         tabs->InsertItem(i, CropLabel(i + 1));
     if (n < kCropSlots)
@@ -428,6 +442,8 @@ std::vector<std::string> CPEST_Edit_Cultivar::ListedCropLines(const std::string&
 
 bool CPEST_Edit_Cultivar::OnApply()
 {
+    if (!SlotsEdited())
+        return CPropertyPage::OnApply();
     m_settings.NumCalibratedCrops = m_slots.CountCalibratedCrops(TabCount());
     if (CultivarSlotsDiffer(m_slots, m_settings))
         ClearRunSteps(m_settings);

@@ -51,6 +51,9 @@ protected:
     virtual void StoreCropTypeNow(int slot, int type) = 0;
     // The list's lines (crop entries) from the crop-selection lines.
     virtual std::vector<std::string> ListedCropLines(const std::string& cropList) const = 0;
+    // Whether the user changed anything since the page was shown: a page
+    // only looked at stores nothing (not even the crop count it derives).
+    bool SlotsEdited() const;
 
 private:
     void BuildCropTabs();
@@ -60,6 +63,9 @@ private:
     const std::string m_scenarioDir;
     std::vector<std::string> m_dssatLines; // the list box's lines, in its order
     bool m_listUsable = false;
+    bool m_shown = false;
+    CultivarSlots m_shownSlots; // the slots as the page was first shown
+    int m_shownTabs = 0;
 };
 
 class CPEST_Edit_Cultivar : public CCultivarRangePage {

@@ -6,6 +6,7 @@
 #include "shared/words.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
+#include "shared/convert.h"
 #include "shared/fileio.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
@@ -53,10 +54,6 @@ struct Par2ParSource {
     }
 };
 
-std::string Fixed6(float v)
-{
-    return nivor::StrFormat("%f", static_cast<double>(v));
-}
 
 // Water contents at 1/3 and 15 bar.
 void WaterContentLines(const Par2ParSource& in, Pair& out)
@@ -214,8 +211,9 @@ void ConductivityLines(const Par2ParSource& in, Pair& out)
     });
     in.PerHorizon([&](int, const std::string& n) { out.Both("n2_" + n + " = " + (bc == 1 ? "0" : "2+3*a2_" + n)); });
     in.PerHorizon([&](int h, const std::string& n) {
+        const std::string n1 = FloatToRoundTripStr(p.soilhp[h][11]);
         out.Both("c2_" + n + " = " +
-                 (bc == 1 ? "0" : "c1_" + n + " * ((s1_" + n + ")^(n2_" + n + "-(" + Fixed6(p.soilhp[h][11]) + ")))"));
+                 (bc == 1 ? "0" : "c1_" + n + " * ((s1_" + n + ")^(n2_" + n + "-(" + n1 + ")))"));
     });
 }
 
@@ -225,7 +223,8 @@ void DerivedWaterContentLines(const Par2ParSource& in, Pair& out)
     const SoilTemplateOptions& o = in.o;
     const CMasterp& p = in.p;
     auto retention = [&](int h, const std::string& n, const char* head) {
-        return "wr_" + n + "+(((ws_" + n + "-wr_" + n + "-((" + Fixed6(p.soilhp[h][12]) + ")*s2_" + n + "))*s2_" + n +
+        const std::string a1 = FloatToRoundTripStr(p.soilhp[h][12]);
+        return "wr_" + n + "+(((ws_" + n + "-wr_" + n + "-((" + a1 + ")*s2_" + n + "))*s2_" + n +
                "^(a2_" + n + "))*(" + head + "^(-a2_" + n + ")))";
     };
     if (o.wc15BarOption == 2)

@@ -114,7 +114,8 @@ int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::
     g_PestRunner.SetScenario(scenarioDir, scenarioName);
     g_PestRunner.SetCpuShare(copy->pest.CpuShare);
     const SavedSheetResult r = RunSheetSavingOnClose<CPEST_RunSheet>(
-        [&] { return SaveStores(scenarioDir, copy->pest); }, *copy, scenarioDir, "PEST - Run Controls", parent, 0);
+        [&] { return SaveStoreIfEdited(scenarioDir, copy->pest, records.pest); }, *copy, scenarioDir,
+        "PEST - Run Controls", parent, 0);
     g_PestRunner.SetScenario({}, {});
     // What the steps saved (an import, the settings before case scenarios)
     // comes back from the files; the other records keep their unsaved edits.

@@ -111,8 +111,13 @@ void CMyPropertyPage35::ShowCompartment(int c)
 void CMyPropertyPage35::ReadBackShown()
 {
     const Compartment& comp = kCompartments[std::size_t(m_shown)];
-    for (int k = 0; k < comp.count; ++k)
-        m_halfLives[std::size_t(comp.first + k)] = StrToFloatNoCheck(GetDlgItemText(kEditIds[k]));
+    for (int k = 0; k < comp.count; ++k) {
+        float& value = m_halfLives[std::size_t(comp.first + k)];
+        // Six places do not carry every value: an edit left as shown keeps it.
+        const std::string text = GetDlgItemText(kEditIds[k]);
+        if (text != Shown(double(value)))
+            value = StrToFloatNoCheck(text);
+    }
 }
 
 void CMyPropertyPage35::Recalculate()

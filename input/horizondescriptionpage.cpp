@@ -106,12 +106,15 @@ void CMyPropertyPage2::WriteGridRow(int row, const HorizonGridRow& v)
 {
     GridCore& g = m_grid->Core();
     g.setValue(ColTexture, row, v.textureIndex >= 0 ? IntToStr(v.textureIndex) : "");
-    g.setValue(ColDepth, row, IntToStr(v.depth));
-    g.setValue(ColParticleDensity, row, FloatToStr(v.particleDensity));
-    g.setValue(ColBulkDensity, row, FloatToStr(v.bulkDensity));
-    g.setValue(ColSand, row, FloatToStr(v.sand));
-    g.setValue(ColSilt, row, FloatToStr(v.silt));
-    g.setValue(ColClay, row, FloatToStr(v.clay));
+    // The depth shows its whole centimetres; an image from elsewhere may
+    // hold any bits: no float-to-int overflow.
+    const int cm = v.depth > -1e9f && v.depth < 1e9f ? static_cast<int>(v.depth) : 0;
+    m_shown.Show(g, ColDepth, row, v.depth, IntToStr(cm));
+    m_shown.Show(g, ColParticleDensity, row, v.particleDensity);
+    m_shown.Show(g, ColBulkDensity, row, v.bulkDensity);
+    m_shown.Show(g, ColSand, row, v.sand);
+    m_shown.Show(g, ColSilt, row, v.silt);
+    m_shown.Show(g, ColClay, row, v.clay);
 }
 
 std::vector<HorizonGridRow> CMyPropertyPage2::ReadGridRows() const
@@ -125,12 +128,13 @@ std::vector<HorizonGridRow> CMyPropertyPage2::ReadGridRows() const
         HorizonGridRow v;
         const std::string texture = g.value(ColTexture, r);
         v.textureIndex = texture.empty() ? -1 : StrToInt(texture);
-        v.depth = StrToInt(g.value(ColDepth, r));
-        v.particleDensity = StrToFloat(g.value(ColParticleDensity, r));
-        v.bulkDensity = StrToFloat(g.value(ColBulkDensity, r));
-        v.sand = StrToFloat(g.value(ColSand, r));
-        v.silt = StrToFloat(g.value(ColSilt, r));
-        v.clay = StrToFloat(g.value(ColClay, r));
+        // Untouched cells give back what they showed, not its eight digits.
+        v.depth = m_shown.Value(g, ColDepth, r);
+        v.particleDensity = m_shown.Value(g, ColParticleDensity, r);
+        v.bulkDensity = m_shown.Value(g, ColBulkDensity, r);
+        v.sand = m_shown.Value(g, ColSand, r);
+        v.silt = m_shown.Value(g, ColSilt, r);
+        v.clay = m_shown.Value(g, ColClay, r);
         rows.push_back(v);
     }
     return rows;
@@ -147,11 +151,11 @@ void CMyPropertyPage2::OnHorizonGridChange(int col, int row)
         const std::string value = g.value(ColTexture, row);
         const int k = value.empty() ? -1 : StrToInt(value);
         if (const TextureDefaults* d = ApplyTextureChoice(m_records.masterp, m_records.masteri, h, k)) {
-            g.setValue(ColParticleDensity, row, FloatToStr(d->particleDensity));
-            g.setValue(ColBulkDensity, row, FloatToStr(d->bulkDensity));
-            g.setValue(ColSand, row, FloatToStr(d->sand));
-            g.setValue(ColSilt, row, FloatToStr(d->silt));
-            g.setValue(ColClay, row, FloatToStr(d->clay));
+            m_shown.Show(g, ColParticleDensity, row, d->particleDensity);
+            m_shown.Show(g, ColBulkDensity, row, d->bulkDensity);
+            m_shown.Show(g, ColSand, row, d->sand);
+            m_shown.Show(g, ColSilt, row, d->silt);
+            m_shown.Show(g, ColClay, row, d->clay);
         }
         break;
     }

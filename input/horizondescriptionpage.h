@@ -9,6 +9,7 @@
 // the other columns when the page is left or the sheet ends with OK. The
 // page cannot be left while the profile fails VerifyHorizons.
 
+#include "input/shownfloats.h"
 #include "platform/propertypage.h"
 
 #include <QPointer>
@@ -59,6 +60,7 @@ private:
     void WriteGridRow(int row, const HorizonGridRow& values);
 
     QPointer<CSpreadSheet3> m_grid;
+    ShownFloats m_shown; // untouched cells read back as the record's values
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

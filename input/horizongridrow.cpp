@@ -14,9 +14,7 @@ HorizonGridRow HorizonRowFromRecord(const CMasterp& site, int h)
         return row;
     const float* pp = site.soilpp[h];
     row.textureIndex = TextureListIndex(pp[kSand], pp[kSilt], pp[kClay]);
-    // An image from elsewhere may hold any bits: no float-to-int overflow.
-    const float depth = site.horthk[h];
-    row.depth = depth > -1e9f && depth < 1e9f ? static_cast<int>(depth) : 0;
+    row.depth = site.horthk[h];
     row.particleDensity = pp[kParticleDensity];
     row.bulkDensity = pp[kBulkDensity];
     row.sand = pp[kSand];
@@ -29,11 +27,12 @@ void StoreHorizonRow(CMasterp& site, int h, const HorizonGridRow& row)
 {
     if (h < 0 || h >= kMaxHorizons)
         return;
-    site.horthk[h] = static_cast<float>(row.depth);
+    site.horthk[h] = row.depth;
     float* pp = site.soilpp[h];
+    if (pp[kParticleDensity] != row.particleDensity || pp[kBulkDensity] != row.bulkDensity)
+        pp[kPorosity] = PorosityFromDensities(row.bulkDensity, row.particleDensity);
     pp[kParticleDensity] = row.particleDensity;
     pp[kBulkDensity] = row.bulkDensity;
-    pp[kPorosity] = PorosityFromDensities(row.bulkDensity, row.particleDensity);
     pp[kSand] = row.sand;
     pp[kSilt] = row.silt;
     pp[kClay] = row.clay;

@@ -17,12 +17,22 @@ public:
     void Clear() { m_shown.clear(); }
     // Puts the value into the cell (col, row, 1-based) and remembers the text.
     void Show(GridCore& grid, int col, int row, float value);
+    // The same with the cell's own text for the value (a depth shown in
+    // whole centimetres).
+    void Show(GridCore& grid, int col, int row, float value, const std::string& text);
     // The cell's value when its text changed since Show (or it was never
     // shown), else `value` unchanged.
     void Read(const GridCore& grid, int col, int row, float& value) const;
+    // The value shown in the cell while its text is unchanged since Show,
+    // else the cell's value.
+    float Value(const GridCore& grid, int col, int row) const;
 
 private:
-    std::map<std::pair<int, int>, std::string> m_shown;
+    struct Shown {
+        std::string text;
+        float value = 0;
+    };
+    std::map<std::pair<int, int>, Shown> m_shown;
 };
 
 #endif

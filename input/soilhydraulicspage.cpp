@@ -107,13 +107,11 @@ const int kRadioIds[6] = {0, P3::IDC_MINIMUM_INPUT, P3::IDC_CONSTRAINED_BC, P3::
 
 int Rows(const CMasterp& site) { return std::clamp(int(site.nhor), 0, kMaxHorizons); }
 
-float Num(const GridCore& g, int col, int row) { return StrToFloat(g.value(col, row)); }
 int Index(const GridCore& g, int col, int row)
 {
     const std::string v = g.value(col, row);
     return v.empty() ? -1 : StrToInt(v);
 }
-void Put(GridCore& g, int col, int row, float v) { g.setValue(col, row, FloatToStr(v)); }
 void PutIndex(GridCore& g, int col, int row, int index)
 {
     g.setValue(col, row, index >= 0 ? IntToStr(index) : "");
@@ -204,16 +202,22 @@ HydraulicGrids CMyPropertyPage3::ReadGrids() const
     const GridCore& fb = m_grids[kFullBcMethod]->Core();
     const GridCore& fi = m_grids[kFifteenBarMethod]->Core();
     const GridCore& co = m_grids[kCorrelationMethod]->Core();
+    const ShownFloats& smi = m_shown[kMinimumInputMethod];
+    const ShownFloats& scb = m_shown[kConstrainedBcMethod];
+    const ShownFloats& sfb = m_shown[kFullBcMethod];
+    const ShownFloats& sfi = m_shown[kFifteenBarMethod];
+    const ShownFloats& sco = m_shown[kCorrelationMethod];
     for (int h = 0; h < n; ++h) {
         const int r = h + 1;
-        g.minimum[h] = MinimumInputRow{Num(mi, 1, r), Num(mi, 3, r), Index(mi, 4, r)};
+        g.minimum[h] = MinimumInputRow{smi.Value(mi, 1, r), smi.Value(mi, 3, r), Index(mi, 4, r)};
         for (int c = 0; c < 14; ++c) {
-            g.constrained[h].col[c] = Num(cb, c + 1, r);
-            g.full[h].col[c] = Num(fb, c + 1, r);
+            g.constrained[h].col[c] = scb.Value(cb, c + 1, r);
+            g.full[h].col[c] = sfb.Value(fb, c + 1, r);
         }
-        g.fifteenBar[h] = FifteenBarRow{Num(fi, 1, r), Num(fi, 3, r), Num(fi, 4, r),
-                                        Num(fi, 5, r), Num(fi, 6, r), Index(fi, 7, r)};
-        g.correlation[h] = CorrelationRow{Num(co, 1, r), Num(co, 3, r), Num(co, 4, r), Num(co, 5, r)};
+        g.fifteenBar[h] = FifteenBarRow{sfi.Value(fi, 1, r), sfi.Value(fi, 3, r), sfi.Value(fi, 4, r),
+                                        sfi.Value(fi, 5, r), sfi.Value(fi, 6, r), Index(fi, 7, r)};
+        g.correlation[h] =
+            CorrelationRow{sco.Value(co, 1, r), sco.Value(co, 3, r), sco.Value(co, 4, r), sco.Value(co, 5, r)};
     }
     return g;
 }
@@ -230,38 +234,39 @@ void CMyPropertyPage3::WriteGrids(const HydraulicGrids& g)
     const int n = std::min(Rows(m_records.masterp), static_cast<int>(g.minimum.size()));
     for (int h = 0; h < n; ++h) {
         const int r = h + 1;
-        Put(mi, 1, r, g.minimum[h].ksat);
-        Put(mi, 3, r, g.minimum[h].fieldCapacity);
+        m_shown[kMinimumInputMethod].Show(mi, 1, r, g.minimum[h].ksat);
+        m_shown[kMinimumInputMethod].Show(mi, 3, r, g.minimum[h].fieldCapacity);
         PutIndex(mi, 4, r, g.minimum[h].pressure);
         for (int c = 0; c < 14; ++c) {
-            Put(cb, c + 1, r, g.constrained[h].col[c]);
-            Put(fb, c + 1, r, g.full[h].col[c]);
+            m_shown[kConstrainedBcMethod].Show(cb, c + 1, r, g.constrained[h].col[c]);
+            m_shown[kFullBcMethod].Show(fb, c + 1, r, g.full[h].col[c]);
         }
         const FifteenBarRow& f = g.fifteenBar[h];
-        Put(fi, 1, r, f.ksat);
-        Put(fi, 3, r, f.thetaS);
-        Put(fi, 4, r, f.fieldCapacity);
-        Put(fi, 5, r, f.theta15);
-        Put(fi, 6, r, f.thetaR);
+        m_shown[kFifteenBarMethod].Show(fi, 1, r, f.ksat);
+        m_shown[kFifteenBarMethod].Show(fi, 3, r, f.thetaS);
+        m_shown[kFifteenBarMethod].Show(fi, 4, r, f.fieldCapacity);
+        m_shown[kFifteenBarMethod].Show(fi, 5, r, f.theta15);
+        m_shown[kFifteenBarMethod].Show(fi, 6, r, f.thetaR);
         PutIndex(fi, 7, r, f.pressure);
         const CorrelationRow& c = g.correlation[h];
-        Put(co, 1, r, c.ksat);
-        Put(co, 3, r, c.thetaS);
-        Put(co, 4, r, c.theta33);
-        Put(co, 5, r, c.thetaR);
+        m_shown[kCorrelationMethod].Show(co, 1, r, c.ksat);
+        m_shown[kCorrelationMethod].Show(co, 3, r, c.thetaS);
+        m_shown[kCorrelationMethod].Show(co, 4, r, c.theta33);
+        m_shown[kCorrelationMethod].Show(co, 5, r, c.thetaR);
     }
 }
 
-float CMyPropertyPage3::EnterKsat(CSpreadSheet3& grid, int col, int row, float thetaS, float fc, bool warn,
+float CMyPropertyPage3::EnterKsat(int method, int col, int row, float thetaS, float fc, bool warn,
                                   const std::string& warning)
 {
-    GridCore& g = grid.Core();
-    const KsatEntry e = KsatCode(Num(g, col, row), thetaS, fc, m_records.masterp.soilpp[row - 1]);
+    GridCore& g = m_grids[method]->Core();
+    ShownFloats& shown = m_shown[method];
+    const KsatEntry e = KsatCode(shown.Value(g, col, row), thetaS, fc, m_records.masterp.soilpp[row - 1]);
     if (e.computed)
-        Put(g, col, row, e.ksat);
+        shown.Show(g, col, row, e.ksat);
     else if (e.refused && warn)
         NivorMessageBox(this, warning, "NIVOR2", MB_OK | MB_ICONWARNING);
-    return Num(g, col, row);
+    return shown.Value(g, col, row);
 }
 
 void CMyPropertyPage3::OnGridChange(int method, int col, int row)
@@ -270,12 +275,14 @@ void CMyPropertyPage3::OnGridChange(int method, int col, int row)
     if (!grid || row < 1 || row > Rows(m_records.masterp))
         return;
     const int h = row - 1;
+    m_edited = true;
     GridCore& g = grid->Core();
+    const ShownFloats& cells = m_shown[method];
     switch (method) {
     case kMinimumInputMethod: {
         if (col == 1) {
             const bool thirdBar = Index(g, 4, row) != 1;
-            EnterKsat(*grid, 1, row, m_records.masterp.soilhp[h][kThetaS], Num(g, 3, row), thirdBar,
+            EnterKsat(method, 1, row, m_records.masterp.soilhp[h][kThetaS], cells.Value(g, 3, row), thirdBar,
                       KsatWarningMinimumInput());
         }
         ApplyMinimumInputEdit(m_records.masterp, ReadGrids().minimum);
@@ -283,7 +290,7 @@ void CMyPropertyPage3::OnGridChange(int method, int col, int row)
     }
     case kConstrainedBcMethod:
         if (col == 4)
-            EnterKsat(*grid, 4, row, Num(g, 6, row), Num(g, 7, row), true, KsatWarningFullSet());
+            EnterKsat(method, 4, row, cells.Value(g, 6, row), cells.Value(g, 7, row), true, KsatWarningFullSet());
         StoreBcRow(m_records.masterp, h, ReadGrids().constrained[h]);
         break;
     case kFullBcMethod:
@@ -291,12 +298,12 @@ void CMyPropertyPage3::OnGridChange(int method, int col, int row)
         break;
     case kFifteenBarMethod:
         if (col == 1)
-            EnterKsat(*grid, 1, row, Num(g, 3, row), Num(g, 4, row), true, KsatWarningFullSet());
+            EnterKsat(method, 1, row, cells.Value(g, 3, row), cells.Value(g, 4, row), true, KsatWarningFullSet());
         ApplyFifteenBarEdit(m_records.masterp, h, ReadGrids().fifteenBar[h]);
         break;
     case kCorrelationMethod:
         if (col == 1)
-            EnterKsat(*grid, 1, row, Num(g, 3, row), Num(g, 4, row), true, KsatWarningFullSet());
+            EnterKsat(method, 1, row, cells.Value(g, 3, row), cells.Value(g, 4, row), true, KsatWarningFullSet());
         ApplyCorrelationEdit(m_records.masterp, h, ReadGrids().correlation[h]);
         break;
     default:
@@ -329,6 +336,7 @@ void CMyPropertyPage3::OnMethodClicked(int method)
     // method converted from is what the radios say now, before the others
     // are cleared.
     const int from = CheckedHydraulicMethod();
+    m_edited = true;
     HydraulicGrids g = ReadGrids();
     ConvertHydraulicMethod(m_records.masterp, Rows(m_records.masterp), from, method, g);
     HydraulicGrids fresh = g;
@@ -341,6 +349,13 @@ void CMyPropertyPage3::OnMethodClicked(int method)
 
 bool CMyPropertyPage3::OnApply()
 {
+    // Every edit reached the record at once; a page that was only looked at
+    // has nothing to take in, and its estimates and checks would rewrite
+    // what the user never touched (a 1/10-bar content, a lateral Ksat of 0).
+    if (!m_edited) {
+        CPropertyPage::OnOK();
+        return true;
+    }
     int method = CheckedHydraulicMethod();
     const int before = method;
     HydraulicGrids g = ReadGrids();

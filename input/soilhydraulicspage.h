@@ -11,6 +11,7 @@
 // stored kind says.
 
 #include "input/hydraulicmethods.h"
+#include "input/shownfloats.h"
 #include "platform/propertypage.h"
 
 #include <QPointer>
@@ -52,13 +53,17 @@ private:
     void OnGridChange(int method, int col, int row);
     void OnMethodClicked(int method);
     // Ksat cell of a row after an edit: codes replaced, invalid entries warned.
-    float EnterKsat(CSpreadSheet3& grid, int col, int row, float thetaS, float fc, bool warn,
+    float EnterKsat(int method, int col, int row, float thetaS, float fc, bool warn,
                     const std::string& warning);
     HydraulicGrids ReadGrids() const;
     void WriteGrids(const HydraulicGrids& g);
     void ShowMethod(int method);
 
     QPointer<CSpreadSheet3> m_grids[6]; // by method 1..5
+    // What each grid shows: an untouched cell reads back as the record's
+    // value, not as its eight digits.
+    ShownFloats m_shown[6];
+    bool m_edited = false; // a grid edit or a method change since the page was made
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

@@ -80,8 +80,11 @@ void StorePhysicalProperties(CMasterp& site, const std::vector<PhysicalRow>& row
         m[kPl] = r.crackLength;
         m[kAgsz] = r.crackDepth;
     }
-    site.yesmac = macropores ? 1 : 0;
-    site.nmicp = knownMicroporosity ? 1 : 0;
+    // A switch keeps its stored value while its box says the same.
+    if ((site.yesmac != 0) != macropores)
+        site.yesmac = macropores ? 1 : 0;
+    if ((site.nmicp != 0) != knownMicroporosity)
+        site.nmicp = knownMicroporosity ? 1 : 0;
     if (macropores && site.mcpor[0][kRp] == 0)
         site.mcpor[0][kRp] = 0.1f;
 }

@@ -2,6 +2,7 @@
 
 #include "input/advmacropores.h"
 #include "input/advmicropores.h"
+#include "input/horizontexture.h"
 #include "input/siteglobals.h"
 #include "input/soilphysical.h"
 #include "platform/ddx.h"
@@ -12,8 +13,10 @@
 #include "shared/convert.h"
 #include "shared/numericallayers.h"
 #include "shared/scenariorecords.h"
+#include "shared/soilproperties.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using P4 = CMyPropertyPage4;
@@ -51,6 +54,15 @@ GridDesign PhysicalGridDesign()
 
 int Rows(const CMasterp& site) { return std::clamp(int(site.nhor), 0, nivor::kMaxHorizons); }
 
+// The float columns beside the microporosity, which shows a default while
+// none is known.
+const std::pair<int, float PhysicalRow::*> kFloatColumns[] = {
+    {P4::ColHeatCapacity, &PhysicalRow::heatCapacity}, {P4::ColMacroporosity, &PhysicalRow::macroporosity},
+    {P4::ColDeadEnd, &PhysicalRow::deadEnd},           {P4::ColPoreRadius, &PhysicalRow::poreRadius},
+    {P4::ColCrackWidth, &PhysicalRow::crackWidth},     {P4::ColCrackLength, &PhysicalRow::crackLength},
+    {P4::ColCrackDepth, &PhysicalRow::crackDepth},
+};
+
 } // namespace
 
 CMyPropertyPage4::CMyPropertyPage4(ScenarioRecords& records) : CPropertyPage(IDD, kSoilPhysical), m_records(records) {}
@@ -82,10 +94,21 @@ bool CMyPropertyPage4::OnInitDialog()
         RefreshMicroporosityColumn();
     });
 
-    if (m_records.masterp.nmicp == 0)
-        SetDefaultMicroporosity(m_records.masterp, Rows(m_records.masterp));
     FillGrid();
     return true;
+}
+
+float CMyPropertyPage4::ShownMicroporosity(int h) const
+{
+    // Without a known fraction (the box unticked) the page shows the
+    // default; the record keeps its own value unless the user asks for the
+    // defaults (ticking 1086).
+    const CMasterp& p = m_records.masterp;
+    const bool known = GetDlgItem(IDC_KNOWN_MICROPOROSITY) ? IsDlgButtonChecked(IDC_KNOWN_MICROPOROSITY) == BST_CHECKED
+                                                           : p.nmicp != 0;
+    if (known)
+        return p.micp[h];
+    return DefaultMicroporosity(p.soilhp[h][nivor::kTheta15000], p.soilhp[h][nivor::kThetaS], p.aef);
 }
 
 void CMyPropertyPage4::FillGrid()
@@ -112,14 +135,9 @@ void CMyPropertyPage4::WriteRow(int row, const PhysicalRow& v)
 {
     GridCore& g = m_grid->Core();
     g.setValue(ColTextureGroup, row, IntToStr(v.textureGroupIndex));
-    g.setValue(ColHeatCapacity, row, FloatToStr(v.heatCapacity));
-    g.setValue(ColMicroporosity, row, FloatToStr(v.microporosity));
-    g.setValue(ColMacroporosity, row, FloatToStr(v.macroporosity));
-    g.setValue(ColDeadEnd, row, FloatToStr(v.deadEnd));
-    g.setValue(ColPoreRadius, row, FloatToStr(v.poreRadius));
-    g.setValue(ColCrackWidth, row, FloatToStr(v.crackWidth));
-    g.setValue(ColCrackLength, row, FloatToStr(v.crackLength));
-    g.setValue(ColCrackDepth, row, FloatToStr(v.crackDepth));
+    for (const auto& [col, field] : kFloatColumns)
+        m_shownFloats.Show(g, col, row, v.*field);
+    m_shownFloats.Show(g, ColMicroporosity, row, ShownMicroporosity(row - 1));
 }
 
 void CMyPropertyPage4::ApplyColumnStates()
@@ -156,7 +174,7 @@ void CMyPropertyPage4::RefreshMicroporosityColumn()
     if (!m_grid)
         return;
     for (int r = 1; r <= Rows(m_records.masterp); ++r)
-        m_grid->Core().setValue(ColMicroporosity, r, FloatToStr(m_records.masterp.micp[r - 1]));
+        m_shownFloats.Show(m_grid->Core(), ColMicroporosity, r, ShownMicroporosity(r - 1));
     ApplyColumnStates();
 }
 
@@ -181,17 +199,14 @@ bool CMyPropertyPage4::OnApply()
     std::vector<PhysicalRow> rows;
     const GridCore& g = m_grid->Core();
     for (int r = 1; r <= Rows(m_records.masterp); ++r) {
-        PhysicalRow v;
+        // Untouched cells give back the record's values.
+        PhysicalRow v = PhysicalRowFrom(m_records.masterp, r - 1);
         const std::string group = g.value(ColTextureGroup, r);
-        v.textureGroupIndex = group.empty() ? -1 : StrToInt(group);
-        v.heatCapacity = StrToFloat(g.value(ColHeatCapacity, r));
-        v.microporosity = StrToFloat(g.value(ColMicroporosity, r));
-        v.macroporosity = StrToFloat(g.value(ColMacroporosity, r));
-        v.deadEnd = StrToFloat(g.value(ColDeadEnd, r));
-        v.poreRadius = StrToFloat(g.value(ColPoreRadius, r));
-        v.crackWidth = StrToFloat(g.value(ColCrackWidth, r));
-        v.crackLength = StrToFloat(g.value(ColCrackLength, r));
-        v.crackDepth = StrToFloat(g.value(ColCrackDepth, r));
+        if (!group.empty())
+            v.textureGroupIndex = StrToInt(group);
+        for (const auto& [col, field] : kFloatColumns)
+            m_shownFloats.Read(g, col, r, v.*field);
+        m_shownFloats.Read(g, ColMicroporosity, r, v.microporosity);
         rows.push_back(v);
     }
     StorePhysicalProperties(m_records.masterp, rows, m_bMacropores != 0, m_bKnownMicroporosity != 0);

@@ -5,12 +5,14 @@
 // sheet: per horizon the heat model's texture group and dry heat capacity
 // (shown, locked), the microporosity fraction and the macropore geometry.
 // The two check boxes unlock the microporosity column and the macropore
-// columns. Without known microporosity every horizon's fraction is set to
-// its default at once; the rest reaches the site record on OK. When horizons are
+// columns. Without known microporosity every horizon shows its default
+// fraction (ticking the box sets the defaults); what the user changed reaches
+// the site record on OK, untouched cells keeping the record's values. When horizons are
 // inserted, deleted or replaced on the horizon page, the grid is filled
 // again from the record before it is shown or written back, so its old rows
 // never overwrite the changed horizons.
 
+#include "input/shownfloats.h"
 #include "input/soilphysical.h"
 #include "platform/propertypage.h"
 
@@ -64,8 +66,12 @@ private:
     // page since it was filled.
     void FollowHorizonChanges();
 
+    // The microporosity row h shows: the default while none is known.
+    float ShownMicroporosity(int h) const;
+
     QPointer<CSpreadSheet3> m_grid;
     std::vector<PhysicalRow> m_shown; // the record's rows when the grid was filled
+    ShownFloats m_shownFloats;        // the texts of the float cells as shown
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

@@ -15,7 +15,8 @@ int RunWhatIfSheet(const std::string& folder, ScenarioRecords& records, int page
 {
     CMasters copy = records.masters;
     const int result =
-        RunSheetOnPage<CMyPropertySheet6>(page, [&] { return SaveStores(folder, copy); }, copy, records.masterp);
+        RunSheetOnPage<CMyPropertySheet6>(page, [&] { return SaveStoreIfEdited(folder, copy, records.masters); }, copy,
+                                          records.masterp);
     if (result == IDOK)
         records.masters = copy;
     return result;

@@ -48,8 +48,12 @@ GridDesign FertilizerGrid(const std::string& selectedCrops)
 
 void Empty(GridCore& g, int c1, int c2, int row)
 {
-    for (int c = c1; c <= c2; ++c)
+    for (int c = c1; c <= c2; ++c) {
+        // A code outside the list shows no choice already and is kept.
+        if (g.format(c, row).kind == CellKind::Combo && g.displayText(c, row).empty())
+            continue;
         g.setValue(c, row, "");
+    }
 }
 
 bool IsBmpRow(const GridCore& g, int row)
@@ -64,6 +68,8 @@ CFertilizerApplication::CFertilizerApplication(ScenarioRecords& records, const S
 
 int CFertilizerApplication::StoredCount() const { return m_records.masterm.FertilizerCount(); }
 const int32_t* CFertilizerApplication::StoredCrops() const { return m_records.masterm.ifpl; }
+std::vector<GridRow> CFertilizerApplication::RecordRows() const { return FertilizerRowsFrom(m_records.masterm); }
+
 int CFertilizerApplication::StoreRows(const std::vector<GridRow>& rows)
 {
     return StoreFertilizerRows(rows, m_records.masterm);

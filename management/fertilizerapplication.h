@@ -27,6 +27,7 @@ protected:
     int StoredCount() const override;
     const int32_t* StoredCrops() const override;
     int StoreRows(const std::vector<GridRow>& rows) override;
+    std::vector<GridRow> RecordRows() const override;
 
 private:
     void LockPass();

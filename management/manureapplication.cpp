@@ -58,6 +58,8 @@ CManureApplication::CManureApplication(ScenarioRecords& records, const ScenarioS
 
 int CManureApplication::StoredCount() const { return m_records.masterm.ManureCount(); }
 const int32_t* CManureApplication::StoredCrops() const { return m_records.masterm.impl; }
+std::vector<GridRow> CManureApplication::RecordRows() const { return ManureRowsFrom(m_records.masterm); }
+
 int CManureApplication::StoreRows(const std::vector<GridRow>& rows)
 {
     return StoreManureRows(rows, m_records.masterm);

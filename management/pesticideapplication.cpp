@@ -229,6 +229,11 @@ void CPesticideApplication::OnDeleteEntry()
     SetModified();
 }
 
+std::vector<GridRow> CPesticideApplication::RecordRows() const
+{
+    return PesticideRowsFrom(m_records.masterm, m_records.masterp);
+}
+
 int CPesticideApplication::StoreRows(const std::vector<GridRow>& rows)
 {
     std::string slotError;
@@ -254,7 +259,7 @@ bool CPesticideApplication::OnApply()
     if (!m_grid)
         return CPropertyPage::OnApply();
     KindsForEditing();
-    const std::vector<GridRow> rows = TakePracticeRows(m_grid->Core());
+    const std::vector<GridRow> rows = TakeRowsToStore();
     RemoveOrphanSlots(m_records.masterp, RowChemicals());
     SortPesticideSlots(m_records.masterp);
     const std::string problem = CheckDaughterParents(m_records.masterp);

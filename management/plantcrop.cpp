@@ -1,5 +1,7 @@
 #include "management/plantcrop.h"
 
+#include "management/practicegrid.h"
+
 #include "management/cutinput.h"
 #include "management/plantingrows.h"
 #include "platform/griddesign.h"
@@ -103,6 +105,10 @@ void CPlantCrop::FillGrid()
         g.setRowValues(row, std::vector<std::string>(rows[i].begin(), rows[i].end()));
         ApplyDependency(row);
     }
+    m_shownRows = ReadPracticeRows(g);
+    m_recordRows.clear();
+    for (const PlantingCells& r : rows)
+        m_recordRows.emplace_back(r.begin(), r.end());
 }
 
 bool CPlantCrop::ApplyDependency(int row)
@@ -158,12 +164,20 @@ bool CPlantCrop::OnApply()
         return CPropertyPage::OnApply();
     SortRows(kColPlantingDate);
     const GridCore& g = m_grid->Core();
-    std::vector<PlantingCells> rows;
+    std::vector<GridRow> cells;
     for (int r = 1; r <= g.dataRowCount(); ++r) {
-        PlantingCells c;
+        GridRow c;
         for (int col = 1; col <= kPlantingCols; ++col)
-            c[std::size_t(col - 1)] = g.value(col, r);
-        rows.push_back(c);
+            c.push_back(g.value(col, r));
+        cells.push_back(std::move(c));
+    }
+    std::vector<PlantingCells> rows;
+    for (const GridRow& c : UntouchedAsStored(std::move(cells), m_shownRows, m_recordRows,
+                                                      [&g](int r, int c) { return g.isLocked(c, r); })) {
+        PlantingCells p;
+        for (std::size_t k = 0; k < p.size() && k < c.size(); ++k)
+            p[k] = c[k];
+        rows.push_back(std::move(p));
     }
     std::string message;
     if (!StorePlantingCells(rows, m_management, message)) {

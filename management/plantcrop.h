@@ -8,6 +8,7 @@
 // have changed); Apply and OK store the rows in planting-date order.
 // "CUTTING" opens the cutting dialog of forage crops.
 
+#include "management/gridrows.h"
 #include "platform/propertypage.h"
 #include "platform/spreadsheetcommandhandler.h"
 
@@ -16,6 +17,7 @@
 #include "platform/spreadsheet3.h"
 
 #include <string>
+#include <vector>
 
 struct CMasterm;
 struct ScenarioRecords;
@@ -54,6 +56,9 @@ private:
     const ScenarioState& m_state;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
+    // The rows as last filled from the record, as shown and as the record
+    // gave them: untouched rows are stored as given.
+    std::vector<GridRow> m_shownRows, m_recordRows;
 };
 
 #endif

@@ -5,6 +5,8 @@
 #include "shared/convert.h"
 #include "shared/workbenchdirs.h"
 
+#include <algorithm>
+
 CellFormat CropColumnFormat(const std::string& selectedCrops)
 {
     return CellFormat::Combo(selectedCrops);
@@ -60,12 +62,54 @@ std::vector<GridRow> TakePracticeRows(GridCore& grid)
         if (empty)
             grid.deleteRows(r, r);
     }
+    return ReadPracticeRows(grid);
+}
+
+std::vector<GridRow> ReadPracticeRows(const GridCore& grid)
+{
+    const int cols = grid.maxCols();
     std::vector<GridRow> rows;
     for (int r = 1; r <= grid.dataRowCount(); ++r) {
         GridRow row;
-        for (int c = 1; c <= cols; ++c)
+        bool empty = true;
+        for (int c = 1; c <= cols; ++c) {
             row.push_back(grid.value(c, r));
-        rows.push_back(std::move(row));
+            empty = empty && row.back().empty();
+        }
+        if (!empty)
+            rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<GridRow> UntouchedAsStored(std::vector<GridRow> rows, const std::vector<GridRow>& shown,
+                                       const std::vector<GridRow>& stored, const CellPredicate& locked)
+{
+    const std::size_t known = std::min(shown.size(), stored.size());
+    std::vector<bool> used(known, false), matched(rows.size(), false);
+    bool inPlace = rows.size() == known;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t s = 0; s < known; ++s) {
+            if (used[s] || shown[s] != rows[i])
+                continue;
+            used[s] = matched[i] = true;
+            inPlace = inPlace && s == i;
+            rows[i] = stored[s];
+            break;
+        }
+    }
+    // Rows edited where they stand (none moved, added or removed): the empty
+    // cells the page keeps locked, which the user could not fill, keep what
+    // the record held.
+    if (!inPlace || !locked)
+        return rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (matched[i])
+            continue;
+        GridRow& row = rows[i];
+        for (std::size_t c = 0; c < row.size() && c < shown[i].size() && c < stored[i].size(); ++c)
+            if (row[c].empty() && shown[i][c].empty() && locked(int(i) + 1, int(c) + 1))
+                row[c] = stored[i][c];
     }
     return rows;
 }

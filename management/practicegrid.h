@@ -47,4 +47,18 @@ void RefreshCropColumn(GridCore& grid, const std::string& selectedCrops, int cou
 // from the grid first, so that grid rows and stored entries stay aligned.
 std::vector<GridRow> TakePracticeRows(GridCore& grid);
 
+// The grid's rows holding data, in order, the grid left as it is.
+std::vector<GridRow> ReadPracticeRows(const GridCore& grid);
+
+// What the user did not touch is stored as the record gave it: a grid row
+// equal to a row as the page first showed it (shown[s], found in order, each
+// once, so sorting or deleting rows does not count as an edit) is replaced by
+// stored[s], the record's own row. While no row moved, came or went, the
+// empty cells of an edited row that the page keeps locked (locked(row, col),
+// 1-based), which the user could neither see nor fill, keep the record's
+// values too: split settings of a plain timing, BMP codes of a plain method.
+using CellPredicate = std::function<bool(int row, int col)>;
+std::vector<GridRow> UntouchedAsStored(std::vector<GridRow> rows, const std::vector<GridRow>& shown,
+                                       const std::vector<GridRow>& stored, const CellPredicate& locked = {});
+
 #endif

@@ -2,6 +2,7 @@
 
 #include "management/practicegrid.h"
 #include "platform/griddesign.h"
+#include "platform/gridcore/gridcore.h"
 #include "platform/gridcontrol.h"
 #include "shared/scenariostate.h"
 #include "shared/strformat.h"
@@ -55,15 +56,27 @@ bool CPracticePage::OnSetActive()
     if (m_grid) {
         m_grid->SetMaxRows(m_maxRows);
         RefreshCropColumn(m_grid->Core(), m_state.selectedCrops, StoredCount(), StoredCrops());
+        if (!m_rowsShown) {
+            m_rowsShown = true;
+            m_shownRows = ReadPracticeRows(m_grid->Core());
+            m_recordRows = RecordRows();
+        }
     }
     return CPropertyPage::OnSetActive();
+}
+
+std::vector<GridRow> CPracticePage::TakeRowsToStore()
+{
+    GridCore& g = m_grid->Core();
+    return UntouchedAsStored(TakePracticeRows(g), m_shownRows, m_recordRows,
+                             [&g](int row, int col) { return g.isLocked(col, row); });
 }
 
 bool CPracticePage::StorePracticeRows()
 {
     if (!m_grid)
         return true;
-    const int bad = StoreRows(TakePracticeRows(m_grid->Core()));
+    const int bad = StoreRows(TakeRowsToStore());
     if (bad == 0)
         return true;
     NivorMessageBox(this,

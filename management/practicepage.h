@@ -57,6 +57,12 @@ protected:
     virtual const int32_t* StoredCrops() const = 0;
     // Stores the rows: 0, or the 1-based row whose specific date cannot be read.
     virtual int StoreRows(const std::vector<GridRow>& rows) = 0;
+    // The record's entries as rows, as the page fills its grid from them.
+    virtual std::vector<GridRow> RecordRows() const = 0;
+
+    // The grid's rows to store (wholly empty rows removed from the grid),
+    // rows untouched since the page was first shown as the record holds them.
+    std::vector<GridRow> TakeRowsToStore();
 
     // Stores the grid's rows; on a refusal tells the user, makes that row's
     // offset cell active and returns false, so the sheet stays on the page.
@@ -70,6 +76,10 @@ protected:
 private:
     int m_maxRows;
     int m_offsetCol;
+    // The rows as first shown (after the page's own locks and blanks) and
+    // the record's rows they were shown from.
+    bool m_rowsShown = false;
+    std::vector<GridRow> m_shownRows, m_recordRows;
 };
 
 #endif

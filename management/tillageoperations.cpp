@@ -47,6 +47,8 @@ CTillageOperations::CTillageOperations(ScenarioRecords& records, const ScenarioS
 
 int CTillageOperations::StoredCount() const { return m_records.masterm.TillageCount(); }
 const int32_t* CTillageOperations::StoredCrops() const { return m_records.masterm.itpl; }
+std::vector<GridRow> CTillageOperations::RecordRows() const { return TillageRowsFrom(m_records.masterm); }
+
 int CTillageOperations::StoreRows(const std::vector<GridRow>& rows)
 {
     return StoreTillageRows(rows, m_records.masterm);

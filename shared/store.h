@@ -32,6 +32,7 @@
 // not opened, a batch skips the scenario; the workbench goes on.
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,17 @@ template <class... Records>
 StoreResult SaveStores(const std::string& folder, const Records&... records)
 {
     return SaveStoreImages(folder, {ImageOf(records)...});
+}
+
+// A sheet's copy of one record, saved only when it differs from the record
+// the sheet was given: a sheet that was only looked at writes nothing, even
+// where the scenario holds edits its file does not have yet.
+template <class Record>
+StoreResult SaveStoreIfEdited(const std::string& folder, const Record& copy, const Record& given)
+{
+    if (std::memcmp(&copy, &given, sizeof copy) == 0)
+        return {};
+    return SaveStores(folder, copy);
 }
 
 // One record: SaveStores(folder, rec).

@@ -13,14 +13,27 @@ std::string CheckCustomDistribution(const uint8_t* data, std::size_t size)
     const int property = data[0] % custdist::kProperties;
     const std::vector<std::string> lines =
         nivor::SplitLines(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-    const custdist::Sets sets = custdist::ReadSets(lines, property);
+    int notes = -1;
+    const custdist::Sets sets = custdist::ReadSets(lines, property, &notes);
     for (const auto& set : sets)
         if (set.empty())
             return "an empty set was read";
+    if (custdist::ReadSets(lines, property) != sets)
+        return "counting the notes changed the sets";
+    // A file without notes loses nothing when its sets are written back;
+    // one with notes is told about.
+    std::size_t layerLines = 0;
+    for (const auto& set : sets)
+        layerLines += set.size();
+    if (notes < 0 || std::size_t(notes) > layerLines)
+        return "more notes than layer lines";
 
     const std::vector<std::string> written = custdist::ReplaceSets(lines, property, sets);
-    if (custdist::ReadSets(written, property) != sets)
+    int notesAfter = -1;
+    if (custdist::ReadSets(written, property, &notesAfter) != sets)
         return "the sets written back read differently";
+    if (notesAfter != 0)
+        return "a rewrite kept words after a value";
     for (const auto& set : sets)
         for (const std::string& v : set)
             if (v.find('=') != std::string::npos)

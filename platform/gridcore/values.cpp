@@ -186,7 +186,17 @@ std::string GridCore::kept(const CellFormat& f, const std::string& text) const
         return PlainDecimal(t) || ParseNumber(t, d) ? t : std::string();
     case CellKind::Combo: {
         int i = ComboIndex(f, t, true);
-        return i < 0 ? std::string() : std::to_string(i);
+        if (i >= 0)
+            return std::to_string(i);
+        // A code the list has no entry for (a record's 0 shown as -1, a
+        // position beyond a shorter list) shows as no choice and reads back
+        // as given, so that a cell nobody picked in keeps its code.
+        const std::string n = nivor::Trim(t);
+        const std::string_view digits = !n.empty() && n[0] == '-' ? std::string_view(n).substr(1) : n;
+        int code = 0;
+        return !digits.empty() && digits.size() <= 6 && AllDigits(digits) && ParseInt(n, code) == NumberStatus::Ok
+                   ? n
+                   : std::string();
     }
     case CellKind::Date:
         return DateValue(t, f.dateForm);

@@ -140,7 +140,46 @@ TEST_F(LayerEntryTest, AFailedSaveKeepsTheCount)
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Error saving the updated data");
     dialog.OnOK();
+    EXPECT_FALSE(dialog.IsEnded()); // the sets stay for another try or Cancel
     EXPECT_EQ(m_records->distInput.anCustomSets[0], 3);
+}
+
+// A file written elsewhere: LF line ends, a note after a value. OK with no
+// edit leaves it and the count as they were; an edit keeps its line ends and
+// asks before the note goes.
+TEST_F(LayerEntryTest, AFileFromElsewhereIsKeptUnlessEditedAndItsNotesAreAskedFor)
+{
+    const std::string file = "= Field capacity (1/3 bar)\n=====\n\n      1   0.30   measured 2019\n"
+                             "      2   0.28\n      3   0.25\n\n=====\n";
+    m_dir.write("QVCustomDistribution.dat", file);
+    m_records->distInput.anCustomSets[0] = 5;
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "1 value or note could not be read");
+        CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, m_records->distInput, m_records->masterp, nullptr);
+        ASSERT_TRUE(dialog.InitForTest());
+        EXPECT_EQ(Cell(dialog, 1, 1), "0.30");
+        dialog.OnOK();
+        EXPECT_TRUE(dialog.IsEnded());
+    }
+    EXPECT_EQ(File(), file);
+    EXPECT_EQ(m_records->distInput.anCustomSets[0], 5);
+
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "could not be read");
+    CDISTINPUT_Edit_CustDist dialog(m_dir.path(), 0, m_records->distInput, m_records->masterp, nullptr);
+    ASSERT_TRUE(dialog.InitForTest());
+    Type(dialog, 1, 2, "0.29");
+    script.expectMessage(IDNO, "Save anyway?");
+    dialog.OnOK();
+    EXPECT_FALSE(dialog.IsEnded());
+    EXPECT_EQ(File(), file);
+    script.expectMessage(IDYES, "Save anyway?");
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.IsEnded());
+    EXPECT_EQ(File(), "= Field capacity (1/3 bar)\n=====\n\n      1         0.30\n      2         0.29\n"
+                      "      3         0.25\n\n=====\n");
+    EXPECT_EQ(m_records->distInput.anCustomSets[0], 1);
 }
 
 TEST_F(LayerEntryTest, WaterCapacityPageUsesSuppliedSetsOnlyOnceThereAreSome)

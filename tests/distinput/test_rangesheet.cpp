@@ -68,7 +68,9 @@ TEST_F(RangeSheetTest, TabsInPageOrderAndNoApplyButton)
     EXPECT_TRUE(sheet.GetDlgItem(IDCANCEL)->widget()->isVisibleTo(&sheet));
 }
 
-TEST_F(RangeSheetTest, CancelStillRewritesTheRecordUnchanged)
+// Saved on every close, but only what differs from what was read: a sheet
+// only looked at writes nothing.
+TEST_F(RangeSheetTest, CancelWithNoEditWritesNothing)
 {
     m_records->distInput.adKsatMax[2] = 3.5;
     m_records->distInput.anLayerMap[4] = 44;
@@ -76,7 +78,7 @@ TEST_F(RangeSheetTest, CancelStillRewritesTheRecordUnchanged)
     const int result = Run([](Sheet& sheet) { sheet.PressButton(PSBTN_CANCEL); });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(RecordBytes(m_records->distInput), before);
-    EXPECT_EQ(m_dir.read("qvzzzz.006"), before);
+    EXPECT_EQ(m_dir.read("qvzzzz.006"), "");
 }
 
 TEST_F(RangeSheetTest, OkAfterOnlyGeneralOptionsChangesOnlyItsTwoFields)
@@ -317,7 +319,9 @@ TEST_F(RangeSheetTest, RemovingCropTwoOfThreeMovesCropThreeUp)
     EXPECT_EQ(s.abCropVaried[2], 0);
 }
 
-TEST_F(RangeSheetTest, RangesOnlyOnCropTwoStoreNoCrops)
+// The Cultivar page only shown stores nothing, not even the crop count it
+// would derive from the bounds.
+TEST_F(RangeSheetTest, CultivarPageOnlyShownKeepsTheCrops)
 {
     CDistInputSettings& s = m_records->distInput;
     s.nCrops = 2;
@@ -328,7 +332,7 @@ TEST_F(RangeSheetTest, RangesOnlyOnCropTwoStoreNoCrops)
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(4));
     ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
-    EXPECT_EQ(s.nCrops, 0);
-    EXPECT_EQ(s.anCropModelType[0], 0);
+    EXPECT_EQ(s.nCrops, 2);
+    EXPECT_EQ(s.anCropModelType[0], 1);
     EXPECT_DOUBLE_EQ(s.adMaxP1[1], 450);
 }

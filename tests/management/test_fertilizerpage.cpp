@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using FA = CFertilizerApplication;
@@ -139,7 +141,7 @@ TEST_F(FertilizerPageTest, MethodDecidesAmountsOrBmpColumnsAndTheButton)
     EXPECT_TRUE(ButtonShown(page));
 }
 
-TEST_F(FertilizerPageTest, OpeningLocksUpToTheFirstBmpRowAndStoresItsAmountsAsZero)
+TEST_F(FertilizerPageTest, OpeningLocksUpToTheFirstBmpRowAndKeepsWhatItDoesNotShow)
 {
     StoreThreeApplications();
     FA& page = OpenPage();
@@ -161,25 +163,35 @@ TEST_F(FertilizerPageTest, OpeningLocksUpToTheFirstBmpRowAndStoresItsAmountsAsZe
     }
     EXPECT_TRUE(ButtonShown(page));
 
+    // OK with nothing edited stores every application as it was, the
+    // amounts, split settings and BMP choices the page does not show too.
+    const CMasterm before = m_records->masterm;
     ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
-    EXPECT_EQ(m_records->masterm.nappf, 3);
-    // The reopened BMP row stores 0 for the amounts it no longer shows.
-    EXPECT_EQ(m_records->masterm.fno3in[1], 0.0f);
-    EXPECT_EQ(m_records->masterm.fnh4in[1], 0.0f);
-    EXPECT_EQ(m_records->masterm.furein[1], 0.0f);
-    EXPECT_EQ(m_records->masterm.ifoff[1][0], 74);
-    EXPECT_EQ(m_records->masterm.ifoff[1][1], 2001);
-    EXPECT_EQ(m_records->masterm.ibmpap[1], 2);
-    EXPECT_EQ(m_records->masterm.ibmpmd[1], 3);
-    // Row 1: the split settings and BMP choices it does not use are emptied.
-    EXPECT_EQ(m_records->masterm.idsplt[0], 0);
-    EXPECT_EQ(m_records->masterm.ibmpap[0], 1);
-    // Row 3 keeps everything.
-    EXPECT_EQ(m_records->masterm.fno3in[2], 50.0f);
-    EXPECT_EQ(m_records->masterm.idsplt[2], 7);
-    EXPECT_EQ(m_records->masterm.spltst[2], 0.25f);
-    EXPECT_EQ(m_records->masterm.ifoff[2][0], 20);
-    EXPECT_EQ(m_records->masterm.Fertp[2], 4.0f);
+    EXPECT_TRUE(std::memcmp(&before, &m_records->masterm, sizeof before) == 0);
+}
+
+TEST_F(FertilizerPageTest, AnEditedRowKeepsWhatItsLockedEmptyCellsHeld)
+{
+    StoreThreeApplications();
+    m_records->masterm.ibmpap[0] = 0; // no code: shown as no choice
+    FA& page = OpenPage();
+    CSpreadSheet3& g = *page.Grid();
+    ASSERT_TRUE(g.EditCell(kFertPhosphorus, 1, "9"));
+    ASSERT_TRUE(g.EditCell(kFertPhosphorus, 2, "8"));
+    ASSERT_TRUE(m_sheet->PressButton(PSBTN_OK));
+    const CMasterm& m = m_records->masterm;
+    EXPECT_EQ(m.Fertp[0], 9.0f);
+    EXPECT_EQ(m.Fertp[1], 8.0f);
+    // Row 1: the split settings and BMP choices its timing and method do not use.
+    EXPECT_EQ(m.idsplt[0], 7);
+    EXPECT_EQ(m.spltap[0], 40.0f);
+    EXPECT_EQ(m.ibmpap[0], 0);
+    EXPECT_EQ(m.ibmpmd[0], 3);
+    // Row 2: the amounts a BMP row does not use.
+    EXPECT_EQ(m.fno3in[1], 50.0f);
+    EXPECT_EQ(m.furein[1], 10.0f);
+    EXPECT_EQ(m.ibmpap[1], 2);
+    EXPECT_EQ(m.ifoff[1][0], 74);
 }
 
 TEST_F(FertilizerPageTest, LeavingACellReappliesTheRowsMethodAndSetsTheButton)

@@ -1,0 +1,279 @@
+// Looking is not editing: every sheet and dialog the scenario window's menus
+// open, with the real pages the workbench registers, is shown tab by tab,
+// closed with OK without an edit, opened again, shown tab by tab and
+// cancelled. Every file of the scenario keeps its bytes and its time, and the
+// window's records stay what the files hold: on the example, and on a
+// scenario with unusual but valid values (codes 0, floats that eight digits
+// do not give back, rows left empty).
+
+#include "app/commandids.h"
+#include "app/globals.h"
+#include "app/scenarioview.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/prompter.h"
+#include "platform/propertysheet.h"
+#include "shared/cmasterm.h"
+#include "shared/cmasterp.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/scenariorecords.h"
+#include "shared/soilproperties.h"
+#include "shared/store.h"
+
+#include "examplejourney.h"
+#include "modalhookscope.h"
+#include "scenariorecordsfixture.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace nivor;
+
+namespace {
+
+// Every box is answered as Enter answers it and remembered: what a sheet
+// says on the way (the example was never run) is no edit.
+class AnsweringPrompter : public Prompter {
+public:
+    AnsweringPrompter() : m_previous(SetPrompter(this)) {}
+    ~AnsweringPrompter() override { SetPrompter(m_previous); }
+    int messageBox(const MessageRequest& r) override
+    {
+        texts.push_back(r.text);
+        return DefaultAnswer(r.style);
+    }
+    std::vector<std::string> chooseFiles(const FileRequest& r) override
+    {
+        ADD_FAILURE() << "file chooser: " << r.title;
+        return {};
+    }
+    std::string chooseFolder(const FolderRequest& r) override
+    {
+        ADD_FAILURE() << "folder chooser: " << r.title;
+        return {};
+    }
+    int popupMenu(const PopupRequest&) override { return 0; }
+    bool openInViewer(const std::string&) override { return false; }
+    bool choosePrinter(QPrinter&, QWidget*) override { return false; }
+
+    std::vector<std::string> texts;
+
+private:
+    Prompter* m_previous;
+};
+
+struct FileState {
+    std::string bytes;
+    long long time = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+std::map<std::string, FileState> Files(const std::string& folder)
+{
+    std::map<std::string, FileState> all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file())
+            continue;
+        FileState s;
+        ReadFileBytes(e.path().string(), s.bytes);
+        s.time = std::filesystem::last_write_time(e.path()).time_since_epoch().count();
+        all[std::filesystem::relative(e.path(), folder).string()] = s;
+    }
+    return all;
+}
+
+std::size_t FirstDifference(const std::string& a, const std::string& b)
+{
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// Files the workbench makes when a page is shown and they are missing, as
+// the pages' design asks: the erosion page's "Grisel.dat" on OK, and the
+// irrigation page's rule grids when it is first shown.
+bool MadeWhenMissing(const std::string& name)
+{
+    static const std::set<std::string> made = {"Grisel.dat",    "ITSpecific.ss2", "ITInterval.ss2", "ITDepletion.ss2",
+                                               "ITDeficit.ss2", "ITCanopy.ss2",   "IT3Opt.ss2"};
+    return made.count(name) != 0;
+}
+
+// The images whose records differ ("" when none): "0 3" for the site and
+// output records.
+std::string DifferentImages(const ScenarioRecords& a, const ScenarioRecords& b)
+{
+    const bool same[7] = {RecordBytes(a.masterp) == RecordBytes(b.masterp),
+                          RecordBytes(a.masteri) == RecordBytes(b.masteri),
+                          RecordBytes(a.masterm) == RecordBytes(b.masterm),
+                          RecordBytes(a.mastero) == RecordBytes(b.mastero),
+                          RecordBytes(a.masters) == RecordBytes(b.masters),
+                          RecordBytes(a.pest) == RecordBytes(b.pest),
+                          RecordBytes(a.distInput) == RecordBytes(b.distInput)};
+    std::string out;
+    for (int k = 0; k < 7; ++k)
+        if (!same[k])
+            out += (out.empty() ? "" : " ") + std::to_string(k);
+    return out;
+}
+
+struct MenuCase {
+    const char* name;
+    int command;
+};
+
+// The scenario window's commands that open sheets and dialogs on the
+// scenario's input.
+const MenuCase kMenus[] = {
+    {"Site Description", ID_SITE_DESCRIPTION},
+    {"Initial System State", ID_INITIAL_STATE},
+    {"Residue Condition", ID_RESIDUE_STATE},
+    {"Management Practices", ID_MANAGEMENT_PRACTICES},
+    {"Edit DSSAT40 Paramaters", ID_EDIT_DSSAT},
+    {"Program Output Control", ID_SELECT_OUTPUT},
+    {"What If", ID_WHAT_IF},
+    {"Experimental Data", ID_EDIT_EXPERIMENTAL_DATA},
+    {"PEST - Data Entry", ID_PEST_INPUT},
+    {"PEST - Run Controls", ID_PEST_RUN},
+    {"Distributed Input - Ranges", ID_DIST_INPUT_RANGE},
+    {"Run Distributed Input", ID_DIST_INPUT_RUN},
+};
+
+class LookingJourney : public ExampleJourney {
+protected:
+    std::string Folder() const { return JoinPath(Cwd(), "Loam Maize"); }
+
+    // Shows every tab of a sheet (and presses the buttons of the What If
+    // dialog that open its sheets), then ends it with OK or Cancel.
+    void Look(CDialog& dlg, bool ok)
+    {
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(&dlg)) {
+            std::string tabs;
+            for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                EXPECT_TRUE(sheet->SetActivePage(i)) << sheet->GetTabText(i);
+                tabs += sheet->GetTabText(i) + "|";
+            }
+            shown.push_back(sheet->GetWindowText() + ": " + tabs);
+            sheet->PressButton(ok ? PSBTN_OK : PSBTN_CANCEL);
+            if (!sheet->IsEnded()) {
+                ADD_FAILURE() << sheet->GetWindowText() << " stayed open";
+                sheet->PressButton(PSBTN_CANCEL);
+            }
+            return;
+        }
+        shown.push_back("dialog " + std::to_string(dlg.GetDlgId()) + ": " + dlg.GetWindowText());
+        for (int id : {int(CSimAdjust_Driving), int(CSimAdjust_Management)})
+            if (dlg.GetDlgId() == kSimAdjustId && dlg.GetDlgItem(id))
+                dlg.GetDlgItemAs<CButton>(id)->Click();
+        if (auto* button = dlg.GetDlgItemAs<CButton>(ok ? IDOK : IDCANCEL))
+            button->Click();
+        if (!dlg.IsEnded())
+            dlg.EndDialog(ok ? IDOK : IDCANCEL);
+    }
+
+    // Every menu command twice (OK, then Cancel); every file and the
+    // window's records as they were.
+    void LookAtEverything()
+    {
+        CScenarioView* view = qobject_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
+        ASSERT_NE(view, nullptr);
+        // Opening points the weather files at this folder: saved, the
+        // window's records and the files agree.
+        {
+            AnsweringPrompter answers;
+            ChooseScenarioMenuItem(ID_SAVE_SCENARIO);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(DifferentImages(view->GetScenario().Records(), *ReadScenarioRecords(Folder())), "");
+        for (const MenuCase& c : kMenus) {
+            SCOPED_TRACE(c.name);
+            const auto before = Files(Folder());
+            for (bool ok : {true, false}) {
+                AnsweringPrompter answers;
+                ModalHookScope hook([&](CDialog& dlg) { Look(dlg, ok); });
+                shown.clear();
+                ChooseScenarioMenuItem(c.command);
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(shown.empty()) << "nothing opened";
+            }
+            const auto after = Files(Folder());
+            for (const auto& [name, state] : before) {
+                const auto it = after.find(name);
+                if (it == after.end())
+                    ADD_FAILURE() << name << " was removed";
+                else if (it->second.bytes != state.bytes)
+                    ADD_FAILURE() << name << " changed, first at byte "
+                                  << FirstDifference(state.bytes, it->second.bytes);
+                else if (it->second.time != state.time)
+                    ADD_FAILURE() << name << " was written again";
+            }
+            for (const auto& [name, state] : after)
+                if (!before.count(name) && !MadeWhenMissing(name))
+                    ADD_FAILURE() << name << " appeared";
+            auto files = ReadScenarioRecords(Folder());
+            EXPECT_EQ(DifferentImages(view->GetScenario().Records(), *files), "")
+                << "the window's records differ from the files";
+        }
+    }
+
+    std::vector<std::string> shown;
+    static constexpr int kSimAdjustId = 164;
+    static constexpr int CSimAdjust_Driving = 1370;
+    static constexpr int CSimAdjust_Management = 1069;
+};
+
+} // namespace
+
+TEST_F(LookingJourney, EverySheetOfTheExampleShownAndClosedChangesNothing)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    LookAtEverything();
+}
+
+TEST_F(LookingJourney, EverySheetOfAnUnusualScenarioShownAndClosedChangesNothing)
+{
+    {
+        auto r = ReadScenarioRecords(Folder());
+        CMasterp& p = r->masterp;
+        // Floats that "%.8G" does not give back bit for bit.
+        p.soilhp[0][kKs] = std::nextafter(0.01f, 1.0f);
+        p.soilpp[1][kBulkDensity] = std::nextafter(1.45f, 2.0f);
+        p.soilpp[2][kSand] = std::nextafter(0.42f, 1.0f);
+        p.mcpor[0][0] = std::nextafter(0.01f, 1.0f);
+        // A 1/10-bar content beside the 1/3-bar one, lateral Ksat 0 ("the
+        // vertical one"), a microporosity other than the default, heat
+        // texture group 0.
+        p.soilhp[0][kTheta100] = 0.31f;
+        p.clat[0] = 0;
+        p.nmicp = 0;
+        p.micp[1] = 0.123456789f;
+        p.textureGroup[2] = 0;
+        CMasterm& m = r->masterm;
+        // A second application with BMP options whose codes are 0, nitrate
+        // kept though the page empties it, split values on a plain timing.
+        m.nappf = 2;
+        m.ifpl[1] = 1;
+        m.iwfert[1] = 1;
+        m.ifmeth[1] = 6;
+        m.fno3in[1] = std::nextafter(30.0f, 40.0f);
+        m.ibmpap[1] = 0;
+        m.ibmpmd[1] = 0;
+        m.idsplt[1] = 3;
+        m.spltst[1] = 0.25f;
+        m.itl[0] = 0;
+        ASSERT_TRUE(SaveStores(Folder(), r->masterp, r->masterm).ok);
+    }
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    LookAtEverything();
+}
