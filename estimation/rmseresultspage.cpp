@@ -30,8 +30,9 @@ const DialogTemplate kRmsePage{"RMSE Results", {
 
 } // namespace
 
-CPEST_Run_Uncertainty_Results::CPEST_Run_Uncertainty_Results(CPestSettings& settings, std::string scenarioDir)
-    : CPropertyPage(345, kRmsePage), m_settings(settings), m_scenarioDir(std::move(scenarioDir))
+CPEST_Run_Uncertainty_Results::CPEST_Run_Uncertainty_Results(CPestSettings& settings, CPestRunner& runner,
+                                                             std::string scenarioDir)
+    : CPropertyPage(345, kRmsePage), m_settings(settings), m_runner(runner), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(QSize(640, 300));
 }
@@ -115,7 +116,7 @@ void CPEST_Run_Uncertainty_Results::OnGridDblClick(int col, int row)
 
 void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
 {
-    if (g_PestRunner.IsScenarioCurrent() != 1) {
+    if (m_runner.IsScenarioCurrent() != 1) {
         NivorMessageBox(this, "Scenario data is not up to date.\nRun scenario before running PEST.", "NIVOR2", MB_OK);
         return;
     }
@@ -134,7 +135,7 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
         marks.emplace_back(use, g.GetText());
     }
     for (int set : nivor::MarkedSets(marks)) {
-        const nivor::CaseScenarioResult r = nivor::CreateCaseScenario(set, g_PestRunner);
+        const nivor::CaseScenarioResult r = nivor::CreateCaseScenario(set, m_runner);
         if (!r.message.empty())
             NivorMessageBox(this, r.message, "NIVOR2", r.made ? MB_OK | MB_ICONWARNING : MB_OK);
         KeepWindowsPainted();
