@@ -683,7 +683,7 @@ TEST_F(PestRunnerTest, AFailedParallelCalibrationLeavesNoAgentCopies)
     write("pest/main.pst", "not a control file\n");
     const nivor::PestRunReport r = RunWithAgents();
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("BEOPEST ended with an error"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("BEOPEST ended before it listened for its agents"), std::string::npos) << r.message;
     EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
 }
 

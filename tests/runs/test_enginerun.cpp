@@ -453,11 +453,17 @@ TEST(EngineRun, ARunKilledInItsSecondPassLeavesTheScenariosOwnFlags)
         h.Wait(60000);
         ::_exit(0);
     }
-    // Pass 2 runs once pass 1's log has its numbered copy and the engine has simulated a few days.
+    // Pass 2 runs once its control file restarts from the saved state; a few days in, the kill comes.
+    const auto secondPass = [&] {
+        CMastero o{};
+        std::string error;
+        return standin::ParseControlFile(Read(JoinPath(dir, "CNTRL.DAT")), "CNTRL.DAT", o, error) &&
+               o.readStateBin == 1;
+    };
     const auto until = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < until &&
-           !(PathExists(JoinPath(dir, "NIVOR2-1.log")) && ReadRunProgress(dir).day >= 3))
+    while (Clock::now() < until && !secondPass())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(ControlFile(dir).readStateBin, 1) << "the second pass had not started";
     EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
     const std::vector<pid_t> engine = ProcessesBelow(child);
