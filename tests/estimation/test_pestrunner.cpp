@@ -106,6 +106,15 @@ protected:
         g_PestSettings = CPestSettings{};
     }
     std::string file(const std::string& rel) const { return nivor::JoinPath(m_scenario, rel); }
+    // A copy of the scenario in the same project, and a runner of its own for
+    // it (another workbench's), with two agents.
+    void secondScenario(const std::string& folder, CPestRunner& runner) const
+    {
+        ASSERT_TRUE(nivor::CopyFolderTree(m_scenario, folder).ok);
+        runner.SetScenario(folder, nivor::PathName(folder));
+        runner.SetProcessorCount(2);
+        runner.SetCpuShare(2);
+    }
     void write(const std::string& rel, const std::string& text) const
     {
         nivor::MakeDirectory(nivor::PathFolder(file(rel)));
@@ -765,11 +774,8 @@ TEST_F(PestRunnerTest, TwoRunsStartedTogetherEachKeepTheirOwnAgents)
 {
     writeCalibration(1);
     const std::string second = nivor::JoinPath(m_project, "Second");
-    ASSERT_TRUE(nivor::CopyFolderTree(m_scenario, second).ok);
     CPestRunner other;
-    other.SetScenario(second, "Second");
-    other.SetProcessorCount(2);
-    other.SetCpuShare(2);
+    secondScenario(second, other);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ::setenv("NIVOR_BEOPEST_LISTEN_DELAY_MS", "1500", 1);
     nivor::PestRunReport first, next;
@@ -852,11 +858,8 @@ TEST_F(PestRunnerTest, ASecondRunLeavesTheFirstRunsAgentsAlone)
 {
     writeCalibration(2);
     const std::string second = nivor::JoinPath(m_project, "Second");
-    ASSERT_TRUE(nivor::CopyFolderTree(m_scenario, second).ok);
     CPestRunner other;
-    other.SetScenario(second, "Second");
-    other.SetProcessorCount(2);
-    other.SetCpuShare(2);
+    secondScenario(second, other);
     ASSERT_EQ(m_runner.PrepareSlaveFolders(), "");
     ASSERT_EQ(other.PrepareSlaveFolders(), "");
     const std::string slaves = nivor::JoinPath(m_project, "NIVOR2_slaves");
