@@ -184,7 +184,7 @@ TEST_F(UncertaintyResultPages, ACaseWhosePARREPWritesNothingStopsThere)
     script.expectMessage(IDOK, "The scenario Loam Maize-Case3 does not hold the values of parameter set 3:\n"
                                "PARREP ended without writing " + made);
     CPestSettings settings{};
-    CPEST_Run_Uncertainty_Results page(settings, m_scenario);
+    CPEST_Run_Uncertainty_Results page(settings, theApp.Run().calibration, m_scenario);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     ASSERT_TRUE(page.Grid()->EditCell(1, 1, "1"));

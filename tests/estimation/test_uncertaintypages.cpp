@@ -348,7 +348,7 @@ TEST_F(NonlinearPageTest, RunSetsWithoutAMarkLeavesStep2Undone)
 TEST_F(UncertaintyPagesTest, RmseResultsSortNumbersByValueInEveryColumn)
 {
     writePest("rmse.unc", "Set-ID,Phi,LAI,\n1,100.5,0.3,\n10,25.5,12,\n2,3.5,0.25,\n9,7.5,1.5,\n");
-    CPEST_Run_Uncertainty_Results page(m_settings, m_dir.path());
+    CPEST_Run_Uncertainty_Results page(m_settings, m_runner, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     CSpreadSheet3& grid = *page.Grid();

@@ -256,13 +256,13 @@ TEST(ComputeDlg, EscapeAndClosingAskBeforeTheRunStops)
     QCoreApplication::processEvents();
     ASSERT_TRUE(r.dlg);
     EXPECT_TRUE(r.dlg->Run()->Running());
-    EXPECT_EQ(r.modelRunning, 1);
+    EXPECT_TRUE(r.run.Going());
     ASSERT_EQ(script.messages().size(), 2u);
     EXPECT_EQ(script.messages()[0].style, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
 
     script.expectMessage(IDYES, "Stop the simulation run?");
     escape();
     ASSERT_TRUE(r.WaitGone(5000));
-    EXPECT_EQ(r.modelRunning, 0);
+    EXPECT_FALSE(r.run.Going());
     EXPECT_EQ(StatusLine(dir), "0   1");
 }
