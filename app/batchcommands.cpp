@@ -34,11 +34,15 @@ void RegisterBatchCommands()
                       [](const std::string& dir) { CNIVOR98App::UpdateDatabaseLocationsOrTell(dir); }, &form);
         if (dlg.DoModal() != IDOK || dlg.queue.empty())
             return;
-        g_astrBatchDirs = dlg.queue;
+        // The list was chosen while nothing ran; a run started meanwhile keeps its queue.
+        nivor::RunState& run = theApp.Run().engine;
+        if (RefuseWhileRunning(&form, run))
+            return;
+        run.SetQueue(dlg.queue);
         CScenarioView::OnRunsStarting(dlg.queue);
         // The batch names no scenario current: an open scenario window keeps
         // its own, and the run passes each folder to what it starts.
-        OpenRunDialog(&form, [dirs = dlg.queue] {
+        OpenRunDialog(&form, run, [dirs = dlg.queue] {
             RefreshProjectWindow();
             CScenarioView::OnRunsFinished(dirs);
             // A failed folder is told by the run itself and a cancel by the

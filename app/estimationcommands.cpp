@@ -1,6 +1,7 @@
 #include "app/estimationcommands.h"
 
 #include "app/commandids.h"
+#include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "estimation/pesteditsheet.h"
@@ -67,7 +68,8 @@ void RegisterEstimationCommands()
     });
     CScenarioView::PlugCommand(ID_PEST_RUN, [](CScenarioView& view) {
         // Saved after OK and Cancel alike: the steps change the settings as they go.
-        RunPestRunSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetScenario().Records());
+        RunPestRunSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetScenario().Records(),
+                        theApp.Run().calibration);
         // Import may have made the estimates the scenario's input, and a set
         // run may have left outputs not of its own input (its stale stamp):
         // the light says so.

@@ -2,7 +2,6 @@
 
 std::string g_strMainTitle;
 
-std::vector<std::string> g_astrBatchDirs;
 std::vector<std::string> g_astrFoundFiles;
 
 unsigned char g_bScenarioOpen = 0;
@@ -13,7 +12,6 @@ void ResetAppGlobals()
     ResetWorkbenchDirs();
     ResetCropState();
     g_strMainTitle.clear();
-    g_astrBatchDirs.clear();
     g_astrFoundFiles.clear();
     g_bScenarioOpen = 0;
     g_bScenarioFromCommandLine = 0;

@@ -13,7 +13,6 @@
 
 extern std::string g_strMainTitle;     // the main window's title
 
-extern std::vector<std::string> g_astrBatchDirs;
 extern std::vector<std::string> g_astrFoundFiles;
 
 extern unsigned char g_bScenarioOpen;     // a scenario window is open

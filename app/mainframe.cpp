@@ -639,7 +639,8 @@ void CMainFrame::OpenHelp() { CurrentPrompter().openInViewer(theApp.m_strHelpFil
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (RefuseCloseWhileRunning(this)) {
+    // Closing would end the engine with the run's end unrun.
+    if (RefuseWhileRunning(this, theApp.Run().engine)) {
         event->ignore();
         return;
     }
@@ -668,7 +669,7 @@ bool CMainFrame::RestorePlacement() { return RestoreWindowPlacement(*this, kPlac
 
 void CMainFrame::OnDeleteProject()
 {
-    if (g_bModelRunning)
+    if (RefuseWhileRunning(this, theApp.Run().engine))
         return;
     // Deleting the folder under an open scenario would take the scenario's
     // files and its working backup with it.

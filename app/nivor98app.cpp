@@ -8,6 +8,7 @@
 #include "app/contactus.h"
 #include "app/doctemplate.h"
 #include "app/globals.h"
+#include "app/rundialog.h"
 #include "app/mainframe.h"
 #include "app/projectform.h"
 #include "app/projectops.h"
@@ -104,7 +105,6 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
         NivorMessageBox(m_pMainWnd, fileProblem, "NIVOR2", MB_OK | MB_ICONWARNING);
 
     m_strHelpFilePath = nivor::JoinPath(g_strExecutableDir, "NIVOR2.CHM");
-    g_bModelRunning = 0;
 
     if (g_bScenarioFromCommandLine && !GetScenarioTemplate()->GetFrames().empty()) {
         // The project window has opened the scenario; only the scenario stays.
@@ -149,7 +149,7 @@ void CNIVOR98App::OnFileNew() { GetProjectTemplate()->OpenDocumentFile(); }
 
 void CNIVOR98App::OnProjectDialog(const std::function<bool()>& dialog)
 {
-    if (g_bModelRunning || !dialog)
+    if (!dialog || RefuseWhileRunning(m_pMainWnd, m_run.engine))
         return;
     if (dialog()) {
         CloseAllDocumentWindows();
@@ -159,7 +159,7 @@ void CNIVOR98App::OnProjectDialog(const std::function<bool()>& dialog)
 
 void CNIVOR98App::OnFileOpen()
 {
-    if (g_bModelRunning || !m_pfnOpenProjectDialog)
+    if (!m_pfnOpenProjectDialog || RefuseWhileRunning(m_pMainWnd, m_run.engine))
         return;
     std::string message;
     const int result = m_pfnOpenProjectDialog(message);

@@ -10,6 +10,7 @@
 //   g_strScenarioDir, g_strDatabaseDir ...                // app/globals.h
 
 #include "app/cmdtarget.h"
+#include "app/workbenchrun.h"
 #include "shared/fileio.h"
 
 #include <functional>
@@ -70,6 +71,10 @@ public:
     std::function<bool()> m_pfnSaveProjectAsDialog;
     std::function<int(std::string& message)> m_pfnOpenProjectDialog;
 
+    // The runs of the workbench: whether one goes, its queue and cancel,
+    // and the calibration runner.
+    WorkbenchRun& Run() { return m_run; }
+
     CMainFrame* m_pMainWnd = nullptr;
     std::string m_strHelpFilePath;
     // The characters a project or scenario name must not hold, tested in this order.
@@ -82,6 +87,7 @@ private:
     std::unique_ptr<CDocTemplate> m_pProjectTemplate;
     std::unique_ptr<CDocTemplate> m_pScenarioTemplate;
     std::unique_ptr<CDocTemplate> m_pPlotTemplate;
+    WorkbenchRun m_run;
 };
 
 extern CNIVOR98App theApp;

@@ -72,13 +72,13 @@ void CProjectForm::PlugCommand(int id, ProjectCommand handler)
 
 CProjectForm::CProjectForm() : CFormView(IDR_PROJECT, kProjectForm)
 {
-    for (const auto& [id, handler] : PluggedProjectCommands()) {
+    // The project's commands change its weather, scenarios or calibration
+    // folder, or start a run: each waits for the run going to end.
+    for (const auto& [id, handler] : PluggedProjectCommands())
         CCmdTarget::OnCommand(id, [this, h = handler] {
-            if (!g_bModelRunning)
+            if (!RefuseWhileRunning(this, theApp.Run().engine))
                 h(*this);
         });
-        OnUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(!g_bModelRunning); });
-    }
     m_doc.OnNewDocument();
     OnClicked(IDC_OPEN_SCENARIO, [this] { OnOpenScenario(); });
     OnDblClk(IDC_SCENARIO_LIST, [this] { OnOpenScenario(); });
@@ -167,11 +167,12 @@ void CProjectForm::showEvent(QShowEvent* event)
     });
 }
 
-bool CProjectForm::CanCloseFrame() { return !RefuseCloseWhileRunning(this); }
+// Closing would end the engine with the run's end unrun.
+bool CProjectForm::CanCloseFrame() { return !RefuseWhileRunning(this, theApp.Run().engine); }
 
 void CProjectForm::OnActivateView()
 {
-    if (g_bModelRunning) {
+    if (theApp.Run().engine.Going()) {
         ShowOpenDeleteButtons(false);
         return;
     }
@@ -263,13 +264,13 @@ void CProjectForm::OnScenarioSelected()
 
 void CProjectForm::OnDescriptionKillFocus()
 {
-    if (!g_bModelRunning)
+    if (!theApp.Run().engine.Going())
         WriteProjectFile();
 }
 
 void CProjectForm::OnOpenScenario()
 {
-    if (g_bModelRunning)
+    if (RefuseWhileRunning(this, theApp.Run().engine))
         return;
     if (g_bScenarioOpen) {
         NivorMessageBox(this, "A Scenario is Open!\nPlease Save/Exit Scenario Before Opening Another", kCaption,
@@ -343,7 +344,7 @@ void CProjectForm::OnDeleteScenario()
         NivorMessageBox(this, "Cannot delete scenarios while a scenario is open", "Delete Scenario", MB_OK);
         return;
     }
-    if (g_bModelRunning)
+    if (RefuseWhileRunning(this, theApp.Run().engine))
         return;
     bool deleted = false;
     const int row = SelectedRow();
@@ -364,7 +365,7 @@ void CProjectForm::OnDeleteScenario()
 
 void CProjectForm::OnCreateScenario()
 {
-    if (g_bModelRunning)
+    if (RefuseWhileRunning(this, theApp.Run().engine))
         return;
     // Making a scenario loads its records and moves g_strScenarioDir: an open
     // scenario window would lose its unsaved edits and save into the wrong folder.
@@ -393,10 +394,8 @@ void CProjectForm::OnScenarioListRightClick()
     request.items = PopupMenuItems(IDR_SCENARIO_LIST_POPUP);
     request.owner = this;
     const int chosen = CurrentPrompter().popupMenu(request);
-    if (g_bModelRunning) {
-        NivorMessageBox(this, "Simulation model is executing try later", kCaption, MB_OK | MB_ICONERROR);
+    if (RefuseWhileRunning(this, theApp.Run().engine))
         return;
-    }
     switch (chosen) {
     case ID_LIST_NEW_SCENARIO:
         OnCreateScenario();
@@ -507,13 +506,14 @@ void CProjectForm::OnCopyScenarioFromProject()
 void CProjectForm::OnRefreshList()
 {
     RefreshScenarioList();
-    ShowOpenDeleteButtons(true);
+    // While a run goes the list is shown, not opened or deleted from.
+    ShowOpenDeleteButtons(!theApp.Run().engine.Going());
     update();
 }
 
 void CProjectForm::OnSaveProject()
 {
-    if (g_bModelRunning)
+    if (RefuseWhileRunning(this, theApp.Run().engine))
         return;
     NivorMessageBox(this, "Saving Project Information", "Save Project", MB_OK | MB_ICONINFORMATION);
     SaveAppSettings();

@@ -93,7 +93,7 @@ void CheckResultsCurrent(const std::string& scenarioDir, const std::string& metD
 }
 
 FileResult WriteScenarioState(const std::string& scenarioDir, const std::string& description,
-                              const ResultsState& s)
+                              const ResultsState& s, bool* written)
 {
     ScenarioFileData d;
     d.name = PathName(NativePath(scenarioDir));
@@ -102,14 +102,14 @@ FileResult WriteScenarioState(const std::string& scenarioDir, const std::string&
     d.runTime = s.runTime;
     d.status = s.status;
     d.stale = s.stale ? 1 : 0;
-    return WriteScenarioFile(scenarioDir, d);
+    return WriteScenarioFile(scenarioDir, d, written);
 }
 
 FileResult RefreshResultsStatus(const std::string& scenarioDir, const std::string& metDir,
-                                const std::string& description, ResultsState& s)
+                                const std::string& description, ResultsState& s, bool* written)
 {
     CheckResultsCurrent(scenarioDir, metDir, s);
-    FileResult r = WriteScenarioState(scenarioDir, description, s);
+    FileResult r = WriteScenarioState(scenarioDir, description, s, written);
     const std::string leftover = FindPathNoCase(JoinPath(scenarioDir, "ZUVIZAV.OUT"));
     if (!leftover.empty())
         DeleteOneFile(leftover);

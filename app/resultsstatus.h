@@ -44,9 +44,9 @@ void CheckResultsCurrent(const std::string& scenarioDir, const std::string& metD
 
 // The whole refresh of the scenario window: CheckResultsCurrent, then
 // "Scenario.qvp" rewritten (folder name, description and the state), then a
-// leftover "ZUVIZAV.OUT" deleted.
+// leftover "ZUVIZAV.OUT" deleted. `written`: whether "Scenario.qvp" changed.
 FileResult RefreshResultsStatus(const std::string& scenarioDir, const std::string& metDir,
-                                const std::string& description, ResultsState& state);
+                                const std::string& description, ResultsState& state, bool* written = nullptr);
 
 // The status scenarioDir's light would show now (CheckResultsCurrent on its
 // "Scenario.qvp"), nothing written; -1 when "Scenario.qvp" cannot be read.
@@ -63,7 +63,7 @@ FileResult MarkResultsStale(const std::string& scenarioDir);
 
 // Writes "Scenario.qvp" of scenarioDir from the state.
 FileResult WriteScenarioState(const std::string& scenarioDir, const std::string& description,
-                              const ResultsState& state);
+                              const ResultsState& state, bool* written = nullptr);
 
 // The light's bitmap (200 red, 201 green, 202 yellow) and text.
 int ResultsStatusBitmap(int status);

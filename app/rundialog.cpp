@@ -3,31 +3,28 @@
 #include "app/globals.h"
 #include "platform/prompter.h"
 #include "runs/computedlg.h"
-#include "shared/cancelevent.h"
+#include "shared/runstate.h"
 
-CEvent g_evCancelRun;
-
-CComputeDlg* OpenRunDialog(QWidget* parent, std::function<void()> finished)
+CComputeDlg* OpenRunDialog(QWidget* parent, nivor::RunState& run, std::function<void()> finished)
 {
     ComputeDlgContext ctx;
-    ctx.settings.dirs = g_astrBatchDirs;
+    ctx.settings.dirs = run.Queue();
     ctx.settings.startupDir = g_strStartupDir;
     ctx.settings.executableDir = g_strExecutableDir;
     ctx.settings.databaseDir = g_strDatabaseDir;
-    ctx.cancel = &g_evCancelRun;
-    ctx.modelRunning = &g_bModelRunning;
+    ctx.run = &run;
     ctx.finished = std::move(finished);
     // A cancel left over from an earlier run must not end this one.
-    g_evCancelRun.Reset();
+    run.CancelEvent().Reset();
     auto* dlg = new CComputeDlg(std::move(ctx));
     dlg->Create(parent);
     return dlg;
 }
 
-bool RefuseCloseWhileRunning(QWidget* parent)
+bool RefuseWhileRunning(QWidget* parent, const nivor::RunState& run, const std::string& scenarioDir)
 {
-    if (!g_bModelRunning)
+    if (!(scenarioDir.empty() ? run.Going() : run.Holds(scenarioDir)))
         return false;
-    NivorMessageBox(parent, "Simulation model is executing try later", "NIVOR2", MB_OK | MB_ICONINFORMATION);
+    NivorMessageBox(parent, kModelRunningText, "NIVOR2", MB_OK | MB_ICONERROR);
     return true;
 }

@@ -1,28 +1,34 @@
 #ifndef APP_RUNDIALOG_H
 #define APP_RUNDIALOG_H
 
-// Opens the run dialog on the queue g_astrBatchDirs, its context filled
-// from the application's globals (the run subsystem cannot see them).
-// The dialog deletes itself when the run is over; `finished` runs just
-// before it goes.
+// Opens the run dialog on the run's queue; the dialog marks the run going
+// from its start to its end. It deletes itself when the run is over;
+// `finished` runs just before it goes.
 //
-//   g_astrBatchDirs = {g_strScenarioDir};
-//   OpenRunDialog(activeWindow, [] { ... refresh ... });
+//   run.SetQueue({scenarioDir});
+//   OpenRunDialog(activeWindow, run, [] { ... refresh ... });
+//
+// And the one way a command is refused while a run goes:
+//
+//   if (RefuseWhileRunning(this, theApp.Run().engine, scenarioDir)) return;
 
 #include <functional>
+#include <string>
 
 class CComputeDlg;
-class CEvent;
 class QWidget;
 
-// The run's cancel signal, set by the dialog's Cancel.
-extern CEvent g_evCancelRun;
+namespace nivor {
+class RunState;
+}
 
-CComputeDlg* OpenRunDialog(QWidget* parent, std::function<void()> finished);
+CComputeDlg* OpenRunDialog(QWidget* parent, nivor::RunState& run, std::function<void()> finished);
 
-// While a run goes, a window it belongs to (the project window, the main
-// window) stays open: closing it would end the engine with the run's end
-// unrun. Tells the user and returns true then.
-bool RefuseCloseWhileRunning(QWidget* parent);
+// What a command refused while a run goes says, everywhere.
+inline constexpr const char* kModelRunningText = "Simulation model is executing try later";
+
+// While `run` goes (with a scenario folder: while it works in that folder)
+// says kModelRunningText and returns true; the command then does nothing.
+bool RefuseWhileRunning(QWidget* parent, const nivor::RunState& run, const std::string& scenarioDir = {});
 
 #endif

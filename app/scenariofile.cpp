@@ -181,10 +181,10 @@ std::string ScenarioFileText(const ScenarioFileData& d)
                      LineEnd::CRLF);
 }
 
-FileResult WriteScenarioFile(const std::string& folder, const ScenarioFileData& data)
+FileResult WriteScenarioFile(const std::string& folder, const ScenarioFileData& data, bool* written)
 {
     // The same stamp again leaves the file and its time alone.
-    return WriteFileIfChanged(ResolvePathNoCase(JoinPath(folder, kScenarioFileName)), ScenarioFileText(data));
+    return WriteFileIfChanged(ResolvePathNoCase(JoinPath(folder, kScenarioFileName)), ScenarioFileText(data), written);
 }
 
 int64_t ParseStampDate(const std::string& text, bool* ok)

@@ -47,8 +47,8 @@ bool ReadScenarioFile(const OpenFolder& project, const std::string& folder, Scen
 std::string ScenarioFileText(const ScenarioFileData& data);
 
 // Writes folder/"Scenario.qvp" whole through a temporary (a failed write
-// keeps the old file).
-FileResult WriteScenarioFile(const std::string& folder, const ScenarioFileData& data);
+// keeps the old file); the same text again leaves it alone (`written` false).
+FileResult WriteScenarioFile(const std::string& folder, const ScenarioFileData& data, bool* written = nullptr);
 
 // A text stamp "%b %d, %Y  %I:%M:%S %p" as local time in seconds since
 // 1970. 0 when the text names no month. A month with a value out of range

@@ -42,13 +42,8 @@ void RegisterManagementPages()
 
 void PlugOutputControl(int command, int page)
 {
+    // The scenario window refuses it while a run of the scenario goes.
     CScenarioView::PlugCommand(command, [page](CScenarioView& view) {
-        // A run with passes switches the restart flags of these controls
-        // and saves them itself: an edit now would be lost or saved with them.
-        if (g_bModelRunning) {
-            NivorMessageBox(&view, "Simulation model is executing try later", "NIVOR2", MB_OK | MB_ICONINFORMATION);
-            return;
-        }
         if (RunOutputControlSheet(view.GetScenarioDir(), view.GetScenario().Records(), page) == IDOK) {
             view.ShowModifierState(); // the number of passes
             view.PostRefreshStatus();

@@ -54,7 +54,6 @@ namespace {
 
 const char* const kOlderScenarioText =
     "   Older Version of Scenario Detected.\nMUST UPGRADE TO CURRENT VERSION \nWITH INPUT/IMPORT BEFORE RUNNING";
-const char* const kModelRunningText = "Simulation model is executing try later";
 const char* const kRunAbortedText =
     "          !RUN ABORTED! \nREVISIT INPUT/IMPORT CLICK O.K.\n      THEN TRY RUN AGAIN";
 
@@ -223,12 +222,21 @@ int CScenarioView::OnImportDatFiles()
 
 void CScenarioView::RegisterCommands()
 {
+    // Every plugged command but the graphs edits the scenario's records,
+    // files or folder: while a run of this scenario goes it would change
+    // what the run reads or have the run write over what it saved.
+    const auto onlyReads = [](int id) { return id == ID_TIME_SERIES || id == ID_ONE_TO_ONE; };
     for (const auto& [id, handler] : PluggedCommands())
-        CCmdTarget::OnCommand(id, [this, h = handler] { h(*this); });
+        CCmdTarget::OnCommand(id, [this, h = handler, reads = onlyReads(id)] {
+            if (reads || !RefuseWhileRunning())
+                h(*this);
+        });
     for (const auto& [id, rule] : PluggedEnables())
         OnUpdateCommandUI(id, [this, r = rule](CCmdUI* ui) { ui->Enable(r(*this)); });
     if (PluggedImport())
         CCmdTarget::OnCommand(ID_IMPORT_DAT_FILES, [this] {
+            if (RefuseWhileRunning())
+                return;
             if (OnImportDatFiles() == 1)
                 Ask(this, "Import complete.\nCheck the data, save and run the scenario.", MB_OK | MB_ICONINFORMATION);
         });
@@ -237,9 +245,6 @@ void CScenarioView::RegisterCommands()
     CCmdTarget::OnCommand(ID_SAVE_SCENARIO_AS, [this] { OnSaveScenarioAs(); });
     CCmdTarget::OnCommand(ID_EXIT_SCENARIO, [this] { OnExitScenario(); });
     CCmdTarget::OnCommand(ID_RUN_SCENARIO, [this] { OnRunScenario(); });
-    // What would leave or copy the scenario waits for its run to end.
-    for (int id : {ID_RUN_SCENARIO, ID_NEW_SCENARIO, ID_SAVE_SCENARIO_AS, ID_EXIT_SCENARIO})
-        OnUpdateCommandUI(id, [](CCmdUI* ui) { ui->Enable(!g_bModelRunning); });
     CCmdTarget::OnCommand(ID_AUTOPLOT, [this] { OnAutoPlot(); });
     CCmdTarget::OnCommand(ID_VIEW_OUTPUT_FILES, [this] { OnViewOutputFiles(); });
     CCmdTarget::OnCommand(ID_CLOSE_ALL_PLOTS_SCENARIO, [] { CloseAllChartWindows(); });
@@ -514,9 +519,20 @@ void CScenarioView::OnCheckResultsCurrent()
     m_bRefreshQueued = false;
     if (m_bClosing || m_strScenarioDir.empty())
         return;
-    RefreshResultsStatus(m_strScenarioDir, g_strMetDir, m_strDescription, m_state);
+    bool written = false;
+    const FileResult r = RefreshResultsStatus(m_strScenarioDir, g_strMetDir, m_strDescription, m_state, &written);
     g_astrFoundFiles.clear();
     ShowStatus();
+    // The project list shows the stamp the window just wrote, light and Last
+    // Modified, at once rather than at its next refresh.
+    if (written)
+        RefreshProjectWindow();
+    // Told once a window: the check runs at every activation.
+    if (!r.ok && !m_bStampFailureTold) {
+        m_bStampFailureTold = true;
+        Ask(this, "The scenario's results state could not be saved, so the project list may show an older one:\n" +
+                      r.error, MB_OK | MB_ICONWARNING);
+    }
 }
 
 void CScenarioView::ShowStatus()
@@ -661,6 +677,10 @@ int CScenarioView::WriteIpnames()
 
 void CScenarioView::OnSaveScenarioCommand()
 {
+    // The run saves the store images' copies it works from; a save now would
+    // rewrite its inputs and the working backup under it.
+    if (RefuseWhileRunning())
+        return;
     Ask(this, "Saving Scenario Information", MB_OK | MB_ICONINFORMATION, "Save Scenario");
     if (!SaveScenario())
         return;
@@ -849,10 +869,7 @@ void CScenarioView::CloseScenarioWindow(bool postClose)
 
 bool CScenarioView::RefuseWhileRunning()
 {
-    if (!g_bModelRunning)
-        return false;
-    Ask(this, kModelRunningText, MB_OK | MB_ICONINFORMATION);
-    return true;
+    return ::RefuseWhileRunning(this, theApp.Run().engine, m_strScenarioDir);
 }
 
 void CScenarioView::OnNewScenario()
@@ -953,8 +970,8 @@ void CScenarioView::OnSaveScenarioAs()
 
 void CScenarioView::OnRunScenario()
 {
-    // Two runs in one folder would overwrite each other's files.
-    if (RefuseWhileRunning())
+    // One run at a time: two in one folder would overwrite each other's files.
+    if (::RefuseWhileRunning(this, theApp.Run().engine))
         return;
     // Before the run's own preparations write into the folder.
     const bool savedBefore = !HasUnsavedChanges();
@@ -976,7 +993,8 @@ void CScenarioView::OnRunScenario()
     if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, GetPeriodCellText(0),
                            GetPeriodCellText(1), in))
         return;
-    const RunQueueResult r = QueueScenarioRun(in, m_scenario.Records(), g_astrBatchDirs);
+    std::vector<std::string> queue;
+    const RunQueueResult r = QueueScenarioRun(in, m_scenario.Records(), queue);
     switch (r.outcome) {
     case RunQueueResult::Queued:
         g_nSimStartDayOfYear = r.simStartDayOfYear;
@@ -993,7 +1011,9 @@ void CScenarioView::OnRunScenario()
     m_state.stale = false;
     m_bRunFromSavedState = savedBefore;
     QPointer<CScenarioView> self(this);
-    OpenRunDialog(window(), [self] {
+    nivor::RunState& run = theApp.Run().engine;
+    run.SetQueue(std::move(queue));
+    OpenRunDialog(window(), run, [self] {
         // The project list shows the run's light at once.
         RefreshProjectWindow();
         if (self)
@@ -1054,6 +1074,8 @@ void CScenarioView::OnViewOutputFiles() { ViewOutputFile(m_strScenarioDir, this)
 
 void CScenarioView::OnDeleteExperimentalData()
 {
+    if (RefuseWhileRunning())
+        return;
     if (Ask(this, "Ok to delete Experimental data file?", MB_YESNO) != IDYES)
         return;
     for (const char* name : {"expdata.dat", "Comp2Exp.Out"})
@@ -1063,6 +1085,8 @@ void CScenarioView::OnDeleteExperimentalData()
 
 void CScenarioView::OnDeleteDssatFiles()
 {
+    if (RefuseWhileRunning())
+        return;
     if (Ask(this, "Ok to delete DSSAT cultivar and qvx files?", MB_YESNO) != IDYES)
         return;
     DeleteFilesByPattern(m_strScenarioDir, "*.cul");

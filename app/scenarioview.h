@@ -161,8 +161,10 @@ private:
     void RegisterCommands();
     // Takes the folder and names the command that opened (or made) the scenario has set.
     void AdoptCurrentScenario();
-    // True, after the message, while the engine runs.
+    // True, after the one message of a refused command, while a run of this
+    // scenario goes.
     bool RefuseWhileRunning();
+    bool m_bStampFailureTold = false;
     void FillWeatherLists();
     bool ExitScenario(bool postClose);
     // Exit's and New Scenario's question: IDYES saves, IDNO discards the

@@ -97,15 +97,11 @@ void RegisterWeatherCommands()
     CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm&) { EditMeteorologyFile(); });
     CProjectForm::PlugCommand(ID_MET_GENERATE, [](CProjectForm&) { GenerateClimate(); });
     CProjectForm::PlugCommand(ID_MET_FROM_MEASURED, [](CProjectForm&) {
-        if (g_bModelRunning)
-            return;
         CCreateMetFile dlg;
         dlg.DoModal();
         AfterWeatherTool();
     });
     CProjectForm::PlugCommand(ID_BRK_FROM_HOURLY, [](CProjectForm&) {
-        if (g_bModelRunning)
-            return;
         CBrkPointFromHourly dlg;
         dlg.DoModal();
         AfterWeatherTool();

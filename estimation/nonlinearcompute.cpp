@@ -45,15 +45,16 @@ std::vector<nivor::SelectedSet> markedSets(CSpreadSheet3& grid)
 
 } // namespace
 
-CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, std::string scenarioDir,
-                                                         CSpreadSheet3* grid, QWidget* parent)
-    : CDialog(IDD, kComputeDlg, parent), m_records(records), m_scenarioDir(std::move(scenarioDir)), m_grid(grid)
+CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, CPestRunner& runner,
+                                                         std::string scenarioDir, CSpreadSheet3* grid, QWidget* parent)
+    : CDialog(IDD, kComputeDlg, parent), m_records(records), m_runner(runner), m_scenarioDir(std::move(scenarioDir)),
+      m_grid(grid)
 {
 }
 
-CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, std::string scenarioDir,
-                                                         QWidget* parent)
-    : CDialog(IDD, kComputeDlg, parent), m_records(records), m_scenarioDir(std::move(scenarioDir))
+CPEST_Run_Nonlinear_Compute::CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, CPestRunner& runner,
+                                                         std::string scenarioDir, QWidget* parent)
+    : CDialog(IDD, kComputeDlg, parent), m_records(records), m_runner(runner), m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -147,21 +148,21 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
 
 void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel()
 {
-    const CPestRunner::Stop before = g_PestRunner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
+    const CPestRunner::Stop before = m_runner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::ParameterSetOutcome out = nivor::RunAllSetsThroughSuite(
-        g_PestRunner, m_records.pest.NumParameterSets,
+        m_runner, m_records.pest.NumParameterSets,
         [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
-    g_PestRunner.SetStop(before);
+    m_runner.SetStop(before);
     EndWith(out);
 }
 
 void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
 {
-    const CPestRunner::Stop before = g_PestRunner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
+    const CPestRunner::Stop before = m_runner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::ParameterSetOutcome out = nivor::RunSelectedSetsThroughSuite(
-        g_PestRunner, markedSets(*m_grid), m_records.pest.PHISTOPTHRESH, m_records.pest.UseBeoPest != 0,
+        m_runner, markedSets(*m_grid), m_records.pest.PHISTOPTHRESH, m_records.pest.UseBeoPest != 0,
         [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
-    g_PestRunner.SetStop(before);
+    m_runner.SetStop(before);
     EndWith(out);
 }
 

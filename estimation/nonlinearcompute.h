@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+class CPestRunner;
 class CSpreadSheet3;
 struct ScenarioRecords;
 namespace nivor {
@@ -29,12 +30,14 @@ public:
     enum : int { IDD = 344, IDC_PROGRESS = 102, IDC_STATUS = 1439, IDC_TITLE = 1438 };
 
     // `records`: the run sheet's records, whose settings say how the sets
-    // run and which the sets' control file is written from.
+    // run and which the sets' control file is written from; `runner`: the
+    // calibration runner of the sheet.
     // Selected sets of the page's grid.
-    CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, std::string scenarioDir, CSpreadSheet3* grid,
-                                QWidget* parent);
+    CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, CPestRunner& runner, std::string scenarioDir,
+                                CSpreadSheet3* grid, QWidget* parent);
     // All sets.
-    CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, std::string scenarioDir, QWidget* parent = nullptr);
+    CPEST_Run_Nonlinear_Compute(ScenarioRecords& records, CPestRunner& runner, std::string scenarioDir,
+                                QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -55,6 +58,7 @@ private:
     void ShowProgress(int position, const std::string& status);
 
     ScenarioRecords& m_records;
+    CPestRunner& m_runner;
     const std::string m_scenarioDir;
     CSpreadSheet3* m_grid = nullptr;
     int m_selected = 0;

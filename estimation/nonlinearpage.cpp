@@ -71,13 +71,13 @@ const char kRunSetsFirst[] = "Press \"Generate Sets\", then \"Run Sets\" to writ
 
 } // namespace
 
-CPEST_Run_Nonlinear::CPEST_Run_Nonlinear(ScenarioRecords& records, std::string scenarioDir)
+CPEST_Run_Nonlinear::CPEST_Run_Nonlinear(ScenarioRecords& records, CPestRunner& runner, std::string scenarioDir)
     : CPropertyPage(IDD, kNonlinearPage),
       m_nSets(records.pest.NumParameterSets),
       m_phiStop(records.pest.PHISTOPTHRESH),
       m_seed(records.pest.RandomSeed),
       m_refine(records.pest.RefineSets),
-      m_useCustomSeed(records.pest.UseCustomSeed), m_records(records), m_scenarioDir(std::move(scenarioDir))
+      m_useCustomSeed(records.pest.UseCustomSeed), m_records(records), m_runner(runner), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(QSize(420, 260));
 }
@@ -312,7 +312,7 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
     if (!sampled.ok)
         NivorMessageBox(this, sampled.message + (sampled.detail.empty() ? "" : "\n" + sampled.detail), "NIVOR2",
                         MB_OK);
-    CPEST_Run_Nonlinear_Compute compute(m_records, m_scenarioDir);
+    CPEST_Run_Nonlinear_Compute compute(m_records, m_runner, m_scenarioDir);
     compute.DoModal();
     m_reload = true;
     m_records.pest.StepDone[5] = 1;
@@ -325,7 +325,7 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
 void CPEST_Run_Nonlinear::OnRunSets()
 {
     OnApply();
-    CPEST_Run_Nonlinear_Compute compute(m_records, m_scenarioDir, m_grid, nullptr);
+    CPEST_Run_Nonlinear_Compute compute(m_records, m_runner, m_scenarioDir, m_grid, nullptr);
     if (compute.DoModal() != 0)
         m_records.pest.StepDone[6] = 1;
     m_records.pest.StepDone[7] = 0;

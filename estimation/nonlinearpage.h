@@ -18,6 +18,7 @@
 #include <string>
 
 class CPestRunSheetNav;
+class CPestRunner;
 struct ScenarioRecords;
 
 class CPEST_Run_Nonlinear : public CPropertyPage {
@@ -45,9 +46,9 @@ public:
     };
     enum Column { ColUse = 1, ColSetId = 2, ColPhi = 3, ColMetThresh = 4 };
 
-    // `records`: the run sheet's records (their calibration settings); `scenarioDir`:
-    // the scenario being calibrated.
-    CPEST_Run_Nonlinear(ScenarioRecords& records, std::string scenarioDir);
+    // `records`: the run sheet's records (their calibration settings); `runner`:
+    // the sheet's calibration runner; `scenarioDir`: the scenario being calibrated.
+    CPEST_Run_Nonlinear(ScenarioRecords& records, CPestRunner& runner, std::string scenarioDir);
     void SetSheet(CPestRunSheetNav* sheet) { m_sheet = sheet; }
 
     bool OnInitDialog() override;
@@ -84,6 +85,7 @@ protected:
 private:
     void SortBy(int col, bool ascending);
     ScenarioRecords& m_records;
+    CPestRunner& m_runner;
     const std::string m_scenarioDir;
     CPestRunSheetNav* m_sheet = nullptr;
     QPointer<CSpreadSheet3> m_grid;

@@ -17,8 +17,8 @@ DialogTemplate JactestTemplate()
 
 } // namespace
 
-CPEST_Adv_Jactest::CPEST_Adv_Jactest(std::string scenarioDir)
-    : CPropertyPage(336, JactestTemplate()), m_scenarioDir(std::move(scenarioDir))
+CPEST_Adv_Jactest::CPEST_Adv_Jactest(CPestRunner& runner, std::string scenarioDir)
+    : CPropertyPage(336, JactestTemplate()), m_runner(runner), m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -33,7 +33,7 @@ bool CPEST_Adv_Jactest::OnInitDialog()
 void CPEST_Adv_Jactest::OnRunJactest()
 {
     std::string message;
-    const bool ok = nivor::RunJactestOverLogParameters(g_PestRunner, m_scenarioDir, message);
+    const bool ok = nivor::RunJactestOverLogParameters(m_runner, m_scenarioDir, message);
     ShowResults();
     if (!ok)
         NivorMessageBox(this, message, "NIVOR2", MB_OK);
@@ -44,9 +44,9 @@ void CPEST_Adv_Jactest::ShowResults()
     SetDlgItemText(1947, nivor::JactestResultsText(m_scenarioDir));
 }
 
-CPEST_AdvSheet::CPEST_AdvSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent,
-                               int selectPage)
-    : CPropertySheet(title, parent, selectPage), m_jactest(scenarioDir)
+CPEST_AdvSheet::CPEST_AdvSheet(CPestRunner& runner, const std::string& scenarioDir, const std::string& title,
+                               QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage), m_jactest(runner, scenarioDir)
 {
     AddPage(&m_jactest);
 }

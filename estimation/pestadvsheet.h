@@ -11,11 +11,13 @@
 
 #include <string>
 
+class CPestRunner;
+
 class CPEST_Adv_Jactest : public CPropertyPage {
     Q_OBJECT
 public:
-    // `scenarioDir`: the scenario whose log parameters are tested.
-    explicit CPEST_Adv_Jactest(std::string scenarioDir);
+    // `scenarioDir`: the scenario whose log parameters are tested, by `runner`.
+    CPEST_Adv_Jactest(CPestRunner& runner, std::string scenarioDir);
     ~CPEST_Adv_Jactest() override;
     bool OnInitDialog() override;
 
@@ -23,14 +25,15 @@ public:
     void ShowResults();
 
 private:
+    CPestRunner& m_runner;
     const std::string m_scenarioDir;
 };
 
 class CPEST_AdvSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    CPEST_AdvSheet(const std::string& scenarioDir, const std::string& title, QWidget* parent = nullptr,
-                   int selectPage = 0);
+    CPEST_AdvSheet(CPestRunner& runner, const std::string& scenarioDir, const std::string& title,
+                   QWidget* parent = nullptr, int selectPage = 0);
     ~CPEST_AdvSheet() override;
 
     CPEST_Adv_Jactest m_jactest;

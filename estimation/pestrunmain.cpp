@@ -56,12 +56,12 @@ DialogTemplate RunMainTemplate()
 
 } // namespace
 
-CPEST_Run_Main::CPEST_Run_Main(ScenarioRecords& records, std::string scenarioDir)
+CPEST_Run_Main::CPEST_Run_Main(ScenarioRecords& records, CPestRunner& runner, std::string scenarioDir)
     : CPropertyPage(304, RunMainTemplate()), m_records(records),
       m_BalanceWeights(records.pest.BalanceWeights ? 1 : 0),
       m_UseRegularisation(records.pest.UseRegularisation ? 1 : 0), m_UseBeoPest(records.pest.UseBeoPest ? 1 : 0),
       m_UsePhiStopThreshold(records.pest.UsePhiStopThreshold ? 1 : 0), m_PhiStopThreshold(records.pest.PHISTOPTHRESH),
-      m_scenarioDir(std::move(scenarioDir))
+      m_runner(runner), m_scenarioDir(std::move(scenarioDir))
 {
 }
 
@@ -136,10 +136,10 @@ void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
     writer.WriteModelInputTemplate();
     // The control file's model command names this argument file: with it
     // the command also runs by hand from the scenario folder.
-    if (const nivor::FileResult args = g_PestRunner.WritePestArgsFile(-1, m_scenarioDir, m_scenarioDir); !args.ok)
+    if (const nivor::FileResult args = m_runner.WritePestArgsFile(-1, m_scenarioDir, m_scenarioDir); !args.ok)
         nivor::Notify("The model's argument file could not be written:\n" + args.error, nivor::NotifyIcon::Warning);
     if (m_UseRegularisation == 1) {
-        const nivor::PestRunReport r = g_PestRunner.RunAddreg1();
+        const nivor::PestRunReport r = m_runner.RunAddreg1();
         if (!r.ok)
             Tell(r.message);
     }
@@ -163,7 +163,7 @@ void CPEST_Run_Main::OnWrite()
 
 void CPEST_Run_Main::OnCheck()
 {
-    const nivor::PestRunReport r = g_PestRunner.RunPestchek(nivor::PestRelative(m_scenarioDir, "pstchk.txt"));
+    const nivor::PestRunReport r = m_runner.RunPestchek(nivor::PestRelative(m_scenarioDir, "pstchk.txt"));
     if (!r.ok)
         Tell(r.message);
     // Checked only when pestchek left its report.
@@ -176,7 +176,7 @@ void CPEST_Run_Main::OnCheck()
 
 void CPEST_Run_Main::OnRun()
 {
-    if (g_PestRunner.IsScenarioCurrent() != 1) {
+    if (m_runner.IsScenarioCurrent() != 1) {
         Tell(nivor::NotCurrentMessage("running PEST"));
         return;
     }
@@ -225,7 +225,7 @@ void CPEST_Run_Main::OnRun()
              "there are no estimated parameters to import.");
     if (!back.ok)
         Tell(back.error);
-    g_PestRunner.RunPestchek(nivor::PestRelative(m_scenarioDir, "pstchk.txt"));
+    m_runner.RunPestchek(nivor::PestRelative(m_scenarioDir, "pstchk.txt"));
     ShowPestchekErrors();
     ShowPestchekWarnings();
     if (finished) {
@@ -248,7 +248,7 @@ void CPEST_Run_Main::OnRun()
 bool CPEST_Run_Main::RunWithWeightAdjustment(std::string& note)
 {
     const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(
-        g_PestRunner, m_records.pest.NOPTMAX, m_scenarioDir, [this](int32_t noptmax) { WritePestFiles(noptmax); },
+        m_runner, m_records.pest.NOPTMAX, m_scenarioDir, [this](int32_t noptmax) { WritePestFiles(noptmax); },
         [this](const std::string& group) { return CPestFileWriter::ReadObservationWeights(m_records.pest, group); });
     if (r.cancelled) {
         m_lastRun = RunOutcome::Cancelled;
@@ -266,9 +266,9 @@ bool CPEST_Run_Main::RunPestStep(int close)
 {
     nivor::PestRunReport r;
     if (m_UseBeoPest == 1 && close == 0 && m_records.pest.NOPTMAX > 0)
-        r = g_PestRunner.RunBeoPest(0, "main", false, true);
+        r = m_runner.RunBeoPest(0, "main", false, true);
     else
-        r = g_PestRunner.RunPest(close, "main", false, m_scenarioDir, -1, true);
+        r = m_runner.RunPest(close, "main", false, m_scenarioDir, -1, true);
     if (r.cancelled) {
         // Said once the inputs are back.
         m_lastRun = RunOutcome::Cancelled;
@@ -361,7 +361,7 @@ void CPEST_Run_Main::OnImport()
 
 void CPEST_Run_Main::OnAdvancedUtilities()
 {
-    CPEST_AdvSheet sheet(m_scenarioDir, "PEST - Advanced Utilities", this, 0);
+    CPEST_AdvSheet sheet(m_runner, m_scenarioDir, "PEST - Advanced Utilities", this, 0);
     sheet.DoModal();
 }
 

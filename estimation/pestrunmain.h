@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CPestRunner;
 class CPestRunSheetNav;
 struct ScenarioRecords;
 
@@ -21,7 +22,8 @@ public:
     // `records`: the run sheet's records (the step flags and options are
     // their settings'; the files are written from them); `scenarioDir`: the
     // scenario being calibrated.
-    CPEST_Run_Main(ScenarioRecords& records, std::string scenarioDir);
+    // `runner`: the calibration runner of the sheet (the application's).
+    CPEST_Run_Main(ScenarioRecords& records, CPestRunner& runner, std::string scenarioDir);
     ~CPEST_Run_Main() override;
 
     void SetSheet(CPestRunSheetNav* sheet) { m_pSheet = sheet; }
@@ -80,6 +82,7 @@ private:
     // "View pstchk.txt" shows while either text is too long to show here.
     bool m_errorsTooLong = false;
     bool m_warningsTooLong = false;
+    CPestRunner& m_runner;
     const std::string m_scenarioDir;
     void Tell(const std::string& text, unsigned style = 0);
 };

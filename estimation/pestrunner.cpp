@@ -16,6 +16,7 @@
 #include "shared/workers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <mutex>
@@ -23,8 +24,6 @@
 #include <unistd.h>
 
 using nivor::PestRunReport;
-
-CPestRunner g_PestRunner;
 
 namespace {
 
@@ -611,10 +610,17 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     m_masterStopped = false;
     std::vector<std::unique_ptr<nivor::Process>> agents;
     std::string error;
+    // An agent started before its master listens may find another run's
+    // master on the port, or none: it starts only once this run's own
+    // master listens there.
+    if (m_master) {
+        if (PestRunReport listening = waitForMasterListening(); !listening.ok)
+            return listening;
+    }
     for (int n = 1; n <= m_nSlaves; ++n) {
         nivor::ProcessSpec spec;
         spec.program = nivor::ProgramPath(g_strExecutableDir, "pest/beopest32");
-        spec.args = {"./" + nivor::PestRelative(SlaveScenarioDir(n), "main"), "/H", "127.0.0.1:" + std::to_string(m_nPort > 0 ? m_nPort : kAgentPort)};
+        spec.args = {"./" + nivor::PestRelative(SlaveScenarioDir(n), "main"), "/H", "127.0.0.1:" + std::to_string(m_nPort)};
         spec.workDir = SlaveScenarioDir(n);
         spec.out = nivor::StreamTarget::Null;
         spec.err = nivor::StreamTarget::Null;
@@ -665,6 +671,37 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     if (error.empty())
         return okReport();
     return {false, error, m_masterStopped};
+}
+
+PestRunReport CPestRunner::waitForMasterListening()
+{
+    const auto since = std::chrono::steady_clock::now();
+    for (;;) {
+        if (nivor::ListensOnLoopbackPort(m_master->Pid(), m_nPort))
+            return okReport();
+        if (m_master->Wait(50)) {
+            std::vector<std::string> log;
+            nivor::ReadTextLines(m_masterLog, log);
+            const std::string reason = nivor::LogReason(log, 4);
+            m_master.reset();
+            return failReport("BEOPEST ended before it listened for its agents on port " + std::to_string(m_nPort) +
+                              "; no agent was started" + (reason.empty() ? std::string(".") : ":\n" + reason));
+        }
+        if (Stopped()) {
+            m_master->Terminate();
+            m_master.reset();
+            m_masterStopped = true;
+            return failReport("BEOPEST was stopped before it finished.");
+        }
+        if (std::chrono::steady_clock::now() - since > std::chrono::milliseconds(m_listenWaitMs)) {
+            m_master->Terminate();
+            m_master.reset();
+            return failReport("BEOPEST did not listen for its agents on port " + std::to_string(m_nPort) + " within " +
+                              std::to_string(m_listenWaitMs / 1000) + " seconds; it was ended and no agent was started.");
+        }
+        if (m_stop.tick)
+            m_stop.tick();
+    }
 }
 
 PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
@@ -767,9 +804,16 @@ PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName,
     if (const std::string backup = BackupCultivarFiles(); !backup.empty())
         return failReport(backup);
     // Another calibration on this machine may hold the agents' port: the
-    // next free one on the loopback address serves this run instead.
-    m_nPort = nivor::FreeLoopbackPort(kAgentPort);
+    // next free one serves this run instead, held until the run is over.
+    std::string lockError;
+    if (!m_portLock.Take(kAgentPort, lockError))
+        return withRestore(failReport("BEOPEST was not started: no port could be reserved for its agents.\n" + lockError));
+    m_nPort = m_portLock.Port();
     const std::string port = std::to_string(m_nPort);
+    const struct Unlock {
+        nivor::PortLock& lock;
+        ~Unlock() { lock.Release(); }
+    } unlock{m_portLock};
     nivor::SuiteCommand master{"pest/beopest32", {"./" + calib(controlName)}, "", ""};
     if (restart) {
         if (const nivor::FileResult in = WritePestInFile(m_strScenarioDir); !in.ok)

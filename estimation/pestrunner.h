@@ -15,6 +15,7 @@
 // call RunPest and RunParrep from workers.
 
 #include "shared/fileio.h"
+#include "shared/loopbackport.h"
 #include "shared/process.h"
 
 #include <atomic>
@@ -148,7 +149,8 @@ public:
     bool RewriteSlaveQvxFiles(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlaveControlFile(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlavePar2Par(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
-    // Starts every agent, then waits for the master (when one runs) and every agent.
+    // Once the master (when one runs) listens on the run's port, starts every
+    // agent, then waits for the master and every agent.
     nivor::PestRunReport StartSlaves(bool show);
     nivor::PestRunReport FinishBeoPestRun(const std::string& controlName);
     // Deletes this runner's agent folders ("~slave*" below its own root, never
@@ -188,10 +190,15 @@ public:
     std::string m_strSlaveBase;   // root + "/~slave"
     std::string m_strSlavesRoot;  // this run's own folder below "<project>/NIVOR2_slaves"
     int m_nPort = 0;              // the master's port on 127.0.0.1 (53412 unless that was taken)
+    // How long the master may take to listen before the run is given up (tests shorten it).
+    void SetListenWait(int ms) { m_listenWaitMs = ms; }
 
 private:
     // The report with the cultivar files put back; a failed put-back fails it and says so.
     nivor::PestRunReport withRestore(nivor::PestRunReport report);
+    // Until this run's master listens on m_nPort; a master that ends first,
+    // a stop, or the time limit fail the run (the master ended).
+    nivor::PestRunReport waitForMasterListening();
     nivor::PestRunReport runTool(bool shown, const nivor::SuiteCommand& command, const std::string& folder = "");
     // The same for a program that writes `output` into the calibration
     // folder: an earlier run's that cannot be removed would pass for its
@@ -212,9 +219,9 @@ private:
     std::unique_ptr<nivor::Process> m_master;
     std::string m_masterLog;
     bool m_masterStopped = false;  // the last master ended by a signal (a cancel)
+    nivor::PortLock m_portLock;    // m_nPort, held while a parallel run goes
+    int m_listenWaitMs = 120000;
     Stop m_stop;
 };
-
-extern CPestRunner g_PestRunner;
 
 #endif

@@ -13,12 +13,12 @@
 #include "shared/store.h"
 #include "shared/storedimages.h"
 
-CPEST_RunSheet::CPEST_RunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& title,
-                               QWidget* parent, int selectPage)
+CPEST_RunSheet::CPEST_RunSheet(ScenarioRecords& records, CPestRunner& runner, const std::string& scenarioDir,
+                               const std::string& title, QWidget* parent, int selectPage)
     : CPropertySheet(title, parent, selectPage)
 {
-    m_main = std::make_unique<CPEST_Run_Main>(records, scenarioDir);
-    CreateLaterPages(records, scenarioDir);
+    m_main = std::make_unique<CPEST_Run_Main>(records, runner, scenarioDir);
+    CreateLaterPages(records, runner, scenarioDir);
     AddPage(m_main.get());
     m_main->SetSheet(this);
 }
@@ -48,16 +48,16 @@ bool CPEST_RunSheet::ActivatePage(int index)
 // The later pages. Each is added only while the sheet holds exactly the
 // pages before it, so a refresh never adds one twice or out of order.
 
-void CPEST_RunSheet::CreateLaterPages(ScenarioRecords& records, const std::string& scenarioDir)
+void CPEST_RunSheet::CreateLaterPages(ScenarioRecords& records, CPestRunner& runner, const std::string& scenarioDir)
 {
     // Uncertainty control, non-linear, linear and the two result pages: made here.
-    m_rmseResults = std::make_unique<CPEST_Run_Uncertainty_Results>(records.pest, scenarioDir);
+    m_rmseResults = std::make_unique<CPEST_Run_Uncertainty_Results>(records.pest, runner, scenarioDir);
     m_outputResults = std::make_unique<CPEST_Run_Uncertainty_Results2>(scenarioDir);
-    m_uncertainty = std::make_unique<CPEST_Run_Uncertainty>(records, scenarioDir);
+    m_uncertainty = std::make_unique<CPEST_Run_Uncertainty>(records, runner, scenarioDir);
     m_uncertainty->SetSheet(this);
     m_linear = std::make_unique<CPEST_Run_Linear>();
     m_linear->SetSheet(this);
-    m_nonlinear = std::make_unique<CPEST_Run_Nonlinear>(records, scenarioDir);
+    m_nonlinear = std::make_unique<CPEST_Run_Nonlinear>(records, runner, scenarioDir);
     m_nonlinear->SetSheet(this);
 }
 
@@ -106,17 +106,17 @@ void CPEST_RunSheet::AddOutputResultsPage()
 // ---------------------------------------------------------------------------
 
 int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                    ScenarioRecords& records)
+                    ScenarioRecords& records, CPestRunner& runner)
 {
     const StoredImages before = ReadStoredImages(scenarioDir);
     auto copy = std::make_unique<ScenarioRecords>(records);
     // The runner works on this scenario while the sheet is open, and on none after it.
-    g_PestRunner.SetScenario(scenarioDir, scenarioName);
-    g_PestRunner.SetCpuShare(copy->pest.CpuShare);
+    runner.SetScenario(scenarioDir, scenarioName);
+    runner.SetCpuShare(copy->pest.CpuShare);
     const SavedSheetResult r = RunSheetSavingOnClose<CPEST_RunSheet>(
-        [&] { return SaveStoreIfEdited(scenarioDir, copy->pest, records.pest); }, *copy, scenarioDir,
+        [&] { return SaveStoreIfEdited(scenarioDir, copy->pest, records.pest); }, *copy, runner, scenarioDir,
         "PEST - Run Controls", parent, 0);
-    g_PestRunner.SetScenario({}, {});
+    runner.SetScenario({}, {});
     // What the steps saved (an import, the settings before case scenarios)
     // comes back from the files; the other records keep their unsaved edits.
     const StoreResult followed = FollowChangedImages(scenarioDir, before, records);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class CPestRunner;
 struct ScenarioRecords;
 class CPEST_Run_Main;
 class CPEST_Run_Uncertainty_Results;
@@ -25,9 +26,9 @@ class CPEST_RunSheet : public CPropertySheet, public CPestRunSheetNav {
     Q_OBJECT
 public:
     // The pages work on `records` (their calibration settings change as
-    // the steps go) of the scenario in `scenarioDir`.
-    CPEST_RunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& title,
-                   QWidget* parent = nullptr, int selectPage = 0);
+    // the steps go) of the scenario in `scenarioDir`, with `runner`.
+    CPEST_RunSheet(ScenarioRecords& records, CPestRunner& runner, const std::string& scenarioDir,
+                   const std::string& title, QWidget* parent = nullptr, int selectPage = 0);
     ~CPEST_RunSheet() override;
 
     void AddUncertaintyPage() override;
@@ -43,7 +44,7 @@ public:
     CPEST_Run_Nonlinear* NonlinearPage() const { return m_nonlinear.get(); }
 
 private:
-    void CreateLaterPages(ScenarioRecords& records, const std::string& scenarioDir);
+    void CreateLaterPages(ScenarioRecords& records, CPestRunner& runner, const std::string& scenarioDir);
     void DeleteLaterPages();
 
     std::unique_ptr<CPEST_Run_Main> m_main;
@@ -56,13 +57,14 @@ private:
 };
 
 // Runs the sheet modally for the open scenario (its folder and name; the
-// calibration runner works on it) on a copy of its records, and saves the
+// calibration runner, the application's, works on it while the sheet is
+// open) on a copy of its records, and saves the
 // settings ("qvzzzz.005") whenever it closes, after OK and Cancel alike (the
 // pages change the step flags and options as they work). records take the
 // copy's settings when that save succeeded, and every other image the
 // sheet's steps saved (Import writes ".000" to ".002"); the records no step
 // wrote keep what they held. Returns the sheet's result.
 int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                    ScenarioRecords& records);
+                    ScenarioRecords& records, CPestRunner& runner);
 
 #endif

@@ -33,8 +33,9 @@ const QSize kGridRoom(760, 460);
 
 } // namespace
 
-CPEST_Run_Uncertainty_Results::CPEST_Run_Uncertainty_Results(CPestSettings& settings, std::string scenarioDir)
-    : CPropertyPage(345, kRmsePage), m_settings(settings), m_scenarioDir(std::move(scenarioDir))
+CPEST_Run_Uncertainty_Results::CPEST_Run_Uncertainty_Results(CPestSettings& settings, CPestRunner& runner,
+                                                             std::string scenarioDir)
+    : CPropertyPage(345, kRmsePage), m_settings(settings), m_runner(runner), m_scenarioDir(std::move(scenarioDir))
 {
     SetGridRoom(kGridRoom);
 }
@@ -122,7 +123,7 @@ void CPEST_Run_Uncertainty_Results::OnGridDblClick(int col, int row)
 
 void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
 {
-    if (g_PestRunner.IsScenarioCurrent() != 1) {
+    if (m_runner.IsScenarioCurrent() != 1) {
         NivorMessageBox(this, nivor::NotCurrentMessage("making case scenarios"), "NIVOR2", MB_OK);
         return;
     }
@@ -141,7 +142,7 @@ void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
         marks.emplace_back(use, g.GetText());
     }
     for (int set : nivor::MarkedSets(marks)) {
-        const nivor::CaseScenarioResult r = nivor::CreateCaseScenario(set, g_PestRunner);
+        const nivor::CaseScenarioResult r = nivor::CreateCaseScenario(set, m_runner);
         if (!r.message.empty())
             NivorMessageBox(this, r.message, "NIVOR2", r.made ? MB_OK | MB_ICONWARNING : MB_OK);
         KeepWindowsPainted();

@@ -16,12 +16,15 @@
 
 struct CPestSettings;
 
+class CPestRunner;
+
 class CPEST_Run_Uncertainty_Results : public CPropertyPage {
     Q_OBJECT
 public:
     // `scenarioDir`: the scenario whose uncertainty results are shown;
-    // `settings`: the run sheet's, saved before the cases copy the scenario.
-    CPEST_Run_Uncertainty_Results(CPestSettings& settings, std::string scenarioDir);
+    // `settings`: the run sheet's, saved before the cases copy the scenario;
+    // `runner`: the sheet's calibration runner.
+    CPEST_Run_Uncertainty_Results(CPestSettings& settings, CPestRunner& runner, std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnSetActive() override;
 
@@ -32,6 +35,7 @@ public:
 
 private:
     CPestSettings& m_settings;
+    CPestRunner& m_runner;
     const std::string m_scenarioDir;
     QPointer<CSpreadSheet3> m_grid;
     int m_lastSortedCol = -1;

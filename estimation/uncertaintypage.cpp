@@ -40,8 +40,8 @@ void clearSteps(CPestSettings& s, int from)
 
 } // namespace
 
-CPEST_Run_Uncertainty::CPEST_Run_Uncertainty(ScenarioRecords& records, std::string scenarioDir)
-    : CPropertyPage(IDD, kUncertaintyPage), m_records(records), m_settings(records.pest),
+CPEST_Run_Uncertainty::CPEST_Run_Uncertainty(ScenarioRecords& records, CPestRunner& runner, std::string scenarioDir)
+    : CPropertyPage(IDD, kUncertaintyPage), m_records(records), m_settings(records.pest), m_runner(runner),
       m_scenarioDir(std::move(scenarioDir))
 {
 }
@@ -139,7 +139,7 @@ void CPEST_Run_Uncertainty::OnJacobian()
 {
     if (!ConfirmImported())
         return;
-    if (g_PestRunner.IsScenarioCurrent() != 1) {
+    if (m_runner.IsScenarioCurrent() != 1) {
         NivorMessageBox(this, nivor::NotCurrentMessage("the uncertainty analysis"), "NIVOR2", MB_OK);
         return;
     }
@@ -167,7 +167,7 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
         return {};
     // One after the other: PWTADJ2 only on what SUBREG1 made.
     for (nivor::PestRunReport (CPestRunner::*step)() : {&CPestRunner::RunSubreg1, &CPestRunner::RunPwtadj2})
-        if (const nivor::PestRunReport r = (g_PestRunner.*step)(); !r.ok)
+        if (const nivor::PestRunReport r = (m_runner.*step)(); !r.ok)
             return {false, r.message};
     if (const UncertaintyResult set = SetControlFileJacobianOnly(m_scenarioDir); !set.ok)
         return {false, set.message + (set.detail.empty() ? "" : "\n" + set.detail)};
@@ -176,8 +176,8 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     if (const nivor::FileResult stale = nivor::RemoveIfPresent(jco); !stale.ok)
         return {false, "PEST was not run: the jacobian matrix of an earlier run could not be removed:\n" + stale.error};
     const nivor::PestRunReport run = m_settings.UseBeoPest
-        ? g_PestRunner.RunBeoPest(0, "main", false, true)
-        : g_PestRunner.RunPest(0, "main", false, m_scenarioDir, -1, true);
+        ? m_runner.RunBeoPest(0, "main", false, true)
+        : m_runner.RunPest(0, "main", false, m_scenarioDir, -1, true);
     if (!run.ok || !pestFileExists(m_scenarioDir, "main.jco"))
         return {false, "PEST did not write the jacobian matrix " + jco + ".\nCheck its run record (main.rec) and try again." +
                            (run.ok ? std::string() : "\n" + run.message)};

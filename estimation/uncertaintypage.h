@@ -13,6 +13,7 @@
 
 #include <string>
 
+class CPestRunner;
 class CPestRunSheetNav;
 struct CPestSettings;
 struct ScenarioRecords;
@@ -30,7 +31,8 @@ public:
     // `records`: the run sheet's records (the step flags are their settings';
     // the Jacobian's control file is written from them); `scenarioDir`: the
     // scenario being calibrated.
-    CPEST_Run_Uncertainty(ScenarioRecords& records, std::string scenarioDir);
+    // `runner`: the sheet's calibration runner.
+    CPEST_Run_Uncertainty(ScenarioRecords& records, CPestRunner& runner, std::string scenarioDir);
     void SetSheet(CPestRunSheetNav* sheet) { m_sheet = sheet; }
 
     bool OnInitDialog() override;
@@ -56,6 +58,7 @@ private:
     JacobianRun ComputeJacobian();
     ScenarioRecords& m_records;
     CPestSettings& m_settings;
+    CPestRunner& m_runner;
     const std::string m_scenarioDir;
     CPestRunSheetNav* m_sheet = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/controls_ranges.h"
 #include "platform/queuedcall.h"
 #include "runs/enginerunstatus.h"
+#include "shared/runstate.h"
 
 #include "platform/prompter.h"
 
@@ -48,8 +49,7 @@ bool CComputeDlg::OnInitDialog()
     // Wide enough for the run's titles and status lines from the start: the
     // dialog keeps its size while they change.
     setMinimumWidth(420);
-    if (m_context.modelRunning)
-        *m_context.modelRunning = 1;
+    m_context.run->Begin();
     if (!m_timer) {
         m_timer = new QTimer(this);
         connect(m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
@@ -62,7 +62,7 @@ bool CComputeDlg::OnInitDialog()
     events.directoryStarted = [this](const std::string& t, int days) { OnDirectoryStarted(t, days); };
     events.passStarted = [this](const std::string& t) { OnPassStarted(t); };
     events.finished = [this] { OnFinished(); };
-    m_run = std::make_unique<nivor::EngineRun>(m_context.settings, calls, events, *m_context.cancel);
+    m_run = std::make_unique<nivor::EngineRun>(m_context.settings, calls, events, m_context.run->CancelEvent());
     m_run->Start();
     return true;
 }
@@ -143,8 +143,7 @@ void CComputeDlg::OnFinished()
 {
     if (m_timer)
         m_timer->stop();
-    if (m_context.modelRunning)
-        *m_context.modelRunning = 0;
+    m_context.run->End();
     if (m_context.finished)
         m_context.finished();
     // From the event loop: the run may end inside OnInitDialog (every folder

@@ -6,10 +6,9 @@
 // orange) and a progress bar (102) every 2 seconds, and Cancel. It deletes
 // itself when the run is over.
 //
-//   ComputeDlgContext ctx;            // filled by the caller from its globals
-//   ctx.settings.dirs = g_astrBatchDirs; ...
-//   ctx.cancel = &g_evCancelRun;
-//   ctx.modelRunning = &g_bModelRunning;
+//   ComputeDlgContext ctx;            // filled by the caller
+//   ctx.settings.dirs = run.Queue(); ...
+//   ctx.run = &run;                   // the application's run state
 //   (new CComputeDlg(std::move(ctx)))->Create(activeWindow);
 
 #include "platform/dialog.h"
@@ -19,16 +18,20 @@
 #include <memory>
 #include <string>
 
-class CEvent;
 class QTimer;
+
+namespace nivor {
+class RunState;
+}
 
 struct ComputeDlgContext {
     nivor::EngineRunSettings settings;
     // writeEngineInput and writeControlFile (empty: the workbench's writer
     // and libscrivo.so); `post` is the dialog's own.
     nivor::EngineRunCalls calls;
-    CEvent* cancel = nullptr;      // g_evCancelRun
-    int* modelRunning = nullptr;   // g_bModelRunning: 1 from the start to the end of the run
+    // The application's run: going from the start to the end of this run,
+    // its cancel event the one the engine's watch sees. Required.
+    nivor::RunState* run = nullptr;
     // A folder is about to run (optional). The run does not make it the
     // current scenario: an open scenario window keeps its own.
     std::function<void(const std::string& dir, const std::string& name)> scenarioChanged;

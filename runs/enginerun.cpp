@@ -164,18 +164,9 @@ bool EngineRun::PrepareDirectory()
         m_passes = m_numberOfPasses;
         title = StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), 1, m_passes);
     }
-    m_readStateBin = m_output.readStateBin;
-    m_writeStateBin = m_output.writeStateBin;
-    if (m_numberOfPasses > 1)
-        m_output.writeStateBin = 1;  // the first pass saves the engine state
-    if (!WriteControlFile()) {
-        // Not run: the scenario keeps its own restart setting.
-        m_output.writeStateBin = m_writeStateBin;
-        if (const StoreResult s = m_numberOfPasses > 1 ? SaveStore(m_output, m_dir) : StoreResult{}; !s.ok)
-            Notify("Scenario \"" + m_name + "\": its restart setting could not be put back.\n" + s.message,
-                   NotifyIcon::Error);
+    // The first pass of several saves the engine state.
+    if (!WriteControlFile(PassControls(m_output, m_numberOfPasses, 1)))
         return false;
-    }
 
     m_cancel.Reset();
     if (m_events.directoryStarted)
@@ -204,28 +195,62 @@ std::string EngineRun::WriteEngineInput()
     return {};
 }
 
-bool EngineRun::WriteControlFile()
+CMastero PassControls(const CMastero& own, int numberOfPasses, int pass)
 {
-    const auto fail = [this](const std::string& problem) {
-        Notify("Scenario \"" + m_name + "\": the engine's control file could not be written, so the engine "
-               "was not started.\n" + problem + "\nPut this right and run the scenario again.",
-               NotifyIcon::Error);
+    CMastero controls = own;
+    if (numberOfPasses > 1) {
+        // Every pass saves the engine state; every later one starts from the previous one's.
+        controls.writeStateBin = 1;
+        if (pass > 1)
+            controls.readStateBin = 1;
+    }
+    return controls;
+}
+
+bool EngineRun::WriteControlFile(const CMastero& controls, bool beforeEngine)
+{
+    const auto fail = [&](const std::string& problem) {
+        if (beforeEngine)
+            Notify("Scenario \"" + m_name + "\": the engine's control file could not be written, so the engine "
+                   "was not started.\n" + problem + "\nPut this right and run the scenario again.",
+                   NotifyIcon::Error);
+        else
+            Notify("Scenario \"" + m_name + "\": the engine's control file could not be given back the scenario's "
+                   "own restart settings.\n" + problem + "\nThe next run writes it again.",
+                   NotifyIcon::Warning);
         return false;
     };
-    if (const StoreResult s = SaveStore(m_output, m_dir); !s.ok)
-        return fail(s.message);
-    if (const FileResult r = RemoveIfPresent(JoinPath(m_dir, "newcntrl.dat")); !r.ok)
+    // The writer reads the controls from "qvzzzz.003" in the folder it is
+    // given: the pass's own go to a folder of the run's, so that the
+    // scenario's record never holds them (a run cut between passes would
+    // otherwise leave the next run starting from its saved state).
+    const std::string aside = JoinPath(m_dir, kPassControlFolder);
+    // One a cut run left is made afresh.
+    if (const FileResult r = PathExists(aside) ? DeleteFolderTree(aside, "Scenario.qvp") : FileResult{true, {}}; !r.ok)
         return fail(r.error);
+    if (const FileResult r = MakeDirectory(aside); !r.ok)
+        return fail(r.error);
+    // Gone after the call whatever its outcome; one that stays is made
+    // afresh by the next call, so its removal's outcome changes nothing.
+    const auto done = [&](bool ok) {
+        (void)DeleteFolderTree(aside, "Scenario.qvp");
+        return ok;
+    };
+    if (const StoreResult s = SaveStore(controls, aside); !s.ok)
+        return done(fail(s.message));
     if (m_calls.writeControlFile) {
-        m_calls.writeControlFile(m_dir, m_settings.startupDir);
+        m_calls.writeControlFile(aside, m_settings.startupDir);
     } else {
         std::string error;
-        if (!CallScrivo(m_settings.executableDir, m_dir, m_settings.startupDir, &error))
-            return fail("Could not load scrivo: " + error);
+        if (!CallScrivo(m_settings.executableDir, aside, m_settings.startupDir, &error))
+            return done(fail("Could not load scrivo: " + error));
     }
-    if (const FileResult r = MoveOver(m_dir, "newcntrl.dat", "CNTRL.DAT"); !r.ok)
-        return fail(r.error);
-    return true;
+    const std::string written = FindPathNoCase(JoinPath(aside, "newcntrl.dat"));
+    if (written.empty())
+        return done(fail(JoinPath(aside, "newcntrl.dat") + ": not written"));
+    if (const FileResult r = CopyOneFile(written, In(m_dir, "CNTRL.DAT"), true); !r.ok)
+        return done(fail(r.error));
+    return done(true);
 }
 
 std::string EngineRun::EnginePath() const
@@ -286,10 +311,7 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         keptOrTold(CopyTo(m_dir, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
     }
     if (m_pass < m_passes) {
-        // Every later pass starts from the state the previous one saved.
-        m_output.readStateBin = 1;
-        m_output.writeStateBin = 1;
-        if (WriteControlFile()) {
+        if (WriteControlFile(PassControls(m_output, m_numberOfPasses, m_pass + 1))) {
             ++m_pass;
             const std::string title =
                 StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), m_pass, m_passes);
@@ -302,11 +324,10 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         m_allPassesCompleted = false;
     }
     if (severalPasses) {
-        // The scenario's own restart settings come back, after a cancel too,
-        // so that the next run does not start from a saved state by surprise.
-        m_output.readStateBin = m_readStateBin;
-        m_output.writeStateBin = m_writeStateBin;
-        WriteControlFile();
+        // The control file gets the scenario's own restart settings back,
+        // after a cancel too: the engine started by hand in this folder
+        // does not start from a saved state by surprise.
+        WriteControlFile(m_output, false);
         const std::string log = StrFormat("NIVOR2-%d.log", m_pass);
         const std::string nutri = StrFormat("Nutri-%d.plt", m_pass);
         // A file the last pass did not write is nothing to keep.

@@ -9,14 +9,15 @@
 // into the run and every event out of it happens there; the worker hands
 // its end back through `post`.
 //
-//   EngineRun run(settings, calls, events, g_evCancelRun);
+//   EngineRun run(settings, calls, events, runState.CancelEvent());
 //   run.Start();                 // OnInitDialog
 //   run.Cancel();                // OnCancel
 //   BuildRunStatus(run.Progress(), run.TotalDays());  // OnTimer
 //
 // The scenario's output controls are the run's own copy, loaded from
-// "qvzzzz.003" when a folder starts and saved back to it for each pass: what
-// the workbench does to its records meanwhile does not reach the run.
+// "qvzzzz.003" when a folder starts: what the workbench does to its records
+// meanwhile does not reach the run, and the restart settings of each pass
+// go only to the control-file writer, never into the scenario's record.
 // Messages go through nivor::Notify.
 
 #include "runs/engineworker.h"
@@ -34,7 +35,7 @@ class CEvent;
 namespace nivor {
 
 struct EngineRunSettings {
-    std::vector<std::string> dirs;  // the queue (g_astrBatchDirs), full paths
+    std::vector<std::string> dirs;  // the queue, full paths
     std::string startupDir;         // g_strStartupDir
     std::string executableDir;      // g_strExecutableDir: engine and libscrivo.so
     std::string databaseDir;        // g_strDatabaseDir: "Headers" of the plot files
@@ -103,9 +104,10 @@ private:
     // "newout.dat" and "newint.dat" written this time and put over "NIVOR.DAT"
     // and "QVINIT.DAT"; "" when done, else what failed (file and reason).
     std::string WriteEngineInput();
-    // "qvzzzz.003" from the run's copy, then "CNTRL.DAT" by scrivo; false (the
-    // user told) when the engine would run on an earlier control file.
-    bool WriteControlFile();
+    // "CNTRL.DAT" by scrivo from `controls` (saved as "qvzzzz.003" in a
+    // folder of the run's, not the scenario's); false (the user told) when
+    // the engine would run on an earlier control file.
+    bool WriteControlFile(const CMastero& controls, bool beforeEngine = true);
     std::string EnginePath() const;
     void StartPass();
     void OnPassEnded(const EngineWorkerResult& r);
@@ -125,13 +127,20 @@ private:
     std::string m_dir, m_name;
     int m_totalDays = 0;
     int m_pass = 1, m_passes = 1;
-    CMastero m_output{};      // the folder's output controls, as the passes change them
+    CMastero m_output{};      // the folder's output controls, as the scenario holds them
     int m_numberOfPasses = 0; // the scenario's setting
-    int m_readStateBin = 0, m_writeStateBin = 0;
     bool m_allPassesCompleted = true;
     std::string m_failure;               // the folder's first failed pass, for the user
     std::vector<std::string> m_failures; // one per failed folder, told when the run is over
 };
+
+// The folder, inside the scenario folder, where the control-file writer is
+// given the controls of one pass; it lasts for that call only.
+inline constexpr const char* kPassControlFolder = "cntrlpass.tmp";
+
+// The controls pass `pass` (from 1) of a run of `numberOfPasses` gives the
+// writer: the scenario's own, with the restart settings of the pass.
+CMastero PassControls(const CMastero& own, int numberOfPasses, int pass);
 
 // The scenario folder's path as the engine and its helpers take it: in
 // 260-character buffers, so at most 259 characters; the science module

@@ -2,7 +2,7 @@
 #define SHARED_CANCELEVENT_H
 
 // A small event in the manner of the Windows event object, as the run
-// workers use it to learn of a cancel (`g_evCancelRun`): Set wakes one
+// workers use it to learn of a cancel (the run's, in RunState): Set wakes one
 // waiter and, for an auto-reset event, the wait that sees it clears it
 // again; a manual-reset event stays set until Reset. Thread-safe.
 

@@ -4,12 +4,50 @@
 // Ports on the loopback address 127.0.0.1, where the parallel calibration's
 // master listens for its agents.
 
+#include <string>
+
+#include <sys/types.h>
+
 namespace nivor {
 
 // The first port from `from` (up to 65534) that a listener could take on
 // 127.0.0.1 now; `from` itself when none is free. A port found free may
 // still be taken by another program before it is used.
 int FreeLoopbackPort(int from);
+
+// A port of the loopback address held for one parallel run: a lock file per
+// port in the user's runtime folder, locked for as long as this object holds
+// it. Two workbenches starting calibrations at the same moment thus never
+// take the same port, which a probe alone cannot promise: the second master
+// would fail on the port while its agents, already started, joined the
+// first master and ran the model in the wrong project's copies.
+class PortLock {
+public:
+    PortLock() = default;
+    ~PortLock();
+    PortLock(const PortLock&) = delete;
+    PortLock& operator=(const PortLock&) = delete;
+
+    // Takes the first port from `from` that no other run holds and that no
+    // other program listens on. False with `error` (the lock folder or file
+    // and the reason) when none could be taken.
+    bool Take(int from, std::string& error);
+    void Release();
+    int Port() const { return m_port; }
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+// Where the port locks live: $XDG_RUNTIME_DIR, else a folder of this user's
+// own in the system's temporary folder.
+std::string PortLockFolder();
+
+// Whether a listening socket on `port` of the loopback address (or of every
+// address) belongs to process `pid` or to a process below it.
+bool ListensOnLoopbackPort(pid_t pid, int port);
 
 } // namespace nivor
 

@@ -311,13 +311,10 @@ bool Process::Wait(int timeoutMs)
     return true;
 }
 
-namespace {
-
-// The processes below `pid` (its children, theirs, ...), read from /proc.
 // A program that starts programs through this class gives each a process
 // group of its own, which a signal to the first program's group misses: a
 // calibration agent's model run, the model's engine.
-std::vector<pid_t> descendantsOf(pid_t pid)
+std::vector<pid_t> ProcessesBelow(pid_t pid)
 {
     std::map<pid_t, std::vector<pid_t>> children;
     std::error_code ec;
@@ -348,14 +345,12 @@ std::vector<pid_t> descendantsOf(pid_t pid)
     return below;
 }
 
-} // namespace
-
 void Process::Terminate(int graceMs)
 {
     if (!Started() || reap(false))
         return;
     // Found before the signal: once the child ends, its children belong to init.
-    const std::vector<pid_t> below = descendantsOf(m_pid);
+    const std::vector<pid_t> below = ProcessesBelow(m_pid);
     if (::kill(-m_pid, SIGTERM) != 0)
         ::kill(m_pid, SIGTERM);
     for (pid_t p : below)

@@ -106,6 +106,9 @@ private:
     std::string m_program;
 };
 
+// The processes below `pid` (its children, theirs, ...), read from /proc.
+std::vector<pid_t> ProcessesBelow(pid_t pid);
+
 // The engine run's watch: waits for the child's end, and every pollMs looks
 // whether `cancel` was set; on a cancel the child is terminated. True when
 // the child ended by itself (seen as it ends), false when it was cancelled

@@ -16,7 +16,6 @@ std::string g_strLegacyImportDir;
 std::string g_strEditFilePath;
 std::string g_strGridDateMin;
 std::string g_strGridDateMax;
-int g_bModelRunning = 0;
 int g_nSimStartDayOfYear = 0;
 
 void SetProjectDirs(const std::string& projectDir)
@@ -36,6 +35,5 @@ void ResetWorkbenchDirs()
                            &g_strScenarioDir, &g_strScenarioName, &g_strLegacyImportDir, &g_strEditFilePath, &g_strGridDateMin,
                            &g_strGridDateMax})
         s->clear();
-    g_bModelRunning = 0;
     g_nSimStartDayOfYear = 0;
 }

@@ -28,10 +28,6 @@ extern std::string g_strEditFilePath;
 extern std::string g_strGridDateMin;
 extern std::string g_strGridDateMax;
 
-// Set by the run dialog while the engine runs; commands that would change
-// the running scenario's folder or records refuse while it is set.
-extern int g_bModelRunning;
-
 // Day of year of the open scenario's simulation begin date: set when the
 // scenario window reads its period and by Run Scenario; the pool
 // equilibration writes it into "POOLINIT.DAT". 0 until then.
@@ -42,8 +38,8 @@ extern int g_nSimStartDayOfYear;
 // folder is left pointing into the previous project.
 void SetProjectDirs(const std::string& projectDir);
 
-// Empties every folder and path above and clears g_bModelRunning and
-// g_nSimStartDayOfYear (start-up and tests).
+// Empties every folder and path above and clears g_nSimStartDayOfYear
+// (start-up and tests).
 void ResetWorkbenchDirs();
 
 #endif

@@ -359,6 +359,13 @@ int RunBeoMaster(const std::string& caseBase, int port, const std::string& resta
     }
     if (cf.noptmax <= 0)
         log << "beopest32: NOPTMAX " << cf.noptmax << ": the agents make the runs all the same\n";
+    // A master slow to listen, as a real one reading a large case can be
+    // (tests of the workbench's wait for it).
+    if (const char* env = std::getenv("NIVOR_BEOPEST_LISTEN_DELAY_MS")) {
+        int ms = 0;
+        if (ParseIntInRange(env, ms, 1, 600000) == NumberStatus::Ok)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         log << "beopest32: cannot open a socket: " << std::strerror(errno) << "\n";

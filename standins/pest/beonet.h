@@ -20,7 +20,8 @@
 //
 // NIVOR_BEOPEST_PORT in the environment overrides the port of the command
 // (tests run several at once); NIVOR_BEOPEST_WAIT_S the seconds an agent
-// tries to reach its master and the master waits without any agent (30).
+// tries to reach its master and the master waits without any agent (30);
+// NIVOR_BEOPEST_LISTEN_DELAY_MS how long the master waits before it listens.
 
 #include <ostream>
 #include <string>

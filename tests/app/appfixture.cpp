@@ -69,7 +69,7 @@ bool WaitForRunEnd(int timeoutMs)
 {
     const bool ended = apptest::PumpUntil(
         [] {
-            if (g_bModelRunning)
+            if (theApp.Run().engine.Going())
                 return false;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (qobject_cast<CComputeDlg*>(w))
@@ -139,6 +139,8 @@ CScenarioView* OpenExampleScenario(const std::string& parentFolder)
 void AppTest::SetUp()
 {
     ResetAppGlobals();
+    theApp.Run().engine.End();
+    theApp.Run().engine.SetQueue({});
     if (const char* old = std::getenv("XDG_DATA_HOME")) {
         m_hadDataHome = true;
         m_oldDataHome = old;

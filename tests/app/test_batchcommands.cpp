@@ -94,7 +94,7 @@ protected:
             d.GetDlgItemAs<CButton>(IDOK)->Click();
         });
         ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
-        ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
+        ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && !RunDialogOpen(); }, 180000));
         QCoreApplication::processEvents();
     }
 };
@@ -124,12 +124,12 @@ TEST_F(BatchProject, RunsTheCheckedScenariosOneAfterAnother)
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     });
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
-    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
+    ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && !RunDialogOpen(); }, 180000));
     QCoreApplication::processEvents();
     // The end of the batch is told once, after the refusal.
     EXPECT_EQ(script.messages().size(), 2u);
 
-    EXPECT_EQ(g_astrBatchDirs.size(), 3u);
+    EXPECT_EQ(theApp.Run().engine.Queue().size(), 3u);
     for (const char* name : {"Loam Maize", "Second", "Old Layout"}) {
         SCOPED_TRACE(name);
         const std::string dir = Cwd() + "/" + name;
@@ -187,13 +187,13 @@ TEST_F(BatchProject, TheListsLightsAreTheProjectListsAndMarkAllRedTakesScenarios
 
 TEST_F(BatchProject, CancelQueuesNothing)
 {
-    g_astrBatchDirs = {"/kept"};
+    theApp.Run().engine.SetQueue({"/kept"});
     SetModalHook([](CDialog& d) {
         d.GetDlgItemAs<CButton>(CBatchRun::IDC_MARK_ALL)->Click();
         d.EndDialog(IDCANCEL);
     });
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
-    EXPECT_EQ(g_astrBatchDirs, std::vector<std::string>{"/kept"});
+    EXPECT_EQ(theApp.Run().engine.Queue(), std::vector<std::string>{"/kept"});
     EXPECT_FALSE(RunDialogOpen());
 }
 
@@ -211,7 +211,7 @@ TEST_F(BatchProject, AnalysisFileToolsOnTheRunsAnalysisFiles)
         ScriptedPrompter done;
         done.expectMessage(IDOK, "Batch Simulations complete: 2 scenarios ran.");
         ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
-        ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
+        ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && !RunDialogOpen(); }, 180000));
         QCoreApplication::processEvents();
     }
 
@@ -283,7 +283,7 @@ TEST_F(BatchProject, ScenarioMissingAStoreIsRefusedAndLeftAsItWas)
     });
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(g_astrBatchDirs.empty());
+    EXPECT_TRUE(theApp.Run().engine.Queue().empty());
     EXPECT_FALSE(RunDialogOpen());
     EXPECT_EQ(script.messages().size(), 2u);
     EXPECT_FALSE(fs::exists(Cwd() + "/Second/qvzzzz.002"));
@@ -309,7 +309,7 @@ TEST_F(BatchProject, AProgressFileThatStaysLeavesItsScenarioOut)
         .expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
     RunBatchOf({1, 2}); // Loam Maize, Old Layout
     EXPECT_EQ(script.messages().size(), 2u);
-    EXPECT_EQ(g_astrBatchDirs, std::vector<std::string>{Cwd() + "/Loam Maize"});
+    EXPECT_EQ(theApp.Run().engine.Queue(), std::vector<std::string>{Cwd() + "/Loam Maize"});
     EXPECT_FALSE(fs::exists(Cwd() + "/Old Layout/nutri.plt"));
 }
 
@@ -326,7 +326,7 @@ TEST_F(BatchProject, ACutImageLeavesItsScenarioOutAndTheBatchGoesOn)
         .expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
     RunBatchOf({1, 2}); // Loam Maize, Old Layout
     EXPECT_EQ(script.messages().size(), 2u);
-    EXPECT_EQ(g_astrBatchDirs, std::vector<std::string>{Cwd() + "/Loam Maize"});
+    EXPECT_EQ(theApp.Run().engine.Queue(), std::vector<std::string>{Cwd() + "/Loam Maize"});
     EXPECT_TRUE(fs::exists(Cwd() + "/Loam Maize/nutri.plt"));
     std::string now;
     ASSERT_TRUE(nivor::ReadFileBytes(image, now).ok);

@@ -69,10 +69,17 @@ TEST_F(DeleteProject, CancelAndEnterKeepEverything)
 
 TEST_F(DeleteProject, RefusedWhileTheModelRunsOrAScenarioIsOpen)
 {
-    g_bModelRunning = 1;
-    Delete(); // nothing, not even a question
+    theApp.Run().engine.Begin();
+    {
+        // Not a question about the project: the one message of a command that waits for the run.
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Simulation model is executing try later");
+        Delete();
+        EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
+        EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+    }
     EXPECT_TRUE(fs::exists(projectDir + "/Project.qvp"));
-    g_bModelRunning = 0;
+    theApp.Run().engine.End();
 
     g_bScenarioOpen = 1;
     ScriptedPrompter script;

@@ -208,15 +208,18 @@ TEST_F(DesktopTest, TopLevelEntriesWithNothingToDoAreGrayed)
         ASSERT_TRUE(enabled.count(live)) << live;
         EXPECT_TRUE(enabled[live]) << live;
     }
-    // A command of the bar itself is grayed while the engine runs.
-    g_bModelRunning = 1;
+    // A command of the bar itself stays live while the engine runs, and says why it waits.
+    theApp.Run().engine.Begin();
     frame->UpdateMenuBarUI();
     for (QAction* a : frame->menuBar()->actions()) {
         if (a->text() == "Project P-&Est") {
-            EXPECT_FALSE(a->isEnabled());
+            EXPECT_TRUE(a->isEnabled());
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, "Simulation model is executing try later");
+            a->trigger();
         }
     }
-    g_bModelRunning = 0;
+    theApp.Run().engine.End();
     frame->UpdateMenuBarUI();
 }
 

@@ -90,7 +90,7 @@ protected:
 TEST_F(DistInputResultsJourney, ATickedCaseBecomesARunScenarioAndTheOpenScenarioStays)
 {
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_RUN_SCENARIO));
-    ASSERT_TRUE(apptest::PumpUntil([] { return g_bModelRunning == 0; }, 120000));
+    ASSERT_TRUE(apptest::PumpUntil([] { return !theApp.Run().engine.Going(); }, 120000));
     QCoreApplication::processEvents();
     WriteRunResults();
     const float bulkDensity = g_masterp.soilpp[0][2];

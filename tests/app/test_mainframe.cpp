@@ -111,7 +111,7 @@ TEST_F(MainFrameTest, StartsWithTheProjectWindowMenusAndToolbar)
     EXPECT_TRUE(frame->m_wndScenarioBar->isHidden());
     EXPECT_TRUE(frame->m_wndPlotBar->isHidden());
     EXPECT_TRUE(frame->MdiClient()->HasBitmap());
-    EXPECT_EQ(g_bModelRunning, 0);
+    EXPECT_FALSE(theApp.Run().engine.Going());
     EXPECT_EQ(theApp.m_strHelpFilePath, g_strExecutableDir + "/NIVOR2.CHM");
 }
 
@@ -348,10 +348,14 @@ TEST_F(MainFrameTest, ProjectDialogsReopenTheProjectWindow)
     EXPECT_EQ(theApp.GetPlotTemplate()->GetFirstFrame(), nullptr);
     ASSERT_EQ(theApp.GetProjectTemplate()->GetFrames().size(), 1u);
     EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), before);
-    g_bModelRunning = 1;
-    frame->SendCommand(ID_FILE_NEW);
+    theApp.Run().engine.Begin();
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Simulation model is executing try later");
+        frame->SendCommand(ID_FILE_NEW);
+    }
     EXPECT_EQ(shown, 2);
-    g_bModelRunning = 0;
+    theApp.Run().engine.End();
 
     theApp.m_pfnOpenProjectDialog = [](std::string& message) {
         message = "Project.qvp not found";

@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        g_bModelRunning = 0;
+        theApp.Run().engine.End();
         for (int command : {ID_MET_FROM_MEASURED, ID_BRK_FROM_HOURLY, ID_BRK_FROM_MET})
             CProjectForm::PlugCommand(command, nullptr);
         AppTest::TearDown();
@@ -224,16 +224,20 @@ TEST_F(MetCreateJourney, TheProjectWindowMakesABreakpointFileFromAnExistingWeath
 
 TEST_F(MetCreateJourney, NothingOpensWhileTheEngineRuns)
 {
-    g_bModelRunning = 1;
+    theApp.Run().engine.Begin();
     int dialogs = 0;
     ModalHookScope hook([&](CDialog&) { ++dialogs; });
+    ScriptedPrompter script;
     for (int command : {ID_MET_FROM_MEASURED, ID_BRK_FROM_HOURLY}) {
+        script.expectMessage(IDOK, "Simulation model is executing try later");
         auto* frame = dynamic_cast<CMainFrame*>(theApp.m_pMainWnd);
         QAction* item = frame->FindMenuAction(IDR_PROJECT, command);
         ASSERT_NE(item, nullptr);
         item->trigger();
     }
     EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(script.messages().size(), 2u);
+    theApp.Run().engine.End();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "app/scenarionewdlg.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
+#include "input/outputcontrolsheet.h"
 #include "input/sitedescriptionsheet.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
@@ -31,6 +32,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/resultslight.h"
 #include "shared/store.h"
 
 #include "appfixture.h"
@@ -56,6 +58,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 
 using namespace apptest;
 using namespace nivor;
@@ -491,13 +494,42 @@ TEST_F(NewUserJourney, NewScenarioAfterARunAsksNothingAndLeavesTheRunCurrent)
     EXPECT_GE(std::stoll(stamp[2]), started) << "Last Modified is the source's";
 }
 
+// After a sheet's OK the scenario window's light turns red; the project
+// list shows the same light and the new Last Modified at once, not at its
+// next refresh.
+TEST_F(NewUserJourney, BothLightsAgreeAtOnceAfterASheet)
+{
+    ASSERT_TRUE(StartIn(Project("Example")));
+    CScenarioView* view = OpenScenario();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RunScenarioFromMenu());
+    QCoreApplication::processEvents();
+    const int row = Row("Loam Maize");
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(List()->GetItemImage(row), nivor::kLightGreen);
+    const std::string modified = List()->GetItemText(row, 1);
+    // Last Modified counts in seconds: the sheet's save lands in a later one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    SetModalHook([](CDialog& dlg) {
+        auto& sheet = dynamic_cast<CMyPropertySheet4&>(dlg);
+        sheet.m_page34.SetDlgItemText(CMyPropertyPage34::IDC_PASSES, "2");
+        sheet.PressButton(PSBTN_OK);
+    });
+    ChooseScenarioMenuItem(ID_ITERATION_CONTROL);
+    SetModalHook({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetLightBitmap(), 200);
+    EXPECT_EQ(List()->GetItemImage(Row("Loam Maize")), nivor::kLightRed);
+    EXPECT_NE(List()->GetItemText(Row("Loam Maize"), 1), modified);
+}
+
 // A run of several passes works on its own copy of the scenario's output
 // controls; what would leave or copy the running scenario waits, and the
 // project list shows the result when the run ends.
 TEST_F(NewUserJourney, ARunOfSeveralPassesKeepsItsScenarioUntilItEnds)
 {
     const std::string dir = Scenario("Example");
-    const std::string stored = TwoPassSlowExample("2");
+    const std::string stored = TwoPassSlowExample("4");
 
     ASSERT_TRUE(StartIn(Project("Example")));
     CScenarioView* view = OpenScenario();
@@ -506,13 +538,46 @@ TEST_F(NewUserJourney, ARunOfSeveralPassesKeepsItsScenarioUntilItEnds)
     view->SetPeriodCellText(0, " 3152021");
     ASSERT_TRUE(Send(ID_RUN_SCENARIO));
     EXPECT_EQ(g_nSimStartDayOfYear, DayOfYear(15, 3, 2021));
-    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning != 0; }, 10000));
+    ASSERT_TRUE(PumpUntil([] { return theApp.Run().engine.Going(); }, 10000));
 
+    // What the run reads and what the user saved.
+    const auto inputs = [&] {
+        std::map<std::string, std::string> kept;
+        for (const auto& [name, bytes] : Contents(dir))
+            if (name.rfind("qvzzzz.", 0) == 0 || name.rfind("expdata.", 0) == 0 || name == "ipnames.dat" ||
+                name.rfind("pest/", 0) == 0)
+                kept[name] = bytes;
+        return kept;
+    };
+    const std::map<std::string, std::string> before = inputs();
+    // The working backup Exit -> No restores from.
+    const std::string backup = JoinPath(Project("Example"), "~Loam Maize");
+    const std::map<std::string, std::string> backupBefore = Contents(backup);
     {
         ScriptedPrompter script;
         SetModalHook([](CDialog&) { ADD_FAILURE() << "a dialog opened during the run"; });
-        for (int id : {ID_NEW_SCENARIO, ID_SAVE_SCENARIO_AS, ID_EXIT_SCENARIO, ID_RUN_SCENARIO})
-            EXPECT_FALSE(Send(id)) << id;
+        // Every command that changes the scenario's records, files or folder
+        // waits for its run, with one message.
+        int refused = 0;
+        for (int id : {ID_NEW_SCENARIO, ID_SAVE_SCENARIO, ID_SAVE_SCENARIO_AS, ID_EXIT_SCENARIO, ID_RUN_SCENARIO,
+                       ID_IMPORT_DAT_FILES, ID_SITE_DESCRIPTION, ID_INITIAL_STATE, ID_RESIDUE_STATE,
+                       ID_MANAGEMENT_PRACTICES, ID_EDIT_DSSAT, ID_SELECT_OUTPUT, ID_BREAKTHROUGH_NODE,
+                       ID_DEBUGGING_FLAGS, ID_SHUTDOWN_COMPONENTS, ID_ITERATION_CONTROL, ID_WHAT_IF,
+                       ID_EDIT_EXPERIMENTAL_DATA, ID_DELETE_EXPERIMENTAL_DATA, ID_DELETE_DSSAT_FILES, ID_PEST_INPUT,
+                       ID_PEST_RUN, ID_RUN_WITH_UNCERTAINTY, ID_DIST_INPUT_RANGE, ID_DIST_INPUT_RUN}) {
+            // Greyed for a reason of its own (no uncertainty results yet).
+            if (!Frame()->GetCommandUI(id).m_bEnabled)
+                continue;
+            script.expectMessage(IDOK, "Simulation model is executing try later");
+            EXPECT_TRUE(Send(id)) << id;
+            ++refused;
+        }
+        EXPECT_GE(refused, 24);
+        for (const auto& m : script.messages()) {
+            EXPECT_EQ(m.caption, "NIVOR2");
+            EXPECT_EQ(m.style, unsigned(MB_OK | MB_ICONERROR));
+        }
+        EXPECT_TRUE(theApp.Run().engine.Going()) << "the run ended before the refusals were tried";
         // The window's own close box and the program's close ask Exit, which refuses.
         script.expectMessage(IDOK, "Simulation model is executing try later");
         script.expectMessage(IDOK, "Simulation model is executing try later");
@@ -520,11 +585,15 @@ TEST_F(NewUserJourney, ARunOfSeveralPassesKeepsItsScenarioUntilItEnds)
         Frame()->close();
         EXPECT_NE(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
         EXPECT_TRUE(Frame()->isVisible());
-        EXPECT_EQ(g_bModelRunning, 1) << "the run ended before the refusals were tried";
+        EXPECT_TRUE(theApp.Run().engine.Going()) << "the run ended before the refusals were tried";
+        EXPECT_EQ(Contents(backup), backupBefore);
     }
-    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0; }, 120000));
+    ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going(); }, 120000));
     unsetenv("NIVOR_STANDIN_DAY_MS");
     QCoreApplication::processEvents();
+    // Nothing the refused commands would have changed did change; the run
+    // kept its passes' restart settings out of the scenario's record.
+    EXPECT_EQ(inputs(), before);
 
     for (int pass : {1, 2})
         EXPECT_NE(Read(JoinPath(dir, "NIVOR2-" + std::to_string(pass) + ".log")).find("normal end"),
@@ -562,7 +631,7 @@ TEST_F(NewUserJourney, ClosingWindowsDuringABatchWaitsForTheRun)
     script.expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
     ChooseProjectMenuItem(ID_BATCH_SIMULATIONS);
     SetModalHook({});
-    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning != 0; }, 10000));
+    ASSERT_TRUE(PumpUntil([] { return theApp.Run().engine.Going(); }, 10000));
 
     CChildFrame* project = theApp.GetProjectTemplate()->GetFirstFrame();
     ASSERT_NE(project, nullptr);
@@ -570,7 +639,7 @@ TEST_F(NewUserJourney, ClosingWindowsDuringABatchWaitsForTheRun)
     QTimer::singleShot(0, Frame(), [this] { Frame()->windowHandle()->close(); });
     ChooseProjectMenuItem(ID_FILE_CLOSE);
     ASSERT_TRUE(PumpUntil([&script] { return script.messages().size() >= 3; }, 10000));
-    EXPECT_EQ(g_bModelRunning, 1) << "the run ended before the closes were tried";
+    EXPECT_TRUE(theApp.Run().engine.Going()) << "the run ended before the closes were tried";
     EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), project);
     EXPECT_TRUE(Frame()->isVisible());
 

@@ -15,7 +15,6 @@
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunsheet.h"
 #include "platform/controls.h"
-#include "shared/loopbackport.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -70,7 +69,7 @@ protected:
                 w->close();
         ExampleJourney::TearDown();
         UndoWorkbenchRegistration();
-        g_PestRunner.SetProcessorCount(0);
+        theApp.Run().calibration.SetProcessorCount(0);
     }
 
     static void RunScenario() { ASSERT_TRUE(RunScenarioFromMenu()); }
@@ -261,8 +260,7 @@ TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
     RunScenario();
     PrepareCalibration(2, true);
     // Two processors, all of them shared out: two agents.
-    g_PestRunner.SetProcessorCount(2);
-    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(31000 + ::getpid() % 8000)).c_str(), 1);
+    theApp.Run().calibration.SetProcessorCount(2);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ScriptedPrompter script;
     script.expectMessage(IDOK, kFinished);
@@ -272,14 +270,13 @@ TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
         Click(page, 1968);
         Click(page, 1924);
     });
-    ::unsetenv("NIVOR_BEOPEST_PORT");
     ::unsetenv("NIVOR_BEOPEST_WAIT_S");
     ASSERT_EQ(g_PestSettings.StepDone[2], 1) << Read(Pest("beopest32.log"));
     const std::string rec = Read(Pest("main.rec"));
     EXPECT_LT(Phi(rec, "OPTIMISATION RESULTS"), Phi(rec, "INITIAL CONDITIONS")) << rec;
     EXPECT_TRUE(PathExists(Pest("main.rmr")));
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
-    EXPECT_EQ(g_PestRunner.m_nSlaves, 2);
+    EXPECT_EQ(theApp.Run().calibration.m_nSlaves, 2);
 }
 
 // A scenario made on Windows holds its calibration folder as "PEST": Write,
@@ -291,8 +288,7 @@ TEST_F(PestRunJourney, ACalibrationFolderSpeltPESTServesWriteCheckRunViewAndImpo
     const auto inPest = [&](const std::string& name) { return JoinPath(m_scenario, "PEST/" + name); };
     RunScenario();
     PrepareCalibration(2, true);
-    g_PestRunner.SetProcessorCount(2);
-    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(31000 + (::getpid() + 7) % 8000)).c_str(), 1);
+    theApp.Run().calibration.SetProcessorCount(2);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ScriptedPrompter script;
     script.expectMessage(IDOK, kFinished);
@@ -317,7 +313,6 @@ TEST_F(PestRunJourney, ACalibrationFolderSpeltPESTServesWriteCheckRunViewAndImpo
         Click(page, 1951);
         EXPECT_NE(Read(JoinPath(m_scenario, "qvzzzz.000")), siteBefore);
     });
-    ::unsetenv("NIVOR_BEOPEST_PORT");
     ::unsetenv("NIVOR_BEOPEST_WAIT_S");
     ASSERT_EQ(script.viewed().size(), 1u);
     EXPECT_EQ(script.viewed()[0], inPest("main.rec"));

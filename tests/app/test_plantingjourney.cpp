@@ -163,7 +163,7 @@ TEST_F(PlantingJourney, PlantingsCuttingsAndCo2ReachTheStoreTheFilesAndTheEngine
 
     // Run Scenario: the stand-in reads both files and the run ends green.
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_RUN_SCENARIO));
-    ASSERT_TRUE(apptest::PumpUntil([] { return g_bModelRunning == 0; }, 120000));
+    ASSERT_TRUE(apptest::PumpUntil([] { return !theApp.Run().engine.Going(); }, 120000));
     QCoreApplication::processEvents();
     const std::string log = Read("NIVOR2.LOG");
     EXPECT_NE(log.find("Cuttings 2\tCO2 years 3"), std::string::npos) << log;

@@ -328,12 +328,12 @@ TEST_F(ProjectWindow, ActivationRescansTheProject)
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 
     // While the engine runs, activation only hides Open and Delete.
-    g_bModelRunning = 1;
+    theApp.Run().engine.Begin();
     project->mdiArea()->setActiveSubWindow(scenario);
     project->mdiArea()->setActiveSubWindow(project);
     EXPECT_FALSE(Form()->GetDlgItem(IDC_OPEN_SCENARIO)->IsWindowVisible());
     EXPECT_FALSE(Form()->GetDlgItem(IDC_DELETE_SCENARIO)->IsWindowVisible());
-    g_bModelRunning = 0;
+    theApp.Run().engine.End();
 }
 
 TEST_F(ProjectWindow, StartedOnAScenarioFolderOpensThatScenario)
@@ -412,9 +412,9 @@ TEST_F(ProjectWindow, PopupMenuIsMenu209AndRefusedWhileTheModelRuns)
     ASSERT_TRUE(StartApp());
     ScriptedPrompter script;
     script.expectPopup(ID_LIST_COPY_SCENARIO).expectMessage(IDOK, "Simulation model is executing try later");
-    g_bModelRunning = 1;
+    theApp.Run().engine.Begin();
     Form()->OnScenarioListRightClick();
-    g_bModelRunning = 0;
+    theApp.Run().engine.End();
     const PopupRequest& r = script.popupRequests().at(0);
     EXPECT_EQ(r.menuId, 209);
     ASSERT_EQ(r.items.size(), 7u);

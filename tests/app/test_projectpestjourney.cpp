@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         SetModalHook({});
-        g_bModelRunning = 0;
+        theApp.Run().engine.End();
         AppTest::TearDown();
         RegisterProjectWindows(false);
     }
@@ -80,14 +80,18 @@ protected:
 
 TEST_F(ProjectPestJourney, WriteAndCheckFromTheProjectMenu)
 {
-    // While the engine runs the command is disabled.
-    g_bModelRunning = 1;
+    // While the engine runs the command waits for it, and says so.
+    theApp.Run().engine.Begin();
     CMainFrame* frame = theApp.m_pMainWnd;
     QAction* item = frame->FindMenuAction(IDR_PROJECT, ID_PROJECT_PEST);
     ASSERT_NE(item, nullptr);
-    frame->UpdateMenuBarUI(); // a command of the menu bar itself
-    EXPECT_FALSE(item->isEnabled());
-    g_bModelRunning = 0;
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Simulation model is executing try later");
+        SetModalHook([](CDialog&) { ADD_FAILURE() << "no sheet while the model runs"; });
+        item->trigger();
+    }
+    theApp.Run().engine.End();
 
     bool shown = false;
     std::string errors;

@@ -165,13 +165,14 @@ TEST_F(ScenarioSheetsTest, PassesButtonOpensIterationControlAndShowsTheNewCount)
     EXPECT_EQ(Saved<CMastero>().numberOfPasses, 3);
     EXPECT_EQ(m_view->GetDlgItemText(CScenarioView::IDC_PASSES), "3");
 
-    // While a run switches these controls pass by pass, they stay closed.
-    g_bModelRunning = 1;
+    // While a run of the scenario goes, its controls stay closed.
+    theApp.Run().engine.SetQueue({m_view->GetScenarioDir()});
+    theApp.Run().engine.Begin();
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Simulation model is executing try later");
     SetModalHook([](CDialog&) { ADD_FAILURE() << "no sheet while the model runs"; });
     Choose(ID_ITERATION_CONTROL);
-    g_bModelRunning = 0;
+    theApp.Run().engine.End();
 }
 
 TEST_F(ScenarioSheetsTest, WhatIfEditsShowAsActiveAndResetShowsInactive)

@@ -37,7 +37,6 @@
 #include "shared/scenario.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
-#include "shared/loopbackport.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 #include "shared/store.h"
@@ -111,8 +110,8 @@ protected:
                 w->close();
         AppTest::TearDown();
         UndoWorkbenchRegistration();
-        g_PestRunner.SetProcessorCount(0);
-        g_PestRunner.SetScenario({}, {});
+        theApp.Run().calibration.SetProcessorCount(0);
+        theApp.Run().calibration.SetScenario({}, {});
     }
 
     // Selects the scenario in the project window's list and presses Open Scenario.
@@ -167,7 +166,7 @@ TEST_F(ScenarioStateJourney, ABatchRunLeavesTheOpenScenarioWindowOnItsOwnFolder)
     SetModalHook(nullptr);
     // While the batch runs, the open scenario stays the current one.
     EXPECT_EQ(g_strScenarioName, "Loam Maize");
-    ASSERT_TRUE(apptest::PumpUntil([] { return g_bModelRunning == 0 && !RunDialogOpen(); }, 180000));
+    ASSERT_TRUE(apptest::PumpUntil([] { return !theApp.Run().engine.Going() && !RunDialogOpen(); }, 180000));
     QCoreApplication::processEvents();
 
     const std::string secondQvp = JoinPath(m_second, "Scenario.qvp");
@@ -493,8 +492,7 @@ TEST_F(ScenarioStateJourney, AgentCopiesWithAStaleRunListStopTheRun)
     OpenFromProjectWindow("Loam Maize");
     ASSERT_TRUE(RunScenarioFromMenu());
     PrepareBulkDensityCalibration(2, true);
-    g_PestRunner.SetProcessorCount(2);
-    ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(33000 + ::getpid() % 8000)).c_str(), 1);
+    theApp.Run().calibration.SetProcessorCount(2);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Incorrect paths in ipnames.dat");
@@ -518,7 +516,6 @@ TEST_F(ScenarioStateJourney, AgentCopiesWithAStaleRunListStopTheRun)
         });
         ChooseScenarioMenuItem(ID_PEST_RUN);
     }
-    ::unsetenv("NIVOR_BEOPEST_PORT");
     ::unsetenv("NIVOR_BEOPEST_WAIT_S");
     EXPECT_EQ(sheets, 1);
     EXPECT_EQ(g_PestSettings.StepDone[2], 0);
@@ -544,8 +541,8 @@ TEST_F(ScenarioStateJourney, ACaseScenarioThatFailedIsNotStampedCurrent)
     ScriptedPrompter script;
     script.expectMessage(IDOK);
     // The page as the run sheet makes it for the window's scenario.
-    g_PestRunner.SetScenario(m_loam, "Loam Maize");
-    CPEST_Run_Uncertainty_Results page(OpenScenarioRecords().pest, m_loam);
+    theApp.Run().calibration.SetScenario(m_loam, "Loam Maize");
+    CPEST_Run_Uncertainty_Results page(OpenScenarioRecords().pest, theApp.Run().calibration, m_loam);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     ASSERT_TRUE(page.Grid()->EditCell(1, 1, "1"));

@@ -508,8 +508,8 @@ TEST_F(ScenarioViewTest, RunScenarioRunsTheExampleToTheEndAndTheLightTurnsGreen)
     view->SetPeriodCellText(1, " 930" "2021");
     g_masters.metmod[2][6] = 110.0f;
     ASSERT_TRUE(Send(ID_RUN_SCENARIO));
-    EXPECT_EQ(g_astrBatchDirs, std::vector<std::string>{dir});
-    EXPECT_EQ(g_bModelRunning, 1);
+    EXPECT_EQ(theApp.Run().engine.Queue(), std::vector<std::string>{dir});
+    EXPECT_TRUE(theApp.Run().engine.Going());
     ASSERT_NE(FindRunDialog(), nullptr);
 
     // The run-file list Run Scenario wrote, with the project's folder in place.
@@ -523,10 +523,9 @@ TEST_F(ScenarioViewTest, RunScenarioRunsTheExampleToTheEndAndTheLightTurnsGreen)
         ScriptedPrompter script;
         script.expectMessage(IDOK, "Simulation model is executing try later");
         view->OnRunScenario();
-        EXPECT_FALSE(theApp.m_pMainWnd->GetCommandUI(ID_RUN_SCENARIO).m_bEnabled);
     }
 
-    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && FindRunDialog() == nullptr; }, 120000));
+    ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && FindRunDialog() == nullptr; }, 120000));
     QCoreApplication::processEvents();
     for (const char* name : kPlotNames)
         EXPECT_TRUE(PathExists(JoinPath(dir, std::string(name) + ".plt"))) << name;
@@ -594,9 +593,9 @@ TEST_F(ScenarioViewTest, RunScenarioStopsAtItsChecksWithoutStartingAnything)
                 script.expectMessage(IDOK, m);
             EXPECT_TRUE(Send(ID_RUN_SCENARIO));
         }
-        EXPECT_EQ(g_bModelRunning, 0);
+        EXPECT_FALSE(theApp.Run().engine.Going());
         EXPECT_EQ(FindRunDialog(), nullptr);
-        EXPECT_TRUE(g_astrBatchDirs.empty());
+        EXPECT_TRUE(theApp.Run().engine.Queue().empty());
         EXPECT_EQ(view->GetResultsStatus(), status);
         EXPECT_EQ(Read(JoinPath(ScenarioDir(), "ipnames.dat")), list);
         // Back to the example for the next case, without asking.
@@ -640,8 +639,8 @@ TEST_F(ScenarioViewTest, CommandsOfOtherSubsystemsAreDisabledUntilPluggedIn)
         EXPECT_TRUE(Send(ID_RUN_SCENARIO));
     }
     CScenarioView::PlugImport(nullptr);
-    EXPECT_EQ(g_bModelRunning, 1);
-    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && FindRunDialog() == nullptr; }, 120000));
+    EXPECT_TRUE(theApp.Run().engine.Going());
+    ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && FindRunDialog() == nullptr; }, 120000));
 }
 
 TEST_F(ScenarioViewTest, FileCommandsAskAndTouchOnlyTheirFiles)
@@ -677,7 +676,7 @@ TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(PumpUntil([dlg] { return dlg->Run() && dlg->Run()->Progress().day >= 3; }, 30000));
     dlg->OnCancel();
-    ASSERT_TRUE(PumpUntil([] { return g_bModelRunning == 0 && FindRunDialog() == nullptr; }, 10000));
+    ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && FindRunDialog() == nullptr; }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   1");
     EXPECT_EQ(view->GetLightBitmap(), 200);

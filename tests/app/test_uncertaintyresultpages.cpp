@@ -41,11 +41,11 @@ protected:
         theApp.m_pMainWnd->show();
         m_scenario = g_strScenarioDir;
         // As the run sheet's opener sets it for the pages below.
-        g_PestRunner.SetScenario(m_scenario, g_strScenarioName);
+        theApp.Run().calibration.SetScenario(m_scenario, g_strScenarioName);
     }
     void TearDown() override
     {
-        g_PestRunner.SetScenario({}, {});
+        theApp.Run().calibration.SetScenario({}, {});
         AppTest::TearDown();
     }
     void write(const std::string& rel, const std::string& text) const
@@ -126,7 +126,7 @@ TEST_F(UncertaintyResultPages, MarkedSetsBecomeScenariosOnceAndTheOpenScenarioSt
     write("PEST/rmse.unc", "Set-ID,Phi,LAI,\n12,2.5,0.3,\n3,1.5,0.2,\n5,3.5,0.4,\n");
     ScriptedPrompter script;
     CPestSettings settings{}; // the run sheet's, saved before the cases are made
-    CPEST_Run_Uncertainty_Results page(settings, m_scenario);
+    CPEST_Run_Uncertainty_Results page(settings, theApp.Run().calibration, m_scenario);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     CSpreadSheet3* grid = page.Grid();
@@ -184,7 +184,7 @@ TEST_F(UncertaintyResultPages, ACaseWhosePARREPWritesNothingStopsThere)
     script.expectMessage(IDOK, "The scenario Loam Maize-Case3 does not hold the values of parameter set 3:\n"
                                "PARREP ended without writing " + made);
     CPestSettings settings{};
-    CPEST_Run_Uncertainty_Results page(settings, m_scenario);
+    CPEST_Run_Uncertainty_Results page(settings, theApp.Run().calibration, m_scenario);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     ASSERT_TRUE(page.Grid()->EditCell(1, 1, "1"));

@@ -80,13 +80,11 @@ struct Captured {
 // with blanks and "$ ; & % ( )" on purpose.
 class PestRunnerTest : public ::testing::Test {
 protected:
-    // A calibration with agents on a free port of this machine.
+    // A calibration with agents; the runner reserves its own port.
     nivor::PestRunReport RunWithAgents()
     {
-        ::setenv("NIVOR_BEOPEST_PORT", std::to_string(nivor::FreeLoopbackPort(30000 + ::getpid() % 9000)).c_str(), 1);
         ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
         const nivor::PestRunReport r = m_runner.RunBeoPest(0, "main", false, true);
-        ::unsetenv("NIVOR_BEOPEST_PORT");
         ::unsetenv("NIVOR_BEOPEST_WAIT_S");
         return r;
     }
@@ -108,6 +106,15 @@ protected:
         g_PestSettings = CPestSettings{};
     }
     std::string file(const std::string& rel) const { return nivor::JoinPath(m_scenario, rel); }
+    // A copy of the scenario in the same project, and a runner of its own for
+    // it (another workbench's), with two agents.
+    void secondScenario(const std::string& folder, CPestRunner& runner) const
+    {
+        ASSERT_TRUE(nivor::CopyFolderTree(m_scenario, folder).ok);
+        runner.SetScenario(folder, nivor::PathName(folder));
+        runner.SetProcessorCount(2);
+        runner.SetCpuShare(2);
+    }
     void write(const std::string& rel, const std::string& text) const
     {
         nivor::MakeDirectory(nivor::PathFolder(file(rel)));
@@ -722,7 +729,7 @@ TEST_F(PestRunnerTest, AFailedParallelCalibrationLeavesNoAgentCopies)
     write("pest/main.pst", "not a control file\n");
     const nivor::PestRunReport r = RunWithAgents();
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("BEOPEST ended with an error"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("BEOPEST ended before it listened for its agents"), std::string::npos) << r.message;
     EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
 }
 
@@ -747,17 +754,112 @@ TEST_F(PestRunnerTest, AgentsUseTheNextFreePortWhenTheirsIsTaken)
     EXPECT_TRUE(nivor::PathExists(file("pest/main.rmr")));
 }
 
+// The agent folders a master's run record names ("Node   3 : <folder>").
+std::vector<std::string> recordNodeFolders(const std::string& rmr)
+{
+    std::vector<std::string> folders;
+    const std::size_t at = rmr.find("Node descriptions:");
+    if (at == std::string::npos)
+        return folders;
+    for (const std::string& line : nivor::SplitLines(rmr.substr(at)))
+        if (const std::size_t sep = line.find(" : "); line.rfind("Node", 0) == 0 && sep != std::string::npos)
+            folders.push_back(line.substr(sep + 3));
+    return folders;
+}
+
+// Two workbenches press Run at the same moment, their masters slow to
+// listen: each run holds its own port, and each master hears only its own
+// agents, which ran the model in their own copies.
+TEST_F(PestRunnerTest, TwoRunsStartedTogetherEachKeepTheirOwnAgents)
+{
+    writeCalibration(1);
+    const std::string second = nivor::JoinPath(m_project, "Second");
+    CPestRunner other;
+    secondScenario(second, other);
+    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
+    ::setenv("NIVOR_BEOPEST_LISTEN_DELAY_MS", "1500", 1);
+    nivor::PestRunReport first, next;
+    std::thread a([&] { first = m_runner.RunBeoPest(0, "main", false, false); });
+    std::thread b([&] { next = other.RunBeoPest(0, "main", false, false); });
+    a.join();
+    b.join();
+    ::unsetenv("NIVOR_BEOPEST_LISTEN_DELAY_MS");
+    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    ASSERT_TRUE(first.ok) << first.message << "\n" << readFile(file("pest/beopest32.log"));
+    ASSERT_TRUE(next.ok) << next.message << "\n" << readFile(nivor::JoinPath(second, "pest/beopest32.log"));
+    EXPECT_NE(m_runner.m_nPort, other.m_nPort);
+    for (const auto& [runner, scenario] : {std::pair<CPestRunner*, std::string>{&m_runner, m_scenario}, {&other, second}}) {
+        const std::vector<std::string> nodes = recordNodeFolders(readFile(nivor::JoinPath(scenario, "pest/main.rmr")));
+        EXPECT_EQ(nodes.size(), 2u) << scenario;
+        for (const std::string& folder : nodes)
+            EXPECT_EQ(folder.rfind(runner->m_strSlavesRoot + "/", 0), 0u) << folder << " in the run of " << scenario;
+    }
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
+}
+
+// A master that never listens: no agent starts, the master is ended, the
+// agents' copies go, and the user hears why.
+TEST_F(PestRunnerTest, AMasterThatDoesNotListenStartsNoAgent)
+{
+    writeCalibration(1);
+    ::setenv("NIVOR_BEOPEST_LISTEN_DELAY_MS", "20000", 1);
+    m_runner.SetListenWait(2000);
+    const auto since = std::chrono::steady_clock::now();
+    const nivor::PestRunReport r = m_runner.RunBeoPest(0, "main", false, false);
+    ::unsetenv("NIVOR_BEOPEST_LISTEN_DELAY_MS");
+    EXPECT_LT(std::chrono::steady_clock::now() - since, std::chrono::seconds(10));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "BEOPEST did not listen for its agents on port " + std::to_string(m_runner.m_nPort) +
+                             " within 2 seconds; it was ended and no agent was started.");
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/main.rmr")));
+
+    // A master that ends before it listens (a control file it cannot read) says why.
+    write("pest/main.pst", "not a control file\n");
+    const nivor::PestRunReport bad = m_runner.RunBeoPest(0, "main", false, false);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.message.rfind("BEOPEST ended before it listened for its agents on port ", 0), 0u) << bad.message;
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
+}
+
+// The port lock holds against a second taker in the same process too, and
+// goes with its holder.
+TEST(PortLock, ASecondTakerGetsTheNextPortUntilTheFirstLetsGo)
+{
+    TempDir runtime;
+    const char* before = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    const int from = nivor::FreeLoopbackPort(40000 + ::getpid() % 9000);
+    std::string error;
+    nivor::PortLock one, two;
+    ASSERT_TRUE(one.Take(from, error)) << error;
+    ASSERT_TRUE(two.Take(from, error)) << error;
+    EXPECT_EQ(one.Port(), from);
+    EXPECT_GT(two.Port(), from);
+    EXPECT_TRUE(nivor::PathExists(runtime.path() + "/nivor2-agents-" + std::to_string(from) + ".lock"));
+    one.Release();
+    nivor::PortLock three;
+    ASSERT_TRUE(three.Take(from, error)) << error;
+    EXPECT_EQ(three.Port(), from);
+    // A runtime folder that cannot hold a lock file is told, path and reason.
+    ::setenv("XDG_RUNTIME_DIR", (runtime.path() + "/missing").c_str(), 1);
+    EXPECT_EQ(nivor::PortLockFolder().rfind("/", 0), 0u);
+    EXPECT_NE(nivor::PortLockFolder(), runtime.path() + "/missing");
+    if (before)
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+}
+
 // Two workbenches on one shared project: each run makes and removes only its
 // own agents' folder; the other run's agents keep working.
 TEST_F(PestRunnerTest, ASecondRunLeavesTheFirstRunsAgentsAlone)
 {
     writeCalibration(2);
     const std::string second = nivor::JoinPath(m_project, "Second");
-    ASSERT_TRUE(nivor::CopyFolderTree(m_scenario, second).ok);
     CPestRunner other;
-    other.SetScenario(second, "Second");
-    other.SetProcessorCount(2);
-    other.SetCpuShare(2);
+    secondScenario(second, other);
     ASSERT_EQ(m_runner.PrepareSlaveFolders(), "");
     ASSERT_EQ(other.PrepareSlaveFolders(), "");
     const std::string slaves = nivor::JoinPath(m_project, "NIVOR2_slaves");

@@ -56,7 +56,7 @@ protected:
         SetUpScenario(m_dir, writer);
         // The page works on records of its own: these, as the fixture made them.
         m_records = std::make_unique<ScenarioRecords>(OpenScenarioRecords());
-        g_PestRunner.SetScenario(m_dir.path(), "Scen");
+        m_runner.SetScenario(m_dir.path(), "Scen");
         m_records->pest.UseRegularisation = 0;
         m_records->pest.BalanceWeights = 0;
         m_dir.write("expdata.dat", "observed\n");
@@ -78,13 +78,13 @@ protected:
     void TearDown() override
     {
         CPestRunner::SetLauncher({});
-        g_PestRunner.SetScenario({}, {});
+        m_runner.SetScenario({}, {});
     }
 
     // The page as the sheet makes it, its controls made.
     std::unique_ptr<CPEST_Run_Main> Page()
     {
-        auto page = std::make_unique<CPEST_Run_Main>(*m_records, m_dir.path());
+        auto page = std::make_unique<CPEST_Run_Main>(*m_records, m_runner, m_dir.path());
         page->SetSheet(&m_nav);
         EXPECT_TRUE(page->InitForTest());
         return page;
@@ -100,6 +100,7 @@ protected:
 
     EstimationStateGuard m_guard;
     TempDir m_dir;
+    CPestRunner m_runner;
     NotifyCapture m_notes;
     RecordingNav m_nav;
     std::unique_ptr<ScenarioRecords> m_records;

@@ -7,6 +7,7 @@
 #include "estimation/mainpage.h"
 #include "estimation/pesteditsheet.h"
 #include "estimation/pestrunmain.h"
+#include "estimation/pestrunner.h"
 #include "estimation/pestrunsheet.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -59,7 +60,7 @@ const SheetCase kSheets[] = {
      [](const CPestSettings& s) { return s.NOPTMAX == 37; },
      {}},
     {"PEST - Run Controls",
-     [](const std::string& f, ScenarioRecords& r) { return RunPestRunSheet(nullptr, f, "Loam Maize", r); },
+     [](const std::string& f, ScenarioRecords& r) { CPestRunner runner; return RunPestRunSheet(nullptr, f, "Loam Maize", r, runner); },
      [](CPropertySheet& s) { dynamic_cast<CPEST_RunSheet&>(s).MainPage()->OnTestAllSteps(); },
      [](const CPestSettings& s) { return s.StepDone[7] == 1; },
      {kNoComparison, kNoComparison}},
@@ -215,7 +216,7 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
     script.expectMessage(IDOK, kNoComparison);
     script.expectMessage(IDOK, "Import complete");
     WriteCompleteRunRecord(folder);
-    RunSheetWith<CPEST_RunSheet>([&] { return RunPestRunSheet(nullptr, folder, "Loam Maize", *records); },
+    RunSheetWith<CPEST_RunSheet>([&] { CPestRunner runner; return RunPestRunSheet(nullptr, folder, "Loam Maize", *records, runner); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
     services.importFromLegacyFolder = previous;
 
@@ -255,7 +256,7 @@ TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
     script.expectMessage(IDOK, "The legacy files could not be imported");
     script.expectMessage(IDOK, StorePath(folder, 1) + "\ncut short");
     WriteCompleteRunRecord(folder);
-    RunSheetWith<CPEST_RunSheet>([&] { return RunPestRunSheet(nullptr, folder, "Loam Maize", *records); },
+    RunSheetWith<CPEST_RunSheet>([&] { CPestRunner runner; return RunPestRunSheet(nullptr, folder, "Loam Maize", *records, runner); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
     services.importFromLegacyFolder = previous;
 

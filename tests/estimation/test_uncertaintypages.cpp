@@ -65,10 +65,10 @@ class UncertaintyPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_PestRunner.SetScenario(m_dir.path(), "Scen");
+        m_runner.SetScenario(m_dir.path(), "Scen");
         nivor::MakeDirectory(nivor::JoinPath(m_dir.path(), "pest"));
     }
-    void TearDown() override { g_PestRunner.SetScenario({}, {}); }
+    void TearDown() override { m_runner.SetScenario({}, {}); }
     void writePest(const std::string& name, const std::string& text) const
     {
         nivor::WriteFileAtomic(nivor::JoinPath(m_dir.path(), "pest/" + name), text);
@@ -81,6 +81,7 @@ protected:
     }
     EstimationStateGuard m_guard;
     TempDir m_dir;
+    CPestRunner m_runner;
     // The run sheet's records, as the pages get them.
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
     CPestSettings& m_settings = m_records->pest;
@@ -111,7 +112,7 @@ TEST_F(UncertaintyPagesTest, StepFlagsDecideButtonsAndLaterPages)
         m_settings.NonLinearUncertainty = static_cast<uint8_t>(c.nonlinear);
         FakeSheet sheet;
         sheet.pages = {"main", "uncertainty", "nonlinear", "rmse", "output"};  // left from an earlier stage
-        CPEST_Run_Uncertainty page(*m_records, m_dir.path());
+        CPEST_Run_Uncertainty page(*m_records, m_runner, m_dir.path());
         page.SetSheet(&sheet);
         ASSERT_TRUE(page.InitForTest());
         page.OnSetActive();
@@ -130,7 +131,7 @@ TEST_F(UncertaintyPagesTest, ChoosingNonLinearTwiceLeavesOneActiveAnalysisPage)
 {
     m_settings.StepDone[3] = m_settings.StepDone[4] = 1;
     FakeSheet sheet;
-    CPEST_Run_Uncertainty page(*m_records, m_dir.path());
+    CPEST_Run_Uncertainty page(*m_records, m_runner, m_dir.path());
     page.SetSheet(&sheet);
     ASSERT_TRUE(page.InitForTest());
     page.OnNonLinear();
@@ -146,7 +147,7 @@ TEST_F(UncertaintyPagesTest, Step1WithoutImportedValuesRunsNothing)
     m_settings.StepDone[3] = 1;
     m_settings.StepDone[4] = 1;
     FakeSheet sheet;
-    CPEST_Run_Uncertainty page(*m_records, m_dir.path());
+    CPEST_Run_Uncertainty page(*m_records, m_runner, m_dir.path());
     page.SetSheet(&sheet);
     ASSERT_TRUE(page.InitForTest());
     ScriptedPrompter script;
@@ -164,7 +165,7 @@ TEST_F(UncertaintyPagesTest, Step2IsDoneOnlyWithACovarianceMatrix)
     writePest("main.pst", "pcf\n* parameter data\nx none factor 0.5 0.1 0.9 g 1 0 1\n* observation groups\n");
     writePest("cov.mat", "left from an earlier run\n");
     FakeSheet sheet;
-    CPEST_Run_Uncertainty page(*m_records, m_dir.path());
+    CPEST_Run_Uncertainty page(*m_records, m_runner, m_dir.path());
     page.SetSheet(&sheet);
     ASSERT_TRUE(page.InitForTest());
     ScriptedPrompter script;
@@ -214,9 +215,9 @@ TEST_F(UncertaintyPagesTest, UnreadableResultFilesAreNamedWithTheReasonAndWhatTo
             .expectMessage(IDOK, "Could not read " + pest("rmse.unc") + ": ")
             .expectMessage(IDOK, "Error: Couldn't read " + pest("params.unc") + ": ")
             .expectMessage(IDOK, "Error: Couldn't read " + pest("output.unc") + ": ");
-        CPEST_Run_Nonlinear nonlinear(*m_records, m_dir.path());
+        CPEST_Run_Nonlinear nonlinear(*m_records, m_runner, m_dir.path());
         ASSERT_TRUE(nonlinear.InitForTest());
-        CPEST_Run_Uncertainty_Results rmse(m_settings, m_dir.path());
+        CPEST_Run_Uncertainty_Results rmse(m_settings, m_runner, m_dir.path());
         ASSERT_TRUE(rmse.InitForTest());
         rmse.OnSetActive();
         CPEST_Run_Uncertainty_Results2 output(m_dir.path());
@@ -259,7 +260,7 @@ protected:
 
 TEST_F(NonlinearPageTest, LoadsSortedByPhiAndMarksTheSetsWithinTheThreshold)
 {
-    CPEST_Run_Nonlinear page(*m_records, m_dir.path());
+    CPEST_Run_Nonlinear page(*m_records, m_runner, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     CSpreadSheet3& grid = *page.Grid();
     EXPECT_EQ(grid.GetMaxRows(), 10);  // sized to the sets, not a fixed count
@@ -278,7 +279,7 @@ TEST_F(NonlinearPageTest, LoadsSortedByPhiAndMarksTheSetsWithinTheThreshold)
 
 TEST_F(NonlinearPageTest, SelectBestMarksTheLowestPhisAndKeepsTheOrder)
 {
-    CPEST_Run_Nonlinear page(*m_records, m_dir.path());
+    CPEST_Run_Nonlinear page(*m_records, m_runner, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     CSpreadSheet3& grid = *page.Grid();
     page.OnGridDblClick(2, 0);  // by set number
@@ -297,7 +298,7 @@ TEST_F(NonlinearPageTest, SetsWithErrorsAreLeftOutWithoutAGap)
     writePest("case.phi", "case   phi\n 01    20.5\n 02    Error\n 03    10.5\n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "One or more parameter sets had errors.\nSee case.phi for details.");
-    CPEST_Run_Nonlinear page(*m_records, m_dir.path());
+    CPEST_Run_Nonlinear page(*m_records, m_runner, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     EXPECT_EQ(column(*page.Grid(), 2), (std::vector<std::string>{"3", "1"}));
     EXPECT_TRUE(page.GetDlgItem(1920)->IsWindowVisible());
@@ -306,7 +307,7 @@ TEST_F(NonlinearPageTest, SetsWithErrorsAreLeftOutWithoutAGap)
 TEST_F(NonlinearPageTest, SeedRules)
 {
     m_settings.RandomSeed = 0;
-    CPEST_Run_Nonlinear page(*m_records, m_dir.path());
+    CPEST_Run_Nonlinear page(*m_records, m_runner, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     page.OnCustomSeedYes();
     EXPECT_EQ(m_settings.RandomSeed, 1);
@@ -323,7 +324,7 @@ TEST_F(NonlinearPageTest, SeedRules)
 TEST_F(NonlinearPageTest, RunSetsWithoutAMarkLeavesStep2Undone)
 {
     writePest("case.phi", "case   phi\n 01    200.5\n");
-    CPEST_Run_Nonlinear page(*m_records, m_dir.path());
+    CPEST_Run_Nonlinear page(*m_records, m_runner, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     ScriptedPrompter script;
     script.expectMessage(IDOK, "No sets were selected!");
@@ -347,7 +348,7 @@ TEST_F(NonlinearPageTest, RunSetsWithoutAMarkLeavesStep2Undone)
 TEST_F(UncertaintyPagesTest, RmseResultsSortNumbersByValueInEveryColumn)
 {
     writePest("rmse.unc", "Set-ID,Phi,LAI,\n1,100.5,0.3,\n10,25.5,12,\n2,3.5,0.25,\n9,7.5,1.5,\n");
-    CPEST_Run_Uncertainty_Results page(m_settings, m_dir.path());
+    CPEST_Run_Uncertainty_Results page(m_settings, m_runner, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     CSpreadSheet3& grid = *page.Grid();

@@ -2,6 +2,7 @@
 // the dialog's end.
 
 #include "runs/computedlg.h"
+#include "shared/runstate.h"
 
 #include "platform/controls_ranges.h"
 #include "scripted_prompter.h"
@@ -59,8 +60,7 @@ std::string StatusLine(const std::string& dir)
 }
 
 struct DialogRun {
-    CEvent cancel;
-    int modelRunning = 0;
+    nivor::RunState run;
     std::string scenarioDir, scenarioName;
     bool finished = false;
     QPointer<CComputeDlg> dlg;
@@ -78,8 +78,7 @@ struct DialogRun {
             for (const auto& [from, to] : {std::pair{"NIVOR.DAT", "newout.dat"}, std::pair{"QVINIT.DAT", "newint.dat"}})
                 ASSERT_TRUE(nivor::CopyOneFile(nivor::JoinPath(dir, from), nivor::JoinPath(dir, to), true).ok);
         };
-        ctx.cancel = &cancel;
-        ctx.modelRunning = &modelRunning;
+        ctx.run = &run;
         ctx.scenarioChanged = [this](const std::string& d, const std::string& n) {
             scenarioDir = d;
             scenarioName = n;
@@ -119,7 +118,7 @@ TEST(ComputeDlg, ShowsProgressAndGoesWhenTheRunEnds)
     SlowEngine slow(30);
     DialogRun r;
     r.Open({dir});
-    EXPECT_EQ(r.modelRunning, 1);
+    EXPECT_TRUE(r.run.Going());
     EXPECT_EQ(r.dlg->GetWindowText(), "Scenario: Field 7");
     EXPECT_EQ(r.scenarioDir, dir);
     EXPECT_EQ(r.scenarioName, "Field 7");
@@ -145,7 +144,7 @@ TEST(ComputeDlg, ShowsProgressAndGoesWhenTheRunEnds)
     EXPECT_EQ(day, "Day: 20 of 20\nDate: 1/20/1990");
     EXPECT_EQ(status, "Normal Operation");
     EXPECT_TRUE(r.finished);
-    EXPECT_EQ(r.modelRunning, 0);
+    EXPECT_FALSE(r.run.Going());
     EXPECT_EQ(StatusLine(dir), "1   0");
     EXPECT_TRUE(PathExists(JoinPath(dir, "nutri.plt")));
 }
@@ -165,7 +164,7 @@ TEST(ComputeDlg, CancelEndsTheRunWithinASecond)
     r.dlg->GetDlgItemAs<CButton>(IDCANCEL)->Click();
     ASSERT_TRUE(r.WaitGone(5000));
     EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
-    EXPECT_EQ(r.modelRunning, 0);
+    EXPECT_FALSE(r.run.Going());
     EXPECT_EQ(StatusLine(dir), "0   1");
 }
 
@@ -188,13 +187,12 @@ TEST(ComputeDlg, DestroyedMidRunEndsTheRunAsCancelDoes)
     const auto start = std::chrono::steady_clock::now();
     while (r.dlg->Run()->Progress().day < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    CMastero during{};
-    ASSERT_TRUE(LoadStore(during, dir).ok);
-    ASSERT_EQ(during.writeStateBin, 1) << "the first pass had not started";
+    // The pass's restart settings are the control file's, never the scenario's record's.
+    ASSERT_EQ(Bytes(JoinPath(dir, "qvzzzz.003")), stored);
 
     delete r.dlg.data();
     QCoreApplication::processEvents();
-    EXPECT_EQ(r.modelRunning, 0);
+    EXPECT_FALSE(r.run.Going());
     EXPECT_FALSE(r.finished) << "the windows it would refresh may be going";
     EXPECT_EQ(StatusLine(dir), "0   1");
     EXPECT_EQ(Bytes(JoinPath(dir, "qvzzzz.003")), stored);
@@ -234,7 +232,7 @@ TEST(ComputeDlg, ARefusedPathShowsItsBoxAndEndsTheDialog)
     r.Open({dir});
     ASSERT_TRUE(r.WaitGone(5000));
     EXPECT_TRUE(r.finished);
-    EXPECT_EQ(r.modelRunning, 0);
+    EXPECT_FALSE(r.run.Going());
 }
 
 // Escape and the window's close button ask first: No lets the run go on,
@@ -258,13 +256,13 @@ TEST(ComputeDlg, EscapeAndClosingAskBeforeTheRunStops)
     QCoreApplication::processEvents();
     ASSERT_TRUE(r.dlg);
     EXPECT_TRUE(r.dlg->Run()->Running());
-    EXPECT_EQ(r.modelRunning, 1);
+    EXPECT_TRUE(r.run.Going());
     ASSERT_EQ(script.messages().size(), 2u);
     EXPECT_EQ(script.messages()[0].style, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
 
     script.expectMessage(IDYES, "Stop the simulation run?");
     escape();
     ASSERT_TRUE(r.WaitGone(5000));
-    EXPECT_EQ(r.modelRunning, 0);
+    EXPECT_FALSE(r.run.Going());
     EXPECT_EQ(StatusLine(dir), "0   1");
 }

@@ -18,6 +18,7 @@
 #include "shared/fileops.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
+#include "shared/process.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
 #include "standins/scrivo/cntrlfile.h"
@@ -28,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 using namespace nivor;
@@ -429,6 +434,56 @@ TEST(EngineRun, CancelEndsTheEngineQuicklyAndLeavesNoCurrentResults)
     // The queue stopped.
     EXPECT_EQ(Lines(JoinPath(next, "Scenario.qvp"))[4], "2   0");
     EXPECT_EQ(h.run->ScenarioName(), "Cancelled");
+}
+
+// The workbench is killed while the second of two passes runs: the
+// scenario's record never held the passes' restart settings, so the next
+// run starts from the scenario's own flags, not from the dead run's state.
+TEST(EngineRun, ARunKilledInItsSecondPassLeavesTheScenariosOwnFlags)
+{
+    TempDir project;
+    const std::string dir = MakeScenario(project, "Killed", 40, 2);
+    const std::string stored = Read(JoinPath(dir, "qvzzzz.003"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SlowEngine slow(50);
+        Harness h;
+        h.Start({dir});
+        h.Wait(60000);
+        ::_exit(0);
+    }
+    // Pass 2 runs once its control file restarts from the saved state; a few days in, the kill comes.
+    const auto secondPass = [&] {
+        CMastero o{};
+        std::string error;
+        return standin::ParseControlFile(Read(JoinPath(dir, "CNTRL.DAT")), "CNTRL.DAT", o, error) &&
+               o.readStateBin == 1;
+    };
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < until && !secondPass())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ControlFile(dir).readStateBin, 1) << "the second pass had not started";
+    EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
+    const std::vector<pid_t> engine = ProcessesBelow(child);
+    ::kill(child, SIGKILL);
+    for (pid_t p : engine)
+        ::kill(p, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
+    EXPECT_EQ(StoredControls(dir).readStateBin, 0);
+
+    // The next run: its first pass reads no saved state.
+    Harness h;
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    ASSERT_FALSE(h.controlFlags.empty());
+    EXPECT_EQ(h.controlFlags.front(), (std::pair<int, int>{0, 1}));
+    EXPECT_EQ(Read(JoinPath(dir, "NIVOR2-1.log")).find("restarting from STATE.BIN"), std::string::npos);
+    EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
+    EXPECT_FALSE(PathExists(JoinPath(dir, kPassControlFolder)));
 }
 
 TEST(EngineRun, RunsAQueueInOrder)
