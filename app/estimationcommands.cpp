@@ -68,8 +68,10 @@ void RegisterEstimationCommands()
     CScenarioView::PlugCommand(ID_PEST_RUN, [](CScenarioView& view) {
         // Saved after OK and Cancel alike: the steps change the settings as they go.
         RunPestRunSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetScenario().Records());
-        // Import may have made the estimates the scenario's input: the light says so.
-        view.PostRefreshStatus();
+        // Import may have made the estimates the scenario's input, and a set
+        // run may have left outputs not of its own input (its stale stamp):
+        // the light says so.
+        CScenarioView::OnRunsFinished({view.GetScenarioDir()});
     });
     // Greyed until an uncertainty run has left "pest/params.unc".
     CScenarioView::PlugCommand(

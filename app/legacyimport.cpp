@@ -132,6 +132,53 @@ void ResolvePesticideIds(CMasterp& p)
     }
 }
 
+namespace {
+
+// The three images the library rewrites, as they were before it ran: an
+// import that fails after it puts them back, so that the folder holds what
+// the window's records hold (a later save would write those over part of
+// the import).
+class ImagesBefore {
+public:
+    explicit ImagesBefore(const std::string& folder)
+    {
+        for (int k = 0; k < 3; ++k) {
+            Image image{StorePath(folder, k), false, {}};
+            image.existed = nivor::ReadFileBytes(image.path, image.bytes).ok;
+            m_images.push_back(std::move(image));
+        }
+    }
+    // The import's message, with a word on what became of the images.
+    std::string PutBack(const std::string& message) const
+    {
+        std::vector<nivor::FileToWrite> files;
+        nivor::FileResult first{true, {}};
+        for (const Image& image : m_images) {
+            if (image.existed && !nivor::FileHolds(image.path, image.bytes))
+                files.push_back({image.path, image.bytes});
+            else if (const nivor::FileResult r = nivor::RemoveIfPresent(image.path); !r.ok && first.ok)
+                first = r;
+        }
+        if (const nivor::FileResult w = files.empty() ? nivor::FileResult{true, {}} : nivor::WriteFilesAtomic(files);
+            !w.ok && first.ok)
+            first = w;
+        if (!first.ok)
+            return message + "\nThe scenario's store files could not be put back as they were:\n" + first.error +
+                   "\nDo not save the scenario; import again or close it with Exit -> No.";
+        return message + "\nThe scenario's store files are as they were before the import.";
+    }
+
+private:
+    struct Image {
+        std::string path;
+        bool existed;
+        std::string bytes;
+    };
+    std::vector<Image> m_images;
+};
+
+} // namespace
+
 std::string ImportFromLegacyFiles(const std::string& scenarioDir, ScenarioRecords& records)
 {
     // The import folder as an absolute path (a typed relative one is below
@@ -161,6 +208,7 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir, ScenarioRecord
         }
     }
 
+    const ImagesBefore before(scenarioDir);
     {
         // The library writes its store images into the current folder.
         const nivor::ScopedCurrentDir inScenario(scenarioDir);
@@ -168,7 +216,8 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir, ScenarioRecord
             return inScenario.result().error;
         char message[2048] = {};
         if (!read_in_NIVOR_checked(importDir.c_str(), message, static_cast<int>(sizeof message)))
-            return message[0] ? std::string(message) : std::string("The legacy files could not be imported");
+            return before.PutBack(message[0] ? std::string(message)
+                                             : std::string("The legacy files could not be imported"));
     }
 
     // The images are in place by now: a companion that cannot be copied is
@@ -187,7 +236,7 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir, ScenarioRecord
     auto m = std::make_unique<CMasterm>();
     for (const StoreResult& r : {LoadStore(*p, scenarioDir), LoadStore(*i, scenarioDir), LoadStore(*m, scenarioDir)})
         if (!r.ok)
-            return r.message;
+            return before.PutBack(r.message);
 
     CompleteSoilValues(*p, *i);
     if (records.masters.legacyExpressFraction > 0 && p->xpresf == 0 && p->yesmac == 1)
@@ -195,7 +244,7 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir, ScenarioRecord
     ResolvePesticideIds(*p);
 
     if (const StoreResult r = SaveStores(scenarioDir, *p, *i); !r.ok)
-        return r.message;
+        return before.PutBack(r.message);
     records.masterp = *p;
     records.masteri = *i;
     records.masterm = *m;

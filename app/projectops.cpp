@@ -33,6 +33,16 @@ bool isEmptyFolder(const std::string& dir)
     return std::filesystem::is_empty(dir, ec) && !ec;
 }
 
+// The folder's entries go; the folder, which the user chose empty, stays.
+FileResult emptyFolder(const std::string& dir)
+{
+    for (const std::string& entry : FindFilesToList(dir, "*", FindKind::Both))
+        if (entry != "." && entry != "..")
+            if (FileResult r = DeleteFolderTree(JoinPath(dir, entry)); !r.ok)
+                return r;
+    return {true, {}};
+}
+
 void fillPaths(const std::string& projectDir, ProjectPaths& out)
 {
     out.projectDir = projectDir;
@@ -139,22 +149,19 @@ bool CreateNewProject(const std::string& location, const std::string& name, cons
             r = MakeDirectory(folder);
     if (r.ok && exampleScenario) {
         out.scenarioDir = JoinPath(dir, "New Scenario");
-        r = MakeDirectory(out.scenarioDir);
-        if (r.ok)
-            r = CopyScenarioFiles(startupDir, out.scenarioDir);
-        if (r.ok)
-            r = CopyStoreFiles(startupDir, out.scenarioDir);
+        // The project is there; an example scenario that is not whole is not.
+        r = MakeScenarioFolder(dir, "New Scenario",
+                               [&](const std::string& copy) { return CopyScenarioFiles(startupDir, copy); });
         if (r.ok)
             r = CopyExampleWeather(startupDir, out.metDir);
         if (r.ok)
             r = CopyExampleAnalysis(startupDir, out.analysisDir);
         if (!r.ok) {
-            // The project is there; an example scenario that is not whole is not.
             message = "The example scenario could not be copied:\n" + r.error;
-            if (const FileResult gone = DeleteFolderTree(out.scenarioDir); !gone.ok)
-                message += "\nWhat was copied could not be removed: " + gone.error;
-            else
-                message += "\nThe project was made without it.";
+            if (PathExists(out.scenarioDir))
+                if (const FileResult gone = DeleteFolderTree(out.scenarioDir); !gone.ok)
+                    message += "\nWhat was copied could not be removed: " + gone.error;
+            message += "\nThe project was made without it.";
             out.scenarioDir.clear();
             return true;
         }
@@ -187,6 +194,7 @@ bool SaveProjectAs(const std::string& projectDir, const std::string& location, c
     if (!message.empty())
         return false;
     const std::string dir = ResolvePathNoCase(JoinPath(location, name));
+    const bool madeHere = !PathExists(dir);
     FileResult r = MakeDirectory(dir);
     // Neither a scenario's working backup ("~" + name, left over or of an
     // open scenario) nor a version-control placeholder belongs to the copy.
@@ -195,15 +203,16 @@ bool SaveProjectAs(const std::string& projectDir, const std::string& location, c
     };
     if (r.ok)
         r = CopyFolderTree(projectDir, dir, notProjectData);
-    // The copy goes on past a file it cannot copy; the new project file is written anyway.
-    FileResult w = WriteProjectHeader(dir, description);
-    if (!w.ok) {
-        message = w.error;
+    if (r.ok)
+        r = WriteProjectHeader(dir, description);
+    if (!r.ok) {
+        // A cut copy is no project to work in: it goes, and the project stays.
+        message = "The project could not be copied to " + dir + ":\n" + r.error;
+        const FileResult gone = madeHere ? DeleteFolderTree(dir) : emptyFolder(dir);
+        message += gone.ok ? "\nNothing of the copy was kept." : "\nWhat was copied could not be removed: " + gone.error;
         return false;
     }
     fillPaths(dir, out);
-    if (!r.ok)
-        message = r.error;
     return true;
 }
 

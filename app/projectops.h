@@ -84,7 +84,8 @@ std::string CheckSaveAsTarget(const std::string& projectDir, const std::string& 
 
 // Copies projectDir into location/name (checked first), leaving out the
 // working backups ("~" folders) and ".gitkeep" files, and writes the new
-// "Project.qvp" (four lines). A blank name is refused. False with a message on refusal or failure.
+// "Project.qvp" (four lines). A blank name is refused. False with a message on refusal or failure;
+// a copy that failed part-way is removed (the folder the user chose stays, empty).
 bool SaveProjectAs(const std::string& projectDir, const std::string& location, const std::string& name,
                    const std::string& description, ProjectPaths& out, std::string& message);
 

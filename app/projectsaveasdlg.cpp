@@ -64,8 +64,6 @@ void CProjectSaveAs::OnOK()
         NivorMessageBox(this, message, "NIVOR2", MB_OK);
         return;
     }
-    if (!message.empty()) // the copy went on past a file it could not copy
-        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONWARNING);
     MakeProjectCurrent(m_strName, paths); // SaveProjectAs leaves paths.scenarioDir empty
     EndDialog(IDOK);
 }

@@ -6,7 +6,12 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace nivor {
 
@@ -83,8 +88,12 @@ FileResult retargetControlFile(const std::string& path, const std::string& scena
 FileResult RetargetScenarioFiles(const std::string& /*sourceDir*/, const std::string& newDir,
                                  const std::string& newName)
 {
-    const std::string dir = NativePath(newDir);
-    const std::string projectDir = PathFolder(dir);
+    return RetargetScenarioFilesFor(newDir, PathFolder(NativePath(newDir)), newName);
+}
+
+FileResult RetargetScenarioFilesFor(const std::string& copyDir, const std::string& projectDir, const std::string& newName)
+{
+    const std::string dir = NativePath(copyDir);
     FileResult first = retargetIpnames(dir, projectDir, newName);
     const std::string scenarioLine = JoinPath(projectDir, newName) + "/";
     for (const std::string& qvx : FindFilesToList(dir, "*.qvx", FindKind::Files)) {
@@ -93,6 +102,94 @@ FileResult RetargetScenarioFiles(const std::string& /*sourceDir*/, const std::st
             first = r;
     }
     return first;
+}
+
+namespace {
+
+constexpr const char* kCopyStem = ".scenariocopy.";
+
+// The hidden copy folder, held by a lock for as long as the copy goes, so
+// that RemoveCutScenarioCopies in another workbench leaves it alone.
+class CopyFolderLock {
+public:
+    explicit CopyFolderLock(const std::string& folder)
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~CopyFolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    CopyFolderLock(const CopyFolderLock&) = delete;
+    CopyFolderLock& operator=(const CopyFolderLock&) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FileResult MakeScenarioFolder(const std::string& projectDir, const std::string& name, const ScenarioFill& fill)
+{
+    const std::string target = JoinPath(projectDir, name);
+    if (!FindPathNoCase(target).empty())
+        return {false, target + ": already exists"};
+    std::string work;
+    if (FileResult made = MakeUniqueFolder(projectDir, kCopyStem, work); !made.ok)
+        return made;
+    const CopyFolderLock lock(work);
+    const std::string copy = JoinPath(work, name);
+    FileResult r = MakeDirectory(copy);
+    if (r.ok)
+        r = fill(copy);
+    if (r.ok) {
+        syncFolder(copy);
+        // Into place whole, never over a folder made meanwhile.
+        if (!FindPathNoCase(target).empty())
+            r = {false, target + ": already exists"};
+        else if (!StepRename(copy, target))
+            r = {false, copy + ": cannot move to " + target + " (" + std::strerror(errno) + ")"};
+        else
+            syncFolder(projectDir);
+    }
+    const FileResult gone = DeleteFolderTree(work);
+    if (!r.ok) {
+        r.error += gone.ok ? "\nNothing of the copy was kept."
+                           : "\nWhat was copied could not be removed: " + gone.error +
+                                 "\nDelete that folder before trying again.";
+    }
+    return r;
+}
+
+void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::string>& notes)
+{
+    for (const std::string& folder : FindFilesToList(projectDir, std::string(kCopyStem) + "*", FindKind::Folders)) {
+        const std::string path = JoinPath(projectDir, folder);
+        const CopyFolderLock lock(path);
+        if (!lock.held())
+            continue; // a copy still going
+        std::vector<std::string> inside = FindFilesToList(path, "*", FindKind::Folders);
+        std::erase_if(inside, [](const std::string& f) { return f == "." || f == ".."; });
+        const std::string what = inside.empty() ? std::string("a scenario") : "the scenario \"" + inside.front() + "\"";
+        if (DeleteFolderTree(path).ok)
+            notes.push_back("An unfinished copy of " + what + ", cut short when the workbench stopped, was removed (" +
+                            path + ").");
+    }
 }
 
 ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir)
@@ -118,17 +215,14 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
                     "\".\nNothing was copied: rename or delete it first.";
         return r;
     }
-    FileResult c = CopyFolderTree(src, target);
-    // A copy still naming the other project's files would run on them.
-    if (c.ok)
-        c = RetargetScenarioFiles(src, target, name);
+    // Not whole, the project must not list it as a scenario; a copy still
+    // naming the other project's files would run on them.
+    const FileResult c = MakeScenarioFolder(projectDir, name, [&](const std::string& copy) {
+        FileResult made = CopyFolderTree(src, copy);
+        return made.ok ? RetargetScenarioFilesFor(copy, projectDir, name) : made;
+    });
     if (!c.ok) {
-        // Not whole: the project must not list it as a scenario.
         r.message = "The scenario could not be copied to " + target + ":\n" + c.error;
-        if (const FileResult gone = DeleteFolderTree(target); !gone.ok)
-            r.message += "\nWhat was copied could not be removed: " + gone.error;
-        else
-            r.message += "\nNothing of the copy was kept.";
         return r;
     }
     r.ok = true;

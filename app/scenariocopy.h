@@ -10,7 +10,9 @@
 #include "shared/fileio.h"
 #include "shared/scenariofilecopy.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace nivor {
 
@@ -25,6 +27,22 @@ namespace nivor {
 //   becomes P/newName/.
 // sourceDir is not read (kept for callers that name it).
 FileResult RetargetScenarioFiles(const std::string& sourceDir, const std::string& newDir, const std::string& newName);
+// The same for a copy built elsewhere (MakeScenarioFolder) that will be
+// projectDir/newName.
+FileResult RetargetScenarioFilesFor(const std::string& copyDir, const std::string& projectDir, const std::string& newName);
+
+// Makes the scenario folder projectDir/name whole before anyone can see it:
+// `fill` builds it in projectDir/".scenariocopy.XXXXXX"/name, a folder the
+// project window passes over, and only when fill succeeded is it renamed to
+// projectDir/name. A copy that fails is removed, and the error says whether
+// it could be; one that a crash cut stays hidden until
+// RemoveCutScenarioCopies. Refused when projectDir/name exists.
+using ScenarioFill = std::function<FileResult(const std::string& copyDir)>;
+[[nodiscard]] FileResult MakeScenarioFolder(const std::string& projectDir, const std::string& name,
+                                            const ScenarioFill& fill);
+// Removes the hidden copies of the project that a crash cut (none that a
+// copy still going holds); `notes` receives a sentence for each.
+void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::string>& notes);
 
 // The project window's copy of a scenario from another project: sourceDir
 // must hold a "*.qvp" file; it is copied whole into projectDir under its own

@@ -69,32 +69,33 @@ FileResult DeleteScenario(const std::string& projectDir, const std::string& name
 
 namespace {
 
-// A copy that is not whole must not pass for a scenario: it goes, and the
-// message says what could not be copied and whether the rest was removed.
-std::string removeCutCopy(const std::string& newDir, const std::string& error)
-{
-    std::string text = "The scenario could not be copied to " + newDir + ":\n" + error;
-    if (const FileResult gone = DeleteFolderTree(newDir); !gone.ok)
-        return text + "\nWhat was copied could not be removed: " + gone.error + "\nDelete that folder before trying again.";
-    return text + "\nNothing of the copy was kept. Free space on the disk and try again.";
-}
-
-// The new folder itself: "already exists" only when it does.
-ScenarioCopyResult makeScenarioFolder(const std::string& projectDir, const std::string& name, std::string& newDir)
+// The new scenario folder, copied whole or not at all: "already exists"
+// only when it does.
+ScenarioCopyResult makeScenarioCopy(const std::string& projectDir, const std::string& name, const ScenarioFill& fill,
+                                    std::string& newDir)
 {
     ScenarioCopyResult r;
-    if (!FindPathNoCase(JoinPath(projectDir, name)).empty()) {
+    newDir = JoinPath(projectDir, name);
+    if (!FindPathNoCase(newDir).empty()) {
         r.exists = true;
         r.error = ScenarioExistsMessage(name);
         return r;
     }
-    newDir = JoinPath(projectDir, name);
-    if (const FileResult made = MakeDirectory(newDir); !made.ok) {
-        r.error = "New Scenario Directory : " + name + " could not be made:\n" + made.error;
+    if (const FileResult made = MakeScenarioFolder(projectDir, name, fill); !made.ok) {
+        r.error = "The scenario could not be copied to " + newDir + ":\n" + made.error;
         return r;
     }
     r.ok = true;
     return r;
+}
+
+// The copy's files of sourceDir: the scenario's own and its calibration's.
+FileResult copyScenario(const std::string& sourceDir, const std::string& copyDir)
+{
+    FileResult copied = CopyScenarioFiles(sourceDir, copyDir);
+    if (copied.ok && hasPestFolder(sourceDir))
+        copied = CopyPestFiles(sourceDir, copyDir);
+    return copied;
 }
 
 } // namespace
@@ -102,27 +103,20 @@ ScenarioCopyResult makeScenarioFolder(const std::string& projectDir, const std::
 bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,
                     bool fromOpenScenario, std::string& newDir, std::string& message, ScenarioRecords& records)
 {
-    const ScenarioCopyResult folder = makeScenarioFolder(projectDir, name, newDir);
-    if (!folder.ok) {
-        message = folder.error;
-        return false;
-    }
-    FileResult copied = CopyScenarioFiles(sourceDir, newDir);
-    if (copied.ok)
-        copied = CopyStoreFiles(sourceDir, newDir);
-    if (copied.ok && hasPestFolder(sourceDir))
-        copied = CopyPestFiles(sourceDir, newDir);
-    // A copy still naming the source's files would run on them.
-    if (copied.ok)
-        copied = RetargetScenarioFiles(sourceDir, newDir, name);
-    if (!copied.ok) {
-        message = removeCutCopy(newDir, copied.error);
-        return false;
-    }
-    if (fromOpenScenario)
-        DeleteTempFiles(newDir);
-    if (const FileResult stamped = StampNewScenario(newDir); !stamped.ok) {
-        message = removeCutCopy(newDir, stamped.error);
+    const ScenarioCopyResult made = makeScenarioCopy(
+        projectDir, name,
+        [&](const std::string& copy) {
+            FileResult r = copyScenario(sourceDir, copy);
+            // A copy still naming the source's files would run on them.
+            if (r.ok)
+                r = RetargetScenarioFilesFor(copy, projectDir, name);
+            if (r.ok && fromOpenScenario)
+                DeleteTempFiles(copy);
+            return r.ok ? StampNewScenario(copy) : r;
+        },
+        newDir);
+    if (!made.ok) {
+        message = made.error;
         return false;
     }
     if (const std::string failed = LoadRecordsOfCopy(newDir, records); !failed.empty()) {
@@ -136,22 +130,15 @@ ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::stri
                                   const std::string& newName, const std::string& description, std::string& newDir,
                                   ScenarioRecords& records)
 {
-    ScenarioCopyResult r = makeScenarioFolder(projectDir, newName, newDir);
+    ScenarioCopyResult r = makeScenarioCopy(
+        projectDir, newName,
+        [&](const std::string& copy) {
+            const FileResult c = copyScenario(scenarioDir, copy);
+            return c.ok ? StampNewScenario(copy) : c;
+        },
+        newDir);
     if (!r.ok)
         return r;
-    FileResult copied = CopyScenarioFiles(scenarioDir, newDir);
-    if (copied.ok && hasPestFolder(scenarioDir))
-        copied = CopyPestFiles(scenarioDir, newDir);
-    if (!copied.ok) {
-        r.ok = false;
-        r.error = removeCutCopy(newDir, copied.error);
-        return r;
-    }
-    if (const FileResult stamped = StampNewScenario(newDir); !stamped.ok) {
-        r.ok = false;
-        r.error = removeCutCopy(newDir, stamped.error);
-        return r;
-    }
     if (const std::string failed = LoadRecordsOfCopy(newDir, records); !failed.empty()) {
         r.ok = false;
         r.error = failed;

@@ -11,6 +11,7 @@
 #include "app/projectform.h"
 #include "app/rundialog.h"
 #include "app/runprepare.h"
+#include "app/scenariocopy.h"
 #include "app/scenariofile.h"
 #include "app/scenarioform.h"
 #include "app/scenarionew.h"
@@ -150,6 +151,13 @@ CScenarioView::CScenarioView() : CFormView(IDD, ScenarioForm()), m_doc(this)
     // The window keeps the folder it was opened with: batch runs and other
     // commands may point the process-wide names elsewhere while it is open.
     AdoptCurrentScenario();
+    // What a crash cut is finished before the records are read from the folder.
+    std::vector<std::string> notes;
+    RemoveCutScenarioCopies(m_strProjectDir, notes);
+    if (const FileResult r = FinishInterruptedSteps(m_strProjectDir, m_strScenarioName, notes); !r.ok)
+        notes.push_back(r.error);
+    for (const std::string& note : notes)
+        m_strOpenNotes += (m_strOpenNotes.empty() ? "" : "\n\n") + note;
     const ScenarioRecordsLoad loaded = m_scenario.Load(m_strScenarioDir);
     if (!loaded.ok)
         m_strLoadProblem = loaded.message;
@@ -207,6 +215,8 @@ int CScenarioView::OnImportDatFiles()
     if (!PluggedImport())
         return 2;
     const int result = PluggedImport()(*this);
+    if (result == 1)
+        m_importedRunTime = FileModTime(JoinPath(m_strScenarioDir, "cntrl.dat"));
     // The imported store images are newer than the last run: the light says so now.
     PostRefreshStatus();
     return result;
@@ -268,6 +278,8 @@ void CScenarioView::OnCreate()
 {
     // The window opens with what could be read; the user may put the file
     // right and open the scenario again.
+    if (!m_strOpenNotes.empty())
+        Ask(this, m_strOpenNotes, MB_OK | MB_ICONWARNING);
     if (!m_strLoadProblem.empty())
         Ask(this, m_strLoadProblem, MB_OK | MB_ICONERROR);
     // Older store images are upgraded by the legacy import; until it runs
@@ -666,7 +678,9 @@ bool CScenarioView::SaveScenario()
         return false;
     if (!WriteScenarioFile())
         return false;
-    WriteIpnames(); // tells its own failure; a run writes the list again
+    // The simulation period lives only in the list: without it nothing is saved.
+    if (!WriteIpnames())
+        return false;
     CNIVOR98App::UpdateDatabaseLocationsOrTell(m_strScenarioDir);
     return true;
 }
@@ -702,11 +716,23 @@ bool CScenarioView::ExitScenario(bool postClose)
         return true;
     }
     const int answer = AskSaveOrDiscard("Save before closing?");
-    // A backup that could not be put back leaves the edits in the folder:
-    // the window stays open to save them or try again.
-    if (answer == IDCANCEL || (answer == IDNO && !ReturnToBackup())) {
+    if (answer == IDCANCEL) {
         m_bCloseAllowed = false;
         return false;
+    }
+    // A backup that could not be put back leaves the edits in the folder:
+    // the user may stay to save them or try again, or close with the folder
+    // as it is (a read-only folder can be neither saved nor put back).
+    if (answer == IDNO && !DiscardChanges()) {
+        if (Ask(this,
+                "The scenario's folder " + m_strScenarioDir +
+                    " keeps the changes. Close the scenario anyway?\nIts last saved files stay in " +
+                    BackupFolder(m_strProjectDir, m_strScenarioName) + ".",
+                MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            m_bCloseAllowed = false;
+            return false;
+        }
+        m_bKeepBackup = true;
     }
     if (answer == IDYES && !SaveBeforeClose()) {
         // The window stays for another try.
@@ -730,17 +756,61 @@ bool CScenarioView::SaveBeforeClose()
     return false;
 }
 
-// The edits since the last Save are dropped: the scenario's files return to its backup.
+bool CScenarioView::DiscardChanges()
+{
+    // A folder that holds what its backup holds is not copied back over: the
+    // backup is older than a run since, whose results would then be taken
+    // for stale; only the form's edits go.
+    if (!m_bBackupWhole || !ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName))
+        return ReturnToBackup();
+    return ReloadFromFolder();
+}
+
+// The edits since the last Save are dropped: the scenario's files return to
+// its backup, and the window's records and form are read again from them.
 bool CScenarioView::ReturnToBackup()
 {
     bool stale = m_state.stale;
+    const int64_t runBefore = FileModTime(JoinPath(m_strScenarioDir, "cntrl.dat"));
     const FileResult r = RestoreScenarioBackup(m_strProjectDir, m_strScenarioName, stale);
     if (!r.ok) {
         Ask(this, "The changes could not be discarded:\n" + r.error + "\n\nThe scenario keeps them.",
             MB_OK | MB_ICONERROR);
         return false;
     }
-    m_state.stale = stale;
+    // A legacy import's control file carries the old scenario's run time: that
+    // is no run whose results the discard would make stale.
+    if (m_importedRunTime && runBefore == *m_importedRunTime)
+        stale = m_state.stale;
+    m_importedRunTime.reset();
+    // The stamp the backup held comes back with it; only staleness is the window's to add.
+    m_state = ReadResultsState(m_strScenarioDir);
+    if (stale) {
+        m_state.stale = true;
+        if (m_state.status != kResultsNotSettled)
+            m_state.status = kResultsOutOfDate;
+    }
+    return ReloadFromFolder();
+}
+
+bool CScenarioView::ReloadFromFolder()
+{
+    if (const std::string failed = LoadRecordsOfCopy(m_strScenarioDir, m_scenario.Records()); !failed.empty()) {
+        // The window cannot show the folder: it must not write its older records back.
+        Ask(this, "The scenario's files were put back, but they could not be read again:\n" + failed,
+            MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const CMasters& settings = m_scenario.Records().masters;
+    m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
+    m_strSummary = RecordText(settings.scenarioSummary, sizeof settings.scenarioSummary);
+    if (m_bClosing || !m_pPeriodGrid)
+        return true;
+    UpdateData(false);
+    FillWeatherLists();
+    ShowModifierState();
+    LoadSimulationDates();
+    ShowStatus();
     return true;
 }
 
@@ -751,7 +821,8 @@ void CScenarioView::LeaveScenarioFolder()
         m_state.status = kResultsOutOfDate;
         WriteScenarioFile();
     }
-    DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+    if (!m_bKeepBackup)
+        DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
     DeleteTempFiles(m_strScenarioDir);
     if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
         DeleteOutputFiles(m_strScenarioDir);
@@ -796,7 +867,7 @@ void CScenarioView::OnNewScenario()
         if (answer == IDYES) {
             if (!SaveBeforeClose())
                 return;
-        } else if (!ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName) && !ReturnToBackup()) {
+        } else if (!DiscardChanges()) {
             return;
         }
     }
@@ -837,7 +908,8 @@ void CScenarioView::OnSaveScenarioAs()
         return;
     // The old scenario returns to its last saved content; the edits live on in the copy.
     if (m_bBackupWhole) {
-        bool oldStale = false;
+        bool oldStale = m_state.stale;
+        const std::string oldDir = m_strScenarioDir;
         if (const FileResult r = RestoreScenarioBackup(m_strProjectDir, oldName, oldStale); !r.ok)
             // Its saved content stays in the backup folder, which is named.
             Ask(this,
@@ -845,10 +917,20 @@ void CScenarioView::OnSaveScenarioAs()
                     "\n\nIt keeps the changes, which are also in " + dlg.m_strName + ".\nIts saved content is in " +
                     BackupFolder(m_strProjectDir, oldName) + " until the scenario is opened again.",
                 MB_OK | MB_ICONWARNING);
-        else
+        else {
+            // Outputs of a run made with the edits stay beside the saved
+            // inputs: they are marked stale, as Exit and New Scenario do.
+            if (const FileResult marked = oldStale ? MarkResultsStale(oldDir) : FileResult{true, {}}; !marked.ok)
+                Ask(this,
+                    "The results of " + oldName + " belong to the changes now in " + dlg.m_strName +
+                        ", but could not be marked out of date:\n" + marked.error,
+                    MB_OK | MB_ICONWARNING);
             DeleteScenarioBackup(m_strProjectDir, oldName);
+        }
     }
     AdoptCurrentScenario();
+    // The copy has no backup until its save below makes one.
+    m_bBackupWhole = false;
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
     g_strPlotSubtitleName = m_strScenarioName;
     const CMasters& settings = m_scenario.Records().masters;

@@ -27,7 +27,9 @@
 #include "platform/formview.h"
 #include "shared/scenario.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,12 @@ private:
     // False, after the message, when the backup could not be put back: the
     // scenario then keeps the edits.
     bool ReturnToBackup();
+    // No to "Save before ...?": the folder back to its backup where it
+    // differs, and the records and form read again from it. False after the
+    // message when that could not be done.
+    bool DiscardChanges();
+    // The records and form from the folder (after a discard).
+    bool ReloadFromFolder();
     // Makes the working backup again; a backup that could not be made whole
     // is told, and the edits from here on cannot be discarded.
     void RemakeBackup();
@@ -189,6 +197,8 @@ private:
     CScenarioDoc m_doc;
     Scenario m_scenario;
     std::string m_strLoadProblem; // why the records could not all be read when the window opened
+    std::string m_strOpenNotes;   // what the open finished or removed of a step a crash cut
+    std::optional<int64_t> m_importedRunTime; // "cntrl.dat"'s time as the last legacy import left it
     std::string m_strScenarioDir; // the folder this window shows
     std::string m_strScenarioName;
     std::string m_strProjectDir;
@@ -199,6 +209,7 @@ private:
     std::string m_strSavedForm; // FormSnapshot() at the last open, save or move
     bool m_bBackupWhole = false; // the working backup holds the folder as last opened or saved
     bool m_bCloseAllowed = true;
+    bool m_bKeepBackup = false; // closed with changes that could not be discarded: the saved files stay
     bool m_bClosing = false;
     bool m_bRunFromSavedState = false; // the run started with nothing unsaved
     bool m_bActivationHooked = false;

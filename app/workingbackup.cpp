@@ -6,6 +6,8 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace nivor {
@@ -109,9 +111,12 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
     // Only the "~" copy: the path is built that way, and checked again so that
     // a scenario folder can never be reached from here.
-    if (!b.empty() && IsDirectory(b) && PathName(b).rfind('~', 0) == 0)
-        return DeleteFolderTree(b);
-    return {true, {}};
+    if (b.empty() || !IsDirectory(b) || PathName(b).rfind('~', 0) != 0)
+        return {true, {}};
+    // A discard that a crash cut holds the only copies of some entries.
+    if (HasMoveJournal(b))
+        return {false, b + ": holds a discard of changes that was interrupted; not deleted"};
+    return DeleteFolderTree(b);
 }
 
 bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& name)
@@ -132,6 +137,33 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
             return false;
     }
     return true;
+}
+
+FileResult FinishInterruptedSteps(const std::string& projectDir, const std::string& name,
+                                  std::vector<std::string>& notes)
+{
+    const std::string s = FindPathNoCase(JoinPath(projectDir, name));
+    if (name.empty() || s.empty())
+        return {true, {}};
+    const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
+    if (!b.empty() && HasMoveJournal(b)) {
+        if (FileResult r = FinishMoveEntriesIn(b); !r.ok) {
+            r.error = "The workbench stopped while the changes to the scenario \"" + name +
+                      "\" were being discarded, and the discard could not be finished:\n" + r.error +
+                      "\nThe scenario's saved files that are not back in its folder are in " + b +
+                      ", which is kept.";
+            return r;
+        }
+        notes.push_back("The workbench stopped while the changes to the scenario \"" + name +
+                        "\" were being discarded. The discard has been finished: the scenario holds its last "
+                        "saved files.");
+    }
+    FileResult first{true, {}};
+    for (const std::string& folder : {s, PestFolder(s)})
+        if (IsDirectory(folder))
+            if (const FileResult r = FinishInterruptedWrites(folder, notes); !r.ok && first.ok)
+                first = r;
+    return first;
 }
 
 bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun)
@@ -163,9 +195,17 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
         return r;
     std::vector<std::string> names;
     for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
-        if (entry != "." && entry != ".." && entry != PathName(aside) && !IsWriteTemporaryName(entry))
+        if (entry != "." && entry != ".." && entry.rfind(".replaced.", 0) != 0 && entry != kMoveJournalName &&
+            !IsWriteTemporaryName(entry))
             names.push_back(entry);
     const std::set<std::string> held(names.begin(), names.end());
+    // Put back once already (its entries are in the scenario): a second time
+    // would take the scenario's files out and put nothing in.
+    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return EqualsNoCase(n, kScenarioFileName); })) {
+        std::error_code ec;
+        std::filesystem::remove(aside, ec);
+        return {false, b + ": holds no saved scenario to put back"};
+    }
     std::vector<std::string> drop;
     // The engine's control file of a run made since stays with that run's
     // outputs: its time is what the results check compares the inputs with.
@@ -177,6 +217,9 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
         drop.push_back(PestFolderName(s));
     FileResult moved = MoveEntriesIn(b, names, s, drop, aside);
     if (!moved.ok) {
+        // Nothing went aside: the empty folder is no part of the backup.
+        std::error_code ec;
+        std::filesystem::remove(aside, ec);
         moved.error = "The scenario " + s + " was not changed:\n" + moved.error;
         return moved;
     }

@@ -29,7 +29,8 @@ const std::vector<std::string>& BackupPatterns();
 // backup and its edits cannot be discarded.
 [[nodiscard]] FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& name);
 
-// Deletes the backup folder (only a folder whose name begins with "~").
+// Deletes the backup folder (only a folder whose name begins with "~"),
+// unless it holds a discard that a crash cut (FinishInterruptedSteps).
 FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string& name);
 
 // Puts the backup back in the scenario folder: its files and folders are
@@ -52,6 +53,15 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
 // its stamps), and so is the calibration's "pest" folder. False when there is
 // no backup to compare with.
 bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& name);
+
+// What a crash left of the scenario's steps, dealt with when it opens
+// again, before its records are read: a discard that was cut is finished
+// (the scenario gets its saved files back), a group of store files whose
+// save was cut is finished, and leftover write temporaries go. `notes`
+// receives a sentence for each thing done, for the user; the error names
+// what could not be done (the backup is then kept).
+[[nodiscard]] FileResult FinishInterruptedSteps(const std::string& projectDir, const std::string& name,
+                                                std::vector<std::string>& notes);
 
 // The 15-second rule on two run times (seconds since 1970).
 bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun);

@@ -2,6 +2,7 @@
 
 #include "crops/cropselectionfiles.h"
 #include "distinput/cultivargroups.h"
+#include "distinput/par2paroutputs.h"
 #include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasteri.h"
@@ -39,6 +40,16 @@ std::string FirstLine(const std::string& output)
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line.size() > 200 ? line.substr(0, 200) + "..." : line;
+}
+
+// What par2par must write for its input file: the files it names.
+std::vector<std::string> Par2ParOutputs(const std::string& inPath)
+{
+    std::string text;
+    const std::string found = FindPathNoCase(inPath);
+    if (found.empty() || !ReadFileBytes(found, text).ok)
+        return {};
+    return Par2ParOutputFiles(text);
 }
 
 } // namespace
@@ -93,16 +104,16 @@ RunResult CaseScenarioMaker::RunInCmdAndWait(const std::string& program, const s
 }
 
 bool CaseScenarioMaker::runStep(int caseNumber, const std::string& program, const std::vector<std::string>& args,
-                                const std::string& directory, const std::string& mustWrite)
+                                const std::string& directory, const std::vector<std::string>& mustWrite)
 {
-    // The copied file holds the initial values: a program that writes
-    // nothing must not leave them looking like the case's.
-    if (!mustWrite.empty())
-        if (const FileResult stale = RemoveIfPresent(JoinPath(directory, mustWrite)); !stale.ok)
-            return fail(caseNumber, PathName(NativePath(program)) + " was not run: the file it writes could not be "
-                                                                    "removed first:\n" + stale.error);
-    const RunResult r = RunInCmdAndWait(program, args, 0, directory);
     const std::string name = PathName(NativePath(program));
+    // The copied files hold the initial values: a program that writes
+    // nothing must not leave them looking like the case's.
+    for (const std::string& output : mustWrite)
+        if (const FileResult stale = RemoveIfPresent(JoinPath(directory, output)); !stale.ok)
+            return fail(caseNumber, name + " was not run: the file it writes could not be removed first:\n" +
+                                        stale.error);
+    const RunResult r = RunInCmdAndWait(program, args, 0, directory);
     if (!r.started)
         return fail(caseNumber, r.message);
     if (!r.ok() || r.status.code != 0) {
@@ -113,8 +124,9 @@ bool CaseScenarioMaker::runStep(int caseNumber, const std::string& program, cons
             what += ": " + first;
         return fail(caseNumber, what);
     }
-    if (!mustWrite.empty() && FindPathNoCase(JoinPath(directory, mustWrite)).empty())
-        return fail(caseNumber, name + " wrote no " + mustWrite);
+    for (const std::string& output : mustWrite)
+        if (FindPathNoCase(JoinPath(directory, output)).empty())
+            return fail(caseNumber, name + " ended without writing " + output);
     return true;
 }
 
@@ -130,16 +142,18 @@ bool CaseScenarioMaker::rebuildInputs(int caseNumber, const std::string& sourceD
     };
     if (m_settings.bVaryLayers || m_settings.bCustomDistribution) {
         const std::string par = StrFormat("layercase%d.par", caseNumber);
-        if (!copyParameters(par) || !runStep(caseNumber, kTempchek, {"par2par.tpl", "par2par.in", par}, distDir, "par2par.in") ||
-            !runStep(caseNumber, kPar2par, {"DistInput/par2par.in"}, newDir, ""))
+        if (!copyParameters(par) ||
+            !runStep(caseNumber, kTempchek, {"par2par.tpl", "par2par.in", par}, distDir, {"par2par.in"}) ||
+            !runStep(caseNumber, kPar2par, {"DistInput/par2par.in"}, newDir,
+                     Par2ParOutputs(JoinPath(distDir, "par2par.in"))))
             return false;
     }
     for (int k : CaseCultivarFileNumbers(sourceDir, m_settings)) {
         const std::string par = StrFormat("cul%dcase%d.par", k, caseNumber);
         const std::string in = StrFormat("p2pcul%d.in", k);
         if (!copyParameters(par) ||
-            !runStep(caseNumber, kTempchek, {StrFormat("p2pcul%d.tpl", k), in, par}, distDir, in) ||
-            !runStep(caseNumber, kPar2par, {"DistInput/" + in}, newDir, ""))
+            !runStep(caseNumber, kTempchek, {StrFormat("p2pcul%d.tpl", k), in, par}, distDir, {in}) ||
+            !runStep(caseNumber, kPar2par, {"DistInput/" + in}, newDir, Par2ParOutputs(JoinPath(distDir, in))))
             return false;
     }
     return true;
@@ -173,8 +187,10 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
         return;
     }
     if (!made.ok) {
-        if (!m_hooks.askReplace || !m_hooks.askReplace(caseNumber))
+        if (!m_hooks.askReplace || !m_hooks.askReplace(caseNumber)) {
+            m_kept.push_back(caseNumber);
             return;
+        }
         const std::string old = FindPathNoCase(JoinPath(projectDir, name));
         if (!old.empty()) {
             const FileResult removed = DeleteFolderTree(old);
@@ -240,6 +256,17 @@ void CaseScenarioMaker::GenerateAll(const std::vector<int>& cases, const std::fu
             progress(int(i));
         GenerateCaseScenarios(cases[i], scenarioDir);
     }
+}
+
+std::string CaseOutcomeMessage(const std::vector<int>& cases, const CaseScenarioMaker& maker)
+{
+    if (std::string problems = CaseProblemsMessage(maker.Problems()); !problems.empty())
+        return problems;
+    const int made = int(cases.size()) - int(maker.Kept().size());
+    std::string text = made > 0 ? StrFormat("Generated and ran %d scenario%s.", made, made == 1 ? "" : "s") : "";
+    for (int c : maker.Kept())
+        text += (text.empty() ? "" : "\n") + StrFormat("The existing scenario for case %d was kept.", c);
+    return text;
 }
 
 std::string CaseProblemsMessage(const std::vector<std::string>& problems)

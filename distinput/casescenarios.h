@@ -70,11 +70,13 @@ public:
     // The folders of the case scenarios made (one whose inputs could not be
     // rebuilt or imported is removed again; one whose engine run failed stays).
     const std::vector<std::string>& Made() const { return m_made; }
+    // The cases whose existing scenario the user kept (Cancel to replacing it).
+    const std::vector<int>& Kept() const { return m_kept; }
 
 private:
     bool fail(int caseNumber, const std::string& what);
     bool runStep(int caseNumber, const std::string& program, const std::vector<std::string>& args,
-                 const std::string& directory, const std::string& mustWrite);
+                 const std::string& directory, const std::vector<std::string>& mustWrite);
     void discard(const std::string& newDir);
     bool rebuildInputs(int caseNumber, const std::string& sourceDir, const std::string& newDir);
 
@@ -85,10 +87,17 @@ private:
     CaseScenarioHooks m_hooks;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_made;
+    std::vector<int> m_kept;
 };
 
 // One message listing the problems; "" when there are none.
 std::string CaseProblemsMessage(const std::vector<std::string>& problems);
+
+// What the page says once the ticked `cases` have been through the maker:
+// the problems when there are any, else how many scenarios were generated
+// and run (a case whose existing scenario was kept is not counted) and
+// which existing ones were kept; "" when there were no cases.
+std::string CaseOutcomeMessage(const std::vector<int>& cases, const CaseScenarioMaker& maker);
 
 } // namespace nivor
 

@@ -171,11 +171,8 @@ void CDistInputResultsPage::OnGenerateScenarios()
     SetDlgItemText(IDC_DISTINPUT_RESULTS_LABEL, "Completed Scenarios");
     bar->ShowWindow(SW_HIDE);
     button->EnableWindow(true);
-    if (const std::string message = nivor::CaseProblemsMessage(maker.Problems()); !message.empty())
-        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
-    else if (!cases.empty())
-        NivorMessageBox(this,
-                        nivor::StrFormat("Generated and ran %d scenario%s.", int(cases.size()),
-                                         cases.size() == 1 ? "" : "s"),
-                        "NIVOR2", MB_OK | MB_ICONINFORMATION);
+    if (!maker.Problems().empty())
+        NivorMessageBox(this, nivor::CaseOutcomeMessage(cases, maker), "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+    else if (const std::string message = nivor::CaseOutcomeMessage(cases, maker); !message.empty())
+        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONINFORMATION);
 }

@@ -39,6 +39,19 @@ bool CheckRange(const std::string& name, double lower, double upper, bool logNor
         error = "Error: " + name + " needs a lower end above 0 for the log-normal distribution.";
         return false;
     }
+    // The sampling file keeps six decimals: a bound it would write as 0, or
+    // as the other bound, is not the range the user gave.
+    const std::string low = nivor::StrFormat("%0.6f", lower), high = nivor::StrFormat("%0.6f", upper);
+    const auto printsAsZero = [](double v, const std::string& printed) {
+        return v != 0 && printed.find_first_not_of("-0.") == std::string::npos;
+    };
+    if (printsAsZero(lower, low) || printsAsZero(upper, high) || (lower != upper && low == high)) {
+        error = "Error: the range of " + name + " (" + nivor::StrFormat("%.10g", lower) + " to " +
+                nivor::StrFormat("%.10g", upper) +
+                ") cannot be written with the six decimals of the sampling file: it would read " + low + " to " +
+                high + ".\nGive bounds that differ from 0 and from each other by at least 0.000001.";
+        return false;
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
@@ -77,33 +78,56 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner)
         ~BackToSource() { runner.SetScenario(dir, name); }
     } back{runner, sourceDir, sourceName};
 
-    CPestFileWriter writer(records->pest, records->masterp);
-    writer.m_strScenarioDir = newDir;
-    if (const PestResult control = writer.WriteControlFileForNoptmax(0); !control.ok)
-        problems.push_back(control.error);
-    if (const PestRunReport r = runner.RunParrep(setNumber, "."); !r.ok)
-        problems.push_back(r.message);
-
-    // The one run of the engine with the set's values. The open scenario was
-    // checked to be current before any case was made; the copy itself is new.
-    if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
-        problems.push_back(backup);
-    } else if (const FileResult args = runner.WritePestArgsFile(-1, newDir, newDir); !args.ok) {
-        problems.push_back("The model's argument file could not be written:\n" + args.error);
+    // Each step needs what the one before made this time: without the
+    // control file, PARREP's set or PEST's run of the model the copy holds
+    // the open scenario's values, and importing them would pass them off as
+    // the set's. The copy then stays stamped out of date, and says why.
+    const auto valuesTaken = [&] {
+        CPestFileWriter writer(records->pest, records->masterp);
+        writer.m_strScenarioDir = newDir;
+        if (const PestResult control = writer.WriteControlFileForNoptmax(0); !control.ok) {
+            // The writer has told the reason.
+            problems.push_back("The control file " + PestFile(newDir, "main.pst") + " could not be written.");
+            return false;
+        }
+        if (const PestRunReport r = runner.RunParrep(setNumber, "."); !r.ok) {
+            problems.push_back(r.message);
+            return false;
+        }
+        if (const FileResult stale = RemoveIfPresent(PestFile(newDir, "case.rec")); !stale.ok) {
+            problems.push_back("PEST was not run: the run record of the scenario copied could not be removed:\n" +
+                               stale.error);
+            return false;
+        }
+        // The one run of the engine with the set's values. The open scenario was
+        // checked to be current before any case was made; the copy itself is new.
+        bool ran = false;
+        if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
+            problems.push_back(backup);
+        } else if (const FileResult args = runner.WritePestArgsFile(-1, newDir, newDir); !args.ok) {
+            problems.push_back("The model's argument file could not be written:\n" + args.error);
+        } else {
+            const PestRunReport pest =
+                runner.RequireOutput(runner.RunPestNoCheck(1, "case", false, newDir, -1, true), "PEST", "case.rec");
+            ran = pest.ok;
+            if (!pest.ok)
+                problems.push_back(pest.message);
+        }
+        DeleteOneFile(runner.PestArgsPath(-1));
+        if (const std::string restore = runner.RestoreCultivarFiles(); !restore.empty())
+            problems.push_back(restore);
+        return ran;
+    };
+    if (valuesTaken()) {
+        const std::string imported = services.importFromLegacyFolder(newDir, *records);
+        if (!imported.empty())
+            problems.push_back(imported);
+        if (const StoreResult s = SaveStores(newDir, records->masters); !s.ok)
+            problems.push_back(s.message);
     } else {
-        const PestRunReport pest = runner.RunPestNoCheck(1, "case", false, newDir, -1, true);
-        if (!pest.ok)
-            problems.push_back(pest.message);
+        problems.insert(problems.begin(), "The scenario " + name + " does not hold the values of parameter set " +
+                                              std::to_string(setNumber) + ":");
     }
-    DeleteOneFile(runner.PestArgsPath(-1));
-    if (const std::string restore = runner.RestoreCultivarFiles(); !restore.empty())
-        problems.push_back(restore);
-
-    const std::string imported = services.importFromLegacyFolder(newDir, *records);
-    if (!imported.empty())
-        problems.push_back(imported);
-    if (const StoreResult s = SaveStores(newDir, records->masters); !s.ok)
-        problems.push_back(s.message);
     // The stamp says what happened to this copy: a failed PARREP, PEST run,
     // import or save leaves its results out of date, never marked current.
     if (const FileResult r = WriteCaseScenarioFile(newDir, setNumber, problems.empty()); !r.ok)

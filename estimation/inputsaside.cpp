@@ -49,4 +49,14 @@ FileResult ModelInputsAside::PutBack()
     return DeleteFolderTree(folder);
 }
 
+FileResult ModelInputsAside::Discard()
+{
+    if (m_folder.empty())
+        return {true, {}};
+    const std::string folder = m_folder;
+    m_folder.clear();
+    m_names.clear();
+    return DeleteFolderTree(folder);
+}
+
 } // namespace nivor

@@ -30,6 +30,9 @@ public:
     // folder is kept with the originals, and the error names it.
     [[nodiscard]] FileResult PutBack();
 
+    // Keeps what the runs made: removes the folder with the originals.
+    [[nodiscard]] FileResult Discard();
+
     // The folder that holds the inputs; "" when none is set aside.
     const std::string& Folder() const { return m_folder; }
 

@@ -6,6 +6,7 @@
 #include "platform/busywait.h"
 #include "platform/controls_ranges.h"
 #include "platform/spreadsheet3.h"
+#include "runs/scenariorunstamp.h"
 #include "shared/checkednumbers.h"
 #include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
@@ -150,10 +151,7 @@ void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel()
         g_PestRunner, m_records.pest.NumParameterSets,
         [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
     g_PestRunner.SetStop(before);
-    for (const std::string& m : out.messages)
-        NivorMessageBox(this, m, "NIVOR2", MB_OK);
-    m_result = out.result ? IDOK : 0;
-    Finish(out.finalText);
+    EndWith(out);
 }
 
 void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
@@ -163,6 +161,17 @@ void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
         g_PestRunner, markedSets(*m_grid), m_records.pest.PHISTOPTHRESH, m_records.pest.UseBeoPest != 0,
         [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
     g_PestRunner.SetStop(before);
+    EndWith(out);
+}
+
+void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
+{
+    // Outputs a set left in the scenario folder, not those of the
+    // scenario's own inputs, turn its light red until it runs again.
+    std::string unmarked;
+    if (out.outputsNotOwn && !nivor::UpdateScenarioRunStamp(m_scenarioDir, false, &unmarked))
+        NivorMessageBox(this, "The scenario's results could not be marked as out of date:\n" + unmarked, "NIVOR2",
+                        MB_OK | MB_ICONWARNING);
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);
     m_result = out.result ? IDOK : 0;

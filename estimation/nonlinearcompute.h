@@ -19,6 +19,9 @@
 
 class CSpreadSheet3;
 struct ScenarioRecords;
+namespace nivor {
+struct ParameterSetOutcome;
+}
 
 class CPEST_Run_Nonlinear_Compute : public CDialog {
     Q_OBJECT
@@ -47,6 +50,8 @@ private:
     void RunAllSetsParallel();
     void RunSelectedSets();
     void Finish(const std::string& text);
+    // The run's messages and final text; a stale stamp when it left outputs not the scenario's own.
+    void EndWith(const nivor::ParameterSetOutcome& out);
     void ShowProgress(int position, const std::string& status);
 
     ScenarioRecords& m_records;

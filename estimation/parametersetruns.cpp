@@ -5,6 +5,7 @@
 #include "estimation/uncertaintyresults.h"
 #include "shared/casepool.h"
 #include "shared/fileio.h"
+#include "shared/checkednumbers.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
@@ -12,7 +13,12 @@
 #include "shared/workbenchdirs.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <exception>
+
+#include <unistd.h>
 
 namespace nivor {
 
@@ -31,24 +37,72 @@ bool readIn(const std::string& folder, const std::string& relative, std::string&
     return !path.empty() && !IsDirectory(path) && ReadFileBytes(path, text).ok;
 }
 
-// Creates (empties) a result file; false with its message when it cannot be written.
-bool createResult(const std::string& scenarioDir, const char* name, std::vector<std::string>& messages)
+const char kWriteHint[] = "\nFree space or fix the folder's permissions and run the sets again.";
+
+// Whether the run's tables can be written where they belong, asked before
+// any set runs; the tables of the last complete run stay until this run
+// completes, so nothing is emptied here.
+bool resultsWritable(const std::string& scenarioDir, std::initializer_list<const char*> names,
+                     std::vector<std::string>& messages)
 {
-    MakeDirectory(PestFolder(scenarioDir));
-    const FileResult r = WriteFileAtomic(PestFile(scenarioDir, name), std::string());
-    if (r.ok)
-        return true;
-    messages.push_back("Could not write " + r.error + "\nFree space or fix the folder's permissions and run the sets again.");
-    return false;
+    const std::string folder = PestFolder(scenarioDir);
+    if (const FileResult made = MakeDirectory(folder); !made.ok) {
+        messages.push_back("Could not write " + made.error + kWriteHint);
+        return false;
+    }
+    bool ok = true;
+    for (const char* name : names) {
+        const std::string path = PestFile(scenarioDir, name);
+        std::string why;
+        if (IsDirectory(path))
+            why = "is a folder";
+        else if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            why = std::strerror(errno);
+        if (!why.empty()) {
+            messages.push_back("Could not write " + path + ": " + why + kWriteHint);
+            ok = false;
+        }
+    }
+    return ok;
 }
 
-bool writeResult(const std::string& scenarioDir, const char* name, const std::string& text,
-                 std::vector<std::string>& messages)
+// The run's files, all in place or none (the last complete run's stay).
+bool writeResults(const std::vector<std::pair<std::string, std::string>>& files, std::vector<std::string>& messages)
 {
-    const FileResult r = WriteFileAtomic(PestFile(scenarioDir, name), text);
+    std::vector<FileToWrite> group;
+    for (const auto& [path, text] : files)
+        group.push_back({path, text});
+    const FileResult r = WriteFilesAtomic(group);
     if (!r.ok)
-        messages.push_back("Could not write " + r.error + "\nFree space or fix the folder's permissions and run the sets again.");
+        messages.push_back("Could not write " + r.error + kWriteHint +
+                           "\nThe results of the last complete run are kept.");
     return r.ok;
+}
+
+// One set's rows of the tables, from what its run left: its run record
+// ("pest/case.rec") and the engine's comparison. A set gives all of its
+// rows or none.
+struct SetRows {
+    std::string phi, rmseHeader, rmse, paramsHeader, params, output;
+};
+
+// "" with the rows when the set's results are whole; else why not.
+std::string setRows(bool haveRec, const std::string& rec, const std::string& comp, int setNumber, bool withOutput,
+                    SetRows& rows)
+{
+    if (!haveRec)
+        return "PEST left no run record (pest/case.rec).";
+    rows.phi = ReadCasePhi(rec);
+    double phi = 0;
+    if (rows.phi == "-1" || ParseDouble(rows.phi, phi) != NumberStatus::Ok || !std::isfinite(phi))
+        return "its run record holds no phi.";
+    if (!ParamsHeader(rec, rows.paramsHeader) || !ParamsRow(rec, setNumber, rows.params))
+        return "its run record holds no parameter table.";
+    if (withOutput && !OutputRow(rec, setNumber, rows.output))
+        return "its run record holds no observation table.";
+    if (!RmseHeader(comp, rows.rmseHeader) || !RmseRow(comp, setNumber, rows.phi, rows.rmse))
+        return "the model's COMP2EXP.OUT holds no ROOT MEAN SQUARE ERRORS block.";
+    return {};
 }
 
 // What a set's run left in its worker's folder, read there before the
@@ -56,51 +110,43 @@ bool writeResult(const std::string& scenarioDir, const char* name, const std::st
 struct SetFiles {
     bool ran = false;
     std::string failure;  // why the run failed
+    bool cut = false;  // stopped by the Cancel
+    bool haveRec = false;
     std::string rec, comp;
 };
 
 // The three texts of the all-sets run, gathered in set order once every
-// set is done. A header comes from the first set in set order whose files
-// give it, so a failing set never drops it and the tables are the same for
-// any number of workers.
+// set is done. A set that failed gives no row but its "Error" in
+// "case.phi"; the headers come from the first set that gives rows, so the
+// tables are the same for any number of workers.
 struct GatheredResults {
     std::string casePhi = "case   phi\n";
     std::string rmseHeader, paramsHeader, rmseRows, paramsRows;
-    bool badSets = false;
+    int setsWithRows = 0;
 
-    // Set n's rows; false when its rmse or params row is missing (the set is then bad).
-    bool add(int setNumber, const SetFiles& f)
+    // Set n's rows; "" when it gave them, else why it gave none.
+    std::string add(int setNumber, const SetFiles& f, const std::string& failure)
     {
-        const std::string phi = ReadCasePhi(f.rec);
-        std::string line;
-        if (rmseHeader.empty() && RmseHeader(f.comp, line))
-            rmseHeader = line + "\n";
-        if (paramsHeader.empty() && ParamsHeader(f.rec, line))
-            paramsHeader = line + "\n";
-        bool ok = true;
-        if (RmseRow(f.comp, setNumber, phi, line))
-            rmseRows += line + "\n";
-        else
-            ok = false;
-        if (ParamsRow(f.rec, setNumber, line))
-            paramsRows += line + "\n";
-        else
-            ok = false;
-        casePhi += CasePhiRow(setNumber, phi) + "\n";
-        badSets = badSets || !ok;
-        return ok;
+        SetRows rows;
+        std::string why = failure;
+        if (why.empty())
+            why = setRows(f.haveRec, f.rec, f.comp, setNumber, false, rows);
+        if (!why.empty()) {
+            casePhi += CasePhiRow(setNumber, "-1") + "\n";
+            return why;
+        }
+        if (rmseHeader.empty())
+            rmseHeader = rows.rmseHeader + "\n";
+        if (paramsHeader.empty())
+            paramsHeader = rows.paramsHeader + "\n";
+        rmseRows += rows.rmse + "\n";
+        paramsRows += rows.params + "\n";
+        casePhi += CasePhiRow(setNumber, rows.phi) + "\n";
+        ++setsWithRows;
+        return {};
     }
-    // A table with rows but no header is bad; a run of no sets leaves both empty.
-    std::string rmse()
-    {
-        badSets = badSets || (rmseHeader.empty() && !rmseRows.empty());
-        return rmseHeader + rmseRows;
-    }
-    std::string params()
-    {
-        badSets = badSets || (paramsHeader.empty() && !paramsRows.empty());
-        return paramsHeader + paramsRows;
-    }
+    std::string rmse() const { return rmseHeader + rmseRows; }
+    std::string params() const { return paramsHeader + paramsRows; }
 };
 
 std::string runningText(int k, int total)
@@ -124,7 +170,11 @@ std::string thrownReason(const std::exception_ptr& error)
     }
 }
 
-const char kResultsUnread[] = "its results could not be read (pest/case.rec or COMP2EXP.OUT is missing or incomplete).";
+// What the user is told of a run that stopped before it completed.
+std::string keptMessage(const char* how)
+{
+    return std::string("The run was ") + how + ": the tables of the last complete run are kept.";
+}
 
 } // namespace
 
@@ -157,10 +207,7 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
                                         const ParameterSetCalls& calls)
 {
     ParameterSetOutcome out;
-    bool created = true;
-    for (const char* name : {"case.phi", "rmse.unc", "params.unc"})
-        created = createResult(scenarioDir, name, out.messages) && created;
-    if (!created) {
+    if (!resultsWritable(scenarioDir, {"case.phi", "rmse.unc", "params.unc"}, out.messages)) {
         out.result = 0;
         out.finalText = kErrorInRun;
         return out;
@@ -184,7 +231,7 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
     CaseWatch watch;
     watch.cancel = calls.cancel;
     watch.waiting = [&](const CaseCounts& c) {
-        if (calls.progress && c.started > 0)
+        if (calls.progress && c.started > 0 && !cancelled(calls.cancel))
             calls.progress(static_cast<int>(c.started), runningText(static_cast<int>(c.started), sets));
     };
     std::vector<CaseOutcome<SetFiles>> outcomes = RunCases<SetFiles>(
@@ -199,56 +246,62 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
             }
             const PestRunReport run = calls.runSet ? calls.runSet(n, folder, worker, false) : PestRunReport{};
             f.ran = run.ok;
+            f.cut = !run.ok && cancelled(calls.cancel);
             f.failure = run.message.empty() ? "the run failed." : run.message;
-            readIn(folder, PestRelative(folder, "case.rec"), f.rec);
+            f.haveRec = readIn(folder, PestRelative(folder, "case.rec"), f.rec);
             readIn(folder, "COMP2EXP.OUT", f.comp);
             return f;
         },
         watch);
 
+    // The sets were sampled afresh for this run, so the tables always
+    // become this run's: a cancelled one holds the sets that finished, and
+    // no set that failed, was cut by the Cancel or never started has a row.
+    const bool stopped = cancelled(calls.cancel);
     int result = 1;
+    int cut = 0;
     GatheredResults gathered;
     std::vector<std::pair<int, std::string>> failures;
-    const bool stopped = cancelled(calls.cancel);
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
-        // A cancelled run keeps what its finished sets gave, and no more.
-        if (stopped && !outcomes[i].ran)
-            continue;
-        // A set whose run threw left nothing to read: its rows say "Error".
         const SetFiles none;
         const SetFiles& f = outcomes[i].ok() ? *outcomes[i].value : none;
+        if (stopped && (!outcomes[i].ran || (!outcomes[i].error && !f.ran && f.cut))) {
+            cut += outcomes[i].ran ? 1 : 0;
+            continue;
+        }
         std::string failure;
         if (outcomes[i].error)
             failure = thrownReason(outcomes[i].error);
         else if (!f.ran)
             failure = f.failure;
-        if (!gathered.add(n, f) && failure.empty())
-            failure = kResultsUnread;
-        if (!failure.empty()) {
+        if (const std::string why = gathered.add(n, f, failure); !why.empty()) {
             result = 0;
-            failures.push_back({n, failure});
+            failures.push_back({n, why});
         }
     }
+    if (stopped)
+        out.messages.push_back(StrFormat("The run was cancelled: the tables hold the %d of %d parameter sets that "
+                                         "finished%s.",
+                                         gathered.setsWithRows, sets,
+                                         cut > 0 ? "; the sets running when Cancel came are left out" : ""));
     if (!failures.empty())
         out.messages.push_back(FailedSetsMessage(failures, static_cast<int>(outcomes.size())));
     for (const auto& f : failures)
         out.failedSets.push_back(f.first);
 
-    writeResult(scenarioDir, "rmse.unc", gathered.rmse(), out.messages);
-    writeResult(scenarioDir, "params.unc", gathered.params(), out.messages);
     std::string sorted, error;
     if (!SortCasePhiText(gathered.casePhi, "case.phi", sorted, error))
         sorted = gathered.casePhi;
-    writeResult(scenarioDir, "case.phi", sorted, out.messages);
-    if (!out.messages.empty())
-        result = 0;
-
+    const bool written = writeResults({{PestFile(scenarioDir, "case.phi"), sorted},
+                                       {PestFile(scenarioDir, "rmse.unc"), gathered.rmse()},
+                                       {PestFile(scenarioDir, "params.unc"), gathered.params()}},
+                                      out.messages);
     if (calls.progress)
         calls.progress(static_cast<int>(outcomes.size()) + 1, "");
-    out.badSets = gathered.badSets || !failures.empty();
-    out.result = stopped ? 0 : result;
-    out.finalText = stopped ? kRunCancelled : out.badSets ? kBadSetsFound : kRunComplete;
+    out.badSets = !failures.empty();
+    out.result = written && !stopped ? result : 0;
+    out.finalText = stopped ? kRunCancelled : !written ? kErrorInRun : out.badSets ? kBadSetsFound : kRunComplete;
     return out;
 }
 
@@ -258,33 +311,26 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
 {
     ParameterSetOutcome out;
     out.finalText = kErrorInRun;
-    if (selected.empty()) {
-        out.result = 0;
+    out.result = 0;
+    if (selected.empty())
         return out;
-    }
-    bool created = true;
-    for (const char* name : {"rmse.unc", "params.unc", "output.unc"})
-        created = createResult(scenarioDir, name, out.messages) && created;
-    if (!created) {
-        out.result = 0;
+    if (!resultsWritable(scenarioDir, {"rmse.unc", "params.unc", "output.unc"}, out.messages))
         return out;
-    }
 
     // The sets' values reach the scenario's own input files through the
     // engine runs; the originals wait aside and always come back. Nothing
     // runs unless they are all set aside whole.
     ModelInputsAside inputs;
     if (const FileResult aside = inputs.SetAside(scenarioDir); !aside.ok) {
-        out.result = 0;
         out.messages.push_back("The scenario's model inputs could not be set aside; no set was run.\n" + aside.error);
         return out;
     }
 
-    std::string rmse, params, output;
-    bool firstRow = true;
-    bool failed = false;
+    std::string rmseHeader, paramsHeader, outputHeader, rmse, params, output;
+    // PEST's improved values of each set, given to its "pest/case<id>.par"
+    // only with the tables, once the run completes.
+    std::vector<std::pair<std::string, std::string>> improved;
     bool stopped = false;
-    int result = 1;
     std::vector<std::pair<int, std::string>> failures;
     const int total = static_cast<int>(selected.size());
     int k = 1;
@@ -295,7 +341,6 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
             calls.progress(k, runningText(k, total));
         ++k;
         if (const FileResult removed = RemoveSetResults(scenarioDir, scenarioName); !removed.ok) {
-            result = 0;
             failures.push_back({set.id, removed.error});
             continue;
         }
@@ -305,72 +350,75 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         if (!run.ok) {
             if ((stopped = cancelled(calls.cancel)))
                 break;
-            result = 0;
             failures.push_back({set.id, run.message.empty() ? "the run failed." : run.message});
             continue;
         }
-        std::string rec, comp, pst, line;
+        std::string rec, comp, pst, par;
         const bool haveRec = readIn(scenarioDir, PestRelative(scenarioDir, "case.rec"), rec);
         readIn(scenarioDir, "COMP2EXP.OUT", comp);
-        const bool havePst = readIn(scenarioDir, PestRelative(scenarioDir, "case.pst"), pst);
-        if (firstRow) {
-            std::string r, p, o;
-            if (!havePst)
-                out.messages.push_back("Can not find case.pst!");
-            if (!RmseHeader(comp, r) || !ParamsHeader(rec, p) || !havePst || !OutputHeader(pst, o)) {
-                failures.push_back({set.id, kResultsUnread});
-                failed = true;
-                break;
-            }
-            rmse += r + "\n";
-            params += p + "\n";
-            output += o + "\n";
-            firstRow = false;
+        SetRows rows;
+        std::string why = setRows(haveRec, rec, comp, set.id, true, rows);
+        std::string header;
+        if (why.empty() && outputHeader.empty() &&
+            !(readIn(scenarioDir, PestRelative(scenarioDir, "case.pst"), pst) && OutputHeader(pst, header)))
+            why = "its control file pest/case.pst holds no observation data.";
+        if (why.empty() && !readIn(scenarioDir, PestRelative(scenarioDir, "case.par"), par))
+            why = "PEST left no improved values (pest/case.par).";
+        if (!why.empty()) {
+            failures.push_back({set.id, why});
+            continue;
         }
-        std::string r, p, o;
-        if (!haveRec)
-            out.messages.push_back("Can not find case.rec!");
-        if (!RmseRow(comp, set.id, ReadCasePhi(rec), r) || !ParamsRow(rec, set.id, p) || !haveRec ||
-            !OutputRow(rec, set.id, o)) {
-            failures.push_back({set.id, kResultsUnread});
-            failed = true;
-            break;
+        if (rmseHeader.empty()) {
+            rmseHeader = rows.rmseHeader + "\n";
+            paramsHeader = rows.paramsHeader + "\n";
+            outputHeader = header + "\n";
         }
-        rmse += r + "\n";
-        params += p + "\n";
-        output += o + "\n";
-        const std::string improved = FindPathNoCase(PestFile(scenarioDir, "case.par"));
-        if (!improved.empty()) {
-            const std::string target = PestFile(scenarioDir, "case" + std::to_string(set.id) + ".par");
-            if (const FileResult copied = CopyOneFile(improved, target, true); !copied.ok)
-                failures.push_back({set.id, "its improved values were not kept as " + target + ":\n" + copied.error});
-        }
+        rmse += rows.rmse + "\n";
+        params += rows.params + "\n";
+        output += rows.output + "\n";
+        improved.push_back({PestFile(scenarioDir, "case" + std::to_string(set.id) + ".par"), par});
     }
-    if (!failures.empty())
+    if (!failures.empty()) {
         out.messages.push_back(FailedSetsMessage(failures, total));
-    for (const auto& f : failures)
-        out.failedSets.push_back(f.first);
+        for (const auto& f : failures)
+            out.failedSets.push_back(f.first);
+    }
 
-    writeResult(scenarioDir, "rmse.unc", rmse, out.messages);
-    writeResult(scenarioDir, "params.unc", params, out.messages);
-    writeResult(scenarioDir, "output.unc", output, out.messages);
     // The engine's outputs go back to the original inputs, only once they
     // are there. A cancelled run may have stopped on a model that hangs: it
-    // is not started once more, and the user is told what the outputs are.
+    // is not started once more, and the outputs are marked as not the scenario's.
     if (const FileResult back = inputs.PutBack(); !back.ok) {
         out.messages.push_back(back.error);
-        result = 0;
+        out.outputsNotOwn = true;
     } else if (stopped) {
-        out.messages.push_back("The run was cancelled. The scenario's input files are its own again, but its outputs "
-                               "are those of the last set run: run the scenario again.");
+        out.outputsNotOwn = true;
     } else if (calls.runEngine) {
-        calls.runEngine();
+        if (const PestRunReport engine = calls.runEngine(); !engine.ok) {
+            out.messages.push_back("The scenario's outputs could not be made from its own inputs again:\n" +
+                                   engine.message + "\nRun the scenario again.");
+            out.outputsNotOwn = true;
+        }
     }
-    if (failed || stopped || !failures.empty())
-        result = 0;
-    out.result = result;
+    if (stopped) {
+        out.messages.push_back(keptMessage("cancelled") +
+                               "\nThe scenario's outputs are those of the last set run: run the scenario again.");
+        out.finalText = kRunCancelled;
+        return out;
+    }
+    // Sets that all failed replace nothing.
+    if (rmseHeader.empty()) {
+        out.messages.push_back("No parameter set gave results: the tables of the last complete run are kept.");
+        return out;
+    }
+    std::vector<std::pair<std::string, std::string>> files = {{PestFile(scenarioDir, "rmse.unc"), rmseHeader + rmse},
+                                                              {PestFile(scenarioDir, "params.unc"), paramsHeader + params},
+                                                              {PestFile(scenarioDir, "output.unc"), outputHeader + output}};
+    files.insert(files.end(), improved.begin(), improved.end());
+    if (!writeResults(files, out.messages))
+        return out;
     out.badSets = !failures.empty();
-    out.finalText = stopped ? kRunCancelled : failed ? kErrorInRun : out.badSets ? kBadSetsFound : kRunComplete;
+    out.result = failures.empty() && !out.outputsNotOwn ? 1 : 0;
+    out.finalText = out.badSets ? kBadSetsFound : kRunComplete;
     return out;
 }
 
@@ -382,7 +430,7 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
     out.result = 0;
     out.finalText = kErrorInRun;
     if (runner.IsScenarioCurrent() != 1) {
-        out.messages.push_back("Scenario data is not up to date.\nRun scenario before running PEST.");
+        out.messages.push_back(NotCurrentMessage("running the parameter sets"));
         return out;
     }
     if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
@@ -426,6 +474,13 @@ ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::
                                                 std::function<void(int, const std::string&)> progress,
                                                 const std::atomic<bool>* cancel)
 {
+    if (runner.IsScenarioCurrent() != 1) {
+        ParameterSetOutcome out;
+        out.result = 0;
+        out.finalText = kErrorInRun;
+        out.messages.push_back(NotCurrentMessage("running the parameter sets"));
+        return out;
+    }
     ParameterSetCalls calls;
     calls.runSet = [&runner](int id, const std::string&, int, bool parallel) {
         const PestRunReport parrep = runner.RunParrep(id, "");
@@ -435,7 +490,7 @@ ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::
                         : runner.RunPest(1, "case", true, runner.ScenarioDir(), -1, false);
     };
     calls.progress = std::move(progress);
-    calls.runEngine = [&runner] { runner.RunEngine(); };
+    calls.runEngine = [&runner] { return runner.RunEngine(); };
     calls.cancel = cancel;
     return RunSelectedParameterSets(runner.ScenarioDir(), runner.ScenarioName(), selected, phiStopThreshold, useBeoPest,
                                     calls);

@@ -11,9 +11,13 @@
 // All sets run side by side on a pool of workers (shared/casepool.h), each
 // taking the next set when it is free; the calling thread (the GUI thread)
 // runs none and alone reports progress. Worker t runs only in its own
-// scenario copy, folder t. The result files are written once, whole, at the
-// end, in set order with their headers from the first set that gives them:
-// the same files for any number of workers.
+// scenario copy, folder t. The result files are written once, together, at
+// the end, in set order with their headers from the first set that gives
+// them: the same files for any number of workers. A set that failed gives no
+// row (only its "Error" in "case.phi"), and a set cut by a Cancel none at
+// all. The chosen sets' run writes its tables (and the sets' improved
+// values) only when it completes, so a cancelled one leaves the tables of
+// the last complete run whole.
 
 #include "estimation/pestrunner.h"
 
@@ -38,9 +42,9 @@ struct ParameterSetCalls {
     std::function<void(int position, const std::string& status)> progress;
     // Selected sets: the engine once more in the scenario folder at the end,
     // so that its outputs again follow its own inputs.
-    std::function<void()> runEngine;
+    std::function<PestRunReport()> runEngine;
     // Set from any thread: no further set starts (the runner ends the
-    // programs that are running); the sets done so far are written.
+    // programs that are running).
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -50,6 +54,10 @@ struct ParameterSetOutcome {
     std::string finalText;     // "Run Complete", "Error in run", "Run Cancelled" or the bad-set text
     std::vector<std::string> messages;  // for message boxes, in order; one names every failed set
     std::vector<int> failedSets;        // in the order they are named
+    // The scenario's outputs are no longer those of its own inputs (a
+    // cancelled selected-sets run, or the engine's last run failed): its
+    // results are to be marked stale.
+    bool outputsNotOwn = false;
 };
 
 extern const char* const kRunComplete;
@@ -74,7 +82,8 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
 
 // The sets chosen on the page, one after another in the scenario folder,
 // in the page's order. Each successful set's "pest/case.par" (PEST's
-// improved values) replaces its "pest/case<id>.par". The scenario's "*.dat"
+// improved values) replaces its "pest/case<id>.par", together with the
+// tables once the run completes. The scenario's "*.dat"
 // and "*.cul" files are set aside meanwhile (ModelInputsAside) and put back
 // before the engine's last run; no set runs unless they were set aside whole.
 struct SelectedSet {

@@ -1,9 +1,11 @@
 #include "estimation/pestrunmain.h"
 
 #include "estimation/pestadvsheet.h"
+#include "estimation/inputsaside.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunresults.h"
+#include "estimation/projectpestwrite.h"
 #include "estimation/runsheetnav.h"
 #include "platform/ddx.h"
 #include "platform/textviewer.h"
@@ -175,7 +177,7 @@ void CPEST_Run_Main::OnCheck()
 void CPEST_Run_Main::OnRun()
 {
     if (g_PestRunner.IsScenarioCurrent() != 1) {
-        Tell("Scenario data is not up to date.\nRun scenario before running PEST.");
+        Tell(nivor::NotCurrentMessage("running PEST"));
         return;
     }
     // A calibration without the backup of the inputs it changes is not started.
@@ -188,30 +190,74 @@ void CPEST_Run_Main::OnRun()
         if (!CheckPestInputs())
             return;
         WritePestFiles(m_records.pest.NOPTMAX);
-    }
-    if (m_BalanceWeights == 1 && !RunWithWeightAdjustment())
+    } else if (nivor::SetNoptmax(m_scenarioDir, std::to_string(m_records.pest.NOPTMAX)).empty()) {
+        // The calibration runs with the settings' NOPTMAX, whatever a run of
+        // parameter sets or uncertainty steps left in the control file.
+        Tell("NOPTMAX could not be set in " + nivor::PestFile(m_scenarioDir, "main.pst") +
+             "; PEST was not run.\nWrite the PEST files again (step 1).");
         return;
-    const bool finished = RunPestStep(0);
-    const nivor::PestRunReport check = g_PestRunner.RunPestchek(nivor::PestRelative(m_scenarioDir, "pstchk.txt"));
+    }
+    // The suite rewrites the model inputs with every trial: a run that does
+    // not end well puts them back as they were before it.
+    nivor::ModelInputsAside inputs;
+    if (const nivor::FileResult aside = inputs.SetAside(m_scenarioDir); !aside.ok) {
+        Tell("The model inputs could not be set aside; PEST was not run.\n" + aside.error);
+        return;
+    }
+    // An earlier run's record must not pass for this run's (Import reads it).
+    const std::string record = nivor::PestFile(m_scenarioDir, "main.rec");
+    const auto removeRecord = [&] {
+        const nivor::FileResult stale = nivor::RemoveIfPresent(record);
+        if (!stale.ok)
+            Tell("PEST was not run: the record of an earlier run could not be removed:\n" + stale.error);
+        return stale.ok;
+    };
+    m_lastRun = RunOutcome::Failed;
+    std::string weightsNote;
+    const bool finished = removeRecord() && (m_BalanceWeights != 1 || RunWithWeightAdjustment(weightsNote)) &&
+                    removeRecord() && RunPestStep(0);
+    if (finished)
+        m_lastRun = RunOutcome::Finished;
+    const nivor::FileResult back = finished ? inputs.Discard() : inputs.PutBack();
+    if (!finished && m_lastRun == RunOutcome::Cancelled)
+        Tell("PEST was stopped by Cancel.\nThe model inputs are as they were before the run; "
+             "there are no estimated parameters to import.");
+    if (!back.ok)
+        Tell(back.error);
+    g_PestRunner.RunPestchek(nivor::PestRelative(m_scenarioDir, "pstchk.txt"));
     ShowPestchekErrors();
     ShowPestchekWarnings();
     if (finished) {
         Tell("PEST has finished running.\nPlease View to evaluate new parameters\n"
-             "Use Import and Run to accept new parameters into NIVOR2.");
+             "Use Import and Run to accept new parameters into NIVOR2." +
+             (weightsNote.empty() ? std::string() : "\n\n" + weightsNote));
         m_records.pest.StepDone[2] = 1;
+    } else {
+        // The earlier calibration's record is gone: its uncertainty pages
+        // would show results of a run that is no longer there.
+        m_records.pest.StepDone[2] = 0;
+        ShowUncertaintyPages(false);
     }
     for (int k = 3; k < 8; ++k)
         m_records.pest.StepDone[k] = 0;
+    EnableItem(1951, false);
     UpdateButtons();
 }
 
-bool CPEST_Run_Main::RunWithWeightAdjustment()
+bool CPEST_Run_Main::RunWithWeightAdjustment(std::string& note)
 {
     const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(
         g_PestRunner, m_records.pest.NOPTMAX, m_scenarioDir, [this](int32_t noptmax) { WritePestFiles(noptmax); },
         [this](const std::string& group) { return CPestFileWriter::ReadObservationWeights(m_records.pest, group); });
-    if (!r.message.empty())
+    if (r.cancelled) {
+        m_lastRun = RunOutcome::Cancelled;
+        return false;
+    }
+    // A note (the weights were not balanced) is told with the run's end.
+    if (!r.ok)
         Tell(r.message);
+    else
+        note = r.message;
     return r.ok;
 }
 
@@ -222,6 +268,11 @@ bool CPEST_Run_Main::RunPestStep(int close)
         r = g_PestRunner.RunBeoPest(0, "main", false, true);
     else
         r = g_PestRunner.RunPest(close, "main", false, m_scenarioDir, -1, true);
+    if (r.cancelled) {
+        // Said once the inputs are back.
+        m_lastRun = RunOutcome::Cancelled;
+        return false;
+    }
     if (!r.ok) {
         Tell(r.message);
         return false;
@@ -254,11 +305,27 @@ void CPEST_Run_Main::ShowPestchekWarnings()
     ShowItem(1952, m_errorsTooLong || m_warningsTooLong);
 }
 
+bool CPEST_Run_Main::RunEndedWell() const
+{
+    if (m_lastRun == RunOutcome::Failed || m_lastRun == RunOutcome::Cancelled)
+        return false;
+    double phi = 0;
+    std::string message;
+    return nivor::ReadRunRecordPhi(nivor::PestFile(m_scenarioDir, "main.rec"), phi, message);
+}
+
 void CPEST_Run_Main::OnView()
 {
     const std::string path = nivor::PestFile(m_scenarioDir, "main.rec");
-    ViewFileOrSay(path, this, "Run PEST (step 3) to write the run record.");
-    EnableItem(1951, true);
+    const bool recorded = !nivor::FindPathNoCase(path).empty();
+    if (m_lastRun == RunOutcome::Cancelled)
+        Tell(std::string("The last PEST run was cancelled") +
+             (recorded ? ": main.rec shows what it did before it was stopped." : " before it wrote its run record.") +
+             "\nIts parameters cannot be imported.");
+    if (recorded || m_lastRun != RunOutcome::Cancelled)
+        ViewFileOrSay(path, this, "Run PEST (step 3) to write the run record.");
+    // Only the estimates of a run that ended well can be imported.
+    EnableItem(1951, RunEndedWell());
 }
 
 void CPEST_Run_Main::OnViewPestchek()
@@ -269,6 +336,14 @@ void CPEST_Run_Main::OnViewPestchek()
 
 void CPEST_Run_Main::OnImport()
 {
+    // What a cancelled or failed run left are trial values, not estimates.
+    if (!RunEndedWell()) {
+        Tell(std::string("There are no estimated parameters to import: the last PEST run ") +
+             (m_lastRun == RunOutcome::Cancelled ? "was cancelled." : "did not run to completion.") +
+             "\nRun PEST (step 3) to the end, then View and Import.");
+        EnableItem(1951, false);
+        return;
+    }
     // The estimates the last run left in the scenario folder ("nivor.dat",
     // and each "*.culnew" in place of its ".cul") become the scenario's records.
     const nivor::ScenarioServices& services = nivor::GetScenarioServices();
@@ -316,8 +391,10 @@ void CPEST_Run_Main::UpdateButtons()
         ShowPestchekErrors();
         EnableItem(1924, true);
     }
-    if (done[2]) {
+    // A run of this page that did not end well can still be viewed.
+    if (done[2] || m_lastRun != RunOutcome::None)
         EnableItem(1950, true);
+    if (done[2]) {
         EnableItem(1945, true);
         ShowUncertaintyPages(true);
     }

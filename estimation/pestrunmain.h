@@ -45,7 +45,9 @@ public:
     void WritePestFiles(int32_t noptmax);
     bool CheckPestInputs();
     bool RunPestStep(int close);
-    bool RunWithWeightAdjustment();
+    // `note` receives what the user should know once the run is over (the
+    // weights were not balanced).
+    bool RunWithWeightAdjustment(std::string& note);
     bool ReadRunRecord();
     void ShowPestchekErrors();
     void ShowPestchekWarnings();
@@ -62,10 +64,19 @@ public:
     std::vector<std::string> m_cultivarTemplates;
     CPestRunSheetNav* m_pSheet = nullptr;
 
+    // How the last run of this page ended; a page opened later knows only
+    // what the run record says.
+    enum class RunOutcome { None, Finished, Failed, Cancelled };
+    RunOutcome LastRun() const { return m_lastRun; }
+    // True when the run record is complete and no run of this page has
+    // ended otherwise since: only then are there estimates to import.
+    bool RunEndedWell() const;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    RunOutcome m_lastRun = RunOutcome::None;
     // "View pstchk.txt" shows while either text is too long to show here.
     bool m_errorsTooLong = false;
     bool m_warningsTooLong = false;

@@ -65,7 +65,6 @@ std::mutex& cultivarMutex()
 // Where the master listens for its agents, unless another run holds it.
 constexpr int kAgentPort = 53412;
 
-const char* kNotCurrent = "Scenario data is not up to date.\nRun scenario before running PEST.";
 
 PestRunReport okReport()
 {
@@ -81,7 +80,7 @@ PestRunReport failReport(const std::string& message)
 PestRunReport judge(const nivor::RunResult& r, const std::string& what)
 {
     if (r.cancelled)
-        return failReport(what + " was stopped by Cancel.");
+        return {false, what + " was stopped by Cancel.", true};
     if (!r.started)
         return failReport(what + " could not be started:\n" + r.message);
     if (!r.status.exited || r.status.code != 0)
@@ -113,6 +112,11 @@ std::string trimmed(const std::string& s)
 }
 
 } // namespace
+
+std::string nivor::NotCurrentMessage(const std::string& step)
+{
+    return "Scenario data is not up to date.\nRun scenario before " + step + ".";
+}
 
 void CPestRunner::SetLauncher(nivor::ToolLauncher l)
 {
@@ -209,6 +213,17 @@ PestRunReport CPestRunner::runWriting(const std::string& output, bool shown, con
     return runTool(shown, command, folder);
 }
 
+PestRunReport CPestRunner::RequireOutput(PestRunReport run, const std::string& program, const std::string& output,
+                                         const std::string& folder) const
+{
+    if (!run.ok)
+        return run;
+    const std::string path = nivor::PestFile(workDir(folder), output);
+    if (!nivor::FindPathNoCase(path).empty())
+        return run;
+    return failReport(program + " ended without writing " + path + ".");
+}
+
 PestRunReport CPestRunner::RunAddreg1()
 {
     const PestRunReport r =
@@ -255,13 +270,16 @@ PestRunReport CPestRunner::RunPestchek(const std::string& outputFile, const std:
 
 PestRunReport CPestRunner::RunParrep(int caseNumber, const std::string& folder)
 {
-    return runTool(false,
-                   {"pest/PARREP",
-                     {"./" + calib("case" + std::to_string(caseNumber) + ".par", folder), "./" + calib("main.pst", folder),
-                      "./" + calib("case.pst", folder)},
-                     "",
-                     ""},
-                   folder);
+    // The control file of the set before would otherwise run under this set's number.
+    const PestRunReport r = runWriting(
+        "case.pst", false,
+        {"pest/PARREP",
+         {"./" + calib("case" + std::to_string(caseNumber) + ".par", folder), "./" + calib("main.pst", folder),
+          "./" + calib("case.pst", folder)},
+         "",
+         ""},
+        folder);
+    return RequireOutput(r, "PARREP", "case.pst", folder);
 }
 
 PestRunReport CPestRunner::ReplaceControlFileWithMain2()
@@ -425,7 +443,7 @@ PestRunReport CPestRunner::RunPest(int close, const std::string& controlName, bo
                                    const std::string& workFolder, int index, bool show)
 {
     if (IsScenarioCurrent() != 1)
-        return failReport(kNotCurrent);
+        return failReport(nivor::NotCurrentMessage("running PEST"));
     {
         std::lock_guard<std::mutex> lock(cultivarMutex());
         if (const std::string backup = BackupCultivarFiles(); !backup.empty())
@@ -644,7 +662,9 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     for (auto& a : agents)
         wait(*a);
     m_master.reset();
-    return error.empty() ? okReport() : failReport(error);
+    if (error.empty())
+        return okReport();
+    return {false, error, m_masterStopped};
 }
 
 PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
@@ -743,7 +763,7 @@ void CPestRunner::RemoveSlaveFolders()
 PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName, bool restart, bool show)
 {
     if (IsScenarioCurrent() != 1)
-        return failReport(kNotCurrent);
+        return failReport(nivor::NotCurrentMessage("running PEST"));
     if (const std::string backup = BackupCultivarFiles(); !backup.empty())
         return failReport(backup);
     // Another calibration on this machine may hold the agents' port: the

@@ -28,6 +28,7 @@ namespace nivor {
 struct PestRunReport {
     bool ok = false;
     std::string message;  // what went wrong, ready to show
+    bool cancelled = false;  // ended by the user's Cancel, not by a fault
 };
 
 // How a waited-for program is shown: the workbench runs shown ones in an
@@ -52,6 +53,11 @@ struct SuiteCommand {
     std::string stdinFile;
     std::string stdoutFile;
 };
+
+// "Scenario data is not up to date.\nRun scenario before <step>.": the
+// step (a calibration, the parameter sets, ...) works on the inputs and
+// outputs of the scenario's last run.
+std::string NotCurrentMessage(const std::string& step);
 
 using ToolLauncher = std::function<RunResult(const ProcessSpec& spec, const ToolStart& start)>;
 // Waits for a process started without waiting (the parallel master and agents).
@@ -94,7 +100,14 @@ public:
     nivor::PestRunReport RunJactest(const std::string& parameterName);
     nivor::PestRunReport RunPostJactest();
     nivor::PestRunReport RunPestchek(const std::string& outputFile, const std::string& folder = "");
+    // "pest/case.pst" of `folder` from set n's values: an earlier one is
+    // removed first, and PARREP fails unless it wrote the file.
     nivor::PestRunReport RunParrep(int caseNumber, const std::string& folder);
+    // `run`, failed when it ended well but left no `output` in the
+    // calibration folder of `folder` ("": the scenario folder): an exit
+    // status alone proves nothing.
+    nivor::PestRunReport RequireOutput(nivor::PestRunReport run, const std::string& program, const std::string& output,
+                                       const std::string& folder = "") const;
 
     // The run status on the fifth line of "Scenario.qvp" (1 = results current); 0 without one.
     int IsScenarioCurrent() const;

@@ -275,7 +275,7 @@ bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightF
     std::vector<std::string> lines;
     const std::string newWeights = PestFile(scenarioDir, "newweights.pst");
     if (!readLines(newWeights, lines)) {
-        message = "Error: Couldn't open file " + newWeights + ".\nPWTADJ1 did not write it: check the weights and run again.";
+        message = "The weights were not balanced: PWTADJ1 wrote no " + newWeights + ".\nPEST runs with the weights as they are.";
         return false;
     }
     std::size_t k = 0;
@@ -306,17 +306,18 @@ PestRunReport RunWithWeightAdjustment(CPestRunner& runner, int32_t noptmax, cons
                                       const std::function<void(int32_t noptmax)>& writeFiles, const WeightFieldOf& weightField)
 {
     writeFiles(0);
-    const PestRunReport run = runner.RunPest(1, "main", false, scenarioDir, -1, true);
-    if (!run.ok)
-        return run;
-    const PestRunReport balance = runner.RunPwtadj1();
-    if (!balance.ok)
-        return balance;
+    PestRunReport run = runner.RunPest(1, "main", false, scenarioDir, -1, true);
+    if (run.ok)
+        run = runner.RunPwtadj1();
     std::string message;
-    RewriteWeights(scenarioDir, weightField, message);
-    DeleteOneFile(PestFile(scenarioDir, "newweights.pst"));
+    if (run.ok) {
+        RewriteWeights(scenarioDir, weightField, message);
+        DeleteOneFile(PestFile(scenarioDir, "newweights.pst"));
+    }
+    // The control file gets the calibration's NOPTMAX back however the
+    // balancing ended (a cancelled one included).
     writeFiles(noptmax);
-    return {true, message};
+    return run.ok ? PestRunReport{true, message} : run;
 }
 
 } // namespace nivor

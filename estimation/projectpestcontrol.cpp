@@ -131,7 +131,8 @@ std::string CScenPestControl::ReadControlFile(const std::string& path)
     std::vector<std::string> lines;
     const std::string found = nivor::FindPathNoCase(path);
     if (found.empty() || !nivor::ReadTextLines(found, lines).ok)
-        return "Scenario " + name + " does not have a main.pst file.";
+        return "Scenario " + name + " does not have a main.pst file.\nOpen the scenario and write its PEST files "
+               "(Run Optimization/Uncertainty, step 1: Write) first.";
     std::size_t k = 0;
     while (k < lines.size() && !contains(lines[k], "* parameter data"))
         ++k;
@@ -196,22 +197,30 @@ std::string CScenPestControl::ReadControlFile(const std::string& path)
     return {};
 }
 
-bool CScenPestControl::ParametersMatch(const CScenPestControl& other) const
+std::string CScenPestControl::ParameterMismatch(const CScenPestControl& other) const
 {
     if (parameters.size() != other.parameters.size())
-        return false;
+        return "it has " + std::to_string(other.parameters.size()) + " parameters where \"" + name + "\" has " +
+               std::to_string(parameters.size());
     const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-5; };
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const PestParameterLine& a = parameters[i];
         const PestParameterLine& b = other.parameters[i];
         if (a.PARTRANS == "fixed" || b.PARTRANS == "fixed")
             continue;
-        if (a.PARNME != b.PARNME || a.PARTRANS != b.PARTRANS || !near(a.PARVAL1, b.PARVAL1) ||
-            !near(a.PARLBND, b.PARLBND) || !near(a.PARUBND, b.PARUBND) || a.PARGP != b.PARGP || a.SCALE != b.SCALE ||
-            a.OFFSET != b.OFFSET || a.DERCOM != b.DERCOM)
-            return false;
+        const std::string which = "its parameter " + std::to_string(i + 1) + ", " + b.PARNME + ", ";
+        if (a.PARNME != b.PARNME)
+            return which + "stands where \"" + name + "\" has " + a.PARNME;
+        if (a.PARTRANS != b.PARTRANS)
+            return which + "is " + b.PARTRANS + " where \"" + name + "\" has it " + a.PARTRANS;
+        if (!near(a.PARVAL1, b.PARVAL1) || !near(a.PARLBND, b.PARLBND) || !near(a.PARUBND, b.PARUBND))
+            return which + "has another initial value or bounds than in \"" + name + "\"";
+        if (a.PARGP != b.PARGP)
+            return which + "is in group " + b.PARGP + " where \"" + name + "\" has it in " + a.PARGP;
+        if (a.SCALE != b.SCALE || a.OFFSET != b.OFFSET || a.DERCOM != b.DERCOM)
+            return which + "has another scale, offset or derivative command than in \"" + name + "\"";
     }
-    return true;
+    return {};
 }
 
 std::string CScenPestControl::RenamedObservations(unsigned k) const

@@ -48,8 +48,10 @@ public:
     // `path`. "" on success, else the message (without "Error: ").
     std::string ReadControlFile(const std::string& path);
 
-    // Parameters agree pairwise by position (fixed ones skipped).
-    bool ParametersMatch(const CScenPestControl& other) const;
+    // Parameters agree pairwise by position (fixed ones skipped): "" when
+    // they do, else which parameter of `other` does not ("bd_2 has other
+    // bounds", "it has 5 parameters where this one has 6").
+    std::string ParameterMismatch(const CScenPestControl& other) const;
     int ObservationCount() const { return static_cast<int>(observations.size()); }
     bool HasCultivarParameters() const { return hasCultivarParameters; }
     bool HasPar2ParParameters() const { return hasPar2ParParameters; }

@@ -141,6 +141,10 @@ void CProjectPEST_ScenarioSel::ShowPestchekWarnings()
 
 void CProjectPEST_ScenarioSel::OnCheck()
 {
+    if (const std::string notRun = m_writer.CopiesNotRun(); !notRun.empty()) {
+        ShowError(notRun);
+        return;
+    }
     // An earlier report must not pass for this check's.
     if (const nivor::FileResult stale = nivor::RemoveIfPresent(nivor::PestFile(folder(), "pestcheck.txt")); !stale.ok) {
         ShowError("PESTCHEK was not run: the report of an earlier check could not be removed:\n" + stale.error);
@@ -158,6 +162,10 @@ void CProjectPEST_ScenarioSel::OnCheck()
 void CProjectPEST_ScenarioSel::OnRun()
 {
     UpdateData(true);
+    if (const std::string notRun = m_writer.CopiesNotRun(); !notRun.empty()) {
+        ShowError(notRun);
+        return;
+    }
     std::string message;
     if (!m_writer.WritePestArgs(message)) {
         ShowError(message);

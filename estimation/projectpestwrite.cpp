@@ -13,6 +13,7 @@
 #include "shared/words.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace nivor {
 
@@ -69,6 +70,28 @@ bool isTemplateName(const std::string& name)
 
 } // namespace
 
+std::string NotRunMessage(const std::string& scenarioDir, const std::string& name)
+{
+    if (!FindPathNoCase(JoinPath(scenarioDir, "CNTRL.DAT")).empty())
+        return {};
+    return "Run scenario \"" + name + "\" first: it has not been run, so the engine has no control file "
+           "(CNTRL.DAT) to calibrate it with.";
+}
+
+std::string CProjectPestWriter::CopiesNotRun() const
+{
+    std::vector<std::pair<std::string, std::string>> copies; // folder, name shown
+    for (const auto& r : records)
+        copies.emplace_back(r->CopyName(), r->name);
+    if (copies.empty())
+        for (const std::string& c : JoinedScenarioNames(Folder()))
+            copies.emplace_back(c, c);
+    for (const auto& [copy, name] : copies)
+        if (const std::string notRun = NotRunMessage(JoinPath(Folder(), copy), name); !notRun.empty())
+            return notRun;
+    return {};
+}
+
 std::string ProjectPestFolder(const std::string& projectDir)
 {
     return JoinPath(projectDir, "ProjectPEST");
@@ -107,13 +130,26 @@ ProjectScenarioNames ReadProjectScenarioNames(const std::string& projectDir)
 
 std::vector<std::string> ProjectCopyNames(const std::vector<std::string>& names)
 {
+    // The calibration folder lies beside the copies: its name is taken.
     std::vector<std::string> copies;
     const auto taken = [&](const std::string& c) {
-        return std::find(copies.begin(), copies.end(), c) != copies.end();
+        return EqualsNoCase(c, kPestFolder) || std::any_of(copies.begin(), copies.end(), [&](const std::string& other) {
+                   return EqualsNoCase(c, other);
+               });
     };
     for (const std::string& name : names) {
-        std::string base = name;
-        std::replace_if(base.begin(), base.end(), [](char c) { return c == ' ' || c == '\t'; }, '_');
+        // The suite takes only these characters in a file name; any other
+        // (a quote it strips, a blank it parts at) becomes "_", once for a
+        // letter of several bytes.
+        std::string base;
+        for (unsigned char c : name) {
+            if (std::isalnum(c) && c < 0x80)
+                base += char(c);
+            else if (c == '_' || c == '-' || c == '.')
+                base += char(c);
+            else if (c < 0x80 || c >= 0xC0)
+                base += '_';
+        }
         std::string copy = base;
         for (int n = 2; taken(copy); ++n)
             copy = base + "_" + std::to_string(n);
@@ -289,8 +325,9 @@ std::string CProjectPestWriter::OnWrite(const std::vector<std::string>& selected
     for (std::size_t k = 0; k < records.size(); ++k)
         records[k]->copyName = copies[k];
     for (std::size_t k = 1; k < records.size(); ++k)
-        if (!records.front()->ParametersMatch(*records[k]))
-            return "Scenario \"" + records[k]->name + "\"has a pest control file with parameters not matching the first.";
+        if (const std::string mismatch = records.front()->ParameterMismatch(*records[k]); !mismatch.empty())
+            return "Scenario \"" + records[k]->name + "\" has a pest control file with parameters not matching the first: " +
+                   mismatch + ".";
     error = CheckRenamedObservations(records);
     if (!error.empty())
         return error;
@@ -306,6 +343,8 @@ std::string CProjectPestWriter::readRecords(const std::vector<std::string>& sele
     for (const std::string& name : selected) {
         if (!IsUsableScenarioName(name))
             return "The scenario name \"" + name + "\" cannot stand as a folder name.";
+        if (const std::string notRun = NotRunMessage(JoinPath(m_projectDir, name), name); !notRun.empty())
+            return notRun;
         auto record = std::make_unique<CScenPestControl>(name);
         const std::string error = record->ReadControlFile(PestFile(JoinPath(m_projectDir, name), "main.pst"));
         if (!error.empty())
@@ -419,31 +458,52 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
         for (const char* guard : {"Project.qvp", "Scenario.qvp"})
             if (!FindPathNoCase(JoinPath(folder, guard)).empty())
                 return folder + " holds \"" + guard + "\"; it is not deleted.";
-        const FileResult removed = DeleteFolderTree(folder);
-        if (!removed.ok)
-            return removed.error;
     }
-    // The folder was just emptied: the calibration folder is made in its one spelling.
-    const std::string pest = JoinPath(folder, kPestFolder);
+    // The new folder is built beside the earlier one under a name of its
+    // own; the files name the copies by their final paths.
+    std::string staging;
+    if (const FileResult made = MakeUniqueFolder(m_projectDir, ".ProjectPEST-new.", staging); !made.ok)
+        return "File Error: " + made.error;
+    const std::string built = JoinPath(staging, PathName(folder));
+    const auto fail = [&](const std::string& error) {
+        const FileResult gone = DeleteFolderTree(staging);
+        return error + (gone.ok ? std::string() : "\n" + gone.error);
+    };
+    const std::string pest = JoinPath(built, kPestFolder);
     FileResult made = MakeDirectory(pest);
     if (!made.ok)
-        return made.error;
+        return fail(made.error);
     for (const auto& r : records) {
-        const std::string copy = JoinPath(folder, r->CopyName());
+        const std::string copy = JoinPath(built, r->CopyName());
         if (!(made = MakeDirectory(copy)).ok)
-            return made.error;
+            return fail(made.error);
         // The suite would run the model on whatever part was copied.
         if (const FileResult copied = CopyScenarioFiles(JoinPath(m_projectDir, r->name), copy); !copied.ok)
-            return "File Error: " + copied.error;
+            return fail("File Error: " + copied.error);
     }
     for (const auto& [relative, bytes] : files) {
-        const FileResult written = WriteFileAtomic(JoinPath(folder, relative), bytes);
+        const FileResult written = WriteFileAtomic(JoinPath(built, relative), bytes);
         if (!written.ok)
-            return "File Error: " + written.error;
+            return fail("File Error: " + written.error);
     }
     const FileResult script = WriteModelScript(JoinPath(pest, kModelScriptName),
                                                ProgramPath(g_strExecutableDir, "NIVOR2_PROJPEST_RUN.BAT"), "./pest/pestargs.txt");
-    return script.ok ? std::string() : "File Error: " + script.error;
+    if (!script.ok)
+        return fail("File Error: " + script.error);
+    // Whole: it takes the earlier folder's place by renames, and the earlier
+    // one goes aside into the staging folder, which then goes.
+    const std::string aside = JoinPath(staging, "earlier");
+    if (const FileResult asideMade = MakeDirectory(aside); !asideMade.ok)
+        return fail("File Error: " + asideMade.error);
+    const std::string existing = FindPathNoCase(folder);
+    const std::vector<std::string> drop =
+        existing.empty() || PathName(existing) == PathName(folder) ? std::vector<std::string>{}
+                                                                     : std::vector<std::string>{PathName(existing)};
+    if (const FileResult moved = MoveEntriesIn(staging, {PathName(folder)}, m_projectDir, drop, aside); !moved.ok)
+        return fail("File Error: " + moved.error);
+    if (const FileResult gone = DeleteFolderTree(staging); !gone.ok)
+        return "The earlier calibration folder could not be removed:\n" + gone.error;
+    return {};
 }
 
 bool CProjectPestWriter::WritePestArgs(std::string& message) const

@@ -7,10 +7,11 @@
 // model-input template per scenario, and the par2par files rewritten so that
 // one par2par run feeds every copy.
 //
-// A write step reads, checks and converts everything first, in memory; only
-// when all of it passed is P deleted and rebuilt, so a refused step leaves
-// an earlier P as it was. P is never deleted while it holds "Project.qvp" or
-// "Scenario.qvp".
+// A write step reads, checks and converts everything first, in memory, then
+// builds the new P in a hidden folder of the project and puts it in place
+// of the earlier one only once it is whole: a refused or failed step leaves
+// an earlier P as it was. P is never replaced while it holds "Project.qvp"
+// or "Scenario.qvp".
 //
 // Plain C++: refusals come back as texts, shown by the page.
 
@@ -22,6 +23,11 @@
 #include <vector>
 
 namespace nivor {
+
+// "Run scenario \"<name>\" first: ..." when the scenario folder holds no
+// engine control file (the scenario was never run, or copied since): the
+// suite would stop inside the model run. "" when it has one.
+std::string NotRunMessage(const std::string& scenarioDir, const std::string& name);
 
 // project directory + "/ProjectPEST"
 std::string ProjectPestFolder(const std::string& projectDir);
@@ -37,9 +43,10 @@ ProjectScenarioNames ParseProjectScenarioNames(const std::vector<std::string>& l
 ProjectScenarioNames ReadProjectScenarioNames(const std::string& projectDir);
 
 // The folder names of the scenarios' working copies in P, in list order:
-// each name with its blanks as "_" ("Loam Maize" -> "Loam_Maize"), and
-// "_2", "_3", ... added where two would meet, since every path the joined
-// control file names must be free of blanks.
+// each name in the characters the suite takes in a file name (letters,
+// digits, "_", "-", "."), any other as "_" ("Farmer's Field" ->
+// "Farmer_s_Field"), and "_2", "_3", ... added where two would meet without
+// regard to case, or one would meet P's calibration folder ("PEST").
 std::vector<std::string> ProjectCopyNames(const std::vector<std::string>& names);
 
 // Text rewrites of a scenario copy. `src` is the scenario's folder, `dst`
@@ -87,6 +94,10 @@ public:
     // names of the last write step, else those of the joined control file.
     // False with the message when there are none or the file is not written.
     bool WritePestArgs(std::string& message) const;
+
+    // NotRunMessage for the first copy in P without its control file (the
+    // copies of the last write step, else those the joined file names).
+    std::string CopiesNotRun() const;
 
     // Weight balancing of P's joined file with PWTADJ1 (PEST first runs the
     // model once with NOPTMAX 0). NOPTMAX is restored on every path; the

@@ -24,23 +24,29 @@ constexpr int kGridId = 1977;
 constexpr int kGenerateId = 1965;
 
 const DialogTemplate kRmsePage{"RMSE Results", {
-    {IDC_STATIC, Ctl::Static, "RMSE values"},
-    {kGenerateId, Ctl::Button, "Generate Scenarios"},
+    {IDC_STATIC, Ctl::Static, "RMSE values", 0, Cell(0, 0)},
+    {kGenerateId, Ctl::Button, "Generate Scenarios", 0, Cell(2, 0)},
 }};
+
+// The grid fills the page between the title and the button.
+const QSize kGridRoom(760, 460);
 
 } // namespace
 
 CPEST_Run_Uncertainty_Results::CPEST_Run_Uncertainty_Results(CPestSettings& settings, std::string scenarioDir)
     : CPropertyPage(345, kRmsePage), m_settings(settings), m_scenarioDir(std::move(scenarioDir))
 {
-    SetGridRoom(QSize(640, 300));
+    SetGridRoom(kGridRoom);
 }
 
 bool CPEST_Run_Uncertainty_Results::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     GridDesign design(1, {{"Use", CellFormat::Text(), 5}});
-    m_grid = CreateGridControl(*this, kGridId, design);
+    m_grid = CreateGridControl(*this, kGridId, design, Cell(1, 0));
+    m_grid->setMinimumSize(kGridRoom);
+    // Phi and the errors are numbers: they sort by value, not as text.
+    m_grid->SetSortTextsAsNumbers(true);
     m_grid->onDblClick = [this](int col, int row) { OnGridDblClick(col, row); };
     OnClicked(kGenerateId, [this] { OnGenerateScenarios(); });
     return true;
@@ -93,8 +99,9 @@ void CPEST_Run_Uncertainty_Results::LoadRmse()
     g.SetRow2(-1);
     g.SetLock(true);
     g.SetBlockMode(false);
+    // Room for the widest text and the cell's margins.
     for (int c = 2; c <= g.GetMaxCols(); ++c)
-        g.FitColWidthToText(c);
+        g.SetColWidth(c, g.GetMaxTextColWidth(c) + 2);
     g.SetReDraw(true);
     m_lastSortedCol = -1;
 }
@@ -116,7 +123,7 @@ void CPEST_Run_Uncertainty_Results::OnGridDblClick(int col, int row)
 void CPEST_Run_Uncertainty_Results::OnGenerateScenarios()
 {
     if (g_PestRunner.IsScenarioCurrent() != 1) {
-        NivorMessageBox(this, "Scenario data is not up to date.\nRun scenario before running PEST.", "NIVOR2", MB_OK);
+        NivorMessageBox(this, nivor::NotCurrentMessage("making case scenarios"), "NIVOR2", MB_OK);
         return;
     }
     if (!m_grid)

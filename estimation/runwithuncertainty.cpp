@@ -123,14 +123,15 @@ void CRunWithUncertainty::RunAllSets()
         cancel->ShowWindow(SW_HIDE);
     // The sets that failed, or why nothing ran, first; then the statistics.
     if (!r.message.empty())
-        NivorMessageBox(this, r.message, "NIVOR2", MB_OK | (r.ran && r.failedSets.empty() ? 0u : MB_ICONWARNING));
-    if (r.ran && r.statisticsFailed)
+        NivorMessageBox(this, r.message, "NIVOR2",
+                        MB_OK | ((r.ran && r.failedSets.empty()) || r.cancelled ? 0u : MB_ICONWARNING));
+    if (r.statisticsFailed)
         NivorMessageBox(this,
                         "Error running statisical analysis." +
                             (r.statisticsDetail.empty() ? std::string() : "\n\n" + r.statisticsDetail),
                         "NIVOR2", MB_OK | MB_ICONWARNING);
     // "Run Complete" only for a run whose every set gave its outputs.
-    const bool complete = r.ran && !r.statisticsFailed && r.failedSets.empty();
+    const bool complete = r.ran && r.failedSets.empty();
     SetDlgItemText(IDC_MESSAGE, r.ran ? r.coverage : "");
     SetDlgItemText(IDC_TITLE, r.cancelled ? "Run Cancelled" : !r.ran ? "Error in run" : complete ? "Run Complete"
                                                                                      : "Run finished with errors");

@@ -10,6 +10,8 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
+#include "shared/replacefolder.h"
+#include "shared/scenariofilecopy.h"
 #include "shared/scenariorecords.h"
 #include "shared/slavefolders.h"
 #include "shared/strformat.h"
@@ -18,23 +20,47 @@
 #include "shared/workers.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 namespace nivor {
 namespace {
-
-const char kNotCurrentText[] = "Scenario data is not up to date.\nRun scenario before running PEST.";
 
 std::string slaveCopy(const CPestRunner& runner, int k)
 {
     return runner.SlaveScenarioDir(k);
 }
 
-// The outputs of one set into "UncFiles", named after the set; "" when
-// both are there, else what is missing.
-std::string copyCaseOutputs(const CPestRunner& runner, const std::string& copy, int setNumber)
+// The run's results folder takes the place of "UncFiles" only when the run
+// completes; until then it is "UncFiles" + kNewResults + six characters
+// beside it, and the last complete results wait under kPreviousResults
+// while they are swapped where the file system cannot swap two names.
+const char kResultsFolder[] = "UncFiles";
+const char kNewResults[] = ".UncFiles-new-";
+const char kPreviousResults[] = ".UncFiles-previous";
+
+// What a run that was killed left: its unfinished results go, and results
+// of the last complete run that wait aside go back, when nothing took their place.
+void finishCutRun(const std::string& scenarioDir)
 {
-    const std::string uncFiles = JoinPath(runner.ScenarioDir(), "UncFiles");
+    for (const std::string& name : FindFilesToList(scenarioDir, std::string(kNewResults) + "*", FindKind::Folders))
+        DeleteFolderTree(JoinPath(scenarioDir, name), "Scenario.qvp");
+    const std::string previous = JoinPath(scenarioDir, kPreviousResults);
+    if (!IsDirectory(previous))
+        return;
+    if (!PathExists(JoinPath(scenarioDir, kResultsFolder)))
+        RenameFile(previous, JoinPath(scenarioDir, kResultsFolder));
+    else
+        DeleteFolderTree(previous, "Scenario.qvp");
+}
+
+// The outputs of one set into the run's results folder, named after the
+// set; "" when both are there, else what is missing.
+std::string copyCaseOutputs(const CPestRunner& runner, const std::string& copy, const std::string& results,
+                            int setNumber)
+{
     std::string problem;
     const auto take = [&](const std::string& name, const std::string& target) {
         const std::string from = FindPathNoCase(JoinPath(copy, name));
@@ -42,7 +68,7 @@ std::string copyCaseOutputs(const CPestRunner& runner, const std::string& copy, 
             problem += (problem.empty() ? "" : "\n") + std::string("the run left no ") + name + ".";
             return;
         }
-        if (const FileResult r = CopyOneFile(from, JoinPath(uncFiles, target), true); !r.ok)
+        if (const FileResult r = CopyOneFile(from, JoinPath(results, target), true); !r.ok)
             problem += (problem.empty() ? "" : "\n") + r.error;
     };
     take("LAYER.PLT", StrFormat("case%d.PLT", setNumber));
@@ -51,7 +77,7 @@ std::string copyCaseOutputs(const CPestRunner& runner, const std::string& copy, 
 }
 
 // One set in worker copy `worker`; "" when it ran and gave its outputs, else why not.
-std::string runOneSet(CPestRunner& runner, int worker, int setNumber)
+std::string runOneSet(CPestRunner& runner, int worker, int setNumber, const std::string& results)
 {
     const std::string copy = slaveCopy(runner, worker);
     // A set that fails must not hand on the files of the worker's previous set.
@@ -61,10 +87,14 @@ std::string runOneSet(CPestRunner& runner, int worker, int setNumber)
     const PestRunReport parrep = runner.RunParrep(setNumber, copy);
     if (!parrep.ok)
         return parrep.message;
-    const PestRunReport pest = runner.RunPestNoCheck(1, "case", true, copy, worker, false);
+    // A Cancel between the two programs starts no PEST.
+    if (runner.Stopped())
+        return "stopped by Cancel.";
+    const PestRunReport pest =
+        runner.RequireOutput(runner.RunPestNoCheck(1, "case", true, copy, worker, false), "PEST", "case.rec", copy);
     if (!pest.ok)
         return pest.message;
-    return copyCaseOutputs(runner, copy, setNumber);
+    return copyCaseOutputs(runner, copy, results, setNumber);
 }
 
 // Moves (kept) or deletes the case files of the pattern in folder; a file
@@ -124,43 +154,63 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
         return result;
     }
     if (runner.IsScenarioCurrent() != 1) {
-        result.message = kNotCurrentText;
+        result.message = NotCurrentMessage("running it with uncertainty");
         return result;
     }
     const int n = CountParameterSets(paramsText);
     const std::vector<int> sets = ReadSetNumbers(paramsText, n);
     result.sets = n;
+    const std::string scenarioDir = runner.ScenarioDir();
+    finishCutRun(scenarioDir);
 
-    const std::string uncFiles = JoinPath(runner.ScenarioDir(), "UncFiles");
-    if (PathExists(uncFiles)) {
-        if (const FileResult r = DeleteFolderTree(uncFiles, "Scenario.qvp"); !r.ok) {
-            result.message = "The results of the last run could not be removed:\n" + r.error;
-            return result;
-        }
+    // The control file that makes PEST run the model once goes into the
+    // worker copies only: the scenario's own "pest/main.pst" stays the
+    // calibration's. Without it the sets would run the last calibration's
+    // control file (the writer has said why).
+    const std::string control = MakeTemporaryFolder("nivor_uncertainty_control_");
+    if (control.empty()) {
+        result.message = "No temporary folder could be made for the run's control file.";
+        return result;
     }
-    for (const std::string& folder : {uncFiles, JoinPath(uncFiles, "casedata")}) {
-        if (const FileResult r = MakeDirectory(folder); !r.ok) {
-            result.message = "The results folder could not be made:\n" + r.error;
-            return result;
-        }
-    }
-
-    // The scenario's control file makes PEST run the model once; the worker
-    // copies take it with them. Without it the sets would run the last
-    // calibration's control file (the writer has said why).
+    struct TemporaryFolder {
+        const std::string& path;
+        ~TemporaryFolder() { DeleteFolderTree(path); }
+    } controlGoes{control};
     CPestFileWriter writer(records.pest, records.masterp);
-    writer.m_strScenarioDir = runner.ScenarioDir();
+    writer.m_strScenarioDir = scenarioDir;
+    writer.m_strOutputDir = control;
     if (!writer.WriteControlFileForNoptmax(0).ok)
         return result;
 
     const int workers = run.workers > 0 ? run.workers : WorkerCount(records.pest.CpuShare);
-    if (const std::string problem = runner.PrepareSlaveFolders(workers); !problem.empty()) {
+    std::string problem = runner.PrepareSlaveFolders(workers);
+    for (int k = 1; problem.empty() && k <= runner.m_nSlaves; ++k) {
+        std::vector<std::string> messages;
+        if (const FileResult r = ShellCopyFiles(control, PestFolder(slaveCopy(runner, k)), "*", nullptr, FileSync::NoSync);
+            !r.ok)
+            problem = "The agent folder " + std::to_string(k) + " could not be prepared.\n" + r.error;
+        else if (!runner.RewriteSlaveControlFile(k - 1, runner.m_strSlaveBase, &messages))
+            problem = messages.empty() ? "The agent folder " + std::to_string(k) + " could not be prepared." : messages.front();
+    }
+    if (!problem.empty()) {
         runner.RemoveSlaveFolders();
         result.message = problem;
         return result;
     }
-    if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
+    // This run's results, beside the last complete ones until it completes.
+    std::string results = JoinPath(scenarioDir, std::string(kNewResults) + "XXXXXX");
+    if (!::mkdtemp(results.data()) || !MakeDirectory(JoinPath(results, "casedata")).ok) {
+        result.message = "The results folder could not be made in " + scenarioDir + ": " + std::strerror(errno);
+        DeleteFolderTree(results);
         runner.RemoveSlaveFolders();
+        return result;
+    }
+    const auto abandon = [&] {
+        DeleteFolderTree(results, "Scenario.qvp");
+        runner.RemoveSlaveFolders();
+    };
+    if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
+        abandon();
         result.message = backup;
         return result;
     }
@@ -171,7 +221,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     watch.cancel = run.cancel;
     watch.waiting = [&](const CaseCounts& c) {
         const int position = static_cast<int>(c.started);
-        if (run.progress && position != reported && position > 0)
+        if (run.progress && position != reported && position > 0 && !(run.cancel && run.cancel->load()))
             run.progress(StrFormat("Running parameter set %d of %d", position, n), position);
         reported = position;
         if (run.waiting)
@@ -179,13 +229,21 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     };
     const std::vector<CaseOutcome<std::string>> outcomes = RunCases<std::string>(
         static_cast<std::size_t>(std::max(n, 0)), workers,
-        [&](std::size_t i, int worker) { return runOneSet(runner, worker + 1, sets[i]); }, watch);
+        [&](std::size_t i, int worker) { return runOneSet(runner, worker + 1, sets[i], results); }, watch);
     const std::string restore = runner.RestoreCultivarFiles();
 
+    // A cancelled run is no failed one: it keeps the last complete results
+    // whole and leaves nothing of its own.
+    if (run.cancel && run.cancel->load()) {
+        abandon();
+        result.cancelled = true;
+        result.message = "The run was cancelled: the results of the last complete run in UncFiles are kept.";
+        if (!restore.empty())
+            result.message += "\n\n" + restore;
+        return result;
+    }
     std::vector<std::pair<int, std::string>> failures;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        if (!outcomes[i].ran)
-            continue;  // cancelled before it started
         std::string failure;
         if (outcomes[i].error) {
             try {
@@ -195,7 +253,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
             } catch (...) {
                 failure = "an unknown error";
             }
-        } else {
+        } else if (outcomes[i].ran) {
             failure = *outcomes[i].value;
         }
         if (failure.empty()) {
@@ -209,40 +267,44 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
         result.message = FailedSetsMessage(failures, n);
     if (!restore.empty())
         result.message += (result.message.empty() ? "" : "\n\n") + restore;
-
-    if (run.cancel && run.cancel->load()) {
-        runner.RemoveSlaveFolders();
-        result.cancelled = true;
-        return result;
-    }
-    result.ran = true;
     result.coverage = StrFormat("The statistics cover %d of %d parameter sets.", result.setsRun, n);
 
     if (run.progress)
         run.progress("Creating results files", static_cast<int>(outcomes.size()) + 1);
     CCaseStatistics stats;
-    // The case outputs are tidied away only once their statistics were
-    // written: when the statistics fail they stay where the runs left them,
-    // all the run has to show.
     std::string tidy;
-    const CaseStatsResult plt = stats.WriteCasePltStatistics(uncFiles, "");
+    const CaseStatsResult plt = stats.WriteCasePltStatistics(results, "");
+    CaseStatsResult ana;
     if (plt.ok) {
-        tidy = tidyCaseFiles(uncFiles, "CASE*.PLT", run.keepCaseFiles);
-        const CaseStatsResult ana = stats.WriteCaseAnaStatistics(uncFiles, "");
+        tidy = tidyCaseFiles(results, "CASE*.PLT", run.keepCaseFiles);
+        ana = stats.WriteCaseAnaStatistics(results, "");
         if (ana.ok) {
-            const std::string more = tidyCaseFiles(uncFiles, "case*.ana", run.keepCaseFiles);
+            const std::string more = tidyCaseFiles(results, "case*.ana", run.keepCaseFiles);
             tidy += (tidy.empty() || more.empty() ? "" : "\n") + more;
-        } else {
-            result.statisticsFailed = true;
-            result.statisticsDetail = ana.message;
         }
-    } else {
+    }
+    // Results without their statistics are no complete run: the last
+    // complete one's stay.
+    if (!plt.ok || !ana.ok) {
         result.statisticsFailed = true;
-        result.statisticsDetail = plt.message;
+        result.statisticsDetail = (plt.ok ? ana.message : plt.message) +
+                                  "\nThe results of the last complete run in UncFiles are kept.";
+        abandon();
+        return result;
     }
     if (!tidy.empty())
         result.message += (result.message.empty() ? "" : "\n\n") +
                           std::string("These case files could not be kept in UncFiles/casedata and stay in UncFiles:\n") + tidy;
+    if (const FileResult r = ReplaceFolder(JoinPath(scenarioDir, kResultsFolder), results,
+                                           JoinPath(scenarioDir, kPreviousResults));
+        !r.ok) {
+        result.message += (result.message.empty() ? "" : "\n\n") +
+                          std::string("The results could not take the place of the last complete run's in UncFiles:\n") +
+                          r.error;
+        abandon();
+        return result;
+    }
+    result.ran = true;
     runner.RemoveSlaveFolders();
     return result;
 }

@@ -4,9 +4,13 @@
 // Runs with uncertainty: the open scenario once per accepted parameter set
 // of "pest/params.unc", side by side in working copies below the project
 // ("NIVOR2_slaves/<run>/~slave<k>/<scenario>"), each set through PARREP and one
-// PEST run with NOPTMAX 0. Per set "UncFiles/case<n>.PLT" and ".ana" are
-// collected, then the range, mean and deviation files of both kinds; the
-// per-set files go to "UncFiles/casedata" when kept, else away.
+// PEST run with NOPTMAX 0 (a control file of the run's own: the scenario's
+// "pest/main.pst" stays the calibration's). Per set "case<n>.PLT" and ".ana"
+// are collected, then the range, mean and deviation files of both kinds;
+// the per-set files go to "casedata" when kept, else away. The run works in
+// a results folder of its own beside "UncFiles", which takes the place of
+// "UncFiles" only when the run completes: a cancelled or failed run leaves
+// the last complete results whole and nothing of its own.
 //
 // The sets run on a pool of workers (shared/casepool.h); the calling thread
 // runs none: it alone reports progress and, while it waits, calls `waiting`,
@@ -45,13 +49,13 @@ struct UncertaintyCaseRun {
 };
 
 struct UncertaintyCaseRunResult {
-    bool ran = false;             // false: the run did not start or stopped early (message says)
+    bool ran = false;             // the run completed: its results are in "UncFiles" (else the message says why not)
     bool cancelled = false;       // the user cancelled it
     std::string message;          // why it did not run, which sets failed and why, the outputs not kept
     int sets = 0;                 // the parameter sets of the file
     int setsRun = 0;              // the sets that ran and gave their outputs
     std::vector<int> failedSets;  // in set order
-    bool statisticsFailed = false;
+    bool statisticsFailed = false;  // then the run did not complete
     std::string statisticsDetail;
     // How many sets the statistics cover: "The statistics cover 8 of 10 parameter sets."
     std::string coverage;

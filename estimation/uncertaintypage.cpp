@@ -140,7 +140,7 @@ void CPEST_Run_Uncertainty::OnJacobian()
     if (!ConfirmImported())
         return;
     if (g_PestRunner.IsScenarioCurrent() != 1) {
-        NivorMessageBox(this, "Scenario data is not up to date.\nRun scenario before running PEST.", "NIVOR2", MB_OK);
+        NivorMessageBox(this, nivor::NotCurrentMessage("the uncertainty analysis"), "NIVOR2", MB_OK);
         return;
     }
     // The control file changes from here on: the covariance and everything

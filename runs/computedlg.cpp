@@ -4,6 +4,10 @@
 #include "platform/queuedcall.h"
 #include "runs/enginerunstatus.h"
 
+#include "platform/prompter.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -102,6 +106,37 @@ void CComputeDlg::OnCancel()
     // The dialog stays until the engine has ended and the run has tidied up.
     if (m_run && m_run->Running())
         m_run->Cancel();
+}
+
+bool CComputeDlg::AskToStop()
+{
+    if (!m_run || !m_run->Running())
+        return false;
+    return NivorMessageBox(this, "Stop the simulation run?\nThe scenario's results will not be complete.", "NIVOR2",
+                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void CComputeDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        CDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (AskToStop())
+        OnCancel();
+}
+
+void CComputeDlg::closeEvent(QCloseEvent* event)
+{
+    if (!m_run || !m_run->Running()) {
+        CDialog::closeEvent(event);
+        return;
+    }
+    // The dialog goes by itself once the run has ended.
+    event->ignore();
+    if (AskToStop())
+        OnCancel();
 }
 
 void CComputeDlg::OnFinished()

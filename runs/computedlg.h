@@ -52,7 +52,15 @@ public:
 
     const nivor::EngineRun* Run() const { return m_run.get(); }
 
+protected:
+    // Escape and the window's close button ask before they stop a run: a
+    // key pressed by chance must not end hours of work. The Cancel button
+    // stops it at once.
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    bool AskToStop();
     void OnDirectoryStarted(const std::string& title, int totalDays);
     void OnPassStarted(const std::string& title);
     void OnFinished();

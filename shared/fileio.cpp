@@ -244,14 +244,25 @@ FileResult WriteFileAtomic(const std::string& path, const std::vector<std::strin
 namespace {
 RenameFaults g_renameFaults;
 int g_renameCount = 0;
+int g_stepCount = 0;
+
+void countStep()
+{
+    if (++g_stepCount == g_renameFaults.crashAtStep)
+        ::_exit(kCrashSeamExit);
+}
 
 bool swapNames(const std::string& tmp, const std::string& path)
 {
-    return !g_renameFaults.refuseSwaps && exchangeNames(tmp.c_str(), path);
+    if (g_renameFaults.refuseSwaps)
+        return false;
+    countStep();
+    return exchangeNames(tmp.c_str(), path);
 }
 
 bool renameName(const std::string& from, const std::string& to)
 {
+    countStep();
     const int number = ++g_renameCount;
     for (int n : g_renameFaults.failRenames)
         if (n == number) {
@@ -313,6 +324,171 @@ void SetRenameFaultsForTests(const RenameFaults& faults)
 {
     g_renameFaults = faults;
     g_renameCount = 0;
+    g_stepCount = 0;
+}
+
+bool StepRename(const std::string& from, const std::string& to) { return renameName(from, to); }
+
+bool StepExchange(const std::string& a, const std::string& b)
+{
+#ifdef RENAME_EXCHANGE
+    if (g_renameFaults.refuseSwaps) {
+        errno = EINVAL;
+        return false;
+    }
+    countStep();
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)a;
+    (void)b;
+    errno = EINVAL;
+    return false;
+#endif
+}
+
+namespace {
+
+// A group write's journal, written once every temporary is on disk and
+// before the first rename: for each file its path, its temporary and the
+// temporary's inode (which the file has once it is in place). A crash
+// between the renames leaves it for FinishInterruptedWrites.
+constexpr const char* kGroupJournalStem = ".nivor-group.";
+
+struct JournalEntry {
+    std::string path, tmp;
+    unsigned long long dev = 0, ino = 0;
+};
+
+std::string journalText(const std::vector<JournalEntry>& entries)
+{
+    std::string text = "NIVOR2 group write\n";
+    for (const JournalEntry& e : entries)
+        text += e.path + "\n" + e.tmp + "\n" + std::to_string(e.dev) + " " + std::to_string(e.ino) + "\n";
+    return text;
+}
+
+bool parseJournal(const std::string& text, std::vector<JournalEntry>& entries)
+{
+    const std::vector<std::string> lines = SplitLines(text);
+    if (lines.empty() || lines[0] != "NIVOR2 group write" || (lines.size() - 1) % 3 != 0)
+        return false;
+    for (std::size_t k = 1; k + 2 < lines.size(); k += 3) {
+        JournalEntry e;
+        e.path = lines[k];
+        e.tmp = lines[k + 1];
+        if (std::sscanf(lines[k + 2].c_str(), "%llu %llu", &e.dev, &e.ino) != 2)
+            return false;
+        entries.push_back(e);
+    }
+    return true;
+}
+
+bool sameInode(const std::string& path, unsigned long long dev, unsigned long long ino)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+}
+
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// Writes the journal beside the group's first file, durably; "" when it
+// cannot be written (the group then goes ahead without: a crash costs what
+// it cost before).
+std::string writeJournal(const std::vector<FileToWrite>& files, const std::vector<std::string>& tmps)
+{
+    std::vector<JournalEntry> entries;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        struct stat st {};
+        if (::stat(tmps[k].c_str(), &st) != 0)
+            return "";
+        entries.push_back({files[k].path, tmps[k], static_cast<unsigned long long>(st.st_dev),
+                           static_cast<unsigned long long>(st.st_ino)});
+    }
+    const std::string folder = PathFolder(files.front().path);
+    std::string name = JoinPath(folder.empty() ? "." : folder, std::string(kGroupJournalStem) + "XXXXXX");
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return "";
+    const std::string text = journalText(entries);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written) {
+        ::unlink(name.c_str());
+        return "";
+    }
+    syncFolder(folder);
+    return name;
+}
+
+// Finishes one journal's group: every file not yet holding its new bytes
+// gets them from its temporary.
+FileResult finishGroup(const std::string& journal, std::vector<std::string>& notes)
+{
+    std::string text;
+    std::vector<JournalEntry> entries;
+    if (!ReadFileBytes(journal, text).ok || !parseJournal(text, entries))
+        return fail(journal, "an interrupted save's record cannot be read; it is left for you to look at");
+    std::vector<std::string> finished;
+    for (const JournalEntry& e : entries) {
+        if (sameInode(e.path, e.dev, e.ino))
+            continue; // in place; the temporary holds the old bytes, if anything
+        if (!sameInode(e.tmp, e.dev, e.ino))
+            return fail(e.path, "the new bytes of an interrupted save are missing (" + e.tmp +
+                                    "); the record " + journal + " is kept");
+        if (!renameName(e.tmp, e.path))
+            return failErrno(e.path, "cannot finish an interrupted save");
+        finished.push_back(PathName(e.path));
+    }
+    for (const JournalEntry& e : entries)
+        if (!sameInode(e.tmp, e.dev, e.ino))
+            ::unlink(e.tmp.c_str());
+    syncFolder(PathFolder(journal));
+    ::unlink(journal.c_str());
+    std::string names;
+    for (const JournalEntry& e : entries)
+        names += (names.empty() ? "" : ", ") + PathName(e.path);
+    notes.push_back("A save of " + names + " in " + PathFolder(journal) +
+                    " was interrupted; it has been finished" +
+                    (finished.empty() ? std::string(".") : " (" + std::to_string(finished.size()) + " of them put in place now)."));
+    return {true, {}};
+}
+
+} // namespace
+
+FileResult FinishInterruptedWrites(const std::string& folder, std::vector<std::string>& notes)
+{
+    FileResult first{true, {}};
+    std::vector<std::string> journals, temporaries;
+    for (const std::string& name : FindFilesToList(folder, "*", FindKind::Files)) {
+        if (name.rfind(kGroupJournalStem, 0) == 0)
+            journals.push_back(name);
+        else if (IsWriteTemporaryName(name))
+            temporaries.push_back(name);
+    }
+    for (const std::string& j : journals)
+        if (const FileResult r = finishGroup(JoinPath(folder, j), notes); !r.ok && first.ok)
+            first = r;
+    if (!first.ok)
+        return first; // a group not finished may still need its temporaries
+    for (const std::string& t : temporaries) {
+        const std::string path = JoinPath(folder, t);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            continue; // a finished group's
+        if (::unlink(path.c_str()) == 0)
+            notes.push_back(path + ", left by an interrupted write, was removed; " +
+                            PathName(path.substr(0, path.size() - 10)) + " kept its saved bytes.");
+        else if (first.ok)
+            first = failErrno(path, "cannot remove a leftover temporary file");
+    }
+    return first;
 }
 
 FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced)
@@ -336,6 +512,10 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* 
         }
         tmps.push_back(std::move(tmp));
     }
+
+    // Past the first rename a crash would leave some files new and some old:
+    // the journal lets the next open finish the group.
+    const std::string journal = count > 1 ? writeJournal(files, tmps) : std::string();
 
     // How each file went in, so that a failure half-way can put it back:
     // an existing file trades names with its temporary where the file system
@@ -405,6 +585,9 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* 
     removeAll(tmps);
     removeAll(sides);
     syncFolders(files);
+    // Done or told: only a crash leaves the journal for the next open.
+    if (!journal.empty())
+        ::unlink(journal.c_str());
     if (replaced)
         *replaced = changed;
     return failure;

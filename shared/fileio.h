@@ -86,16 +86,37 @@ struct FileToWrite {
 };
 FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced = nullptr);
 
+// The renames of a step that a crash can cut (a group write, a discard, a
+// copy put in place) go through these two, so that the tests' seams reach
+// every one. StepRename: rename(2), false with errno set. StepExchange:
+// trades the names of two existing entries (files or folders) in one
+// step; false where the file system cannot (or an entry is missing).
+bool StepRename(const std::string& from, const std::string& to);
+bool StepExchange(const std::string& a, const std::string& b);
+
 // For tests: WriteFilesAtomic as on a file system that cannot swap two
 // names or make hard links, and with its renames (counted from 1 since the
-// call that set this) numbered in failRenames failing as with EIO. Reset
+// call that set this) numbered in failRenames failing as with EIO. With
+// crashAtStep the process ends (_exit(kCrashSeamExit)) just before the
+// step of that number, counting every StepRename and StepExchange since
+// the call: a forked child stands for a workbench killed there. Reset
 // with {}.
 struct RenameFaults {
     bool refuseSwaps = false;
     bool refuseLinks = false;
     std::vector<int> failRenames;
+    int crashAtStep = 0;
 };
+inline constexpr int kCrashSeamExit = 86;
 void SetRenameFaultsForTests(const RenameFaults& faults);
+
+// What a crash may have left in a folder, dealt with at the next open: a
+// group write that was cut is finished (every file of the group gets its
+// new bytes, which were all on disk before the first rename), and the
+// write temporaries ("*.tmpXXXXXX") that no write still needs are removed.
+// `notes` receives one line for each thing done, naming the file; the
+// result names what could not be done.
+FileResult FinishInterruptedWrites(const std::string& folder, std::vector<std::string>& notes);
 
 // WriteFileAtomic, unless the file already holds exactly these bytes: then
 // nothing is written (no new file, no time stamp, no wait for the disk), for

@@ -54,16 +54,39 @@ std::string uriPath(const std::string& path)
     return out;
 }
 
-// Waits for the file's bytes to reach the disk, as WriteFileAtomic does
-// before its rename: renamed in unsynced, a copy could be found empty after
-// a crash in place of the user's file it replaced.
-void syncFile(const char* path, std::error_code& ec)
+// The bytes of `in` into `out` (both open), by copy_file_range where the
+// file systems allow it and read/write elsewhere; 0 or the errno, which on
+// a full disk says "No space left on device" (a copy by sendfile that stops
+// short reports an input/output error, which reads as a failing disk).
+int copyBytes(int in, int out)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0)
-        ec.assign(errno, std::generic_category());
-    if (fd >= 0)
-        ::close(fd);
+    bool ranged = true;
+    for (;;) {
+        ssize_t n;
+        if (ranged) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                          errno == EBADF)) {
+                ranged = false;
+                continue;
+            }
+        } else {
+            char buf[1 << 16];
+            n = ::read(in, buf, sizeof buf);
+            for (ssize_t done = 0; n > 0 && done < n;) {
+                const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    return w < 0 ? errno : ENOSPC;
+                done += w;
+            }
+        }
+        if (n == 0)
+            return 0;
+        if (n < 0 && errno != EINTR)
+            return errno;
+    }
 }
 
 // Copies the file's bytes to `to` by a temporary beside it (synced unless
@@ -73,25 +96,37 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
     std::string tmpl = to + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
+    const int out = mkstemp(name.data());
+    if (out < 0)
         return fail(to, std::string("cannot create a temporary file (") + std::strerror(errno) + ")");
-    ::close(fd);
-    std::error_code ec;
-    fs::copy_file(from, name.data(), fs::copy_options::overwrite_existing, ec);
-    // A copy keeps its source's modification time: the results of a
-    // scenario copied, or put back from its backup, must not look older
-    // than their inputs.
-    if (!ec)
-        fs::last_write_time(name.data(), fs::last_write_time(from, ec), ec);
-    if (!ec && sync == FileSync::Durable)
-        syncFile(name.data(), ec);
-    if (!ec)
-        fs::rename(name.data(), to, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(name.data(), ignored);
-        return fail(to, "cannot copy " + from + " (" + ec.message() + ")");
+    int error = 0;
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0)
+        error = errno;
+    if (!error)
+        error = copyBytes(in, out);
+    // A copy keeps its source's permissions and modification time: the
+    // results of a scenario copied, or put back from its backup, must not
+    // look older than their inputs.
+    if (!error && ::fchmod(out, st.st_mode & 07777) != 0)
+        error = errno;
+    if (!error) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        if (::futimens(out, times) != 0)
+            error = errno;
+    }
+    if (!error && sync == FileSync::Durable && ::fsync(out) != 0)
+        error = errno;
+    if (in >= 0)
+        ::close(in);
+    if (::close(out) != 0 && !error)
+        error = errno;
+    if (!error && !StepRename(name.data(), to))
+        error = errno;
+    if (error) {
+        ::unlink(name.data());
+        return fail(to, "cannot copy " + from + " (" + std::strerror(error) + ")");
     }
     return ok();
 }
@@ -377,50 +412,254 @@ FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, 
     return ok();
 }
 
+namespace {
+
+// The journal of a MoveEntriesIn, in its `from` folder: where the entries
+// go, the aside folder, and each entry with the inode it has (which its
+// new place has once it is there).
+struct MoveJournal {
+    std::string to, aside;
+    struct Put {
+        std::string name;
+        unsigned long long dev = 0, ino = 0;
+    };
+    std::vector<Put> puts;
+    std::vector<std::string> drops;
+};
+
+std::string moveJournalText(const MoveJournal& j)
+{
+    std::string text = "NIVOR2 move in\n" + j.to + "\n" + j.aside + "\n";
+    for (const std::string& d : j.drops)
+        text += "drop " + d + "\n";
+    for (const MoveJournal::Put& p : j.puts)
+        text += "put " + std::to_string(p.dev) + " " + std::to_string(p.ino) + " " + p.name + "\n";
+    return text;
+}
+
+bool parseMoveJournal(const std::string& text, MoveJournal& j)
+{
+    const std::vector<std::string> lines = SplitLines(text);
+    if (lines.size() < 3 || lines[0] != "NIVOR2 move in")
+        return false;
+    j.to = lines[1];
+    j.aside = lines[2];
+    for (std::size_t k = 3; k < lines.size(); ++k) {
+        const std::string& l = lines[k];
+        if (l.rfind("drop ", 0) == 0) {
+            j.drops.push_back(l.substr(5));
+            continue;
+        }
+        MoveJournal::Put p;
+        int used = 0;
+        if (std::sscanf(l.c_str(), "put %llu %llu %n", &p.dev, &p.ino, &used) != 2 || used <= 0 ||
+            static_cast<std::size_t>(used) >= l.size())
+            return false;
+        p.name = l.substr(static_cast<std::size_t>(used));
+        j.puts.push_back(p);
+    }
+    return true;
+}
+
+bool present(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+bool hasInode(const fs::path& p, unsigned long long dev, unsigned long long ino)
+{
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+}
+
+bool sameEntry(const fs::path& a, const fs::path& b)
+{
+    struct stat x {}, y {};
+    return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+void syncFolderOf(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+FileResult writeJournalFile(const fs::path& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail(path.string(), std::strerror(errno));
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(path.c_str());
+        return fail(path.string(), std::strerror(error));
+    }
+    syncFolderOf(path.parent_path());
+    return ok();
+}
+
+// One undoable step of a move.
+struct MoveStep {
+    enum Kind { Rename, Exchange, Link } kind;
+    fs::path a, b; // Rename a -> b; Exchange a <-> b; Link: b made as a second name of a
+};
+
+// Puts `from` (holding the inode of `put`) at `to`, the entry `to` held
+// going to `aside`; the scenario's entry is never absent where the file
+// system can swap names or link files. Each step is recorded for an undo.
+FileResult putEntry(const fs::path& from, const fs::path& to, const fs::path& aside, std::vector<MoveStep>& done)
+{
+    const auto failed = [](const fs::path& a, const fs::path& b) {
+        return fail(a.string(), "cannot move to " + b.string() + " (" + std::strerror(errno) + ")");
+    };
+    if (!present(to)) {
+        if (!StepRename(from.string(), to.string()))
+            return failed(from, to);
+        done.push_back({MoveStep::Rename, from, to});
+        return ok();
+    }
+    if (StepExchange(from.string(), to.string())) {
+        done.push_back({MoveStep::Exchange, from, to});
+        if (!StepRename(from.string(), aside.string()))
+            return failed(from, aside);
+        done.push_back({MoveStep::Rename, from, aside});
+        return ok();
+    }
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(to, ec)) && ::link(to.c_str(), aside.c_str()) == 0) {
+        done.push_back({MoveStep::Link, to, aside});
+        if (!StepRename(from.string(), to.string()))
+            return failed(from, to);
+        done.push_back({MoveStep::Rename, from, to});
+        return ok();
+    }
+    // A folder on a file system that cannot swap names: for a moment the
+    // entry is only in the aside folder; the journal covers that moment.
+    if (!StepRename(to.string(), aside.string()))
+        return failed(to, aside);
+    done.push_back({MoveStep::Rename, to, aside});
+    if (!StepRename(from.string(), to.string()))
+        return failed(from, to);
+    done.push_back({MoveStep::Rename, from, to});
+    return ok();
+}
+
+} // namespace
+
 FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::string>& names,
                          const std::string& toFolder, const std::vector<std::string>& drop,
                          const std::string& asideFolder)
 {
-    struct Move {
-        fs::path from, to;
-    };
-    std::vector<Move> done;
-    const auto move = [&done](const fs::path& from, const fs::path& to) {
-        std::error_code ec;
-        fs::rename(from, to, ec);
-        if (ec)
-            return fail(from.string(), "cannot move to " + to.string() + " (" + ec.message() + ")");
-        done.push_back({from, to});
-        return ok();
-    };
     const fs::path from(fromFolder), to(toFolder), aside(asideFolder);
-    FileResult r = ok();
-    const auto present = [](const fs::path& p) {
-        std::error_code ec;
-        return fs::exists(fs::symlink_status(p, ec));
-    };
+    MoveJournal journal;
+    journal.to = toFolder;
+    journal.aside = asideFolder;
     for (const std::string& name : drop)
-        if (r.ok && present(to / name))
-            r = move(to / name, aside / name);
+        if (present(to / name))
+            journal.drops.push_back(name);
     for (const std::string& name : names) {
+        struct stat st {};
+        if (::lstat((from / name).c_str(), &st) != 0)
+            return fail((from / name).string(), std::strerror(errno));
+        journal.puts.push_back({name, static_cast<unsigned long long>(st.st_dev),
+                                static_cast<unsigned long long>(st.st_ino)});
+    }
+    // Before the first rename: the next open finishes what a crash cuts.
+    const fs::path journalPath = from / kMoveJournalName;
+    if (FileResult w = writeJournalFile(journalPath, moveJournalText(journal)); !w.ok)
+        return w;
+
+    std::vector<MoveStep> done;
+    FileResult r = ok();
+    for (const std::string& name : journal.drops) {
+        if (!StepRename((to / name).string(), (aside / name).string())) {
+            r = fail((to / name).string(), "cannot move to " + (aside / name).string() + " (" +
+                                               std::strerror(errno) + ")");
+            break;
+        }
+        done.push_back({MoveStep::Rename, to / name, aside / name});
+    }
+    for (const MoveJournal::Put& p : journal.puts) {
         if (!r.ok)
             break;
-        if (present(to / name))
-            r = move(to / name, aside / name);
-        if (r.ok)
-            r = move(from / name, to / name);
+        r = putEntry(from / p.name, to / p.name, aside / p.name, done);
     }
     if (!r.ok) {
-        // Back as they were: each entry to the name it had.
+        // Back as they were, last first.
+        bool allBack = true;
         for (auto it = done.rbegin(); it != done.rend(); ++it) {
             std::error_code ec;
-            fs::rename(it->to, it->from, ec);
-            if (ec)
-                r.error += "\n" + it->to.string() + " could not be moved back to " + it->from.string() + " (" +
-                           ec.message() + ")";
+            bool back = true;
+            switch (it->kind) {
+            case MoveStep::Rename: fs::rename(it->b, it->a, ec); back = !ec; break;
+            case MoveStep::Exchange: back = StepExchange(it->a.string(), it->b.string()); break;
+            case MoveStep::Link: back = ::unlink(it->b.c_str()) == 0; break;
+            }
+            if (!back) {
+                allBack = false;
+                r.error += "\n" + it->b.string() + " could not be put back as " + it->a.string();
+            }
+        }
+        // A cut undo stays journalled, so that the next open finishes the move.
+        if (allBack)
+            ::unlink(journalPath.c_str());
+        return r;
+    }
+    syncFolderOf(to);
+    syncFolderOf(aside);
+    syncFolderOf(from);
+    ::unlink(journalPath.c_str());
+    return ok();
+}
+
+bool HasMoveJournal(const std::string& fromFolder) { return present(fs::path(fromFolder) / kMoveJournalName); }
+
+FileResult FinishMoveEntriesIn(const std::string& fromFolder)
+{
+    const fs::path journalPath = fs::path(fromFolder) / kMoveJournalName;
+    std::string text;
+    MoveJournal j;
+    if (!ReadFileBytes(journalPath.string(), text).ok || !parseMoveJournal(text, j))
+        return fail(journalPath.string(), "the record of an interrupted move cannot be read");
+    const fs::path from(fromFolder), to(j.to), aside(j.aside);
+    if (!IsDirectory(j.aside))
+        if (FileResult made = MakeDirectory(j.aside); !made.ok)
+            return made;
+    for (const std::string& name : j.drops)
+        if (present(to / name) && !present(aside / name) && !StepRename((to / name).string(), (aside / name).string()))
+            return fail((to / name).string(), std::strerror(errno));
+    for (const MoveJournal::Put& p : j.puts) {
+        const fs::path f = from / p.name, t = to / p.name, a = aside / p.name;
+        if (hasInode(t, p.dev, p.ino)) {
+            // In place; after a swap the replaced entry still waits in `from`.
+            if (present(f) && !present(a) && !StepRename(f.string(), a.string()))
+                return fail(f.string(), std::strerror(errno));
+            continue;
+        }
+        if (!hasInode(f, p.dev, p.ino))
+            return fail(f.string(), "is neither in " + from.string() + " nor in " + to.string());
+        std::vector<MoveStep> done;
+        if (present(t) && present(a) && sameEntry(t, a)) {
+            // Linked aside already: only the rename over it is left.
+            if (!StepRename(f.string(), t.string()))
+                return fail(f.string(), std::strerror(errno));
+        } else if (present(t) && present(a)) {
+            return fail(t.string(), "and " + a.string() + " both exist; the move cannot be finished");
+        } else if (FileResult r = putEntry(f, t, a, done); !r.ok) {
+            return r;
         }
     }
-    return r;
+    syncFolderOf(to);
+    syncFolderOf(aside);
+    syncFolderOf(from);
+    ::unlink(journalPath.c_str());
+    return ok();
 }
 
 std::string MakeTemporaryFolder(const std::string& stem)

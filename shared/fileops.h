@@ -110,10 +110,20 @@ std::string MakeTemporaryFolder(const std::string& stem);
 // (not deleted, so the caller decides). All or nothing: when a move fails
 // the moves done are undone, last first, and the result names the entry and
 // the reason. The three folders are on one file system: each move is a
-// rename, which needs no space on a full disk.
+// rename, which needs no space on a full disk. A replaced entry is never
+// absent from `toFolder`: the two names are swapped, or the file is linked
+// aside before the new one is renamed over it. The moves are journalled in
+// `fromFolder` (kMoveJournalName) before the first one, so that a crash
+// between them is finished by FinishMoveEntriesIn at the next open.
+inline constexpr const char* kMoveJournalName = ".move-in-progress";
 [[nodiscard]] FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::string>& names,
                                        const std::string& toFolder, const std::vector<std::string>& drop,
                                        const std::string& asideFolder);
+// Whether a MoveEntriesIn out of this folder was cut by a crash.
+bool HasMoveJournal(const std::string& fromFolder);
+// Finishes it: every entry still to move is moved (what it replaces goes
+// aside), and the journal goes. Safe to repeat after another crash.
+[[nodiscard]] FileResult FinishMoveEntriesIn(const std::string& fromFolder);
 
 // Moves a file or folder to the desktop's trash (the freedesktop.org trash
 // under $XDG_DATA_HOME, by default ~/.local/share/Trash), from where the

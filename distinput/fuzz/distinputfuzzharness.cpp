@@ -2,6 +2,7 @@
 
 #include "distinput/hydrauliccheck.h"
 #include "distinput/fittables.h"
+#include "distinput/par2paroutputs.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fuzz/fuzzinput.h"
@@ -16,7 +17,7 @@ namespace nivor::fuzz {
 
 std::string CheckDistInputInput(const uint8_t* data, std::size_t size)
 {
-    const std::vector<std::string> parts = SplitInput(data, size, 5);
+    const std::vector<std::string> parts = SplitInput(data, size, 6);
     std::string error, problem;
 
     pest::SampleTable table;
@@ -59,6 +60,10 @@ std::string CheckDistInputInput(const uint8_t* data, std::size_t size)
     }
 
     HydraulicPropertiesInBounds(SplitLines(parts[4]));
+
+    for (const std::string& output : Par2ParOutputFiles(parts[5]))
+        if (output.empty() || output.rfind("./", 0) == 0 || output.find_first_of("\n\"") != std::string::npos)
+            return "a par2par output name that is empty, keeps its \"./\" or holds a quote or line end: " + output;
     return {};
 }
 

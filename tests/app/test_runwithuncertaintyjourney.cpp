@@ -23,6 +23,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
+
 using namespace nivor;
 
 namespace {
@@ -87,6 +92,78 @@ TEST_F(RunWithUncertaintyJourney, TheCommandRunsEverySetAndKeepsTheFilesOnYes)
     EXPECT_TRUE(PathExists(JoinPath(scenario, "UncFiles/LAYER_MEAN.plt")));
     EXPECT_TRUE(PathExists(JoinPath(scenario, "UncFiles/ANALYSIS_STDDEV.ana")));
     EXPECT_FALSE(PathExists(JoinPath(g_strProjectDir, "NIVOR2_slaves")));
+    CPestRunner::SetLauncher({});
+    UndoWorkbenchRegistration();
+}
+
+// A second run cancelled while its sets run: the first run's statistics and
+// kept files stay byte for byte, nothing of the second is left (no results
+// folder of its own, no working copies), and the light is as it was: the
+// runs never touched the scenario's own outputs.
+TEST_F(RunWithUncertaintyJourney, ACancelledRunKeepsTheLastCompleteResults)
+{
+    RegisterWorkbench();
+    ASSERT_TRUE(StartApp());
+    ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
+    const std::string scenario = g_strScenarioDir;
+    {
+        ScriptedPrompter saving;
+        saving.expectMessage(IDOK, "Saving Scenario Information");
+        ChooseScenarioMenuItem(ID_SAVE_SCENARIO);
+    }
+    const std::string qvp = "Loam Maize\r\nx\r\n0\r\n0\r\n1   0\r\n";
+    WriteFileAtomic(JoinPath(scenario, "Scenario.qvp"), qvp);
+    MakeDirectory(JoinPath(scenario, "pest"));
+    WriteFileAtomic(JoinPath(scenario, "pest/params.unc"), "Set-ID,bd_1,\n4,1.4,\n9,1.5,\n17,1.6,\n");
+    for (int set : {4, 9, 17})
+        WriteFileAtomic(JoinPath(scenario, StrFormat("pest/case%d.par", set)), "single point\n");
+    const ToolLauncher suite = FakeCaseRunSuite();
+    std::atomic<int> delayMs{0};
+    CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
+        return suite(s, start);
+    });
+    const auto runOnce = [&](bool cancel) {
+        ScriptedPrompter script;
+        script.expectMessage(IDYES, "Save Individual Case Output Files?");
+        script.expectMessage(IDOK, "comp2exp.out file");
+        if (cancel)
+            script.expectMessage(IDOK, "The run was cancelled: the results of the last complete run in UncFiles are kept.");
+        std::string title;
+        ModalHookScope hook([&](CDialog& dlg) {
+            dlg.show();
+            if (cancel) {
+                ASSERT_TRUE(apptest::PumpUntil(
+                    [&] { return dlg.GetDlgItemText(CRunWithUncertainty::IDC_MESSAGE).rfind("Running parameter set", 0) == 0; },
+                    60000));
+                dlg.GetDlgItemAs<CButton>(IDCANCEL)->Click();
+            }
+            ASSERT_TRUE(apptest::PumpUntil([&] { return dlg.GetDlgItem(IDOK)->IsWindowVisible(); }, 60000));
+            title = dlg.GetDlgItemText(CRunWithUncertainty::IDC_TITLE);
+            dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        });
+        ChooseScenarioMenuItem(ID_RUN_WITH_UNCERTAINTY);
+        return title;
+    };
+    ASSERT_EQ(runOnce(false), "Run Complete");
+    std::map<std::string, std::string> complete;
+    for (const char* folder : {"UncFiles", "UncFiles/casedata"})
+        for (const std::string& name : FindFilesToList(JoinPath(scenario, folder), "*", FindKind::Files))
+            complete[std::string(folder) + "/" + name] = apptest::Read(JoinPath(JoinPath(scenario, folder), name));
+    ASSERT_EQ(complete.size(), 12u);
+
+    delayMs = 300;
+    EXPECT_EQ(runOnce(true), "Run Cancelled");
+    std::map<std::string, std::string> after;
+    for (const char* folder : {"UncFiles", "UncFiles/casedata"})
+        for (const std::string& name : FindFilesToList(JoinPath(scenario, folder), "*", FindKind::Files))
+            after[std::string(folder) + "/" + name] = apptest::Read(JoinPath(JoinPath(scenario, folder), name));
+    EXPECT_EQ(after, complete);
+    EXPECT_TRUE(FindFilesToList(scenario, ".UncFiles*", FindKind::Both).empty());
+    EXPECT_FALSE(PathExists(JoinPath(g_strProjectDir, "NIVOR2_slaves")));
+    const std::vector<std::string> stamp = apptest::Lines(JoinPath(scenario, "Scenario.qvp"));
+    ASSERT_EQ(stamp.size(), 5u);
+    EXPECT_EQ(stamp[4], "1   0");
     CPestRunner::SetLauncher({});
     UndoWorkbenchRegistration();
 }

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 using namespace nivor;
 
@@ -72,6 +73,8 @@ protected:
     bool m_failFirstSelectedSet = false;
     bool m_staleJacobian = false;
     bool m_failFirstSubreg1 = false;
+    bool m_cancelSelectedSets = false;  // Cancel as the second chosen set starts
+    CPEST_Run_Nonlinear_Compute* m_compute = nullptr;
     std::vector<std::string> m_started; // the suite's programs, once a failure is staged
 };
 
@@ -104,6 +107,16 @@ TEST_F(UncertaintyJourney, AnEarlierJacobianThatStaysIsToldAndTheStepIsNotDone)
 TEST_F(UncertaintyJourney, AFailedSubreg1StopsTheJacobianStep)
 {
     m_failFirstSubreg1 = true;
+    WalkJacobianCovarianceAndSets();
+}
+
+// The chosen sets' run is cancelled as its second set starts: the tables of
+// the all-sets run stay byte for byte (and no "output.unc" appears), the
+// first set's improved values are not kept, nothing of the run is left, and
+// the scenario, whose outputs are now the first set's, turns red.
+TEST_F(UncertaintyJourney, CancelledChosenSetsKeepTheTablesAndTurnTheLightRed)
+{
+    m_cancelSelectedSets = true;
     WalkJacobianCovarianceAndSets();
 }
 
@@ -144,6 +157,27 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     }
     if (m_failFirstSelectedSet)
         script.expectMessage(IDOK, "1 of 2 parameter sets failed and are left out of the results:");
+    if (m_cancelSelectedSets)
+        script.expectMessage(IDOK, "The run was cancelled: the tables of the last complete run are kept.");
+    std::map<std::string, std::string> tablesBefore;  // the all-sets run's, as the chosen sets start
+    int chosenParreps = 0;
+    if (m_cancelSelectedSets) {
+        CPestRunner::SetLauncher([&](const ProcessSpec& spec, const ToolStart& start) {
+            ProcessSpec s = spec;
+            if (PathName(s.program) == "PARREP" && s.workDir == m_scenario) {
+                if (++chosenParreps == 1)
+                    for (const char* name : {"case.phi", "rmse.unc", "params.unc", "case1.par", "case2.par", "case3.par"})
+                        tablesBefore[name] = apptest::Read(Pest(name));
+                if (chosenParreps == 2)
+                    m_compute->GetDlgItemAs<CButton>(IDCANCEL)->Click();
+            }
+            if (s.out == StreamTarget::Inherit)
+                s.out = StreamTarget::Null;
+            if (s.err == StreamTarget::Inherit)
+                s.err = StreamTarget::Null;
+            return RunAndWait(s, -1, start.tick, start.stop);
+        });
+    }
     if (m_failFirstSelectedSet || m_failFirstSubreg1) {
         // The chosen sets run in the scenario folder; the first one's PARREP
         // fails, or the first SUBREG1.
@@ -176,6 +210,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     int sheets = 0;
     ModalHookScope hook([&](CDialog& d) {
         if (auto* compute = dynamic_cast<CPEST_Run_Nonlinear_Compute*>(&d)) {
+            m_compute = compute;
             compute->StartRuns();
             finalTexts.push_back(compute->GetDlgItemText(CPEST_Run_Nonlinear_Compute::IDC_TITLE));
             compute->GetDlgItemAs<CButton>(IDOK)->Click();
@@ -231,7 +266,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         Click(nl, 1923);
         Click(nl, 1924);
         // The step is done only when every chosen set went through.
-        EXPECT_EQ(main.Records().pest.StepDone[6], m_failFirstSelectedSet ? 0 : 1);
+        EXPECT_EQ(main.Records().pest.StepDone[6], m_failFirstSelectedSet || m_cancelSelectedSets ? 0 : 1);
         sheet->PressButton(PSBTN_OK);
     });
     ChooseScenarioMenuItem(ID_PEST_RUN);
@@ -240,7 +275,22 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     ASSERT_EQ(phi.size(), 4u);
     EXPECT_EQ(phi[1].substr(0, 3), " 01");
     EXPECT_EQ(phi[3].substr(0, 3), " 03");
-    if (m_failFirstSelectedSet) {
+    if (m_cancelSelectedSets) {
+        EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Run Cancelled"}));
+        EXPECT_EQ(chosenParreps, 2);
+        for (const auto& [name, bytes] : tablesBefore)
+            EXPECT_EQ(apptest::Read(Pest(name)), bytes) << name;
+        EXPECT_FALSE(PathExists(Pest("output.unc")));
+        EXPECT_TRUE(FindFilesToList(m_scenario, "inputs-aside.*", FindKind::Both).empty());
+        // The window takes the stale stamp once the sheet is closed.
+        EXPECT_TRUE(apptest::PumpUntil(
+            [&] {
+                const std::vector<std::string> qvp = apptest::Lines(JoinPath(m_scenario, "Scenario.qvp"));
+                return qvp.size() == 5 && qvp[4] == "0   1";
+            },
+            5000))
+            << apptest::Read(JoinPath(m_scenario, "Scenario.qvp"));
+    } else if (m_failFirstSelectedSet) {
         EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Bad parameter set(s) found\nand excluded from results."}));
         EXPECT_EQ(apptest::Lines(Pest("params.unc")).size(), 2u);  // header and the set that ran
     } else {

@@ -11,6 +11,7 @@
 #include "estimation/outputresultspage.h"
 #include "estimation/pestrunner.h"
 #include "estimation/rmseresultspage.h"
+#include "shared/process.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
 #include "platform/spreadsheet3.h"
@@ -106,8 +107,14 @@ TEST_F(UncertaintyResultPages, MarkedSetsBecomeScenariosOnceAndTheOpenScenarioSt
 {
     Start();
     ASSERT_TRUE(RunScenarioFromMenu());
-    // The suite's one run per case is not needed to see the scenarios made.
-    CPestRunner::SetLauncher([](const ProcessSpec&, const ToolStart&) {
+    // The suite's one run per case is not needed to see the scenarios made:
+    // PARREP and PEST leave just the files the steps require.
+    CPestRunner::SetLauncher([](const ProcessSpec& s, const ToolStart&) {
+        const std::string program = PathName(s.program);
+        if (program == "PARREP")
+            WriteFileAtomic(JoinPath(s.workDir, s.args.at(2)), "pcf\n");
+        if (program == "pest")
+            WriteFileAtomic(JoinPath(s.workDir, s.args.at(0) + ".rec"), "PEST RUN RECORD\n");
         RunResult r;
         r.started = true;
         r.status.exited = true;
@@ -148,6 +155,45 @@ TEST_F(UncertaintyResultPages, MarkedSetsBecomeScenariosOnceAndTheOpenScenarioSt
     ASSERT_TRUE(grid->EditCell(1, 2, "1"));
     script.expectMessage(IDOK, "Scenario for case 3 already exists.");
     page.GetDlgItemAs<CButton>(1965)->Click();
+    CPestRunner::SetLauncher({});
+    UndoWorkbenchRegistration();
+}
+
+// PARREP, the suite's real stand-in, ends well but writes nothing (its test
+// switch): the case scenario stops there. PEST never runs on the control
+// file the scenario copied, nothing is imported, the copy is stamped out of
+// date, and the message says which set and why.
+TEST_F(UncertaintyResultPages, ACaseWhosePARREPWritesNothingStopsThere)
+{
+    Start();
+    ASSERT_TRUE(RunScenarioFromMenu());
+    write("Scenario.qvp", "Loam Maize\r\nx\r\n0\r\n0\r\n1   0\r\n");
+    write("pest/rmse.unc", "Set-ID,Phi,LAI,\n3,1.5,0.2,\n");
+    write("pest/case3.par", "single point\n");
+    write("pest/case.pst", "an earlier set's control file\n");
+    std::vector<std::string> started;
+    CPestRunner::SetLauncher([&](const ProcessSpec& spec, const ToolStart& start) {
+        ProcessSpec s = spec;
+        started.push_back(PathName(s.program));
+        s.out = s.err = StreamTarget::Null;
+        return RunAndWait(s, -1, start.tick, start.stop);
+    });
+    ::setenv("NIVOR_STANDIN_NO_OUTPUT", "PARREP:case3.par", 1);
+    ScriptedPrompter script;
+    const std::string made = JoinPath(g_strProjectDir, "Loam Maize-Case3");
+    script.expectMessage(IDOK, "The scenario Loam Maize-Case3 does not hold the values of parameter set 3:\n"
+                               "PARREP ended without writing " + made);
+    CPestSettings settings{};
+    CPEST_Run_Uncertainty_Results page(settings, m_scenario);
+    ASSERT_TRUE(page.InitForTest());
+    ASSERT_TRUE(page.OnSetActive());
+    ASSERT_TRUE(page.Grid()->EditCell(1, 1, "1"));
+    page.GetDlgItemAs<CButton>(1965)->Click();
+    ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
+    EXPECT_EQ(started, std::vector<std::string>{"PARREP"});
+    const std::vector<std::string> qvp = apptest::Lines(JoinPath(made, "Scenario.qvp"));
+    ASSERT_EQ(qvp.size(), 5u);
+    EXPECT_EQ(qvp[4], "0   0");
     CPestRunner::SetLauncher({});
     UndoWorkbenchRegistration();
 }

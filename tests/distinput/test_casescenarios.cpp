@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace nivor;
@@ -69,6 +70,9 @@ TEST(CaseScenarios, AnExistingCaseScenarioIsReplacedOnlyWhenTheUserSaysSo)
         EXPECT_EQ(PathExists(f.project() + "/Base-Case3/Scenario.qvp"), ok);
         EXPECT_TRUE(PathExists(f.project() + "/Base-Case3x/other.txt")); // only that folder goes
         EXPECT_EQ(g_strScenarioDir, f.source());
+        // A kept scenario was not generated, and the page does not say it was.
+        EXPECT_EQ(CaseOutcomeMessage({3}, maker),
+                  ok ? "Generated and ran 1 scenario." : "The existing scenario for case 3 was kept.");
     }
     // The same case ticked twice: the second finds the first's scenario.
     CaseFixture f;
@@ -138,6 +142,38 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
                   0u)
             << maker.Problems()[0];
         EXPECT_NE(maker.Problems()[0].find("p2pcul1.in: is a folder"), std::string::npos) << maker.Problems()[0];
+        EXPECT_TRUE(f.engineSaw.empty());
+    }
+    {
+        CaseFixture f; // par2par ends 0 without writing: the copy's own values must not pass for the case's
+        ::setenv("NIVOR_STANDIN_NO_OUTPUT", "par2par", 1);
+        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
+        maker.GenerateAll({3});
+        ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
+        ASSERT_EQ(maker.Problems().size(), 1u);
+        EXPECT_EQ(maker.Problems()[0], "Case 3: par2par ended without writing nivor.dat");
+        EXPECT_FALSE(PathExists(f.project() + "/Base-Case3"));
+        EXPECT_TRUE(f.imported.empty());
+        EXPECT_TRUE(f.engineSaw.empty());
+        EXPECT_EQ(CaseOutcomeMessage({3}, maker),
+                  "These case scenarios were not completed:\nCase 3: par2par ended without writing nivor.dat");
+    }
+    {
+        CaseFixture f; // the same for the cultivar file of the case
+        CaseScenarioHooks hooks = f.Hooks();
+        hooks.runHidden = [run = hooks.runHidden](const ProcessSpec& spec) {
+            const bool cultivar = PathName(spec.program) == "par2par" && spec.args.at(0).find("p2pcul") != std::string::npos;
+            if (cultivar)
+                ::setenv("NIVOR_STANDIN_NO_OUTPUT", "par2par", 1);
+            const RunResult r = run(spec);
+            ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
+            return r;
+        };
+        CaseScenarioMaker maker(f.source(), "Base", f.Open(), hooks);
+        maker.GenerateAll({3});
+        ASSERT_EQ(maker.Problems().size(), 1u);
+        EXPECT_EQ(maker.Problems()[0], "Case 3: par2par ended without writing mzcer040.cul");
+        EXPECT_FALSE(PathExists(f.project() + "/Base-Case3"));
         EXPECT_TRUE(f.engineSaw.empty());
     }
     {

@@ -6,6 +6,7 @@
 #include "distinput/distinputrun.h"
 #include "distinput/distinputrunner.h"
 #include "distinput/distinputtemplatewriter.h"
+#include "distinput/par2paroutputs.h"
 #include "distinput/fittables.h"
 #include "distinput/runoptions.h"
 #include "goldenfile.h"
@@ -159,6 +160,18 @@ TEST_F(DistInputTest, RangesTheSamplerCannotHonourAreRefusedByName)
         {"LOGNORMAL-B", 0, 1.2, "Error: bd_1 needs a lower end above 0 for the log-normal distribution."},
         {"NORMAL-B", 0, 1.2, ""},
         {"LOGNORMAL-B", 1.2, 1.2, ""},
+        // The sampling file's six decimals would turn these into other ranges.
+        {"NORMAL-B", 4e-7, 1.2,
+         "Error: the range of bd_1 (4e-07 to 1.2) cannot be written with the six decimals of the sampling file: it "
+         "would read 0.000000 to 1.200000.\nGive bounds that differ from 0 and from each other by at least 0.000001."},
+        {"NORMAL-B", -1.2, -4e-7,
+         "Error: the range of bd_1 (-1.2 to -4e-07) cannot be written with the six decimals of the sampling file: it "
+         "would read -1.200000 to -0.000000.\nGive bounds that differ from 0 and from each other by at least 0.000001."},
+        {"NORMAL-B", 1.2000001, 1.2000004,
+         "Error: the range of bd_1 (1.2000001 to 1.2000004) cannot be written with the six decimals of the sampling "
+         "file: it would read 1.200000 to 1.200000.\nGive bounds that differ from 0 and from each other by at least "
+         "0.000001."},
+        {"NORMAL-B", 1e-6, 2e-6, ""},
     };
     for (const Case& c : cases) {
         runner.m_strDistribution = c.distribution;
@@ -405,6 +418,46 @@ TEST_F(DistInputTest, CultivarTemplatesGolden)
     EXPECT_EQ(soybean[0], "ptf $");
     EXPECT_EQ(std::count(soybean[5].begin(), soybean[5].end(), '$'), 2) << soybean[5];
     EXPECT_NE(soybean[5].find(" $2LF$ "), std::string::npos) << soybean[5];
+}
+
+TEST(Par2ParOutputs, TheFilesNamedUnderTheModelInputLine)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"* parameter data\nx=1\n* template and model input data\n\"./DistInput/qvdat.tpl\"    \"./nivor.dat\"\n",
+         {"nivor.dat"}},
+        {"* template and model input files\r\n./DistInput/cul1.tpl     ./mzcer040.cul\r\n", {"mzcer040.cul"}},
+        {"* template and model input files\na.tpl \"my file.dat\"\n\nb.tpl c.dat\n* other\nd.tpl e.dat\n",
+         {"my file.dat", "c.dat"}},
+        {"* parameter data\nx=1\n", {}},
+        {"* template and model input files\nonly.tpl\na.tpl \"\"\n", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nivor::Par2ParOutputFiles(c.text), c.files) << c.text;
+}
+
+// A crop line without a cultivar key ("7001  maize") owns no line of the
+// cultivar file: an empty key would be found in every line and mark them all.
+TEST_F(DistInputTest, ACropLineWithoutACultivarKeyMarksNoCultivar)
+{
+    TempDir dir;
+    TemplateScenario(dir, 0);
+    dir.write("QVCropSel.qvq", "1 crops\n7001  maize\n");
+    s.nCrops = 1;
+    s.anCropModelType[0] = 1, s.anCultivarIndex[0] = 0, s.abCropVaried[0] = 1;
+    s.abVaryP1[0] = 1;
+    s.adInitP1[0] = 160;
+    CDistInputTemplateWriter writer(s, g_masterp);
+    writer.m_strScenarioDir = dir.path();
+    ASSERT_TRUE(writer.WriteCultivarTemplates().ok);
+    const std::vector<std::string> tpl = Lines(dir.read("DistInput/cul1.tpl"));
+    const std::vector<std::string> cul = Lines(dir.read("mzcer040.cul"));
+    ASSERT_EQ(tpl.size(), cul.size() + 1);
+    for (std::size_t k = 0; k < cul.size(); ++k)
+        EXPECT_EQ(tpl[k + 1], cul[k]) << k;
+    EXPECT_EQ(dir.read("DistInput/p2pcul1.in").find("1p1="), std::string::npos);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/workbenchdirs.h"
 
 using namespace nivor;
@@ -15,6 +16,7 @@ ToolLauncher FakeCaseRunSuite(std::function<void(const ProcessSpec&)> onStart)
         if (tool == "PARREP") {
             const std::string par = s.args.at(0);
             WriteFileAtomic(JoinPath(s.workDir, "set.txt"), par.substr(par.find("case") + 4));
+            WriteFileAtomic(PestFile(s.workDir, "case.pst"), "pcf\n");
         } else if (tool == "pest") {
             std::string set;
             ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
@@ -24,6 +26,7 @@ ToolLauncher FakeCaseRunSuite(std::function<void(const ProcessSpec&)> onStart)
                             "1 5 " + v + "\n1 15 " + v + "\n");
             WriteFileAtomic(JoinPath(s.workDir, g_strScenarioName + ".ana"),
                             "case analysis\nsecond\n\n    (  1)  (  2)\n=======\nTIME\tA\n1990.001 " + v + "\n");
+            WriteFileAtomic(PestFile(s.workDir, "case.rec"), "PEST RUN RECORD: CASE case\n");
         }
         RunResult r;
         r.started = true;

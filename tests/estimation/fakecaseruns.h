@@ -2,8 +2,9 @@
 #define TESTS_ESTIMATION_FAKECASERUNS_H
 
 // The suite as the runs with uncertainty see it, in place of the programs:
-// PARREP notes the set in its work folder and PEST leaves there the layer
-// plot and "<scenario>.ana" the engine would, their values the set number.
+// PARREP notes the set in its work folder (and writes "pest/case.pst"), and
+// PEST leaves there its run record, the layer plot and "<scenario>.ana" the
+// engine would, their values the set number.
 // `onStart` (optional) sees each start first.
 
 #include "estimation/pestrunner.h"

@@ -130,8 +130,9 @@ TEST_F(ParameterSetRuns, ASetThatThrowsIsAFailedSet)
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n3,0.3,\n");
 }
 
-// One worker: set 1 leaves results; set 2's run fails without a phi, set 3's
-// run fails before writing anything. Neither may show set 1's values.
+// One worker: set 1 leaves results; set 2's run ends without a phi, set 3's
+// run fails before writing anything. Neither may show set 1's values, and
+// neither gives a row: both are named with their reasons.
 TEST_F(ParameterSetRuns, AFailedSetGetsErrorNeverThePreviousSetsValues)
 {
     const std::vector<std::string> f = folders(1);
@@ -150,11 +151,11 @@ TEST_F(ParameterSetRuns, AFailedSetGetsErrorNeverThePreviousSetsValues)
     EXPECT_TRUE(out.badSets);
     EXPECT_EQ(out.finalText, "Bad parameter set(s) found\nand excluded from results.");
     EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    Error\n 03    Error\n");
-    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n2,-1,0.2,1.2,\n");
-    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n2,0.2,\n");
-    // Set 3's run failed: it is named with its reason (set 2's rows are there, its phi -1).
-    EXPECT_EQ(out.failedSets, std::vector<int>{3});
-    EXPECT_EQ(out.messages, std::vector<std::string>{"1 of 3 parameter sets failed and are left out of the results:\n"
+    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n");
+    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n");
+    EXPECT_EQ(out.failedSets, (std::vector<int>{2, 3}));
+    EXPECT_EQ(out.messages, std::vector<std::string>{"2 of 3 parameter sets failed and are left out of the results:\n"
+                                                     "\nSet 2: its run record holds no phi."
                                                      "\nSet 3: PEST ended with an error:\nexit code 2"});
     for (const char* stale : {"pest/case.rec", "COMP2EXP.OUT", "LAYER.PLT", "Field.ana"})
         EXPECT_FALSE(PathExists(JoinPath(f[0], stale))) << stale;
@@ -235,6 +236,7 @@ TEST_F(ParameterSetRuns, SelectedSetsRunInGridOrderAndKeepTheScenarioInputs)
     calls.runEngine = [&] {
         engineRan = true;
         EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
+        return PestRunReport{true, ""};
     };
     const ParameterSetOutcome out =
         RunSelectedParameterSets(scenario(), "Field", {{9, 30.0f}, {4, 25.0f}}, 25.0, true, calls);
@@ -303,26 +305,32 @@ TEST_F(ParameterSetRuns, SelectedSetsDoNotRunWhenTheInputsCannotBeSetAside)
     EXPECT_TRUE(FindFilesToList(fs.path(), "inputs-aside.*", FindKind::Both).empty());
 }
 
-TEST_F(ParameterSetRuns, SelectedSetsEndOnTheFirstRowThatCannotBeWritten)
+// Sets whose PEST ends well but leaves no run record (2 and 3): each is
+// named with the file it did not write and gives no row; the others' rows
+// and improved values are taken.
+TEST_F(ParameterSetRuns, ASelectedSetWithoutItsRunRecordGivesNoRow)
 {
     write(JoinPath(scenario(), "nivor.dat"), "original\n");
+    write(pest("case2.par"), "sampled 2\n");
     int runs = 0;
     ParameterSetCalls calls;
     calls.runSet = [&](int id, const std::string& folder, int, bool) {
         ++runs;
         write(JoinPath(folder, "nivor.dat"), "changed\n");
         if (id == 1)
-            leaveResults(folder, id);  // set 2 leaves no run record
+            leaveResults(folder, id);
         return PestRunReport{true, ""};
     };
     ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}, {3, 1}}, 0, false, calls);
     EXPECT_EQ(out.result, 0);
-    EXPECT_EQ(out.finalText, "Error in run");
-    EXPECT_EQ(runs, 2);
-    ASSERT_EQ(out.messages.size(), 2u);
-    EXPECT_EQ(out.messages[0], "Can not find case.rec!");
-    EXPECT_NE(out.messages[1].find("Set 2: its results could not be read"), std::string::npos) << out.messages[1];
+    EXPECT_EQ(out.finalText, "Bad parameter set(s) found\nand excluded from results.");
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(out.failedSets, (std::vector<int>{2, 3}));
+    EXPECT_EQ(out.messages, std::vector<std::string>{"2 of 3 parameter sets failed and are left out of the results:\n"
+                                                     "\nSet 2: PEST left no run record (pest/case.rec)."
+                                                     "\nSet 3: PEST left no run record (pest/case.rec)."});
     EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n");
+    EXPECT_EQ(readFile(pest("case2.par")), "sampled 2\n");
     EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
 
     out = RunSelectedParameterSets(scenario(), "Field", {}, 0, false, calls);
@@ -355,10 +363,17 @@ TEST_F(ParameterSetRuns, ASelectedSetThatFailsIsNamedAndTheRunIsNotComplete)
 }
 
 // A cancel during a set: no further set starts, the scenario's inputs come
-// back, the engine is not started again, and the run says it was cancelled.
-TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSet)
+// back, the engine is not started again, the tables and the sets' parameter
+// files of the last complete run stay byte for byte, and the run says it
+// was cancelled; the scenario's outputs are then the last set's (stale).
+TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTables)
 {
     write(JoinPath(scenario(), "nivor.dat"), "original\n");
+    const std::vector<std::pair<const char*, std::string>> earlier = {
+        {"rmse.unc", "Set-ID,Phi,SW,ET,\n1,11.5,0.1,1.1,\n"}, {"params.unc", "Set-ID,x,\n1,0.15,\n"},
+        {"output.unc", "Set-ID,sw_1,\n1,1.15,\n"}, {"case1.par", "single point\nx 0.15 1 0\n"}};
+    for (const auto& [name, text] : earlier)
+        write(pest(name), text);
     std::atomic<bool> cancel{false};
     std::vector<int> runs;
     bool engineRan = false;
@@ -374,15 +389,91 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSet)
         leaveResults(folder, id);
         return PestRunReport{true, ""};
     };
-    calls.runEngine = [&] { engineRan = true; };
+    calls.runEngine = [&] { return engineRan = true, PestRunReport{true, ""}; };
     const ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}, {3, 1}}, 0, false, calls);
     EXPECT_EQ(runs, (std::vector<int>{1, 2}));
     EXPECT_EQ(out.finalText, "Run Cancelled");
     EXPECT_EQ(out.result, 0);
     EXPECT_TRUE(out.failedSets.empty());
+    EXPECT_TRUE(out.outputsNotOwn);
     EXPECT_FALSE(engineRan);
-    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n");
+    for (const auto& [name, text] : earlier)
+        EXPECT_EQ(readFile(pest(name)), text) << name;
     EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
+    EXPECT_TRUE(FindFilesToList(scenario(), "inputs-aside.*", FindKind::Both).empty());
+}
+
+// The engine's last run, which gives the scenario its own outputs again,
+// fails: the tables are the run's, but the outputs are said to be stale.
+TEST_F(ParameterSetRuns, AFailedLastEngineRunLeavesTheOutputsStale)
+{
+    ParameterSetCalls calls;
+    calls.runSet = [&](int id, const std::string& folder, int, bool) {
+        leaveResults(folder, id);
+        return PestRunReport{true, ""};
+    };
+    calls.runEngine = [] { return PestRunReport{false, "the engine ended with an error"}; };
+    const ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}}, 0, false, calls);
+    EXPECT_TRUE(out.outputsNotOwn);
+    EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n");
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_NE(out.messages[0].find("the engine ended with an error"), std::string::npos);
+}
+
+// All sets on one worker: set 2's PARREP writes nothing, Cancel comes during
+// set 3, set 4 never starts. The tables hold set 1 alone: no row of the
+// failed set (only its "Error" in "case.phi"), none at all of the cut set.
+// A run that completes with set 2's PEST writing nothing leaves it out too.
+TEST_F(ParameterSetRuns, AllSetsTablesHoldNoRowOfAFailedOrCutSet)
+{
+    const std::vector<std::string> f = folders(1);
+    std::atomic<bool> cancel{false};
+    ParameterSetCalls calls;
+    calls.prepareFolders = [&](std::string&) { return f; };
+    calls.cancel = &cancel;
+    std::vector<int> runs;
+    calls.runSet = [&](int n, const std::string& folder, int, bool) {
+        runs.push_back(n);
+        if (n == 2)
+            return PestRunReport{false, "PARREP ended without writing pest/case.pst."};
+        if (n == 3) {
+            leaveResults(folder, n);  // what the cut run had written so far
+            cancel = true;
+            return PestRunReport{false, "PEST was stopped by Cancel."};
+        }
+        leaveResults(folder, n);
+        return PestRunReport{true, ""};
+    };
+    ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 4, calls);
+    EXPECT_EQ(runs, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(out.finalText, "Run Cancelled");
+    EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(out.failedSets, std::vector<int>{2});
+    EXPECT_EQ(out.messages,
+              (std::vector<std::string>{"The run was cancelled: the tables hold the 1 of 4 parameter sets that finished; "
+                                        "the sets running when Cancel came are left out.",
+                                        "1 of 4 parameter sets failed and are left out of the results:\n"
+                                        "\nSet 2: PARREP ended without writing pest/case.pst."}));
+    EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    Error\n");
+    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n");
+    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n");
+
+    // Set 2 ends well having written nothing, in a run that completes.
+    calls.cancel = nullptr;
+    calls.runSet = [&](int n, const std::string& folder, int, bool) {
+        if (n != 2)
+            leaveResults(folder, n);
+        return PestRunReport{true, ""};
+    };
+    out = RunAllParameterSets(scenario(), "Field", 3, calls);
+    EXPECT_EQ(out.finalText, "Bad parameter set(s) found\nand excluded from results.");
+    EXPECT_EQ(out.failedSets, std::vector<int>{2});
+    EXPECT_EQ(out.messages, std::vector<std::string>{"1 of 3 parameter sets failed and are left out of the results:\n"
+                                                     "\nSet 2: PEST left no run record (pest/case.rec)."});
+    EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    Error\n 03    30.5\n");
+    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n3,30.5,0.3,1.3,\n");
+    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n3,0.3,\n");
 }
 
 } // namespace

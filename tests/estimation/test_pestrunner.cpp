@@ -226,11 +226,32 @@ TEST_F(PestRunnerTest, AnOutOfDateScenarioStartsNothing)
     EXPECT_EQ(starts.size(), 1u);
 }
 
+// PARREP that ends well but writes nothing: the set's control file of the
+// set before was removed first, so it cannot run under this set's number,
+// and the run fails naming the file.
+TEST_F(PestRunnerTest, ParrepWithoutItsOutputFails)
+{
+    write("pest/case.pst", "the set before's\n");
+    std::vector<Captured>& starts = capture([](const nivor::ProcessSpec&) {});
+    const nivor::PestRunReport r = m_runner.RunParrep(4, "");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "PARREP ended without writing " + file("pest/case.pst") + ".");
+    EXPECT_FALSE(nivor::PathExists(file("pest/case.pst")));
+    EXPECT_EQ(starts.size(), 1u);
+}
+
 TEST_F(PestRunnerTest, EachUtilityGetsItsArgumentsAndFolder)
 {
     write("pest/main.pst", "pcf\n* parameter data\nbd_1 log factor 1 0.5 2 bd 1 0 1\nbd_2 none factor 1 0.5 2 bd 1 0 1\n"
                            "bd_3   log factor 1 0.5 2 bd 1 0 1\n* observation groups\n");
-    std::vector<Captured>& starts = capture([&](const nivor::ProcessSpec&) { write("pest/main2.pst", "pcf\nnew\n"); });
+    // Each program leaves its output: PWTADJ2 its control file, PARREP the set's.
+    std::vector<Captured>& starts = capture([&](const nivor::ProcessSpec& s) {
+        write("pest/main2.pst", "pcf\nnew\n");
+        if (nivor::PathName(s.program) == "PARREP") {
+            nivor::MakeDirectory(nivor::JoinPath(s.workDir, "pest"));
+            nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, s.args.at(2)), "pcf\n");
+        }
+    });
     EXPECT_EQ(m_runner.CountLogParameters(), 2);
     ASSERT_TRUE(m_runner.RunPwtadj2().ok);
     EXPECT_EQ(readFile(file("pest/main.pst")), "pcf\nnew\n");  // main2.pst took its place
@@ -604,12 +625,28 @@ TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndWritesTheCalibratio
     EXPECT_FALSE(nivor::PathExists(file("pest/newweights.pst")));
     EXPECT_NE(readFile(file("pest/main.pst")).find("\n7 0.01 3 3"), std::string::npos);
 
-    // A PEST run that cannot happen leaves the settings alone.
+    // PWTADJ1 ends 0 without writing its file: the weights stay, and the
+    // run is told that they were not balanced.
+    ::setenv("NIVOR_STANDIN_NO_OUTPUT", "PWTADJ1", 1);
+    written.clear();
+    g_PestSettings.WeightLayerWater = 10;
+    const nivor::PestRunReport unbalanced = nivor::RunWithWeightAdjustment(m_runner, 7, m_scenario, writeFiles, field);
+    ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
+    EXPECT_TRUE(unbalanced.ok);
+    EXPECT_EQ(unbalanced.message, "The weights were not balanced: PWTADJ1 wrote no " + file("pest/newweights.pst") +
+                                      ".\nPEST runs with the weights as they are.");
+    EXPECT_EQ(g_PestSettings.WeightLayerWater, 10);
+    EXPECT_EQ(written, (std::vector<int32_t>{0, 7}));
+
+    // A PEST run that cannot happen leaves the settings alone, and the
+    // control file has the calibration's NOPTMAX again.
+    written.clear();
     writeStatus(0);
     g_PestSettings.NOPTMAX = 9;
     const nivor::PestRunReport failed = nivor::RunWithWeightAdjustment(m_runner, 9, m_scenario, writeFiles, field);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(g_PestSettings.NOPTMAX, 9);
+    EXPECT_EQ(written, (std::vector<int32_t>{0, 9}));
 }
 
 TEST_F(PestRunnerTest, BalancedWeightOfAGroupIsItsFirstNonZeroOne)

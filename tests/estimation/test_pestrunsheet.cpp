@@ -25,6 +25,13 @@ namespace {
 
 const int kStepButtons[] = {1923, 1968, 1924, 1950, 1951, 1945};
 
+std::vector<std::string> fileLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    nivor::ReadTextLines(path, lines);
+    return lines;
+}
+
 class RecordingNav : public CPestRunSheetNav {
 public:
     void AddUncertaintyPage() override { calls.push_back("uncertainty"); }
@@ -233,4 +240,42 @@ TEST_F(PestRunPageTest, LongPestchekTextsOfferTheReportFile)
     EXPECT_FALSE(page->GetDlgItem(1952)->IsWindowVisible());
     EXPECT_EQ(page->GetDlgItemText(1690), "Run pestchek to view errors.");
     EXPECT_FALSE(Enabled(*page, 1924));
+}
+
+// A control file a run of parameter sets or uncertainty steps left with
+// another NOPTMAX (0: one run of the model) and no Write since: Run
+// calibrates with the settings' NOPTMAX, the rest of the file as it is.
+TEST_F(PestRunPageTest, RunTakesTheSettingsNoptmaxWhateverTheControlFileHolds)
+{
+    m_records->pest.NOPTMAX = 2;
+    m_records->pest.UseBeoPest = 0;
+    SetSteps({0, 1});
+    Page()->GetDlgItemAs<CButton>(1923)->Click();  // Write, with NOPTMAX 2
+    std::vector<std::string> lines = fileLines(m_dir.file("pest/main.pst"));
+    ASSERT_GT(lines.size(), 8u);
+    const std::string rest = lines[8].substr(lines[8].find(' '));
+    lines[8] = "0" + rest;  // what the last uncertainty run wrote
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    m_dir.write("pest/main.pst", text);
+    SetSteps({0, 1});
+    auto page = Page();
+    std::string noptmaxAtRun;
+    CPestRunner::SetLauncher([&](const nivor::ProcessSpec& s, const nivor::ToolStart&) {
+        const std::string name = nivor::PathName(s.program);
+        if (name == "pest") {
+            const std::vector<std::string> l = fileLines(m_dir.file("pest/main.pst"));
+            noptmaxAtRun = l.size() > 8 ? l[8] : "";
+            m_dir.write("pest/main.rec", "OPTIMISATION RESULTS\n\n Sum of squared weighted residuals (ie phi) = 120.5\n");
+        }
+        nivor::RunResult r;
+        r.started = r.status.exited = true;
+        r.status.code = 0;
+        return r;
+    });
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "PEST has finished running.");
+    page->GetDlgItemAs<CButton>(1924)->Click();
+    EXPECT_EQ(noptmaxAtRun, "2" + rest);
 }

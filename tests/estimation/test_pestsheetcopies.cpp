@@ -145,6 +145,15 @@ TEST_F(PestSheetCopies, AnEditWhoseSaveFailsLeavesTheRecordsAsTheFile)
     }
 }
 
+// The record of a calibration run that ended well: only then are there estimates to import.
+void WriteCompleteRunRecord(const std::string& folder)
+{
+    ASSERT_TRUE(nivor::MakeDirectory(folder + "/pest").ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(folder + "/pest/main.rec",
+                                       "OPTIMISATION RESULTS\n   Sum of squared weighted residuals (ie phi) = 12.5\n")
+                    .ok);
+}
+
 // Import writes the estimates into ".000" and ".001": the records follow the
 // files, while the county entered in Site Description and not yet saved stays.
 TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
@@ -171,6 +180,7 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
     ScriptedPrompter script;
     script.expectMessage(IDOK, kNoComparison);
     script.expectMessage(IDOK, "Import complete");
+    WriteCompleteRunRecord(folder);
     RunSheetWith<CPEST_RunSheet>([&] { return RunPestRunSheet(nullptr, folder, "Loam Maize", *records); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
     services.importFromLegacyFolder = previous;
@@ -210,6 +220,7 @@ TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
     script.expectMessage(IDOK, kNoComparison);
     script.expectMessage(IDOK, "The legacy files could not be imported");
     script.expectMessage(IDOK, StorePath(folder, 1) + "\ncut short");
+    WriteCompleteRunRecord(folder);
     RunSheetWith<CPEST_RunSheet>([&] { return RunPestRunSheet(nullptr, folder, "Loam Maize", *records); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
     services.importFromLegacyFolder = previous;

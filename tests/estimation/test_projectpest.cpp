@@ -14,8 +14,10 @@
 #include "shared/cmasterp.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
 #include "shared/words.h"
+#include "smallfs.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,8 @@ protected:
         nivor::WriteFileAtomic(nivor::JoinPath(dir, "MZCER.qvx"),
                                "*DATA\n= DATABASE FILE LOCATIONS\n/DB/\n" + nivor::ToUpperAscii(dir) + "/\n");
         nivor::WriteFileAtomic(nivor::JoinPath(dir, "Scenario.qvp"), name + "\n");
+        // Run once: the engine's control file is there.
+        nivor::WriteFileAtomic(nivor::JoinPath(dir, "CNTRL.DAT"), "control\n");
     }
 
     std::string scenario(const std::string& name) const { return nivor::JoinPath(m_project, name); }
@@ -231,10 +235,16 @@ TEST_F(ProjectPest, TwoScenariosJoinIntoTheGoldenFiles)
     EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field_A\"\n\"Field_B\"\n");
 }
 
-TEST(ProjectPestCopies, NamesWithoutBlanksThatNeverMeet)
+TEST(ProjectPestCopies, NamesInTheSuitesCharactersThatNeverMeet)
 {
     EXPECT_EQ(nivor::ProjectCopyNames({"Loam Maize", "Plain", "Loam_Maize", "a\tb c", "Loam  Maize"}),
               (std::vector<std::string>{"Loam_Maize", "Plain", "Loam_Maize_2", "a_b_c", "Loam__Maize"}));
+    // Quotes and other characters the suite strips or parts at; names that
+    // differ only in case; the calibration folder's name in any case.
+    EXPECT_EQ(nivor::ProjectCopyNames({"Farmer's Field", "Loam Maize", "loam_maize", "PEST", "pest", "Feld \xC3\x9C",
+                                       "a-b.c", "x\"y"}),
+              (std::vector<std::string>{"Farmer_s_Field", "Loam_Maize", "loam_maize_2", "PEST_2", "pest_3", "Feld__",
+                                        "a-b.c", "x_y"}));
 }
 
 TEST_F(ProjectPest, ParAndCultivarFilesFollowTheAdjustableParameters)
@@ -268,7 +278,7 @@ TEST_F(ProjectPest, ParAndCultivarFilesFollowTheAdjustableParameters)
 TEST_F(ProjectPest, ParametersAgreeByPositionAndFixedOnesAreSkipped)
 {
     m_writer = nivor::CProjectPestWriter(m_project);
-    const std::string mismatch = "Scenario \"Field B\"has a pest control file with parameters not matching the first.";
+    const std::string mismatch = "Scenario \"Field B\" has a pest control file with parameters not matching the first: ";
     const struct {
         const char* name;
         std::function<void(std::vector<std::string>&, std::size_t)> edit; // first parameter line given
@@ -305,7 +315,11 @@ TEST_F(ProjectPest, ParametersAgreeByPositionAndFixedOnesAreSkipped)
                 ++p;
             c.edit(l, p);
         });
-        EXPECT_EQ(write(), c.agrees ? "" : mismatch) << c.name;
+        const std::string written = write();
+        EXPECT_EQ(written.empty(), c.agrees) << c.name << ": " << written;
+        if (!c.agrees) {
+            EXPECT_EQ(written.rfind(mismatch, 0), 0u) << c.name << ": " << written;
+        }
     }
 }
 
@@ -327,7 +341,8 @@ TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
     } cases[] = {
         {"one scenario", [] {}, {"Field A"}, "must select more than 1 scenario."},
         {"no control file", [&] { nivor::DeleteOneFile(pstB); }, {"Field A", "Field B"},
-         "Scenario Field B does not have a main.pst file."},
+         "Scenario Field B does not have a main.pst file.\nOpen the scenario and write its PEST files "
+         "(Run Optimization/Uncertainty, step 1: Write) first."},
         {"no observation data",
          [&] { nivor::WriteFileAtomic(pstB, originalB.substr(0, originalB.find("* observation data"))); },
          {"Field A", "Field B"}, "Scenario \"Field B\" has an incomplete pest control file."},
@@ -369,6 +384,8 @@ TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
          {"Field A", "Field B"}, "Scenario \"Field A\": pest/par2par.in: no \"* template and model input\" line"},
         {"a name that leaves the project", [] {}, {"Field A", "../Field B"},
          "The scenario name \"../Field B\" cannot stand as a folder name."},
+        {"a scenario never run", [&] { nivor::DeleteOneFile(nivor::JoinPath(scenario("Field B"), "CNTRL.DAT")); },
+         {"Field A", "Field B"}, "Run scenario \"Field B\" first: it has not been run"},
         {"the folder holds a project",
          [&] { nivor::WriteFileAtomic(nivor::JoinPath(folder(), "Project.qvp"), "x\n"); },
          {"Field A", "Field B"}, "holds \"Project.qvp\"; it is not deleted."},
@@ -465,4 +482,52 @@ TEST_F(ProjectPest, PageShowsPestchekTextsUpTo255Characters)
     script.expectMessage(IDOK, "Could not show " + pestFile("main.rec") +
                                    ": the file does not exist.\nRun PEST (step 3) to write the run record.");
     page.OnViewRecord();
+}
+
+// Names the suite would strip or part at, a case clash and a scenario named
+// like the calibration folder: each gets a copy of its own, every path of
+// the joined file names an existing copy, and no staging folder stays.
+TEST_F(ProjectPest, CopyNamesFollowTheSuitesRulesAndNeverMeet)
+{
+    for (const char* name : {"Farmer's Field", "field_a", "PEST"})
+        addScenario(name);
+    m_writer = nivor::CProjectPestWriter(m_project);
+    ASSERT_EQ(m_writer.OnWrite({"Field A", "Farmer's Field", "field_a", "PEST"}, false), "");
+    const std::vector<std::string> copies = nivor::JoinedScenarioNames(folder());
+    EXPECT_EQ(copies, (std::vector<std::string>{"Field_A", "Farmer_s_Field", "field_a_2", "PEST_2"}));
+    for (const std::string& copy : copies)
+        EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(folder(), copy + "/Scenario.qvp"))) << copy;
+    EXPECT_TRUE(nivor::IsDirectory(nivor::JoinPath(folder(), "pest")));
+    EXPECT_TRUE(nivor::FindFilesToList(m_project, ".ProjectPEST-new.*", nivor::FindKind::Both).empty());
+    std::string message;
+    ASSERT_TRUE(m_writer.WritePestArgs(message)) << message;
+    EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field_A\"\n\"Farmer_s_Field\"\n\"field_a_2\"\n\"PEST_2\"\n");
+}
+
+// A write step cut short by a full disk leaves the earlier folder whole and
+// no half-built one.
+TEST_F(ProjectPest, AWriteCutShortLeavesTheEarlierFolderWhole)
+{
+    SmallFs fs("8m");
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    const std::string project = fs.file("Proj");
+    ASSERT_TRUE(nivor::CopyFolderTree(m_project, project).ok);
+    // The scenarios' files name their own folders: point them at the copy.
+    for (const char* name : {"Field A", "Field B"}) {
+        const std::string dir = nivor::JoinPath(project, name);
+        nivor::WriteFileAtomic(nivor::JoinPath(dir, "ipnames.dat"), dir + "/NIVOR.DAT\n" + dir + "/QVINIT.DAT\n");
+    }
+    m_writer = nivor::CProjectPestWriter(project);
+    ASSERT_EQ(m_writer.OnWrite({"Field A", "Field B"}, false), "");
+    const std::string earlier = nivor::PestFile(nivor::ProjectPestFolder(project), "main.pst");
+    nivor::WriteFileAtomic(nivor::PestFile(nivor::ProjectPestFolder(project), "main.rec"), "an earlier run\n");
+    const std::string joined = readFile(earlier);
+    fs.Fill(4096);
+    const std::string message = m_writer.OnWrite({"Field A", "Field B"}, false);
+    fs.Free();
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(readFile(earlier), joined);
+    EXPECT_EQ(readFile(nivor::PestFile(nivor::ProjectPestFolder(project), "main.rec")), "an earlier run\n");
+    EXPECT_TRUE(nivor::FindFilesToList(project, ".ProjectPEST-new.*", nivor::FindKind::Both).empty());
 }

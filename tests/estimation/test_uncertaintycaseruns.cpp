@@ -6,6 +6,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
 #include "shared/scenariorecords.h"
 #include "shared/strformat.h"
@@ -139,32 +140,27 @@ TEST_F(CaseRunTest, NoKeepsNothingAndAHeaderAloneStillCompletes)
     EXPECT_TRUE(files("UncFiles/casedata").empty());
     EXPECT_EQ(files("UncFiles").size(), 6u);  // the statistics only; the old folder went
 
+    // No set, so no statistics: the run is not complete and the last one's results stay.
     write("pest/params.unc", "Set-ID,bd_1,\n");
     r = RunAllUncertaintySets(run, runner, *m_records);
-    EXPECT_TRUE(r.ran);
+    EXPECT_FALSE(r.ran);
     EXPECT_EQ(r.setsRun, 0);
     EXPECT_TRUE(r.statisticsFailed);
+    EXPECT_EQ(files("UncFiles").size(), 6u);
+    EXPECT_TRUE(FindFilesToList(m_scenario, ".UncFiles*", FindKind::Both).empty());
 }
 
 // One set whose output has a row more than the others' makes the statistics
-// refuse; the per-set files are then all the run has to show, so none of
-// the refused kind goes and no statistics of that kind are left (the layer
-// plots' refusal also keeps the analysis files, never summarised).
-TEST_F(CaseRunTest, FailedStatisticsKeepTheCaseFilesAndSaySo)
+// refuse (of the layer plots, or of the analysis files): the run is not
+// complete, so the last complete run's results stay byte for byte and
+// nothing of this run's is left.
+TEST_F(CaseRunTest, FailedStatisticsKeepTheLastCompleteResults)
 {
-    struct Case {
-        const char* output;  // the file of set 9 that gets an extra row
-        const char* row;
-        std::vector<std::string> kept;
-    };
-    const Case cases[] = {
-        {"LAYER.PLT", "2 5 9\n",
-         {"case17.ana", "case17.PLT", "case4.ana", "case4.PLT", "case9.ana", "case9.PLT"}},
-        {"Field.ana", "1990.002 9\n",
-         {"case17.ana", "case4.ana", "case9.ana", "LAYER_MEAN.plt", "LAYER_RANGE.plt", "LAYER_STDDEV.plt"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.output);
+    write("UncFiles/LAYER_MEAN.plt", "the last complete run's");
+    write("UncFiles/casedata/case4.PLT", "kept before");
+    for (const char* output : {"LAYER.PLT", "Field.ana"}) {
+        SCOPED_TRACE(output);
+        const std::string row = std::string(output) == "LAYER.PLT" ? "2 5 9\n" : "1990.002 9\n";
         const ToolLauncher suite = FakeCaseRunSuite();
         CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
             const RunResult r = suite(s, start);
@@ -172,23 +168,31 @@ TEST_F(CaseRunTest, FailedStatisticsKeepTheCaseFilesAndSaySo)
             ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
             if (PathName(s.program) == "pest" && set == "9.par") {
                 std::string text;
-                ReadFileBytes(JoinPath(s.workDir, c.output), text);
-                WriteFileAtomic(JoinPath(s.workDir, c.output), text + c.row);
+                ReadFileBytes(JoinPath(s.workDir, output), text);
+                WriteFileAtomic(JoinPath(s.workDir, output), text + row);
             }
             return r;
         });
-        UncertaintyCaseRun run;  // the case files are not to be kept
+        UncertaintyCaseRun run;
         run.workers = 2;
+        run.keepCaseFiles = true;
         CPestRunner runner;
         runner.SetScenario(m_scenario, "Field");
         const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
-        ASSERT_TRUE(r.ran) << r.message;
+        EXPECT_FALSE(r.ran);
         EXPECT_EQ(r.setsRun, 3);
         EXPECT_TRUE(r.statisticsFailed);
         EXPECT_NE(r.statisticsDetail.find("case9."), std::string::npos) << r.statisticsDetail;
         EXPECT_NE(r.statisticsDetail.find("data rows"), std::string::npos) << r.statisticsDetail;
-        EXPECT_EQ(files("UncFiles"), c.kept);
-        EXPECT_TRUE(files("UncFiles/casedata").empty());
+        EXPECT_NE(r.statisticsDetail.find("The results of the last complete run in UncFiles are kept."),
+                  std::string::npos);
+        EXPECT_EQ(files("UncFiles"), std::vector<std::string>{"LAYER_MEAN.plt"});
+        EXPECT_EQ(files("UncFiles/casedata"), std::vector<std::string>{"case4.PLT"});
+        std::string old;
+        ReadFileBytes(JoinPath(m_scenario, "UncFiles/LAYER_MEAN.plt"), old);
+        EXPECT_EQ(old, "the last complete run's");
+        EXPECT_TRUE(FindFilesToList(m_scenario, ".UncFiles*", FindKind::Both).empty());
+        EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
     }
 }
 
@@ -201,7 +205,7 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
     runner.SetScenario(m_scenario, "Field");
     UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_FALSE(r.ran);
-    EXPECT_EQ(r.message, "Scenario data is not up to date.\nRun scenario before running PEST.");
+    EXPECT_EQ(r.message, "Scenario data is not up to date.\nRun scenario before running it with uncertainty.");
     EXPECT_TRUE(m_workDirs.empty());
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "UncFiles")));
 
@@ -247,13 +251,18 @@ TEST_F(CaseRunTest, AFailedSetIsNamedAndTheStatisticsSayWhatTheyCover)
     EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
 }
 
-// A cancel: no further set starts, no statistics are made, the copies go.
-TEST_F(CaseRunTest, ACancelledRunStartsNoFurtherSetAndMakesNoStatistics)
+// A cancel during the first set: no further set starts, no statistics are
+// made, the last complete run's results stay byte for byte, the cancel is
+// told as such (no set "failed"), and nothing of the run is left.
+TEST_F(CaseRunTest, ACancelledRunKeepsTheLastCompleteResultsAndLeavesNothing)
 {
+    write("UncFiles/LAYER_MEAN.plt", "the last complete run's");
     std::atomic<bool> cancel{false};
+    std::vector<std::string> started;
     const ToolLauncher suite = FakeCaseRunSuite();
     CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
-        cancel = true;  // the Cancel during the first set
+        started.push_back(PathName(s.program));
+        cancel = true;  // the Cancel during the first set's PARREP
         return suite(s, start);
     });
     UncertaintyCaseRun run;
@@ -261,12 +270,68 @@ TEST_F(CaseRunTest, ACancelledRunStartsNoFurtherSetAndMakesNoStatistics)
     run.cancel = &cancel;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
+    runner.SetStop({&cancel, {}});
     const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_FALSE(r.ran);
     EXPECT_TRUE(r.cancelled);
-    EXPECT_EQ(r.setsRun, 1);
-    EXPECT_TRUE(files("UncFiles").size() <= 2u);  // the first set's files, no statistics
+    EXPECT_TRUE(r.failedSets.empty());
+    EXPECT_EQ(r.message, "The run was cancelled: the results of the last complete run in UncFiles are kept.");
+    EXPECT_EQ(started, std::vector<std::string>{"PARREP"});  // no PEST after the Cancel, no further set
+    EXPECT_EQ(files("UncFiles"), std::vector<std::string>{"LAYER_MEAN.plt"});
+    std::string old;
+    ReadFileBytes(JoinPath(m_scenario, "UncFiles/LAYER_MEAN.plt"), old);
+    EXPECT_EQ(old, "the last complete run's");
+    EXPECT_TRUE(FindFilesToList(m_scenario, ".UncFiles*", FindKind::Both).empty());
     EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
+}
+
+// PARREP or PEST that ends well but writes nothing: the set is not taken
+// (no earlier set's control file or outputs pass for its own), it is named
+// with the file its program did not write, and the scenario's own control
+// file stays the calibration's while the copies run with NOPTMAX 0.
+TEST_F(CaseRunTest, AProgramThatWritesNothingFailsItsSetAndTheControlFileStays)
+{
+    write("pest/main.pst", "the calibration's own control file, NOPTMAX 30\n");
+    std::vector<std::string> copyNoptmax;
+    const ToolLauncher suite = FakeCaseRunSuite();
+    CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
+        const std::string program = PathName(s.program);
+        std::string set;
+        ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
+        if (program == "PARREP") {
+            std::vector<std::string> lines;
+            ReadTextLines(PestFile(s.workDir, "main.pst"), lines);
+            copyNoptmax.push_back(lines.size() > 8 ? lines[8].substr(0, lines[8].find(' ')) : "");
+            if (PathName(s.args.at(0)) == "case9.par") {
+                RunResult quiet;  // ends well, writes nothing
+                quiet.started = quiet.status.exited = true;
+                quiet.status.code = 0;
+                return quiet;
+            }
+        }
+        if (program == "pest" && set == "17.par") {
+            RunResult quiet;
+            quiet.started = quiet.status.exited = true;
+            quiet.status.code = 0;
+            return quiet;
+        }
+        return suite(s, start);
+    });
+    UncertaintyCaseRun run;
+    run.workers = 1;  // set 9 runs after set 4 in the same copy
+    CPestRunner runner;
+    runner.SetScenario(m_scenario, "Field");
+    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
+    EXPECT_TRUE(r.ran) << r.message;
+    EXPECT_EQ(r.failedSets, (std::vector<int>{9, 17}));
+    EXPECT_NE(r.message.find("Set 9: PARREP ended without writing "), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("/pest/case.pst."), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("Set 17: PEST ended without writing "), std::string::npos) << r.message;
+    EXPECT_EQ(r.coverage, "The statistics cover 1 of 3 parameter sets.");
+    EXPECT_EQ(copyNoptmax, (std::vector<std::string>{"0", "0", "0"}));
+    std::string control;
+    ReadFileBytes(JoinPath(m_scenario, "pest/main.pst"), control);
+    EXPECT_EQ(control, "the calibration's own control file, NOPTMAX 30\n");
 }
 
 TEST(CaseScenarios, NamesMarksAndScenarioFile)

@@ -340,3 +340,43 @@ TEST_F(NonlinearPageTest, RunSetsWithoutAMarkLeavesStep2Undone)
 }
 
 } // namespace
+
+// The RMSE Results page sorts its numbers as numbers, whichever column's
+// title is double-clicked (twice: the other way round), and its grid fills
+// the page with every value whole.
+TEST_F(UncertaintyPagesTest, RmseResultsSortNumbersByValueInEveryColumn)
+{
+    writePest("rmse.unc", "Set-ID,Phi,LAI,\n1,100.5,0.3,\n10,25.5,12,\n2,3.5,0.25,\n9,7.5,1.5,\n");
+    CPEST_Run_Uncertainty_Results page(m_settings, m_dir.path());
+    ASSERT_TRUE(page.InitForTest());
+    ASSERT_TRUE(page.OnSetActive());
+    CSpreadSheet3& grid = *page.Grid();
+    ASSERT_EQ(grid.GetDataRowCnt(), 4);
+    const auto column = [&grid](int col) {
+        std::vector<std::string> v;
+        for (int r = 1; r <= grid.GetDataRowCnt(); ++r) {
+            grid.SetCol(col);
+            grid.SetRow(r);
+            v.push_back(grid.GetText());
+        }
+        return v;
+    };
+    const struct {
+        int col;
+        std::vector<std::string> ascending;
+    } cases[] = {
+        {2, {"1", "2", "9", "10"}},
+        {3, {"3.5", "7.5", "25.5", "100.5"}},
+        {4, {"0.25", "0.3", "1.5", "12"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.col);
+        grid.DoubleClickCell(c.col, 0);
+        EXPECT_EQ(column(c.col), c.ascending);
+        grid.DoubleClickCell(c.col, 0);
+        EXPECT_EQ(column(c.col), std::vector<std::string>(c.ascending.rbegin(), c.ascending.rend()));
+    }
+    // Every value fits its column.
+    for (int c = 2; c <= 4; ++c)
+        EXPECT_GT(grid.GetColWidth(c), grid.GetMaxTextColWidth(c)) << c;
+}

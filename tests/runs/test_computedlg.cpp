@@ -15,6 +15,7 @@
 #include "tests/standins/scenariofixture.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -234,4 +235,36 @@ TEST(ComputeDlg, ARefusedPathShowsItsBoxAndEndsTheDialog)
     ASSERT_TRUE(r.WaitGone(5000));
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.modelRunning, 0);
+}
+
+// Escape and the window's close button ask first: No lets the run go on,
+// and Enter answers No; Yes stops it as the Cancel button does.
+TEST(ComputeDlg, EscapeAndClosingAskBeforeTheRunStops)
+{
+    TempDir project;
+    const std::string dir = MakeRunnableScenario(project, "Long", 400);
+    SlowEngine slow(50);
+    DialogRun r;
+    r.Open({dir});
+    const auto escape = [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(r.dlg.data(), &key);
+    };
+    ScriptedPrompter script;
+    script.expectMessage(IDNO, "Stop the simulation run?");
+    escape();
+    script.expectEnter("Stop the simulation run?");
+    r.dlg->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(r.dlg);
+    EXPECT_TRUE(r.dlg->Run()->Running());
+    EXPECT_EQ(r.modelRunning, 1);
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_EQ(script.messages()[0].style, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+
+    script.expectMessage(IDYES, "Stop the simulation run?");
+    escape();
+    ASSERT_TRUE(r.WaitGone(5000));
+    EXPECT_EQ(r.modelRunning, 0);
+    EXPECT_EQ(StatusLine(dir), "0   1");
 }

@@ -4,6 +4,7 @@
 #include "standins/pest/pestcontrol.h"
 #include "standins/pest/pestestimate.h"
 #include "standins/pest/pestfiles.h"
+#include "standins/pest/testswitch.h"
 
 #include "shared/loopbackport.h"
 #include "shared/checkednumbers.h"
@@ -535,4 +536,36 @@ TEST(BeoPest, ProtocolLinesAreChecked)
 TEST(PestSuite, FuzzCorpusReplays)
 {
     ReplayCorpus("standins/pestcorpus", [](const uint8_t* d, std::size_t n) { return pestfuzz::CheckPestReaders(d, n); });
+}
+
+// The test switch: the programs it names end at once, well, having written
+// nothing, while the others (and the named one for other arguments) run.
+TEST(PestSuiteTestSwitch, NamedProgramsEndWellWithoutOutput)
+{
+    const std::vector<std::string> args{"./pest/case3.par", "./pest/main.pst", "./pest/case.pst"};
+    const struct {
+        const char* setting;
+        const char* program;
+        bool quiet;
+    } cases[] = {
+        {nullptr, "PARREP", false},         {"", "PARREP", false},
+        {"PARREP", "PARREP", true},         {"pest,PARREP", "PARREP", true},
+        {"PARREP", "pest", false},          {"PARREP:case3.par", "PARREP", true},
+        {"PARREP:case4.par", "PARREP", false}, {"PARREP:case3", "PARREP", false},
+        {"parrep", "PARREP", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EndsWithoutOutput(c.program, args, c.setting), c.quiet) << (c.setting ? c.setting : "(none)");
+
+    TempDir dir;
+    dir.write("pest/case3.par", "single point\na 2 1 0\n");
+    dir.write("pest/main.pst", toyControl(0));
+    ::setenv("NIVOR_STANDIN_NO_OUTPUT", "PARREP:case3.par", 1);
+    const nivor::RunResult quiet = runTool("PARREP", args, dir.path());
+    ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
+    EXPECT_TRUE(quiet.ok() && quiet.status.code == 0);
+    EXPECT_FALSE(fs::exists(dir.file("pest/case.pst")));
+    const nivor::RunResult real = runTool("PARREP", args, dir.path());
+    EXPECT_EQ(real.status.code, 0) << real.output;
+    EXPECT_TRUE(fs::exists(dir.file("pest/case.pst")));
 }
