@@ -186,6 +186,7 @@ const ComparisonLines* CComp2ExpGraphTools::Lines() const
     }
     if (!m_bRead) {
         m_bRead = true;
+        m_layerRows.clear();
         m_lines = m_text ? std::optional<ComparisonLines>(ComparisonLines(nivor::TextLines(*m_text)))
                          : ReadComparisonLines(m_strFolder);
     }
@@ -330,13 +331,36 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::s
     const std::size_t at = lines->Find(t->second);
     if (at == lines->size())
         return out;
-    const std::size_t first = at + 4;
-    const std::size_t rmse = lines->Find("RMSE", std::min(first, lines->size()));
-    // The line just before "RMSE" closes the last block.
-    for (std::size_t r = first; r + 1 < rmse; ++r)
-        if (!(*lines)[r].empty() && nivor::FieldAt((*lines)[r], 4) == depth)
-            out.rows.push_back(RowLine((*lines)[r], 0, 6));
-    if (rmse + 1 < lines->size())
-        out.statistic = nivor::FieldAt((*lines)[rmse + 1], 0);
+    const LayerRows& section = LayerSection(t->second, at);
+    for (const auto& [text, rows] : section.byDepth)
+        if (text == depth)
+            for (std::size_t r : rows)
+                out.rows.push_back(RowLine((*lines)[r], 0, 6));
+    if (section.rmse + 1 < lines->size())
+        out.statistic = nivor::FieldAt((*lines)[section.rmse + 1], 0);
     return out;
+}
+
+const CComp2ExpGraphTools::LayerRows& CComp2ExpGraphTools::LayerSection(const std::string& title,
+                                                                        std::size_t at) const
+{
+    const auto known = m_layerRows.find(title);
+    if (known != m_layerRows.end())
+        return known->second;
+    const ComparisonLines& lines = *m_lines;
+    LayerRows& section = m_layerRows[title];
+    const std::size_t first = at + 4;
+    section.rmse = lines.Find("RMSE", std::min(first, lines.size()));
+    // The line just before "RMSE" closes the last block.
+    for (std::size_t r = first; r + 1 < section.rmse; ++r) {
+        if (lines[r].empty())
+            continue;
+        const std::string_view depth = nivor::FieldAt(lines[r], 4);
+        auto it = std::find_if(section.byDepth.begin(), section.byDepth.end(),
+                               [&](const auto& d) { return d.first == depth; });
+        if (it == section.byDepth.end())
+            it = section.byDepth.insert(section.byDepth.end(), {depth, {}});
+        it->second.push_back(r);
+    }
+    return section;
 }

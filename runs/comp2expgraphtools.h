@@ -107,6 +107,15 @@ private:
     mutable bool m_bRead = false;
     mutable std::string m_strReadStamp; // path, size and time of the file read
     mutable std::optional<ComparisonLines> m_lines;
+    // The rows of a layer section by depth text, and its "RMSE" line: made in
+    // one pass over the section when its first graph is read, so the graphs
+    // of its depths do not each read the section again.
+    struct LayerRows {
+        std::vector<std::pair<std::string_view, std::vector<std::size_t>>> byDepth;
+        std::size_t rmse = 0;
+    };
+    const LayerRows& LayerSection(const std::string& title, std::size_t at) const;
+    mutable std::map<std::string, LayerRows> m_layerRows;
 };
 
 // What the graph commands find before they open their dialog.
