@@ -12,11 +12,13 @@
 
 namespace {
 
-// Opens a graph dialog once the last run has left a complete comparison file.
+// Opens a graph dialog once the last run has left a complete comparison file:
+// the dialog's own reading of the file answers, so the command reads it once.
 template <class Dialog>
 void OpenComparisonGraphs(CScenarioView& view)
 {
-    switch (CheckComparisonFile(view.GetScenarioDir())) {
+    Dialog dlg(nullptr, view.GetScenarioDir());
+    switch (dlg.State()) {
     case Comp2ExpState::Missing:
         AfxMessageBox(MissingComparisonText(view.GetScenarioDir()), MB_OK | MB_ICONWARNING);
         return;
@@ -26,7 +28,6 @@ void OpenComparisonGraphs(CScenarioView& view)
     case Comp2ExpState::Ready:
         break;
     }
-    Dialog dlg(nullptr, view.GetScenarioDir());
     dlg.DoModal();
     view.PostRefreshStatus();
 }

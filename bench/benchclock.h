@@ -56,29 +56,43 @@ inline void ReportSideBySide(benchmark::State& state, const std::vector<double>&
     state.counters["ratio"] = Median(workbench) / Median(reference);
 }
 
+// The same for the processor time of every thread.
+inline void ReportCpuSideBySide(benchmark::State& state, const std::vector<double>& workbench,
+                                const std::vector<double>& reference)
+{
+    state.counters["workbench_cpu_ms"] = Median(workbench) * 1e3;
+    state.counters["reference_cpu_ms"] = Median(reference) * 1e3;
+    state.counters["cpu_ratio"] = Median(workbench) / Median(reference);
+}
+
 // One round of each per iteration, in alternating order so that neither
 // always runs on a warmer cache; each side returns false to stop (having
 // said why with SkipWithError). The workbench's time is the iteration time.
 template <class Workbench, class Reference>
 void AlternateRounds(benchmark::State& state, Workbench workbench, Reference reference)
 {
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, oursCpu, theirsCpu;
     bool flip = false;
     for (auto _ : state) {
-        double t[2] = {0, 0};
+        double t[2] = {0, 0}, cpu[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             const int which = flip ? 1 - k : k;
+            const double cpuStart = ProcessCpuSeconds();
             const auto start = Clock::now();
             if (!(which == 0 ? workbench() : reference()))
                 return;
             t[which] = SecondsSince(start);
+            cpu[which] = ProcessCpuSeconds() - cpuStart;
         }
         flip = !flip;
         ours.push_back(t[0]);
         theirs.push_back(t[1]);
+        oursCpu.push_back(cpu[0]);
+        theirsCpu.push_back(cpu[1]);
         state.SetIterationTime(t[0]);
     }
     ReportSideBySide(state, ours, theirs);
+    ReportCpuSideBySide(state, oursCpu, theirsCpu);
 }
 
 } // namespace benchclock

@@ -89,31 +89,24 @@ std::vector<SectionLayout> BuildSections()
 
 // The last line searched for a title: the summary's first line (some titles stand in it), or
 // the file's last line.
-int SummaryLine(const std::vector<std::string>& lines)
+int SummaryLine(const ComparisonLines& lines)
 {
-    return static_cast<int>(std::min(ComparisonSummaryLine(lines), lines.size() - 1));
+    return static_cast<int>(std::min(lines.SummaryLine(), lines.size() - 1));
 }
 
 // First line holding the title, the summary's first line included; -1 when none.
-int FindTitle(const std::vector<std::string>& lines, const std::string& title, int summary)
+int FindTitle(const ComparisonLines& lines, const std::string& title, int summary)
 {
     const std::size_t end = static_cast<std::size_t>(summary + 1);
-    const std::size_t at = FindComparisonLine(lines, title, 0, end);
+    const std::size_t at = lines.Find(title, 0, end);
     return at < std::min(end, lines.size()) ? static_cast<int>(at) : -1;
 }
 
-bool IsSectionEnd(const std::string& line, bool equals)
+bool IsSectionEnd(std::string_view line, bool equals)
 {
     if (equals)
-        return line.find('=') != std::string::npos;
-    return line.size() >= 4 && line.find("RMSE") != std::string::npos;
-}
-
-// Rows begin with white space, so that the instructions' "w" steps land before the tokens
-// counted here.
-bool IsRow(const std::string& line, std::size_t minTokens)
-{
-    return !line.empty() && (line[0] == ' ' || line[0] == '\t') && ComparisonFields(line).size() >= minTokens;
+        return line.find('=') != std::string_view::npos;
+    return line.size() >= 4 && line.find("RMSE") != std::string_view::npos;
 }
 
 bool ParseValue(std::string_view word, int line, double& value, std::string* error)
@@ -126,20 +119,28 @@ bool ParseValue(std::string_view word, int line, double& value, std::string* err
     return false;
 }
 
+// The most tokens a row is read by (the tile rows' last simulated column).
+constexpr std::size_t kMaxRowTokens = 16;
+
 // Rows of a section whose first row line is `first`; false on a value that is not a number.
-bool ReadRows(const std::vector<std::string>& lines, int first, bool equals, const std::vector<int>& columns,
+// Rows begin with white space, so that the instructions' "w" steps land before the tokens
+// counted here, and hold at least the tokens of the last simulated column.
+bool ReadRows(const ComparisonLines& lines, int first, bool equals, const std::vector<int>& columns,
               std::vector<int>& rowLines, std::vector<std::vector<double>>& values, std::string* error)
 {
     std::size_t minTokens = 0;
     for (int c : columns)
         minTokens = std::max<std::size_t>(minTokens, static_cast<std::size_t>(c) + 1);
+    minTokens = std::min(minTokens, kMaxRowTokens);
     values.assign(columns.size(), {});
+    std::string_view tokens[kMaxRowTokens];
     for (int i = std::max(first, 0); i < static_cast<int>(lines.size()); ++i) {
-        if (IsSectionEnd(lines[i], equals))
+        const std::string_view line = lines[static_cast<std::size_t>(i)];
+        if (IsSectionEnd(line, equals))
             break;
-        if (!IsRow(lines[i], minTokens))
+        if (line.empty() || (line[0] != ' ' && line[0] != '\t') ||
+            nivor::SplitFields(line, tokens, minTokens) < minTokens)
             continue;
-        const auto tokens = ComparisonFields(lines[i]);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             double v = 0;
             if (!ParseValue(tokens[columns[c] - 1], i, v, error))
@@ -159,7 +160,7 @@ const std::vector<SectionLayout>& ComparisonSections()
     return sections;
 }
 
-bool AnalyseComparisonFile(const std::vector<std::string>& lines, std::vector<FoundSection>& found, std::string* error)
+bool AnalyseComparisonFile(const ComparisonLines& lines, std::vector<FoundSection>& found, std::string* error)
 {
     found.clear();
     const int summary = SummaryLine(lines);
@@ -185,7 +186,7 @@ bool AnalyseComparisonFile(const std::vector<std::string>& lines, std::vector<Fo
             section.values.pop_back();
         }
         const std::size_t first = static_cast<std::size_t>(section.rowLines.front());
-        const std::size_t marker = FindComparisonLine(lines, layout.marker, static_cast<std::size_t>(cursor), first);
+        const std::size_t marker = lines.Find(layout.marker, static_cast<std::size_t>(cursor), first);
         if (marker >= first)
             continue; // the suite would not find this block: neither file names it
         section.markerLine = static_cast<int>(marker);
@@ -209,7 +210,7 @@ ComparisonLoad LoadComparisonFile(const std::string& folder, std::vector<FoundSe
 }
 
 bool ReadObservedValues(std::vector<double>& values, const std::string& title, int column,
-                        const std::vector<std::string>& lines, std::string* error)
+                        const ComparisonLines& lines, std::string* error)
 {
     const int at = FindTitle(lines, title, SummaryLine(lines));
     if (at < 0)

@@ -13,6 +13,8 @@
 // the end of the file. Titles below the first line of more than 26 characters holding
 // "ROOT MEAN SQUARE ERRORS FOR" belong to the summary and are not sections.
 
+#include "shared/comp2expfile.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -71,13 +73,12 @@ ComparisonLoad LoadComparisonFile(const std::string& folder, std::vector<FoundSe
 // Reads every section of the file's lines. False with "COMP2EXP.OUT:line: what" in *error for
 // an observed value that is not a number. A section whose marker the instruction file would
 // not find above its first row is dropped from both files.
-bool AnalyseComparisonFile(const std::vector<std::string>& lines, std::vector<FoundSection>& found,
-                           std::string* error);
+bool AnalyseComparisonFile(const ComparisonLines& lines, std::vector<FoundSection>& found, std::string* error);
 
 // The observed values of one titled section (the column-th token of each row) appended to
 // values; true when the section exists. Same row rule as above.
 bool ReadObservedValues(std::vector<double>& values, const std::string& title, int column,
-                        const std::vector<std::string>& lines, std::string* error = nullptr);
+                        const ComparisonLines& lines, std::string* error = nullptr);
 
 // Fills the lists and counts from the found sections.
 void CollectObservations(const std::vector<FoundSection>& found, PestObservationLists& lists);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace nivor {
@@ -93,7 +94,10 @@ std::string CasePhiRow(int setNumber, const std::string& phi)
 bool SortCasePhiText(const std::string& text, const std::string& label, std::string& sorted, std::string& error)
 {
     const std::vector<std::string> lines = SplitLines(text);
-    std::set<std::pair<int, std::string>> rows;
+    // Equal rows once, as they are written; but each row written as "Error"
+    // stays: failed runs of one set may have left different words, and a
+    // second sort must keep what the first one wrote.
+    std::set<std::tuple<int, std::string, size_t>> rows;
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> w = SplitBlankWords(lines[i]);
         if (w.empty())
@@ -104,11 +108,13 @@ bool SortCasePhiText(const std::string& text, const std::string& label, std::str
             error = label + ":" + std::to_string(i + 1) + ": set number: " + DescribeNumberProblem(s, w[0]);
             return false;
         }
-        rows.emplace(n, w.size() > 1 ? w[1] : std::string());
+        std::string row = CasePhiRow(n, w.size() > 1 ? w[1] : std::string());
+        const bool failed = row.compare(row.size() - 5, 5, "Error") == 0;
+        rows.emplace(n, std::move(row), failed ? i : 0);
     }
-    sorted = lines.empty() ? std::string("case   phi\n") : lines[0] + "\n";
-    for (const auto& [n, phi] : rows)
-        sorted += CasePhiRow(n, phi.empty() ? std::string() : phi) + "\n";
+    sorted = lines.empty() ? std::string("case   phi\n") : lines[0] + LfLineEndFor(lines[0]);
+    for (const auto& [n, row, failed] : rows)
+        sorted += row + "\n";
     return true;
 }
 

@@ -278,8 +278,8 @@ LayerKeysResult WriteLayerParams(int horizons, int pesticides, ParamSetWriter& w
         return fail(StrFormat("The number of pesticides is %d, outside 0 to 3.", pesticides));
     StoreImage P, I, O;
     std::string error;
-    if (!ReadStoreImage(directory, 0, kSiteImageSize, P, error) || !ReadStoreImage(directory, 1, kInitialImageSize, I, error)
-        || !ReadStoreImage(directory, 3, kOutputImageSize, O, error))
+    if (!ReadStoreImage(directory, 0, P, error) || !ReadStoreImage(directory, 1, I, error)
+        || !ReadStoreImage(directory, 3, O, error))
         return fail(error);
 
     Layering g;

@@ -103,9 +103,8 @@ ParamSetResult WriteParamSetXml(const std::string& directory, const std::string&
 
     try {
         StoreImage P, M, S;
-        if (!ReadStoreImage(directory, 0, kSiteImageSize, P, result.error)
-            || !ReadStoreImage(directory, 2, kManagementImageSize, M, result.error)
-            || !ReadStoreImage(directory, 4, kSettingsImageSize, S, result.error))
+        if (!ReadStoreImage(directory, 0, P, result.error) || !ReadStoreImage(directory, 2, M, result.error)
+            || !ReadStoreImage(directory, 4, S, result.error))
             return result;
         std::string period;
         if (!FormatSimulationPeriod(directory, period, result.error))

@@ -1,35 +1,59 @@
 #include "export/storeimage.h"
 
+#include "shared/cmasteri.h"
+#include "shared/cmasterm.h"
+#include "shared/cmastero.h"
+#include "shared/cmasterp.h"
+#include "shared/cmasters.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
 
+#include <memory>
+
 namespace nivor {
 
-bool ReadStoreImage(const std::string& folder, int index, std::size_t size, StoreImage& image, std::string& error)
+namespace {
+
+template <class Record, class Read>
+bool ReadRecordImage(const std::string& folder, int index, Read read, StoreImage& image, std::string& error)
 {
-    image.bytes.assign(size, 0);
-    const std::string path = StorePath(folder, index);
-    const StoreResult r = ReadBinaryFile(path, image.bytes.data(), size);
+    // The management record is too large for the stack.
+    auto rec = std::make_unique<Record>();
+    const StoreResult r = read(*rec, folder);
     if (!r.ok) {
         error = r.message;
         return false;
     }
-    if (r.count == size)
-        return true;
-    if (index == 0 && r.count == kOldestSiteImageSize) {
-        image.SetF(3772, 1e-6f);  // rich_eps
-        image.SetI(3780, 2000);   // maxiter_rich
-        image.SetI(3784, 2);      // maxcycle_rich
-        image.SetF(3764, 0.5f);   // effwr
-        image.SetF(3768, 0.5f);   // effwc
-        image.SetI(3776, image.I(3216) == 1 && image.F(2168) > 0 ? 1 : 0); // idrain from itbl and drrad
-        return true;
+    if (r.count == 0) {
+        error = StrFormat("\"%s\" is missing.", StorePath(folder, index).c_str());
+        return false;
     }
-    if (r.count == 0)
-        error = StrFormat("\"%s\" is missing.", path.c_str());
-    else
-        error = StrFormat("\"%s\" holds %zu bytes, fewer than the %zu of its record.", path.c_str(), r.count, size);
-    return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(rec.get());
+    image.bytes.assign(bytes, bytes + sizeof(Record));
+    return true;
+}
+
+template <class Record>
+bool LoadImage(const std::string& folder, int index, StoreImage& image, std::string& error)
+{
+    return ReadRecordImage<Record>(
+        folder, index, [](Record& rec, const std::string& f) { return LoadStore(rec, f); }, image, error);
+}
+
+} // namespace
+
+bool ReadStoreImage(const std::string& folder, int index, StoreImage& image, std::string& error)
+{
+    switch (index) {
+    case 0: return LoadImage<CMasterp>(folder, index, image, error);
+    case 1: return LoadImage<CMasteri>(folder, index, image, error);
+    case 2:
+        return ReadRecordImage<CMasterm>(
+            folder, index, [](CMasterm& rec, const std::string& f) { return ReadStoreOnly(rec, f); }, image, error);
+    case 3: return LoadImage<CMastero>(folder, index, image, error);
+    case 4: return LoadImage<CMasters>(folder, index, image, error);
+    default: throw std::out_of_range("store image " + std::to_string(index));
+    }
 }
 
 } // namespace nivor

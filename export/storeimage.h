@@ -47,18 +47,11 @@ private:
     }
 };
 
-inline constexpr std::size_t kSiteImageSize = 4160;     // "qvzzzz.000"
-inline constexpr std::size_t kOldestSiteImageSize = 2724;
-inline constexpr std::size_t kInitialImageSize = 1784;  // "qvzzzz.001"
-inline constexpr std::size_t kManagementImageSize = 353020; // "qvzzzz.002"
-inline constexpr std::size_t kOutputImageSize = 260;    // "qvzzzz.003"
-inline constexpr std::size_t kSettingsImageSize = 1632; // "qvzzzz.004"
-
-// Reads image `index` (0..6) of `folder` into `image` (resized to `size`).
-// An image that is missing or shorter than `size` is refused with a message,
-// except a "qvzzzz.000" of the oldest layout (2724 bytes), whose later
-// fields get the values the store reader gives them.
-bool ReadStoreImage(const std::string& folder, int index, std::size_t size, StoreImage& image, std::string& error);
+// Reads image `index` (0..4) of `folder` into `image`, through the store's
+// own reader: the record's bytes as a load gives them, an older layout
+// upgraded, a length no layout has had refused with the store's message,
+// and a missing image refused too. The folder's files are left as they are.
+bool ReadStoreImage(const std::string& folder, int index, StoreImage& image, std::string& error);
 
 } // namespace nivor
 

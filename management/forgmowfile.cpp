@@ -91,7 +91,7 @@ std::string FormatForgMow(const std::string& templateText, const std::vector<Cut
     for (const std::string& line : nivor::SplitLines(templateText)) {
         if (comments == kForgMowCommentLines || line.empty() || line[0] != '=')
             break;
-        out += line + "\n";
+        out += line + nivor::LfLineEndFor(line);
         ++comments;
     }
     // The engine skips eight lines whatever they hold: fewer would cost it cuttings.

@@ -4,7 +4,9 @@
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/textlines.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -12,9 +14,9 @@ namespace observed {
 
 namespace {
 
-bool HasEq(const std::string& line)
+bool HasEq(std::string_view line)
 {
-    return line.find('=') != std::string::npos;
+    return line.find('=') != std::string_view::npos;
 }
 
 // The separators of a data row's words.
@@ -22,7 +24,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 class Parser {
 public:
-    Parser(const std::string& text, const std::string& name) : m_lines(nivor::SplitLines(text)), m_name(name) {}
+    Parser(std::string text, const std::string& name) : m_lines(std::move(text)), m_name(name) {}
 
     ExpDataRead Run(ExpData& out)
     {
@@ -33,7 +35,7 @@ public:
             out.hasDepthsBlock = true;
             if (m_lines.size() < 4)
                 return Fail(int(m_lines.size()) + 1, "the file ends inside the depths block");
-            for (const std::string& word : SplitExpDataLine(m_lines[3], " \t")) {
+            for (const std::string& word : SplitExpDataLine(std::string(m_lines[3]), " \t")) {
                 float depth = 0;
                 const NumberStatus s = ParseFloat(word, depth);
                 if (s != NumberStatus::Ok)
@@ -99,7 +101,7 @@ private:
     bool Flags(int part, bool* flags, int n)
     {
         const int lineNo = int(m_next) + 1;
-        const std::vector<std::string> tokens = SplitExpDataLine(m_lines[m_next++], " \t");
+        const std::vector<std::string> tokens = SplitExpDataLine(std::string(m_lines[m_next++]), " \t");
         const char* which = part == kLayerPart ? "layer" : "daily";
         if (int(tokens.size()) != n) {
             Fail(lineNo, std::string("the ") + which + " flag line holds " + std::to_string(tokens.size()) +
@@ -128,7 +130,7 @@ private:
         s.flagIndex = index;
         s.firstLine = int(m_next) + 1;
         while (m_next < m_lines.size() && HasEq(m_lines[m_next]))
-            s.header.push_back(m_lines[m_next++]);
+            s.header.emplace_back(m_lines[m_next++]);
         if (s.header.empty()) {
             Fail(s.firstLine, std::string("the section of ") + token + " is missing");
             return false;
@@ -137,7 +139,7 @@ private:
             Fail(int(m_next) + 1, std::string("the count line of ") + token + " is missing");
             return false;
         }
-        s.countLine = m_lines[m_next++];
+        s.countLine = std::string(m_lines[m_next++]);
         const std::vector<std::string> fields = SplitExpDataLine(s.countLine, " \t,");
         const std::string first = fields.empty() ? std::string() : fields[0];
         const NumberStatus st = ParseIntInRange(first, s.count, 0, 2147483647);
@@ -145,8 +147,12 @@ private:
             Fail(int(m_next), std::string("count of ") + token + ": " + DescribeNumberProblem(st, first));
             return false;
         }
+        // The count line says how many rows follow; the lines left bound it.
+        const std::size_t expected = std::min<std::size_t>(std::size_t(s.count), m_lines.size() - m_next);
+        s.rowLines.reserve(expected);
+        s.rows.reserve(expected);
         while (m_next < m_lines.size() && (m_lines[m_next].empty() || m_lines[m_next][0] != '=')) {
-            std::string& line = m_lines[m_next++];
+            const std::string_view line = m_lines[m_next++];
             std::vector<double> values;
             values.reserve(8);
             // The words are read where they stand: a file of many rows costs
@@ -171,15 +177,14 @@ private:
             }
             if (values.empty())
                 continue; // a blank line carries no measurement
-            // The reader never looks back: the line moves into the section.
-            s.rowLines.push_back(std::move(line));
+            s.rowLines.emplace_back(line);
             s.rows.push_back(std::move(values));
         }
         out.sections.push_back(std::move(s));
         return true;
     }
 
-    std::vector<std::string> m_lines;
+    nivor::TextLines m_lines;
     std::string m_name;
     std::size_t m_next = 0;
     ExpDataRead m_result;
@@ -207,7 +212,7 @@ ExpDataRead ReadExpData(const std::string& path, ExpData& out)
     const nivor::FileResult r = nivor::ReadFileBytes(path, text);
     if (!r.ok)
         return {false, r.error};
-    return ParseExpData(text, nivor::PathName(path), out);
+    return Parser(std::move(text), nivor::PathName(path)).Run(out);
 }
 
 ExpDataToEdit ReadExpDataToEdit(const std::string& folder)

@@ -3,6 +3,7 @@
 #include "shared/checkednumbers.h"
 #include "shared/dates.h"
 #include "shared/strformat.h"
+#include "shared/textlines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,19 +21,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' ||
 // The lines of text without their line ends, as views into it.
 std::vector<std::string_view> Lines(const std::string& text)
 {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view line(text.data() + start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
+    return nivor::SplitLineViews(text);
 }
 
 bool IsBlankLine(std::string_view line)

@@ -13,64 +13,47 @@ namespace {
 
 constexpr const char* kTileFlowGraph = "Tile Flow";
 
-bool BeginsWith(const std::string& line, const std::string& title)
+bool BeginsWith(std::string_view line, std::string_view title)
 {
-    return line.compare(0, title.size(), title) == 0;
+    return line.substr(0, title.size()) == title;
 }
 
-bool Holds(const std::string& line, const std::string& text)
+bool Holds(std::string_view line, std::string_view text)
 {
-    return line.find(text) != std::string::npos;
+    return line.find(text) != std::string_view::npos;
 }
 
-std::string Field(const std::vector<std::string>& f, std::size_t i)
-{
-    return i < f.size() ? f[i] : std::string();
-}
+// The most fields a row of the graphs is read by.
+constexpr std::size_t kRowFields = 16;
 
-bool IsFieldSeparator(char c) { return c == ' ' || c == '\t'; }
-
-// Field i (from 0) of a line as ComparisonFields splits it, without the
-// copies: "" when the line has fewer fields.
-std::string_view FieldView(std::string_view line, std::size_t i)
-{
-    std::size_t p = 0;
-    for (std::size_t k = 0;; ++k) {
-        while (p < line.size() && IsFieldSeparator(line[p]))
-            ++p;
-        if (p >= line.size())
-            return {};
-        const std::size_t start = p;
-        while (p < line.size() && !IsFieldSeparator(line[p]))
-            ++p;
-        if (k == i)
-            return line.substr(start, p - start);
-    }
-}
-
-bool HoldsWordLetter(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && c != 'e' && c != 'E';
-    });
-}
+// A line's first fields, as views into it.
+struct RowFields {
+    explicit RowFields(std::string_view line) : n(nivor::SplitFields(line, f, kRowFields)) {}
+    std::string_view operator[](std::size_t i) const { return i < n ? f[i] : std::string_view(); }
+    std::string_view f[kRowFields];
+    std::size_t n;
+};
 
 // "    m-d-y    observed    simulated" from 0-based field positions.
-std::string RowLine(const std::vector<std::string>& f, std::size_t date, std::size_t observed)
+std::string RowLine(std::string_view line, std::size_t date, std::size_t observed)
 {
-    return "    " + Field(f, date + 1) + "-" + Field(f, date) + "-" + Field(f, date + 2) + "    " + Field(f, observed) +
-           "    " + Field(f, observed + 1);
+    const RowFields f(line);
+    std::string out;
+    out.reserve(line.size() + 16);
+    out.append("    ").append(f[date + 1]).append("-").append(f[date]).append("-").append(f[date + 2]);
+    out.append("    ").append(f[observed]).append("    ").append(f[observed + 1]);
+    return out;
 }
 
 // Text read as a number the way the engine's numbers were always taken: the
 // leading number, 0 when there is none.
-double LeadingNumber(const std::string& text)
+double LeadingNumber(std::string_view text)
 {
     double v = 0;
     return ParseLeadingDouble(text, v) == NumberStatus::Ok ? v : 0.0;
 }
 
-int LeadingInt(const std::string& text)
+int LeadingInt(std::string_view text)
 {
     int v = 0;
     return ParseLeadingInt(text, v) == NumberStatus::Ok ? v : 0;
@@ -134,11 +117,15 @@ const TitleTable& LayerTitles()
 
 Comp2ExpState CheckComparisonFile(const std::string& folder)
 {
-    const CComp2ExpGraphTools tools(folder);
-    const std::vector<std::string>* lines = tools.Lines();
+    return CComp2ExpGraphTools(folder).State();
+}
+
+Comp2ExpState CComp2ExpGraphTools::State() const
+{
+    const ComparisonLines* lines = Lines();
     if (!lines)
         return Comp2ExpState::Missing;
-    return ComparisonSummaryLine(*lines) < lines->size() ? Comp2ExpState::Ready : Comp2ExpState::Incomplete;
+    return lines->SummaryLine() < lines->size() ? Comp2ExpState::Ready : Comp2ExpState::Incomplete;
 }
 
 std::string MissingComparisonText(const std::string& folder)
@@ -189,7 +176,7 @@ std::string ComparisonStamp(const std::string& folder)
 
 } // namespace
 
-const std::vector<std::string>* CComp2ExpGraphTools::Lines() const
+const ComparisonLines* CComp2ExpGraphTools::Lines() const
 {
     if (!m_text) {
         std::string stamp = ComparisonStamp(m_strFolder);
@@ -199,39 +186,17 @@ const std::vector<std::string>* CComp2ExpGraphTools::Lines() const
     }
     if (!m_bRead) {
         m_bRead = true;
-        m_wordLines.clear();
-        m_lines = m_text ? std::optional<std::vector<std::string>>(nivor::SplitLines(*m_text))
+        m_layerRows.clear();
+        m_lines = m_text ? std::optional<ComparisonLines>(ComparisonLines(nivor::TextLines(*m_text)))
                          : ReadComparisonLines(m_strFolder);
-        if (m_lines)
-            for (std::size_t i = 0; i < m_lines->size(); ++i)
-                if (HoldsWordLetter((*m_lines)[i]))
-                    m_wordLines.push_back(i);
     }
     return m_lines ? &*m_lines : nullptr;
 }
 
-std::size_t CComp2ExpGraphTools::Find(std::string_view text, std::size_t from) const
-{
-    const std::vector<std::string>* lines = Lines();
-    if (!lines)
-        return 0;
-    if (!HoldsWordLetter(text))
-        return FindComparisonLine(*lines, text, from);
-    for (auto it = std::lower_bound(m_wordLines.begin(), m_wordLines.end(), from); it != m_wordLines.end(); ++it)
-        if ((*lines)[*it].find(text) != std::string::npos)
-            return *it;
-    return lines->size();
-}
-
 bool CComp2ExpGraphTools::BeginsAnyLine(const std::string& title) const
 {
-    const std::vector<std::string>* lines = Lines();
-    if (!lines)
-        return false;
-    if (!HoldsWordLetter(title))
-        return std::any_of(lines->begin(), lines->end(), [&](const std::string& l) { return BeginsWith(l, title); });
-    return std::any_of(m_wordLines.begin(), m_wordLines.end(),
-                       [&](std::size_t i) { return BeginsWith((*lines)[i], title); });
+    const ComparisonLines* lines = Lines();
+    return lines && lines->BeginsAnyLine(title);
 }
 
 std::vector<std::string> CComp2ExpGraphTools::ListCategories() const
@@ -280,7 +245,7 @@ std::vector<std::string> CComp2ExpGraphTools::FillGraphList(const std::string& c
 std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::string& title, GraphTitleMap& graphTitles) const
 {
     std::vector<std::string> out;
-    const std::vector<std::string>* lines = Lines();
+    const ComparisonLines* lines = Lines();
     std::string category;
     for (const auto& [t, name] : LayerTitles())
         if (t == title)
@@ -292,7 +257,7 @@ std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::strin
             continue;
         std::size_t r = i + 4;
         for (; r < lines->size() && !(*lines)[r].empty(); ++r) {
-            const std::string entry = category + ": " + std::string(FieldView((*lines)[r], 4)) + " (CM)";
+            const std::string entry = category + ": " + std::string(nivor::FieldAt((*lines)[r], 4)) + " (CM)";
             // Every date of a block repeats the depths; the list offers each once.
             if (std::find(out.begin(), out.end(), entry) == out.end())
                 out.push_back(entry);
@@ -306,7 +271,7 @@ std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::strin
 std::optional<ComparisonRows> CComp2ExpGraphTools::ReadScalarSection(const std::string& graphName,
                                                                      const GraphTitleMap& titles) const
 {
-    const std::vector<std::string>* lines = Lines();
+    const ComparisonLines* lines = Lines();
     if (!lines)
         return std::nullopt;
     if (IsTileFlowGraph(graphName))
@@ -315,22 +280,22 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadScalarSection(const std::
     if (t == titles.end() || t->second.empty())
         return std::nullopt;
     ComparisonRows out;
-    const std::size_t at = Find(t->second);
+    const std::size_t at = lines->Find(t->second);
     if (at == lines->size())
         return out;
     const bool et = t->second == "ET (CM)";
     std::size_t r = at + 4;
     for (; r < lines->size() && !(*lines)[r].empty(); ++r)
-        out.rows.push_back(RowLine(ComparisonFields((*lines)[r]), et ? 3 : 0, et ? 6 : 4));
+        out.rows.push_back(RowLine((*lines)[r], et ? 3 : 0, et ? 6 : 4));
     if (r + 2 < lines->size())
-        out.statistic = Field(ComparisonFields((*lines)[r + 2]), 0);
+        out.statistic = nivor::FieldAt((*lines)[r + 2], 0);
     return out;
 }
 
 std::optional<ComparisonRows> CComp2ExpGraphTools::ReadTileFlowSection(const std::string& graphName,
-                                                                       const std::vector<std::string>& lines) const
+                                                                       const ComparisonLines& lines) const
 {
-    const std::size_t at = &lines == Lines() ? Find(kTileFlowTitle) : FindComparisonLine(lines, kTileFlowTitle);
+    const std::size_t at = lines.Find(kTileFlowTitle);
     if (at == lines.size())
         return std::nullopt;
     // Fields skipped after the three date fields before the variable's pair.
@@ -342,10 +307,9 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadTileFlowSection(const std
             skip = std::size_t(3 + 2 * p);
     ComparisonRows out;
     for (std::size_t r = at + 4; r < lines.size() && !lines[r].empty() && !Holds(lines[r], "TILE FLOW   "); ++r) {
-        const std::vector<std::string> f = ComparisonFields(lines[r]);
-        out.rows.push_back(nivor::StrFormat("    %d-%d-%d    %f    %f", LeadingInt(Field(f, 1)), LeadingInt(Field(f, 0)),
-                                            LeadingInt(Field(f, 2)), LeadingNumber(Field(f, 3 + skip)),
-                                            LeadingNumber(Field(f, 4 + skip))));
+        const RowFields f(lines[r]);
+        out.rows.push_back(nivor::StrFormat("    %d-%d-%d    %f    %f", LeadingInt(f[1]), LeadingInt(f[0]),
+                                            LeadingInt(f[2]), LeadingNumber(f[3 + skip]), LeadingNumber(f[4 + skip])));
     }
     out.statistic = "-99";
     return out;
@@ -354,27 +318,49 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadTileFlowSection(const std
 std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::string& graphName,
                                                                     const GraphTitleMap& titles) const
 {
-    const std::vector<std::string> name = ComparisonFields(graphName);
-    const std::string variable = Field(name, 0), depth = Field(name, 3);
+    const std::string variable(nivor::FieldAt(graphName, 0)), depth(nivor::FieldAt(graphName, 3));
     const auto t = titles.find(graphName);
     if (t == titles.end() || t->second.empty())
         return std::nullopt;
-    const std::vector<std::string>* lines = Lines();
+    const ComparisonLines* lines = Lines();
     if (!lines)
         return std::nullopt;
     ComparisonRows out;
     out.plotPath = nivor::JoinPath(m_strFolder,
                                    nivor::StrFormat("%s%i.plt", variable.c_str(), LeadingInt(depth)));
-    const std::size_t at = Find(t->second);
+    const std::size_t at = lines->Find(t->second);
     if (at == lines->size())
         return out;
-    const std::size_t first = at + 4;
-    const std::size_t rmse = Find("RMSE", std::min(first, lines->size()));
-    // The line just before "RMSE" closes the last block.
-    for (std::size_t r = first; r + 1 < rmse; ++r)
-        if (!(*lines)[r].empty() && FieldView((*lines)[r], 4) == depth)
-            out.rows.push_back(RowLine(ComparisonFields((*lines)[r]), 0, 6));
-    if (rmse + 1 < lines->size())
-        out.statistic = Field(ComparisonFields((*lines)[rmse + 1]), 0);
+    const LayerRows& section = LayerSection(t->second, at);
+    for (const auto& [text, rows] : section.byDepth)
+        if (text == depth)
+            for (std::size_t r : rows)
+                out.rows.push_back(RowLine((*lines)[r], 0, 6));
+    if (section.rmse + 1 < lines->size())
+        out.statistic = nivor::FieldAt((*lines)[section.rmse + 1], 0);
     return out;
+}
+
+const CComp2ExpGraphTools::LayerRows& CComp2ExpGraphTools::LayerSection(const std::string& title,
+                                                                        std::size_t at) const
+{
+    const auto known = m_layerRows.find(title);
+    if (known != m_layerRows.end())
+        return known->second;
+    const ComparisonLines& lines = *m_lines;
+    LayerRows& section = m_layerRows[title];
+    const std::size_t first = at + 4;
+    section.rmse = lines.Find("RMSE", std::min(first, lines.size()));
+    // The line just before "RMSE" closes the last block.
+    for (std::size_t r = first; r + 1 < section.rmse; ++r) {
+        if (lines[r].empty())
+            continue;
+        const std::string_view depth = nivor::FieldAt(lines[r], 4);
+        auto it = std::find_if(section.byDepth.begin(), section.byDepth.end(),
+                               [&](const auto& d) { return d.first == depth; });
+        if (it == section.byDepth.end())
+            it = section.byDepth.insert(section.byDepth.end(), {depth, {}});
+        it->second.push_back(r);
+    }
+    return section;
 }

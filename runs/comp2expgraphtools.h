@@ -54,6 +54,8 @@ struct ComparisonRows {
     std::string plotPath; // layer graphs: where their plot file goes
 };
 
+enum class Comp2ExpState;
+
 class CComp2ExpGraphTools {
 public:
     // `folder`: where "COMP2EXP.OUT" is (the scenario folder); its name is
@@ -78,25 +80,25 @@ public:
     // the file gives no rows and an empty statistic.
     std::optional<ComparisonRows> ReadScalarSection(const std::string& graphName, const GraphTitleMap& titles) const;
     std::optional<ComparisonRows> ReadTileFlowSection(const std::string& graphName,
-                                                      const std::vector<std::string>& lines) const;
+                                                      const ComparisonLines& lines) const;
     // The rows of one layer graph (those whose depth field is the name's
     // depth text exactly); plotPath = folder + variable + whole depth + ".plt".
     std::optional<ComparisonRows> ReadLayerSection(const std::string& graphName, const GraphTitleMap& titles) const;
 
     const std::string& Folder() const { return m_strFolder; }
+    // What the graph commands find before they open their dialog, from the
+    // lines the dialog then lists and draws.
+    Comp2ExpState State() const;
     // The file's lines, read at the first call and kept while the file stays
     // as it was (a dialog reads its comparison file once, yet never draws a
     // file that a run has replaced or removed since); nullptr when it cannot
     // be read.
-    const std::vector<std::string>* Lines() const;
+    const ComparisonLines* Lines() const;
 
     GraphTitleMap m_mapGraphTitles;  // graphs of the category chosen last
     GraphTitleMap m_mapChosenGraphs; // graphs in the dialog's graph list
 
 private:
-    // The first line from `from` on holding `text` (lines.size() when none),
-    // as FindComparisonLine finds it.
-    std::size_t Find(std::string_view text, std::size_t from = 0) const;
     // Whether a line begins with the title.
     bool BeginsAnyLine(const std::string& title) const;
 
@@ -104,11 +106,16 @@ private:
     std::optional<std::string> m_text;
     mutable bool m_bRead = false;
     mutable std::string m_strReadStamp; // path, size and time of the file read
-    mutable std::optional<std::vector<std::string>> m_lines;
-    // The lines holding a letter other than "e" and "E": titles, headers and
-    // the summary; the numbers of the rows never do, so a search for a text
-    // holding such a letter looks at these lines only.
-    mutable std::vector<std::size_t> m_wordLines;
+    mutable std::optional<ComparisonLines> m_lines;
+    // The rows of a layer section by depth text, and its "RMSE" line: made in
+    // one pass over the section when its first graph is read, so the graphs
+    // of its depths do not each read the section again.
+    struct LayerRows {
+        std::vector<std::pair<std::string_view, std::vector<std::size_t>>> byDepth;
+        std::size_t rmse = 0;
+    };
+    const LayerRows& LayerSection(const std::string& title, std::size_t at) const;
+    mutable std::map<std::string, LayerRows> m_layerRows;
 };
 
 // What the graph commands find before they open their dialog.

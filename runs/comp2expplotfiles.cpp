@@ -31,8 +31,7 @@ std::string OneToOnePlotText(const std::string& graphName, const std::string& ti
                    shown, "****************** DATA STARTS HERE *****************", rows.statistic});
     // The 1:1 chart has no time axis: each row keeps only its two values.
     for (const std::string& row : rows.rows) {
-        const std::vector<std::string> f = ComparisonFields(row);
-        text += (f.size() > 1 ? f[1] : std::string()) + "    " + (f.size() > 2 ? f[2] : std::string()) + "\n";
+        text.append(nivor::FieldAt(row, 1)).append("    ").append(nivor::FieldAt(row, 2)).append("\n");
     }
     return text;
 }

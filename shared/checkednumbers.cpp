@@ -132,11 +132,13 @@ bool ShortDecimalToFloat(std::string_view s, float& out, std::size_t& used)
         ++i;
     std::uint32_t digits = 0;
     int any = 0, significant = 0, decimals = 0;
-    // Nine significant digits cannot wrap: more go the general way.
+    // Nine digits from the first that is not 0 cannot wrap: more go the
+    // general way. Each such digit counts, zeros included, since a wrapped
+    // value may well be 0 again ("4294967296").
     auto take = [&](char c) {
         digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
         ++any;
-        if (digits != 0)
+        if (significant > 0 || c != '0')
             ++significant;
         return significant <= 9;
     };

@@ -1,33 +1,58 @@
 #include "shared/comp2expfile.h"
 
-#include "shared/fileio.h"
 #include "shared/paths.h"
-#include "shared/words.h"
 
 #include <algorithm>
 
-std::optional<std::vector<std::string>> ReadComparisonLines(const std::string& folder)
+namespace {
+
+bool HoldsWordLetter(std::string_view text)
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(folder.empty() ? "." : folder, kComp2ExpFile));
-    std::vector<std::string> lines;
-    if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
-        return std::nullopt;
-    return lines;
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && c != 'e' && c != 'E';
+    });
 }
 
-std::size_t FindComparisonLine(const std::vector<std::string>& lines, std::string_view text, std::size_t from,
-                               std::size_t to)
+} // namespace
+
+ComparisonLines::ComparisonLines(nivor::TextLines lines) : m_lines(std::move(lines))
 {
-    to = std::min(to, lines.size());
-    for (std::size_t i = from; i < to; ++i)
-        if (lines[i].find(text) != std::string::npos)
-            return i;
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (HoldsWordLetter(m_lines[i]))
+            m_wordLines.push_back(i);
+}
+
+std::size_t ComparisonLines::Find(std::string_view text, std::size_t from, std::size_t to) const
+{
+    to = std::min(to, m_lines.size());
+    if (!HoldsWordLetter(text)) {
+        for (std::size_t i = from; i < to; ++i)
+            if (m_lines[i].find(text) != std::string_view::npos)
+                return i;
+        return to;
+    }
+    for (auto it = std::lower_bound(m_wordLines.begin(), m_wordLines.end(), from);
+         it != m_wordLines.end() && *it < to; ++it)
+        if (m_lines[*it].find(text) != std::string_view::npos)
+            return *it;
     return to;
 }
 
-std::size_t ComparisonSummaryLine(const std::vector<std::string>& lines)
+bool ComparisonLines::BeginsAnyLine(std::string_view text) const
 {
-    return FindComparisonLine(lines, kComp2ExpSummaryTitle);
+    auto begins = [&](std::string_view line) { return line.substr(0, text.size()) == text; };
+    if (!HoldsWordLetter(text))
+        return std::any_of(m_lines.begin(), m_lines.end(), begins);
+    return std::any_of(m_wordLines.begin(), m_wordLines.end(), [&](std::size_t i) { return begins(m_lines[i]); });
 }
 
-std::vector<std::string> ComparisonFields(std::string_view line) { return SplitWords(line); }
+std::optional<ComparisonLines> ReadComparisonLines(const std::string& folder)
+{
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(folder.empty() ? "." : folder, kComp2ExpFile));
+    nivor::TextLines lines;
+    if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
+        return std::nullopt;
+    return ComparisonLines(std::move(lines));
+}
+
+std::vector<std::string_view> ComparisonFields(std::string_view line) { return nivor::FieldViews(line); }

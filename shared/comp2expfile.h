@@ -11,6 +11,8 @@
 //      DAY  MON  YEAR   ...                   <- header lines
 //        1    5  2001  155  81.0  79.5        <- rows: fields separated by blanks or tabs
 
+#include "shared/textlines.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,18 +22,34 @@
 inline constexpr const char* kComp2ExpFile = "COMP2EXP.OUT";
 inline constexpr const char* kComp2ExpSummaryTitle = "ROOT MEAN SQUARE ERRORS FOR";
 
-// The lines of folder's "COMP2EXP.OUT" ("" = the current directory), found whatever the case of
-// its name; nothing when it is missing or cannot be read.
-std::optional<std::vector<std::string>> ReadComparisonLines(const std::string& folder);
+// The file's lines, read once, with the lines that hold a letter other than "e" and "E":
+// titles, headers and the summary. The numbers of the rows never do, so a search for a text
+// holding such a letter looks at those lines only.
+class ComparisonLines {
+public:
+    ComparisonLines() = default;
+    explicit ComparisonLines(nivor::TextLines lines);
 
-// 0-based index of the first line in [from, to) holding text; `to` (clipped to the file) when none.
-std::size_t FindComparisonLine(const std::vector<std::string>& lines, std::string_view text, std::size_t from = 0,
-                               std::size_t to = std::string::npos);
+    std::size_t size() const { return m_lines.size(); }
+    std::string_view operator[](std::size_t i) const { return m_lines[i]; }
 
-// Index of the summary's first line; lines.size() when the file has no summary.
-std::size_t ComparisonSummaryLine(const std::vector<std::string>& lines);
+    // 0-based index of the first line in [from, to) holding text; `to` (clipped to the file) when none.
+    std::size_t Find(std::string_view text, std::size_t from = 0, std::size_t to = std::string::npos) const;
+    // Whether a line begins with the text.
+    bool BeginsAnyLine(std::string_view text) const;
+    // Index of the summary's first line; size() when the file has no summary.
+    std::size_t SummaryLine() const { return Find(kComp2ExpSummaryTitle); }
+
+private:
+    nivor::TextLines m_lines;
+    std::vector<std::size_t> m_wordLines;
+};
+
+// Folder's "COMP2EXP.OUT" ("" = the current directory), found whatever the case of its name;
+// nothing when it is missing or cannot be read.
+std::optional<ComparisonLines> ReadComparisonLines(const std::string& folder);
 
 // The fields of a line, separated by blanks or tabs.
-std::vector<std::string> ComparisonFields(std::string_view line);
+std::vector<std::string_view> ComparisonFields(std::string_view line);
 
 #endif

@@ -18,8 +18,6 @@ namespace {
 
 void CapLine(std::string& line)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
     if (line.size() > kControlFileMaxLine)
         line.resize(kControlFileMaxLine);
 }
@@ -30,10 +28,13 @@ std::string CopyCommentLines(std::istream& in, std::ostream& out)
 {
     std::string line;
     while (std::getline(in, line)) {
+        // getline leaves a CR LF's CR; SplitLines has dropped it elsewhere.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         CapLine(line);
         if (line.empty() || line[0] != '=')
             return line;
-        out << line << '\n';
+        out << line << LfLineEndFor(line);
     }
     return {};
 }
@@ -61,14 +62,14 @@ std::string ControlFileLines::ReadDataLine(std::string* comments)
         if (rest.empty() || rest[0] != '=')
             return rest;
         if (comments)
-            *comments += rest + "\n";
+            *comments += rest + LfLineEndFor(rest);
     }
     std::string line;
     while (NextLine(line)) {
         if (line.empty() || line[0] != '=')
             return line;
         if (comments)
-            *comments += line + "\n";
+            *comments += line + LfLineEndFor(line);
     }
     return {};
 }
@@ -147,13 +148,13 @@ FileResult WriteDatabaseLocations(const std::string& path, const std::string& sc
     for (int i = 0; i < 3; ++i) {
         std::string comments;
         const std::string line = in.ReadDataLine(&comments);
-        out << comments << line << '\n';
+        out << comments << line << LfLineEndFor(line);
     }
 
     // Data line 4: a count, then that many numbers.
     std::string comments;
     const std::string countLine = in.ReadDataLine(&comments);
-    out << comments << countLine << '\n';
+    out << comments << countLine << LfLineEndFor(countLine);
     int n = 0;
     if (countLine.find_first_not_of(" \t") != std::string::npos) {
         const NumberStatus s = ParseLeadingInt(countLine, n);

@@ -641,11 +641,10 @@ FileResult ReadTextLines(const OpenFolder& folder, const std::string& relative, 
 
 std::string JoinLines(const std::vector<std::string>& lines, LineEnd end)
 {
-    const char* eol = end == LineEnd::CRLF ? "\r\n" : "\n";
     std::string out;
     for (const std::string& l : lines) {
         out += l;
-        out += eol;
+        out += end == LineEnd::CRLF ? "\r\n" : LfLineEndFor(l);
     }
     return out;
 }

@@ -113,7 +113,15 @@ std::vector<std::string> SplitLines(const std::string& text);
 FileResult ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 FileResult ReadTextLines(const OpenFolder& folder, const std::string& relative, std::vector<std::string>& lines);
 
-// Joins lines, each followed by the line end.
+// The LF line end after a line, or CR LF after a line that itself ends in a
+// CR: SplitLines drops one CR before a LF, so a line keeps its run of CRs
+// through a rewrite.
+inline const char* LfLineEndFor(std::string_view line)
+{
+    return !line.empty() && line.back() == '\r' ? "\r\n" : "\n";
+}
+
+// Joins lines, each followed by the line end (LfLineEndFor's with LF).
 std::string JoinLines(const std::vector<std::string>& lines, LineEnd end);
 
 // Joins pieces of a text as they stand, into one text sized at once.

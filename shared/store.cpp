@@ -475,7 +475,7 @@ StoreResult LoadStore(CMasteri& rec, const std::string& folder)
     return ReadAndUpgrade(rec, 1, folder, UpgradeMasteri);
 }
 
-StoreResult LoadStore(CMasterm& rec, const std::string& folder)
+StoreResult ReadStoreOnly(CMasterm& rec, const std::string& folder)
 {
     std::string image;
     StoreResult r = ReadRecord(rec, 2, folder, &image);
@@ -484,7 +484,13 @@ StoreResult LoadStore(CMasterm& rec, const std::string& folder)
     if (r.count == kMasterManOrigImageSize)
         ConvertMasterManOrigImage(image, rec);
     UpgradeMasterm(rec, r.count);
-    if (r.count > 0 && r.count <= 351012) {
+    return r;
+}
+
+StoreResult LoadStore(CMasterm& rec, const std::string& folder)
+{
+    const StoreResult r = ReadStoreOnly(rec, folder);
+    if (r.ok && r.count > 0 && r.count <= 351012) {
         // The depletion-trigger grid of older layouts does not match the new
         // trigger option; a missing file is no error. Only an image of an
         // older layout gets here (other lengths are refused above), not a

@@ -106,6 +106,9 @@ StoreResult LoadStore(CMasteri& rec, const std::string& folder);
 // less) also removes the folder's "ITDepletion.ss2" (its layout predates the
 // trigger option). A missing or refused image removes nothing.
 StoreResult LoadStore(CMasterm& rec, const std::string& folder);
+// LoadStore's reading, conversion and upgrade alone, leaving the folder's
+// files as they are: for a command that only looks at the scenario.
+StoreResult ReadStoreOnly(CMasterm& rec, const std::string& folder);
 StoreResult LoadStore(CMastero& rec, const std::string& folder);
 StoreResult LoadStore(CMasters& rec, const std::string& folder);
 // A missing or unopenable image leaves the defaults.

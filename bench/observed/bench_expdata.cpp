@@ -1,26 +1,28 @@
-// The strict "expdata.dat" reader on a file of 100,000 measurement rows (a
-// file as the workbench writes it, its soil-water section grown), against a
-// plain program that splits the same text into lines and reads every word
-// of every line with std::from_chars. Alternating rounds, medians printed.
+// The strict "expdata.dat" reader (ReadExpData, the file read from disk) on
+// a file of 100,000 and 400,000 measurement rows (a file as the workbench
+// writes it, its soil-water section grown), against a plain program that
+// reads the same file once and every word of every line with
+// std::from_chars, and awk summing every field. Alternating rounds, medians
+// of wall and all-thread processor time.
 //
 //   build/bench/bench_expdata
 
+#include "bench/awkpeer.h"
 #include "bench/benchclock.h"
+#include "bench/plainread.h"
 #include "observed/expdatafile.h"
 #include "shared/fileio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <charconv>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kRows = 100000;
-
-std::string GrownFile()
+std::string GrownFile(int count)
 {
     std::string text;
     nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/tests/data/observed/golden/slowresidue.dat", text);
@@ -29,48 +31,27 @@ std::string GrownFile()
     if (at == std::string::npos)
         return {};
     std::string rows;
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < count; ++i)
         rows += row;
     return text.replace(at, row.size(), rows);
 }
 
-std::size_t Reference(const std::string& text)
-{
-    std::size_t numbers = 0;
-    for (const std::string& line : nivor::SplitLines(text)) {
-        const char* p = line.data();
-        const char* end = p + line.size();
-        while (p < end) {
-            while (p < end && (*p == ' ' || *p == '\t'))
-                ++p;
-            if (p >= end)
-                break;
-            double v = 0;
-            const auto r = std::from_chars(p, end, v);
-            if (r.ec != std::errc()) {
-                while (p < end && *p != ' ' && *p != '\t')
-                    ++p;
-                continue;
-            }
-            ++numbers;
-            p = r.ptr;
-        }
-    }
-    return numbers;
-}
-
 void BM_ExpDataReaderVsFromChars(benchmark::State& state)
 {
-    const std::string text = GrownFile();
+    const std::string text = GrownFile(100000 * int(state.range(0)));
     if (text.empty()) {
         state.SkipWithError("the golden file is missing");
         return;
     }
+    const std::string dir = (std::filesystem::temp_directory_path() / "nivor_bench_expdata").string();
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/expdata.dat";
+    nivor::WriteFileAtomic(path, text);
     benchclock::AlternateRounds(
         state,
         [&] {
             observed::ExpData data;
-            if (!observed::ParseExpData(text, "expdata.dat", data).ok) {
+            if (!observed::ReadExpData(path, data).ok) {
                 state.SkipWithError("the reader refused the file");
                 return false;
             }
@@ -78,10 +59,18 @@ void BM_ExpDataReaderVsFromChars(benchmark::State& state)
             return true;
         },
         [&] {
-            benchmark::DoNotOptimize(Reference(text));
+            std::string bytes;
+            nivor::ReadFileBytes(path, bytes);
+            benchmark::DoNotOptimize(benchclock::PlainSumNumbers(bytes));
             return true;
         });
+    state.counters["file_MB"] = double(text.size()) / 1e6;
+    if (const double seconds = benchclock::AwkSumSeconds(dir, "expdata.dat", 5); seconds > 0) {
+        state.counters["awk_ms"] = seconds * 1e3;
+        state.counters["awk_over_workbench"] = seconds * 1e3 / state.counters["workbench_ms"];
+    }
+    std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ExpDataReaderVsFromChars)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpDataReaderVsFromChars)->Arg(1)->Arg(4)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

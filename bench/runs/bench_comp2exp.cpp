@@ -1,13 +1,19 @@
-// The observed-versus-simulated graph dialogs on a comparison file of a long
-// run (about 2 MB): what a dialog reads while the user walks it, every
-// category listed and every graph's rows read, against a plain program that
-// reads the same file once and splits it into lines. The dialog's tools read
-// the file once (the rest is their own section rules), so the figure shows
-// what those rules cost beyond the one reading.
+// The comparison file's readers on the file of a long run, at 1x and 4x its
+// dates: the graph commands (the check, every category listed and every
+// graph's rows read, as a user's walk through one dialog reads them) on the
+// graphs' layout (about 2 MB), and the calibration's reading
+// (LoadComparisonFile) on the calibration's layout. Beside each, in the same
+// run and alternating rounds, a plain program reads the same file once,
+// splits it into lines and fields and reads every number with
+// std::from_chars; and awk sums every field of the calibration's file (its
+// process timed whole). Medians of wall and all-thread processor time.
 //
 //   build/bench/bench_runs --benchmark_filter=Comparison
 
+#include "bench/awkpeer.h"
 #include "bench/benchclock.h"
+#include "bench/plainread.h"
+#include "estimation/comparisonfile.h"
 #include "runs/comp2expgraphtools.h"
 #include "shared/fileio.h"
 #include "shared/strformat.h"
@@ -23,11 +29,11 @@ namespace {
 
 using nivor::StrFormat;
 
-constexpr int kDates = 100;
+int g_dates = 100;
 
 void Rows(std::string& text, int fields)
 {
-    for (int d = 0; d < kDates; ++d) {
+    for (int d = 0; d < g_dates; ++d) {
         text += StrFormat("%4d%4d%7d%5d", 1 + d % 28, 1 + d % 12, 1990 + d / 12, 1 + d * 3);
         for (int f = 4; f < fields; ++f)
             text += StrFormat("%13.4f", (d * 7 + f) % 97 / 10.0);
@@ -35,7 +41,7 @@ void Rows(std::string& text, int fields)
     }
 }
 
-// A comparison file of every section the graphs know, kDates dates each.
+// A comparison file of every section the graphs know, g_dates dates each.
 std::string ComparisonText()
 {
     std::string text;
@@ -51,7 +57,7 @@ std::string ComparisonText()
     }
     for (const auto& [title, category] : LayerTitles()) {
         text += title + std::string(" BY LAYER\n header\n header\n ------\n");
-        for (int d = 0; d < kDates; ++d) {
+        for (int d = 0; d < g_dates; ++d) {
             for (int k = 0; k < 10; ++k)
                 text += StrFormat("%4d%4d%7d%5d%9d%5d%13.4f%13.4f\n", 1 + d % 28, 1 + d % 12, 1990 + d / 12, d * 3,
                                   5 + 15 * k, k + 1, 0.3 + k * 0.01, 0.29 + d % 7 * 0.01);
@@ -63,11 +69,13 @@ std::string ComparisonText()
     return text;
 }
 
-// What a user's walk through one dialog reads: the categories, the graphs of
-// each, and the rows of every graph.
+// What a user's walk through one dialog reads: the check, the categories,
+// the graphs of each, and the rows of every graph.
 std::size_t WalkDialog(const std::string& folder)
 {
     CComp2ExpGraphTools tools(folder);
+    if (tools.State() != Comp2ExpState::Ready)
+        return 0;
     std::size_t rows = 0;
     for (const std::string& category : tools.ListCategories()) {
         for (const std::string& graph : tools.FillGraphList(category)) {
@@ -80,35 +88,100 @@ std::size_t WalkDialog(const std::string& folder)
     return rows;
 }
 
-std::size_t ReadOnce(const std::string& path)
+// A file of every section the calibration reads, g_dates rows each, with
+// as many numbers as its last simulated column.
+std::string CalibrationText()
 {
     std::string text;
-    if (!nivor::ReadFileBytes(path, text).ok)
-        return 0;
-    return nivor::SplitLines(text).size();
+    for (const SectionLayout& s : ComparisonSections()) {
+        text += StrFormat("        %s\n", s.title);
+        for (int h = 1; h < s.headerLines; ++h)
+            text += "   DAY  MON  YEAR   OBS   SIM\n";
+        int last = std::max(s.emergenceColumn, 0);
+        for (const SectionColumn& c : s.columns)
+            last = std::max(last, c.column + 1);
+        for (int d = 0; d < g_dates * 3; ++d) {
+            text += StrFormat("   %2d/%02d/%4d", 1 + d % 28, 1 + d % 12, 1990 + d / 12);
+            for (int f = 2; f <= last; ++f)
+                text += StrFormat("%11.3f", (d * 7 + f) % 97 / 10.0);
+            text += "\n";
+        }
+        text += s.endsAtEquals ? " ======\n" : "         RMSE            R2\n    0.0500432      0.419547\n\n";
+    }
+    text += " ROOT MEAN SQUARE ERRORS FOR THE RUN\n";
+    return text;
 }
 
-void BM_ComparisonGraphsWalkVsOneRead(benchmark::State& state)
+// The plain program: the file read once, every number read with from_chars.
+double PlainRead(const std::string& path)
+{
+    std::string text;
+    return nivor::ReadFileBytes(path, text).ok ? benchclock::PlainSumNumbers(text) : 0;
+}
+
+// Times the reader and the plain program in alternating rounds, then awk.
+template <class Reader>
+void Beside(benchmark::State& state, const std::string& dir, const std::string& text, Reader reader, bool awk)
+{
+    const std::string path = dir + "/COMP2EXP.OUT";
+    nivor::WriteFileAtomic(path, text);
+    benchclock::AlternateRounds(state, reader, [&] {
+        benchmark::DoNotOptimize(PlainRead(path));
+        return true;
+    });
+    state.counters["file_MB"] = double(text.size()) / 1e6;
+    if (const double seconds = awk ? benchclock::AwkSumSeconds(dir, "COMP2EXP.OUT", 5) : 0; seconds > 0) {
+        state.counters["awk_ms"] = seconds * 1e3;
+        state.counters["awk_over_workbench"] = seconds * 1e3 / state.counters["workbench_ms"];
+    }
+}
+
+std::string BenchDir()
 {
     const std::string dir = (std::filesystem::temp_directory_path() / "nivor_bench_comp2exp").string();
     std::filesystem::create_directories(dir);
-    const std::string text = ComparisonText();
-    nivor::WriteFileAtomic(dir + "/COMP2EXP.OUT", text);
+    return dir;
+}
+
+void BM_ComparisonGraphs(benchmark::State& state)
+{
+    g_dates = 100 * int(state.range(0));
+    const std::string dir = BenchDir();
     std::size_t rows = 0;
-    benchclock::AlternateRounds(
-        state,
+    Beside(
+        state, dir, ComparisonText(),
         [&] {
             rows = WalkDialog(dir);
-            return true;
+            if (rows == 0)
+                state.SkipWithError("the graphs read no rows");
+            return rows > 0;
         },
-        [&] {
-            benchmark::DoNotOptimize(ReadOnce(dir + "/COMP2EXP.OUT"));
-            return true;
-        });
-    state.counters["file_MB"] = double(text.size()) / 1e6;
+        false);
     state.counters["rows"] = double(rows);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ComparisonGraphsWalkVsOneRead)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparisonGraphs)->Arg(1)->Arg(4)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ComparisonCalibration(benchmark::State& state)
+{
+    g_dates = 100 * int(state.range(0));
+    const std::string dir = BenchDir();
+    std::size_t sections = 0;
+    Beside(
+        state, dir, CalibrationText(),
+        [&] {
+            std::vector<FoundSection> found;
+            std::string error;
+            const bool read = LoadComparisonFile(dir, found, error) == ComparisonLoad::Read;
+            sections = found.size();
+            if (!read || found.empty())
+                state.SkipWithError("the calibration read no sections");
+            return read && !found.empty();
+        },
+        true);
+    state.counters["sections"] = double(sections);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ComparisonCalibration)->Arg(1)->Arg(4)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

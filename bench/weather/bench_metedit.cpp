@@ -3,7 +3,8 @@
 // 10-year hourly file (87,672 hours) in the hourly editor. Beside each, in
 // the same run and in alternating rounds, a plain program does the same
 // work: one read, std::from_chars for every number, the same change,
-// std::to_chars and one write of the same bytes. The medians of the rounds
+// std::to_chars and one durable write of the same bytes (temporary, sync,
+// rename, as the editor saves; the figure without the sync is printed too). The medians of the rounds
 // and their ratio are printed, with the peak memory of each per megabyte of
 // file. Where python3 has pandas, pandas reads the same file, makes the same
 // change and writes it (its own separators: one blank between values), and
@@ -40,6 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -138,11 +140,35 @@ std::string ReadAll(const std::string& path)
     return bytes;
 }
 
-void WriteAll(const std::string& path, const std::string& bytes)
+// The editor's save is durable: a temporary beside the file, synced, renamed
+// over it, and the folder synced. The plain program writes so too, or its
+// figure would leave out the wait for the disk; `durable` false writes in
+// place without a sync, the figure reported beside it.
+void WriteAll(const std::string& path, const std::string& bytes, bool durable)
 {
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+    const std::string target = durable ? path + ".tmp" : path;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (durable)
+        (void)::fsync(fd);
+    ::close(fd);
+    if (!durable)
+        return;
+    if (std::rename(target.c_str(), path.c_str()) != 0)
+        return;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
     }
 }
 
@@ -159,7 +185,7 @@ using benchclock::PutReal;
 // Reads the file once, parses every data line with from_chars, sets the
 // first line's first real to `edit`, writes the same layout with to_chars
 // (daily: four blanks before the rain, hourly three) in one write.
-void PlainRoundTrip(const std::string& in, const std::string& outPath, bool hourly, float edit)
+void PlainRoundTrip(const std::string& in, const std::string& outPath, bool hourly, float edit, bool durable)
 {
     const std::string text = ReadAll(in);
     const char* p = text.data();
@@ -238,7 +264,7 @@ void PlainRoundTrip(const std::string& in, const std::string& outPath, bool hour
         }
         out += "\r\n";
     }
-    WriteAll(outPath, out);
+    WriteAll(outPath, out, durable);
 }
 
 // ---- the editors ---------------------------------------------------------
@@ -327,7 +353,7 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
     YesPrompter prompter;
     Prompter* previous = SetPrompter(&prompter);
     const std::string plainOut = path + ".plain";
-    std::vector<double> editor, plain, heap, plainHeap, editorCpu, plainCpu, threads;
+    std::vector<double> editor, plain, heap, plainHeap, editorCpu, plainCpu, threads, unsynced, unsyncedCpu;
     std::vector<double> stageWall[kStages], stageCpu[kStages];
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
@@ -351,10 +377,15 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
             const PeakMeter meter;
             const double cpuStart = benchclock::ProcessCpuSeconds();
             const auto start = benchclock::Clock::now();
-            PlainRoundTrip(path + ".orig", plainOut, hourly, 5.0f);
+            PlainRoundTrip(path + ".orig", plainOut, hourly, 5.0f, true);
             plain.push_back(benchclock::SecondsSince(start) * 1000.0);
             plainCpu.push_back((benchclock::ProcessCpuSeconds() - cpuStart) * 1000.0);
             plainHeap.push_back(meter.Mb());
+            const double unsyncedCpuStart = benchclock::ProcessCpuSeconds();
+            const auto unsyncedStart = benchclock::Clock::now();
+            PlainRoundTrip(path + ".orig", plainOut + ".unsynced", hourly, 5.0f, false);
+            unsynced.push_back(benchclock::SecondsSince(unsyncedStart) * 1000.0);
+            unsyncedCpu.push_back((benchclock::ProcessCpuSeconds() - unsyncedCpuStart) * 1000.0);
         }
     }
     SetPrompter(previous);
@@ -366,6 +397,11 @@ void EditorBeside(benchmark::State& state, const std::string& path, const std::s
     state.counters["editor_ms"] = benchclock::Median(editor);
     state.counters["plain_ms"] = benchclock::Median(plain);
     state.counters["ratio"] = benchclock::Median(editor) / benchclock::Median(plain);
+    // The same plain program writing without a sync: the ratio against it
+    // follows the disk's wait as much as the code.
+    state.counters["plain_unsynced_ms"] = benchclock::Median(unsynced);
+    state.counters["ratio_vs_unsynced"] = benchclock::Median(editor) / benchclock::Median(unsynced);
+    state.counters["cpu_ratio_vs_unsynced"] = benchclock::Median(editorCpu) / benchclock::Median(unsyncedCpu);
     // Processor time of all the process's threads (the editor reads, fills,
     // checks and writes long files on several): steadier than wall time on
     // a busy machine, though it leaves out the editor's wait for the disk

@@ -116,8 +116,7 @@ std::string CheckEstimationInput(const uint8_t* data, std::size_t size)
     const PestResult control = writer.WriteControlFile(entries);
     writer.WriteModelInputTemplate();
     std::vector<double> values;
-    std::vector<std::string> lines = nivor::SplitLines(parts[0]);
-    ReadObservedValues(values, "PLANT HEIGHT", 5, lines);
+    ReadObservedValues(values, "PLANT HEIGHT", 5, ComparisonLines(nivor::TextLines(parts[0])));
     nivor::SetNotifySink(previous);
 
     for (const std::string& text : messages) {

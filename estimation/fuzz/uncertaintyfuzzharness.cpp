@@ -66,9 +66,12 @@ std::string CheckUncertaintyInput(const uint8_t* data, std::size_t size)
     OutputRow(parts[3], 1, line);
     RmseHeader(parts[3], line);
     RmseRow(parts[3], 1, phi, line);
-    if (!SortCasePhiText(parts[3], "case.phi", sorted, error)
-        && !(problem = CheckFileLineMessage(error, "case.phi")).empty())
-        return problem;
+    if (!SortCasePhiText(parts[3], "case.phi", sorted, error)) {
+        if (!(problem = CheckFileLineMessage(error, "case.phi")).empty())
+            return problem;
+    } else if (std::string again; !SortCasePhiText(sorted, "case.phi", again, error) || again != sorted) {
+        return "case.phi sorted again is not the same";
+    }
     const std::vector<std::vector<std::string>> rmse = RmseTable(parts[3]);
     if (!rmse.empty() && rmse.front().front() != "Set-ID")
         return "an rmse table whose first row is a set's";

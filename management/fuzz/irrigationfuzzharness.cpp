@@ -6,6 +6,7 @@
 #include "shared/cmasterm.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -59,6 +60,15 @@ std::string CheckIrrigationGrids(const uint8_t* data, std::size_t size)
             problem.empty() ? g.loadGridFileText(text, IrrigationGridFile(kind)) : GridResult{false, problem};
         if (!r.ok && g.value(1, 1) != "1")
             return "a refused file changed the grid";
+        // A file sets formats only for the columns it declares.
+        if (r.ok && text.find("col\t") == std::string::npos && text.find("formatrun") == std::string::npos &&
+            text.find("lockrun") == std::string::npos) {
+            GridCore design;
+            ApplyGridDesign(design, IrrigationGridDesign(kind, "01011900", ""));
+            for (int c = 1; c <= std::min(g.maxCols(), design.maxCols()) && g.maxRows() > 0; ++c)
+                if (!(g.format(c, 1) == design.format(c, 1)) || g.isLocked(c, 1) != design.isLocked(c, 1))
+                    return "a file without column lines changed the page's columns";
+        }
         view[std::size_t(kind)] = &g;
     }
     auto m = std::make_unique<CMasterm>();

@@ -60,6 +60,8 @@ std::string CheckForgMow(const std::string& text)
         return "FORGMOW.DAT written text does not read: " + error;
     if (again.size() != events.size())
         return "FORGMOW.DAT cuttings changed on a round trip";
+    if (FormatForgMow(written, events) != written)
+        return "FORGMOW.DAT comment lines changed on a second write";
     for (std::size_t i = 0; i < again.size(); ++i)
         if (again[i].event.year != events[i].year || again[i].event.dayOfYear != events[i].dayOfYear ||
             again[i].event.treatment != events[i].treatment || again[i].event.vegetative != events[i].vegetative)

@@ -213,6 +213,14 @@ std::string CheckGridInput(const uint8_t* data, std::size_t size)
             return "a saved grid file is refused: " + reread.error;
         if (again.gridFileText(false) != saved)
             return "a saved grid file reads back different";
+        // A file sets formats only for the columns it declares.
+        if (parts[0].find("col\t") == std::string::npos && parts[0].find("formatrun") == std::string::npos &&
+            parts[0].find("lockrun") == std::string::npos) {
+            const std::unique_ptr<GridCore> typed = TypedGrid();
+            for (int c = 1; c <= std::min(grid->maxCols(), typed->maxCols()) && grid->maxRows() > 0; ++c)
+                if (!(grid->format(c, 1) == typed->format(c, 1)) || grid->isLocked(c, 1) != typed->isLocked(c, 1))
+                    return "a grid file without column lines changed the grid's columns";
+        }
         Look(*grid);
         grid->recalc();
     }

@@ -184,6 +184,7 @@ struct GridCore::FileReader {
     int cols = -1, rows = -1;
     bool formats = false, ended = false;
     std::vector<Column> newCols;
+    std::vector<bool> declared; // the columns a "col" line sets
     std::map<int, std::string> rowHeaders;
     std::vector<PendingRun> runs;
     std::vector<std::pair<int, std::string>> rowTexts;
@@ -223,6 +224,7 @@ struct GridCore::FileReader {
                                     "holds (%d columns, %d rows)",
                                     cols, rows, kMaxGridCols, kMaxGridRows);
         newCols.assign(size_t(cols) + 1, Column());
+        declared.assign(size_t(cols) + 1, false);
         return {};
     }
 
@@ -247,6 +249,7 @@ struct GridCore::FileReader {
         if (!k.formula.empty() && !Tokenise(k.formula, k.tokens))
             return "bad formula \"" + k.formula.substr(0, 40) + (k.formula.size() > 40 ? "...\"" : "\"");
         newCols[size_t(c)] = std::move(k);
+        declared[size_t(c)] = true;
         return {};
     }
 
@@ -350,11 +353,14 @@ struct GridCore::FileReader {
     // Everything read: replaces the grid's shape, settings and values.
     void replace(GridCore& g)
     {
+        // A file sets formats only for the columns it declares: the others
+        // keep the page's lists, places, limits and locks.
+        g.m_cols.resize(size_t(cols) + 1);
         if (formats) {
-            g.m_cols = std::move(newCols);
+            for (size_t c = 0; c < declared.size(); ++c)
+                if (declared[c])
+                    g.m_cols[c] = std::move(newCols[c]);
             g.m_rowHeaders = std::move(rowHeaders);
-        } else {
-            g.m_cols.resize(size_t(cols) + 1);
         }
         g.m_rows.clear();
         g.m_source.reset();

@@ -205,6 +205,17 @@ TEST_F(LocationBlock, RewritingLeavesOneBlockWithTheCurrentFolders)
     ASSERT_TRUE(ParseControlText(text, path, true, back).ok);
     EXPECT_EQ(back.rootLayers, 2);
 
+    // Lines ending in a run of CRs keep every one of them, rewrite after rewrite.
+    const std::string runs = "=c\r\r\n0 0 0 0\r\r\n\r\r\r\nN\r\n0\r\r\n";
+    const std::string crs = dir.write("Scen/crdssat.qvx", runs);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(nivor::WriteDatabaseLocations(crs, dir.path() + "/Scen", 28).ok);
+    EXPECT_EQ(dir.read("Scen/crdssat.qvx").rfind("=c\r\r\n0 0 0 0\r\r\n\r\r\r\nN\n0\r\r\n" +
+                                                 std::string(nivor::kControlFileRule),
+                                                 0),
+              0u)
+        << dir.read("Scen/crdssat.qvx");
+
     // A factor that does not read leaves the file as it was.
     const std::string broken = dir.write("Scen/sbdssat.qvx", "0 0 0 0\nY\nN\n2\n1\nabc\n");
     const nivor::FileResult r = nivor::WriteDatabaseLocations(broken, dir.path() + "/Scen", 28);

@@ -19,7 +19,7 @@ Reading Read(const std::string& text)
 {
     Reading r;
     std::vector<FoundSection> found;
-    r.ok = AnalyseComparisonFile(nivor::SplitLines(text), found, &r.error);
+    r.ok = AnalyseComparisonFile(ComparisonLines(nivor::TextLines(text)), found, &r.error);
     CollectObservations(found, r.lists);
     r.instructions = InstructionText(found);
     return r;
@@ -148,7 +148,7 @@ TEST(ComparisonFile, AnObservedValueThatIsNoNumberIsRefusedWithItsLine)
 TEST(ComparisonFile, ReadObservedValuesFindsOneSection)
 {
     std::vector<double> values;
-    const auto lines = nivor::SplitLines(Section("TOTAL AMOUNT OF  NO3N", "   06/01/2020  153  0  0  31  30\n"));
+    const ComparisonLines lines(nivor::TextLines(Section("TOTAL AMOUNT OF  NO3N", "   06/01/2020  153  0  0  31  30\n")));
     EXPECT_TRUE(ReadObservedValues(values, "TOTAL AMOUNT OF  NO3N", 5, lines));
     EXPECT_FALSE(ReadObservedValues(values, "TOTAL AMOUNT OF  NH4N", 5, lines));
     EXPECT_EQ(values, std::vector<double>{31});

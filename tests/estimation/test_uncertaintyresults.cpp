@@ -65,6 +65,14 @@ TEST(UncertaintyResults, SetsFinishingOutOfOrderAreSortedInCasePhiOnly)
     EXPECT_EQ(params, "Set-ID,bd_1,lKs_1,\n3,1.3,2.5,\n1,1.1,2.5,\n2,1.2,2.5,\n");
     EXPECT_EQ(CasePhiRow(105, "7"), " 105    7");
 
+    // Two rows of one set with different unreadable phi words are both kept,
+    // and sorting again keeps them.
+    ASSERT_TRUE(SortCasePhiText("case   phi\n 07 abc\n 3 1.0\n 07 def\n 07 abc\n", "case.phi", sorted, error));
+    EXPECT_EQ(sorted, "case   phi\n 03    1.0\n 07    Error\n 07    Error\n 07    Error\n");
+    std::string again;
+    ASSERT_TRUE(SortCasePhiText(sorted, "case.phi", again, error));
+    EXPECT_EQ(again, sorted);
+
     EXPECT_FALSE(SortCasePhiText("case   phi\n x 1\n", "case.phi", sorted, error));
     EXPECT_EQ(error.rfind("case.phi:2: set number: ", 0), 0u) << error;
 }

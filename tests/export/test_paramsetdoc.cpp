@@ -3,6 +3,7 @@
 #include "export/storeimage.h"
 #include "exportfixtures.h"
 #include "shared/chooseformat.h"
+#include "shared/cmasterp.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 using namespace exportfx;
 
@@ -318,7 +320,8 @@ TEST_F(ParamSetDoc, TheOldestSiteLayoutGetsTheReaderDefaults)
     Truncate(scenario(), P, 2724);
     nivor::StoreImage image;
     std::string error;
-    ASSERT_TRUE(nivor::ReadStoreImage(scenario(), 0, nivor::kSiteImageSize, image, error)) << error;
+    ASSERT_TRUE(nivor::ReadStoreImage(scenario(), 0, image, error)) << error;
+    EXPECT_EQ(image.bytes.size(), 4160u);
     EXPECT_FLOAT_EQ(image.F(3772), 1e-6f); // rich_eps
     EXPECT_EQ(image.I(3780), 2000);        // maxiter_rich
     EXPECT_EQ(image.I(3784), 2);           // maxcycle_rich
@@ -329,9 +332,29 @@ TEST_F(ParamSetDoc, TheOldestSiteLayoutGetsTheReaderDefaults)
     const nivor::ParamSetResult r = Write();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "The number of horizons is 0, outside 1 to 10.");
+    // The store's one reader: lengths no layout has had are refused as a
+    // load refuses them, a longer image too, and every older layout is read.
     Truncate(scenario(), P, 2725);
-    EXPECT_FALSE(nivor::ReadStoreImage(scenario(), 0, nivor::kSiteImageSize, image, error));
-    EXPECT_NE(error.find("holds 2725 bytes, fewer than the 4160 of its record."), std::string::npos);
+    EXPECT_FALSE(nivor::ReadStoreImage(scenario(), 0, image, error));
+    EXPECT_NE(error.find("cut short (2725 of 4160 bytes)"), std::string::npos) << error;
+    Truncate(scenario(), P, 4161);
+    EXPECT_FALSE(nivor::ReadStoreImage(scenario(), 0, image, error));
+    EXPECT_NE(error.find("too long (4161 bytes, more than the 4160 of its record)"), std::string::npos) << error;
+    Truncate(scenario(), P, 2748);
+    PatchFloat(scenario(), P, 2168, 5.0f);
+    ASSERT_TRUE(nivor::ReadStoreImage(scenario(), 0, image, error)) << error;
+    auto loaded = std::make_unique<CMasterp>();
+    ASSERT_TRUE(LoadStore(*loaded, scenario()).ok);
+    EXPECT_EQ(std::memcmp(image.bytes.data(), loaded.get(), sizeof(CMasterp)), 0) << "upgraded as a load upgrades it";
+    // An older management layout is read without the load's removal of its depletion grid.
+    WriteFile(scenario() + "/ITDepletion.ss2", "kept");
+    Truncate(scenario(), M, 351012);
+    ASSERT_TRUE(nivor::ReadStoreImage(scenario(), 2, image, error)) << error;
+    EXPECT_EQ(image.bytes.size(), 353020u);
+    EXPECT_TRUE(nivor::PathExists(scenario() + "/ITDepletion.ss2"));
+    nivor::DeleteOneFile(::StorePath(scenario(), 4));
+    EXPECT_FALSE(nivor::ReadStoreImage(scenario(), 4, image, error));
+    EXPECT_NE(error.find("qvzzzz.004\" is missing."), std::string::npos) << error;
 }
 
 TEST_F(ParamSetDoc, TheCommandLineToolWritesTheSetAndReportsFailures)

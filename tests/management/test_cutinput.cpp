@@ -177,6 +177,15 @@ TEST_F(CutInputTest, AShortOrMissingTemplateStillGivesEightCommentLines)
     }
 }
 
+// A comment line ending in CRs keeps them however often the file is written.
+TEST(ForgMowFormat, CommentLinesKeepTheirRunsOfCarriageReturns)
+{
+    const std::vector<CuttingEvent> none;
+    const std::string once = FormatForgMow("= a\r\r\n=\r\r\r\n= b\r\n", none);
+    EXPECT_EQ(once, "= a\r\r\n=\r\r\r\n= b\n=\n=\n=\n=\n=\n");
+    EXPECT_EQ(FormatForgMow(once, none), once);
+}
+
 TEST_F(CutInputTest, OkRefusesWhatTheFileCannotHoldAndChangesNothing)
 {
     scenario.write("FORGMOW.DAT", "old");

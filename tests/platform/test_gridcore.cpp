@@ -725,6 +725,27 @@ TEST(GridCore, GridFileKeepsValuesTypesAndSettings)
     ASSERT_TRUE(d.loadGridFileText(g.gridFileText(true), "x.ss2").ok);
     EXPECT_EQ(d.value(1, 1), "01051990");
     EXPECT_EQ(d.format(1, 1).kind, CellKind::Text);
+
+    // A file sets formats only for the columns it declares: a lone
+    // "formats" line, or one column's line, leaves the rest as they were.
+    GridCore source(4, 20);
+    source.setHeader(3, "New");
+    const std::string sourceText = source.gridFileText(false);
+    const std::size_t col3 = sourceText.find("\ncol\t3\t") + 1;
+    const std::string col3Line = sourceText.substr(col3, sourceText.find('\n', col3) + 1 - col3);
+    for (const std::string& formats : {std::string("formats\n"), "formats\n" + col3Line}) {
+        GridCore p(4, 20);
+        p.setFormat({2, -1, 2, -1}, CellFormat::Float(2, 0, 10));
+        p.setLock({4, -1, 4, -1}, true);
+        p.setHeader(3, "Old");
+        ASSERT_TRUE(p.loadGridFileText("NIVOR2 grid file 1\nsize\t4\t20\n" + formats + "row\t1\t\t5\nend\n", "p.ss2")
+                        .ok);
+        EXPECT_EQ(p.format(2, 1).kind, CellKind::Float);
+        EXPECT_EQ(p.format(2, 1).decimals, 2);
+        EXPECT_EQ(p.displayText(2, 1), "5.00");
+        EXPECT_TRUE(p.isLocked(4, 1));
+        EXPECT_EQ(p.header(3), formats.size() > 8 ? "New" : "Old");
+    }
 }
 
 // A grid file of one column with this colour and formula, and format fields

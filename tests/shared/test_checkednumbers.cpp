@@ -125,6 +125,9 @@ TEST(CheckedNumbers, ShortDecimalsLeaveTheRestToTheGeneralParser)
         {"12.5 rest", true, 4}, {"3-", true, 1},      {"0x10", true, 1},
         {"1e5", false, 0},      {"2.5E-3", false, 0}, {"16777217", false, 0},
         {"1234567890", false, 0}, {"0.00000000001", false, 0}, {"+1", false, 0},
+        // Digits that wrap a 32-bit count to 0 or to a small value.
+        {"4294967296", false, 0}, {"-4294967296", false, 0}, {"42949672960.5", false, 0},
+        {"4294967297", false, 0}, {"0000000004294967296", false, 0}, {"1000000000", false, 0},
         {"", false, 0},         {".", false, 0},      {"-", false, 0},
         {" 1", false, 0},
     };
@@ -137,4 +140,11 @@ TEST(CheckedNumbers, ShortDecimalsLeaveTheRestToTheGeneralParser)
         else
             EXPECT_EQ(v, -99) << c.text;
     }
+    // Handed on, such digits read as what they are, and a range sees them.
+    float v = 0;
+    EXPECT_EQ(ParseFloat("4294967296", v), NumberStatus::Ok);
+    EXPECT_EQ(v, 4294967296.0f);
+    EXPECT_EQ(ParseFloat("-4294967296", v), NumberStatus::Ok);
+    EXPECT_EQ(v, -4294967296.0f);
+    EXPECT_EQ(ParseFloatInRange("4294967296", v, -100.0f, 100.0f), NumberStatus::OutOfRange);
 }

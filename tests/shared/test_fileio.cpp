@@ -215,6 +215,9 @@ TEST(FileIo, SplitLinesAcceptsCrLfAndLf)
     EXPECT_EQ(nivor::SplitLines(""), V{});
     EXPECT_EQ(nivor::SplitLines("\r\n"), V{""});
     EXPECT_EQ(nivor::JoinLines({"a", "b"}, nivor::LineEnd::CRLF), "a\r\nb\r\n");
+    // A line ending in a CR reads back whole.
+    EXPECT_EQ(nivor::JoinLines({"a\r", "b"}, nivor::LineEnd::LF), "a\r\r\nb\n");
+    EXPECT_EQ(nivor::SplitLines(nivor::JoinLines({"a\r\r", ""}, nivor::LineEnd::LF)), (std::vector<std::string>{"a\r\r", ""}));
     EXPECT_EQ(nivor::JoinPieces({"a\r\n", "", "b"}), "a\r\nb");
 }
 

@@ -1,0 +1,97 @@
+#include "shared/textlines.h"
+
+#include <cstring>
+
+namespace nivor {
+
+namespace {
+
+bool IsFieldSeparator(char c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
+std::vector<std::string_view> SplitLineViews(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    while (start < size) {
+        const void* nl = std::memchr(data + start, '\n', size - start);
+        const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) : size;
+        std::size_t len = end - start;
+        if (len > 0 && data[end - 1] == '\r')
+            --len;
+        lines.emplace_back(data + start, len);
+        if (!nl)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+TextLines::TextLines(std::string bytes)
+    : m_bytes(std::make_shared<const std::string>(std::move(bytes))), m_lines(SplitLineViews(*m_bytes))
+{
+}
+
+FileResult ReadTextLines(const std::string& path, TextLines& lines)
+{
+    std::string bytes;
+    FileResult r = ReadFileBytes(path, bytes);
+    lines = r.ok ? TextLines(std::move(bytes)) : TextLines();
+    return r;
+}
+
+std::size_t SplitFields(std::string_view line, std::string_view* out, std::size_t max)
+{
+    std::size_t n = 0, p = 0;
+    const std::size_t size = line.size();
+    while (n < max) {
+        while (p < size && IsFieldSeparator(line[p]))
+            ++p;
+        if (p >= size)
+            break;
+        const std::size_t start = p;
+        while (p < size && !IsFieldSeparator(line[p]))
+            ++p;
+        out[n++] = line.substr(start, p - start);
+    }
+    return n;
+}
+
+std::string_view FieldAt(std::string_view line, std::size_t i)
+{
+    std::size_t p = 0;
+    const std::size_t size = line.size();
+    for (std::size_t k = 0;; ++k) {
+        while (p < size && IsFieldSeparator(line[p]))
+            ++p;
+        if (p >= size)
+            return {};
+        const std::size_t start = p;
+        while (p < size && !IsFieldSeparator(line[p]))
+            ++p;
+        if (k == i)
+            return line.substr(start, p - start);
+    }
+}
+
+std::vector<std::string_view> FieldViews(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    std::size_t p = 0;
+    const std::size_t size = line.size();
+    while (true) {
+        while (p < size && IsFieldSeparator(line[p]))
+            ++p;
+        if (p >= size)
+            return out;
+        const std::size_t start = p;
+        while (p < size && !IsFieldSeparator(line[p]))
+            ++p;
+        out.push_back(line.substr(start, p - start));
+    }
+}
+
+} // namespace nivor
