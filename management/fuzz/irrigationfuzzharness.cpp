@@ -64,7 +64,7 @@ std::string CheckIrrigationGrids(const uint8_t* data, std::size_t size)
         if (r.ok && text.find("col\t") == std::string::npos && text.find("formatrun") == std::string::npos &&
             text.find("lockrun") == std::string::npos) {
             GridCore design;
-            ApplyGridDesign(design, IrrigationGridDesign(kind, "01011900", ""));
+            ApplyGridDesign(design, IrrigationGridDesign(kind, "", "01011900", ""));
             for (int c = 1; c <= std::min(g.maxCols(), design.maxCols()) && g.maxRows() > 0; ++c)
                 if (!(g.format(c, 1) == design.format(c, 1)) || g.isLocked(c, 1) != design.isLocked(c, 1))
                     return "a file without column lines changed the page's columns";

@@ -78,7 +78,7 @@ TEST_F(DistInputTest, SamplingMethodsDifferOnlyInTheRandomSampleLine)
     s.adBulkDensityMin[0] = s.adBulkDensityMin[1] = 1.2;
     s.adBulkDensityMax[0] = s.adBulkDensityMax[1] = 1.6;
     s.nParameterSets = 8;
-    s.nSeed = 123;
+    s.bCustomSeed = 1, s.nSeed = 123;
     CDistInputRunner runner(s, g_masterp);
     runner.m_strScenarioName = "Field";
     for (int distribution : {0, 1}) {
@@ -302,7 +302,9 @@ TEST_F(DistInputTest, RunOptionsSeedsAndSetCounts)
     RunMainValues v = RunMainValuesFrom(s);
     v.seed = 77;
     EXPECT_EQ(ApplyRunMainValues(s, v), ApplyOutcome::Applied);
-    EXPECT_EQ(s.nSeed, kDefaultSeed);
+    // Without a custom seed the run takes the default; the stored seed stays.
+    EXPECT_EQ(s.nSeed, 4242);
+    EXPECT_EQ(SeedForRun(s), kDefaultSeed);
     v.customSeed = true;
     ApplyRunMainValues(s, v);
     EXPECT_EQ(s.nSeed, 77);

@@ -288,7 +288,7 @@ TEST_F(ParamSetDoc, RefusesWhatItCannotWriteSoundlyAndWritesNothing)
          "The stored number of numerical layers is 2"},
         {"a missing management store", [](const std::string& f) { std::remove(::StorePath(f, M).c_str()); },
          "qvzzzz.002\" is missing"},
-        {"a short settings store", [](const std::string& f) { Truncate(f, S, 1000); }, "holds 1000 bytes"},
+        {"a short settings store", [](const std::string& f) { Truncate(f, S, 1000); }, "cut short (1000 of"},
         {"no period", [](const std::string& f) { std::remove((f + "/ipnames.dat").c_str()); },
          "the simulation period is missing"},
         {"a crop row short of values",
