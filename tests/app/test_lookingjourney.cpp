@@ -193,6 +193,8 @@ protected:
             ChooseScenarioMenuItem(ID_SAVE_SCENARIO);
             QCoreApplication::processEvents();
         }
+        // The calibration and distributed-input sheets open only on a scenario that has been run.
+        ASSERT_TRUE(RunScenarioFromMenu());
         ASSERT_EQ(DifferentImages(view->GetScenario().Records(), *ReadScenarioRecords(Folder())), "");
         for (const MenuCase& c : kMenus) {
             SCOPED_TRACE(c.name);
