@@ -190,6 +190,16 @@ bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun)
     return backupRun < scenarioRun - 15 || backupRun > scenarioRun;
 }
 
+// Removes the empty aside folder of a put-back that moved nothing; "" when
+// it went, else a line naming it, so that a folder left behind is told.
+static std::string RemovedEmptyAside(const std::string& aside)
+{
+    std::error_code ec;
+    if (std::filesystem::remove(aside, ec) || !ec)
+        return {};
+    return "\n(The empty folder " + aside + " could not be removed: " + ec.message() + ")";
+}
+
 FileResult RestoreScenarioBackup(const std::string& projectDir, const std::string& name, bool& stale)
 {
     if (name.empty())
@@ -223,9 +233,7 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     // Put back once already (its entries are in the scenario): a second time
     // would take the scenario's files out and put nothing in.
     if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return EqualsNoCase(n, kScenarioFileName); })) {
-        std::error_code ec;
-        std::filesystem::remove(aside, ec);
-        return {false, b + ": holds no saved scenario to put back"};
+        return {false, b + ": holds no saved scenario to put back" + RemovedEmptyAside(aside)};
     }
     std::vector<std::string> drop;
     // The engine's control file of a run made since stays with that run's
@@ -241,9 +249,7 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     FileResult moved = MoveEntriesIn(b, names, s, drop, aside);
     if (!moved.ok) {
         // Nothing went aside: the empty folder is no part of the backup.
-        std::error_code ec;
-        std::filesystem::remove(aside, ec);
-        moved.error = "The scenario " + s + " was not changed:\n" + moved.error;
+        moved.error = "The scenario " + s + " was not changed:\n" + moved.error + RemovedEmptyAside(aside);
         return moved;
     }
     if (nowStale)

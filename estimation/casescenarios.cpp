@@ -113,7 +113,8 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner)
             if (!pest.ok)
                 problems.push_back(pest.message);
         }
-        DeleteOneFile(runner.PestArgsPath(-1));
+        if (const FileResult gone = RemoveIfPresent(runner.PestArgsPath(-1)); !gone.ok)
+            problems.push_back("The model's argument file could not be removed:\n" + gone.error);
         if (const std::string restore = runner.RestoreCultivarFiles(); !restore.empty())
             problems.push_back(restore);
         return ran;

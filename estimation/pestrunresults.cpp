@@ -319,7 +319,8 @@ PestRunReport RunWithWeightAdjustment(CPestRunner& runner, int32_t noptmax, cons
     std::string message;
     if (run.ok) {
         RewriteWeights(scenarioDir, weightField, message);
-        DeleteOneFile(PestFile(scenarioDir, "newweights.pst"));
+        if (const FileResult gone = RemoveIfPresent(PestFile(scenarioDir, "newweights.pst")); !gone.ok)
+            message += "\nThe balanced weights' file could not be removed:\n" + gone.error;
     }
     // The control file gets the calibration's NOPTMAX back however the
     // balancing ended (a cancelled one included).

@@ -43,17 +43,17 @@ const char kPreviousResults[] = ".UncFiles-previous";
 
 // What a run that was killed left: its unfinished results go, and results
 // of the last complete run that wait aside go back, when nothing took their place.
-void finishCutRun(const std::string& scenarioDir)
+FileResult finishCutRun(const std::string& scenarioDir)
 {
     for (const std::string& name : FindFilesToList(scenarioDir, std::string(kNewResults) + "*", FindKind::Folders))
-        DeleteFolderTree(JoinPath(scenarioDir, name), "Scenario.qvp");
+        if (FileResult gone = DeleteFolderTree(JoinPath(scenarioDir, name), "Scenario.qvp"); !gone.ok)
+            return gone;
     const std::string previous = JoinPath(scenarioDir, kPreviousResults);
     if (!IsDirectory(previous))
-        return;
+        return {true, {}};
     if (!PathExists(JoinPath(scenarioDir, kResultsFolder)))
-        RenameFile(previous, JoinPath(scenarioDir, kResultsFolder));
-    else
-        DeleteFolderTree(previous, "Scenario.qvp");
+        return RenameFile(previous, JoinPath(scenarioDir, kResultsFolder));
+    return DeleteFolderTree(previous, "Scenario.qvp");
 }
 
 // The outputs of one set into the run's results folder, named after the
@@ -161,7 +161,12 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     const std::vector<int> sets = ReadSetNumbers(paramsText, n);
     result.sets = n;
     const std::string scenarioDir = runner.ScenarioDir();
-    finishCutRun(scenarioDir);
+    // An earlier run's leftovers that stay would be taken for this run's or
+    // hold the last complete results: the run does not start over them.
+    if (const FileResult tidied = finishCutRun(scenarioDir); !tidied.ok) {
+        result.message = "What an interrupted earlier run left could not be put in order:\n" + tidied.error;
+        return result;
+    }
 
     // The control file that makes PEST run the model once goes into the
     // worker copies only: the scenario's own "pest/main.pst" stays the
