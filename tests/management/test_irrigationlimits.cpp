@@ -194,3 +194,20 @@ TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
     EXPECT_EQ(year[5], 0.0100000035f);
     EXPECT_EQ(year[12], 6.3333f);
 }
+
+TEST_F(LimitsPageTest, TheFirstYearFilledInIsNoEdit)
+{
+    g_strGridDateMin = "01011995";
+    RunSheetWith<CPropertySheet>(
+        [this] {
+            ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path(), m_state);
+            return 0;
+        },
+        [](CPropertySheet& s) {
+            ASSERT_TRUE(s.SetActivePage(6));
+            EXPECT_EQ(dynamic_cast<MM&>(*s.GetPage(6)).Grid()->Core().value(1, 1), "1995");
+        },
+        PSBTN_OK);
+    EXPECT_EQ(m_records->masterm.irrMaxCount, 0);
+    EXPECT_FALSE(Exists("ITMonthly.ss2"));
+}
