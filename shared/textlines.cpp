@@ -30,6 +30,22 @@ std::vector<std::string_view> SplitLineViews(std::string_view text)
     return lines;
 }
 
+void LineCursor::Load()
+{
+    if (m_pos >= m_text.size()) {
+        m_atEnd = true;
+        m_line = {};
+        return;
+    }
+    const void* nl = std::memchr(m_text.data() + m_pos, '\n', m_text.size() - m_pos);
+    const std::size_t end = nl ? std::size_t(static_cast<const char*>(nl) - m_text.data()) : m_text.size();
+    std::size_t len = end - m_pos;
+    if (len > 0 && m_text[end - 1] == '\r')
+        --len;
+    m_line = m_text.substr(m_pos, len);
+    m_after = nl ? end + 1 : end;
+}
+
 TextLines::TextLines(std::string bytes)
     : m_bytes(std::make_shared<const std::string>(std::move(bytes))), m_lines(SplitLineViews(*m_bytes))
 {
