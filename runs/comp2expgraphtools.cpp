@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kTileFlowGraph = "Tile Flow";
 
-bool BeginsWith(std::string_view line, std::string_view title)
-{
-    return line.substr(0, title.size()) == title;
-}
-
 bool Holds(std::string_view line, std::string_view text)
 {
     return line.find(text) != std::string_view::npos;
@@ -34,15 +29,13 @@ struct RowFields {
     std::size_t n;
 };
 
-// "    m-d-y    observed    simulated" from 0-based field positions.
-std::string RowLine(std::string_view line, std::size_t date, std::size_t observed)
+// Adds the row "    m-d-y    observed    simulated" from 0-based field positions.
+void AddRow(ComparisonRows& out, std::string_view line, std::size_t date, std::size_t observed)
 {
     const RowFields f(line);
-    std::string out;
-    out.reserve(line.size() + 16);
-    out.append("    ").append(f[date + 1]).append("-").append(f[date]).append("-").append(f[date + 2]);
-    out.append("    ").append(f[observed]).append("    ").append(f[observed + 1]);
-    return out;
+    out.text.append("    ").append(f[date + 1]).append("-").append(f[date]).append("-").append(f[date + 2]);
+    out.text.append("    ").append(f[observed]).append("    ").append(f[observed + 1]).append("\n");
+    ++out.count;
 }
 
 // Text read as a number the way the engine's numbers were always taken: the
@@ -113,6 +106,19 @@ const TitleTable& LayerTitles()
         {"COMPARED CONCENTRATION OF CH4 ", "CH4 By Layer"},
     };
     return kTable;
+}
+
+std::vector<std::string_view> ComparisonRows::Rows() const
+{
+    // Split at the line ends alone: a carriage return a field holds stays in its row.
+    std::vector<std::string_view> out;
+    out.reserve(count);
+    std::string_view rest = text;
+    for (std::size_t nl = rest.find('\n'); nl != std::string_view::npos; nl = rest.find('\n')) {
+        out.push_back(rest.substr(0, nl));
+        rest.remove_prefix(nl + 1);
+    }
+    return out;
 }
 
 Comp2ExpState CheckComparisonFile(const std::string& folder)
@@ -193,26 +199,21 @@ const ComparisonLines* CComp2ExpGraphTools::Lines() const
     return m_lines ? &*m_lines : nullptr;
 }
 
-bool CComp2ExpGraphTools::BeginsAnyLine(const std::string& title) const
-{
-    const ComparisonLines* lines = Lines();
-    return lines && lines->BeginsAnyLine(title);
-}
-
 std::vector<std::string> CComp2ExpGraphTools::ListCategories() const
 {
     std::vector<std::string> out;
-    if (!Lines())
+    const ComparisonLines* lines = Lines();
+    if (!lines)
         return out;
     auto anyOf = [&](const TitleTable& t) {
-        return std::any_of(t.begin(), t.end(), [&](const auto& e) { return BeginsAnyLine(e.first); });
+        return std::any_of(t.begin(), t.end(), [&](const auto& e) { return lines->BeginsAnyLine(e.first); });
     };
     if (anyOf(ScalarTitles()))
         out.push_back(kScalarCategory);
     if (anyOf(ProfileTitles()))
         out.push_back(kProfileCategory);
     for (const auto& [title, category] : LayerTitles())
-        if (BeginsAnyLine(title) && std::find(out.begin(), out.end(), category) == out.end())
+        if (lines->BeginsAnyLine(title) && std::find(out.begin(), out.end(), category) == out.end())
             out.push_back(category);
     return out;
 }
@@ -223,10 +224,11 @@ std::vector<std::string> CComp2ExpGraphTools::FillGraphList(const std::string& c
     std::vector<std::string> out;
     const bool scalar = category == kScalarCategory;
     if (scalar || category == kProfileCategory) {
+        const ComparisonLines* lines = Lines();
         for (const auto& entry : scalar ? ScalarTitles() : ProfileTitles()) {
             const std::string& title = entry.first;
             const std::string& graph = entry.second;
-            const bool present = BeginsAnyLine(title);
+            const bool present = lines && lines->BeginsAnyLine(title);
             if (present && title == kTileFlowTitle)
                 for (const char* pair : {"N in Tile Flow", "Pest1 in Tile Flow", "Pest2 in Tile Flow", "Pest3 in Tile Flow"})
                     out.push_back(pair);
@@ -252,18 +254,20 @@ std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::strin
             category = name;
     if (!lines)
         return out;
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-        if (!BeginsWith((*lines)[i], title))
-            continue;
+    std::vector<std::string_view> depths;
+    for (std::size_t i = lines->FindAtStart(title); i < lines->size();) {
         std::size_t r = i + 4;
         for (; r < lines->size() && !(*lines)[r].empty(); ++r) {
-            const std::string entry = category + ": " + std::string(nivor::FieldAt((*lines)[r], 4)) + " (CM)";
             // Every date of a block repeats the depths; the list offers each once.
-            if (std::find(out.begin(), out.end(), entry) == out.end())
-                out.push_back(entry);
+            const std::string_view depth = nivor::FieldAt((*lines)[r], 4);
+            if (std::find(depths.begin(), depths.end(), depth) != depths.end())
+                continue;
+            depths.push_back(depth);
+            std::string entry = category + ": " + std::string(depth) + " (CM)";
             graphTitles[entry] = title;
+            out.push_back(std::move(entry));
         }
-        i = std::max(i, r);
+        i = r + 1 < lines->size() ? lines->FindAtStart(title, r + 1) : lines->size();
     }
     return out;
 }
@@ -286,7 +290,7 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadScalarSection(const std::
     const bool et = t->second == "ET (CM)";
     std::size_t r = at + 4;
     for (; r < lines->size() && !(*lines)[r].empty(); ++r)
-        out.rows.push_back(RowLine((*lines)[r], et ? 3 : 0, et ? 6 : 4));
+        AddRow(out, (*lines)[r], et ? 3 : 0, et ? 6 : 4);
     if (r + 2 < lines->size())
         out.statistic = nivor::FieldAt((*lines)[r + 2], 0);
     return out;
@@ -308,8 +312,9 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadTileFlowSection(const std
     ComparisonRows out;
     for (std::size_t r = at + 4; r < lines.size() && !lines[r].empty() && !Holds(lines[r], "TILE FLOW   "); ++r) {
         const RowFields f(lines[r]);
-        out.rows.push_back(nivor::StrFormat("    %d-%d-%d    %f    %f", LeadingInt(f[1]), LeadingInt(f[0]),
-                                            LeadingInt(f[2]), LeadingNumber(f[3 + skip]), LeadingNumber(f[4 + skip])));
+        out.text += nivor::StrFormat("    %d-%d-%d    %f    %f\n", LeadingInt(f[1]), LeadingInt(f[0]), LeadingInt(f[2]),
+                                     LeadingNumber(f[3 + skip]), LeadingNumber(f[4 + skip]));
+        ++out.count;
     }
     out.statistic = "-99";
     return out;
@@ -335,7 +340,7 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::s
     for (const auto& [text, rows] : section.byDepth)
         if (text == depth)
             for (std::size_t r : rows)
-                out.rows.push_back(RowLine((*lines)[r], 0, 6));
+                AddRow(out, (*lines)[r], 0, 6);
     if (section.rmse + 1 < lines->size())
         out.statistic = nivor::FieldAt((*lines)[section.rmse + 1], 0);
     return out;

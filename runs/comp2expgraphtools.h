@@ -49,9 +49,15 @@ using GraphTitleMap = std::map<std::string, std::string>;
 // The rows of one graph and the error statistic after them ("-99" for the
 // tile-flow graphs, which have none).
 struct ComparisonRows {
-    std::vector<std::string> rows;
+    // The rows as a plot file holds them, "    m-d-y    observed    simulated"
+    // and a line end each: one text, not a string per row.
+    std::string text;
+    std::size_t count = 0;
     std::string statistic;
     std::string plotPath; // layer graphs: where their plot file goes
+
+    // The rows without their line ends.
+    std::vector<std::string_view> Rows() const;
 };
 
 enum class Comp2ExpState;
@@ -99,9 +105,6 @@ public:
     GraphTitleMap m_mapChosenGraphs; // graphs in the dialog's graph list
 
 private:
-    // Whether a line begins with the title.
-    bool BeginsAnyLine(const std::string& title) const;
-
     std::string m_strFolder;
     std::optional<std::string> m_text;
     mutable bool m_bRead = false;

@@ -1,5 +1,6 @@
 #include "shared/textlines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace nivor {
@@ -13,6 +14,8 @@ bool IsFieldSeparator(char c) { return c == ' ' || c == '\t'; }
 std::vector<std::string_view> SplitLineViews(std::string_view text)
 {
     std::vector<std::string_view> lines;
+    // Counted first, so the views are stored once, with no copies as they grow.
+    lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     const char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t start = 0;
