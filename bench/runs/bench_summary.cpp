@@ -269,16 +269,16 @@ BENCHMARK(BM_SummaryEveryColumn)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// pandas on the same file, where python3 has it: read, the same monthly
-// statistics of every column (mean and deviation over non-zero days), and
-// the table written as text; the median of seven rounds against the median
-// of seven summaries.
-void BM_SummaryByMonthVsPandas(benchmark::State& state)
+// pandas on the same file, where python3 has it: read, the same monthly (or
+// yearly) statistics of every column (mean and deviation over non-zero
+// days), and the table written as text; the median of seven rounds against
+// the median of seven summaries. Argument: 1 by year, 0 by month.
+void BM_SummaryVsPandas(benchmark::State& state)
 {
-    EveryColumn job("nivor_bench_summary_pandas", kYears, false);
+    EveryColumn job("nivor_bench_summary_pandas", kYears, state.range(0) != 0);
     const std::string script =
         "import sys, time, statistics, pandas as pd\n"
-        "path, out = sys.argv[1], sys.argv[2]\n"
+        "path, out, by_year = sys.argv[1], sys.argv[2], sys.argv[3] == '1'\n"
         "with open(path) as f:\n"
         "    skip = next(i for i, line in enumerate(f) if '=' in line) + 2\n"
         "t = []\n"
@@ -288,7 +288,7 @@ void BM_SummaryByMonthVsPandas(benchmark::State& state)
         "    year = df[0].astype(int)\n"
         "    doy = ((df[0] - year) * 1000).round().astype(int)\n"
         "    date = pd.to_datetime(year * 1000 + doy, format='%Y%j')\n"
-        "    key = [date.dt.year, date.dt.month]\n"
+        "    key = [date.dt.year] if by_year else [date.dt.year, date.dt.month]\n"
         "    v = df.iloc[:, 1:]\n"
         "    g = v.groupby(key)\n"
         "    nz = v.where(v != 0).groupby(key)\n"
@@ -304,7 +304,7 @@ void BM_SummaryByMonthVsPandas(benchmark::State& state)
             project.push_back(benchclock::SecondsSince(start));
         }
         const benchclock::PythonPeer pandas =
-            benchclock::RunPythonPeer("pandas", script, {job.path, job.dir + "/pandas.txt"}, job.dir);
+            benchclock::RunPythonPeer("pandas", script, {job.path, job.dir + "/pandas.txt", job.byYear ? "1" : "0"}, job.dir);
         if (!pandas.ran) {
             state.SkipWithError(pandas.why.c_str());
             return;
@@ -315,6 +315,6 @@ void BM_SummaryByMonthVsPandas(benchmark::State& state)
         state.counters["ratio"] = benchclock::Median(project) / pandas.seconds;
     }
 }
-BENCHMARK(BM_SummaryByMonthVsPandas)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryVsPandas)->ArgName("by_year")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
