@@ -6,8 +6,8 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -169,15 +169,19 @@ namespace {
 
 // What tells one version of the folder's comparison file from another: its
 // path, size and modification time (to the nanosecond); "" when it is missing.
+// A name spelled as the engine writes it takes one look at the disk; another
+// spelling is searched for.
 std::string ComparisonStamp(const std::string& folder)
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(folder.empty() ? "." : folder, kComp2ExpFile));
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(path, ec);
-    if (path.empty() || ec)
-        return {};
-    const auto size = std::filesystem::file_size(path, ec);
-    return path + "\n" + std::to_string(size) + "\n" + std::to_string(time.time_since_epoch().count());
+    std::string path = nivor::JoinPath(folder.empty() ? "." : folder, kComp2ExpFile);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        path = nivor::FindPathNoCase(path);
+        if (path.empty() || ::stat(path.c_str(), &st) != 0)
+            return {};
+    }
+    return path + "\n" + std::to_string(st.st_size) + "\n" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
 }
 
 } // namespace
