@@ -20,31 +20,19 @@ bool HasEq(std::string_view line)
     return line.find('=') != std::string_view::npos;
 }
 
-// The separators of a data row's words.
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 // Reads the words of a data row where they stand, each handed to `take`
 // with its number; the first that is not a number stops with its status.
 template <class Take>
 NumberStatus ReadRowWords(std::string_view line, Take take)
 {
-    std::size_t p = 0;
-    while (p < line.size()) {
-        while (p < line.size() && IsBlank(line[p]))
-            ++p;
-        const std::size_t start = p;
-        while (p < line.size() && !IsBlank(line[p]))
-            ++p;
-        if (start == p)
-            break;
-        const std::string_view word(line.data() + start, p - start);
+    NumberStatus status = NumberStatus::Ok;
+    nivor::ForEachField(line, [&](std::string_view word) {
         double v = 0;
-        const NumberStatus status = ParseDouble(word, v);
+        status = ParseDouble(word, v);
         take(word, status, v);
-        if (status != NumberStatus::Ok)
-            return status;
-    }
-    return NumberStatus::Ok;
+        return status == NumberStatus::Ok;
+    });
+    return status;
 }
 
 class Parser {
