@@ -337,10 +337,9 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::s
     ComparisonRows out;
     out.plotPath = nivor::JoinPath(m_strFolder,
                                    nivor::StrFormat("%s%i.plt", variable.c_str(), LeadingInt(depth)));
-    const std::size_t at = lines->Find(t->second);
-    if (at == lines->size())
+    const LayerRows& section = LayerSection(t->second);
+    if (!section.present)
         return out;
-    const LayerRows& section = LayerSection(t->second, at);
     for (const auto& [text, rows] : section.byDepth)
         if (text == depth)
             for (std::size_t r : rows)
@@ -350,14 +349,17 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::s
     return out;
 }
 
-const CComp2ExpGraphTools::LayerRows& CComp2ExpGraphTools::LayerSection(const std::string& title,
-                                                                        std::size_t at) const
+const CComp2ExpGraphTools::LayerRows& CComp2ExpGraphTools::LayerSection(const std::string& title) const
 {
     const auto known = m_layerRows.find(title);
     if (known != m_layerRows.end())
         return known->second;
     const ComparisonLines& lines = *m_lines;
     LayerRows& section = m_layerRows[title];
+    const std::size_t at = lines.Find(title);
+    section.present = at < lines.size();
+    if (!section.present)
+        return section;
     const std::size_t first = at + 4;
     section.rmse = lines.Find("RMSE", std::min(first, lines.size()));
     // The line just before "RMSE" closes the last block.

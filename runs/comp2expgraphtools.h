@@ -112,12 +112,13 @@ private:
     mutable std::optional<ComparisonLines> m_lines;
     // The rows of a layer section by depth text, and its "RMSE" line: made in
     // one pass over the section when its first graph is read, so the graphs
-    // of its depths do not each read the section again.
+    // of its depths neither look for its title nor read it again.
     struct LayerRows {
+        bool present = false; // whether a line holds the title
         std::vector<std::pair<std::string_view, std::vector<std::size_t>>> byDepth;
         std::size_t rmse = 0;
     };
-    const LayerRows& LayerSection(const std::string& title, std::size_t at) const;
+    const LayerRows& LayerSection(const std::string& title) const;
     mutable std::map<std::string, LayerRows> m_layerRows;
 };
 
