@@ -20,19 +20,31 @@ bool HasEq(std::string_view line)
     return line.find('=') != std::string_view::npos;
 }
 
+// The separators of a data row's words.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 // Reads the words of a data row where they stand, each handed to `take`
 // with its number; the first that is not a number stops with its status.
 template <class Take>
 NumberStatus ReadRowWords(std::string_view line, Take take)
 {
-    NumberStatus status = NumberStatus::Ok;
-    nivor::ForEachField(line, [&](std::string_view word) {
+    std::size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && IsBlank(line[p]))
+            ++p;
+        const std::size_t start = p;
+        while (p < line.size() && !IsBlank(line[p]))
+            ++p;
+        if (start == p)
+            break;
+        const std::string_view word(line.data() + start, p - start);
         double v = 0;
-        status = ParseDouble(word, v);
+        const NumberStatus status = ParseDouble(word, v);
         take(word, status, v);
-        return status == NumberStatus::Ok;
-    });
-    return status;
+        if (status != NumberStatus::Ok)
+            return status;
+    }
+    return NumberStatus::Ok;
 }
 
 class Parser {

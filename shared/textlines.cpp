@@ -5,6 +5,12 @@
 
 namespace nivor {
 
+namespace {
+
+bool IsFieldSeparator(char c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
 std::vector<std::string_view> SplitLineViews(std::string_view text)
 {
     std::vector<std::string_view> lines;
@@ -58,36 +64,53 @@ FileResult ReadTextLines(const std::string& path, TextLines& lines)
 
 std::size_t SplitFields(std::string_view line, std::string_view* out, std::size_t max)
 {
-    std::size_t n = 0;
-    if (max > 0)
-        ForEachField(line, [&](std::string_view f) {
-            out[n++] = f;
-            return n < max;
-        });
+    std::size_t n = 0, p = 0;
+    const std::size_t size = line.size();
+    while (n < max) {
+        while (p < size && IsFieldSeparator(line[p]))
+            ++p;
+        if (p >= size)
+            break;
+        const std::size_t start = p;
+        while (p < size && !IsFieldSeparator(line[p]))
+            ++p;
+        out[n++] = line.substr(start, p - start);
+    }
     return n;
 }
 
 std::string_view FieldAt(std::string_view line, std::size_t i)
 {
-    std::string_view found;
-    std::size_t k = 0;
-    ForEachField(line, [&](std::string_view f) {
-        if (k++ < i)
-            return true;
-        found = f;
-        return false;
-    });
-    return found;
+    std::size_t p = 0;
+    const std::size_t size = line.size();
+    for (std::size_t k = 0;; ++k) {
+        while (p < size && IsFieldSeparator(line[p]))
+            ++p;
+        if (p >= size)
+            return {};
+        const std::size_t start = p;
+        while (p < size && !IsFieldSeparator(line[p]))
+            ++p;
+        if (k == i)
+            return line.substr(start, p - start);
+    }
 }
 
 std::vector<std::string_view> FieldViews(std::string_view line)
 {
     std::vector<std::string_view> out;
-    ForEachField(line, [&](std::string_view f) {
-        out.push_back(f);
-        return true;
-    });
-    return out;
+    std::size_t p = 0;
+    const std::size_t size = line.size();
+    while (true) {
+        while (p < size && IsFieldSeparator(line[p]))
+            ++p;
+        if (p >= size)
+            return out;
+        const std::size_t start = p;
+        while (p < size && !IsFieldSeparator(line[p]))
+            ++p;
+        out.push_back(line.substr(start, p - start));
+    }
 }
 
 } // namespace nivor

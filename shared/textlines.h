@@ -88,27 +88,6 @@ private:
 // Reads a file into lines; nothing is kept when it cannot be read.
 FileResult ReadTextLines(const std::string& path, TextLines& lines);
 
-// Hands each field of a line, separated by blanks and tabs (as SplitWords
-// has them), to `take` in order while it returns true; false when `take`
-// stopped the walk.
-template <class Take>
-bool ForEachField(std::string_view line, Take take)
-{
-    const std::size_t size = line.size();
-    std::size_t p = 0;
-    while (true) {
-        while (p < size && (line[p] == ' ' || line[p] == '\t'))
-            ++p;
-        if (p >= size)
-            return true;
-        const std::size_t start = p;
-        while (p < size && line[p] != ' ' && line[p] != '\t')
-            ++p;
-        if (!take(line.substr(start, p - start)))
-            return false;
-    }
-}
-
 // The fields of a line, separated by blanks and tabs (as SplitWords has
 // them): the first `max` into out; returns how many were stored.
 std::size_t SplitFields(std::string_view line, std::string_view* out, std::size_t max);
