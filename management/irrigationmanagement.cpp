@@ -2,11 +2,10 @@
 
 #include "management/irrigationgrids.h"
 #include "management/irrigationmaxmonthly.h"
-#include "management/irrigationpages.h"
+#include "management/irrigationrulessheet.h"
 #include "platform/controls.h"
 #include "platform/ddx.h"
 #include "platform/gridfile.h"
-#include "platform/propertysheet.h"
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -246,16 +245,6 @@ void CIrrigationManagement::OnEditIrrigationEvents()
 
 void ShowIrrigationRulesSheet(CMasterm& management, const std::string& scenarioDir, const ScenarioState& state)
 {
-    CPropertySheet sheet("Irrigation Management");
-    CIrrigationPage1 specific(management, scenarioDir, state);
-    CIrrigationPage2 interval(management, scenarioDir, state);
-    CIrrigationPage3 rootZone(management, scenarioDir, state);
-    IrrigationPageETDeficit deficit(management, scenarioDir, state);
-    IrrigationPageCanopyT canopy(management, scenarioDir, state);
-    IrrigationPage3Opt threeOptions(management, scenarioDir, state);
-    CIrrigationMaxMonthly limits(management, scenarioDir, state);
-    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&specific, &interval, &rootZone, &deficit,
-                                                                      &canopy, &threeOptions, &limits})
-        sheet.AddPage(page);
+    CIrrigationRulesSheet sheet(management, scenarioDir, state);
     sheet.DoModal();
 }

@@ -80,9 +80,8 @@ private:
     IrrigationConversion m_last;
 };
 
-// The modal "Irrigation Management" sheet: the six rule pages and the
-// limits page, alive for this call only, over `management` and the crops
-// of `state`.
+// The modal "Irrigation Management" sheet (irrigationrulessheet.h), alive
+// for this call only, over `management` and the crops of `state`.
 void ShowIrrigationRulesSheet(CMasterm& management, const std::string& scenarioDir, const ScenarioState& state);
 
 // The summary's edit boxes of one group: count, earliest, latest, accumulated.

@@ -147,12 +147,12 @@ void CIrrigationMaxMonthly::StoreSingleValues()
     m_management.irrSettings[3] = m_movingAmount;
 }
 
-bool CIrrigationMaxMonthly::ApplyLimits()
+bool CIrrigationMaxMonthly::PrepareApply(SideFileGroup& group)
 {
     // Every check and the file come first: a refused Apply followed by
     // Cancel must leave the record as it was.
     if (!m_grid) {
-        StoreSingleValues();
+        group.stores.push_back([this] { StoreSingleValues(); });
         return true;
     }
     const GridCore& g = m_grid->Core();
@@ -182,19 +182,22 @@ bool CIrrigationMaxMonthly::ApplyLimits()
     // filled in) would only restate it: the record takes the file's limits.
     if (edited || m_fromFile)
         save.store = [this, &g] { StoreMonthlyLimits(g, m_management); };
-    if (!SaveSideFileOnOk(this, m_unread, edited, {}, save))
+    if (!PrepareSideFileSave(this, m_unread, edited, {}, save, group))
         return false;
-    if (edited) {
-        m_unread.count = 0; // the file now holds what the page shows
-        m_opened = g.tabText();
-    }
-    StoreSingleValues();
+    group.stores.push_back([this, edited, saved = g.tabText()] {
+        if (edited) {
+            m_unread.count = 0; // the file now holds what the page shows
+            m_opened = saved;
+        }
+        StoreSingleValues();
+    });
     return true;
 }
 
 bool CIrrigationMaxMonthly::OnApply()
 {
-    return ApplyLimits() && CPropertyPage::OnApply();
+    SideFileGroup group;
+    return PrepareApply(group) && WriteSideFileGroup(this, group) && CPropertyPage::OnApply();
 }
 
 void CIrrigationMaxMonthly::OnResetAllToZero()

@@ -21,6 +21,7 @@
 #include <string>
 
 struct CMasterm;
+struct SideFileGroup;
 struct ScenarioState;
 
 class CIrrigationMaxMonthly : public CPropertyPage {
@@ -45,6 +46,9 @@ public:
     bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnApply() override;
+    // The page's checks; what OK would write and store joins `group`,
+    // written with the sheet's rule pages. False when refused.
+    bool PrepareApply(SideFileGroup& group);
     void DoDataExchange(CDataExchange* pDX) override;
 
     virtual void FillFirstYear();
@@ -59,7 +63,6 @@ public:
 
 private:
     void LoadGrid();
-    bool ApplyLimits();
     void StoreSingleValues();
 
     CMasterm& m_management;

@@ -101,8 +101,14 @@ bool CIrrigationRulePage::OnKillActive()
 
 bool CIrrigationRulePage::OnApply()
 {
+    SideFileGroup group;
+    return PrepareApply(group) && WriteSideFileGroup(this, group) && CPropertyPage::OnApply();
+}
+
+bool CIrrigationRulePage::PrepareApply(SideFileGroup& group)
+{
     if (!m_grid)
-        return CPropertyPage::OnApply();
+        return true;
     // Nothing edited, nothing written: the file stays as it was, and so need
     // not pass the checks of what is written.
     const bool edited = m_grid->Core().tabText() != m_opened;
@@ -126,12 +132,15 @@ bool CIrrigationRulePage::OnApply()
     save.path = IrrigationFilePath(m_scenarioDir, IrrigationGridFile(m_kind));
     save.text = [this] { return m_grid->Core().gridFileText(true); };
     save.notSaved = "The irrigation rules could not be saved:\n";
-    if (!SaveSideFileOnOk(this, m_unread, edited, {}, save))
+    if (!PrepareSideFileSave(this, m_unread, edited, {}, save, group))
         return false;
-    if (edited) {
-        m_unread.count = 0; // the file now holds what the page shows
-        m_opened = m_grid->Core().tabText();
-    }
-    StoreExtras();
-    return CPropertyPage::OnApply();
+    // The grid as saved is the one to compare with from now on.
+    group.stores.push_back([this, edited, saved = m_grid->Core().tabText()] {
+        if (edited) {
+            m_unread.count = 0; // the file now holds what the page shows
+            m_opened = saved;
+        }
+        StoreExtras();
+    });
+    return true;
 }

@@ -25,6 +25,7 @@
 #include <string>
 
 struct CMasterm;
+struct SideFileGroup;
 struct ScenarioState;
 
 class CIrrigationRulePage : public CPropertyPage {
@@ -33,6 +34,9 @@ public:
     bool OnInitDialog() override;
     bool OnApply() override;
     bool OnKillActive() override;
+    // The page's checks and questions; what OK would write and store joins
+    // `group`, written with the sheet's other pages. False when refused.
+    bool PrepareApply(SideFileGroup& group);
 
     CSpreadSheet3* Grid() const { return m_grid; }
     int Kind() const { return m_kind; }

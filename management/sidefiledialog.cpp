@@ -40,6 +40,13 @@ nivor::FileResult ReplaceOrDeleteSideFile(const std::string& path, bool keep, co
 bool SaveSideFileOnOk(QWidget* owner, const nivor::UnreadRecords& unread, bool edited, const std::string& problem,
                       const SideFileSave& save)
 {
+    SideFileGroup group;
+    return PrepareSideFileSave(owner, unread, edited, problem, save, group) && WriteSideFileGroup(owner, group);
+}
+
+bool PrepareSideFileSave(QWidget* owner, const nivor::UnreadRecords& unread, bool edited, const std::string& problem,
+                         const SideFileSave& save, SideFileGroup& group)
+{
     if (edited && !problem.empty()) {
         NivorMessageBox(owner, problem, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -50,20 +57,49 @@ bool SaveSideFileOnOk(QWidget* owner, const nivor::UnreadRecords& unread, bool e
     case SaveStep::LeaveFile:
         // Records that are only part of the file would stand for all of it.
         if (problem.empty() && !unread.any() && save.store)
-            save.store();
+            group.stores.push_back(save.store);
         return true;
     case SaveStep::Write:
         break;
     }
-    // The file first: when it cannot be written the old one stays, and so
-    // do the records, with the editor open on the user's rows.
-    const nivor::FileResult done = ReplaceOrDeleteSideFile(save.path, save.keep, save.keep ? save.text() : std::string());
+    group.saves.push_back(save);
+    if (save.store)
+        group.stores.push_back(save.store);
+    return true;
+}
+
+bool WriteSideFileGroup(QWidget* owner, const SideFileGroup& group, std::size_t* failed)
+{
+    // The files first: when one cannot be written the old ones stay, and so
+    // do the records, with the editors open on the user's rows.
+    std::vector<std::string> texts(group.saves.size());
+    std::vector<nivor::FileToWrite> writes;
+    for (std::size_t k = 0; k < group.saves.size(); ++k)
+        if (group.saves[k].keep) {
+            texts[k] = group.saves[k].text();
+            writes.push_back({group.saves[k].path, texts[k]});
+        }
+    nivor::FileResult done = writes.empty() ? nivor::FileResult{true, {}} : nivor::WriteFilesAtomic(writes);
+    // A file to delete goes once the others are in place: it holds nothing
+    // the user kept, so a write that failed leaves it too.
+    for (std::size_t k = 0; done.ok && k < group.saves.size(); ++k)
+        if (!group.saves[k].keep)
+            done = ReplaceOrDeleteSideFile(group.saves[k].path, false, {});
     if (!done.ok) {
-        NivorMessageBox(owner, save.notSaved + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
+        // The save whose file the reason names leads the box.
+        std::size_t named = 0;
+        for (std::size_t k = 0; k < group.saves.size(); ++k)
+            if (done.error.find(group.saves[k].path) != std::string::npos) {
+                named = k;
+                break;
+            }
+        if (failed)
+            *failed = named;
+        NivorMessageBox(owner, group.saves[named].notSaved + done.error, "NIVOR2", MB_OK | MB_ICONERROR);
         return false;
     }
-    if (save.store)
-        save.store();
+    for (const std::function<void()>& store : group.stores)
+        store();
     return true;
 }
 

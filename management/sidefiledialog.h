@@ -9,7 +9,9 @@
 #include "shared/fileio.h"
 
 #include <functional>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class CControlsHost;
 class CSpreadSheet3;
@@ -54,6 +56,24 @@ struct SideFileSave {
 // True when the editor may close.
 bool SaveSideFileOnOk(QWidget* owner, const nivor::UnreadRecords& unread, bool edited, const std::string& problem,
                       const SideFileSave& save);
+
+// The side files of several editors saved by one OK (the pages of a sheet):
+// every editor's checks and questions come first, and a refusal anywhere
+// writes nothing; then the files are written together, all or none, and only
+// then are the records stored.
+struct SideFileGroup {
+    std::vector<SideFileSave> saves;           // the files to write or delete
+    std::vector<std::function<void()>> stores; // in order, once all are written
+};
+// Steps 1 to 3 of SaveSideFileOnOk for one editor of the group: what it
+// would write and store joins the group, and nothing is written yet; false
+// when the editor stays open.
+bool PrepareSideFileSave(QWidget* owner, const nivor::UnreadRecords& unread, bool edited, const std::string& problem,
+                         const SideFileSave& save, SideFileGroup& group);
+// Step 4 for the whole group: true once every file is written (or deleted)
+// and the stores have run. A failure is told with the reason, stores
+// nothing, and sets `failed` (when given) to the index of the save it names.
+bool WriteSideFileGroup(QWidget* owner, const SideFileGroup& group, std::size_t* failed = nullptr);
 
 // A header double-click sorts the data rows ascending by that column; the
 // two buttons delete the selected rows and clear the grid, each after its

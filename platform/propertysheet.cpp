@@ -339,17 +339,27 @@ void CPropertySheet::tabRequested(int index)
     activate(index);
 }
 
-bool CPropertySheet::applyAll()
+bool CPropertySheet::ApplyPages(int& refused)
 {
     for (int i = 0; i < GetPageCount(); ++i) {
         CPropertyPage* p = GetPage(i);
         if (!p || !p->IsCreated())
             continue;
         if (!p->OnApply()) {
-            if (i != m_active)
-                activate(i);
+            refused = i;
             return false;
         }
+    }
+    return true;
+}
+
+bool CPropertySheet::applyAll()
+{
+    int refused = -1;
+    if (!ApplyPages(refused)) {
+        if (refused >= 0 && refused != m_active)
+            activate(refused);
+        return false;
     }
     for (auto& p : m_pages)
         if (p)

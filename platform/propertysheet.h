@@ -8,7 +8,7 @@
 // Tabs: a tab click first asks the active page's OnKillActive, which may
 // refuse; the new page is created on first show, then gets OnSetActive.
 // OK: the active page's OnKillActive (may refuse), then OnApply of every
-// page created so far, in page order; a page whose OnApply returns false
+// page created so far, in page order (ApplyPages); a page whose OnApply returns false
 // becomes the active page and the sheet stays open. Then the commit of
 // SetCommitOnOK (the opener's save), which may keep the sheet open too.
 // Apply (enabled by a page's SetModified) applies the pages the same way
@@ -104,6 +104,11 @@ public:
     virtual void OnWizFinish();
 
 protected:
+    // OnApply of every created page, in page order; false with `refused`
+    // set to the page that refused, which becomes the active page. A sheet
+    // whose pages save together checks them all before writing any.
+    virtual bool ApplyPages(int& refused);
+
     bool OnInitDialog() override;
     void OnCreateWindow() override;
     void OnDestroyWindow() override;
@@ -118,7 +123,7 @@ private:
     void updateWizardButtons();
     bool leaveActive();            // OnKillActive of the active page
     void activate(int index);      // no questions asked
-    bool applyAll();               // OnApply of created pages, in order
+    bool applyAll();               // ApplyPages, then the pages are unmodified
     void tabRequested(int index);
     void attach(CPropertyPage* page);
 

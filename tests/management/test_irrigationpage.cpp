@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
 
 namespace {
@@ -243,4 +245,53 @@ TEST_F(IrrigationPageTest, CancelRemovesTheFilesTheVisitMadeUnlessARulePageChang
         EXPECT_FALSE(Exists(IrrigationGridFile(kind))) << kind;
     EXPECT_TRUE(Exists("ITDepletion.ss2"));
     EXPECT_EQ(m_scenario.read("ITDeficit.ss2"), deficit);
+}
+
+// The rule sheet's OK saves its pages together: a later page that refuses
+// leaves the earlier pages' files and the record as they were, and so does
+// the Cancel after it; every file keeps its bytes and its time.
+TEST_F(IrrigationPageTest, ARulePageRefusingOkWritesNoPageAndCancelThenKeepsEveryFile)
+{
+    AddRule(kIrrSpecificDates, 1);
+    m_records->masterm.depletedepth = 45;
+    OpenPage();
+    const auto folder = [this] {
+        std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+        for (const auto& e : std::filesystem::directory_iterator(m_scenario.path()))
+            files[e.path().filename().string()] = {m_scenario.read(e.path().filename().string()),
+                                                    std::filesystem::last_write_time(e.path())};
+        return files;
+    };
+    const auto before = folder();
+    const auto record = std::make_unique<CMasterm>(m_records->masterm);
+    RunSheetWith<CPropertySheet>(
+        [&] {
+            Click(IM::IDC_EDIT_EVENTS);
+            return 0;
+        },
+        [](CPropertySheet& sheet) {
+            // Specific dates and the root-zone depth edited and valid ...
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            CSpreadSheet3& sd = *dynamic_cast<CIrrigationRulePage&>(*sheet.GetPage(0)).Grid();
+            for (auto [col, text] : std::initializer_list<std::pair<int, const char*>>{
+                     {2, "Sprinkler"}, {3, "0.8"}, {5, "01/JUN/2001"}, {6, "2"}})
+                ASSERT_TRUE(sd.EditCell(col, 1, text)) << col;
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            sheet.GetPage(2)->GetDlgItemAs<CEdit>(CIrrigationPage3::IDC_DEPTH)->SetWindowText("60");
+            // ... and a later page with a Sprinkler rule at rate 0.
+            ASSERT_TRUE(sheet.SetActivePage(3));
+            CSpreadSheet3& et = *dynamic_cast<CIrrigationRulePage&>(*sheet.GetPage(3)).Grid();
+            for (auto [col, text] : std::initializer_list<std::pair<int, const char*>>{
+                     {1, "0001  CORN (MAIZE)"}, {2, "Sprinkler"}, {4, "01/JUN/2001"}, {5, "01/JUL/2001"}})
+                ASSERT_TRUE(et.EditCell(col, 1, text)) << col;
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, "Sprinkler application rate is <= 0.0");
+            EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
+            EXPECT_FALSE(sheet.IsEnded());
+            EXPECT_EQ(sheet.GetActiveIndex(), 3);
+        },
+        PSBTN_CANCEL);
+    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(std::memcmp(record.get(), &m_records->masterm, sizeof(CMasterm)), 0);
+    EXPECT_EQ(m_records->masterm.depletedepth, 45);
 }

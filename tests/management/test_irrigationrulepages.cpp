@@ -231,6 +231,8 @@ TEST_F(RulePagesTest, AFileThatCannotBeWrittenKeepsTheSheetOpen)
     WithSheet([&](CPropertySheet& s) {
         ScriptedPrompter script;
         script.expectMessage(IDOK, "ITCanopy.ss2: read error");
+        // An earlier page's file would go with it: the pages save all or none.
+        Fill(GridOf(s, 3), 1, {{1, "0001  CORN (MAIZE)"}, {2, "Flood"}, {4, "01/JUN/2001"}, {5, "01/JUL/2001"}});
         CSpreadSheet3& g = GridOf(s, 4);
         Fill(g, 1, {{1, "0001  CORN (MAIZE)"}, {2, "Flood"}, {4, "01/JUN/2001"}, {5, "01/JUL/2001"}});
         script.expectMessage(IDYES, "could not be read and will be replaced by what is shown");
@@ -238,6 +240,7 @@ TEST_F(RulePagesTest, AFileThatCannotBeWrittenKeepsTheSheetOpen)
         EXPECT_TRUE(s.PressButton(PSBTN_OK));
         EXPECT_FALSE(s.IsEnded());
         EXPECT_EQ(s.GetActiveIndex(), 4);
+        EXPECT_FALSE(Exists("ITDeficit.ss2"));
     });
 }
 
