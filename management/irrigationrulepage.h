@@ -3,7 +3,8 @@
 
 // One page of the "Irrigation Management" sheet per kind of irrigation rule:
 // a grid of 200 rules saved, data only, as the kind's grid file in the
-// scenario folder when the page is applied. The Irrigation page turns the
+// scenario folder when the sheet is applied, together with the files of its
+// other pages (irrigationrulessheet.h). The Irrigation page turns the
 // saved files into the record's rules afterwards; these pages never write
 // the rules themselves. A missing file starts the grid with one row per
 // record rule of the kind, crop column only. A file the page cannot read is

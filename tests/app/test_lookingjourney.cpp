@@ -244,7 +244,7 @@ protected:
             for (int i = 0; i < sheet->GetPageCount(); ++i) {
                 EXPECT_TRUE(sheet->SetActivePage(i)) << sheet->GetTabText(i);
                 tabs += sheet->GetTabText(i) + "|";
-                PressSubDialogButtons(*sheet->GetPage(i));
+                PressSubDialogButtons(*sheet, *sheet->GetPage(i));
             }
             shown.push_back(sheet->GetWindowText() + ": " + tabs);
             // A wizard's Finish computes new values: looking ends with Cancel.
@@ -271,7 +271,8 @@ protected:
 
     // The page's buttons that open a dialog, each looked at in turn (the
     // dialog ended as its sheet is); a button that opened nothing is said.
-    void PressSubDialogButtons(CPropertyPage& page)
+    // Looking changes nothing, so the sheet's Apply stays off.
+    void PressSubDialogButtons(CPropertySheet& sheet, CPropertyPage& page)
     {
         for (const SubDialogCase& c : kSubDialogs) {
             auto* button = c.page == page.GetDlgId() ? page.GetDlgItemAs<CButton>(c.button) : nullptr;
@@ -284,6 +285,7 @@ protected:
                 opened.insert(c.opens);
             else
                 ADD_FAILURE() << c.opens << " (button " << c.button << ") opened nothing";
+            EXPECT_FALSE(sheet.IsApplyEnabled()) << sheet.GetWindowText() << ": Apply after the " << c.opens << " dialog";
         }
     }
 
