@@ -21,6 +21,7 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
@@ -56,7 +57,6 @@ protected:
     {
         FillTwoHorizons(m_records.masterp, m_records.masteri);
         g_strExecutableDir = NIVOR_BIN_DIR;
-        g_nSimStartDayOfYear = 91;
     }
     void TearDown() override { ResetWorkbenchDirs(); }
 
@@ -92,7 +92,8 @@ protected:
 
     TempDir m_scenario, m_bin, m_side;
     ScenarioRecords m_records;
-    CMyPropertySheet2 m_sheet{m_records, m_scenario.path()};
+    ScenarioState m_state{.simStartDayOfYear = 91}; // the simulation begins on 1 April
+    CMyPropertySheet2 m_sheet{m_records, m_scenario.path(), m_state};
 };
 
 } // namespace
@@ -209,7 +210,7 @@ TEST_F(ResiduePagesTest, FailedEquilibrationSaysWhyAndLeavesThePools)
         m_records.masterp.soilpp[1][2] = c.bulkDensity;
         g_strExecutableDir = c.exeDir;
         const auto before = std::make_unique<CMasteri>(m_records.masteri);
-        CMyPropertySheet2 sheet(m_records, m_scenario.path());
+        CMyPropertySheet2 sheet(m_records, m_scenario.path(), m_state);
         ASSERT_TRUE(sheet.InitForTest());
         CMyPropertyPage22& page = sheet.m_page22;
         ModalHookScope hook([&](CDialog& d) { FinishEquilibriumWizard(dynamic_cast<CResEqSheet&>(d)); });
@@ -244,7 +245,7 @@ TEST_F(ResiduePagesTest, PreviousRunLoadsPoolsAndPhosphorusOrSaysWhyNot)
 {
     // Absent: no button.
     {
-        CMyPropertySheet2 sheet(m_records, m_scenario.path());
+        CMyPropertySheet2 sheet(m_records, m_scenario.path(), m_state);
         ASSERT_TRUE(sheet.InitForTest());
         EXPECT_FALSE(sheet.m_page22.GetDlgItem(P22::IDC_PREVIOUS_RUN)->IsWindowVisible());
     }
@@ -293,7 +294,7 @@ TEST_F(ResiduePagesTest, SurfaceResiduePageRangesAndCoverFactorRadios)
     EXPECT_EQ(m_records.masterp.resstht, 9999.0f);
 
     // Which crop was pressed is not kept.
-    CMyPropertySheet2 again(m_records, m_scenario.path());
+    CMyPropertySheet2 again(m_records, m_scenario.path(), m_state);
     ASSERT_TRUE(again.InitForTest());
     ASSERT_TRUE(again.SetActivePage(1));
     for (int id : {CMyPropertyPage12::IDC_CORN, CMyPropertyPage12::IDC_SOYBEANS, CMyPropertyPage12::IDC_WHEAT})
