@@ -8,6 +8,7 @@
 
 #include "app/commandids.h"
 #include "app/globals.h"
+#include "app/mainframe.h"
 #include "app/scenarioview.h"
 #include "crops/cropselection.h"
 #include "input/generalinfopage.h"
@@ -322,6 +323,16 @@ protected:
         }
         for (const SubDialogCase& c : kSubDialogs)
             EXPECT_TRUE(opened.count(c.opens)) << c.opens << " was never looked at";
+        // Nothing was edited but the quick crop families added (their OK
+        // keeps the template): without those, Exit closes without asking.
+        for (const char* added : {"qckplnt.dat", "qckturf.dat", "qcktree.dat"})
+            ASSERT_TRUE(DeleteOneFile(JoinPath(Folder(), added)).ok) << added;
+        AnsweringPrompter told;
+        theApp.m_pMainWnd->SendCommand(ID_EXIT_SCENARIO);
+        QCoreApplication::processEvents();
+        for (const std::string& text : told.texts)
+            EXPECT_EQ(text.find("Save before closing?"), std::string::npos) << text;
+        EXPECT_EQ(OpenScenarioView(), nullptr) << "the scenario window stayed open";
     }
 
     std::vector<std::string> shown;

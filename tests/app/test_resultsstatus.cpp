@@ -203,6 +203,15 @@ TEST(WorkingBackup, MakeRestoreAndDelete)
     EXPECT_FALSE(fs::exists(p.file("~Field/qvzzzz.001.tmpA1b2C3")));
     EXPECT_FALSE(fs::exists(p.file("~Field/pest"))); // calibration not finished
     EXPECT_TRUE(ScenarioMatchesBackup(p.path(), "Field"));
+    // Files a look at a page makes from the records are no edit; the
+    // monthly limits' file is written only for one.
+    p.write("Field/ITCanopy.ss2", "rules of the record");
+    p.write("Field/Grisel.dat", "periods of the record");
+    EXPECT_TRUE(ScenarioMatchesBackup(p.path(), "Field"));
+    p.write("Field/ITMonthly.ss2", "limits");
+    EXPECT_FALSE(ScenarioMatchesBackup(p.path(), "Field"));
+    for (const char* made : {"Field/ITCanopy.ss2", "Field/Grisel.dat", "Field/ITMonthly.ss2"})
+        fs::remove(p.file(made));
 
     // The backup is not listed while the scenario has both stamps.
     const ScenarioScanResult scan = ScanScenarioFolders(p.path());

@@ -25,8 +25,9 @@ using MM = CIrrigationMaxMonthly;
 
 class LimitsPageTest : public IrrigationTest {
 protected:
-    // The rule sheet on its limits page; `edit` works on it, then Cancel unless it ended.
-    void WithLimits(const std::function<void(CPropertySheet&, MM&)>& edit)
+    // The rule sheet on its limits page; `edit` works on it, then `button`
+    // (Cancel unless said) unless it ended.
+    void WithLimits(const std::function<void(CPropertySheet&, MM&)>& edit, int button = PSBTN_CANCEL)
     {
         RunSheetWith<CPropertySheet>(
             [this] {
@@ -37,7 +38,7 @@ protected:
                 ASSERT_TRUE(s.SetActivePage(6));
                 edit(s, dynamic_cast<MM&>(*s.GetPage(6)));
             },
-            PSBTN_CANCEL);
+            button);
     }
     static void Years(CSpreadSheet3& g, std::initializer_list<const char*> years)
     {
@@ -168,16 +169,7 @@ TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
     // 0.0100000035 is one of the floats that eight digits do not give back.
     year[0] = 2001, year[1] = 4.125f, year[5] = 0.0100000035f, year[12] = 6.3333f;
     const auto okWith = [this](const std::function<void(CSpreadSheet3&)>& edit) {
-        RunSheetWith<CPropertySheet>(
-            [this] {
-                ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path(), m_state);
-                return 0;
-            },
-            [&](CPropertySheet& s) {
-                ASSERT_TRUE(s.SetActivePage(6));
-                edit(*dynamic_cast<MM&>(*s.GetPage(6)).Grid());
-            },
-            PSBTN_OK);
+        WithLimits([&](CPropertySheet&, MM& page) { edit(*page.Grid()); }, PSBTN_OK);
     };
     okWith([](CSpreadSheet3& g) {
         EXPECT_EQ(g.Core().displayText(2, 1), "4.12");
@@ -198,16 +190,7 @@ TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
 TEST_F(LimitsPageTest, TheFirstYearFilledInIsNoEdit)
 {
     g_strGridDateMin = "01011995";
-    RunSheetWith<CPropertySheet>(
-        [this] {
-            ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path(), m_state);
-            return 0;
-        },
-        [](CPropertySheet& s) {
-            ASSERT_TRUE(s.SetActivePage(6));
-            EXPECT_EQ(dynamic_cast<MM&>(*s.GetPage(6)).Grid()->Core().value(1, 1), "1995");
-        },
-        PSBTN_OK);
+    WithLimits([](CPropertySheet&, MM& page) { EXPECT_EQ(page.Grid()->Core().value(1, 1), "1995"); }, PSBTN_OK);
     EXPECT_EQ(m_records->masterm.irrMaxCount, 0);
     EXPECT_FALSE(Exists("ITMonthly.ss2"));
 }
