@@ -64,8 +64,14 @@ protected:
     void UseRecordingPoolinit()
     {
         // It takes a moment, as the real program does, so the test sees the wait box.
-        const std::string script = "#!/bin/sh\ncp POOLINIT.DAT '" + m_side.file("seen.dat") + "'\nsleep 0.3\nexec '" +
-                                   std::string(NIVOR_BIN_DIR) + "/poolinit' \"$@\"\n";
+        // The checkout's path may hold quotes: each ' closes, is given escaped, and reopens.
+        const auto quoted = [](std::string path) {
+            for (std::size_t at = 0; (at = path.find('\'', at)) != std::string::npos; at += 4)
+                path.replace(at, 1, "'\\''");
+            return "'" + path + "'";
+        };
+        const std::string script = "#!/bin/sh\ncp POOLINIT.DAT " + quoted(m_side.file("seen.dat")) + "\nsleep 0.3\nexec " +
+                                   quoted(std::string(NIVOR_BIN_DIR) + "/poolinit") + " \"$@\"\n";
         const std::string path = m_bin.write("poolinit", script);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         g_strExecutableDir = m_bin.path();
