@@ -6,6 +6,8 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include <sys/stat.h>
 
@@ -54,6 +56,25 @@ int LeadingInt(std::string_view text)
 {
     int v = 0;
     return ParseLeadingInt(text, v) == NumberStatus::Ok ? v : 0;
+}
+
+// The digits printf's "%d" gives.
+void AppendInt(std::string& out, int v)
+{
+    char buf[16];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// The digits printf's "%f" gives: both round the exact value to six
+// decimals, halves to even. Only printf spells what is not a finite number.
+void AppendFixed6(std::string& out, double v)
+{
+    if (!std::isfinite(v)) {
+        out += nivor::StrFormat("%f", v);
+        return;
+    }
+    char buf[400];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr);
 }
 
 } // namespace
@@ -319,9 +340,19 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadTileFlowSection(const std
             skip = std::size_t(3 + 2 * p);
     ComparisonRows out;
     for (std::size_t r = at + 4; r < lines.size() && !lines[r].empty() && !Holds(lines[r], "TILE FLOW   "); ++r) {
+        // "    %d-%d-%d    %f    %f" with no format string read per row.
         const RowFields f(lines[r]);
-        out.text += nivor::StrFormat("    %d-%d-%d    %f    %f\n", LeadingInt(f[1]), LeadingInt(f[0]), LeadingInt(f[2]),
-                                     LeadingNumber(f[3 + skip]), LeadingNumber(f[4 + skip]));
+        out.text += "    ";
+        AppendInt(out.text, LeadingInt(f[1]));
+        out.text += '-';
+        AppendInt(out.text, LeadingInt(f[0]));
+        out.text += '-';
+        AppendInt(out.text, LeadingInt(f[2]));
+        out.text += "    ";
+        AppendFixed6(out.text, LeadingNumber(f[3 + skip]));
+        out.text += "    ";
+        AppendFixed6(out.text, LeadingNumber(f[4 + skip]));
+        out.text += '\n';
         ++out.count;
     }
     out.statistic = "-99";
