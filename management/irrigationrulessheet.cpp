@@ -24,9 +24,9 @@ bool CIrrigationRulesSheet::ApplyPages(int& refused)
         CPropertyPage* p = GetPage(i);
         if (!p || !p->IsCreated())
             continue;
-        auto* rules = dynamic_cast<CIrrigationRulePage*>(p);
-        const bool accepted = rules ? rules->PrepareApply(group) : p == &m_limits ? m_limits.PrepareApply(group)
-                                                                                  : p->OnApply();
+        // Every page but the limits is a rule page.
+        const bool accepted = p == &m_limits ? m_limits.PrepareApply(group)
+                                             : static_cast<CIrrigationRulePage*>(p)->PrepareApply(group);
         if (!accepted) {
             refused = i;
             return false;
