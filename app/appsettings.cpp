@@ -124,9 +124,6 @@ void LoadAppSettings(const std::string& programDir)
     g_strProjectDir2 = g_strProjectDir;
     g_strScenarioName.clear();
     g_strProjectName = nivor::PathName(g_strProjectDir);
-
-    g_astrCultivarFiles = DefaultCultivarFiles();
-    g_astrCropNames = DefaultCropNames();
 }
 
 void SaveAppSettings()

@@ -10,7 +10,6 @@ unsigned char g_bScenarioFromCommandLine = 0;
 void ResetAppGlobals()
 {
     ResetWorkbenchDirs();
-    ResetCropState();
     g_strMainTitle.clear();
     g_astrFoundFiles.clear();
     g_bScenarioOpen = 0;

@@ -15,7 +15,8 @@ void RegisterInputCommands()
         // The database folder is known only after start-up has read the settings.
         CSoilView::SetSoilDatabaseDir(g_strDatabaseDir);
         std::string description = view.GetDlgItemText(CScenarioView::IDC_DESCRIPTION);
-        if (RunSiteDescriptionSheet(view.GetScenarioDir(), view.GetScenario().Records(), description) == IDOK) {
+        if (RunSiteDescriptionSheet(view.GetScenarioDir(), view.GetScenario().Records(), view.GetScenario().State(),
+                                    description) == IDOK) {
             view.SetDlgItemText(CScenarioView::IDC_DESCRIPTION, description);
             view.PostRefreshStatus();
         }
@@ -25,7 +26,7 @@ void RegisterInputCommands()
             view.PostRefreshStatus();
     });
     CScenarioView::PlugCommand(ID_RESIDUE_STATE, [](CScenarioView& view) {
-        if (RunResidueConditionSheet(view.GetScenarioDir(), view.GetScenario().Records()) == IDOK)
+        if (RunResidueConditionSheet(view.GetScenarioDir(), view.GetScenario().Records(), view.GetScenario().State()) == IDOK)
             view.PostRefreshStatus();
     });
 }

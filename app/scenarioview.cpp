@@ -405,15 +405,16 @@ int CScenarioView::LoadMetDateRange(const std::string& path)
     }
     SetDlgItemText(IDC_MET_BEGIN, range.beginText);
     SetDlgItemText(IDC_MET_END, range.endText);
-    g_strGridDateMin = range.gridMin;
-    g_strGridDateMax = range.gridMax;
+    ScenarioState& state = m_scenario.State();
+    state.gridDateMin = range.gridMin;
+    state.gridDateMax = range.gridMax;
     // A newly chosen weather file sets the period to the whole weather
     // period. The cells are opened to every date first, so that the
     // earlier file's limits cannot refuse the new dates.
     SetPeriodCellLimits("01011300", "01013000");
-    SetPeriodCellText(0, g_strGridDateMin);
-    SetPeriodCellText(1, g_strGridDateMax);
-    SetPeriodCellLimits(g_strGridDateMin, g_strGridDateMax);
+    SetPeriodCellText(0, state.gridDateMin);
+    SetPeriodCellText(1, state.gridDateMax);
+    SetPeriodCellLimits(state.gridDateMin, state.gridDateMax);
     return 0;
 }
 
@@ -438,7 +439,7 @@ void CScenarioView::LoadSimulationDates()
     int p[6];
     if (!ReadSimulationPeriod(m_strScenarioDir, p))
         return; // the cells keep the weather period
-    g_nSimStartDayOfYear = DayOfYear(p[0], p[1], p[2]);
+    m_scenario.State().simStartDayOfYear = DayOfYear(p[0], p[1], p[2]);
     SetPeriodCellText(0, FormatPeriodCell(p[0], p[1], p[2]));
     SetPeriodCellText(1, FormatPeriodCell(p[3], p[4], p[5]));
 }
@@ -997,7 +998,7 @@ void CScenarioView::OnRunScenario()
     const RunQueueResult r = QueueScenarioRun(in, m_scenario.Records(), queue);
     switch (r.outcome) {
     case RunQueueResult::Queued:
-        g_nSimStartDayOfYear = r.simStartDayOfYear;
+        m_scenario.State().simStartDayOfYear = r.simStartDayOfYear;
         break;
     case RunQueueResult::LayeringFailed:
         return; // the layering has shown its message

@@ -43,11 +43,11 @@ enum : int {
 class CDistInputResultsPage : public CPropertyPage {
     Q_OBJECT
 public:
-    // For the scenario in `scenarioDir` named `scenarioName`, whose records
-    // (the sheet's copy) are `records`: its tables, and the source of the
-    // case scenarios.
+    // For the scenario in `scenarioDir` named `scenarioName` of the project
+    // in `projectDir`, whose records (the sheet's copy) are `records`: its
+    // tables, and the source of the case scenarios.
     CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir, std::string scenarioName,
-                          const ScenarioRecords& records);
+                          std::string projectDir, const ScenarioRecords& records);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -67,6 +67,7 @@ private:
     const DistInputResultsKind& m_kind;
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
+    const std::string m_projectDir;
     const ScenarioRecords& m_records;
     QPointer<CSpreadSheet3> m_grid;
     int m_nLastSortColumn = -1;
@@ -75,8 +76,9 @@ private:
 class CDISTINPUT_Run_RMSES : public CDistInputResultsPage {
     Q_OBJECT
 public:
-    CDISTINPUT_Run_RMSES(const std::string& scenarioDir, const std::string& scenarioName, const ScenarioRecords& records)
-        : CDistInputResultsPage(kRmseResultsKind, scenarioDir, scenarioName, records)
+    CDISTINPUT_Run_RMSES(const std::string& scenarioDir, const std::string& scenarioName,
+                         const std::string& projectDir, const ScenarioRecords& records)
+        : CDistInputResultsPage(kRmseResultsKind, scenarioDir, scenarioName, projectDir, records)
     {
     }
 };
@@ -84,8 +86,9 @@ public:
 class CDISTINPUT_Run_R2S : public CDistInputResultsPage {
     Q_OBJECT
 public:
-    CDISTINPUT_Run_R2S(const std::string& scenarioDir, const std::string& scenarioName, const ScenarioRecords& records)
-        : CDistInputResultsPage(kR2ResultsKind, scenarioDir, scenarioName, records)
+    CDISTINPUT_Run_R2S(const std::string& scenarioDir, const std::string& scenarioName, const std::string& projectDir,
+                       const ScenarioRecords& records)
+        : CDistInputResultsPage(kR2ResultsKind, scenarioDir, scenarioName, projectDir, records)
     {
     }
 };

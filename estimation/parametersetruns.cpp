@@ -439,6 +439,7 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
     }
     CPestRunner agents;
     agents.SetScenario(runner.ScenarioDir(), runner.ScenarioName());
+    agents.SetProject(runner.ProjectDir(), runner.MetDir());
     agents.SetCpuShare(runner.CpuShare());
     ParameterSetCalls calls;
     calls.prepareFolders = [&agents](std::string& problem) {

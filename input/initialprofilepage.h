@@ -22,6 +22,7 @@
 #include <string>
 
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CMyPropertyPage22 : public CPropertyPage {
     Q_OBJECT
@@ -35,8 +36,9 @@ public:
     };
 
     // `scenarioDir`: the folder of the scenario the sheet edits (poolinit
-    // runs there; "newint.out" is read from there).
-    CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir);
+    // runs there; "newint.out" is read from there); `state`: its state,
+    // whose simulation begin day the equilibration is given.
+    CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -57,6 +59,7 @@ private:
     void TakeGrid();
 
     const std::string m_scenarioDir;
+    const ScenarioState& m_state;
     QPointer<CSpreadSheet3> m_grid;
     QPointer<CMyModeless> m_wait;
     ShownFloats m_shown;

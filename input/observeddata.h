@@ -18,13 +18,16 @@
 
 #include <string>
 
+struct ScenarioState;
+
 class CObservedData : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 264, IDC_GRID = 1607, IDC_USE_FILE = 1620, IDC_DELETE_ALL = 1606, IDC_DELETE_ENTRY = 1605 };
 
-    // scenarioDir: the scenario whose "canopy.dat" is edited.
-    explicit CObservedData(std::string scenarioDir, QWidget* parent = nullptr);
+    // scenarioDir: the scenario whose "canopy.dat" is edited; state: its
+    // state, whose weather period bounds the dates.
+    CObservedData(std::string scenarioDir, const ScenarioState& state, QWidget* parent = nullptr);
 
     int m_useFile = 0;
 
@@ -40,6 +43,7 @@ private:
     std::string CanopyPath() const;
 
     std::string m_scenarioDir;
+    const ScenarioState& m_state;
     QPointer<CSpreadSheet3> m_grid;
     nivor::UnreadRecords m_unread; // rows the file held that the grid does not show
     std::string m_opened;

@@ -68,8 +68,8 @@ const DialogTemplate kPet{
 
 } // namespace
 
-CMyPropertyPage7::CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir)
-    : CPropertyPage(IDD, kPet), m_scenarioDir(std::move(scenarioDir)), m_records(records)
+CMyPropertyPage7::CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state)
+    : CPropertyPage(IDD, kPet), m_scenarioDir(std::move(scenarioDir)), m_records(records), m_state(state)
 {
 }
 
@@ -115,7 +115,7 @@ bool CMyPropertyPage7::OnInitDialog()
         SetDlgItemText(IDC_PLASTIC_COVER, DdxFloatText(m_values.plasticCover));
     });
     OnClicked(IDC_CANOPY_DATA, [this] {
-        CObservedData dlg(m_scenarioDir, this);
+        CObservedData dlg(m_scenarioDir, m_state, this);
         dlg.DoModal();
     });
     OnClicked(IDC_PLASTIC_PROP, [this] {

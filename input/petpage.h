@@ -14,6 +14,7 @@
 #include <string>
 
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CMyPropertyPage7 : public CPropertyPage {
     Q_OBJECT
@@ -46,8 +47,9 @@ public:
         IDC_OMBER_NOTE = 2415,
     };
 
-    // scenarioDir: the scenario whose observed plant data the page opens.
-    CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir);
+    // scenarioDir: the scenario whose observed plant data the page opens;
+    // state: its state, whose weather period bounds the data's dates.
+    CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state);
 
     PetOptions m_values;
 
@@ -65,6 +67,7 @@ private:
 
     std::string m_scenarioDir;
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
+    const ScenarioState& m_state;
 };
 
 #endif

@@ -12,13 +12,15 @@
 #include <string>
 
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CMyPropertySheet2 : public CPropertySheet {
     Q_OBJECT
 public:
     // `scenarioDir`: the scenario whose residue condition is edited;
-    // `records`: the copy of its records the pages edit.
-    CMyPropertySheet2(ScenarioRecords& records, const std::string& scenarioDir, QWidget* parent = nullptr);
+    // `records`: the copy of its records the pages edit; `state`: its state.
+    CMyPropertySheet2(ScenarioRecords& records, const std::string& scenarioDir, const ScenarioState& state,
+                      QWidget* parent = nullptr);
 
     CMyPropertyPage22 m_page22; // "Initial SOM/Residue/Inorganic N, P Profile"
     CMyPropertyPage12 m_page12; // "Surface Residue Properties"

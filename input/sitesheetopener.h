@@ -16,14 +16,17 @@
 #include <string>
 
 struct ScenarioRecords;
+struct ScenarioState;
 
-int RunSiteDescriptionSheet(const std::string& scenarioFolder, ScenarioRecords& records, std::string& description);
+// `state`: the scenario's state, which the pages' dialogs read.
+int RunSiteDescriptionSheet(const std::string& scenarioFolder, ScenarioRecords& records, const ScenarioState& state,
+                            std::string& description);
 
 // The "Residue State" and "Initial State" commands around their sheets
 // ("Residue Condition", "Initial System State"): as above on the site and
 // initial-state records, the two stores saved together on OK. Return the
 // sheet's result.
-int RunResidueConditionSheet(const std::string& scenarioFolder, ScenarioRecords& records);
+int RunResidueConditionSheet(const std::string& scenarioFolder, ScenarioRecords& records, const ScenarioState& state);
 int RunInitialStateSheet(const std::string& scenarioFolder, ScenarioRecords& records);
 
 #endif

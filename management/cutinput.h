@@ -21,6 +21,7 @@
 #include <string>
 
 struct CMasterm;
+struct ScenarioState;
 
 class CCUTInput : public CDialog {
     Q_OBJECT
@@ -28,8 +29,9 @@ public:
     enum : int { IDD = 219, IDC_GRID = 1536, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
 
     // `scenarioDir`: the scenario whose side file the dialog edits;
-    // `management`: the record that takes the cuttings.
-    CCUTInput(CMasterm& management, std::string scenarioDir, QWidget* parent = nullptr);
+    // `management`: the record that takes the cuttings; `state`: the
+    // scenario's, whose weather period the date cells accept.
+    CCUTInput(CMasterm& management, std::string scenarioDir, const ScenarioState& state, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -41,6 +43,7 @@ private:
 
     CMasterm& m_management;
     const std::string m_scenarioDir;
+    const ScenarioState& m_state;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
     nivor::UnreadRecords m_unread; // what the file held that the grid does not show

@@ -13,10 +13,6 @@ std::string g_strAnalysisDir;
 std::string g_strScenarioDir;
 std::string g_strScenarioName;
 std::string g_strLegacyImportDir;
-std::string g_strEditFilePath;
-std::string g_strGridDateMin;
-std::string g_strGridDateMax;
-int g_nSimStartDayOfYear = 0;
 
 void SetProjectDirs(const std::string& projectDir)
 {
@@ -32,8 +28,6 @@ void ResetWorkbenchDirs()
 {
     for (std::string* s : {&g_strExecutableDir, &g_strStartupDir, &g_strDatabaseDir, &g_strMetDir,
                            &g_strProjectDir, &g_strProjectDir2, &g_strProjectName, &g_strAnalysisDir,
-                           &g_strScenarioDir, &g_strScenarioName, &g_strLegacyImportDir, &g_strEditFilePath, &g_strGridDateMin,
-                           &g_strGridDateMax})
+                           &g_strScenarioDir, &g_strScenarioName, &g_strLegacyImportDir})
         s->clear();
-    g_nSimStartDayOfYear = 0;
 }

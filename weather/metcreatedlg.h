@@ -36,7 +36,8 @@ public:
         IDC_HELP_TEXT = 2357,
         IDC_NOTE = 2359,
     };
-    explicit CCreateMetFile(QWidget* parent = nullptr);
+    // metDir: the project's meteorology folder, where the new file goes.
+    explicit CCreateMetFile(std::string metDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override; // Create
@@ -60,6 +61,7 @@ public:
     bool m_bValidated = false;
 
 private:
+    std::string m_metDir;
     bool ValidateGrid(CSpreadSheet3& grid, bool daily);
     bool WriteMetFile(const std::string& path, bool daily);
     // The snow template beside the new weather file, asking before it replaces one.

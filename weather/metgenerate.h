@@ -36,7 +36,8 @@ public:
         IDC_FOLDER = 1430,
     };
 
-    explicit CMetGenerate(QWidget* parent = nullptr);
+    // metDir: the project's meteorology folder, where the files are made.
+    explicit CMetGenerate(std::string metDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -52,6 +53,7 @@ public:
     CMyModeless* m_pWaitBox = nullptr;
 
 private:
+    std::string m_metDir;
     std::vector<WeatherStation> m_stations; // the whole list, read once
     std::string m_stationsProblem;          // why the list is empty or short; "" when not
 };

@@ -1,6 +1,5 @@
 #include "crops/dssatcontrol.h"
 
-#include "shared/cropstate.h"
 #include "shared/dssatcontrolfile.h"
 #include "shared/fileio.h"
 #include "shared/strformat.h"
@@ -173,14 +172,9 @@ class LocationBlock : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_astrCultivarFiles = DefaultCultivarFiles();
         g_strDatabaseDir = dir.path() + "/db";
     }
-    void TearDown() override
-    {
-        ResetCropState();
-        ResetWorkbenchDirs();
-    }
+    void TearDown() override { ResetWorkbenchDirs(); }
     TempDir dir;
 };
 

@@ -10,6 +10,7 @@
 #include "distinput/runoptions.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/paths.h"
 #include "shared/recordutil.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
@@ -77,10 +78,14 @@ void RunThreeSets(CDialog& dialog)
 
 const SheetCase kSheets[] = {
     {"Distributed Input - Ranges",
-     [](const std::string& f, ScenarioRecords& r) { return RunDistInputRangeSheet(nullptr, f, "Loam Maize", r); },
+     [](const std::string& f, ScenarioRecords& r) {
+         return RunDistInputRangeSheet(nullptr, f, "Loam Maize", nivor::PathFolder(f), r);
+     },
      SupplyOneFieldCapacitySet, [](CDistInputSettings& s) { s.anCustomSets[0] = 1; }},
     {"Run Distributed Input",
-     [](const std::string& f, ScenarioRecords& r) { return RunDistributedInputSheet(nullptr, f, "Loam Maize", r); },
+     [](const std::string& f, ScenarioRecords& r) {
+         return RunDistributedInputSheet(nullptr, f, "Loam Maize", nivor::PathFolder(f), "", r);
+     },
      RunThreeSets,
      [](CDistInputSettings& s) {
          RunMainValues shown = RunMainValuesFrom(s);
@@ -194,7 +199,7 @@ TEST(DistInputSheetCopies, TheRangeSheetBeforeTheFirstRunSaysRunFirstAndOpensNot
     int dialogs = 0;
     {
         ModalHookScope hook([&](CDialog&) { ++dialogs; });
-        EXPECT_EQ(RunDistInputRangeSheet(nullptr, folder, "Loam Maize", *records), 0);
+        EXPECT_EQ(RunDistInputRangeSheet(nullptr, folder, "Loam Maize", nivor::PathFolder(folder), *records), 0);
     }
     EXPECT_EQ(dialogs, 0);
     ASSERT_EQ(script.messages().size(), 1u);

@@ -13,6 +13,7 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,8 @@ protected:
 
     TempDir m_scenario; // these pages read and write no file of it
     ScenarioRecords m_records;
-    CMyPropertySheet m_sheet{m_records, m_scenario.path()};
+    ScenarioState m_state;
+    CMyPropertySheet m_sheet{m_records, m_scenario.path(), m_state};
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 
 #include "scripted_prompter.h"
@@ -54,6 +55,9 @@ std::string Co2Years(int n)
     return text;
 }
 
+// The weather period the cutting dates must lie in.
+const ScenarioState kCuttingPeriod{.gridDateMin = "01011990", .gridDateMax = "12312030"};
+
 std::vector<Family> Families()
 {
     return {
@@ -66,7 +70,7 @@ std::vector<Family> Families()
          "found 5\n2 cuttings could not be read and are not shown; saving a change asks before removing them from "
          "FORGMOW.DAT.",
          "2 cuttings could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir); },
+         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
         // A second cutting on the date of the line before is not shown: counted, so never dropped unasked.
@@ -76,7 +80,7 @@ std::vector<Family> Families()
          "FORGMOW.DAT:10: a second cutting on 2001032 (the date of the line before) is not read\n1 cutting could "
          "not be read and is not shown; saving a change asks before removing it from FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir); },
+         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
         // A seventh word would be lost on a save: the line is not read.
@@ -87,7 +91,7 @@ std::vector<Family> Families()
          "found 7\n1 cutting could not be read and is not shown; saving a change asks before removing it from "
          "FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir); },
+         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
         // More cuttings than the grid's 500 rows: the rest is counted, not lost.
@@ -95,7 +99,7 @@ std::vector<Family> Families()
          "FORGMOW.DAT:509: the cuttings after row 500 are not shown\n1 cutting could not be read and is not shown; "
          "saving a change asks before removing it from FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir); },
+         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod); },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}, 500},
         {"yearco2.dat", Co2Years(502),
@@ -121,8 +125,6 @@ protected:
     void SetUp() override
     {
         g_strStartupDir = startup.path();
-        g_strGridDateMin = "01011990";
-        g_strGridDateMax = "12312030";
         startup.write("FORGMOW.DAT", kComments);
     }
     void TearDown() override { g_strStartupDir.clear(); }
@@ -175,7 +177,7 @@ TEST_F(SideFileUnreadTest, AnUneditedOkLeavesAReadableFileAsItIs)
     // Written by hand, not as the dialog would write it: kept all the same.
     const std::string text = kComments + "  1 2001032 0 100 0 8\n";
     scenario.write("FORGMOW.DAT", text);
-    CCUTInput dlg(records->masterm, scenario.path());
+    CCUTInput dlg(records->masterm, scenario.path(), kCuttingPeriod);
     ASSERT_TRUE(dlg.InitForTest());
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_TRUE(dlg.IsEnded());
