@@ -1079,9 +1079,13 @@ void CScenarioView::OnDeleteExperimentalData()
         return;
     if (Ask(this, "Ok to delete Experimental data file?", MB_YESNO) != IDYES)
         return;
+    // Every file is tried; one that stays is told, so no stale comparison passes for deleted data.
+    FileResult first{true, {}};
     for (const char* name : {"expdata.dat", "Comp2Exp.Out"})
-        if (const std::string f = FindPathNoCase(JoinPath(m_strScenarioDir, name)); !f.empty())
-            DeleteOneFile(f);
+        if (const FileResult r = RemoveIfPresent(JoinPath(m_strScenarioDir, name)); !r.ok && first.ok)
+            first = r;
+    if (!first.ok)
+        Ask(this, "The experimental data could not be deleted:\n" + first.error, MB_OK | MB_ICONWARNING);
 }
 
 void CScenarioView::OnDeleteDssatFiles()
@@ -1090,8 +1094,11 @@ void CScenarioView::OnDeleteDssatFiles()
         return;
     if (Ask(this, "Ok to delete DSSAT cultivar and qvx files?", MB_YESNO) != IDYES)
         return;
-    DeleteFilesByPattern(m_strScenarioDir, "*.cul");
-    DeleteFilesByPattern(m_strScenarioDir, "*.qvx");
+    FileResult r = RemoveAllMatching(m_strScenarioDir, "*.cul");
+    if (const FileResult qvx = RemoveAllMatching(m_strScenarioDir, "*.qvx"); r.ok)
+        r = qvx;
+    if (!r.ok)
+        Ask(this, "The DSSAT files could not all be deleted:\n" + r.error, MB_OK | MB_ICONWARNING);
 }
 
 void CScenarioView::OnPrmsSnow()
