@@ -13,6 +13,12 @@
 
 namespace {
 
+// The path of the folder's comparison file as the engine spells its name.
+std::string EngineSpelling(const std::string& folder)
+{
+    return nivor::JoinPath(folder.empty() ? "." : folder, kComp2ExpFile);
+}
+
 constexpr const char* kTileFlowGraph = "Tile Flow";
 
 bool Holds(std::string_view line, std::string_view text)
@@ -181,7 +187,10 @@ bool IsLayerGraph(const std::string& graphName) { return Holds(graphName, "Layer
 
 bool IsTileFlowGraph(const std::string& graphName) { return Holds(graphName, kTileFlowGraph); }
 
-CComp2ExpGraphTools::CComp2ExpGraphTools(std::string folder) : m_strFolder(std::move(folder)) {}
+CComp2ExpGraphTools::CComp2ExpGraphTools(std::string folder)
+    : m_strFolder(std::move(folder)), m_strEnginePath(EngineSpelling(m_strFolder))
+{
+}
 
 CComp2ExpGraphTools CComp2ExpGraphTools::FromText(std::string text, std::string folder)
 {
@@ -190,34 +199,34 @@ CComp2ExpGraphTools CComp2ExpGraphTools::FromText(std::string text, std::string 
     return tools;
 }
 
-namespace {
-
 // What tells one version of the folder's comparison file from another: its
-// path, size and modification time (to the nanosecond); "" when it is missing.
-// A name spelled as the engine writes it takes one look at the disk; another
-// spelling is searched for.
-std::string ComparisonStamp(const std::string& folder)
+// path, size and modification time (to the nanosecond); no path when it is
+// missing. A name spelled as the engine writes it takes one look at the disk
+// and no string is made; another spelling is searched for. Every graph drawn
+// takes a stamp, so it costs no more than the look.
+CComp2ExpGraphTools::Stamp CComp2ExpGraphTools::TakeStamp() const
 {
-    std::string path = nivor::JoinPath(folder.empty() ? "." : folder, kComp2ExpFile);
+    Stamp stamp;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        path = nivor::FindPathNoCase(path);
-        if (path.empty() || ::stat(path.c_str(), &st) != 0)
-            return {};
+    if (::stat(m_strEnginePath.c_str(), &st) != 0) {
+        stamp.otherPath = nivor::FindPathNoCase(m_strEnginePath);
+        if (stamp.otherPath.empty() || ::stat(stamp.otherPath.c_str(), &st) != 0)
+            return Stamp{};
     }
-    return path + "\n" + std::to_string(st.st_size) + "\n" + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec);
+    stamp.found = true;
+    stamp.size = st.st_size;
+    stamp.seconds = st.st_mtim.tv_sec;
+    stamp.nanoseconds = st.st_mtim.tv_nsec;
+    return stamp;
 }
-
-} // namespace
 
 const ComparisonLines* CComp2ExpGraphTools::Lines() const
 {
     if (!m_text) {
-        std::string stamp = ComparisonStamp(m_strFolder);
-        if (m_bRead && stamp != m_strReadStamp)
+        Stamp stamp = TakeStamp();
+        if (m_bRead && !(stamp == m_readStamp))
             m_bRead = false;
-        m_strReadStamp = std::move(stamp);
+        m_readStamp = std::move(stamp);
     }
     if (!m_bRead) {
         m_bRead = true;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -244,4 +245,26 @@ TEST(Comp2ExpPlotFiles, TimeSeriesFileKeepsTheDatedRows)
 TEST(Comp2ExpCorpus, EveryInputIsReadAndItsPlotFilesCharted)
 {
     ReplayCorpus("runs/fuzz-comp2exp", runs_fuzz::CheckComp2ExpInput);
+}
+
+// A dialog keeps the file it read while the file stays as it was, and never
+// draws one a run has since replaced, renamed to another case or removed.
+TEST(Comp2ExpGraphTools, ReadsTheFileAgainOnlyWhenItChanged)
+{
+    TempDir dir;
+    CComp2ExpGraphTools tools(dir.path());
+    const GraphTitleMap titles{{"LAI", "LAI  "}};
+    auto rows = [&] {
+        const auto r = tools.ReadScalarSection("LAI", titles);
+        return r ? RowTexts(*r) : std::vector<std::string>{"(no file)"};
+    };
+    dir.write("COMP2EXP.OUT", "LAI  \nh\nh\nh\n 1 6 2021 152 0.8 0.7\n");
+    EXPECT_EQ(rows(), std::vector<std::string>{"    6-1-2021    0.8    0.7"});
+    dir.write("COMP2EXP.OUT", "LAI  \nh\nh\nh\n 2 6 2021 153 0.9 0.6\n 3 6 2021 154 1.0 0.5\n");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"    6-2-2021    0.9    0.6", "    6-3-2021    1.0    0.5"}));
+    std::filesystem::rename(dir.file("COMP2EXP.OUT"), dir.file("comp2exp.out"));
+    dir.write("comp2exp.out", "LAI  \nh\nh\nh\n 4 6 2021 155 1.1 0.4\n");
+    EXPECT_EQ(rows(), std::vector<std::string>{"    6-4-2021    1.1    0.4"});
+    std::filesystem::remove(dir.file("comp2exp.out"));
+    EXPECT_EQ(rows(), std::vector<std::string>{"(no file)"});
 }
