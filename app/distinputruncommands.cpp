@@ -1,6 +1,7 @@
 #include "app/distinputruncommands.h"
 
 #include "app/commandids.h"
+#include "app/nivor98app.h"
 #include "app/scenarioview.h"
 #include "distinput/distinputrunsheet.h"
 #include "shared/workbenchdirs.h"
@@ -8,7 +9,7 @@
 void RegisterDistInputRunCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RUN, [](CScenarioView& view) {
-        RunDistributedInputSheet(&view, view.GetScenarioDir(), view.GetScenarioName(),
-                                 view.GetScenario().Records());
+        RunDistributedInputSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetScenario().Records(),
+                                 theApp.Dirs().executable);
     });
 }

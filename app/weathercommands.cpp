@@ -87,7 +87,7 @@ void EditMeteorologyFile()
 
 void GenerateClimate()
 {
-    CMetGenerate dlg;
+    CMetGenerate dlg(theApp.Dirs());
     dlg.DoModal();
     AfterWeatherTool();
 }
@@ -97,7 +97,7 @@ void RegisterWeatherCommands()
     CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm&) { EditMeteorologyFile(); });
     CProjectForm::PlugCommand(ID_MET_GENERATE, [](CProjectForm&) { GenerateClimate(); });
     CProjectForm::PlugCommand(ID_MET_FROM_MEASURED, [](CProjectForm&) {
-        CCreateMetFile dlg;
+        CCreateMetFile dlg(theApp.Dirs().startup);
         dlg.DoModal();
         AfterWeatherTool();
     });

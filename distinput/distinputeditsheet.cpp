@@ -8,8 +8,8 @@
 #include <memory>
 
 CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(ScenarioRecords& records, const std::string& scenarioDir,
-                                                 const std::string& scenarioName, const std::string& title,
-                                                 QWidget* parent, int selectPage)
+                                                 const std::string& scenarioName, const std::string& executableDir,
+                                                 const std::string& title, QWidget* parent, int selectPage)
     : CPropertySheet(title, parent, selectPage)
 {
     CDistInputSettings& settings = records.distInput;
@@ -20,8 +20,8 @@ CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(ScenarioRecords& records, const
     m_waterMove = std::make_unique<CDISTINPUT_Edit_WaterMove>(settings, site);
     m_soil = std::make_unique<CDISTINPUT_Edit_Soil>(settings, site);
     m_cultivar = std::make_unique<CDISTINPUT_Edit_Cultivar>(scenarioDir, settings);
-    m_rmseResults = std::make_unique<CDISTINPUT_Run_RMSES>(scenarioDir, scenarioName, records);
-    m_r2Results = std::make_unique<CDISTINPUT_Run_R2S>(scenarioDir, scenarioName, records);
+    m_rmseResults = std::make_unique<CDISTINPUT_Run_RMSES>(scenarioDir, scenarioName, records, executableDir);
+    m_r2Results = std::make_unique<CDISTINPUT_Run_R2S>(scenarioDir, scenarioName, records, executableDir);
 
     AddPage(m_main.get());
     AddPage(m_soil.get());
@@ -51,7 +51,7 @@ CDISTINPUT_EditRunSheet::~CDISTINPUT_EditRunSheet()
 }
 
 int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                           ScenarioRecords& records)
+                           ScenarioRecords& records, const std::string& executableDir)
 {
     // Its water-capacity page reads the model input a run writes: before one,
     // say so and open nothing.
@@ -62,8 +62,7 @@ int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, cons
     auto copy = std::make_unique<ScenarioRecords>(records);
     const SavedSheetResult r = RunSheetSavingOnClose<CDISTINPUT_EditRunSheet>(
         [&] { return SaveStoreIfEdited(scenarioDir, copy->distInput, records.distInput); }, *copy, scenarioDir,
-        scenarioName,
-        "Distributed Input - Ranges", parent, 0);
+        scenarioName, executableDir, "Distributed Input - Ranges", parent, 0);
     // The settings follow the file: the scenario keeps what it holds unless
     // the save succeeded. Making case scenarios on a result page also saves
     // the calibration settings from this copy; no page changes them, so the

@@ -46,8 +46,10 @@ public:
     // For the scenario in `scenarioDir` named `scenarioName`, whose records
     // (the sheet's copy) are `records`: its tables, and the source of the
     // case scenarios.
+    // `executableDir`: the installation's program folder, whose programs
+    // make the case scenarios.
     CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir, std::string scenarioName,
-                          const ScenarioRecords& records);
+                          const ScenarioRecords& records, std::string executableDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -67,6 +69,7 @@ private:
     const DistInputResultsKind& m_kind;
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
+    const std::string m_executableDir;
     const ScenarioRecords& m_records;
     QPointer<CSpreadSheet3> m_grid;
     int m_nLastSortColumn = -1;
@@ -75,8 +78,9 @@ private:
 class CDISTINPUT_Run_RMSES : public CDistInputResultsPage {
     Q_OBJECT
 public:
-    CDISTINPUT_Run_RMSES(const std::string& scenarioDir, const std::string& scenarioName, const ScenarioRecords& records)
-        : CDistInputResultsPage(kRmseResultsKind, scenarioDir, scenarioName, records)
+    CDISTINPUT_Run_RMSES(const std::string& scenarioDir, const std::string& scenarioName,
+                         const ScenarioRecords& records, const std::string& executableDir)
+        : CDistInputResultsPage(kRmseResultsKind, scenarioDir, scenarioName, records, executableDir)
     {
     }
 };
@@ -84,8 +88,9 @@ public:
 class CDISTINPUT_Run_R2S : public CDistInputResultsPage {
     Q_OBJECT
 public:
-    CDISTINPUT_Run_R2S(const std::string& scenarioDir, const std::string& scenarioName, const ScenarioRecords& records)
-        : CDistInputResultsPage(kR2ResultsKind, scenarioDir, scenarioName, records)
+    CDISTINPUT_Run_R2S(const std::string& scenarioDir, const std::string& scenarioName, const ScenarioRecords& records,
+                       const std::string& executableDir)
+        : CDistInputResultsPage(kR2ResultsKind, scenarioDir, scenarioName, records, executableDir)
     {
     }
 };

@@ -52,9 +52,11 @@ const DialogTemplate kComputeTemplate{"Run Distributed Input", {
 
 } // namespace
 
-CDISTINPUT_Run_Main::CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName, ScenarioRecords& records)
+CDISTINPUT_Run_Main::CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName, ScenarioRecords& records,
+                                         std::string executableDir)
     : CPropertyPage(IDD, MainTemplate()), m_values(RunMainValuesFrom(records.distInput)),
-      m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName)), m_records(records)
+      m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName)), m_records(records),
+      m_executableDir(std::move(executableDir))
 {
 }
 
@@ -161,22 +163,23 @@ void CDISTINPUT_Run_Main::OnRunDistributedInput()
 {
     if (!OnApply())
         return;
-    CDISTINPUT_Run_Compute compute(m_scenarioDir, m_scenarioName, m_records, this);
+    CDISTINPUT_Run_Compute compute(m_scenarioDir, m_scenarioName, m_records, m_executableDir, this);
     compute.DoModal();
 }
 
 CDISTINPUT_RunSheet::CDISTINPUT_RunSheet(ScenarioRecords& records, const std::string& scenarioDir,
-                                         const std::string& scenarioName, const std::string& title, QWidget* parent,
-                                         int selectPage)
-    : CPropertySheet(title, parent, selectPage), m_mainPage(scenarioDir, scenarioName, records)
+                                         const std::string& scenarioName, const std::string& executableDir,
+                                         const std::string& title, QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage), m_mainPage(scenarioDir, scenarioName, records, executableDir)
 {
     AddPage(&m_mainPage);
 }
 
 CDISTINPUT_Run_Compute::CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName,
-                                               const ScenarioRecords& records, QWidget* parent)
+                                               const ScenarioRecords& records, std::string executableDir,
+                                               QWidget* parent)
     : CDialog(IDD, kComputeTemplate, parent), m_scenarioDir(std::move(scenarioDir)),
-      m_scenarioName(std::move(scenarioName)), m_records(records)
+      m_scenarioName(std::move(scenarioName)), m_records(records), m_executableDir(std::move(executableDir))
 {
 }
 
@@ -224,7 +227,8 @@ void CDISTINPUT_Run_Compute::RunDistributedInput()
     cb.cancel = &m_cancel;
     const DistRunResult result = ::RunDistributedInput(
         {.scenarioDir = m_scenarioDir, .scenarioName = m_scenarioName, .projectDir = g_strProjectDir,
-         .metDir = g_strMetDir, .settings = m_records.distInput, .site = m_records.masterp},
+         .metDir = g_strMetDir, .executableDir = m_executableDir, .settings = m_records.distInput,
+         .site = m_records.masterp},
         cb);
     m_bRunning = false;
     m_nSuccessful = result.successful;
@@ -257,15 +261,14 @@ void CDISTINPUT_Run_Compute::OnCancel()
 }
 
 int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                             ScenarioRecords& records)
+                             ScenarioRecords& records, const std::string& executableDir)
 {
     // The run writes no store image of the scenario: only the settings
     // have to follow what was saved.
     auto copy = std::make_unique<ScenarioRecords>(records);
     const SavedSheetResult r = RunSheetSavingOnClose<CDISTINPUT_RunSheet>(
         [&] { return SaveStoreIfEdited(scenarioDir, copy->distInput, records.distInput); }, *copy, scenarioDir,
-        scenarioName,
-        "Run Distributed Input", parent, 0);
+        scenarioName, executableDir, "Run Distributed Input", parent, 0);
     if (r.saved)
         records.distInput = copy->distInput;
     return r.result;

@@ -36,7 +36,9 @@ public:
     };
     // The scenario the run is for: its folder and name, and the records the
     // page edits and the run reads (the sheet's copy of the scenario's).
-    CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName, ScenarioRecords& records);
+    // `executableDir`: the installation's program folder, whose programs the run starts.
+    CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName, ScenarioRecords& records,
+                        std::string executableDir);
     bool OnInitDialog() override;
     bool OnApply() override;
     void InitControls();
@@ -58,6 +60,7 @@ private:
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
     ScenarioRecords& m_records;
+    const std::string m_executableDir;
 };
 
 class CDISTINPUT_RunSheet : public CPropertySheet {
@@ -65,7 +68,8 @@ class CDISTINPUT_RunSheet : public CPropertySheet {
 public:
     // Its page acts on `records`, which outlive the sheet.
     CDISTINPUT_RunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& scenarioName,
-                        const std::string& title, QWidget* parent, int selectPage = 0);
+                        const std::string& executableDir, const std::string& title, QWidget* parent,
+                        int selectPage = 0);
     CDISTINPUT_Run_Main m_mainPage;
 };
 
@@ -76,7 +80,7 @@ public:
     // Runs on the scenario in `scenarioDir` named `scenarioName`, with the
     // settings and site record of `records`, as they are when it starts.
     CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName, const ScenarioRecords& records,
-                           QWidget* parent = nullptr);
+                           std::string executableDir, QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
     // While the run lasts (Cancel, Escape, closing the window): stops it; the dialog stays
@@ -99,6 +103,7 @@ private:
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
     const ScenarioRecords& m_records;
+    const std::string m_executableDir;
 };
 
 // Opens the sheet over `parent` for the scenario in `scenarioDir` named `scenarioName`, on a copy
@@ -106,6 +111,6 @@ private:
 // sheet closes. `records` take the settings when that save succeeded; otherwise they keep what
 // the file holds.
 int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                             ScenarioRecords& records);
+                             ScenarioRecords& records, const std::string& executableDir);
 
 #endif

@@ -31,9 +31,9 @@ std::string paramsPath(const std::string& scenarioDir)
 } // namespace
 
 CRunWithUncertainty::CRunWithUncertainty(ScenarioRecords& records, std::string scenarioDir, std::string scenarioName,
-                                         int answer, QWidget* parent)
+                                         std::string executableDir, int answer, QWidget* parent)
     : CDialog(IDD, kRunDlg, parent), m_nSaveCaseFiles(answer), m_records(records), m_scenarioDir(std::move(scenarioDir)),
-      m_scenarioName(std::move(scenarioName))
+      m_scenarioName(std::move(scenarioName)), m_executableDir(std::move(executableDir))
 {
 }
 
@@ -115,6 +115,7 @@ void CRunWithUncertainty::RunAllSets()
     run.waiting = [this] { KeepDialogResponsive(this); };
     run.cancel = &m_cancel;
     CPestRunner runner;
+    runner.SetExecutableDir(m_executableDir);
     runner.SetScenario(m_scenarioDir, m_scenarioName);
     runner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::UncertaintyCaseRunResult r = nivor::RunAllUncertaintySets(run, runner, m_records);
@@ -145,7 +146,7 @@ bool CanRunWithUncertainty(const std::string& scenarioDir)
 }
 
 void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                                 ScenarioRecords& records)
+                                 ScenarioRecords& records, const std::string& executableDir)
 {
     if (!CanRunWithUncertainty(scenarioDir)) {
         NivorMessageBox(parent, "Can not find " + nivor::PestFile(scenarioDir, "params.unc") +
@@ -157,6 +158,6 @@ void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir
                                        MB_YESNOCANCEL);
     if (answer != IDYES && answer != IDNO)
         return;
-    CRunWithUncertainty dlg(records, scenarioDir, scenarioName, answer, nullptr);
+    CRunWithUncertainty dlg(records, scenarioDir, scenarioName, executableDir, answer, nullptr);
     dlg.DoModal();
 }

@@ -35,8 +35,9 @@ public:
     };
 
     // `scenarioDir`: the folder of the scenario the sheet edits (poolinit
-    // runs there; "newint.out" is read from there).
-    CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir);
+    // runs there; "newint.out" is read from there); `executableDir`: the
+    // installation's program folder, which holds poolinit.
+    CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir, std::string executableDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -57,6 +58,7 @@ private:
     void TakeGrid();
 
     const std::string m_scenarioDir;
+    const std::string m_executableDir;
     QPointer<CSpreadSheet3> m_grid;
     QPointer<CMyModeless> m_wait;
     ShownFloats m_shown;

@@ -47,8 +47,8 @@ GridDesign CanopyGrid()
 
 } // namespace
 
-CObservedData::CObservedData(std::string scenarioDir, QWidget* parent)
-    : CDialog(IDD, kObserved, parent), m_scenarioDir(std::move(scenarioDir))
+CObservedData::CObservedData(std::string scenarioDir, std::string startupDir, QWidget* parent)
+    : CDialog(IDD, kObserved, parent), m_scenarioDir(std::move(scenarioDir)), m_startupDir(std::move(startupDir))
 {
 }
 
@@ -162,7 +162,7 @@ void CObservedData::OnOK()
     }
     std::string templ;
     std::vector<std::string> comments;
-    const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, "canopy.dat"));
+    const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(m_startupDir, "canopy.dat"));
     if (!templPath.empty() && nivor::ReadFileBytes(templPath, templ).ok)
         comments = CommentLinesOf(templ);
     const nivor::FileResult written =

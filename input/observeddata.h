@@ -23,8 +23,9 @@ class CObservedData : public CDialog {
 public:
     enum : int { IDD = 264, IDC_GRID = 1607, IDC_USE_FILE = 1620, IDC_DELETE_ALL = 1606, IDC_DELETE_ENTRY = 1605 };
 
-    // scenarioDir: the scenario whose "canopy.dat" is edited.
-    explicit CObservedData(std::string scenarioDir, QWidget* parent = nullptr);
+    // scenarioDir: the scenario whose "canopy.dat" is edited; startupDir: the
+    // installation's, whose "canopy.dat" gives a new file its comment lines.
+    CObservedData(std::string scenarioDir, std::string startupDir, QWidget* parent = nullptr);
 
     int m_useFile = 0;
 
@@ -40,6 +41,7 @@ private:
     std::string CanopyPath() const;
 
     std::string m_scenarioDir;
+    std::string m_startupDir;
     QPointer<CSpreadSheet3> m_grid;
     nivor::UnreadRecords m_unread; // rows the file held that the grid does not show
     std::string m_opened;

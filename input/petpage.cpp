@@ -68,8 +68,9 @@ const DialogTemplate kPet{
 
 } // namespace
 
-CMyPropertyPage7::CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir)
-    : CPropertyPage(IDD, kPet), m_scenarioDir(std::move(scenarioDir)), m_records(records)
+CMyPropertyPage7::CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir, std::string startupDir)
+    : CPropertyPage(IDD, kPet), m_scenarioDir(std::move(scenarioDir)), m_startupDir(std::move(startupDir)),
+      m_records(records)
 {
 }
 
@@ -115,7 +116,7 @@ bool CMyPropertyPage7::OnInitDialog()
         SetDlgItemText(IDC_PLASTIC_COVER, DdxFloatText(m_values.plasticCover));
     });
     OnClicked(IDC_CANOPY_DATA, [this] {
-        CObservedData dlg(m_scenarioDir, this);
+        CObservedData dlg(m_scenarioDir, m_startupDir, this);
         dlg.DoModal();
     });
     OnClicked(IDC_PLASTIC_PROP, [this] {

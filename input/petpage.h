@@ -46,8 +46,9 @@ public:
         IDC_OMBER_NOTE = 2415,
     };
 
-    // scenarioDir: the scenario whose observed plant data the page opens.
-    CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir);
+    // scenarioDir: the scenario whose observed plant data the page opens;
+    // startupDir: the installation's, whose "canopy.dat" heads a new file.
+    CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir, std::string startupDir);
 
     PetOptions m_values;
 
@@ -64,6 +65,7 @@ private:
     void OnPetMethodChanged();
 
     std::string m_scenarioDir;
+    std::string m_startupDir;
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
 };
 

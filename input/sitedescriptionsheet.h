@@ -17,6 +17,7 @@
 #include "input/nh3page.h"
 #include "input/erosionpage.h"
 #include "platform/propertysheet.h"
+#include "shared/workbenchdirs.h"
 
 #include <string>
 
@@ -26,8 +27,10 @@ class CMyPropertySheet : public CPropertySheet {
     Q_OBJECT
 public:
     // `scenarioDir`: the scenario whose site is described; `records`: the
-    // copy of its records the pages edit, which outlives the sheet.
-    CMyPropertySheet(ScenarioRecords& records, const std::string& scenarioDir, QWidget* parent = nullptr);
+    // copy of its records the pages edit, which outlives the sheet; `dirs`:
+    // the installation's folders, whose databases and templates pages read.
+    CMyPropertySheet(ScenarioRecords& records, const std::string& scenarioDir, const WorkbenchDirs& dirs,
+                     QWidget* parent = nullptr);
 
     CMyPropertyPage1 m_page1;   // "General Information"
     CMyPropertyPage2 m_page2;   // "Horizon Description"

@@ -9,16 +9,16 @@
 #include "shared/store.h"
 
 #include <memory>
-#include <type_traits>
 
-int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records, std::string& description)
+int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records, std::string& description,
+                            const WorkbenchDirs& dirs)
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
     SetRecordText(copy->masters.scenarioDescription, description);
     // The three images go together: a full disk must not leave a new site
     // beside an old management record.
     const int result = RunSheetOnPage<CMyPropertySheet>(
-        0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, *copy, folder);
+        0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, *copy, folder, dirs);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masteri = copy->masteri;
@@ -32,16 +32,13 @@ int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records,
 
 namespace {
 
-template <class Sheet>
-int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& records)
+// args: what the sheet takes besides the records.
+template <class Sheet, class... Args>
+int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& records, const Args&... args)
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
     const SheetSave save = [&] { return SaveStores(folder, copy->masterp, copy->masteri); };
-    int result = IDCANCEL;
-    if constexpr (std::is_constructible_v<Sheet, ScenarioRecords&, const std::string&>)
-        result = RunSheetOnPage<Sheet>(0, save, *copy, folder); // pages that read files of the scenario
-    else
-        result = RunSheetOnPage<Sheet>(0, save, *copy);
+    const int result = RunSheetOnPage<Sheet>(0, save, *copy, args...);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masteri = copy->masteri;
@@ -51,9 +48,10 @@ int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& reco
 
 } // namespace
 
-int RunResidueConditionSheet(const std::string& folder, ScenarioRecords& records)
+int RunResidueConditionSheet(const std::string& folder, ScenarioRecords& records, const WorkbenchDirs& dirs)
 {
-    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(folder, records);
+    // Its pages read files of the scenario and run the installation's poolinit.
+    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(folder, records, folder, dirs);
 }
 
 int RunInitialStateSheet(const std::string& folder, ScenarioRecords& records)

@@ -11,19 +11,23 @@
 // (and its settings, which Save Scenario stores) become the scenario's and
 // the description is taken back. Cancel, after Apply or a failed OK too,
 // drops the copy: records and files stay as they were. Returns the sheet's
-// result (IDOK, IDCANCEL).
+// result (IDOK, IDCANCEL). `dirs`: the installation's folders, whose
+// databases and templates the pages read.
+
+#include "shared/workbenchdirs.h"
 
 #include <string>
 
 struct ScenarioRecords;
 
-int RunSiteDescriptionSheet(const std::string& scenarioFolder, ScenarioRecords& records, std::string& description);
+int RunSiteDescriptionSheet(const std::string& scenarioFolder, ScenarioRecords& records, std::string& description,
+                            const WorkbenchDirs& dirs);
 
 // The "Residue State" and "Initial State" commands around their sheets
 // ("Residue Condition", "Initial System State"): as above on the site and
 // initial-state records, the two stores saved together on OK. Return the
 // sheet's result.
-int RunResidueConditionSheet(const std::string& scenarioFolder, ScenarioRecords& records);
+int RunResidueConditionSheet(const std::string& scenarioFolder, ScenarioRecords& records, const WorkbenchDirs& dirs);
 int RunInitialStateSheet(const std::string& scenarioFolder, ScenarioRecords& records);
 
 #endif

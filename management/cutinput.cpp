@@ -43,8 +43,9 @@ constexpr const char* kFileName = "FORGMOW.DAT";
 
 } // namespace
 
-CCUTInput::CCUTInput(CMasterm& management, std::string scenarioDir, QWidget* parent)
-    : CDialog(IDD, kCutting, parent), m_management(management), m_scenarioDir(std::move(scenarioDir))
+CCUTInput::CCUTInput(CMasterm& management, std::string scenarioDir, std::string startupDir, QWidget* parent)
+    : CDialog(IDD, kCutting, parent), m_management(management), m_scenarioDir(std::move(scenarioDir)),
+      m_startupDir(std::move(startupDir))
 {
 }
 
@@ -110,9 +111,9 @@ void CCUTInput::OnOK()
     SideFileSave save;
     save.path = ScenarioSideFilePath(m_scenarioDir, kFileName);
     save.keep = !events.empty();
-    save.text = [&events] {
+    save.text = [this, &events] {
         std::string templ;
-        const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, kFileName));
+        const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(m_startupDir, kFileName));
         if (!templPath.empty())
             nivor::ReadFileBytes(templPath, templ);
         return FormatForgMow(templ, events);

@@ -28,8 +28,9 @@ public:
     enum : int { IDD = 219, IDC_GRID = 1536, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
 
     // `scenarioDir`: the scenario whose side file the dialog edits;
-    // `management`: the record that takes the cuttings.
-    CCUTInput(CMasterm& management, std::string scenarioDir, QWidget* parent = nullptr);
+    // `management`: the record that takes the cuttings; `startupDir`: the
+    // installation's, whose "FORGMOW.DAT" heads a new side file.
+    CCUTInput(CMasterm& management, std::string scenarioDir, std::string startupDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -41,6 +42,7 @@ private:
 
     CMasterm& m_management;
     const std::string m_scenarioDir;
+    const std::string m_startupDir;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
     nivor::UnreadRecords m_unread; // what the file held that the grid does not show

@@ -189,6 +189,6 @@ bool CPlantCrop::OnApply()
 
 void CPlantCrop::OnCutting()
 {
-    CCUTInput dlg(m_management, m_scenarioDir, nullptr);
+    CCUTInput dlg(m_management, m_scenarioDir, m_state.install.startup, nullptr);
     dlg.DoModal();
 }

@@ -6,6 +6,8 @@
 // given a copy, which its pages read and edit, and the copy becomes the
 // scenario's only after OK saved it, as the records do.
 
+#include "shared/workbenchdirs.h"
+
 #include <string>
 
 struct ScenarioState {
@@ -13,6 +15,9 @@ struct ScenarioState {
     // (the list a crop cell offers): "QVCropSel.qvq", or the management
     // record's crops when the scenario has no such file.
     std::string selectedCrops;
+    // The installation the scenario is open in: the databases and templates
+    // its pages read (the application's folders, handed down when it opens).
+    WorkbenchDirs install{};
 };
 
 #endif

@@ -43,7 +43,8 @@ DialogTemplate CreateTemplate()
 
 } // namespace
 
-CCreateMetFile::CCreateMetFile(QWidget* parent) : CDialog(IDD, CreateTemplate(), parent)
+CCreateMetFile::CCreateMetFile(std::string startupDir, QWidget* parent)
+    : CDialog(IDD, CreateTemplate(), parent), m_startupDir(std::move(startupDir))
 {
     OnClicked(IDC_DAILY, [this] { OnDaily(); });
     OnClicked(IDC_HOURLY, [this] { OnHourly(); });
@@ -184,7 +185,7 @@ void CCreateMetFile::CopySnowTemplate()
                         kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     // A missing template only means no snow file.
-    const std::string from = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, "NIVOR2MetData.SNO"));
+    const std::string from = nivor::FindPathNoCase(nivor::JoinPath(m_startupDir, "NIVOR2MetData.SNO"));
     if (from.empty())
         return;
     const std::string to = existing.empty() ? snow : existing;

@@ -8,7 +8,7 @@
 // folder) and then, in the breakpoint dialog with the new file chosen, the
 // breakpoint file.
 //
-//   CCreateMetFile dlg;
+//   CCreateMetFile dlg(dirs.startup);
 //   dlg.DoModal();
 //
 // The checks and the file text are in metgridcheck.h and metcreate.h.
@@ -36,7 +36,8 @@ public:
         IDC_HELP_TEXT = 2357,
         IDC_NOTE = 2359,
     };
-    explicit CCreateMetFile(QWidget* parent = nullptr);
+    // startupDir: the installation's start-up folder, which holds the snow template.
+    explicit CCreateMetFile(std::string startupDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override; // Create
@@ -57,6 +58,7 @@ public:
     CSpreadSheet3* HourlyGrid() const { return m_gridHourly; }
 
     std::string m_strBaseName;
+    std::string m_startupDir;
     bool m_bValidated = false;
 
 private:

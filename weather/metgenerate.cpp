@@ -38,7 +38,8 @@ const DialogTemplate kMetGenerate{"Generate Meteorology",
 
 } // namespace
 
-CMetGenerate::CMetGenerate(QWidget* parent) : CDialog(IDD, kMetGenerate, parent)
+CMetGenerate::CMetGenerate(WorkbenchDirs dirs, QWidget* parent)
+    : CDialog(IDD, kMetGenerate, parent), m_dirs(std::move(dirs))
 {
     OnSelChange(IDC_STATE, [this] { OnSelchangeState(); });
 }
@@ -54,7 +55,7 @@ bool CMetGenerate::OnInitDialog()
     SetDlgItemText(IDC_BASE_NAME, "NIVOR2MetData");
 
     // Read once: the list does not change while the dialog is open.
-    const std::string path = StationsFilePath(g_strDatabaseDir);
+    const std::string path = StationsFilePath(m_dirs.database);
     const StationsReadResult read = ReadStationsFile(path, m_stations);
     if (!read.opened)
         m_stationsProblem = "The station list " + path + " could not be read.";
@@ -147,10 +148,10 @@ void CMetGenerate::OnOK()
         return;
     }
     WeatherGeneratorJob job;
-    job.exeDir = g_strExecutableDir;
+    job.exeDir = m_dirs.executable;
     job.workDir = work;
     job.metDir = g_strMetDir;
-    job.databaseDir = g_strDatabaseDir;
+    job.databaseDir = m_dirs.database;
     job.baseName = baseName;
     job.stateCode = GeneratorStateCode(GetDlgItemAs<CComboBox>(IDC_STATE)->GetCurSel());
     job.stationId = m_aStationIds.at(stations->GetItemData(chosen));

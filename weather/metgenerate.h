@@ -8,6 +8,7 @@
 // breakpoint and snow files into the meteorology folder under the base name.
 
 #include "platform/dialog.h"
+#include "shared/workbenchdirs.h"
 #include "weather/stationsfile.h"
 
 #include <string>
@@ -36,7 +37,9 @@ public:
         IDC_FOLDER = 1430,
     };
 
-    explicit CMetGenerate(QWidget* parent = nullptr);
+    // dirs: the installation's, whose database holds the station list and
+    // whose program folder the generator.
+    explicit CMetGenerate(WorkbenchDirs dirs, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -52,6 +55,7 @@ public:
     CMyModeless* m_pWaitBox = nullptr;
 
 private:
+    WorkbenchDirs m_dirs;
     std::vector<WeatherStation> m_stations; // the whole list, read once
     std::string m_stationsProblem;          // why the list is empty or short; "" when not
 };

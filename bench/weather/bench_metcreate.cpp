@@ -60,7 +60,6 @@ struct Fixture {
         dir = (std::filesystem::temp_directory_path() / ("bench_metcreate_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dir);
         g_strMetDir = dir;
-        g_strStartupDir = dir;
         hours.reserve(static_cast<std::size_t>(kRows) * 48);
         rain.reserve(static_cast<std::size_t>(kRows) * 20);
         const int first = JulianDayNumber(1, 1, 1901);
@@ -179,7 +178,7 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
     ModalHook previousHook = SetModalHook([](CDialog& d) { d.EndDialog(IDCANCEL); });
     double paste = 0, verify = 0, create = 0, read = 0, peakCreated = 0, cpu = 0, plain = 0, plainCpu = 0;
     for (auto _ : state) {
-        CCreateMetFile dlg;
+        CCreateMetFile dlg(Files().dir);
         dlg.InitForTest();
         dlg.OnHourly();
         const double cpu0 = benchclock::ProcessCpuSeconds();

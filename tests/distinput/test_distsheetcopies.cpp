@@ -77,10 +77,14 @@ void RunThreeSets(CDialog& dialog)
 
 const SheetCase kSheets[] = {
     {"Distributed Input - Ranges",
-     [](const std::string& f, ScenarioRecords& r) { return RunDistInputRangeSheet(nullptr, f, "Loam Maize", r); },
+     [](const std::string& f, ScenarioRecords& r) {
+         return RunDistInputRangeSheet(nullptr, f, "Loam Maize", r, NIVOR_BIN_DIR);
+     },
      SupplyOneFieldCapacitySet, [](CDistInputSettings& s) { s.anCustomSets[0] = 1; }},
     {"Run Distributed Input",
-     [](const std::string& f, ScenarioRecords& r) { return RunDistributedInputSheet(nullptr, f, "Loam Maize", r); },
+     [](const std::string& f, ScenarioRecords& r) {
+         return RunDistributedInputSheet(nullptr, f, "Loam Maize", r, NIVOR_BIN_DIR);
+     },
      RunThreeSets,
      [](CDistInputSettings& s) {
          RunMainValues shown = RunMainValuesFrom(s);
@@ -194,7 +198,7 @@ TEST(DistInputSheetCopies, TheRangeSheetBeforeTheFirstRunSaysRunFirstAndOpensNot
     int dialogs = 0;
     {
         ModalHookScope hook([&](CDialog&) { ++dialogs; });
-        EXPECT_EQ(RunDistInputRangeSheet(nullptr, folder, "Loam Maize", *records), 0);
+        EXPECT_EQ(RunDistInputRangeSheet(nullptr, folder, "Loam Maize", *records, NIVOR_BIN_DIR), 0);
     }
     EXPECT_EQ(dialogs, 0);
     ASSERT_EQ(script.messages().size(), 1u);

@@ -20,7 +20,8 @@ struct ResultsSheet {
     CPropertySheet sheet{"Distributed Input Ranges"};
     CDISTINPUT_Run_RMSES rmse;
     CDISTINPUT_Run_R2S r2;
-    explicit ResultsSheet(CaseFixture& f) : rmse(f.source(), "Base", f.Open()), r2(f.source(), "Base", f.Open())
+    explicit ResultsSheet(CaseFixture& f)
+        : rmse(f.source(), "Base", f.Open(), NIVOR_BIN_DIR), r2(f.source(), "Base", f.Open(), NIVOR_BIN_DIR)
     {
         sheet.AddPage(&rmse);
         sheet.AddPage(&r2);

@@ -171,7 +171,6 @@ void SetUpScenario(const TempDir& dir, CPestFileWriter& writer, int horizons, in
 
     g_astrCropNames = DefaultCropNames();
     g_astrCultivarFiles = DefaultCultivarFiles();
-    g_strExecutableDir = "/opt/nivor2/bin";
     for (const char* name : {"COMP2EXP.OUT", "QVCropSel.qvq", "mzcer040.cul", "whcer040.cul"}) {
         std::string bytes;
         nivor::ReadFileBytes(TestDataPath(std::string("estimation/scenario/") + name), bytes);
@@ -180,6 +179,7 @@ void SetUpScenario(const TempDir& dir, CPestFileWriter& writer, int horizons, in
     dir.write("NIVOR.DAT", NivorDat(g_masterp, method));
     nivor::MakeDirectory(dir.file("pest"));
     writer.m_strScenarioDir = dir.path();
+    writer.m_strExecutableDir = "/opt/nivor2/bin";
 }
 
 PestResult WriteAll(CPestFileWriter& writer)
@@ -215,5 +215,4 @@ EstimationStateGuard::~EstimationStateGuard()
     g_masterp = CMasterp{};
     ResetPestSettings();
     ResetCropState();
-    g_strExecutableDir.clear();
 }

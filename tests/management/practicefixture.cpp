@@ -20,12 +20,12 @@ const char* const kTestCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t000
 void PracticePageTest::SetUp()
 {
     m_state.selectedCrops = kTestCrops;
+    m_state.install.database = m_database.path();
     g_strGridDateMin = "01012001";
     g_strGridDateMax = "12312005";
     std::string tools;
     ASSERT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/TillTools.qvq", tools).ok);
     m_database.write("TillTools.qvq", tools);
-    g_strDatabaseDir = m_database.path();
     RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
     RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
     RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
@@ -39,7 +39,6 @@ void PracticePageTest::TearDown()
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
     g_strGridDateMin.clear();
     g_strGridDateMax.clear();
-    g_strDatabaseDir.clear();
 }
 
 std::string Shown(CSpreadSheet3& grid, int row, int c1, int c2)
