@@ -90,6 +90,7 @@ void CheckResultsCurrent(const std::string& scenarioDir, const std::string& metD
     }
     if (s.stale && s.status != kResultsNotSettled)
         s.status = kResultsOutOfDate;
+    s.checked = true;
 }
 
 FileResult WriteScenarioState(const std::string& scenarioDir, const std::string& description,
@@ -108,8 +109,13 @@ FileResult WriteScenarioState(const std::string& scenarioDir, const std::string&
 FileResult RefreshResultsStatus(const std::string& scenarioDir, const std::string& metDir,
                                 const std::string& description, ResultsState& s, bool* written)
 {
+    const ResultsState before = s;
     CheckResultsCurrent(scenarioDir, metDir, s);
-    FileResult r = WriteScenarioState(scenarioDir, description, s, written);
+    const bool changed = s.status != before.status || s.stale != before.stale ||
+                         (before.checked && (s.inputTime != before.inputTime || s.runTime != before.runTime));
+    if (written)
+        *written = false;
+    FileResult r = changed ? WriteScenarioState(scenarioDir, description, s, written) : FileResult{true, {}};
     const std::string leftover = FindPathNoCase(JoinPath(scenarioDir, "ZUVIZAV.OUT"));
     if (!leftover.empty())
         DeleteOneFile(leftover);

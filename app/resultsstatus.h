@@ -20,6 +20,9 @@ struct ResultsState {
     bool stale = false;       // results belong to input that was since discarded
     std::string inputTime;    // "Scenario.qvp" line 3
     std::string runTime;      // line 4
+    // The times are those of an earlier check (not the file's as read):
+    // only then does a move of the times alone mean an input was saved.
+    bool checked = false;
 };
 
 // The state a scenario window starts with: status and flag of
@@ -43,8 +46,12 @@ std::vector<std::string> ChosenWeatherFiles(const std::string& scenarioDir, cons
 void CheckResultsCurrent(const std::string& scenarioDir, const std::string& metDir, ResultsState& state);
 
 // The whole refresh of the scenario window: CheckResultsCurrent, then
-// "Scenario.qvp" rewritten (folder name, description and the state), then a
-// leftover "ZUVIZAV.OUT" deleted. `written`: whether "Scenario.qvp" changed.
+// "Scenario.qvp" rewritten (folder name, description and the state) when the
+// check changed the status or the flag, or the times since an earlier check
+// of `state`, then a leftover "ZUVIZAV.OUT" deleted. Times that differ only
+// from the file's (files copied with new times, an older version's text
+// stamps) are no change: opening a scenario writes nothing. `written`:
+// whether "Scenario.qvp" changed.
 FileResult RefreshResultsStatus(const std::string& scenarioDir, const std::string& metDir,
                                 const std::string& description, ResultsState& state, bool* written = nullptr);
 

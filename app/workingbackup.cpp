@@ -1,6 +1,7 @@
 #include "app/workingbackup.h"
 
 #include "app/scenariofile.h"
+#include "management/irrigationgrids.h"
 #include "shared/fileio.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
@@ -126,6 +127,23 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     return DeleteFolderTree(b);
 }
 
+namespace {
+
+// Files pages make from the records when the scenario has none: the
+// erosion page's "Grisel.dat" and the Irrigation page's rule grids. One that
+// appeared since the backup restates the records, so it is no edit.
+bool MadeFromTheRecords(const std::string& file)
+{
+    if (file == "Grisel.dat")
+        return true;
+    for (int kind = 1; kind <= kIrrigationKinds; ++kind)
+        if (file == IrrigationGridFile(kind))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& name)
 {
     const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
@@ -136,6 +154,7 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
     std::set<std::string> inBackup = patternFiles(b);
     inScenario.erase(kScenarioFileName);
     inBackup.erase(kScenarioFileName);
+    std::erase_if(inScenario, [&inBackup](const std::string& f) { return !inBackup.count(f) && MadeFromTheRecords(f); });
     if (inScenario != inBackup)
         return false;
     for (const std::string& file : inScenario) {

@@ -50,8 +50,10 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
 // True when the scenario folder's files of the backup patterns hold what the
 // backup holds, name for name and byte for byte: discarding the edits would
 // change nothing. "Scenario.qvp" is left out (every results check rewrites
-// its stamps), and so is the calibration's "pest" folder. False when there is
-// no backup to compare with.
+// its stamps), and so is the calibration's "pest" folder, and so are the
+// files a look at a page makes from the records when they are missing
+// ("Grisel.dat", the irrigation rule grids "IT*.ss2") while the backup has
+// none. False when there is no backup to compare with.
 bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& name);
 
 // What a crash left of the scenario's steps, dealt with when it opens

@@ -5,7 +5,10 @@
 #include "platform/griddesign.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
+#include "shared/convert.h"
 #include "shared/strformat.h"
+
+#include <memory>
 
 namespace {
 
@@ -38,9 +41,11 @@ CellFormat RowFormat(const CropParameterRow& row)
     return row.integer ? CellFormat::Integer(row.min, row.max) : CellFormat::Float(row.decimals, row.min, row.max);
 }
 
+// Every digit the float needs: the row's format shows its decimals, and an
+// edit elsewhere stores this cell's text again.
 std::string Shown(float v)
 {
-    return nivor::StrFormat("%.8G", double(v));
+    return FloatToRoundTripStr(v);
 }
 
 } // namespace
@@ -71,7 +76,9 @@ bool CCropParameters::OnInitDialog()
         if (n > 0)
             g.setFormat({1, r, n, r}, RowFormat(row));
     }
-    ApplyCropParameterDefaults(m_management, m_crops);
+    // The defaults are shown, not stored: a look at the dialog changes nothing.
+    const auto shown = std::make_unique<CMasterm>(m_management);
+    ApplyCropParameterDefaults(*shown, m_crops);
     for (int c = 0; c < n; ++c) {
         const int col = c + 1;
         g.setValue(col, 1, m_crops[std::size_t(c)]);
@@ -84,16 +91,21 @@ bool CCropParameters::OnInitDialog()
                 g.setLock({col, r, col, r}, true);
                 g.setBackColor({col, r, col, r}, kLockedColor);
             } else {
-                g.setValue(col, r, Shown(row.field(m_management)[c]));
+                g.setValue(col, r, Shown(row.field(*shown)[c]));
             }
         }
     }
+    m_opened = g.tabText();
     return true;
 }
 
 void CCropParameters::OnOK()
 {
     GridCore& g = Grid().Core();
+    if (g.tabText() == m_opened) {
+        EndDialog(IDOK); // nothing edited: the record keeps its values, zeros included
+        return;
+    }
     std::vector<std::vector<std::string>> values(m_crops.size());
     for (std::size_t c = 0; c < m_crops.size(); ++c)
         for (int r = 2; r <= 1 + kCropParameterRows; ++r)

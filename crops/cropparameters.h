@@ -3,9 +3,10 @@
 
 // "Crop Parameters": the plant, leaf-water and phosphorus parameters of each
 // selected crop (the list it is given, at most 10), one grid
-// column per crop, kept in the management record it is given. Opening
-// writes the defaults into the record where a value is 0; OK stores the
-// grid only when every crop's critical leaf water potential is negative.
+// column per crop, kept in the management record it is given. Where a value
+// is 0 the grid shows its default; the record takes the grid only on an OK
+// after an edit, and only when every crop's critical leaf water potential
+// is negative. OK without an edit, and Cancel, leave the record as it was.
 
 #include "platform/dialog.h"
 #include "platform/spreadsheetcommandhandler.h"
@@ -36,6 +37,7 @@ private:
     CMasterm& m_management;
     const std::string m_selectedCrops;
     std::vector<std::string> m_crops;
+    std::string m_opened; // the grid as it was filled, to tell an edit
     SpreadSheetCommandHandler m_menu;
 };
 

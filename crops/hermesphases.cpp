@@ -56,9 +56,10 @@ DialogTemplate BuildTemplate()
 void FillColumn(GridCore& grid, int col, const std::vector<float>& values, int rows)
 {
     const int n = std::min<int>(rows, int(values.size()));
-    // The value whole: the text cells show six digits, OK reads back the float.
+    // The value whole, in the digits that give the float back: OK reads the
+    // cells again, and an untouched cell must store what the crop held.
     for (int i = 0; i < n; ++i)
-        grid.setValue(col, i + 1, FloatToStr(values[std::size_t(i)]));
+        grid.setValue(col, i + 1, FloatToRoundTripStr(values[std::size_t(i)]));
 }
 
 // Rows 1..rows of a column; false with `error` when a cell is no number.

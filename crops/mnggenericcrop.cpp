@@ -128,6 +128,7 @@ bool CMngGenericCrop::OnInitDialog()
         EndDialog(IDCANCEL);
         return true;
     }
+    m_loadedCrops = m_crops.CustomCrops();
     FillCropTabs();
     FillSpeciesList();
     return true;
@@ -315,6 +316,12 @@ void CMngGenericCrop::OnOK()
     // Every value is taken before anything is written.
     if (!TakeCurrentCrop())
         return;
+    if (m_crops.CustomCrops() == m_loadedCrops) {
+        // Nothing edited: the scenario's file stays byte for byte, and so do
+        // the ids the crop selection names the crops by.
+        EndDialog(IDOK);
+        return;
+    }
     CropFile layout;
     const CropFileRead r = ReadCropFile(m_databaseFile, layout);
     if (!r.ok || r.missing) {

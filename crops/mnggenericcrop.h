@@ -72,6 +72,7 @@ private:
     std::string m_databaseFile;
     std::string m_scenarioFile;
     GenericCropSet m_crops;
+    std::vector<CCustomCrop> m_loadedCrops; // the custom crops as read, to tell an edit
     int m_current = -1; // index into the custom crops, -1 = none
     std::array<float, kEdits> m_values{};
     std::map<int, int> m_savedIdChanges;

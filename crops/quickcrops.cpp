@@ -378,6 +378,7 @@ int RunQuickEditorInAddMode(const QuickFamily& family, const std::string& scenar
         }
     const int result = run(addMode);
     if (result != okResult && addMode)
-        std::remove(path.c_str());
+        if (const nivor::FileResult r = nivor::DeleteOneFile(path); !r.ok)
+            problem = "The template copied for the cancelled addition could not be removed again:\n" + r.error;
     return result;
 }

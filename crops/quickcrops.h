@@ -127,7 +127,8 @@ std::string TurfFromPlname(const std::vector<std::string>& entries);
 // has no `family` file yet, the start-up template is copied in first
 // (add mode) and removed again unless the editor ends with `okResult`. A
 // template that cannot be copied opens no editor: `problem` says why, and
-// the result is not `okResult`.
+// the result is not `okResult`; a copy that cannot be removed stays, and
+// `problem` says why.
 int RunQuickEditorInAddMode(const QuickFamily& family, const std::string& scenarioFolder,
                             const std::string& startupFolder, int okResult, const std::function<int(bool)>& run,
                             std::string& problem);

@@ -23,6 +23,10 @@ std::vector<std::string> Words(const std::string& text)
 CultivarReadResult ReadCultivarCoefficients(const std::vector<std::string>& lines, const std::string& key, int type)
 {
     CultivarReadResult r;
+    if (key.empty()) {
+        r.status = CultivarReadStatus::NoKey;
+        return r;
+    }
     size_t i = 0;
     while (i < lines.size() && !lines[i].empty() && (lines[i][0] == '!' || lines[i][0] == '*'))
         ++i;

@@ -5,6 +5,7 @@
 // ("*.cul") as the Cultivar page takes them: header and comment lines ("!" or
 // "*" first) are passed over, then every line holding the cultivar's key gives
 // the coefficients of the crop model type after its first 30 characters.
+// An empty key is in every line: it matches none.
 
 #include "estimation/cultivarslots.h"
 
@@ -15,6 +16,7 @@ enum class CultivarReadStatus {
     Ok,          // values taken from the matching lines (none when no line matched)
     NoDataLines, // the file ends, or has an empty line, before its first data line
     BadType,     // a line matched but the file name gives no crop model type
+    NoKey,       // the crop line names no cultivar: no line is read
 };
 
 struct CultivarReadResult {

@@ -264,6 +264,10 @@ void CCultivarRangePage::OnSelchangeCropList()
     }
     const int type = CropModelTypeFromFileName(fileName);
     const CultivarReadResult r = ReadCultivarCoefficients(lines, CultivarKey(text), type);
+    if (r.status == CultivarReadStatus::NoKey) {
+        NivorMessageBox(this, "Error: \"" + text + "\" names no cultivar.\nChoose another crop.", "NIVOR2", MB_OK);
+        return;
+    }
     if (r.status == CultivarReadStatus::NoDataLines) {
         NivorMessageBox(this, fileName + ":" + std::to_string(r.line) + ": no cultivar line before the end of the header",
             "NIVOR2", MB_OK);

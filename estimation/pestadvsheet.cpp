@@ -35,8 +35,9 @@ void CPEST_Adv_Jactest::OnRunJactest()
     std::string message;
     const bool ok = nivor::RunJactestOverLogParameters(m_runner, m_scenarioDir, message);
     ShowResults();
-    if (!ok)
-        NivorMessageBox(this, message, "NIVOR2", MB_OK);
+    // A test that gave its results may still have a file to tell of.
+    if (!ok || !message.empty())
+        NivorMessageBox(this, message, "NIVOR2", ok ? MB_OK | MB_ICONWARNING : MB_OK);
 }
 
 void CPEST_Adv_Jactest::ShowResults()

@@ -362,11 +362,12 @@ std::string CPestRunner::RestoreCultivarFiles()
         }
         // The copy replaces the file whole or not at all: a failed one leaves
         // the backup, and the scenario's file says what the suite wrote.
-        if (const nivor::FileResult r = nivor::CopyOneFile(nivor::JoinPath(dir, saved), target, true); r.ok)
-            nivor::DeleteOneFile(nivor::JoinPath(dir, saved));
-        else
+        if (const nivor::FileResult r = nivor::CopyOneFile(nivor::JoinPath(dir, saved), target, true); !r.ok)
             problem += std::string(problem.empty() ? "" : "\n") + target +
                        " keeps the values the calibration wrote; its own values are in " + saved + ":\n" + r.error;
+        else if (const nivor::FileResult gone = nivor::DeleteOneFile(nivor::JoinPath(dir, saved)); !gone.ok)
+            problem += std::string(problem.empty() ? "" : "\n") + "The backup of " + cul +
+                       " could not be removed after it was put back:\n" + gone.error;
         if (!problem.empty())
             problems += (problems.empty() ? "" : "\n") + problem;
     }

@@ -192,6 +192,8 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     ModelInputsAside inputs;
     if (const FileResult aside = inputs.SetAside(scenarioDir); !aside.ok) {
         message = "The scenario's model inputs could not be set aside; JACTEST was not run.\n" + aside.error;
+        if (const FileResult gone = RemoveIfPresent(runner.PestArgsPath(-1)); !gone.ok)
+            message += "\nThe model's argument file could not be removed:\n" + gone.error;
         return false;
     }
     std::string jac = "Parameter    Observation_name       Relative_difference_discrepancy\n";
@@ -222,32 +224,32 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
         for (std::size_t j = 1; j < lines.size(); ++j)
             if (!lines[j].empty())
                 jac += std::string(18, ' ') + lines[j] + "\n";
-        DeleteOneFile(postJac);
     }
     // A failed test leaves the results of the last complete one as they were.
     if (failed.empty())
         if (const FileResult w = WriteFileAtomic(PestFile(scenarioDir, "data.jac"), jac); !w.ok)
             failed = "The results of the test could not be saved:\n" + w.error;
-    DeleteOneFile(testJac);
-    DeleteOneFile(postJac);
-    DeleteOneFile(runner.PestArgsPath(-1));
+    // The test's own files go. One that stays is told: the next test
+    // refuses to start over an earlier test's outputs.
+    std::string leftover;
+    for (const std::string& path : {testJac, postJac, runner.PestArgsPath(-1)})
+        if (const FileResult gone = RemoveIfPresent(path); !gone.ok)
+            leftover += (leftover.empty() ? "" : "\n") + gone.error;
+    if (!leftover.empty())
+        leftover = "The test's working files could not be removed:\n" + leftover;
+    const auto withLeftover = [&leftover](const std::string& text) {
+        return text.empty() ? leftover : leftover.empty() ? text : text + "\n\n" + leftover;
+    };
     // The model's outputs go back to the restored inputs, after a failure
     // too; never to the test's own.
     const FileResult back = inputs.PutBack();
     if (!back.ok) {
-        message = (failed.empty() ? "" : failed + "\n\n") + back.error;
+        message = withLeftover((failed.empty() ? "" : failed + "\n\n") + back.error);
         return false;
     }
     const PestRunReport engine = runner.RunEngine();
-    if (!failed.empty()) {
-        message = failed;
-        return false;
-    }
-    if (!engine.ok) {
-        message = engine.message;
-        return false;
-    }
-    return true;
+    message = withLeftover(!failed.empty() ? failed : engine.ok ? std::string() : engine.message);
+    return failed.empty() && engine.ok;
 }
 
 std::string JactestResultsText(const std::string& scenarioDir)

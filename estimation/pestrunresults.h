@@ -59,6 +59,8 @@ PestchekText PestchekWarnings(const std::string& reportPath);
 // "pest/pestargs.txt" lies beside the model runs and is removed afterwards.
 // False with the message when there is no control file, when the inputs
 // cannot be set aside (nothing runs) or put back (the engine does not run).
+// A working file of the test (test.jac, post.jac, the argument file) that
+// cannot be removed is named in the message, beside a true as well.
 bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message);
 
 // The text the page shows for "pest/data.jac": its lines, or the notice

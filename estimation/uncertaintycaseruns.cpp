@@ -110,7 +110,8 @@ std::string tidyCaseFiles(const std::string& folder, const char* pattern, bool k
                 continue;
             }
         }
-        DeleteOneFile(path);
+        if (const FileResult gone = DeleteOneFile(path); !gone.ok)
+            problems += (problems.empty() ? "" : "\n") + gone.error;
     }
     return problems;
 }

@@ -9,6 +9,8 @@
 #include "shared/convert.h"
 #include "shared/scenariorecords.h"
 
+#include <memory>
+
 using P8 = CMyPropertyPage8;
 
 namespace {
@@ -64,9 +66,13 @@ bool CMyPropertyPage8::OnInitDialog()
 
     SetToolTip(IDC_EDIT_DETAILED, "Press this button for advanced users ONLY");
     OnClicked(IDC_EDIT_DETAILED, [this] {
-        // Edits this sheet's site record itself; saved with this sheet's OK.
-        CMyPropertySheet1 sheet(m_records.masterp);
-        sheet.DoModal();
+        // On a copy, taken into this sheet's site record on OK (and saved
+        // with this sheet's OK): a Cancel after a page refused OK must not
+        // keep what the pages before it applied.
+        auto site = std::make_unique<CMasterp>(m_records.masterp);
+        CMyPropertySheet1 sheet(*site);
+        if (sheet.DoModal() == IDOK)
+            m_records.masterp = *site;
     });
     OnClicked(IDC_RESET_DETAILED, [this] { ResetDetailedNutrients(m_records.masterp); });
     OnClicked(IDC_RESET_RATIOS, [this] {

@@ -41,6 +41,20 @@ std::string TruncatedText(float x)
     return IntToStr(n);
 }
 
+// A fraction the record keeps as the per cent a grid shows: the text whose
+// value divided by 100 is the fraction again, so that a rebuilt grid read
+// back stores what the record held (x 100.01 would add a hundredth of a per
+// cent at every rebuild).
+std::string PercentText(float fraction)
+{
+    for (int precision = 6; precision <= 9; ++precision) {
+        const std::string text = nivor::StrFormat("%.*g", precision, double(fraction) * 100.0);
+        if (StrToFloat(text) / kPercentDown == fraction)
+            return text;
+    }
+    return FloatToRoundTripStr(fraction * kPercentDown);
+}
+
 std::string DateCellText(int day, int month, int year)
 {
     return nivor::StrFormat("%2i%2i%4i", month, day, year);
@@ -293,10 +307,10 @@ void RebuildIrrigationGrids(const CMasterm& m, const IrrigationGrids& grids)
         put(kIrrMethod, IntToStr(m.irrtyp[i] - 1));
         const bool rated = m.irrtyp[i] == kIrrSprinkler || m.irrtyp[i] == kIrrSubirrigation;
         g.setLock({kIrrRate, row, kIrrRate, row}, !rated);
-        put(kIrrRate, rated ? FloatToStr(m.rrate[i]) : "");
+        put(kIrrRate, rated ? FloatToRoundTripStr(m.rrate[i]) : "");
 
         if (kind == kIrrSpecificDates) {
-            put(kIrrDatesSeasonMax, FloatToStr(m.doimax[i]));
+            put(kIrrDatesSeasonMax, FloatToRoundTripStr(m.doimax[i]));
             const int amounts = m.AmountValueCount(i);
             for (int e = 0; e < m.IrrigationDateCount(i); ++e) {
                 int day = 0, month = 0;
@@ -305,20 +319,20 @@ void RebuildIrrigationGrids(const CMasterm& m, const IrrigationGrids& grids)
                 float x = m.fdoi[i];
                 if (m.idoi[i] == 2 && amounts > 0)
                     x = m.vdoi[i][std::min(e, amounts - 1)];
-                put(kIrrFirstEvent + 2 * e + 1, FloatToStr(x));
+                put(kIrrFirstEvent + 2 * e + 1, FloatToRoundTripStr(x));
             }
             continue;
         }
         put(kIrrStart, DateCellText(m.irigdb[i], m.irigmb[i], m.irigyb[i]));
         put(kIrrEnd, DateCellText(m.irigde[i], m.irigme[i], m.irigye[i]));
-        put(kIrrSeasonMax, FloatToStr(m.doimax[i]));
+        put(kIrrSeasonMax, FloatToRoundTripStr(m.doimax[i]));
         if (kind == kIrrFixedInterval) {
             put(kIrrDays, IntToStr(m.irrint[i]));
             if (m.idoi[i] == 1)
-                put(kIrrFirstSet, FloatToStr(m.fdoi[i]));
+                put(kIrrFirstSet, FloatToRoundTripStr(m.fdoi[i]));
             else if (m.idoi[i] == 2)
                 for (int a = 0; a < m.AmountValueCount(i) && kIrrFirstSet + a <= g.maxCols(); ++a)
-                    put(kIrrFirstSet + a, FloatToStr(m.vdoi[i][a]));
+                    put(kIrrFirstSet + a, FloatToRoundTripStr(m.vdoi[i][a]));
             continue;
         }
         put(kIrrDays, IntToStr(m.ndairr[i]));
@@ -331,8 +345,8 @@ void RebuildIrrigationGrids(const CMasterm& m, const IrrigationGrids& grids)
             put(c, IntToStr(m.jmad[i][s]));
             switch (kind) {
             case kIrrRootZone:
-                put(c + 1, FloatToStr(percent ? m.xmad[i][s] * kPercentUp : m.xmad[i][s]));
-                put(c + 2, FloatToStr(percent ? m.xku[i][s] * kPercentUp : m.xku[i][s]));
+                put(c + 1, percent ? PercentText(m.xmad[i][s]) : FloatToRoundTripStr(m.xmad[i][s]));
+                put(c + 2, percent ? PercentText(m.xku[i][s]) : FloatToRoundTripStr(m.xku[i][s]));
                 break;
             case kIrrEtDeficit:
                 put(c + 1, TruncatedText(m.xmad[i][s] * kPercentUp));
@@ -414,6 +428,24 @@ IrrigationConversion ConvertIrrigationGrids(const ConstIrrigationGrids& grids, c
     out.overall.latest = p.latest;
     out.overall.shown = out.overall.count > 0;
     return out;
+}
+
+bool IrrigationGridsRestateRecord(const ConstIrrigationGrids& grids, const IrrigationUse& use, const CMasterm& m,
+                                  const std::string& selectedCrops)
+{
+    if (use != IrrigationUseFromRecord(m))
+        return false;
+    for (int kind = 1; kind <= kIrrigationKinds; ++kind) {
+        const GridCore* grid = grids[std::size_t(kind)];
+        if (!grid)
+            continue;
+        GridCore rebuilt;
+        ApplyGridDesign(rebuilt, IrrigationGridDesign(kind, selectedCrops, kNoLatestDate, ""));
+        RebuildIrrigationGrid(m, kind, rebuilt);
+        if (rebuilt.tabText() != grid->tabText())
+            return false;
+    }
+    return true;
 }
 
 int CompareGridDates(const std::string& a, const std::string& b)

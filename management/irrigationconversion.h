@@ -68,6 +68,13 @@ using ConstIrrigationGrids = std::array<const GridCore*, 7>;
 IrrigationConversion ConvertIrrigationGrids(const ConstIrrigationGrids& grids, const IrrigationUse& use,
                                             CMasterm& m);
 
+// Whether the grids (laid out for `selectedCrops` as the Irrigation page's
+// hidden grids are) hold just what RebuildIrrigationGrids makes of m's rules,
+// and the kinds in use are those of m's rules: converting them would only
+// restate the record, in kind order and rounded to what the grids show.
+bool IrrigationGridsRestateRecord(const ConstIrrigationGrids& grids, const IrrigationUse& use, const CMasterm& m,
+                                  const std::string& selectedCrops);
+
 // Compares MMDDYYYY texts by year, then month, then day, as texts:
 // 1 when a is earlier, 2 when later, 0 when equal.
 int CompareGridDates(const std::string& a, const std::string& b);

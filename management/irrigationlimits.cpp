@@ -38,8 +38,10 @@ void FillMonthlyLimits(GridCore& g, const CMasterm& m)
         if (!CheckedFloatToInt(double(m.irrMaxTable[r][0]), year))
             year = 0;
         g.setValue(1, r + 1, IntToStr(year));
+        // Every digit the float needs: the months are read back from these
+        // texts and from the file they are saved in.
         for (int k = 1; k <= kMonths; ++k)
-            g.setValue(k + 1, r + 1, FloatToStr(m.irrMaxTable[r][k]));
+            g.setValue(k + 1, r + 1, FloatToRoundTripStr(m.irrMaxTable[r][k]));
     }
 }
 

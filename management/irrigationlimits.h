@@ -18,7 +18,8 @@ constexpr int kMaxMonthlyLimitYears = 100;    // rows of the record's table
 
 GridDesign MonthlyLimitsDesign();
 
-// Rows 1.. from the record's table (year as a whole number, then 12 maxima).
+// Rows 1.. from the record's table (year as a whole number, then 12 maxima
+// in texts that give each float back bit for bit).
 void FillMonthlyLimits(GridCore& g, const CMasterm& m);
 
 // Writes the weather file's first year (the last four characters of its

@@ -14,6 +14,8 @@
 #include "shared/scenariostate.h"
 #include "shared/strformat.h"
 
+#include <memory>
+
 namespace {
 
 using C = CIrrigationManagement;
@@ -150,6 +152,14 @@ void CIrrigationManagement::Convert()
                             MB_OK | MB_ICONWARNING);
         m_refused[std::size_t(kind)] = refused;
         grids[std::size_t(kind)] = &g;
+    }
+    // Files that hold just the record's rules leave the record as it is:
+    // a visit must not reorder them by kind or round them to what the grids
+    // show. They still give the summary.
+    if (IrrigationGridsRestateRecord(grids, m_use, m_management, m_state.selectedCrops)) {
+        const auto unchanged = std::make_unique<CMasterm>(m_management);
+        m_last = ConvertIrrigationGrids(grids, m_use, *unchanged);
+        return;
     }
     m_last = ConvertIrrigationGrids(grids, m_use, m_management);
 }

@@ -97,9 +97,12 @@ void CIrrigationMaxMonthly::LoadGrid()
     std::string error;
     const bool said = m_unread.any();
     m_unread = {kMonthlyLimitsFile, "year of monthly limits", "years of monthly limits", 0, {}};
+    m_fromFile = false;
     if (!nivor::PathExists(path)) {
         FillMonthlyLimits(g, m_management);
-    } else if (!LoadGridFile(g, path, error)) {
+    } else if (LoadGridFile(g, path, error)) {
+        m_fromFile = true;
+    } else {
         // The record's limits in its place; the file is replaced only when the user agrees.
         FillMonthlyLimits(g, m_management);
         m_unread.count = nivor::kWholeFileUnread;
@@ -175,7 +178,10 @@ bool CIrrigationMaxMonthly::ApplyLimits()
     save.keep = MonthlyLimitsNeedFile(g);
     save.text = [&g] { return g.gridFileText(true); };
     save.notSaved = "The monthly irrigation limits could not be saved:\n";
-    save.store = [this, &g] { StoreMonthlyLimits(g, m_management); };
+    // Unedited, a grid made from the record (and the first year the page
+    // filled in) would only restate it: the record takes the file's limits.
+    if (edited || m_fromFile)
+        save.store = [this, &g] { StoreMonthlyLimits(g, m_management); };
     if (!SaveSideFileOnOk(this, m_unread, edited, {}, save))
         return false;
     if (edited) {

@@ -70,6 +70,7 @@ private:
     const ScenarioState& m_state;
     nivor::UnreadRecords m_unread; // "ITMonthly.ss2", when the page could not read it
     std::string m_opened;          // the grid as loaded or last applied
+    bool m_fromFile = false;       // the grid holds "ITMonthly.ss2", not the record's table
 };
 
 #endif

@@ -200,9 +200,13 @@ void CPesticideApplication::OnButtonClickedGrid(int col, int row)
 
 void CPesticideApplication::OpenPesticideParameters(int slot)
 {
-    // Its pages write this page's site record, which the management sheet's OK saves.
-    CMyPropertySheet5 sheet(m_records.masterp, slot);
-    sheet.DoModal();
+    // On a copy, taken into this page's site record on OK (which the
+    // management sheet's OK saves): a Cancel after a page refused OK must
+    // not keep what the pages before it applied.
+    auto site = std::make_unique<CMasterp>(m_records.masterp);
+    CMyPropertySheet5 sheet(*site, slot);
+    if (sheet.DoModal() == IDOK)
+        m_records.masterp = *site;
 }
 
 void CPesticideApplication::OnKeyDownGrid(int key)

@@ -75,10 +75,11 @@ GridDesign PageGridDesign(const ExpDataPageSpec& spec)
 // The count line and the data rows, as the section readers take them.
 std::vector<std::string> SectionBody(const ExpDataSection& s)
 {
+    const std::vector<std::string_view> rows = s.RowLines();
     std::vector<std::string> body;
-    body.reserve(s.rowLines.size() + 1);
+    body.reserve(rows.size() + 1);
     body.push_back(s.countLine);
-    body.insert(body.end(), s.rowLines.begin(), s.rowLines.end());
+    body.insert(body.end(), rows.begin(), rows.end());
     return body;
 }
 

@@ -103,7 +103,7 @@ std::optional<ComparisonRows> CComp2ExpGraphDialog::ReadGraph(const std::string&
                                                                   : ReadScalarSection(graphName, m_mapChosenGraphs);
     if (rows) {
         m_strPlotFile = GraphPlotPath(Folder(), graphName, *rows);
-        m_nRows = static_cast<int>(rows->rows.size());
+        m_nRows = static_cast<int>(rows->count);
     }
     return rows;
 }

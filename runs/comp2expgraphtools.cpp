@@ -6,17 +6,12 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+
+#include <sys/stat.h>
 
 namespace {
 
 constexpr const char* kTileFlowGraph = "Tile Flow";
-
-bool BeginsWith(std::string_view line, std::string_view title)
-{
-    return line.substr(0, title.size()) == title;
-}
 
 bool Holds(std::string_view line, std::string_view text)
 {
@@ -34,15 +29,13 @@ struct RowFields {
     std::size_t n;
 };
 
-// "    m-d-y    observed    simulated" from 0-based field positions.
-std::string RowLine(std::string_view line, std::size_t date, std::size_t observed)
+// Adds the row "    m-d-y    observed    simulated" from 0-based field positions.
+void AddRow(ComparisonRows& out, std::string_view line, std::size_t date, std::size_t observed)
 {
     const RowFields f(line);
-    std::string out;
-    out.reserve(line.size() + 16);
-    out.append("    ").append(f[date + 1]).append("-").append(f[date]).append("-").append(f[date + 2]);
-    out.append("    ").append(f[observed]).append("    ").append(f[observed + 1]);
-    return out;
+    out.text.append("    ").append(f[date + 1]).append("-").append(f[date]).append("-").append(f[date + 2]);
+    out.text.append("    ").append(f[observed]).append("    ").append(f[observed + 1]).append("\n");
+    ++out.count;
 }
 
 // Text read as a number the way the engine's numbers were always taken: the
@@ -115,6 +108,19 @@ const TitleTable& LayerTitles()
     return kTable;
 }
 
+std::vector<std::string_view> ComparisonRows::Rows() const
+{
+    // Split at the line ends alone: a carriage return a field holds stays in its row.
+    std::vector<std::string_view> out;
+    out.reserve(count);
+    std::string_view rest = text;
+    for (std::size_t nl = rest.find('\n'); nl != std::string_view::npos; nl = rest.find('\n')) {
+        out.push_back(rest.substr(0, nl));
+        rest.remove_prefix(nl + 1);
+    }
+    return out;
+}
+
 Comp2ExpState CheckComparisonFile(const std::string& folder)
 {
     return CComp2ExpGraphTools(folder).State();
@@ -163,15 +169,19 @@ namespace {
 
 // What tells one version of the folder's comparison file from another: its
 // path, size and modification time (to the nanosecond); "" when it is missing.
+// A name spelled as the engine writes it takes one look at the disk; another
+// spelling is searched for.
 std::string ComparisonStamp(const std::string& folder)
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(folder.empty() ? "." : folder, kComp2ExpFile));
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(path, ec);
-    if (path.empty() || ec)
-        return {};
-    const auto size = std::filesystem::file_size(path, ec);
-    return path + "\n" + std::to_string(size) + "\n" + std::to_string(time.time_since_epoch().count());
+    std::string path = nivor::JoinPath(folder.empty() ? "." : folder, kComp2ExpFile);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        path = nivor::FindPathNoCase(path);
+        if (path.empty() || ::stat(path.c_str(), &st) != 0)
+            return {};
+    }
+    return path + "\n" + std::to_string(st.st_size) + "\n" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
 }
 
 } // namespace
@@ -193,26 +203,21 @@ const ComparisonLines* CComp2ExpGraphTools::Lines() const
     return m_lines ? &*m_lines : nullptr;
 }
 
-bool CComp2ExpGraphTools::BeginsAnyLine(const std::string& title) const
-{
-    const ComparisonLines* lines = Lines();
-    return lines && lines->BeginsAnyLine(title);
-}
-
 std::vector<std::string> CComp2ExpGraphTools::ListCategories() const
 {
     std::vector<std::string> out;
-    if (!Lines())
+    const ComparisonLines* lines = Lines();
+    if (!lines)
         return out;
     auto anyOf = [&](const TitleTable& t) {
-        return std::any_of(t.begin(), t.end(), [&](const auto& e) { return BeginsAnyLine(e.first); });
+        return std::any_of(t.begin(), t.end(), [&](const auto& e) { return lines->BeginsAnyLine(e.first); });
     };
     if (anyOf(ScalarTitles()))
         out.push_back(kScalarCategory);
     if (anyOf(ProfileTitles()))
         out.push_back(kProfileCategory);
     for (const auto& [title, category] : LayerTitles())
-        if (BeginsAnyLine(title) && std::find(out.begin(), out.end(), category) == out.end())
+        if (lines->BeginsAnyLine(title) && std::find(out.begin(), out.end(), category) == out.end())
             out.push_back(category);
     return out;
 }
@@ -223,10 +228,11 @@ std::vector<std::string> CComp2ExpGraphTools::FillGraphList(const std::string& c
     std::vector<std::string> out;
     const bool scalar = category == kScalarCategory;
     if (scalar || category == kProfileCategory) {
+        const ComparisonLines* lines = Lines();
         for (const auto& entry : scalar ? ScalarTitles() : ProfileTitles()) {
             const std::string& title = entry.first;
             const std::string& graph = entry.second;
-            const bool present = BeginsAnyLine(title);
+            const bool present = lines && lines->BeginsAnyLine(title);
             if (present && title == kTileFlowTitle)
                 for (const char* pair : {"N in Tile Flow", "Pest1 in Tile Flow", "Pest2 in Tile Flow", "Pest3 in Tile Flow"})
                     out.push_back(pair);
@@ -252,18 +258,20 @@ std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::strin
             category = name;
     if (!lines)
         return out;
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-        if (!BeginsWith((*lines)[i], title))
-            continue;
+    std::vector<std::string_view> depths;
+    for (std::size_t i = lines->FindAtStart(title); i < lines->size();) {
         std::size_t r = i + 4;
         for (; r < lines->size() && !(*lines)[r].empty(); ++r) {
-            const std::string entry = category + ": " + std::string(nivor::FieldAt((*lines)[r], 4)) + " (CM)";
             // Every date of a block repeats the depths; the list offers each once.
-            if (std::find(out.begin(), out.end(), entry) == out.end())
-                out.push_back(entry);
+            const std::string_view depth = nivor::FieldAt((*lines)[r], 4);
+            if (std::find(depths.begin(), depths.end(), depth) != depths.end())
+                continue;
+            depths.push_back(depth);
+            std::string entry = category + ": " + std::string(depth) + " (CM)";
             graphTitles[entry] = title;
+            out.push_back(std::move(entry));
         }
-        i = std::max(i, r);
+        i = r + 1 < lines->size() ? lines->FindAtStart(title, r + 1) : lines->size();
     }
     return out;
 }
@@ -286,7 +294,7 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadScalarSection(const std::
     const bool et = t->second == "ET (CM)";
     std::size_t r = at + 4;
     for (; r < lines->size() && !(*lines)[r].empty(); ++r)
-        out.rows.push_back(RowLine((*lines)[r], et ? 3 : 0, et ? 6 : 4));
+        AddRow(out, (*lines)[r], et ? 3 : 0, et ? 6 : 4);
     if (r + 2 < lines->size())
         out.statistic = nivor::FieldAt((*lines)[r + 2], 0);
     return out;
@@ -308,8 +316,9 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadTileFlowSection(const std
     ComparisonRows out;
     for (std::size_t r = at + 4; r < lines.size() && !lines[r].empty() && !Holds(lines[r], "TILE FLOW   "); ++r) {
         const RowFields f(lines[r]);
-        out.rows.push_back(nivor::StrFormat("    %d-%d-%d    %f    %f", LeadingInt(f[1]), LeadingInt(f[0]),
-                                            LeadingInt(f[2]), LeadingNumber(f[3 + skip]), LeadingNumber(f[4 + skip])));
+        out.text += nivor::StrFormat("    %d-%d-%d    %f    %f\n", LeadingInt(f[1]), LeadingInt(f[0]), LeadingInt(f[2]),
+                                     LeadingNumber(f[3 + skip]), LeadingNumber(f[4 + skip]));
+        ++out.count;
     }
     out.statistic = "-99";
     return out;
@@ -328,27 +337,29 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::s
     ComparisonRows out;
     out.plotPath = nivor::JoinPath(m_strFolder,
                                    nivor::StrFormat("%s%i.plt", variable.c_str(), LeadingInt(depth)));
-    const std::size_t at = lines->Find(t->second);
-    if (at == lines->size())
+    const LayerRows& section = LayerSection(t->second);
+    if (!section.present)
         return out;
-    const LayerRows& section = LayerSection(t->second, at);
     for (const auto& [text, rows] : section.byDepth)
         if (text == depth)
             for (std::size_t r : rows)
-                out.rows.push_back(RowLine((*lines)[r], 0, 6));
+                AddRow(out, (*lines)[r], 0, 6);
     if (section.rmse + 1 < lines->size())
         out.statistic = nivor::FieldAt((*lines)[section.rmse + 1], 0);
     return out;
 }
 
-const CComp2ExpGraphTools::LayerRows& CComp2ExpGraphTools::LayerSection(const std::string& title,
-                                                                        std::size_t at) const
+const CComp2ExpGraphTools::LayerRows& CComp2ExpGraphTools::LayerSection(const std::string& title) const
 {
     const auto known = m_layerRows.find(title);
     if (known != m_layerRows.end())
         return known->second;
     const ComparisonLines& lines = *m_lines;
     LayerRows& section = m_layerRows[title];
+    const std::size_t at = lines.Find(title);
+    section.present = at < lines.size();
+    if (!section.present)
+        return section;
     const std::size_t first = at + 4;
     section.rmse = lines.Find("RMSE", std::min(first, lines.size()));
     // The line just before "RMSE" closes the last block.

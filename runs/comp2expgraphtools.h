@@ -49,9 +49,15 @@ using GraphTitleMap = std::map<std::string, std::string>;
 // The rows of one graph and the error statistic after them ("-99" for the
 // tile-flow graphs, which have none).
 struct ComparisonRows {
-    std::vector<std::string> rows;
+    // The rows as a plot file holds them, "    m-d-y    observed    simulated"
+    // and a line end each: one text, not a string per row.
+    std::string text;
+    std::size_t count = 0;
     std::string statistic;
     std::string plotPath; // layer graphs: where their plot file goes
+
+    // The rows without their line ends.
+    std::vector<std::string_view> Rows() const;
 };
 
 enum class Comp2ExpState;
@@ -99,9 +105,6 @@ public:
     GraphTitleMap m_mapChosenGraphs; // graphs in the dialog's graph list
 
 private:
-    // Whether a line begins with the title.
-    bool BeginsAnyLine(const std::string& title) const;
-
     std::string m_strFolder;
     std::optional<std::string> m_text;
     mutable bool m_bRead = false;
@@ -109,12 +112,13 @@ private:
     mutable std::optional<ComparisonLines> m_lines;
     // The rows of a layer section by depth text, and its "RMSE" line: made in
     // one pass over the section when its first graph is read, so the graphs
-    // of its depths do not each read the section again.
+    // of its depths neither look for its title nor read it again.
     struct LayerRows {
+        bool present = false; // whether a line holds the title
         std::vector<std::pair<std::string_view, std::vector<std::size_t>>> byDepth;
         std::size_t rmse = 0;
     };
-    const LayerRows& LayerSection(const std::string& title, std::size_t at) const;
+    const LayerRows& LayerSection(const std::string& title) const;
     mutable std::map<std::string, LayerRows> m_layerRows;
 };
 

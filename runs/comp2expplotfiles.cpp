@@ -30,9 +30,8 @@ std::string OneToOnePlotText(const std::string& graphName, const std::string& ti
                    "*****************************", "*   COLUMN LABELS     *", "*****************************", "Data: ",
                    shown, "****************** DATA STARTS HERE *****************", rows.statistic});
     // The 1:1 chart has no time axis: each row keeps only its two values.
-    for (const std::string& row : rows.rows) {
+    for (std::string_view row : rows.Rows())
         text.append(nivor::FieldAt(row, 1)).append("    ").append(nivor::FieldAt(row, 2)).append("\n");
-    }
     return text;
 }
 
@@ -42,8 +41,7 @@ std::string TimeSeriesPlotText(const std::string& graphName, const std::string& 
     text += Lines({graphName, "Time Span", title.empty() ? graphName : title, "*****************************",
                    "*   COLUMN LABELS     *", "*****************************", "Date", "Observed " + graphName,
                    "Simulated " + graphName, "****************** DATA STARTS HERE *****************", rows.statistic});
-    for (const std::string& row : rows.rows)
-        text += row + "\n";
+    text += rows.text;
     return text;
 }
 

@@ -40,10 +40,20 @@ std::size_t ComparisonLines::Find(std::string_view text, std::size_t from, std::
 
 bool ComparisonLines::BeginsAnyLine(std::string_view text) const
 {
-    auto begins = [&](std::string_view line) { return line.substr(0, text.size()) == text; };
-    if (!HoldsWordLetter(text))
-        return std::any_of(m_lines.begin(), m_lines.end(), begins);
-    return std::any_of(m_wordLines.begin(), m_wordLines.end(), [&](std::size_t i) { return begins(m_lines[i]); });
+    return FindAtStart(text) < size();
+}
+
+std::size_t ComparisonLines::FindAtStart(std::string_view text, std::size_t from) const
+{
+    auto begins = [&](std::size_t i) { return m_lines[i].substr(0, text.size()) == text; };
+    if (!HoldsWordLetter(text)) {
+        for (std::size_t i = from; i < size(); ++i)
+            if (begins(i))
+                return i;
+        return size();
+    }
+    const auto it = std::find_if(std::lower_bound(m_wordLines.begin(), m_wordLines.end(), from), m_wordLines.end(), begins);
+    return it == m_wordLines.end() ? size() : *it;
 }
 
 std::optional<ComparisonLines> ReadComparisonLines(const std::string& folder)

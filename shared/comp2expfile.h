@@ -37,6 +37,8 @@ public:
     std::size_t Find(std::string_view text, std::size_t from = 0, std::size_t to = std::string::npos) const;
     // Whether a line begins with the text.
     bool BeginsAnyLine(std::string_view text) const;
+    // 0-based index of the first line from `from` on that begins with the text; size() when none.
+    std::size_t FindAtStart(std::string_view text, std::size_t from = 0) const;
     // Index of the summary's first line; size() when the file has no summary.
     std::size_t SummaryLine() const { return Find(kComp2ExpSummaryTitle); }
 

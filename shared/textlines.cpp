@@ -1,5 +1,6 @@
 #include "shared/textlines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace nivor {
@@ -13,6 +14,8 @@ bool IsFieldSeparator(char c) { return c == ' ' || c == '\t'; }
 std::vector<std::string_view> SplitLineViews(std::string_view text)
 {
     std::vector<std::string_view> lines;
+    // Counted first, so the views are stored once, with no copies as they grow.
+    lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     const char* const data = text.data();
     const std::size_t size = text.size();
     std::size_t start = 0;
@@ -28,6 +31,22 @@ std::vector<std::string_view> SplitLineViews(std::string_view text)
         start = end + 1;
     }
     return lines;
+}
+
+void LineCursor::Load()
+{
+    if (m_pos >= m_text.size()) {
+        m_atEnd = true;
+        m_line = {};
+        return;
+    }
+    const void* nl = std::memchr(m_text.data() + m_pos, '\n', m_text.size() - m_pos);
+    const std::size_t end = nl ? std::size_t(static_cast<const char*>(nl) - m_text.data()) : m_text.size();
+    std::size_t len = end - m_pos;
+    if (len > 0 && m_text[end - 1] == '\r')
+        --len;
+    m_line = m_text.substr(m_pos, len);
+    m_after = nl ? end + 1 : end;
 }
 
 TextLines::TextLines(std::string bytes)

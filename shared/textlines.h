@@ -46,6 +46,45 @@ private:
 // The lines of a text its caller keeps, split as TextLines splits them.
 std::vector<std::string_view> SplitLineViews(std::string_view text);
 
+// The same lines walked forward one at a time, for a reader that needs no
+// more than the line it is at: nothing is kept per line.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : m_text(text) { Load(); }
+    // Whether line i (from 0) exists; moves forward to it, never back.
+    bool Has(std::size_t i)
+    {
+        while (m_index < i && !m_atEnd)
+            Next();
+        return i < m_index || !m_atEnd;
+    }
+    // Line i, which Has(i) found and which is not behind the cursor.
+    std::string_view Line(std::size_t i)
+    {
+        Has(i);
+        return m_line;
+    }
+    // The number of lines, once Has has found the end.
+    std::size_t CountAtEnd() const { return m_index; }
+    // Where the line the cursor is at ends in the text, its line end included.
+    std::size_t After() const { return m_after; }
+
+private:
+    void Next()
+    {
+        ++m_index;
+        m_pos = m_after;
+        Load();
+    }
+    void Load();
+
+    std::string_view m_text;
+    std::string_view m_line;
+    std::size_t m_index = 0; // the line m_line is
+    std::size_t m_pos = 0, m_after = 0;
+    bool m_atEnd = false;
+};
+
 // Reads a file into lines; nothing is kept when it cannot be read.
 FileResult ReadTextLines(const std::string& path, TextLines& lines);
 

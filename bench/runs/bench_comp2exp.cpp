@@ -82,7 +82,7 @@ std::size_t WalkDialog(const std::string& folder)
             const auto r = IsLayerGraph(graph) ? tools.ReadLayerSection(graph, tools.m_mapGraphTitles)
                                                : tools.ReadScalarSection(graph, tools.m_mapGraphTitles);
             if (r)
-                rows += r->rows.size();
+                rows += r->count;
         }
     }
     return rows;

@@ -26,20 +26,22 @@ namespace {
 constexpr int kFiles = 100;
 constexpr int kYears = 50;
 
-// One fifty-year daily file of 139 columns, written once per file name.
-std::string MakeFile(const std::string& dir, int index)
+// A daily file of 139 columns over `years` years from 1970, written once
+// per file name.
+std::string MakeFile(const std::string& dir, int index, int years = kYears)
 {
+    // A day's values repeat with the day of the year modulo 97.
+    std::vector<std::string> tails(97);
+    for (int k = 0; k < 97; ++k)
+        for (int c = 1; c <= 138; ++c)
+            tails[std::size_t(k)] += nivor::StrFormat(" %.4f", (c * 7 + k + index) % 97 / 10.0);
     std::string text;
     for (int i = 0; i < 22; ++i)
         text += "analysis file for the summary benchmark\r\n";
     text += "==========\r\nTIME (YEAR.DAY)\tTITLES\r\n";
-    for (int y = 1970; y < 1970 + kYears; ++y)
-        for (int d = 1; d <= (y % 4 == 0 ? 366 : 365); ++d) {
-            text += nivor::StrFormat("%d.%03d", y, d);
-            for (int c = 1; c <= 138; ++c)
-                text += nivor::StrFormat(" %.4f", (c * 7 + d + index) % 97 / 10.0);
-            text += "\r\n";
-        }
+    for (int y = 1970; y < 1970 + years; ++y)
+        for (int d = 1; d <= (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0) ? 366 : 365); ++d)
+            text += nivor::StrFormat("%d.%03d", y, d) + tails[std::size_t(d % 97)] + "\r\n";
     const std::string path = dir + "/" + nivor::StrFormat("Field%03d.ana", index);
     nivor::WriteFileAtomic(path, text);
     return path;
@@ -82,14 +84,15 @@ BENCHMARK(BM_SummarizeHundredFiftyYearFiles)->Unit(benchmark::kMillisecond)->Ite
 
 } // namespace
 
-// ---- summaries by month against a plain program ------------------------------
+// ---- summaries by month and by year against a plain program ----------------
 //
-// One fifty-year daily analysis file, every one of its 138 columns chosen,
-// summarised month by month with all five statistics: the summary job into a
-// grid held in memory, against a plain program that reads the same file
-// once, takes every number with std::from_chars, computes the same monthly
-// statistics and writes the same cell texts (std::to_chars) into one text
-// written once. Goal: ratio <= 2 (medians of alternating rounds).
+// One daily analysis file of 50 and of 200 years (1x and 4x), every one of
+// its 138 columns chosen, summarised month by month or year by year with all
+// five statistics: the summary job into a grid held in memory, against a
+// plain program that reads the same file once, takes every number with
+// std::from_chars, computes the same statistics of each period and writes the
+// same cell texts (std::to_chars) into one text written once. Alternating
+// rounds; medians of wall and all-thread processor time.
 
 namespace {
 
@@ -100,8 +103,9 @@ struct MonthStats {
 };
 
 // The reference: a straight reading of the file and the statistics of each
-// month of each column, with the cell texts written as the grid shows them.
-bool ReferenceMonthlySummary(const std::string& path, const std::string& outPath)
+// month (or year) of each column, with the cell texts written as the grid
+// shows them.
+bool ReferenceSummary(const std::string& path, const std::string& outPath, bool byYear)
 {
     std::string text;
     if (!nivor::ReadFileBytes(path, text).ok)
@@ -119,7 +123,7 @@ bool ReferenceMonthlySummary(const std::string& path, const std::string& outPath
     }
     constexpr int kCols = 138;
     std::vector<double> values; // row-major, 138 per day
-    std::vector<int> monthOf;   // year * 12 + month - 1 of each day
+    std::vector<int> monthOf;   // year * 12 + month - 1 of each day (the year by year)
     double row[kCols + 1];
     while (p < end) {
         int n = 0;
@@ -143,7 +147,7 @@ bool ReferenceMonthlySummary(const std::string& path, const std::string& outPath
         const int doy = int(std::lround((row[0] - year) * 1000.0));
         int d = 0, m = 0, y = 0;
         NormalizeDayOfYear(doy, &d, &m, &y, year);
-        monthOf.push_back(y * 12 + m - 1);
+        monthOf.push_back(byYear ? y : y * 12 + m - 1);
         values.insert(values.end(), row + 1, row + 1 + kCols);
     }
     std::string out;
@@ -183,7 +187,8 @@ bool ReferenceMonthlySummary(const std::string& path, const std::string& outPath
                     squares += (x - mean) * (x - mean);
             }
             const int ym = monthOf[i];
-            out += std::to_string(ym % 12 + 1) + "-" + std::to_string(ym / 12) + "(" + std::to_string(s.count) + ")\t";
+            out += (byYear ? std::to_string(ym) : std::to_string(ym % 12 + 1) + "-" + std::to_string(ym / 12)) + "(" +
+                   std::to_string(s.count) + ")\t";
             cell(s.min);
             cell(s.max);
             cell(mean);
@@ -196,28 +201,34 @@ bool ReferenceMonthlySummary(const std::string& path, const std::string& outPath
     return nivor::WriteFileAtomic(outPath, out, nivor::FileSync::NoSync).ok;
 }
 
-// One fifty-year file in its own folder, and the summary job over all of
-// its columns by month with the five statistics.
-struct EveryColumnByMonth {
-    explicit EveryColumnByMonth(const char* folder)
-        : dir((std::filesystem::temp_directory_path() / folder).string())
+// One file in its own folder, and the summary job over all of its columns
+// by month or by year with the five statistics.
+struct EveryColumn {
+    EveryColumn(const char* folder, int years_, bool byYear_)
+        : dir((std::filesystem::temp_directory_path() / folder).string()), years(years_), byYear(byYear_)
     {
         std::filesystem::create_directories(dir);
-        path = MakeFile(dir, 0);
+        path = MakeFile(dir, 0, years);
         for (int c = 1; c <= 138; ++c)
             variables.push_back({c, "\tcolumn " + std::to_string(c)});
+        if (byYear)
+            kind = std::make_unique<YearSummary>(DateData::Unset(), DateData::Unset());
+        else
+            kind = std::make_unique<MonthByMonthSummary>(DateData::Unset(), DateData::Unset());
     }
-    ~EveryColumnByMonth() { std::filesystem::remove_all(dir); }
-    // The number of the grid's last row.
-    int Summarize()
+    ~EveryColumn() { std::filesystem::remove_all(dir); }
+    // Whether the grid has a row for every period.
+    bool Summarize()
     {
-        ScenarioSummary job(path, &variables, &aggregates, &kind, 0);
+        ScenarioSummary job(path, &variables, &aggregates, kind.get(), 0);
         MemorySummaryGrid grid;
         job.RunScenarioSummary(grid, 1);
         benchmark::DoNotOptimize(grid.LastRow());
-        return grid.LastRow();
+        return grid.LastRow() == 2 + (byYear ? years : years * 12) - 1;
     }
     std::string dir, path;
+    int years;
+    bool byYear;
     std::vector<SummaryVariable> variables;
     AggMin mn;
     AggMax mx;
@@ -225,39 +236,49 @@ struct EveryColumnByMonth {
     AggStDev sd;
     AggSum sum;
     AggregateList aggregates{&mn, &mx, &mean, &sd, &sum};
-    MonthByMonthSummary kind{DateData::Unset(), DateData::Unset()};
+    std::unique_ptr<SummaryType> kind;
 };
 
-void BM_SummaryByMonthFiftyYears138Columns(benchmark::State& state)
+// Arguments: years, then 1 for the summary by year, 0 by month.
+void BM_SummaryEveryColumn(benchmark::State& state)
 {
-    EveryColumnByMonth job("nivor_bench_summary_month");
+    EveryColumn job("nivor_bench_summary_columns", int(state.range(0)), state.range(1) != 0);
     benchclock::AlternateRounds(
         state,
         [&] {
-            if (job.Summarize() == 2 + kYears * 12 - 1)
+            if (job.Summarize())
                 return true;
             state.SkipWithError("the summary has the wrong number of rows");
             return false;
         },
         [&] {
-            if (ReferenceMonthlySummary(job.path, job.dir + "/reference.txt"))
+            if (ReferenceSummary(job.path, job.dir + "/reference.txt", job.byYear))
                 return true;
             state.SkipWithError("the reference could not read the file");
             return false;
         });
+    state.counters["file_MB"] = double(std::filesystem::file_size(job.path)) / 1e6;
 }
-BENCHMARK(BM_SummaryByMonthFiftyYears138Columns)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryEveryColumn)
+    ->ArgNames({"years", "by_year"})
+    ->Args({50, 0})
+    ->Args({200, 0})
+    ->Args({50, 1})
+    ->Args({200, 1})
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// pandas on the same file, where python3 has it: read, the same monthly
-// statistics of every column (mean and deviation over non-zero days), and
-// the table written as text; the median of seven rounds against the median
-// of seven summaries.
-void BM_SummaryByMonthVsPandas(benchmark::State& state)
+// pandas on the same file, where python3 has it: read, the same monthly (or
+// yearly) statistics of every column (mean and deviation over non-zero
+// days), and the table written as text; the median of seven rounds against
+// the median of seven summaries. Argument: 1 by year, 0 by month.
+void BM_SummaryVsPandas(benchmark::State& state)
 {
-    EveryColumnByMonth job("nivor_bench_summary_pandas");
+    EveryColumn job("nivor_bench_summary_pandas", kYears, state.range(0) != 0);
     const std::string script =
         "import sys, time, statistics, pandas as pd\n"
-        "path, out = sys.argv[1], sys.argv[2]\n"
+        "path, out, by_year = sys.argv[1], sys.argv[2], sys.argv[3] == '1'\n"
         "with open(path) as f:\n"
         "    skip = next(i for i, line in enumerate(f) if '=' in line) + 2\n"
         "t = []\n"
@@ -267,7 +288,7 @@ void BM_SummaryByMonthVsPandas(benchmark::State& state)
         "    year = df[0].astype(int)\n"
         "    doy = ((df[0] - year) * 1000).round().astype(int)\n"
         "    date = pd.to_datetime(year * 1000 + doy, format='%Y%j')\n"
-        "    key = [date.dt.year, date.dt.month]\n"
+        "    key = [date.dt.year] if by_year else [date.dt.year, date.dt.month]\n"
         "    v = df.iloc[:, 1:]\n"
         "    g = v.groupby(key)\n"
         "    nz = v.where(v != 0).groupby(key)\n"
@@ -283,7 +304,7 @@ void BM_SummaryByMonthVsPandas(benchmark::State& state)
             project.push_back(benchclock::SecondsSince(start));
         }
         const benchclock::PythonPeer pandas =
-            benchclock::RunPythonPeer("pandas", script, {job.path, job.dir + "/pandas.txt"}, job.dir);
+            benchclock::RunPythonPeer("pandas", script, {job.path, job.dir + "/pandas.txt", job.byYear ? "1" : "0"}, job.dir);
         if (!pandas.ran) {
             state.SkipWithError(pandas.why.c_str());
             return;
@@ -294,6 +315,6 @@ void BM_SummaryByMonthVsPandas(benchmark::State& state)
         state.counters["ratio"] = benchclock::Median(project) / pandas.seconds;
     }
 }
-BENCHMARK(BM_SummaryByMonthVsPandas)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryVsPandas)->ArgName("by_year")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

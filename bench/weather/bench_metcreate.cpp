@@ -4,10 +4,11 @@
 // file; and pastes the date, hour and rain of those rows into the hourly
 // rainfall dialog and makes the breakpoint file. Beside the first, a plain
 // program does the same work: one read of the pasted text, std::from_chars
-// for every number, std::to_chars and one write of the same bytes; the
-// ratio of paste, verify and create to it is printed, in wall time and in
-// the process's CPU time, all threads (steadier on a busy machine). Peak resident
-// memory is reported as a counter (MB).
+// for every number, std::to_chars and one durable write of the same bytes
+// (temporary, sync, rename, as the dialog writes). Alternating rounds; the
+// medians of paste, verify and create together against it, in wall time and
+// in the process's CPU time, all threads (steadier on a busy machine). Peak
+// resident memory is reported as a counter (MB).
 //
 //   build/bench/bench_metcreate
 
@@ -23,6 +24,7 @@
 
 #include "benchclock.h"
 #include "plainnumbers.h"
+#include "plainwrite.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -154,10 +157,8 @@ void PlainCreate(const std::string& pastedPath, const std::string& outPath)
     const MetRecord1 r1 = Record1FromDates(first[2], first[1], first[0], last[2], last[1], last[0], 1);
     std::string out = nivor::JoinLines(CreatedMetHeaderLines(MetKind::Hourly, "", r1), nivor::LineEnd::CRLF);
     out += body;
-    if (FILE* f = std::fopen(outPath.c_str(), "wb")) {
-        std::fwrite(out.data(), 1, out.size(), f);
-        std::fclose(f);
-    }
+    // Durable, as the dialog writes its file.
+    benchclock::WriteAll(outPath, out, true);
 }
 
 double PeakResidentMb()
@@ -176,62 +177,61 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
     const double before = PeakResidentMb(); // the pasted texts themselves
     Prompter* previous = SetPrompter(&prompter);
     ModalHook previousHook = SetModalHook([](CDialog& d) { d.EndDialog(IDCANCEL); });
-    double paste = 0, verify = 0, create = 0, read = 0, peakCreated = 0, cpu = 0, plain = 0, plainCpu = 0;
-    for (auto _ : state) {
-        CCreateMetFile dlg(Files().dir);
-        dlg.InitForTest();
-        dlg.OnHourly();
-        const double cpu0 = benchclock::ProcessCpuSeconds();
-        auto t = benchclock::Clock::now();
-        dlg.HourlyGrid()->Core().pasteText(1, 1, Files().hours);
-        paste = benchclock::SecondsSince(t);
-        t = benchclock::Clock::now();
-        dlg.OnVerifyData();
-        verify = benchclock::SecondsSince(t);
-        if (!dlg.m_bValidated || dlg.HourlyGrid()->GetDataRowCnt() != kRows)
-            state.SkipWithError("the pasted hours did not verify");
-        t = benchclock::Clock::now();
-        dlg.OnCreateFiles(); // writes what the user verified
-        create = benchclock::SecondsSince(t);
-        cpu = benchclock::ProcessCpuSeconds() - cpu0;
-        if (!dlg.IsEnded())
-            state.SkipWithError("no file was created");
-        peakCreated = PeakResidentMb();
-        t = benchclock::Clock::now();
-        MetFileData data;
-        if (!ReadMetFile(prompter.path, MetKind::Hourly, data).ok || data.RecordCount() != kRows)
-            state.SkipWithError("the created file does not read back");
-        read = benchclock::SecondsSince(t);
-
-        const double plainCpu0 = benchclock::ProcessCpuSeconds();
-        t = benchclock::Clock::now();
-        PlainCreate(pastedPath, plainPath);
-        plain = benchclock::SecondsSince(t);
-        plainCpu = benchclock::ProcessCpuSeconds() - plainCpu0;
-    }
+    std::vector<double> paste, verify, create, read;
+    double peakCreated = 0;
+    // The dialog and the plain program in alternating rounds; the medians.
+    benchclock::AlternateRounds(
+        state,
+        [&] {
+            CCreateMetFile dlg(Files().dir);
+            dlg.InitForTest();
+            dlg.OnHourly();
+            auto t = benchclock::Clock::now();
+            dlg.HourlyGrid()->Core().pasteText(1, 1, Files().hours);
+            paste.push_back(benchclock::SecondsSince(t));
+            t = benchclock::Clock::now();
+            dlg.OnVerifyData();
+            verify.push_back(benchclock::SecondsSince(t));
+            if (!dlg.m_bValidated || dlg.HourlyGrid()->GetDataRowCnt() != kRows) {
+                state.SkipWithError("the pasted hours did not verify");
+                return false;
+            }
+            t = benchclock::Clock::now();
+            dlg.OnCreateFiles(); // writes what the user verified
+            create.push_back(benchclock::SecondsSince(t));
+            if (!dlg.IsEnded()) {
+                state.SkipWithError("no file was created");
+                return false;
+            }
+            peakCreated = PeakResidentMb();
+            return true;
+        },
+        [&] {
+            PlainCreate(pastedPath, plainPath);
+            return true;
+        });
     SetModalHook(previousHook);
     SetPrompter(previous);
+    const auto t = benchclock::Clock::now();
+    MetFileData data;
+    if (!ReadMetFile(prompter.path, MetKind::Hourly, data).ok || data.RecordCount() != kRows)
+        state.SkipWithError("the created file does not read back");
+    read.push_back(benchclock::SecondsSince(t));
     std::string ours, theirs;
     nivor::ReadFileBytes(prompter.path, ours);
     nivor::ReadFileBytes(plainPath, theirs);
     if (ours != theirs)
         state.SkipWithError("the dialog and the plain program wrote different bytes");
     state.counters["rows"] = kRows;
-    state.counters["paste_s"] = paste;
-    state.counters["verify_s"] = verify;
-    state.counters["create_s"] = create;
-    state.counters["workbench_s"] = paste + verify + create;
-    state.counters["plain_s"] = plain;
-    state.counters["ratio"] = (paste + verify + create) / plain;
-    state.counters["workbench_cpu_s"] = cpu;
-    state.counters["plain_cpu_s"] = plainCpu;
-    state.counters["cpu_ratio"] = cpu / plainCpu;
-    state.counters["plain_read_s"] = read;
+    state.counters["paste_s"] = benchclock::Median(paste);
+    state.counters["verify_s"] = benchclock::Median(verify);
+    state.counters["create_s"] = benchclock::Median(create);
+    state.counters["read_back_s"] = read.front();
     state.counters["rss_before_mb"] = before;
     state.counters["peak_rss_created_mb"] = peakCreated; // grid, checks and writer
     state.counters["peak_rss_mb"] = PeakResidentMb();    // and the plain read
 }
-BENCHMARK(BM_HourlyPasteVerifyCreate)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_HourlyPasteVerifyCreate)->Unit(benchmark::kSecond)->Iterations(3)->UseManualTime();
 
 void BM_HourlyRainPasteVerifyCreate(benchmark::State& state)
 {

@@ -32,7 +32,13 @@ std::string CheckCultivarReader(const uint8_t* data, std::size_t size)
     if (CropTabLabel(cropLine).find(' ') == std::string::npos)
         return "the tab label lacks its blank";
     const CultivarReadResult r = ReadCultivarCoefficients(lines, key, type);
-    if (r.status != CultivarReadStatus::Ok && (r.line < 1 || r.line > int(lines.size()) + 1))
+    if ((r.status == CultivarReadStatus::NoKey) != key.empty())
+        return "an empty key not refused, or a key refused";
+    if (r.status == CultivarReadStatus::NoKey)
+        for (bool read : r.read)
+            if (read)
+                return "a value read without a key";
+    if (r.status != CultivarReadStatus::Ok && r.status != CultivarReadStatus::NoKey && (r.line < 1 || r.line > int(lines.size()) + 1))
         return "problem line outside the file";
     if (r.status == CultivarReadStatus::BadType && type >= 1 && type <= 6)
         return "bad type reported for a known type";

@@ -28,7 +28,7 @@ public:
         for (const std::string& l : m_s.header)
             out << l << kLineEnd;
         out << m_s.countLine << kLineEnd;
-        for (const std::string& l : m_s.rowLines)
+        for (std::string_view l : m_s.RowLines())
             out << l << kLineEnd;
     }
 
@@ -66,7 +66,8 @@ std::string CheckRoundTrip(const ExpData& data)
     for (std::size_t i = 0; i < data.sections.size(); ++i) {
         const ExpDataSection& a = data.sections[i];
         const ExpDataSection& b = again.sections[i];
-        if (a.header != b.header || a.countLine != b.countLine || a.rowLines != b.rowLines || a.rows != b.rows)
+        if (a.header != b.header || a.countLine != b.countLine || a.RowLines() != b.RowLines() ||
+            a.Rows() != b.Rows())
             return "a written file reads back another section";
     }
     return {};
@@ -154,7 +155,8 @@ public:
             if (!s)
                 continue;
             std::vector<std::string> body{s->countLine};
-            body.insert(body.end(), s->rowLines.begin(), s->rowLines.end());
+            const std::vector<std::string_view> rows = s->RowLines();
+            body.insert(body.end(), rows.begin(), rows.end());
             if (spec.rows == ExpDataRowKind::Merged)
                 MergeSectionRows(spec, i, body, read.rows);
             else

@@ -45,13 +45,12 @@ std::string CheckComp2ExpInput(const uint8_t* data, std::size_t size)
                 return graph + ": the layer's plot file leaves its folder: " + rows->plotPath;
             const auto t = titles.find(graph);
             const std::string title = t == titles.end() ? std::string() : t->second;
-            for (const std::string& row : rows->rows)
-                if (row.find('\n') != std::string::npos)
-                    return graph + ": a row holds a line end";
-            if (std::string p = CheckPlotText(OneToOnePlotText(graph, title, *rows), 22, rows->rows.size(), graph);
+            if (rows->Rows().size() != rows->count)
+                return graph + ": a row holds a line end";
+            if (std::string p = CheckPlotText(OneToOnePlotText(graph, title, *rows), 22, rows->count, graph);
                 !p.empty())
                 return "1:1 " + p;
-            if (std::string p = CheckPlotText(TimeSeriesPlotText(graph, title, *rows), 23, rows->rows.size(), graph);
+            if (std::string p = CheckPlotText(TimeSeriesPlotText(graph, title, *rows), 23, rows->count, graph);
                 !p.empty())
                 return "time series " + p;
         }

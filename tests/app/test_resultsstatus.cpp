@@ -70,6 +70,44 @@ TEST(ResultsStatus, GreenAfterARunRedAfterAnEdit)
     EXPECT_STREQ(ResultsStatusText(0), "The simulation results need to be Updated");
 }
 
+// Opening a scenario whose files were copied (new times, the same state)
+// only shows the light: the stamp keeps its bytes and its time until an
+// input is saved or the status changes.
+TEST(ResultsStatus, TheFirstCheckWritesOnlyAChangedStatus)
+{
+    TempDir p;
+    const std::string dir = p.file("Field");
+    const std::string stamp = "Field\r\nLoam\r\n0\r\n0\r\n2   0\r\n"; // as the example ships it
+    touch(p, "Field/Scenario.qvp", 500, stamp);
+    for (int k = 0; k < 4; ++k)
+        touch(p, "Field/qvzzzz.00" + std::to_string(k), 1000);
+    ResultsState s = ReadResultsState(dir);
+    bool written = true;
+    ASSERT_TRUE(RefreshResultsStatus(dir, kNoWeather, "Loam", s, &written).ok);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(s.inputTime, "1000"); // shown, not stored
+    EXPECT_EQ(p.read("Field/Scenario.qvp"), stamp);
+    EXPECT_EQ(FileModTime(p.file("Field/Scenario.qvp")), 500);
+    // Activated again with nothing saved: still nothing to write.
+    ASSERT_TRUE(RefreshResultsStatus(dir, kNoWeather, "Loam", s, &written).ok);
+    EXPECT_FALSE(written);
+    // A sheet saved the output record: its time is the scenario's input time now.
+    touch(p, "Field/qvzzzz.003", 3000);
+    ASSERT_TRUE(RefreshResultsStatus(dir, kNoWeather, "Loam", s, &written).ok);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(p.read("Field/Scenario.qvp"), "Field\r\nLoam\r\n3000\r\n0\r\n2   0\r\n");
+
+    // A status the files no longer bear out is written at once: green, then a store newer than the run.
+    runScenario(p);
+    touch(p, "Field/qvzzzz.001", 2500);
+    s = ReadResultsState(dir);
+    ASSERT_EQ(s.status, 0);
+    touch(p, "Field/qvzzzz.001", 1500);
+    ASSERT_TRUE(RefreshResultsStatus(dir, kNoWeather, "Loam", s, &written).ok);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadResultsState(dir).status, 1);
+}
+
 // An input saved in the same second as the run started, but after it, is
 // newer than the run; the stamp keeps the whole second.
 TEST(ResultsStatus, AnEditInTheSecondOfTheRunIsNewer)
@@ -165,6 +203,15 @@ TEST(WorkingBackup, MakeRestoreAndDelete)
     EXPECT_FALSE(fs::exists(p.file("~Field/qvzzzz.001.tmpA1b2C3")));
     EXPECT_FALSE(fs::exists(p.file("~Field/pest"))); // calibration not finished
     EXPECT_TRUE(ScenarioMatchesBackup(p.path(), "Field"));
+    // Files a look at a page makes from the records are no edit; the
+    // monthly limits' file is written only for one.
+    p.write("Field/ITCanopy.ss2", "rules of the record");
+    p.write("Field/Grisel.dat", "periods of the record");
+    EXPECT_TRUE(ScenarioMatchesBackup(p.path(), "Field"));
+    p.write("Field/ITMonthly.ss2", "limits");
+    EXPECT_FALSE(ScenarioMatchesBackup(p.path(), "Field"));
+    for (const char* made : {"Field/ITCanopy.ss2", "Field/Grisel.dat", "Field/ITMonthly.ss2"})
+        fs::remove(p.file(made));
 
     // The backup is not listed while the scenario has both stamps.
     const ScenarioScanResult scan = ScanScenarioFolders(p.path());

@@ -33,6 +33,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 using namespace nivor;
 
@@ -76,6 +77,7 @@ protected:
     bool m_cancelSelectedSets = false;  // Cancel as the second chosen set starts
     CPEST_Run_Nonlinear_Compute* m_compute = nullptr;
     std::vector<std::string> m_started; // the suite's programs, once a failure is staged
+    std::mutex m_startedMutex;
 };
 
 } // namespace
@@ -185,7 +187,11 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
                                                                                    const ToolStart& start) mutable {
             ProcessSpec s = spec;
             const std::string program = PathName(s.program);
-            m_started.push_back(program);
+            {
+                // The sampled sets run side by side: their workers start programs at once.
+                const std::lock_guard<std::mutex> lock(m_startedMutex);
+                m_started.push_back(program);
+            }
             const bool failParrep =
                 m_failFirstSelectedSet && program == "PARREP" && s.workDir == m_scenario && !parrepFailed;
             const bool failSubreg = m_failFirstSubreg1 && program == "SUBREG1" && !subregFailed;

@@ -124,13 +124,14 @@ const CropGridCase kCases[] = {
          for (int i = 0; i < kHermesPhaseLists; ++i)
              c.PhaseList(i) = {1.5f, 0.1234567f, float(i)};
          c.m_vTempSum = {100.125f, 200.5f, 300.0625f};
-         c.m_vvPartitioning = {{0.125f, 0.3333f, 0.5f}, {0.875f, 0.6667f, 0.5f}};
+         // 0.123456806 is one of the floats that eight digits do not give back.
+         c.m_vvPartitioning = {{0.125f, 0.123456806f, 0.5f}, {0.875f, 0.6667f, 0.5f}};
          c.m_vvDeathRate = {{0.0125f, 0.02f, 0.03f}};
          return Started(std::make_unique<CHERMES_DevelopmentPhases>(&c));
      },
      [](CDialog& d) -> CSpreadSheet3& { return *GetGridControl(d, 2353); },
      [](TempDir&) { return HermesImage(); },
-     1, 2, "0.3333", "0.33329999", "0.25", "200.5", "Roots"},
+     1, 2, "0.123457", "0.123456806", "0.25", "200.5", "Roots"},
 };
 
 } // namespace

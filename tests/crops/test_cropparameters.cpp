@@ -65,29 +65,35 @@ TEST_F(CropParametersTest, GenericCropsShowEveryRowOthersOnlyTheirOwnInGrey)
         EXPECT_EQ(g.isLocked(2, r.row), std::string(r.other).empty());
         EXPECT_EQ(g.backColor(2, r.row), std::string(r.other).empty() ? 0xD0D0D0u : 0xFFFFFFu);
     }
-    // Defaults reach the record when the dialog opens.
-    EXPECT_FLOAT_EQ(m_records->masterm.cnup1[0], 5.5f);
-    EXPECT_FLOAT_EQ(m_records->masterm.rst[1], 200);
-    EXPECT_FLOAT_EQ(m_records->masterm.cropPhosphorusParams[1][1], 0.0008f);
+    // Defaults are shown, and reach the record only with an OK after an edit.
+    EXPECT_EQ(m_records->masterm.cnup1[0], 0.0f);
+    EXPECT_EQ(m_records->masterm.rst[1], 0.0f);
 
     ASSERT_TRUE(g.commitEdit(1, 3, "0.123456")); // typed: stored to the row's decimals
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     ASSERT_EQ(dlg->GetResult(), IDOK);
     EXPECT_FLOAT_EQ(m_records->masterm.alpha[0], 0.12f);
+    EXPECT_FLOAT_EQ(m_records->masterm.cnup1[0], 5.5f);
+    EXPECT_FLOAT_EQ(m_records->masterm.rst[1], 200);
+    EXPECT_FLOAT_EQ(m_records->masterm.cropPhosphorusParams[1][1], 0.0008f);
     CMasterm& m = m_records->masterm;
     for (float* field : {m.cnup1, m.alpha, m.clbase, m.rdx, m.sufndx, m.efflux, m.wsi})
         EXPECT_EQ(field[1], 0.0f);
     EXPECT_FLOAT_EQ(m_records->masterm.cropCanopyParams[2][1], -100);
 }
 
-TEST_F(CropParametersTest, DefaultsStayAfterCancel)
+TEST_F(CropParametersTest, CancelAndOkWithoutAnEditLeaveTheZerosTheDefaultsStandIn)
 {
     m_crops = kGenericAndDssat;
-    auto dlg = Open();
-    dlg->Grid().Core().setValue(1, 2, "7");
-    dlg->GetDlgItemAs<CButton>(IDCANCEL)->Click();
-    EXPECT_EQ(dlg->GetResult(), IDCANCEL);
-    EXPECT_FLOAT_EQ(m_records->masterm.cnup1[0], 5.5f);
+    for (int button : {IDCANCEL, IDOK}) {
+        auto dlg = Open();
+        if (button == IDCANCEL)
+            dlg->Grid().Core().setValue(1, 2, "7");
+        dlg->GetDlgItemAs<CButton>(button)->Click();
+        EXPECT_EQ(dlg->GetResult(), button);
+        EXPECT_EQ(m_records->masterm.cnup1[0], 0.0f) << button;
+        EXPECT_EQ(m_records->masterm.cropCanopyParams[2][1], 0.0f) << button;
+    }
 }
 
 TEST_F(CropParametersTest, ANonNegativeLeafWaterPotentialStoresNothing)
@@ -105,7 +111,7 @@ TEST_F(CropParametersTest, ANonNegativeLeafWaterPotentialStoresNothing)
     }
     EXPECT_FALSE(dlg->IsEnded());
     EXPECT_EQ(g.displayText(2, 15), "-100.00");
-    EXPECT_FLOAT_EQ(m_records->masterm.cnup1[0], 5.5f); // the first crop's edit waits for a good OK
+    EXPECT_EQ(m_records->masterm.cnup1[0], 0.0f); // the first crop's edit waits for a good OK
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(dlg->GetResult(), IDOK);
     EXPECT_FLOAT_EQ(m_records->masterm.cnup1[0], 7);
@@ -138,7 +144,11 @@ TEST_F(CropParametersTest, TheChosenCropsReachTheEngineInput)
     auto page = std::make_unique<CCropSelection>(*m_records, dir.file("scen"), state);
     ASSERT_TRUE(page->InitForTest());
     {
-        ModalHookScope hook([](CDialog& dlg) { dlg.GetDlgItemAs<CButton>(IDOK)->Click(); });
+        ModalHookScope hook([](CDialog& dlg) {
+            // One edit: the defaults shown beside it are confirmed with it.
+            ASSERT_TRUE(static_cast<CCropParameters&>(dlg).Grid().Core().commitEdit(1, 2, "5.6"));
+            dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        });
         page->GetDlgItemAs<CButton>(CCropSelection::IDC_CROP_PARAMETERS)->Click();
     }
     ASSERT_TRUE(page->OnApply());
@@ -156,7 +166,7 @@ TEST_F(CropParametersTest, TheChosenCropsReachTheEngineInput)
     EXPECT_EQ(sections, "2\n"
                         "0001  CORN (MAIZE)\n"
                         "7000  maize PC0001 2500-2600 GDD    \n"
-                        "5.5  0.3  50.0  75000.0  0.6  0.45  1.5  100.0  0.95  1.0  0.5  1.0  7.0  -150.0  5.0  2.0  "
+                        "5.6  0.3  50.0  75000.0  0.6  0.45  1.5  100.0  0.95  1.0  0.5  1.0  7.0  -150.0  5.0  2.0  "
                         "0.024  0.0008  0.016  10.0  0.0  \n"
                         "0.0  0.0  0.0  0.0  0.0  0.0  0.0  200.0  0.0  0.0  0.0  0.0  7.0  -100.0  5.0  100000.0  "
                         "0.024  0.0008  0.016  10.0  0.0  \n");
@@ -172,6 +182,7 @@ TEST_F(CropParametersTest, OkWithoutAnEditKeepsValuesWithMorePlacesThanShown)
     m_crops = kGenericAndDssat;
     m_records->masterm.alpha[0] = 0.123456f;
     m_records->masterm.cnup1[0] = 5.55555f;
+    m_records->masterm.convla[0] = 0.0100000035f; // eight digits do not give it back
     auto dlg = Open();
     EXPECT_EQ(dlg->Grid().Core().displayText(1, 3), "0.12");
     const CMasterm opened = m_records->masterm;

@@ -282,6 +282,24 @@ TEST_F(GenericCropManagerTest, ExitWritesNothing)
     EXPECT_EQ(dir.read("plgen.dat"), saved);
 }
 
+// Saving would renumber the crops 1000, 1005 to 1000, 1001 and rewrite the
+// file in its own layout: without an edit, Save and Exit keeps both.
+TEST_F(GenericCropManagerTest, SaveWithoutAnEditWritesNothingAndRenumbersNothing)
+{
+    WriteCropFile(Scenario(), {SampleCrop("1000  CORN (EARLY)", 0.25f), SampleCrop("1005  WHEAT (LATE)", 0.5f)});
+    const std::string before = dir.read("plgen.dat") + "\n"; // a blank line the writer would drop
+    dir.write("plgen.dat", before);
+    const int64_t time = nivor::FileModTimeNs(Scenario());
+    auto dlg = Open();
+    ClickTab(*dlg, 1);
+    ClickTab(*dlg, 0);
+    Press(*dlg, IDOK);
+    EXPECT_EQ(dlg->GetResult(), IDOK);
+    EXPECT_EQ(dir.read("plgen.dat"), before);
+    EXPECT_EQ(nivor::FileModTimeNs(Scenario()), time);
+    EXPECT_TRUE(dlg->SavedIdChanges().empty());
+}
+
 TEST_F(GenericCropManagerTest, AScenarioFileThatDoesNotReadIsNotOpenedForEditing)
 {
     std::string broken = saved;

@@ -43,6 +43,11 @@ TEST(CultivarFile, ProblemsBeforeOrWithoutAType)
     const CultivarReadResult none = ReadCultivarCoefficients(kMaize, "XX9999", 1);
     EXPECT_EQ(none.status, CultivarReadStatus::Ok);
     EXPECT_FALSE(none.read[kP1]);
+    // A crop line without a cultivar key matches no line (an empty key is
+    // found in every one, which took the last line's values).
+    const CultivarReadResult noKey = ReadCultivarCoefficients(kMaize, CultivarKey("7001 maize"), 1);
+    EXPECT_EQ(noKey.status, CultivarReadStatus::NoKey);
+    EXPECT_FALSE(noKey.read[kP1]);
 }
 
 TEST(CultivarFile, CropLineWords)

@@ -577,6 +577,29 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
     EXPECT_NE(nivor::JactestResultsText(m_scenario).find("\nx\n"), std::string::npos);
 }
 
+// A working file of the test that cannot be removed (here jactest's output
+// turned into a folder) is named; the results are kept all the same.
+TEST_F(PestRunnerTest, JactestTellsAWorkingFileThatStays)
+{
+    writeCalibration(0);
+    std::string pst = readFile(file("pest/main.pst"));
+    pst.replace(pst.find("x none factor"), 13, "x log factor");
+    write("pest/main.pst", pst);
+    capture([&](const nivor::ProcessSpec& s) {
+        if (nivor::PathName(s.program) == "postjactest") {
+            write("pest/post.jac", "header\nsoilwat_1   1.5\n");
+            (void)nivor::RemoveIfPresent(file("pest/test.jac"));
+            nivor::MakeDirectory(file("pest/test.jac/inside"));
+        }
+    });
+    std::string message;
+    EXPECT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_EQ(message, "The test's working files could not be removed:\n" + file("pest/test.jac") + ": is a folder");
+    EXPECT_NE(readFile(file("pest/data.jac")).find("soilwat_1   1.5"), std::string::npos);
+    EXPECT_FALSE(nivor::PathExists(file("pest/post.jac")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
+}
+
 TEST_F(PestRunnerTest, BackupsKeepTheStateBeforeTheFirstRun)
 {
     write("nivor.dat", "first\n");

@@ -200,6 +200,36 @@ TEST_F(SitePagesTest, NutrientResetsAndRatioGrid)
     EXPECT_EQ(m_records.masterp.cn[1], 80.0f);
 }
 
+// The detailed sheet behind the Nutrients page applies its pages in order:
+// a refusal on the second after the first took an edit, then Cancel, must
+// leave the site record as it was; OK takes the edits.
+TEST_F(SitePagesTest, TheDetailedSheetChangesTheSiteOnlyWithItsOk)
+{
+    ResetDetailedNutrients(m_records.masterp);
+    const float phosphorus[6] = {0.5f, 0.5f, 0.5f, 0.5f, 1, 1};
+    std::memcpy(m_records.masterp.phosParams, phosphorus, sizeof phosphorus);
+    const float effmax = m_records.masterp.effmax;
+    Open(7);
+    for (bool ok : {false, true}) {
+        ModalHookScope hook([&](CDialog& dlg) {
+            auto& sheet = dynamic_cast<CMyPropertySheet1&>(dlg);
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            sheet.m_page21.SetDlgItemText(CMyPropertyPage21::IDC_VOLATILIZATION, ok ? "2500" : "50");
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            sheet.m_page11.SetDlgItemText(1153, "0.5");
+            ScriptedPrompter script;
+            if (!ok)
+                script.expectMessage(IDOK, kVolatilizationMessage);
+            sheet.PressButton(PSBTN_OK);
+            EXPECT_EQ(sheet.IsEnded(), ok);
+            if (!ok)
+                sheet.PressButton(PSBTN_CANCEL);
+        });
+        Click(m_sheet.m_page8, P8::IDC_EDIT_DETAILED);
+        EXPECT_EQ(m_records.masterp.effmax, ok ? 0.5f : effmax) << ok;
+    }
+}
+
 TEST_F(SitePagesTest, Nh3DaysAreCheckedAndStored)
 {
     Open(8);

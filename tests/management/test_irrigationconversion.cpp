@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -144,9 +145,57 @@ TEST_F(IrrigationConversionTest, RootZoneValuesArePerCentOrCentimetresByOption)
         m->xmad[0][0] = c.trigger;
         m->xku[0][0] = c.recharge;
         Rebuild();
-        EXPECT_EQ(Grid(kIrrRootZone).displayText(9, 1), c.option % 2 ? "50.00" : "50.01")
-            << "option " << c.option;
-        EXPECT_EQ(Grid(kIrrRootZone).displayText(10, 1), c.option % 2 ? "80.00" : "80.01") << "option " << c.option;
+        EXPECT_EQ(Grid(kIrrRootZone).displayText(9, 1), "50.00") << "option " << c.option;
+        EXPECT_EQ(Grid(kIrrRootZone).displayText(10, 1), "80.00") << "option " << c.option;
+    }
+}
+
+// The Irrigation page rebuilds a missing rule file from the record and
+// converts it back whenever it is shown: a rule nobody edited must come back
+// bit for bit, floats that eight digits do not carry and per cents included.
+TEST_F(IrrigationConversionTest, ARebuiltRuleConvertsBackToTheSameValues)
+{
+    const float awkward = std::nextafter(0.01f, 1.0f); // 0.0100000007, "%.8G" gives 0.010000001
+    for (int option : {0, 1}) {
+        SetUp();
+        m->irrTriggerOption = option;
+        m->nappi = 3;
+        // In conversion order: root zone, fixed interval, specific dates.
+        m->itoi[0] = m->idoi[0] = kIrrRootZone;
+        m->iipl[0] = m->irrtyp[0] = 1;
+        m->rrate[0] = std::nextafter(1.5f, 2.0f);
+        m->doimax[0] = std::nextafter(25.0f, 30.0f);
+        m->nmad[0] = m->nku[0] = 2;
+        m->xmad[0][0] = std::nextafter(0.29f, 1.0f), m->xku[0][0] = 0.29f;
+        // No per-cent text gives every fraction back (0.0100000007 has none);
+        // the cm values may be any float.
+        m->xmad[0][1] = option ? awkward : std::nextafter(0.8f, 1.0f), m->xku[0][1] = 0.8f;
+        m->jmad[0][1] = m->jku[0][1] = 20;
+        m->itoi[1] = kIrrFixedInterval;
+        m->idoi[1] = 2;
+        m->iipl[1] = m->irrtyp[1] = 1;
+        m->irrint[1] = 7;
+        m->nvdoi[1] = 2;
+        m->vdoi[1][0] = awkward, m->vdoi[1][1] = std::nextafter(3.0f, 4.0f);
+        m->itoi[2] = kIrrSpecificDates;
+        m->idoi[2] = 1;
+        m->iipl[2] = m->irrtyp[2] = 1;
+        m->noirr[2] = 1;
+        m->jdoi[2][0][0] = 152, m->jdoi[2][0][1] = 2001;
+        m->fdoi[2] = awkward;
+        const auto before = std::make_unique<CMasterm>(*m);
+        Rebuild();
+        Convert({kIrrRootZone, kIrrFixedInterval, kIrrSpecificDates});
+        SCOPED_TRACE(option);
+        EXPECT_EQ(m->rrate[0], before->rrate[0]);
+        EXPECT_EQ(m->doimax[0], before->doimax[0]);
+        for (int s = 0; s < 2; ++s) {
+            EXPECT_EQ(m->xmad[0][s], before->xmad[0][s]) << s;
+            EXPECT_EQ(m->xku[0][s], before->xku[0][s]) << s;
+        }
+        EXPECT_EQ(m->vdoi[1][0], before->vdoi[1][0]);
+        EXPECT_EQ(m->vdoi[1][1], before->vdoi[1][1]);
+        EXPECT_EQ(m->fdoi[2], before->fdoi[2]);
     }
 }
 

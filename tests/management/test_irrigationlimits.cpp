@@ -25,8 +25,9 @@ using MM = CIrrigationMaxMonthly;
 
 class LimitsPageTest : public IrrigationTest {
 protected:
-    // The rule sheet on its limits page; `edit` works on it, then Cancel unless it ended.
-    void WithLimits(const std::function<void(CPropertySheet&, MM&)>& edit)
+    // The rule sheet on its limits page; `edit` works on it, then `button`
+    // (Cancel unless said) unless it ended.
+    void WithLimits(const std::function<void(CPropertySheet&, MM&)>& edit, int button = PSBTN_CANCEL)
     {
         RunSheetWith<CPropertySheet>(
             [this] {
@@ -37,7 +38,7 @@ protected:
                 ASSERT_TRUE(s.SetActivePage(6));
                 edit(s, dynamic_cast<MM&>(*s.GetPage(6)));
             },
-            PSBTN_CANCEL);
+            button);
     }
     static void Years(CSpreadSheet3& g, std::initializer_list<const char*> years)
     {
@@ -165,19 +166,31 @@ TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
 {
     m_records->masterm.irrMaxCount = 1;
     float* year = m_records->masterm.irrMaxTable[0];
-    year[0] = 2001, year[1] = 4.125f, year[12] = 6.3333f;
-    RunSheetWith<CPropertySheet>(
-        [this] {
-            ShowIrrigationRulesSheet(m_records->masterm, m_scenario.path(), m_state);
-            return 0;
-        },
-        [&](CPropertySheet& s) {
-            ASSERT_TRUE(s.SetActivePage(6));
-            CSpreadSheet3& g = *dynamic_cast<MM&>(*s.GetPage(6)).Grid();
-            EXPECT_EQ(g.Core().displayText(2, 1), "4.12");
-            EXPECT_EQ(g.Core().displayText(13, 1), "6.33");
-        },
-        PSBTN_OK);
-    EXPECT_EQ(m_records->masterm.irrMaxTable[0][1], 4.125f);
-    EXPECT_EQ(m_records->masterm.irrMaxTable[0][12], 6.3333f);
+    // 0.0100000035 is one of the floats that eight digits do not give back.
+    year[0] = 2001, year[1] = 4.125f, year[5] = 0.0100000035f, year[12] = 6.3333f;
+    const auto okWith = [this](const std::function<void(CSpreadSheet3&)>& edit) {
+        WithLimits([&](CPropertySheet&, MM& page) { edit(*page.Grid()); }, PSBTN_OK);
+    };
+    okWith([](CSpreadSheet3& g) {
+        EXPECT_EQ(g.Core().displayText(2, 1), "4.12");
+        EXPECT_EQ(g.Core().displayText(13, 1), "6.33");
+    });
+    EXPECT_FALSE(Exists("ITMonthly.ss2"));
+    // Another month edited: the file is written, and it gives the untouched
+    // months back as exactly when the next visit reads it.
+    okWith([](CSpreadSheet3& g) { ASSERT_TRUE(g.EditCell(3, 1, "1")); });
+    ASSERT_TRUE(Exists("ITMonthly.ss2"));
+    okWith([](CSpreadSheet3&) {});
+    EXPECT_EQ(year[1], 4.125f);
+    EXPECT_EQ(year[2], 1.0f);
+    EXPECT_EQ(year[5], 0.0100000035f);
+    EXPECT_EQ(year[12], 6.3333f);
+}
+
+TEST_F(LimitsPageTest, TheFirstYearFilledInIsNoEdit)
+{
+    g_strGridDateMin = "01011995";
+    WithLimits([](CPropertySheet&, MM& page) { EXPECT_EQ(page.Grid()->Core().value(1, 1), "1995"); }, PSBTN_OK);
+    EXPECT_EQ(m_records->masterm.irrMaxCount, 0);
+    EXPECT_FALSE(Exists("ITMonthly.ss2"));
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -63,26 +65,38 @@ const std::vector<std::string> kDeficitRow{"1", "1", "", "04012001", "08012001",
 
 } // namespace
 
-TEST_F(IrrigationPageTest, WithoutFilesTheRecordIsWrittenOutAndReadBackInKindOrder)
+TEST_F(IrrigationPageTest, WithoutFilesTheRecordIsWrittenOutAndKeptUntilAnEdit)
 {
     AddRule(kIrrFixedInterval, 1);
     AddRule(kIrrRootZone, 2);
     AddRule(kIrrSpecificDates, 1);
     AddRule(kIrrCanopyT, 2);
     AddRule(kIrrRootZone, 1);
+    // A root-zone value in per cent that the grid's text gives back only
+    // through the fraction's own digits, and a rate "%.8G" does not carry.
+    m_records->masterm.xmad[1][0] = std::nextafter(0.29f, 1.0f);
+    m_records->masterm.nmad[1] = m_records->masterm.nku[1] = 1;
+    m_records->masterm.irrtyp[1] = 1;
+    m_records->masterm.rrate[1] = 0.0100000035f;
+    const auto before = std::make_unique<CMasterm>(m_records->masterm);
     OpenPage();
     for (int kind = 1; kind <= kIrrigationKinds; ++kind)
         EXPECT_TRUE(Exists(IrrigationGridFile(kind))) << kind;
-    EXPECT_EQ(Kinds(), (std::vector<int>{5, 3, 3, 1, 2}));
-    EXPECT_EQ(m_records->masterm.iipl[0], 2);
-    EXPECT_EQ(m_records->masterm.iipl[1], 2);
-    EXPECT_EQ(m_records->masterm.iipl[2], 1);
-    EXPECT_EQ(m_records->masterm.irrtyp[4], 2);
-    EXPECT_EQ(m_records->masterm.jdoi[4][0][0], 152);
+    // Shown, the rules stay as the record holds them, in its order.
+    EXPECT_EQ(std::memcmp(before.get(), &m_records->masterm, sizeof(CMasterm)), 0);
     for (int id : {IM::IDC_SPECIFIC, IM::IDC_INTERVAL, IM::IDC_ROOTZONE, IM::IDC_CANOPY})
         EXPECT_EQ(m_page->GetDlgItemAs<CButton>(id)->GetCheck(), 1) << id;
     EXPECT_EQ(m_page->GetDlgItemAs<CButton>(IM::IDC_DEFICIT)->GetCheck(), 0);
     EXPECT_EQ(m_page->HiddenGrid(kIrrThreeOptions).dataRowCount(), 0);
+
+    // A box unticked is an edit: the kinds in use are converted in kind order.
+    Click(IM::IDC_SPECIFIC);
+    EXPECT_EQ(Kinds(), (std::vector<int>{5, 3, 3, 1}));
+    EXPECT_EQ(m_records->masterm.iipl[0], 2);
+    EXPECT_EQ(m_records->masterm.iipl[1], 2);
+    EXPECT_EQ(m_records->masterm.iipl[2], 1);
+    EXPECT_EQ(m_records->masterm.xmad[1][0], std::nextafter(0.29f, 1.0f));
+    EXPECT_EQ(m_records->masterm.rrate[1], 0.0100000035f);
 }
 
 TEST_F(IrrigationPageTest, FilesThatExistAreKeptAndRead)

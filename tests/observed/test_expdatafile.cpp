@@ -4,6 +4,8 @@
 
 #include "observed/expdatafile.h"
 
+#include <algorithm>
+
 #include "shared/fileio.h"
 
 #include "observedfixtures.h"
@@ -42,16 +44,42 @@ TEST(ExpDataFile, ReadsWhatTheWorkbenchWrites)
     ASSERT_NE(srp, nullptr);
     EXPECT_EQ(srp->count, 1);
     EXPECT_EQ(srp->firstLine, 52);
-    EXPECT_EQ(srp->rows, (std::vector<std::vector<double>>{{5, 6, 2001, 10.0, 1200.5}}));
+    ASSERT_EQ(srp->rowCount, 1u);
+    EXPECT_TRUE(std::ranges::equal(srp->Rows()[0], std::vector<double>{5, 6, 2001, 10.0, 1200.5}));
     const ExpDataSection* yield = d.Find(kDailyPart, 0);
     ASSERT_NE(yield, nullptr);
-    EXPECT_EQ(yield->rows[0], (std::vector<double>{20, 9, 2001, 8500, 0.5, 1}));
+    EXPECT_TRUE(std::ranges::equal(yield->Rows()[0], std::vector<double>{20, 9, 2001, 8500, 0.5, 1}));
     EXPECT_EQ(d.Find(kDailyPart, 1), nullptr);
 
     ExpData layerOnly;
     ASSERT_TRUE(ParseExpData(Golden("layeronly.dat"), "expdata.dat", layerOnly).ok);
     EXPECT_TRUE(layerOnly.hasDailyPart);
     EXPECT_EQ(layerOnly.sections.size(), 1u);
+}
+
+// Rows of several widths with a blank line between them keep their own
+// values and text, and a copy keeps them after the data it was copied from
+// is gone.
+TEST(ExpDataFile, RowsKeepTheirValuesAndTextInACopy)
+{
+    ExpData copy;
+    {
+        ExpData d;
+        ASSERT_TRUE(ParseExpData(Edited("layeronly.dat", "  5   6   2001   10.0        0.30      0 \r\n",
+                                        "  5   6   2001   10.0        0.30      0 \r\n\r\n 6 6 2001 20 0.25\r\n"),
+                                 "expdata.dat", d)
+                        .ok);
+        copy = d;
+    }
+    const ExpDataSection* swc = copy.Find(kLayerPart, 0);
+    ASSERT_NE(swc, nullptr);
+    ASSERT_EQ(swc->rowCount, 2u);
+    const ExpDataValues rows = swc->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(std::ranges::equal(rows[0], std::vector<double>{5, 6, 2001, 10, 0.30, 0}));
+    EXPECT_TRUE(std::ranges::equal(rows[1], std::vector<double>{6, 6, 2001, 20, 0.25}));
+    EXPECT_EQ(swc->RowLines(),
+              (std::vector<std::string_view>{"  5   6   2001   10.0        0.30      0 ", " 6 6 2001 20 0.25"}));
 }
 
 TEST(ExpDataFile, RefusesWithFileAndLine)

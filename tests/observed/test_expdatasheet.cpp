@@ -283,7 +283,7 @@ TEST_F(ExpDataSheetTest, ResetButtonsSetTheUseColumnAndOkFollowsIt)
     const ExpDataSection* biomass = SectionIn(text, kDailyPart, 1, data);
     ASSERT_NE(biomass, nullptr);
     EXPECT_EQ(biomass->countLine, "4     1");
-    EXPECT_EQ(biomass->rowLines[3], " 25     6     2001         -99.0   -99.0   -99.0   -99.0     0   ");
+    EXPECT_EQ(biomass->RowLines()[3], " 25     6     2001         -99.0   -99.0   -99.0   -99.0     0   ");
     ExpData data2;
     const ExpDataSection* lai = SectionIn(text, kDailyPart, 9, data2);
     ASSERT_NE(lai, nullptr);
@@ -312,8 +312,8 @@ TEST_F(ExpDataSheetTest, LayeredGridsOf24000RowsLoadAndSaveWhole)
     const ExpDataSection* temp = SectionIn(saved, kLayerPart, 17, data);
     ASSERT_NE(temp, nullptr);
     EXPECT_EQ(temp->countLine, "1200");
-    EXPECT_EQ(temp->rows.size(), 24000u);
-    EXPECT_EQ(temp->rowLines[23999], " 24     7     1993      100         20.25   ");
+    EXPECT_EQ(temp->rowCount, 24000u);
+    EXPECT_EQ(temp->RowLines()[23999], " 24     7     1993      100         20.25   ");
 
     ExpDataSheet again(m_dir.path(), m_records, "Experimental Data");
     ASSERT_TRUE(again.InitForTest());
@@ -340,7 +340,7 @@ TEST_F(ExpDataSheetTest, ASectionLongerThanItsGridIsKeptWhole)
     const ExpDataSection* yield = SectionIn(m_dir.read("expdata.dat"), kDailyPart, 0, data);
     ASSERT_NE(yield, nullptr);
     EXPECT_EQ(yield->countLine, "150");
-    EXPECT_EQ(yield->rows.size(), 150u);
+    EXPECT_EQ(yield->rowCount, 150u);
 }
 
 TEST_F(ExpDataSheetTest, APageNeverShownWritesItsHeaderOverTheFileRows)
@@ -550,8 +550,8 @@ TEST_F(ExpDataSheetTest, AFileTheReaderRefusesIsNamedAndLeftAsItWasUnlessTheUser
         ExpData saved;
         const ExpDataSection* yield = SectionIn(dir.read("expdata.dat"), kDailyPart, 0, saved);
         ASSERT_NE(yield, nullptr);
-        EXPECT_EQ(yield->rows.size(), 1u);
-        EXPECT_EQ(yield->rows[0][3], 7000.0);
+        EXPECT_EQ(yield->rowCount, 1u);
+        EXPECT_EQ(yield->Rows()[0][3], 7000.0);
     }
 }
 
@@ -588,5 +588,5 @@ TEST_F(ExpDataSheetTest, ARowWithoutAWholeDateIsRefusedNamingPageAndRow)
     ExpData data;
     const ExpDataSection* yield = SectionIn(m_dir.read("expdata.dat"), kDailyPart, 0, data);
     ASSERT_NE(yield, nullptr);
-    EXPECT_EQ(yield->rows.size(), std::size_t(row));
+    EXPECT_EQ(yield->rowCount, std::size_t(row));
 }

@@ -19,6 +19,23 @@ using Comparison = ComparisonFolder;
 
 const GraphTitleMap kNoTitles;
 
+std::vector<std::string> RowTexts(const ComparisonRows& r)
+{
+    const std::vector<std::string_view> rows = r.Rows();
+    return {rows.begin(), rows.end()};
+}
+
+ComparisonRows MadeRows(const std::vector<std::string>& rows, std::string statistic, std::string plotPath = "")
+{
+    ComparisonRows r;
+    for (const std::string& row : rows)
+        r.text += row + "\n";
+    r.count = rows.size();
+    r.statistic = std::move(statistic);
+    r.plotPath = std::move(plotPath);
+    return r;
+}
+
 } // namespace
 
 TEST(Comp2ExpGraphTools, FindsTheCategoriesAndGraphsTheFileHolds)
@@ -74,7 +91,7 @@ TEST(Comp2ExpGraphTools, ReadsScalarRowsAsMonthDayYearWithTheirStatistic)
     for (const Case& k : cases) {
         const auto r = tools.ReadScalarSection(k.graph, {{k.graph, k.title}});
         ASSERT_TRUE(r) << k.graph;
-        EXPECT_EQ(r->rows, k.rows) << k.graph;
+        EXPECT_EQ(RowTexts(*r), k.rows) << k.graph;
         EXPECT_EQ(r->statistic, k.statistic) << k.graph;
     }
     // A graph without a title reads nothing.
@@ -100,7 +117,7 @@ TEST(Comp2ExpGraphTools, ReadsEachTileFlowVariableFromItsPairOfFields)
     for (const Case& k : cases) {
         const auto r = tools.ReadScalarSection(k.graph, kNoTitles);
         ASSERT_TRUE(r) << k.graph;
-        EXPECT_EQ(r->rows, k.rows) << k.graph;
+        EXPECT_EQ(RowTexts(*r), k.rows) << k.graph;
         EXPECT_EQ(r->statistic, "-99");
     }
     Comparison layers("layers.out");
@@ -121,18 +138,18 @@ TEST(Comp2ExpGraphTools, ListsAndReadsLayersByTheirExactDepth)
     // 15 cm, not 150 cm, from every block of the first section.
     const auto r = tools.ReadLayerSection("SWC By Layer: 15 (CM)", tools.m_mapGraphTitles);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->rows, (std::vector<std::string>{"    4-15-2001    0.3100    0.3121", "    6-1-2001    0.2800    0.2723"}));
+    EXPECT_EQ(r->text, "    4-15-2001    0.3100    0.3121\n    6-1-2001    0.2800    0.2723\n");
     EXPECT_EQ(r->statistic, "0.0500432");
     EXPECT_EQ(r->plotPath, nivor::JoinPath(c.dir.path(), "SWC15.plt"));
     const auto deep = tools.ReadLayerSection("SWC By Layer: 150 (CM)", tools.m_mapGraphTitles);
     ASSERT_TRUE(deep);
-    EXPECT_EQ(deep->rows.size(), 2u);
+    EXPECT_EQ(deep->count, 2u);
     EXPECT_EQ(deep->plotPath, nivor::JoinPath(c.dir.path(), "SWC150.plt"));
 
     // A layer the section does not hold, and a graph without a title.
     const auto missing = tools.ReadLayerSection("SWC By Layer: 40 (CM)", {{"SWC By Layer: 40 (CM)", "COMPARED CONCENTRATION OF SWC   "}});
     ASSERT_TRUE(missing);
-    EXPECT_TRUE(missing->rows.empty());
+    EXPECT_TRUE(missing->text.empty());
     EXPECT_FALSE(tools.ReadLayerSection("SWC By Layer: 15 (CM)", kNoTitles));
 }
 
@@ -150,10 +167,9 @@ TEST(Comp2ExpGraphTools, TellsAMissingOrUnfinishedComparisonFromAReadyOne)
 
 TEST(Comp2ExpPlotFiles, OneToOneFileHoldsTheValuePairsAfterTheStatistic)
 {
-    ComparisonRows rows{{"    9-15-2001    8120.0    7900.5", "    9-20-2001    8300.0    8010.0",
-                         "    9-25-2001    8400.0    8100.0"},
-                        "245.31",
-                        ""};
+    ComparisonRows rows = MadeRows(
+        {"    9-15-2001    8120.0    7900.5", "    9-20-2001    8300.0    8010.0", "    9-25-2001    8400.0    8100.0"},
+        "245.31");
     const std::vector<std::string> lines = nivor::SplitLines(OneToOnePlotText("Yield", "PLANT HARVEST YIELD", rows));
     ASSERT_EQ(lines.size(), 26u); // 22 header lines, the statistic and three rows
     EXPECT_EQ(lines[0], "NIVOR2-2D");
@@ -170,7 +186,7 @@ TEST(Comp2ExpPlotFiles, OneToOneFileHoldsTheValuePairsAfterTheStatistic)
     EXPECT_EQ(lines[23], "8120.0    7900.5");
 
     // A tile-flow variable has no title: its name stands in, the axes say only which is which.
-    rows = {{"    4-30-2001    15.000000    14.000000"}, "-99", ""};
+    rows = MadeRows({"    4-30-2001    15.000000    14.000000"}, "-99");
     const std::vector<std::string> tile = nivor::SplitLines(OneToOnePlotText("N in Tile Flow", "", rows));
     EXPECT_EQ(tile[13], "N in Tile Flow");
     EXPECT_EQ(tile[14], "OBSERVED ");
@@ -183,7 +199,7 @@ TEST(Comp2ExpPlotFiles, OneToOneFileHoldsTheValuePairsAfterTheStatistic)
 
 TEST(Comp2ExpPlotFiles, TimeSeriesFileKeepsTheDatedRows)
 {
-    const ComparisonRows rows{{"    4-30-2001    15.000000    14.000000"}, "-99", ""};
+    const ComparisonRows rows = MadeRows({"    4-30-2001    15.000000    14.000000"}, "-99");
     const std::vector<std::string> lines = nivor::SplitLines(TimeSeriesPlotText("N in Tile Flow", "", rows));
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[6], "  3 1");
@@ -197,12 +213,12 @@ TEST(Comp2ExpPlotFiles, TimeSeriesFileKeepsTheDatedRows)
     EXPECT_EQ(lines[20], "Observed N in Tile Flow");
     EXPECT_EQ(lines[21], "Simulated N in Tile Flow");
     EXPECT_EQ(lines[23], "-99");
-    EXPECT_EQ(lines[24], rows.rows[0]);
+    EXPECT_EQ(lines[24], "    4-30-2001    15.000000    14.000000");
     EXPECT_EQ(nivor::SplitLines(TimeSeriesPlotText("LAI", "LAI  ", rows))[15], "LAI  ");
 
     // Where the files go: the layer's own name, else the entry.
     EXPECT_EQ(GraphPlotPath("/s", "LAI", rows), "/s/LAI.plt");
-    EXPECT_EQ(GraphPlotPath("/s", "SWC By Layer: 15 (CM)", {{}, "", "/s/SWC15.plt"}), "/s/SWC15.plt");
+    EXPECT_EQ(GraphPlotPath("/s", "SWC By Layer: 15 (CM)", MadeRows({}, "", "/s/SWC15.plt")), "/s/SWC15.plt");
 }
 
 TEST(Comp2ExpCorpus, EveryInputIsReadAndItsPlotFilesCharted)

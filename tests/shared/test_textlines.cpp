@@ -1,4 +1,5 @@
-// The views of a text table read as the copying splitters read it.
+// The views of a text table read as the copying splitters read it, whole
+// or walked forward.
 
 #include "shared/fileio.h"
 #include "shared/textlines.h"
@@ -33,6 +34,17 @@ TEST(TextLines, LinesAndFieldsAreTheSplittersViews)
                 }
             }
             EXPECT_EQ(nivor::FieldAt(lines[i], words.size()), "");
+        }
+        // Walked forward, line by line or straight to the last, the same lines.
+        nivor::LineCursor cursor(text), jump(text);
+        for (std::size_t i = 0; i < copied.size(); ++i) {
+            ASSERT_TRUE(cursor.Has(i));
+            EXPECT_EQ(cursor.Line(i), copied[i]);
+        }
+        EXPECT_FALSE(cursor.Has(copied.size()));
+        EXPECT_EQ(cursor.CountAtEnd(), copied.size());
+        if (!copied.empty()) {
+            EXPECT_EQ(jump.Line(copied.size() - 1), copied.back());
         }
     }
     // Moved or copied, the lines still view the same bytes.
