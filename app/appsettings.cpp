@@ -125,9 +125,6 @@ WorkbenchDirs LoadAppSettings(const std::string& programDir)
     g_strProjectDir2 = g_strProjectDir;
     g_strScenarioName.clear();
     g_strProjectName = nivor::PathName(g_strProjectDir);
-
-    g_astrCultivarFiles = DefaultCultivarFiles();
-    g_astrCropNames = DefaultCropNames();
     return dirs;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "platform/prompter.h"
+#include "shared/cultivarlists.h"
 #include "shared/dssatcontrolfile.h"
 #include "shared/paths.h"
 
@@ -48,5 +49,5 @@ void CNIVOR98App::TellDatabaseLocationsNotUpdated(const std::string& failures)
 
 nivor::FileResult CNIVOR98App::UpdateDatabaseLocations(const char* path, const std::string& scenarioDir) const
 {
-    return nivor::WriteDatabaseLocations(path, m_dirs.database, scenarioDir, g_astrCultivarFiles.size());
+    return nivor::WriteDatabaseLocations(path, m_dirs.database, scenarioDir, DefaultCultivarFiles().size());
 }

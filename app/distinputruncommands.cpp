@@ -9,7 +9,7 @@
 void RegisterDistInputRunCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RUN, [](CScenarioView& view) {
-        RunDistributedInputSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetScenario().Records(),
-                                 theApp.Dirs().executable);
+        RunDistributedInputSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
+                                 g_strMetDir, view.GetScenario().Records(), theApp.Dirs().executable);
     });
 }

@@ -13,7 +13,6 @@ void ResetAppGlobals()
 {
     ResetWorkbenchDirs();
     theApp.SetDirs({});
-    ResetCropState();
     g_strMainTitle.clear();
     g_astrFoundFiles.clear();
     g_bScenarioOpen = 0;

@@ -3,9 +3,8 @@
 
 // Process-wide values of the workbench window. Only the GUI thread writes
 // them; workers get copies. The folders every subsystem reads are in
-// shared/workbenchdirs.h, the crop lists in shared/cropstate.h.
+// shared/workbenchdirs.h.
 
-#include "shared/cropstate.h"
 #include "shared/workbenchdirs.h"
 
 #include <string>
@@ -19,8 +18,8 @@ extern unsigned char g_bScenarioOpen;     // a scenario window is open
 extern unsigned char g_bScenarioFromCommandLine;
 
 // Puts every value of the workbench, folders (the application's
-// installation folders too) and crop lists included, back to its value at
-// start (for tests).
+// installation folders too) included, back to its value at start (for
+// tests).
 void ResetAppGlobals();
 
 #endif

@@ -13,8 +13,8 @@ void RegisterInputCommands()
 {
     CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, [](CScenarioView& view) {
         std::string description = view.GetDlgItemText(CScenarioView::IDC_DESCRIPTION);
-        if (RunSiteDescriptionSheet(view.GetScenarioDir(), view.GetScenario().Records(), description,
-                                    theApp.Dirs()) == IDOK) {
+        if (RunSiteDescriptionSheet(view.GetScenarioDir(), view.GetScenario().Records(), view.GetScenario().State(),
+                                    description, theApp.Dirs()) == IDOK) {
             view.SetDlgItemText(CScenarioView::IDC_DESCRIPTION, description);
             view.PostRefreshStatus();
         }
@@ -24,7 +24,8 @@ void RegisterInputCommands()
             view.PostRefreshStatus();
     });
     CScenarioView::PlugCommand(ID_RESIDUE_STATE, [](CScenarioView& view) {
-        if (RunResidueConditionSheet(view.GetScenarioDir(), view.GetScenario().Records(), theApp.Dirs()) == IDOK)
+        if (RunResidueConditionSheet(view.GetScenarioDir(), view.GetScenario().Records(), view.GetScenario().State(),
+                                     theApp.Dirs()) == IDOK)
             view.PostRefreshStatus();
     });
 }

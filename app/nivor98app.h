@@ -53,7 +53,7 @@ public:
     static bool FindFilesToList(const std::string& pattern, const std::string& dir);
     // Rewrites the database-location block of a DSSAT control file (".qvx")
     // with the installation's database folder, the scenario folder it belongs to and
-    // g_astrCultivarFiles. A file that does not read is left as it was (the
+    // the cultivar files the workbench knows. A file that does not read is left as it was (the
     // engine reports it); the result names it, or a write that failed.
     nivor::FileResult UpdateDatabaseLocations(const char* path, const std::string& scenarioDir) const;
     // UpdateDatabaseLocations on every "*.qvx" file of the scenario folder,

@@ -56,8 +56,8 @@ void PlugOutputControl(int command, int page)
 void RegisterScenarioSheets()
 {
     // The small input dialogs that pages of the input sheets open.
-    CMyPropertyPage5::HeadGateOpener() = [](CMasterm& management) {
-        CTileHeadGate dlg(management);
+    CMyPropertyPage5::HeadGateOpener() = [](CMasterm& management, const ScenarioState& state) {
+        CTileHeadGate dlg(management, state);
         dlg.DoModal();
     };
     CMyPropertyPage1::Co2InputOpener() = [](const std::string& scenarioDir, CMasterm& management) {

@@ -406,15 +406,16 @@ int CScenarioView::LoadMetDateRange(const std::string& path)
     }
     SetDlgItemText(IDC_MET_BEGIN, range.beginText);
     SetDlgItemText(IDC_MET_END, range.endText);
-    g_strGridDateMin = range.gridMin;
-    g_strGridDateMax = range.gridMax;
+    ScenarioState& state = m_scenario.State();
+    state.gridDateMin = range.gridMin;
+    state.gridDateMax = range.gridMax;
     // A newly chosen weather file sets the period to the whole weather
     // period. The cells are opened to every date first, so that the
     // earlier file's limits cannot refuse the new dates.
     SetPeriodCellLimits("01011300", "01013000");
-    SetPeriodCellText(0, g_strGridDateMin);
-    SetPeriodCellText(1, g_strGridDateMax);
-    SetPeriodCellLimits(g_strGridDateMin, g_strGridDateMax);
+    SetPeriodCellText(0, state.gridDateMin);
+    SetPeriodCellText(1, state.gridDateMax);
+    SetPeriodCellLimits(state.gridDateMin, state.gridDateMax);
     return 0;
 }
 
@@ -439,7 +440,7 @@ void CScenarioView::LoadSimulationDates()
     int p[6];
     if (!ReadSimulationPeriod(m_strScenarioDir, p))
         return; // the cells keep the weather period
-    g_nSimStartDayOfYear = DayOfYear(p[0], p[1], p[2]);
+    m_scenario.State().simStartDayOfYear = DayOfYear(p[0], p[1], p[2]);
     SetPeriodCellText(0, FormatPeriodCell(p[0], p[1], p[2]));
     SetPeriodCellText(1, FormatPeriodCell(p[3], p[4], p[5]));
 }
@@ -999,7 +1000,7 @@ void CScenarioView::OnRunScenario()
     const RunQueueResult r = QueueScenarioRun(in, m_scenario.Records(), queue);
     switch (r.outcome) {
     case RunQueueResult::Queued:
-        g_nSimStartDayOfYear = r.simStartDayOfYear;
+        m_scenario.State().simStartDayOfYear = r.simStartDayOfYear;
         break;
     case RunQueueResult::LayeringFailed:
         return; // the layering has shown its message
@@ -1080,9 +1081,13 @@ void CScenarioView::OnDeleteExperimentalData()
         return;
     if (Ask(this, "Ok to delete Experimental data file?", MB_YESNO) != IDYES)
         return;
+    // Every file is tried; one that stays is told, so no stale comparison passes for deleted data.
+    FileResult first{true, {}};
     for (const char* name : {"expdata.dat", "Comp2Exp.Out"})
-        if (const std::string f = FindPathNoCase(JoinPath(m_strScenarioDir, name)); !f.empty())
-            DeleteOneFile(f);
+        if (const FileResult r = RemoveIfPresent(JoinPath(m_strScenarioDir, name)); !r.ok && first.ok)
+            first = r;
+    if (!first.ok)
+        Ask(this, "The experimental data could not be deleted:\n" + first.error, MB_OK | MB_ICONWARNING);
 }
 
 void CScenarioView::OnDeleteDssatFiles()
@@ -1091,8 +1096,11 @@ void CScenarioView::OnDeleteDssatFiles()
         return;
     if (Ask(this, "Ok to delete DSSAT cultivar and qvx files?", MB_YESNO) != IDYES)
         return;
-    DeleteFilesByPattern(m_strScenarioDir, "*.cul");
-    DeleteFilesByPattern(m_strScenarioDir, "*.qvx");
+    FileResult r = RemoveAllMatching(m_strScenarioDir, "*.cul");
+    if (const FileResult qvx = RemoveAllMatching(m_strScenarioDir, "*.qvx"); r.ok)
+        r = qvx;
+    if (!r.ok)
+        Ask(this, "The DSSAT files could not all be deleted:\n" + r.error, MB_OK | MB_ICONWARNING);
 }
 
 void CScenarioView::OnPrmsSnow()

@@ -58,10 +58,9 @@ void AfterWeatherTool()
 
 void EditMeteorologyFile()
 {
-    const int chosen = SelectMetFile();
+    std::string path;
+    const int chosen = SelectMetFile(g_strMetDir, path);
     if (chosen == 4) {
-        const std::string path = g_strEditFilePath;
-        g_strEditFilePath.clear();
         AfxMessageBox(nivor::StrFormat("Only valid NIVOR2 meteorology data files are allowed (*.met, *.brk, "
                                        "*.hmt).\n\"%s\" is not a valid meteorology file.\n Please choose another...",
                                        path.c_str()),
@@ -71,15 +70,15 @@ void EditMeteorologyFile()
     if (chosen != 1)
         return;
     // The kind goes by the file's name, never by a folder the path passes.
-    const std::string name = nivor::ToUpperAscii(nivor::PathName(g_strEditFilePath));
+    const std::string name = nivor::ToUpperAscii(nivor::PathName(path));
     if (name.find(".MET") != std::string::npos) {
-        CMetEdit dlg;
+        CMetEdit dlg(path);
         dlg.DoModal();
     } else if (name.find(".HMT") != std::string::npos) {
-        CHrlyMetEdit dlg;
+        CHrlyMetEdit dlg(path);
         dlg.DoModal();
     } else {
-        CBrkEdit dlg;
+        CBrkEdit dlg(path);
         dlg.DoModal();
     }
     AfterWeatherTool();
@@ -87,7 +86,7 @@ void EditMeteorologyFile()
 
 void GenerateClimate()
 {
-    CMetGenerate dlg(theApp.Dirs());
+    CMetGenerate dlg(g_strMetDir, theApp.Dirs());
     dlg.DoModal();
     AfterWeatherTool();
 }
@@ -97,18 +96,18 @@ void RegisterWeatherCommands()
     CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm&) { EditMeteorologyFile(); });
     CProjectForm::PlugCommand(ID_MET_GENERATE, [](CProjectForm&) { GenerateClimate(); });
     CProjectForm::PlugCommand(ID_MET_FROM_MEASURED, [](CProjectForm&) {
-        CCreateMetFile dlg(theApp.Dirs().startup);
+        CCreateMetFile dlg(g_strMetDir, theApp.Dirs().startup);
         dlg.DoModal();
         AfterWeatherTool();
     });
     CProjectForm::PlugCommand(ID_BRK_FROM_HOURLY, [](CProjectForm&) {
-        CBrkPointFromHourly dlg;
+        CBrkPointFromHourly dlg(g_strMetDir);
         dlg.DoModal();
         AfterWeatherTool();
     });
     // No menu item issues it: a breakpoint file from an existing weather file.
     CProjectForm::PlugCommand(ID_BRK_FROM_MET, [](CProjectForm&) {
-        CBrkCreatefrommetrain dlg;
+        CBrkCreatefrommetrain dlg(g_strMetDir);
         dlg.DoModal();
         AfterWeatherTool();
     });

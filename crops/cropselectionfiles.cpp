@@ -10,7 +10,6 @@
 #include "crops/quickcrops.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterm.h"
-#include "shared/cropstate.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"

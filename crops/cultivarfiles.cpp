@@ -1,6 +1,5 @@
 #include "crops/cultivarfiles.h"
 
-#include "shared/cropstate.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
@@ -71,16 +70,13 @@ nivor::FileResult WriteCultivarFiles(const std::string& folder, const std::vecto
     for (int s = 0; s < kDssatSpeciesRows; ++s) {
         if (!bySpecies[std::size_t(s)].empty())
             continue;
-        FindDssatFilesToList(DssatSpeciesRow(s).controlFile, folder);
-        for (const std::string& name : g_astrFoundDssatFiles)
+        for (const std::string& name : FindDssatFiles(DssatSpeciesRow(s).controlFile, folder))
             nivor::DeleteOneFile(nivor::JoinPath(folder, name));
     }
-    g_astrFoundDssatFiles.clear();
     return {true, {}};
 }
 
-bool FindDssatFilesToList(const std::string& pattern, const std::string& dir)
+std::vector<std::string> FindDssatFiles(const std::string& pattern, const std::string& dir)
 {
-    g_astrFoundDssatFiles = nivor::FindFilesToList(dir, pattern, nivor::FindKind::Both);
-    return g_astrFoundDssatFiles.empty();
+    return nivor::FindFilesToList(dir, pattern, nivor::FindKind::Both);
 }

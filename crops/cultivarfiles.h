@@ -28,8 +28,7 @@ std::string CheckCultivarsWritable(const std::vector<CCultivar>& cultivars);
 // and says which file could not be written.
 nivor::FileResult WriteCultivarFiles(const std::string& folder, const std::vector<CCultivar>& cultivars);
 
-// Fills g_astrFoundDssatFiles with the names in `dir` matching `pattern`
-// (case-insensitive); true when none matched.
-bool FindDssatFilesToList(const std::string& pattern, const std::string& dir);
+// The names in `dir` matching `pattern` (case-insensitive).
+std::vector<std::string> FindDssatFiles(const std::string& pattern, const std::string& dir);
 
 #endif

@@ -10,7 +10,7 @@
 #include "shared/cmastero.h"
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
-#include "shared/cropstate.h"
+#include "shared/cultivarlists.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -65,8 +65,8 @@ std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir, const C
     const std::string selection = FindPathNoCase(JoinPath(scenarioDir, "QVCropSel.qvq"));
     if (selection.empty() || !ReadFileBytes(selection, text).ok)
         return numbers;
-    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
-    const std::vector<std::string>& files = g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+    const std::vector<std::string>& names = DefaultCropNames();
+    const std::vector<std::string>& files = DefaultCultivarFiles();
     const size_t groups =
         GroupVariedCrops(settings, JoinSelectedCrops(ReadCropSelection(text)), names, files).size();
     for (size_t k = 1; k <= groups; ++k)
@@ -74,9 +74,10 @@ std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir, const C
     return numbers;
 }
 
-CaseScenarioMaker::CaseScenarioMaker(std::string scenarioDir, std::string scenarioName, const ScenarioRecords& open,
-                                     CaseScenarioHooks hooks)
-    : m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName)), m_pestSettings(open.pest),
+CaseScenarioMaker::CaseScenarioMaker(std::string scenarioDir, std::string scenarioName, std::string projectDir,
+                                     const ScenarioRecords& open, CaseScenarioHooks hooks)
+    : m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName)),
+      m_projectDir(std::move(projectDir)), m_pestSettings(open.pest),
       m_settings(open.distInput), m_hooks(std::move(hooks))
 {
 }
@@ -176,12 +177,11 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
     }
     const std::string name = CaseScenarioName(m_scenarioName, caseNumber);
     const std::string description = CaseScenarioDescription(caseNumber);
-    const std::string projectDir = g_strProjectDir;
     // The case's records: Save As reads the copy's into them and the import
     // writes there, never into the open scenario's.
     auto records = std::make_unique<ScenarioRecords>();
     std::string newDir;
-    ScenarioCopyResult made = services.saveScenarioAs(projectDir, sourceDir, name, description, newDir, *records);
+    ScenarioCopyResult made = services.saveScenarioAs(m_projectDir, sourceDir, name, description, newDir, *records);
     if (!made.ok && !made.exists) {
         fail(caseNumber, made.error);
         return;
@@ -191,7 +191,7 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
             m_kept.push_back(caseNumber);
             return;
         }
-        const std::string old = FindPathNoCase(JoinPath(projectDir, name));
+        const std::string old = FindPathNoCase(JoinPath(m_projectDir, name));
         if (!old.empty()) {
             const FileResult removed = DeleteFolderTree(old);
             if (!removed.ok) {
@@ -199,7 +199,7 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
                 return;
             }
         }
-        made = services.saveScenarioAs(projectDir, sourceDir, name, description, newDir, *records);
+        made = services.saveScenarioAs(m_projectDir, sourceDir, name, description, newDir, *records);
         if (!made.ok) {
             fail(caseNumber, made.exists ? "the scenario folder " + name + " could not be made" : made.error);
             return;

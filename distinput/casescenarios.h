@@ -47,10 +47,11 @@ struct CaseScenarioHooks {
 class CaseScenarioMaker {
 public:
     // For the open scenario in `scenarioDir` named `scenarioName`, whose
-    // records are `open`: the maker keeps its own copy of the settings it
-    // reads and never writes the open records.
-    CaseScenarioMaker(std::string scenarioDir, std::string scenarioName, const ScenarioRecords& open,
-                      CaseScenarioHooks hooks);
+    // records are `open`; the case scenarios go into `projectDir`, its
+    // project. The maker keeps its own copy of the settings it reads and
+    // never writes the open records.
+    CaseScenarioMaker(std::string scenarioDir, std::string scenarioName, std::string projectDir,
+                      const ScenarioRecords& open, CaseScenarioHooks hooks);
 
     // Steps 4 to 6 of the command for the ticked case numbers, in order:
     // the calibration settings image is saved first. Each case scenario is
@@ -84,6 +85,7 @@ private:
 
     std::string m_scenarioDir;
     std::string m_scenarioName;
+    std::string m_projectDir;
     CPestSettings m_pestSettings;     // the open scenario's, saved before the cases
     CDistInputSettings m_settings;    // the open scenario's, which the run used
     CaseScenarioHooks m_hooks;

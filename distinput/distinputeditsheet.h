@@ -22,12 +22,12 @@
 class CDISTINPUT_EditRunSheet : public CPropertySheet {
     Q_OBJECT
 public:
-    // For the scenario in `scenarioDir` named `scenarioName`; its pages act on
-    // `records`, which outlive the sheet; `executableDir`: the installation's
-    // program folder.
+    // For the scenario in `scenarioDir` named `scenarioName` of the project in
+    // `projectDir`; its pages act on `records`, which outlive the sheet;
+    // `executableDir`: the installation's program folder.
     CDISTINPUT_EditRunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& scenarioName,
-                            const std::string& executableDir, const std::string& title, QWidget* parent = nullptr,
-                            int selectPage = 0);
+                            const std::string& projectDir, const std::string& executableDir, const std::string& title,
+                            QWidget* parent = nullptr, int selectPage = 0);
     ~CDISTINPUT_EditRunSheet() override;
 
     // ---- the pages: built in this order, shown in the tab order of the
@@ -43,12 +43,12 @@ public:
 };
 
 // Runs the sheet on a copy of `records`, the records of the scenario in
-// `scenarioDir` named `scenarioName`, and saves the copy's settings to
+// `scenarioDir` named `scenarioName` of the project in `projectDir`, and saves the copy's settings to
 // "qvzzzz.006" after OK and Cancel alike (pages write some fields at once).
 // `records` take the settings when that save succeeded; otherwise they keep
 // what the file holds. Returns the sheet's result; 0, with a message and no
 // sheet, for a scenario never run.
 int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                           ScenarioRecords& records, const std::string& executableDir);
+                           const std::string& projectDir, ScenarioRecords& records, const std::string& executableDir);
 
 #endif

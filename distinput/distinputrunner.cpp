@@ -6,7 +6,7 @@
 #include "estimation/pestparametertables.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
-#include "shared/cropstate.h"
+#include "shared/cultivarlists.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -240,10 +240,7 @@ bool CDistInputRunner::RunLhsSampling()
         crops.m_strScenarioDir = dir;
         if (!crops.LoadCropList().ok)
             return false;
-        const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
-        const std::vector<std::string>& files =
-            g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
-        m_groups = GroupVariedCrops(s, crops.m_strCropList, names, files);
+        m_groups = GroupVariedCrops(s, crops.m_strCropList, DefaultCropNames(), DefaultCultivarFiles());
         if (!WriteCultivarSamplingFiles())
             return false;
         for (std::size_t g = 0; g < m_groups.size(); ++g) {

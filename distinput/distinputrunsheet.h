@@ -34,11 +34,12 @@ public:
         IDC_SAVE_NO = 2234,
         IDC_RUN = 2242,
     };
-    // The scenario the run is for: its folder and name, and the records the
-    // page edits and the run reads (the sheet's copy of the scenario's).
-    // `executableDir`: the installation's program folder, whose programs the run starts.
-    CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName, ScenarioRecords& records,
-                        std::string executableDir);
+    // The scenario the run is for: its folder and name, its project's folder
+    // and weather folder, and the records the page edits and the run reads
+    // (the sheet's copy of the scenario's). `executableDir`: the
+    // installation's program folder, whose programs the run starts.
+    CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName, std::string projectDir, std::string metDir,
+                        ScenarioRecords& records, std::string executableDir);
     bool OnInitDialog() override;
     bool OnApply() override;
     void InitControls();
@@ -59,6 +60,8 @@ private:
 
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
+    const std::string m_projectDir;
+    const std::string m_metDir;
     ScenarioRecords& m_records;
     const std::string m_executableDir;
 };
@@ -68,8 +71,8 @@ class CDISTINPUT_RunSheet : public CPropertySheet {
 public:
     // Its page acts on `records`, which outlive the sheet.
     CDISTINPUT_RunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& scenarioName,
-                        const std::string& executableDir, const std::string& title, QWidget* parent,
-                        int selectPage = 0);
+                        const std::string& projectDir, const std::string& metDir, const std::string& executableDir,
+                        const std::string& title, QWidget* parent, int selectPage = 0);
     CDISTINPUT_Run_Main m_mainPage;
 };
 
@@ -78,9 +81,11 @@ class CDISTINPUT_Run_Compute : public CDialog {
 public:
     enum { IDD = 359, IDC_LABEL = 1438, IDC_STATUS = 1439, IDC_PROGRESS = 102 };
     // Runs on the scenario in `scenarioDir` named `scenarioName`, with the
-    // settings and site record of `records`, as they are when it starts.
-    CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName, const ScenarioRecords& records,
-                           std::string executableDir, QWidget* parent = nullptr);
+    // settings and site record of `records`, as they are when it starts; the
+    // agent folders go into `projectDir` with a copy of `metDir`.
+    CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName, std::string projectDir,
+                           std::string metDir, const ScenarioRecords& records, std::string executableDir,
+                           QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
     // While the run lasts (Cancel, Escape, closing the window): stops it; the dialog stays
@@ -102,15 +107,18 @@ protected:
 private:
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
+    const std::string m_projectDir;
+    const std::string m_metDir;
     const ScenarioRecords& m_records;
     const std::string m_executableDir;
 };
 
-// Opens the sheet over `parent` for the scenario in `scenarioDir` named `scenarioName`, on a copy
-// of its records `records`; saves the copy's settings to the scenario's "qvzzzz.006" however the
+// Opens the sheet over `parent` for the scenario in `scenarioDir` named `scenarioName` of the
+// project in `projectDir` (weather files in `metDir`), on a copy of its records `records`; saves the copy's settings to the scenario's "qvzzzz.006" however the
 // sheet closes. `records` take the settings when that save succeeded; otherwise they keep what
 // the file holds.
 int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                             ScenarioRecords& records, const std::string& executableDir);
+                             const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
+                             const std::string& executableDir);
 
 #endif

@@ -3,7 +3,7 @@
 #include "crops/cropselectionfiles.h"
 #include "distinput/cultivargroups.h"
 #include "estimation/cultivarlines.h"
-#include "shared/cropstate.h"
+#include "shared/cultivarlists.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileio.h"
 #include "shared/notify.h"
@@ -107,8 +107,8 @@ PestResult CDistInputTemplateWriter::WriteCultivarTemplates()
     PestResult loaded = LoadCropList();
     if (!loaded.ok)
         return loaded;
-    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
-    const std::vector<std::string>& files = g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+    const std::vector<std::string>& names = DefaultCropNames();
+    const std::vector<std::string>& files = DefaultCultivarFiles();
     const std::vector<DistCultivarGroup> groups = GroupVariedCrops(s, m_strCropList, names, files);
 
     for (std::size_t g = 0; g < groups.size(); ++g) {

@@ -15,7 +15,6 @@
 #include "shared/store.h"
 #include "shared/strformat.h"
 #include "shared/words.h"
-#include "shared/workbenchdirs.h"
 
 #include <memory>
 
@@ -54,7 +53,7 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner)
     auto records = std::make_unique<ScenarioRecords>();
     std::string newDir;
     const ScenarioCopyResult made =
-        services.saveScenarioAs(g_strProjectDir, sourceDir, name, CaseScenarioDescription(setNumber), newDir,
+        services.saveScenarioAs(runner.ProjectDir(), sourceDir, name, CaseScenarioDescription(setNumber), newDir,
                                *records);
     if (!made.ok) {
         result.message = made.exists ? UncertaintyCaseExistsMessage(setNumber) : made.error;

@@ -26,7 +26,7 @@ struct CaseScenarioResult {
 };
 
 // Makes the case scenario of set n from the runner's scenario (its copy
-// goes into g_strProjectDir). The runner works on the copy meanwhile and is
+// goes into the runner's project). The runner works on the copy meanwhile and is
 // set back to its scenario afterwards; the caller reloads its records.
 CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner);
 

@@ -1,7 +1,7 @@
 #include "estimation/cultivarfile.h"
 
 #include "shared/checkednumbers.h"
-#include "shared/cropstate.h"
+#include "shared/cultivarlists.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
 
@@ -92,8 +92,8 @@ std::string ReadCropSelectionList(const std::string& scenarioDir)
 
 std::string CultivarFileForCrop(const std::string& cropLine)
 {
-    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
-    const std::vector<std::string>& files = g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+    const std::vector<std::string>& names = DefaultCropNames();
+    const std::vector<std::string>& files = DefaultCultivarFiles();
     for (size_t i = 0; i < names.size() && i < files.size(); ++i)
         if (!names[i].empty() && cropLine.find(names[i]) != std::string::npos)
             return files[i];

@@ -7,7 +7,6 @@
 #include "platform/ddx.h"
 #include "platform/prompter.h"
 #include "shared/convert.h"
-#include "shared/cropstate.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"

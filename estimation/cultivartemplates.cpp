@@ -6,7 +6,7 @@
 #include "estimation/pestfilewriter.h"
 #include "shared/words.h"
 #include "shared/checkednumbers.h"
-#include "shared/cropstate.h"
+#include "shared/cultivarlists.h"
 #include "shared/fileio.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
@@ -66,9 +66,8 @@ struct Group {
 // a slot joins it.
 std::vector<Group> GroupSlotsByCultivarFile(const CPestSettings& s, int crops, const std::vector<std::string>& cropLines)
 {
-    const std::vector<std::string>& names = g_astrCropNames.empty() ? DefaultCropNames() : g_astrCropNames;
-    const std::vector<std::string>& files =
-        g_astrCultivarFiles.empty() ? DefaultCultivarFiles() : g_astrCultivarFiles;
+    const std::vector<std::string>& names = DefaultCropNames();
+    const std::vector<std::string>& files = DefaultCultivarFiles();
     std::vector<Group> groups;
     for (int i = 0; i < crops; ++i) {
         // A slot without a crop line has no parameters in the control file: no markers either.

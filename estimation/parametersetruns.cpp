@@ -440,6 +440,7 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
     CPestRunner agents;
     agents.SetExecutableDir(runner.ExecutableDir());
     agents.SetScenario(runner.ScenarioDir(), runner.ScenarioName());
+    agents.SetProject(runner.ProjectDir(), runner.MetDir());
     agents.SetCpuShare(runner.CpuShare());
     ParameterSetCalls calls;
     calls.prepareFolders = [&agents](std::string& problem) {

@@ -139,6 +139,12 @@ void CPestRunner::SetScenario(std::string scenarioDir, std::string scenarioName)
     m_strScenarioName = std::move(scenarioName);
 }
 
+void CPestRunner::SetProject(std::string projectDir, std::string metDir)
+{
+    m_strProjectDir = std::move(projectDir);
+    m_strMetDir = std::move(metDir);
+}
+
 std::string CPestRunner::inScenario(const std::string& relative) const
 {
     const std::string n = nivor::NativePath(relative);
@@ -489,10 +495,10 @@ std::string CPestRunner::PrepareSlaveFolders(int workers)
     m_nSlaves = workers > 0 ? workers
                             : nivor::WorkerCount(m_cpuShare,
                                                  m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
-    m_strSlavesRoot = nivor::NewRunSlavesRoot(g_strProjectDir);
+    m_strSlavesRoot = nivor::NewRunSlavesRoot(m_strProjectDir);
     m_strSlaveBase = nivor::JoinPath(m_strSlavesRoot, "~slave");
-    const std::string metName = nivor::PathName(nivor::NormalFolder(g_strMetDir));
-    const bool copyMet = !g_strMetDir.empty() && nivor::IsDirectory(g_strMetDir);
+    const std::string metName = nivor::PathName(nivor::NormalFolder(m_strMetDir));
+    const bool copyMet = !m_strMetDir.empty() && nivor::IsDirectory(m_strMetDir);
     for (int n = 1; n <= m_nSlaves; ++n) {
         const std::string agentDir = m_strSlaveBase + std::to_string(n);
         const std::string agentScenario = SlaveScenarioDir(n);
@@ -506,7 +512,7 @@ std::string CPestRunner::PrepareSlaveFolders(int workers)
         if (made.ok)
             made = nivor::CopyPestFiles(m_strScenarioDir, agentScenario);
         if (made.ok && copyMet)
-            made = nivor::CopyFolderTree(g_strMetDir, nivor::JoinPath(agentDir, metName), {}, nivor::FileSync::NoSync);
+            made = nivor::CopyFolderTree(m_strMetDir, nivor::JoinPath(agentDir, metName), {}, nivor::FileSync::NoSync);
         if (!made.ok)
             return "The agent folder " + std::to_string(n) + " could not be prepared.\n" + made.error;
         std::vector<std::string> messages;
@@ -527,7 +533,7 @@ bool CPestRunner::RewriteSlaveIpnames(int index, const std::string& base, std::v
     const std::string agent = base + std::to_string(index + 1);
     std::string message;
     const bool ok = nivor::RetargetSlaveIpnames(nivor::JoinPath(nivor::JoinPath(agent, m_strScenarioName), "ipnames.dat"),
-                                                g_strProjectDir, agent, &message);
+                                                m_strProjectDir, agent, &message);
     if (!ok && messages && !message.empty())
         messages->push_back(message);
     return ok;
@@ -536,7 +542,7 @@ bool CPestRunner::RewriteSlaveIpnames(int index, const std::string& base, std::v
 bool CPestRunner::RewriteSlaveQvxFiles(int index, const std::string& base, std::vector<std::string>* messages)
 {
     const nivor::FileResult r = nivor::RetargetSlaveQvxFiles(
-        m_strScenarioDir, nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName), g_strProjectDir);
+        m_strScenarioDir, nivor::JoinPath(base + std::to_string(index + 1), m_strScenarioName), m_strProjectDir);
     if (!r.ok && messages)
         messages->push_back("The agent folder " + std::to_string(index + 1) + " could not be prepared.\n" + r.error);
     return r.ok;

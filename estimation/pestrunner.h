@@ -168,6 +168,12 @@ public:
     void SetExecutableDir(std::string dir) { m_executableDir = std::move(dir); }
     const std::string& ExecutableDir() const { return m_executableDir; }
     const std::string& ScenarioName() const { return m_strScenarioName; }
+    // The project of that scenario: the agent folders go below its folder,
+    // each with a copy of its weather folder ("" for none). Set with the
+    // scenario; case scenarios go into the same project.
+    void SetProject(std::string projectDir, std::string metDir);
+    const std::string& ProjectDir() const { return m_strProjectDir; }
+    const std::string& MetDir() const { return m_strMetDir; }
 
     // The agent scenario folder of agent n (from 1).
     std::string SlaveScenarioDir(int n) const;
@@ -221,6 +227,8 @@ private:
     std::string m_strScenarioDir;
     std::string m_strScenarioName;
     std::string m_executableDir;
+    std::string m_strProjectDir;
+    std::string m_strMetDir;
     std::unique_ptr<nivor::Process> m_master;
     std::string m_masterLog;
     bool m_masterStopped = false;  // the last master ended by a signal (a cancel)

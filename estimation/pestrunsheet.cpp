@@ -106,17 +106,20 @@ void CPEST_RunSheet::AddOutputResultsPage()
 // ---------------------------------------------------------------------------
 
 int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                    ScenarioRecords& records, CPestRunner& runner)
+                    const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
+                    CPestRunner& runner)
 {
     const StoredImages before = ReadStoredImages(scenarioDir);
     auto copy = std::make_unique<ScenarioRecords>(records);
     // The runner works on this scenario while the sheet is open, and on none after it.
     runner.SetScenario(scenarioDir, scenarioName);
+    runner.SetProject(projectDir, metDir);
     runner.SetCpuShare(copy->pest.CpuShare);
     const SavedSheetResult r = RunSheetSavingOnClose<CPEST_RunSheet>(
         [&] { return SaveStoreIfEdited(scenarioDir, copy->pest, records.pest); }, *copy, runner, scenarioDir,
         "PEST - Run Controls", parent, 0);
     runner.SetScenario({}, {});
+    runner.SetProject({}, {});
     // What the steps saved (an import, the settings before case scenarios)
     // comes back from the files; the other records keep their unsaved edits.
     const StoreResult followed = FollowChangedImages(scenarioDir, before, records);

@@ -56,15 +56,16 @@ private:
     std::unique_ptr<CPEST_Run_Nonlinear> m_nonlinear;
 };
 
-// Runs the sheet modally for the open scenario (its folder and name; the
-// calibration runner, the application's, works on it while the sheet is
-// open) on a copy of its records, and saves the
+// Runs the sheet modally for the open scenario (its folder and name, its
+// project's folder and weather folder; the calibration runner, the
+// application's, works on it while the sheet is open) on a copy of its records, and saves the
 // settings ("qvzzzz.005") whenever it closes, after OK and Cancel alike (the
 // pages change the step flags and options as they work). records take the
 // copy's settings when that save succeeded, and every other image the
 // sheet's steps saved (Import writes ".000" to ".002"); the records no step
 // wrote keep what they held. Returns the sheet's result.
 int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                    ScenarioRecords& records, CPestRunner& runner);
+                    const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
+                    CPestRunner& runner);
 
 #endif

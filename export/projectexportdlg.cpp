@@ -3,10 +3,11 @@
 #include "export/projectexport.h"
 #include "platform/controls_ranges.h"
 #include "platform/prompter.h"
-#include "shared/workbenchdirs.h"
 
 #include <QCoreApplication>
 #include <QShowEvent>
+
+#include <utility>
 
 namespace {
 
@@ -27,9 +28,11 @@ std::string Joined(const std::vector<std::string>& lines)
 
 } // namespace
 
-CProjectExport::CProjectExport(int format, QWidget* parent) : CDialog(IDD, kExportDlg, parent), m_nFormat(format) {}
-
-CProjectExport::CProjectExport(QWidget* parent) : CProjectExport(0, parent) {}
+CProjectExport::CProjectExport(std::string projectDir, std::string metDir, int format, QWidget* parent)
+    : CDialog(IDD, kExportDlg, parent), m_projectDir(std::move(projectDir)), m_metDir(std::move(metDir)),
+      m_nFormat(format)
+{
+}
 
 bool CProjectExport::OnInitDialog()
 {
@@ -49,7 +52,7 @@ bool CProjectExport::OnInitDialog()
 void CProjectExport::CountScenarios()
 {
     std::string problem;
-    m_bProjectFound = nivor::CountScenarios(g_strProjectDir, m_nScenarios, &problem);
+    m_bProjectFound = nivor::CountScenarios(m_projectDir, m_nScenarios, &problem);
     if (!m_bProjectFound)
         NivorMessageBox(this,
                         "Can not find Project.qvp!\n" + problem +
@@ -78,7 +81,7 @@ void CProjectExport::StartExport()
     } else if (m_nFormat != 1) {
         result = "Error: No format selected";
     } else {
-        m_strTargetDir = nivor::ExportFolder(g_strProjectDir);
+        m_strTargetDir = nivor::ExportFolder(m_projectDir);
         nivor::ExportCallbacks calls;
         calls.confirmReplace = [this](const std::string& folder) {
             return NivorMessageBox(this,
@@ -96,7 +99,7 @@ void CProjectExport::StartExport()
                 bar->SetPos(position);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
-        const nivor::ExportReport report = nivor::ExportProject(g_strProjectDir, g_strMetDir, calls);
+        const nivor::ExportReport report = nivor::ExportProject(m_projectDir, m_metDir, calls);
         if (!report.projectFound)
             result = "Error: Project.qvp was not found";
         else if (report.abandoned)

@@ -15,9 +15,9 @@ class CProjectExport : public CDialog {
 public:
     enum { IDD = 351, IDC_TITLE = 1438, IDC_DETAIL = 1439, IDC_PROGRESS = 102 };
 
-    // format 1 is the only format that exports anything.
-    explicit CProjectExport(int format, QWidget* parent = nullptr);
-    explicit CProjectExport(QWidget* parent = nullptr);
+    // The project in `projectDir`, its weather files in `metDir`; format 1
+    // is the only format that exports anything.
+    CProjectExport(std::string projectDir, std::string metDir, int format, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -35,6 +35,8 @@ protected:
 private:
     void CountScenarios();
 
+    std::string m_projectDir;
+    std::string m_metDir;
     int m_nFormat = 0;
     std::string m_strTargetDir;
     bool m_bStarted = false;

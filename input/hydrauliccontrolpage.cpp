@@ -57,14 +57,14 @@ const DialogTemplate kHydraulicControl{
 
 } // namespace
 
-CMyPropertyPage5::CMyPropertyPage5(ScenarioRecords& records)
-    : CPropertyPage(IDD, kHydraulicControl), m_records(records)
+CMyPropertyPage5::CMyPropertyPage5(ScenarioRecords& records, const ScenarioState& state)
+    : CPropertyPage(IDD, kHydraulicControl), m_records(records), m_state(state)
 {
 }
 
-std::function<void(CMasterm&)>& CMyPropertyPage5::HeadGateOpener()
+std::function<void(CMasterm&, const ScenarioState&)>& CMyPropertyPage5::HeadGateOpener()
 {
-    static std::function<void(CMasterm&)> opener;
+    static std::function<void(CMasterm&, const ScenarioState&)> opener;
     return opener;
 }
 
@@ -97,7 +97,7 @@ bool CMyPropertyPage5::OnInitDialog()
     OnClicked(IDC_WATER_TABLE_NO, [this] { Cascade(WaterTableNo); });
     OnClicked(IDC_HEAD_GATE, [this] {
         if (HeadGateOpener())
-            HeadGateOpener()(m_records.masterm);
+            HeadGateOpener()(m_records.masterm, m_state);
     });
     return true;
 }

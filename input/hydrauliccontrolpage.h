@@ -16,6 +16,7 @@
 
 struct CMasterm;
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CMyPropertyPage5 : public CPropertyPage {
     Q_OBJECT
@@ -44,14 +45,15 @@ public:
         IDC_THRESHOLD = 1488,
     };
 
-    explicit CMyPropertyPage5(ScenarioRecords& records);
+    // `state`: the scenario's, handed to the head gate dialog.
+    CMyPropertyPage5(ScenarioRecords& records, const ScenarioState& state);
 
     HydraulicControl m_values;
 
     // Opens the tile head gate dialog (button 1512); set by the editors that
     // own that dialog. Without it the button stays disabled.
     // It edits the management record it is given (this sheet's).
-    static std::function<void(CMasterm&)>& HeadGateOpener();
+    static std::function<void(CMasterm&, const ScenarioState&)>& HeadGateOpener();
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -62,6 +64,7 @@ private:
     void ApplyEnables();
     void Cascade(const std::function<void(ControlCascade&)>& change);
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
+    const ScenarioState& m_state;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 
 #include <QPushButton>
@@ -49,9 +50,10 @@ GridDesign PoolGrid()
 
 } // namespace
 
-CMyPropertyPage22::CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir, std::string executableDir)
-    : CPropertyPage(IDD, kPools), m_scenarioDir(std::move(scenarioDir)), m_executableDir(std::move(executableDir)),
-      m_records(records)
+CMyPropertyPage22::CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state,
+                                     std::string executableDir)
+    : CPropertyPage(IDD, kPools), m_scenarioDir(std::move(scenarioDir)), m_state(state),
+      m_executableDir(std::move(executableDir)), m_records(records)
 {
     SetGridRoom({900, 280});
 }
@@ -154,7 +156,7 @@ void CMyPropertyPage22::OnEquilibrateNutrientPools()
     m_wait->SetDlgItemText(CMyModeless::IDC_TEXT, "\nPLEASE WAIT\n\nNew nutrient pools are being generated");
     std::string error;
     const bool ok = EquilibratePools(
-        m_executableDir, m_scenarioDir, m_records.masterp, answers, g_nSimStartDayOfYear,
+        m_executableDir, m_scenarioDir, m_records.masterp, answers, m_state.simStartDayOfYear,
         HorizonRows(m_records.masterp), m_records.masteri, error,
         [this](const std::function<bool(int)>& step) {
             while (!step(50)) {

@@ -22,6 +22,7 @@
 #include <string>
 
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CMyPropertyPage22 : public CPropertyPage {
     Q_OBJECT
@@ -35,9 +36,11 @@ public:
     };
 
     // `scenarioDir`: the folder of the scenario the sheet edits (poolinit
-    // runs there; "newint.out" is read from there); `executableDir`: the
-    // installation's program folder, which holds poolinit.
-    CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir, std::string executableDir);
+    // runs there; "newint.out" is read from there); `state`: its state,
+    // whose simulation begin day the equilibration is given;
+    // `executableDir`: the installation's program folder, which holds poolinit.
+    CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state,
+                      std::string executableDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -58,6 +61,7 @@ private:
     void TakeGrid();
 
     const std::string m_scenarioDir;
+    const ScenarioState& m_state;
     const std::string m_executableDir;
     QPointer<CSpreadSheet3> m_grid;
     QPointer<CMyModeless> m_wait;

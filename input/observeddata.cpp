@@ -11,6 +11,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenariostate.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
@@ -32,11 +33,11 @@ const DialogTemplate kObserved{
         {IDCANCEL, Ctl::Button, "Cancel"},
     }};
 
-GridDesign CanopyGrid()
+GridDesign CanopyGrid(const ScenarioState& state)
 {
     const CellFormat value = CellFormat::Float(3, -999.999, 999.999);
     GridDesign d{kMaxCanopyRows,
-                 {{"Date (dd/mmm/yyyy)", CellFormat::Date(g_strGridDateMin, g_strGridDateMax), 13, CellAlign::Center}}};
+                 {{"Date (dd/mmm/yyyy)", CellFormat::Date(state.gridDateMin, state.gridDateMax), 13, CellAlign::Center}}};
     for (const char* h : {"Plant Canopy Height (m)", "Leaf Width  (cm)", "Live Crop Biomass (kg/m2)", "LAI",
                           "Rooting Depth (m)", "Standing Residue Height (m)", "Standing Residue Diameter (cm)",
                           "Standing Residue Biomass (kg/m2)", "Standing Stem Area Index",
@@ -47,8 +48,10 @@ GridDesign CanopyGrid()
 
 } // namespace
 
-CObservedData::CObservedData(std::string scenarioDir, std::string startupDir, QWidget* parent)
-    : CDialog(IDD, kObserved, parent), m_scenarioDir(std::move(scenarioDir)), m_startupDir(std::move(startupDir))
+CObservedData::CObservedData(std::string scenarioDir, const ScenarioState& state, std::string startupDir,
+                             QWidget* parent)
+    : CDialog(IDD, kObserved, parent), m_scenarioDir(std::move(scenarioDir)), m_state(state),
+      m_startupDir(std::move(startupDir))
 {
 }
 
@@ -74,7 +77,7 @@ bool CObservedData::OnInitDialog()
     m_unread = {"canopy.dat", "row", "rows", unread, error};
     m_useFile = file.useFlag;
     CDialog::OnInitDialog();
-    m_grid = CreateGridControl(*this, IDC_GRID, CanopyGrid());
+    m_grid = CreateGridControl(*this, IDC_GRID, CanopyGrid(m_state));
     m_grid->setMinimumSize(1000, 360);
     WrapGridHeaders(*m_grid, 4);
     for (std::size_t i = 0; i < file.rows.size(); ++i) {
@@ -99,7 +102,7 @@ bool CObservedData::OnInitDialog()
     });
     m_opened = OpenedState();
     ShowUnreadOnOpen(this, m_unread, false);
-    if (!CanopyDatesInPeriod(file.rows, g_strGridDateMin, g_strGridDateMax))
+    if (!CanopyDatesInPeriod(file.rows, m_state.gridDateMin, m_state.gridDateMax))
         NivorMessageBox(this, " Your dates are out of bounds from your MetData file", "NIVOR2", MB_OK);
     return true;
 }
@@ -143,7 +146,7 @@ void CObservedData::OnOK()
         file.rows.push_back(row);
     }
     const std::string existing = nivor::FindPathNoCase(CanopyPath());
-    if (!file.rows.empty() && !CanopyDatesInPeriod(file.rows, g_strGridDateMin, g_strGridDateMax)) {
+    if (!file.rows.empty() && !CanopyDatesInPeriod(file.rows, m_state.gridDateMin, m_state.gridDateMax)) {
         NivorMessageBox(this, " Your dates are out of bounds! \nCannot save invalid dates.", "NIVOR2", MB_OK);
         return;
     }

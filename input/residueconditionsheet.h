@@ -13,15 +13,16 @@
 #include <string>
 
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CMyPropertySheet2 : public CPropertySheet {
     Q_OBJECT
 public:
     // `scenarioDir`: the scenario whose residue condition is edited;
-    // `records`: the copy of its records the pages edit; `dirs`: the
-    // installation's folders.
-    CMyPropertySheet2(ScenarioRecords& records, const std::string& scenarioDir, const WorkbenchDirs& dirs,
-                      QWidget* parent = nullptr);
+    // `records`: the copy of its records the pages edit; `state`: its state;
+    // `dirs`: the installation's folders.
+    CMyPropertySheet2(ScenarioRecords& records, const std::string& scenarioDir, const ScenarioState& state,
+                      const WorkbenchDirs& dirs, QWidget* parent = nullptr);
 
     CMyPropertyPage22 m_page22; // "Initial SOM/Residue/Inorganic N, P Profile"
     CMyPropertyPage12 m_page12; // "Surface Residue Properties"

@@ -22,15 +22,17 @@
 #include <string>
 
 struct ScenarioRecords;
+struct ScenarioState;
 
 class CMyPropertySheet : public CPropertySheet {
     Q_OBJECT
 public:
     // `scenarioDir`: the scenario whose site is described; `records`: the
-    // copy of its records the pages edit, which outlives the sheet; `dirs`:
-    // the installation's folders, whose databases and templates pages read.
-    CMyPropertySheet(ScenarioRecords& records, const std::string& scenarioDir, const WorkbenchDirs& dirs,
-                     QWidget* parent = nullptr);
+    // copy of its records the pages edit, which outlives the sheet; `state`:
+    // the scenario's state (its weather period bounds the dialogs' dates);
+    // `dirs`: the installation's folders, whose databases and templates pages read.
+    CMyPropertySheet(ScenarioRecords& records, const std::string& scenarioDir, const ScenarioState& state,
+                     const WorkbenchDirs& dirs, QWidget* parent = nullptr);
 
     CMyPropertyPage1 m_page1;   // "General Information"
     CMyPropertyPage2 m_page2;   // "Horizon Description"

@@ -10,15 +10,16 @@
 
 #include <memory>
 
-int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records, std::string& description,
-                            const WorkbenchDirs& dirs)
+int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records, const ScenarioState& state,
+                            std::string& description, const WorkbenchDirs& dirs)
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
     SetRecordText(copy->masters.scenarioDescription, description);
     // The three images go together: a full disk must not leave a new site
     // beside an old management record.
     const int result = RunSheetOnPage<CMyPropertySheet>(
-        0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, *copy, folder, dirs);
+        0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, *copy, folder, state,
+        dirs);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masteri = copy->masteri;
@@ -32,7 +33,7 @@ int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records,
 
 namespace {
 
-// args: what the sheet takes besides the records.
+// args: what the sheet takes after the records.
 template <class Sheet, class... Args>
 int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& records, const Args&... args)
 {
@@ -48,10 +49,11 @@ int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& reco
 
 } // namespace
 
-int RunResidueConditionSheet(const std::string& folder, ScenarioRecords& records, const WorkbenchDirs& dirs)
+int RunResidueConditionSheet(const std::string& folder, ScenarioRecords& records, const ScenarioState& state,
+                             const WorkbenchDirs& dirs)
 {
     // Its pages read files of the scenario and run the installation's poolinit.
-    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(folder, records, folder, dirs);
+    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(folder, records, folder, state, dirs);
 }
 
 int RunInitialStateSheet(const std::string& folder, ScenarioRecords& records)

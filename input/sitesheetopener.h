@@ -19,15 +19,19 @@
 #include <string>
 
 struct ScenarioRecords;
+struct ScenarioState;
 
-int RunSiteDescriptionSheet(const std::string& scenarioFolder, ScenarioRecords& records, std::string& description,
-                            const WorkbenchDirs& dirs);
+// `state`: the scenario's state, which the pages' dialogs read; `dirs`: the
+// installation's folders.
+int RunSiteDescriptionSheet(const std::string& scenarioFolder, ScenarioRecords& records, const ScenarioState& state,
+                            std::string& description, const WorkbenchDirs& dirs);
 
 // The "Residue State" and "Initial State" commands around their sheets
 // ("Residue Condition", "Initial System State"): as above on the site and
 // initial-state records, the two stores saved together on OK. Return the
 // sheet's result.
-int RunResidueConditionSheet(const std::string& scenarioFolder, ScenarioRecords& records, const WorkbenchDirs& dirs);
+int RunResidueConditionSheet(const std::string& scenarioFolder, ScenarioRecords& records, const ScenarioState& state,
+                             const WorkbenchDirs& dirs);
 int RunInitialStateSheet(const std::string& scenarioFolder, ScenarioRecords& records);
 
 #endif

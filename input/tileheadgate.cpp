@@ -5,7 +5,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
-#include "shared/workbenchdirs.h"
+#include "shared/scenariostate.h"
 
 using THG = CTileHeadGate;
 
@@ -21,24 +21,24 @@ const DialogTemplate kHeadGate{
         {THG::IDC_DELETE_ALL, Ctl::Button, "Delete All", Sty::SameRow},
     }};
 
-GridDesign HeadGateGrid()
+GridDesign HeadGateGrid(const ScenarioState& state)
 {
     return GridDesign{kMaxHeadGateRows,
-                      {{"Date (dd/mmm/yyyy)", CellFormat::Date(g_strGridDateMin, g_strGridDateMax), 14, CellAlign::Center},
+                      {{"Date (dd/mmm/yyyy)", CellFormat::Date(state.gridDateMin, state.gridDateMax), 14, CellAlign::Center},
                        {"Depth (cm)", CellFormat::Integer(0, 99999999), 12}}};
 }
 
 } // namespace
 
-CTileHeadGate::CTileHeadGate(CMasterm& management, QWidget* parent)
-    : CDialog(IDD, kHeadGate, parent), m_management(management)
+CTileHeadGate::CTileHeadGate(CMasterm& management, const ScenarioState& state, QWidget* parent)
+    : CDialog(IDD, kHeadGate, parent), m_management(management), m_state(state)
 {
 }
 
 bool CTileHeadGate::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_grid = CreateGridControl(*this, IDC_GRID, HeadGateGrid());
+    m_grid = CreateGridControl(*this, IDC_GRID, HeadGateGrid(m_state));
     m_grid->setMinimumSize(360, 360);
     const std::vector<HeadGateRow> rows = HeadGateRowsFrom(m_management);
     for (std::size_t i = 0; i < rows.size(); ++i)

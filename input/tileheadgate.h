@@ -12,13 +12,16 @@
 
 #include "platform/spreadsheet3.h"
 
+struct ScenarioState;
+
 class CTileHeadGate : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 235, IDC_GRID = 1538, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
 
-    // `management`: the record whose head-gate rows are edited.
-    explicit CTileHeadGate(CMasterm& management, QWidget* parent = nullptr);
+    // `management`: the record whose head-gate rows are edited; `state`:
+    // the scenario's, whose weather period the date cells accept.
+    CTileHeadGate(CMasterm& management, const ScenarioState& state, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -30,6 +33,7 @@ private:
     void OnDeleteAll();
     QPointer<CSpreadSheet3> m_grid;
     CMasterm& m_management;
+    const ScenarioState& m_state;
 };
 
 #endif

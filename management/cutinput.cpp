@@ -9,6 +9,7 @@
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 
 #include <utility>
@@ -28,10 +29,10 @@ const DialogTemplate kCutting{
         {CCUTInput::IDC_DELETE_ALL, Ctl::Button, "Delete All", 0, Cell(2, 3)},
     }};
 
-GridDesign CuttingGrid()
+GridDesign CuttingGrid(const ScenarioState& state)
 {
     return GridDesign{kMaxCuttings,
-                      {{"Date (dd/mmm/yyyy)", CellFormat::Date(g_strGridDateMin, g_strGridDateMax), 15, CellAlign::Center},
+                      {{"Date (dd/mmm/yyyy)", CellFormat::Date(state.gridDateMin, state.gridDateMax), 15, CellAlign::Center},
                        {"Trt No.", CellFormat::Integer(0, 99999999), 9},
                        {"Residual Biomass (kg/ha)", CellFormat::Float(0, 0, 999999), 12},
                        {"Residual Height After Cutting (cm)", CellFormat::Float(0, 0, 1000), 13},
@@ -43,8 +44,9 @@ constexpr const char* kFileName = "FORGMOW.DAT";
 
 } // namespace
 
-CCUTInput::CCUTInput(CMasterm& management, std::string scenarioDir, std::string startupDir, QWidget* parent)
-    : CDialog(IDD, kCutting, parent), m_management(management), m_scenarioDir(std::move(scenarioDir)),
+CCUTInput::CCUTInput(CMasterm& management, std::string scenarioDir, const ScenarioState& state,
+                     std::string startupDir, QWidget* parent)
+    : CDialog(IDD, kCutting, parent), m_management(management), m_scenarioDir(std::move(scenarioDir)), m_state(state),
       m_startupDir(std::move(startupDir))
 {
 }
@@ -52,7 +54,7 @@ CCUTInput::CCUTInput(CMasterm& management, std::string scenarioDir, std::string 
 bool CCUTInput::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_grid = CreateGridControl(*this, IDC_GRID, CuttingGrid(), Cell(1, 0, 1, 4));
+    m_grid = CreateGridControl(*this, IDC_GRID, CuttingGrid(m_state), Cell(1, 0, 1, 4));
     m_grid->setMinimumSize(640, 360);
     WrapGridHeaders(*m_grid, 4);
     WireSideFileGrid(*this, this, *m_grid, IDC_DELETE_ROW, IDC_DELETE_ALL);

@@ -21,6 +21,7 @@
 #include <string>
 
 struct CMasterm;
+struct ScenarioState;
 
 class CCUTInput : public CDialog {
     Q_OBJECT
@@ -28,9 +29,11 @@ public:
     enum : int { IDD = 219, IDC_GRID = 1536, IDC_DELETE_ROW = 3, IDC_DELETE_ALL = 4 };
 
     // `scenarioDir`: the scenario whose side file the dialog edits;
-    // `management`: the record that takes the cuttings; `startupDir`: the
-    // installation's, whose "FORGMOW.DAT" heads a new side file.
-    CCUTInput(CMasterm& management, std::string scenarioDir, std::string startupDir, QWidget* parent = nullptr);
+    // `management`: the record that takes the cuttings; `state`: the
+    // scenario's, whose weather period the date cells accept; `startupDir`:
+    // the installation's, whose "FORGMOW.DAT" heads a new side file.
+    CCUTInput(CMasterm& management, std::string scenarioDir, const ScenarioState& state, std::string startupDir,
+              QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -42,6 +45,7 @@ private:
 
     CMasterm& m_management;
     const std::string m_scenarioDir;
+    const ScenarioState& m_state;
     const std::string m_startupDir;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;

@@ -91,7 +91,7 @@ bool CFertilizerApplication::OnInitDialog()
 
     FillPracticeRows(m_grid->Core(), FertilizerRowsFrom(m_records.masterm), kFertOffset, [](const GridRow& r) {
         return CodeOf(r, kFertTiming) == kSpecificDateTiming;
-    });
+    }, m_state);
     ShowItem(IDC_BMP_OPTIONS, false);
     LockPass();
     return true;
@@ -143,10 +143,10 @@ void CFertilizerApplication::OnChangeGrid(int col, int row)
         LockCells(g, kFertSplitDays, kFertSplitMax, row, true);
         const std::string timing = g.displayText(kFertTiming, row);
         if (timing == "Specific Date") {
-            SetOffsetCell(g, kFertOffset, row, true, OffsetFill::WeatherStart);
+            SetOffsetCell(g, kFertOffset, row, true, OffsetFill::WeatherStart, m_state);
             Empty(g, kFertSplitDays, kFertSplitMax, row);
         } else {
-            SetOffsetCell(g, kFertOffset, row, false, OffsetFill::Empty);
+            SetOffsetCell(g, kFertOffset, row, false, OffsetFill::Empty, m_state);
             if (timing == "Split Applications" || timing == "Chlorophyll Meter")
                 LockCells(g, kFertSplitDays, kFertSplitMax, row, false);
         }

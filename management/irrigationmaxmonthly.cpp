@@ -12,7 +12,6 @@
 #include "shared/fileops.h"
 #include "shared/scenariostate.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
 
 #include <utility>
 
@@ -114,7 +113,7 @@ void CIrrigationMaxMonthly::LoadGrid()
 
 void CIrrigationMaxMonthly::FillFirstYear()
 {
-    if (!::FillFirstYear(m_grid->Core(), g_strGridDateMin))
+    if (!::FillFirstYear(m_grid->Core(), m_state.gridDateMin))
         NivorMessageBox(this, "Valid dates cannot be determined without MET files.", "NIVOR2", MB_OK | MB_ICONERROR);
 }
 

@@ -6,7 +6,7 @@
 #include "platform/ddx.h"
 #include "shared/cmasterm.h"
 #include "shared/irrigationrules.h"
-#include "shared/workbenchdirs.h"
+#include "shared/scenariostate.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ const DialogTemplate kThreeOpt =
 const char* const kRootZoneOptions[] = {"Soil Water Depletion/Refill in %", "Soil Water Depletion/Refill in cm",
                                         "Soil Water Potential/Refill in %", "Soil Water Potential/Refill in cm"};
 
-std::string WeatherPeriod(CSpreadSheet3& grid)
+std::string WeatherPeriod(CSpreadSheet3& grid, const ScenarioState& state)
 {
-    return CheckDatesInWeatherPeriod(grid.Core(), g_strGridDateMin, g_strGridDateMax);
+    return CheckDatesInWeatherPeriod(grid.Core(), state.gridDateMin, state.gridDateMax);
 }
 
 } // namespace
@@ -135,7 +135,7 @@ IrrigationPageETDeficit::IrrigationPageETDeficit(CMasterm& management, std::stri
 
 std::string IrrigationPageETDeficit::CheckDates()
 {
-    return WeatherPeriod(*m_grid);
+    return WeatherPeriod(*m_grid, m_state);
 }
 
 IrrigationPageCanopyT::IrrigationPageCanopyT(CMasterm& management, std::string scenarioDir, const ScenarioState& state)
@@ -145,7 +145,7 @@ IrrigationPageCanopyT::IrrigationPageCanopyT(CMasterm& management, std::string s
 
 std::string IrrigationPageCanopyT::CheckDates()
 {
-    return WeatherPeriod(*m_grid);
+    return WeatherPeriod(*m_grid, m_state);
 }
 
 IrrigationPage3Opt::IrrigationPage3Opt(CMasterm& management, std::string scenarioDir, const ScenarioState& state)
@@ -155,5 +155,5 @@ IrrigationPage3Opt::IrrigationPage3Opt(CMasterm& management, std::string scenari
 
 std::string IrrigationPage3Opt::CheckDates()
 {
-    return WeatherPeriod(*m_grid);
+    return WeatherPeriod(*m_grid, m_state);
 }

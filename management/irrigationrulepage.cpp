@@ -11,7 +11,6 @@
 #include "shared/convert.h"
 #include "shared/fileops.h"
 #include "shared/scenariostate.h"
-#include "shared/workbenchdirs.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ bool CIrrigationRulePage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     m_grid = CreateGridControl(*this, m_gridId,
-                               IrrigationGridDesign(m_kind, m_state.selectedCrops, g_strGridDateMin, g_strGridDateMax));
+                               IrrigationGridDesign(m_kind, m_state.selectedCrops, m_state.gridDateMin, m_state.gridDateMax));
     m_grid->setMinimumSize(kGridMinimum);
     WrapGridHeaders(*m_grid, 6);
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };

@@ -71,7 +71,7 @@ bool CManureApplication::OnInitDialog()
     CreatePracticeGrid(IDC_GRID, ManureGrid(m_state.selectedCrops), {});
     FillPracticeRows(m_grid->Core(), ManureRowsFrom(m_records.masterm), kManOffset, [](const GridRow& r) {
         return CodeOf(r, kManTiming) >= kSpecificDateTiming;
-    });
+    }, m_state);
     return true;
 }
 
@@ -100,6 +100,6 @@ void CManureApplication::OnChangeGrid(int col, int row)
         }
     } else if (col == kManTiming) {
         const bool date = g.displayText(kManTiming, row) == "Specific Date";
-        SetOffsetCell(g, kManOffset, row, date, date ? OffsetFill::WeatherStart : OffsetFill::Keep);
+        SetOffsetCell(g, kManOffset, row, date, date ? OffsetFill::WeatherStart : OffsetFill::Keep, m_state);
     }
 }

@@ -94,7 +94,7 @@ bool CPesticideApplication::OnInitDialog()
     GridCore& g = m_grid->Core();
     FillPracticeRows(
         g, PesticideRowsFrom(m_records.masterm, m_records.masterp), kPestOffset,
-        [](const GridRow& r) { return CodeOf(r, kPestTiming) >= kSpecificDateTiming; }, true);
+        [](const GridRow& r) { return CodeOf(r, kPestTiming) >= kSpecificDateTiming; }, m_state, true);
     for (int i = 0; i < m_records.masterm.PesticideAppCount(); ++i)
         if (m_records.masterm.ipmeth[i] < kFirstReleaseMethod)
             LockCells(g, kPestRelease, kPestRelease, i + 1, true);
@@ -127,7 +127,7 @@ void CPesticideApplication::OnChangeGrid(int col, int row)
     switch (col) {
     case kPestTiming: {
         const bool date = g.displayText(kPestTiming, row) == "Specific Date";
-        SetOffsetCell(g, kPestOffset, row, date, date ? OffsetFill::WeatherStart : OffsetFill::Empty, true);
+        SetOffsetCell(g, kPestOffset, row, date, date ? OffsetFill::WeatherStart : OffsetFill::Empty, m_state, true);
         break;
     }
     case kPestMethod: {

@@ -10,7 +10,6 @@
 #include "shared/cmasterm.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenariostate.h"
-#include "shared/workbenchdirs.h"
 
 #include <utility>
 
@@ -26,17 +25,17 @@ const DialogTemplate kPlanting{
         {CPlantCrop::IDC_CUTTING, Ctl::Button, "CUTTING", Sty::Hidden, Cell(0, 5)},
     }};
 
-GridDesign PlantingGrid(const std::string& selectedCrops)
+GridDesign PlantingGrid(const ScenarioState& state)
 {
     // Date bounds as the grid control's own first, then the weather period's.
-    const CellFormat date = CellFormat::Date(g_strGridDateMin.empty() ? "01011300" : g_strGridDateMin,
-                                             g_strGridDateMax.empty() ? "01013000" : g_strGridDateMax);
+    const CellFormat date = CellFormat::Date(state.gridDateMin.empty() ? "01011300" : state.gridDateMin,
+                                             state.gridDateMax.empty() ? "01013000" : state.gridDateMax);
     const CellFormat transplant0 = CellFormat::Integer(-99, 999999);
     const CellFormat transplant1 = CellFormat::Float(1, -99, 999999);
     return GridDesign{
         kMaxPlantings,
         {
-            {"Reference Crop", CellFormat::Combo(selectedCrops), 16},
+            {"Reference Crop", CellFormat::Combo(state.selectedCrops), 16},
             {"Date of Planting (dd/MON/yyyy)", date, 13, CellAlign::Center},
             {"Planting Density (#seeds/ha)", CellFormat::Float(0, 0, 999999999), 11},
             {"Row Spacing (cm)", CellFormat::Float(0, 1, 10000), 8},
@@ -70,7 +69,7 @@ CPlantCrop::CPlantCrop(ScenarioRecords& records, std::string scenarioDir, const 
 bool CPlantCrop::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_grid = CreateGridControl(*this, IDC_GRID, PlantingGrid(m_state.selectedCrops), Cell(1, 0, 1, 6));
+    m_grid = CreateGridControl(*this, IDC_GRID, PlantingGrid(m_state), Cell(1, 0, 1, 6));
     m_grid->setMinimumSize(1100, 420);
     WrapGridHeaders(*m_grid, 4);
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
@@ -189,6 +188,6 @@ bool CPlantCrop::OnApply()
 
 void CPlantCrop::OnCutting()
 {
-    CCUTInput dlg(m_management, m_scenarioDir, m_state.install.startup, nullptr);
+    CCUTInput dlg(m_management, m_scenarioDir, m_state, m_state.install.startup, nullptr);
     dlg.DoModal();
 }

@@ -3,7 +3,7 @@
 #include "management/operationdate.h"
 #include "platform/gridcore/gridcore.h"
 #include "shared/convert.h"
-#include "shared/workbenchdirs.h"
+#include "shared/scenariostate.h"
 
 #include <algorithm>
 
@@ -18,11 +18,11 @@ void LockCells(GridCore& grid, int c1, int c2, int row, bool locked)
     grid.setBackColor({c1, row, c2, row}, locked ? kLockedShade : kWhite);
 }
 
-void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill, bool spin)
+void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill, const ScenarioState& state, bool spin)
 {
     const GridBlock cell{col, row, col, row};
     if (date) {
-        grid.setFormat(cell, CellFormat::Date(g_strGridDateMin, g_strGridDateMax));
+        grid.setFormat(cell, CellFormat::Date(state.gridDateMin, state.gridDateMax));
     } else {
         grid.setFormat(cell, CellFormat::Integer(0, kMaxOffsetDays, spin));
         // A date kept as a number would be a day count in the millions.
@@ -32,15 +32,15 @@ void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill,
     if (fill == OffsetFill::Empty)
         grid.setValue(col, row, "");
     else if (fill == OffsetFill::WeatherStart)
-        grid.setValue(col, row, g_strGridDateMin);
+        grid.setValue(col, row, state.gridDateMin);
 }
 
 void FillPracticeRows(GridCore& grid, const std::vector<GridRow>& rows, int offsetCol,
-                      const std::function<bool(const GridRow&)>& isDate, bool spin)
+                      const std::function<bool(const GridRow&)>& isDate, const ScenarioState& state, bool spin)
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = int(i) + 1;
-        SetOffsetCell(grid, offsetCol, row, isDate(rows[i]), OffsetFill::Empty, spin);
+        SetOffsetCell(grid, offsetCol, row, isDate(rows[i]), OffsetFill::Empty, state, spin);
         grid.setRowValues(row, rows[i]);
     }
 }

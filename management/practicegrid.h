@@ -14,6 +14,7 @@
 
 class GridCore;
 struct CellFormat;
+struct ScenarioState;
 
 // Column 1 of every practice grid: the selected crops (tab-separated), not
 // editable.
@@ -24,20 +25,23 @@ CellFormat CropColumnFormat(const std::string& selectedCrops);
 constexpr uint32_t kLockedShade = 0xCCCCCC; // 0x00BBGGRR
 void LockCells(GridCore& grid, int c1, int c2, int row, bool locked);
 
-// The offset cell of one row. A date cell accepts the weather period's
-// dates (g_strGridDateMin..g_strGridDateMax); a day count is 0 to 366.
+// The offset cell of one row. A date cell accepts the dates of the
+// scenario's weather period (state.gridDateMin..state.gridDateMax); a day
+// count is 0 to 366.
 enum class OffsetFill {
     Keep,         // keep the value as far as the new kind reads it
     Empty,        // empty the cell
-    WeatherStart, // the first date of the weather file (g_strGridDateMin)
+    WeatherStart, // the first date of the weather file (state.gridDateMin)
 };
 // spin: the day count has spin buttons (the pesticide grid's).
-void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill, bool spin = false);
+void SetOffsetCell(GridCore& grid, int col, int row, bool date, OffsetFill fill, const ScenarioState& state,
+                   bool spin = false);
 
 // Writes rows from row 1, each row's offset cell made a date cell first
 // when isDate says so for that row's timing code.
 void FillPracticeRows(GridCore& grid, const std::vector<GridRow>& rows, int offsetCol,
-                      const std::function<bool(const GridRow&)>& isDate, bool spin = false);
+                      const std::function<bool(const GridRow&)>& isDate, const ScenarioState& state,
+                      bool spin = false);
 
 // Column 1 again from the selected crops (the list may have changed on the
 // crop selection page), rows 1..count showing their stored crops.

@@ -65,7 +65,7 @@ bool CTillageOperations::OnInitDialog()
     CreatePracticeGrid(IDC_GRID, TillageGrid(m_state.selectedCrops, m_tools), {});
     FillPracticeRows(m_grid->Core(), TillageRowsFrom(m_records.masterm), kTillOffset, [](const GridRow& r) {
         return CodeOf(r, kTillTiming) >= kSpecificDateTiming;
-    });
+    }, m_state);
     return true;
 }
 
@@ -78,7 +78,7 @@ void CTillageOperations::OnChangeGrid(int col, int row)
     switch (col) {
     case kTillTiming: {
         const bool date = g.displayText(kTillTiming, row) == "Specific Date";
-        SetOffsetCell(g, kTillOffset, row, date, date ? OffsetFill::WeatherStart : OffsetFill::Keep);
+        SetOffsetCell(g, kTillOffset, row, date, date ? OffsetFill::WeatherStart : OffsetFill::Keep, m_state);
         break;
     }
     case kTillCrop:

@@ -9,7 +9,7 @@
 // the accepted folders, in list order, form the queue the run dialog works
 // through. Refused scenarios are named in a warning and left out.
 //
-//   CBatchRun dlg(g_strProjectDir, {{"Field 7", 1}, {"New", 2}}, [](auto& dir) { ... });
+//   CBatchRun dlg(projectDir, {{"Field 7", 1}, {"New", 2}}, [](auto& dir) { ... });
 //   if (dlg.DoModal() == IDOK && !dlg.queue.empty()) ... run dlg.queue ...
 
 #include "platform/dialog.h"

@@ -6,6 +6,8 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include <sys/stat.h>
 
@@ -30,11 +32,15 @@ struct RowFields {
 };
 
 // Adds the row "    m-d-y    observed    simulated" from 0-based field positions.
+void AddRow(std::string& text, const RowFields& f, std::size_t date, std::size_t observed)
+{
+    text.append("    ").append(f[date + 1]).append("-").append(f[date]).append("-").append(f[date + 2]);
+    text.append("    ").append(f[observed]).append("    ").append(f[observed + 1]).append("\n");
+}
+
 void AddRow(ComparisonRows& out, std::string_view line, std::size_t date, std::size_t observed)
 {
-    const RowFields f(line);
-    out.text.append("    ").append(f[date + 1]).append("-").append(f[date]).append("-").append(f[date + 2]);
-    out.text.append("    ").append(f[observed]).append("    ").append(f[observed + 1]).append("\n");
+    AddRow(out.text, RowFields(line), date, observed);
     ++out.count;
 }
 
@@ -50,6 +56,25 @@ int LeadingInt(std::string_view text)
 {
     int v = 0;
     return ParseLeadingInt(text, v) == NumberStatus::Ok ? v : 0;
+}
+
+// The digits printf's "%d" gives.
+void AppendInt(std::string& out, int v)
+{
+    char buf[16];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// The digits printf's "%f" gives: both round the exact value to six
+// decimals, halves to even. Only printf spells what is not a finite number.
+void AppendFixed6(std::string& out, double v)
+{
+    if (!std::isfinite(v)) {
+        out += nivor::StrFormat("%f", v);
+        return;
+    }
+    char buf[400];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr);
 }
 
 } // namespace
@@ -315,9 +340,19 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadTileFlowSection(const std
             skip = std::size_t(3 + 2 * p);
     ComparisonRows out;
     for (std::size_t r = at + 4; r < lines.size() && !lines[r].empty() && !Holds(lines[r], "TILE FLOW   "); ++r) {
+        // "    %d-%d-%d    %f    %f" with no format string read per row.
         const RowFields f(lines[r]);
-        out.text += nivor::StrFormat("    %d-%d-%d    %f    %f\n", LeadingInt(f[1]), LeadingInt(f[0]), LeadingInt(f[2]),
-                                     LeadingNumber(f[3 + skip]), LeadingNumber(f[4 + skip]));
+        out.text += "    ";
+        AppendInt(out.text, LeadingInt(f[1]));
+        out.text += '-';
+        AppendInt(out.text, LeadingInt(f[0]));
+        out.text += '-';
+        AppendInt(out.text, LeadingInt(f[2]));
+        out.text += "    ";
+        AppendFixed6(out.text, LeadingNumber(f[3 + skip]));
+        out.text += "    ";
+        AppendFixed6(out.text, LeadingNumber(f[4 + skip]));
+        out.text += '\n';
         ++out.count;
     }
     out.statistic = "-99";
@@ -340,10 +375,11 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::s
     const LayerRows& section = LayerSection(t->second);
     if (!section.present)
         return out;
-    for (const auto& [text, rows] : section.byDepth)
-        if (text == depth)
-            for (std::size_t r : rows)
-                AddRow(out, (*lines)[r], 0, 6);
+    for (const LayerRows::Depth& d : section.byDepth)
+        if (d.depth == depth) {
+            out.text = d.rows;
+            out.count = d.count;
+        }
     if (section.rmse + 1 < lines->size())
         out.statistic = nivor::FieldAt((*lines)[section.rmse + 1], 0);
     return out;
@@ -362,16 +398,18 @@ const CComp2ExpGraphTools::LayerRows& CComp2ExpGraphTools::LayerSection(const st
         return section;
     const std::size_t first = at + 4;
     section.rmse = lines.Find("RMSE", std::min(first, lines.size()));
-    // The line just before "RMSE" closes the last block.
+    // The line just before "RMSE" closes the last block. Each row's fields
+    // are split once, and its plot row goes to its depth's text.
     for (std::size_t r = first; r + 1 < section.rmse; ++r) {
         if (lines[r].empty())
             continue;
-        const std::string_view depth = nivor::FieldAt(lines[r], 4);
+        const RowFields f(lines[r]);
         auto it = std::find_if(section.byDepth.begin(), section.byDepth.end(),
-                               [&](const auto& d) { return d.first == depth; });
+                               [&](const LayerRows::Depth& d) { return d.depth == f[4]; });
         if (it == section.byDepth.end())
-            it = section.byDepth.insert(section.byDepth.end(), {depth, {}});
-        it->second.push_back(r);
+            it = section.byDepth.insert(section.byDepth.end(), {f[4], {}, 0});
+        AddRow(it->rows, f, 0, 6);
+        ++it->count;
     }
     return section;
 }

@@ -110,12 +110,17 @@ private:
     mutable bool m_bRead = false;
     mutable std::string m_strReadStamp; // path, size and time of the file read
     mutable std::optional<ComparisonLines> m_lines;
-    // The rows of a layer section by depth text, and its "RMSE" line: made in
-    // one pass over the section when its first graph is read, so the graphs
-    // of its depths neither look for its title nor read it again.
+    // The plot rows of a layer section by depth text, and its "RMSE" line:
+    // made in one pass over the section when its first graph is read, so the
+    // graphs of its depths neither look for its title nor read it again.
     struct LayerRows {
+        struct Depth {
+            std::string_view depth;
+            std::string rows; // as ComparisonRows::text holds them
+            std::size_t count = 0;
+        };
         bool present = false; // whether a line holds the title
-        std::vector<std::pair<std::string_view, std::vector<std::size_t>>> byDepth;
+        std::vector<Depth> byDepth;
         std::size_t rmse = 0;
     };
     const LayerRows& LayerSection(const std::string& title) const;

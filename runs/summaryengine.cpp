@@ -147,18 +147,17 @@ std::string SummaryNumberText(double value)
 
 SummaryType::~SummaryType() = default;
 
-void SummaryType::FilterByDates(std::vector<DatedValue>& filtered, const std::vector<DatedValue>& records) const
+std::span<const DatedValue> SummaryType::DateRange(const std::vector<DatedValue>& records) const
 {
-    filtered.clear();
-    if (from.IsUnset() || until.IsUnset()) {
-        filtered = records;
-        return;
-    }
+    if (from.IsUnset() || until.IsUnset())
+        return records;
     std::size_t i = 0;
     while (i < records.size() && *records[i].date < from)
         ++i;
-    for (; i < records.size() && *records[i].date <= until; ++i)
-        filtered.push_back(records[i]);
+    std::size_t j = i;
+    while (j < records.size() && *records[j].date <= until)
+        ++j;
+    return std::span<const DatedValue>(records).subspan(i, j - i);
 }
 
 void WholeSummary::Summarize(const AggregateList& aggregates, const ColumnSeriesMap& columns, int s, int S,
@@ -169,12 +168,10 @@ void WholeSummary::Summarize(const AggregateList& aggregates, const ColumnSeries
     grid.SetText("Whole Summary");
     const int K = static_cast<int>(aggregates.size());
     int c = 0;
-    std::vector<DatedValue> filtered;
     std::vector<double> values;
     for (const auto& [column, records] : columns) {
-        FilterByDates(filtered, records);
         values.clear();
-        for (const DatedValue& v : filtered)
+        for (const DatedValue& v : DateRange(records))
             values.push_back(v.value);
         grid.SetCol(K * c * S + s + 2);
         for (const AggregateFunction* a : aggregates) {
@@ -205,11 +202,10 @@ void DateChunkSummary::SummarizeColumn(const std::vector<DatedValue>& records, c
     WriteChunkRows(grid, results, chunks, static_cast<int>(aggregates.size()), keys, c, S, s);
 }
 
-void DateChunkSummary::SummarizeRange(const std::vector<DatedValue>& records, std::vector<DatedValue>& filtered,
+void DateChunkSummary::SummarizeRange(const std::vector<DatedValue>& records, std::vector<DatedValue>& /*sorted*/,
                                       Chunks& chunks, Keys& keys)
 {
-    FilterByDates(filtered, records);
-    MakeChunks(filtered, chunks, keys);
+    MakeChunks(DateRange(records), chunks, keys);
 }
 
 void DateChunkSummary::ApplyAggregates(const AggregateList& aggregates, std::vector<std::vector<double>>& results,
@@ -244,7 +240,7 @@ namespace {
 
 // Runs of consecutive records that share the period `samePeriod` compares.
 template <class Same>
-void ChunkBy(const std::vector<DatedValue>& filtered, DateChunkSummary::Chunks& chunks,
+void ChunkBy(std::span<const DatedValue> filtered, DateChunkSummary::Chunks& chunks,
              DateChunkSummary::Keys& keys, Same samePeriod)
 {
     chunks.clear();
@@ -270,12 +266,12 @@ void ChunkBy(const std::vector<DatedValue>& filtered, DateChunkSummary::Chunks& 
 
 } // namespace
 
-void YearSummary::MakeChunks(const std::vector<DatedValue>& filtered, Chunks& chunks, Keys& keys)
+void YearSummary::MakeChunks(std::span<const DatedValue> filtered, Chunks& chunks, Keys& keys)
 {
     ChunkBy(filtered, chunks, keys, [](const DateData& a, const DateData& b) { return a.year == b.year; });
 }
 
-void MonthByMonthSummary::MakeChunks(const std::vector<DatedValue>& filtered, Chunks& chunks, Keys& keys)
+void MonthByMonthSummary::MakeChunks(std::span<const DatedValue> filtered, Chunks& chunks, Keys& keys)
 {
     ChunkBy(filtered, chunks, keys,
             [](const DateData& a, const DateData& b) { return a.year == b.year && a.month == b.month; });
@@ -284,7 +280,8 @@ void MonthByMonthSummary::MakeChunks(const std::vector<DatedValue>& filtered, Ch
 void MonthByYearSummary::SummarizeRange(const std::vector<DatedValue>& records, std::vector<DatedValue>& filtered,
                                         Chunks& chunks, Keys& keys)
 {
-    FilterByDates(filtered, records);
+    const std::span<const DatedValue> range = DateRange(records);
+    filtered.assign(range.begin(), range.end());
     std::stable_sort(filtered.begin(), filtered.end(), [](const DatedValue& a, const DatedValue& b) {
         if (a.date->month != b.date->month)
             return a.date->month < b.date->month;

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -151,8 +152,9 @@ public:
     virtual void Summarize(const AggregateList& aggregates, const ColumnSeriesMap& columns, int s, int S,
                            SummaryGrid& grid) = 0;
     // The records on or after `from` and on or before `until` (records in
-    // date order); all of them when either date is unset.
-    void FilterByDates(std::vector<DatedValue>& filtered, const std::vector<DatedValue>& records) const;
+    // date order); all of them when either date is unset. One run of the
+    // records, seen where they are: a summary of every column copies none.
+    std::span<const DatedValue> DateRange(const std::vector<DatedValue>& records) const;
 
     DateData from;
     DateData until;
@@ -187,7 +189,7 @@ public:
                                 const Chunks& chunks, int K, const Keys& keys, int c, int S, int s);
     virtual void ApplyAggregates(const AggregateList& aggregates, std::vector<std::vector<double>>& results,
                                  const Chunks& chunks);
-    virtual void MakeChunks(const std::vector<DatedValue>& filtered, Chunks& chunks, Keys& keys) = 0;
+    virtual void MakeChunks(std::span<const DatedValue> filtered, Chunks& chunks, Keys& keys) = 0;
     void SummarizeColumn(const std::vector<DatedValue>& records, const AggregateList& aggregates, int s, int S,
                          int c, SummaryGrid& grid);
 
@@ -197,13 +199,13 @@ public:
 class YearSummary : public DateChunkSummary {
 public:
     YearSummary(const DateData& from_, const DateData& until_) : DateChunkSummary(from_, until_, 0) {}
-    void MakeChunks(const std::vector<DatedValue>& filtered, Chunks& chunks, Keys& keys) override;
+    void MakeChunks(std::span<const DatedValue> filtered, Chunks& chunks, Keys& keys) override;
 };
 
 class MonthByMonthSummary : public DateChunkSummary {
 public:
     MonthByMonthSummary(const DateData& from_, const DateData& until_) : DateChunkSummary(from_, until_, 1) {}
-    void MakeChunks(const std::vector<DatedValue>& filtered, Chunks& chunks, Keys& keys) override;
+    void MakeChunks(std::span<const DatedValue> filtered, Chunks& chunks, Keys& keys) override;
 };
 
 // Month by month, but January of every year first, then February ...

@@ -3,14 +3,27 @@
 #include "shared/paths.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
+bool IsWordLetter(char c) { return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && c != 'e' && c != 'E'; }
+
 bool HoldsWordLetter(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && c != 'e' && c != 'E';
-    });
+    // Every line of the file is looked at: eight bytes at a time, only those
+    // with a byte at or above '@' (letters among them) are looked at closely.
+    // Digits, signs, points and blanks lie below it.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & 0xC0C0C0C0C0C0C0C0ULL) != 0 && std::any_of(p, p + 8, IsWordLetter))
+            return true;
+    }
+    return std::any_of(p, end, IsWordLetter);
 }
 
 } // namespace

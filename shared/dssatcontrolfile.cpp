@@ -2,7 +2,7 @@
 
 #include "shared/checkednumbers.h"
 #include "shared/convert.h"
-#include "shared/cropstate.h"
+#include "shared/cultivarlists.h"
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
@@ -182,12 +182,12 @@ FileResult WriteDatabaseLocations(const std::string& path, const std::string& da
 
     // Paths keep their real case, and the DSSAT folder its spelling on disk:
     // the file system here tells cases apart.
-    const std::size_t names = std::min(count, g_astrCultivarFiles.size());
+    const std::size_t names = std::min(count, DefaultCultivarFiles().size());
     out << ResolvePathNoCase(JoinPath(databaseDir, "DSSAT")) << "/\n";
     out << scenarioDir << "/\n";
     out << names << '\n';
     for (std::size_t i = 0; i < names; ++i)
-        out << ToUpperAscii(g_astrCultivarFiles[i].substr(0, 8)) << '\n';
+        out << ToUpperAscii(DefaultCultivarFiles()[i].substr(0, 8)) << '\n';
 
     return WriteFileAtomic(path, out.str());
 }

@@ -68,7 +68,7 @@ std::vector<std::string> DssatWords(const std::string& line);
 // lines 1 to 4 and the root growth factors are kept, then comes the block
 // with the DSSAT folder of `databaseDir`, `scenarioDir` (the folder of the scenario the
 // file belongs to) and the first `count` names of
-// g_astrCultivarFiles. The file is replaced in one step; one that does not
+// DefaultCultivarFiles(). The file is replaced in one step; one that does not
 // read (a count or a factor that is no number) is left as it was and the
 // result says "path:line: what". A missing file gets empty data lines.
 FileResult WriteDatabaseLocations(const std::string& path, const std::string& databaseDir,

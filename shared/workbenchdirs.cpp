@@ -8,10 +8,6 @@ std::string g_strProjectDir2;
 std::string g_strProjectName;
 std::string g_strScenarioDir;
 std::string g_strScenarioName;
-std::string g_strEditFilePath;
-std::string g_strGridDateMin;
-std::string g_strGridDateMax;
-int g_nSimStartDayOfYear = 0;
 
 void SetProjectDirs(const std::string& projectDir)
 {
@@ -31,8 +27,6 @@ void ResetWorkbenchDirs()
 {
     for (std::string* s : {&g_strMetDir,
                            &g_strProjectDir, &g_strProjectDir2, &g_strProjectName,
-                           &g_strScenarioDir, &g_strScenarioName, &g_strEditFilePath, &g_strGridDateMin,
-                           &g_strGridDateMax})
+                           &g_strScenarioDir, &g_strScenarioName})
         s->clear();
-    g_nSimStartDayOfYear = 0;
 }

@@ -25,27 +25,13 @@ extern std::string g_strProjectDir2;
 extern std::string g_strProjectName;   // last component of g_strProjectDir
 extern std::string g_strScenarioDir;   // the current scenario folder
 extern std::string g_strScenarioName;
-// The weather or breakpoint file chosen for editing (full path); the
-// editors' Save As changes it.
-extern std::string g_strEditFilePath;
-
-// The open scenario's weather period as "MMDDYYYY": the earliest and latest
-// dates the input dialogs' date cells accept. Empty: no limit.
-extern std::string g_strGridDateMin;
-extern std::string g_strGridDateMax;
-
-// Day of year of the open scenario's simulation begin date: set when the
-// scenario window reads its period and by Run Scenario; the pool
-// equilibration writes it into "POOLINIT.DAT". 0 until then.
-extern int g_nSimStartDayOfYear;
 
 // Makes projectDir the project: sets g_strProjectDir, g_strProjectDir2,
 // g_strProjectName and g_strMetDir together, so that no
 // folder is left pointing into the previous project.
 void SetProjectDirs(const std::string& projectDir);
 
-// Empties every folder and path above and clears g_nSimStartDayOfYear
-// (start-up and tests).
+// Empties every folder and path above (start-up and tests).
 void ResetWorkbenchDirs();
 
 #endif

@@ -6,11 +6,12 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
 #include "weather/brkfrommet.h"
 #include "weather/brknormalize.h"
 #include "weather/metsavechooser.h"
 #include "weather/stormintensityfields.h"
+
+#include <utility>
 
 using nivor::StrFormat;
 
@@ -49,15 +50,17 @@ std::string Stem(const std::string& name)
 
 } // namespace
 
-CBrkCreatefrommetrain::CBrkCreatefrommetrain(QWidget* parent) : CDialog(IDD, CreateTemplate(), parent)
+CBrkCreatefrommetrain::CBrkCreatefrommetrain(std::string metDir, QWidget* parent)
+    : CDialog(IDD, CreateTemplate(), parent), m_metDir(std::move(metDir))
 {
     OnClicked(IDC_DAILY_SOURCE, [this] { OnDailySource(); });
     OnClicked(IDC_HOURLY_SOURCE, [this] { OnHourlySource(); });
     OnSelChange(IDC_MET_FILE, [this] { OnSelchangeMetFile(); });
 }
 
-CBrkCreatefrommetrain::CBrkCreatefrommetrain(bool preset, const std::string& sourceFile, int kind, QWidget* parent)
-    : CBrkCreatefrommetrain(parent)
+CBrkCreatefrommetrain::CBrkCreatefrommetrain(std::string metDir, bool preset, const std::string& sourceFile, int kind,
+                                             QWidget* parent)
+    : CBrkCreatefrommetrain(std::move(metDir), parent)
 {
     m_bPreset = preset;
     m_strPresetFile = sourceFile;
@@ -152,7 +155,7 @@ void CBrkCreatefrommetrain::FillFileList(const char* pattern, const char* noneFo
 {
     auto* combo = GetDlgItemAs<CComboBox>(IDC_MET_FILE);
     combo->ResetContent();
-    const std::vector<std::string> names = nivor::FindFilesToList(g_strMetDir, pattern, nivor::FindKind::Files);
+    const std::vector<std::string> names = nivor::FindFilesToList(m_metDir, pattern, nivor::FindKind::Files);
     if (names.empty()) {
         NivorMessageBox(this, noneFound, kCaption, MB_OK);
         return;
@@ -176,7 +179,7 @@ bool CBrkCreatefrommetrain::ReadSource(std::string& text)
                         MB_OK | MB_ICONWARNING);
         return false;
     }
-    const nivor::FileResult r = nivor::ReadFileBytes(nivor::JoinPath(g_strMetDir, m_strMetFile), text);
+    const nivor::FileResult r = nivor::ReadFileBytes(nivor::JoinPath(m_metDir, m_strMetFile), text);
     if (!r.ok) {
         NivorMessageBox(this,
                         "Could not read the weather file " + r.error + kNothingMade +
@@ -261,8 +264,8 @@ bool CBrkCreatefrommetrain::Normalize()
 int CBrkCreatefrommetrain::SaveWorkFileAs()
 {
     const std::string chosen =
-        ChooseMetSavePath(this, "NIVOR2 Breakpoint Rainfall Files (*.BRK)|*.BRK||", "BRK",
-                          nivor::JoinPath(g_strMetDir, Stem(m_strMetFile) + ".BRK"));
+        ChooseMetSavePath(this, m_metDir, "NIVOR2 Breakpoint Rainfall Files (*.BRK)|*.BRK||", "BRK",
+                          nivor::JoinPath(m_metDir, Stem(m_strMetFile) + ".BRK"));
     if (chosen.empty())
         return 0;
     std::string bytes;

@@ -34,11 +34,13 @@ public:
         IDC_HOURLY_SOURCE = 1603,
     };
 
-    explicit CBrkCreatefrommetrain(QWidget* parent = nullptr);
+    // metDir: the project's meteorology folder, whose weather files it lists.
+    explicit CBrkCreatefrommetrain(std::string metDir, QWidget* parent = nullptr);
     ~CBrkCreatefrommetrain() override;
     // With a known source: its file name (or the start of it) and kind
     // (0 daily, 1 hourly).
-    CBrkCreatefrommetrain(bool preset, const std::string& sourceFile, int kind, QWidget* parent = nullptr);
+    CBrkCreatefrommetrain(std::string metDir, bool preset, const std::string& sourceFile, int kind,
+                          QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -70,6 +72,7 @@ public:
     int m_nPresetKind = 0;
 
 private:
+    std::string m_metDir;
     void FillFileList(const char* pattern, const char* noneFound);
     // Makes the work folder once; false (message shown) when it cannot be made.
     bool MakeWorkFolder();

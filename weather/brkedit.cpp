@@ -10,12 +10,12 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
 #include "weather/brkeditrows.h"
 #include "weather/brknormalize.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using nivor::StrFormat;
 
@@ -160,7 +160,8 @@ void CGetIntensityBounds::OnOK()
 
 // ---- editor ----------------------------------------------------------------
 
-CBrkEdit::CBrkEdit(QWidget* parent) : CDialog(IDD, EditorTemplate(), parent)
+CBrkEdit::CBrkEdit(std::string path, QWidget* parent)
+    : CDialog(IDD, EditorTemplate(), parent), m_strPath(std::move(path))
 {
     m_farPastKey = FarPastMomentKey();
     m_farFutureKey = FarFutureMomentKey();
@@ -205,8 +206,8 @@ bool CBrkEdit::OnInitDialog()
         }
     };
 
-    SetWindowText("Edit/Create BreakPoint Datafile:  " + nivor::PathName(g_strEditFilePath));
-    m_strFolder = nivor::PathFolder(g_strEditFilePath);
+    SetWindowText("Edit/Create BreakPoint Datafile:  " + nivor::PathName(m_strPath));
+    m_strFolder = nivor::PathFolder(m_strPath);
     m_nStormCount = 0;
     ShowGroup(Group::Storms);
     ReadBrkFile();
@@ -271,9 +272,9 @@ int CBrkEdit::ReadBrkFile()
     std::string bytes;
     m_stormsAsRead.clear();
     m_unreadTail.clear();
-    if (!nivor::ReadFileBytes(g_strEditFilePath, bytes).ok)
+    if (!nivor::ReadFileBytes(m_strPath, bytes).ok)
         return m_nStormsRead = 0;
-    const BrkReadResult r = ReadBrkText(bytes, nivor::PathName(g_strEditFilePath), storms);
+    const BrkReadResult r = ReadBrkText(bytes, nivor::PathName(m_strPath), storms);
     if (!r.ok)
         m_unreadTail = bytes.substr(std::min(r.unreadFrom, bytes.size()));
     m_storms->SetReDraw(false);
@@ -287,7 +288,7 @@ int CBrkEdit::ReadBrkFile()
         NivorMessageBox(this,
                         r.message + StrFormat("\n\nThe storms from line %d on are not shown. Saving keeps them, as "
                                               "they are, at the end of %s.",
-                                              r.unreadLine, nivor::PathName(g_strEditFilePath).c_str()),
+                                              r.unreadLine, nivor::PathName(m_strPath).c_str()),
                         kCaption, MB_OK);
     m_nStormsRead = static_cast<int>(m_stormsAsRead.size());
     return m_nStormsRead;
@@ -586,7 +587,7 @@ void CBrkEdit::OnNewStormCancel()
 
 std::string CBrkEdit::NormalizedPath() const
 {
-    const std::string name = nivor::PathName(g_strEditFilePath);
+    const std::string name = nivor::PathName(m_strPath);
     const std::string stem = name.size() > 4 ? name.substr(0, name.size() - 4) : name;
     return nivor::JoinPath(m_strFolder, stem + "_Norm.BRK");
 }
@@ -617,12 +618,12 @@ void CBrkEdit::OnSaveAs()
     request.filter = "NIVOR2 Breakpoint Rainfall Files (*.BRK)|*.BRK||";
     request.defaultExt = "BRK";
     request.initialDir = m_strFolder;
-    request.initialName = g_strEditFilePath.substr(0, 260);
+    request.initialName = m_strPath.substr(0, 260);
     request.overwritePrompt = true;
     request.owner = this;
     const std::string chosen = ChooseSaveFile(request);
     if (!chosen.empty())
-        g_strEditFilePath = chosen;
+        m_strPath = chosen;
     Save(!chosen.empty());
 }
 
@@ -631,9 +632,9 @@ void CBrkEdit::OnOK() { Save(false); }
 void CBrkEdit::Save(bool toNewName)
 {
     nivor::UnreadRecords allKept; // what could not be read is kept, never dropped
-    allKept.file = nivor::PathName(g_strEditFilePath);
+    allKept.file = nivor::PathName(m_strPath);
     // A file that does not exist yet is written as ever.
-    const bool edited = m_storms->Core().generation() != m_cleanGeneration || !nivor::PathExists(g_strEditFilePath);
+    const bool edited = m_storms->Core().generation() != m_cleanGeneration || !nivor::PathExists(m_strPath);
     if (!toNewName && AskBeforeSideFileSave(this, allKept, edited) == SaveStep::LeaveFile) {
         EndDialog(IDOK);
         return;
@@ -650,13 +651,13 @@ void CBrkEdit::Save(bool toNewName)
         storms.push_back(std::move(s));
     }
     std::string previous;
-    const bool hasPrevious = nivor::ReadFileBytes(g_strEditFilePath, previous).ok;
+    const bool hasPrevious = nivor::ReadFileBytes(m_strPath, previous).ok;
     const nivor::FileResult w =
-        nivor::WriteFileAtomic(g_strEditFilePath,
+        nivor::WriteFileAtomic(m_strPath,
                                BuildEditedBrkText(hasPrevious ? &previous : nullptr, storms, m_unreadTail));
     if (!w.ok) {
         NivorMessageBox(this,
-                        "Unable to save " + g_strEditFilePath + "\n" + w.error +
+                        "Unable to save " + m_strPath + "\n" + w.error +
                             "\nThe file has not been changed; your edits are still here.",
                         kCaption, MB_OK | MB_ICONERROR);
         return;

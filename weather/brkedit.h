@@ -4,7 +4,7 @@
 // The breakpoint file editor (dialog 207) and the intensity-bounds dialog
 // (372) of its "Smooth Abnormal Intensity" button.
 //
-//   CBrkEdit dlg;              // g_strEditFilePath names the file
+//   CBrkEdit dlg(path);        // the file to edit (its name may be new)
 //   dlg.DoModal();
 //
 // Three groups take turns: the storm list; one storm's breakpoints, which
@@ -66,7 +66,10 @@ public:
         IDC_COUNTS = 1475,
         IDC_HINT = 1487,
     };
-    explicit CBrkEdit(QWidget* parent = nullptr);
+    explicit CBrkEdit(std::string path, QWidget* parent = nullptr);
+
+    // The file edited; Save As changes it.
+    const std::string& Path() const { return m_strPath; }
 
     bool OnInitDialog() override;
     // Writes the file and closes; stays open when it cannot. With no storm
@@ -123,6 +126,7 @@ private:
     double m_farFutureKey = 0, m_farPastKey = 0;
     double m_upperKey = 0, m_lowerKey = 0;
     int m_nCurrentRow = 0;
+    std::string m_strPath;
     std::string m_strFolder;
     std::string m_strDateValue;
     Group m_group = Group::Storms;

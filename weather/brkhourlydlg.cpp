@@ -5,13 +5,14 @@
 #include "platform/gridcontrol.h"
 #include "shared/fileio.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
 #include "weather/brkfromgrid.h"
 #include "weather/brknormalize.h"
 #include "weather/measuredgrids.h"
 #include "weather/metgridview.h"
 #include "weather/metsavechooser.h"
 #include "weather/stormintensityfields.h"
+
+#include <utility>
 
 using nivor::StrFormat;
 
@@ -38,7 +39,8 @@ DialogTemplate HourlyTemplate()
 
 } // namespace
 
-CBrkPointFromHourly::CBrkPointFromHourly(QWidget* parent) : CDialog(IDD, HourlyTemplate(), parent)
+CBrkPointFromHourly::CBrkPointFromHourly(std::string metDir, QWidget* parent)
+    : CDialog(IDD, HourlyTemplate(), parent), m_metDir(std::move(metDir))
 {
     OnClicked(IDC_VERIFY, [this] { OnVerify(); });
 }
@@ -112,7 +114,7 @@ void CBrkPointFromHourly::OnOK()
         return;
     }
     // Cancel in the chooser is the user's own choice: nothing to say.
-    const std::string chosen = ChooseMetSavePath(this, "NIVOR2 Breakpoint Rainfall DataFiles (*.BRK)|*.BRK||", "BRK");
+    const std::string chosen = ChooseMetSavePath(this, m_metDir, "NIVOR2 Breakpoint Rainfall DataFiles (*.BRK)|*.BRK||", "BRK");
     if (chosen.empty())
         return;
     if (const nivor::FileResult w = WriteBrkFromHourlyGrid(chosen); !w.ok) {

@@ -35,7 +35,8 @@ public:
         IDC_GRID = 2361,
         IDC_VERIFY = 2363,
     };
-    explicit CBrkPointFromHourly(QWidget* parent = nullptr);
+    // metDir: the project's meteorology folder, where the file is saved.
+    explicit CBrkPointFromHourly(std::string metDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -56,6 +57,7 @@ public:
     float m_fMaxIntensity = 10.0f;
 
 private:
+    std::string m_metDir;
     QPointer<CSpreadSheet3> m_gridRain;
     SpreadSheetCommandHandler m_gridRainCommands;
 };

@@ -15,6 +15,7 @@
 
 #include <string_view>
 #include <vector>
+#include <utility>
 
 using nivor::StrFormat;
 
@@ -43,8 +44,8 @@ DialogTemplate CreateTemplate()
 
 } // namespace
 
-CCreateMetFile::CCreateMetFile(std::string startupDir, QWidget* parent)
-    : CDialog(IDD, CreateTemplate(), parent), m_startupDir(std::move(startupDir))
+CCreateMetFile::CCreateMetFile(std::string metDir, std::string startupDir, QWidget* parent)
+    : CDialog(IDD, CreateTemplate(), parent), m_startupDir(std::move(startupDir)), m_metDir(std::move(metDir))
 {
     OnClicked(IDC_DAILY, [this] { OnDaily(); });
     OnClicked(IDC_HOURLY, [this] { OnHourly(); });
@@ -115,7 +116,8 @@ bool CCreateMetFile::SaveMetFile()
         return false;
     }
     const std::string chosen =
-        ChooseMetSavePath(this, daily ? "NIVOR2 Meteorology Files (*.MET)|*.MET||" : "NIVOR2 Meteorology Files (*.HMT)|*.HMT||",
+        ChooseMetSavePath(this, m_metDir,
+                          daily ? "NIVOR2 Meteorology Files (*.MET)|*.MET||" : "NIVOR2 Meteorology Files (*.HMT)|*.HMT||",
                           daily ? "MET" : "HMT");
     if (chosen.empty())
         return false;
@@ -165,7 +167,7 @@ void CCreateMetFile::OnCreateFiles()
     if (!m_bValidated || !SaveMetFile())
         return;
     CopySnowTemplate();
-    CBrkCreatefrommetrain breakpoints(true, m_strBaseName, IsDaily() ? 0 : 1);
+    CBrkCreatefrommetrain breakpoints(m_metDir, true, m_strBaseName, IsDaily() ? 0 : 1);
     if (breakpoints.DoModal() == IDCANCEL)
         NivorMessageBox(this, "Warning:\nNIVOR2 must have a storm breakpoint file to run.", kCaption,
                         MB_OK | MB_ICONWARNING);
@@ -174,7 +176,7 @@ void CCreateMetFile::OnCreateFiles()
 
 void CCreateMetFile::CopySnowTemplate()
 {
-    const std::string snow = nivor::JoinPath(g_strMetDir, m_strBaseName + ".SNO");
+    const std::string snow = nivor::JoinPath(m_metDir, m_strBaseName + ".SNO");
     // A snow file of that name (in any case) holds the user's own snowpack
     // parameters: replaced only when the user says so.
     const std::string existing = nivor::FindPathNoCase(snow);

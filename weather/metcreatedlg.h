@@ -36,8 +36,9 @@ public:
         IDC_HELP_TEXT = 2357,
         IDC_NOTE = 2359,
     };
+    // metDir: the project's meteorology folder, where the new file goes;
     // startupDir: the installation's start-up folder, which holds the snow template.
-    explicit CCreateMetFile(std::string startupDir, QWidget* parent = nullptr);
+    CCreateMetFile(std::string metDir, std::string startupDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override; // Create
@@ -62,6 +63,7 @@ public:
     bool m_bValidated = false;
 
 private:
+    std::string m_metDir;
     bool ValidateGrid(CSpreadSheet3& grid, bool daily);
     bool WriteMetFile(const std::string& path, bool daily);
     // The snow template beside the new weather file, asking before it replaces one.

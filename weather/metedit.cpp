@@ -16,7 +16,6 @@
 #include "shared/paths.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
 #include "weather/editorgrids.h"
 #include "weather/metfile.h"
 #include "weather/metgridcheck.h"
@@ -70,8 +69,8 @@ DialogTemplate EditorTemplate(const MetEditorLayout& l)
 
 } // namespace
 
-CWeatherEditor::CWeatherEditor(const MetEditorLayout& layout, QWidget* parent)
-    : CDialog(layout.idd, EditorTemplate(layout), parent), m_layout(layout)
+CWeatherEditor::CWeatherEditor(const MetEditorLayout& layout, std::string path, QWidget* parent)
+    : CDialog(layout.idd, EditorTemplate(layout), parent), m_layout(layout), m_strPath(std::move(path))
 {
     OnClicked(layout.insertId, [this] { OnInsertDay(); });
     OnClicked(layout.deleteId, [this] { OnDelete(); });
@@ -79,10 +78,14 @@ CWeatherEditor::CWeatherEditor(const MetEditorLayout& layout, QWidget* parent)
     OnClicked(layout.saveAsId, [this] { OnSaveAs(); });
 }
 
-CMetEdit::CMetEdit(QWidget* parent) : CWeatherEditor(kDailyLayout, parent) {}
+CMetEdit::CMetEdit(std::string path, QWidget* parent) : CWeatherEditor(kDailyLayout, std::move(path), parent) {}
 
 // An hourly file read from nowhere is still an hourly file.
-CHrlyMetEdit::CHrlyMetEdit(QWidget* parent) : CWeatherEditor(kHourlyLayout, parent) { m_nKindFlag = 1; }
+CHrlyMetEdit::CHrlyMetEdit(std::string path, QWidget* parent)
+    : CWeatherEditor(kHourlyLayout, std::move(path), parent)
+{
+    m_nKindFlag = 1;
+}
 
 bool CWeatherEditor::OnInitDialog()
 {
@@ -114,8 +117,8 @@ bool CWeatherEditor::OnInitDialog()
     m_nRowCount = read;
     m_nDayCount = m_nRowCount / 24;
     ShowTotal();
-    SetWindowText(std::string("Edit/Verify Meteorology Datafile:") + "  " + nivor::PathName(g_strEditFilePath));
-    m_strFolder = nivor::PathFolder(g_strEditFilePath);
+    SetWindowText(std::string("Edit/Verify Meteorology Datafile:") + "  " + nivor::PathName(m_strPath));
+    m_strFolder = nivor::PathFolder(m_strPath);
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructions);
     ReserveCheckProgressRoom(*this, IDC_INSTRUCTIONS);
     // From here on the grid holds what the file holds.
@@ -125,7 +128,7 @@ bool CWeatherEditor::OnInitDialog()
 
 int CWeatherEditor::LoadMetFile()
 {
-    const std::string& path = g_strEditFilePath;
+    const std::string& path = m_strPath;
     m_openedPath = path;
     m_openedExisting = nivor::PathExists(path);
     m_backupMade = false;
@@ -310,7 +313,7 @@ bool CWeatherEditor::BuildFileText(std::vector<std::string>& pieces)
 
     // Comments come from the file now named, when there is one.
     std::string previous;
-    const bool hasPrevious = ReadMetFileHead(g_strEditFilePath, previous).ok;
+    const bool hasPrevious = ReadMetFileHead(m_strPath, previous).ok;
     const bool daily = m_layout.kind == MetKind::Daily;
     std::string out = nivor::JoinLines(MetHeaderLines(hasPrevious ? &previous : nullptr, m_layout.kind, r1),
                                        nivor::LineEnd::CRLF);
@@ -337,9 +340,9 @@ void CWeatherEditor::Save(bool toNewName)
 {
     // A file that does not exist yet is saved as ever (or told it has no rows).
     const bool edited = m_gridData->Core().generation() != m_cleanGeneration || m_record1Pending ||
-                        !nivor::PathExists(g_strEditFilePath);
+                        !nivor::PathExists(m_strPath);
     nivor::UnreadRecords allRead; // the reader takes all of a file or none of it
-    allRead.file = nivor::PathName(g_strEditFilePath);
+    allRead.file = nivor::PathName(m_strPath);
     if (!toNewName && AskBeforeSideFileSave(this, allRead, edited) == SaveStep::LeaveFile) {
         // Nothing to write: the file stays byte for byte as it was opened.
         nivor::DeleteTempFiles(m_strFolder);
@@ -352,7 +355,7 @@ void CWeatherEditor::Save(bool toNewName)
         m_gridData->Core().generation() == m_verifiedGeneration ? m_verifiedOk : ValidateGrid();
     // Asked before anything is written: No leaves the file as it is.
     if (!valid && NivorMessageBox(this,
-                                  "The data for " + g_strEditFilePath +
+                                  "The data for " + m_strPath +
                                       " has errors (marked in the grid); the first:\n" + m_verifiedProblem +
                                       "\n\nSave it with these errors?\nNo leaves the file as it is, so that you can "
                                       "correct the marked cells first.",
@@ -362,10 +365,10 @@ void CWeatherEditor::Save(bool toNewName)
     if (!BuildFileText(pieces))
         return;
     const nivor::FileResult written = nivor::WriteFileAtomic(
-        g_strEditFilePath, std::vector<std::string_view>(pieces.begin(), pieces.end()), nivor::FileSync::Durable);
+        m_strPath, std::vector<std::string_view>(pieces.begin(), pieces.end()), nivor::FileSync::Durable);
     if (!written.ok) {
         NivorMessageBox(this,
-                        "Unable to save " + g_strEditFilePath + "\n" + written.error +
+                        "Unable to save " + m_strPath + "\n" + written.error +
                             "\nThe file has not been changed; your edits are still here.",
                         kCaption, MB_OK | MB_ICONERROR);
         return;
@@ -382,7 +385,7 @@ void CWeatherEditor::Save(bool toNewName)
 
 bool CWeatherEditor::FinishSaveOfOpenedFile()
 {
-    if (g_strEditFilePath != m_openedPath || !m_openedExisting)
+    if (m_strPath != m_openedPath || !m_openedExisting)
         return false;
     // A backup left behind is only a copy of what was opened; Cancel is no longer offered.
     if (m_backupMade)
@@ -399,13 +402,13 @@ void CWeatherEditor::OnSaveAs()
     request.filter = m_layout.saveAsFilter;
     request.defaultExt = m_layout.saveAsExt;
     request.initialDir = m_strFolder;
-    request.initialName = g_strEditFilePath.substr(0, 259);
+    request.initialName = m_strPath.substr(0, 259);
     request.overwritePrompt = true;
     request.owner = this;
     const std::string chosen = ChooseSaveFile(request);
     if (!chosen.empty()) {
-        g_strEditFilePath = chosen;
-        SetWindowText(std::string("Edit/Verify Meteorology Datafile:") + "  " + nivor::PathName(g_strEditFilePath));
+        m_strPath = chosen;
+        SetWindowText(std::string("Edit/Verify Meteorology Datafile:") + "  " + nivor::PathName(m_strPath));
     }
     Save(!chosen.empty());
 }
@@ -427,11 +430,11 @@ void CWeatherEditor::OnCancel()
         EndDialog(IDCANCEL);
         return;
     }
-    if (m_backupMade && g_strEditFilePath == m_openedPath) {
-        const nivor::FileResult restored = nivor::CopyOneFile(backup, g_strEditFilePath, true);
+    if (m_backupMade && m_strPath == m_openedPath) {
+        const nivor::FileResult restored = nivor::CopyOneFile(backup, m_strPath, true);
         if (!restored.ok) {
             NivorMessageBox(this,
-                            "Unable to restore " + g_strEditFilePath + " from " + backup + "\n" + restored.error +
+                            "Unable to restore " + m_strPath + " from " + backup + "\n" + restored.error +
                                 "\nThe backup has been kept.",
                             kCaption, MB_OK | MB_ICONERROR);
             EndDialog(IDCANCEL);

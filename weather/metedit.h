@@ -3,13 +3,13 @@
 
 // The weather file editors: CMetEdit (dialog 204) for daily ".met" files
 // and CHrlyMetEdit (dialog 261) for hourly ".hmt" files. Both open the file
-// named by g_strEditFilePath in a grid, keep a copy of it as path +
+// at the path they are given in a grid, keep a copy of it as path +
 // ".backup" while they are open, and let the user edit cells, insert and
 // delete days, verify the data, plot a column (double click on its title),
 // compute column statistics (right click, menu 210) and save (Save, Save
 // As) or leave the file as it was (Cancel).
 //
-//   CMetEdit dlg;              // g_strEditFilePath names the file
+//   CMetEdit dlg(path);        // the file to edit (its name may be new)
 //   dlg.DoModal();
 //
 // The file format, row checks and grid checks are in metfile.h,
@@ -78,8 +78,11 @@ public:
     int m_nFirstJulianDay = 0;
     std::string m_strFolder;
 
+    // The file edited; Save As changes it.
+    const std::string& Path() const { return m_strPath; }
+
 protected:
-    CWeatherEditor(const MetEditorLayout& layout, QWidget* parent);
+    CWeatherEditor(const MetEditorLayout& layout, std::string path, QWidget* parent);
 
     // The rows written and checked: the records read, changed by insertions
     // and deletions, and any rows typed below them.
@@ -97,6 +100,7 @@ protected:
 
 private:
     MetEditorLayout m_layout;
+    std::string m_strPath;
     bool m_refused = false;
     // The file opened and whether its ".backup" was made: Cancel puts back
     // only a backup this editor made, never one an earlier session left.
@@ -136,7 +140,7 @@ public:
         IDC_SAVE_AS = 1478,
         IDC_COUNT = 1475,
     };
-    explicit CMetEdit(QWidget* parent = nullptr);
+    explicit CMetEdit(std::string path, QWidget* parent = nullptr);
 };
 
 class CHrlyMetEdit : public CWeatherEditor {
@@ -151,7 +155,7 @@ public:
         IDC_SAVE_AS = 1585,
         IDC_COUNT = 1586,
     };
-    explicit CHrlyMetEdit(QWidget* parent = nullptr);
+    explicit CHrlyMetEdit(std::string path, QWidget* parent = nullptr);
 };
 
 #endif

@@ -38,8 +38,8 @@ const DialogTemplate kMetGenerate{"Generate Meteorology",
 
 } // namespace
 
-CMetGenerate::CMetGenerate(WorkbenchDirs dirs, QWidget* parent)
-    : CDialog(IDD, kMetGenerate, parent), m_dirs(std::move(dirs))
+CMetGenerate::CMetGenerate(std::string metDir, WorkbenchDirs dirs, QWidget* parent)
+    : CDialog(IDD, kMetGenerate, parent), m_dirs(std::move(dirs)), m_metDir(std::move(metDir))
 {
     OnSelChange(IDC_STATE, [this] { OnSelchangeState(); });
 }
@@ -51,7 +51,7 @@ bool CMetGenerate::OnInitDialog()
     GetDlgItemAs<CSpinButtonCtrl>(IDC_YEARS_SPIN)->SetRange(kMinGeneratedYears, kMaxGeneratedYears);
     SetDlgItemText(IDC_BEGIN_YEAR, "1990");
     SetDlgItemText(IDC_YEARS, "1");
-    SetDlgItemText(IDC_FOLDER, g_strMetDir);
+    SetDlgItemText(IDC_FOLDER, m_metDir);
     SetDlgItemText(IDC_BASE_NAME, "NIVOR2MetData");
 
     // Read once: the list does not change while the dialog is open.
@@ -130,7 +130,7 @@ void CMetGenerate::OnOK()
     // The copies take the place of files of that name in any case: the
     // user's own weather, replaced only when the user says so.
     std::string existing;
-    for (const std::string& path : GeneratedFilePaths(g_strMetDir, baseName))
+    for (const std::string& path : GeneratedFilePaths(m_metDir, baseName))
         if (const std::string found = nivor::FindPathNoCase(path); !found.empty())
             existing += "\n" + nivor::PathName(found);
     if (!existing.empty() && AfxMessageBox("These meteorology files already exist:" + existing +
@@ -150,7 +150,7 @@ void CMetGenerate::OnOK()
     WeatherGeneratorJob job;
     job.exeDir = m_dirs.executable;
     job.workDir = work;
-    job.metDir = g_strMetDir;
+    job.metDir = m_metDir;
     job.databaseDir = m_dirs.database;
     job.baseName = baseName;
     job.stateCode = GeneratorStateCode(GetDlgItemAs<CComboBox>(IDC_STATE)->GetCurSel());
@@ -176,7 +176,7 @@ void CMetGenerate::OnOK()
         return;
     }
     // The generator works unseen behind the wait box: say where its files went.
-    AfxMessageBox("Generate Climate has finished: the files \"" + baseName + ".*\" are in\n" + g_strMetDir + ".",
+    AfxMessageBox("Generate Climate has finished: the files \"" + baseName + ".*\" are in\n" + m_metDir + ".",
                   MB_OK | MB_ICONINFORMATION);
     EndDialog(IDOK);
 }

@@ -37,9 +37,10 @@ public:
         IDC_FOLDER = 1430,
     };
 
+    // metDir: the project's meteorology folder, where the files are made;
     // dirs: the installation's, whose database holds the station list and
     // whose program folder the generator.
-    explicit CMetGenerate(WorkbenchDirs dirs, QWidget* parent = nullptr);
+    CMetGenerate(std::string metDir, WorkbenchDirs dirs, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -56,6 +57,7 @@ public:
 
 private:
     WorkbenchDirs m_dirs;
+    std::string m_metDir;
     std::vector<WeatherStation> m_stations; // the whole list, read once
     std::string m_stationsProblem;          // why the list is empty or short; "" when not
 };

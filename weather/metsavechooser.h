@@ -9,8 +9,9 @@
 
 class QWidget;
 
-// The chosen path; "" when the user cancelled.
-std::string ChooseMetSavePath(QWidget* owner, const std::string& filter, const std::string& defaultExt,
-                              const std::string& proposedName = {});
+// The chosen path; "" when the user cancelled. metDir: the project's
+// meteorology folder, where the dialog opens.
+std::string ChooseMetSavePath(QWidget* owner, const std::string& metDir, const std::string& filter,
+                              const std::string& defaultExt, const std::string& proposedName = {});
 
 #endif

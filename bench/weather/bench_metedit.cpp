@@ -17,7 +17,6 @@
 #include "platform/spreadsheet3.h"
 #include "shared/casepool.h"
 #include "shared/fileio.h"
-#include "shared/workbenchdirs.h"
 #include "weather/metedit.h"
 #include "weather/metfile.h"
 
@@ -112,7 +111,6 @@ struct Fixture {
         hourly = dir + "/Ten.hmt";
         dailyText = MakeDailyMetText(1951, 50);
         hourlyText = MakeHourlyMetText(1991, 10);
-        g_strMetDir = dir; // the editor clears the temporary files beside the file it edits
     }
     ~Fixture()
     {
@@ -263,12 +261,11 @@ struct StageClock {
 template <class Editor>
 double EditorRound(const std::string& path, double& heapMb, double& cpuMs, StageClock& stages)
 {
-    g_strEditFilePath = path;
     const double cpuStart = benchclock::ProcessCpuSeconds();
     const auto start = benchclock::Clock::now();
     stages = StageClock{};
     const PeakMeter meter;
-    Editor dlg;
+    Editor dlg(path);
     if (!dlg.InitForTest())
         return -1;
     stages.lap(0);

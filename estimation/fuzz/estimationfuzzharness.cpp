@@ -3,7 +3,6 @@
 #include "estimation/pestfilewriter.h"
 #include "shared/words.h"
 #include "shared/cmasterp.h"
-#include "shared/cropstate.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/fuzz/fuzzinput.h"
@@ -40,8 +39,6 @@ void SetUpSettings(ScenarioRecords& records, int horizons)
     s.CropListIndex[0] = 0;
     s.CropListIndex[1] = 1;
     s.P1Fit[0] = s.G2Fit[1] = 1;
-    g_astrCropNames = DefaultCropNames();
-    g_astrCultivarFiles = DefaultCultivarFiles();
 }
 
 // Observation names of the control file, or of the instruction file.

@@ -70,8 +70,6 @@ TEST_F(AppSettings, SavedFoldersComeBackAtTheNextStart)
     EXPECT_EQ(g_strScenarioName, "");
     // The project is named, never made current: the start folder stays.
     EXPECT_EQ(CurrentDir(), before);
-    EXPECT_EQ(g_astrCultivarFiles.size(), 29u);
-    EXPECT_EQ(g_astrCropNames.back(), "apple");
 }
 
 // A second program folder (another checkout, a copied bin folder) whose

@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "app/nivor98app.h"
+#include "shared/cultivarlists.h"
 
 #include "tempdir.h"
 
@@ -39,7 +40,6 @@ protected:
     void SetUp() override
     {
         ResetAppGlobals();
-        g_astrCultivarFiles = DefaultCultivarFiles();
         theApp.SetDirs({.database = database});
     }
     void TearDown() override { ResetAppGlobals(); }

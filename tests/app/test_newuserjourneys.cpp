@@ -534,10 +534,10 @@ TEST_F(NewUserJourney, ARunOfSeveralPassesKeepsItsScenarioUntilItEnds)
     ASSERT_TRUE(StartIn(Project("Example")));
     CScenarioView* view = OpenScenario();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(g_nSimStartDayOfYear, DayOfYear(1, 1, 2021));
+    EXPECT_EQ(view->GetScenario().State().simStartDayOfYear, DayOfYear(1, 1, 2021));
     view->SetPeriodCellText(0, " 3152021");
     ASSERT_TRUE(Send(ID_RUN_SCENARIO));
-    EXPECT_EQ(g_nSimStartDayOfYear, DayOfYear(15, 3, 2021));
+    EXPECT_EQ(view->GetScenario().State().simStartDayOfYear, DayOfYear(15, 3, 2021));
     ASSERT_TRUE(PumpUntil([] { return theApp.Run().engine.Going(); }, 10000));
 
     // What the run reads and what the user saved.

@@ -194,4 +194,14 @@ TEST_F(ObservedCommandsTest, DeleteOldExperimentalDataAsksFirst)
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "expdata.dat")));
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "COMP2EXP.OUT")));
     EXPECT_EQ(script.messages().at(1).style, unsigned(MB_YESNO));
+
+    // What cannot be deleted (a folder where the comparison file stands) is told with its path;
+    // the other file is still deleted.
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "expdata.dat"), "observed\n").ok);
+    ASSERT_TRUE(MakeDirectory(JoinPath(m_scenario, "Comp2Exp.Out")).ok);
+    script.expectMessage(IDYES, "Ok to delete Experimental data file?");
+    script.expectMessage(IDOK, "The experimental data could not be deleted:\n" + JoinPath(m_scenario, "Comp2Exp.Out"));
+    Choose(ID_DELETE_EXPERIMENTAL_DATA);
+    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "expdata.dat")));
+    EXPECT_EQ(script.messages().size(), 4u);
 }

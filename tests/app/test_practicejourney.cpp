@@ -48,7 +48,8 @@ protected:
         AppTest::SetUp();
         RegisterWorkbench();
         ASSERT_TRUE(StartApp());
-        ASSERT_NE(OpenExampleScenario(m_project.path()), nullptr);
+        m_view = OpenExampleScenario(m_project.path());
+        ASSERT_NE(m_view, nullptr);
     }
     void TearDown() override
     {
@@ -90,6 +91,7 @@ protected:
     }
 
     TempDir m_project;
+    CScenarioView* m_view = nullptr;
 };
 
 void Edit(CSpreadSheet3& g, int row, int col, const char* text)
@@ -101,7 +103,7 @@ void Edit(CSpreadSheet3& g, int row, int col, const char* text)
 
 TEST_F(PracticeJourney, EditTheThreePracticesSaveAndSeeThemAgain)
 {
-    ASSERT_FALSE(g_strGridDateMin.empty()); // the example's weather period
+    ASSERT_FALSE(m_view->GetScenario().State().gridDateMin.empty()); // the example's weather period
     const int fertBefore = g_masterm.nappf, tillBefore = g_masterm.numtl;
 
     ScriptedPrompter script;
@@ -115,7 +117,7 @@ TEST_F(PracticeJourney, EditTheThreePracticesSaveAndSeeThemAgain)
             const int row = fertBefore + 1;
             Edit(fg, row, kFertCrop, "0");
             Edit(fg, row, kFertTiming, "Specific Date");
-            EXPECT_EQ(fg.Core().value(kFertOffset, row), g_strGridDateMin);
+            EXPECT_EQ(fg.Core().value(kFertOffset, row), sheet.State().gridDateMin);
             Edit(fg, row, kFertMethod, "BMP Options");
             Edit(fg, row, kFertBmpChemical, "NH3-N");
             EXPECT_TRUE(fert->GetDlgItem(CFertilizerApplication::IDC_BMP_OPTIONS)->IsWindowVisible());

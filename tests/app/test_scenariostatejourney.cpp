@@ -112,6 +112,7 @@ protected:
         UndoWorkbenchRegistration();
         theApp.Run().calibration.SetProcessorCount(0);
         theApp.Run().calibration.SetScenario({}, {});
+        theApp.Run().calibration.SetProject({}, {});
     }
 
     // Selects the scenario in the project window's list and presses Open Scenario.
@@ -217,13 +218,15 @@ TEST_F(ScenarioStateJourney, CancelledSheetEditsNeverReachTheRun)
 {
     OpenFromProjectWindow("Loam Maize");
     const auto before = SavedManagement(m_loam);
+    const std::string firstDay =
+        qobject_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView())->GetScenario().State().gridDateMin;
 
     // Site Description: a head gate row, OK in its dialog, Cancel on the sheet.
     int gates = 0;
     SetModalHook([&](CDialog& d) {
         if (auto* gate = dynamic_cast<CTileHeadGate*>(&d)) {
             ++gates;
-            ASSERT_TRUE(gate->Grid()->EditCell(1, 1, g_strGridDateMin));
+            ASSERT_TRUE(gate->Grid()->EditCell(1, 1, firstDay));
             ASSERT_TRUE(gate->Grid()->EditCell(2, 1, "45"));
             gate->GetDlgItemAs<CButton>(IDOK)->Click();
             return;
@@ -542,6 +545,7 @@ TEST_F(ScenarioStateJourney, ACaseScenarioThatFailedIsNotStampedCurrent)
     script.expectMessage(IDOK);
     // The page as the run sheet makes it for the window's scenario.
     theApp.Run().calibration.SetScenario(m_loam, "Loam Maize");
+    theApp.Run().calibration.SetProject(g_strProjectDir, g_strMetDir);
     CPEST_Run_Uncertainty_Results page(OpenScenarioRecords().pest, theApp.Run().calibration, m_loam);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());

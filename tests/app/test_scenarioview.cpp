@@ -215,7 +215,7 @@ TEST_F(ScenarioViewTest, AnotherDailyWeatherFileSetsThePeriodAndAnOldOneIsRefuse
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MET_BEGIN), "01/01/2020");
     EXPECT_EQ(view->GetPeriodCellText(0), "01012020");
     EXPECT_EQ(view->GetPeriodCellText(1), "12312020");
-    EXPECT_EQ(g_strGridDateMax, "12312020");
+    EXPECT_EQ(view->GetScenario().State().gridDateMax, "12312020");
     { // told: the column, the text and why
         ScriptedPrompter told;
         told.expectMessage(IDOK, "was not taken");

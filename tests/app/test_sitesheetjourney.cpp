@@ -127,12 +127,13 @@ TEST_F(SiteSheetJourney, ErosionNutrientsAndHeadGateAreSavedOnOk)
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     const std::string scenario = JoinPath(Cwd(), "Loam Maize");
     DeleteOneFile(JoinPath(scenario, "Grisel.dat"));
+    const std::string firstDay = OpenScenarioView()->GetScenario().State().gridDateMin;
 
     int tileDialogs = 0, nutrientSheets = 0;
     nested = [&](CDialog& d) {
         if (auto* gate = dynamic_cast<CTileHeadGate*>(&d)) {
             ++tileDialogs;
-            ASSERT_TRUE(gate->Grid()->EditCell(1, 1, g_strGridDateMin));
+            ASSERT_TRUE(gate->Grid()->EditCell(1, 1, firstDay));
             ASSERT_TRUE(gate->Grid()->EditCell(2, 1, "45"));
             gate->GetDlgItemAs<CButton>(IDOK)->Click();
         } else if (auto* advanced = dynamic_cast<CMyPropertySheet1*>(&d)) {

@@ -42,10 +42,12 @@ protected:
         m_scenario = g_strScenarioDir;
         // As the run sheet's opener sets it for the pages below.
         theApp.Run().calibration.SetScenario(m_scenario, g_strScenarioName);
+        theApp.Run().calibration.SetProject(g_strProjectDir, g_strMetDir);
     }
     void TearDown() override
     {
         theApp.Run().calibration.SetScenario({}, {});
+        theApp.Run().calibration.SetProject({}, {});
         AppTest::TearDown();
     }
     void write(const std::string& rel, const std::string& text) const

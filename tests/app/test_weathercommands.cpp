@@ -80,6 +80,7 @@ TEST_F(WeatherCommandsTest, EditVerifySaveWithErrorsAsksFirstAndNoThenCancelLeav
         ++editors;
         auto* editor = dynamic_cast<CMetEdit*>(&dlg);
         ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->Path(), m_file);
         EXPECT_EQ(editor->m_nRowCount, 365);
         CSpreadSheet3* grid = editor->Grid();
         ASSERT_TRUE(grid->EditCell(2, 10, "5")); // Tmin above Tmax of -1.1
@@ -98,7 +99,6 @@ TEST_F(WeatherCommandsTest, EditVerifySaveWithErrorsAsksFirstAndNoThenCancelLeav
     EXPECT_EQ(chooser.okLabel, "Open File");
     EXPECT_EQ(chooser.initialDir, m_met);
     EXPECT_FALSE(chooser.mustExist);
-    EXPECT_EQ(g_strEditFilePath, m_file);
     EXPECT_EQ(Bytes(), m_original);
     EXPECT_FALSE(PathExists(m_file + ".backup"));
 }
@@ -171,7 +171,6 @@ TEST_F(WeatherCommandsTest, TheChosenNameDecidesTheEditor)
     });
     ChooseEditFromTheMenu();
     ChooseEditFromTheMenu();
-    EXPECT_EQ(g_strEditFilePath, "");
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK | MB_ICONERROR));
     ChooseEditFromTheMenu(); // cancelled: nothing opens
     EXPECT_EQ(opened, std::vector<std::string>{"hourly"});

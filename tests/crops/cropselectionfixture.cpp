@@ -1,6 +1,5 @@
 #include "cropselectionfixture.h"
 
-#include "shared/cropstate.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 

@@ -1,7 +1,7 @@
 #include "crops/cultivar.h"
 #include "crops/cultivarfiles.h"
 
-#include "shared/cropstate.h"
+#include "shared/cultivarlists.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -142,7 +142,6 @@ TEST(Cultivar, ModelDefaults)
 
 class CultivarFiles : public ::testing::Test {
 protected:
-    void SetUp() override { g_astrFoundDssatFiles.clear(); }
     TempDir dir;
 };
 

@@ -1,6 +1,5 @@
 #include "crops/dssatcontrol.h"
 
-#include "shared/cropstate.h"
 #include "shared/dssatcontrolfile.h"
 #include "shared/fileio.h"
 #include "shared/strformat.h"
@@ -170,14 +169,6 @@ TEST(ControlFile, WrittenUnderTheTemplatesCommentsAndReadBack)
 
 class LocationBlock : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        g_astrCultivarFiles = DefaultCultivarFiles();
-    }
-    void TearDown() override
-    {
-        ResetCropState();
-    }
     TempDir dir;
 };
 

@@ -6,7 +6,6 @@
 #include "platform/controls_ranges.h"
 #include "scripted_prompter.h"
 #include "shared/cmasterp.h"
-#include "shared/cropstate.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -31,18 +30,12 @@ class DssatDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_astrCultivarFiles = DefaultCultivarFiles();
-        g_astrCropNames = DefaultCropNames();
         ASSERT_TRUE(nivor::MakeDirectory(scenario).ok);
         ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/data/DSSAT", dir.file("db/DSSAT")).ok);
         site->nhor = 1;
         site->horthk[0] = 151;
     }
-    void TearDown() override
-    {
-        ResetCropState();
-        ResetWorkbenchDirs();
-    }
+    void TearDown() override { ResetWorkbenchDirs(); }
 
     std::string Scen(const std::string& name) const { return "scen/" + name; }
     std::vector<std::string> ScenarioFiles() const

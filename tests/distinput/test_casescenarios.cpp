@@ -20,7 +20,7 @@ TEST(CaseScenarios, EachTickedCaseBecomesAScenarioHoldingItsValues)
 {
     CaseFixture f;
     const std::string startedIn = GetCurrentDir();
-    CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
+    CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks());
     std::vector<int> progress;
     maker.GenerateAll({7, 3}, [&](int i) { progress.push_back(i); });
     EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
@@ -62,7 +62,7 @@ TEST(CaseScenarios, AnExistingCaseScenarioIsReplacedOnlyWhenTheUserSaysSo)
         ASSERT_TRUE(MakeDirectory(f.project() + "/Base-Case3").ok);
         ASSERT_TRUE(WriteFileAtomic(f.project() + "/Base-Case3/keep.txt", "earlier").ok);
         ASSERT_TRUE(WriteFileAtomic(f.project() + "/Base-Case3x/other.txt", "other").ok);
-        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks(ok));
+        CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks(ok));
         maker.GenerateAll({3});
         EXPECT_EQ(f.asked, std::vector<int>{3});
         EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
@@ -76,7 +76,7 @@ TEST(CaseScenarios, AnExistingCaseScenarioIsReplacedOnlyWhenTheUserSaysSo)
     }
     // The same case ticked twice: the second finds the first's scenario.
     CaseFixture f;
-    CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks(true));
+    CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks(true));
     maker.GenerateAll({3, 3});
     EXPECT_EQ(f.asked, std::vector<int>{3});
     EXPECT_EQ(f.engineSaw.size(), 1u);
@@ -88,7 +88,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
 {
     {
         CaseFixture f; // case 5 was in the table but its parameter files are gone
-        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks());
         maker.GenerateAll({5, 3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0], "Case 5: its parameter file DistInput/Input/layercase5.par is missing");
@@ -102,7 +102,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     {
         CaseFixture f; // the cultivar parameter file alone is missing
         DeleteOneFile(f.source() + "/DistInput/Input/cul1case3.par");
-        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_NE(maker.Problems()[0].find("cul1case3.par is missing"), std::string::npos);
@@ -112,7 +112,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
         CaseFixture f; // a template marker the case's values do not name
         ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/p2pcul1.tpl",
                                     "ptf @\n* parameter data\n1p1= @1p9@\n").ok);
-        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0].rfind("Case 3: \"TEMPCHEK\" ended with exit code 1: TEMPCHEK: ", 0), 0u)
@@ -133,7 +133,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
             }
             return r;
         };
-        CaseScenarioMaker maker(f.source(), "Base", f.Open(), hooks);
+        CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), hooks);
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0].rfind("Case 3: TEMPCHEK was not run: the file it writes could not be removed "
@@ -147,7 +147,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     {
         CaseFixture f; // par2par ends 0 without writing: the copy's own values must not pass for the case's
         ::setenv("NIVOR_STANDIN_NO_OUTPUT", "par2par", 1);
-        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
         ASSERT_EQ(maker.Problems().size(), 1u);
@@ -169,7 +169,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
             ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
             return r;
         };
-        CaseScenarioMaker maker(f.source(), "Base", f.Open(), hooks);
+        CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), hooks);
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_EQ(maker.Problems()[0], "Case 3: par2par ended without writing mzcer040.cul");
@@ -179,7 +179,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     {
         CaseFixture f; // par2par refuses a broken input
         ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/qvdat.tpl", "no template\n").ok);
-        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         EXPECT_NE(maker.Problems()[0].find("par2par"), std::string::npos) << maker.Problems()[0];
@@ -188,7 +188,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     {
         CaseFixture f; // the engine runs but does not end normally: the scenario stays, marked not current
         f.engineFails = true;
-        CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
+        CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
         // The engine is named as it is installed, not by its Windows file name.
@@ -229,7 +229,7 @@ TEST(CaseScenarios, ProgramsStartFromTheExecutableFolderInTheGivenFolder)
         seen = spec;
         return RunResult{};
     };
-    CaseScenarioMaker maker(f.source(), "Base", f.Open(), hooks);
+    CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), hooks);
     maker.RunInCmdAndWait("\\pest\\TEMPCHEK", {"a b.tpl", "x;y"}, 0, f.source() + "/DistInput");
     EXPECT_EQ(seen.program, std::string(NIVOR_BIN_DIR) + "/pest/TEMPCHEK");
     EXPECT_EQ(seen.args, (std::vector<std::string>{"a b.tpl", "x;y"}));
@@ -250,7 +250,7 @@ TEST(CaseScenarios, TheOpenScenariosRecordsAreNeitherWrittenNorReloaded)
         std::strcpy(records.masters.county, "Imported"); // the records the import is handed
         return import(folder, records);
     };
-    CaseScenarioMaker maker(f.source(), "Base", f.Open(), f.Hooks());
+    CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks());
     maker.GenerateAll({3});
     EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
 

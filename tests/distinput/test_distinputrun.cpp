@@ -14,7 +14,6 @@
 #include "smallfs.h"
 #include "shared/cmastero.h"
 #include "shared/cmasterp.h"
-#include "shared/cropstate.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"

@@ -10,6 +10,7 @@
 #include "distinput/runoptions.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/paths.h"
 #include "shared/recordutil.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
@@ -78,12 +79,12 @@ void RunThreeSets(CDialog& dialog)
 const SheetCase kSheets[] = {
     {"Distributed Input - Ranges",
      [](const std::string& f, ScenarioRecords& r) {
-         return RunDistInputRangeSheet(nullptr, f, "Loam Maize", r, NIVOR_BIN_DIR);
+         return RunDistInputRangeSheet(nullptr, f, "Loam Maize", nivor::PathFolder(f), r, NIVOR_BIN_DIR);
      },
      SupplyOneFieldCapacitySet, [](CDistInputSettings& s) { s.anCustomSets[0] = 1; }},
     {"Run Distributed Input",
      [](const std::string& f, ScenarioRecords& r) {
-         return RunDistributedInputSheet(nullptr, f, "Loam Maize", r, NIVOR_BIN_DIR);
+         return RunDistributedInputSheet(nullptr, f, "Loam Maize", nivor::PathFolder(f), "", r, NIVOR_BIN_DIR);
      },
      RunThreeSets,
      [](CDistInputSettings& s) {
@@ -198,7 +199,9 @@ TEST(DistInputSheetCopies, TheRangeSheetBeforeTheFirstRunSaysRunFirstAndOpensNot
     int dialogs = 0;
     {
         ModalHookScope hook([&](CDialog&) { ++dialogs; });
-        EXPECT_EQ(RunDistInputRangeSheet(nullptr, folder, "Loam Maize", *records, NIVOR_BIN_DIR), 0);
+        EXPECT_EQ(
+            RunDistInputRangeSheet(nullptr, folder, "Loam Maize", nivor::PathFolder(folder), *records, NIVOR_BIN_DIR),
+            0);
     }
     EXPECT_EQ(dialogs, 0);
     ASSERT_EQ(script.messages().size(), 1u);

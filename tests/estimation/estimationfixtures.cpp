@@ -1,7 +1,6 @@
 #include "estimationfixtures.h"
 
 #include "shared/cmasterp.h"
-#include "shared/cropstate.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -169,8 +168,6 @@ void SetUpScenario(const TempDir& dir, CPestFileWriter& writer, int horizons, in
     s.WeightMaturity = 1, s.WeightLayerWater = 20, s.WeightLayerSolutionPesticide[1] = 50,
     s.WeightProfileTotalPesticide[1] = 3, s.WeightAGBiomass = 0.001;
 
-    g_astrCropNames = DefaultCropNames();
-    g_astrCultivarFiles = DefaultCultivarFiles();
     for (const char* name : {"COMP2EXP.OUT", "QVCropSel.qvq", "mzcer040.cul", "whcer040.cul"}) {
         std::string bytes;
         nivor::ReadFileBytes(TestDataPath(std::string("estimation/scenario/") + name), bytes);
@@ -214,5 +211,4 @@ EstimationStateGuard::~EstimationStateGuard()
 {
     g_masterp = CMasterp{};
     ResetPestSettings();
-    ResetCropState();
 }

@@ -5,7 +5,6 @@
 #include "notifycapture.h"
 
 #include "shared/cmasterp.h"
-#include "shared/cropstate.h"
 #include "shared/fileops.h"
 #include "shared/pestsettings.h"
 

@@ -98,6 +98,7 @@ protected:
         m_runner.SetCpuShare(2);
         m_runner.SetProcessorCount(2);
         m_runner.SetScenario(m_scenario, "Scen A&B (1)");
+        m_runner.SetProject(m_project, g_strMetDir);
     }
     void TearDown() override
     {
@@ -112,6 +113,7 @@ protected:
     {
         ASSERT_TRUE(nivor::CopyFolderTree(m_scenario, folder).ok);
         runner.SetScenario(folder, nivor::PathName(folder));
+        runner.SetProject(m_project, g_strMetDir);
         runner.SetProcessorCount(2);
         runner.SetCpuShare(2);
     }
@@ -926,6 +928,7 @@ TEST_F(PestRunnerTest, AnAgentWhoseCopyFailsIsNotMade)
     CPestRunner runner;
     runner.SetExecutableDir(NIVOR_BIN_DIR);
     runner.SetScenario(scenario, "Field");
+    runner.SetProject(project, g_strMetDir);
     const std::string problem = runner.PrepareSlaveFolders(2);
     EXPECT_NE(problem.find("The agent folder 2 could not be prepared."), std::string::npos) << problem;
     EXPECT_NE(problem.find("qvzzzz.002"), std::string::npos) << problem;

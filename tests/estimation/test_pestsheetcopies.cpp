@@ -46,6 +46,13 @@ struct SheetCase {
 
 const char kNoComparison[] = "Unable to find Comp2Exp.out.";
 
+// "PEST - Run Controls" on the scenario in `folder`, of the project around it.
+int RunControls(const std::string& folder, ScenarioRecords& records)
+{
+    CPestRunner runner;
+    return RunPestRunSheet(nullptr, folder, "Loam Maize", nivor::PathFolder(folder), "", records, runner);
+}
+
 const SheetCase kSheets[] = {
     {"PEST - Data Entry",
      [](const std::string& f, ScenarioRecords& r) {
@@ -60,7 +67,7 @@ const SheetCase kSheets[] = {
      [](const CPestSettings& s) { return s.NOPTMAX == 37; },
      {}},
     {"PEST - Run Controls",
-     [](const std::string& f, ScenarioRecords& r) { CPestRunner runner; return RunPestRunSheet(nullptr, f, "Loam Maize", r, runner); },
+     [](const std::string& f, ScenarioRecords& r) { return RunControls(f, r); },
      [](CPropertySheet& s) { dynamic_cast<CPEST_RunSheet&>(s).MainPage()->OnTestAllSteps(); },
      [](const CPestSettings& s) { return s.StepDone[7] == 1; },
      {kNoComparison, kNoComparison}},
@@ -216,7 +223,7 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
     script.expectMessage(IDOK, kNoComparison);
     script.expectMessage(IDOK, "Import complete");
     WriteCompleteRunRecord(folder);
-    RunSheetWith<CPEST_RunSheet>([&] { CPestRunner runner; return RunPestRunSheet(nullptr, folder, "Loam Maize", *records, runner); },
+    RunSheetWith<CPEST_RunSheet>([&] { return RunControls(folder, *records); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
     services.importFromLegacyFolder = previous;
 
@@ -256,7 +263,7 @@ TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
     script.expectMessage(IDOK, "The legacy files could not be imported");
     script.expectMessage(IDOK, StorePath(folder, 1) + "\ncut short");
     WriteCompleteRunRecord(folder);
-    RunSheetWith<CPEST_RunSheet>([&] { CPestRunner runner; return RunPestRunSheet(nullptr, folder, "Loam Maize", *records, runner); },
+    RunSheetWith<CPEST_RunSheet>([&] { return RunControls(folder, *records); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
     services.importFromLegacyFolder = previous;
 

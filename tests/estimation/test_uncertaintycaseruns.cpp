@@ -101,6 +101,7 @@ TEST_F(CaseRunTest, ThreeSetsOnTwoWorkersKeepTheirFilesWhenAskedTo)
     };
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
+    runner.SetProject(m_project, g_strMetDir);
     const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     ASSERT_TRUE(r.ran) << r.message;
     EXPECT_EQ(r.setsRun, 3);
@@ -135,6 +136,7 @@ TEST_F(CaseRunTest, NoKeepsNothingAndAHeaderAloneStillCompletes)
     run.workers = 2;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
+    runner.SetProject(m_project, g_strMetDir);
     UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     ASSERT_TRUE(r.ran);
     EXPECT_TRUE(files("UncFiles/casedata").empty());
@@ -178,6 +180,7 @@ TEST_F(CaseRunTest, FailedStatisticsKeepTheLastCompleteResults)
         run.keepCaseFiles = true;
         CPestRunner runner;
         runner.SetScenario(m_scenario, "Field");
+        runner.SetProject(m_project, g_strMetDir);
         const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
         EXPECT_FALSE(r.ran);
         EXPECT_EQ(r.setsRun, 3);
@@ -203,6 +206,7 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
     run.workers = 2;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
+    runner.SetProject(m_project, g_strMetDir);
     UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(r.message, "Scenario data is not up to date.\nRun scenario before running it with uncertainty.");
@@ -240,6 +244,7 @@ TEST_F(CaseRunTest, AFailedSetIsNamedAndTheStatisticsSayWhatTheyCover)
     run.workers = 2;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
+    runner.SetProject(m_project, g_strMetDir);
     const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     ASSERT_TRUE(r.ran) << r.message;
     EXPECT_EQ(r.sets, 3);
@@ -270,6 +275,7 @@ TEST_F(CaseRunTest, ACancelledRunKeepsTheLastCompleteResultsAndLeavesNothing)
     run.cancel = &cancel;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
+    runner.SetProject(m_project, g_strMetDir);
     runner.SetStop({&cancel, {}});
     const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_FALSE(r.ran);
@@ -321,6 +327,7 @@ TEST_F(CaseRunTest, AProgramThatWritesNothingFailsItsSetAndTheControlFileStays)
     run.workers = 1;  // set 9 runs after set 4 in the same copy
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
+    runner.SetProject(m_project, g_strMetDir);
     const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_TRUE(r.ran) << r.message;
     EXPECT_EQ(r.failedSets, (std::vector<int>{9, 17}));

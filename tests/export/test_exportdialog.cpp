@@ -4,7 +4,6 @@
 #include "platform/controls.h"
 #include "scripted_prompter.h"
 #include "shared/fileops.h"
-#include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
 #include <QApplication>
@@ -19,18 +18,7 @@ const char* kHeader = "=\n=\n=\nd\n=\n=\n=\n";
 
 class ExportDialog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        oldProject = g_strProjectDir;
-        oldMet = g_strMetDir;
-        g_strProjectDir = dir.file("Farm");
-        g_strMetDir = dir.file("Farm/Meteorology");
-    }
-    void TearDown() override
-    {
-        g_strProjectDir = oldProject;
-        g_strMetDir = oldMet;
-    }
+
     // Shows the dialog as DoModal would and waits for the export it starts.
     void ShowAndWait(CProjectExport& dlg)
     {
@@ -44,7 +32,8 @@ protected:
         ASSERT_TRUE(dlg.Started());
     }
     TempDir dir;
-    std::string oldProject, oldMet;
+    std::string project = dir.file("Farm");
+    std::string met = dir.file("Farm/Meteorology");
 };
 
 TEST_F(ExportDialog, RunsOnceAfterItIsShownAndReportsTheOutcome)
@@ -52,7 +41,7 @@ TEST_F(ExportDialog, RunsOnceAfterItIsShownAndReportsTheOutcome)
     dir.write("Farm/Project.qvp", std::string(kHeader) + "Loam Maize=x\n");
     exportfx::MakeScenario(dir.file("Farm/Loam Maize"));
     ScriptedPrompter script;
-    CProjectExport dlg(1);
+    CProjectExport dlg(project, met, 1);
     ShowAndWait(dlg);
     EXPECT_EQ(dlg.Scenarios(), 1);
     EXPECT_EQ(dlg.ResultText(), "Exporting Complete");
@@ -68,7 +57,7 @@ TEST_F(ExportDialog, AMissingProjectFileIsReportedNotCompleted)
 {
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Can not find Project.qvp!");
-    CProjectExport dlg(1);
+    CProjectExport dlg(project, met, 1);
     ShowAndWait(dlg);
     EXPECT_EQ(dlg.ResultText(), "Error: Project.qvp was not found");
     EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
@@ -83,13 +72,13 @@ TEST_F(ExportDialog, OtherFormatsAndFailedCopiesAreNamed)
     dir.write("Farm/Project.qvp", std::string(kHeader) + "Gone=x\n");
     {
         ScriptedPrompter script;
-        CProjectExport dlg(0);
+        CProjectExport dlg(project, met, 0);
         ShowAndWait(dlg);
         EXPECT_EQ(dlg.ResultText(), "Error: No format selected");
     }
     ScriptedPrompter script;
     script.expectMessage(IDOK, "\"Gone\": the scenario folder is missing.");
-    CProjectExport dlg(1);
+    CProjectExport dlg(project, met, 1);
     ShowAndWait(dlg);
     EXPECT_EQ(dlg.ResultText(), "Exporting Complete");
 }
@@ -97,11 +86,11 @@ TEST_F(ExportDialog, OtherFormatsAndFailedCopiesAreNamed)
 TEST_F(ExportDialog, TheRetryBoxCanCancelTheExport)
 {
     const std::string name(251, 'p');
-    g_strProjectDir = dir.file(name);
+    project = dir.file(name);
     dir.write(name + "/Project.qvp", std::string(kHeader) + "A=x\n");
     ScriptedPrompter script;
     script.expectMessage(IDCANCEL, "Problem Exporting!\nClose all files open in vaxo directory");
-    CProjectExport dlg(1);
+    CProjectExport dlg(project, met, 1);
     ShowAndWait(dlg);
     EXPECT_EQ(dlg.ResultText(), "Export cancelled");
     EXPECT_EQ(script.messages().at(0).style & MB_BUTTONMASK, static_cast<unsigned>(MB_OKCANCEL));

@@ -9,6 +9,7 @@
 #include "scripted_prompter.h"
 #include "shared/cmasterp.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
@@ -126,7 +127,8 @@ protected:
     ScopedTempCwd m_cwd; // the scenario folder, current as the scenario window makes it
     ScenarioRecords m_records;
     const WorkbenchDirs m_dirs{.database = m_cwd.path() + "/db"}; // the installation's
-    CMyPropertySheet m_sheet{m_records, m_cwd.path(), m_dirs};
+    ScenarioState m_state;
+    CMyPropertySheet m_sheet{m_records, m_cwd.path(), m_state, m_dirs};
 };
 
 } // namespace
@@ -164,7 +166,7 @@ TEST_F(ErosionPageTest, AFileItCouldNotReadIsReplacedOnlyWhenTheUserAgrees)
         SCOPED_TRACE(int(step));
         m_cwd.dir().write("Grisel.dat", damaged);
         {
-            CMyPropertySheet sheet(m_records, m_cwd.path(), m_dirs);
+            CMyPropertySheet sheet(m_records, m_cwd.path(), m_state, m_dirs);
             ScriptedPrompter script;
             script.expectMessage(IDOK, "Grisel.dat:11: a factor line is missing\nThe erosion inputs are shown with "
                                        "their defaults.\nGrisel.dat could not be read; saving a change asks before "

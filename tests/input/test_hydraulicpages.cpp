@@ -17,6 +17,7 @@
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/soilproperties.h"
 #include "tempdir.h"
 
@@ -84,7 +85,8 @@ protected:
 
     TempDir m_scenario; // these pages read and write no file of it
     ScenarioRecords m_records;
-    CMyPropertySheet m_sheet{m_records, m_scenario.path(), BuildDirs()};
+    ScenarioState m_state;
+    CMyPropertySheet m_sheet{m_records, m_scenario.path(), m_state, BuildDirs()};
 };
 
 float Value(CSpreadSheet3& g, int col, int row) { return std::stof(g.Core().value(col, row)); }

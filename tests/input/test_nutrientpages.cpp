@@ -14,6 +14,7 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,8 @@ protected:
 
     TempDir m_scenario; // these pages read and write no file of it
     ScenarioRecords m_records;
-    CMyPropertySheet m_sheet{m_records, m_scenario.path(), BuildDirs()};
+    ScenarioState m_state;
+    CMyPropertySheet m_sheet{m_records, m_scenario.path(), m_state, BuildDirs()};
 };
 
 } // namespace

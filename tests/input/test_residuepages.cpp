@@ -21,6 +21,7 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
@@ -59,7 +60,6 @@ protected:
         const std::string path =
             m_bin.write("poolinit", "#!/bin/sh\nexec '" + std::string(NIVOR_BIN_DIR) + "/poolinit' \"$@\"\n");
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-        g_nSimStartDayOfYear = 91;
     }
     void TearDown() override { ResetWorkbenchDirs(); }
 
@@ -67,8 +67,14 @@ protected:
     void UseRecordingPoolinit()
     {
         // It takes a moment, as the real program does, so the test sees the wait box.
-        const std::string script = "#!/bin/sh\ncp POOLINIT.DAT '" + m_side.file("seen.dat") + "'\nsleep 0.3\nexec '" +
-                                   std::string(NIVOR_BIN_DIR) + "/poolinit' \"$@\"\n";
+        // The checkout's path may hold quotes: each ' closes, is given escaped, and reopens.
+        const auto quoted = [](std::string path) {
+            for (std::size_t at = 0; (at = path.find('\'', at)) != std::string::npos; at += 4)
+                path.replace(at, 1, "'\\''");
+            return "'" + path + "'";
+        };
+        const std::string script = "#!/bin/sh\ncp POOLINIT.DAT " + quoted(m_side.file("seen.dat")) + "\nsleep 0.3\nexec " +
+                                   quoted(std::string(NIVOR_BIN_DIR) + "/poolinit") + " \"$@\"\n";
         const std::string path = m_bin.write("poolinit", script);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
@@ -94,7 +100,8 @@ protected:
 
     TempDir m_scenario, m_bin, m_side;
     ScenarioRecords m_records;
-    CMyPropertySheet2 m_sheet{m_records, m_scenario.path(), Dirs()};
+    ScenarioState m_state{.simStartDayOfYear = 91}; // the simulation begins on 1 April
+    CMyPropertySheet2 m_sheet{m_records, m_scenario.path(), m_state, Dirs()};
 
     WorkbenchDirs Dirs() const { return {.executable = m_bin.path()}; }
 };
@@ -211,7 +218,7 @@ TEST_F(ResiduePagesTest, FailedEquilibrationSaysWhyAndLeavesThePools)
         FillTwoHorizons(m_records.masterp, m_records.masteri);
         m_records.masterp.soilpp[1][2] = c.bulkDensity;
         const auto before = std::make_unique<CMasteri>(m_records.masteri);
-        CMyPropertySheet2 sheet(m_records, m_scenario.path(), WorkbenchDirs{.executable = c.exeDir});
+        CMyPropertySheet2 sheet(m_records, m_scenario.path(), m_state, WorkbenchDirs{.executable = c.exeDir});
         ASSERT_TRUE(sheet.InitForTest());
         CMyPropertyPage22& page = sheet.m_page22;
         ModalHookScope hook([&](CDialog& d) { FinishEquilibriumWizard(dynamic_cast<CResEqSheet&>(d)); });
@@ -246,7 +253,7 @@ TEST_F(ResiduePagesTest, PreviousRunLoadsPoolsAndPhosphorusOrSaysWhyNot)
 {
     // Absent: no button.
     {
-        CMyPropertySheet2 sheet(m_records, m_scenario.path(), Dirs());
+        CMyPropertySheet2 sheet(m_records, m_scenario.path(), m_state, Dirs());
         ASSERT_TRUE(sheet.InitForTest());
         EXPECT_FALSE(sheet.m_page22.GetDlgItem(P22::IDC_PREVIOUS_RUN)->IsWindowVisible());
     }
@@ -295,7 +302,7 @@ TEST_F(ResiduePagesTest, SurfaceResiduePageRangesAndCoverFactorRadios)
     EXPECT_EQ(m_records.masterp.resstht, 9999.0f);
 
     // Which crop was pressed is not kept.
-    CMyPropertySheet2 again(m_records, m_scenario.path(), Dirs());
+    CMyPropertySheet2 again(m_records, m_scenario.path(), m_state, Dirs());
     ASSERT_TRUE(again.InitForTest());
     ASSERT_TRUE(again.SetActivePage(1));
     for (int id : {CMyPropertyPage12::IDC_CORN, CMyPropertyPage12::IDC_SOYBEANS, CMyPropertyPage12::IDC_WHEAT})

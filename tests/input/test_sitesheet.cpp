@@ -14,6 +14,7 @@
 #include "shared/cmasterm.h"
 #include "shared/cmasters.h"
 #include "shared/fileio.h"
+#include "shared/scenariostate.h"
 #include "shared/soilproperties.h"
 #include "shared/store.h"
 #include "tempdir.h"
@@ -164,7 +165,7 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
 
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description, BuildDirs()), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
     EXPECT_TRUE(ran);
     EXPECT_EQ(description, "Loam Maize");
 
@@ -189,7 +190,7 @@ TEST_F(SiteSheetTest, OkSavesTheStoresAndTakesTheDescriptionBack)
         page.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "20");
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description, BuildDirs()), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
     EXPECT_EQ(description, "Loam Maize 2");
     EXPECT_EQ(Saved().site->area, 20.0f);
 }
@@ -237,7 +238,7 @@ TEST_F(SiteSheetTest, AFullDiskAtOkKeepsTheSheetOpen)
             EXPECT_TRUE(sheet.IsEnded());
         });
         auto onFs = ReadScenarioRecords(fs.path());
-        const int result = RunSiteDescriptionSheet(fs.path(), *onFs, description, BuildDirs());
+        const int result = RunSiteDescriptionSheet(fs.path(), *onFs, {}, description, BuildDirs());
         if (last == PSBTN_OK) {
             EXPECT_EQ(result, IDOK);
             auto site = std::make_unique<CMasterp>();
@@ -260,7 +261,7 @@ TEST_F(SiteSheetTest, CancelSavesNothing)
         sheet.m_page2.Grid()->EditCell(P2::ColTexture, 1, "sand");
         ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description, BuildDirs()), IDCANCEL);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDCANCEL);
     EXPECT_EQ(Saved().site->soilpp[0][kSand], 0.40f);
 }
 
@@ -278,12 +279,13 @@ TEST_F(SiteSheetTest, OkOnTheHorizonPageVerifiesFirst)
         EXPECT_EQ(sheet.GetActiveIndex(), 1);
         sheet.PressButton(PSBTN_CANCEL);
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description, BuildDirs()), IDCANCEL);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDCANCEL);
 }
 
 TEST_F(SiteSheetTest, GeneralInformationPage)
 {
-    CMyPropertySheet sheet(*records, dir.path(), BuildDirs());
+    const ScenarioState state;
+    CMyPropertySheet sheet(*records, dir.path(), state, BuildDirs());
     records->masterp = *Saved().site;
     records->masterp.nhor = 3;
     ASSERT_TRUE(sheet.InitForTest());
@@ -383,7 +385,7 @@ TEST_F(SiteSheetTest, HorizonPageScreenshot)
         shot.save(QString::fromStdString(std::string(NIVOR_BIN_DIR) + "/../tests/horizon_page.png"));
         sheet.PressButton(PSBTN_CANCEL);
     });
-    RunSiteDescriptionSheet(dir.path(), *records, description, BuildDirs());
+    RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs());
 }
 
 TEST(SoilView, Screenshot)
@@ -418,7 +420,7 @@ TEST(SiteSheet, OpensOnTheExampleScenario)
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
     auto records = ReadScenarioRecords(dir.path());
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description, BuildDirs()), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
 }
 
 TEST_F(SiteSheetTest, OpensAtItsLargestPageAndEnterInTheGridStaysInTheSheet)
@@ -466,7 +468,7 @@ TEST_F(SiteSheetTest, OpensAtItsLargestPageAndEnterInTheGridStaysInTheSheet)
         general.SetDlgItemText(CMyPropertyPage1::IDC_LATITUDE, "30.5");
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, description, BuildDirs()), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
     ASSERT_TRUE(ran);
     const Profile saved = Saved();
     EXPECT_EQ(saved.site->soilpp[1][kBulkDensity], 1.325f);

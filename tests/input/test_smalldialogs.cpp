@@ -15,6 +15,7 @@
 #include "shared/cmasterp.h"
 #include "shared/dates.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
@@ -64,7 +65,8 @@ TEST(HeadGate, RowsAreStoredInDateOrderAfterTheyAllCheck)
     records->masterm.thgoff[0][0] = DayOfYear(10, 3, 1995);
     records->masterm.thgoff[0][1] = 1995;
     records->masterm.thgdepth[0] = 40;
-    CTileHeadGate dlg(records->masterm);
+    const ScenarioState state; // no weather file: every date is taken
+    CTileHeadGate dlg(records->masterm, state);
     ASSERT_TRUE(dlg.InitForTest());
     GridCore& g = dlg.Grid()->Core();
     EXPECT_EQ(g.value(1, 1), "03101995");
@@ -86,7 +88,7 @@ TEST(HeadGate, RowsAreStoredInDateOrderAfterTheyAllCheck)
     EXPECT_EQ(records->masterm.thgdepth[1], 40);
 
     // Delete All then OK: no settings.
-    CTileHeadGate again(records->masterm);
+    CTileHeadGate again(records->masterm, state);
     ASSERT_TRUE(again.InitForTest());
     {
         ScriptedPrompter script;
@@ -174,10 +176,9 @@ TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
     TempDir dir;
     const std::string startup = dir.path() + "/startup"; // the installation's
     dir.write("startup/canopy.dat", "= canopy template\n1 1\n");
-    g_strGridDateMin = "01011990";
-    g_strGridDateMax = "12311991";
+    const ScenarioState state{.gridDateMin = "01011990", .gridDateMax = "12311991"};
     {
-        CObservedData dlg(dir.path(), startup);
+        CObservedData dlg(dir.path(), state, startup);
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_UNCHECKED);
         CSpreadSheet3& g = *dlg.Grid();
@@ -198,7 +199,7 @@ TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
     EXPECT_EQ(text.substr(0, 22), "= canopy template\n2 1\n");
     EXPECT_LT(text.find("  5  6  1990  0.5"), text.find("  1  7  1990  0.7")) << text;
     {
-        CObservedData dlg(dir.path(), startup);
+        CObservedData dlg(dir.path(), state, startup);
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_CHECKED);
         EXPECT_EQ(dlg.Grid()->Core().value(1, 1), "06051990");
@@ -210,19 +211,16 @@ TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     }
     EXPECT_TRUE(dir.read("canopy.dat").empty());
-    CObservedData dlg(dir.path(), startup);
+    CObservedData dlg(dir.path(), state, startup);
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 0);
     EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_UNCHECKED);
-    g_strGridDateMin.clear();
-    g_strGridDateMax.clear();
 }
 
 TEST(ObservedData, RowsItCouldNotReadAreKeptUnlessTheUserAgreesToDropThem)
 {
     TempDir dir;
-    g_strGridDateMin = "01011990";
-    g_strGridDateMax = "12311991";
+    const ScenarioState state{.gridDateMin = "01011990", .gridDateMax = "12311991"};
     struct Case {
         const char* name;
         std::string damaged;
@@ -249,7 +247,7 @@ TEST(ObservedData, RowsItCouldNotReadAreKeptUnlessTheUserAgreesToDropThem)
             dir.write("canopy.dat", c.damaged);
             ScriptedPrompter script;
             script.expectMessage(IDOK, c.opening);
-            CObservedData dlg(dir.path(), {});
+            CObservedData dlg(dir.path(), state, {});
             ASSERT_TRUE(dlg.InitForTest());
             EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), c.shown);
             if (step == Step::EditedNo || step == Step::EditedYes) {
@@ -266,6 +264,4 @@ TEST(ObservedData, RowsItCouldNotReadAreKeptUnlessTheUserAgreesToDropThem)
             }
         }
     }
-    g_strGridDateMin.clear();
-    g_strGridDateMax.clear();
 }

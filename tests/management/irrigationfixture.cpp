@@ -10,15 +10,13 @@ const char* const kIrrigationCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN
 void IrrigationTest::SetUp()
 {
     m_state.selectedCrops = kIrrigationCrops;
-    g_strGridDateMin = "01012001";
-    g_strGridDateMax = "12312005";
+    m_state.gridDateMin = "01012001";
+    m_state.gridDateMax = "12312005";
 }
 
 void IrrigationTest::TearDown()
 {
     EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
-    g_strGridDateMin.clear();
-    g_strGridDateMax.clear();
 }
 
 void IrrigationTest::WriteRules(int kind, const std::vector<std::vector<std::string>>& rows)

@@ -21,8 +21,8 @@ void PracticePageTest::SetUp()
 {
     m_state.selectedCrops = kTestCrops;
     m_state.install.database = m_database.path();
-    g_strGridDateMin = "01012001";
-    g_strGridDateMax = "12312005";
+    m_state.gridDateMin = "01012001";
+    m_state.gridDateMax = "12312005";
     std::string tools;
     ASSERT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/TillTools.qvq", tools).ok);
     m_database.write("TillTools.qvq", tools);
@@ -37,8 +37,6 @@ void PracticePageTest::TearDown()
     EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
-    g_strGridDateMin.clear();
-    g_strGridDateMax.clear();
 }
 
 std::string Shown(CSpreadSheet3& grid, int row, int c1, int c2)

@@ -9,7 +9,6 @@
 #include "platform/controls.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
-#include "shared/cropstate.h"
 #include "shared/workbenchdirs.h"
 
 #include "modalhookscope.h"
@@ -251,7 +250,7 @@ TEST_F(FertilizerPageTest, EditsSurvivePageChangesButTheCropColumnFollowsTheReco
 
 TEST_F(FertilizerPageTest, SpecificDateWithoutADateKeepsTheSheetOpen)
 {
-    g_strGridDateMin.clear(); // no weather file known: no default date
+    m_state.gridDateMin.clear(); // no weather file known: no default date
     FA& page = OpenPage();
     CSpreadSheet3& g = *page.Grid();
     ASSERT_TRUE(g.EditCell(kFertTiming, 1, "Specific Date"));

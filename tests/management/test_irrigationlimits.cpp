@@ -52,14 +52,14 @@ protected:
 
 TEST_F(LimitsPageTest, FirstYearComesFromTheWeatherFile)
 {
-    g_strGridDateMin = "01011995";
+    m_state.gridDateMin = "01011995";
     WithLimits([](CPropertySheet&, MM& page) {
         EXPECT_EQ(page.Grid()->Core().value(1, 1), "1995");
         EXPECT_EQ(page.Grid()->Core().value(2, 1), "");
         EXPECT_EQ(page.Grid()->GetDataColCnt(), 1);
     });
 
-    g_strGridDateMin.clear();
+    m_state.gridDateMin.clear();
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Valid dates cannot be determined without MET files.");
     WithLimits([](CPropertySheet&, MM& page) { EXPECT_EQ(page.Grid()->GetDataRowCnt(), 0); });
@@ -189,7 +189,7 @@ TEST_F(LimitsPageTest, OkWithoutAnEditKeepsLimitsWithMorePlacesThanShown)
 
 TEST_F(LimitsPageTest, TheFirstYearFilledInIsNoEdit)
 {
-    g_strGridDateMin = "01011995";
+    m_state.gridDateMin = "01011995";
     WithLimits([](CPropertySheet&, MM& page) { EXPECT_EQ(page.Grid()->Core().value(1, 1), "1995"); }, PSBTN_OK);
     EXPECT_EQ(m_records->masterm.irrMaxCount, 0);
     EXPECT_FALSE(Exists("ITMonthly.ss2"));

@@ -85,7 +85,7 @@ protected:
 
     TempDir dir;
     std::unique_ptr<ScenarioRecords> records;
-    ScenarioState state{"0001  CORN\t"};
+    ScenarioState state{.selectedCrops = "0001  CORN\t"};
 };
 
 } // namespace

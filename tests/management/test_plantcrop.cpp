@@ -40,8 +40,6 @@ class PlantCropTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strGridDateMin = "01011990";
-        g_strGridDateMax = "12312030";
         ASSERT_TRUE(page.InitForTest());
     }
 
@@ -54,7 +52,8 @@ protected:
 
     TempDir m_scenario;
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
-    ScenarioState m_state{"1000  Corn\t1001  Soybean\t"};
+    ScenarioState m_state{
+        .selectedCrops = "1000  Corn\t1001  Soybean\t", .gridDateMin = "01011990", .gridDateMax = "12312030"};
     CPlantCrop page{*m_records, m_scenario.path(), m_state};
 };
 

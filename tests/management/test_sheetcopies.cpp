@@ -58,14 +58,14 @@ const SheetCase kSheets[] = {
     {"Site Description",
      [](const std::string& f, ScenarioRecords& r) {
          std::string description = "Loam Maize";
-         return RunSiteDescriptionSheet(f, r, description, BuildDirs());
+         return RunSiteDescriptionSheet(f, r, {}, description, BuildDirs());
      },
      [](CPropertySheet& s) {
          dynamic_cast<CMyPropertySheet&>(s).m_page1.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "20");
          dynamic_cast<CMyPropertySheet&>(s).m_page1.SetDlgItemText(CMyPropertyPage1::IDC_COUNTY, "Story");
      }},
     {"Residue Condition",
-     [](const std::string& f, ScenarioRecords& r) { return RunResidueConditionSheet(f, r, BuildDirs()); },
+     [](const std::string& f, ScenarioRecords& r) { return RunResidueConditionSheet(f, r, {}, BuildDirs()); },
      [](CPropertySheet& s) { dynamic_cast<CMyPropertySheet2&>(s).Records().masterp.area = 77; }},
     {"Initial System State", [](const std::string& f, ScenarioRecords& r) { return RunInitialStateSheet(f, r); },
      [](CPropertySheet& s) { dynamic_cast<CMyPropertySheet3&>(s).Records().masteri.initialSoilTemperature[0] = 33; }},

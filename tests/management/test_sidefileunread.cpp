@@ -11,6 +11,7 @@
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
 
 #include "scripted_prompter.h"
@@ -57,6 +58,9 @@ std::string Co2Years(int n)
     return text;
 }
 
+// The weather period the cutting dates must lie in.
+const ScenarioState kCuttingPeriod{.gridDateMin = "01011990", .gridDateMax = "12312030"};
+
 std::vector<Family> Families()
 {
     return {
@@ -70,7 +74,7 @@ std::vector<Family> Families()
          "FORGMOW.DAT.",
          "2 cuttings could not be read and will be removed from FORGMOW.DAT. Save anyway?",
          [](CMasterm& m, const std::string& dir, const std::string& startup) {
-             return std::make_unique<CCUTInput>(m, dir, startup);
+             return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod, startup);
          },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
@@ -82,7 +86,7 @@ std::vector<Family> Families()
          "not be read and is not shown; saving a change asks before removing it from FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
          [](CMasterm& m, const std::string& dir, const std::string& startup) {
-             return std::make_unique<CCUTInput>(m, dir, startup);
+             return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod, startup);
          },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
@@ -95,7 +99,7 @@ std::vector<Family> Families()
          "FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
          [](CMasterm& m, const std::string& dir, const std::string& startup) {
-             return std::make_unique<CCUTInput>(m, dir, startup);
+             return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod, startup);
          },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
@@ -105,7 +109,7 @@ std::vector<Family> Families()
          "saving a change asks before removing it from FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
          [](CMasterm& m, const std::string& dir, const std::string& startup) {
-             return std::make_unique<CCUTInput>(m, dir, startup);
+             return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod, startup);
          },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}, 500},
@@ -131,8 +135,6 @@ class SideFileUnreadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strGridDateMin = "01011990";
-        g_strGridDateMax = "12312030";
         startup.write("FORGMOW.DAT", kComments);
     }
 
@@ -184,7 +186,7 @@ TEST_F(SideFileUnreadTest, AnUneditedOkLeavesAReadableFileAsItIs)
     // Written by hand, not as the dialog would write it: kept all the same.
     const std::string text = kComments + "  1 2001032 0 100 0 8\n";
     scenario.write("FORGMOW.DAT", text);
-    CCUTInput dlg(records->masterm, scenario.path(), startup.path());
+    CCUTInput dlg(records->masterm, scenario.path(), kCuttingPeriod, startup.path());
     ASSERT_TRUE(dlg.InitForTest());
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_TRUE(dlg.IsEnded());

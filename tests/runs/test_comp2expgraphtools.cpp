@@ -6,12 +6,15 @@
 #include "runs/fuzz/comp2expfuzzharness.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/strformat.h"
 
 #include "comp2expfixture.h"
 #include "corpusreplay.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -122,6 +125,23 @@ TEST(Comp2ExpGraphTools, ReadsEachTileFlowVariableFromItsPairOfFields)
     }
     Comparison layers("layers.out");
     EXPECT_FALSE(CComp2ExpGraphTools(layers.dir.path()).ReadScalarSection("Tile Flow", kNoTitles));
+}
+
+// The tile-flow rows spell their values as printf's "%f" does, halves to even
+// and a negative zero included.
+TEST(Comp2ExpGraphTools, TileFlowValuesAsPrintfSpellsThem)
+{
+    const char* values[] = {"0.0078125", "-0.0078125", "0.0000005", "-0", "12345678901.5", "2.5e-7", "1e21", "-3.0000004999"};
+    std::string text = std::string(kTileFlowTitle) + "\n h\n h\n h\n";
+    std::vector<std::string> expected;
+    for (const char* v : values) {
+        text += std::string("  1  2  2001  9  ") + v + "  " + v + "\n";
+        const std::string f = nivor::StrFormat("%f", std::strtod(v, nullptr));
+        expected.push_back("    2-1-2001    " + f + "    " + f);
+    }
+    const auto r = CComp2ExpGraphTools::FromText(text + "\n", "").ReadScalarSection("Tile Flow", kNoTitles);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(RowTexts(*r), expected);
 }
 
 TEST(Comp2ExpGraphTools, ListsAndReadsLayersByTheirExactDepth)

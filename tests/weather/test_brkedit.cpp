@@ -7,7 +7,6 @@
 #include "platform/spreadsheet3.h"
 #include "shared/convert.h"
 #include "shared/fileio.h"
-#include "shared/workbenchdirs.h"
 #include "weather/brkeditrows.h"
 
 #include "modalhookscope.h"
@@ -15,6 +14,8 @@
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -26,15 +27,10 @@ const std::string kTwoStorms = std::string(79, '=') + "\r\n=\r\n1\r\n"
 
 class BrkEditTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_strMetDir = m_met.path(); }
-    void TearDown() override
-    {
-        g_strMetDir.clear();
-        g_strEditFilePath.clear();
-    }
+    // Puts a file into the meteorology folder and names it for editing.
     std::string Place(const std::string& name, const std::string& bytes)
     {
-        return g_strEditFilePath = m_met.write(name, bytes);
+        return m_path = m_met.write(name, bytes);
     }
     static void Press(CDialog& dlg, int id) { dlg.GetDlgItemAs<CButton>(id)->Click(); }
     static void EnterPoints(CBrkEdit& dlg, std::initializer_list<std::pair<const char*, const char*>> points)
@@ -47,6 +43,7 @@ protected:
         }
     }
     TempDir m_met;
+    std::string m_path; // the file the next editor opens
 };
 
 } // namespace
@@ -54,8 +51,7 @@ protected:
 TEST_F(BrkEditTest, ANewFileIsBuiltStormByStorm)
 {
     const std::string path = m_met.file("New.BRK");
-    g_strEditFilePath = path;
-    CBrkEdit dlg;
+    CBrkEdit dlg(path);
     ASSERT_TRUE(dlg.InitForTest());
     // No storm read: the first storm's date is asked for at once.
     EXPECT_EQ(dlg.ShownGroup(), CBrkEdit::Group::NewStorm);
@@ -87,7 +83,7 @@ TEST_F(BrkEditTest, ANewFileIsBuiltStormByStorm)
 TEST_F(BrkEditTest, EditingAStormChecksItAgainstItsNeighbours)
 {
     const std::string path = Place("Two.brk", kTwoStorms);
-    CBrkEdit dlg;
+    CBrkEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetWindowText(), "Edit/Create BreakPoint Datafile:  Two.brk");
     EXPECT_EQ(dlg.GetDlgItemText(CBrkEdit::IDC_COUNTS), "Total\nStorms:2");
@@ -115,7 +111,7 @@ TEST_F(BrkEditTest, EditingAStormChecksItAgainstItsNeighbours)
 TEST_F(BrkEditTest, InsertingBetweenTwoStormsOfADayAsksForAStartMinute)
 {
     const std::string path = Place("Two.brk", kTwoStorms);
-    CBrkEdit dlg;
+    CBrkEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     dlg.StormGrid()->ClickCell(0, 2);
     Press(dlg, CBrkEdit::IDC_INSERT_STORM);
@@ -144,8 +140,8 @@ TEST_F(BrkEditTest, InsertingBetweenTwoStormsOfADayAsksForAStartMinute)
 
 TEST_F(BrkEditTest, SaveRefusesWhatItCannotWriteAndStaysOpen)
 {
-    Place("Two.brk", kTwoStorms);
-    CBrkEdit dlg;
+    Place("Storms/Two.brk", kTwoStorms);
+    CBrkEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     dlg.StormGrid()->Core().setValue(2, 2, "501");
     {
@@ -155,7 +151,8 @@ TEST_F(BrkEditTest, SaveRefusesWhatItCannotWriteAndStaysOpen)
     }
     EXPECT_FALSE(dlg.IsEnded());
     dlg.StormGrid()->Core().setValue(2, 2, "2");
-    g_strEditFilePath = m_met.path() + "/missing/dir/Two.brk";
+    // The file's folder goes while the editor is open: nothing can be written there.
+    std::filesystem::rename(m_met.file("Storms"), m_met.file("Gone"));
     {
         ScriptedPrompter script;
         script.expectMessage(IDOK, "Unable to save");
@@ -167,7 +164,7 @@ TEST_F(BrkEditTest, SaveRefusesWhatItCannotWriteAndStaysOpen)
 TEST_F(BrkEditTest, SmoothingWritesTheNormalizedFileBesideTheEditedOne)
 {
     const std::string path = Place("Two.brk", kTwoStorms);
-    CBrkEdit dlg;
+    CBrkEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     int bounds = 0;
     ModalHookScope hook([&](CDialog& d) {
@@ -208,7 +205,7 @@ TEST_F(BrkEditTest, OkWithoutAnEditWritesTheFileByteForByte)
 {
     // The storms as read, saved unedited, give the file back byte for byte.
     const std::string path = Place("Two.brk", kTwoStorms);
-    CBrkEdit dlg;
+    CBrkEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     Press(dlg, IDOK);
     EXPECT_TRUE(dlg.IsEnded());
@@ -237,7 +234,7 @@ TEST_F(BrkEditTest, StormsAfterAHeaderTheReaderRefusesAreKeptBySave)
         EXPECT_EQ(dlg.StormGrid()->GetDataRowCnt(), 2);
     };
     for (int button : {IDOK, IDCANCEL}) { // nothing changed: the file stays as it is
-        CBrkEdit dlg;
+        CBrkEdit dlg(m_path);
         open(dlg);
         ScriptedPrompter none;
         Press(dlg, button);
@@ -247,7 +244,7 @@ TEST_F(BrkEditTest, StormsAfterAHeaderTheReaderRefusesAreKeptBySave)
         EXPECT_EQ(bytes, original);
     }
     {   // The first storm deleted: the rest is written after the second.
-        CBrkEdit dlg;
+        CBrkEdit dlg(m_path);
         open(dlg);
         dlg.StormGrid()->SetSelection(-1, 1, -1, 1);
         ScriptedPrompter script;

@@ -14,7 +14,6 @@
 #include "shared/dates.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
-#include "shared/workbenchdirs.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -116,9 +115,6 @@ TEST(HourlyRainGridStorms, RunsOfWetHoursWithinADay)
 
 class BrkHourlyDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_strMetDir = m_met.path(); }
-    void TearDown() override { g_strMetDir.clear(); }
-
     static std::string Paste(int rows, const std::vector<const char*>& rain)
     {
         std::string text;
@@ -138,7 +134,7 @@ protected:
 
 TEST_F(BrkHourlyDialogTest, PastedRainIsSavedAndSmoothedInPlace)
 {
-    CBrkPointFromHourly dlg;
+    CBrkPointFromHourly dlg(m_met.path());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetDlgItemText(CBrkPointFromHourly::IDC_MIN_INTENSITY), "0.1");
     EXPECT_EQ(dlg.GetDlgItemText(CBrkPointFromHourly::IDC_MAX_INTENSITY), "10.0");
@@ -159,7 +155,7 @@ TEST_F(BrkHourlyDialogTest, PastedRainIsSavedAndSmoothedInPlace)
 
 TEST_F(BrkHourlyDialogTest, RefusalsLeaveTheDialogOpen)
 {
-    CBrkPointFromHourly dlg;
+    CBrkPointFromHourly dlg(m_met.path());
     ASSERT_TRUE(dlg.InitForTest());
     {
         ScriptedPrompter script;

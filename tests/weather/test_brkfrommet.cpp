@@ -13,7 +13,6 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
-#include "shared/workbenchdirs.h"
 
 #include <gtest/gtest.h>
 
@@ -148,9 +147,6 @@ TEST(BrkFromHourlyMet, IncompleteDaysStopTheConversion)
 
 class BrkCreateDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_strMetDir = m_met.path(); }
-    void TearDown() override { g_strMetDir.clear(); }
-
     TempDir m_met;
 };
 
@@ -158,7 +154,7 @@ TEST_F(BrkCreateDialogTest, DailySourceIsConvertedAndSavedUnderTheChosenName)
 {
     m_met.write("Farm.met", std::string(kHead) + DailyLine(1, "25.4") + DailyLine(2, "0"));
     m_met.write("Other.met", std::string(kHead) + DailyLine(1, "1"));
-    CBrkCreatefrommetrain dlg(true, "Farm", 0);
+    CBrkCreatefrommetrain dlg(m_met.path(), true, "Farm", 0);
     ASSERT_TRUE(dlg.InitForTest());
     auto* combo = dlg.GetDlgItemAs<CComboBox>(CBrkCreatefrommetrain::IDC_MET_FILE);
     EXPECT_EQ(combo->GetCount(), 2);
@@ -187,7 +183,7 @@ TEST_F(BrkCreateDialogTest, HourlySourceIsSmoothedInAWorkFolderOfItsOwnAndACance
     m_met.write("Farm.hmt", std::string(kHead) + HourlyDay(60, {5, 0.02f, 3, 0}));
     std::string workDir;
     {
-        CBrkCreatefrommetrain dlg(true, "Farm", 1);
+        CBrkCreatefrommetrain dlg(m_met.path(), true, "Farm", 1);
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.m_bHourlySource, 1);
         EXPECT_TRUE(dlg.IsDlgButtonChecked(CBrkCreatefrommetrain::IDC_HOURLY_SOURCE));
@@ -228,7 +224,7 @@ TEST_F(BrkCreateDialogTest, IntensitiesAreRefusedWhereTyped)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        CBrkCreatefrommetrain dlg(true, "Farm", 0);
+        CBrkCreatefrommetrain dlg(m_met.path(), true, "Farm", 0);
         ASSERT_TRUE(dlg.InitForTest());
         dlg.SetDlgItemText(CBrkCreatefrommetrain::IDC_MIN_INTENSITY, c.min);
         dlg.SetDlgItemText(CBrkCreatefrommetrain::IDC_MAX_INTENSITY, c.max);
@@ -240,7 +236,7 @@ TEST_F(BrkCreateDialogTest, IntensitiesAreRefusedWhereTyped)
         EXPECT_EQ(dlg.GetDlgItemText(CBrkCreatefrommetrain::IDC_MIN_INTENSITY), c.min);
     }
     // Equal bounds are a fixed intensity: taken.
-    CBrkCreatefrommetrain dlg(true, "Farm", 0);
+    CBrkCreatefrommetrain dlg(m_met.path(), true, "Farm", 0);
     ASSERT_TRUE(dlg.InitForTest());
     dlg.SetDlgItemText(CBrkCreatefrommetrain::IDC_MIN_INTENSITY, "5");
     dlg.SetDlgItemText(CBrkCreatefrommetrain::IDC_MAX_INTENSITY, "5");
@@ -256,7 +252,7 @@ TEST_F(BrkCreateDialogTest, ProblemsAreReportedAndTheChosenFileIsLeftAlone)
     m_met.write("Gaps.hmt", std::string(kHead) + HourlyDay(60, {}, 0, 20));
     m_met.write("Farm.BRK", "the user's file");
     {
-        CBrkCreatefrommetrain dlg(true, "Gaps", 1);
+        CBrkCreatefrommetrain dlg(m_met.path(), true, "Gaps", 1);
         ASSERT_TRUE(dlg.InitForTest());
         ScriptedPrompter script;
         script.expectMessage(IDOK, "Error in hourly data of Gaps.hmt:\nDate 60  2004\nContains bad data (missing "
@@ -266,7 +262,7 @@ TEST_F(BrkCreateDialogTest, ProblemsAreReportedAndTheChosenFileIsLeftAlone)
     }
     {
         // The chosen source went away before Create: the message names it and why.
-        CBrkCreatefrommetrain dlg(true, "Gaps", 1);
+        CBrkCreatefrommetrain dlg(m_met.path(), true, "Gaps", 1);
         ASSERT_TRUE(dlg.InitForTest());
         nivor::DeleteOneFile(m_met.file("Gaps.hmt"));
         ScriptedPrompter script;
@@ -281,7 +277,7 @@ TEST_F(BrkCreateDialogTest, ProblemsAreReportedAndTheChosenFileIsLeftAlone)
         ScriptedPrompter script;
         script.expectMessage(IDOK, "No daily meteorology files (*.met) were found in default Meteorology directory");
         script.expectMessage(IDOK, "Please select the meteorology file");
-        CBrkCreatefrommetrain dlg;
+        CBrkCreatefrommetrain dlg(m_met.path());
         ASSERT_TRUE(dlg.InitForTest());
         dlg.OnOK();
         EXPECT_FALSE(dlg.IsEnded());

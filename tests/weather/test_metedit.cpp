@@ -9,7 +9,6 @@
 #include "runs/plotfiledisplay.h"
 #include "runs/plotrequest.h"
 #include "shared/fileops.h"
-#include "shared/workbenchdirs.h"
 #include "weather/metchecks.h"
 #include "weather/metfile.h"
 #include "weather/metgridrows.h"
@@ -27,17 +26,11 @@ namespace {
 
 class MetEditTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_strMetDir = m_met.path(); }
-    void TearDown() override
-    {
-        g_strMetDir.clear();
-        g_strEditFilePath.clear();
-    }
     // Puts a file into the meteorology folder and names it for editing.
     std::string Place(const std::string& name, const std::string& bytes)
     {
-        g_strEditFilePath = m_met.write(name, bytes);
-        return g_strEditFilePath;
+        m_path = m_met.write(name, bytes);
+        return m_path;
     }
     std::string Bytes(const std::string& path) const
     {
@@ -50,6 +43,7 @@ protected:
     static void Press(CWeatherEditor& dlg, int id) { dlg.GetDlgItemAs<CButton>(id)->Click(); }
 
     TempDir m_met; // the chart column files go here, beside the file edited
+    std::string m_path; // the file the next editor opens
     ScopedTempCwd m_cwd; // never here
 };
 
@@ -57,7 +51,7 @@ TEST_F(MetEditTest, FiftyYearsOpenAndTheFirstDayIsDeletedThenCancelled)
 {
     const std::string original = MakeDailyMetText(1970, 50);
     const std::string path = Place("Fifty.met", original);
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.m_nRowCount, 18262);
     EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 18262);
@@ -109,7 +103,7 @@ TEST_F(MetEditTest, CancelAndOkWithTheFileAsOpenedKeepItsTime)
         const std::string path = Place("Three.met", original);
         std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         const auto time = std::filesystem::last_write_time(path);
-        CMetEdit dlg;
+        CMetEdit dlg(m_path);
         ASSERT_TRUE(dlg.InitForTest());
         if (c.edit) {
             SelectRows(dlg, 2, 2);
@@ -132,7 +126,7 @@ TEST_F(MetEditTest, CancelAndOkWithTheFileAsOpenedKeepItsTime)
 TEST_F(MetEditTest, DeletingTheFirstDayAndSavingWritesRecordOneFromTheData)
 {
     const std::string path = Place("Two.met", MakeDailyMetText(2000, 2));
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     SelectRows(dlg, 1, 1);
     ScriptedPrompter script;
@@ -193,8 +187,8 @@ TEST_F(MetEditTest, SaveWithoutAnEditLeavesTheFileAndAnEditKeepsItsHeader)
         const std::string path = Place(f.name, f.original);
         const bool hourly = std::string(f.name).find(".hmt") != std::string::npos;
         auto open = [&] {
-            std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit)
-                                                       : new CMetEdit);
+            std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit(m_path))
+                                                       : new CMetEdit(m_path));
             ScriptedPrompter script;
             if (f.notice)
                 script.expectMessage(IDOK, f.notice);
@@ -250,7 +244,7 @@ TEST_F(MetEditTest, SaveWithoutAnEditLeavesTheFileAndAnEditKeepsItsHeader)
 TEST_F(MetEditTest, SaveChecksAgainWhatChangedAfterTheUsersCheck)
 {
     const std::string path = Place("Year.met", MakeDailyMetText(2003, 1));
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     Press(dlg, CMetEdit::IDC_VERIFY);
     EXPECT_EQ(dlg.GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS), "Data Successfully Validated");
@@ -275,7 +269,8 @@ TEST_F(MetEditTest, SavingWhatWasCheckedWritesWhatTheGridHolds)
         const int first = hourly ? 3 : 2; // the first real's column
         auto save = [&](bool verify, bool editAfterCheck) {
             Place(name, original);
-            std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit) : new CMetEdit);
+            std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit(m_path))
+                                                       : new CMetEdit(m_path));
             EXPECT_TRUE(dlg->InitForTest());
             GridCore& g = dlg->Grid()->Core();
             g.setValue(first, 3, "1e39");
@@ -290,7 +285,7 @@ TEST_F(MetEditTest, SavingWhatWasCheckedWritesWhatTheGridHolds)
             }
             Press(*dlg, IDOK);
             EXPECT_EQ(dlg->GetResult(), IDOK) << name;
-            return Bytes(g_strEditFilePath);
+            return Bytes(m_path);
         };
         const std::string unchecked = save(false, false);
         EXPECT_NE(unchecked.find("   inf   "), std::string::npos) << name;
@@ -325,7 +320,8 @@ TEST_F(MetEditTest, ValuesNobodyEditedAreWrittenBackAsRead)
         }
         ASSERT_NE(text.find("10.3700285"), std::string::npos);
         Place(hourly ? "Year.hmt" : "Year.met", text);
-        std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit) : new CMetEdit);
+        std::unique_ptr<CWeatherEditor> dlg(hourly ? static_cast<CWeatherEditor*>(new CHrlyMetEdit(m_path))
+                                                   : new CMetEdit(m_path));
         ASSERT_TRUE(dlg->InitForTest());
         const int first = hourly ? 3 : 2; // the column of those values
         EXPECT_EQ(Cell(*dlg, first, 31), "10.370028");
@@ -339,7 +335,7 @@ TEST_F(MetEditTest, ValuesNobodyEditedAreWrittenBackAsRead)
         EXPECT_EQ(dlg->GetDlgItemText(CWeatherEditor::IDC_INSTRUCTIONS), "Data Successfully Validated");
         Press(*dlg, IDOK);
         ASSERT_EQ(dlg->GetResult(), IDOK);
-        const std::string saved = Bytes(g_strEditFilePath);
+        const std::string saved = Bytes(m_path);
         auto count = [&saved](const std::string& what) {
             int n = 0;
             for (auto at = saved.find(what); at != std::string::npos; at = saved.find(what, at + 1))
@@ -356,7 +352,7 @@ TEST_F(MetEditTest, ValuesNobodyEditedAreWrittenBackAsRead)
 TEST_F(MetEditTest, HourlyEditorShowsDaysAndChecksDaysOf24Rows)
 {
     Place("Station.hmt", Bytes(TestDataPath("weather/hourly_small.hmt")));
-    CHrlyMetEdit dlg;
+    CHrlyMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.m_nRowCount, 25);
     EXPECT_EQ(dlg.m_nKindFlag, 1);
@@ -374,7 +370,7 @@ TEST_F(MetEditTest, ErrorsAreMarkedAndSavingWithThemIsAskedBeforeAnythingIsWritt
 {
     const std::string original = MakeDailyMetText(2001, 1);
     const std::string path = Place("One.met", original);
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     ASSERT_TRUE(dlg.Grid()->EditCell(3, 5, "-15")); // Tmax below Tmin
     Press(dlg, CMetEdit::IDC_VERIFY);
@@ -413,7 +409,7 @@ TEST_F(MetEditTest, ErrorsAreMarkedAndSavingWithThemIsAskedBeforeAnythingIsWritt
 TEST_F(MetEditTest, InsertDayAndClearColumns)
 {
     Place("Year.met", MakeDailyMetText(2003, 1));
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     const std::string tmax2 = Cell(dlg, 3, 2);
     SelectRows(dlg, 2, 3);
@@ -456,7 +452,7 @@ TEST_F(MetEditTest, ColumnStatisticsFromThePopupMenu)
                           "   3   2000   0   3   10   3   0   50   0    0"})
         text += std::string(l) + "\r\n";
     Place("Three.met", text);
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     dlg.Grid()->Core().clear({5, 1, 5, 1}); // radiation: first cell empty
 
@@ -484,7 +480,7 @@ TEST_F(MetEditTest, DoubleClickOnATitlePlotsTheColumn)
     std::vector<PlotRequest> opened;
     const ChartWindowOpener before =
         SetChartWindowOpener([&](QWidget*, PlotRequest r) { opened.push_back(std::move(r)); });
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     dlg.Grid()->DoubleClickCell(3, 5); // a data cell: nothing
     dlg.Grid()->DoubleClickCell(1, 0); // the date column: nothing
@@ -515,7 +511,7 @@ TEST_F(MetEditTest, AFailedWriteKeepsTheEditorTheFileAndTheBackup)
     const std::string original = MakeDailyMetText(2001, 1);
     const std::string path = Place("One.met", original);
     std::filesystem::create_directory(m_met.file("Folder.met"));
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     ASSERT_TRUE(dlg.Grid()->EditCell(3, 1, "20"));
     ScriptedPrompter script;
@@ -539,7 +535,7 @@ TEST_F(MetEditTest, ABackupThatCannotBeMadeIsToldAndNeverPutBack)
     std::filesystem::create_directories(path + ".backup/older");
     for (const bool save : {false, true}) {
         SCOPED_TRACE(save ? "Save" : "Cancel");
-        CMetEdit dlg;
+        CMetEdit dlg(m_path);
         {
             ScriptedPrompter script;
             script.expectMessage(IDOK, "No backup copy of " + path + " could be made:\n" + path + ".backup: is a folder");
@@ -557,13 +553,13 @@ TEST_F(MetEditTest, SaveAsWritesTheNewFileAndLeavesTheFirstOneAlone)
 {
     const std::string original = MakeDailyMetText(2001, 1);
     const std::string path = Place("One.met", original);
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     ASSERT_TRUE(dlg.Grid()->EditCell(3, 1, "20"));
     ScriptedPrompter script;
     script.expectFiles({m_met.file("Copy.met")});
     Press(dlg, CMetEdit::IDC_SAVE_AS);
-    EXPECT_EQ(g_strEditFilePath, m_met.file("Copy.met"));
+    EXPECT_EQ(dlg.Path(), m_met.file("Copy.met"));
     EXPECT_FALSE(dlg.IsEnded()); // no backup of the new name
     MetFileData copy;
     ASSERT_TRUE(ReadMetFile(m_met.file("Copy.met"), MetKind::Daily, copy).ok);
@@ -578,7 +574,7 @@ TEST_F(MetEditTest, RefusedFilesAreNamedWithTheirLineAndNotTouched)
 {
     const std::string text = "=\r\n    2000 1 1    2000 1 1   0\r\n=\r\n";
     const std::string path = Place("Empty.met", text);
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Empty.met:2: no data line follows record 1");
     EXPECT_FALSE(dlg.InitForTest());
@@ -592,7 +588,7 @@ TEST_F(MetEditTest, RecordOneIsCorrectedBySaveAsTheReadingSaid)
     std::string text = "=\r\n    2000 1 1    2000 1 9   0\r\n=\r\n";
     text += "   2   2000   1   2   3   4   0   50   0    0\r\n   3   2000   1   2   3   4   0   50   0    0\r\n";
     const std::string path = Place("Dates.met", text);
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "The defined begin date (1/1/2000)").expectMessage(IDOK, "The defined end date (9/1/2000)");
     ASSERT_TRUE(dlg.InitForTest());
@@ -606,7 +602,7 @@ TEST_F(MetEditTest, ReadingMessagesAppearWhileLoading)
     std::string text = "=\r\n    1899 12 30    1900 1 2   0\r\n=\r\n";
     text += "   365   1899   1   2   3   4   0   50   0    0\r\n   1   1900   1   2   3   4   0   50   0    0\r\n";
     Place("Old.met", text);
-    CMetEdit dlg;
+    CMetEdit dlg(m_path);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "before the year 1900")
         .expectMessage(IDOK, "The defined begin date (30/12/1899)")
@@ -619,8 +615,8 @@ TEST_F(MetEditTest, ReadingMessagesAppearWhileLoading)
 
 TEST_F(MetEditTest, ANewFileIsTypedAndSavedWithTheFixedBlock)
 {
-    g_strEditFilePath = m_met.file("New.met");
-    CMetEdit dlg;
+    m_path = m_met.file("New.met");
+    CMetEdit dlg(m_path);
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.m_nRowCount, 0);
     {   // Nothing typed yet: nothing to save, and the user is told.
@@ -628,7 +624,7 @@ TEST_F(MetEditTest, ANewFileIsTypedAndSavedWithTheFixedBlock)
         script.expectMessage(IDOK, "There are no data rows to save.\nNothing has been saved.");
         Press(dlg, IDOK);
     }
-    EXPECT_FALSE(nivor::PathExists(g_strEditFilePath));
+    EXPECT_FALSE(nivor::PathExists(m_path));
     for (int row = 1; row <= 2; ++row) {
         ASSERT_TRUE(dlg.Grid()->EditCell(1, row, row == 1 ? "01/03/2002" : "02/03/2002"));
         for (int col = 2; col <= 8; ++col)
@@ -637,10 +633,10 @@ TEST_F(MetEditTest, ANewFileIsTypedAndSavedWithTheFixedBlock)
     Press(dlg, IDOK);
     EXPECT_FALSE(dlg.IsEnded()); // a new name has no backup to drop
     MetFileData saved;
-    ASSERT_TRUE(ReadMetFile(g_strEditFilePath, MetKind::Daily, saved).ok);
+    ASSERT_TRUE(ReadMetFile(m_path, MetKind::Daily, saved).ok);
     EXPECT_EQ(FormatRecord1(saved.record1), "    2002 3 1    2002 3 2   0");
     EXPECT_EQ(saved.daily.size(), 2u);
-    EXPECT_EQ(nivor::SplitLines(Bytes(g_strEditFilePath)).at(3), "=                  User edited/created daily met file");
+    EXPECT_EQ(nivor::SplitLines(Bytes(m_path)).at(3), "=                  User edited/created daily met file");
 }
 
 } // namespace

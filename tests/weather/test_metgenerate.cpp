@@ -47,7 +47,6 @@ protected:
                        StationLine("AUSTIN TX", 41, 428) + StationLine("MIDLAND TX", 41, 5890) +
                        StationLine("HILO HI", 51, 1492) + StationLine("MAYAGUEZ PR", 66, 5976) +
                        StationLine("GUAM PI", 91, 4220));
-        g_strMetDir = m_met.path();
         // A generator that keeps what it was given, and where, and fails.
         const std::string seen = "'" + m_seen.path() + "/";
         const std::string script =
@@ -84,7 +83,7 @@ protected:
 
 TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
 {
-    CMetGenerate dlg(Dirs());
+    CMetGenerate dlg(m_met.path(), Dirs());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetWindowText(), "Generate Meteorology");
     EXPECT_EQ(dlg.GetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR), "1990");
@@ -139,7 +138,7 @@ TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
 
 TEST_F(MetGenerateTest, TheChosenStationsOwnIdentifierIsWrittenThoughTheListIsSorted)
 {
-    CMetGenerate dlg(Dirs());
+    CMetGenerate dlg(m_met.path(), Dirs());
     ASSERT_TRUE(dlg.InitForTest());
     ChooseState(dlg, 40); // Texas
     EXPECT_EQ(Listed(dlg), (std::vector<std::string>{"AUSTIN", "MIDLAND", "ZAPATA"}));
@@ -168,7 +167,7 @@ TEST_F(MetGenerateTest, YearsTheGeneratorRefusesAreRefusedBeforeItRuns)
         {"1899", "5", "Please enter a whole number from 1900 to 2100 as the Beginning Year."},
     };
     for (const auto& c : cases) {
-        CMetGenerate dlg(Dirs());
+        CMetGenerate dlg(m_met.path(), Dirs());
         ASSERT_TRUE(dlg.InitForTest());
         dlg.SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, c.begin);
         dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, c.years);
@@ -187,7 +186,7 @@ TEST_F(MetGenerateTest, TerritoriesSendTheirOwnCodes)
         const char* line1and2;
     } cases[] = {{50, "51\r\n1492\r\n"}, {51, "66\r\n5976\r\n"}, {52, "91\r\n4220\r\n"}};
     for (const auto& c : cases) {
-        CMetGenerate dlg(Dirs());
+        CMetGenerate dlg(m_met.path(), Dirs());
         ASSERT_TRUE(dlg.InitForTest());
         ChooseState(dlg, c.index);
         dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Territory");
@@ -213,7 +212,7 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
          "Please enter a base name for the files, without a folder"},
     };
     for (const auto& c : cases) {
-        CMetGenerate dlg(Dirs());
+        CMetGenerate dlg(m_met.path(), Dirs());
         ASSERT_TRUE(dlg.InitForTest());
         c.set(dlg);
         ScriptedPrompter script;
@@ -227,7 +226,7 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
 TEST_F(MetGenerateTest, AMissingStationListIsNamedWhenOKFindsNoStation)
 {
     nivor::DeleteOneFile(m_db.file("Meteorology/stations"));
-    CMetGenerate dlg(Dirs());
+    CMetGenerate dlg(m_met.path(), Dirs());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_TRUE(Listed(dlg).empty());
     ScriptedPrompter script;
@@ -242,7 +241,7 @@ TEST_F(MetGenerateTest, ABadStationLineIsReportedOnceAndTheRestListed)
     m_db.write("Meteorology/stations", StationLine("MONTGOMERY AL", 1, 5550) + "BROKEN LINE\r\n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Some lines of the station list were left out:\nstations:2: the line ends before");
-    CMetGenerate dlg(Dirs());
+    CMetGenerate dlg(m_met.path(), Dirs());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(Listed(dlg), std::vector<std::string>{"MONTGOMERY"});
 }
@@ -252,7 +251,7 @@ TEST_F(MetGenerateTest, ABadStationLineIsReportedOnceAndTheRestListed)
 TEST_F(MetGenerateTest, TheStandInFillsTheMeteorologyFolderWhileTheWaitBoxShows)
 {
     setenv("NIVOR_STANDIN_DELAY_MS", "700", 1);
-    CMetGenerate dlg(BuildDirs());
+    CMetGenerate dlg(m_met.path(), BuildDirs());
     ASSERT_TRUE(dlg.InitForTest());
     ChooseState(dlg, 40);
     dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Austin");

@@ -1,8 +1,4 @@
-#include "shared/cropstate.h"
-
-std::vector<std::string> g_astrFoundDssatFiles;
-std::vector<std::string> g_astrCultivarFiles;
-std::vector<std::string> g_astrCropNames;
+#include "shared/cultivarlists.h"
 
 const std::vector<std::string>& DefaultCultivarFiles()
 {
@@ -24,10 +20,4 @@ const std::vector<std::string>& DefaultCropNames()
         "bahia",      "millet-fox", "millet-pro", "triticale", "canola",     "sugarbeet",
         "sunflower",  "alfalfa",    "bermudagrass", "oilcrop-sun", "apple"};
     return names;
-}
-
-void ResetCropState()
-{
-    for (auto* a : {&g_astrFoundDssatFiles, &g_astrCultivarFiles, &g_astrCropNames})
-        a->clear();
 }
