@@ -2,6 +2,7 @@
 
 #include "app/creditsdialog.h"
 #include "app/globals.h"
+#include "app/nivor98app.h"
 #include "resources/nivorresources.h"
 
 #include <QDialogButtonBox>
@@ -29,6 +30,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     auto* group = new QGroupBox(QStringLiteral("Current System Status"), this);
     auto* form = new QFormLayout(group);
+    const std::string analysisDir = AnalysisDirOf(g_strProjectDir);
     const struct {
         int id;
         const char* label;
@@ -36,9 +38,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     } rows[] = {
         {1010, "Current Scenario Directory:", g_strScenarioDir},
         {1039, "Project Root Directory:", g_strProjectDir},
-        {1047, "Executable Directory:", g_strExecutableDir},
+        {1047, "Executable Directory:", theApp.Dirs().executable},
         {1055, "Meteorology Directory:", g_strMetDir},
-        {1059, "Analysis Directory:", g_strAnalysisDir},
+        {1059, "Analysis Directory:", analysisDir},
     };
     for (const auto& row : rows) {
         auto* edit = new QLineEdit(QString::fromStdString(row.value), group);

@@ -61,47 +61,49 @@ bool SameFolder(const std::string& a, const std::string& b)
 // The program, start-up and database folders: always this program's own, so
 // that a second checkout or a copied bin folder never runs another's engine
 // and suite. Settings that remember another's are told once, then name these.
-void TakeOwnProgramFolders(const std::string& programDir)
+WorkbenchDirs TakeOwnProgramFolders(const std::string& programDir)
 {
     const std::string ownData = DataDirBeside(programDir);
-    g_strExecutableDir = programDir;
+    WorkbenchDirs dirs;
+    dirs.executable = programDir;
     if (!CanEnter(ownData)) {
         // No data folder beside the program: the remembered one, else the machine's.
         if (!CanEnter(GetProfileString("DatabaseDir", "")))
             CopyMachineSettings();
-        g_strStartupDir = GetProfileString("StartupDir", ownData);
-        g_strDatabaseDir = GetProfileString("DatabaseDir", ownData);
+        dirs.startup = GetProfileString("StartupDir", ownData);
+        dirs.database = GetProfileString("DatabaseDir", ownData);
     } else {
-        g_strStartupDir = g_strDatabaseDir = ownData;
+        dirs.startup = dirs.database = ownData;
     }
     std::string others;
-    for (const auto& [name, own] : {std::pair<const char*, std::string>{"ExecutableDir", g_strExecutableDir},
-                                    {"StartupDir", g_strStartupDir},
-                                    {"DatabaseDir", g_strDatabaseDir}}) {
+    for (const auto& [name, own] : {std::pair<const char*, std::string>{"ExecutableDir", dirs.executable},
+                                    {"StartupDir", dirs.startup},
+                                    {"DatabaseDir", dirs.database}}) {
         const std::string remembered = GetProfileString(name, "");
         if (!remembered.empty() && remembered != own && !SameFolder(remembered, own))
             others += "\n  " + remembered;
     }
     if (others.empty())
-        return;
+        return dirs;
     NivorMessageBox(nullptr,
                     "The settings remember folders of another NIVOR2:" + others +
-                        "\nThis NIVOR2 uses its own programs and databases:\n  " + g_strExecutableDir +
-                        (g_strDatabaseDir == g_strExecutableDir ? "" : "\n  " + g_strDatabaseDir),
+                        "\nThis NIVOR2 uses its own programs and databases:\n  " + dirs.executable +
+                        (dirs.database == dirs.executable ? "" : "\n  " + dirs.database),
                     "NIVOR2", MB_OK | MB_ICONINFORMATION);
-    WriteProfileString("ExecutableDir", g_strExecutableDir);
-    WriteProfileString("StartupDir", g_strStartupDir);
-    WriteProfileString("DatabaseDir", g_strDatabaseDir);
+    WriteProfileString("ExecutableDir", dirs.executable);
+    WriteProfileString("StartupDir", dirs.startup);
+    WriteProfileString("DatabaseDir", dirs.database);
+    return dirs;
 }
 
 } // namespace
 
-void LoadAppSettings(const std::string& programDir)
+WorkbenchDirs LoadAppSettings(const std::string& programDir)
 {
     // Started in a project's folder, the workbench opens that project.
     const std::string startDir = nivor::GetCurrentDir();
 
-    TakeOwnProgramFolders(programDir);
+    const WorkbenchDirs dirs = TakeOwnProgramFolders(programDir);
 
     const bool startHoldsProject = !nivor::FindPathNoCase(nivor::JoinPath(startDir, "Project.qvp")).empty();
 
@@ -118,20 +120,20 @@ void LoadAppSettings(const std::string& programDir)
     }
 
     if (!CanEnter(g_strProjectDir))
-        g_strProjectDir = nivor::JoinPath(nivor::PathFolder(g_strExecutableDir), "projects");
+        g_strProjectDir = nivor::JoinPath(nivor::PathFolder(dirs.executable), "projects");
 
-    g_strAnalysisDir = nivor::JoinPath(g_strProjectDir, "Analysis");
     g_strProjectDir2 = g_strProjectDir;
     g_strScenarioName.clear();
     g_strProjectName = nivor::PathName(g_strProjectDir);
+    return dirs;
 }
 
-void SaveAppSettings()
+void SaveAppSettings(const WorkbenchDirs& dirs)
 {
-    WriteProfileString("ExecutableDir", g_strExecutableDir);
+    WriteProfileString("ExecutableDir", dirs.executable);
     WriteProfileString("ProjectRootDir", g_strProjectDir);
     WriteProfileString("ProjectCurrentDir", g_strScenarioDir);
-    WriteProfileString("StartupDir", g_strStartupDir);
-    WriteProfileString("DatabaseDir", g_strDatabaseDir);
+    WriteProfileString("StartupDir", dirs.startup);
+    WriteProfileString("DatabaseDir", dirs.database);
     WriteProfileString("MetDir", g_strMetDir);
 }

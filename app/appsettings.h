@@ -1,8 +1,9 @@
 #ifndef APP_APPSETTINGS_H
 #define APP_APPSETTINGS_H
 
-// The directory settings of the workbench (platform/settings.h) and the
-// process-wide directory strings they set.
+// The directory settings of the workbench (platform/settings.h): the
+// installation's folders they give, and the process-wide directory strings
+// they set.
 //
 // "ExecutableDir" is always the program's own folder, and "StartupDir" and
 // "DatabaseDir" the "data" folder beside it (where there is none: the
@@ -10,17 +11,19 @@
 // NIVOR2's folders are told once and then name these. The others, when
 // missing, are "can not be found".
 
+#include "shared/workbenchdirs.h"
+
 #include <string>
 
 extern const char* const kCanNotBeFound; // "can not be found"
 
-// Reads the settings into the directory globals; a start folder holding
-// "Project.qvp" is the project whatever the settings say. Makes the project
-// folder current when it exists. `programDir` is the program's own folder.
-void LoadAppSettings(const std::string& programDir);
+// Reads the settings: returns the installation's folders and sets the
+// directory globals; a start folder holding "Project.qvp" is the project
+// whatever the settings say. `programDir` is the program's own folder.
+WorkbenchDirs LoadAppSettings(const std::string& programDir);
 
-// Writes the six values from their globals.
-void SaveAppSettings();
+// Writes the six values: the installation's folders and the globals.
+void SaveAppSettings(const WorkbenchDirs& dirs);
 
 // Copies the machine-wide values into the user's settings, or shows the
 // error box when there are none.

@@ -31,7 +31,7 @@ void RegisterBatchCommands()
                 scenarios.push_back({info.name, status});
         }
         CBatchRun dlg(g_strProjectDir, std::move(scenarios),
-                      [](const std::string& dir) { CNIVOR98App::UpdateDatabaseLocationsOrTell(dir); }, &form);
+                      [](const std::string& dir) { theApp.UpdateDatabaseLocationsOrTell(dir); }, &form);
         if (dlg.DoModal() != IDOK || dlg.queue.empty())
             return;
         // The list was chosen while nothing ran; a run started meanwhile keeps its queue.

@@ -20,7 +20,7 @@ bool CNIVOR98App::FindFilesToList(const std::string& pattern, const std::string&
     return g_astrFoundFiles.empty();
 }
 
-nivor::FileResult CNIVOR98App::UpdateDatabaseLocationsIn(const std::string& folder)
+nivor::FileResult CNIVOR98App::UpdateDatabaseLocationsIn(const std::string& folder) const
 {
     nivor::FileResult all{true, {}};
     for (const std::string& name : nivor::FindFilesToList(folder, "*.qvx", nivor::FindKind::Files)) {
@@ -34,7 +34,7 @@ nivor::FileResult CNIVOR98App::UpdateDatabaseLocationsIn(const std::string& fold
     return all;
 }
 
-void CNIVOR98App::UpdateDatabaseLocationsOrTell(const std::string& folder)
+void CNIVOR98App::UpdateDatabaseLocationsOrTell(const std::string& folder) const
 {
     if (const nivor::FileResult r = UpdateDatabaseLocationsIn(folder); !r.ok)
         TellDatabaseLocationsNotUpdated(r.error);
@@ -47,7 +47,7 @@ void CNIVOR98App::TellDatabaseLocationsNotUpdated(const std::string& failures)
                   MB_OK | MB_ICONWARNING);
 }
 
-nivor::FileResult CNIVOR98App::UpdateDatabaseLocations(const char* path, const std::string& scenarioDir)
+nivor::FileResult CNIVOR98App::UpdateDatabaseLocations(const char* path, const std::string& scenarioDir) const
 {
-    return nivor::WriteDatabaseLocations(path, scenarioDir, DefaultCultivarFiles().size());
+    return nivor::WriteDatabaseLocations(path, m_dirs.database, scenarioDir, DefaultCultivarFiles().size());
 }

@@ -1,6 +1,7 @@
 #include "app/distinputrangecommands.h"
 
 #include "app/commandids.h"
+#include "app/nivor98app.h"
 #include "app/scenarioview.h"
 #include "distinput/distinputeditsheet.h"
 #include "shared/workbenchdirs.h"
@@ -10,6 +11,6 @@ void RegisterDistInputRangeCommands()
     CScenarioView::PlugCommand(ID_DIST_INPUT_RANGE, [](CScenarioView& view) {
         // The record is saved after OK and Cancel alike: pages write some fields at once.
         RunDistInputRangeSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
-                               view.GetScenario().Records());
+                               view.GetScenario().Records(), theApp.Dirs().executable);
     });
 }

@@ -1,6 +1,7 @@
 #include "app/distinputruncommands.h"
 
 #include "app/commandids.h"
+#include "app/nivor98app.h"
 #include "app/scenarioview.h"
 #include "distinput/distinputrunsheet.h"
 #include "shared/workbenchdirs.h"
@@ -9,6 +10,6 @@ void RegisterDistInputRunCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RUN, [](CScenarioView& view) {
         RunDistributedInputSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
-                                 g_strMetDir, view.GetScenario().Records());
+                                 g_strMetDir, view.GetScenario().Records(), theApp.Dirs().executable);
     });
 }

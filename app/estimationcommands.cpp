@@ -81,9 +81,11 @@ void RegisterEstimationCommands()
         ID_RUN_WITH_UNCERTAINTY,
         [](CScenarioView& view) {
             RunScenariosWithUncertainty(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
-                                        g_strMetDir, view.GetScenario().Records());
+                                        g_strMetDir, view.GetScenario().Records(), theApp.Dirs().executable);
         },
         [](const CScenarioView& view) { return CanRunWithUncertainty(view.GetScenarioDir()); });
     // The project window refuses it while the engine runs.
-    CProjectForm::PlugCommand(ID_PROJECT_PEST, [](CProjectForm& form) { RunProjectPestSheet(&form, g_strProjectDir); });
+    CProjectForm::PlugCommand(ID_PROJECT_PEST, [](CProjectForm& form) {
+        RunProjectPestSheet(&form, g_strProjectDir, theApp.Dirs().executable);
+    });
 }

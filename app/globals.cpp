@@ -1,5 +1,7 @@
 #include "app/globals.h"
 
+#include "app/nivor98app.h"
+
 std::string g_strMainTitle;
 
 std::vector<std::string> g_astrFoundFiles;
@@ -10,6 +12,7 @@ unsigned char g_bScenarioFromCommandLine = 0;
 void ResetAppGlobals()
 {
     ResetWorkbenchDirs();
+    theApp.SetDirs({});
     g_strMainTitle.clear();
     g_astrFoundFiles.clear();
     g_bScenarioOpen = 0;

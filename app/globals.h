@@ -17,8 +17,9 @@ extern std::vector<std::string> g_astrFoundFiles;
 extern unsigned char g_bScenarioOpen;     // a scenario window is open
 extern unsigned char g_bScenarioFromCommandLine;
 
-// Puts every value of the workbench, folders included, back to its value
-// at start (for tests).
+// Puts every value of the workbench, folders (the application's
+// installation folders too) included, back to its value at start (for
+// tests).
 void ResetAppGlobals();
 
 #endif

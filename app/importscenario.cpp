@@ -62,7 +62,6 @@ void CImportScenario::OnOK()
 {
     if (!UpdateData(true))
         return;
-    g_strLegacyImportDir = m_strFolder;
     EndDialog(IDOK);
 }
 
@@ -71,7 +70,8 @@ int RunImportCommand(CScenarioView& view)
     CImportScenario dlg(view.GetScenarioDir());
     if (dlg.DoModal() != IDOK)
         return 2;
-    const std::string message = ImportFromLegacyFiles(view.GetScenarioDir(), view.GetScenario().Records());
+    const std::string message =
+        ImportFromLegacyFiles(dlg.m_strFolder, view.GetScenarioDir(), view.GetScenario().Records());
     if (message.empty())
         return 1;
     NivorMessageBox(&view, message, "NIVOR2", MB_OK);

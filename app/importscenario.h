@@ -2,8 +2,7 @@
 #define APP_IMPORTSCENARIO_H
 
 // "Import Scenario Data" (dialog 144): asks for the folder of a legacy
-// scenario. OK sets g_strLegacyImportDir to that folder;
-// the import itself is ImportFromLegacyFiles (legacyimport.h).
+// scenario, m_strFolder after OK; the import itself is ImportFromLegacyFiles (legacyimport.h).
 //
 // RegisterImportCommand() plugs the whole command (dialog, import, message
 // box) into the scenario window: its menu item 32803, Run Scenario and the

@@ -2,9 +2,9 @@
 
 #include "app/commandids.h"
 #include "app/globals.h"
+#include "app/nivor98app.h"
 #include "app/scenarioview.h"
 #include "input/sitesheetopener.h"
-#include "input/soilview.h"
 #include "platform/prompter.h"
 
 #include <string>
@@ -12,11 +12,9 @@
 void RegisterInputCommands()
 {
     CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, [](CScenarioView& view) {
-        // The database folder is known only after start-up has read the settings.
-        CSoilView::SetSoilDatabaseDir(g_strDatabaseDir);
         std::string description = view.GetDlgItemText(CScenarioView::IDC_DESCRIPTION);
         if (RunSiteDescriptionSheet(view.GetScenarioDir(), view.GetScenario().Records(), view.GetScenario().State(),
-                                    description) == IDOK) {
+                                    description, theApp.Dirs()) == IDOK) {
             view.SetDlgItemText(CScenarioView::IDC_DESCRIPTION, description);
             view.PostRefreshStatus();
         }
@@ -26,7 +24,8 @@ void RegisterInputCommands()
             view.PostRefreshStatus();
     });
     CScenarioView::PlugCommand(ID_RESIDUE_STATE, [](CScenarioView& view) {
-        if (RunResidueConditionSheet(view.GetScenarioDir(), view.GetScenario().Records(), view.GetScenario().State()) == IDOK)
+        if (RunResidueConditionSheet(view.GetScenarioDir(), view.GetScenario().Records(), view.GetScenario().State(),
+                                     theApp.Dirs()) == IDOK)
             view.PostRefreshStatus();
     });
 }

@@ -66,7 +66,7 @@ nivor::FileResult CopyGroup(const std::string& from, const std::string& to, cons
         if (!controlFiles)
             continue;
         // A control file that does not read is copied as it is: the engine reports it.
-        if (const nivor::FileResult u = CNIVOR98App::UpdateDatabaseLocations(target.c_str(), to); !u.ok)
+        if (const nivor::FileResult u = theApp.UpdateDatabaseLocations(target.c_str(), to); !u.ok)
             notUpdated += (notUpdated.empty() ? "" : "\n") + u.error;
     }
     if (!notUpdated.empty())
@@ -107,10 +107,10 @@ nivor::FileResult PromoteNewCultivarFiles(const std::string& dir)
     return {true, {}};
 }
 
-void ResolvePesticideIds(CMasterp& p)
+void ResolvePesticideIds(CMasterp& p, const std::string& databaseDir)
 {
     std::vector<std::string> lines;
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(g_strDatabaseDir, "pest.dat"));
+    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(databaseDir, "pest.dat"));
     if (path.empty() || !nivor::ReadTextLines(path, lines).ok)
         return;
     std::vector<std::string> names;
@@ -181,16 +181,17 @@ private:
 
 } // namespace
 
-std::string ImportFromLegacyFiles(const std::string& scenarioDir, ScenarioRecords& records)
+std::string ImportFromLegacyFiles(const std::string& importFolder, const std::string& scenarioDir,
+                                  ScenarioRecords& records)
 {
     // The import folder as an absolute path (a typed relative one is below
     // the scenario, where the dialog starts); a folder that is not there
     // holds no legacy files.
-    const std::string importPath = nivor::PathInFolder(scenarioDir, g_strLegacyImportDir);
+    const std::string importPath = nivor::PathInFolder(scenarioDir, importFolder);
     const bool importExists = !importPath.empty() && nivor::IsDirectory(importPath);
     const std::string importDir = fs::path(importPath).lexically_normal().string();
 
-    if (scenarioDir == g_strLegacyImportDir)
+    if (scenarioDir == importFolder)
         if (const nivor::FileResult r = PromoteNewCultivarFiles(scenarioDir); !r.ok)
             return "The new cultivar files could not replace the old ones:\n" + r.error;
 
@@ -243,7 +244,7 @@ std::string ImportFromLegacyFiles(const std::string& scenarioDir, ScenarioRecord
     CompleteSoilValues(*p, *i);
     if (records.masters.legacyExpressFraction > 0 && p->xpresf == 0 && p->yesmac == 1)
         p->xpresf = records.masters.legacyExpressFraction;
-    ResolvePesticideIds(*p);
+    ResolvePesticideIds(*p, theApp.Dirs().database);
 
     if (const StoreResult r = SaveStores(scenarioDir, *p, *i); !r.ok)
         return before.PutBack(r.message);

@@ -79,7 +79,7 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     const bool scenarioNamed =
         fileProblem.empty() && ScenarioFromCommandLine(cmdInfo.m_strFileName, projectDir, scenarioName);
 
-    LoadAppSettings(programDir);
+    SetDirs(LoadAppSettings(programDir));
 
     if (scenarioNamed) {
         g_bScenarioFromCommandLine = 1;
@@ -104,7 +104,7 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     if (!fileProblem.empty())
         NivorMessageBox(m_pMainWnd, fileProblem, "NIVOR2", MB_OK | MB_ICONWARNING);
 
-    m_strHelpFilePath = nivor::JoinPath(g_strExecutableDir, "NIVOR2.CHM");
+    m_strHelpFilePath = nivor::JoinPath(m_dirs.executable, "NIVOR2.CHM");
 
     if (g_bScenarioFromCommandLine && !GetScenarioTemplate()->GetFrames().empty()) {
         // The project window has opened the scenario; only the scenario stays.
@@ -124,9 +124,15 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     return true;
 }
 
+void CNIVOR98App::SetDirs(WorkbenchDirs dirs)
+{
+    m_dirs = std::move(dirs);
+    m_run.calibration.SetExecutableDir(m_dirs.executable);
+}
+
 int CNIVOR98App::ExitInstance()
 {
-    SaveAppSettings();
+    SaveAppSettings(m_dirs);
     if (CSplashWnd* splash = CSplashWnd::Current())
         splash->HideSplash();
     if (m_pMainWnd) {

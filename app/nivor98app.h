@@ -7,11 +7,13 @@
 //   theApp.GetScenarioTemplate()->SetViewFactory(...);   // plug a window kind
 //   theApp.m_pfnOpenProjectDialog = RunOpenProjectDialog; // plug a project dialog
 //   theApp.OnCommand(ID_SOME_COMMAND, [] { ... });        // add a command
-//   g_strScenarioDir, g_strDatabaseDir ...                // app/globals.h
+//   theApp.Dirs().database                                // the installation's folders
+//   g_strScenarioDir ...                                  // app/globals.h
 
 #include "app/cmdtarget.h"
 #include "app/workbenchrun.h"
 #include "shared/fileio.h"
+#include "shared/workbenchdirs.h"
 
 #include <functional>
 #include <iosfwd>
@@ -50,15 +52,15 @@ public:
     // (files and folders, "*.*" also "." and ".."); true when none matched.
     static bool FindFilesToList(const std::string& pattern, const std::string& dir);
     // Rewrites the database-location block of a DSSAT control file (".qvx")
-    // with g_strDatabaseDir, the scenario folder it belongs to and
+    // with the installation's database folder, the scenario folder it belongs to and
     // the cultivar files the workbench knows. A file that does not read is left as it was (the
     // engine reports it); the result names it, or a write that failed.
-    static nivor::FileResult UpdateDatabaseLocations(const char* path, const std::string& scenarioDir);
+    nivor::FileResult UpdateDatabaseLocations(const char* path, const std::string& scenarioDir) const;
     // UpdateDatabaseLocations on every "*.qvx" file of the scenario folder,
     // the failures one a line; leaves g_astrFoundFiles empty.
-    static nivor::FileResult UpdateDatabaseLocationsIn(const std::string& folder);
+    nivor::FileResult UpdateDatabaseLocationsIn(const std::string& folder) const;
     // The same, with a failure told (the engine then runs on what the files hold).
-    static void UpdateDatabaseLocationsOrTell(const std::string& folder);
+    void UpdateDatabaseLocationsOrTell(const std::string& folder) const;
     // Tells the control files whose locations could not be updated, one a line.
     static void TellDatabaseLocationsNotUpdated(const std::string& failures);
 
@@ -70,6 +72,10 @@ public:
     std::function<bool()> m_pfnNewProjectDialog;
     std::function<bool()> m_pfnSaveProjectAsDialog;
     std::function<int(std::string& message)> m_pfnOpenProjectDialog;
+
+    // The installation's folders, found by InitInstance (tests set their own).
+    const WorkbenchDirs& Dirs() const { return m_dirs; }
+    void SetDirs(WorkbenchDirs dirs);
 
     // The runs of the workbench: whether one goes, its queue and cancel,
     // and the calibration runner.
@@ -88,6 +94,7 @@ private:
     std::unique_ptr<CDocTemplate> m_pScenarioTemplate;
     std::unique_ptr<CDocTemplate> m_pPlotTemplate;
     WorkbenchRun m_run;
+    WorkbenchDirs m_dirs;
 };
 
 extern CNIVOR98App theApp;

@@ -375,7 +375,7 @@ void CProjectForm::OnCreateScenario()
     }
     // With no scenario open the dialog offers the default scenario of the
     // start-up folder; it loads the new scenario's records.
-    g_strScenarioDir = g_strStartupDir;
+    g_strScenarioDir = theApp.Dirs().startup;
     // Made, not opened: its records are read to check it, then dropped.
     auto records = std::make_unique<ScenarioRecords>();
     CScenarioNew dlg(g_strScenarioDir, g_strProjectDir, *records, this);
@@ -516,7 +516,7 @@ void CProjectForm::OnSaveProject()
     if (RefuseWhileRunning(this, theApp.Run().engine))
         return;
     NivorMessageBox(this, "Saving Project Information", "Save Project", MB_OK | MB_ICONINFORMATION);
-    SaveAppSettings();
+    SaveAppSettings(theApp.Dirs());
 }
 
 std::string CurrentProjectDescription()

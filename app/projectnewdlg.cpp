@@ -1,6 +1,7 @@
 #include "app/projectnewdlg.h"
 
 #include "app/globals.h"
+#include "app/nivor98app.h"
 #include "app/projectops.h"
 #include "platform/controls.h"
 #include "platform/ddx.h"
@@ -116,8 +117,8 @@ void CProjectNew::OnOK()
     }
     nivor::ProjectPaths paths;
     std::string message;
-    if (!nivor::CreateNewProject(location, m_strName, m_strDescription, m_nProjectType == 0, g_strStartupDir, paths,
-                                 message)) {
+    if (!nivor::CreateNewProject(location, m_strName, m_strDescription, m_nProjectType == 0, theApp.Dirs().startup,
+                                 paths, message)) {
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONERROR);
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/rundialog.h"
 
 #include "app/globals.h"
+#include "app/nivor98app.h"
 #include "platform/prompter.h"
 #include "runs/computedlg.h"
 #include "shared/runstate.h"
@@ -9,9 +10,9 @@ CComputeDlg* OpenRunDialog(QWidget* parent, nivor::RunState& run, std::function<
 {
     ComputeDlgContext ctx;
     ctx.settings.dirs = run.Queue();
-    ctx.settings.startupDir = g_strStartupDir;
-    ctx.settings.executableDir = g_strExecutableDir;
-    ctx.settings.databaseDir = g_strDatabaseDir;
+    ctx.settings.startupDir = theApp.Dirs().startup;
+    ctx.settings.executableDir = theApp.Dirs().executable;
+    ctx.settings.databaseDir = theApp.Dirs().database;
     ctx.run = &run;
     ctx.finished = std::move(finished);
     // A cancel left over from an earlier run must not end this one.

@@ -54,7 +54,7 @@ void CScenarioNew::OnOK()
         return;
     if (!CheckNewName(m_strName, "Enter new scenario directory name", "New Scenario Name: ", "Create New Scenario", this))
         return;
-    const std::string source = m_nSource == 1 ? m_strSourceDir : g_strStartupDir;
+    const std::string source = m_nSource == 1 ? m_strSourceDir : theApp.Dirs().startup;
     std::string newDir, message;
     if (!nivor::CreateScenario(m_strProjectDir, m_strName, source, m_nSource == 1, newDir, message, m_records)) {
         NivorMessageBox(this, message, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
@@ -69,5 +69,5 @@ void OpenScenarioCopy(const std::string& name, const std::string& newDir)
     g_strScenarioName = name;
     g_strScenarioDir = newDir;
     // The copy's DSSAT control files name the current database folders.
-    CNIVOR98App::UpdateDatabaseLocationsOrTell(newDir);
+    theApp.UpdateDatabaseLocationsOrTell(newDir);
 }

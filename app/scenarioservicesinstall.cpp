@@ -4,14 +4,12 @@
 #include "app/scenariocopy.h"
 #include "app/scenarionew.h"
 #include "shared/scenarioservices.h"
-#include "shared/workbenchdirs.h"
 
 void InstallScenarioServices()
 {
     nivor::ScenarioServices& services = nivor::GetScenarioServices();
     services.importFromLegacyFolder = [](const std::string& folder, ScenarioRecords& records) {
-        g_strLegacyImportDir = folder;
-        return ImportFromLegacyFiles(folder, records);
+        return ImportFromLegacyFiles(folder, folder, records);
     };
     services.promoteNewCultivarFiles = [](const std::string& folder) { return PromoteNewCultivarFiles(folder); };
     services.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir,

@@ -160,6 +160,7 @@ CScenarioView::CScenarioView() : CFormView(IDD, ScenarioForm()), m_doc(this)
     if (!loaded.ok)
         m_strLoadProblem = loaded.message;
     m_scenario.MakeOpen();
+    m_scenario.State().install = theApp.Dirs();
     m_state = ReadResultsState(m_strScenarioDir);
     const CMasters& settings = m_scenario.Records().masters;
     m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
@@ -633,7 +634,7 @@ namespace {
 bool BuildIpnamesInput(QWidget* owner, const CMasters& settings, const std::string& scenarioDir,
                        const std::string& begin, const std::string& end, IpnamesInput& in)
 {
-    in = IpnamesFromSettings(settings, scenarioDir, g_strAnalysisDir);
+    in = IpnamesFromSettings(settings, scenarioDir, AnalysisDirOf(g_strProjectDir));
     const struct {
         const std::string& text;
         int *day, *month, *year;
@@ -657,7 +658,8 @@ bool BuildIpnamesInput(QWidget* owner, const CMasters& settings, const std::stri
 
 int CScenarioView::WriteIpnames()
 {
-    IpnamesInput in = IpnamesFromSettings(m_scenario.Records().masters, m_strScenarioDir, g_strAnalysisDir);
+    IpnamesInput in =
+        IpnamesFromSettings(m_scenario.Records().masters, m_strScenarioDir, AnalysisDirOf(g_strProjectDir));
     // A missing weather choice is reported first, as the list is written in that order.
     if (const std::string missing = MissingWeatherChoice(in); !missing.empty()) {
         Ask(this, missing, MB_OK);
@@ -701,7 +703,7 @@ bool CScenarioView::SaveScenario()
     // The simulation period lives only in the list: without it nothing is saved.
     if (!WriteIpnames())
         return false;
-    CNIVOR98App::UpdateDatabaseLocationsOrTell(m_strScenarioDir);
+    theApp.UpdateDatabaseLocationsOrTell(m_strScenarioDir);
     return true;
 }
 
@@ -988,7 +990,7 @@ void CScenarioView::OnRunScenario()
             return;
         }
     }
-    CNIVOR98App::UpdateDatabaseLocationsOrTell(m_strScenarioDir);
+    theApp.UpdateDatabaseLocationsOrTell(m_strScenarioDir);
     CollectFormInputs();
     IpnamesInput in;
     if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, GetPeriodCellText(0),

@@ -1,6 +1,7 @@
 #include "app/summarycommands.h"
 
 #include "app/commandids.h"
+#include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "platform/prompter.h"
@@ -39,7 +40,7 @@ void RegisterSummaryCommands()
     CScenarioView::PlugCommand(ID_TIME_SERIES, OpenComparisonGraphs<CTimeSeries>);
     CScenarioView::PlugCommand(ID_ONE_TO_ONE, OpenComparisonGraphs<COneToOnePerformance>);
     CProjectForm::PlugCommand(ID_PROJECT_SUMMARY, [](CProjectForm&) {
-        CAnalysisSummaryPage dlg(g_strAnalysisDir);
+        CAnalysisSummaryPage dlg(AnalysisDirOf(g_strProjectDir), theApp.Dirs().executable);
         dlg.DoModal();
     });
 }

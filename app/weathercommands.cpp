@@ -86,7 +86,7 @@ void EditMeteorologyFile()
 
 void GenerateClimate()
 {
-    CMetGenerate dlg(g_strMetDir);
+    CMetGenerate dlg(g_strMetDir, theApp.Dirs());
     dlg.DoModal();
     AfterWeatherTool();
 }
@@ -96,7 +96,7 @@ void RegisterWeatherCommands()
     CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm&) { EditMeteorologyFile(); });
     CProjectForm::PlugCommand(ID_MET_GENERATE, [](CProjectForm&) { GenerateClimate(); });
     CProjectForm::PlugCommand(ID_MET_FROM_MEASURED, [](CProjectForm&) {
-        CCreateMetFile dlg(g_strMetDir);
+        CCreateMetFile dlg(g_strMetDir, theApp.Dirs().startup);
         dlg.DoModal();
         AfterWeatherTool();
     });

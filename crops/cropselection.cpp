@@ -15,7 +15,6 @@
 #include "shared/paths.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenariostate.h"
-#include "shared/workbenchdirs.h"
 
 #include <utility>
 
@@ -128,7 +127,7 @@ void CCropSelection::LoadSelectedCrops()
 
 void CCropSelection::LoadGenericCrops()
 {
-    const GenericCropList list = ::LoadGenericCrops(m_scenarioDir, g_strDatabaseDir);
+    const GenericCropList list = ::LoadGenericCrops(m_scenarioDir, m_state.install.database);
     if (!list.error.empty())
         NivorMessageBox(this, list.error, "NIVOR2", MB_OK | MB_ICONWARNING);
     Fill(IDC_GENERIC, list.entries);
@@ -216,7 +215,8 @@ void CCropSelection::OnMoveRight()
         // it they are not selected.
         const std::string own = nivor::JoinPath(m_scenarioDir, kCropFileName);
         if (nivor::FindPathNoCase(own).empty()) {
-            const nivor::FileResult r = nivor::CopyOneFile(nivor::JoinPath(g_strDatabaseDir, kCropFileName), own, false);
+            const nivor::FileResult r =
+                nivor::CopyOneFile(nivor::JoinPath(m_state.install.database, kCropFileName), own, false);
             if (!r.ok) {
                 NivorMessageBox(this, "The generic crops were not selected: their file could not be copied.\n" + r.error,
                                 "NIVOR2", MB_OK | MB_ICONERROR);
@@ -299,7 +299,7 @@ void CCropSelection::OnCropParameters()
 void CCropSelection::OnCustomGenericCrops()
 {
     std::map<int, int> changes;
-    if (RunGenericCropManager(m_scenarioDir, &changes) != IDOK)
+    if (RunGenericCropManager(m_scenarioDir, m_state.install.database, &changes) != IDOK)
         return;
     LoadGenericCrops();
     if (changes.empty())
@@ -327,13 +327,13 @@ void CCropSelection::OnCustomGenericCrops()
 
 void CCropSelection::OnDssatCrops()
 {
-    if (RunDssatSelection(m_scenarioDir, m_records.masterp) == IDOK)
+    if (RunDssatSelection(m_scenarioDir, m_records.masterp, m_state.install.database) == IDOK)
         LoadDssatCultivars();
 }
 
 void CCropSelection::OnHermesCrops()
 {
-    if (RunHermesCropManager(m_scenarioDir) == IDOK)
+    if (RunHermesCropManager(m_scenarioDir, m_state.install.database) == IDOK)
         LoadHermesCrops();
 }
 
@@ -342,18 +342,18 @@ void CCropSelection::OnHermesCrops()
 // cancelled. A file that exists is never replaced by the template.
 void CCropSelection::OnQuickPlants()
 {
-    RunQuickCropEditor(kQckPlantEdit, m_scenarioDir);
+    RunQuickCropEditor(kQckPlantEdit, m_scenarioDir, m_state.install);
     LoadQuickPlants();
 }
 
 void CCropSelection::OnQuickTurf()
 {
-    RunQuickTurfEditor(m_scenarioDir);
+    RunQuickTurfEditor(m_scenarioDir, m_state.install);
     LoadPerennials();
 }
 
 void CCropSelection::OnQuickTrees()
 {
-    RunQuickCropEditor(kQckTreeEdit, m_scenarioDir);
+    RunQuickCropEditor(kQckTreeEdit, m_scenarioDir, m_state.install);
     LoadPerennials();
 }

@@ -2,8 +2,8 @@
 
 #include "crops/dssatselection.h"
 
-int RunDssatSelection(const std::string& scenarioDir, const CMasterp& site)
+int RunDssatSelection(const std::string& scenarioDir, const CMasterp& site, const std::string& databaseDir)
 {
-    CDssatSelection dlg(site, scenarioDir);
+    CDssatSelection dlg(site, scenarioDir, databaseDir);
     return dlg.DoModal();
 }

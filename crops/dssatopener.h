@@ -10,6 +10,6 @@
 
 struct CMasterp;
 
-int RunDssatSelection(const std::string& scenarioDir, const CMasterp& site);
+int RunDssatSelection(const std::string& scenarioDir, const CMasterp& site, const std::string& databaseDir);
 
 #endif

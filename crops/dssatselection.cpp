@@ -11,7 +11,6 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
 
 #include <utility>
 
@@ -60,8 +59,10 @@ std::string CDssatSelection::ScenarioFile(const std::string& name) const
     return nivor::FindPathNoCase(nivor::JoinPath(m_scenarioDir, name));
 }
 
-CDssatSelection::CDssatSelection(const CMasterp& site, std::string scenarioDir, QWidget* parent)
-    : CDialog(IDD, BuildTemplate(), parent), m_site(site), m_scenarioDir(std::move(scenarioDir))
+CDssatSelection::CDssatSelection(const CMasterp& site, std::string scenarioDir, std::string databaseDir,
+                                 QWidget* parent)
+    : CDialog(IDD, BuildTemplate(), parent), m_site(site), m_scenarioDir(std::move(scenarioDir)),
+      m_databaseDir(std::move(databaseDir))
 {
     OnSelChange(IDC_SPECIES, [this] { OnSelchangeSpecies(); });
     OnSelChange(IDC_CULTIVAR, [this] { OnSelchangeCultivar(); });
@@ -146,7 +147,7 @@ bool CDssatSelection::ReportedUnread(const std::string& name) const
 void CDssatSelection::ReadDatabaseCultivars(int species)
 {
     const std::string file = DssatSpeciesRow(species).cultivarFile;
-    const std::string path = nivor::JoinPath(nivor::JoinPath(g_strDatabaseDir, "DSSAT"), file);
+    const std::string path = nivor::JoinPath(nivor::JoinPath(m_databaseDir, "DSSAT"), file);
     std::string text;
     const nivor::FileResult f = nivor::ReadFileBytes(nivor::ResolvePathNoCase(path), text);
     if (!f.ok) {
@@ -335,7 +336,7 @@ void CDssatSelection::OnSelchangeSimControlSpecies()
     const int sel = GetDlgItemAs<CComboBox>(IDC_SIM_SPECIES)->GetCurSel();
     if (sel < 0)
         return;
-    CDssatSimCntrl dlg(m_site, m_scenarioDir, DssatSpeciesRow(sel).name, this);
+    CDssatSimCntrl dlg(m_site, m_scenarioDir, m_databaseDir, DssatSpeciesRow(sel).name, this);
     dlg.DoModal();
 }
 
@@ -377,7 +378,8 @@ void CDssatSelection::UpdateSpeciesControlFiles()
         const std::string path = ScenarioFile(DssatSpeciesRow(s).controlFile);
         if (path.empty())
             continue;
-        const nivor::FileResult r = nivor::WriteDatabaseLocations(path, m_scenarioDir, kDssatNamedSpecies);
+        const nivor::FileResult r =
+            nivor::WriteDatabaseLocations(path, m_databaseDir, m_scenarioDir, kDssatNamedSpecies);
         if (!r.ok)
             NivorMessageBox(this, "The database locations of a DSSAT control file were not updated:\n" + r.error,
                             "NIVOR2", MB_OK | MB_ICONWARNING);

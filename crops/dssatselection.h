@@ -2,7 +2,7 @@
 #define CROPS_DSSATSELECTION_H
 
 // "DSSAT Species/Cultivar Input": picks the DSSAT cultivars of the scenario
-// (the folder it is made for) from the database's cultivar files (g_strDatabaseDir +
+// (the folder it is made for) from the database's cultivar files (databaseDir +
 // "/DSSAT"), merged with the scenario's own, one tab per chosen cultivar
 // with its coefficients; opens the simulation control of any species. OK
 // rewrites the scenario's cultivar files and the database-location block of
@@ -38,8 +38,9 @@ public:
     static const int kValueIds[kMaxCoefficients];
 
     // `site`: the scenario's site record, which "Simulation Control" lays
-    // the root layers out on.
-    CDssatSelection(const CMasterp& site, std::string scenarioDir, QWidget* parent = nullptr);
+    // the root layers out on; `databaseDir`: the installation's, whose
+    // "DSSAT" folder holds the cultivars and the default control file.
+    CDssatSelection(const CMasterp& site, std::string scenarioDir, std::string databaseDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -78,6 +79,7 @@ private:
 
     const CMasterp& m_site;
     const std::string m_scenarioDir;
+    const std::string m_databaseDir;
     std::vector<CCultivar> m_selected;  // one per tab, in tab order
     std::vector<CCultivar> m_loaded;    // the tabs as opened: OK writes only when they differ
     std::vector<CCultivar> m_available; // the entries of the cultivar box

@@ -13,7 +13,6 @@
 #include "shared/fileops.h"
 #include "shared/numericallayers.h"
 #include "shared/paths.h"
-#include "shared/workbenchdirs.h"
 
 #include <algorithm>
 #include <utility>
@@ -116,9 +115,10 @@ const GridDesign& RootGridDesign()
 
 } // namespace
 
-CDssatSimCntrl::CDssatSimCntrl(const CMasterp& site, std::string scenarioDir, std::string species, QWidget* parent)
+CDssatSimCntrl::CDssatSimCntrl(const CMasterp& site, std::string scenarioDir, std::string databaseDir,
+                               std::string species, QWidget* parent)
     : CDialog(IDD, BuildTemplate(), parent), m_site(site), m_scenarioDir(std::move(scenarioDir)),
-      m_species(std::move(species))
+      m_databaseDir(std::move(databaseDir)), m_species(std::move(species))
 {
     OnClicked(IDC_USER_SRGF, [this] { OnUserSrgf(); });
     OnClicked(IDC_CALC_SRGF, [this] { OnCalculatedSrgf(); });
@@ -158,9 +158,9 @@ bool CDssatSimCntrl::OnInitDialog()
     return true;
 }
 
-std::string CDssatSimCntrl::DefaultControlFilePath()
+std::string CDssatSimCntrl::DefaultControlFilePath() const
 {
-    return nivor::JoinPath(nivor::JoinPath(g_strDatabaseDir, "DSSAT"), "dssat.qvx");
+    return nivor::JoinPath(nivor::JoinPath(m_databaseDir, "DSSAT"), "dssat.qvx");
 }
 
 bool CDssatSimCntrl::LoadControlFile(const std::string& path)

@@ -50,7 +50,9 @@ public:
     static const int kOutputYes[10];
 
     // `site`: the scenario's site record, whose soil the root layers follow.
-    CDssatSimCntrl(const CMasterp& site, std::string scenarioDir, std::string species, QWidget* parent = nullptr);
+    // `databaseDir`: the installation's, whose "DSSAT/dssat.qvx" holds the defaults.
+    CDssatSimCntrl(const CMasterp& site, std::string scenarioDir, std::string databaseDir, std::string species,
+                   QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -69,7 +71,7 @@ protected:
 
 private:
     // The database's "dssat.qvx": the defaults and the comment lines.
-    static std::string DefaultControlFilePath();
+    std::string DefaultControlFilePath() const;
     // False when the user declined the default file (the dialog then ends).
     // A file there that cannot be read is said so, and the defaults shown.
     bool LoadControlFile(const std::string& path);
@@ -83,6 +85,7 @@ private:
 
     const CMasterp& m_site;
     std::string m_scenarioDir;
+    std::string m_databaseDir;
     std::string m_species;
     DssatControl m_control;
     DssatControl m_opened; // as shown at opening: OK writes only after a change

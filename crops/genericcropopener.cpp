@@ -3,11 +3,11 @@
 #include "crops/genericcropset.h"
 #include "crops/mnggenericcrop.h"
 #include "shared/paths.h"
-#include "shared/workbenchdirs.h"
 
-int RunGenericCropManager(const std::string& scenarioFolder, std::map<int, int>* idChanges)
+int RunGenericCropManager(const std::string& scenarioFolder, const std::string& databaseDir,
+                          std::map<int, int>* idChanges)
 {
-    CMngGenericCrop dlg(nivor::JoinPath(g_strDatabaseDir, kCropFileName),
+    CMngGenericCrop dlg(nivor::JoinPath(databaseDir, kCropFileName),
                         nivor::JoinPath(scenarioFolder, kCropFileName));
     const int result = dlg.DoModal();
     if (idChanges)

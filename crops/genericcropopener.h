@@ -2,7 +2,7 @@
 #define CROPS_GENERICCROPOPENER_H
 
 // Opens the generic crop manager on a scenario folder's "plgen.dat", with
-// the database folder's "plgen.dat" (g_strDatabaseDir) as the crops to
+// the database folder's "plgen.dat" (databaseDir) as the crops to
 // derive from. Returns IDOK when the crops were saved, IDCANCEL otherwise;
 // the crop selection page re-reads its generic crops after IDOK. After
 // IDOK, idChanges (when given) holds how saving renumbered the crops the
@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
-int RunGenericCropManager(const std::string& scenarioFolder, std::map<int, int>* idChanges = nullptr);
+int RunGenericCropManager(const std::string& scenarioFolder, const std::string& databaseDir,
+                          std::map<int, int>* idChanges = nullptr);
 
 #endif

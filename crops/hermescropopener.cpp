@@ -1,10 +1,9 @@
 #include "crops/hermescropopener.h"
 
 #include "crops/mnghermescrops.h"
-#include "shared/workbenchdirs.h"
 
-int RunHermesCropManager(const std::string& scenarioFolder)
+int RunHermesCropManager(const std::string& scenarioFolder, const std::string& databaseDir)
 {
-    CMngHERMESCrops dlg(scenarioFolder, g_strDatabaseDir);
+    CMngHERMESCrops dlg(scenarioFolder, databaseDir);
     return dlg.DoModal();
 }

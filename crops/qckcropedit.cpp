@@ -11,7 +11,6 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
-#include "shared/workbenchdirs.h"
 
 #include <cstdio>
 #include <utility>
@@ -298,14 +297,14 @@ void CQckCropEdit::OnOK()
     EndDialog(IDOK);
 }
 
-int RunQuickCropEditor(const QuickEditorKind& kind, const std::string& scenarioFolder)
+int RunQuickCropEditor(const QuickEditorKind& kind, const std::string& scenarioFolder, const WorkbenchDirs& dirs)
 {
     const auto open = [&](bool addMode) {
-        CQckCropEdit dlg(kind, scenarioFolder, g_strDatabaseDir, addMode);
+        CQckCropEdit dlg(kind, scenarioFolder, dirs.database, addMode);
         return dlg.DoModal();
     };
     std::string problem;
-    const int result = RunQuickEditorInAddMode(kind.family, scenarioFolder, g_strStartupDir, IDOK, open, problem);
+    const int result = RunQuickEditorInAddMode(kind.family, scenarioFolder, dirs.startup, IDOK, open, problem);
     if (!problem.empty())
         NivorMessageBox(nullptr, problem, "NIVOR2", MB_OK | MB_ICONERROR);
     return result;

@@ -12,6 +12,7 @@
 #include "crops/quickcrops.h"
 #include "platform/dialog.h"
 #include "shared/unreadrecords.h"
+#include "shared/workbenchdirs.h"
 
 #include <string>
 #include <vector>
@@ -73,6 +74,6 @@ extern const QuickEditorKind kQckTreeEdit;  // dialog 258
 
 // Opens a quick editor as the crop selection page does: in add mode the
 // start-up template is copied in first and removed again on Cancel.
-int RunQuickCropEditor(const QuickEditorKind& kind, const std::string& scenarioFolder);
+int RunQuickCropEditor(const QuickEditorKind& kind, const std::string& scenarioFolder, const WorkbenchDirs& dirs);
 
 #endif

@@ -12,7 +12,6 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
-#include "shared/workbenchdirs.h"
 
 #include <cstdio>
 #include <utility>
@@ -277,14 +276,14 @@ void CQckTurfEdit::OnOK()
     EndDialog(IDOK);
 }
 
-int RunQuickTurfEditor(const std::string& scenarioFolder)
+int RunQuickTurfEditor(const std::string& scenarioFolder, const WorkbenchDirs& dirs)
 {
     const auto open = [&](bool addMode) {
-        CQckTurfEdit dlg(scenarioFolder, g_strDatabaseDir, addMode);
+        CQckTurfEdit dlg(scenarioFolder, dirs.database, addMode);
         return dlg.DoModal();
     };
     std::string problem;
-    const int result = RunQuickEditorInAddMode(kQuickTurf, scenarioFolder, g_strStartupDir, IDOK, open, problem);
+    const int result = RunQuickEditorInAddMode(kQuickTurf, scenarioFolder, dirs.startup, IDOK, open, problem);
     if (!problem.empty())
         NivorMessageBox(nullptr, problem, "NIVOR2", MB_OK | MB_ICONERROR);
     return result;

@@ -9,6 +9,7 @@
 #include "crops/quickcrops.h"
 #include "platform/dialog.h"
 #include "shared/unreadrecords.h"
+#include "shared/workbenchdirs.h"
 
 #include <string>
 #include <vector>
@@ -47,6 +48,6 @@ private:
     std::string m_opened; // the editor as opened: Save with no edit leaves the file as it is
 };
 
-int RunQuickTurfEditor(const std::string& scenarioFolder);
+int RunQuickTurfEditor(const std::string& scenarioFolder, const WorkbenchDirs& dirs);
 
 #endif

@@ -92,7 +92,7 @@ RunResult CaseScenarioMaker::RunInCmdAndWait(const std::string& program, const s
                                              int showState, const std::string& directory)
 {
     ProcessSpec spec;
-    spec.program = ProgramPath(g_strExecutableDir, program);
+    spec.program = ProgramPath(m_hooks.executableDir, program);
     spec.args = args;
     spec.workDir = directory;
     if (showState == kShowNormal && m_hooks.runShown)

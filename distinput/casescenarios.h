@@ -40,6 +40,8 @@ struct CaseScenarioHooks {
     std::function<RunResult(const ProcessSpec&)> runShown;
     // Runs a program without a window; empty: RunAndWait, output collected.
     std::function<RunResult(const ProcessSpec&)> runHidden;
+    // The installation's program folder, whose programs the steps start.
+    std::string executableDir;
 };
 
 class CaseScenarioMaker {

@@ -9,7 +9,8 @@
 
 CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(ScenarioRecords& records, const std::string& scenarioDir,
                                                  const std::string& scenarioName, const std::string& projectDir,
-                                                 const std::string& title, QWidget* parent, int selectPage)
+                                                 const std::string& executableDir, const std::string& title,
+                                                 QWidget* parent, int selectPage)
     : CPropertySheet(title, parent, selectPage)
 {
     CDistInputSettings& settings = records.distInput;
@@ -20,8 +21,9 @@ CDISTINPUT_EditRunSheet::CDISTINPUT_EditRunSheet(ScenarioRecords& records, const
     m_waterMove = std::make_unique<CDISTINPUT_Edit_WaterMove>(settings, site);
     m_soil = std::make_unique<CDISTINPUT_Edit_Soil>(settings, site);
     m_cultivar = std::make_unique<CDISTINPUT_Edit_Cultivar>(scenarioDir, settings);
-    m_rmseResults = std::make_unique<CDISTINPUT_Run_RMSES>(scenarioDir, scenarioName, projectDir, records);
-    m_r2Results = std::make_unique<CDISTINPUT_Run_R2S>(scenarioDir, scenarioName, projectDir, records);
+    m_rmseResults =
+        std::make_unique<CDISTINPUT_Run_RMSES>(scenarioDir, scenarioName, projectDir, records, executableDir);
+    m_r2Results = std::make_unique<CDISTINPUT_Run_R2S>(scenarioDir, scenarioName, projectDir, records, executableDir);
 
     AddPage(m_main.get());
     AddPage(m_soil.get());
@@ -51,7 +53,7 @@ CDISTINPUT_EditRunSheet::~CDISTINPUT_EditRunSheet()
 }
 
 int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                           const std::string& projectDir, ScenarioRecords& records)
+                           const std::string& projectDir, ScenarioRecords& records, const std::string& executableDir)
 {
     // Its water-capacity page reads the model input a run writes: before one,
     // say so and open nothing.
@@ -62,7 +64,7 @@ int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, cons
     auto copy = std::make_unique<ScenarioRecords>(records);
     const SavedSheetResult r = RunSheetSavingOnClose<CDISTINPUT_EditRunSheet>(
         [&] { return SaveStoreIfEdited(scenarioDir, copy->distInput, records.distInput); }, *copy, scenarioDir,
-        scenarioName, projectDir, "Distributed Input - Ranges", parent, 0);
+        scenarioName, projectDir, executableDir, "Distributed Input - Ranges", parent, 0);
     // The settings follow the file: the scenario keeps what it holds unless
     // the save succeeded. Making case scenarios on a result page also saves
     // the calibration settings from this copy; no page changes them, so the

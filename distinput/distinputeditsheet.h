@@ -23,10 +23,11 @@ class CDISTINPUT_EditRunSheet : public CPropertySheet {
     Q_OBJECT
 public:
     // For the scenario in `scenarioDir` named `scenarioName` of the project in
-    // `projectDir`; its pages act on `records`, which outlive the sheet.
+    // `projectDir`; its pages act on `records`, which outlive the sheet;
+    // `executableDir`: the installation's program folder.
     CDISTINPUT_EditRunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& scenarioName,
-                            const std::string& projectDir, const std::string& title, QWidget* parent = nullptr,
-                            int selectPage = 0);
+                            const std::string& projectDir, const std::string& executableDir, const std::string& title,
+                            QWidget* parent = nullptr, int selectPage = 0);
     ~CDISTINPUT_EditRunSheet() override;
 
     // ---- the pages: built in this order, shown in the tab order of the
@@ -48,6 +49,6 @@ public:
 // what the file holds. Returns the sheet's result; 0, with a message and no
 // sheet, for a scenario never run.
 int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                           const std::string& projectDir, ScenarioRecords& records);
+                           const std::string& projectDir, ScenarioRecords& records, const std::string& executableDir);
 
 #endif

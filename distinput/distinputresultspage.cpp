@@ -44,9 +44,10 @@ std::string MissingResultsMessage(const std::string& tablePath)
 
 CDistInputResultsPage::CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir,
                                              std::string scenarioName, std::string projectDir,
-                                             const ScenarioRecords& records)
+                                             const ScenarioRecords& records, std::string executableDir)
     : CPropertyPage(kind.dialogId, PageTemplate(kind)), m_kind(kind), m_scenarioDir(std::move(scenarioDir)),
-      m_scenarioName(std::move(scenarioName)), m_projectDir(std::move(projectDir)), m_records(records)
+      m_scenarioName(std::move(scenarioName)), m_projectDir(std::move(projectDir)),
+      m_executableDir(std::move(executableDir)), m_records(records)
 {
     SetGridRoom(kGridRoom);
     OnClicked(IDC_DISTINPUT_GENERATE, [this] { OnGenerateScenarios(); });
@@ -178,6 +179,7 @@ void CDistInputResultsPage::OnGenerateScenarios()
     hooks.runShown = [](const nivor::ProcessSpec& spec) {
         return RunInOutputWindow(spec, "Engine run of " + nivor::PathName(spec.workDir), false);
     };
+    hooks.executableDir = m_executableDir;
     nivor::CaseScenarioMaker maker(m_scenarioDir, m_scenarioName, m_projectDir, m_records, std::move(hooks));
     maker.GenerateAll(cases, [bar](int) { bar->StepIt(); });
 

@@ -46,8 +46,10 @@ public:
     // For the scenario in `scenarioDir` named `scenarioName` of the project
     // in `projectDir`, whose records (the sheet's copy) are `records`: its
     // tables, and the source of the case scenarios.
+    // `executableDir`: the installation's program folder, whose programs
+    // make the case scenarios.
     CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir, std::string scenarioName,
-                          std::string projectDir, const ScenarioRecords& records);
+                          std::string projectDir, const ScenarioRecords& records, std::string executableDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -68,6 +70,7 @@ private:
     const std::string m_scenarioDir;
     const std::string m_scenarioName;
     const std::string m_projectDir;
+    const std::string m_executableDir;
     const ScenarioRecords& m_records;
     QPointer<CSpreadSheet3> m_grid;
     int m_nLastSortColumn = -1;
@@ -77,8 +80,9 @@ class CDISTINPUT_Run_RMSES : public CDistInputResultsPage {
     Q_OBJECT
 public:
     CDISTINPUT_Run_RMSES(const std::string& scenarioDir, const std::string& scenarioName,
-                         const std::string& projectDir, const ScenarioRecords& records)
-        : CDistInputResultsPage(kRmseResultsKind, scenarioDir, scenarioName, projectDir, records)
+                         const std::string& projectDir, const ScenarioRecords& records,
+                         const std::string& executableDir)
+        : CDistInputResultsPage(kRmseResultsKind, scenarioDir, scenarioName, projectDir, records, executableDir)
     {
     }
 };
@@ -87,8 +91,8 @@ class CDISTINPUT_Run_R2S : public CDistInputResultsPage {
     Q_OBJECT
 public:
     CDISTINPUT_Run_R2S(const std::string& scenarioDir, const std::string& scenarioName, const std::string& projectDir,
-                       const ScenarioRecords& records)
-        : CDistInputResultsPage(kR2ResultsKind, scenarioDir, scenarioName, projectDir, records)
+                       const ScenarioRecords& records, const std::string& executableDir)
+        : CDistInputResultsPage(kR2ResultsKind, scenarioDir, scenarioName, projectDir, records, executableDir)
     {
     }
 };

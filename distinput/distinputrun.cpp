@@ -83,6 +83,7 @@ public:
         m_runner.m_strScenarioName = setup.scenarioName;
         m_runner.m_strProjectDir = setup.projectDir;
         m_runner.m_strMetDir = setup.metDir;
+        m_runner.m_strExecutableDir = setup.executableDir;
         m_runner.SetProcessorCount(setup.processors);
         m_runner.m_stop = cb.cancel;
         m_templates.m_strScenarioDir = setup.scenarioDir;

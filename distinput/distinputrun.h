@@ -30,6 +30,7 @@ struct DistRunSetup {
     std::string scenarioName;  // names the case directory in each slave folder
     std::string projectDir;    // the slave folders go below it ("NIVOR2_slaves")
     std::string metDir;        // the weather folder each slave folder gets a copy of ("" = none)
+    std::string executableDir; // the installation's program folder: the engine and the tools
     CDistInputSettings settings;
     CMasterp site;             // the scenario's site record, whose layer values are varied
     int processors = 0;        // to share out among the workers; 0 asks the system

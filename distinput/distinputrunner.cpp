@@ -79,7 +79,7 @@ bool CDistInputRunner::runTool(const std::string& tool, const std::vector<std::s
                                const std::function<void()>& tick, std::string* message) const
 {
     nivor::ProcessSpec spec;
-    spec.program = nivor::ProgramPath(g_strExecutableDir, tool);
+    spec.program = nivor::ProgramPath(m_strExecutableDir, tool);
     spec.args = args;
     spec.workDir = folder;
     spec.out = nivor::StreamTarget::Pipe;
@@ -371,7 +371,7 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
             return false;
     }
     nivor::ProcessSpec engine;
-    engine.program = nivor::ProgramPath(g_strExecutableDir, "DIRIRirudazu.exe");
+    engine.program = nivor::ProgramPath(m_strExecutableDir, "DIRIRirudazu.exe");
     engine.workDir = caseDir;
     engine.out = nivor::StreamTarget::File;
     engine.outFile = "NIVOR2.LOG";

@@ -34,6 +34,7 @@ public:
     // slave folder and titles the sampling files; the project folder the slave folders go
     // below and the weather folder each gets a copy of. Set by the run that owns the runner.
     std::string m_strScenarioDir;
+    std::string m_strExecutableDir; // the installation's program folder
     std::string m_strScenarioName;
     std::string m_strProjectDir;
     std::string m_strMetDir;

@@ -52,10 +52,11 @@ const DialogTemplate kComputeTemplate{"Run Distributed Input", {
 } // namespace
 
 CDISTINPUT_Run_Main::CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName, std::string projectDir,
-                                         std::string metDir, ScenarioRecords& records)
+                                         std::string metDir, ScenarioRecords& records, std::string executableDir)
     : CPropertyPage(IDD, MainTemplate()), m_values(RunMainValuesFrom(records.distInput)),
       m_scenarioDir(std::move(scenarioDir)), m_scenarioName(std::move(scenarioName)),
-      m_projectDir(std::move(projectDir)), m_metDir(std::move(metDir)), m_records(records)
+      m_projectDir(std::move(projectDir)), m_metDir(std::move(metDir)), m_records(records),
+      m_executableDir(std::move(executableDir))
 {
 }
 
@@ -162,25 +163,28 @@ void CDISTINPUT_Run_Main::OnRunDistributedInput()
 {
     if (!OnApply())
         return;
-    CDISTINPUT_Run_Compute compute(m_scenarioDir, m_scenarioName, m_projectDir, m_metDir, m_records, this);
+    CDISTINPUT_Run_Compute compute(m_scenarioDir, m_scenarioName, m_projectDir, m_metDir, m_records, m_executableDir,
+                                   this);
     compute.DoModal();
 }
 
 CDISTINPUT_RunSheet::CDISTINPUT_RunSheet(ScenarioRecords& records, const std::string& scenarioDir,
                                          const std::string& scenarioName, const std::string& projectDir,
-                                         const std::string& metDir, const std::string& title, QWidget* parent,
-                                         int selectPage)
-    : CPropertySheet(title, parent, selectPage), m_mainPage(scenarioDir, scenarioName, projectDir, metDir, records)
+                                         const std::string& metDir, const std::string& executableDir,
+                                         const std::string& title, QWidget* parent, int selectPage)
+    : CPropertySheet(title, parent, selectPage),
+      m_mainPage(scenarioDir, scenarioName, projectDir, metDir, records, executableDir)
 {
     AddPage(&m_mainPage);
 }
 
 CDISTINPUT_Run_Compute::CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName,
                                                std::string projectDir, std::string metDir,
-                                               const ScenarioRecords& records, QWidget* parent)
+                                               const ScenarioRecords& records, std::string executableDir,
+                                               QWidget* parent)
     : CDialog(IDD, kComputeTemplate, parent), m_scenarioDir(std::move(scenarioDir)),
       m_scenarioName(std::move(scenarioName)), m_projectDir(std::move(projectDir)), m_metDir(std::move(metDir)),
-      m_records(records)
+      m_records(records), m_executableDir(std::move(executableDir))
 {
 }
 
@@ -228,7 +232,8 @@ void CDISTINPUT_Run_Compute::RunDistributedInput()
     cb.cancel = &m_cancel;
     const DistRunResult result = ::RunDistributedInput(
         {.scenarioDir = m_scenarioDir, .scenarioName = m_scenarioName, .projectDir = m_projectDir,
-         .metDir = m_metDir, .settings = m_records.distInput, .site = m_records.masterp},
+         .metDir = m_metDir, .executableDir = m_executableDir, .settings = m_records.distInput,
+         .site = m_records.masterp},
         cb);
     m_bRunning = false;
     m_nSuccessful = result.successful;
@@ -261,14 +266,15 @@ void CDISTINPUT_Run_Compute::OnCancel()
 }
 
 int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                             const std::string& projectDir, const std::string& metDir, ScenarioRecords& records)
+                             const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
+                             const std::string& executableDir)
 {
     // The run writes no store image of the scenario: only the settings
     // have to follow what was saved.
     auto copy = std::make_unique<ScenarioRecords>(records);
     const SavedSheetResult r = RunSheetSavingOnClose<CDISTINPUT_RunSheet>(
         [&] { return SaveStoreIfEdited(scenarioDir, copy->distInput, records.distInput); }, *copy, scenarioDir,
-        scenarioName, projectDir, metDir, "Run Distributed Input", parent, 0);
+        scenarioName, projectDir, metDir, executableDir, "Run Distributed Input", parent, 0);
     if (r.saved)
         records.distInput = copy->distInput;
     return r.result;

@@ -36,9 +36,10 @@ public:
     };
     // The scenario the run is for: its folder and name, its project's folder
     // and weather folder, and the records the page edits and the run reads
-    // (the sheet's copy of the scenario's).
+    // (the sheet's copy of the scenario's). `executableDir`: the
+    // installation's program folder, whose programs the run starts.
     CDISTINPUT_Run_Main(std::string scenarioDir, std::string scenarioName, std::string projectDir, std::string metDir,
-                        ScenarioRecords& records);
+                        ScenarioRecords& records, std::string executableDir);
     bool OnInitDialog() override;
     bool OnApply() override;
     void InitControls();
@@ -62,6 +63,7 @@ private:
     const std::string m_projectDir;
     const std::string m_metDir;
     ScenarioRecords& m_records;
+    const std::string m_executableDir;
 };
 
 class CDISTINPUT_RunSheet : public CPropertySheet {
@@ -69,8 +71,8 @@ class CDISTINPUT_RunSheet : public CPropertySheet {
 public:
     // Its page acts on `records`, which outlive the sheet.
     CDISTINPUT_RunSheet(ScenarioRecords& records, const std::string& scenarioDir, const std::string& scenarioName,
-                        const std::string& projectDir, const std::string& metDir, const std::string& title,
-                        QWidget* parent, int selectPage = 0);
+                        const std::string& projectDir, const std::string& metDir, const std::string& executableDir,
+                        const std::string& title, QWidget* parent, int selectPage = 0);
     CDISTINPUT_Run_Main m_mainPage;
 };
 
@@ -82,7 +84,8 @@ public:
     // settings and site record of `records`, as they are when it starts; the
     // agent folders go into `projectDir` with a copy of `metDir`.
     CDISTINPUT_Run_Compute(std::string scenarioDir, std::string scenarioName, std::string projectDir,
-                           std::string metDir, const ScenarioRecords& records, QWidget* parent = nullptr);
+                           std::string metDir, const ScenarioRecords& records, std::string executableDir,
+                           QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
     // While the run lasts (Cancel, Escape, closing the window): stops it; the dialog stays
@@ -107,6 +110,7 @@ private:
     const std::string m_projectDir;
     const std::string m_metDir;
     const ScenarioRecords& m_records;
+    const std::string m_executableDir;
 };
 
 // Opens the sheet over `parent` for the scenario in `scenarioDir` named `scenarioName` of the
@@ -114,6 +118,7 @@ private:
 // sheet closes. `records` take the settings when that save succeeded; otherwise they keep what
 // the file holds.
 int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                             const std::string& projectDir, const std::string& metDir, ScenarioRecords& records);
+                             const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
+                             const std::string& executableDir);
 
 #endif

@@ -68,8 +68,8 @@ void CDISTINPUT_Edit_Soil::ShowValues()
         ShowRangeEnd(*this, kBdMax + i, m_bulkDensity.maximum[i]);
         ShowRangeEnd(*this, kKsMin + i, m_ksat.minimum[i]);
         ShowRangeEnd(*this, kKsMax + i, m_ksat.maximum[i]);
-        SetDlgItemText(kBdInit + i, g_ConvertTools.DoubleToStrStream(m_site.soilpp[i][2]));
-        SetDlgItemText(kKsInit + i, g_ConvertTools.DoubleToStrStream(m_site.soilhp[i][3]));
+        SetDlgItemText(kBdInit + i, DoubleToStrStream(m_site.soilpp[i][2]));
+        SetDlgItemText(kKsInit + i, DoubleToStrStream(m_site.soilhp[i][3]));
     }
     CheckRadioButton(kKsatInitial, kKsat764,
         m_nKsatOption == 1 ? kKsat509 : m_nKsatOption == 2 ? kKsat764 : kKsatInitial);

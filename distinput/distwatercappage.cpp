@@ -104,8 +104,8 @@ void CDISTINPUT_Edit_WaterCap::ShowValues()
         ShowRangeEnd(*this, k3Max + i, m_3Bar.maximum[i]);
         ShowRangeEnd(*this, k15Min + i, m_15Bar.minimum[i]);
         ShowRangeEnd(*this, k15Max + i, m_15Bar.maximum[i]);
-        SetDlgItemText(k3Init + i, g_ConvertTools.DoubleToStrStream(m_site.soilhp[i][6]));
-        SetDlgItemText(k15Init + i, g_ConvertTools.DoubleToStrStream(m_site.soilhp[i][8]));
+        SetDlgItemText(k3Init + i, DoubleToStrStream(m_site.soilhp[i][6]));
+        SetDlgItemText(k15Init + i, DoubleToStrStream(m_site.soilhp[i][8]));
     }
     CheckRadioButton(kOptInitial, kOptOneParameter,
         m_nOption == 0 ? kOptInitial : m_nOption == 1 ? kOptPercent : kOptOneParameter);

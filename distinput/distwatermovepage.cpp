@@ -135,7 +135,7 @@ void CDISTINPUT_Edit_WaterMove::ShowValues()
     for (int i = 0; i < 10; ++i) {
         ShowRangeEnd(*this, kLatMin + i, m_lateralKsat.minimum[i]);
         ShowRangeEnd(*this, kLatMax + i, m_lateralKsat.maximum[i]);
-        SetDlgItemText(kLatInit + i, g_ConvertTools.DoubleToStrStream(m_site.clat[i]));
+        SetDlgItemText(kLatInit + i, DoubleToStrStream(m_site.clat[i]));
     }
     for (int r = 0; r < kWaterMoveRows; ++r) {
         ShowRangeEnd(*this, kRowMin + r, m_rows[r].dMin);

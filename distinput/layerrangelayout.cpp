@@ -38,14 +38,14 @@ void ExchangeRangeEnd(CControlsHost& host, CDataExchange* pDX, int id, double& m
         ShowRangeEnd(host, id, member);
         return;
     }
-    if (host.GetDlgItemText(id) == g_ConvertTools.DoubleToStrStream(member))
+    if (host.GetDlgItemText(id) == DoubleToStrStream(member))
         return;
     DDX_Text(pDX, id, member);
 }
 
 void ShowRangeEnd(CControlsHost& host, int id, double value)
 {
-    host.SetDlgItemText(id, g_ConvertTools.DoubleToStrStream(value));
+    host.SetDlgItemText(id, DoubleToStrStream(value));
 }
 
 namespace {

@@ -84,6 +84,7 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner)
     const auto valuesTaken = [&] {
         CPestFileWriter writer(records->pest, records->masterp);
         writer.m_strScenarioDir = newDir;
+        writer.m_strExecutableDir = runner.ExecutableDir();
         if (const PestResult control = writer.WriteControlFileForNoptmax(0); !control.ok) {
             // The writer has told the reason.
             problems.push_back("The control file " + PestFile(newDir, "main.pst") + " could not be written.");

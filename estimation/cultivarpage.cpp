@@ -113,7 +113,7 @@ void CCultivarRangePage::DoDataExchange(CDataExchange* pDX)
             // An edit that still shows its member's value keeps the full value.
             for (auto [id, member] : {std::pair{r.minimum, &m_slots.lower[c][s]}, std::pair{r.initial, &m_slots.initial[c][s]},
                      std::pair{r.maximum, &m_slots.upper[c][s]}})
-                if (GetDlgItemText(id) != g_ConvertTools.DoubleToStrStream(*member))
+                if (GetDlgItemText(id) != DoubleToStrStream(*member))
                     DDX_Text(pDX, id, *member);
         }
         DDX_Check(pDX, r.fit, m_slots.fit[c][s]);
@@ -191,9 +191,9 @@ void CCultivarRangePage::ShowValues()
 {
     const int s = CurrentCrop;
     for (int c = 0; c < kCultivarCoefficients; ++c) {
-        SetDlgItemText(kRows[c].minimum, g_ConvertTools.DoubleToStrStream(m_slots.lower[c][s]));
-        SetDlgItemText(kRows[c].initial, g_ConvertTools.DoubleToStrStream(m_slots.initial[c][s]));
-        SetDlgItemText(kRows[c].maximum, g_ConvertTools.DoubleToStrStream(m_slots.upper[c][s]));
+        SetDlgItemText(kRows[c].minimum, DoubleToStrStream(m_slots.lower[c][s]));
+        SetDlgItemText(kRows[c].initial, DoubleToStrStream(m_slots.initial[c][s]));
+        SetDlgItemText(kRows[c].maximum, DoubleToStrStream(m_slots.upper[c][s]));
     }
 }
 

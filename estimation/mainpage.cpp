@@ -119,9 +119,9 @@ void CPEST_Edit_Main::ShowValues()
     eig.imbue(std::locale::classic());
     eig << s.EIGTHRESH;
     SetDlgItemText(1745, eig.str());
-    SetDlgItemText(1059, g_ConvertTools.DoubleToStrStream(s.PHIREDSTP));
-    SetDlgItemText(1794, g_ConvertTools.DoubleToStrStream(s.NPHISTP));
-    SetDlgItemText(1826, g_ConvertTools.DoubleToStrStream(s.PHIMLIM));
+    SetDlgItemText(1059, DoubleToStrStream(s.PHIREDSTP));
+    SetDlgItemText(1794, DoubleToStrStream(s.NPHISTP));
+    SetDlgItemText(1826, DoubleToStrStream(s.PHIMLIM));
     // The members follow the record, so that an untouched edit stores the full value.
     m_values.NOPTMAX = s.NOPTMAX;
     m_values.EIGTHRESH = s.EIGTHRESH;
@@ -138,7 +138,7 @@ bool CPEST_Edit_Main::OnApply()
     // Edits that still show the record's value keep its full precision.
     const CPestSettings& s = m_records.pest;
     auto keep = [this](int id, double& member, double stored) {
-        if (GetDlgItemText(id) == g_ConvertTools.DoubleToStrStream(stored))
+        if (GetDlgItemText(id) == DoubleToStrStream(stored))
             member = stored;
     };
     keep(1059, m_values.PHIREDSTP, s.PHIREDSTP);

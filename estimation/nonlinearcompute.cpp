@@ -134,6 +134,7 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
     const int32_t noptmax = m_grid ? 3 : (m_records.pest.RefineSets ? 1 : 0);
     CPestFileWriter writer(m_records.pest, m_records.masterp);
     writer.m_strScenarioDir = m_scenarioDir;
+    writer.m_strExecutableDir = m_runner.ExecutableDir();
     const bool written = writer.WriteControlFile(writer.WriteCultivarTemplates(), {noptmax, true}).ok;
     // Without this run's control file the sets would run on an old one.
     if (!written) {

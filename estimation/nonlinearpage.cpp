@@ -1,6 +1,7 @@
 #include "estimation/nonlinearpage.h"
 
 #include "estimation/nonlinearcompute.h"
+#include "estimation/pestrunner.h"
 #include "estimation/runsheetnav.h"
 #include "estimation/uncertaintyresults.h"
 #include "estimation/uncertaintyruns.h"
@@ -304,7 +305,7 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
             break;
     }
     OnApply();
-    UncertaintySetup setup = MakeUncertaintySetup(m_records.pest, m_scenarioDir, g_strExecutableDir);
+    UncertaintySetup setup = MakeUncertaintySetup(m_records.pest, m_scenarioDir, m_runner.ExecutableDir());
     setup.tick = [] { KeepWindowsPainted(); };
     const UncertaintyResult sampled = m_records.pest.SamplingMethod == 0
         ? RunRandpar(setup, m_records.pest.NumParameterSets)

@@ -438,6 +438,7 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
         return out;
     }
     CPestRunner agents;
+    agents.SetExecutableDir(runner.ExecutableDir());
     agents.SetScenario(runner.ScenarioDir(), runner.ScenarioName());
     agents.SetProject(runner.ProjectDir(), runner.MetDir());
     agents.SetCpuShare(runner.CpuShare());

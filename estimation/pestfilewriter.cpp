@@ -633,8 +633,10 @@ PestResult CPestFileWriter::WriteModelScript()
 {
     // The argument file is named relative to the run folder, so a copy of the
     // scenario runs its own model, never the original's.
-    const nivor::FileResult script = nivor::WriteModelScript(
-        PestPath(nivor::kModelScriptName), nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT"), "./" + PestName() + "/pestargs.txt");
+    const nivor::FileResult script =
+        nivor::WriteModelScript(PestPath(nivor::kModelScriptName),
+                                nivor::ProgramPath(m_strExecutableDir, "NIVOR2_PEST_RUN.BAT"),
+                                "./" + PestName() + "/pestargs.txt");
     if (!script.ok)
         return Fail("Error: Couldn't write " + std::string(nivor::kModelScriptName) + "\n" + script.error);
     return {};

@@ -89,6 +89,9 @@ public:
 
     // Folder the files are read from and written to ("" = the current directory).
     std::string m_strScenarioDir;
+    // The installation's program folder, whose "NIVOR2_PEST_RUN.BAT" the
+    // model script runs.
+    std::string m_strExecutableDir;
     // Where the suite's files go ("" = the scenario's "pest" folder): a trial
     // write elsewhere leaves the files the later steps were checked on alone.
     std::string m_strOutputDir;

@@ -130,6 +130,7 @@ void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
     nivor::MakeDirectory(nivor::PestFolder(m_scenarioDir));
     CPestFileWriter writer(m_records.pest, m_records.masterp);
     writer.m_strScenarioDir = m_scenarioDir;
+    writer.m_strExecutableDir = m_runner.ExecutableDir();
     writer.WritePar2ParFiles();
     m_cultivarTemplates = writer.WriteCultivarTemplates();
     writer.WriteControlFile(m_cultivarTemplates, {noptmax, std::nullopt});

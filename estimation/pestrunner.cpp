@@ -168,7 +168,7 @@ nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const nivor::Suit
     nivor::RunResult result;
     const std::string dir = workDir(folder);
     nivor::ProcessSpec spec;
-    spec.program = nivor::ProgramPath(g_strExecutableDir, command.program);
+    spec.program = nivor::ProgramPath(m_executableDir, command.program);
     spec.args = command.args;
     spec.workDir = dir;
     const auto inRunFolder = [&](const std::string& name) {
@@ -570,7 +570,7 @@ bool CPestRunner::RewriteSlaveControlFile(int index, const std::string& base, st
     // master's argument file: the agent is not made.
     const nivor::FileResult script =
         nivor::WriteModelScript(nivor::JoinPath(nivor::PathFolder(path), nivor::kModelScriptName),
-                                nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT"), PestArgsPath(n));
+                                nivor::ProgramPath(m_executableDir, "NIVOR2_PEST_RUN.BAT"), PestArgsPath(n));
     lines[k + 1] = nivor::ModelCommand(nivor::PathName(nivor::PathFolder(path)));
     const nivor::FileResult pst =
         script.ok ? nivor::WriteFileAtomic(path, nivor::JoinLines(lines, nivor::LineEnd::LF)) : script;
@@ -626,7 +626,7 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     }
     for (int n = 1; n <= m_nSlaves; ++n) {
         nivor::ProcessSpec spec;
-        spec.program = nivor::ProgramPath(g_strExecutableDir, "pest/beopest32");
+        spec.program = nivor::ProgramPath(m_executableDir, "pest/beopest32");
         spec.args = {"./" + nivor::PestRelative(SlaveScenarioDir(n), "main"), "/H", "127.0.0.1:" + std::to_string(m_nPort)};
         spec.workDir = SlaveScenarioDir(n);
         spec.out = nivor::StreamTarget::Null;

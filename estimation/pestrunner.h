@@ -163,6 +163,10 @@ public:
     // calibration) works only in the folders its calls name.
     void SetScenario(std::string scenarioDir, std::string scenarioName);
     const std::string& ScenarioDir() const { return m_strScenarioDir; }
+    // The installation's program folder, whose suite programs and model
+    // script the runs start; set by whoever owns the runner.
+    void SetExecutableDir(std::string dir) { m_executableDir = std::move(dir); }
+    const std::string& ExecutableDir() const { return m_executableDir; }
     const std::string& ScenarioName() const { return m_strScenarioName; }
     // The project of that scenario: the agent folders go below its folder,
     // each with a copy of its weather folder ("" for none). Set with the
@@ -222,6 +226,7 @@ private:
     int m_cpuShare = 0;
     std::string m_strScenarioDir;
     std::string m_strScenarioName;
+    std::string m_executableDir;
     std::string m_strProjectDir;
     std::string m_strMetDir;
     std::unique_ptr<nivor::Process> m_master;

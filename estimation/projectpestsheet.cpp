@@ -40,9 +40,10 @@ const DialogTemplate kScenarioSelection{
 
 } // namespace
 
-CProjectPEST_ScenarioSel::CProjectPEST_ScenarioSel(std::string projectDir)
-    : CPropertyPage(IDD_PROJECT_PEST, kScenarioSelection), m_writer(std::move(projectDir))
+CProjectPEST_ScenarioSel::CProjectPEST_ScenarioSel(std::string projectDir, std::string executableDir)
+    : CPropertyPage(IDD_PROJECT_PEST, kScenarioSelection), m_writer(std::move(projectDir), executableDir)
 {
+    m_runner.SetExecutableDir(std::move(executableDir));
     OnClicked(IDC_PROJECT_WRITE, [this] { OnWrite(); });
     OnClicked(IDC_PROJECT_CHECK, [this] { OnCheck(); });
     OnClicked(IDC_PROJECT_RUN, [this] { OnRun(); });
@@ -203,18 +204,19 @@ void CProjectPEST_ScenarioSel::OnViewPestchek()
 }
 
 CProjectPEST_MainSheet::CProjectPEST_MainSheet(const std::string& caption, CPestSettings* settings,
-                                               const std::string& projectDir, QWidget* parent, int selectPage)
+                                               const std::string& projectDir, const std::string& executableDir,
+                                               QWidget* parent, int selectPage)
     : CPropertySheet(caption, parent, selectPage), m_settings(settings), m_strProjectDir(projectDir),
-      m_page(std::make_unique<CProjectPEST_ScenarioSel>(projectDir))
+      m_page(std::make_unique<CProjectPEST_ScenarioSel>(projectDir, executableDir))
 {
     AddPage(m_page.get());
 }
 
 CProjectPEST_MainSheet::~CProjectPEST_MainSheet() = default;
 
-void RunProjectPestSheet(QWidget* parent, const std::string& projectDir)
+void RunProjectPestSheet(QWidget* parent, const std::string& projectDir, const std::string& executableDir)
 {
     CPestSettings settings;
-    CProjectPEST_MainSheet sheet("PEST", &settings, projectDir, parent, 0);
+    CProjectPEST_MainSheet sheet("PEST", &settings, projectDir, executableDir, parent, 0);
     sheet.DoModal();
 }

@@ -37,7 +37,8 @@ enum : int {
 class CProjectPEST_ScenarioSel : public CPropertyPage {
     Q_OBJECT
 public:
-    explicit CProjectPEST_ScenarioSel(std::string projectDir);
+    // executableDir: the installation's program folder (the suite's programs).
+    CProjectPEST_ScenarioSel(std::string projectDir, std::string executableDir);
 
     bool OnInitDialog() override;
     void LoadScenarioList();
@@ -73,7 +74,7 @@ public:
     // The settings record is kept but never read: the joint files come
     // from the scenarios' own calibration sets.
     CProjectPEST_MainSheet(const std::string& caption, CPestSettings* settings, const std::string& projectDir,
-                           QWidget* parent = nullptr, int selectPage = 0);
+                           const std::string& executableDir, QWidget* parent = nullptr, int selectPage = 0);
     ~CProjectPEST_MainSheet() override;
 
     CProjectPEST_ScenarioSel& Page() { return *m_page; }
@@ -85,6 +86,6 @@ private:
 };
 
 // The project window's command: the sheet over the project folder, modal.
-void RunProjectPestSheet(QWidget* parent, const std::string& projectDir);
+void RunProjectPestSheet(QWidget* parent, const std::string& projectDir, const std::string& executableDir);
 
 #endif

@@ -488,7 +488,8 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
             return fail("File Error: " + written.error);
     }
     const FileResult script = WriteModelScript(JoinPath(pest, kModelScriptName),
-                                               ProgramPath(g_strExecutableDir, "NIVOR2_PROJPEST_RUN.BAT"), "./pest/pestargs.txt");
+                                               ProgramPath(m_executableDir, "NIVOR2_PROJPEST_RUN.BAT"),
+                                               "./pest/pestargs.txt");
     if (!script.ok)
         return fail("File Error: " + script.error);
     // Whole: it takes the earlier folder's place, which goes aside inside

@@ -84,7 +84,12 @@ std::vector<std::string> JoinedScenarioNames(const std::string& projectPestFolde
 
 class CProjectPestWriter {
 public:
-    explicit CProjectPestWriter(std::string projectDir) : m_projectDir(std::move(projectDir)) {}
+    // executableDir: the installation's program folder, whose
+    // "NIVOR2_PROJPEST_RUN.BAT" the model script runs.
+    CProjectPestWriter(std::string projectDir, std::string executableDir)
+        : m_projectDir(std::move(projectDir)), m_executableDir(std::move(executableDir))
+    {
+    }
 
     // The whole write step for the selected names, in list order. "" on
     // success, else the text the page shows after "Error: ".
@@ -115,6 +120,7 @@ private:
     std::string build(const std::map<std::string, std::string>& files);
 
     std::string m_projectDir;
+    std::string m_executableDir;
 };
 
 } // namespace nivor

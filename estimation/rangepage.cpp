@@ -66,7 +66,7 @@ void CRangePage::LoadFromSettings()
 
 std::string CRangePage::InitialText(size_t entry) const
 {
-    return g_ConvertTools.DoubleToStrStream(m_table.entries[entry].value());
+    return DoubleToStrStream(m_table.entries[entry].value());
 }
 
 void CRangePage::ShowValues()
@@ -75,8 +75,8 @@ void CRangePage::ShowValues()
         return; // no window yet
     for (size_t i = 0; i < m_table.entries.size(); ++i) {
         const RangeEntry& e = m_table.entries[i];
-        SetDlgItemText(e.minId, g_ConvertTools.DoubleToStrStream(m_table.ranges[i].minimum));
-        SetDlgItemText(e.maxId, g_ConvertTools.DoubleToStrStream(m_table.ranges[i].maximum));
+        SetDlgItemText(e.minId, DoubleToStrStream(m_table.ranges[i].minimum));
+        SetDlgItemText(e.maxId, DoubleToStrStream(m_table.ranges[i].maximum));
         if (e.initialId)
             SetDlgItemText(e.initialId, InitialText(i));
     }
@@ -111,7 +111,7 @@ void CRangePage::DoDataExchange(CDataExchange* pDX)
         for (bool maximum : {false, true}) {
             const int id = maximum ? m_table.entries[i].maxId : m_table.entries[i].minId;
             double& member = maximum ? m_table.ranges[i].maximum : m_table.ranges[i].minimum;
-            if (GetDlgItemText(id) == g_ConvertTools.DoubleToStrStream(member))
+            if (GetDlgItemText(id) == DoubleToStrStream(member))
                 continue;
             DDX_Text(pDX, id, member);
             ValidateEntry(pDX, i, member);

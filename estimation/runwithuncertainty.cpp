@@ -31,9 +31,11 @@ std::string paramsPath(const std::string& scenarioDir)
 } // namespace
 
 CRunWithUncertainty::CRunWithUncertainty(ScenarioRecords& records, std::string scenarioDir, std::string scenarioName,
-                                         std::string projectDir, std::string metDir, int answer, QWidget* parent)
+                                         std::string projectDir, std::string metDir, std::string executableDir,
+                                         int answer, QWidget* parent)
     : CDialog(IDD, kRunDlg, parent), m_nSaveCaseFiles(answer), m_records(records), m_scenarioDir(std::move(scenarioDir)),
-      m_scenarioName(std::move(scenarioName)), m_projectDir(std::move(projectDir)), m_metDir(std::move(metDir))
+      m_scenarioName(std::move(scenarioName)), m_projectDir(std::move(projectDir)), m_metDir(std::move(metDir)),
+      m_executableDir(std::move(executableDir))
 {
 }
 
@@ -115,6 +117,7 @@ void CRunWithUncertainty::RunAllSets()
     run.waiting = [this] { KeepDialogResponsive(this); };
     run.cancel = &m_cancel;
     CPestRunner runner;
+    runner.SetExecutableDir(m_executableDir);
     runner.SetScenario(m_scenarioDir, m_scenarioName);
     runner.SetProject(m_projectDir, m_metDir);
     runner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
@@ -146,7 +149,8 @@ bool CanRunWithUncertainty(const std::string& scenarioDir)
 }
 
 void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                                 const std::string& projectDir, const std::string& metDir, ScenarioRecords& records)
+                                 const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
+                                 const std::string& executableDir)
 {
     if (!CanRunWithUncertainty(scenarioDir)) {
         NivorMessageBox(parent, "Can not find " + nivor::PestFile(scenarioDir, "params.unc") +
@@ -158,6 +162,6 @@ void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir
                                        MB_YESNOCANCEL);
     if (answer != IDYES && answer != IDNO)
         return;
-    CRunWithUncertainty dlg(records, scenarioDir, scenarioName, projectDir, metDir, answer, nullptr);
+    CRunWithUncertainty dlg(records, scenarioDir, scenarioName, projectDir, metDir, executableDir, answer, nullptr);
     dlg.DoModal();
 }

@@ -24,9 +24,11 @@ public:
     // answer: IDYES keeps the per-set files in "UncFiles/casedata".
     // For the scenario in `scenarioDir` named `scenarioName`, whose records
     // are `records` (the control file is written from them); the agent
-    // folders go into `projectDir` with a copy of `metDir`.
+    // folders go into `projectDir` with a copy of `metDir`; the suite's
+    // programs are those of `executableDir`, the installation's.
     CRunWithUncertainty(ScenarioRecords& records, std::string scenarioDir, std::string scenarioName,
-                        std::string projectDir, std::string metDir, int answer, QWidget* parent = nullptr);
+                        std::string projectDir, std::string metDir, std::string executableDir, int answer,
+                        QWidget* parent = nullptr);
     bool OnInitDialog() override;
     void OnOK() override;
     // While the sets run: stops them (once); afterwards it closes the dialog.
@@ -52,6 +54,7 @@ private:
     const std::string m_scenarioName;
     const std::string m_projectDir;
     const std::string m_metDir;
+    const std::string m_executableDir;
     std::atomic<bool> m_cancel{false};
 };
 
@@ -59,7 +62,8 @@ private:
 // whether to keep the per-set files and runs the dialog on the scenario's
 // records (their calibration settings give the processors' share).
 void RunScenariosWithUncertainty(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                                 const std::string& projectDir, const std::string& metDir, ScenarioRecords& records);
+                                 const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
+                                 const std::string& executableDir);
 // Whether the command can be used: the scenario has "pest/params.unc".
 bool CanRunWithUncertainty(const std::string& scenarioDir);
 

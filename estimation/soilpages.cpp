@@ -212,7 +212,7 @@ void CPEST_Edit_WaterCap::LockFifteenBarColumns()
 void CPEST_Edit_WaterCap::ShowOptions()
 {
     CheckRadioButton(1988, 2223, m_wc15BarOption == 0 ? 1988 : m_wc15BarOption == 1 ? 1989 : 2223);
-    SetDlgItemText(1990, g_ConvertTools.DoubleToStrStream(m_wc15BarPercent));
+    SetDlgItemText(1990, DoubleToStrStream(m_wc15BarPercent));
 }
 
 void CPEST_Edit_WaterCap::AfterGenerate()

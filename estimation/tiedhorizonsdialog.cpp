@@ -52,7 +52,7 @@ bool CPEST_Tied_Horizons::OnInitDialog()
         leader[size_t(k)] = m_settings.TiedHorizon[k];
     groupNumber = LeadersToGroups(leader);
     for (int k = 0; k < 10; ++k)
-        SetDlgItemText(1926 + k, g_ConvertTools.DoubleToStrStream(groupNumber[size_t(k)]));
+        SetDlgItemText(1926 + k, DoubleToStrStream(groupNumber[size_t(k)]));
     return true;
 }
 

@@ -184,6 +184,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     } controlGoes{control};
     CPestFileWriter writer(records.pest, records.masterp);
     writer.m_strScenarioDir = scenarioDir;
+    writer.m_strExecutableDir = runner.ExecutableDir();
     writer.m_strOutputDir = control;
     if (!writer.WriteControlFileForNoptmax(0).ok)
         return result;

@@ -161,6 +161,7 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     // The writer tells its own failures.
     CPestFileWriter writer(m_records.pest, m_records.masterp);
     writer.m_strScenarioDir = m_scenarioDir;
+    writer.m_strExecutableDir = m_runner.ExecutableDir();
     PestResult templates;
     const std::vector<std::string> entries = writer.WriteCultivarTemplates(&templates);
     if (!templates.ok || !writer.WriteControlFile(entries).ok || !writer.WritePar2ParFiles().ok)
@@ -187,7 +188,7 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
 void CPEST_Run_Uncertainty::OnCovariance()
 {
     const UncertaintyResult r =
-        RunPredunc7(MakeUncertaintySetup(m_settings, m_scenarioDir, g_strExecutableDir));
+        RunPredunc7(MakeUncertaintySetup(m_settings, m_scenarioDir, m_runner.ExecutableDir()));
     const bool made = pestFileExists(m_scenarioDir, "cov.mat");
     m_settings.StepDone[4] = made ? 1 : 0;
     clearSteps(m_settings, 5);

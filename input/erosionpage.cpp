@@ -12,7 +12,6 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/scenariorecords.h"
-#include "shared/workbenchdirs.h"
 
 #include <cmath>
 #include <utility>
@@ -70,8 +69,9 @@ std::string GriselPath(const std::string& scenarioDir) { return nivor::JoinPath(
 
 } // namespace
 
-CMyPropertyPage10::CMyPropertyPage10(ScenarioRecords& records, std::string scenarioDir)
-    : CPropertyPage(IDD, kErosion), m_scenarioDir(std::move(scenarioDir)), m_records(records)
+CMyPropertyPage10::CMyPropertyPage10(ScenarioRecords& records, std::string scenarioDir, std::string databaseDir)
+    : CPropertyPage(IDD, kErosion), m_scenarioDir(std::move(scenarioDir)), m_databaseDir(std::move(databaseDir)),
+      m_records(records)
 {
 }
 
@@ -287,7 +287,7 @@ bool CMyPropertyPage10::OnApply()
     if (!existing.empty() && nivor::ReadFileBytes(existing, old).ok) {
         header = GriselHeader(old);
     } else {
-        const std::string hdr = nivor::FindPathNoCase(nivor::JoinPath(g_strDatabaseDir, "Headers/GRISEL.hdr"));
+        const std::string hdr = nivor::FindPathNoCase(nivor::JoinPath(m_databaseDir, "Headers/GRISEL.hdr"));
         if (!hdr.empty() && nivor::ReadTextLines(hdr, header).ok)
             while (!header.empty() && header.back().empty())
                 header.pop_back();

@@ -38,8 +38,9 @@ public:
         IDC_YEARS = 2248,
     };
 
-    // `scenarioDir`: the scenario whose "Grisel.dat" the page reads and writes.
-    CMyPropertyPage10(ScenarioRecords& records, std::string scenarioDir);
+    // `scenarioDir`: the scenario whose "Grisel.dat" the page reads and
+    // writes; `databaseDir`: the installation's, whose "Headers" head a new one.
+    CMyPropertyPage10(ScenarioRecords& records, std::string scenarioDir, std::string databaseDir);
 
     GriselData m_values;
 
@@ -67,6 +68,7 @@ private:
     std::string PageState() const;
 
     const std::string m_scenarioDir;
+    const std::string m_databaseDir;
     QPointer<CSpreadSheet3> m_dates;
     QPointer<CSpreadSheet3> m_factors;
     nivor::UnreadRecords m_unread; // the file, when it could not be read

@@ -56,8 +56,8 @@ GridDesign HorizonGridDesign()
 
 } // namespace
 
-CMyPropertyPage2::CMyPropertyPage2(ScenarioRecords& records)
-    : CPropertyPage(IDD, kHorizonDescription), m_records(records)
+CMyPropertyPage2::CMyPropertyPage2(ScenarioRecords& records, std::string databaseDir)
+    : CPropertyPage(IDD, kHorizonDescription), m_records(records), m_databaseDir(std::move(databaseDir))
 {
 }
 
@@ -194,7 +194,7 @@ void CMyPropertyPage2::OnDeleteHorizon()
 
 void CMyPropertyPage2::OnChooseNewSoil()
 {
-    CSoilView view(m_records.masterp, m_records.masteri);
+    CSoilView view(m_records.masterp, m_records.masteri, nullptr, m_databaseDir);
     if (view.DoModal() != IDOK)
         return;
     if (m_grid) {

@@ -35,7 +35,8 @@ public:
     };
     enum Column { ColTexture = 1, ColDepth, ColParticleDensity, ColBulkDensity, ColPorosity, ColSand, ColSilt, ColClay };
 
-    explicit CMyPropertyPage2(ScenarioRecords& records);
+    // databaseDir: the installation's, whose soil database "Select Soil" lists.
+    CMyPropertyPage2(ScenarioRecords& records, std::string databaseDir);
 
     bool OnInitDialog() override;
     QSize PageSizeHint() const override;
@@ -62,6 +63,7 @@ private:
     QPointer<CSpreadSheet3> m_grid;
     ShownFloats m_shown; // untouched cells read back as the record's values
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
+    std::string m_databaseDir;
 };
 
 #endif

@@ -50,8 +50,10 @@ GridDesign PoolGrid()
 
 } // namespace
 
-CMyPropertyPage22::CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state)
-    : CPropertyPage(IDD, kPools), m_scenarioDir(std::move(scenarioDir)), m_state(state), m_records(records)
+CMyPropertyPage22::CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state,
+                                     std::string executableDir)
+    : CPropertyPage(IDD, kPools), m_scenarioDir(std::move(scenarioDir)), m_state(state),
+      m_executableDir(std::move(executableDir)), m_records(records)
 {
     SetGridRoom({900, 280});
 }
@@ -154,7 +156,7 @@ void CMyPropertyPage22::OnEquilibrateNutrientPools()
     m_wait->SetDlgItemText(CMyModeless::IDC_TEXT, "\nPLEASE WAIT\n\nNew nutrient pools are being generated");
     std::string error;
     const bool ok = EquilibratePools(
-        g_strExecutableDir, m_scenarioDir, m_records.masterp, answers, m_state.simStartDayOfYear,
+        m_executableDir, m_scenarioDir, m_records.masterp, answers, m_state.simStartDayOfYear,
         HorizonRows(m_records.masterp), m_records.masteri, error,
         [this](const std::function<bool(int)>& step) {
             while (!step(50)) {

@@ -37,8 +37,10 @@ public:
 
     // `scenarioDir`: the folder of the scenario the sheet edits (poolinit
     // runs there; "newint.out" is read from there); `state`: its state,
-    // whose simulation begin day the equilibration is given.
-    CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state);
+    // whose simulation begin day the equilibration is given;
+    // `executableDir`: the installation's program folder, which holds poolinit.
+    CMyPropertyPage22(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state,
+                      std::string executableDir);
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -60,6 +62,7 @@ private:
 
     const std::string m_scenarioDir;
     const ScenarioState& m_state;
+    const std::string m_executableDir;
     QPointer<CSpreadSheet3> m_grid;
     QPointer<CMyModeless> m_wait;
     ShownFloats m_shown;

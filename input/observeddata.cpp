@@ -48,8 +48,10 @@ GridDesign CanopyGrid(const ScenarioState& state)
 
 } // namespace
 
-CObservedData::CObservedData(std::string scenarioDir, const ScenarioState& state, QWidget* parent)
-    : CDialog(IDD, kObserved, parent), m_scenarioDir(std::move(scenarioDir)), m_state(state)
+CObservedData::CObservedData(std::string scenarioDir, const ScenarioState& state, std::string startupDir,
+                             QWidget* parent)
+    : CDialog(IDD, kObserved, parent), m_scenarioDir(std::move(scenarioDir)), m_state(state),
+      m_startupDir(std::move(startupDir))
 {
 }
 
@@ -163,7 +165,7 @@ void CObservedData::OnOK()
     }
     std::string templ;
     std::vector<std::string> comments;
-    const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, "canopy.dat"));
+    const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(m_startupDir, "canopy.dat"));
     if (!templPath.empty() && nivor::ReadFileBytes(templPath, templ).ok)
         comments = CommentLinesOf(templ);
     const nivor::FileResult written =

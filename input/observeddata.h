@@ -26,8 +26,10 @@ public:
     enum : int { IDD = 264, IDC_GRID = 1607, IDC_USE_FILE = 1620, IDC_DELETE_ALL = 1606, IDC_DELETE_ENTRY = 1605 };
 
     // scenarioDir: the scenario whose "canopy.dat" is edited; state: its
-    // state, whose weather period bounds the dates.
-    CObservedData(std::string scenarioDir, const ScenarioState& state, QWidget* parent = nullptr);
+    // state, whose weather period bounds the dates; startupDir: the
+    // installation's, whose "canopy.dat" gives a new file its comment lines.
+    CObservedData(std::string scenarioDir, const ScenarioState& state, std::string startupDir,
+                  QWidget* parent = nullptr);
 
     int m_useFile = 0;
 
@@ -44,6 +46,7 @@ private:
 
     std::string m_scenarioDir;
     const ScenarioState& m_state;
+    std::string m_startupDir;
     QPointer<CSpreadSheet3> m_grid;
     nivor::UnreadRecords m_unread; // rows the file held that the grid does not show
     std::string m_opened;

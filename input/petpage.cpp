@@ -68,8 +68,10 @@ const DialogTemplate kPet{
 
 } // namespace
 
-CMyPropertyPage7::CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state)
-    : CPropertyPage(IDD, kPet), m_scenarioDir(std::move(scenarioDir)), m_records(records), m_state(state)
+CMyPropertyPage7::CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state,
+                                   std::string startupDir)
+    : CPropertyPage(IDD, kPet), m_scenarioDir(std::move(scenarioDir)), m_startupDir(std::move(startupDir)),
+      m_records(records), m_state(state)
 {
 }
 
@@ -115,7 +117,7 @@ bool CMyPropertyPage7::OnInitDialog()
         SetDlgItemText(IDC_PLASTIC_COVER, DdxFloatText(m_values.plasticCover));
     });
     OnClicked(IDC_CANOPY_DATA, [this] {
-        CObservedData dlg(m_scenarioDir, m_state, this);
+        CObservedData dlg(m_scenarioDir, m_state, m_startupDir, this);
         dlg.DoModal();
     });
     OnClicked(IDC_PLASTIC_PROP, [this] {

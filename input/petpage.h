@@ -48,8 +48,10 @@ public:
     };
 
     // scenarioDir: the scenario whose observed plant data the page opens;
-    // state: its state, whose weather period bounds the data's dates.
-    CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state);
+    // state: its state, whose weather period bounds the data's dates;
+    // startupDir: the installation's, whose "canopy.dat" heads a new file.
+    CMyPropertyPage7(ScenarioRecords& records, std::string scenarioDir, const ScenarioState& state,
+                     std::string startupDir);
 
     PetOptions m_values;
 
@@ -66,6 +68,7 @@ private:
     void OnPetMethodChanged();
 
     std::string m_scenarioDir;
+    std::string m_startupDir;
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records
     const ScenarioState& m_state;
 };

@@ -8,6 +8,7 @@
 #include "input/initialprofilepage.h"
 #include "input/residuepage.h"
 #include "platform/propertysheet.h"
+#include "shared/workbenchdirs.h"
 
 #include <string>
 
@@ -18,9 +19,10 @@ class CMyPropertySheet2 : public CPropertySheet {
     Q_OBJECT
 public:
     // `scenarioDir`: the scenario whose residue condition is edited;
-    // `records`: the copy of its records the pages edit; `state`: its state.
+    // `records`: the copy of its records the pages edit; `state`: its state;
+    // `dirs`: the installation's folders.
     CMyPropertySheet2(ScenarioRecords& records, const std::string& scenarioDir, const ScenarioState& state,
-                      QWidget* parent = nullptr);
+                      const WorkbenchDirs& dirs, QWidget* parent = nullptr);
 
     CMyPropertyPage22 m_page22; // "Initial SOM/Residue/Inorganic N, P Profile"
     CMyPropertyPage12 m_page12; // "Surface Residue Properties"

@@ -1,10 +1,11 @@
 #include "input/sitedescriptionsheet.h"
 
 CMyPropertySheet::CMyPropertySheet(ScenarioRecords& records, const std::string& scenarioDir,
-                                   const ScenarioState& state, QWidget* parent)
-    : CPropertySheet("Site Description", parent), m_page1(records, scenarioDir), m_page2(records), m_page3(records),
-      m_page4(records), m_page5(records, state), m_page6(records), m_page7(records, scenarioDir, state), m_page8(records),
-      m_page9(records), m_page10(records, scenarioDir), m_records(records)
+                                   const ScenarioState& state, const WorkbenchDirs& dirs, QWidget* parent)
+    : CPropertySheet("Site Description", parent), m_page1(records, scenarioDir), m_page2(records, dirs.database),
+      m_page3(records), m_page4(records), m_page5(records, state), m_page6(records),
+      m_page7(records, scenarioDir, state, dirs.startup), m_page8(records), m_page9(records),
+      m_page10(records, scenarioDir, dirs.database), m_records(records)
 {
     AddPage(&m_page1);
     AddPage(&m_page2);

@@ -17,6 +17,7 @@
 #include "input/nh3page.h"
 #include "input/erosionpage.h"
 #include "platform/propertysheet.h"
+#include "shared/workbenchdirs.h"
 
 #include <string>
 
@@ -28,9 +29,10 @@ class CMyPropertySheet : public CPropertySheet {
 public:
     // `scenarioDir`: the scenario whose site is described; `records`: the
     // copy of its records the pages edit, which outlives the sheet; `state`:
-    // the scenario's state (its weather period bounds the dialogs' dates).
+    // the scenario's state (its weather period bounds the dialogs' dates);
+    // `dirs`: the installation's folders, whose databases and templates pages read.
     CMyPropertySheet(ScenarioRecords& records, const std::string& scenarioDir, const ScenarioState& state,
-                     QWidget* parent = nullptr);
+                     const WorkbenchDirs& dirs, QWidget* parent = nullptr);
 
     CMyPropertyPage1 m_page1;   // "General Information"
     CMyPropertyPage2 m_page2;   // "Horizon Description"

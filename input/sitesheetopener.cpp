@@ -11,14 +11,15 @@
 #include <memory>
 
 int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records, const ScenarioState& state,
-                            std::string& description)
+                            std::string& description, const WorkbenchDirs& dirs)
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
     SetRecordText(copy->masters.scenarioDescription, description);
     // The three images go together: a full disk must not leave a new site
     // beside an old management record.
     const int result = RunSheetOnPage<CMyPropertySheet>(
-        0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, *copy, folder, state);
+        0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, *copy, folder, state,
+        dirs);
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masteri = copy->masteri;
@@ -48,9 +49,11 @@ int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& reco
 
 } // namespace
 
-int RunResidueConditionSheet(const std::string& folder, ScenarioRecords& records, const ScenarioState& state)
+int RunResidueConditionSheet(const std::string& folder, ScenarioRecords& records, const ScenarioState& state,
+                             const WorkbenchDirs& dirs)
 {
-    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(folder, records, folder, state);
+    // Its pages read files of the scenario and run the installation's poolinit.
+    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(folder, records, folder, state, dirs);
 }
 
 int RunInitialStateSheet(const std::string& folder, ScenarioRecords& records)

@@ -9,8 +9,6 @@
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
 
-#include <QCoreApplication>
-#include <QDir>
 
 #include <string>
 #include <vector>
@@ -45,25 +43,10 @@ GridDesign SoilGridDesign()
     return d;
 }
 
-std::string& DatabaseDirSetting()
-{
-    static std::string dir;
-    return dir;
-}
-
 } // namespace
 
-void CSoilView::SetSoilDatabaseDir(const std::string& dir) { DatabaseDirSetting() = dir; }
-
-std::string CSoilView::SoilDatabaseDir()
-{
-    if (!DatabaseDirSetting().empty())
-        return DatabaseDirSetting();
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../data")).absolutePath().toStdString();
-}
-
 CSoilView::CSoilView(CMasterp& site, CMasteri& initial, QWidget* parent, const std::string& databaseDir)
-    : CDialog(IDD, kSelectSoil, parent), m_databaseDir(databaseDir.empty() ? SoilDatabaseDir() : databaseDir),
+    : CDialog(IDD, kSelectSoil, parent), m_databaseDir(databaseDir),
       m_site(site), m_initial(initial)
 {
 }

@@ -23,10 +23,9 @@ class CSoilView : public CDialog {
 public:
     enum : int { IDD = 191, IDC_SOIL_NAME = 1410, IDC_STATE = 1409, IDC_SOIL_GRID = 1453 };
 
-    // The database directory holding the "Soils" folder; "" = the one the
-    // input editors were given (SoilDatabaseDir).
-    // `site`, `initial`: the records whose horizons a chosen soil replaces.
-    CSoilView(CMasterp& site, CMasteri& initial, QWidget* parent = nullptr, const std::string& databaseDir = {});
+    // `site`, `initial`: the records whose horizons a chosen soil replaces;
+    // `databaseDir`: the installation's database folder, holding "Soils".
+    CSoilView(CMasterp& site, CMasteri& initial, QWidget* parent, const std::string& databaseDir);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -37,11 +36,6 @@ public:
 
     const DatabaseSoil& ShownSoil() const { return m_soil; }
     CSpreadSheet3* Grid() const;
-
-    // The database directory of the input editors: set by the application
-    // at start-up; until then the "data" folder beside the executable's.
-    static void SetSoilDatabaseDir(const std::string& dir);
-    static std::string SoilDatabaseDir();
 
 private:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -44,8 +44,10 @@ constexpr const char* kFileName = "FORGMOW.DAT";
 
 } // namespace
 
-CCUTInput::CCUTInput(CMasterm& management, std::string scenarioDir, const ScenarioState& state, QWidget* parent)
-    : CDialog(IDD, kCutting, parent), m_management(management), m_scenarioDir(std::move(scenarioDir)), m_state(state)
+CCUTInput::CCUTInput(CMasterm& management, std::string scenarioDir, const ScenarioState& state,
+                     std::string startupDir, QWidget* parent)
+    : CDialog(IDD, kCutting, parent), m_management(management), m_scenarioDir(std::move(scenarioDir)), m_state(state),
+      m_startupDir(std::move(startupDir))
 {
 }
 
@@ -111,9 +113,9 @@ void CCUTInput::OnOK()
     SideFileSave save;
     save.path = ScenarioSideFilePath(m_scenarioDir, kFileName);
     save.keep = !events.empty();
-    save.text = [&events] {
+    save.text = [this, &events] {
         std::string templ;
-        const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, kFileName));
+        const std::string templPath = nivor::FindPathNoCase(nivor::JoinPath(m_startupDir, kFileName));
         if (!templPath.empty())
             nivor::ReadFileBytes(templPath, templ);
         return FormatForgMow(templ, events);

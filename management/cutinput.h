@@ -30,8 +30,10 @@ public:
 
     // `scenarioDir`: the scenario whose side file the dialog edits;
     // `management`: the record that takes the cuttings; `state`: the
-    // scenario's, whose weather period the date cells accept.
-    CCUTInput(CMasterm& management, std::string scenarioDir, const ScenarioState& state, QWidget* parent = nullptr);
+    // scenario's, whose weather period the date cells accept; `startupDir`:
+    // the installation's, whose "FORGMOW.DAT" heads a new side file.
+    CCUTInput(CMasterm& management, std::string scenarioDir, const ScenarioState& state, std::string startupDir,
+              QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -44,6 +46,7 @@ private:
     CMasterm& m_management;
     const std::string m_scenarioDir;
     const ScenarioState& m_state;
+    const std::string m_startupDir;
     QPointer<CSpreadSheet3> m_grid;
     SpreadSheetCommandHandler m_commands;
     nivor::UnreadRecords m_unread; // what the file held that the grid does not show

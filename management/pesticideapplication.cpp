@@ -18,7 +18,6 @@
 #include "shared/scenariorecords.h"
 #include "shared/scenariostate.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
 
 #include <memory>
 
@@ -63,7 +62,7 @@ CPesticideApplication::CPesticideApplication(ScenarioRecords& records, const Sce
 int CPesticideApplication::StoredCount() const { return m_records.masterm.PesticideAppCount(); }
 const int32_t* CPesticideApplication::StoredCrops() const { return m_records.masterm.ippl; }
 
-std::string CPesticideApplication::PestPath() const { return nivor::JoinPath(g_strDatabaseDir, "pest.dat"); }
+std::string CPesticideApplication::PestPath() const { return nivor::JoinPath(m_state.install.database, "pest.dat"); }
 
 int CPesticideApplication::ChemicalAt(int row) const
 {

@@ -188,6 +188,6 @@ bool CPlantCrop::OnApply()
 
 void CPlantCrop::OnCutting()
 {
-    CCUTInput dlg(m_management, m_scenarioDir, m_state, nullptr);
+    CCUTInput dlg(m_management, m_scenarioDir, m_state, m_state.install.startup, nullptr);
     dlg.DoModal();
 }

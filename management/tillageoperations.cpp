@@ -10,7 +10,6 @@
 #include "shared/scenariostate.h"
 #include "shared/convert.h"
 #include "shared/paths.h"
-#include "shared/workbenchdirs.h"
 
 
 namespace {
@@ -59,7 +58,7 @@ bool CTillageOperations::OnInitDialog()
     CPropertyPage::OnInitDialog();
     // A missing file lists no implements, without a message; a damaged one
     // is named, with the implements read before the damage.
-    const TillToolsRead read = ReadTillTools(nivor::JoinPath(g_strDatabaseDir, "TillTools.qvq"), m_tools);
+    const TillToolsRead read = ReadTillTools(nivor::JoinPath(m_state.install.database, "TillTools.qvq"), m_tools);
     if (!read.ok)
         NivorMessageBox(this, read.error, "NIVOR2", MB_OK | MB_ICONWARNING);
 

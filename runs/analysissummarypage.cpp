@@ -18,7 +18,6 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
 
 #include <algorithm>
 #include <memory>
@@ -67,8 +66,8 @@ CListBox* List(const CControlsHost& host, int id) { return host.GetDlgItemAs<CLi
 
 } // namespace
 
-CAnalysisSummaryPage::CAnalysisSummaryPage(std::string analysisDir, QWidget* parent)
-    : CDialog(IDD, kSummaries, parent), m_analysisDir(std::move(analysisDir))
+CAnalysisSummaryPage::CAnalysisSummaryPage(std::string analysisDir, std::string executableDir, QWidget* parent)
+    : CDialog(IDD, kSummaries, parent), m_analysisDir(std::move(analysisDir)), m_executableDir(std::move(executableDir))
 {
     for (const AnaCatalogueEntry& e : AnaCatalogue()) {
         variableNames.push_back(e.name);
@@ -303,7 +302,7 @@ void CAnalysisSummaryPage::RunMassBalance()
     // Under a progress window with Cancel: a program that hangs must not
     // freeze the workbench, and the windows go on painting meanwhile.
     const MassBalanceRun run =
-        RunMassBalanceProgram(g_strExecutableDir, m_analysisDir, names, [](const nivor::ProcessSpec& spec) {
+        RunMassBalanceProgram(m_executableDir, m_analysisDir, names, [](const nivor::ProcessSpec& spec) {
             return RunInOutputWindow(spec, "ANALYSIS", false);
         });
     if (run.outcome == MassBalanceRun::Cancelled)

@@ -5,9 +5,10 @@
 // project's scenarios, variables, a time resolution, statistics and an
 // optional common date range; "Generate Summary Statistics" builds one
 // request and shows it in "Summary Information". The dialog works in the
-// project's Analysis folder, which it is given.
+// project's Analysis folder, which it is given, and starts the mass-balance
+// program from the installation's program folder.
 //
-//   CAnalysisSummaryPage dlg(g_strAnalysisDir);
+//   CAnalysisSummaryPage dlg(AnalysisDirOf(projectDir), dirs.executable);
 //   dlg.DoModal();
 
 #include "platform/dialog.h"
@@ -42,7 +43,7 @@ public:
         IDC_WORK_GRID = 1636,
     };
 
-    explicit CAnalysisSummaryPage(std::string analysisDir, QWidget* parent = nullptr);
+    CAnalysisSummaryPage(std::string analysisDir, std::string executableDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     // Number of listed analysis files (files that are not empty).
@@ -71,6 +72,7 @@ private:
     void OpenInViewer(const std::vector<std::string>& paths);
 
     std::string m_analysisDir;
+    std::string m_executableDir;
 };
 
 #endif

@@ -36,9 +36,10 @@ namespace nivor {
 
 struct EngineRunSettings {
     std::vector<std::string> dirs;  // the queue, full paths
-    std::string startupDir;         // g_strStartupDir
-    std::string executableDir;      // g_strExecutableDir: engine and libscrivo.so
-    std::string databaseDir;        // g_strDatabaseDir: "Headers" of the plot files
+    // The installation's folders (WorkbenchDirs):
+    std::string startupDir;         // templates
+    std::string executableDir;      // engine and libscrivo.so
+    std::string databaseDir;        // "Headers" of the plot files
 };
 
 struct EngineRunCalls {

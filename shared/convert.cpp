@@ -16,8 +16,6 @@
 #include <sstream>
 #include <string_view>
 
-CConvertTools g_ConvertTools;
-
 namespace {
 
 const size_t kBufferChars = 259; // the conversions read at most this much text
@@ -420,7 +418,7 @@ std::string DoubleToStr(double x)
 
 std::string IntToStr(int n) { return std::to_string(n); }
 
-std::string CConvertTools::DoubleToStrStream(double x) const
+std::string DoubleToStrStream(double x)
 {
     std::ostringstream os;
     os.imbue(std::locale::classic());

@@ -34,16 +34,7 @@ std::string FloatToRoundTripStr(float x);
 char* FormatFloatG(char* buf, float x, int precision, bool upperCase);
 std::string DoubleToStr(double x); // "%.8G"
 std::string IntToStr(int n);       // "%d"
-
-class CConvertTools {
-public:
-    // Default stream formatting: six significant digits, as "%g".
-    std::string DoubleToStrStream(double x) const;
-    bool IsTrue(int flag) const { return flag != 0; }
-    // Only the low byte counts (256 is false), as a stored BOOL byte.
-    bool IsTrueChar(int flag) const { return (flag & 0xFF) != 0; }
-};
-
-extern CConvertTools g_ConvertTools;
+// Default stream formatting in the "C" locale: six significant digits, as "%g".
+std::string DoubleToStrStream(double x);
 
 #endif

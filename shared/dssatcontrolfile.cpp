@@ -136,7 +136,8 @@ std::vector<std::string> DssatWords(const std::string& line)
     return words;
 }
 
-FileResult WriteDatabaseLocations(const std::string& path, const std::string& scenarioDir, std::size_t count)
+FileResult WriteDatabaseLocations(const std::string& path, const std::string& databaseDir,
+                                  const std::string& scenarioDir, std::size_t count)
 {
     std::string text;
     ReadFileBytes(path, text); // a missing file reads as empty
@@ -182,7 +183,7 @@ FileResult WriteDatabaseLocations(const std::string& path, const std::string& sc
     // Paths keep their real case, and the DSSAT folder its spelling on disk:
     // the file system here tells cases apart.
     const std::size_t names = std::min(count, DefaultCultivarFiles().size());
-    out << ResolvePathNoCase(JoinPath(g_strDatabaseDir, "DSSAT")) << "/\n";
+    out << ResolvePathNoCase(JoinPath(databaseDir, "DSSAT")) << "/\n";
     out << scenarioDir << "/\n";
     out << names << '\n';
     for (std::size_t i = 0; i < names; ++i)

@@ -66,12 +66,13 @@ std::vector<std::string> DssatWords(const std::string& line);
 
 // Rewrites the database-location block of the control file at `path`: data
 // lines 1 to 4 and the root growth factors are kept, then comes the block
-// with g_strDatabaseDir, `scenarioDir` (the folder of the scenario the
+// with the DSSAT folder of `databaseDir`, `scenarioDir` (the folder of the scenario the
 // file belongs to) and the first `count` names of
 // DefaultCultivarFiles(). The file is replaced in one step; one that does not
 // read (a count or a factor that is no number) is left as it was and the
 // result says "path:line: what". A missing file gets empty data lines.
-FileResult WriteDatabaseLocations(const std::string& path, const std::string& scenarioDir, std::size_t count);
+FileResult WriteDatabaseLocations(const std::string& path, const std::string& databaseDir,
+                                  const std::string& scenarioDir, std::size_t count);
 
 } // namespace nivor
 

@@ -28,9 +28,8 @@ struct ScenarioCopyResult {
 };
 
 struct ScenarioServices {
-    // The legacy files of folder (which becomes g_strLegacyImportDir) into its
-    // store images and into records, the scenario's; empty on success, else
-    // the text to show.
+    // The legacy files of folder into its store images and into records, the
+    // scenario's; empty on success, else the text to show.
     std::function<std::string(const std::string& folder, ScenarioRecords& records)> importFromLegacyFolder;
 
     // Every "*.culnew" of folder replaces the ".cul" of its name.

@@ -6,6 +6,8 @@
 // given a copy, which its pages read and edit, and the copy becomes the
 // scenario's only after OK saved it, as the records do.
 
+#include "shared/workbenchdirs.h"
+
 #include <string>
 
 struct ScenarioState {
@@ -23,6 +25,11 @@ struct ScenarioState {
     // equilibration writes into "POOLINIT.DAT": set when the window reads
     // the scenario's period and by Run Scenario. 0 until then.
     int simStartDayOfYear = 0;
+
+    // The installation the scenario is open in: the databases and templates
+    // its pages read (the application's folders, handed down when it opens).
+    // Last, so that positional initialisers keep filling the fields above.
+    WorkbenchDirs install{};
 };
 
 #endif

@@ -44,8 +44,8 @@ DialogTemplate CreateTemplate()
 
 } // namespace
 
-CCreateMetFile::CCreateMetFile(std::string metDir, QWidget* parent)
-    : CDialog(IDD, CreateTemplate(), parent), m_metDir(std::move(metDir))
+CCreateMetFile::CCreateMetFile(std::string metDir, std::string startupDir, QWidget* parent)
+    : CDialog(IDD, CreateTemplate(), parent), m_startupDir(std::move(startupDir)), m_metDir(std::move(metDir))
 {
     OnClicked(IDC_DAILY, [this] { OnDaily(); });
     OnClicked(IDC_HOURLY, [this] { OnHourly(); });
@@ -187,7 +187,7 @@ void CCreateMetFile::CopySnowTemplate()
                         kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     // A missing template only means no snow file.
-    const std::string from = nivor::FindPathNoCase(nivor::JoinPath(g_strStartupDir, "NIVOR2MetData.SNO"));
+    const std::string from = nivor::FindPathNoCase(nivor::JoinPath(m_startupDir, "NIVOR2MetData.SNO"));
     if (from.empty())
         return;
     const std::string to = existing.empty() ? snow : existing;

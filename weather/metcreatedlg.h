@@ -8,7 +8,7 @@
 // folder) and then, in the breakpoint dialog with the new file chosen, the
 // breakpoint file.
 //
-//   CCreateMetFile dlg;
+//   CCreateMetFile dlg(dirs.startup);
 //   dlg.DoModal();
 //
 // The checks and the file text are in metgridcheck.h and metcreate.h.
@@ -36,8 +36,9 @@ public:
         IDC_HELP_TEXT = 2357,
         IDC_NOTE = 2359,
     };
-    // metDir: the project's meteorology folder, where the new file goes.
-    explicit CCreateMetFile(std::string metDir, QWidget* parent = nullptr);
+    // metDir: the project's meteorology folder, where the new file goes;
+    // startupDir: the installation's start-up folder, which holds the snow template.
+    CCreateMetFile(std::string metDir, std::string startupDir, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override; // Create
@@ -58,6 +59,7 @@ public:
     CSpreadSheet3* HourlyGrid() const { return m_gridHourly; }
 
     std::string m_strBaseName;
+    std::string m_startupDir;
     bool m_bValidated = false;
 
 private:

@@ -38,8 +38,8 @@ const DialogTemplate kMetGenerate{"Generate Meteorology",
 
 } // namespace
 
-CMetGenerate::CMetGenerate(std::string metDir, QWidget* parent)
-    : CDialog(IDD, kMetGenerate, parent), m_metDir(std::move(metDir))
+CMetGenerate::CMetGenerate(std::string metDir, WorkbenchDirs dirs, QWidget* parent)
+    : CDialog(IDD, kMetGenerate, parent), m_dirs(std::move(dirs)), m_metDir(std::move(metDir))
 {
     OnSelChange(IDC_STATE, [this] { OnSelchangeState(); });
 }
@@ -55,7 +55,7 @@ bool CMetGenerate::OnInitDialog()
     SetDlgItemText(IDC_BASE_NAME, "NIVOR2MetData");
 
     // Read once: the list does not change while the dialog is open.
-    const std::string path = StationsFilePath(g_strDatabaseDir);
+    const std::string path = StationsFilePath(m_dirs.database);
     const StationsReadResult read = ReadStationsFile(path, m_stations);
     if (!read.opened)
         m_stationsProblem = "The station list " + path + " could not be read.";
@@ -148,10 +148,10 @@ void CMetGenerate::OnOK()
         return;
     }
     WeatherGeneratorJob job;
-    job.exeDir = g_strExecutableDir;
+    job.exeDir = m_dirs.executable;
     job.workDir = work;
     job.metDir = m_metDir;
-    job.databaseDir = g_strDatabaseDir;
+    job.databaseDir = m_dirs.database;
     job.baseName = baseName;
     job.stateCode = GeneratorStateCode(GetDlgItemAs<CComboBox>(IDC_STATE)->GetCurSel());
     job.stationId = m_aStationIds.at(stations->GetItemData(chosen));

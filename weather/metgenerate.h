@@ -8,6 +8,7 @@
 // breakpoint and snow files into the meteorology folder under the base name.
 
 #include "platform/dialog.h"
+#include "shared/workbenchdirs.h"
 #include "weather/stationsfile.h"
 
 #include <string>
@@ -36,8 +37,10 @@ public:
         IDC_FOLDER = 1430,
     };
 
-    // metDir: the project's meteorology folder, where the files are made.
-    explicit CMetGenerate(std::string metDir, QWidget* parent = nullptr);
+    // metDir: the project's meteorology folder, where the files are made;
+    // dirs: the installation's, whose database holds the station list and
+    // whose program folder the generator.
+    CMetGenerate(std::string metDir, WorkbenchDirs dirs, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -53,6 +56,7 @@ public:
     CMyModeless* m_pWaitBox = nullptr;
 
 private:
+    WorkbenchDirs m_dirs;
     std::string m_metDir;
     std::vector<WeatherStation> m_stations; // the whole list, read once
     std::string m_stationsProblem;          // why the list is empty or short; "" when not

@@ -76,7 +76,8 @@ bool RunOnce(const std::string& project, int workers, RunTimes& times)
     const DistRunResult result =
         RunDistributedInput({.scenarioDir = nivor::JoinPath(project, "Field"), .scenarioName = "Field",
                              .projectDir = g_strProjectDir, .metDir = g_strMetDir,
-                             .settings = g_DistInputSettings, .site = g_masterp, .processors = workers},
+                             .executableDir = NIVOR_BIN_DIR, .settings = g_DistInputSettings, .site = g_masterp,
+                             .processors = workers},
                             cb);
     times.seconds = benchclock::SecondsSince(start);
     times.cpu = benchclock::ProcessCpuSeconds() - cpu;

@@ -62,7 +62,6 @@ struct Fixture {
     {
         dir = (std::filesystem::temp_directory_path() / ("bench_metcreate_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(dir);
-        g_strStartupDir = dir;
         hours.reserve(static_cast<std::size_t>(kRows) * 48);
         rain.reserve(static_cast<std::size_t>(kRows) * 20);
         const int first = JulianDayNumber(1, 1, 1901);
@@ -183,7 +182,7 @@ void BM_HourlyPasteVerifyCreate(benchmark::State& state)
     benchclock::AlternateRounds(
         state,
         [&] {
-            CCreateMetFile dlg(Files().dir);
+            CCreateMetFile dlg(Files().dir, Files().dir);
             dlg.InitForTest();
             dlg.OnHourly();
             auto t = benchclock::Clock::now();

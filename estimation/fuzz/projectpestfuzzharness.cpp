@@ -17,12 +17,6 @@ std::string CheckProjectPestInput(const uint8_t* data, std::size_t size)
 {
     const std::vector<std::string> parts = SplitInput(data, size, 5);
     const std::string& root = FreshFolder();
-    // The replaying test shares the process's folders: put them back.
-    struct Restore {
-        std::string exeDir = g_strExecutableDir;
-        ~Restore() { g_strExecutableDir = exeDir; }
-    } restore;
-    g_strExecutableDir = "/opt/nivor2/bin";
 
     const ProjectScenarioNames names = ParseProjectScenarioNames(SplitLines(parts[0]));
     for (const std::string& n : names.names)
@@ -43,7 +37,7 @@ std::string CheckProjectPestInput(const uint8_t* data, std::size_t size)
     MakeDirectory(folder);
     WriteFileAtomic(JoinPath(folder, "earlier.txt"), "kept\n");
 
-    CProjectPestWriter writer(project);
+    CProjectPestWriter writer(project, "/opt/nivor2/bin");
     const std::string error = writer.OnWrite({"A", "B"}, true);
     if (!error.empty()) {
         if (!PathExists(JoinPath(folder, "earlier.txt")))

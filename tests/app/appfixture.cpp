@@ -11,6 +11,7 @@
 #include "app/scenarioview.h"
 #include "app/splashwnd.h"
 #include "app/workbenchstartup.h"
+#include "builddirs.h"
 #include "runs/computedlg.h"
 #include "shared/workbenchdirs.h"
 #include "shared/fileio.h"
@@ -123,10 +124,8 @@ CScenarioView* OpenExampleScenario(const std::string& parentFolder)
     g_strProjectDir = nivor::JoinPath(parentFolder, "Example");
     if (!nivor::CopyFolderTree(repo + "/examples/Example", g_strProjectDir).ok)
         return nullptr;
-    g_strAnalysisDir = nivor::JoinPath(g_strProjectDir, "Analysis");
     g_strMetDir = nivor::JoinPath(g_strProjectDir, "Meteorology");
-    g_strStartupDir = g_strDatabaseDir = repo + "/data";
-    g_strExecutableDir = NIVOR_BIN_DIR;
+    theApp.SetDirs(BuildDirs());
     g_strScenarioName = "Loam Maize";
     g_strScenarioDir = nivor::JoinPath(g_strProjectDir, g_strScenarioName);
     g_bScenarioOpen = 1;

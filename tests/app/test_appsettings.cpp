@@ -31,15 +31,13 @@ TEST_F(AppSettings, ProfileValuesRoundTrip)
     ASSERT_TRUE(WriteProfileString("DatabaseDir", "/opt/Nivor Data/DB"));
     EXPECT_EQ(GetProfileString("DatabaseDir", "x"), "/opt/Nivor Data/DB");
 
-    g_strExecutableDir = "/a/bin";
+    const WorkbenchDirs dirs{.executable = "/a/bin", .startup = "/a/Startup", .database = "/a/DataBase"};
     g_strProjectDir = "/a/Projects/P1";
     g_strScenarioDir = "/a/Projects/P1/Wheat";
-    g_strStartupDir = "/a/Startup";
-    g_strDatabaseDir = "/a/DataBase";
     g_strMetDir = "/a/Projects/P1/Meteorology";
-    SaveAppSettings();
-    const std::string expected[] = {g_strExecutableDir, g_strProjectDir,  g_strScenarioDir,
-                                    g_strStartupDir,    g_strDatabaseDir, g_strMetDir};
+    SaveAppSettings(dirs);
+    const std::string expected[] = {dirs.executable, g_strProjectDir, g_strScenarioDir,
+                                    dirs.startup,    dirs.database,   g_strMetDir};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(GetProfileString(kNames[i]), expected[i]) << kNames[i];
     // The machine-wide group is never written.
@@ -61,14 +59,13 @@ TEST_F(AppSettings, SavedFoldersComeBackAtTheNextStart)
     WriteProfileString("MetDir", projectDir + "/Met");
 
     const std::string before = CurrentDir();
-    LoadAppSettings(NIVOR_BIN_DIR); // this program's own folders: nothing to tell
-    EXPECT_EQ(g_strExecutableDir, bin.string());
+    const WorkbenchDirs dirs = LoadAppSettings(NIVOR_BIN_DIR); // this program's own folders: nothing to tell
+    EXPECT_EQ(dirs.executable, bin.string());
     EXPECT_EQ(g_strProjectDir, projectDir);
     EXPECT_EQ(g_strProjectName, "Field 1");
-    EXPECT_EQ(g_strAnalysisDir, projectDir + "/Analysis");
     EXPECT_EQ(g_strScenarioDir, projectDir + "/Wheat");
-    EXPECT_EQ(g_strStartupDir, data);
-    EXPECT_EQ(g_strDatabaseDir, data);
+    EXPECT_EQ(dirs.startup, data);
+    EXPECT_EQ(dirs.database, data);
     EXPECT_EQ(g_strMetDir, projectDir + "/Met");
     EXPECT_EQ(g_strScenarioName, "");
     // The project is named, never made current: the start folder stays.
@@ -92,17 +89,17 @@ TEST_F(AppSettings, ASecondProgramFolderUsesItsOwnPrograms)
 
     ScriptedPrompter script;
     script.expectMessage(IDOK, "The settings remember folders of another NIVOR2:\n  " + first.string());
-    LoadAppSettings(bin);
+    const WorkbenchDirs dirs = LoadAppSettings(bin);
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_NE(script.messages()[0].text.find("This NIVOR2 uses its own programs and databases:\n  " + bin + "\n  " + data),
               std::string::npos)
         << script.messages()[0].text;
-    EXPECT_EQ(g_strExecutableDir, bin);
-    EXPECT_EQ(g_strStartupDir, data);
-    EXPECT_EQ(g_strDatabaseDir, data);
+    EXPECT_EQ(dirs.executable, bin);
+    EXPECT_EQ(dirs.startup, data);
+    EXPECT_EQ(dirs.database, data);
     // The engine a run starts is this folder's.
     nivor::ProcessSpec spec;
-    spec.program = nivor::ProgramPath(g_strExecutableDir, "DIRIRirudazu.exe");
+    spec.program = nivor::ProgramPath(dirs.executable, "DIRIRirudazu.exe");
     spec.workDir = second.path();
     ASSERT_EQ(nivor::RunAndWait(spec).status.code, 0);
     EXPECT_EQ(second.read("engine.txt"), "second\n");
@@ -118,11 +115,11 @@ TEST_F(AppSettings, FreshBuildStartsWithoutSettings)
 {
     // Not even a folder of the mark's name in the start folder is taken for the project.
     fs::create_directory(m_cwd.dir().file("can not be found"));
-    LoadAppSettings(NIVOR_BIN_DIR); // the strict prompter fails on any box
+    const WorkbenchDirs dirs = LoadAppSettings(NIVOR_BIN_DIR); // the strict prompter fails on any box
     const fs::path bin = NIVOR_BIN_DIR;
-    EXPECT_EQ(g_strExecutableDir, bin.string());
-    EXPECT_EQ(g_strStartupDir, (bin.parent_path() / "data").string());
-    EXPECT_EQ(g_strDatabaseDir, (bin.parent_path() / "data").string());
+    EXPECT_EQ(dirs.executable, bin.string());
+    EXPECT_EQ(dirs.startup, (bin.parent_path() / "data").string());
+    EXPECT_EQ(dirs.database, (bin.parent_path() / "data").string());
     EXPECT_EQ(g_strScenarioDir, "can not be found");
     EXPECT_EQ(g_strMetDir, "can not be found");
     // No usable project folder: "projects" beside the executable folder, not made current.
@@ -154,9 +151,9 @@ TEST_F(AppSettings, WithoutOwnDataTheMachineValuesAreCopied)
     m_settings.WriteMachine("ExecutableDir", bin);
     m_settings.WriteMachine("DatabaseDir", install.path());
     m_settings.WriteMachine("StartupDir", "/machine/Startup");
-    LoadAppSettings(bin);
-    EXPECT_EQ(g_strExecutableDir, bin);
-    EXPECT_EQ(g_strDatabaseDir, install.path());
+    const WorkbenchDirs dirs = LoadAppSettings(bin);
+    EXPECT_EQ(dirs.executable, bin);
+    EXPECT_EQ(dirs.database, install.path());
     EXPECT_EQ(GetProfileString("StartupDir"), "/machine/Startup");
     // Values the machine does not hold are left alone.
     EXPECT_EQ(GetProfileString("MetDir", "missing"), "missing");
@@ -169,13 +166,13 @@ TEST_F(AppSettings, MissingMachineValuesShowTheErrorAndStartGoesOn)
     fs::create_directories(bin);
     ScriptedPrompter script;
     script.expectMessage(IDOK);
-    LoadAppSettings(bin);
+    const WorkbenchDirs dirs = LoadAppSettings(bin);
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_EQ(script.messages()[0].text,
               "Error: Unable to find valid paths in CURRENT_USER directory\n"
               "Unable to retrieve valid paths from LOCAL_MACHINE");
     EXPECT_EQ(script.messages()[0].caption, "NIVOR2");
     EXPECT_EQ(script.messages()[0].style, unsigned(MB_OK | MB_ICONERROR));
-    EXPECT_EQ(g_strExecutableDir, bin);
+    EXPECT_EQ(dirs.executable, bin);
     EXPECT_EQ(g_strProjectDir, install.path() + "/projects");
 }

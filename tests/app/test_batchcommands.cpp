@@ -265,7 +265,7 @@ TEST_F(BatchProject, AnalysisFileToolsOnTheRunsAnalysisFiles)
 TEST_F(BatchProject, ScenarioMissingAStoreIsRefusedAndLeftAsItWas)
 {
     TempDir noPrograms;
-    g_strExecutableDir = noPrograms.path();
+    theApp.SetDirs({noPrograms.path(), theApp.Dirs().startup, theApp.Dirs().database});
     const std::string earlier = "an earlier run's analysis\n";
     nivor::WriteFileAtomic(Cwd() + "/Second/Second.ana", earlier);
     fs::remove(Cwd() + "/Second/qvzzzz.002");

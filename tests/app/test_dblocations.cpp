@@ -40,10 +40,11 @@ protected:
     void SetUp() override
     {
         ResetAppGlobals();
-        g_strDatabaseDir = dir.path() + "/Data Base";
+        theApp.SetDirs({.database = database});
     }
     void TearDown() override { ResetAppGlobals(); }
     TempDir dir;
+    const std::string database = dir.path() + "/Data Base"; // the installation's
     const std::string scenario = dir.path() + "/Proj/Wheat";
 };
 
@@ -65,10 +66,10 @@ TEST(CopyCommentLines, CopiesCommentsAndReturnsTheFirstOtherLine)
 TEST_F(DbLocations, RewritesTheBlockKeepingPathCase)
 {
     const std::string path = dir.write("Proj/Wheat/maize.qvx", ControlFile(3));
-    CNIVOR98App::UpdateDatabaseLocations(path.c_str(), scenario);
+    theApp.UpdateDatabaseLocations(path.c_str(), scenario);
     const std::string expected = std::string("= header A\nA\nB\n= about C\n=second\nC\n3\n1.5\n2.5\n3.5\n") + kRule +
                                  "\n= DATABASE FILE LOCATIONS\n" + kRule + "\n" +
-                                 NewBlock(g_strDatabaseDir, scenario);
+                                 NewBlock(database, scenario);
     EXPECT_EQ(dir.read("Proj/Wheat/maize.qvx"), expected);
 }
 
@@ -76,26 +77,26 @@ TEST_F(DbLocations, DssatFolderKeepsItsSpellingOnDisk)
 {
     dir.write("Data Base/dssat/x.cul", "");
     const std::string path = dir.write("x.qvx", ControlFile(0));
-    CNIVOR98App::UpdateDatabaseLocations(path.c_str(), scenario);
-    EXPECT_NE(dir.read("x.qvx").find("\n" + g_strDatabaseDir + "/dssat/\n"), std::string::npos);
+    theApp.UpdateDatabaseLocations(path.c_str(), scenario);
+    EXPECT_NE(dir.read("x.qvx").find("\n" + database + "/dssat/\n"), std::string::npos);
 }
 
 TEST_F(DbLocations, CountZeroKeepsTheOldHeaderOnce)
 {
     const std::string path = dir.write("x.qvx", ControlFile(0));
-    CNIVOR98App::UpdateDatabaseLocations(path.c_str(), scenario);
+    theApp.UpdateDatabaseLocations(path.c_str(), scenario);
     const std::string expected = std::string("= header A\nA\nB\n= about C\n=second\nC\n0\n") + kRule +
                                  "\n= DATABASE FILE LOCATIONS\n" + kRule + "\n" +
-                                 NewBlock(g_strDatabaseDir, scenario);
+                                 NewBlock(database, scenario);
     EXPECT_EQ(dir.read("x.qvx"), expected);
 }
 
 TEST_F(DbLocations, MissingFileGetsEmptyRecordsAndTheBlock)
 {
     const std::string path = dir.file("none.qvx");
-    CNIVOR98App::UpdateDatabaseLocations(path.c_str(), scenario);
+    theApp.UpdateDatabaseLocations(path.c_str(), scenario);
     EXPECT_EQ(dir.read("none.qvx"), std::string("\n\n\n\n") + kRule + "\n= DATABASE FILE LOCATIONS\n" + kRule + "\n" +
-                                        NewBlock(g_strDatabaseDir, scenario));
+                                        NewBlock(database, scenario));
 }
 
 TEST_F(DbLocations, FindFilesToListListsFilesAndFolders)

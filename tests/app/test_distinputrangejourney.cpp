@@ -87,7 +87,7 @@ TEST_F(DistInputRangeJourney, SoilRangesAreSavedWithTheScenario)
     CDistInputSettings saved;
     ASSERT_TRUE(LoadStore(saved, scenario).ok);
     EXPECT_EQ(saved.bVaryBulkDensity, 1);
-    EXPECT_EQ(g_ConvertTools.DoubleToStrStream(saved.adBulkDensityMin[0]), shownMin);
+    EXPECT_EQ(DoubleToStrStream(saved.adBulkDensityMin[0]), shownMin);
 
     const std::string before = apptest::Read(scenario + "/qvzzzz.006");
     DefineInputRange([&](CDISTINPUT_EditRunSheet& sheet) {

@@ -14,6 +14,7 @@
 #include "app/nivor98app.h"
 #include "app/scenarionew.h"
 #include "app/scenarioview.h"
+#include "builddirs.h"
 #include "oldfeed/legacyimport.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
@@ -87,11 +88,8 @@ protected:
         ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", m_projectDir).ok);
         g_strProjectDir = m_projectDir;
         g_strProjectName = "Example";
-        g_strAnalysisDir = JoinPath(m_projectDir, "Analysis");
         g_strMetDir = JoinPath(m_projectDir, "Meteorology");
-        g_strStartupDir = kRepo + "/data";
-        g_strDatabaseDir = kRepo + "/data";
-        g_strExecutableDir = NIVOR_BIN_DIR;
+        theApp.SetDirs(BuildDirs());
     }
 
     void TearDown() override
@@ -175,7 +173,6 @@ TEST_P(ImportFixtureTest, TheCommandImportsALegacyFolderAndReloadsTheRecords)
     EXPECT_EQ(script.messages().size(), 1u);
     ASSERT_EQ(script.folderRequests().size(), 1u);
     EXPECT_EQ(script.folderRequests()[0].title, "Choose the legacy NIVOR directory");
-    EXPECT_EQ(g_strLegacyImportDir, legacy);
     EXPECT_EQ(GetCurrentDir(), Cwd()); // the library's folder was current only while it wrote
 
     // The records are what the saved images hold...
@@ -394,11 +391,10 @@ TEST_F(ImportScenarioTest, ImportingTheScenarioFolderItselfPromotesNewCultivars)
     WriteFileAtomic(JoinPath(dir, "MZCER.culnew"), "new cultivars\n");
     WriteFileAtomic(JoinPath(dir, "MZCER.cul"), "old cultivars\n");
     g_strScenarioDir = dir;
-    g_strLegacyImportDir = dir;
     auto records = std::make_unique<ScenarioRecords>();
     EXPECT_EQ(LoadRecordsOfCopy(dir, *records), "");
 
-    EXPECT_EQ(ImportFromLegacyFiles(dir, *records), "");
+    EXPECT_EQ(ImportFromLegacyFiles(dir, dir, *records), "");
     EXPECT_EQ(Read(JoinPath(dir, "MZCER.cul")), "new cultivars\n");
     EXPECT_FALSE(PathExists(JoinPath(dir, "MZCER.culnew")));
     oldfeed::LegacyRecords legacyRecords;
@@ -413,22 +409,20 @@ TEST_F(ImportScenarioTest, PesticidesGetTheirDatabasePositionByNamePrefix)
     db.write("pest.dat", "header one\nheader two\n"
                          "Atrazine herbicide              1 2 3\n"
                          "Metolachlor                     4 5 6\n");
-    g_strDatabaseDir = db.path();
     CMasterp p{};
     p.npest = 3;
     std::strcpy(p.pestName[0], "Atrazine   ");
     std::strcpy(p.pestName[1], "Metolachlor");
     std::strcpy(p.pestName[2], "Unknown");
     p.pestDbIndex[2] = 7;
-    ResolvePesticideIds(p);
+    ResolvePesticideIds(p, db.path());
     EXPECT_EQ(p.pestDbIndex[0], 1);
     EXPECT_EQ(p.pestDbIndex[1], 2);
     EXPECT_EQ(p.pestDbIndex[2], 7);
 
     // No database: nothing changes.
-    g_strDatabaseDir = db.file("missing");
     p.pestDbIndex[0] = 9;
-    ResolvePesticideIds(p);
+    ResolvePesticideIds(p, db.file("missing"));
     EXPECT_EQ(p.pestDbIndex[0], 9);
 }
 

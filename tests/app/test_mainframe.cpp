@@ -112,7 +112,7 @@ TEST_F(MainFrameTest, StartsWithTheProjectWindowMenusAndToolbar)
     EXPECT_TRUE(frame->m_wndPlotBar->isHidden());
     EXPECT_TRUE(frame->MdiClient()->HasBitmap());
     EXPECT_FALSE(theApp.Run().engine.Going());
-    EXPECT_EQ(theApp.m_strHelpFilePath, g_strExecutableDir + "/NIVOR2.CHM");
+    EXPECT_EQ(theApp.m_strHelpFilePath, theApp.Dirs().executable + "/NIVOR2.CHM");
 }
 
 TEST_F(MainFrameTest, MenuAndToolbarFollowTheActiveChild)
@@ -281,9 +281,8 @@ TEST_F(MainFrameTest, InformationWindowsOpenFromTheirCommands)
 {
     g_strScenarioDir = "/p/Field1/Wheat";
     g_strProjectDir = "/p/Field1";
-    g_strExecutableDir = "/opt/nivor/bin";
+    theApp.SetDirs({.executable = "/opt/nivor/bin"});
     g_strMetDir = "/p/Field1/Meteorology";
-    g_strAnalysisDir = "/p/Field1/Analysis";
     struct {
         int command;
         const char* caption;

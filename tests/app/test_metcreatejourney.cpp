@@ -52,7 +52,7 @@ protected:
         RegisterWorkbench();
         ASSERT_TRUE(StartApp());
         m_met = JoinPath(Cwd(), "Meteorology");
-        g_strStartupDir = std::string(NIVOR_SOURCE_DIR) + "/data";
+        theApp.SetDirs({theApp.Dirs().executable, std::string(NIVOR_SOURCE_DIR) + "/data", theApp.Dirs().database});
     }
     void TearDown() override
     {

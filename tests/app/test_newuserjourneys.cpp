@@ -350,7 +350,7 @@ TEST_F(NewUserJourney, OpeningAProjectSetsAllItsFoldersAtOnce)
 {
     ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", Project("Other")).ok);
     ASSERT_TRUE(StartIn(Project("Example")));
-    EXPECT_EQ(g_strAnalysisDir, JoinPath(Project("Example"), "Analysis"));
+    EXPECT_EQ(AnalysisDirOf(g_strProjectDir), JoinPath(Project("Example"), "Analysis"));
     {
         ScriptedPrompter script;
         script.expectFiles({JoinPath(Project("Other"), "Project.qvp")});
@@ -358,7 +358,7 @@ TEST_F(NewUserJourney, OpeningAProjectSetsAllItsFoldersAtOnce)
     }
     EXPECT_EQ(g_strProjectDir, Project("Other"));
     EXPECT_EQ(g_strMetDir, JoinPath(Project("Other"), "Meteorology"));
-    EXPECT_EQ(g_strAnalysisDir, JoinPath(Project("Other"), "Analysis"));
+    EXPECT_EQ(AnalysisDirOf(g_strProjectDir), JoinPath(Project("Other"), "Analysis"));
     EXPECT_EQ(Form()->GetDlgItemText(IDC_PROJECT_FOLDER), Project("Other"));
 
     // The first scenario opened there writes the project's own Analysis
@@ -383,7 +383,7 @@ TEST_F(NewUserJourney, OpeningAProjectSetsAllItsFoldersAtOnce)
     EXPECT_EQ(g_strScenarioDir, Scenario("Other"));
     EXPECT_EQ(g_strProjectDir, Project("Other"));
     EXPECT_EQ(g_strMetDir, JoinPath(Project("Other"), "Meteorology"));
-    EXPECT_EQ(g_strAnalysisDir, JoinPath(Project("Other"), "Analysis"));
+    EXPECT_EQ(AnalysisDirOf(g_strProjectDir), JoinPath(Project("Other"), "Analysis"));
 }
 
 // A scenario of another project is not merged into one of the same name.

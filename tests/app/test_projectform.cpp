@@ -391,7 +391,7 @@ TEST_F(ProjectWindow, CreateScenarioFromTheDefaultScenario)
     std::string message;
     ASSERT_TRUE(example::WriteScenario(startup.path(), startup.path(), "Default", "Default scenario", message));
     ASSERT_TRUE(StartApp());
-    g_strStartupDir = startup.path();
+    theApp.SetDirs({theApp.Dirs().executable, startup.path(), theApp.Dirs().database});
     EXPECT_TRUE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
     std::string source;
     SetModalHook([&source](CDialog& dlg) {
@@ -562,7 +562,7 @@ TEST_F(ProjectWindow, NewProjectWithExampleScenarioOpensItsWindow)
     ASSERT_TRUE(example::WriteWeather(startup.path(), message));
     startup.write("New Scenario.ana", "summary\n");
     ASSERT_TRUE(StartApp());
-    g_strStartupDir = startup.path();
+    theApp.SetDirs({theApp.Dirs().executable, startup.path(), theApp.Dirs().database});
     ScriptedPrompter script;
     script.expectMessage(IDYES, "Does NOT Exist");
     NewProjectAnswers("Field 9", where.path(), 0);

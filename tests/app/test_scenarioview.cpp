@@ -16,6 +16,7 @@
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenariosaveasdlg.h"
+#include "builddirs.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
 #include "platform/gridcontrol.h"
@@ -71,11 +72,8 @@ protected:
         ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", m_projectDir).ok);
         g_strProjectDir = m_projectDir;
         g_strProjectName = "Example";
-        g_strAnalysisDir = JoinPath(m_projectDir, "Analysis");
         g_strMetDir = JoinPath(m_projectDir, "Meteorology");
-        g_strStartupDir = kRepo + "/data";
-        g_strDatabaseDir = kRepo + "/data";
-        g_strExecutableDir = NIVOR_BIN_DIR;
+        theApp.SetDirs(BuildDirs());
     }
 
     void TearDown() override
@@ -93,7 +91,6 @@ protected:
         m_projectDir = folder;
         ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", m_projectDir).ok);
         g_strProjectDir = m_projectDir;
-        g_strAnalysisDir = JoinPath(m_projectDir, "Analysis");
         g_strMetDir = JoinPath(m_projectDir, "Meteorology");
     }
 
@@ -166,7 +163,7 @@ TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
     const std::vector<std::string> ip = Lines(JoinPath(ScenarioDir(), "ipnames.dat"));
     ASSERT_EQ(ip.size(), 36u);
     EXPECT_EQ(ip[0], JoinPath(ScenarioDir(), "cntrl.dat"));
-    EXPECT_EQ(ip[7], JoinPath(g_strAnalysisDir, "Loam Maize.ana"));
+    EXPECT_EQ(ip[7], JoinPath(JoinPath(m_projectDir, "Analysis"), "Loam Maize.ana"));
     EXPECT_EQ(ip[8], "15  3  2021  30  9  2021");
     EXPECT_EQ(Lines(JoinPath(ScenarioDir(), "Scenario.qvp")).at(1), "Spring to autumn");
 
@@ -352,7 +349,7 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
         ASSERT_GE(ip.size(), 9u);
         EXPECT_EQ(ip[0], JoinPath(dir, "cntrl.dat"));
         EXPECT_EQ(ip[4], JoinPath(dir, "qvinit.dat"));
-        EXPECT_EQ(ip[7], JoinPath(g_strAnalysisDir, c.name + ".ana"));
+        EXPECT_EQ(ip[7], JoinPath(JoinPath(m_projectDir, "Analysis"), c.name + ".ana"));
         EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(0), c.name);
         EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~" + c.name)));
         EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~" + oldName)));

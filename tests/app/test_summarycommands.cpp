@@ -256,7 +256,7 @@ TEST_F(ProjectSummary, MassBalanceThatFailsKeepsTheEarlierResultAndSaysSo)
             bin.write("ANALYSIS", c.program);
             fs::permissions(bin.file("ANALYSIS"), fs::perms::owner_all);
         }
-        g_strExecutableDir = bin.path();
+        theApp.SetDirs({bin.path(), theApp.Dirs().startup, theApp.Dirs().database});
         m_cwd.dir().write("Analysis/Seasonal_Massbl.out", earlier);
         ScriptedPrompter script;
         script.expectMessage(IDOK, "Error generating the Seasonal Mass Balance.\n")
@@ -285,7 +285,7 @@ TEST_F(ProjectSummary, MassBalanceThatHangsIsStoppedByCancel)
     TempDir bin;
     bin.write("ANALYSIS", "#!/bin/sh\necho partial > Seasonal_Massbl.out\nexec sleep 60\n");
     fs::permissions(bin.file("ANALYSIS"), fs::perms::owner_all);
-    g_strExecutableDir = bin.path();
+    theApp.SetDirs({bin.path(), theApp.Dirs().startup, theApp.Dirs().database});
     const std::string earlier = "Season 1990: the earlier balance\n";
     m_cwd.dir().write("Analysis/Seasonal_Massbl.out", earlier);
     ScriptedPrompter script; // no box at all: the user asked for the stop

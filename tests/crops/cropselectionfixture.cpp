@@ -2,7 +2,6 @@
 
 #include "shared/fileio.h"
 #include "shared/fileops.h"
-#include "shared/workbenchdirs.h"
 
 std::string CropFoldersTest::Shipped(const std::string& name)
 {
@@ -20,13 +19,9 @@ void CropFoldersTest::SetUp()
         dir.write(std::string("db/") + name, Shipped(name));
     for (const char* name : {"qckplnt.dat", "qcktree.dat", "qckturf.dat"})
         dir.write(std::string("startup/") + name, Shipped(name));
-    g_strDatabaseDir = dir.file("db");
-    g_strStartupDir = dir.file("startup");
 }
 
 void CropFoldersTest::TearDown()
 {
     EXPECT_TRUE(m_open.Untouched()) << "a page or dialog wrote the open scenario's records";
-    g_strDatabaseDir.clear();
-    g_strStartupDir.clear();
 }

@@ -3,10 +3,11 @@
 
 // A scenario folder ("scen"), a database folder ("db", the shipped crop
 // databases) and a start-up folder ("startup", the quick-crop templates),
-// set as the workbench's folders, with empty records of the test's own and
+// as the installation's folders (Dirs), with empty records of the test's own and
 // no selected crops; everything is put back afterwards.
 
 #include "shared/scenariorecords.h"
+#include "shared/workbenchdirs.h"
 
 #include "openrecordsguard.h"
 #include "tempdir.h"
@@ -24,6 +25,8 @@ protected:
     std::string Scen(const std::string& name) const { return dir.file("scen/" + name); }
     void WriteScen(const std::string& name, const std::string& text) const { dir.write("scen/" + name, text); }
     std::string ReadScen(const std::string& name) const { return dir.read("scen/" + name); }
+    // The installation's folders the pages and editors are given.
+    WorkbenchDirs Dirs() const { return {.startup = dir.file("startup"), .database = dir.file("db")}; }
     // A shipped file of data/.
     static std::string Shipped(const std::string& name);
 

@@ -140,6 +140,7 @@ TEST_F(CropParametersTest, TheChosenCropsReachTheEngineInput)
     std::memset(&m_records->masterm.cnup1, 0, sizeof m_records->masterm.cnup1);
     WriteScen(kCropSelectionFile, "2\n0001  CORN (MAIZE)\n7000  maize PC0001 2500-2600 GDD    \n");
     ScenarioState state;
+    state.install = Dirs();
     auto page = std::make_unique<CCropSelection>(*m_records, dir.file("scen"), state);
     ASSERT_TRUE(page->InitForTest());
     {

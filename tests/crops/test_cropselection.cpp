@@ -59,7 +59,13 @@ protected:
         return files.empty() ? std::string() : files.front().bytes;
     }
 
-    ScenarioState m_state; // the sheet's
+    ScenarioState m_state; // the sheet's, on the fixture's installation
+
+    void SetUp() override
+    {
+        CropFoldersTest::SetUp();
+        m_state.install = Dirs();
+    }
 
     // Two maize cultivars with the maize control file.
     void WriteMaizeCultivars()

@@ -3,7 +3,6 @@
 #include "shared/dssatcontrolfile.h"
 #include "shared/fileio.h"
 #include "shared/strformat.h"
-#include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -170,11 +169,6 @@ TEST(ControlFile, WrittenUnderTheTemplatesCommentsAndReadBack)
 
 class LocationBlock : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        g_strDatabaseDir = dir.path() + "/db";
-    }
-    void TearDown() override { ResetWorkbenchDirs(); }
     TempDir dir;
 };
 
@@ -184,8 +178,8 @@ TEST_F(LocationBlock, RewritingLeavesOneBlockWithTheCurrentFolders)
     c.rootLayers = 2;
     c.growthFactors = {1, 0.5f};
     const std::string path = dir.write("Scen/mzdssat.qvx", FormatControlFile(DatabaseTemplate(), c));
-    ASSERT_TRUE(nivor::WriteDatabaseLocations(path, dir.path() + "/Scen", 28).ok);
-    ASSERT_TRUE(nivor::WriteDatabaseLocations(path, dir.path() + "/Moved", 28).ok);
+    ASSERT_TRUE(nivor::WriteDatabaseLocations(path, dir.path() + "/db", dir.path() + "/Scen", 28).ok);
+    ASSERT_TRUE(nivor::WriteDatabaseLocations(path, dir.path() + "/db", dir.path() + "/Moved", 28).ok);
     const std::string text = dir.read("Scen/mzdssat.qvx");
     EXPECT_EQ(Count(text, "DATABASE FILE LOCATIONS"), 1) << text;
     EXPECT_EQ(Count(text, "/Scen/"), 0);
@@ -203,7 +197,7 @@ TEST_F(LocationBlock, RewritingLeavesOneBlockWithTheCurrentFolders)
     const std::string runs = "=c\r\r\n0 0 0 0\r\r\n\r\r\r\nN\r\n0\r\r\n";
     const std::string crs = dir.write("Scen/crdssat.qvx", runs);
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(nivor::WriteDatabaseLocations(crs, dir.path() + "/Scen", 28).ok);
+        ASSERT_TRUE(nivor::WriteDatabaseLocations(crs, dir.path() + "/db", dir.path() + "/Scen", 28).ok);
     EXPECT_EQ(dir.read("Scen/crdssat.qvx").rfind("=c\r\r\n0 0 0 0\r\r\n\r\r\r\nN\n0\r\r\n" +
                                                  std::string(nivor::kControlFileRule),
                                                  0),
@@ -212,7 +206,7 @@ TEST_F(LocationBlock, RewritingLeavesOneBlockWithTheCurrentFolders)
 
     // A factor that does not read leaves the file as it was.
     const std::string broken = dir.write("Scen/sbdssat.qvx", "0 0 0 0\nY\nN\n2\n1\nabc\n");
-    const nivor::FileResult r = nivor::WriteDatabaseLocations(broken, dir.path() + "/Scen", 28);
+    const nivor::FileResult r = nivor::WriteDatabaseLocations(broken, dir.path() + "/db", dir.path() + "/Scen", 28);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("sbdssat.qvx:6: "), std::string::npos) << r.error;
     EXPECT_EQ(dir.read("Scen/sbdssat.qvx"), "0 0 0 0\nY\nN\n2\n1\nabc\n");

@@ -30,7 +30,6 @@ class DssatDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strDatabaseDir = dir.file("db");
         ASSERT_TRUE(nivor::MakeDirectory(scenario).ok);
         ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/data/DSSAT", dir.file("db/DSSAT")).ok);
         site->nhor = 1;
@@ -46,7 +45,7 @@ protected:
 
     std::unique_ptr<D> Open() const
     {
-        auto dlg = std::make_unique<D>(*site, scenario);
+        auto dlg = std::make_unique<D>(*site, scenario, database);
         EXPECT_TRUE(dlg->InitForTest());
         return dlg;
     }
@@ -84,6 +83,7 @@ protected:
 
     TempDir dir;
     const std::string scenario = dir.file("scen");
+    const std::string database = dir.file("db"); // the installation's
     std::unique_ptr<CMasterp> site = std::make_unique<CMasterp>();
 };
 
@@ -168,7 +168,7 @@ TEST_F(DssatDialogTest, AddWithNothingChosenAndASpeciesWithoutDatabaseFileAreRep
 {
     auto dlg = Open();
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "Couldn't find DSSAT Cultivar file at\n" + g_strDatabaseDir + "/DSSAT/sgcer040.cul");
+    script.expectMessage(IDOK, "Couldn't find DSSAT Cultivar file at\n" + database + "/DSSAT/sgcer040.cul");
     ChooseSpecies(*dlg, "sorghum");
     script.expectMessage(IDOK, "Please select a Species/Cultivar pair before trying to add");
     dlg->GetDlgItemAs<CButton>(D::IDC_ADD)->Click();
@@ -260,7 +260,7 @@ TEST_F(DssatDialogTest, OkWithMaizeOnlyKeepsTheMaizeControlFileAndRefreshesItsBl
     ASSERT_EQ(dlg->GetResult(), IDOK);
     EXPECT_EQ(ScenarioFiles(), (std::vector<std::string>{"mzcer040.cul", "mzdssat.qvx"}));
     const std::string control = dir.read(Scen("mzdssat.qvx"));
-    EXPECT_NE(control.find(kRule + "\n= DATABASE FILE LOCATIONS\n" + kRule + "\n" + g_strDatabaseDir + "/DSSAT/\n" +
+    EXPECT_NE(control.find(kRule + "\n= DATABASE FILE LOCATIONS\n" + kRule + "\n" + database + "/DSSAT/\n" +
                            scenario + "/\n28\nMZCER040\n"),
               std::string::npos)
         << control;
@@ -295,7 +295,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
         // Declining the default file ends the dialog and writes nothing.
         ScriptedPrompter script;
         script.expectMessage(IDNO, "Would you like me to load a default one from the system database directory?");
-        S dlg(*site, scenario, "soybean");
+        S dlg(*site, scenario, database, "soybean");
         dlg.InitForTest();
         EXPECT_TRUE(dlg.IsEnded());
         EXPECT_EQ(dlg.GetResult(), IDCANCEL);
@@ -303,7 +303,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
     }
     ScriptedPrompter script;
     script.expectMessage(IDYES);
-    S dlg(*site, scenario, "soybean");
+    S dlg(*site, scenario, database, "soybean");
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetDlgItemText(S::IDC_SPECIES), "SOYBEAN");
     EXPECT_EQ(dlg.GetDlgItemText(S::IDC_INOCULATION), "0.8");
@@ -352,7 +352,7 @@ TEST_F(DssatDialogTest, SimulationControlFromTheDefaultFileAndTheSoil)
     EXPECT_EQ(text.substr(text.size() - 7), "\n0.125\n");
 
     // Opened again, the file is read without a question.
-    S reopened(*site, scenario, "soybean");
+    S reopened(*site, scenario, database, "soybean");
     ASSERT_TRUE(reopened.InitForTest());
     EXPECT_EQ(reopened.Grid()->Core().value(2, 9), "0.125");
     EXPECT_EQ(reopened.GetDlgItemText(S::IDC_MAX_DEPTH), "100");
@@ -363,7 +363,7 @@ TEST_F(DssatDialogTest, SimulationControlOkWithoutAnEditKeepsTheFileAndAWordIsRe
     {
         ScriptedPrompter script;
         script.expectMessage(IDYES);
-        S dlg(*site, scenario, "soybean");
+        S dlg(*site, scenario, database, "soybean");
         ASSERT_TRUE(dlg.InitForTest());
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
         ASSERT_EQ(dlg.GetResult(), IDOK);
@@ -374,7 +374,7 @@ TEST_F(DssatDialogTest, SimulationControlOkWithoutAnEditKeepsTheFileAndAWordIsRe
     saved = saved.substr(0, last + 1) + "0.123457\n";
     dir.write(Scen("sbdssat.qvx"), saved);
     {
-        S dlg(*site, scenario, "soybean");
+        S dlg(*site, scenario, database, "soybean");
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.Grid()->Core().value(2, 9), "0.123457");
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
@@ -382,7 +382,7 @@ TEST_F(DssatDialogTest, SimulationControlOkWithoutAnEditKeepsTheFileAndAWordIsRe
         EXPECT_EQ(dir.read(Scen("sbdssat.qvx")), saved);
     }
     {
-        S dlg(*site, scenario, "soybean");
+        S dlg(*site, scenario, database, "soybean");
         ASSERT_TRUE(dlg.InitForTest());
         CSpreadSheet3& grid = *dlg.Grid();
         ASSERT_TRUE(grid.EditCell(2, 3, "deep"));
@@ -461,7 +461,7 @@ TEST_F(DssatDialogTest, ADamagedControlFileIsReplacedOnlyWhenTheUserAgrees)
         dir.write(Scen("mzdssat.qvx"), damaged);
         ScriptedPrompter script;
         script.expectMessage(IDOK, dir.file(Scen("mzdssat.qvx")) + ":6: expected a number, found \"high\"");
-        S dlg(*site, scenario, "maize");
+        S dlg(*site, scenario, database, "maize");
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_NE(script.messages().at(0).text.find("\nThe dialog shows the default values of the database's "
                                                     "control file.\nmzdssat.qvx could not be read; saving a change "

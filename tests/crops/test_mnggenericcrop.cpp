@@ -10,7 +10,6 @@
 #include "scripted_prompter.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
-#include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
 #include <QCoreApplication>
@@ -357,8 +356,6 @@ TEST_F(GenericCropManagerTest, DetailedParametersChangeOnlyTheCurrentCrop)
 
 TEST_F(GenericCropManagerTest, TheOpenerUsesTheDatabaseFolderAndTheScenarioFolder)
 {
-    const std::string previous = g_strDatabaseDir;
-    g_strDatabaseDir = dir.file("db");
     ASSERT_TRUE(nivor::DeleteOneFile(Scenario()).ok); // a scenario without generic crops yet
     int result = 0;
     {
@@ -368,9 +365,8 @@ TEST_F(GenericCropManagerTest, TheOpenerUsesTheDatabaseFolderAndTheScenarioFolde
             AddCrop(dlg, "Cotton", "UPLAND COTTON", "pima");
             Press(dlg, IDOK);
         });
-        result = RunGenericCropManager(dir.path());
+        result = RunGenericCropManager(dir.path(), dir.file("db"));
     }
-    g_strDatabaseDir = previous;
     EXPECT_EQ(result, IDOK);
     const std::vector<CCustomCrop> crops = ReadCrops(Scenario());
     ASSERT_EQ(crops.size(), 1u);

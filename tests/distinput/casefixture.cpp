@@ -60,7 +60,6 @@ CaseFixture::CaseFixture()
     SetProjectDirs(project());
     g_strScenarioDir = base;
     g_strScenarioName = "Base";
-    g_strExecutableDir = NIVOR_BIN_DIR;
     CDistInputSettings settings{};
     settings.bVaryLayers = 1;
     settings.nCrops = 1;
@@ -118,6 +117,7 @@ std::string CaseFixture::Read(const std::string& relative) const
 CaseScenarioHooks CaseFixture::Hooks(bool askAnswer)
 {
     CaseScenarioHooks h;
+    h.executableDir = NIVOR_BIN_DIR;
     h.askReplace = [this, askAnswer](int caseNumber) {
         asked.push_back(caseNumber);
         return askAnswer;

@@ -16,7 +16,6 @@ void WriteDistInputProject(const std::string& project, const RunFixtureOptions& 
     g_strScenarioName = "Field";
     g_strScenarioDir = nivor::JoinPath(project, "Field");
     g_strMetDir = nivor::JoinPath(project, "met");
-    g_strExecutableDir = NIVOR_BIN_DIR;
     FixtureOptions o;
     o.beginYear = 2021;
     o.days = ro.days;

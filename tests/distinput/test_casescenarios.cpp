@@ -224,6 +224,7 @@ TEST(CaseScenarios, ProgramsStartFromTheExecutableFolderInTheGivenFolder)
     CaseFixture f;
     ProcessSpec seen;
     CaseScenarioHooks hooks;
+    hooks.executableDir = NIVOR_BIN_DIR;
     hooks.runHidden = [&](const ProcessSpec& spec) {
         seen = spec;
         return RunResult{};

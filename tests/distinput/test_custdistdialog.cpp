@@ -184,7 +184,8 @@ TEST_F(LayerEntryTest, AFileFromElsewhereIsKeptUnlessEditedAndItsNotesAreAskedFo
 
 TEST_F(LayerEntryTest, WaterCapacityPageUsesSuppliedSetsOnlyOnceThereAreSome)
 {
-    CDISTINPUT_EditRunSheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), "Distributed Input - Ranges");
+    CDISTINPUT_EditRunSheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), NIVOR_BIN_DIR,
+                                  "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(3));
     CDISTINPUT_Edit_WaterCap& page = *sheet.m_waterCap;

@@ -79,6 +79,7 @@ TEST_F(DistInputTest, SamplingMethodsDifferOnlyInTheRandomSampleLine)
     s.nParameterSets = 8;
     s.bCustomSeed = 1, s.nSeed = 123;
     CDistInputRunner runner(s, g_masterp);
+    runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.m_strScenarioName = "Field";
     for (int distribution : {0, 1}) {
         runner.m_strDistribution = distribution ? "NORMAL-B" : "LOGNORMAL-B";
@@ -113,6 +114,7 @@ TEST_F(DistInputTest, LayerLinesNameTheTenthHorizonZeroAndFollowTheVaryMarks)
     for (int h = 0; h < 10; ++h)
         s.adBulkDensityMin[h] = 1.1, s.adBulkDensityMax[h] = 1.7;
     CDistInputRunner runner(s, g_masterp);
+    runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.m_strDistribution = "NORMAL-B";
     std::string lines, names, error;
     ASSERT_TRUE(runner.LayerParameterLines(lines, names, error)) << error;
@@ -135,6 +137,7 @@ TEST_F(DistInputTest, CultivarLinesFollowTheTypesCoefficientList)
     s.abVaryG4[1] = 1;
     s.adInitG4[1] = 0.9, s.adMinG4[1] = 0.5, s.adMaxG4[1] = 1.2;
     CDistInputRunner runner(s, g_masterp);
+    runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.m_strDistribution = "NORMAL-B";
     const DistCultivarGroup group{"x.cul", {0, 1}, {"wheat", "potato"}, {"", ""}};
     std::string lines, names, error;
@@ -149,6 +152,7 @@ TEST_F(DistInputTest, RangesTheSamplerCannotHonourAreRefusedByName)
     FillSite(g_masterp, 1);
     s.bVaryBulkDensity = 1;
     CDistInputRunner runner(s, g_masterp);
+    runner.m_strExecutableDir = NIVOR_BIN_DIR;
     struct Case {
         const char* distribution;
         double lower, upper;
@@ -185,6 +189,7 @@ TEST_F(DistInputTest, BubblingPressureAbove200RejectsTheCase)
 {
     TempDir dir;
     CDistInputRunner runner(s, g_masterp);
+    runner.m_strExecutableDir = NIVOR_BIN_DIR;
     const std::string rule(72, '=');
     auto nivorDat = [&](const char* s2) {
         return "x\n=        SOIL HORIZON HYDRAULIC PROPERTIES\n" + rule + "\n1  30.5  0.2\na\nb\n2  " + s2 +
@@ -204,6 +209,7 @@ TEST_F(DistInputTest, RunLogAndCaseOutputs)
 {
     TempDir dir;
     CDistInputRunner runner(s, g_masterp);
+    runner.m_strExecutableDir = NIVOR_BIN_DIR;
     EXPECT_FALSE(runner.CheckRunLog(dir.path()));
     dir.write("case/NIVOR2.LOG", "day 1\nthe run ended: NORMAL TERMINATION of the model\n");
     EXPECT_TRUE(runner.CheckRunLog(dir.file("case")));
@@ -479,7 +485,8 @@ protected:
     {
         return RunDistributedInput({.scenarioDir = g_strScenarioDir, .scenarioName = g_strScenarioName,
                                     .projectDir = g_strProjectDir, .metDir = g_strMetDir,
-                                    .settings = g_DistInputSettings, .site = g_masterp, .processors = processors},
+                                    .executableDir = NIVOR_BIN_DIR, .settings = g_DistInputSettings,
+                                    .site = g_masterp, .processors = processors},
                                    cb);
     }
 
@@ -564,6 +571,7 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     s.bSaveCaseOutputs = 0;
     s.nCpuShare = 0;
     CDistInputRunner runner(s, g_masterp);
+    runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.SetProcessorCount(1);
     runner.m_strScenarioDir = g_strScenarioDir;
     runner.m_strScenarioName = g_strScenarioName;
@@ -604,6 +612,7 @@ TEST_F(DistInputTest, AnAgentWhoseCopyFailsIsNotMade)
     s.nParameterSets = 2;
     s.nCpuShare = 2;
     CDistInputRunner runner(s, g_masterp);
+    runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.SetProcessorCount(2);
     runner.m_strScenarioDir = g_strScenarioDir;
     runner.m_strScenarioName = g_strScenarioName;

@@ -79,12 +79,12 @@ void RunThreeSets(CDialog& dialog)
 const SheetCase kSheets[] = {
     {"Distributed Input - Ranges",
      [](const std::string& f, ScenarioRecords& r) {
-         return RunDistInputRangeSheet(nullptr, f, "Loam Maize", nivor::PathFolder(f), r);
+         return RunDistInputRangeSheet(nullptr, f, "Loam Maize", nivor::PathFolder(f), r, NIVOR_BIN_DIR);
      },
      SupplyOneFieldCapacitySet, [](CDistInputSettings& s) { s.anCustomSets[0] = 1; }},
     {"Run Distributed Input",
      [](const std::string& f, ScenarioRecords& r) {
-         return RunDistributedInputSheet(nullptr, f, "Loam Maize", nivor::PathFolder(f), "", r);
+         return RunDistributedInputSheet(nullptr, f, "Loam Maize", nivor::PathFolder(f), "", r, NIVOR_BIN_DIR);
      },
      RunThreeSets,
      [](CDistInputSettings& s) {
@@ -199,7 +199,9 @@ TEST(DistInputSheetCopies, TheRangeSheetBeforeTheFirstRunSaysRunFirstAndOpensNot
     int dialogs = 0;
     {
         ModalHookScope hook([&](CDialog&) { ++dialogs; });
-        EXPECT_EQ(RunDistInputRangeSheet(nullptr, folder, "Loam Maize", nivor::PathFolder(folder), *records), 0);
+        EXPECT_EQ(
+            RunDistInputRangeSheet(nullptr, folder, "Loam Maize", nivor::PathFolder(folder), *records, NIVOR_BIN_DIR),
+            0);
     }
     EXPECT_EQ(dialogs, 0);
     ASSERT_EQ(script.messages().size(), 1u);

@@ -39,7 +39,8 @@ protected:
             else
                 ADD_FAILURE() << "unexpected dialog " << dlg.GetDlgId();
         });
-        const int result = RunDistInputRangeSheet(nullptr, m_dir.path(), "Field", m_dir.path(), *m_records);
+        const int result =
+            RunDistInputRangeSheet(nullptr, m_dir.path(), "Field", m_dir.path(), *m_records, NIVOR_BIN_DIR);
         SetModalHook(nullptr);
         return result;
     }
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(RangeSheetTest, TabsInPageOrderAndNoApplyButton)
 {
-    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), NIVOR_BIN_DIR, "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     const char* tabs[] = {"General Options",     "Soil Properties", "Soil Water Movement",
                           "Soil Water Capacity", "Cultivar",        "RMSE Results",
@@ -103,7 +104,7 @@ TEST_F(RangeSheetTest, SoilPageGeneratesBelowTheHorizonsAndStoresAllTenLayers)
     m_records->distInput.adBulkDensityMin[5] = 9;
     m_records->distInput.adSoilSpare3[7] = 0.125;
     m_records->distInput.nKsatOption = 2;
-    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), NIVOR_BIN_DIR, "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(1));
     CDISTINPUT_Edit_Soil& page = *sheet.m_soil;
@@ -154,7 +155,7 @@ TEST_F(RangeSheetTest, BrooksCoreyMethodOneClearsTheFifteenBarMarkEvenOnCancel)
 TEST_F(RangeSheetTest, OtherBrooksCoreyMethodsLockOnlyTheFifteenBarOptions)
 {
     WriteNivorDat(3);
-    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), NIVOR_BIN_DIR, "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(3));
     CDISTINPUT_Edit_WaterCap& page = *sheet.m_waterCap;
@@ -175,7 +176,7 @@ TEST_F(RangeSheetTest, WaterCapacityGeneratesAndCorrectsOnOk)
         SCOPED_TRACE(c.typed);
         m_records->distInput.d15BarPercent = 0;
         m_records->distInput.ad3BarMax[6] = 0.5;
-        Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), "Distributed Input - Ranges");
+        Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), NIVOR_BIN_DIR, "Distributed Input - Ranges");
         ASSERT_TRUE(sheet.InitForTest());
         ASSERT_TRUE(sheet.SetActivePage(3));
         CDISTINPUT_Edit_WaterCap& page = *sheet.m_waterCap;
@@ -209,7 +210,7 @@ TEST_F(RangeSheetTest, WithoutMacroporesFourRowsLockAndOnlyTheEliMarkIsCleared)
     m_records->masterp.yesmac = 0;
     for (int r = 0; r < 5; ++r)
         m_records->distInput.abVaryWaterMove[r] = 1;
-    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), NIVOR_BIN_DIR, "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(2));
     CDISTINPUT_Edit_WaterMove& page = *sheet.m_waterMove;
@@ -243,7 +244,7 @@ TEST_F(RangeSheetTest, WithoutMacroporesFourRowsLockAndOnlyTheEliMarkIsCleared)
 
 TEST_F(RangeSheetTest, CultivarListKeepsTheSelectionOrderWithoutGenericCrops)
 {
-    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), NIVOR_BIN_DIR, "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(4));
     CDISTINPUT_Edit_Cultivar& page = *sheet.m_cultivar;
@@ -296,7 +297,7 @@ TEST_F(RangeSheetTest, RemovingCropTwoOfThreeMovesCropThreeUp)
     }
     s.anCropModelType[2] = 3;
     s.anCultivarIndex[2] = 1;
-    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), NIVOR_BIN_DIR, "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(4));
     CDISTINPUT_Edit_Cultivar& page = *sheet.m_cultivar;
@@ -328,7 +329,7 @@ TEST_F(RangeSheetTest, CultivarPageOnlyShownKeepsTheCrops)
     s.anCropModelType[0] = 1;
     s.anCropModelType[1] = 1;
     s.adMaxP1[1] = 450;
-    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), "Distributed Input - Ranges");
+    Sheet sheet(*m_records, m_dir.path(), "Field", m_dir.path(), NIVOR_BIN_DIR, "Distributed Input - Ranges");
     ASSERT_TRUE(sheet.InitForTest());
     ASSERT_TRUE(sheet.SetActivePage(4));
     ASSERT_TRUE(sheet.PressButton(PSBTN_OK));

@@ -21,7 +21,8 @@ struct ResultsSheet {
     CDISTINPUT_Run_RMSES rmse;
     CDISTINPUT_Run_R2S r2;
     explicit ResultsSheet(CaseFixture& f)
-        : rmse(f.source(), "Base", f.project(), f.Open()), r2(f.source(), "Base", f.project(), f.Open())
+        : rmse(f.source(), "Base", f.project(), f.Open(), NIVOR_BIN_DIR),
+          r2(f.source(), "Base", f.project(), f.Open(), NIVOR_BIN_DIR)
     {
         sheet.AddPage(&rmse);
         sheet.AddPage(&r2);

@@ -168,7 +168,6 @@ void SetUpScenario(const TempDir& dir, CPestFileWriter& writer, int horizons, in
     s.WeightMaturity = 1, s.WeightLayerWater = 20, s.WeightLayerSolutionPesticide[1] = 50,
     s.WeightProfileTotalPesticide[1] = 3, s.WeightAGBiomass = 0.001;
 
-    g_strExecutableDir = "/opt/nivor2/bin";
     for (const char* name : {"COMP2EXP.OUT", "QVCropSel.qvq", "mzcer040.cul", "whcer040.cul"}) {
         std::string bytes;
         nivor::ReadFileBytes(TestDataPath(std::string("estimation/scenario/") + name), bytes);
@@ -177,6 +176,7 @@ void SetUpScenario(const TempDir& dir, CPestFileWriter& writer, int horizons, in
     dir.write("NIVOR.DAT", NivorDat(g_masterp, method));
     nivor::MakeDirectory(dir.file("pest"));
     writer.m_strScenarioDir = dir.path();
+    writer.m_strExecutableDir = "/opt/nivor2/bin";
 }
 
 PestResult WriteAll(CPestFileWriter& writer)
@@ -211,5 +211,4 @@ EstimationStateGuard::~EstimationStateGuard()
 {
     g_masterp = CMasterp{};
     ResetPestSettings();
-    g_strExecutableDir.clear();
 }

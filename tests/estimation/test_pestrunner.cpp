@@ -94,7 +94,7 @@ protected:
         m_scenario = nivor::JoinPath(m_project, "Scen A&B (1)");
         nivor::MakeDirectory(m_scenario);
         SetProjectDirs(m_project);
-        g_strExecutableDir = NIVOR_BIN_DIR;
+        m_runner.SetExecutableDir(NIVOR_BIN_DIR);
         m_runner.SetCpuShare(2);
         m_runner.SetProcessorCount(2);
         m_runner.SetScenario(m_scenario, "Scen A&B (1)");
@@ -196,6 +196,7 @@ protected:
         const CMasterp site{};
         CPestFileWriter writer{settings, site};
         writer.m_strScenarioDir = m_scenario;
+        writer.m_strExecutableDir = NIVOR_BIN_DIR;
         ASSERT_TRUE(writer.WriteModelScript().ok);
     }
 
@@ -405,7 +406,7 @@ TEST_F(PestRunnerTest, AgentFoldersAreRewrittenForTheirOwnNumber)
         const std::string pst = readFile(nivor::JoinPath(agent, "pest/main.pst"));
         EXPECT_NE(pst.find("* model command line\n./pest/runmodel.sh\n"), std::string::npos) << pst;
         EXPECT_EQ(readFile(nivor::JoinPath(agent, "pest/runmodel.sh")),
-                  nivor::ModelScriptText(nivor::ProgramPath(g_strExecutableDir, "NIVOR2_PEST_RUN.BAT"),
+                  nivor::ModelScriptText(nivor::ProgramPath(NIVOR_BIN_DIR, "NIVOR2_PEST_RUN.BAT"),
                                          file("pest/pestargs" + std::to_string(n) + ".txt")));
         EXPECT_NE(pst.find("\n./pest/par2par.tpl     ./pest/par2par.in\n./pest/main.ins    ./COMP2EXP.OUT\n"),
                   std::string::npos) << pst;
@@ -707,7 +708,7 @@ TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
     TempDir noPrograms;
     const std::string kEarlier = "Parameter    Observation_name       Relative_difference_discrepancy\nx\n"
                                  "                  soilwat_1   12.5\n";
-    g_strExecutableDir = noPrograms.path();
+    m_runner.SetExecutableDir(noPrograms.path());
     write("pest/data.jac", kEarlier);
     write("nivor.dat", "x\n");
     std::string message;
@@ -800,6 +801,7 @@ TEST_F(PestRunnerTest, TwoRunsStartedTogetherEachKeepTheirOwnAgents)
     writeCalibration(1);
     const std::string second = nivor::JoinPath(m_project, "Second");
     CPestRunner other;
+    other.SetExecutableDir(NIVOR_BIN_DIR);
     secondScenario(second, other);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ::setenv("NIVOR_BEOPEST_LISTEN_DELAY_MS", "1500", 1);
@@ -884,6 +886,7 @@ TEST_F(PestRunnerTest, ASecondRunLeavesTheFirstRunsAgentsAlone)
     writeCalibration(2);
     const std::string second = nivor::JoinPath(m_project, "Second");
     CPestRunner other;
+    other.SetExecutableDir(NIVOR_BIN_DIR);
     secondScenario(second, other);
     ASSERT_EQ(m_runner.PrepareSlaveFolders(), "");
     ASSERT_EQ(other.PrepareSlaveFolders(), "");
@@ -923,6 +926,7 @@ TEST_F(PestRunnerTest, AnAgentWhoseCopyFailsIsNotMade)
     ASSERT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(scenario, "qvzzzz.002"), std::string(300 * 1024, 'x')).ok);
     disk.Fill(400 * 1024);  // room for the first agent's copy, not the second's
     CPestRunner runner;
+    runner.SetExecutableDir(NIVOR_BIN_DIR);
     runner.SetScenario(scenario, "Field");
     runner.SetProject(project, g_strMetDir);
     const std::string problem = runner.PrepareSlaveFolders(2);

@@ -28,6 +28,9 @@
 
 namespace {
 
+// The installation's program folder the writers are given.
+const char* const kExecutableDir = "/opt/nivor2/bin";
+
 std::string readFile(const std::string& path)
 {
     std::string s;
@@ -108,7 +111,7 @@ protected:
     EstimationStateGuard guard;
     TempDir m_root;
     std::string m_project;
-    nivor::CProjectPestWriter m_writer{""};
+    nivor::CProjectPestWriter m_writer{"", ""};
 };
 
 // Raises PARUBND of a parameter line.
@@ -163,7 +166,7 @@ TEST(ProjectScenarioList, NamesAfterTheHeaderAndUnsafeOnesLeftOut)
 
 TEST_F(ProjectPest, TwoScenariosJoinIntoTheGoldenFiles)
 {
-    m_writer = nivor::CProjectPestWriter(m_project);
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
     ASSERT_EQ(write(), "");
 
     std::map<std::string, std::string> files;
@@ -230,7 +233,7 @@ TEST_F(ProjectPest, TwoScenariosJoinIntoTheGoldenFiles)
     ASSERT_TRUE(m_writer.WritePestArgs(message)) << message;
     EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field_A\"\n\"Field_B\"\n");
     nivor::DeleteOneFile(pestFile("pestargs.txt"));
-    nivor::CProjectPestWriter reopened(m_project);
+    nivor::CProjectPestWriter reopened(m_project, kExecutableDir);
     ASSERT_TRUE(reopened.WritePestArgs(message)) << message;
     EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field_A\"\n\"Field_B\"\n");
 }
@@ -249,7 +252,7 @@ TEST(ProjectPestCopies, NamesInTheSuitesCharactersThatNeverMeet)
 
 TEST_F(ProjectPest, ParAndCultivarFilesFollowTheAdjustableParameters)
 {
-    m_writer = nivor::CProjectPestWriter(m_project);
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
     // Only cultivar coefficients adjustable in the first scenario: the par2par line and files go,
     // unless the same soil parameters are asked for.
     for (const char* name : {"Field A", "Field B"})
@@ -277,7 +280,7 @@ TEST_F(ProjectPest, ParAndCultivarFilesFollowTheAdjustableParameters)
 
 TEST_F(ProjectPest, ParametersAgreeByPositionAndFixedOnesAreSkipped)
 {
-    m_writer = nivor::CProjectPestWriter(m_project);
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
     const std::string mismatch = "Scenario \"Field B\" has a pest control file with parameters not matching the first: ";
     const struct {
         const char* name;
@@ -325,7 +328,7 @@ TEST_F(ProjectPest, ParametersAgreeByPositionAndFixedOnesAreSkipped)
 
 TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
 {
-    m_writer = nivor::CProjectPestWriter(m_project);
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
     ASSERT_EQ(write(), "");
     nivor::WriteFileAtomic(pestFile("main.rec"), "an earlier run\n");
     const std::string joined = readFile(pestFile("main.pst"));
@@ -429,7 +432,7 @@ TEST(ProjectPestNoptmax, OnlyTheFirstWordOfLineNineChanges)
 
 TEST_F(ProjectPest, PageShowsPestchekTextsUpTo255Characters)
 {
-    CProjectPEST_MainSheet sheet("PEST", nullptr, m_project);
+    CProjectPEST_MainSheet sheet("PEST", nullptr, m_project, kExecutableDir);
     CProjectPEST_ScenarioSel& page = sheet.Page();
     ASSERT_TRUE(page.InitForTest());
     auto* list = page.GetDlgItemAs<CListBox>(IDC_PROJECT_SCENARIOS);
@@ -491,7 +494,7 @@ TEST_F(ProjectPest, CopyNamesFollowTheSuitesRulesAndNeverMeet)
 {
     for (const char* name : {"Farmer's Field", "field_a", "PEST"})
         addScenario(name);
-    m_writer = nivor::CProjectPestWriter(m_project);
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
     ASSERT_EQ(m_writer.OnWrite({"Field A", "Farmer's Field", "field_a", "PEST"}, false), "");
     const std::vector<std::string> copies = nivor::JoinedScenarioNames(folder());
     EXPECT_EQ(copies, (std::vector<std::string>{"Field_A", "Farmer_s_Field", "field_a_2", "PEST_2"}));
@@ -518,7 +521,7 @@ TEST_F(ProjectPest, AWriteCutShortLeavesTheEarlierFolderWhole)
         const std::string dir = nivor::JoinPath(project, name);
         nivor::WriteFileAtomic(nivor::JoinPath(dir, "ipnames.dat"), dir + "/NIVOR.DAT\n" + dir + "/QVINIT.DAT\n");
     }
-    m_writer = nivor::CProjectPestWriter(project);
+    m_writer = nivor::CProjectPestWriter(project, kExecutableDir);
     ASSERT_EQ(m_writer.OnWrite({"Field A", "Field B"}, false), "");
     const std::string earlier = nivor::PestFile(nivor::ProjectPestFolder(project), "main.pst");
     nivor::WriteFileAtomic(nivor::PestFile(nivor::ProjectPestFolder(project), "main.rec"), "an earlier run\n");

@@ -57,7 +57,7 @@ protected:
     {
         m_project = m_root.file("Proj $x;y (1)");
         SetProjectDirs(m_project);
-        g_strExecutableDir = NIVOR_BIN_DIR;
+        m_runner.SetExecutableDir(NIVOR_BIN_DIR);
         for (const char* name : {"Field A", "Field B"})
             addScenario(name);
     }
@@ -135,7 +135,7 @@ protected:
 
 TEST_F(ProjectPestRun, OneRunOverBothScenariosLowersTheJointPhi)
 {
-    nivor::CProjectPestWriter writer(m_project);
+    nivor::CProjectPestWriter writer(m_project, NIVOR_BIN_DIR);
     ASSERT_EQ(writer.OnWrite({"Field A", "Field B"}, false), "");
     std::string message;
     ASSERT_TRUE(writer.WritePestArgs(message)) << message;
@@ -161,7 +161,7 @@ TEST_F(ProjectPestRun, OneRunOverBothScenariosLowersTheJointPhi)
 TEST_F(ProjectPestRun, AScenarioNameWithABlankAndAnUpperCaseCalibrationFolderRunThrough)
 {
     addScenario("Loam Maize", "PEST");
-    nivor::CProjectPestWriter writer(m_project);
+    nivor::CProjectPestWriter writer(m_project, NIVOR_BIN_DIR);
     ASSERT_EQ(writer.OnWrite({"Loam Maize", "Field B"}, false), "");
     std::string message;
     ASSERT_TRUE(writer.WritePestArgs(message)) << message;
@@ -205,7 +205,7 @@ TEST_F(ProjectPestRun, AScenarioNameWithABlankAndAnUpperCaseCalibrationFolderRun
 
 TEST_F(ProjectPestRun, BalancedWeightsAreTakenAndNoptmaxRestored)
 {
-    nivor::CProjectPestWriter writer(m_project);
+    nivor::CProjectPestWriter writer(m_project, NIVOR_BIN_DIR);
     ASSERT_EQ(writer.OnWrite({"Field A", "Field B"}, false), "");
     std::string message;
     ASSERT_TRUE(writer.WritePestArgs(message)) << message;

@@ -160,7 +160,7 @@ TEST_F(UncertaintyPagesTest, Step1WithoutImportedValuesRunsNothing)
 // The covariance step counts as done only when PREDUNC7 left "cov.mat".
 TEST_F(UncertaintyPagesTest, Step2IsDoneOnlyWithACovarianceMatrix)
 {
-    g_strExecutableDir = m_dir.path();  // no suite here: PREDUNC7 cannot start
+    m_runner.SetExecutableDir(m_dir.path()); // no suite here: PREDUNC7 cannot start
     m_settings.StepDone[3] = m_settings.StepDone[4] = m_settings.StepDone[5] = 1;
     writePest("main.pst", "pcf\n* parameter data\nx none factor 0.5 0.1 0.9 g 1 0 1\n* observation groups\n");
     writePest("cov.mat", "left from an earlier run\n");

@@ -113,10 +113,8 @@ protected:
         m_records.masterp.climateZone = 2; // what the first page asks before it can be left
         m_records.masterp.co2 = 330;
         m_records.masterp.slope = 0.017453292f * 2; // 2 degrees
-        g_strDatabaseDir = m_cwd.path() + "/db";
         m_cwd.dir().write("db/Headers/GRISEL.hdr", "= template header\n= second\n\n");
     }
-    void TearDown() override { g_strDatabaseDir.clear(); }
 
     P10& Open()
     {
@@ -128,8 +126,9 @@ protected:
 
     ScopedTempCwd m_cwd; // the scenario folder, current as the scenario window makes it
     ScenarioRecords m_records;
+    const WorkbenchDirs m_dirs{.database = m_cwd.path() + "/db"}; // the installation's
     ScenarioState m_state;
-    CMyPropertySheet m_sheet{m_records, m_cwd.path(), m_state};
+    CMyPropertySheet m_sheet{m_records, m_cwd.path(), m_state, m_dirs};
 };
 
 } // namespace
@@ -167,7 +166,7 @@ TEST_F(ErosionPageTest, AFileItCouldNotReadIsReplacedOnlyWhenTheUserAgrees)
         SCOPED_TRACE(int(step));
         m_cwd.dir().write("Grisel.dat", damaged);
         {
-            CMyPropertySheet sheet(m_records, m_cwd.path(), m_state);
+            CMyPropertySheet sheet(m_records, m_cwd.path(), m_state, m_dirs);
             ScriptedPrompter script;
             script.expectMessage(IDOK, "Grisel.dat:11: a factor line is missing\nThe erosion inputs are shown with "
                                        "their defaults.\nGrisel.dat could not be read; saving a change asks before "

@@ -2,6 +2,7 @@
 // of the site sheet, and the advanced dialogs they open, driven offscreen
 // through their controls.
 
+#include "builddirs.h"
 #include "input/advmacropores.h"
 #include "input/advmicropores.h"
 #include "input/advrichardequ.h"
@@ -85,7 +86,7 @@ protected:
     TempDir m_scenario; // these pages read and write no file of it
     ScenarioRecords m_records;
     ScenarioState m_state;
-    CMyPropertySheet m_sheet{m_records, m_scenario.path(), m_state};
+    CMyPropertySheet m_sheet{m_records, m_scenario.path(), m_state, BuildDirs()};
 };
 
 float Value(CSpreadSheet3& g, int col, int row) { return std::stof(g.Core().value(col, row)); }

@@ -1,6 +1,7 @@
 // The Background Chemistry, PET, Nutrients and NH3 pages of the site sheet
 // and the advanced nutrient sheet, driven offscreen through their controls.
 
+#include "builddirs.h"
 #include "input/advancednutrientsheet.h"
 #include "input/sitedescriptionsheet.h"
 #include "input/nutrientparams.h"
@@ -59,7 +60,7 @@ protected:
     TempDir m_scenario; // these pages read and write no file of it
     ScenarioRecords m_records;
     ScenarioState m_state;
-    CMyPropertySheet m_sheet{m_records, m_scenario.path(), m_state};
+    CMyPropertySheet m_sheet{m_records, m_scenario.path(), m_state, BuildDirs()};
 };
 
 } // namespace

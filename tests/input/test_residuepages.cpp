@@ -56,7 +56,10 @@ protected:
     void SetUp() override
     {
         FillTwoHorizons(m_records.masterp, m_records.masteri);
-        g_strExecutableDir = NIVOR_BIN_DIR;
+        // The sheet's program folder: the real poolinit until a test puts its own there.
+        const std::string path =
+            m_bin.write("poolinit", "#!/bin/sh\nexec '" + std::string(NIVOR_BIN_DIR) + "/poolinit' \"$@\"\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
     void TearDown() override { ResetWorkbenchDirs(); }
 
@@ -74,7 +77,6 @@ protected:
                                    quoted(std::string(NIVOR_BIN_DIR) + "/poolinit") + " \"$@\"\n";
         const std::string path = m_bin.write("poolinit", script);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-        g_strExecutableDir = m_bin.path();
     }
 
     // Next through the equilibrium wizard with its defaults and the roots
@@ -99,7 +101,9 @@ protected:
     TempDir m_scenario, m_bin, m_side;
     ScenarioRecords m_records;
     ScenarioState m_state{.simStartDayOfYear = 91}; // the simulation begins on 1 April
-    CMyPropertySheet2 m_sheet{m_records, m_scenario.path(), m_state};
+    CMyPropertySheet2 m_sheet{m_records, m_scenario.path(), m_state, Dirs()};
+
+    WorkbenchDirs Dirs() const { return {.executable = m_bin.path()}; }
 };
 
 } // namespace
@@ -174,7 +178,6 @@ TEST_F(ResiduePagesTest, CancelledWizardWritesNothingAndStartsNothing)
     // A poolinit that only leaves a mark when it is started.
     const std::string path = m_bin.write("poolinit", "#!/bin/sh\ntouch '" + m_side.file("started") + "'\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    g_strExecutableDir = m_bin.path();
     const auto before = std::make_unique<CMasteri>(m_records.masteri);
 
     for (int cancelOnPage : {0, 4}) {
@@ -214,9 +217,8 @@ TEST_F(ResiduePagesTest, FailedEquilibrationSaysWhyAndLeavesThePools)
     for (const Case& c : cases) {
         FillTwoHorizons(m_records.masterp, m_records.masteri);
         m_records.masterp.soilpp[1][2] = c.bulkDensity;
-        g_strExecutableDir = c.exeDir;
         const auto before = std::make_unique<CMasteri>(m_records.masteri);
-        CMyPropertySheet2 sheet(m_records, m_scenario.path(), m_state);
+        CMyPropertySheet2 sheet(m_records, m_scenario.path(), m_state, WorkbenchDirs{.executable = c.exeDir});
         ASSERT_TRUE(sheet.InitForTest());
         CMyPropertyPage22& page = sheet.m_page22;
         ModalHookScope hook([&](CDialog& d) { FinishEquilibriumWizard(dynamic_cast<CResEqSheet&>(d)); });
@@ -251,7 +253,7 @@ TEST_F(ResiduePagesTest, PreviousRunLoadsPoolsAndPhosphorusOrSaysWhyNot)
 {
     // Absent: no button.
     {
-        CMyPropertySheet2 sheet(m_records, m_scenario.path(), m_state);
+        CMyPropertySheet2 sheet(m_records, m_scenario.path(), m_state, Dirs());
         ASSERT_TRUE(sheet.InitForTest());
         EXPECT_FALSE(sheet.m_page22.GetDlgItem(P22::IDC_PREVIOUS_RUN)->IsWindowVisible());
     }
@@ -300,7 +302,7 @@ TEST_F(ResiduePagesTest, SurfaceResiduePageRangesAndCoverFactorRadios)
     EXPECT_EQ(m_records.masterp.resstht, 9999.0f);
 
     // Which crop was pressed is not kept.
-    CMyPropertySheet2 again(m_records, m_scenario.path(), m_state);
+    CMyPropertySheet2 again(m_records, m_scenario.path(), m_state, Dirs());
     ASSERT_TRUE(again.InitForTest());
     ASSERT_TRUE(again.SetActivePage(1));
     for (int id : {CMyPropertyPage12::IDC_CORN, CMyPropertyPage12::IDC_SOYBEANS, CMyPropertyPage12::IDC_WHEAT})

@@ -1,4 +1,5 @@
 #include "input/sitedescriptionsheet.h"
+#include "builddirs.h"
 #include "input/sitesheetopener.h"
 #include "input/soilview.h"
 
@@ -40,7 +41,6 @@ class SiteSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CSoilView::SetSoilDatabaseDir(std::string(NIVOR_SOURCE_DIR) + "/data");
         Profile p;
         CMasterp& s = *p.site;
         s.nhor = 3;
@@ -165,7 +165,7 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
 
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
     EXPECT_TRUE(ran);
     EXPECT_EQ(description, "Loam Maize");
 
@@ -190,7 +190,7 @@ TEST_F(SiteSheetTest, OkSavesTheStoresAndTakesTheDescriptionBack)
         page.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "20");
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
     EXPECT_EQ(description, "Loam Maize 2");
     EXPECT_EQ(Saved().site->area, 20.0f);
 }
@@ -238,7 +238,7 @@ TEST_F(SiteSheetTest, AFullDiskAtOkKeepsTheSheetOpen)
             EXPECT_TRUE(sheet.IsEnded());
         });
         auto onFs = ReadScenarioRecords(fs.path());
-        const int result = RunSiteDescriptionSheet(fs.path(), *onFs, {}, description);
+        const int result = RunSiteDescriptionSheet(fs.path(), *onFs, {}, description, BuildDirs());
         if (last == PSBTN_OK) {
             EXPECT_EQ(result, IDOK);
             auto site = std::make_unique<CMasterp>();
@@ -261,7 +261,7 @@ TEST_F(SiteSheetTest, CancelSavesNothing)
         sheet.m_page2.Grid()->EditCell(P2::ColTexture, 1, "sand");
         ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description), IDCANCEL);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDCANCEL);
     EXPECT_EQ(Saved().site->soilpp[0][kSand], 0.40f);
 }
 
@@ -279,13 +279,13 @@ TEST_F(SiteSheetTest, OkOnTheHorizonPageVerifiesFirst)
         EXPECT_EQ(sheet.GetActiveIndex(), 1);
         sheet.PressButton(PSBTN_CANCEL);
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description), IDCANCEL);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDCANCEL);
 }
 
 TEST_F(SiteSheetTest, GeneralInformationPage)
 {
     const ScenarioState state;
-    CMyPropertySheet sheet(*records, dir.path(), state);
+    CMyPropertySheet sheet(*records, dir.path(), state, BuildDirs());
     records->masterp = *Saved().site;
     records->masterp.nhor = 3;
     ASSERT_TRUE(sheet.InitForTest());
@@ -385,7 +385,7 @@ TEST_F(SiteSheetTest, HorizonPageScreenshot)
         shot.save(QString::fromStdString(std::string(NIVOR_BIN_DIR) + "/../tests/horizon_page.png"));
         sheet.PressButton(PSBTN_CANCEL);
     });
-    RunSiteDescriptionSheet(dir.path(), *records, {}, description);
+    RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs());
 }
 
 TEST(SoilView, Screenshot)
@@ -420,7 +420,7 @@ TEST(SiteSheet, OpensOnTheExampleScenario)
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
     auto records = ReadScenarioRecords(dir.path());
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
 }
 
 TEST_F(SiteSheetTest, OpensAtItsLargestPageAndEnterInTheGridStaysInTheSheet)
@@ -468,7 +468,7 @@ TEST_F(SiteSheetTest, OpensAtItsLargestPageAndEnterInTheGridStaysInTheSheet)
         general.SetDlgItemText(CMyPropertyPage1::IDC_LATITUDE, "30.5");
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description), IDOK);
+    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
     ASSERT_TRUE(ran);
     const Profile saved = Saved();
     EXPECT_EQ(saved.site->soilpp[1][kBulkDensity], 1.325f);

@@ -174,11 +174,11 @@ TEST(CanopyFile, ReadsDayZeroRowsAndAMissingFlag)
 TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
 {
     TempDir dir;
-    g_strStartupDir = dir.path() + "/startup";
+    const std::string startup = dir.path() + "/startup"; // the installation's
     dir.write("startup/canopy.dat", "= canopy template\n1 1\n");
     const ScenarioState state{.gridDateMin = "01011990", .gridDateMax = "12311991"};
     {
-        CObservedData dlg(dir.path(), state);
+        CObservedData dlg(dir.path(), state, startup);
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_UNCHECKED);
         CSpreadSheet3& g = *dlg.Grid();
@@ -199,7 +199,7 @@ TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
     EXPECT_EQ(text.substr(0, 22), "= canopy template\n2 1\n");
     EXPECT_LT(text.find("  5  6  1990  0.5"), text.find("  1  7  1990  0.7")) << text;
     {
-        CObservedData dlg(dir.path(), state);
+        CObservedData dlg(dir.path(), state, startup);
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_CHECKED);
         EXPECT_EQ(dlg.Grid()->Core().value(1, 1), "06051990");
@@ -211,11 +211,10 @@ TEST(ObservedData, SavesRowsInDateOrderAndAnEmptyGridDeletesTheFile)
         dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     }
     EXPECT_TRUE(dir.read("canopy.dat").empty());
-    CObservedData dlg(dir.path(), state);
+    CObservedData dlg(dir.path(), state, startup);
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 0);
     EXPECT_EQ(dlg.IsDlgButtonChecked(CObservedData::IDC_USE_FILE), BST_UNCHECKED);
-    g_strStartupDir.clear();
 }
 
 TEST(ObservedData, RowsItCouldNotReadAreKeptUnlessTheUserAgreesToDropThem)
@@ -248,7 +247,7 @@ TEST(ObservedData, RowsItCouldNotReadAreKeptUnlessTheUserAgreesToDropThem)
             dir.write("canopy.dat", c.damaged);
             ScriptedPrompter script;
             script.expectMessage(IDOK, c.opening);
-            CObservedData dlg(dir.path(), state);
+            CObservedData dlg(dir.path(), state, {});
             ASSERT_TRUE(dlg.InitForTest());
             EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), c.shown);
             if (step == Step::EditedNo || step == Step::EditedYes) {

@@ -20,12 +20,12 @@ const char* const kTestCrops = "0001  CORN (MAIZE)\t0002  SOYBEAN (SOYBEAN)\t000
 void PracticePageTest::SetUp()
 {
     m_state.selectedCrops = kTestCrops;
+    m_state.install.database = m_database.path();
     m_state.gridDateMin = "01012001";
     m_state.gridDateMax = "12312005";
     std::string tools;
     ASSERT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/TillTools.qvq", tools).ok);
     m_database.write("TillTools.qvq", tools);
-    g_strDatabaseDir = m_database.path();
     RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
     RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
     RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
@@ -37,7 +37,6 @@ void PracticePageTest::TearDown()
     EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
-    g_strDatabaseDir.clear();
 }
 
 std::string Shown(CSpreadSheet3& grid, int row, int c1, int c2)

@@ -29,12 +29,10 @@ class CutInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strStartupDir = startup.path();
         std::string templ;
         ASSERT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/FORGMOW.DAT", templ).ok);
         startup.write("FORGMOW.DAT", templ);
     }
-    void TearDown() override { g_strStartupDir.clear(); }
 
     static void Type(CCUTInput& dlg, int row, const std::vector<std::string>& cells)
     {
@@ -69,7 +67,7 @@ std::string Golden(const std::string& name, const std::string& text)
 TEST_F(CutInputTest, OkWritesTheCuttingsInDateOrderAndTheyReopenSo)
 {
     {
-        CCUTInput dlg(records->masterm, scenario.path(), state);
+        CCUTInput dlg(records->masterm, scenario.path(), state, startup.path());
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.Grid()->GetDataRowCnt(), 0); // no file yet
         Type(dlg, 1, {"06152001", "2", "1800", "12", "40", "1"});
@@ -90,7 +88,7 @@ TEST_F(CutInputTest, OkWritesTheCuttingsInDateOrderAndTheyReopenSo)
 
     // The grid opens with the file, whatever the record holds.
     records->masterm.cutCount = 0;
-    CCUTInput again(records->masterm, scenario.path(), state);
+    CCUTInput again(records->masterm, scenario.path(), state, startup.path());
     ASSERT_TRUE(again.InitForTest());
     const GridCore& g = again.Grid()->Core();
     ASSERT_EQ(g.dataRowCount(), 3);
@@ -115,7 +113,7 @@ TEST_F(CutInputTest, ReadingSkipsARepeatedDateAndStopsAtALineItCannotRead)
                                       "     4 2001300  1800    40     1    12  \n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "FORGMOW.DAT:13: the date \"2001366\" is no year and day of year");
-    CCUTInput dlg(records->masterm, scenario.path(), state);
+    CCUTInput dlg(records->masterm, scenario.path(), state, startup.path());
     ASSERT_TRUE(dlg.InitForTest());
     const GridCore& g = dlg.Grid()->Core();
     EXPECT_EQ(g.value(1, 1), "02012001");
@@ -162,7 +160,7 @@ TEST_F(CutInputTest, AShortOrMissingTemplateStillGivesEightCommentLines)
             nivor::DeleteOneFile(startup.file("FORGMOW.DAT"));
         else
             startup.write("FORGMOW.DAT", templ);
-        CCUTInput dlg(records->masterm, scenario.path(), state);
+        CCUTInput dlg(records->masterm, scenario.path(), state, startup.path());
         ASSERT_TRUE(dlg.InitForTest());
         dlg.Grid()->Core().clearAll();
         Type(dlg, 1, {"02012001", "1", "0", "8", "100", "0"});
@@ -191,7 +189,7 @@ TEST_F(CutInputTest, OkRefusesWhatTheFileCannotHoldAndChangesNothing)
 {
     scenario.write("FORGMOW.DAT", "old");
     records->masterm.cutCount = 7;
-    CCUTInput dlg(records->masterm, scenario.path(), state);
+    CCUTInput dlg(records->masterm, scenario.path(), state, startup.path());
     ASSERT_TRUE(dlg.InitForTest());
     Type(dlg, 1, {"02012001", "1", "100000", "8", "100", "0"});
     const struct {
@@ -229,7 +227,7 @@ TEST_F(CutInputTest, OkRefusesWhatTheFileCannotHoldAndChangesNothing)
 
 TEST_F(CutInputTest, DeleteButtonsAskAndAnEmptyGridDeletesTheFile)
 {
-    CCUTInput dlg(records->masterm, scenario.path(), state);
+    CCUTInput dlg(records->masterm, scenario.path(), state, startup.path());
     ASSERT_TRUE(dlg.InitForTest());
     Type(dlg, 1, {"02012001", "1"});
     Type(dlg, 2, {"03012001", "2"});
@@ -238,7 +236,7 @@ TEST_F(CutInputTest, DeleteButtonsAskAndAnEmptyGridDeletesTheFile)
     ASSERT_EQ(records->masterm.cutCount, 3);
     ASSERT_TRUE(nivor::PathExists(scenario.file("FORGMOW.DAT")));
 
-    CCUTInput again(records->masterm, scenario.path(), state);
+    CCUTInput again(records->masterm, scenario.path(), state, startup.path());
     ASSERT_TRUE(again.InitForTest());
     {
         ScriptedPrompter script;
@@ -270,7 +268,7 @@ TEST_F(CutInputTest, OkWithoutAnEditWritesAFileWithPlacesTheGridDoesNotShowByteF
     file.replace(file.find(was), was.size(), "     2 2001166 180.5    40     1 12.25  ");
     scenario.write("FORGMOW.DAT", file);
     {
-        CCUTInput dlg(records->masterm, scenario.path(), state);
+        CCUTInput dlg(records->masterm, scenario.path(), state, startup.path());
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.Grid()->Core().value(3, 2), "180.5");
         EXPECT_EQ(dlg.Grid()->Core().displayText(3, 2), "180");

@@ -3,6 +3,7 @@
 // whose save failed then Cancel, leave the records and the store images as
 // they were: one table over the sheets.
 
+#include "builddirs.h"
 #include "input/sitedescriptionsheet.h"
 #include "input/initialstatesheet.h"
 #include "input/iterationcontrolpage.h"
@@ -57,13 +58,14 @@ const SheetCase kSheets[] = {
     {"Site Description",
      [](const std::string& f, ScenarioRecords& r) {
          std::string description = "Loam Maize";
-         return RunSiteDescriptionSheet(f, r, {}, description);
+         return RunSiteDescriptionSheet(f, r, {}, description, BuildDirs());
      },
      [](CPropertySheet& s) {
          dynamic_cast<CMyPropertySheet&>(s).m_page1.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "20");
          dynamic_cast<CMyPropertySheet&>(s).m_page1.SetDlgItemText(CMyPropertyPage1::IDC_COUNTY, "Story");
      }},
-    {"Residue Condition", [](const std::string& f, ScenarioRecords& r) { return RunResidueConditionSheet(f, r, {}); },
+    {"Residue Condition",
+     [](const std::string& f, ScenarioRecords& r) { return RunResidueConditionSheet(f, r, {}, BuildDirs()); },
      [](CPropertySheet& s) { dynamic_cast<CMyPropertySheet2&>(s).Records().masterp.area = 77; }},
     {"Initial System State", [](const std::string& f, ScenarioRecords& r) { return RunInitialStateSheet(f, r); },
      [](CPropertySheet& s) { dynamic_cast<CMyPropertySheet3&>(s).Records().masteri.initialSoilTemperature[0] = 33; }},
@@ -84,6 +86,7 @@ const SheetCase kSheets[] = {
     {"Management Options",
      [](const std::string& f, ScenarioRecords& r) {
          ScenarioState state;
+         state.install = BuildDirs();
          return RunManagementSheet(f, r, state);
      },
      [](CPropertySheet&) {}},

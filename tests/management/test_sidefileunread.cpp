@@ -32,7 +32,10 @@ struct Family {
     std::string damaged;
     const char* opening;  // the notice on opening
     const char* question; // the question before an edited save drops the rest
-    std::function<std::unique_ptr<CDialog>(CMasterm& management, const std::string& scenarioDir)> make;
+    // startupDir: the installation's, which holds the files' templates.
+    std::function<std::unique_ptr<CDialog>(CMasterm& management, const std::string& scenarioDir,
+                                           const std::string& startupDir)>
+        make;
     std::function<CSpreadSheet3*(CDialog&)> grid;
     std::vector<std::string> edit; // cells typed into row 1
     int rows = 1;                  // the grid's rows once open
@@ -70,7 +73,9 @@ std::vector<Family> Families()
          "found 5\n2 cuttings could not be read and are not shown; saving a change asks before removing them from "
          "FORGMOW.DAT.",
          "2 cuttings could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod); },
+         [](CMasterm& m, const std::string& dir, const std::string& startup) {
+             return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod, startup);
+         },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
         // A second cutting on the date of the line before is not shown: counted, so never dropped unasked.
@@ -80,7 +85,9 @@ std::vector<Family> Families()
          "FORGMOW.DAT:10: a second cutting on 2001032 (the date of the line before) is not read\n1 cutting could "
          "not be read and is not shown; saving a change asks before removing it from FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod); },
+         [](CMasterm& m, const std::string& dir, const std::string& startup) {
+             return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod, startup);
+         },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
         // A seventh word would be lost on a save: the line is not read.
@@ -91,7 +98,9 @@ std::vector<Family> Families()
          "found 7\n1 cutting could not be read and is not shown; saving a change asks before removing it from "
          "FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod); },
+         [](CMasterm& m, const std::string& dir, const std::string& startup) {
+             return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod, startup);
+         },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}},
         // More cuttings than the grid's 500 rows: the rest is counted, not lost.
@@ -99,14 +108,16 @@ std::vector<Family> Families()
          "FORGMOW.DAT:509: the cuttings after row 500 are not shown\n1 cutting could not be read and is not shown; "
          "saving a change asks before removing it from FORGMOW.DAT.",
          "1 cutting could not be read and will be removed from FORGMOW.DAT. Save anyway?",
-         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod); },
+         [](CMasterm& m, const std::string& dir, const std::string& startup) {
+             return std::make_unique<CCUTInput>(m, dir, kCuttingPeriod, startup);
+         },
          [](CDialog& d) { return static_cast<CCUTInput&>(d).Grid(); },
          {"", "", "1200"}, 500},
         {"yearco2.dat", Co2Years(502),
          "yearco2.dat:501: the years after row 500 are not shown\n2 CO2 years could not be read and are not shown; "
          "saving a change asks before removing them from yearco2.dat.",
          "2 CO2 years could not be read and will be removed from yearco2.dat. Save anyway?",
-         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCO2Input>(m, dir); },
+         [](CMasterm& m, const std::string& dir, const std::string&) { return std::make_unique<CCO2Input>(m, dir); },
          [](CDialog& d) { return static_cast<CCO2Input&>(d).Grid(); },
          {"", "370"}, 500},
         // A word that is no number in the second pair: it and the third year are not read.
@@ -114,7 +125,7 @@ std::vector<Family> Families()
          "yearco2.dat:2: expected a number, found \"3x9\"; the years from here on are not read\n2 CO2 years "
          "could not be read and are not shown; saving a change asks before removing them from yearco2.dat.",
          "2 CO2 years could not be read and will be removed from yearco2.dat. Save anyway?",
-         [](CMasterm& m, const std::string& dir) { return std::make_unique<CCO2Input>(m, dir); },
+         [](CMasterm& m, const std::string& dir, const std::string&) { return std::make_unique<CCO2Input>(m, dir); },
          [](CDialog& d) { return static_cast<CCO2Input&>(d).Grid(); },
          {"", "370"}},
     };
@@ -124,10 +135,8 @@ class SideFileUnreadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strStartupDir = startup.path();
         startup.write("FORGMOW.DAT", kComments);
     }
-    void TearDown() override { g_strStartupDir.clear(); }
 
     TempDir scenario, startup;
     std::unique_ptr<ScenarioRecords> records = std::make_unique<ScenarioRecords>();
@@ -145,7 +154,7 @@ TEST_F(SideFileUnreadTest, WhatCouldNotBeReadIsKeptUnlessTheUserAgreesToDropIt)
             scenario.write(f.file, f.damaged);
             ScriptedPrompter script;
             script.expectMessage(IDOK, f.opening);
-            std::unique_ptr<CDialog> dlg = f.make(records->masterm, scenario.path());
+            std::unique_ptr<CDialog> dlg = f.make(records->masterm, scenario.path(), startup.path());
             ASSERT_TRUE(dlg->InitForTest());
             EXPECT_EQ(script.messages().at(0).text, f.opening);
             EXPECT_EQ(f.grid(*dlg)->GetDataRowCnt(), f.rows); // the records before the refused one
@@ -177,7 +186,7 @@ TEST_F(SideFileUnreadTest, AnUneditedOkLeavesAReadableFileAsItIs)
     // Written by hand, not as the dialog would write it: kept all the same.
     const std::string text = kComments + "  1 2001032 0 100 0 8\n";
     scenario.write("FORGMOW.DAT", text);
-    CCUTInput dlg(records->masterm, scenario.path(), kCuttingPeriod);
+    CCUTInput dlg(records->masterm, scenario.path(), kCuttingPeriod, startup.path());
     ASSERT_TRUE(dlg.InitForTest());
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_TRUE(dlg.IsEnded());

@@ -20,9 +20,9 @@ TEST(Convert, NumberToTextFormats)
     EXPECT_EQ(FloatToStr(123456789.0f), "1.2345679E+08");
     EXPECT_EQ(DoubleToStr(2.5), "2.5");
     EXPECT_EQ(IntToStr(-42), "-42");
-    EXPECT_EQ(g_ConvertTools.DoubleToStrStream(3.14159265), "3.14159");
-    EXPECT_EQ(g_ConvertTools.DoubleToStrStream(1e-6), "1e-06");
-    EXPECT_EQ(g_ConvertTools.DoubleToStrStream(1234567.0), "1.23457e+06");
+    EXPECT_EQ(DoubleToStrStream(3.14159265), "3.14159");
+    EXPECT_EQ(DoubleToStrStream(1e-6), "1e-06");
+    EXPECT_EQ(DoubleToStrStream(1234567.0), "1.23457e+06");
 }
 
 TEST(Convert, FloatTextIsPrintfsWhateverTheValue)
@@ -120,13 +120,6 @@ TEST(Convert, StrToIntIsAtoiWithoutOverflow)
     EXPECT_EQ(StrToInt("-99999999999999"), -2147483647 - 1);
 }
 
-TEST(Convert, FlagsAndLowByte)
-{
-    EXPECT_TRUE(g_ConvertTools.IsTrue(256));
-    EXPECT_FALSE(g_ConvertTools.IsTrueChar(256));
-    EXPECT_TRUE(g_ConvertTools.IsTrueChar(1));
-}
-
 TEST(Convert, DecimalPointWhateverTheLocale)
 {
     // A locale with a decimal comma must not change file text.
@@ -135,7 +128,7 @@ TEST(Convert, DecimalPointWhateverTheLocale)
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         GTEST_SKIP() << "no German locale on this machine";
     std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(g_ConvertTools.DoubleToStrStream(0.5), "0.5");
+    EXPECT_EQ(DoubleToStrStream(0.5), "0.5");
 }
 
 TEST(Convert, RoundTripTextKeepsSixDigitsWhereTheyReadBackAndAddsOnlyWhatIsMissing)

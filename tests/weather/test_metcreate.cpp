@@ -219,10 +219,8 @@ class CreateMetDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_strStartupDir = m_startup.path();
         m_startup.write("NIVOR2MetData.SNO", "snow template\r\n");
     }
-    void TearDown() override { g_strStartupDir.clear(); }
     static void Press(CDialog& dlg, int id) { dlg.GetDlgItemAs<CButton>(id)->Click(); }
 
     TempDir m_met, m_startup, m_elsewhere;
@@ -241,7 +239,7 @@ TEST_F(CreateMetDialogTest, PastedGridsAreWrittenByteForByte)
         {"hourly_note.HMT", false, "One line"},
     };
     for (const auto& c : cases) {
-        CCreateMetFile dlg(m_met.path());
+        CCreateMetFile dlg(m_met.path(), m_startup.path());
         ASSERT_TRUE(dlg.InitForTest());
         EXPECT_EQ(dlg.GetDlgItemText(CCreateMetFile::IDC_HELP_TEXT),
                   "Click on a data cell to enter new data.\nNOTE: date must be in padded DD/MM/YYYY format if "
@@ -285,7 +283,7 @@ TEST_F(CreateMetDialogTest, PastedGridsAreWrittenByteForByte)
 
 TEST_F(CreateMetDialogTest, AnEditAfterVerifyIsCheckedAndWritten)
 {
-    CCreateMetFile dlg(m_met.path());
+    CCreateMetFile dlg(m_met.path(), m_startup.path());
     ASSERT_TRUE(dlg.InitForTest());
     dlg.DailyGrid()->Core().pasteText(1, 1, kDailyPaste);
     Press(dlg, CCreateMetFile::IDC_VERIFY);
@@ -314,7 +312,7 @@ TEST_F(CreateMetDialogTest, AnEditAfterVerifyIsCheckedAndWritten)
 
 TEST_F(CreateMetDialogTest, AFileSavedElsewhereKeepsItsBaseNameForTheSnowFile)
 {
-    CCreateMetFile dlg(m_met.path());
+    CCreateMetFile dlg(m_met.path(), m_startup.path());
     ASSERT_TRUE(dlg.InitForTest());
     dlg.DailyGrid()->Core().pasteText(1, 1, kDailyPaste);
     ScriptedPrompter script;
@@ -331,7 +329,7 @@ TEST_F(CreateMetDialogTest, AFileSavedElsewhereKeepsItsBaseNameForTheSnowFile)
 
 TEST_F(CreateMetDialogTest, RefusalsWriteNothingAndKeepTheDialogOpen)
 {
-    CCreateMetFile dlg(m_met.path());
+    CCreateMetFile dlg(m_met.path(), m_startup.path());
     ASSERT_TRUE(dlg.InitForTest());
     {
         // An empty grid verifies, but Create has nothing to write.

@@ -2,6 +2,7 @@
 // hands the generator (through a recording generator), the refusals, and a
 // whole run of the stand-in generator with its wait box.
 
+#include "builddirs.h"
 #include "weather/metgenerate.h"
 
 #include "platform/controls_lists.h"
@@ -46,18 +47,18 @@ protected:
                        StationLine("AUSTIN TX", 41, 428) + StationLine("MIDLAND TX", 41, 5890) +
                        StationLine("HILO HI", 51, 1492) + StationLine("MAYAGUEZ PR", 66, 5976) +
                        StationLine("GUAM PI", 91, 4220));
-        g_strDatabaseDir = m_db.path();
         // A generator that keeps what it was given, and where, and fails.
         const std::string seen = "'" + m_seen.path() + "/";
         const std::string script =
             m_bin.write("zephraqv", "#!/bin/sh\ncp zep90.inp " + seen + "seen.inp'\ncp zep90.usr " + seen +
                                         "seen.usr'\npwd > " + seen + "seen.dir'\necho 'no weather today' >&2\nexit 1\n");
         ::chmod(script.c_str(), 0755);
-        g_strExecutableDir = m_bin.path();
         m_met.write("NIVOR2MetData.MET", "old weather");
     }
     void TearDown() override { ResetWorkbenchDirs(); }
 
+    // The installation: the fixture's station list and generator.
+    WorkbenchDirs Dirs() const { return {.executable = m_bin.path(), .database = m_db.path()}; }
     CComboBox* Combo(CMetGenerate& dlg, int id) { return dlg.GetDlgItemAs<CComboBox>(id); }
     void ChooseState(CMetGenerate& dlg, int index)
     {
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
 {
-    CMetGenerate dlg(m_met.path());
+    CMetGenerate dlg(m_met.path(), Dirs());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetWindowText(), "Generate Meteorology");
     EXPECT_EQ(dlg.GetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR), "1990");
@@ -137,7 +138,7 @@ TEST_F(MetGenerateTest, OpensWithTheDefaultsAndAlabamasStations)
 
 TEST_F(MetGenerateTest, TheChosenStationsOwnIdentifierIsWrittenThoughTheListIsSorted)
 {
-    CMetGenerate dlg(m_met.path());
+    CMetGenerate dlg(m_met.path(), Dirs());
     ASSERT_TRUE(dlg.InitForTest());
     ChooseState(dlg, 40); // Texas
     EXPECT_EQ(Listed(dlg), (std::vector<std::string>{"AUSTIN", "MIDLAND", "ZAPATA"}));
@@ -166,7 +167,7 @@ TEST_F(MetGenerateTest, YearsTheGeneratorRefusesAreRefusedBeforeItRuns)
         {"1899", "5", "Please enter a whole number from 1900 to 2100 as the Beginning Year."},
     };
     for (const auto& c : cases) {
-        CMetGenerate dlg(m_met.path());
+        CMetGenerate dlg(m_met.path(), Dirs());
         ASSERT_TRUE(dlg.InitForTest());
         dlg.SetDlgItemText(CMetGenerate::IDC_BEGIN_YEAR, c.begin);
         dlg.SetDlgItemText(CMetGenerate::IDC_YEARS, c.years);
@@ -185,7 +186,7 @@ TEST_F(MetGenerateTest, TerritoriesSendTheirOwnCodes)
         const char* line1and2;
     } cases[] = {{50, "51\r\n1492\r\n"}, {51, "66\r\n5976\r\n"}, {52, "91\r\n4220\r\n"}};
     for (const auto& c : cases) {
-        CMetGenerate dlg(m_met.path());
+        CMetGenerate dlg(m_met.path(), Dirs());
         ASSERT_TRUE(dlg.InitForTest());
         ChooseState(dlg, c.index);
         dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Territory");
@@ -211,7 +212,7 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
          "Please enter a base name for the files, without a folder"},
     };
     for (const auto& c : cases) {
-        CMetGenerate dlg(m_met.path());
+        CMetGenerate dlg(m_met.path(), Dirs());
         ASSERT_TRUE(dlg.InitForTest());
         c.set(dlg);
         ScriptedPrompter script;
@@ -225,7 +226,7 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
 TEST_F(MetGenerateTest, AMissingStationListIsNamedWhenOKFindsNoStation)
 {
     nivor::DeleteOneFile(m_db.file("Meteorology/stations"));
-    CMetGenerate dlg(m_met.path());
+    CMetGenerate dlg(m_met.path(), Dirs());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_TRUE(Listed(dlg).empty());
     ScriptedPrompter script;
@@ -240,7 +241,7 @@ TEST_F(MetGenerateTest, ABadStationLineIsReportedOnceAndTheRestListed)
     m_db.write("Meteorology/stations", StationLine("MONTGOMERY AL", 1, 5550) + "BROKEN LINE\r\n");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Some lines of the station list were left out:\nstations:2: the line ends before");
-    CMetGenerate dlg(m_met.path());
+    CMetGenerate dlg(m_met.path(), Dirs());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(Listed(dlg), std::vector<std::string>{"MONTGOMERY"});
 }
@@ -249,10 +250,8 @@ TEST_F(MetGenerateTest, ABadStationLineIsReportedOnceAndTheRestListed)
 // while it works.
 TEST_F(MetGenerateTest, TheStandInFillsTheMeteorologyFolderWhileTheWaitBoxShows)
 {
-    g_strDatabaseDir = std::string(NIVOR_SOURCE_DIR) + "/data";
-    g_strExecutableDir = NIVOR_BIN_DIR;
     setenv("NIVOR_STANDIN_DELAY_MS", "700", 1);
-    CMetGenerate dlg(m_met.path());
+    CMetGenerate dlg(m_met.path(), BuildDirs());
     ASSERT_TRUE(dlg.InitForTest());
     ChooseState(dlg, 40);
     dlg.SetDlgItemText(CMetGenerate::IDC_BASE_NAME, "Austin");
