@@ -74,25 +74,26 @@ bool WriteSideFileGroup(QWidget* owner, const SideFileGroup& group, std::size_t*
     // do the records, with the editors open on the user's rows.
     std::vector<std::string> texts(group.saves.size());
     std::vector<nivor::FileToWrite> writes;
+    std::vector<std::size_t> saveOfWrite;
     for (std::size_t k = 0; k < group.saves.size(); ++k)
         if (group.saves[k].keep) {
             texts[k] = group.saves[k].text();
             writes.push_back({group.saves[k].path, texts[k]});
+            saveOfWrite.push_back(k);
         }
-    nivor::FileResult done = writes.empty() ? nivor::FileResult{true, {}} : nivor::WriteFilesAtomic(writes);
+    std::size_t failedWrite = 0;
+    nivor::FileResult done =
+        writes.empty() ? nivor::FileResult{true, {}} : nivor::WriteFilesAtomic(writes, nullptr, &failedWrite);
+    // The save whose file failed leads the box.
+    std::size_t named = done.ok || saveOfWrite.empty() ? 0 : saveOfWrite[failedWrite];
     // A file to delete goes once the others are in place: it holds nothing
     // the user kept, so a write that failed leaves it too.
     for (std::size_t k = 0; done.ok && k < group.saves.size(); ++k)
-        if (!group.saves[k].keep)
+        if (!group.saves[k].keep) {
             done = ReplaceOrDeleteSideFile(group.saves[k].path, false, {});
+            named = k;
+        }
     if (!done.ok) {
-        // The save whose file the reason names leads the box.
-        std::size_t named = 0;
-        for (std::size_t k = 0; k < group.saves.size(); ++k)
-            if (done.error.find(group.saves[k].path) != std::string::npos) {
-                named = k;
-                break;
-            }
         if (failed)
             *failed = named;
         NivorMessageBox(owner, group.saves[named].notSaved + done.error, "NIVOR2", MB_OK | MB_ICONERROR);

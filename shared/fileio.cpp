@@ -482,7 +482,7 @@ FileResult FinishInterruptedWrites(const std::string& folder, std::vector<std::s
     return first;
 }
 
-FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced)
+FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced, std::size_t* failed)
 {
     if (replaced)
         *replaced = 0;
@@ -499,6 +499,8 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* 
         const FileResult r = writeTemporary(f.path, {f.bytes}, FileSync::Durable, tmp);
         if (!r.ok) {
             removeAll(tmps);
+            if (failed)
+                *failed = tmps.size();
             return r;
         }
         tmps.push_back(std::move(tmp));
@@ -541,6 +543,8 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* 
 
     std::size_t changed = failure.ok ? count : 0;
     std::string notBack;
+    if (!failure.ok && failed)
+        *failed = done;
     if (!failure.ok) {
         for (std::size_t k = done; k-- > 0;) {
             const std::string& path = files[k].path;

@@ -79,12 +79,14 @@ FileResult WriteFileAtomic(const std::string& path, const std::vector<std::strin
 // file and leaves no temporary; error names the file and the reason, and
 // on further lines each file that could not be put back and where its old
 // bytes are. `replaced`, when given, counts the files left changed: all on
-// success, 0 on failure unless one could not be put back.
+// success, 0 on failure unless one could not be put back. `failed`, when
+// given, is set on failure to the index of the file the error names first.
 struct FileToWrite {
     std::string path;
     std::string_view bytes;
 };
-FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced = nullptr);
+FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced = nullptr,
+                            std::size_t* failed = nullptr);
 
 // For tests: WriteFilesAtomic as on a file system that cannot swap two
 // names or make hard links, and with its renames (counted from 1 since the

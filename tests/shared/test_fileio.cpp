@@ -41,10 +41,12 @@ TEST(FileIo, FilesWrittenTogetherChangeTogether)
     const std::vector<nivor::FileToWrite> files = {
         {dir.file("a.bin"), "new a"}, {dir.file("b.bin"), "new b"}, {dir.file("c.bin"), "new c"}};
     std::size_t replaced = 99;
-    nivor::FileResult r = nivor::WriteFilesAtomic(files, &replaced);
+    std::size_t failed = 99;
+    nivor::FileResult r = nivor::WriteFilesAtomic(files, &replaced, &failed);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error.rfind(dir.file("b.bin") + ": cannot replace the file (", 0), 0u) << r.error;
     EXPECT_EQ(replaced, 0u);
+    EXPECT_EQ(failed, 1u);
     EXPECT_EQ(dir.read("a.bin"), "old a");
     EXPECT_FALSE(fs::exists(dir.file("c.bin")));
     std::vector<std::string> names;
