@@ -45,18 +45,21 @@ void LeadingNumbers(std::string_view line, std::vector<double>& values, std::str
     while (i < line.size() && values.size() < limit) {
         while (i < line.size() && IsBlank(line[i]))
             ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !IsBlank(line[i]))
-            ++i;
-        if (start == i)
+        if (i == line.size())
             break;
-        const std::string_view word = line.substr(start, i - start);
+        // The number is read where it stands; it must fill its word.
         double v = 0;
-        if (ParseDouble(word, v) != NumberStatus::Ok) {
-            firstBad = word;
+        std::size_t used = 0;
+        if (ParseLeadingDouble(line.substr(i), v, &used) != NumberStatus::Ok || used == 0 ||
+            (i + used < line.size() && !IsBlank(line[i + used]))) {
+            const std::size_t start = i;
+            while (i < line.size() && !IsBlank(line[i]))
+                ++i;
+            firstBad = line.substr(start, i - start);
             break;
         }
         values.push_back(v);
+        i += used;
     }
 }
 
@@ -117,20 +120,25 @@ AnaReadResult ReadAnaColumns(const std::string& text, const std::string& label,
     }
     // Each variable's series and column, in list order: a column chosen
     // twice takes each value twice, as the list says.
-    std::vector<std::pair<std::vector<DatedValue>*, std::size_t>> targets;
-    const std::size_t expected = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    for (const SummaryVariable& v : variables) {
-        std::vector<DatedValue>& series = columns[v.anaColumn];
-        series.reserve(expected);
-        targets.emplace_back(&series, static_cast<std::size_t>(v.anaColumn));
-    }
+    std::vector<std::pair<std::vector<double>*, std::size_t>> targets;
     const std::vector<std::string_view> lines = Lines(text);
+    const std::size_t firstData = FirstDataIndex(lines);
+    const std::size_t expected = lines.size() - std::min(firstData, lines.size());
+    columns.dates.reserve(expected);
+    for (const SummaryVariable& v : variables) {
+        ColumnSeries& series = columns[v.anaColumn];
+        series.perLine = static_cast<std::size_t>(
+            std::count_if(variables.begin(), variables.end(),
+                          [&](const SummaryVariable& w) { return w.anaColumn == v.anaColumn; }));
+        series.values.reserve(expected * series.perLine);
+        targets.emplace_back(&series.values, static_cast<std::size_t>(v.anaColumn));
+    }
     AnaReadResult result;
     auto skip = [&](std::size_t index, const std::string& what) {
         result.skipped.push_back(StrFormat("%s:%zu: %s", label.c_str(), index + 1, what.c_str()));
     };
     std::vector<double> values;
-    for (std::size_t i = FirstDataIndex(lines); i < lines.size(); ++i) {
+    for (std::size_t i = firstData; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i]))
             continue;
         std::string_view bad;
@@ -151,9 +159,9 @@ AnaReadResult ReadAnaColumns(const std::string& text, const std::string& label,
                                              maxColumn));
             continue;
         }
-        const DateData* date = columns.AddDate(y, m, d);
+        columns.dates.emplace_back(y, m, d);
         for (const auto& [series, column] : targets)
-            series->push_back(DatedValue{date, values[column]});
+            series->push_back(values[column]);
         ++result.linesRead;
     }
     return result;

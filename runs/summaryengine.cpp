@@ -11,7 +11,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Sum of all values and count of those below or above 0 (a NaN counts in
 // neither but makes the sum NaN).
-void SumAndNonZero(const std::vector<double>& values, double& total, int& n)
+void SumAndNonZero(std::span<const double> values, double& total, int& n)
 {
     total = 0.0;
     n = 0;
@@ -35,7 +35,7 @@ bool DateData::operator<(const DateData& o) const
 
 std::ostream& operator<<(std::ostream& out, const AggregateFunction& a) { return out << a.Name(); }
 
-double AggMin::Apply(const std::vector<double>& values) const
+double AggMin::Apply(std::span<const double> values) const
 {
     if (values.empty())
         return kNaN;
@@ -46,7 +46,7 @@ double AggMin::Apply(const std::vector<double>& values) const
     return m;
 }
 
-double AggMax::Apply(const std::vector<double>& values) const
+double AggMax::Apply(std::span<const double> values) const
 {
     if (values.empty())
         return kNaN;
@@ -57,7 +57,7 @@ double AggMax::Apply(const std::vector<double>& values) const
     return m;
 }
 
-double AggMean::Apply(const std::vector<double>& values) const
+double AggMean::Apply(std::span<const double> values) const
 {
     double total = 0;
     int n = 0;
@@ -65,7 +65,7 @@ double AggMean::Apply(const std::vector<double>& values) const
     return n == 0 ? kNaN : total / n;
 }
 
-double AggStDev::Apply(const std::vector<double>& values) const
+double AggStDev::Apply(std::span<const double> values) const
 {
     double total = 0;
     int n = 0;
@@ -80,25 +80,12 @@ double AggStDev::Apply(const std::vector<double>& values) const
     return std::sqrt(squares / n);
 }
 
-double AggSum::Apply(const std::vector<double>& values) const
+double AggSum::Apply(std::span<const double> values) const
 {
     double total = 0.0;
     for (double x : values)
         total += x;
     return total;
-}
-
-const DateData* ColumnSeriesMap::AddDate(int year, int month, int day)
-{
-    if (!m_dates)
-        m_dates = std::make_shared<std::deque<DateData>>();
-    return &m_dates->emplace_back(year, month, day);
-}
-
-void ColumnSeriesMap::clear()
-{
-    std::map<int, std::vector<DatedValue>>::clear();
-    m_dates.reset();
 }
 
 void MemorySummaryGrid::SetText(const std::string& text)
@@ -147,18 +134,32 @@ std::string SummaryNumberText(double value)
 
 SummaryType::~SummaryType() = default;
 
-std::span<const DatedValue> SummaryType::DateRange(const std::vector<DatedValue>& records) const
+SummaryType::LineRange SummaryType::DateRange(const std::vector<DateData>& dates) const
 {
     if (from.IsUnset() || until.IsUnset())
-        return records;
+        return {0, dates.size()};
     std::size_t i = 0;
-    while (i < records.size() && *records[i].date < from)
+    while (i < dates.size() && dates[i] < from)
         ++i;
     std::size_t j = i;
-    while (j < records.size() && *records[j].date <= until)
+    while (j < dates.size() && dates[j] <= until)
         ++j;
-    return std::span<const DatedValue>(records).subspan(i, j - i);
+    return {i, j};
 }
+
+namespace {
+
+// The values of the lines [first, last) of a series; none when the series
+// does not hold a value for each line read.
+std::span<const double> LineValues(const ColumnSeries& series, std::size_t lines, std::size_t first,
+                                   std::size_t last)
+{
+    if (series.values.size() != lines * series.perLine)
+        return {};
+    return std::span<const double>(series.values).subspan(first * series.perLine, (last - first) * series.perLine);
+}
+
+} // namespace
 
 void WholeSummary::Summarize(const AggregateList& aggregates, const ColumnSeriesMap& columns, int s, int S,
                              SummaryGrid& grid)
@@ -167,12 +168,10 @@ void WholeSummary::Summarize(const AggregateList& aggregates, const ColumnSeries
     grid.SetCol(1);
     grid.SetText("Whole Summary");
     const int K = static_cast<int>(aggregates.size());
+    const LineRange range = DateRange(columns.dates);
     int c = 0;
-    std::vector<double> values;
-    for (const auto& [column, records] : columns) {
-        values.clear();
-        for (const DatedValue& v : DateRange(records))
-            values.push_back(v.value);
+    for (const auto& [column, series] : columns) {
+        const std::span<const double> values = LineValues(series, columns.dates.size(), range.first, range.last);
         grid.SetCol(K * c * S + s + 2);
         for (const AggregateFunction* a : aggregates) {
             grid.SetText(SummaryNumberText(a->Apply(values)));
@@ -182,110 +181,67 @@ void WholeSummary::Summarize(const AggregateList& aggregates, const ColumnSeries
     }
 }
 
+std::vector<std::size_t> DateChunkSummary::LineOrder(const std::vector<DateData>&, LineRange) const { return {}; }
+
 void DateChunkSummary::Summarize(const AggregateList& aggregates, const ColumnSeriesMap& columns, int s, int S,
                                  SummaryGrid& grid)
 {
+    const LineRange range = DateRange(columns.dates);
+    const std::vector<std::size_t> order = LineOrder(columns.dates, range);
+    // The periods, alike in every column: runs of lines whose dates are of
+    // the period of the run's first line.
+    std::vector<Period> periods;
+    const std::size_t lines = range.last - range.first;
+    for (std::size_t k = 0; k < lines; ++k) {
+        const DateData& date = columns.dates[order.empty() ? range.first + k : order[k]];
+        if (periods.empty() || !SamePeriod(date, periods.back().key))
+            periods.push_back({k, k, date});
+        periods.back().end = k + 1;
+    }
+    const int K = static_cast<int>(aggregates.size());
+    std::vector<double> gathered;
     int c = 0;
-    for (const auto& [column, records] : columns)
-        SummarizeColumn(records, aggregates, s, S, c++, grid);
-}
-
-void DateChunkSummary::SummarizeColumn(const std::vector<DatedValue>& records, const AggregateList& aggregates,
-                                       int s, int S, int c, SummaryGrid& grid)
-{
-    std::vector<DatedValue> filtered;
-    Chunks chunks;
-    Keys keys;
-    SummarizeRange(records, filtered, chunks, keys);
-    std::vector<std::vector<double>> results(chunks.size());
-    ApplyAggregates(aggregates, results, chunks);
-    WriteChunkRows(grid, results, chunks, static_cast<int>(aggregates.size()), keys, c, S, s);
-}
-
-void DateChunkSummary::SummarizeRange(const std::vector<DatedValue>& records, std::vector<DatedValue>& /*sorted*/,
-                                      Chunks& chunks, Keys& keys)
-{
-    MakeChunks(DateRange(records), chunks, keys);
-}
-
-void DateChunkSummary::ApplyAggregates(const AggregateList& aggregates, std::vector<std::vector<double>>& results,
-                                       const Chunks& chunks)
-{
-    for (const AggregateFunction* a : aggregates)
-        for (std::size_t i = 0; i < chunks.size(); ++i)
-            results[i].push_back(a->Apply(chunks[i]));
-}
-
-void DateChunkSummary::WriteChunkRows(SummaryGrid& grid, const std::vector<std::vector<double>>& results,
-                                      const Chunks& chunks, int K, const Keys& keys, int c, int S, int s)
-{
-    grid.SetRow(2);
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        grid.SetCol(1);
-        const DateData& key = *keys[i];
-        const int n = static_cast<int>(chunks[i].size());
-        grid.SetText(monthLabels == 0 ? std::to_string(key.year) + "(" + std::to_string(n) + ")"
-                                      : std::to_string(key.month) + "-" + std::to_string(key.year) + "(" +
-                                            std::to_string(n) + ")");
-        grid.SetCol(K * c * S + s + 2);
-        for (double v : results[i]) {
-            grid.SetText(SummaryNumberText(v));
-            grid.SetCol(grid.GetCol() + S);
+    for (const auto& [column, series] : columns) {
+        const std::size_t per = series.perLine;
+        std::span<const double> values = LineValues(series, columns.dates.size(), range.first, range.last);
+        if (!values.empty() && !order.empty()) {
+            // The lines in the order summarised, each with its values.
+            gathered.clear();
+            for (const std::size_t line : order)
+                gathered.insert(gathered.end(), series.values.begin() + static_cast<std::ptrdiff_t>(line * per),
+                                series.values.begin() + static_cast<std::ptrdiff_t>((line + 1) * per));
+            values = gathered;
         }
-        grid.SetRow(grid.GetRow() + 1);
+        grid.SetRow(2);
+        for (const Period& p : periods) {
+            if (values.empty())
+                break;
+            const std::span<const double> chunk = values.subspan(p.begin * per, (p.end - p.begin) * per);
+            grid.SetCol(1);
+            const std::string n = std::to_string(chunk.size());
+            grid.SetText(monthLabels == 0 ? std::to_string(p.key.year) + "(" + n + ")"
+                                          : std::to_string(p.key.month) + "-" + std::to_string(p.key.year) + "(" +
+                                                n + ")");
+            grid.SetCol(K * c * S + s + 2);
+            for (const AggregateFunction* a : aggregates) {
+                grid.SetText(SummaryNumberText(a->Apply(chunk)));
+                grid.SetCol(grid.GetCol() + S);
+            }
+            grid.SetRow(grid.GetRow() + 1);
+        }
+        ++c;
     }
 }
 
-namespace {
-
-// Runs of consecutive records that share the period `samePeriod` compares.
-template <class Same>
-void ChunkBy(std::span<const DatedValue> filtered, DateChunkSummary::Chunks& chunks,
-             DateChunkSummary::Keys& keys, Same samePeriod)
+std::vector<std::size_t> MonthByYearSummary::LineOrder(const std::vector<DateData>& dates, LineRange range) const
 {
-    chunks.clear();
-    keys.clear();
-    if (filtered.empty())
-        return;
-    keys.push_back(filtered.front().date);
-    std::vector<double> current;
-    const DateData* period = filtered.front().date;
-    for (const DatedValue& v : filtered) {
-        if (!samePeriod(*v.date, *period)) {
-            chunks.push_back(std::move(current));
-            current = {};
-            // The next period is about as long as this one.
-            current.reserve(chunks.back().size() + 1);
-            keys.push_back(v.date);
-            period = v.date;
-        }
-        current.push_back(v.value);
-    }
-    chunks.push_back(std::move(current));
-}
-
-} // namespace
-
-void YearSummary::MakeChunks(std::span<const DatedValue> filtered, Chunks& chunks, Keys& keys)
-{
-    ChunkBy(filtered, chunks, keys, [](const DateData& a, const DateData& b) { return a.year == b.year; });
-}
-
-void MonthByMonthSummary::MakeChunks(std::span<const DatedValue> filtered, Chunks& chunks, Keys& keys)
-{
-    ChunkBy(filtered, chunks, keys,
-            [](const DateData& a, const DateData& b) { return a.year == b.year && a.month == b.month; });
-}
-
-void MonthByYearSummary::SummarizeRange(const std::vector<DatedValue>& records, std::vector<DatedValue>& filtered,
-                                        Chunks& chunks, Keys& keys)
-{
-    const std::span<const DatedValue> range = DateRange(records);
-    filtered.assign(range.begin(), range.end());
-    std::stable_sort(filtered.begin(), filtered.end(), [](const DatedValue& a, const DatedValue& b) {
-        if (a.date->month != b.date->month)
-            return a.date->month < b.date->month;
-        return a.date->year < b.date->year;
+    std::vector<std::size_t> order(range.last - range.first);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = range.first + k;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (dates[a].month != dates[b].month)
+            return dates[a].month < dates[b].month;
+        return dates[a].year < dates[b].year;
     });
-    MakeChunks(filtered, chunks, keys);
+    return order;
 }

@@ -14,17 +14,15 @@
 // start at row 2. Numbers are written rounded to 4 decimals ("12.3457",
 // "0.0000"); a NaN as "nan".
 
-#include <deque>
+#include <cstddef>
 #include <map>
-#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
 #include <vector>
 
-// A calendar date shared by every value of one analysis-file line (the
-// series point at it; the series map it came with keeps it). Ordered by
-// year, then month, then day. Year -1 (month 0, day 0) is an unset date.
+// The calendar date of one analysis-file line. Ordered by year, then month,
+// then day. Year -1 (month 0, day 0) is an unset date.
 struct DateData {
     DateData(int y, int m, int d) : year(y), month(m), day(d), key{d, m, y} {}
     static DateData Unset() { return DateData(-1, 0, 0); }
@@ -42,31 +40,36 @@ struct DateData {
     bool operator>=(const DateData& o) const { return !(*this < o); }
 };
 
-// One value of one output column on one date.
-struct DatedValue {
-    const DateData* date = nullptr;
-    double value = 0;
+// One chosen column's values in file order. A column chosen n times takes
+// each line's value n times in a row, as the list says (perLine = n): value
+// i was read from line i / perLine.
+struct ColumnSeries {
+    std::vector<double> values;
+    std::size_t perLine = 1;
+    std::size_t size() const { return values.size(); }
+    bool empty() const { return values.empty(); }
 };
 
-// Analysis column number (1-138) -> its values in file order, with the dates
-// they point at. A summary of 50 daily years holds millions of values: one
-// date per line, held here, costs neither an allocation nor a reference
-// count per value. Copies of the map share the dates, so their values stay
-// valid as long as any copy lives.
-class ColumnSeriesMap : public std::map<int, std::vector<DatedValue>> {
+// The chosen columns of the lines read: analysis column number (1-138) ->
+// its values, and one date per line. A summary of 50 daily years holds
+// millions of values and only 18,262 dates: the values are kept apart from
+// the dates, so storing one costs its eight bytes and the statistics see
+// each period's values where they are.
+class ColumnSeriesMap : public std::map<int, ColumnSeries> {
 public:
-    // A new date, kept as long as this map or a copy of it.
-    const DateData* AddDate(int year, int month, int day);
-    void clear();
+    void clear()
+    {
+        std::map<int, ColumnSeries>::clear();
+        dates.clear();
+    }
 
-private:
-    std::shared_ptr<std::deque<DateData>> m_dates;
+    std::vector<DateData> dates; // of each line read, in file order
 };
 
 class AggregateFunction {
 public:
     virtual ~AggregateFunction() = default;
-    virtual double Apply(const std::vector<double>& values) const = 0;
+    virtual double Apply(std::span<const double> values) const = 0;
     virtual std::string Name() const = 0;
 };
 std::ostream& operator<<(std::ostream& out, const AggregateFunction& a);
@@ -74,33 +77,33 @@ std::ostream& operator<<(std::ostream& out, const AggregateFunction& a);
 // "(Minimum)": the first smallest value. NaN for no values.
 class AggMin : public AggregateFunction {
 public:
-    double Apply(const std::vector<double>& values) const override;
+    double Apply(std::span<const double> values) const override;
     std::string Name() const override { return "(Minimum)"; }
 };
 // "(Maximum)": the first largest value. NaN for no values.
 class AggMax : public AggregateFunction {
 public:
-    double Apply(const std::vector<double>& values) const override;
+    double Apply(std::span<const double> values) const override;
     std::string Name() const override { return "(Maximum)"; }
 };
 // "(Mean)": the sum of all values over the number of non-zero values (NaN
 // when none is non-zero).
 class AggMean : public AggregateFunction {
 public:
-    double Apply(const std::vector<double>& values) const override;
+    double Apply(std::span<const double> values) const override;
     std::string Name() const override { return "(Mean)"; }
 };
 // "(Standard Deviation)": population deviation of the non-zero values
 // around the mean above (NaN when none is non-zero).
 class AggStDev : public AggregateFunction {
 public:
-    double Apply(const std::vector<double>& values) const override;
+    double Apply(std::span<const double> values) const override;
     std::string Name() const override { return "(Standard Deviation)"; }
 };
 // "(Sum)": the sum of all values (0 for none).
 class AggSum : public AggregateFunction {
 public:
-    double Apply(const std::vector<double>& values) const override;
+    double Apply(std::span<const double> values) const override;
     std::string Name() const override { return "(Sum)"; }
 };
 
@@ -151,10 +154,13 @@ public:
     // Writes one job's statistics (job s of S) into the grid.
     virtual void Summarize(const AggregateList& aggregates, const ColumnSeriesMap& columns, int s, int S,
                            SummaryGrid& grid) = 0;
-    // The records on or after `from` and on or before `until` (records in
-    // date order); all of them when either date is unset. One run of the
-    // records, seen where they are: a summary of every column copies none.
-    std::span<const DatedValue> DateRange(const std::vector<DatedValue>& records) const;
+
+    // The lines [first, last) on or after `from` and on or before `until`
+    // (lines in date order); all of them when either date is unset.
+    struct LineRange {
+        std::size_t first = 0, last = 0;
+    };
+    LineRange DateRange(const std::vector<DateData>& dates) const;
 
     DateData from;
     DateData until;
@@ -169,8 +175,9 @@ public:
                    SummaryGrid& grid) override;
 };
 
-// One row per period (runs of consecutive records of one year or month).
-// A variable with no record in the date range writes no row.
+// One row per period (runs of consecutive lines of one year or month). The
+// periods are found once, from the lines' dates, and hold the same lines in
+// every column. A variable with no line in the date range writes no row.
 class DateChunkSummary : public SummaryType {
 public:
     DateChunkSummary(const DateData& from_, const DateData& until_, int monthLabels_)
@@ -181,17 +188,17 @@ public:
     void Summarize(const AggregateList& aggregates, const ColumnSeriesMap& columns, int s, int S,
                    SummaryGrid& grid) override;
 
-    using Chunks = std::vector<std::vector<double>>;
-    using Keys = std::vector<const DateData*>;
-    virtual void SummarizeRange(const std::vector<DatedValue>& records, std::vector<DatedValue>& filtered,
-                                Chunks& chunks, Keys& keys);
-    virtual void WriteChunkRows(SummaryGrid& grid, const std::vector<std::vector<double>>& results,
-                                const Chunks& chunks, int K, const Keys& keys, int c, int S, int s);
-    virtual void ApplyAggregates(const AggregateList& aggregates, std::vector<std::vector<double>>& results,
-                                 const Chunks& chunks);
-    virtual void MakeChunks(std::span<const DatedValue> filtered, Chunks& chunks, Keys& keys) = 0;
-    void SummarizeColumn(const std::vector<DatedValue>& records, const AggregateList& aggregates, int s, int S,
-                         int c, SummaryGrid& grid);
+    // Positions [begin, end) in the order of the lines summarised, and the
+    // date of the first.
+    struct Period {
+        std::size_t begin = 0, end = 0;
+        DateData key = DateData::Unset();
+    };
+    // The lines of the range in the order they are summarised; empty when
+    // that is file order.
+    virtual std::vector<std::size_t> LineOrder(const std::vector<DateData>& dates, LineRange range) const;
+    // Whether two dates are of one period.
+    virtual bool SamePeriod(const DateData& a, const DateData& b) const = 0;
 
     int monthLabels; // 0: "1992(366)"; 1: "2-1992(29)"
 };
@@ -199,21 +206,23 @@ public:
 class YearSummary : public DateChunkSummary {
 public:
     YearSummary(const DateData& from_, const DateData& until_) : DateChunkSummary(from_, until_, 0) {}
-    void MakeChunks(std::span<const DatedValue> filtered, Chunks& chunks, Keys& keys) override;
+    bool SamePeriod(const DateData& a, const DateData& b) const override { return a.year == b.year; }
 };
 
 class MonthByMonthSummary : public DateChunkSummary {
 public:
     MonthByMonthSummary(const DateData& from_, const DateData& until_) : DateChunkSummary(from_, until_, 1) {}
-    void MakeChunks(std::span<const DatedValue> filtered, Chunks& chunks, Keys& keys) override;
+    bool SamePeriod(const DateData& a, const DateData& b) const override
+    {
+        return a.year == b.year && a.month == b.month;
+    }
 };
 
 // Month by month, but January of every year first, then February ...
 class MonthByYearSummary : public MonthByMonthSummary {
 public:
     using MonthByMonthSummary::MonthByMonthSummary;
-    void SummarizeRange(const std::vector<DatedValue>& records, std::vector<DatedValue>& filtered,
-                        Chunks& chunks, Keys& keys) override;
+    std::vector<std::size_t> LineOrder(const std::vector<DateData>& dates, LineRange range) const override;
 };
 
 #endif

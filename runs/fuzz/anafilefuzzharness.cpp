@@ -71,13 +71,14 @@ std::string CheckAnaInput(const uint8_t* data, std::size_t size)
         const int chosen = column;
         const auto times = static_cast<std::size_t>(std::count_if(
             variables.begin(), variables.end(), [chosen](const SummaryVariable& v) { return v.anaColumn == chosen; }));
-        if (series.size() != r.linesRead * times)
+        if (series.size() != r.linesRead * times || series.perLine != times)
             return "a series whose length is not that of the lines read";
-        for (const DatedValue& v : series)
-            if (v.date->year < 1 || v.date->year > 9999 || v.date->month < 1 || v.date->month > 12 ||
-                v.date->day < 1 || v.date->day > 31)
-                return "a value dated outside the calendar";
     }
+    if (columns.dates.size() != r.linesRead)
+        return "not one date for each line read";
+    for (const DateData& d : columns.dates)
+        if (d.year < 1 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31)
+            return "a line dated outside the calendar";
     double first = 0, last = 0;
     ReadAnaPeriod(text, first, last);
 

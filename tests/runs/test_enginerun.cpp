@@ -361,7 +361,7 @@ TEST(EngineRun, RunsTheExampleScenario)
     const AnaReadResult r = ReadAnaColumns(ana, "Loam Maize.ana", {{1, "\tA"}, {138, "\tB"}}, series);
     EXPECT_TRUE(r.AllRead()) << DescribeSkippedLines(r, "Loam Maize.ana");
     EXPECT_EQ(series[1].size(), 365u);
-    EXPECT_GT(series[1].front().value, 0.0);
+    EXPECT_GT(series[1].values.front(), 0.0);
 }
 
 TEST(EngineRun, ThreePassesLeaveNumberedCopiesAndPutTheSettingsBack)

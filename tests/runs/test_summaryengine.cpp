@@ -16,15 +16,18 @@ using nivor::StrFormat;
 
 namespace {
 
-// Daily values of column `column`, their dates kept by the map.
-void Daily(ColumnSeriesMap& columns, int column, int fromYear, int toYear, double (*value)(int y, int m, int d))
+// Daily lines of the columns given, each with its value of the day.
+using DayValue = double (*)(int y, int m, int d);
+void Daily(ColumnSeriesMap& columns, int fromYear, int toYear, const std::vector<std::pair<int, DayValue>>& chosen)
 {
-    std::vector<DatedValue>& out = columns[column];
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int y = fromYear; y <= toYear; ++y)
         for (int m = 1; m <= 12; ++m)
-            for (int d = 1; d <= kDays[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0); ++d)
-                out.push_back({columns.AddDate(y, m, d), value(y, m, d)});
+            for (int d = 1; d <= kDays[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0); ++d) {
+                columns.dates.emplace_back(y, m, d);
+                for (const auto& [column, value] : chosen)
+                    columns[column].values.push_back(value(y, m, d));
+            }
 }
 
 double One(int, int, int) { return 1.0; }
@@ -63,7 +66,7 @@ TEST(SummaryEngine, AggregatesCountZerosOnlyWhereTheyShould)
 TEST(SummaryEngine, PeriodsAndTheirLabels)
 {
     ColumnSeriesMap columns;
-    Daily(columns, 2, 1992, 1993, One);
+    Daily(columns, 1992, 1993, {{2, One}});
     AggSum sum;
     const AggregateList aggs{&sum};
 
@@ -107,8 +110,7 @@ TEST(SummaryEngine, JobsStandSideBySide)
     const std::vector<SummaryVariable> vars{{1, "\tStored Soil Water (cm)"}, {11, "\tRunoff (cm/day)"}};
     WholeSummary kind(DateData::Unset(), DateData::Unset());
     ColumnSeriesMap columns;
-    Daily(columns, 1, 1990, 1990, One);
-    Daily(columns, 11, 1990, 1990, [](int, int m, int) { return double(m); });
+    Daily(columns, 1990, 1990, {{1, One}, {11, [](int, int m, int) { return double(m); }}});
     MemorySummaryGrid grid;
     kind.Summarize(aggs, columns, 2, 3, grid);
     EXPECT_EQ(grid.Text(2, 10), "1.0000");
@@ -166,10 +168,22 @@ TEST(AnaFile, ReaderTakesChosenColumnsAndLeavesOutLinesItCannotRead)
     EXPECT_TRUE(r.AllRead());
     EXPECT_EQ(r.linesRead, 2u);
     ASSERT_EQ(columns[1].size(), 2u);
-    EXPECT_EQ(columns[2][1].value, 0.3);
-    EXPECT_EQ(*columns[1][1].date, DateData(1992, 1, 2));
-    EXPECT_EQ(columns[1][0].date, columns[2][0].date); // one date per line
+    EXPECT_EQ(columns[2].values[1], 0.3);
+    EXPECT_EQ(columns.dates, (std::vector<DateData>{DateData(1992, 1, 1), DateData(1992, 1, 2)}));
     EXPECT_EQ(DescribeSkippedLines(r, "x.ana"), "");
+
+    // A column chosen twice takes each line's value twice, and its periods
+    // count and sum them twice; the dates stay one per line.
+    r = ReadAnaColumns(good, "x.ana", {{2, "\tB"}, {1, "\tA"}, {2, "\tB again"}}, columns);
+    EXPECT_EQ(columns[2].values, (std::vector<double>{0.2, 0.2, 0.3, 0.3}));
+    EXPECT_EQ(columns[1].values, (std::vector<double>{10.5, 11}));
+    EXPECT_EQ(columns.dates.size(), 2u);
+    AggSum sum;
+    MemorySummaryGrid twice;
+    MonthByYearSummary(DateData::Unset(), DateData::Unset()).Summarize({&sum}, columns, 0, 1, twice);
+    EXPECT_EQ(twice.Text(2, 1), "1-1992(4)");
+    EXPECT_EQ(twice.Text(2, 2), "21.5000");
+    EXPECT_EQ(twice.Text(2, 3), "1.0000");
 
     // A line the reader cannot take is left out and named; the lines around it count.
     struct Bad { std::string line; std::string message; };
@@ -184,7 +198,7 @@ TEST(AnaFile, ReaderTakesChosenColumnsAndLeavesOutLinesItCannotRead)
         ASSERT_EQ(r.skipped, std::vector<std::string>{b.message});
         EXPECT_EQ(r.linesRead, 2u);
         ASSERT_EQ(columns[2].size(), 2u);
-        EXPECT_EQ(columns[2][1].value, 8.0);
+        EXPECT_EQ(columns[2].values[1], 8.0);
         EXPECT_EQ(DescribeSkippedLines(r, "x.ana"),
                   "x.ana: 1 of 3 data lines could not be read and are left out:\n" + b.message);
     }
