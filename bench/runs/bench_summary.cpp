@@ -124,6 +124,14 @@ bool ReferenceSummary(const std::string& path, const std::string& outPath, bool 
     constexpr int kCols = 138;
     std::vector<double> values; // row-major, 138 per day
     std::vector<int> monthOf;   // year * 12 + month - 1 of each day (the year by year)
+    // Every line is about as long as the first: room for the file's lines
+    // at once, so the plain program's time does not follow the allocator's
+    // history with each doubling.
+    const char* firstEnd = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+    const std::size_t lineBytes = firstEnd ? std::size_t(firstEnd - p) + 1 : std::size_t(end - p) + 1;
+    const std::size_t rows = std::size_t(end - p) / lineBytes + 1;
+    values.reserve(rows * kCols);
+    monthOf.reserve(rows);
     double row[kCols + 1];
     while (p < end) {
         int n = 0;
