@@ -79,11 +79,12 @@ void CheckResultsCurrent(const std::string& scenarioDir, const std::string& metD
                 s.status = kResultsOutOfDate;
             continue;
         }
-        if (FileModTimeNs(inputs[k]) > runNs) {
+        const FileStamp input = StampOfFile(inputs[k]);
+        if (input.found && input.ModTimeNs() > runNs) {
             // The project's weather files are not the scenario's: they make
             // it out of date, but its Last Modified stays its own.
             if (!isWeather)
-                s.inputTime = std::to_string(FileModTime(inputs[k]));
+                s.inputTime = std::to_string(input.seconds);
             if (s.status != kResultsNotSettled)
                 s.status = kResultsOutOfDate;
         }

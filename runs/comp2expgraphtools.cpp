@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -199,31 +198,12 @@ CComp2ExpGraphTools CComp2ExpGraphTools::FromText(std::string text, std::string 
     return tools;
 }
 
-// What tells one version of the folder's comparison file from another: its
-// path, size and modification time (to the nanosecond); no path when it is
-// missing. A name spelled as the engine writes it takes one look at the disk
-// and no string is made; another spelling is searched for. Every graph drawn
-// takes a stamp, so it costs no more than the look.
-CComp2ExpGraphTools::Stamp CComp2ExpGraphTools::TakeStamp() const
-{
-    Stamp stamp;
-    struct stat st {};
-    if (::stat(m_strEnginePath.c_str(), &st) != 0) {
-        stamp.otherPath = nivor::FindPathNoCase(m_strEnginePath);
-        if (stamp.otherPath.empty() || ::stat(stamp.otherPath.c_str(), &st) != 0)
-            return Stamp{};
-    }
-    stamp.found = true;
-    stamp.size = st.st_size;
-    stamp.seconds = st.st_mtim.tv_sec;
-    stamp.nanoseconds = st.st_mtim.tv_nsec;
-    return stamp;
-}
-
 const ComparisonLines* CComp2ExpGraphTools::Lines() const
 {
     if (!m_text) {
-        Stamp stamp = TakeStamp();
+        // Its path, size and modification time (to the nanosecond): every
+        // graph drawn asks, so it costs one look at the disk.
+        nivor::FileStamp stamp = nivor::StampOfFile(m_strEnginePath);
         if (m_bRead && !(stamp == m_readStamp))
             m_bRead = false;
         m_readStamp = std::move(stamp);

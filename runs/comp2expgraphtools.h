@@ -24,6 +24,7 @@
 // plot row "    m-d-y    observed    simulated" (the date as month-day-year).
 
 #include "shared/comp2expfile.h"
+#include "shared/fileops.h"
 
 #include <map>
 #include <optional>
@@ -110,14 +111,7 @@ private:
     mutable bool m_bRead = false;
     std::string m_strEnginePath; // the file's path as the engine spells its name
     // Path, size and time of the file read.
-    struct Stamp {
-        bool found = false;
-        std::string otherPath; // when the name is spelled otherwise
-        long long size = 0, seconds = 0, nanoseconds = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    Stamp TakeStamp() const;
-    mutable Stamp m_readStamp;
+    mutable nivor::FileStamp m_readStamp;
     mutable std::optional<ComparisonLines> m_lines;
     // The plot rows of a layer section by depth text, and its "RMSE" line:
     // made in one pass over the section when its first graph is read, so the

@@ -356,31 +356,39 @@ bool IsDirectory(const std::string& path)
     return !p.empty() && fs::is_directory(p, ec);
 }
 
+FileStamp StampOfFile(const std::string& path)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        stamp.otherPath = existing(path);
+        if (stamp.otherPath.empty() || ::stat(stamp.otherPath.c_str(), &st) != 0)
+            return FileStamp{};
+    }
+    stamp.found = true;
+    stamp.isFolder = S_ISDIR(st.st_mode);
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return stamp;
+}
+
 int64_t FileSize(const std::string& path)
 {
-    const std::string p = existing(path);
-    struct stat st {};
-    if (p.empty() || ::stat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return -1;
-    return static_cast<int64_t>(st.st_size);
+    const FileStamp stamp = StampOfFile(path);
+    return stamp.found && !stamp.isFolder ? stamp.size : -1;
 }
 
 int64_t FileModTime(const std::string& path)
 {
-    const std::string p = existing(path);
-    struct stat st {};
-    if (p.empty() || ::stat(p.c_str(), &st) != 0)
-        return 0;
-    return static_cast<int64_t>(st.st_mtime);
+    const FileStamp stamp = StampOfFile(path);
+    return stamp.found ? stamp.seconds : 0;
 }
 
 int64_t FileModTimeNs(const std::string& path)
 {
-    const std::string p = existing(path);
-    struct stat st {};
-    if (p.empty() || ::stat(p.c_str(), &st) != 0)
-        return 0;
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const FileStamp stamp = StampOfFile(path);
+    return stamp.found ? stamp.ModTimeNs() : 0;
 }
 
 FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip, FileSync sync)

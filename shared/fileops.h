@@ -67,6 +67,21 @@ FileResult MakeDirectory(const std::string& path);
 
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// What tells one version of a file from another, from one look at the
+// disk when the name is spelled as on disk (another spelling is searched
+// for, and named in otherPath).
+struct FileStamp {
+    bool found = false;
+    bool isFolder = false;
+    std::string otherPath; // the path found when it is not the one given
+    int64_t size = 0;
+    int64_t seconds = 0;     // last modification, since 1970-01-01 UTC
+    int64_t nanoseconds = 0; // within that second
+    int64_t ModTimeNs() const { return seconds * 1000000000 + nanoseconds; }
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOfFile(const std::string& path);
+
 // Size in bytes; -1 when the file does not exist.
 int64_t FileSize(const std::string& path);
 // Last modification as seconds since 1970-01-01 UTC; 0 when missing.

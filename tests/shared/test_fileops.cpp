@@ -115,6 +115,18 @@ TEST(FileOps, SizeAndModificationTimeBeyond2038)
     EXPECT_EQ(FileSize(dir.file("comp2exp.out")), 5);
     EXPECT_EQ(FileModTime(dir.file("none")), 0);
     EXPECT_EQ(FileSize(dir.file("none")), -1);
+    // One look gives both; a name spelled otherwise says where it was found.
+    const FileStamp exact = StampOfFile(p);
+    EXPECT_TRUE(exact.found);
+    EXPECT_EQ(exact.size, 5);
+    EXPECT_EQ(exact.ModTimeNs(), y2100 * 1000000000);
+    EXPECT_EQ(exact.otherPath, "");
+    const FileStamp other = StampOfFile(dir.file("comp2exp.out"));
+    EXPECT_EQ(other.otherPath, p);
+    EXPECT_EQ(other.seconds, y2100);
+    EXPECT_FALSE(StampOfFile(dir.file("none")).found);
+    EXPECT_TRUE(StampOfFile(dir.path()).isFolder);
+    EXPECT_EQ(FileSize(dir.path()), -1);
 }
 
 TEST(FileOps, FolderCopyMergesAndOverwritesKeepingEveryName)
