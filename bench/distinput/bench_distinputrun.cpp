@@ -62,7 +62,7 @@ struct RunTimes {
 
 // One whole run on `workers` workers as the progress dialog starts it; false
 // when a case failed.
-bool RunOnce(const std::string& project, int workers, RunTimes& times)
+bool RunOnce(const DistInputProject& project, int workers, RunTimes& times)
 {
     std::atomic<bool> cancel{false};
     int statusCalls = 0, position = 0;
@@ -74,8 +74,8 @@ bool RunOnce(const std::string& project, int workers, RunTimes& times)
     const double cpu = benchclock::ProcessCpuSeconds(), childCpu = ChildCpuSeconds();
     const auto start = benchclock::Clock::now();
     const DistRunResult result =
-        RunDistributedInput({.scenarioDir = nivor::JoinPath(project, "Field"), .scenarioName = "Field",
-                             .projectDir = g_strProjectDir, .metDir = g_strMetDir,
+        RunDistributedInput({.scenarioDir = project.scenarioDir, .scenarioName = project.scenarioName,
+                             .projectDir = project.projectDir, .metDir = project.metDir,
                              .executableDir = NIVOR_BIN_DIR, .settings = g_DistInputSettings, .site = g_masterp,
                              .processors = workers},
                             cb);
@@ -94,13 +94,13 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
     const std::string project = ::mkdtemp(pattern);
     RunFixtureOptions o;
     o.days = 60;
-    WriteDistInputProject(project, o);
+    const DistInputProject where = WriteDistInputProject(project, o);
     g_DistInputSettings.nParameterSets = kCases;
     std::vector<double> seconds[kCounts], cpu[kCounts], childCpu[kCounts];
     for (auto _ : state) {
         RunTimes warmUp;
         // Leaves the "DistInput" every timed run finds and replaces.
-        if (!RunOnce(project, 1, warmUp)) {
+        if (!RunOnce(where, 1, warmUp)) {
             state.SkipWithError("not every case succeeded");
             break;
         }
@@ -109,7 +109,7 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
             for (int j = 0; j < kCounts && ok; ++j) {
                 const int k = (j + round) % kCounts;
                 RunTimes t;
-                ok = RunOnce(project, kWorkers[k], t);
+                ok = RunOnce(where, kWorkers[k], t);
                 seconds[k].push_back(t.seconds);
                 cpu[k].push_back(t.cpu);
                 childCpu[k].push_back(t.childCpu);

@@ -2,7 +2,6 @@
 
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
@@ -121,23 +120,43 @@ void SettingsSandbox::WriteMachine(const std::string& key, const std::string& va
 CScenarioView* OpenExampleScenario(const std::string& parentFolder)
 {
     const std::string repo = NIVOR_SOURCE_DIR;
-    g_strProjectDir = nivor::JoinPath(parentFolder, "Example");
-    if (!nivor::CopyFolderTree(repo + "/examples/Example", g_strProjectDir).ok)
+    const std::string project = nivor::JoinPath(parentFolder, "Example");
+    if (!nivor::CopyFolderTree(repo + "/examples/Example", project).ok)
         return nullptr;
-    g_strMetDir = nivor::JoinPath(g_strProjectDir, "Meteorology");
+    theApp.Project().SetFolder(project);
     theApp.SetDirs(BuildDirs());
-    g_strScenarioName = "Loam Maize";
-    g_strScenarioDir = nivor::JoinPath(g_strProjectDir, g_strScenarioName);
-    g_bScenarioOpen = 1;
-    if (!theApp.GetScenarioTemplate()->OpenDocumentFile())
+    if (!theApp.GetScenarioTemplate()->OpenDocumentFile(nivor::JoinPath(project, "Loam Maize")))
         return nullptr;
     QCoreApplication::processEvents();
-    return qobject_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
+    return OpenScenarioView();
+}
+
+CScenarioView* OpenScenarioView()
+{
+    return dynamic_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
+}
+
+std::string OpenScenarioDir()
+{
+    const CScenarioView* view = OpenScenarioView();
+    return view ? view->GetScenarioDir() : std::string();
+}
+
+std::string OpenScenarioName()
+{
+    const CScenarioView* view = OpenScenarioView();
+    return view ? view->GetScenarioName() : std::string();
+}
+
+void ResetAppState()
+{
+    theApp.SetDirs({});
+    theApp.Project() = CProjectDoc{};
 }
 
 void AppTest::SetUp()
 {
-    ResetAppGlobals();
+    ResetAppState();
     theApp.Run().engine.End();
     theApp.Run().engine.SetQueue({});
     if (const char* old = std::getenv("XDG_DATA_HOME")) {
@@ -151,7 +170,7 @@ void AppTest::TearDown()
 {
     theApp.ExitInstance();
     QCoreApplication::processEvents();
-    ResetAppGlobals();
+    ResetAppState();
     CSplashWnd::EnableSplash(true);
     if (m_hadDataHome)
         setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);

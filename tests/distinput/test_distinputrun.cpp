@@ -33,22 +33,17 @@
 
 namespace {
 
-// Puts the process-wide records and folders back after each test.
+// Puts the process-wide records back after each test.
 class DistInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetDistInputSettings();
         g_masterp = CMasterp{};
-        g_strScenarioName = "Field";
     }
     void TearDown() override
     {
         ResetDistInputSettings();
-        g_strScenarioDir.clear();
-        g_strProjectDir.clear();
-        g_strMetDir.clear();
-        g_strScenarioName.clear();
     }
     EstimationStateGuard m_guard;
     CDistInputSettings& s = g_DistInputSettings;
@@ -477,20 +472,21 @@ protected:
     void SetUp() override
     {
         DistInputTest::SetUp();
-        WriteDistInputProject(m_project.path());
+        m_where = WriteDistInputProject(m_project.path());
     }
     std::string dist(const std::string& name) const { return m_project.read("Field/DistInput/" + name); }
     // A whole run as the dialog starts it, on `processors` processors.
     DistRunResult Run(const DistRunCallbacks& cb = {}, int processors = 2) const
     {
-        return RunDistributedInput({.scenarioDir = g_strScenarioDir, .scenarioName = g_strScenarioName,
-                                    .projectDir = g_strProjectDir, .metDir = g_strMetDir,
+        return RunDistributedInput({.scenarioDir = m_where.scenarioDir, .scenarioName = m_where.scenarioName,
+                                    .projectDir = m_where.projectDir, .metDir = m_where.metDir,
                                     .executableDir = NIVOR_BIN_DIR, .settings = g_DistInputSettings,
                                     .site = g_masterp, .processors = processors},
                                    cb);
     }
 
     TempDir m_project;
+    DistInputProject m_where;
     NotifyCapture m_notes;
 };
 
@@ -573,15 +569,15 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     CDistInputRunner runner(s, g_masterp);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.SetProcessorCount(1);
-    runner.m_strScenarioDir = g_strScenarioDir;
-    runner.m_strScenarioName = g_strScenarioName;
-    runner.m_strProjectDir = g_strProjectDir;
-    runner.m_strMetDir = g_strMetDir;
+    runner.m_strScenarioDir = m_where.scenarioDir;
+    runner.m_strScenarioName = m_where.scenarioName;
+    runner.m_strProjectDir = m_where.projectDir;
+    runner.m_strMetDir = m_where.metDir;
     ASSERT_TRUE(nivor::MakeDirectory(m_project.file("Field/DistInput/Input")).ok);
     ASSERT_TRUE(runner.RunLhsSampling());
     nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par"));
     CDistInputTemplateWriter templates(s, g_masterp);
-    templates.m_strScenarioDir = g_strScenarioDir;
+    templates.m_strScenarioDir = m_where.scenarioDir;
     ASSERT_TRUE(templates.WriteCultivarTemplates().ok);
     ASSERT_EQ(runner.PrepareSlaveFolders(), 1);
     const std::string caseDir = runner.CaseDir(1);
@@ -608,16 +604,16 @@ TEST_F(DistInputTest, AnAgentWhoseCopyFailsIsNotMade)
     SmallFs fs("24m");
     if (!fs.Mounted())
         GTEST_SKIP() << fs.Why();
-    WriteDistInputProject(fs.path());
+    const DistInputProject where = WriteDistInputProject(fs.path());
     s.nParameterSets = 2;
     s.nCpuShare = 2;
     CDistInputRunner runner(s, g_masterp);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.SetProcessorCount(2);
-    runner.m_strScenarioDir = g_strScenarioDir;
-    runner.m_strScenarioName = g_strScenarioName;
-    runner.m_strProjectDir = g_strProjectDir;
-    runner.m_strMetDir = g_strMetDir;
+    runner.m_strScenarioDir = where.scenarioDir;
+    runner.m_strScenarioName = where.scenarioName;
+    runner.m_strProjectDir = where.projectDir;
+    runner.m_strMetDir = where.metDir;
     NotifyCapture notes;
     fs.Fill(8 * 1024);
     EXPECT_EQ(runner.PrepareSlaveFolders(), 0);
