@@ -110,7 +110,7 @@ CMainFrame::~CMainFrame()
     SetTextViewerOpener(nullptr);
 }
 
-bool CMainFrame::LoadFrame(int resourceId)
+bool CMainFrame::LoadFrame(int resourceId, bool showSplash)
 {
     const nivor::ResourceTables& res = NivorResources();
     for (int id : {IDR_MAINFRAME, IDR_PROJECT, IDR_SCENARIO, IDR_PLOT})
@@ -179,7 +179,8 @@ bool CMainFrame::LoadFrame(int resourceId)
     // Text files the desktop cannot open show in a window of the MDI area.
     SetTextViewerOpener([this](CTextViewer* viewer) { OpenTextViewer(viewer); });
 
-    CSplashWnd::ShowSplashScreen(this);
+    if (showSplash)
+        m_pSplash = CSplashWnd::ShowSplashScreen(this);
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setInterval(kClockPeriodMs);
@@ -603,6 +604,8 @@ void CMainFrame::OnUpdateClock()
     m_panes[0]->setText(
         QString::fromStdString(StatusProjectText(project, scenario ? scenario->GetScenarioName() : std::string())));
 }
+
+CSplashWnd* CMainFrame::GetSplash() const { return m_pSplash && m_pSplash->IsShowing() ? m_pSplash.data() : nullptr; }
 
 QString CMainFrame::GetPaneText(int pane) const
 {

@@ -68,7 +68,6 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
         UseWorkbenchStyle(*app);
 
     const CCommandLineInfo cmdInfo = ParseCommandLine(args);
-    CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);
 
     // A relative name is taken from the folder the program was started in
     // (the workbench never moves its current directory). A file that opens no
@@ -85,7 +84,7 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     m_project.SetFolder(scenarioNamed ? projectDir : settings.projectDir);
     m_project.SetScenarioDir(settings.scenarioDir);
     auto frame = std::make_unique<CMainFrame>();
-    if (!frame->LoadFrame(IDR_MAINFRAME))
+    if (!frame->LoadFrame(IDR_MAINFRAME, cmdInfo.m_bShowSplash))
         return false;
     m_pMainWnd = frame.release();
     for (CDocTemplate* t : {GetProjectTemplate(), GetScenarioTemplate(), GetPlotTemplate()})
@@ -132,9 +131,9 @@ void CNIVOR98App::SetDirs(WorkbenchDirs dirs)
 int CNIVOR98App::ExitInstance()
 {
     SaveAppSettings(m_dirs, m_project);
-    if (CSplashWnd* splash = CSplashWnd::Current())
-        splash->HideSplash();
     if (m_pMainWnd) {
+        if (CSplashWnd* splash = m_pMainWnd->GetSplash())
+            splash->HideSplash();
         for (CDocTemplate* t : {GetProjectTemplate(), GetScenarioTemplate(), GetPlotTemplate()})
             t->SetMainFrame(nullptr);
         delete m_pMainWnd;

@@ -8,7 +8,6 @@
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenarioview.h"
-#include "app/splashwnd.h"
 #include "app/workbenchstartup.h"
 #include "builddirs.h"
 #include "runs/computedlg.h"
@@ -171,7 +170,6 @@ void AppTest::TearDown()
     theApp.ExitInstance();
     QCoreApplication::processEvents();
     ResetAppState();
-    CSplashWnd::EnableSplash(true);
     if (m_hadDataHome)
         setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
     else
