@@ -186,6 +186,26 @@ TEST_F(ScenarioViewTest, ABadPeriodCellIsRefusedAndTheListKept)
     EXPECT_EQ(Read(JoinPath(ScenarioDir(), "ipnames.dat")), before);
 }
 
+// The window works in the folders of the project it was opened in, whatever
+// the application's project says later: its weather lists and the run list
+// it writes name its own project's files.
+TEST_F(ScenarioViewTest, TheWindowKeepsItsProjectsFolders)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TempDir other;
+    theApp.Project().SetFolder(other.path());
+    view->RefreshWeatherLists();
+    EXPECT_EQ(view->GetMetDir(), JoinPath(m_projectDir, "Meteorology"));
+    auto* daily = view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY);
+    ASSERT_GE(daily->GetCurSel(), 0);
+    EXPECT_EQ(daily->GetLBText(daily->GetCurSel()), "Example.met");
+    ASSERT_EQ(view->WriteIpnames(), 1);
+    const std::string ipnames = Read(JoinPath(ScenarioDir(), "ipnames.dat"));
+    EXPECT_NE(ipnames.find(JoinPath(m_projectDir, "Meteorology/Example.met")), std::string::npos) << ipnames;
+    EXPECT_EQ(ipnames.find(other.path()), std::string::npos) << ipnames;
+}
+
 TEST_F(ScenarioViewTest, AnotherDailyWeatherFileSetsThePeriodAndAnOldOneIsRefused)
 {
     // Two more daily files: a year earlier, and one in the older layout.
