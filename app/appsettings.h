@@ -8,7 +8,8 @@
 // "DatabaseDir" the "data" folder beside it (where there is none: the
 // remembered ones, else the machine's); settings that remember another
 // NIVOR2's folders are told once and then name these. The others, when
-// missing, are "can not be found".
+// missing, are "can not be found". "MetDir" is written for whoever reads
+// the settings; the weather folder read back is always the project's own.
 
 #include "shared/workbenchdirs.h"
 
