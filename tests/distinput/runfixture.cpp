@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-DistInputProject WriteDistInputProject(const std::string& project, const RunFixtureOptions& ro)
+DistInputProject WriteDistInputProject(const std::string& project, CDistInputSettings& s, const RunFixtureOptions& ro)
 {
     const DistInputProject where{project, "Field", nivor::JoinPath(project, "Field"), nivor::JoinPath(project, "met")};
     FixtureOptions o;
@@ -34,7 +34,6 @@ DistInputProject WriteDistInputProject(const std::string& project, const RunFixt
             throw std::runtime_error(std::string("missing fixture ") + file);
         nivor::WriteFileAtomic(nivor::JoinPath(where.scenarioDir, nivor::PathName(file)), bytes);
     }
-    CDistInputSettings& s = g_DistInputSettings;
     s.nCrops = 1;
     s.anCropModelType[0] = 1, s.anCultivarIndex[0] = 0, s.abCropVaried[0] = 1;
     s.abVaryP1[0] = s.abVaryG2[0] = 1;
