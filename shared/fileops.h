@@ -43,6 +43,13 @@ FileResult DeleteOneFile(const std::string& path);
 // stays would pass for the new one.
 FileResult RemoveIfPresent(const std::string& path);
 
+// Moves an existing file (found without regard to case) to a new name
+// beside it, a write temporary's ("<path>.tmpXXXXXX", which listings pass
+// over and the next open's clean-up removes), by one rename that needs no
+// space: the delete of a group of files that a later failure can still undo
+// by renaming `aside` back (StepRename). The error names the file and the reason.
+[[nodiscard]] FileResult SetFileAside(const std::string& path, std::string& aside);
+
 // Sets a file's modification time to now (its bytes stay).
 FileResult TouchFile(const std::string& path);
 

@@ -5,10 +5,13 @@
 #include "management/irrigationlimits.h"
 #include "management/irrigationmanagement.h"
 #include "management/irrigationmaxmonthly.h"
+#include "management/irrigationrulepage.h"
 #include "platform/controls.h"
 #include "platform/propertysheet.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/workbenchdirs.h"
 
 #include "irrigationfixture.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -123,6 +127,56 @@ TEST_F(LimitsPageTest, AFileOnlyForLimitsThatAreThere)
         });
         EXPECT_EQ(m_records->masterm.irrMaxCount, 1) << c.april;
         EXPECT_EQ(Exists("ITMonthly.ss2"), c.file) << c.april;
+    }
+}
+
+// Cleared limits take their file away together with the rule files the OK
+// writes, all or none: a rule file that cannot be put in place keeps the
+// limits file, and a limits file that cannot be taken away stops the rule
+// files too. Either way the record stays as it was.
+TEST_F(LimitsPageTest, ClearedLimitsGoWithTheRuleFiles)
+{
+    enum class Fault { RuleFileFails, LimitsFileStays, None };
+    for (Fault fault : {Fault::RuleFileFails, Fault::LimitsFileStays, Fault::None}) {
+        SCOPED_TRACE(int(fault));
+        m_scenario.write("ITMonthly.ss2", "stale");
+        m_records->masterm.irrMaxCount = 0;
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "ITMonthly.ss2:1: not a NIVOR2 grid file");
+        WithLimits([&](CPropertySheet& s, MM& page) {
+            CSpreadSheet3& g = *page.Grid();
+            Years(g, {"2001"});
+            for (int k = 2; k <= 13; ++k)
+                ASSERT_TRUE(g.EditCell(k, 1, "0"));
+            ASSERT_TRUE(s.SetActivePage(4));
+            CSpreadSheet3& rules = *dynamic_cast<CIrrigationRulePage&>(*s.GetPage(4)).Grid();
+            for (const auto& [col, text] : {std::pair{1, "0001  CORN (MAIZE)"}, {2, "Flood"}, {4, "01/JUN/2001"},
+                                            {5, "01/JUL/2001"}})
+                ASSERT_TRUE(rules.EditCell(col, 1, text)) << text;
+            script.expectMessage(IDYES, "ITMonthly.ss2 could not be read and will be replaced");
+            // The first rename sets the limits file aside; the second puts the rule file in.
+            if (fault == Fault::RuleFileFails) {
+                script.expectMessage(IDOK, "The irrigation rules could not be saved");
+                nivor::SetRenameFaultsForTests({.failRenames = {2}});
+            } else if (fault == Fault::LimitsFileStays) {
+                script.expectMessage(IDOK, "The monthly irrigation limits could not be saved:\n" +
+                                               m_scenario.file("ITMonthly.ss2"));
+                nivor::SetRenameFaultsForTests({.failRenames = {1}});
+            }
+            s.PressButton(PSBTN_OK);
+            nivor::SetRenameFaultsForTests({});
+            EXPECT_EQ(s.IsEnded(), fault == Fault::None);
+        });
+        EXPECT_EQ(Exists("ITMonthly.ss2"), fault != Fault::None);
+        if (fault != Fault::None) {
+            EXPECT_EQ(m_scenario.read("ITMonthly.ss2"), "stale");
+        }
+        EXPECT_EQ(Exists("ITCanopy.ss2"), fault == Fault::None);
+        EXPECT_EQ(m_records->masterm.irrMaxCount, fault == Fault::None ? 1 : 0);
+        // Nothing set aside is left behind.
+        for (const auto& e : std::filesystem::directory_iterator(m_scenario.path()))
+            EXPECT_FALSE(nivor::IsWriteTemporaryName(e.path().filename().string())) << e.path();
+        (void)nivor::RemoveIfPresent(m_scenario.file("ITCanopy.ss2"));
     }
 }
 
