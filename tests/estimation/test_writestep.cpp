@@ -313,7 +313,7 @@ TEST(WriteStepAgreement, WithoutComparisonFileTheControlFileHasNoObservations)
     TempDir dir;
     CPestFileWriter writer{g_PestSettings, g_masterp};
     SetUpScenario(dir, writer);
-    nivor::DeleteOneFile(dir.file("COMP2EXP.OUT"));
+    EXPECT_TRUE(nivor::DeleteOneFile(dir.file("COMP2EXP.OUT")).ok);
     NotifyCapture notes;
     ASSERT_TRUE(writer.WriteControlFile({}).ok);
     EXPECT_EQ(notes.texts(), std::vector<std::string>{"You must have a comp2exp.out file to use PEST!."});

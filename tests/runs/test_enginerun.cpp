@@ -297,8 +297,8 @@ TEST(EngineRun, RunsWithTheRealInputWriter)
 {
     TempDir project;
     const std::string dir = MakeScenario(project, "Stores", 6, 0);
-    DeleteOneFile(JoinPath(dir, "NIVOR.DAT"));
-    DeleteOneFile(JoinPath(dir, "QVINIT.DAT"));
+    EXPECT_TRUE(DeleteOneFile(JoinPath(dir, "NIVOR.DAT")).ok);
+    EXPECT_TRUE(DeleteOneFile(JoinPath(dir, "QVINIT.DAT")).ok);
     CMasterp site{};
     CMasteri init{};
     auto man = std::make_unique<CMasterm>();
@@ -536,7 +536,7 @@ TEST(EngineRun, AnEngineThatCannotStartOrRefusesGivesNoCurrentResults)
         EXPECT_EQ(Lines(JoinPath(missing, "Scenario.qvp"))[4], "0   1");
     }
     const std::string refused = MakeScenario(project, "Refused", 5, 0);
-    DeleteOneFile(JoinPath(refused, "met/field.sno"));
+    EXPECT_TRUE(DeleteOneFile(JoinPath(refused, "met/field.sno")).ok);
     Harness h;
     h.Start({refused});
     ASSERT_TRUE(h.Wait());
