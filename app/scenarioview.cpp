@@ -1086,8 +1086,10 @@ void CScenarioView::OnDeleteExperimentalData()
     if (Ask(this, "Ok to delete Experimental data file?", MB_YESNO) != IDYES)
         return;
     // Every file is tried; one that stays is told, so no stale comparison passes for deleted data.
+    // "expdata.tmp" goes too: Run Scenario would otherwise copy a left-over of an unfinished
+    // save back over the deleted data.
     FileResult first{true, {}};
-    for (const char* name : {"expdata.dat", "Comp2Exp.Out"})
+    for (const char* name : {"expdata.dat", "expdata.tmp", "Comp2Exp.Out"})
         if (const FileResult r = RemoveIfPresent(JoinPath(m_strScenarioDir, name)); !r.ok && first.ok)
             first = r;
     if (!first.ok)

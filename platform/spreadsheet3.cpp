@@ -323,6 +323,10 @@ CSpreadSheet3::CSpreadSheet3(QWidget* parent) : QTableView(parent), m_core(1, 1)
         const QPoint g = verticalHeader()->mapToGlobal(p);
         RightClickCell(0, verticalHeader()->logicalIndexAt(p) + 1, g.x(), g.y());
     });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int, int) {
+        if (o == Qt::Vertical)
+            fitRowHeaders();
+    });
     // The view follows a grid reset (new shape, loaded file) with its widths.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this]() {
         for (int c = 0; c <= m_core.maxCols(); ++c)
@@ -586,9 +590,19 @@ void CSpreadSheet3::SetColWidth(int col, double chars)
     if (chars <= 0)
         return;
     if (col == 0)
-        verticalHeader()->setFixedWidth(pixelsForChars(chars));
+        fitRowHeaders();
     else
         setColumnWidth(col - 1, pixelsForChars(chars));
+}
+
+void CSpreadSheet3::fitRowHeaders()
+{
+    const double chars = m_core.colWidth(0);
+    if (chars <= 0)
+        return;
+    // The current row's header is drawn bold: its size hint measures the texts
+    // in bold, so a header wide enough by characters can still need more.
+    verticalHeader()->setFixedWidth(std::max(pixelsForChars(chars), verticalHeader()->sizeHint().width()));
 }
 
 double CSpreadSheet3::GetMaxTextColWidth(int col) const

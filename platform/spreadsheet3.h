@@ -184,6 +184,7 @@ private:
     void pasteAtSelection();
     void updateSelectionBlock();
     int pixelsForChars(double chars) const;
+    void fitRowHeaders();
 
     GridCore m_core;
     GridModel* m_model = nullptr;

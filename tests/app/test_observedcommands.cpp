@@ -189,9 +189,12 @@ TEST_F(ObservedCommandsTest, DeleteOldExperimentalDataAsksFirst)
     Choose(ID_DELETE_EXPERIMENTAL_DATA);
     EXPECT_TRUE(PathExists(JoinPath(m_scenario, "expdata.dat")));
 
+    // A save's left-over goes too, or the next run would bring the data back.
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "expdata.tmp"), "unfinished\n").ok);
     script.expectMessage(IDYES, "Ok to delete Experimental data file?");
     Choose(ID_DELETE_EXPERIMENTAL_DATA);
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "expdata.dat")));
+    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "expdata.tmp")));
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "COMP2EXP.OUT")));
     EXPECT_EQ(script.messages().at(1).style, unsigned(MB_YESNO));
 

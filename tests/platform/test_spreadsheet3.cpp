@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 #include <QValidator>
@@ -98,6 +99,24 @@ TEST_F(SpreadSheet3Test, DesignTableShapesTheGrid)
     EXPECT_EQ(grid.GetBackColor(), 0x808080u);
     EXPECT_EQ(QColorFromWin(0xFFFF80), QColor(0x80, 0xFF, 0xFF)); // light cyan
     EXPECT_EQ(WinFromQColor(QColor(255, 0, 0)), 255u);
+}
+
+TEST(SpreadSheet3RowHeaders, ALongRowHeaderFitsWhenItsRowIsCurrentAndDrawnBold)
+{
+    const std::string longest = "Max. Air Temp +/- Degrees";
+    GridDesign d{3, {{"Jan", CellFormat::Float(2, 0, 100), 7}}};
+    d.rowHeaderWidth = 27;
+    CSpreadSheet3 grid;
+    grid.ApplyDesign(d);
+    grid.Core().setRowHeader(1, "Precip (%)");
+    grid.Core().setRowHeader(2, longest);
+    QFont bold = grid.verticalHeader()->font();
+    bold.setBold(true);
+    const int text = QFontMetrics(bold).horizontalAdvance(QString::fromStdString(longest));
+    EXPECT_GT(grid.verticalHeader()->width(), text);
+    // A short header keeps the width the design asked for.
+    grid.Core().setRowHeader(2, "Wind");
+    EXPECT_GE(grid.verticalHeader()->width(), int(27 * grid.fontMetrics().averageCharWidth()));
 }
 
 TEST_F(SpreadSheet3Test, ModelMapsZeroBasedIndexToOneBasedCellWithSeparateRoles)
