@@ -600,6 +600,30 @@ TEST(EngineRun, AnInputNotWrittenStopsThatScenarioAndKeepsItsLight)
     }
 }
 
+// An earlier progress file that cannot be removed would show its days as
+// this run's: that scenario is not started, says why, and the queue goes on.
+TEST(EngineRun, AProgressFileThatStaysStopsThatScenario)
+{
+    TempDir project;
+    const std::string stuck = MakeScenario(project, "Stuck", 5, 0);
+    const std::string ran = MakeScenario(project, "Ran", 5, 0);
+    ASSERT_TRUE(MakeDirectory(JoinPath(stuck, "ZUVIZAV.OUT")).ok);
+    const std::string stamp = Read(JoinPath(stuck, "Scenario.qvp"));
+    Harness h;
+    h.Start({stuck, ran});
+    ASSERT_TRUE(h.Wait());
+    ASSERT_EQ(h.notes.messages.size(), 1u);
+    const std::string& text = h.notes.messages[0].text;
+    EXPECT_EQ(text.rfind("Scenario \"Stuck\": the progress file of an earlier pass could not be removed, so the "
+                         "engine was not started.\n" + JoinPath(stuck, "ZUVIZAV.OUT") + ": is a folder",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(Read(JoinPath(stuck, "Scenario.qvp")), stamp);
+    EXPECT_FALSE(PathExists(JoinPath(stuck, "NIVOR2.LOG")));
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{2, true}}));
+}
+
 // A scenario of the queue whose output settings image cannot be read (cut
 // short by a crash) is skipped with its name and the reason, left byte for
 // byte as it was, and the rest of the queue runs.
