@@ -1,9 +1,9 @@
 #ifndef APP_SCENARIODOC_H
 #define APP_SCENARIODOC_H
 
-// The scenario window's document: it holds no data (the scenario lives in
-// the process-wide records and the scenario folder); it names the window
-// and keeps chart windows from outliving the scenario window.
+// The scenario window's document: it holds no data (the window's Scenario
+// holds the folder and its records); it names the window and keeps chart
+// windows from outliving the scenario window.
 
 #include <string>
 

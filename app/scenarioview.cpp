@@ -159,7 +159,6 @@ CScenarioView::CScenarioView() : CFormView(IDD, ScenarioForm()), m_doc(this)
     const ScenarioRecordsLoad loaded = m_scenario.Load(m_strScenarioDir);
     if (!loaded.ok)
         m_strLoadProblem = loaded.message;
-    m_scenario.MakeOpen();
     m_scenario.State().install = theApp.Dirs();
     m_state = ReadResultsState(m_strScenarioDir);
     const CMasters& settings = m_scenario.Records().masters;

@@ -10,8 +10,8 @@
 // a value that is not a number fails the whole import with "file:line: what"
 // and leaves the scenario folder as it was. The legacy files are only read
 // (the legacy reader used to right-trim them on disk; here that happens in
-// memory). The process-wide records (g_masterp ...) are never touched: the
-// caller loads the new images with its store loaders.
+// memory). It is given no records: the caller loads the new images with its
+// store loaders.
 
 #include "oldfeed/legacymainfile.h"
 #include "oldfeed/oldfeedapi.h"

@@ -77,10 +77,4 @@ static_assert(offsetof(CMasteri, chemistryFlags) == 0x5DC);
 static_assert(offsetof(CMasteri, resetInitialState) == 0x654);
 static_assert(offsetof(CMasteri, initialPhosphorusPools) == 0x658);
 
-// The open scenario's record, loaded from and saved to "qvzzzz.001".
-// It names the records of the open scenario (shared/scenario.h), for code not
-// yet given the records it acts on.
-CMasteri& OpenScenarioMasteri();
-#define g_masteri (OpenScenarioMasteri())
-
 #endif

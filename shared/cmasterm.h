@@ -454,10 +454,4 @@ static_assert(offsetof(CMasterm, xmad3) == 0x4A774);
 static_assert(offsetof(CMasterm, reserved_4E5F4) == 0x4E5F4);
 static_assert(offsetof(CMasterm, irrTriggerOption) == 0x562F8);
 
-// The open scenario's record, loaded from and saved to "qvzzzz.002".
-// It names the records of the open scenario (shared/scenario.h), for code not
-// yet given the records it acts on.
-CMasterm& OpenScenarioMasterm();
-#define g_masterm (OpenScenarioMasterm())
-
 #endif

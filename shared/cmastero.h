@@ -92,10 +92,4 @@ static_assert(offsetof(CMastero, replaceSections) == 0xD4);
 static_assert(offsetof(CMastero, numberOfPasses) == 0xFC);
 static_assert(offsetof(CMastero, phosphorusSim) == 0x100);
 
-// The open scenario's record, loaded from and saved to "qvzzzz.003".
-// It names the records of the open scenario (shared/scenario.h), for code not
-// yet given the records it acts on.
-CMastero& OpenScenarioMastero();
-#define g_mastero (OpenScenarioMastero())
-
 #endif

@@ -465,10 +465,4 @@ static_assert(offsetof(CMasterp, phosParams) == 0x1010);
 static_assert(offsetof(CMasterp, cp) == 0x1028);
 static_assert(offsetof(CMasterp, residueCpRatio) == 0x103C);
 
-// The open scenario's record, loaded from and saved to "qvzzzz.000".
-// It names the records of the open scenario (shared/scenario.h), for code not
-// yet given the records it acts on.
-CMasterp& OpenScenarioMasterp();
-#define g_masterp (OpenScenarioMasterp())
-
 #endif

@@ -81,10 +81,4 @@ static_assert(offsetof(CMasters, shiftTillage) == 0x4D8);
 static_assert(offsetof(CMasters, metmod) == 0x4DC);
 static_assert(offsetof(CMasters, legacyExpressFraction) == 0x65C);
 
-// The open scenario's record, loaded from and saved to "qvzzzz.004".
-// It names the records of the open scenario (shared/scenario.h), for code not
-// yet given the records it acts on.
-CMasters& OpenScenarioMasters();
-#define g_masters (OpenScenarioMasters())
-
 #endif

@@ -466,13 +466,4 @@ static_assert(offsetof(CDistInputSettings, abVaryPesticide) == 5984);
 static_assert(offsetof(CDistInputSettings, anLayerMap) == 6004);
 static_assert(offsetof(CDistInputSettings, abReserved) == 6060);
 
-// The open scenario's settings, loaded from and saved to "qvzzzz.006"; the defaults at start.
-// It names the records of the open scenario (shared/scenario.h), for code not
-// yet given the records it acts on.
-CDistInputSettings& OpenScenarioDistInputSettings();
-#define g_DistInputSettings (OpenScenarioDistInputSettings())
-
-// Puts the defaults back into g_DistInputSettings.
-void ResetDistInputSettings();
-
 #endif

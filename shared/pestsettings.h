@@ -753,13 +753,4 @@ static_assert(offsetof(CPestSettings, WeightBGBiomass) == 6680);
 static_assert(offsetof(CPestSettings, TiedHorizon) == 6704);
 static_assert(offsetof(CPestSettings, TieGroup) == 6760);
 
-// The open scenario's settings, loaded from and saved to "qvzzzz.005"; the defaults at start.
-// It names the records of the open scenario (shared/scenario.h), for code not
-// yet given the records it acts on.
-CPestSettings& OpenScenarioPestSettings();
-#define g_PestSettings (OpenScenarioPestSettings())
-
-// Puts the defaults back into g_PestSettings.
-void ResetPestSettings();
-
 #endif

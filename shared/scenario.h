@@ -2,12 +2,9 @@
 #define SHARED_SCENARIO_H
 
 // An open scenario: its folder and its records, loaded once when its window
-// opens. Commands on the window act on this, never on another folder's files.
-//
-// The record globals (g_masterp ... g_DistInputSettings) name the records of
-// the open scenario window, or a process-wide set while none is open. Sheets,
-// commands and the calibration and case code are given the records they act
-// on; the names are left to tests and benchmarks.
+// opens. Commands on the window act on this, never on another folder's files;
+// sheets, commands and the calibration and case code are given the records
+// they act on.
 
 #include "shared/scenariorecords.h"
 #include "shared/scenariostate.h"
@@ -18,7 +15,6 @@
 class Scenario {
 public:
     explicit Scenario(std::string folder = {});
-    ~Scenario();
     Scenario(const Scenario&) = delete;
     Scenario& operator=(const Scenario&) = delete;
 
@@ -35,18 +31,10 @@ public:
     // its records read into these).
     void SetFolder(std::string folder) { m_folder = std::move(folder); }
 
-    // Its records become the ones the globals name while no scope is open,
-    // until another scenario is made open or this one goes (its records are
-    // then left in the process-wide set, as they were before windows owned them).
-    void MakeOpen();
-
 private:
     std::string m_folder;
     std::unique_ptr<ScenarioRecords> m_records;
     ScenarioState m_state;
 };
-
-// The records the globals name now.
-ScenarioRecords& OpenScenarioRecords();
 
 #endif

@@ -22,15 +22,6 @@ void LoadOne(Record& rec, const std::string& folder, int index, ScenarioRecordsL
     failure->message = r.message;
 }
 
-// The set the globals name while no scenario is open.
-ScenarioRecords& ProcessRecords()
-{
-    static ScenarioRecords records;
-    return records;
-}
-
-ScenarioRecords* g_openBase = nullptr; // the open scenario's records; null: the process-wide set
-
 } // namespace
 
 bool LoadScenarioRecords(const std::string& folder, ScenarioRecords& records, ScenarioRecordsLoad* failure)
@@ -60,14 +51,6 @@ Scenario::Scenario(std::string folder) : m_folder(std::move(folder)), m_records(
 {
 }
 
-Scenario::~Scenario()
-{
-    if (g_openBase != m_records.get())
-        return;
-    ProcessRecords() = *m_records;
-    g_openBase = nullptr;
-}
-
 ScenarioRecordsLoad Scenario::Load(const std::string& folder)
 {
     m_folder = folder;
@@ -75,16 +58,3 @@ ScenarioRecordsLoad Scenario::Load(const std::string& folder)
     LoadScenarioRecords(folder, *m_records, &result);
     return result;
 }
-
-void Scenario::MakeOpen() { g_openBase = m_records.get(); }
-
-ScenarioRecords& OpenScenarioRecords() { return g_openBase ? *g_openBase : ProcessRecords(); }
-
-// The record globals' accessors (see the record headers).
-CMasterp& OpenScenarioMasterp() { return OpenScenarioRecords().masterp; }
-CMasteri& OpenScenarioMasteri() { return OpenScenarioRecords().masteri; }
-CMasterm& OpenScenarioMasterm() { return OpenScenarioRecords().masterm; }
-CMastero& OpenScenarioMastero() { return OpenScenarioRecords().mastero; }
-CMasters& OpenScenarioMasters() { return OpenScenarioRecords().masters; }
-CPestSettings& OpenScenarioPestSettings() { return OpenScenarioRecords().pest; }
-CDistInputSettings& OpenScenarioDistInputSettings() { return OpenScenarioRecords().distInput; }

@@ -30,6 +30,7 @@
 #include "shared/distinputsettings.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenariorecords.h"
 #include "tests/distinput/runfixture.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +39,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,9 +62,9 @@ struct RunTimes {
     double seconds = 0, cpu = 0, childCpu = 0;
 };
 
-// One whole run on `workers` workers as the progress dialog starts it; false
-// when a case failed.
-bool RunOnce(const std::string& project, int workers, RunTimes& times)
+// One whole run of the scenario with records on `workers` workers as the
+// progress dialog starts it; false when a case failed.
+bool RunOnce(const std::string& project, ScenarioRecords& records, int workers, RunTimes& times)
 {
     std::atomic<bool> cancel{false};
     int statusCalls = 0, position = 0;
@@ -76,7 +78,7 @@ bool RunOnce(const std::string& project, int workers, RunTimes& times)
     const DistRunResult result =
         RunDistributedInput({.scenarioDir = nivor::JoinPath(project, "Field"), .scenarioName = "Field",
                              .projectDir = g_strProjectDir, .metDir = g_strMetDir,
-                             .executableDir = NIVOR_BIN_DIR, .settings = g_DistInputSettings, .site = g_masterp,
+                             .executableDir = NIVOR_BIN_DIR, .settings = records.distInput, .site = records.masterp,
                              .processors = workers},
                             cb);
     times.seconds = benchclock::SecondsSince(start);
@@ -94,13 +96,14 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
     const std::string project = ::mkdtemp(pattern);
     RunFixtureOptions o;
     o.days = 60;
-    WriteDistInputProject(project, o);
-    g_DistInputSettings.nParameterSets = kCases;
+    auto records = std::make_unique<ScenarioRecords>();
+    WriteDistInputProject(project, records->distInput, o);
+    records->distInput.nParameterSets = kCases;
     std::vector<double> seconds[kCounts], cpu[kCounts], childCpu[kCounts];
     for (auto _ : state) {
         RunTimes warmUp;
         // Leaves the "DistInput" every timed run finds and replaces.
-        if (!RunOnce(project, 1, warmUp)) {
+        if (!RunOnce(project, *records, 1, warmUp)) {
             state.SkipWithError("not every case succeeded");
             break;
         }
@@ -109,7 +112,7 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
             for (int j = 0; j < kCounts && ok; ++j) {
                 const int k = (j + round) % kCounts;
                 RunTimes t;
-                ok = RunOnce(project, kWorkers[k], t);
+                ok = RunOnce(project, *records, kWorkers[k], t);
                 seconds[k].push_back(t.seconds);
                 cpu[k].push_back(t.cpu);
                 childCpu[k].push_back(t.childCpu);

@@ -30,6 +30,7 @@
 #include <QSettings>
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace apptest {
 
@@ -116,6 +117,14 @@ void SettingsSandbox::WriteMachine(const std::string& key, const std::string& va
     QSettings s(QSettings::IniFormat, QSettings::SystemScope, "Korvel Research", "Nivor Model");
     s.setValue(QString::fromStdString("NIVOR98/System Information/" + key), QString::fromStdString(value));
     s.sync();
+}
+
+ScenarioRecords& OpenWindowRecords()
+{
+    auto* view = dynamic_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
+    if (!view)
+        throw std::runtime_error("no scenario window is open");
+    return view->GetScenario().Records();
 }
 
 CScenarioView* OpenExampleScenario(const std::string& parentFolder)

@@ -5,6 +5,8 @@
 // own trash and a temporary current directory; starts the application
 // object on request and ends it afterwards.
 
+#include "shared/scenariorecords.h"
+
 #include "pumpuntil.h"
 #include "tempdir.h"
 
@@ -42,6 +44,11 @@ private:
 };
 
 class CScenarioView;
+
+// The records of the scenario window open now, asked of the window as its
+// sheets and commands get them; the test fails (an exception) when no
+// scenario window is open.
+ScenarioRecords& OpenWindowRecords();
 
 // Copies examples/Example into parentFolder as the current project and
 // opens its scenario "Loam Maize" in a scenario window (the window kind

@@ -1,15 +1,14 @@
 #ifndef TESTS_APP_CALIBRATIONSETUP_H
 #define TESTS_APP_CALIBRATIONSETUP_H
 
-// The calibration the journeys run on the example: bulk density of every
-// horizon fitted between 1.0 and 1.8 against the layer water contents, no
-// step done yet, all processors.
+// The calibration the journeys run on the example, set in the scenario
+// window's settings s: bulk density of every horizon fitted between 1.0 and
+// 1.8 against the layer water contents, no step done yet, all processors.
 
 #include "shared/pestsettings.h"
 
-inline void PrepareBulkDensityCalibration(int noptmax, bool agents)
+inline void PrepareBulkDensityCalibration(CPestSettings& s, int noptmax, bool agents)
 {
-    CPestSettings& s = g_PestSettings;
     for (auto& step : s.StepDone)
         step = 0;
     s.NOPTMAX = noptmax;

@@ -98,7 +98,7 @@ protected:
         auto* combo = view.GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY);
         return combo->GetCurSel() < 0 ? std::string() : combo->GetLBText(combo->GetCurSel());
     }
-    static std::string DailyPath() { return RecordText(g_masters.dailyWeatherPath); }
+    static std::string DailyPath() { return RecordText(OpenWindowRecords().masters.dailyWeatherPath); }
     static bool Send(int id) { return theApp.m_pMainWnd->SendCommand(id); }
 
     std::string m_year, m_days;

@@ -58,10 +58,11 @@ protected:
     // par2par files, the value files of cases 4 and 9 and the two fit tables.
     void WriteRunResults()
     {
-        g_DistInputSettings.bVaryLayers = 1;
-        g_DistInputSettings.bVaryBulkDensity = 1;
+        ScenarioRecords& records = OpenWindowRecords();
+        records.distInput.bVaryLayers = 1;
+        records.distInput.bVaryBulkDensity = 1;
         ASSERT_TRUE(MakeDirectory(JoinPath(m_scenario, "DistInput/Input")).ok);
-        CDistInputTemplateWriter writer(g_DistInputSettings, g_masterp);
+        CDistInputTemplateWriter writer(records.distInput, records.masterp);
         writer.m_strScenarioDir = m_scenario;
         ASSERT_TRUE(writer.WritePar2ParFiles().ok);
         // The model-input template: the run's "nivor.dat" as it is (the
@@ -69,10 +70,10 @@ protected:
         std::string nivorDat;
         ASSERT_TRUE(ReadFileBytes(FindPathNoCase(JoinPath(m_scenario, "nivor.dat")), nivorDat).ok);
         ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "DistInput/qvdat.tpl"), "ptf @\n" + nivorDat).ok);
-        ASSERT_TRUE(SaveStore(g_DistInputSettings, m_scenario).ok);
+        ASSERT_TRUE(SaveStore(records.distInput, m_scenario).ok);
         for (auto [c, bd] : {std::pair{4, 1.55}, std::pair{9, 1.21}}) {
             std::string par = "single point 1.0 0.0\n";
-            for (int h = 1; h <= g_masterp.nhor; ++h)
+            for (int h = 1; h <= records.masterp.nhor; ++h)
                 par += StrFormat("bd_%d %.2f 1.0 0.0\n", h % 10, bd);
             ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, StrFormat("DistInput/Input/layercase%d.par", c)), par).ok);
         }
@@ -93,7 +94,7 @@ TEST_F(DistInputResultsJourney, ATickedCaseBecomesARunScenarioAndTheOpenScenario
     ASSERT_TRUE(apptest::PumpUntil([] { return !theApp.Run().engine.Going(); }, 120000));
     QCoreApplication::processEvents();
     WriteRunResults();
-    const float bulkDensity = g_masterp.soilpp[0][2];
+    const float bulkDensity = OpenWindowRecords().masterp.soilpp[0][2];
     const std::string caseDir = JoinPath(Cwd(), "Loam Maize-Case4");
 
     ScriptedPrompter script;
@@ -138,7 +139,7 @@ TEST_F(DistInputResultsJourney, ATickedCaseBecomesARunScenarioAndTheOpenScenario
         << Read(JoinPath(caseDir, "DistInput/par2par.in"));
     CMasterp caseRecord{};
     ASSERT_TRUE(LoadStore(caseRecord, caseDir).ok);
-    EXPECT_EQ(caseRecord.nhor, g_masterp.nhor);
+    EXPECT_EQ(caseRecord.nhor, OpenWindowRecords().masterp.nhor);
     EXPECT_TRUE(PathExists(JoinPath(caseDir, "qvzzzz.004")));
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "Loam Maize-Case9")));
 
@@ -146,5 +147,5 @@ TEST_F(DistInputResultsJourney, ATickedCaseBecomesARunScenarioAndTheOpenScenario
     EXPECT_EQ(g_strScenarioDir, m_scenario);
     EXPECT_EQ(g_strScenarioName, "Loam Maize");
     EXPECT_EQ(GetCurrentDir(), Cwd());
-    EXPECT_FLOAT_EQ(g_masterp.soilpp[0][2], bulkDensity);
+    EXPECT_FLOAT_EQ(OpenWindowRecords().masterp.soilpp[0][2], bulkDensity);
 }

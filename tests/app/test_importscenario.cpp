@@ -57,19 +57,19 @@ std::string Read(const std::string& path)
 }
 
 // The state a failed import must leave alone: the seven images and the
-// three records the import reloads.
+// three records the import reloads (the window's).
 struct Snapshot {
     std::vector<std::string> images;
     std::string p, i, m;
 
-    static Snapshot Take(const std::string& dir)
+    static Snapshot Take(const std::string& dir, const ScenarioRecords& records)
     {
         Snapshot s;
         for (int k = 0; k < 7; ++k)
             s.images.push_back(Read(StorePath(dir, k)));
-        s.p = Bytes(g_masterp);
-        s.i = Bytes(g_masteri);
-        s.m = Bytes(g_masterm);
+        s.p = Bytes(records.masterp);
+        s.i = Bytes(records.masteri);
+        s.m = Bytes(records.masterm);
         return s;
     }
     bool operator==(const Snapshot&) const = default;
@@ -175,33 +175,34 @@ TEST_P(ImportFixtureTest, TheCommandImportsALegacyFolderAndReloadsTheRecords)
     EXPECT_EQ(script.folderRequests()[0].title, "Choose the legacy NIVOR directory");
     EXPECT_EQ(GetCurrentDir(), Cwd()); // the library's folder was current only while it wrote
 
-    // The records are what the saved images hold...
+    // The window's records are what the saved images hold...
+    const ScenarioRecords& held = view->GetScenario().Records();
     auto p = std::make_unique<CMasterp>();
     auto i = std::make_unique<CMasteri>();
     auto m = std::make_unique<CMasterm>();
     ASSERT_TRUE(LoadStore(*p, ScenarioDir()).ok);
     ASSERT_TRUE(LoadStore(*i, ScenarioDir()).ok);
     ASSERT_TRUE(LoadStore(*m, ScenarioDir()).ok);
-    EXPECT_EQ(Bytes(g_masterp), Bytes(*p));
-    EXPECT_EQ(Bytes(g_masteri), Bytes(*i));
-    EXPECT_EQ(Bytes(g_masterm), Bytes(*m));
+    EXPECT_EQ(Bytes(held.masterp), Bytes(*p));
+    EXPECT_EQ(Bytes(held.masteri), Bytes(*i));
+    EXPECT_EQ(Bytes(held.masterm), Bytes(*m));
 
     // ... and those are the legacy folder's: the management record as read,
     // the site and initial state with their derived soil values completed.
     oldfeed::LegacyRecords legacyRecords;
     ASSERT_TRUE(oldfeed::ReadLegacyFolder(legacy, legacyRecords).ok);
-    EXPECT_EQ(Bytes(g_masterm), Bytes(*legacyRecords.masterm));
+    EXPECT_EQ(Bytes(held.masterm), Bytes(*legacyRecords.masterm));
     const CMasterp& lp = legacyRecords.masterp;
-    EXPECT_EQ(g_masterp.nhor, lp.nhor);
-    EXPECT_EQ(0, std::memcmp(g_masterp.horthk, lp.horthk, sizeof lp.horthk));
-    EXPECT_EQ(0, std::memcmp(g_masterp.soilpp, lp.soilpp, sizeof lp.soilpp));
-    EXPECT_EQ(g_masterp.npest, lp.npest);
-    EXPECT_EQ(g_masteri.hydraulicStateMode, legacyRecords.masteri.hydraulicStateMode);
-    for (int h = 0; h < g_masterp.nhor; ++h) {
+    EXPECT_EQ(held.masterp.nhor, lp.nhor);
+    EXPECT_EQ(0, std::memcmp(held.masterp.horthk, lp.horthk, sizeof lp.horthk));
+    EXPECT_EQ(0, std::memcmp(held.masterp.soilpp, lp.soilpp, sizeof lp.soilpp));
+    EXPECT_EQ(held.masterp.npest, lp.npest);
+    EXPECT_EQ(held.masteri.hydraulicStateMode, legacyRecords.masteri.hydraulicStateMode);
+    for (int h = 0; h < held.masterp.nhor; ++h) {
         if (lp.soilpp[h][0] == 0) {
-            EXPECT_EQ(0, std::memcmp(g_masterp.soilhp[h], lp.soilhp[h], sizeof lp.soilhp[h])) << h;
+            EXPECT_EQ(0, std::memcmp(held.masterp.soilhp[h], lp.soilhp[h], sizeof lp.soilhp[h])) << h;
         }
-        EXPECT_GT(g_masteri.initialWaterContent[h], 0.0f) << h;
+        EXPECT_GT(held.masteri.initialWaterContent[h], 0.0f) << h;
     }
 
     // The companions came along; the settings images were not touched.
@@ -234,7 +235,7 @@ TEST_P(ImportFailureTest, LeavesImagesAndRecordsAsTheyWere)
         text.resize(text.find(c.truncateAfter) + std::strlen(c.truncateAfter));
         m_legacy.write("keyword/nivor.dat", text);
     }
-    const Snapshot before = Snapshot::Take(ScenarioDir());
+    const Snapshot before = Snapshot::Take(ScenarioDir(), view->GetScenario().Records());
 
     ScriptedPrompter script;
     script.expectFolder(legacy);
@@ -243,7 +244,7 @@ TEST_P(ImportFailureTest, LeavesImagesAndRecordsAsTheyWere)
     EXPECT_EQ(view->OnImportDatFiles(), 2);
     EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
     EXPECT_EQ(script.messages().at(0).style, unsigned(MB_OK));
-    EXPECT_TRUE(Snapshot::Take(ScenarioDir()) == before);
+    EXPECT_TRUE(Snapshot::Take(ScenarioDir(), view->GetScenario().Records()) == before);
     EXPECT_FALSE(PathExists(JoinPath(ScenarioDir(), "MZCER.CUL")));
 }
 
@@ -259,7 +260,7 @@ TEST_F(ImportScenarioTest, AFolderWithoutTheMainFilesOrACancelChangesNothing)
 {
     CScenarioView* view = Open();
     ASSERT_NE(view, nullptr);
-    const Snapshot before = Snapshot::Take(ScenarioDir());
+    const Snapshot before = Snapshot::Take(ScenarioDir(), view->GetScenario().Records());
     {
         // The example's own folder has no legacy files.
         ScriptedPrompter script;
@@ -291,7 +292,7 @@ TEST_F(ImportScenarioTest, AFolderWithoutTheMainFilesOrACancelChangesNothing)
         });
         EXPECT_EQ(view->OnImportDatFiles(), 2);
     }
-    EXPECT_TRUE(Snapshot::Take(ScenarioDir()) == before);
+    EXPECT_TRUE(Snapshot::Take(ScenarioDir(), view->GetScenario().Records()) == before);
 }
 
 // The import's own save failing at its end: the images the library wrote
@@ -301,7 +302,7 @@ TEST_F(ImportScenarioTest, AnImportWhoseSaveFailsPutsTheImagesBack)
     CScenarioView* view = Open();
     ASSERT_NE(view, nullptr);
     const std::string legacy = LegacyFolder("keyword");
-    const Snapshot before = Snapshot::Take(ScenarioDir());
+    const Snapshot before = Snapshot::Take(ScenarioDir(), view->GetScenario().Records());
     ScriptedPrompter script;
     script.expectFolder(legacy);
     script.expectMessage(IDOK, "The scenario's store files are as they were before the import.");
@@ -310,7 +311,7 @@ TEST_F(ImportScenarioTest, AnImportWhoseSaveFailsPutsTheImagesBack)
     SetRenameFaultsForTests({true, false, {1}});
     EXPECT_EQ(view->OnImportDatFiles(), 2);
     SetRenameFaultsForTests({});
-    EXPECT_TRUE(Snapshot::Take(ScenarioDir()) == before);
+    EXPECT_TRUE(Snapshot::Take(ScenarioDir(), view->GetScenario().Records()) == before);
 }
 
 // After an import, Exit -> No leaves the scenario as it was before it:
@@ -377,8 +378,8 @@ TEST_F(ImportScenarioTest, AnOutdatedScenarioIsImportedWhenItsWindowOpens)
     EXPECT_EQ(FileSize(image), 4160);
     oldfeed::LegacyRecords legacyRecords;
     ASSERT_TRUE(oldfeed::ReadLegacyFolder(legacy, legacyRecords).ok);
-    EXPECT_EQ(g_masterp.nhor, legacyRecords.masterp.nhor);
-    EXPECT_EQ(Bytes(g_masterm), Bytes(*legacyRecords.masterm));
+    EXPECT_EQ(OpenWindowRecords().masterp.nhor, legacyRecords.masterp.nhor);
+    EXPECT_EQ(Bytes(OpenWindowRecords().masterm), Bytes(*legacyRecords.masterm));
 }
 
 // The calibration tools re-import a scenario's own rewritten files: no

@@ -109,7 +109,7 @@ protected:
 TEST_F(ObservedCommandsTest, EditExperimentalDataWritesTheDepthsAndRegistersTheOutputs)
 {
     OpenScenario();
-    const int codesBefore = g_mastero.nProfileOut;
+    const int codesBefore = OpenWindowRecords().mastero.nProfileOut;
     int sheets = 0;
     {
         ModalHookScope hook([&](CDialog& dlg) {

@@ -76,7 +76,10 @@ protected:
 
     // A small calibration: the bulk density of every horizon against the
     // layer water contents, PEST's steps few.
-    static void PrepareCalibration(int noptmax, bool agents) { PrepareBulkDensityCalibration(noptmax, agents); }
+    static void PrepareCalibration(int noptmax, bool agents)
+    {
+        PrepareBulkDensityCalibration(OpenWindowRecords().pest, noptmax, agents);
+    }
 
     std::string Pest(const std::string& name) const { return JoinPath(m_scenario, "pest/" + name); }
     static std::string Read(const std::string& path) { return apptest::Read(path); }
@@ -271,7 +274,7 @@ TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
         Click(page, 1924);
     });
     ::unsetenv("NIVOR_BEOPEST_WAIT_S");
-    ASSERT_EQ(g_PestSettings.StepDone[2], 1) << Read(Pest("beopest32.log"));
+    ASSERT_EQ(OpenWindowRecords().pest.StepDone[2], 1) << Read(Pest("beopest32.log"));
     const std::string rec = Read(Pest("main.rec"));
     EXPECT_LT(Phi(rec, "OPTIMISATION RESULTS"), Phi(rec, "INITIAL CONDITIONS")) << rec;
     EXPECT_TRUE(PathExists(Pest("main.rmr")));
@@ -333,7 +336,7 @@ TEST_F(PestRunJourney, AnOutOfDateScenarioStartsNoRun)
     });
     // Results older than the inputs: Run starts nothing.
     RunScenario();
-    g_PestSettings.StepDone[0] = g_PestSettings.StepDone[1] = 1;
+    OpenWindowRecords().pest.StepDone[0] = OpenWindowRecords().pest.StepDone[1] = 1;
     std::vector<std::string> qvp = apptest::Lines(JoinPath(m_scenario, "Scenario.qvp"));
     ASSERT_GE(qvp.size(), 5u);
     qvp[4] = "0" + qvp[4].substr(1);

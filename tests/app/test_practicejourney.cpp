@@ -104,7 +104,8 @@ void Edit(CSpreadSheet3& g, int row, int col, const char* text)
 TEST_F(PracticeJourney, EditTheThreePracticesSaveAndSeeThemAgain)
 {
     ASSERT_FALSE(m_view->GetScenario().State().gridDateMin.empty()); // the example's weather period
-    const int fertBefore = g_masterm.nappf, tillBefore = g_masterm.numtl;
+    const CMasterm& held = m_view->GetScenario().Records().masterm;
+    const int fertBefore = held.nappf, tillBefore = held.numtl;
 
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Fast Pool CN Changed to:  6.00");
@@ -196,7 +197,7 @@ TEST_F(PracticeJourney, EditTheThreePracticesSaveAndSeeThemAgain)
 // the sheet's OK saves rows and slot.
 TEST_F(PracticeJourney, ChooseAPesticideSetItsParametersAndSave)
 {
-    const int before = g_masterm.PesticideAppCount();
+    const int before = m_view->GetScenario().Records().masterm.PesticideAppCount();
     RunSheet(
         [&](CMyPropertySheetMan& sheet) {
             auto* page = GoToTab<CPesticideApplication>(sheet, "Pesticides");

@@ -240,8 +240,8 @@ TEST_F(ScenarioStateJourney, CancelledSheetEditsNeverReachTheRun)
     ChooseScenarioMenuItem(ID_SITE_DESCRIPTION);
     SetModalHook(nullptr);
     ASSERT_EQ(gates, 1);
-    EXPECT_EQ(g_masterm.numthg, before->numthg);
-    EXPECT_TRUE(SameBytes(g_masterm, *before));
+    EXPECT_EQ(OpenWindowRecords().masterm.numthg, before->numthg);
+    EXPECT_TRUE(SameBytes(OpenWindowRecords().masterm, *before));
 
     // Management: a tillage row, Apply, then Cancel.
     int sheets = 0;
@@ -266,8 +266,8 @@ TEST_F(ScenarioStateJourney, CancelledSheetEditsNeverReachTheRun)
     ChooseScenarioMenuItem(ID_MANAGEMENT_PRACTICES);
     SetModalHook(nullptr);
     ASSERT_EQ(sheets, 1);
-    EXPECT_EQ(g_masterm.numtl, before->numtl);
-    EXPECT_TRUE(SameBytes(g_masterm, *before));
+    EXPECT_EQ(OpenWindowRecords().masterm.numtl, before->numtl);
+    EXPECT_TRUE(SameBytes(OpenWindowRecords().masterm, *before));
 
     // The run saves the management image it hands on: still the one on disk.
     ASSERT_TRUE(RunScenarioFromMenu());
@@ -288,8 +288,8 @@ TEST_F(ScenarioStateJourney, CalibrationTemplatesFollowEachScenariosOwnCrops)
         const std::string folder = JoinPath(Cwd(), name);
         ASSERT_TRUE(CopyOneFile(data + "mzcer040.cul", JoinPath(folder, "mzcer040.cul"), true).ok);
         ASSERT_TRUE(WriteFileAtomic(JoinPath(folder, "QVCropSel.qvq"), selection).ok);
-        PrepareBulkDensityCalibration(2, false);
-        CPestSettings& s = g_PestSettings;
+        PrepareBulkDensityCalibration(OpenWindowRecords().pest, 2, false);
+        CPestSettings& s = OpenWindowRecords().pest;
         s.FitBulkDensity = 0;
         s.NumCalibratedCrops = 1;
         s.CalibrateCrop[0] = 1;
@@ -310,7 +310,7 @@ TEST_F(ScenarioStateJourney, CalibrationTemplatesFollowEachScenariosOwnCrops)
     writeInScenario("Loam Maize", "1\n7001  maize PC0001 2500-2600 GDD\n");
     const std::string loamTemplate = apptest::Read(JoinPath(m_loam, "pest/cul1.tpl"));
     EXPECT_NE(loamTemplate.find("PC0001"), std::string::npos) << loamTemplate;
-    EXPECT_EQ(g_PestSettings.P1Initial[0], 160.0);
+    EXPECT_EQ(OpenWindowRecords().pest.P1Initial[0], 160.0);
     ExitScenarioWithoutSaving();
 
     writeInScenario("Second", "1\n7002  maize PC0002 2600-2650 GDD\n");
@@ -325,7 +325,7 @@ TEST_F(ScenarioStateJourney, CalibrationTemplatesFollowEachScenariosOwnCrops)
     };
     EXPECT_NE(lineOf("PC0002").find(marker), std::string::npos) << secondTemplate;
     EXPECT_EQ(lineOf("PC0001").find(marker), std::string::npos) << secondTemplate;
-    EXPECT_EQ(g_PestSettings.P1Initial[0], 185.0);
+    EXPECT_EQ(OpenWindowRecords().pest.P1Initial[0], 185.0);
     ExitScenarioWithoutSaving();
 }
 
@@ -414,7 +414,7 @@ TEST_F(ScenarioStateJourney, RenumberedCustomCropsKeepTheScenarioOnItsCrop)
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(SelectedCropId(saved[1]), 1000);
     EXPECT_EQ(SavedManagement(m_loam)->inxpl[0], 1000);
-    EXPECT_EQ(g_masterm.inxpl[0], 1000);
+    EXPECT_EQ(OpenWindowRecords().masterm.inxpl[0], 1000);
     const std::string scenarioCrops = apptest::Read(JoinPath(m_loam, "plgen.dat"));
     EXPECT_NE(scenarioCrops.find("1000"), std::string::npos);
 }
@@ -494,7 +494,7 @@ TEST_F(ScenarioStateJourney, AgentCopiesWithAStaleRunListStopTheRun)
 {
     OpenFromProjectWindow("Loam Maize");
     ASSERT_TRUE(RunScenarioFromMenu());
-    PrepareBulkDensityCalibration(2, true);
+    PrepareBulkDensityCalibration(OpenWindowRecords().pest, 2, true);
     theApp.Run().calibration.SetProcessorCount(2);
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     ScriptedPrompter script;
@@ -521,7 +521,7 @@ TEST_F(ScenarioStateJourney, AgentCopiesWithAStaleRunListStopTheRun)
     }
     ::unsetenv("NIVOR_BEOPEST_WAIT_S");
     EXPECT_EQ(sheets, 1);
-    EXPECT_EQ(g_PestSettings.StepDone[2], 0);
+    EXPECT_EQ(OpenWindowRecords().pest.StepDone[2], 0);
     EXPECT_FALSE(PathExists(JoinPath(m_loam, "pest/main.rec")));
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
 }
@@ -546,7 +546,7 @@ TEST_F(ScenarioStateJourney, ACaseScenarioThatFailedIsNotStampedCurrent)
     // The page as the run sheet makes it for the window's scenario.
     theApp.Run().calibration.SetScenario(m_loam, "Loam Maize");
     theApp.Run().calibration.SetProject(g_strProjectDir, g_strMetDir);
-    CPEST_Run_Uncertainty_Results page(OpenScenarioRecords().pest, theApp.Run().calibration, m_loam);
+    CPEST_Run_Uncertainty_Results page(OpenWindowRecords().pest, theApp.Run().calibration, m_loam);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
     ASSERT_TRUE(page.Grid()->EditCell(1, 1, "1"));

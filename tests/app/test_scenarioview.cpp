@@ -139,7 +139,7 @@ TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
     EXPECT_EQ(view->GetPeriodCellText(1), "12312021");
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MODIFIERS), "inactive");
     // The stored weather paths now name this project's weather folder.
-    EXPECT_EQ(std::string(g_masters.dailyWeatherPath), JoinPath(g_strMetDir, "Example.met"));
+    EXPECT_EQ(std::string(view->GetScenario().Records().masters.dailyWeatherPath), JoinPath(g_strMetDir, "Example.met"));
     EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~Loam Maize")));
 
     // The period grid takes dates of the weather file only.
@@ -381,7 +381,7 @@ TEST_F(ScenarioViewTest, SaveAsContinuesInTheCopyAndPutsTheOldScenarioBack)
     const std::string dir = ScenarioDir("Copy B");
     EXPECT_EQ(g_strScenarioDir, dir);
     EXPECT_EQ(m_frame->windowTitle().toStdString(), "Scenario-> Copy B");
-    EXPECT_EQ(std::string(g_masters.scenarioDescription), longText.substr(0, 90));
+    EXPECT_EQ(std::string(view->GetScenario().Records().masters.scenarioDescription), longText.substr(0, 90));
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(1), longText.substr(0, 90));
     const std::vector<std::string> ip = Lines(JoinPath(dir, "ipnames.dat"));
     ASSERT_EQ(ip.size(), 36u);
@@ -503,7 +503,7 @@ TEST_F(ScenarioViewTest, RunScenarioRunsTheExampleToTheEndAndTheLightTurnsGreen)
     // A shorter period and windier Julys than the example's.
     view->SetPeriodCellText(0, " 315" "2021");
     view->SetPeriodCellText(1, " 930" "2021");
-    g_masters.metmod[2][6] = 110.0f;
+    view->GetScenario().Records().masters.metmod[2][6] = 110.0f;
     ASSERT_TRUE(Send(ID_RUN_SCENARIO));
     EXPECT_EQ(theApp.Run().engine.Queue(), std::vector<std::string>{dir});
     EXPECT_TRUE(theApp.Run().engine.Going());

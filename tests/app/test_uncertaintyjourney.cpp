@@ -139,8 +139,8 @@ TEST_F(UncertaintyJourney, ACalibrationFolderSpeltPESTIsTheOneEveryStepUses)
 void UncertaintyJourney::WalkJacobianCovarianceAndSets()
 {
     RunScenario();
-    PrepareBulkDensityCalibration(2, false);
-    CPestSettings& s = g_PestSettings;
+    PrepareBulkDensityCalibration(OpenWindowRecords().pest, 2, false);
+    CPestSettings& s = OpenWindowRecords().pest;
     s.NumParameterSets = 3;
     s.SamplingMethod = 0;
     s.RefineSets = 0;

@@ -20,8 +20,3 @@ void CropFoldersTest::SetUp()
     for (const char* name : {"qckplnt.dat", "qcktree.dat", "qckturf.dat"})
         dir.write(std::string("startup/") + name, Shipped(name));
 }
-
-void CropFoldersTest::TearDown()
-{
-    EXPECT_TRUE(m_open.Untouched()) << "a page or dialog wrote the open scenario's records";
-}

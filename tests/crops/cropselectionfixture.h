@@ -4,12 +4,11 @@
 // A scenario folder ("scen"), a database folder ("db", the shipped crop
 // databases) and a start-up folder ("startup", the quick-crop templates),
 // as the installation's folders (Dirs), with empty records of the test's own and
-// no selected crops; everything is put back afterwards.
+// no selected crops.
 
 #include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
-#include "openrecordsguard.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +19,6 @@
 class CropFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     std::string Scen(const std::string& name) const { return dir.file("scen/" + name); }
     void WriteScen(const std::string& name, const std::string& text) const { dir.write("scen/" + name, text); }
@@ -32,7 +30,6 @@ protected:
 
     TempDir dir;
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
-    OpenRecordsGuard m_open;
 };
 
 #endif

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-void WriteDistInputProject(const std::string& project, const RunFixtureOptions& ro)
+void WriteDistInputProject(const std::string& project, CDistInputSettings& s, const RunFixtureOptions& ro)
 {
     g_strProjectDir = project;
     g_strScenarioName = "Field";
@@ -38,7 +38,6 @@ void WriteDistInputProject(const std::string& project, const RunFixtureOptions& 
             throw std::runtime_error(std::string("missing fixture ") + file);
         nivor::WriteFileAtomic(nivor::JoinPath(g_strScenarioDir, nivor::PathName(file)), bytes);
     }
-    CDistInputSettings& s = g_DistInputSettings;
     s.nCrops = 1;
     s.anCropModelType[0] = 1, s.anCultivarIndex[0] = 0, s.abCropVaried[0] = 1;
     s.abVaryP1[0] = s.abVaryG2[0] = 1;

@@ -4,14 +4,18 @@
 // A project for whole distributed-input runs through the stand-ins: the scenario "Field" with
 // the stand-in engine's inputs, observed data for the comparison, the crop selection and the
 // maize cultivar file, the weather in the project's "met" folder. Sets the folders, the
-// executable folder and g_DistInputSettings: crop tab 1 (maize PC0001) varies P1 and G2.
+// executable folder, and settings (the scenario's distributed-input record): crop tab 1
+// (maize PC0001) varies P1 and G2.
 
 #include <string>
+
+struct CDistInputSettings;
 
 struct RunFixtureOptions {
     int days = 200;           // simulated days
 };
 
-void WriteDistInputProject(const std::string& projectDir, const RunFixtureOptions& o = {});
+void WriteDistInputProject(const std::string& projectDir, CDistInputSettings& settings,
+                           const RunFixtureOptions& o = {});
 
 #endif

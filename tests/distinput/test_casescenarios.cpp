@@ -4,7 +4,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
-#include "shared/scenario.h"
+#include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
@@ -255,7 +255,6 @@ TEST(CaseScenarios, TheOpenScenariosRecordsAreNeitherWrittenNorReloaded)
     EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());
 
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f.Open()), sizeof(ScenarioRecords)), before);
-    EXPECT_STRNE(OpenScenarioRecords().masters.county, "Imported");
     CMasters made{};
     ASSERT_TRUE(LoadStore(made, f.project() + "/Base-Case3").ok);
     EXPECT_STREQ(made.county, "Imported");

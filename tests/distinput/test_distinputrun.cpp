@@ -33,25 +33,23 @@
 
 namespace {
 
-// Puts the process-wide records and folders back after each test.
+// Records of the test's own; puts the process-wide folders back after each test.
 class DistInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetDistInputSettings();
-        g_masterp = CMasterp{};
         g_strScenarioName = "Field";
     }
     void TearDown() override
     {
-        ResetDistInputSettings();
         g_strScenarioDir.clear();
         g_strProjectDir.clear();
         g_strMetDir.clear();
         g_strScenarioName.clear();
     }
-    EstimationStateGuard m_guard;
-    CDistInputSettings& s = g_DistInputSettings;
+    std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
+    CDistInputSettings& s = m_records->distInput;
+    CMasterp& site = m_records->masterp;
 };
 
 std::string SamplingText(CDistInputRunner& runner, const DistCultivarGroup* group)
@@ -72,13 +70,13 @@ std::vector<std::string> Lines(const std::string& text)
 
 TEST_F(DistInputTest, SamplingMethodsDifferOnlyInTheRandomSampleLine)
 {
-    FillSite(g_masterp, 2);
+    FillSite(site, 2);
     s.bVaryBulkDensity = 1;
     s.adBulkDensityMin[0] = s.adBulkDensityMin[1] = 1.2;
     s.adBulkDensityMax[0] = s.adBulkDensityMax[1] = 1.6;
     s.nParameterSets = 8;
     s.bCustomSeed = 1, s.nSeed = 123;
-    CDistInputRunner runner(s, g_masterp);
+    CDistInputRunner runner(s, site);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.m_strScenarioName = "Field";
     for (int distribution : {0, 1}) {
@@ -104,8 +102,8 @@ TEST_F(DistInputTest, SamplingMethodsDifferOnlyInTheRandomSampleLine)
 
 TEST_F(DistInputTest, LayerLinesNameTheTenthHorizonZeroAndFollowTheVaryMarks)
 {
-    FillSite(g_masterp, 10);
-    g_masterp.soilpp[9][2] = 1.5f;
+    FillSite(site, 10);
+    site.soilpp[9][2] = 1.5f;
     s.bVaryBulkDensity = 1;
     s.bVaryKsat = 1;
     s.bCustomKsat = 1;  // from the user's sets: not sampled
@@ -113,7 +111,7 @@ TEST_F(DistInputTest, LayerLinesNameTheTenthHorizonZeroAndFollowTheVaryMarks)
     s.adRangeMacrad[0] = 0.01, s.adRangeMacrad[1] = 0.2;
     for (int h = 0; h < 10; ++h)
         s.adBulkDensityMin[h] = 1.1, s.adBulkDensityMax[h] = 1.7;
-    CDistInputRunner runner(s, g_masterp);
+    CDistInputRunner runner(s, site);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.m_strDistribution = "NORMAL-B";
     std::string lines, names, error;
@@ -136,7 +134,7 @@ TEST_F(DistInputTest, CultivarLinesFollowTheTypesCoefficientList)
     s.anCropModelType[1] = 6;
     s.abVaryG4[1] = 1;
     s.adInitG4[1] = 0.9, s.adMinG4[1] = 0.5, s.adMaxG4[1] = 1.2;
-    CDistInputRunner runner(s, g_masterp);
+    CDistInputRunner runner(s, site);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.m_strDistribution = "NORMAL-B";
     const DistCultivarGroup group{"x.cul", {0, 1}, {"wheat", "potato"}, {"", ""}};
@@ -149,9 +147,9 @@ TEST_F(DistInputTest, CultivarLinesFollowTheTypesCoefficientList)
 
 TEST_F(DistInputTest, RangesTheSamplerCannotHonourAreRefusedByName)
 {
-    FillSite(g_masterp, 1);
+    FillSite(site, 1);
     s.bVaryBulkDensity = 1;
-    CDistInputRunner runner(s, g_masterp);
+    CDistInputRunner runner(s, site);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     struct Case {
         const char* distribution;
@@ -188,7 +186,7 @@ TEST_F(DistInputTest, RangesTheSamplerCannotHonourAreRefusedByName)
 TEST_F(DistInputTest, BubblingPressureAbove200RejectsTheCase)
 {
     TempDir dir;
-    CDistInputRunner runner(s, g_masterp);
+    CDistInputRunner runner(s, site);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     const std::string rule(72, '=');
     auto nivorDat = [&](const char* s2) {
@@ -208,7 +206,7 @@ TEST_F(DistInputTest, BubblingPressureAbove200RejectsTheCase)
 TEST_F(DistInputTest, RunLogAndCaseOutputs)
 {
     TempDir dir;
-    CDistInputRunner runner(s, g_masterp);
+    CDistInputRunner runner(s, site);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     EXPECT_FALSE(runner.CheckRunLog(dir.path()));
     dir.write("case/NIVOR2.LOG", "day 1\nthe run ended: NORMAL TERMINATION of the model\n");
@@ -338,11 +336,11 @@ namespace {
 
 // A scenario folder for the template writer: two horizons, "nivor.dat" with the sections the
 // model-input template follows, the crop selection and the cultivar files.
-void TemplateScenario(const TempDir& dir, int method)
+void TemplateScenario(const TempDir& dir, CMasterp& site, int method)
 {
-    FillSite(g_masterp, 2);
-    g_masterp.mcpor[0][0] = 0.01f, g_masterp.mcpor[0][1] = 0.05f;
-    dir.write("nivor.dat", NivorDat(g_masterp, method));
+    FillSite(site, 2);
+    site.mcpor[0][0] = 0.01f, site.mcpor[0][1] = 0.05f;
+    dir.write("nivor.dat", NivorDat(site, method));
     dir.write("QVCropSel.qvq", "3 crops\n7001  maize PC0001 2500-2600 GDD\n7004  soybean SB0002 MG 3\n"
                                "7002  maize PC0003 2650-2700 GDD\n");
     for (const char* file : {"estimation/scenario/mzcer040.cul", "distinput/sbgro040.cul"}) {
@@ -376,11 +374,11 @@ TEST_F(DistInputTest, SoilTemplatesGolden)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetDistInputSettings();
+        s = CDistInputSettings{};
         TempDir dir;
-        TemplateScenario(dir, c.method);
-        c.marks(g_DistInputSettings);
-        CDistInputTemplateWriter writer(g_DistInputSettings, g_masterp);
+        TemplateScenario(dir, site, c.method);
+        c.marks(s);
+        CDistInputTemplateWriter writer(s, site);
         writer.m_strScenarioDir = dir.path();
         ASSERT_TRUE(writer.WritePar2ParFiles().ok);
         ASSERT_TRUE(writer.WriteModelInputTemplate().ok);
@@ -393,7 +391,7 @@ TEST_F(DistInputTest, SoilTemplatesGolden)
 TEST_F(DistInputTest, CultivarTemplatesGolden)
 {
     TempDir dir;
-    TemplateScenario(dir, 0);
+    TemplateScenario(dir, site, 0);
     s.nCrops = 3;
     // Tab 1: maize PC0001 with P1 and G2 varied; tab 2: soybean with only LFMAX varied (14
     // fixed values and one marker); tab 3: maize PC0003 without varied coefficients.
@@ -413,7 +411,7 @@ TEST_F(DistInputTest, CultivarTemplatesGolden)
     for (int k = 0; k < 15; ++k)
         (s.*fields[k])[1] = soy[k];
     s.anCropModelType[2] = 1, s.anCultivarIndex[2] = 2, s.abCropVaried[2] = 1;
-    CDistInputTemplateWriter writer(s, g_masterp);
+    CDistInputTemplateWriter writer(s, site);
     writer.m_strScenarioDir = dir.path();
     ASSERT_TRUE(writer.WriteCultivarTemplates().ok);
     for (const char* file : {"cul1.tpl", "p2pcul1.tpl", "p2pcul1.in", "cul2.tpl", "p2pcul2.tpl", "p2pcul2.in"})
@@ -452,13 +450,13 @@ TEST(Par2ParOutputs, TheFilesNamedUnderTheModelInputLine)
 TEST_F(DistInputTest, ACropLineWithoutACultivarKeyMarksNoCultivar)
 {
     TempDir dir;
-    TemplateScenario(dir, 0);
+    TemplateScenario(dir, site, 0);
     dir.write("QVCropSel.qvq", "1 crops\n7001  maize\n");
     s.nCrops = 1;
     s.anCropModelType[0] = 1, s.anCultivarIndex[0] = 0, s.abCropVaried[0] = 1;
     s.abVaryP1[0] = 1;
     s.adInitP1[0] = 160;
-    CDistInputTemplateWriter writer(s, g_masterp);
+    CDistInputTemplateWriter writer(s, site);
     writer.m_strScenarioDir = dir.path();
     ASSERT_TRUE(writer.WriteCultivarTemplates().ok);
     const std::vector<std::string> tpl = Lines(dir.read("DistInput/cul1.tpl"));
@@ -477,7 +475,7 @@ protected:
     void SetUp() override
     {
         DistInputTest::SetUp();
-        WriteDistInputProject(m_project.path());
+        WriteDistInputProject(m_project.path(), s);
     }
     std::string dist(const std::string& name) const { return m_project.read("Field/DistInput/" + name); }
     // A whole run as the dialog starts it, on `processors` processors.
@@ -485,8 +483,8 @@ protected:
     {
         return RunDistributedInput({.scenarioDir = g_strScenarioDir, .scenarioName = g_strScenarioName,
                                     .projectDir = g_strProjectDir, .metDir = g_strMetDir,
-                                    .executableDir = NIVOR_BIN_DIR, .settings = g_DistInputSettings,
-                                    .site = g_masterp, .processors = processors},
+                                    .executableDir = NIVOR_BIN_DIR, .settings = s,
+                                    .site = site, .processors = processors},
                                    cb);
     }
 
@@ -570,7 +568,7 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     s.nParameterSets = 3;
     s.bSaveCaseOutputs = 0;
     s.nCpuShare = 0;
-    CDistInputRunner runner(s, g_masterp);
+    CDistInputRunner runner(s, site);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.SetProcessorCount(1);
     runner.m_strScenarioDir = g_strScenarioDir;
@@ -580,7 +578,7 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     ASSERT_TRUE(nivor::MakeDirectory(m_project.file("Field/DistInput/Input")).ok);
     ASSERT_TRUE(runner.RunLhsSampling());
     EXPECT_TRUE(nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par")).ok);
-    CDistInputTemplateWriter templates(s, g_masterp);
+    CDistInputTemplateWriter templates(s, site);
     templates.m_strScenarioDir = g_strScenarioDir;
     ASSERT_TRUE(templates.WriteCultivarTemplates().ok);
     ASSERT_EQ(runner.PrepareSlaveFolders(), 1);
@@ -608,10 +606,10 @@ TEST_F(DistInputTest, AnAgentWhoseCopyFailsIsNotMade)
     SmallFs fs("24m");
     if (!fs.Mounted())
         GTEST_SKIP() << fs.Why();
-    WriteDistInputProject(fs.path());
+    WriteDistInputProject(fs.path(), s);
     s.nParameterSets = 2;
     s.nCpuShare = 2;
-    CDistInputRunner runner(s, g_masterp);
+    CDistInputRunner runner(s, site);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.SetProcessorCount(2);
     runner.m_strScenarioDir = g_strScenarioDir;

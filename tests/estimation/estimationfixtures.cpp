@@ -119,11 +119,11 @@ std::string NivorDat(const CMasterp& p, int method)
     return s;
 }
 
-void SetUpScenario(const TempDir& dir, CPestFileWriter& writer, int horizons, int method)
+void SetUpScenario(const TempDir& dir, EstimationRecords& records, CPestFileWriter& writer, int horizons, int method)
 {
-    FillSite(g_masterp, horizons);
-    g_PestSettings = CPestSettings{};
-    CPestSettings& s = g_PestSettings;
+    FillSite(records.site, horizons);
+    records.pest = CPestSettings{};
+    CPestSettings& s = records.pest;
     s.NumCalibratedCrops = 3;
     for (int i = 0; i < 3; ++i)
         s.CalibrateCrop[i] = 1;
@@ -173,7 +173,7 @@ void SetUpScenario(const TempDir& dir, CPestFileWriter& writer, int horizons, in
         nivor::ReadFileBytes(TestDataPath(std::string("estimation/scenario/") + name), bytes);
         dir.write(name, bytes);
     }
-    dir.write("NIVOR.DAT", NivorDat(g_masterp, method));
+    dir.write("NIVOR.DAT", NivorDat(records.site, method));
     nivor::MakeDirectory(dir.file("pest"));
     writer.m_strScenarioDir = dir.path();
     writer.m_strExecutableDir = "/opt/nivor2/bin";
@@ -203,12 +203,4 @@ std::map<std::string, std::string> PestFiles(const TempDir& dir)
         files[name] = bytes;
     }
     return files;
-}
-
-EstimationStateGuard::EstimationStateGuard() = default;
-
-EstimationStateGuard::~EstimationStateGuard()
-{
-    g_masterp = CMasterp{};
-    ResetPestSettings();
 }

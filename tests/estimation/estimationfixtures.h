@@ -6,33 +6,35 @@
 // "nivor.dat" written from the site record with the section titles the template writer follows.
 
 #include "estimation/pestfilewriter.h"
+#include "shared/scenariorecords.h"
 #include "tempdir.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
-struct CMasterp;
+// One test's records, fresh (a default site and default settings): the
+// writer under test is made on these.
+struct EstimationRecords {
+    std::unique_ptr<ScenarioRecords> set = std::make_unique<ScenarioRecords>();
+    CMasterp& site = set->masterp;
+    CPestSettings& pest = set->pest;
+};
 
 // Site record with `horizons` horizons (1-10) and two pesticides.
 void FillSite(CMasterp& site, int horizons);
 // "nivor.dat" for the site; `method` is the hydraulic input method of every horizon.
 std::string NivorDat(const CMasterp& site, int method);
 
-// Sets g_masterp, g_PestSettings and the crop lists to the scenario, copies its files into
-// dir and makes dir/pest; the writer's scenario folder is dir.
-void SetUpScenario(const TempDir& dir, CPestFileWriter& writer, int horizons = 2, int method = 0);
+// Sets the records' site and calibration settings to the scenario, copies its files into
+// dir and makes dir/pest; the writer (made on the records) gets dir as its scenario folder.
+void SetUpScenario(const TempDir& dir, EstimationRecords& records, CPestFileWriter& writer, int horizons = 2,
+                   int method = 0);
 
 // Runs the whole write step (par2par, cultivar templates, control file, model-input template).
 PestResult WriteAll(CPestFileWriter& writer);
 
 // Every file of dir/pest by name.
 std::map<std::string, std::string> PestFiles(const TempDir& dir);
-
-// Resets the process-wide records the tests change.
-class EstimationStateGuard {
-public:
-    EstimationStateGuard();
-    ~EstimationStateGuard();
-};
 
 #endif

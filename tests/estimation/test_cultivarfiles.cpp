@@ -23,15 +23,15 @@ std::string CultivarLine(std::string name, const std::string& values)
 
 class CultivarFiles : public ::testing::Test {
 protected:
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
-    void SetUp() override { SetUpScenario(dir, writer); }
+    CPestFileWriter writer{records.pest, records.site};
+    void SetUp() override { SetUpScenario(dir, records, writer); }
 };
 
 TEST_F(CultivarFiles, NoCalibratedCropWritesNothing)
 {
-    g_PestSettings.CalibrateCrop[0] = g_PestSettings.CalibrateCrop[1] = g_PestSettings.CalibrateCrop[2] = 0;
+    records.pest.CalibrateCrop[0] = records.pest.CalibrateCrop[1] = records.pest.CalibrateCrop[2] = 0;
     EXPECT_TRUE(nivor::DeleteOneFile(dir.file("QVCropSel.qvq")).ok);
     NotifyCapture notes;
     PestResult r;
@@ -58,7 +58,7 @@ TEST_F(CultivarFiles, RefusalsLeaveNoTemplates)
          std::string("whcer040.cul:2: the line holds \"@\" and every other marker character") + kNotWritten},
     };
     for (const Case& c : cases) {
-        SetUpScenario(dir, writer);
+        SetUpScenario(dir, records, writer);
         writer.m_strCropList.clear();
         c.change();
         NotifyCapture notes;
@@ -75,7 +75,7 @@ TEST_F(CultivarFiles, TheCultivarPageGetsEntriesAndValuesWithoutFiles)
     CultivarTemplateSet set;
     ASSERT_TRUE(writer.BuildCultivarTemplates(set).ok);
     EXPECT_EQ(set.entries, (std::vector<std::string>{"whcer040.cul 1 -1", "mzcer040.cul 0 -1 2"}));
-    EXPECT_EQ(g_PestSettings.G3Initial[2], 8.7);
+    EXPECT_EQ(records.pest.G3Initial[2], 8.7);
     EXPECT_TRUE(PestFiles(dir).empty());
 }
 
@@ -93,12 +93,12 @@ TEST_F(CultivarFiles, PotatoThirdFieldIsAFixedFiveCharacterValue)
     const std::pair<const char*, const char*> cases[] = {
         {"0.85", ".8500"}, {"25", "25.00"}, {"150", "150.0"}, {"0", "0.000"}, {"-3", "0.000"}};
     for (const auto& [g4, fixed] : cases) {
-        SetUpScenario(dir, writer);
+        SetUpScenario(dir, records, writer);
         writer.m_strCropList.clear();
         dir.write("QVCropSel.qvq", "1\n7005  potato IB0001 MAJESTIC\n");
         dir.write("ptsub040.cul",
                   "*POTATO\n" + CultivarLine("IB0001 MAJESTIC", std::string("2000 22.0 ") + g4 + " 0.80 0.6 17.0 ! tail"));
-        CPestSettings& s = g_PestSettings;
+        CPestSettings& s = records.pest;
         s.NumCalibratedCrops = 1;
         s.CropListIndex[0] = 0;
         const auto entries = writer.WriteCultivarTemplates();
@@ -117,7 +117,7 @@ TEST_F(CultivarFiles, InitialValuesComeFromTheLinesTheEntryNames)
                                   CultivarLine("SG0003 THREE", "21 22 23 24 25 26 27") +
                                   CultivarLine("SG0004 FOUR", "31 32 33 34 35 36 37") +
                                   CultivarLine("SG0005 FIVE", "41 42 x 44 45 46 47"));
-    CPestSettings& s = g_PestSettings;
+    CPestSettings& s = records.pest;
     s.CropModelType[0] = s.CropModelType[1] = 4;
     s.P5Initial[1] = -1;
     EXPECT_TRUE(writer.ReadCultivarCoefficients({"sgcer040.cul -1 -1 0 -1 1"}).ok);
@@ -159,7 +159,7 @@ TEST_F(CultivarFiles, DefaultBrooksCoreyMethod)
 
 TEST_F(CultivarFiles, ModelInputTemplateRefusesWhatItCannotFollow)
 {
-    const std::string full = NivorDat(g_masterp, 0);
+    const std::string full = NivorDat(records.site, 0);
     auto without = [&full](const std::string& title) {
         std::string text = full;
         text.replace(text.find(title), title.size(), "RENAMED");

@@ -13,9 +13,9 @@ namespace {
 
 class ParameterData : public ::testing::Test {
 protected:
-    EstimationStateGuard guard;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
-    void SetUp() override { FillSite(g_masterp, 2); }
+    EstimationRecords records;
+    CPestFileWriter writer{records.pest, records.site};
+    void SetUp() override { FillSite(records.site, 2); }
 };
 
 TEST_F(ParameterData, PesticideLinesAreAdjustableOnlyByTheirRuleAndAPositiveValue)
@@ -36,10 +36,10 @@ TEST_F(ParameterData, PesticideLinesAreAdjustableOnlyByTheirRuleAndAPositiveValu
         {"adjustable half-life", [](CMasterp&) {}, "aero_1 log factor 45 5 500 pest1halfl 1 0 1"},
     };
     for (const Case& c : cases) {
-        FillSite(g_masterp, 2);
-        c.change(g_masterp);
-        g_PestSettings.dpfpLower[0] = 0.1, g_PestSettings.dpfpUpper[0] = 1;
-        g_PestSettings.aeroLower[0] = 5, g_PestSettings.aeroUpper[0] = 500;
+        FillSite(records.site, 2);
+        c.change(records.site);
+        records.pest.dpfpLower[0] = 0.1, records.pest.dpfpUpper[0] = 1;
+        records.pest.aeroLower[0] = 5, records.pest.aeroUpper[0] = 500;
         std::string out;
         writer.m_strTransform = "log";
         writer.WritePesticideParameterData(0, out);
@@ -52,7 +52,7 @@ TEST_F(ParameterData, PesticideLinesAreAdjustableOnlyByTheirRuleAndAPositiveValu
 
 TEST_F(ParameterData, CultivarLinesFollowTheTypeTable)
 {
-    CPestSettings& s = g_PestSettings;
+    CPestSettings& s = records.pest;
     s.CropListIndex[0] = 0;
     s.CropModelType[0] = 1;
     s.P1Fit[0] = 1;
@@ -84,7 +84,7 @@ TEST_F(ParameterData, CultivarLinesFollowTheTypeTable)
 TEST_F(ParameterData, AFittedCoefficientAtZeroIsFixedUnderLogOnly)
 {
     // The suite takes the logarithm of a log parameter: 0 cannot be one.
-    CPestSettings& s = g_PestSettings;
+    CPestSettings& s = records.pest;
     s.CropListIndex[0] = 0;
     s.CropModelType[0] = 1;
     s.P2Fit[0] = 1;
@@ -100,7 +100,7 @@ TEST_F(ParameterData, AFittedCoefficientAtZeroIsFixedUnderLogOnly)
 
 TEST_F(ParameterData, CountsFollowTheSettings)
 {
-    CPestSettings& s = g_PestSettings;
+    CPestSettings& s = records.pest;
     s.FitBulkDensity = s.FitWC3Bar = s.FitPoreSizeIndex = 1;
     PestParameterCounts c;
     writer.CountAdjustableParameters(c);
@@ -121,7 +121,7 @@ TEST_F(ParameterData, CountsFollowTheSettings)
 
 TEST_F(ParameterData, WeightsByGroupName)
 {
-    CPestSettings& s = g_PestSettings;
+    CPestSettings& s = records.pest;
     EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "plantbm"), &s.WeightAGBiomass);
     EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "biomass"), &s.WeightAGBiomass);
     EXPECT_EQ(CPestFileWriter::ReadObservationWeights(s, "tot_p3abs"), &s.WeightProfileAbsorbedPesticide[2]);

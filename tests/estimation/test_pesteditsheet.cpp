@@ -11,7 +11,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
-#include "shared/scenario.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +24,11 @@ class PestSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CPestFileWriter writer{g_PestSettings, g_masterp};
-        SetUpScenario(m_dir, writer);
+        EstimationRecords made;
+        CPestFileWriter writer{made.pest, made.site};
+        SetUpScenario(m_dir, made, writer);
         // The sheets edit records of their own: these, as the fixture made them.
-        m_records = std::make_unique<ScenarioRecords>(OpenScenarioRecords());
+        m_records = std::move(made.set);
         g_strScenarioDir = m_dir.path();
         m_records->pest.Fit_macden = 0; // the fixture's count range does not hold the scenario's count
         for (auto& step : m_records->pest.StepDone)
@@ -43,7 +44,6 @@ protected:
         return true;
     }
 
-    EstimationStateGuard m_guard;
     TempDir m_dir;
     NotifyCapture m_notes;
     std::unique_ptr<ScenarioRecords> m_records;

@@ -104,7 +104,6 @@ protected:
     {
         CPestRunner::SetLauncher({});
         ResetWorkbenchDirs();
-        g_PestSettings = CPestSettings{};
     }
     std::string file(const std::string& rel) const { return nivor::JoinPath(m_scenario, rel); }
     // A copy of the scenario in the same project, and a runner of its own for
@@ -205,6 +204,7 @@ protected:
     CPestRunner m_runner;
     std::vector<Captured> m_captured;
     std::string m_cultivarPairs;  // "* model input/output" lines of cultivar derivations
+    CPestSettings m_settings{};   // the scenario's calibration settings
 };
 
 } // namespace
@@ -520,16 +520,16 @@ TEST_F(PestRunnerTest, ParallelCalibrationWithTwoAgentsLowersPhiAndCleansUp)
 TEST_F(PestRunnerTest, RunRecordPhiSetsTheThreshold)
 {
     std::string message;
-    EXPECT_FALSE(nivor::ReadRunRecord(m_scenario, g_PestSettings, message));
+    EXPECT_FALSE(nivor::ReadRunRecord(m_scenario, m_settings, message));
     EXPECT_EQ(message, "Error: main.rec is missing");
     write("pest/main.rec", "x\nSum of squared weighted residuals (ie phi) = 9\nOPTIMISATION RESULTS\n");
-    EXPECT_FALSE(nivor::ReadRunRecord(m_scenario, g_PestSettings, message));
+    EXPECT_FALSE(nivor::ReadRunRecord(m_scenario, m_settings, message));
     EXPECT_EQ(message, "Error: PEST did not run to completion.\nCheck main.rec for details");
-    EXPECT_EQ(g_PestSettings.PHISTOPTHRESH, 150.0);
+    EXPECT_EQ(m_settings.PHISTOPTHRESH, 150.0);
     write("pest/main.rec", "OPTIMISATION RESULTS\n   Sum of squared weighted residuals (ie phi)   =  120.5\n");
-    ASSERT_TRUE(nivor::ReadRunRecord(m_scenario, g_PestSettings, message));
-    EXPECT_EQ(g_PestSettings.CalibrationPhi, 120.5);
-    EXPECT_DOUBLE_EQ(g_PestSettings.PHISTOPTHRESH, 126.525);
+    ASSERT_TRUE(nivor::ReadRunRecord(m_scenario, m_settings, message));
+    EXPECT_EQ(m_settings.CalibrationPhi, 120.5);
+    EXPECT_DOUBLE_EQ(m_settings.PHISTOPTHRESH, 126.525);
 }
 
 TEST_F(PestRunnerTest, PestchekReportTexts)
@@ -641,20 +641,20 @@ TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndWritesTheCalibratio
         std::string t = pst;
         const std::size_t line9 = t.find("0 0.01 3 3");
         t.replace(line9, 1, std::to_string(noptmax));
-        const std::string weight = " " + nivor::pest::FormatNumber(g_PestSettings.WeightLayerWater) + " soilwat";
+        const std::string weight = " " + nivor::pest::FormatNumber(m_settings.WeightLayerWater) + " soilwat";
         for (std::size_t p = 0; (p = t.find(" 10 soilwat", p)) != std::string::npos; p += weight.size())
             t.replace(p, 11, weight);
         write("pest/main.pst", t);
     };
-    auto field = [](const std::string& group) { return group == "soilwat" ? &g_PestSettings.WeightLayerWater : nullptr; };
-    g_PestSettings.NOPTMAX = 7;
-    g_PestSettings.WeightLayerWater = 10;
+    auto field = [this](const std::string& group) { return group == "soilwat" ? &m_settings.WeightLayerWater : nullptr; };
+    m_settings.NOPTMAX = 7;
+    m_settings.WeightLayerWater = 10;
     const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(m_runner, 7, m_scenario, writeFiles, field);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(written, (std::vector<int32_t>{0, 7}));
-    EXPECT_EQ(g_PestSettings.NOPTMAX, 7);
-    EXPECT_NE(g_PestSettings.WeightLayerWater, 10);
-    EXPECT_GT(g_PestSettings.WeightLayerWater, 0);
+    EXPECT_EQ(m_settings.NOPTMAX, 7);
+    EXPECT_NE(m_settings.WeightLayerWater, 10);
+    EXPECT_GT(m_settings.WeightLayerWater, 0);
     EXPECT_FALSE(nivor::PathExists(file("pest/newweights.pst")));
     EXPECT_NE(readFile(file("pest/main.pst")).find("\n7 0.01 3 3"), std::string::npos);
 
@@ -662,23 +662,23 @@ TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndWritesTheCalibratio
     // run is told that they were not balanced.
     ::setenv("NIVOR_STANDIN_NO_OUTPUT", "PWTADJ1", 1);
     written.clear();
-    g_PestSettings.WeightLayerWater = 10;
+    m_settings.WeightLayerWater = 10;
     const nivor::PestRunReport unbalanced = nivor::RunWithWeightAdjustment(m_runner, 7, m_scenario, writeFiles, field);
     ::unsetenv("NIVOR_STANDIN_NO_OUTPUT");
     EXPECT_TRUE(unbalanced.ok);
     EXPECT_EQ(unbalanced.message, "The weights were not balanced: PWTADJ1 wrote no " + file("pest/newweights.pst") +
                                       ".\nPEST runs with the weights as they are.");
-    EXPECT_EQ(g_PestSettings.WeightLayerWater, 10);
+    EXPECT_EQ(m_settings.WeightLayerWater, 10);
     EXPECT_EQ(written, (std::vector<int32_t>{0, 7}));
 
     // A PEST run that cannot happen leaves the settings alone, and the
     // control file has the calibration's NOPTMAX again.
     written.clear();
     writeStatus(0);
-    g_PestSettings.NOPTMAX = 9;
+    m_settings.NOPTMAX = 9;
     const nivor::PestRunReport failed = nivor::RunWithWeightAdjustment(m_runner, 9, m_scenario, writeFiles, field);
     EXPECT_FALSE(failed.ok);
-    EXPECT_EQ(g_PestSettings.NOPTMAX, 9);
+    EXPECT_EQ(m_settings.NOPTMAX, 9);
     EXPECT_EQ(written, (std::vector<int32_t>{0, 9}));
 }
 

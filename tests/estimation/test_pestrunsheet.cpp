@@ -14,7 +14,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
-#include "shared/scenario.h"
+#include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +52,11 @@ class PestRunPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CPestFileWriter writer{g_PestSettings, g_masterp};
-        SetUpScenario(m_dir, writer);
+        EstimationRecords made;
+        CPestFileWriter writer{made.pest, made.site};
+        SetUpScenario(m_dir, made, writer);
         // The page works on records of its own: these, as the fixture made them.
-        m_records = std::make_unique<ScenarioRecords>(OpenScenarioRecords());
+        m_records = std::move(made.set);
         m_runner.SetScenario(m_dir.path(), "Scen");
         m_records->pest.UseRegularisation = 0;
         m_records->pest.BalanceWeights = 0;
@@ -98,7 +99,6 @@ protected:
             m_records->pest.StepDone[k] = 1;
     }
 
-    EstimationStateGuard m_guard;
     TempDir m_dir;
     CPestRunner m_runner;
     NotifyCapture m_notes;

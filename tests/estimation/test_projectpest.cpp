@@ -67,8 +67,9 @@ protected:
     void addScenario(const std::string& name)
     {
         TempDir source;
-        CPestFileWriter writer{g_PestSettings, g_masterp};
-        SetUpScenario(source, writer);
+        EstimationRecords records;
+        CPestFileWriter writer{records.pest, records.site};
+        SetUpScenario(source, records, writer);
         const PestResult r = WriteAll(writer);
         ASSERT_TRUE(r.ok) << r.error;
         const std::string dir = scenario(name);
@@ -108,7 +109,6 @@ protected:
         return lines.size();
     }
 
-    EstimationStateGuard guard;
     TempDir m_root;
     std::string m_project;
     nivor::CProjectPestWriter m_writer{"", ""};

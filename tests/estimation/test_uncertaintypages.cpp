@@ -79,7 +79,6 @@ protected:
         nivor::ReadFileBytes(nivor::JoinPath(m_dir.path(), "pest/" + name), t);
         return t;
     }
-    EstimationStateGuard m_guard;
     TempDir m_dir;
     CPestRunner m_runner;
     // The run sheet's records, as the pages get them.

@@ -75,16 +75,16 @@ std::string GoldenFolder(const std::string& name)
 
 class WriteStep : public ::testing::TestWithParam<GoldenCase> {
 protected:
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
+    CPestFileWriter writer{records.pest, records.site};
 };
 
 TEST_P(WriteStep, FilesMatchTheGoldenOnes)
 {
     const GoldenCase& c = GetParam();
-    SetUpScenario(dir, writer, c.horizons, c.method);
-    c.change(g_PestSettings);
+    SetUpScenario(dir, records, writer, c.horizons, c.method);
+    c.change(records.pest);
     NotifyCapture notes;
     const PestResult r = WriteAll(writer);
     ASSERT_TRUE(r.ok) << r.error;
@@ -114,12 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteStep, ::testing::ValuesIn(kCases),
 
 TEST(WriteStepSettings, ControlNumbersAreMendedInTheSettings)
 {
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
-    SetUpScenario(dir, writer);
+    CPestFileWriter writer{records.pest, records.site};
+    SetUpScenario(dir, records, writer);
     ASSERT_TRUE(WriteAll(writer).ok);
-    const CPestSettings& s = g_PestSettings;
+    const CPestSettings& s = records.pest;
     EXPECT_EQ(s.NUMLAM, 1.0);
     EXPECT_EQ(s.RELPARMAX, 5.0);
     EXPECT_EQ(s.FACPARMAX, 5.0);
@@ -135,19 +135,19 @@ TEST(WriteStepSettings, ControlNumbersAreMendedInTheSettings)
 
 TEST(WriteStepSettings, ReplacedControlNumbersAreWrittenAndTheSettingsKeepTheirs)
 {
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
-    SetUpScenario(dir, writer);
-    g_PestSettings.NOPTMAX = 20;
-    g_PestSettings.UsePhiStopThreshold = 0;
-    g_PestSettings.PHISTOPTHRESH = 150;
+    CPestFileWriter writer{records.pest, records.site};
+    SetUpScenario(dir, records, writer);
+    records.pest.NOPTMAX = 20;
+    records.pest.UsePhiStopThreshold = 0;
+    records.pest.PHISTOPTHRESH = 150;
     ASSERT_TRUE(writer.WriteControlFile({}, {3, true}).ok);
     EXPECT_EQ(nivor::SplitLines(dir.read("pest/main.pst")).at(8), "3 0.01 3 3   .01   3 150");
     ASSERT_TRUE(writer.WriteControlFileForNoptmax(0).ok);
     EXPECT_EQ(nivor::SplitLines(dir.read("pest/main.pst")).at(8), "0 0.01 3 3   .01   3 ");
-    EXPECT_EQ(g_PestSettings.NOPTMAX, 20);
-    EXPECT_EQ(g_PestSettings.UsePhiStopThreshold, 0);
+    EXPECT_EQ(records.pest.NOPTMAX, 20);
+    EXPECT_EQ(records.pest.UsePhiStopThreshold, 0);
 }
 
 // ---------------------------------------------------------------- maximal configuration
@@ -196,12 +196,12 @@ class MaximalConfiguration : public ::testing::TestWithParam<std::tuple<int, boo
 
 TEST_P(MaximalConfiguration, CountsEqualLinesAndNamesFitAndAgree)
 {
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
+    CPestFileWriter writer{records.pest, records.site};
     const auto [method, waterContents] = GetParam();
-    SetUpScenario(dir, writer, 10, method);
-    CPestSettings& s = g_PestSettings;
+    SetUpScenario(dir, records, writer, 10, method);
+    CPestSettings& s = records.pest;
     for (uint8_t* flag : {&s.FitBulkDensity, &s.FitPoreSizeIndex, &s.FitBubblingPressure, &s.FitKsat,
                           &s.FitLateralKsat, &s.FitWC3Bar, &s.FitWC15Bar, &s.Fit_eli, &s.Fit_expr, &s.Fit_macden,
                           &s.Fit_macrad, &s.Fit_chc, &s.Fit_lhg, &s.Fit_sToi, &s.Fit_fTof, &s.Fit_fToi, &s.Fit_iTos,
@@ -309,10 +309,10 @@ INSTANTIATE_TEST_SUITE_P(Methods, MaximalConfiguration, ::testing::Combine(::tes
 
 TEST(WriteStepAgreement, WithoutComparisonFileTheControlFileHasNoObservations)
 {
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
-    SetUpScenario(dir, writer);
+    CPestFileWriter writer{records.pest, records.site};
+    SetUpScenario(dir, records, writer);
     EXPECT_TRUE(nivor::DeleteOneFile(dir.file("COMP2EXP.OUT")).ok);
     NotifyCapture notes;
     ASSERT_TRUE(writer.WriteControlFile({}).ok);
@@ -330,13 +330,13 @@ TEST(WriteStepAgreement, WithoutComparisonFileTheControlFileHasNoObservations)
 // already there is kept.
 TEST(WriteStepAgreement, ANonFiniteRangeIsRefusedAndNoControlFileWritten)
 {
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
-    SetUpScenario(dir, writer);
+    CPestFileWriter writer{records.pest, records.site};
+    SetUpScenario(dir, records, writer);
     const std::string before = nivor::PathExists(dir.file("pest/main.pst")) ? dir.read("pest/main.pst") : "";
     for (double bad : {std::numeric_limits<double>::infinity(), std::nan("")}) {
-        g_PestSettings.macdenUpper = bad;
+        records.pest.macdenUpper = bad;
         NotifyCapture notes;
         const PestResult r = writer.WriteControlFile({});
         EXPECT_FALSE(r.ok) << bad;
@@ -348,10 +348,10 @@ TEST(WriteStepAgreement, ANonFiniteRangeIsRefusedAndNoControlFileWritten)
 
 TEST(WriteStepAgreement, AFolderThatCannotBeWrittenIsAnErrorAndKeepsNothingHalfWritten)
 {
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
-    SetUpScenario(dir, writer);
+    CPestFileWriter writer{records.pest, records.site};
+    SetUpScenario(dir, records, writer);
     nivor::DeleteFolderTree(dir.file("pest"));
     NotifyCapture notes;
     const PestResult r = writer.WriteControlFile({});
@@ -362,8 +362,8 @@ TEST(WriteStepAgreement, AFolderThatCannotBeWrittenIsAnErrorAndKeepsNothingHalfW
 }
 
 // The shipped example scenario in dir with the engine input a run gives it and a comparison
-// file; g_masterp holds its site record.
-void CopyExampleScenario(TempDir& dir)
+// file; site holds its site record.
+void CopyExampleScenario(TempDir& dir, CMasterp& site)
 {
     const std::string example = std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize";
     for (const std::string& name : nivor::FindFilesToList(example, "*", nivor::FindKind::Files)) {
@@ -378,8 +378,8 @@ void CopyExampleScenario(TempDir& dir)
     ASSERT_TRUE(engine.ok) << engine.message;
     dir.write("NIVOR.DAT", dir.read("newout.dat"));
     nivor::MakeDirectory(dir.file("pest"));
-    ASSERT_TRUE(LoadStore(g_masterp, dir.path()).ok);
-    ASSERT_GT(g_masterp.HorizonCount(), 1);
+    ASSERT_TRUE(LoadStore(site, dir.path()).ok);
+    ASSERT_GT(site.HorizonCount(), 1);
 }
 
 // The stand-in pestchek's report on dir's "pest/main.pst".
@@ -409,31 +409,31 @@ std::vector<std::string> ParameterLine(const std::string& pst, const std::string
 // example, whose stored lateral Ksat is 0, at Ksat. The file then passes pestchek.
 TEST(WriteStepOnTheExample, WizardLateralKsatDeviationGivesAControlFilePestchekPasses)
 {
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CopyExampleScenario(dir);
-    ASSERT_FALSE(g_masterp.clat[0] > 0) << "the example stores no lateral Ksat";
-    g_PestSettings.WeightLayerWater = 1;
-    CPestSettings w = g_PestSettings;
+    CopyExampleScenario(dir, records.site);
+    ASSERT_FALSE(records.site.clat[0] > 0) << "the example stores no lateral Ksat";
+    records.pest.WeightLayerWater = 1;
+    CPestSettings w = records.pest;
     WizardGroups groups;
     SoilDeviations d;
     d.lateralKsat = 0.15;
-    ApplySoilDeviations(w, groups, g_masterp, d);
-    FinishWizard(g_PestSettings, w, groups);
-    CPestFileWriter writer{g_PestSettings, g_masterp};
+    ApplySoilDeviations(w, groups, records.site, d);
+    FinishWizard(records.pest, w, groups);
+    CPestFileWriter writer{records.pest, records.site};
     writer.m_strScenarioDir = dir.path();
     NotifyCapture notes;
     const PestResult r = WriteAll(writer);
     ASSERT_TRUE(r.ok) << r.error;
     const std::string pst = dir.read("pest/main.pst");
-    for (int h = 0; h < g_masterp.HorizonCount(); ++h) {
+    for (int h = 0; h < records.site.HorizonCount(); ++h) {
         const auto line = ParameterLine(pst, "lKs_" + std::to_string(h + 1));
         ASSERT_GE(line.size(), 6u) << pst;
         double initial = 0, lower = 0, upper = 0;
         ASSERT_EQ(ParseDouble(line[3], initial), NumberStatus::Ok);
         ASSERT_EQ(ParseDouble(line[4], lower), NumberStatus::Ok);
         ASSERT_EQ(ParseDouble(line[5], upper), NumberStatus::Ok);
-        EXPECT_FLOAT_EQ(static_cast<float>(initial), g_masterp.soilhp[h][3]);
+        EXPECT_FLOAT_EQ(static_cast<float>(initial), records.site.soilhp[h][3]);
         EXPECT_GT(lower, 0) << line[4];
         EXPECT_LE(lower, initial);
         EXPECT_GE(upper, initial);
@@ -446,16 +446,16 @@ TEST(WriteStepOnTheExample, WizardLateralKsatDeviationGivesAControlFilePestchekP
 // may go as low as the relative increment of such a value, and a range reaching 0 is cut above it.
 TEST(WriteStepOnTheExample, NutrientGroupsFitTheirParametersAndLogBoundsStayPositive)
 {
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CopyExampleScenario(dir);
-    g_masterp.adcay = 8.2e-9f;
-    CPestSettings& s = g_PestSettings;
+    CopyExampleScenario(dir, records.site);
+    records.site.adcay = 8.2e-9f;
+    CPestSettings& s = records.pest;
     s.WeightLayerWater = 1;
     s.CalibrateNutrients = 1;
     s.Fit_nh3vol = 1;
     s.nh3volLower = 0, s.nh3volUpper = 1e-7;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
+    CPestFileWriter writer{records.pest, records.site};
     writer.m_strScenarioDir = dir.path();
     NotifyCapture notes;
     ASSERT_TRUE(WriteAll(writer).ok);
@@ -480,16 +480,16 @@ TEST(WriteStepOnTheExample, NutrientGroupsFitTheirParametersAndLogBoundsStayPosi
 // horizon's is, and the file passes pestchek.
 TEST(WriteStepOnTheExample, AFittedNutrientConstantAtZeroIsWrittenFixed)
 {
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CopyExampleScenario(dir);
-    g_masterp.methane = 0;
-    CPestSettings& s = g_PestSettings;
+    CopyExampleScenario(dir, records.site);
+    records.site.methane = 0;
+    CPestSettings& s = records.pest;
     s.WeightLayerWater = 1;
     s.CalibrateNutrients = 1;
     s.Fit_methane = 1;
     s.methaneLower = 0, s.methaneUpper = 0.001;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
+    CPestFileWriter writer{records.pest, records.site};
     writer.m_strScenarioDir = dir.path();
     NotifyCapture notes;
     ASSERT_TRUE(WriteAll(writer).ok);
@@ -504,17 +504,17 @@ TEST(WriteStepOnTheExample, AFittedNutrientConstantAtZeroIsWrittenFixed)
 // start-up template's comment blocks carry the section titles the model-input template follows.
 TEST(WriteStepOnTheExample, ModelInputTemplateFollowsTheShippedEngineInput)
 {
-    EstimationStateGuard guard;
+    EstimationRecords records;
     TempDir dir;
-    CopyExampleScenario(dir);
+    CopyExampleScenario(dir, records.site);
 
-    CPestSettings& s = g_PestSettings;
+    CPestSettings& s = records.pest;
     for (uint8_t* flag : {&s.FitBulkDensity, &s.FitPoreSizeIndex, &s.FitBubblingPressure, &s.FitKsat,
                           &s.FitLateralKsat, &s.Fit_eli, &s.Fit_expr, &s.Fit_macden, &s.Fit_macrad, &s.Fit_chc,
                           &s.Fit_lhg, &s.Fit_sToi, &s.Fit_iTof, &s.Fit_efden1, &s.Fit_nh3vol, &s.Fit_nitfrn2o,
                           &s.Fit_srp, &s.Fit_ssh, &s.CalibrateNutrients})
         *flag = 1;
-    CPestFileWriter writer{g_PestSettings, g_masterp};
+    CPestFileWriter writer{records.pest, records.site};
     writer.m_strScenarioDir = dir.path();
     NotifyCapture notes;
     EXPECT_EQ(writer.ReadBrooksCoreyMethods(), 1); // the example's loam is given by the minimum input

@@ -14,11 +14,6 @@ void IrrigationTest::SetUp()
     m_state.gridDateMax = "12312005";
 }
 
-void IrrigationTest::TearDown()
-{
-    EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
-}
-
 void IrrigationTest::WriteRules(int kind, const std::vector<std::vector<std::string>>& rows)
 {
     GridCore g;

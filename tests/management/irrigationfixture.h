@@ -3,13 +3,12 @@
 
 // The state the irrigation pages read: empty records of the test's own, two
 // selected crops, the weather period 2001-2005 and a fresh scenario folder
-// (the pages are given both). Put back afterwards.
+// (the pages are given both).
 
 #include "platform/gridcore/gridcore.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenariostate.h"
 
-#include "openrecordsguard.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,6 @@
 class IrrigationTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // A grid file of a kind with the given rows, as a rule page saves it.
     void WriteRules(int kind, const std::vector<std::vector<std::string>>& rows);
@@ -30,7 +28,6 @@ protected:
     TempDir m_scenario;
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
     ScenarioState m_state; // the management sheet's: kIrrigationCrops selected
-    OpenRecordsGuard m_open;
 };
 
 // "0001  CORN (MAIZE)", "0002  SOYBEAN (SOYBEAN)".

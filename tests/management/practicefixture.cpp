@@ -34,7 +34,6 @@ void PracticePageTest::SetUp()
 void PracticePageTest::TearDown()
 {
     m_sheet.reset();
-    EXPECT_TRUE(m_open.Untouched()) << "a page wrote the open scenario's records";
     for (int s = 0; s < kManagementPageSlots; ++s)
         RegisterManagementPage(ManagementPageSlot(s), nullptr);
 }

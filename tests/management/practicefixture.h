@@ -10,7 +10,6 @@
 #include "shared/scenariostate.h"
 
 #include "goldenfile.h"
-#include "openrecordsguard.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +41,6 @@ protected:
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
     ScenarioState m_state; // the sheet's: kTestCrops selected
     std::unique_ptr<CMyPropertySheetMan> m_sheet;
-    OpenRecordsGuard m_open;
 };
 
 // "0001  CORN (MAIZE)", "0002  SOYBEAN (SOYBEAN)", "0003  COTTON".

@@ -136,23 +136,6 @@ TEST(LegacyImport, WritesTheThreeImagesAndRemovesTheReplacedGrids)
         << stuck.message;
 }
 
-TEST(LegacyImport, ProcessWideRecordsAreLeftAlone)
-{
-    // The caller reloads the images itself; a failed import must leave the
-    // open scenario exactly as it was.
-    g_masterp.area = 42.0f;
-    g_masteri.hydraulicStateMode = 7;
-    g_masterm.npl = 3;
-    TempDir scenario;
-    ASSERT_TRUE(ImportLegacyFolder(TestDataPath("oldfeed/keyword"), scenario.path()).ok);
-    EXPECT_EQ(g_masterp.area, 42.0f);
-    EXPECT_EQ(g_masteri.hydraulicStateMode, 7);
-    EXPECT_EQ(g_masterm.npl, 3);
-    g_masterp = CMasterp{};
-    g_masteri = CMasteri{};
-    g_masterm.npl = 0;
-}
-
 TEST(LegacyImport, LegacyFilesAreNeverChanged)
 {
     LegacyFolder folder;

@@ -371,11 +371,6 @@ TEST(EngineRun, ThreePassesLeaveNumberedCopiesAndPutTheSettingsBack)
     const std::string stored = Read(JoinPath(dir, "qvzzzz.003"));
     Harness h;
     h.Start({dir});
-    // The workbench's records change under the run (another scenario made
-    // or opened): the run goes on with its own copy.
-    g_mastero.numberOfPasses = 1;
-    g_mastero.readStateBin = 1;
-    g_mastero.writeStateBin = 0;
     ASSERT_TRUE(h.Wait());
     EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
     EXPECT_EQ(h.titles, std::vector<std::string>{"Scenario: Passes  [Iteration: 1 of 3]"});

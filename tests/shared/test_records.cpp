@@ -5,8 +5,11 @@
 #include "shared/distinputsettings.h"
 #include "shared/pestsettings.h"
 #include "shared/recordutil.h"
+#include "shared/scenario.h"
+#include "shared/store.h"
 
 #include "image_builder.h"
+#include "tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -82,15 +85,8 @@ TEST(PestSettings, DefaultRecordIsTheDocumentedImage)
     EXPECT_EQ(BytesOf(s), DefaultPestImage());
 }
 
-TEST(PestSettings, ResetPutsDefaultsBackAndCopyKeepsDescriptors)
+TEST(PestSettings, CopyKeepsDescriptors)
 {
-    g_PestSettings.NOPTMAX = 0;
-    g_PestSettings.StepDone[2] = 1;
-    g_PestSettings.Block5232[1] = 99;
-    g_PestSettings.BalanceWeights = 0;
-    ResetPestSettings();
-    EXPECT_EQ(BytesOf(g_PestSettings), DefaultPestImage());
-
     CPestSettings changed;
     changed.Block40[0] = 7;
     changed.TiedHorizon[3] = 2;
@@ -106,16 +102,27 @@ TEST(DistInputSettings, DefaultRecordIsTheDocumentedImage)
     EXPECT_EQ(BytesOf(s), DefaultDistInputImage());
 }
 
-TEST(DistInputSettings, ResetGivesDefaults)
+// A window given another folder (New Scenario, Save As) reads its records
+// again: settings the folder has no images of are the defaults, never the
+// previous folder's.
+TEST(ScenarioSettings, AFolderWithoutSettingsImagesGivesTheDefaults)
 {
-    g_DistInputSettings.nDistribution = 1;
-    g_DistInputSettings.bSaveCaseOutputs = 0;
-    g_DistInputSettings.bCustomDistribution = 1;
-    ResetDistInputSettings();
-    EXPECT_EQ(g_DistInputSettings.nDistribution, 0);
-    EXPECT_EQ(g_DistInputSettings.bSaveCaseOutputs, 1);
-    EXPECT_EQ(g_DistInputSettings.bCustomDistribution, 0);
-    EXPECT_EQ(BytesOf(g_DistInputSettings), DefaultDistInputImage());
+    TempDir first, second;
+    Scenario scenario;
+    CPestSettings& pest = scenario.Records().pest;
+    CDistInputSettings& dist = scenario.Records().distInput;
+    pest.NOPTMAX = 0, pest.StepDone[2] = 1, pest.Block5232[1] = 99, pest.BalanceWeights = 0;
+    dist.nDistribution = 1, dist.bSaveCaseOutputs = 0, dist.bCustomDistribution = 1;
+    ASSERT_TRUE(SaveStores(first.path(), pest, dist).ok);
+    scenario.Load(first.path());
+    EXPECT_EQ(pest.StepDone[2], 1);
+    EXPECT_EQ(dist.nDistribution, 1);
+    scenario.Load(second.path());
+    EXPECT_EQ(BytesOf(pest), DefaultPestImage());
+    EXPECT_EQ(dist.nDistribution, 0);
+    EXPECT_EQ(dist.bSaveCaseOutputs, 1);
+    EXPECT_EQ(dist.bCustomDistribution, 0);
+    EXPECT_EQ(BytesOf(dist), DefaultDistInputImage());
 }
 
 TEST(DistInputSettings, P2OMarksFollowP2RMarks)

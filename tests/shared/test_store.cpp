@@ -193,17 +193,18 @@ TEST(Store, SaveThenLoadGivesBackTheSameBytes)
     ExpectRoundTrip<CDistInputSettings>(6, 7);
 }
 
-TEST(Store, GlobalsLoadFromTheScenarioFolderInAnySpelling)
+TEST(Store, RecordsLoadFromTheScenarioFolderInAnySpelling)
 {
     TempDir dir;
     Image im = Marked(4160);
     dir.write("QVZZZZ.000", im.bytes());
-    FillPattern(g_masterp, 9);
-    const StoreResult r = LoadStore(g_masterp, dir.path());
+    auto site = std::make_unique<CMasterp>();
+    FillPattern(*site, 9);
+    const StoreResult r = LoadStore(*site, dir.path());
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.count, 4160u);
-    EXPECT_EQ(BytesOf(g_masterp), im.bytes());
-    ASSERT_TRUE(SaveStore(g_masterp, dir.path()).ok);
+    EXPECT_EQ(BytesOf(*site), im.bytes());
+    ASSERT_TRUE(SaveStore(*site, dir.path()).ok);
     EXPECT_EQ(dir.read("QVZZZZ.000"), im.bytes()); // the existing file, not a second one
     EXPECT_FALSE(fs::exists(dir.file("qvzzzz.000")));
     EXPECT_EQ(StorePath(".", 5), "qvzzzz.005");
@@ -287,7 +288,7 @@ TEST(Store, ImagesOfNoKnownLengthAreRefused)
     }
     // An empty file is an image cut to nothing, not a missing one.
     dir.write("qvzzzz.003", "");
-    EXPECT_EQ(LoadStore(g_mastero, dir.path()).detail, dir.file("qvzzzz.003") + ": cut short (0 of 260 bytes)");
+    EXPECT_EQ(LoadStore(held->mastero, dir.path()).detail, dir.file("qvzzzz.003") + ": cut short (0 of 260 bytes)");
 }
 
 // --- "qvzzzz.000" ------------------------------------------------------------------
@@ -589,26 +590,28 @@ TEST(StoreUpgrade002, OldestLayoutIsConvertedWithinTheImage)
     TempDir dir;
     dir.write("qvzzzz.002", im.bytes());
     dir.write("ITDepletion.ss2", "grid");
-    FillPattern(g_masterm, 21); // the previous scenario
-    ASSERT_TRUE(LoadStore(g_masterm, dir.path()).ok);
-    EXPECT_EQ(g_masterm.reservedWord, 0x2A);
-    EXPECT_FLOAT_EQ(g_masterm.cnup1[2], 3.5f);
-    EXPECT_FLOAT_EQ(g_masterm.plden[5], 62000.0f);
-    EXPECT_FLOAT_EQ(g_masterm.ygoal, 150.0f);
-    EXPECT_FLOAT_EQ(g_masterm.vdoi[7][42], 1.25f);
-    EXPECT_FLOAT_EQ(g_masterm.xku[9][3], 6.0f);
-    EXPECT_EQ(g_masterm.xmad[0][0], 0.0f);  // the old xmad starts past the image
-    EXPECT_EQ(g_masterm.npl, 0);
-    EXPECT_EQ(g_masterm.nappi, 0);
-    EXPECT_STREQ(g_masterm.cropName[0], "");
-    EXPECT_EQ(g_masterm.cutCount, 0);
-    EXPECT_EQ(g_masterm.thgoff[0][0], 0);
+    auto held = std::make_unique<CMasterm>();
+    CMasterm& m = *held;
+    FillPattern(m, 21); // the previous scenario
+    ASSERT_TRUE(LoadStore(m, dir.path()).ok);
+    EXPECT_EQ(m.reservedWord, 0x2A);
+    EXPECT_FLOAT_EQ(m.cnup1[2], 3.5f);
+    EXPECT_FLOAT_EQ(m.plden[5], 62000.0f);
+    EXPECT_FLOAT_EQ(m.ygoal, 150.0f);
+    EXPECT_FLOAT_EQ(m.vdoi[7][42], 1.25f);
+    EXPECT_FLOAT_EQ(m.xku[9][3], 6.0f);
+    EXPECT_EQ(m.xmad[0][0], 0.0f);  // the old xmad starts past the image
+    EXPECT_EQ(m.npl, 0);
+    EXPECT_EQ(m.nappi, 0);
+    EXPECT_STREQ(m.cropName[0], "");
+    EXPECT_EQ(m.cutCount, 0);
+    EXPECT_EQ(m.thgoff[0][0], 0);
     // Then every upgrade step.
-    EXPECT_EQ(g_masterm.Fertp[0], 0.0f);
-    EXPECT_FLOAT_EQ(g_masterm.Mantpper[0], 30.0f);
-    EXPECT_FLOAT_EQ(g_masterm.irrSettings[1], 100.0f);
-    EXPECT_FLOAT_EQ(g_masterm.cropCanopyParams[4][0], 100000.0f);
-    EXPECT_FLOAT_EQ(g_masterm.PManureMixCoeff[199], 0.2f);
+    EXPECT_EQ(m.Fertp[0], 0.0f);
+    EXPECT_FLOAT_EQ(m.Mantpper[0], 30.0f);
+    EXPECT_FLOAT_EQ(m.irrSettings[1], 100.0f);
+    EXPECT_FLOAT_EQ(m.cropCanopyParams[4][0], 100000.0f);
+    EXPECT_FLOAT_EQ(m.PManureMixCoeff[199], 0.2f);
     EXPECT_FALSE(fs::exists(dir.file("ITDepletion.ss2")));
 }
 
@@ -673,13 +676,16 @@ TEST(StoreUpgrade004, NeutralValuesOfTheWeatherModifiers)
 
 TEST(StoreSettings, MissingImageGivesTheDefaults)
 {
+    // The previous scenario's settings go: a record read for a folder
+    // without images holds that folder's (the defaults), nothing left over.
     TempDir dir;
-    g_PestSettings.NOPTMAX = 3;
-    g_DistInputSettings.nParameterSets = 7;
-    ASSERT_TRUE(LoadStore(g_PestSettings, dir.path()).ok);
-    ASSERT_TRUE(LoadStore(g_DistInputSettings, dir.path()).ok);
-    EXPECT_EQ(BytesOf(g_PestSettings), BytesOf(CPestSettings{}));
-    EXPECT_EQ(BytesOf(g_DistInputSettings), BytesOf(CDistInputSettings{}));
+    auto records = std::make_unique<ScenarioRecords>();
+    records->pest.NOPTMAX = 3;
+    records->distInput.nParameterSets = 7;
+    ASSERT_TRUE(LoadStore(records->pest, dir.path()).ok);
+    ASSERT_TRUE(LoadStore(records->distInput, dir.path()).ok);
+    EXPECT_EQ(BytesOf(records->pest), BytesOf(CPestSettings{}));
+    EXPECT_EQ(BytesOf(records->distInput), BytesOf(CDistInputSettings{}));
 }
 
 TEST(StoreUpgrade002, AMissingImageIsNoLayoutAndRemovesNothing)

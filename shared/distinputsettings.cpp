@@ -1,6 +1,0 @@
-#include "shared/distinputsettings.h"
-
-void ResetDistInputSettings()
-{
-    g_DistInputSettings = CDistInputSettings{};
-}

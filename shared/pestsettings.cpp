@@ -1,6 +1,0 @@
-#include "shared/pestsettings.h"
-
-void ResetPestSettings()
-{
-    g_PestSettings = CPestSettings{};
-}
