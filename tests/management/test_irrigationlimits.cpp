@@ -44,6 +44,20 @@ protected:
             },
             button);
     }
+    // A limits file the page cannot read (said as it opens), and none in the record.
+    void StaleLimitsFile(ScriptedPrompter& script)
+    {
+        m_scenario.write("ITMonthly.ss2", "stale");
+        m_records->masterm.irrMaxCount = 0;
+        script.expectMessage(IDOK, "ITMonthly.ss2:1: not a NIVOR2 grid file");
+    }
+    // The year 2001 with 0 for every month but `month` (1 to 12), which gets `value`.
+    static void Year2001(CSpreadSheet3& g, int month, const char* value)
+    {
+        Years(g, {"2001"});
+        for (int k = 2; k <= 13; ++k)
+            ASSERT_TRUE(g.EditCell(k, 1, k == month + 1 ? value : "0"));
+    }
     static void Years(CSpreadSheet3& g, std::initializer_list<const char*> years)
     {
         int row = 1;
@@ -112,15 +126,10 @@ TEST_F(LimitsPageTest, AFileOnlyForLimitsThatAreThere)
         bool file;
     } cases[] = {{"0", false}, {"0.5", true}, {"", false}};
     for (const Case& c : cases) {
-        m_scenario.write("ITMonthly.ss2", "stale"); // cleared limits must not come back
-        m_records->masterm.irrMaxCount = 0;
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "ITMonthly.ss2:1: not a NIVOR2 grid file");
+        StaleLimitsFile(script); // cleared limits must not come back
         WithLimits([&](CPropertySheet& s, MM& page) {
-            CSpreadSheet3& g = *page.Grid();
-            Years(g, {"2001"});
-            for (int k = 2; k <= 13; ++k)
-                ASSERT_TRUE(g.EditCell(k, 1, k == 5 ? c.april : "0"));
+            Year2001(*page.Grid(), 4, c.april);
             script.expectMessage(IDYES, "ITMonthly.ss2 could not be read and will be replaced");
             EXPECT_TRUE(s.PressButton(PSBTN_OK));
             EXPECT_TRUE(s.IsEnded());
@@ -139,15 +148,10 @@ TEST_F(LimitsPageTest, ClearedLimitsGoWithTheRuleFiles)
     enum class Fault { RuleFileFails, LimitsFileStays, None };
     for (Fault fault : {Fault::RuleFileFails, Fault::LimitsFileStays, Fault::None}) {
         SCOPED_TRACE(int(fault));
-        m_scenario.write("ITMonthly.ss2", "stale");
-        m_records->masterm.irrMaxCount = 0;
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "ITMonthly.ss2:1: not a NIVOR2 grid file");
+        StaleLimitsFile(script);
         WithLimits([&](CPropertySheet& s, MM& page) {
-            CSpreadSheet3& g = *page.Grid();
-            Years(g, {"2001"});
-            for (int k = 2; k <= 13; ++k)
-                ASSERT_TRUE(g.EditCell(k, 1, "0"));
+            Year2001(*page.Grid(), 1, "0");
             ASSERT_TRUE(s.SetActivePage(4));
             CSpreadSheet3& rules = *dynamic_cast<CIrrigationRulePage&>(*s.GetPage(4)).Grid();
             for (const auto& [col, text] : {std::pair{1, "0001  CORN (MAIZE)"}, {2, "Flood"}, {4, "01/JUN/2001"},
