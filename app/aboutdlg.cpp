@@ -1,7 +1,7 @@
 #include "app/aboutdlg.h"
 
+#include "app/commandids.h"
 #include "app/creditsdialog.h"
-#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "resources/nivorresources.h"
 
@@ -23,23 +23,24 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     auto* icon = new QLabel(this);
     icon->setPixmap(LoadBitmapResource(QStringLiteral("icon128")));
     top->addWidget(icon);
-    auto* title = new QLabel(QString::fromStdString(g_strMainTitle), this);
+    auto* title = new QLabel(LoadResourceString(IDR_MAINFRAME), this);
     title->setObjectName(QStringLiteral("1507"));
     top->addWidget(title, 1);
     layout->addLayout(top);
 
     auto* group = new QGroupBox(QStringLiteral("Current System Status"), this);
     auto* form = new QFormLayout(group);
-    const std::string analysisDir = AnalysisDirOf(g_strProjectDir);
+    const CProjectDoc& project = theApp.Project();
+    const std::string analysisDir = AnalysisDirOf(project.GetFolder());
     const struct {
         int id;
         const char* label;
         const std::string& value;
     } rows[] = {
-        {1010, "Current Scenario Directory:", g_strScenarioDir},
-        {1039, "Project Root Directory:", g_strProjectDir},
+        {1010, "Current Scenario Directory:", project.GetScenarioDir()},
+        {1039, "Project Root Directory:", project.GetFolder()},
         {1047, "Executable Directory:", theApp.Dirs().executable},
-        {1055, "Meteorology Directory:", g_strMetDir},
+        {1055, "Meteorology Directory:", project.GetMetDir()},
         {1059, "Analysis Directory:", analysisDir},
     };
     for (const auto& row : rows) {

@@ -1,6 +1,6 @@
 #include "app/appsettings.h"
 
-#include "app/globals.h"
+#include "app/projectdoc.h"
 #include "platform/prompter.h"
 #include "platform/settings.h"
 #include "shared/fileops.h"
@@ -98,42 +98,29 @@ WorkbenchDirs TakeOwnProgramFolders(const std::string& programDir)
 
 } // namespace
 
-WorkbenchDirs LoadAppSettings(const std::string& programDir)
+StartSettings LoadAppSettings(const std::string& programDir)
 {
     // Started in a project's folder, the workbench opens that project.
     const std::string startDir = nivor::GetCurrentDir();
 
-    const WorkbenchDirs dirs = TakeOwnProgramFolders(programDir);
+    StartSettings settings;
+    settings.dirs = TakeOwnProgramFolders(programDir);
 
     const bool startHoldsProject = !nivor::FindPathNoCase(nivor::JoinPath(startDir, "Project.qvp")).empty();
 
-    g_strScenarioDir = GetProfileString("ProjectCurrentDir", kCanNotBeFound);
-
-    if (startHoldsProject) {
-        g_strProjectDir = startDir;
-        if (g_strMetDir.empty())
-            g_strMetDir = nivor::JoinPath(startDir, "Meteorology");
-    } else {
-        g_strProjectDir = GetProfileString("ProjectRootDir", kCanNotBeFound);
-        if (g_strMetDir.empty())
-            g_strMetDir = GetProfileString("MetDir", kCanNotBeFound);
-    }
-
-    if (!CanEnter(g_strProjectDir))
-        g_strProjectDir = nivor::JoinPath(nivor::PathFolder(dirs.executable), "projects");
-
-    g_strProjectDir2 = g_strProjectDir;
-    g_strScenarioName.clear();
-    g_strProjectName = nivor::PathName(g_strProjectDir);
-    return dirs;
+    settings.scenarioDir = GetProfileString("ProjectCurrentDir", kCanNotBeFound);
+    settings.projectDir = startHoldsProject ? startDir : GetProfileString("ProjectRootDir", kCanNotBeFound);
+    if (!CanEnter(settings.projectDir))
+        settings.projectDir = nivor::JoinPath(nivor::PathFolder(settings.dirs.executable), "projects");
+    return settings;
 }
 
-void SaveAppSettings(const WorkbenchDirs& dirs)
+void SaveAppSettings(const WorkbenchDirs& dirs, const CProjectDoc& project)
 {
     WriteProfileString("ExecutableDir", dirs.executable);
-    WriteProfileString("ProjectRootDir", g_strProjectDir);
-    WriteProfileString("ProjectCurrentDir", g_strScenarioDir);
+    WriteProfileString("ProjectRootDir", project.GetFolder());
+    WriteProfileString("ProjectCurrentDir", project.GetScenarioDir());
     WriteProfileString("StartupDir", dirs.startup);
     WriteProfileString("DatabaseDir", dirs.database);
-    WriteProfileString("MetDir", g_strMetDir);
+    WriteProfileString("MetDir", project.GetMetDir());
 }

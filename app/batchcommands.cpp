@@ -1,7 +1,6 @@
 #include "app/batchcommands.h"
 
 #include "app/commandids.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
@@ -25,12 +24,14 @@ void RegisterBatchCommands()
         // file changed outside the workbench turns them as well. A scenario
         // whose "Scenario.qvp" cannot be read gets no row.
         std::vector<CBatchRun::Scenario> scenarios;
-        for (const nivor::CScenInfo& info : g_arrScenInfo) {
-            const int status = nivor::CurrentResultsStatus(nivor::JoinPath(g_strProjectDir, info.name), g_strMetDir);
+        const CProjectDoc& project = theApp.Project();
+        for (const nivor::CScenInfo& info : form.GetScenarioList()) {
+            const int status =
+                nivor::CurrentResultsStatus(nivor::JoinPath(project.GetFolder(), info.name), project.GetMetDir());
             if (status >= 0)
                 scenarios.push_back({info.name, status});
         }
-        CBatchRun dlg(g_strProjectDir, std::move(scenarios),
+        CBatchRun dlg(project.GetFolder(), std::move(scenarios),
                       [](const std::string& dir) { theApp.UpdateDatabaseLocationsOrTell(dir); }, &form);
         if (dlg.DoModal() != IDOK || dlg.queue.empty())
             return;

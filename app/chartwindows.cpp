@@ -17,7 +17,7 @@ void InstallChartWindows()
     // Each window's view is made from the request it was opened with.
     SetChartWindowOpener([](QWidget*, PlotRequest request) {
         CChildFrame* frame = theApp.GetPlotTemplate()->OpenDocumentFile(
-            [&request](CDocTemplate&) { return new CDisplayView(std::move(request), nullptr); });
+            [&request] { return new CDisplayView(std::move(request), nullptr); });
         if (!frame)
             return;
         auto* view = qobject_cast<CDisplayView*>(frame->GetActiveView());

@@ -1,9 +1,8 @@
-// The application's file services: comment lines, directory listing and the
+// The application's file services: comment lines and the
 // database-location block of DSSAT control files.
 
 #include "app/nivor98app.h"
 
-#include "app/globals.h"
 #include "platform/prompter.h"
 #include "shared/cultivarlists.h"
 #include "shared/dssatcontrolfile.h"
@@ -12,12 +11,6 @@
 std::string CNIVOR98App::CopyCommentLines(std::istream& in, std::ostream& out)
 {
     return nivor::CopyCommentLines(in, out);
-}
-
-bool CNIVOR98App::FindFilesToList(const std::string& pattern, const std::string& dir)
-{
-    g_astrFoundFiles = nivor::FindFilesToList(dir, pattern, nivor::FindKind::Both);
-    return g_astrFoundFiles.empty();
 }
 
 nivor::FileResult CNIVOR98App::UpdateDatabaseLocationsIn(const std::string& folder) const
@@ -30,7 +23,6 @@ nivor::FileResult CNIVOR98App::UpdateDatabaseLocationsIn(const std::string& fold
             all.ok = false;
         }
     }
-    g_astrFoundFiles.clear();
     return all;
 }
 

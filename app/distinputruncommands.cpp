@@ -4,12 +4,11 @@
 #include "app/nivor98app.h"
 #include "app/scenarioview.h"
 #include "distinput/distinputrunsheet.h"
-#include "shared/workbenchdirs.h"
 
 void RegisterDistInputRunCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RUN, [](CScenarioView& view) {
         RunDistributedInputSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
-                                 g_strMetDir, view.GetScenario().Records(), theApp.Dirs().executable);
+                                 view.GetMetDir(), view.GetScenario().Records(), theApp.Dirs().executable);
     });
 }

@@ -22,7 +22,7 @@ void CDocTemplate::SetViewFactory(ViewFactory factory)
         return;
     }
     // An empty form until the kind's subsystem plugs in its view.
-    m_factory = [](CDocTemplate& t) {
+    m_factory = [](CDocTemplate& t, const std::string&) {
         auto* form = new QWidget;
         form->setMinimumSize(480, 320);
         form->setWindowTitle(QString::fromStdString(t.GetDocString(1)));
@@ -30,16 +30,16 @@ void CDocTemplate::SetViewFactory(ViewFactory factory)
     };
 }
 
-CChildFrame* CDocTemplate::OpenDocumentFile()
+CChildFrame* CDocTemplate::OpenDocumentFile(const std::string& path)
 {
-    return OpenDocumentFile(m_factory);
+    return OpenDocumentFile([this, &path] { return m_factory(*this, path); });
 }
 
-CChildFrame* CDocTemplate::OpenDocumentFile(const ViewFactory& factory)
+CChildFrame* CDocTemplate::OpenDocumentFile(const std::function<QWidget*()>& makeView)
 {
-    if (!m_pMainFrame || !factory)
+    if (!m_pMainFrame || !makeView)
         return nullptr;
-    QWidget* view = factory(*this);
+    QWidget* view = makeView();
     if (!view)
         return nullptr;
     CChildFrame* frame = m_pMainFrame->AddChildFrame(this, view);

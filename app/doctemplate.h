@@ -7,8 +7,9 @@
 // id names its menu, toolbar and string-table entry. The subsystem that
 // owns the view plugs it in:
 //
-//   theApp.GetScenarioTemplate()->SetViewFactory([](CDocTemplate&) { return new CScenarioView; });
-//   CChildFrame* frame = theApp.GetScenarioTemplate()->OpenDocumentFile();
+//   theApp.GetScenarioTemplate()->SetViewFactory(
+//       [](CDocTemplate&, const std::string& folder) { return new CScenarioView(folder); });
+//   CChildFrame* frame = theApp.GetScenarioTemplate()->OpenDocumentFile(scenarioDir);
 //
 // A view that derives from CCmdTarget receives commands first and is asked
 // (CanCloseFrame) before its frame closes. Windows open and close only
@@ -26,7 +27,9 @@ class QWidget;
 
 class CDocTemplate {
 public:
-    using ViewFactory = std::function<QWidget*(CDocTemplate&)>;
+    // `path` is what the window opens (the scenario window: its scenario
+    // folder), as OpenDocumentFile was given it.
+    using ViewFactory = std::function<QWidget*(CDocTemplate&, const std::string& path)>;
 
     explicit CDocTemplate(int resourceId);
 
@@ -40,12 +43,12 @@ public:
     // The frame that new windows open in (set at start-up).
     void SetMainFrame(CMainFrame* frame) { m_pMainFrame = frame; }
 
-    // Opens a new window of this kind and activates it; null without a main
-    // frame or when the factory made no view.
-    CChildFrame* OpenDocumentFile();
+    // Opens a new window of this kind on `path` and activates it; null
+    // without a main frame or when the factory made no view.
+    CChildFrame* OpenDocumentFile(const std::string& path = {});
     // The same with the view this one window shows (a chart's, made from
     // its own request).
-    CChildFrame* OpenDocumentFile(const ViewFactory& factory);
+    CChildFrame* OpenDocumentFile(const std::function<QWidget*()>& makeView);
 
     // Closes every window of this kind without asking its view.
     void CloseAllDocuments();

@@ -68,8 +68,8 @@ void RegisterEstimationCommands()
     });
     CScenarioView::PlugCommand(ID_PEST_RUN, [](CScenarioView& view) {
         // Saved after OK and Cancel alike: the steps change the settings as they go.
-        RunPestRunSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(), g_strMetDir,
-                        view.GetScenario().Records(), theApp.Run().calibration);
+        RunPestRunSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
+                        view.GetMetDir(), view.GetScenario().Records(), theApp.Run().calibration);
         // Import may have made the estimates the scenario's input, and a set
         // run may have left outputs not of its own input (its stale stamp):
         // the light says so.
@@ -81,11 +81,11 @@ void RegisterEstimationCommands()
         ID_RUN_WITH_UNCERTAINTY,
         [](CScenarioView& view) {
             RunScenariosWithUncertainty(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
-                                        g_strMetDir, view.GetScenario().Records(), theApp.Dirs().executable);
+                                        view.GetMetDir(), view.GetScenario().Records(), theApp.Dirs().executable);
         },
         [](const CScenarioView& view) { return CanRunWithUncertainty(view.GetScenarioDir()); });
     // The project window refuses it while the engine runs.
     CProjectForm::PlugCommand(ID_PROJECT_PEST, [](CProjectForm& form) {
-        RunProjectPestSheet(&form, g_strProjectDir, theApp.Dirs().executable);
+        RunProjectPestSheet(&form, theApp.Project().GetFolder(), theApp.Dirs().executable);
     });
 }

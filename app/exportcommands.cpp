@@ -3,12 +3,11 @@
 #include "app/commandids.h"
 #include "app/nivor98app.h"
 #include "export/projectexportdlg.h"
-#include "shared/workbenchdirs.h"
 
 void RegisterExportCommands()
 {
     theApp.OnCommand(ID_EXPORT_VAXO, [] {
-        CProjectExport dlg(g_strProjectDir, g_strMetDir, 1, nullptr);
+        CProjectExport dlg(theApp.Project().GetFolder(), theApp.Project().GetMetDir(), 1, nullptr);
         dlg.DoModal();
     });
 }

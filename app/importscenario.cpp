@@ -1,6 +1,5 @@
 #include "app/importscenario.h"
 
-#include "app/globals.h"
 #include "app/legacyimport.h"
 #include "app/scenarioview.h"
 #include "platform/ddx.h"

@@ -1,7 +1,6 @@
 #include "app/inputcommands.h"
 
 #include "app/commandids.h"
-#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "app/scenarioview.h"
 #include "input/sitesheetopener.h"

@@ -1,6 +1,5 @@
 #include "app/legacyimport.h"
 
-#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "oldfeed/oldfeed.h"
 #include "shared/cmasteri.h"
@@ -229,7 +228,6 @@ std::string ImportFromLegacyFiles(const std::string& importFolder, const std::st
     if (copyCompanions) {
         for (std::size_t g = 0; g < groups.size() && companions.ok; ++g)
             companions = CopyGroup(importDir, scenarioDir, groups[g], g == groups.size() - 1);
-        g_astrFoundFiles.clear();
     }
 
     // The new images go into records of our own; the scenario's records

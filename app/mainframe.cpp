@@ -3,10 +3,10 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "app/rundialog.h"
+#include "app/scenarioview.h"
 #include "app/splashwnd.h"
 #include "app/statustext.h"
 #include "platform/controlshost.h"
@@ -110,7 +110,7 @@ CMainFrame::~CMainFrame()
     SetTextViewerOpener(nullptr);
 }
 
-bool CMainFrame::LoadFrame(int resourceId)
+bool CMainFrame::LoadFrame(int resourceId, bool showSplash)
 {
     const nivor::ResourceTables& res = NivorResources();
     for (int id : {IDR_MAINFRAME, IDR_PROJECT, IDR_SCENARIO, IDR_PLOT})
@@ -179,7 +179,8 @@ bool CMainFrame::LoadFrame(int resourceId)
     // Text files the desktop cannot open show in a window of the MDI area.
     SetTextViewerOpener([this](CTextViewer* viewer) { OpenTextViewer(viewer); });
 
-    CSplashWnd::ShowSplashScreen(this);
+    if (showSplash)
+        m_pSplash = CSplashWnd::ShowSplashScreen(this);
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setInterval(kClockPeriodMs);
@@ -597,8 +598,14 @@ void CMainFrame::OnUpdateClock()
         return;
     const QTime now = QTime::currentTime();
     m_panes[m_nClockPane]->setText(QString::fromStdString(ClockText(now.hour(), now.minute())));
-    m_panes[0]->setText(QString::fromStdString(StatusProjectText(g_strProjectName, g_strScenarioName)));
+    // The project's name while its window is open; the open scenario's.
+    const std::string project = theApp.GetProjectTemplate()->GetFirstFrame() ? theApp.Project().GetName() : "";
+    const auto* scenario = dynamic_cast<const CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
+    m_panes[0]->setText(
+        QString::fromStdString(StatusProjectText(project, scenario ? scenario->GetScenarioName() : std::string())));
 }
+
+CSplashWnd* CMainFrame::GetSplash() const { return m_pSplash && m_pSplash->IsShowing() ? m_pSplash.data() : nullptr; }
 
 QString CMainFrame::GetPaneText(int pane) const
 {
@@ -644,7 +651,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (g_bScenarioOpen) {
+    if (theApp.IsScenarioOpen()) {
         CChildFrame* active = MDIGetActive();
         if (!active || active->GetDocTemplate() != theApp.GetScenarioTemplate()) {
             // Exit from another window goes to the scenario window first, so
@@ -673,14 +680,14 @@ void CMainFrame::OnDeleteProject()
         return;
     // Deleting the folder under an open scenario would take the scenario's
     // files and its working backup with it.
-    if (g_bScenarioOpen) {
+    if (theApp.IsScenarioOpen()) {
         NivorMessageBox(this, "A scenario is open.\nExit the scenario before deleting the project.",
                         "Delete Project", MB_OK | MB_ICONWARNING);
         return;
     }
     // Only a project folder goes to the trash, never a folder the settings
     // happen to name (a home or root folder).
-    const std::string dir = g_strProjectDir;
+    const std::string dir = theApp.Project().GetFolder();
     if (CanEnter(dir) && nivor::FindPathNoCase(nivor::JoinPath(dir, "Project.qvp")).empty()) {
         NivorMessageBox(this, dir + "\nholds no Project.qvp and is not a project folder.\nNothing was deleted.",
                         "Delete Project", MB_OK | MB_ICONWARNING);

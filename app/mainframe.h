@@ -11,6 +11,7 @@
 #include "app/cmdtarget.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <map>
 #include <set>
@@ -31,6 +32,8 @@ namespace nivor {
 struct MenuNode;
 }
 
+class CSplashWnd;
+
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
@@ -39,9 +42,11 @@ public:
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Builds menus, toolbars, accelerators, status bar, background and the
-    // splash from the resources; false when one is missing.
-    bool LoadFrame(int resourceId);
+    // Builds menus, toolbars, accelerators, status bar and background from
+    // the resources, and shows the splash when asked; false when one is missing.
+    bool LoadFrame(int resourceId, bool showSplash);
+    // The splash it showed while it is showing, or null.
+    CSplashWnd* GetSplash() const;
 
     CMdiClient* MdiClient() const { return m_wndMdiClient; }
     CChildFrame* AddChildFrame(CDocTemplate* templ, QWidget* view);
@@ -117,6 +122,7 @@ private:
     QLabel* m_panes[5] = {};
     QTimer* m_clockTimer = nullptr;
     QTimer* m_idleTimer = nullptr;
+    QPointer<CSplashWnd> m_pSplash;
 };
 
 #endif

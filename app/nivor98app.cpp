@@ -7,7 +7,6 @@
 #include "app/commandline.h"
 #include "app/contactus.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/rundialog.h"
 #include "app/mainframe.h"
 #include "app/projectform.h"
@@ -69,7 +68,6 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
         UseWorkbenchStyle(*app);
 
     const CCommandLineInfo cmdInfo = ParseCommandLine(args);
-    CSplashWnd::EnableSplash(cmdInfo.m_bShowSplash);
 
     // A relative name is taken from the folder the program was started in
     // (the workbench never moves its current directory). A file that opens no
@@ -79,20 +77,18 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     const bool scenarioNamed =
         fileProblem.empty() && ScenarioFromCommandLine(cmdInfo.m_strFileName, projectDir, scenarioName);
 
-    SetDirs(LoadAppSettings(programDir));
-
-    if (scenarioNamed) {
-        g_bScenarioFromCommandLine = 1;
-        g_strScenarioName = scenarioName;
-        g_strProjectDir = projectDir;
-    }
+    const StartSettings settings = LoadAppSettings(programDir);
+    SetDirs(settings.dirs);
+    // A scenario named at start is, for the moment, the project: its project
+    // window takes the parent folder and opens it.
+    m_project.SetFolder(scenarioNamed ? projectDir : settings.projectDir);
+    m_project.SetScenarioDir(settings.scenarioDir);
     auto frame = std::make_unique<CMainFrame>();
-    if (!frame->LoadFrame(IDR_MAINFRAME))
+    if (!frame->LoadFrame(IDR_MAINFRAME, cmdInfo.m_bShowSplash))
         return false;
     m_pMainWnd = frame.release();
     for (CDocTemplate* t : {GetProjectTemplate(), GetScenarioTemplate(), GetPlotTemplate()})
         t->SetMainFrame(m_pMainWnd);
-    g_strMainTitle = m_pMainWnd->windowTitle().toStdString();
 
     m_pMainWnd->RestorePlacement();
     // The frame is shown before the project window opens in it: the child
@@ -106,13 +102,13 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
 
     m_strHelpFilePath = nivor::JoinPath(m_dirs.executable, "NIVOR2.CHM");
 
-    if (g_bScenarioFromCommandLine && !GetScenarioTemplate()->GetFrames().empty()) {
+    if (scenarioNamed && IsScenarioOpen()) {
         // The project window has opened the scenario; only the scenario stays.
         // When the scenario could not be opened (it was told), the project
         // window stays instead.
         if (CChildFrame* project = GetProjectTemplate()->GetFirstFrame())
             project->ForceClose();
-    } else if (g_bScenarioOpen) {
+    } else if (IsScenarioOpen()) {
         if (CChildFrame* scenario = GetScenarioTemplate()->GetFirstFrame()) {
             scenario->raise();
             scenario->activateWindow();
@@ -124,6 +120,8 @@ bool CNIVOR98App::InitInstance(const std::vector<std::string>& args, const std::
     return true;
 }
 
+bool CNIVOR98App::IsScenarioOpen() const { return GetScenarioTemplate()->GetFirstFrame() != nullptr; }
+
 void CNIVOR98App::SetDirs(WorkbenchDirs dirs)
 {
     m_dirs = std::move(dirs);
@@ -132,10 +130,10 @@ void CNIVOR98App::SetDirs(WorkbenchDirs dirs)
 
 int CNIVOR98App::ExitInstance()
 {
-    SaveAppSettings(m_dirs);
-    if (CSplashWnd* splash = CSplashWnd::Current())
-        splash->HideSplash();
+    SaveAppSettings(m_dirs, m_project);
     if (m_pMainWnd) {
+        if (CSplashWnd* splash = m_pMainWnd->GetSplash())
+            splash->HideSplash();
         for (CDocTemplate* t : {GetProjectTemplate(), GetScenarioTemplate(), GetPlotTemplate()})
             t->SetMainFrame(nullptr);
         delete m_pMainWnd;

@@ -8,9 +8,10 @@
 //   theApp.m_pfnOpenProjectDialog = RunOpenProjectDialog; // plug a project dialog
 //   theApp.OnCommand(ID_SOME_COMMAND, [] { ... });        // add a command
 //   theApp.Dirs().database                                // the installation's folders
-//   g_strScenarioDir ...                                  // app/globals.h
+//   theApp.Project().GetFolder()                          // the open project
 
 #include "app/cmdtarget.h"
+#include "app/projectdoc.h"
 #include "app/workbenchrun.h"
 #include "shared/fileio.h"
 #include "shared/workbenchdirs.h"
@@ -48,16 +49,13 @@ public:
     // to `out`, each with a line end, and returns the first other line ("" at
     // the end); lines are cut at 259 characters.
     static std::string CopyCommentLines(std::istream& in, std::ostream& out);
-    // Fills g_astrFoundFiles with the names in `dir` matching `pattern`
-    // (files and folders, "*.*" also "." and ".."); true when none matched.
-    static bool FindFilesToList(const std::string& pattern, const std::string& dir);
     // Rewrites the database-location block of a DSSAT control file (".qvx")
     // with the installation's database folder, the scenario folder it belongs to and
     // the cultivar files the workbench knows. A file that does not read is left as it was (the
     // engine reports it); the result names it, or a write that failed.
     nivor::FileResult UpdateDatabaseLocations(const char* path, const std::string& scenarioDir) const;
     // UpdateDatabaseLocations on every "*.qvx" file of the scenario folder,
-    // the failures one a line; leaves g_astrFoundFiles empty.
+    // the failures one a line.
     nivor::FileResult UpdateDatabaseLocationsIn(const std::string& folder) const;
     // The same, with a failure told (the engine then runs on what the files hold).
     void UpdateDatabaseLocationsOrTell(const std::string& folder) const;
@@ -81,6 +79,12 @@ public:
     // and the calibration runner.
     WorkbenchRun& Run() { return m_run; }
 
+    // The open project: its folders, set by the commands that change it.
+    CProjectDoc& Project() { return m_project; }
+    const CProjectDoc& Project() const { return m_project; }
+    // True while a scenario window is open (one that is closing no longer counts).
+    bool IsScenarioOpen() const;
+
     CMainFrame* m_pMainWnd = nullptr;
     std::string m_strHelpFilePath;
     // The characters a project or scenario name must not hold, tested in this order.
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<CDocTemplate> m_pPlotTemplate;
     WorkbenchRun m_run;
     WorkbenchDirs m_dirs;
+    CProjectDoc m_project;
 };
 
 extern CNIVOR98App theApp;

@@ -1,7 +1,6 @@
 #include "app/observedcommands.h"
 
 #include "app/commandids.h"
-#include "app/globals.h"
 #include "app/scenarioview.h"
 #include "observed/expdatasheet.h"
 
@@ -10,7 +9,6 @@
 void RegisterObservedCommands()
 {
     CScenarioView::PlugCommand(ID_EDIT_EXPERIMENTAL_DATA, [](CScenarioView& view) {
-        g_astrFoundFiles.clear();
         observed::ExpDataSheet sheet(view.GetScenarioDir(), view.GetScenario().Records(), "Experimental Data",
                                      QApplication::activeWindow(), 0);
         if (sheet.DoModal() == IDOK)

@@ -4,7 +4,6 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "app/projectnewdlg.h"
 #include "app/projectopen.h"
@@ -32,8 +31,6 @@
 #include <map>
 #include <memory>
 #include <utility>
-
-std::vector<nivor::CScenInfo> g_arrScenInfo;
 
 namespace {
 
@@ -79,7 +76,6 @@ CProjectForm::CProjectForm() : CFormView(IDR_PROJECT, kProjectForm)
             if (!RefuseWhileRunning(this, theApp.Run().engine))
                 h(*this);
         });
-    m_doc.OnNewDocument();
     OnClicked(IDC_OPEN_SCENARIO, [this] { OnOpenScenario(); });
     OnDblClk(IDC_SCENARIO_LIST, [this] { OnOpenScenario(); });
     OnClicked(IDC_DELETE_SCENARIO, [this] { OnDeleteScenario(); });
@@ -93,35 +89,30 @@ CProjectForm::CProjectForm() : CFormView(IDR_PROJECT, kProjectForm)
 CProjectForm::~CProjectForm()
 {
     ShutdownControls();
-    m_doc.OnCloseDocument();
 }
 
 void CProjectForm::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_PROJECT_DESCRIPTION, m_strDescription); }
 
-void CProjectForm::SetTitle() { setWindowTitle(ToQ("Project-> " + g_strProjectDir)); }
+void CProjectForm::SetTitle() { setWindowTitle(ToQ("Project-> " + theApp.Project().GetFolder())); }
 
 void CProjectForm::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
     SetTitle();
+    CProjectDoc& project = theApp.Project();
     std::string scenario;
     // A folder without "Project.qvp" is a scenario folder given at start;
     // its parent is the project. A folder holding neither file is shown as
     // an (empty) project rather than opened as a scenario it is not.
-    const nivor::ProjectFolder where = nivor::ResolveProjectFolder(g_strProjectDir);
+    const nivor::ProjectFolder where = nivor::ResolveProjectFolder(project.GetFolder());
     if (!where.scenarioName.empty() &&
-        !nivor::FindPathNoCase(nivor::JoinPath(g_strProjectDir, "Scenario.qvp")).empty()) {
+        !nivor::FindPathNoCase(nivor::JoinPath(project.GetFolder(), "Scenario.qvp")).empty()) {
         scenario = where.scenarioName;
-        g_strProjectDir = where.projectDir;
-        g_strScenarioName = scenario;
-        m_strScenarioName = scenario;
+        project.SetFolder(where.projectDir);
     }
-    // Every folder of the project at once: the first scenario opened must
-    // not see the previous project's weather or analysis folder.
-    SetProjectDirs(g_strProjectDir);
-    m_strShownProjectDir = g_strProjectDir;
+    m_strShownProjectDir = project.GetFolder();
     std::string description;
-    if (nivor::ReadProjectDescription(g_strProjectDir, description))
+    if (nivor::ReadProjectDescription(project.GetFolder(), description))
         m_strDescription = description;
     SetDlgItemText(IDC_PROJECT_DESCRIPTION, m_strDescription);
 
@@ -131,14 +122,12 @@ void CProjectForm::OnInitialUpdate()
     list->InsertColumn(0, "Name", LVCFMT_LEFT, 146);
     list->InsertColumn(1, "Last Modified", LVCFMT_LEFT, 172);
     list->InsertColumn(2, "Last Executed", LVCFMT_LEFT, 166);
-    SetDlgItemText(IDC_PROJECT_FOLDER, g_strProjectDir2);
+    SetDlgItemText(IDC_PROJECT_FOLDER, project.GetFolder());
     FillScenarioList();
 
     if (!scenario.empty()) {
-        g_bScenarioOpen = 1;
-        g_strScenarioDir = nivor::JoinPath(g_strProjectDir, scenario);
         m_strScenarioName = scenario;
-        OpenScenario();
+        OpenScenario(nivor::JoinPath(project.GetFolder(), scenario));
     }
 }
 
@@ -146,8 +135,8 @@ void CProjectForm::FillScenarioList()
 {
     RefreshScenarioList();
     ShowCreateButton();
-    if (!g_arrScenInfo.empty())
-        SetDlgItemText(IDC_SCENARIO_DESCRIPTION, g_arrScenInfo.front().description);
+    if (!m_arrScenInfo.empty())
+        SetDlgItemText(IDC_SCENARIO_DESCRIPTION, m_arrScenInfo.front().description);
 }
 
 void CProjectForm::showEvent(QShowEvent* event)
@@ -176,13 +165,12 @@ void CProjectForm::OnActivateView()
         ShowOpenDeleteButtons(false);
         return;
     }
-    SetProjectDirs(g_strProjectDir);
     RefreshScenarioList();
     ShowCreateButton();
     ShowOpenDeleteButtons(true);
 }
 
-void CProjectForm::ShowCreateButton() { ShowItem(IDC_CREATE_SCENARIO, g_arrScenInfo.empty()); }
+void CProjectForm::ShowCreateButton() { ShowItem(IDC_CREATE_SCENARIO, m_arrScenInfo.empty()); }
 
 void CProjectForm::ShowOpenDeleteButtons(bool show)
 {
@@ -194,8 +182,8 @@ bool CProjectForm::RefreshScenarioList()
 {
     const bool scanned = ScanScenarioFolders();
     // Over an empty list there is nothing to open or delete.
-    EnableItem(IDC_OPEN_SCENARIO, !g_arrScenInfo.empty());
-    EnableItem(IDC_DELETE_SCENARIO, !g_arrScenInfo.empty());
+    EnableItem(IDC_OPEN_SCENARIO, !m_arrScenInfo.empty());
+    EnableItem(IDC_DELETE_SCENARIO, !m_arrScenInfo.empty());
     if (!scanned)
         return false;
     WriteProjectFile();
@@ -205,15 +193,15 @@ bool CProjectForm::RefreshScenarioList()
 bool CProjectForm::ScanScenarioFolders()
 {
     auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
-    g_arrScenInfo.clear();
+    m_arrScenInfo.clear();
     list->DeleteAllItems();
-    nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(g_strProjectDir);
+    nivor::ScenarioScanResult scan = nivor::ScanScenarioFolders(theApp.Project().GetFolder());
     std::vector<ListRow> rows;
     rows.reserve(scan.entries.size());
-    g_arrScenInfo.reserve(scan.entries.size());
+    m_arrScenInfo.reserve(scan.entries.size());
     for (nivor::ScenarioListEntry& e : scan.entries) {
         rows.push_back({{e.info.name, std::move(e.modified), std::move(e.executed)}, e.image});
-        g_arrScenInfo.push_back(std::move(e.info));
+        m_arrScenInfo.push_back(std::move(e.info));
     }
     // The list keeps plain rows and makes what it shows as it paints them.
     list->InsertItems(std::move(rows));
@@ -227,21 +215,22 @@ bool CProjectForm::ScanScenarioFolders()
 
 void CProjectForm::WriteProjectFile()
 {
-    if (m_strShownProjectDir != g_strProjectDir) {
+    const std::string& projectDir = theApp.Project().GetFolder();
+    if (m_strShownProjectDir != projectDir) {
         std::string description;
-        if (nivor::ReadProjectDescription(g_strProjectDir, description)) {
+        if (nivor::ReadProjectDescription(projectDir, description)) {
             m_strDescription = description;
             SetDlgItemText(IDC_PROJECT_DESCRIPTION, m_strDescription);
         }
         SetTitle();
         // Read once: later writes keep what the user types.
-        m_strShownProjectDir = g_strProjectDir;
+        m_strShownProjectDir = projectDir;
     }
     // Never makes a project of a folder that has gone.
-    if (!nivor::IsDirectory(g_strProjectDir))
+    if (!nivor::IsDirectory(projectDir))
         return;
     const nivor::FileResult r =
-        nivor::WriteProjectFile(g_strProjectDir, GetDlgItemText(IDC_PROJECT_DESCRIPTION), g_arrScenInfo);
+        nivor::WriteProjectFile(projectDir, GetDlgItemText(IDC_PROJECT_DESCRIPTION), m_arrScenInfo);
     if (!r.ok)
         NivorMessageBox(this, r.error, kCaption, MB_OK | MB_ICONERROR);
 }
@@ -257,7 +246,7 @@ void CProjectForm::OnScenarioSelected()
     if (row < 0)
         return;
     const std::string name = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
-    for (const nivor::CScenInfo& s : g_arrScenInfo)
+    for (const nivor::CScenInfo& s : m_arrScenInfo)
         if (s.name == name)
             SetDlgItemText(IDC_SCENARIO_DESCRIPTION, s.description);
 }
@@ -272,66 +261,55 @@ void CProjectForm::OnOpenScenario()
 {
     if (RefuseWhileRunning(this, theApp.Run().engine))
         return;
-    if (g_bScenarioOpen) {
+    if (theApp.IsScenarioOpen()) {
         NivorMessageBox(this, "A Scenario is Open!\nPlease Save/Exit Scenario Before Opening Another", kCaption,
                         MB_OK | MB_ICONWARNING);
         return;
     }
-    g_bScenarioOpen = 1;
     const int row = SelectedRow();
     if (row < 0) {
         NivorMessageBox(this, "You must first select a scenario", kCaption, MB_OK | MB_ICONERROR);
-        g_bScenarioOpen = 0;
         return;
     }
     m_strScenarioName = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
-    const std::string dir = nivor::JoinPath(g_strProjectDir, m_strScenarioName);
+    const std::string dir = nivor::JoinPath(theApp.Project().GetFolder(), m_strScenarioName);
     if (!nivor::IsDirectory(dir)) {
         NivorMessageBox(this,
                         "Directory for selected scenario does not exist:\n" + dir +
                             "\nIt may have been moved, renamed or deleted. Put the folder back, or delete the "
                             "scenario from the project with Delete Scenario.",
                         kCaption, MB_OK | MB_ICONERROR);
-        g_bScenarioOpen = 0;
         return;
     }
-    g_strScenarioDir = dir;
-    OpenScenario();
+    OpenScenario(dir);
 }
 
-void CProjectForm::OpenScenario()
+void CProjectForm::OpenScenario(const std::string& dir)
 {
+    theApp.Project().SetScenarioDir(dir);
     // A scenario whose records cannot all be read is not opened: its window
     // would show, and a save write back, only what could be read.
-    if (const ScenarioRecordsLoad check = LoadScenarioRecords(g_strScenarioDir); !check.ok) {
+    if (const ScenarioRecordsLoad check = LoadScenarioRecords(dir); !check.ok) {
         StoreResult failed;
         failed.ok = false;
         failed.message = check.message;
         StoreOkOrTell(failed, this, "The scenario was not opened, and nothing was changed. Put the file right (or "
                                     "restore it from a copy) and open the scenario again.");
         // The window of a scenario open before, if any, stays.
-        g_bScenarioOpen = theApp.GetScenarioTemplate()->GetFrames().empty() ? 0 : 1;
         return;
     }
     theApp.GetPlotTemplate()->CloseAllDocuments();
     theApp.GetScenarioTemplate()->CloseAllDocuments();
-    g_strScenarioName = m_strScenarioName;
-    CreateScenarioWindow();
+    CreateScenarioWindow(dir);
 }
 
-void CProjectForm::CreateScenarioWindow()
+void CProjectForm::CreateScenarioWindow(const std::string& dir)
 {
-    CChildFrame* frame = theApp.GetScenarioTemplate()->OpenDocumentFile();
+    CChildFrame* frame = theApp.GetScenarioTemplate()->OpenDocumentFile(dir);
     if (!frame)
         return;
     if (QWidget* view = frame->GetActiveView())
         view->setWindowTitle(ToQ("Scenario-> " + m_strScenarioName));
-    // Once the last scenario window has gone, another scenario may be opened
-    // (a window replaced by OpenScenario leaves its successor open).
-    connect(frame, &QObject::destroyed, [] {
-        if (theApp.GetScenarioTemplate()->GetFrames().empty())
-            g_bScenarioOpen = 0;
-    });
     frame->show();
     frame->raise();
     if (frame->mdiArea())
@@ -340,7 +318,7 @@ void CProjectForm::CreateScenarioWindow()
 
 void CProjectForm::OnDeleteScenario()
 {
-    if (g_bScenarioOpen) {
+    if (theApp.IsScenarioOpen()) {
         NivorMessageBox(this, "Cannot delete scenarios while a scenario is open", "Delete Scenario", MB_OK);
         return;
     }
@@ -352,14 +330,14 @@ void CProjectForm::OnDeleteScenario()
         NivorMessageBox(this, "Delete selected scenario?", "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
         const std::string name = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
         const bool ana = NivorMessageBox(this, "Delete .ana File?", kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
-        const nivor::FileResult r = nivor::DeleteScenario(g_strProjectDir, name, ana);
+        const nivor::FileResult r = nivor::DeleteScenario(theApp.Project().GetFolder(), name, ana);
         if (r.ok)
             deleted = true;
         else
             NivorMessageBox(this, r.error, "Delete Scenario", MB_OK | MB_ICONERROR);
     }
     RefreshScenarioList();
-    if (deleted && g_arrScenInfo.empty())
+    if (deleted && m_arrScenInfo.empty())
         ShowItem(IDC_CREATE_SCENARIO, true);
 }
 
@@ -367,21 +345,19 @@ void CProjectForm::OnCreateScenario()
 {
     if (RefuseWhileRunning(this, theApp.Run().engine))
         return;
-    // Making a scenario loads its records and moves g_strScenarioDir: an open
-    // scenario window would lose its unsaved edits and save into the wrong folder.
-    if (g_bScenarioOpen) {
+    // A new scenario is made from the open one's folder or the default
+    // scenario: an open scenario window would lose its unsaved edits.
+    if (theApp.IsScenarioOpen()) {
         NivorMessageBox(this, "Cannot create scenarios while a scenario is open", "Create Scenario", MB_OK);
         return;
     }
     // With no scenario open the dialog offers the default scenario of the
     // start-up folder; it loads the new scenario's records.
-    g_strScenarioDir = theApp.Dirs().startup;
+    theApp.Project().SetScenarioDir(theApp.Dirs().startup);
     // Made, not opened: its records are read to check it, then dropped.
     auto records = std::make_unique<ScenarioRecords>();
-    CScenarioNew dlg(g_strScenarioDir, g_strProjectDir, *records, this);
+    CScenarioNew dlg(theApp.Dirs().startup, theApp.Project().GetFolder(), *records, this);
     if (dlg.DoModal() == IDOK) {
-        // Made, not opened: no scenario window shows it.
-        g_strScenarioName.clear();
         ShowItem(IDC_CREATE_SCENARIO, false);
         RefreshScenarioList();
     }
@@ -421,13 +397,14 @@ void CProjectForm::OnScenarioListRightClick()
 
 void CProjectForm::OnCopyScenarioFromProject()
 {
-    FolderRequest folder{"Choose a NIVOR Scenario Directory", g_strProjectDir, this};
+    const CProjectDoc& project = theApp.Project();
+    FolderRequest folder{"Choose a NIVOR Scenario Directory", project.GetFolder(), this};
     const std::string src = CurrentPrompter().chooseFolder(folder);
     // A cancelled browser ends here: the copy never works on whatever
     // folder happens to be current.
     if (src.empty() || !nivor::IsWorkspaceFolder(src))
         return;
-    const nivor::ScenarioImportResult copied = nivor::CopyScenarioFromProject(src, g_strProjectDir);
+    const nivor::ScenarioImportResult copied = nivor::CopyScenarioFromProject(src, project.GetFolder());
     if (!copied.ok) {
         NivorMessageBox(this, copied.message, kCaption, MB_OK | MB_ICONERROR);
         return;
@@ -468,10 +445,10 @@ void CProjectForm::OnCopyScenarioFromProject()
         const std::string& path = chosen.front();
         const std::string name = nivor::PathName(path);
         browseFrom = nivor::PathFolder(path);
-        const nivor::ClimateFileCopy state = nivor::CompareClimateFile(path, g_strMetDir);
+        const nivor::ClimateFileCopy state = nivor::CompareClimateFile(path, project.GetMetDir());
         if (state == nivor::ClimateFileCopy::AskReplace &&
             NivorMessageBox(this,
-                            name + " already exists in " + g_strMetDir +
+                            name + " already exists in " + project.GetMetDir() +
                                 " and differs from the chosen file.\nScenarios of this project that use it would "
                                 "run with the chosen file's data. Replace it?",
                             kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
@@ -479,7 +456,7 @@ void CProjectForm::OnCopyScenarioFromProject()
             continue;
         }
         if (state != nivor::ClimateFileCopy::AlreadyThere) {
-            const nivor::FileResult r = nivor::CopyFileToDir(nivor::PathFolder(path), name, g_strMetDir);
+            const nivor::FileResult r = nivor::CopyFileToDir(nivor::PathFolder(path), name, project.GetMetDir());
             if (!r.ok) {
                 NivorMessageBox(this, "Could not copy " + name + ": " + r.error, kCaption, MB_OK | MB_ICONERROR);
                 break;
@@ -490,7 +467,7 @@ void CProjectForm::OnCopyScenarioFromProject()
     // Its results came from the other project's weather: where this project's
     // differs, they are not of its input here.
     const std::string sourceMet = nivor::ResolvePathNoCase(nivor::JoinPath(nivor::PathFolder(src), "Meteorology"));
-    if (nivor::CopiedWeatherDiffers(copied.newDir, sourceMet, g_strMetDir))
+    if (nivor::CopiedWeatherDiffers(copied.newDir, sourceMet, project.GetMetDir()))
         if (const nivor::FileResult marked = nivor::MarkResultsStale(copied.newDir); !marked.ok)
             NivorMessageBox(this, marked.error, kCaption, MB_OK | MB_ICONERROR);
     if (copiedCount < 3)
@@ -516,7 +493,7 @@ void CProjectForm::OnSaveProject()
     if (RefuseWhileRunning(this, theApp.Run().engine))
         return;
     NivorMessageBox(this, "Saving Project Information", "Save Project", MB_OK | MB_ICONINFORMATION);
-    SaveAppSettings(theApp.Dirs());
+    SaveAppSettings(theApp.Dirs(), theApp.Project());
 }
 
 std::string CurrentProjectDescription()
@@ -524,7 +501,7 @@ std::string CurrentProjectDescription()
     if (auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView()))
         return form->GetDlgItemText(IDC_PROJECT_DESCRIPTION);
     std::string description;
-    return nivor::ReadProjectDescription(g_strProjectDir, description) ? description : std::string();
+    return nivor::ReadProjectDescription(theApp.Project().GetFolder(), description) ? description : std::string();
 }
 
 void RefreshProjectWindow()
@@ -542,7 +519,7 @@ void RegisterProjectWindows(bool on)
         theApp.m_pfnOpenProjectDialog = nullptr;
         return;
     }
-    theApp.GetProjectTemplate()->SetViewFactory([](CDocTemplate&) -> QWidget* {
+    theApp.GetProjectTemplate()->SetViewFactory([](CDocTemplate&, const std::string&) -> QWidget* {
         auto* form = new CProjectForm;
         form->Create();
         return form;

@@ -17,7 +17,6 @@
 // RefreshProjectWindow() after it changed a scenario.
 
 #include "app/cmdtarget.h"
-#include "app/projectdoc.h"
 #include "app/projectfile.h"
 #include "platform/formview.h"
 
@@ -26,9 +25,6 @@
 #include <vector>
 
 class QMdiSubWindow;
-
-// One element per list row, in row order.
-extern std::vector<nivor::CScenInfo> g_arrScenInfo;
 
 // Control ids of the form.
 enum : int {
@@ -61,9 +57,12 @@ public:
     // Its close box and File > Close wait while a run goes.
     bool CanCloseFrame() override;
 
-    // Loads the records of g_strScenarioDir and opens the scenario window.
-    void OpenScenario();
-    void CreateScenarioWindow();
+    // Checks that the records of the scenario folder `dir` read, then opens
+    // the scenario window on it in place of any other.
+    void OpenScenario(const std::string& dir);
+    void CreateScenarioWindow(const std::string& dir);
+    // The scenarios the list shows, one element per row in row order.
+    const std::vector<nivor::CScenInfo>& GetScenarioList() const { return m_arrScenInfo; }
     // Rescans the folders and rewrites "Project.qvp". False when a stamp
     // could not be read (the message has been shown; the file is untouched).
     bool RefreshScenarioList();
@@ -101,7 +100,7 @@ private:
     void ShowOpenDeleteButtons(bool show);
     void ActivateOpenScenarioWindow();
 
-    CProjectDoc m_doc;
+    std::vector<nivor::CScenInfo> m_arrScenInfo;
     QMdiSubWindow* m_pFrame = nullptr;
 };
 

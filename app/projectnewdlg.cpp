@@ -1,6 +1,5 @@
 #include "app/projectnewdlg.h"
 
-#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "app/projectops.h"
 #include "platform/controls.h"
@@ -67,7 +66,7 @@ CProjectNew::CProjectNew(QWidget* parent) : CDialog(145, kProjectNew, parent)
 
 bool CProjectNew::OnInitDialog()
 {
-    m_strLocation = nivor::DefaultProjectLocation(g_strProjectDir);
+    m_strLocation = nivor::DefaultProjectLocation(theApp.Project().GetFolder());
     CDialog::OnInitDialog();
     ShowDescriptionHint(*this, 1062);
     // The name is what a new project needs first.
@@ -91,7 +90,7 @@ void CProjectNew::OnOK()
     if (!CheckNewName(m_strName, "Name", "New Project Directory: ", "Create New Project Directory", this))
         return;
     // A typed relative location is taken in the project the dialog was opened over.
-    const std::string location = nivor::PathInFolder(g_strProjectDir, m_strLocation);
+    const std::string location = nivor::PathInFolder(theApp.Project().GetFolder(), m_strLocation);
     if (!nivor::IsDirectory(location)) {
         if (NivorMessageBox(this, location + "\n\nDoes NOT exist! \nDo you want to create it?", "NIVOR2", MB_YESNO) !=
             IDYES)
@@ -125,14 +124,12 @@ void CProjectNew::OnOK()
     // Made, but not all of it: said before the project opens.
     if (!message.empty())
         NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONWARNING);
-    MakeProjectCurrent(m_strName, paths);
+    MakeProjectCurrent(paths);
     EndDialog(IDOK);
 }
 
-void MakeProjectCurrent(const std::string& name, const nivor::ProjectPaths& paths)
+void MakeProjectCurrent(const nivor::ProjectPaths& paths)
 {
-    SetProjectDirs(paths.projectDir);
-    g_strProjectName = name;
-    g_strScenarioDir = paths.scenarioDir;
-    g_strScenarioName.clear();
+    theApp.Project().SetFolder(paths.projectDir);
+    theApp.Project().SetScenarioDir(paths.scenarioDir);
 }

@@ -4,8 +4,8 @@
 // "New Project Workspace" (dialog 145): a name, a description and a
 // location; with "Create project with example scenario" the project gets the
 // start-up folder's default scenario as "New Scenario", its weather files
-// and its analysis file. OK makes the project and the directory globals
-// point at it (CreateNewProject); every refusal keeps the dialog open.
+// and its analysis file. OK makes the project and the application's project
+// (CreateNewProject); every refusal keeps the dialog open.
 
 #include "platform/dialog.h"
 
@@ -36,9 +36,9 @@ protected:
 // cancelled browser changes nothing.
 void BrowseForProjectLocation(CControlsHost& host, int editId, QWidget* owner);
 
-// Points the directory globals at a project just made or copied
-// (g_strScenarioDir its example scenario or empty, g_strScenarioName empty).
-void MakeProjectCurrent(const std::string& name, const nivor::ProjectPaths& paths);
+// Makes a project just made or copied the application's project, its
+// current scenario folder its example scenario's or empty.
+void MakeProjectCurrent(const nivor::ProjectPaths& paths);
 
 // The description box's hint, shown while it is empty.
 void ShowDescriptionHint(CControlsHost& host, int editId);

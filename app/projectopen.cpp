@@ -1,6 +1,6 @@
 #include "app/projectopen.h"
 
-#include "app/globals.h"
+#include "app/nivor98app.h"
 #include "app/projectops.h"
 #include "platform/prompter.h"
 
@@ -14,7 +14,7 @@ int RunOpenProjectDialog(std::string& message)
     r.filter = "NIVOR98 project files (*.qvp)|*.qvp||";
     r.defaultExt = "qvp";
     r.initialName = "Project";
-    r.initialDir = g_strProjectDir;
+    r.initialDir = theApp.Project().GetFolder();
     r.okLabel = "Open Project";
     const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(r);
     if (chosen.empty())
@@ -22,6 +22,6 @@ int RunOpenProjectDialog(std::string& message)
     std::string folder;
     if (nivor::CheckOpenProject(chosen.front(), folder, message) != 1)
         return 2;
-    SetProjectDirs(folder);
+    theApp.Project().SetFolder(folder);
     return 1;
 }

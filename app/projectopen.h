@@ -6,8 +6,8 @@
 
 #include <string>
 
-// 1 when a project was chosen (g_strProjectDir and g_strProjectDir2 set to
-// its folder); 2 otherwise, with the message to show ("" after Cancel).
+// 1 when a project was chosen (the application's project set to its
+// folder); 2 otherwise, with the message to show ("" after Cancel).
 int RunOpenProjectDialog(std::string& message);
 
 #endif

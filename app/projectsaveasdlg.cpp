@@ -1,6 +1,6 @@
 #include "app/projectsaveasdlg.h"
 
-#include "app/globals.h"
+#include "app/nivor98app.h"
 #include "app/projectnewdlg.h"
 #include "app/projectform.h"
 #include "app/projectops.h"
@@ -35,7 +35,7 @@ CProjectSaveAs::CProjectSaveAs(QWidget* parent) : CDialog(146, kProjectSaveAs, p
 
 bool CProjectSaveAs::OnInitDialog()
 {
-    m_strLocation = nivor::DefaultProjectLocation(g_strProjectDir);
+    m_strLocation = nivor::DefaultProjectLocation(theApp.Project().GetFolder());
     // The copy keeps the project's description unless the user changes it.
     m_strDescription = CurrentProjectDescription();
     const bool r = CDialog::OnInitDialog();
@@ -57,13 +57,14 @@ void CProjectSaveAs::OnOK()
     if (!CheckNewName(m_strName, "Name", "Project Directory: ", "Create New Project Directory", this))
         return;
     // A typed relative location is taken in the project being copied.
-    const std::string location = nivor::PathInFolder(g_strProjectDir, m_strLocation);
+    const std::string from = theApp.Project().GetFolder();
+    const std::string location = nivor::PathInFolder(from, m_strLocation);
     nivor::ProjectPaths paths;
     std::string message;
-    if (!nivor::SaveProjectAs(g_strProjectDir, location, m_strName, m_strDescription, paths, message)) {
+    if (!nivor::SaveProjectAs(from, location, m_strName, m_strDescription, paths, message)) {
         NivorMessageBox(this, message, "NIVOR2", MB_OK);
         return;
     }
-    MakeProjectCurrent(m_strName, paths); // SaveProjectAs leaves paths.scenarioDir empty
+    MakeProjectCurrent(paths); // SaveProjectAs leaves paths.scenarioDir empty
     EndDialog(IDOK);
 }

@@ -1,6 +1,5 @@
 #include "app/rundialog.h"
 
-#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "platform/prompter.h"
 #include "runs/computedlg.h"

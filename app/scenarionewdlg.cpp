@@ -1,6 +1,5 @@
 #include "app/scenarionewdlg.h"
 
-#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "app/projectnewdlg.h"
 #include "app/scenarionew.h"
@@ -60,14 +59,14 @@ void CScenarioNew::OnOK()
         NivorMessageBox(this, message, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    OpenScenarioCopy(m_strName, newDir);
+    OpenScenarioCopy(newDir);
+    m_strNewDir = newDir;
     EndDialog(IDOK);
 }
 
-void OpenScenarioCopy(const std::string& name, const std::string& newDir)
+void OpenScenarioCopy(const std::string& newDir)
 {
-    g_strScenarioName = name;
-    g_strScenarioDir = newDir;
+    theApp.Project().SetScenarioDir(newDir);
     // The copy's DSSAT control files name the current database folders.
     theApp.UpdateDatabaseLocationsOrTell(newDir);
 }

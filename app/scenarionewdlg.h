@@ -4,7 +4,7 @@
 // "Create New Scenario" (dialog 134): a new scenario folder of the project,
 // copied from the system's default scenario (the start-up folder) or from
 // the open scenario. OK leaves the new scenario's records in the records
-// given, g_strScenarioDir/g_strScenarioName naming it.
+// given and its folder in m_strNewDir.
 
 #include "platform/dialog.h"
 
@@ -30,6 +30,7 @@ public:
     std::string m_strSource;
     std::string m_strName = "New Scenario";
     int m_nSource = 0; // 0 the system default scenario, 1 the open scenario
+    std::string m_strNewDir; // after OK: the new scenario's folder
 
 protected:
     std::string m_strSourceDir;
@@ -38,9 +39,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
-// The end of New Scenario and of Scenario Save As: the copy newDir becomes
-// the open scenario (g_strScenarioName/g_strScenarioDir), and its "*.qvx"
-// control files name the current database folders.
-void OpenScenarioCopy(const std::string& name, const std::string& newDir);
+// The end of New Scenario and of Scenario Save As: the project remembers the
+// copy newDir as its current scenario, and its "*.qvx" control files name
+// the current database folders.
+void OpenScenarioCopy(const std::string& newDir);
 
 #endif

@@ -1,6 +1,5 @@
 #include "app/scenariosaveasdlg.h"
 
-#include "app/globals.h"
 #include "app/projectnewdlg.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
@@ -86,6 +85,7 @@ void CScenarioSaveAs::OnOK()
         NivorMessageBox(this, made.error, "Create New Scenario Directory", MB_OK | MB_ICONERROR);
         return;
     }
-    OpenScenarioCopy(m_strName, newDir);
+    OpenScenarioCopy(newDir);
+    m_strNewDir = newDir;
     EndDialog(IDOK);
 }

@@ -2,8 +2,8 @@
 #define APP_SCENARIOSAVEASDLG_H
 
 // "Scenario Save As...." (dialog 135): continues the open scenario under a
-// new folder name of the project. OK leaves the copy open in the records,
-// g_strScenarioDir/g_strScenarioName naming it and its folder current.
+// new folder name of the project. OK leaves the copy open in the records
+// and its folder in m_strNewDir.
 
 #include "platform/dialog.h"
 
@@ -28,6 +28,7 @@ public:
     std::string m_strProjectDir;
     std::string m_strDescription;
     std::string m_strName;
+    std::string m_strNewDir; // after OK: the copy's folder
 
 protected:
     std::string m_strScenarioDir;

@@ -4,7 +4,6 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/ipnames.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
@@ -143,12 +142,10 @@ int Ask(QWidget* owner, const std::string& text, unsigned style, const std::stri
 
 } // namespace
 
-CScenarioView::CScenarioView() : CFormView(IDD, ScenarioForm()), m_doc(this)
+CScenarioView::CScenarioView(const std::string& scenarioDir) : CFormView(IDD, ScenarioForm()), m_doc(this)
 {
     m_doc.OnNewDocument();
-    // The window keeps the folder it was opened with: batch runs and other
-    // commands may point the process-wide names elsewhere while it is open.
-    AdoptCurrentScenario();
+    AdoptScenario(scenarioDir);
     // What a crash cut is finished before the records are read from the folder.
     std::vector<std::string> notes;
     RemoveCutScenarioCopies(m_strProjectDir, notes);
@@ -172,20 +169,14 @@ CScenarioView::~CScenarioView()
     ShutdownControls();
     if (!m_strScenarioDir.empty())
         DeleteTempFiles(m_strScenarioDir);
-    // A window closed to make room for another scenario's leaves the
-    // successor's names alone.
-    for (CChildFrame* f : theApp.GetScenarioTemplate()->GetFrames())
-        if (f->GetActiveView() != this)
-            return;
-    g_strScenarioName.clear();
-    g_bScenarioOpen = 0;
 }
 
-void CScenarioView::AdoptCurrentScenario()
+void CScenarioView::AdoptScenario(const std::string& scenarioDir)
 {
-    m_strScenarioDir = g_strScenarioDir;
-    m_strScenarioName = g_strScenarioName;
-    m_strProjectDir = g_strProjectDir;
+    m_strScenarioDir = scenarioDir;
+    m_strScenarioName = PathName(scenarioDir);
+    m_strProjectDir = PathFolder(scenarioDir);
+    m_strMetDir = MetDirOf(m_strProjectDir);
     // New Scenario and Save As read the copy's records into this window's.
     m_scenario.SetFolder(m_strScenarioDir);
 }
@@ -323,7 +314,7 @@ void CScenarioView::OnInitialUpdate()
 
 void CScenarioView::FillWeatherLists()
 {
-    const WeatherLists lists = ListWeatherFiles(g_strMetDir);
+    const WeatherLists lists = ListWeatherFiles(m_strMetDir);
     CMasters& settings = m_scenario.Records().masters;
     struct Box {
         int id;
@@ -357,15 +348,15 @@ void CScenarioView::FillWeatherLists()
         combo->SetCurSel(index);
         if (index < 0)
             continue;
-        SetRecordText(b.path, b.size, JoinPath(g_strMetDir, shown[index]));
+        SetRecordText(b.path, b.size, JoinPath(m_strMetDir, shown[index]));
         if (b.id == IDC_DAILY)
-            LoadMetDateRange(JoinPath(g_strMetDir, shown[index]));
+            LoadMetDateRange(JoinPath(m_strMetDir, shown[index]));
     }
 }
 
 void CScenarioView::RefreshWeatherLists()
 {
-    const WeatherLists lists = ListWeatherFiles(g_strMetDir);
+    const WeatherLists lists = ListWeatherFiles(m_strMetDir);
     const std::pair<int, const std::vector<std::string>*> boxes[] = {
         {IDC_DAILY, &lists.daily}, {IDC_BREAKPOINT, &lists.breakpoint}, {IDC_SNOW, &lists.snow}};
     for (const auto& [id, names] : boxes) {
@@ -424,7 +415,7 @@ void CScenarioView::OnDailyWeatherChanged()
     const int sel = combo->GetCurSel();
     if (sel < 0)
         return;
-    if (LoadMetDateRange(JoinPath(g_strMetDir, combo->GetLBText(sel))) == 0)
+    if (LoadMetDateRange(JoinPath(m_strMetDir, combo->GetLBText(sel))) == 0)
         return;
     // The file cannot serve: the earlier choice comes back.
     std::vector<std::string> shown;
@@ -521,8 +512,7 @@ void CScenarioView::OnCheckResultsCurrent()
     if (m_bClosing || m_strScenarioDir.empty())
         return;
     bool written = false;
-    const FileResult r = RefreshResultsStatus(m_strScenarioDir, g_strMetDir, m_strDescription, m_state, &written);
-    g_astrFoundFiles.clear();
+    const FileResult r = RefreshResultsStatus(m_strScenarioDir, m_strMetDir, m_strDescription, m_state, &written);
     ShowStatus();
     // The project list shows the stamp the window just wrote, light and Last
     // Modified, at once rather than at its next refresh.
@@ -581,14 +571,14 @@ void CScenarioView::CollectFormInputs()
 {
     UpdateData(true);
     nivor::CollectFormInputs(m_scenario.Records().masters, ReadFormInputs(*this, m_strDescription, m_strSummary),
-                             g_strMetDir);
+                             m_strMetDir);
 }
 
 std::string CScenarioView::FormSnapshot()
 {
     UpdateData(true);
     CMasters settings = m_scenario.Records().masters;
-    nivor::CollectFormInputs(settings, ReadFormInputs(*this, m_strDescription, m_strSummary), g_strMetDir);
+    nivor::CollectFormInputs(settings, ReadFormInputs(*this, m_strDescription, m_strSummary), m_strMetDir);
     std::string snapshot(reinterpret_cast<const char*>(&settings), sizeof settings);
     for (int cell : {0, 1})
         snapshot += '\n' + GetPeriodCellText(cell);
@@ -631,9 +621,10 @@ namespace {
 // The run-file list's input from the records and the two period cells;
 // false after a message when a cell holds no date.
 bool BuildIpnamesInput(QWidget* owner, const CMasters& settings, const std::string& scenarioDir,
-                       const std::string& begin, const std::string& end, IpnamesInput& in)
+                       const std::string& analysisDir, const std::string& begin, const std::string& end,
+                       IpnamesInput& in)
 {
-    in = IpnamesFromSettings(settings, scenarioDir, AnalysisDirOf(g_strProjectDir));
+    in = IpnamesFromSettings(settings, scenarioDir, analysisDir);
     const struct {
         const std::string& text;
         int *day, *month, *year;
@@ -658,14 +649,14 @@ bool BuildIpnamesInput(QWidget* owner, const CMasters& settings, const std::stri
 int CScenarioView::WriteIpnames()
 {
     IpnamesInput in =
-        IpnamesFromSettings(m_scenario.Records().masters, m_strScenarioDir, AnalysisDirOf(g_strProjectDir));
+        IpnamesFromSettings(m_scenario.Records().masters, m_strScenarioDir, AnalysisDirOf(m_strProjectDir));
     // A missing weather choice is reported first, as the list is written in that order.
     if (const std::string missing = MissingWeatherChoice(in); !missing.empty()) {
         Ask(this, missing, MB_OK);
         return 0;
     }
-    if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, GetPeriodCellText(0),
-                           GetPeriodCellText(1), in))
+    if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, AnalysisDirOf(m_strProjectDir),
+                           GetPeriodCellText(0), GetPeriodCellText(1), in))
         return 0;
     const IpnamesResult r = nivor::WriteIpnames(in);
     if (!r.ok) {
@@ -817,7 +808,7 @@ bool CScenarioView::ReturnToBackup()
     }
     ScenarioFileData restored;
     ReadScenarioFile(m_strScenarioDir, restored);
-    if (const FileResult w = RefreshResultsStatus(m_strScenarioDir, g_strMetDir, restored.description, m_state); !w.ok)
+    if (const FileResult w = RefreshResultsStatus(m_strScenarioDir, m_strMetDir, restored.description, m_state); !w.ok)
         Ask(this, "The scenario's state could not be written:\n" + w.error, MB_OK | MB_ICONWARNING);
     return ReloadFromFolder();
 }
@@ -867,7 +858,6 @@ void CScenarioView::CloseScenarioWindow(bool postClose)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
             QueueCall(frame, [frame] { frame->close(); });
     }
-    g_bScenarioOpen = 0;
 }
 
 // --- New scenario and Save As ------------------------------------------------------
@@ -902,7 +892,7 @@ void CScenarioView::OnNewScenario()
     CScenarioNew dlg(m_strScenarioDir, m_strProjectDir, m_scenario.Records(), this);
     if (dlg.DoModal() == IDOK) {
         // The window now shows the new scenario, freshly stamped.
-        AdoptCurrentScenario();
+        AdoptScenario(dlg.m_strNewDir);
         m_state = ReadResultsState(m_strScenarioDir);
         const CMasters& settings = m_scenario.Records().masters;
         m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
@@ -954,7 +944,7 @@ void CScenarioView::OnSaveScenarioAs()
             (void)DeleteScenarioBackup(m_strProjectDir, oldName);
         }
     }
-    AdoptCurrentScenario();
+    AdoptScenario(dlg.m_strNewDir);
     // The copy has no backup until its save below makes one.
     m_bBackupWhole = false;
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
@@ -996,8 +986,8 @@ void CScenarioView::OnRunScenario()
     theApp.UpdateDatabaseLocationsOrTell(m_strScenarioDir);
     CollectFormInputs();
     IpnamesInput in;
-    if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, GetPeriodCellText(0),
-                           GetPeriodCellText(1), in))
+    if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, AnalysisDirOf(m_strProjectDir),
+                           GetPeriodCellText(0), GetPeriodCellText(1), in))
         return;
     std::vector<std::string> queue;
     const RunQueueResult r = QueueScenarioRun(in, m_scenario.Records(), queue);
@@ -1110,11 +1100,10 @@ void CScenarioView::OnDeleteDssatFiles()
 
 void CScenarioView::OnPrmsSnow()
 {
-    g_astrFoundFiles.clear();
     auto* combo = GetDlgItemAs<CComboBox>(IDC_SNOW);
     const int sel = combo->GetCurSel();
     const std::string name = sel < 0 ? std::string() : combo->GetLBText(sel);
-    const std::string path = name.empty() ? std::string() : FindPathNoCase(JoinPath(g_strMetDir, name));
+    const std::string path = name.empty() ? std::string() : FindPathNoCase(JoinPath(m_strMetDir, name));
     if (path.empty()) {
         Ask(this, "Snowpack Dyanmics file must be selected for scenario in order to be accessed", MB_OK);
         return;
@@ -1126,8 +1115,8 @@ void CScenarioView::OnPrmsSnow()
 
 void InstallScenarioWindow()
 {
-    theApp.GetScenarioTemplate()->SetViewFactory([](CDocTemplate&) -> QWidget* {
-        auto* view = new CScenarioView;
+    theApp.GetScenarioTemplate()->SetViewFactory([](CDocTemplate&, const std::string& scenarioDir) -> QWidget* {
+        auto* view = new CScenarioView(scenarioDir);
         view->OnCreate();
         view->Create();
         view->GetDocument().SetTitle(ScenarioWindowTitle(view->GetScenarioName()));

@@ -10,8 +10,8 @@
 // scenarionew.
 //
 //   InstallScenarioWindow();                              // at start-up
-//   g_strScenarioDir = ...; g_bScenarioOpen = 1;
-//   theApp.GetScenarioTemplate()->OpenDocumentFile();     // opens this view, which loads the records
+//   theApp.GetScenarioTemplate()->OpenDocumentFile(dir);  // opens this view on the scenario
+//                                                         // folder dir, which loads the records
 //
 // Commands of subsystems that are not there yet have no handler and are
 // shown disabled. A subsystem plugs its command in at start-up, for every
@@ -56,7 +56,8 @@ public:
         IDC_DELETE_OUTPUT = 1423,
     };
 
-    CScenarioView();
+    // The scenario folder `scenarioDir` (a folder of its project's folder).
+    explicit CScenarioView(const std::string& scenarioDir);
     ~CScenarioView() override;
 
     using ScenarioCommand = std::function<void(CScenarioView&)>;
@@ -142,12 +143,12 @@ public:
     bool IsCloseAllowed() const { return m_bCloseAllowed; }
     CScenarioDoc& GetDocument() { return m_doc; }
     // The scenario this window shows, as its opening command (or its own New
-    // Scenario and Save As) named it. Commands on the window act on these,
-    // never on the process-wide current-scenario names, which a batch run or
-    // another command may change while the window is open.
+    // Scenario and Save As) named it, and its project's folders. Commands on
+    // the window act on these.
     const std::string& GetScenarioDir() const { return m_strScenarioDir; }
     const std::string& GetScenarioName() const { return m_strScenarioName; }
     const std::string& GetProjectDir() const { return m_strProjectDir; }
+    const std::string& GetMetDir() const { return m_strMetDir; }
     // The scenario's records, read once when the window opened (or New
     // Scenario or Save As gave it another folder). Sheets edit a copy and
     // commit it here after their save succeeded.
@@ -159,8 +160,8 @@ protected:
 
 private:
     void RegisterCommands();
-    // Takes the folder and names the command that opened (or made) the scenario has set.
-    void AdoptCurrentScenario();
+    // The window shows the scenario folder `scenarioDir` from now on (opened, or made by New Scenario or Save As).
+    void AdoptScenario(const std::string& scenarioDir);
     // True, after the one message of a refused command, while a run of this
     // scenario goes.
     bool RefuseWhileRunning();
@@ -204,6 +205,7 @@ private:
     std::string m_strScenarioDir; // the folder this window shows
     std::string m_strScenarioName;
     std::string m_strProjectDir;
+    std::string m_strMetDir;
     CSpreadSheet3* m_pPeriodGrid = nullptr; // a control of the form: lives as long as the view
     nivor::ResultsState m_state;
     std::string m_strDescription;

@@ -10,26 +10,14 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-bool g_bShowSplash = true;
-CSplashWnd* g_pSplashWnd = nullptr;
-} // namespace
-
-void CSplashWnd::EnableSplash(bool enable) { g_bShowSplash = enable; }
-
-bool CSplashWnd::IsSplashEnabled() { return g_bShowSplash; }
-
-CSplashWnd* CSplashWnd::Current() { return g_pSplashWnd; }
-
-void CSplashWnd::ShowSplashScreen(QWidget* parent)
+CSplashWnd* CSplashWnd::ShowSplashScreen(QWidget* parent)
 {
-    if (!g_bShowSplash || g_pSplashWnd)
-        return;
     QPixmap bitmap = LoadBitmapResource(QStringLiteral("237"));
     if (bitmap.isNull())
-        return;
-    g_pSplashWnd = new CSplashWnd(parent, bitmap);
-    g_pSplashWnd->show();
+        return nullptr;
+    auto* splash = new CSplashWnd(parent, bitmap);
+    splash->show();
+    return splash;
 }
 
 CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& bitmap)
@@ -49,18 +37,13 @@ CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& bitmap)
     qApp->installEventFilter(this);
 }
 
-CSplashWnd::~CSplashWnd()
-{
-    if (g_pSplashWnd == this)
-        g_pSplashWnd = nullptr;
-}
-
 int CSplashWnd::TimerInterval() const { return m_timer->interval(); }
 
 void CSplashWnd::HideSplash()
 {
-    if (g_pSplashWnd == this)
-        g_pSplashWnd = nullptr;
+    if (!m_bShowing)
+        return;
+    m_bShowing = false;
     qApp->removeEventFilter(this);
     m_timer->stop();
     hide();
@@ -71,7 +54,7 @@ void CSplashWnd::HideSplash()
 
 bool CSplashWnd::SplashPreTranslate(QEvent* event)
 {
-    if (!g_pSplashWnd)
+    if (!m_bShowing)
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
@@ -92,7 +75,7 @@ bool CSplashWnd::SplashPreTranslate(QEvent* event)
     default:
         return false;
     }
-    g_pSplashWnd->HideSplash();
+    HideSplash();
     return true;
 }
 

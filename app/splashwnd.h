@@ -1,9 +1,10 @@
 #ifndef APP_SPLASHWND_H
 #define APP_SPLASHWND_H
 
-// The start-up picture (bitmap 237). It shows from the main frame's
-// creation when enabled, and goes after 1750 ms or at the first key or
-// mouse-button press anywhere in the program; that press is swallowed.
+// The start-up picture (bitmap 237). The main frame shows it at its
+// creation when the command line asks for it; it goes after 1750 ms or at
+// the first key or mouse-button press anywhere in the program, and that
+// press is swallowed.
 
 #include <QPixmap>
 #include <QPointer>
@@ -16,16 +17,14 @@ class CSplashWnd : public QWidget {
 public:
     static constexpr int kDisplayMs = 1750;
 
-    static void EnableSplash(bool enable);
-    static bool IsSplashEnabled();
-    // Nothing when disabled, when one is showing, or without the bitmap.
-    static void ShowSplashScreen(QWidget* parent);
-    // The splash now showing, or null.
-    static CSplashWnd* Current();
+    // Shows the picture over `parent`; null without the bitmap. It deletes
+    // itself once hidden.
+    static CSplashWnd* ShowSplashScreen(QWidget* parent);
     // True when `event` hid the splash: the caller drops the event.
-    static bool SplashPreTranslate(QEvent* event);
+    bool SplashPreTranslate(QEvent* event);
 
     void HideSplash();
+    bool IsShowing() const { return m_bShowing; }
     int TimerInterval() const;
 
 protected:
@@ -34,11 +33,11 @@ protected:
 
 private:
     CSplashWnd(QWidget* parent, const QPixmap& bitmap);
-    ~CSplashWnd() override;
 
     QPixmap m_bitmap;
     QTimer* m_timer;
     QPointer<QWidget> m_pOwner;
+    bool m_bShowing = true;
 };
 
 #endif

@@ -40,7 +40,7 @@ void RegisterSummaryCommands()
     CScenarioView::PlugCommand(ID_TIME_SERIES, OpenComparisonGraphs<CTimeSeries>);
     CScenarioView::PlugCommand(ID_ONE_TO_ONE, OpenComparisonGraphs<COneToOnePerformance>);
     CProjectForm::PlugCommand(ID_PROJECT_SUMMARY, [](CProjectForm&) {
-        CAnalysisSummaryPage dlg(AnalysisDirOf(g_strProjectDir), theApp.Dirs().executable);
+        CAnalysisSummaryPage dlg(AnalysisDirOf(theApp.Project().GetFolder()), theApp.Dirs().executable);
         dlg.DoModal();
     });
 }

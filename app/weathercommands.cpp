@@ -31,7 +31,7 @@ namespace {
 // weather lists are read again and every scenario's light is checked, an
 // open window's by its own check, the others' in their "Scenario.qvp"; the
 // project list then shows them all.
-void AfterWeatherTool()
+void AfterWeatherTool(CProjectForm& form)
 {
     CScenarioView::RefreshAllWeatherLists();
     std::vector<std::string> open;
@@ -40,8 +40,9 @@ void AfterWeatherTool()
             open.push_back(view->GetScenarioDir());
             view->OnCheckResultsCurrent();
         }
-    for (const nivor::CScenInfo& info : g_arrScenInfo) {
-        const std::string dir = nivor::JoinPath(g_strProjectDir, info.name);
+    const CProjectDoc& project = theApp.Project();
+    for (const nivor::CScenInfo& info : form.GetScenarioList()) {
+        const std::string dir = nivor::JoinPath(project.GetFolder(), info.name);
         // A light that cannot be written keeps its colour until the window checks it.
         // The same folder as an open window's, however spelt, is that window's to check.
         const bool isOpen = std::any_of(open.begin(), open.end(), [&dir](const std::string& o) {
@@ -49,17 +50,17 @@ void AfterWeatherTool()
             return std::filesystem::equivalent(o, dir, ec);
         });
         if (!isOpen)
-            nivor::RecheckResultsStatus(dir, g_strMetDir);
+            nivor::RecheckResultsStatus(dir, project.GetMetDir());
     }
-    RefreshProjectWindow();
+    form.OnRefreshList();
 }
 
 } // namespace
 
-void EditMeteorologyFile()
+void EditMeteorologyFile(CProjectForm& form)
 {
     std::string path;
-    const int chosen = SelectMetFile(g_strMetDir, path);
+    const int chosen = SelectMetFile(theApp.Project().GetMetDir(), path);
     if (chosen == 4) {
         AfxMessageBox(nivor::StrFormat("Only valid NIVOR2 meteorology data files are allowed (*.met, *.brk, "
                                        "*.hmt).\n\"%s\" is not a valid meteorology file.\n Please choose another...",
@@ -81,34 +82,34 @@ void EditMeteorologyFile()
         CBrkEdit dlg(path);
         dlg.DoModal();
     }
-    AfterWeatherTool();
+    AfterWeatherTool(form);
 }
 
-void GenerateClimate()
+void GenerateClimate(CProjectForm& form)
 {
-    CMetGenerate dlg(g_strMetDir, theApp.Dirs());
+    CMetGenerate dlg(theApp.Project().GetMetDir(), theApp.Dirs());
     dlg.DoModal();
-    AfterWeatherTool();
+    AfterWeatherTool(form);
 }
 
 void RegisterWeatherCommands()
 {
-    CProjectForm::PlugCommand(ID_MET_EDIT, [](CProjectForm&) { EditMeteorologyFile(); });
-    CProjectForm::PlugCommand(ID_MET_GENERATE, [](CProjectForm&) { GenerateClimate(); });
-    CProjectForm::PlugCommand(ID_MET_FROM_MEASURED, [](CProjectForm&) {
-        CCreateMetFile dlg(g_strMetDir, theApp.Dirs().startup);
+    CProjectForm::PlugCommand(ID_MET_EDIT, EditMeteorologyFile);
+    CProjectForm::PlugCommand(ID_MET_GENERATE, GenerateClimate);
+    CProjectForm::PlugCommand(ID_MET_FROM_MEASURED, [](CProjectForm& form) {
+        CCreateMetFile dlg(theApp.Project().GetMetDir(), theApp.Dirs().startup);
         dlg.DoModal();
-        AfterWeatherTool();
+        AfterWeatherTool(form);
     });
-    CProjectForm::PlugCommand(ID_BRK_FROM_HOURLY, [](CProjectForm&) {
-        CBrkPointFromHourly dlg(g_strMetDir);
+    CProjectForm::PlugCommand(ID_BRK_FROM_HOURLY, [](CProjectForm& form) {
+        CBrkPointFromHourly dlg(theApp.Project().GetMetDir());
         dlg.DoModal();
-        AfterWeatherTool();
+        AfterWeatherTool(form);
     });
     // No menu item issues it: a breakpoint file from an existing weather file.
-    CProjectForm::PlugCommand(ID_BRK_FROM_MET, [](CProjectForm&) {
-        CBrkCreatefrommetrain dlg(g_strMetDir);
+    CProjectForm::PlugCommand(ID_BRK_FROM_MET, [](CProjectForm& form) {
+        CBrkCreatefrommetrain dlg(theApp.Project().GetMetDir());
         dlg.DoModal();
-        AfterWeatherTool();
+        AfterWeatherTool(form);
     });
 }

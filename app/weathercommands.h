@@ -10,9 +10,11 @@ void RegisterWeatherCommands();
 
 // "Edit/Verify Meteorology Files": the chooser, then the editor of the
 // chosen file's kind.
-void EditMeteorologyFile();
+class CProjectForm;
+
+void EditMeteorologyFile(CProjectForm& form);
 
 // "Generate Climate (*.MET / *.BRK)": the weather generator's dialog.
-void GenerateClimate();
+void GenerateClimate(CProjectForm& form);
 
 #endif

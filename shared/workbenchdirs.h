@@ -17,21 +17,8 @@ struct WorkbenchDirs {
 // The project's analysis folder, in the project's own spelling when it has one.
 std::string AnalysisDirOf(const std::string& projectDir);
 
-// Only the GUI thread writes the names below, and only the command that
-// changes the project or scenario; workers get copies.
-extern std::string g_strMetDir;        // the project's weather files
-extern std::string g_strProjectDir;    // the project folder
-extern std::string g_strProjectDir2;
-extern std::string g_strProjectName;   // last component of g_strProjectDir
-extern std::string g_strScenarioDir;   // the current scenario folder
-extern std::string g_strScenarioName;
-
-// Makes projectDir the project: sets g_strProjectDir, g_strProjectDir2,
-// g_strProjectName and g_strMetDir together, so that no
-// folder is left pointing into the previous project.
-void SetProjectDirs(const std::string& projectDir);
-
-// Empties every folder and path above (start-up and tests).
-void ResetWorkbenchDirs();
+// The project's weather folder, in the project's own spelling (a copy from
+// Windows may say "METEOROLOGY").
+std::string MetDirOf(const std::string& projectDir);
 
 #endif

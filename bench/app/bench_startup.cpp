@@ -15,7 +15,6 @@
 //
 //   build/bench/bench_startup
 
-#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "app/workbenchstartup.h"
 #include "bench/benchclock.h"
@@ -126,7 +125,8 @@ double StartWorkbench(double& cpu, double& allCpu)
     allCpu = benchclock::ProcessCpuSeconds() - all0;
     theApp.ExitInstance();
     QApplication::processEvents();
-    ResetAppGlobals();
+    theApp.SetDirs({});
+    theApp.Project() = CProjectDoc{};
     return ok ? seconds : -1;
 }
 

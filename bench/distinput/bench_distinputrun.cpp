@@ -64,7 +64,7 @@ struct RunTimes {
 
 // One whole run of the scenario with records on `workers` workers as the
 // progress dialog starts it; false when a case failed.
-bool RunOnce(const std::string& project, ScenarioRecords& records, int workers, RunTimes& times)
+bool RunOnce(const DistInputProject& project, ScenarioRecords& records, int workers, RunTimes& times)
 {
     std::atomic<bool> cancel{false};
     int statusCalls = 0, position = 0;
@@ -76,8 +76,8 @@ bool RunOnce(const std::string& project, ScenarioRecords& records, int workers, 
     const double cpu = benchclock::ProcessCpuSeconds(), childCpu = ChildCpuSeconds();
     const auto start = benchclock::Clock::now();
     const DistRunResult result =
-        RunDistributedInput({.scenarioDir = nivor::JoinPath(project, "Field"), .scenarioName = "Field",
-                             .projectDir = g_strProjectDir, .metDir = g_strMetDir,
+        RunDistributedInput({.scenarioDir = project.scenarioDir, .scenarioName = project.scenarioName,
+                             .projectDir = project.projectDir, .metDir = project.metDir,
                              .executableDir = NIVOR_BIN_DIR, .settings = records.distInput, .site = records.masterp,
                              .processors = workers},
                             cb);
@@ -97,13 +97,13 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
     RunFixtureOptions o;
     o.days = 60;
     auto records = std::make_unique<ScenarioRecords>();
-    WriteDistInputProject(project, records->distInput, o);
+    const DistInputProject where = WriteDistInputProject(project, records->distInput, o);
     records->distInput.nParameterSets = kCases;
     std::vector<double> seconds[kCounts], cpu[kCounts], childCpu[kCounts];
     for (auto _ : state) {
         RunTimes warmUp;
         // Leaves the "DistInput" every timed run finds and replaces.
-        if (!RunOnce(project, *records, 1, warmUp)) {
+        if (!RunOnce(where, *records, 1, warmUp)) {
             state.SkipWithError("not every case succeeded");
             break;
         }
@@ -112,7 +112,7 @@ void BM_DistributedInputSpeedUp(benchmark::State& state)
             for (int j = 0; j < kCounts && ok; ++j) {
                 const int k = (j + round) % kCounts;
                 RunTimes t;
-                ok = RunOnce(project, *records, kWorkers[k], t);
+                ok = RunOnce(where, *records, kWorkers[k], t);
                 seconds[k].push_back(t.seconds);
                 cpu[k].push_back(t.cpu);
                 childCpu[k].push_back(t.childCpu);

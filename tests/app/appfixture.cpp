@@ -2,14 +2,12 @@
 
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenarioview.h"
-#include "app/splashwnd.h"
 #include "app/workbenchstartup.h"
 #include "builddirs.h"
 #include "runs/computedlg.h"
@@ -130,23 +128,43 @@ ScenarioRecords& OpenWindowRecords()
 CScenarioView* OpenExampleScenario(const std::string& parentFolder)
 {
     const std::string repo = NIVOR_SOURCE_DIR;
-    g_strProjectDir = nivor::JoinPath(parentFolder, "Example");
-    if (!nivor::CopyFolderTree(repo + "/examples/Example", g_strProjectDir).ok)
+    const std::string project = nivor::JoinPath(parentFolder, "Example");
+    if (!nivor::CopyFolderTree(repo + "/examples/Example", project).ok)
         return nullptr;
-    g_strMetDir = nivor::JoinPath(g_strProjectDir, "Meteorology");
+    theApp.Project().SetFolder(project);
     theApp.SetDirs(BuildDirs());
-    g_strScenarioName = "Loam Maize";
-    g_strScenarioDir = nivor::JoinPath(g_strProjectDir, g_strScenarioName);
-    g_bScenarioOpen = 1;
-    if (!theApp.GetScenarioTemplate()->OpenDocumentFile())
+    if (!theApp.GetScenarioTemplate()->OpenDocumentFile(nivor::JoinPath(project, "Loam Maize")))
         return nullptr;
     QCoreApplication::processEvents();
-    return qobject_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
+    return OpenScenarioView();
+}
+
+CScenarioView* OpenScenarioView()
+{
+    return dynamic_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
+}
+
+std::string OpenScenarioDir()
+{
+    const CScenarioView* view = OpenScenarioView();
+    return view ? view->GetScenarioDir() : std::string();
+}
+
+std::string OpenScenarioName()
+{
+    const CScenarioView* view = OpenScenarioView();
+    return view ? view->GetScenarioName() : std::string();
+}
+
+void ResetAppState()
+{
+    theApp.SetDirs({});
+    theApp.Project() = CProjectDoc{};
 }
 
 void AppTest::SetUp()
 {
-    ResetAppGlobals();
+    ResetAppState();
     theApp.Run().engine.End();
     theApp.Run().engine.SetQueue({});
     if (const char* old = std::getenv("XDG_DATA_HOME")) {
@@ -160,8 +178,7 @@ void AppTest::TearDown()
 {
     theApp.ExitInstance();
     QCoreApplication::processEvents();
-    ResetAppGlobals();
-    CSplashWnd::EnableSplash(true);
+    ResetAppState();
     if (m_hadDataHome)
         setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
     else

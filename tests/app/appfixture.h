@@ -50,10 +50,18 @@ class CScenarioView;
 // scenario window is open.
 ScenarioRecords& OpenWindowRecords();
 
-// Copies examples/Example into parentFolder as the current project and
-// opens its scenario "Loam Maize" in a scenario window (the window kind
+// Copies examples/Example into parentFolder as the application's project
+// and opens its scenario "Loam Maize" in a scenario window (the window kind
 // must be installed and the application started); nullptr on failure.
 CScenarioView* OpenExampleScenario(const std::string& parentFolder);
+
+// The scenario window open now, if any, and its folder and name ("" without one).
+CScenarioView* OpenScenarioView();
+std::string OpenScenarioDir();
+std::string OpenScenarioName();
+
+// The application as before start-up: no installation folders, no project.
+void ResetAppState();
 
 // Chooses an item of the scenario window's menu as the user would: the item
 // must be enabled when its menu opens.

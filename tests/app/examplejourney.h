@@ -34,12 +34,6 @@ inline std::map<std::string, std::string> FolderContents(const std::string& fold
     return files;
 }
 
-// The scenario window open now, if any.
-inline CScenarioView* OpenScenarioView()
-{
-    return dynamic_cast<CScenarioView*>(theApp.GetScenarioTemplate()->GetFirstView());
-}
-
 class ExampleJourney : public AppTest {
 protected:
     void SetUp() override

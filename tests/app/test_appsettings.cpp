@@ -1,5 +1,5 @@
 #include "app/appsettings.h"
-#include "app/globals.h"
+#include "app/projectdoc.h"
 #include "platform/settings.h"
 #include "shared/fileops.h"
 #include "shared/process.h"
@@ -32,12 +32,12 @@ TEST_F(AppSettings, ProfileValuesRoundTrip)
     EXPECT_EQ(GetProfileString("DatabaseDir", "x"), "/opt/Nivor Data/DB");
 
     const WorkbenchDirs dirs{.executable = "/a/bin", .startup = "/a/Startup", .database = "/a/DataBase"};
-    g_strProjectDir = "/a/Projects/P1";
-    g_strScenarioDir = "/a/Projects/P1/Wheat";
-    g_strMetDir = "/a/Projects/P1/Meteorology";
-    SaveAppSettings(dirs);
-    const std::string expected[] = {dirs.executable, g_strProjectDir, g_strScenarioDir,
-                                    dirs.startup,    dirs.database,   g_strMetDir};
+    CProjectDoc project;
+    project.SetFolder("/a/Projects/P1");
+    project.SetScenarioDir("/a/Projects/P1/Wheat");
+    SaveAppSettings(dirs, project);
+    const std::string expected[] = {dirs.executable, "/a/Projects/P1", "/a/Projects/P1/Wheat",
+                                    dirs.startup,    dirs.database,    "/a/Projects/P1/Meteorology"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(GetProfileString(kNames[i]), expected[i]) << kNames[i];
     // The machine-wide group is never written.
@@ -59,15 +59,13 @@ TEST_F(AppSettings, SavedFoldersComeBackAtTheNextStart)
     WriteProfileString("MetDir", projectDir + "/Met");
 
     const std::string before = CurrentDir();
-    const WorkbenchDirs dirs = LoadAppSettings(NIVOR_BIN_DIR); // this program's own folders: nothing to tell
+    const StartSettings loaded = LoadAppSettings(NIVOR_BIN_DIR); // this program's own folders: nothing to tell
+    const WorkbenchDirs& dirs = loaded.dirs;
     EXPECT_EQ(dirs.executable, bin.string());
-    EXPECT_EQ(g_strProjectDir, projectDir);
-    EXPECT_EQ(g_strProjectName, "Field 1");
-    EXPECT_EQ(g_strScenarioDir, projectDir + "/Wheat");
+    EXPECT_EQ(loaded.projectDir, projectDir);
+    EXPECT_EQ(loaded.scenarioDir, projectDir + "/Wheat");
     EXPECT_EQ(dirs.startup, data);
     EXPECT_EQ(dirs.database, data);
-    EXPECT_EQ(g_strMetDir, projectDir + "/Met");
-    EXPECT_EQ(g_strScenarioName, "");
     // The project is named, never made current: the start folder stays.
     EXPECT_EQ(CurrentDir(), before);
 }
@@ -89,7 +87,7 @@ TEST_F(AppSettings, ASecondProgramFolderUsesItsOwnPrograms)
 
     ScriptedPrompter script;
     script.expectMessage(IDOK, "The settings remember folders of another NIVOR2:\n  " + first.string());
-    const WorkbenchDirs dirs = LoadAppSettings(bin);
+    const WorkbenchDirs dirs = LoadAppSettings(bin).dirs;
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_NE(script.messages()[0].text.find("This NIVOR2 uses its own programs and databases:\n  " + bin + "\n  " + data),
               std::string::npos)
@@ -115,16 +113,15 @@ TEST_F(AppSettings, FreshBuildStartsWithoutSettings)
 {
     // Not even a folder of the mark's name in the start folder is taken for the project.
     fs::create_directory(m_cwd.dir().file("can not be found"));
-    const WorkbenchDirs dirs = LoadAppSettings(NIVOR_BIN_DIR); // the strict prompter fails on any box
+    const StartSettings loaded = LoadAppSettings(NIVOR_BIN_DIR); // the strict prompter fails on any box
+    const WorkbenchDirs& dirs = loaded.dirs;
     const fs::path bin = NIVOR_BIN_DIR;
     EXPECT_EQ(dirs.executable, bin.string());
     EXPECT_EQ(dirs.startup, (bin.parent_path() / "data").string());
     EXPECT_EQ(dirs.database, (bin.parent_path() / "data").string());
-    EXPECT_EQ(g_strScenarioDir, "can not be found");
-    EXPECT_EQ(g_strMetDir, "can not be found");
+    EXPECT_EQ(loaded.scenarioDir, "can not be found");
     // No usable project folder: "projects" beside the executable folder, not made current.
-    EXPECT_EQ(g_strProjectDir, (bin.parent_path() / "projects").string());
-    EXPECT_EQ(g_strProjectName, "projects");
+    EXPECT_EQ(loaded.projectDir, (bin.parent_path() / "projects").string());
     EXPECT_EQ(CurrentDir(), fs::canonical(this->Cwd()).string());
 }
 
@@ -134,11 +131,7 @@ TEST_F(AppSettings, StartFolderHoldingAProjectWins)
     WriteProfileString("ProjectRootDir", other.path());
     WriteProfileString("MetDir", other.path() + "/Met");
     m_cwd.dir().write("project.QVP", "");
-    LoadAppSettings(NIVOR_BIN_DIR);
-    const std::string start = CurrentDir();
-    EXPECT_EQ(g_strProjectDir, start);
-    EXPECT_EQ(g_strMetDir, start + "/Meteorology");
-    EXPECT_EQ(g_strProjectName, fs::path(start).filename().string());
+    EXPECT_EQ(LoadAppSettings(NIVOR_BIN_DIR).projectDir, CurrentDir());
 }
 
 // A program folder without a "data" folder beside it: the remembered
@@ -151,7 +144,7 @@ TEST_F(AppSettings, WithoutOwnDataTheMachineValuesAreCopied)
     m_settings.WriteMachine("ExecutableDir", bin);
     m_settings.WriteMachine("DatabaseDir", install.path());
     m_settings.WriteMachine("StartupDir", "/machine/Startup");
-    const WorkbenchDirs dirs = LoadAppSettings(bin);
+    const WorkbenchDirs dirs = LoadAppSettings(bin).dirs;
     EXPECT_EQ(dirs.executable, bin);
     EXPECT_EQ(dirs.database, install.path());
     EXPECT_EQ(GetProfileString("StartupDir"), "/machine/Startup");
@@ -166,13 +159,13 @@ TEST_F(AppSettings, MissingMachineValuesShowTheErrorAndStartGoesOn)
     fs::create_directories(bin);
     ScriptedPrompter script;
     script.expectMessage(IDOK);
-    const WorkbenchDirs dirs = LoadAppSettings(bin);
+    const StartSettings loaded = LoadAppSettings(bin);
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_EQ(script.messages()[0].text,
               "Error: Unable to find valid paths in CURRENT_USER directory\n"
               "Unable to retrieve valid paths from LOCAL_MACHINE");
     EXPECT_EQ(script.messages()[0].caption, "NIVOR2");
     EXPECT_EQ(script.messages()[0].style, unsigned(MB_OK | MB_ICONERROR));
-    EXPECT_EQ(dirs.executable, bin);
-    EXPECT_EQ(g_strProjectDir, install.path() + "/projects");
+    EXPECT_EQ(loaded.dirs.executable, bin);
+    EXPECT_EQ(loaded.projectDir, install.path() + "/projects");
 }

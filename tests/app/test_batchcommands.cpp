@@ -2,7 +2,6 @@
 // through the production start-up.
 
 #include "app/commandids.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"

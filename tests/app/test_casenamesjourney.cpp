@@ -119,7 +119,7 @@ TEST_F(CaseNamesJourney, TheProjectCopyTheScenarioItsRunAndANewScenarioKeepToThe
     });
     ASSERT_TRUE(Send(ID_PROJECT_SAVE_AS));
     SetModalHook({});
-    ASSERT_EQ(g_strProjectDir, Project("Copy"));
+    ASSERT_EQ(theApp.Project().GetFolder(), Project("Copy"));
     EXPECT_EQ(Read(Met("Copy", "Example.met")), m_year);
     EXPECT_EQ(Read(Met("Copy", "Example.MET")), m_days);
     EXPECT_EQ(Read(Met("Example", "Example.met")), m_year);
@@ -144,7 +144,7 @@ TEST_F(CaseNamesJourney, TheProjectCopyTheScenarioItsRunAndANewScenarioKeepToThe
     AnswerNewScenarioFromCurrent("Field B");
     ASSERT_TRUE(Send(ID_NEW_SCENARIO));
     QCoreApplication::processEvents();
-    ASSERT_EQ(g_strScenarioDir, JoinPath(Project("Copy"), "Field B"));
+    ASSERT_EQ(OpenScenarioDir(), JoinPath(Project("Copy"), "Field B"));
     ASSERT_NE(View(), nullptr);
     EXPECT_EQ(DailyChoice(*View()), "Example.met");
     EXPECT_EQ(DailyPath(), Met("Copy", "Example.met"));

@@ -45,7 +45,7 @@ protected:
         AppTest::SetUp();
         m_scenario = StartOnExampleScenario();
         ASSERT_FALSE(m_scenario.empty());
-        ASSERT_EQ(g_strScenarioDir, m_scenario);
+        ASSERT_EQ(OpenScenarioDir(), m_scenario);
     }
     void TearDown() override
     {

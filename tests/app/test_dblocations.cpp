@@ -1,6 +1,6 @@
-#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "shared/cultivarlists.h"
+#include "shared/paths.h"
 
 #include "tempdir.h"
 
@@ -39,10 +39,9 @@ class DbLocations : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetAppGlobals();
         theApp.SetDirs({.database = database});
     }
-    void TearDown() override { ResetAppGlobals(); }
+    void TearDown() override { theApp.SetDirs({}); }
     TempDir dir;
     const std::string database = dir.path() + "/Data Base"; // the installation's
     const std::string scenario = dir.path() + "/Proj/Wheat";
@@ -104,12 +103,11 @@ TEST_F(DbLocations, FindFilesToListListsFilesAndFolders)
     dir.write("b.QVX", "");
     dir.write("a.qvx", "");
     dir.write("sub/c.txt", "");
-    EXPECT_FALSE(CNIVOR98App::FindFilesToList("*.qvx", dir.path()));
-    EXPECT_EQ(g_astrFoundFiles, (std::vector<std::string>{"a.qvx", "b.QVX"}));
-    EXPECT_FALSE(CNIVOR98App::FindFilesToList("*.*", dir.path()));
-    EXPECT_EQ(g_astrFoundFiles, (std::vector<std::string>{".", "..", "a.qvx", "b.QVX", "sub"}));
-    EXPECT_TRUE(CNIVOR98App::FindFilesToList("*.met", dir.path()));
-    EXPECT_TRUE(g_astrFoundFiles.empty());
+    using nivor::FindFilesToList;
+    EXPECT_EQ(FindFilesToList(dir.path(), "*.qvx", nivor::FindKind::Both), (std::vector<std::string>{"a.qvx", "b.QVX"}));
+    EXPECT_EQ(FindFilesToList(dir.path(), "*.*", nivor::FindKind::Both),
+              (std::vector<std::string>{".", "..", "a.qvx", "b.QVX", "sub"}));
+    EXPECT_TRUE(FindFilesToList(dir.path(), "*.met", nivor::FindKind::Both).empty());
 }
 
 TEST(NIVOR98App, NineIllegalNameCharacters)

@@ -1,5 +1,4 @@
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 
@@ -25,7 +24,7 @@ protected:
         projectDir = projects.path() + "/Field1";
         projects.write("Field1/Project.qvp", "project\n");
         projects.write("Field1/Wheat/Scenario.qvp", "scenario\n");
-        g_strProjectDir = projectDir;
+        theApp.Project().SetFolder(projectDir);
     }
     void Delete()
     {
@@ -81,18 +80,18 @@ TEST_F(DeleteProject, RefusedWhileTheModelRunsOrAScenarioIsOpen)
     EXPECT_TRUE(fs::exists(projectDir + "/Project.qvp"));
     theApp.Run().engine.End();
 
-    g_bScenarioOpen = 1;
+    ASSERT_NE(theApp.GetScenarioTemplate()->OpenDocumentFile(projectDir + "/Wheat"), nullptr);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "A scenario is open.\nExit the scenario before deleting the project.");
     Delete();
     EXPECT_TRUE(fs::exists(projectDir + "/Wheat/Scenario.qvp"));
     EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
-    g_bScenarioOpen = 0;
+    theApp.GetScenarioTemplate()->CloseAllDocuments();
 }
 
 TEST_F(DeleteProject, RefusesAFolderThatIsNoProject)
 {
-    g_strProjectDir = projects.path(); // holds a project, but is none itself
+    theApp.Project().SetFolder(projects.path()); // holds a project, but is none itself
     ScriptedPrompter script;
     script.expectMessage(IDOK, "holds no Project.qvp and is not a project folder.\nNothing was deleted.");
     Delete();
@@ -102,7 +101,7 @@ TEST_F(DeleteProject, RefusesAFolderThatIsNoProject)
 
 TEST_F(DeleteProject, GoneFolderDeletesNothing)
 {
-    g_strProjectDir = projects.path() + "/Gone";
+    theApp.Project().SetFolder(projects.path() + "/Gone");
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Delete Current Project?");
     Delete();

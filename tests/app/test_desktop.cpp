@@ -1,7 +1,6 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "shared/workbenchdirs.h"
 #include "app/mainframe.h"
 #include "app/mdiclient.h"

@@ -60,7 +60,7 @@ TEST_F(DistInputRangeJourney, SoilRangesAreSavedWithTheScenario)
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     const std::string scenario = nivor::JoinPath(Cwd(), "Loam Maize");
-    ASSERT_EQ(g_strScenarioDir, scenario);
+    ASSERT_EQ(OpenScenarioDir(), scenario);
 
     // Never run: the pages would have no model input to read.
     {

@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
         m_scenario = JoinPath(Cwd(), "Loam Maize");
-        ASSERT_EQ(g_strScenarioDir, m_scenario);
+        ASSERT_EQ(OpenScenarioDir(), m_scenario);
     }
     void TearDown() override
     {
@@ -144,8 +144,8 @@ TEST_F(DistInputResultsJourney, ATickedCaseBecomesARunScenarioAndTheOpenScenario
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "Loam Maize-Case9")));
 
     // The open scenario is the one it was, with its own records.
-    EXPECT_EQ(g_strScenarioDir, m_scenario);
-    EXPECT_EQ(g_strScenarioName, "Loam Maize");
+    EXPECT_EQ(OpenScenarioDir(), m_scenario);
+    EXPECT_EQ(OpenScenarioName(), "Loam Maize");
     EXPECT_EQ(GetCurrentDir(), Cwd());
     EXPECT_FLOAT_EQ(OpenWindowRecords().masterp.soilpp[0][2], bulkDensity);
 }

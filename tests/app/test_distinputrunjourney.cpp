@@ -38,7 +38,7 @@ TEST_F(DistInputRunJourney, OptionsAreCheckedSavedAndARunWithoutVariedInputsSays
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     const std::string scenario = nivor::JoinPath(Cwd(), "Loam Maize");
-    ASSERT_EQ(g_strScenarioDir, scenario);
+    ASSERT_EQ(OpenScenarioDir(), scenario);
 
     int sheets = 0, runs = 0;
     std::string label;

@@ -38,11 +38,11 @@ TEST_F(ExportCommand, TheApplicationCommandExportsTheOpenProject)
     }
     EXPECT_EQ(result, "Exporting Complete");
     EXPECT_TRUE(okShown);
-    const std::vector<std::string> ipnames = apptest::Lines(g_strProjectDir + "-vaxo/Loam Maize/ipnames.dat");
+    const std::vector<std::string> ipnames = apptest::Lines(theApp.Project().GetFolder() + "-vaxo/Loam Maize/ipnames.dat");
     ASSERT_GT(ipnames.size(), 8u);
     EXPECT_EQ(ipnames[2], "Example.met");
-    EXPECT_FALSE(apptest::Read(g_strProjectDir + "-vaxo/Loam Maize/Example.met").empty());
-    EXPECT_FALSE(apptest::Read(g_strProjectDir + "-vaxo/Loam Maize-req.json").empty());
+    EXPECT_FALSE(apptest::Read(theApp.Project().GetFolder() + "-vaxo/Loam Maize/Example.met").empty());
+    EXPECT_FALSE(apptest::Read(theApp.Project().GetFolder() + "-vaxo/Loam Maize-req.json").empty());
     UndoWorkbenchRegistration();
 }
 

@@ -8,7 +8,6 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/legacyimport.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
@@ -86,9 +85,7 @@ protected:
         RegisterImportCommand();
         m_projectDir = m_project.file("Example");
         ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", m_projectDir).ok);
-        g_strProjectDir = m_projectDir;
-        g_strProjectName = "Example";
-        g_strMetDir = JoinPath(m_projectDir, "Meteorology");
+        theApp.Project().SetFolder(m_projectDir);
         theApp.SetDirs(BuildDirs());
     }
 
@@ -112,10 +109,7 @@ protected:
 
     CScenarioView* Open()
     {
-        g_strScenarioName = "Loam Maize";
-        g_strScenarioDir = ScenarioDir();
-        g_bScenarioOpen = 1;
-        m_frame = theApp.GetScenarioTemplate()->OpenDocumentFile();
+        m_frame = theApp.GetScenarioTemplate()->OpenDocumentFile(ScenarioDir());
         if (!m_frame)
             return nullptr;
         m_view = qobject_cast<CScenarioView*>(m_frame->GetActiveView());
@@ -143,7 +137,7 @@ protected:
     {
         SetModalHook([](CDialog& d) {
             auto& dlg = static_cast<CImportScenario&>(d);
-            EXPECT_EQ(dlg.GetDlgItemText(CImportScenario::IDC_FOLDER), g_strScenarioDir);
+            EXPECT_EQ(dlg.GetDlgItemText(CImportScenario::IDC_FOLDER), OpenScenarioDir());
             dlg.OnBrowse();
             dlg.OnOK();
         });
@@ -391,7 +385,6 @@ TEST_F(ImportScenarioTest, ImportingTheScenarioFolderItselfPromotesNewCultivars)
         ASSERT_TRUE(CopyOneFile(TestDataPath(std::string("oldfeed/keyword/") + name), JoinPath(dir, name), true).ok);
     WriteFileAtomic(JoinPath(dir, "MZCER.culnew"), "new cultivars\n");
     WriteFileAtomic(JoinPath(dir, "MZCER.cul"), "old cultivars\n");
-    g_strScenarioDir = dir;
     auto records = std::make_unique<ScenarioRecords>();
     EXPECT_EQ(LoadRecordsOfCopy(dir, *records), "");
 

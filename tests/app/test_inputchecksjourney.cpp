@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
         m_scenario = nivor::JoinPath(Cwd(), "Loam Maize");
-        ASSERT_EQ(g_strScenarioDir, m_scenario);
+        ASSERT_EQ(OpenScenarioDir(), m_scenario);
     }
     void TearDown() override
     {

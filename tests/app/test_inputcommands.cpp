@@ -5,7 +5,6 @@
 
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/scenarionew.h"
@@ -52,7 +51,7 @@ protected:
     std::string Image() const
     {
         std::string bytes;
-        ReadFileBytes(JoinPath(g_strScenarioDir, "qvzzzz.000"), bytes);
+        ReadFileBytes(JoinPath(OpenScenarioDir(), "qvzzzz.000"), bytes);
         return bytes;
     }
 

@@ -7,7 +7,6 @@
 // do not give back, rows left empty).
 
 #include "app/commandids.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/scenarioview.h"
 #include "crops/cropselection.h"

@@ -4,10 +4,10 @@
 #include "app/creditstatic.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
+#include "app/scenarioview.h"
 #include "platform/textviewer.h"
 #include "shared/fileio.h"
 #include "resources/nivorresources.h"
@@ -89,7 +89,8 @@ protected:
     FakeScenarioView* OpenScenario()
     {
         FakeScenarioView* view = nullptr;
-        theApp.GetScenarioTemplate()->SetViewFactory([&view](CDocTemplate&) { return view = new FakeScenarioView; });
+        theApp.GetScenarioTemplate()->SetViewFactory(
+            [&view](CDocTemplate&, const std::string&) { return view = new FakeScenarioView; });
         theApp.GetScenarioTemplate()->OpenDocumentFile();
         return view;
     }
@@ -101,7 +102,6 @@ protected:
 TEST_F(MainFrameTest, StartsWithTheProjectWindowMenusAndToolbar)
 {
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(g_strMainTitle, "NIVOR2 Version 4.5 (12.16.2023)");
     EXPECT_EQ(frame->windowTitle(), "NIVOR2 Version 4.5 (12.16.2023) - Project");
     EXPECT_EQ(theApp.GetProjectTemplate()->GetFrames().size(), 1u);
     EXPECT_EQ(frame->GetShownMenuId(), IDR_PROJECT);
@@ -190,24 +190,25 @@ TEST_F(MainFrameTest, RunPopupGraysUncertaintyAsTheActiveScenarioSays)
 
 TEST_F(MainFrameTest, StatusBarShowsNamesAndClock)
 {
-    g_strProjectName = "Example";
-    g_strScenarioName = "Wheat";
+    InstallScenarioWindow();
+    ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
     frame->OnUpdateClock();
-    EXPECT_EQ(frame->GetPaneText(0).toStdString(), "PROJECT ==> Example    SCENARIO ==> Wheat");
+    EXPECT_EQ(frame->GetPaneText(0).toStdString(), "PROJECT ==> Example    SCENARIO ==> Loam Maize");
     EXPECT_EQ(frame->GetPaneText(1), "CAP");
     EXPECT_EQ(frame->GetPaneText(2), "NUM");
     EXPECT_EQ(frame->GetPaneText(3), "SCRL");
     EXPECT_TRUE(frame->GetPaneText(4).endsWith("M "));
     EXPECT_EQ(CMainFrame::kClockPeriodMs, 10000);
-    g_strProjectName.clear();
+    // Without the project window only the scenario is named.
+    theApp.GetProjectTemplate()->CloseAllDocuments();
+    QCoreApplication::processEvents();
     frame->OnUpdateClock();
-    EXPECT_EQ(frame->GetPaneText(0).toStdString(), "    SCENARIO ==> Wheat");
+    EXPECT_EQ(frame->GetPaneText(0).toStdString(), "    SCENARIO ==> Loam Maize");
 }
 
 TEST_F(MainFrameTest, ClosingGoesToAnOpenScenarioAndRunsItsExit)
 {
     FakeScenarioView* view = OpenScenario();
-    g_bScenarioOpen = 1;
     CChildFrame* scenarioFrame = theApp.GetScenarioTemplate()->GetFirstFrame();
     // Another window active: the scenario window comes forward and its Exit
     // decides; Cancel keeps everything open.
@@ -224,7 +225,6 @@ TEST_F(MainFrameTest, ClosingGoesToAnOpenScenarioAndRunsItsExit)
     EXPECT_FALSE(scenarioFrame->close());
     EXPECT_EQ(view->asked, 3);
     view->allowClose = true;
-    g_bScenarioOpen = 0;
     EXPECT_TRUE(frame->close());
     QCoreApplication::processEvents();
     EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
@@ -233,21 +233,18 @@ TEST_F(MainFrameTest, ClosingGoesToAnOpenScenarioAndRunsItsExit)
 TEST_F(MainFrameTest, CommandLineScenarioLeavesOnlyTheScenarioWindow)
 {
     theApp.ExitInstance();
-    ResetAppGlobals();
+    ResetAppState();
     TempDir project;
     const std::string scen = project.write("Wheat/Scenario.qvp", "");
     // The project window opens the scenario it finds named on the command line.
-    theApp.GetProjectTemplate()->SetViewFactory([](CDocTemplate& t) {
+    theApp.GetProjectTemplate()->SetViewFactory([](CDocTemplate& t, const std::string&) {
         theApp.GetScenarioTemplate()->OpenDocumentFile();
-        g_bScenarioOpen = 1;
         auto* w = new QWidget;
         w->setWindowTitle(QString::fromStdString(t.GetDocString(1)));
         return w;
     });
     ASSERT_TRUE(StartApp({scen}));
-    EXPECT_EQ(g_bScenarioFromCommandLine, 1);
-    EXPECT_EQ(g_strScenarioName, "Scenario.qvp");
-    EXPECT_EQ(g_strProjectDir, project.path() + "/Wheat");
+    EXPECT_EQ(theApp.Project().GetFolder(), project.path() + "/Wheat");
     QCoreApplication::processEvents();
     EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
     EXPECT_NE(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
@@ -255,7 +252,7 @@ TEST_F(MainFrameTest, CommandLineScenarioLeavesOnlyTheScenarioWindow)
 
 TEST_F(MainFrameTest, ScreenshotShowsMenusToolbarAndStatusBar)
 {
-    g_strProjectName = "Example";
+    theApp.Project().SetFolder("/p/Example");
     frame->resize(1000, 640);
     frame->OnUpdateClock();
     QCoreApplication::processEvents();
@@ -279,10 +276,9 @@ TEST_F(MainFrameTest, ScreenshotShowsMenusToolbarAndStatusBar)
 
 TEST_F(MainFrameTest, InformationWindowsOpenFromTheirCommands)
 {
-    g_strScenarioDir = "/p/Field1/Wheat";
-    g_strProjectDir = "/p/Field1";
+    theApp.Project().SetFolder("/p/Field1");
+    theApp.Project().SetScenarioDir("/p/Field1/Wheat");
     theApp.SetDirs({.executable = "/opt/nivor/bin"});
-    g_strMetDir = "/p/Field1/Meteorology";
     struct {
         int command;
         const char* caption;

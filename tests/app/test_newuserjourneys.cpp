@@ -6,7 +6,6 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
@@ -230,7 +229,7 @@ TEST_F(NewUserJourney, BlankProjectNamesAreRefusedAndAFolderOfProjectsIsNeverDel
     EXPECT_TRUE(Send(ID_PROJECT_SAVE_AS));
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "Project.qvp")));
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "Meteorology")));
-    EXPECT_EQ(g_strProjectDir, Project("Example"));
+    EXPECT_EQ(theApp.Project().GetFolder(), Project("Example"));
     theApp.ExitInstance();
 
     // A projects folder that an earlier version made a project.
@@ -288,7 +287,7 @@ TEST_F(NewUserJourney, ABlankProjectGetsItsFirstScenario)
     script.expectMessage(IDYES, "Does NOT Exist");
     EXPECT_TRUE(Send(ID_FILE_NEW));
     ASSERT_NE(Form(), nullptr);
-    EXPECT_EQ(g_strProjectDir, Project("Fields"));
+    EXPECT_EQ(theApp.Project().GetFolder(), Project("Fields"));
     EXPECT_EQ(DescriptionOf("Fields"), "");
     // The old project window goes after the new one came: the status bar keeps the new name.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -306,15 +305,15 @@ TEST_F(NewUserJourney, ABlankProjectGetsItsFirstScenario)
     Form()->GetDlgItemAs<CButton>(IDC_CREATE_SCENARIO)->Click();
     ASSERT_EQ(Row("North Field"), 0);
     EXPECT_FALSE(create->IsWindowVisible());
-    EXPECT_EQ(g_strScenarioName, ""); // made, not open
+    EXPECT_EQ(OpenScenarioName(), ""); // made, not open
     EXPECT_TRUE(PathExists(JoinPath(Scenario("Fields", "North Field"), "qvzzzz.000")));
     // It opens, with the project's own folders (still without weather files).
     for (const char* missing : {"No daily or hourly meteorology files", "No breakpoint rainfall files", "No Snow files"})
         script.expectMessage(IDOK, missing);
     CScenarioView* view = OpenScenario("North Field");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(g_strScenarioDir, Scenario("Fields", "North Field"));
-    EXPECT_EQ(g_strMetDir, JoinPath(Project("Fields"), "Meteorology"));
+    EXPECT_EQ(OpenScenarioDir(), Scenario("Fields", "North Field"));
+    EXPECT_EQ(view->GetMetDir(), JoinPath(Project("Fields"), "Meteorology"));
 }
 
 // Save Project As starts with the project's description and copies the
@@ -335,7 +334,7 @@ TEST_F(NewUserJourney, SaveProjectAsKeepsTheDescriptionAndCopiesOnlyProjectData)
     });
     EXPECT_TRUE(Send(ID_PROJECT_SAVE_AS));
     ASSERT_NE(Form(), nullptr);
-    EXPECT_EQ(g_strProjectDir, Project("Copy"));
+    EXPECT_EQ(theApp.Project().GetFolder(), Project("Copy"));
     EXPECT_EQ(DescriptionOf("Copy"), "Example project: one field of loam under maize for 2021");
     EXPECT_FALSE(PathExists(JoinPath(Project("Copy"), "~Loam Maize")));
     EXPECT_FALSE(PathExists(JoinPath(Project("Copy"), "Analysis/.gitkeep")));
@@ -350,15 +349,15 @@ TEST_F(NewUserJourney, OpeningAProjectSetsAllItsFoldersAtOnce)
 {
     ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", Project("Other")).ok);
     ASSERT_TRUE(StartIn(Project("Example")));
-    EXPECT_EQ(AnalysisDirOf(g_strProjectDir), JoinPath(Project("Example"), "Analysis"));
+    EXPECT_EQ(AnalysisDirOf(theApp.Project().GetFolder()), JoinPath(Project("Example"), "Analysis"));
     {
         ScriptedPrompter script;
         script.expectFiles({JoinPath(Project("Other"), "Project.qvp")});
         EXPECT_TRUE(Send(ID_FILE_OPEN));
     }
-    EXPECT_EQ(g_strProjectDir, Project("Other"));
-    EXPECT_EQ(g_strMetDir, JoinPath(Project("Other"), "Meteorology"));
-    EXPECT_EQ(AnalysisDirOf(g_strProjectDir), JoinPath(Project("Other"), "Analysis"));
+    EXPECT_EQ(theApp.Project().GetFolder(), Project("Other"));
+    EXPECT_EQ(theApp.Project().GetMetDir(), JoinPath(Project("Other"), "Meteorology"));
+    EXPECT_EQ(AnalysisDirOf(theApp.Project().GetFolder()), JoinPath(Project("Other"), "Analysis"));
     EXPECT_EQ(Form()->GetDlgItemText(IDC_PROJECT_FOLDER), Project("Other"));
 
     // The first scenario opened there writes the project's own Analysis
@@ -380,10 +379,10 @@ TEST_F(NewUserJourney, OpeningAProjectSetsAllItsFoldersAtOnce)
     WriteProfileString("ProjectRootDir", Project("Example"));
     WriteProfileString("MetDir", JoinPath(Project("Example"), "Meteorology"));
     ASSERT_TRUE(StartIn(Cwd(), {JoinPath(Scenario("Other"), "Scenario.qvp")}));
-    EXPECT_EQ(g_strScenarioDir, Scenario("Other"));
-    EXPECT_EQ(g_strProjectDir, Project("Other"));
-    EXPECT_EQ(g_strMetDir, JoinPath(Project("Other"), "Meteorology"));
-    EXPECT_EQ(AnalysisDirOf(g_strProjectDir), JoinPath(Project("Other"), "Analysis"));
+    EXPECT_EQ(OpenScenarioDir(), Scenario("Other"));
+    EXPECT_EQ(theApp.Project().GetFolder(), Project("Other"));
+    EXPECT_EQ(theApp.Project().GetMetDir(), JoinPath(Project("Other"), "Meteorology"));
+    EXPECT_EQ(AnalysisDirOf(theApp.Project().GetFolder()), JoinPath(Project("Other"), "Analysis"));
 }
 
 // A scenario of another project is not merged into one of the same name.
@@ -425,7 +424,7 @@ TEST_F(NewUserJourney, ANewScenarioFromTheOpenOneIsNotShownAsRun)
     EXPECT_TRUE(Send(ID_NEW_SCENARIO));
     QCoreApplication::processEvents();
     const std::string dir = Scenario("Example", "Field B");
-    ASSERT_EQ(g_strScenarioDir, dir);
+    ASSERT_EQ(OpenScenarioDir(), dir);
     EXPECT_EQ(view->GetLightBitmap(), 202);
     const std::vector<std::string> stamp = Lines(JoinPath(dir, "Scenario.qvp"));
     ASSERT_EQ(stamp.size(), 5u);
@@ -465,7 +464,7 @@ TEST_F(NewUserJourney, NewScenarioAfterARunAsksNothingAndLeavesTheRunCurrent)
         ChooseScenarioMenuItem(ID_NEW_SCENARIO);
         SetModalHook({});
     }
-    ASSERT_EQ(g_strScenarioDir, Scenario("Example", "Walk5"));
+    ASSERT_EQ(OpenScenarioDir(), Scenario("Example", "Walk5"));
     // The old scenario: its files as the run left them, its results current.
     std::map<std::string, std::string> after = Contents(dir);
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
@@ -600,7 +599,7 @@ TEST_F(NewUserJourney, ARunOfSeveralPassesKeepsItsScenarioUntilItEnds)
                   std::string::npos)
             << pass;
     EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
-    EXPECT_EQ(g_strScenarioDir, dir);
+    EXPECT_EQ(OpenScenarioDir(), dir);
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
     // The project list follows the run without being activated again.
     const int row = Row("Loam Maize");
@@ -674,7 +673,7 @@ TEST_F(NewUserJourney, AScenarioNamedAtStartThatCannotBeOpenedIsNamedInAMessage)
         script.expectMessage(IDOK, c.message);
         ASSERT_TRUE(StartIn(Cwd(), {c.arg}));
         EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
-        EXPECT_EQ(g_strProjectDir, Project("Example")) << c.arg;
+        EXPECT_EQ(theApp.Project().GetFolder(), Project("Example")) << c.arg;
         EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr) << c.arg;
         EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr) << c.arg;
         theApp.ExitInstance();
@@ -682,7 +681,7 @@ TEST_F(NewUserJourney, AScenarioNamedAtStartThatCannotBeOpenedIsNamedInAMessage)
 
     // The same relative name that is there opens its scenario, without a word.
     ASSERT_TRUE(StartIn(Cwd(), {"Example/Loam Maize/Scenario.qvp"}));
-    EXPECT_EQ(g_strScenarioDir, Scenario("Example"));
+    EXPECT_EQ(OpenScenarioDir(), Scenario("Example"));
     EXPECT_NE(ScenarioView(), nullptr);
 }
 
@@ -721,7 +720,7 @@ TEST_F(NewUserJourney, ExitAfterAnUnchangedSheetAsksNothing)
     // Back as it was: the strict prompter fails on any box.
     ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
     ASSERT_TRUE(WaitScenarioClosed());
-    EXPECT_EQ(g_bScenarioOpen, 0);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
     EXPECT_FALSE(PathExists(JoinPath(Project("Example"), "~Loam Maize")));
     auto after = Contents(Scenario("Example"));
     // The results check stamps the scenario file; every other file is as it was.
@@ -747,7 +746,7 @@ TEST_F(NewUserJourney, SaveProjectAsLeavesNoWorkingBackupBehind)
     ChooseProjectMenuItem(ID_PROJECT_SAVE_AS);
     SetModalHook({});
     QCoreApplication::processEvents();
-    EXPECT_EQ(g_strProjectDir, Project("Copy"));
+    EXPECT_EQ(theApp.Project().GetFolder(), Project("Copy"));
     EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
     EXPECT_FALSE(PathExists(JoinPath(Project("Example"), "~Loam Maize")));
     EXPECT_FALSE(PathExists(JoinPath(Project("Copy"), "~Loam Maize")));

@@ -8,7 +8,6 @@
 
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
@@ -90,8 +89,8 @@ protected:
                 list->SetSelected(i);
         form->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(g_bScenarioOpen);
-        ASSERT_EQ(g_strScenarioDir, m_scenario);
+        ASSERT_TRUE(theApp.IsScenarioOpen());
+        ASSERT_EQ(OpenScenarioDir(), m_scenario);
     }
 
     std::string ScenarioFile(const std::string& name) const

@@ -59,7 +59,7 @@ protected:
         m_scenario = JoinPath(Cwd(), "Loam Maize");
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
-        ASSERT_EQ(g_strScenarioDir, m_scenario);
+        ASSERT_EQ(OpenScenarioDir(), m_scenario);
     }
     void TearDown() override
     {
@@ -252,14 +252,14 @@ TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
     // A file whose name differs only in case from the scenario's weather
     // file: each agent's copy must keep both, so that its engine reads the
     // year it was given and not these three days.
-    const std::string met = JoinPath(g_strMetDir, "Example.met");
+    const std::string met = JoinPath(theApp.Project().GetMetDir(), "Example.met");
     std::string days;
     for (const std::string& line : apptest::Lines(met)) {
         days += line + "\r\n";
         if (line.starts_with("   3   2021"))
             break;
     }
-    ASSERT_TRUE(WriteFileAtomic(JoinPath(g_strMetDir, "Example.MET"), days).ok);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(theApp.Project().GetMetDir(), "Example.MET"), days).ok);
     RunScenario();
     PrepareCalibration(2, true);
     // Two processors, all of them shared out: two agents.

@@ -161,8 +161,8 @@ TEST_F(PracticeJourney, EditTheThreePracticesSaveAndSeeThemAgain)
     // Saved to the store images by the sheet's OK.
     auto man = std::make_unique<CMasterm>();
     auto site = std::make_unique<CMasterp>();
-    ASSERT_TRUE(LoadStore(*man, g_strScenarioDir).ok);
-    ASSERT_TRUE(LoadStore(*site, g_strScenarioDir).ok);
+    ASSERT_TRUE(LoadStore(*man, OpenScenarioDir()).ok);
+    ASSERT_TRUE(LoadStore(*site, OpenScenarioDir()).ok);
     ASSERT_EQ(man->nappf, fertBefore + 1);
     EXPECT_EQ(man->iwfert[fertBefore], 5);
     EXPECT_EQ(man->ifmeth[fertBefore], kBmpMethod);
@@ -223,8 +223,8 @@ TEST_F(PracticeJourney, ChooseAPesticideSetItsParametersAndSave)
 
     auto man = std::make_unique<CMasterm>();
     auto site = std::make_unique<CMasterp>();
-    ASSERT_TRUE(LoadStore(*man, g_strScenarioDir).ok);
-    ASSERT_TRUE(LoadStore(*site, g_strScenarioDir).ok);
+    ASSERT_TRUE(LoadStore(*man, OpenScenarioDir()).ok);
+    ASSERT_TRUE(LoadStore(*site, OpenScenarioDir()).ok);
     ASSERT_EQ(man->napp, before + 1);
     const int slot = SlotOfChemical(*site, 5);
     ASSERT_GE(slot, 0);

@@ -1,7 +1,6 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectfile.h"
@@ -60,10 +59,18 @@ protected:
     {
         AppTest::SetUp();
         RegisterProjectWindows();
+        // The scenario window notes the folder the project window hands it.
+        theApp.GetScenarioTemplate()->SetViewFactory([this](CDocTemplate&, const std::string& dir) {
+            m_openedScenario = dir;
+            auto* view = new QWidget;
+            view->setMinimumSize(480, 320);
+            return view;
+        });
     }
     void TearDown() override
     {
         AppTest::TearDown();
+        theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
         RegisterProjectWindows(false);
         SetModalHook({});
     }
@@ -98,6 +105,7 @@ protected:
             if (List()->GetItemText(i, 0) == name)
                 List()->SetSelected(i);
     }
+    std::string m_openedScenario; // the last folder a scenario window was opened on
 };
 
 using Names = std::vector<std::string>;
@@ -133,7 +141,7 @@ TEST_F(ProjectWindow, ListsScenarioFoldersWithStatusAndWritesTheProjectFile)
     EXPECT_EQ(Form()->GetDlgItemText(IDC_SCENARIO_DESCRIPTION), "Spring barley");
     EXPECT_FALSE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
     EXPECT_EQ(Form()->windowTitle().toStdString(), "Project-> " + Cwd());
-    ASSERT_EQ(g_arrScenInfo.size(), 4u);
+    ASSERT_EQ(Form()->GetScenarioList().size(), 4u);
 
     nivor::ProjectFileData data;
     ASSERT_TRUE(nivor::ReadProjectFile(Cwd(), data));
@@ -168,7 +176,7 @@ TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
     ASSERT_TRUE(StartApp());
     ASSERT_NE(Form(), nullptr);
     EXPECT_EQ(Rows(), expected);
-    EXPECT_EQ(g_arrScenInfo.size(), expected.size());
+    EXPECT_EQ(Form()->GetScenarioList().size(), expected.size());
     EXPECT_EQ(Form()->GetDlgItemText(IDC_SCENARIO_DESCRIPTION), "Widest");
     nivor::ProjectFileData data;
     ASSERT_TRUE(nivor::ReadProjectFile(Cwd(), data));
@@ -205,7 +213,7 @@ TEST_F(ProjectWindow, LargeProjectIsListedWholeAndItsNamesFitWhenFirstPainted)
     d.write("Field 1000/Scenario.qvp", ScenarioQvp("Field 1000", "Edited", "", "", 1));
     ASSERT_TRUE(Form()->RefreshScenarioList());
     EXPECT_EQ(List()->GetItemText(1, 1), "");
-    EXPECT_EQ(g_arrScenInfo[1].description, "Edited");
+    EXPECT_EQ(Form()->GetScenarioList()[1].description, "Edited");
 }
 
 TEST_F(ProjectWindow, BadStampShowsAsUnreadableAndTheScanGoesOn)
@@ -242,13 +250,13 @@ TEST_F(ProjectWindow, OpenScenarioOpensTheScenarioWindowOnce)
     ScriptedPrompter script;
     script.expectMessage(IDOK, "You must first select a scenario");
     Form()->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
-    EXPECT_FALSE(g_bScenarioOpen);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
 
     Select("Loam");
     Form()->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
-    EXPECT_TRUE(g_bScenarioOpen);
-    EXPECT_EQ(g_strScenarioDir, Cwd() + "/Loam");
-    EXPECT_EQ(g_strScenarioName, "Loam");
+    EXPECT_TRUE(theApp.IsScenarioOpen());
+    EXPECT_EQ(m_openedScenario, Cwd() + "/Loam");
+    EXPECT_EQ(theApp.Project().GetScenarioDir(), Cwd() + "/Loam");
     EXPECT_EQ(fs::current_path(), fs::path(Cwd())); // the window is given its folder; none is made current
     CChildFrame* scenario = theApp.GetScenarioTemplate()->GetFirstFrame();
     ASSERT_NE(scenario, nullptr);
@@ -267,12 +275,12 @@ TEST_F(ProjectWindow, OpenScenarioOpensTheScenarioWindowOnce)
     // Nor created: the open scenario keeps its records and folder.
     script.expectPopup(ID_LIST_NEW_SCENARIO).expectMessage(IDOK, "Cannot create scenarios while a scenario is open");
     Form()->OnScenarioListRightClick();
-    EXPECT_EQ(g_strScenarioDir, Cwd() + "/Loam");
+    EXPECT_EQ(theApp.Project().GetScenarioDir(), Cwd() + "/Loam");
 
     // Closing the scenario window lets another scenario open.
     scenario->ForceClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(g_bScenarioOpen);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
 }
 
 // A listed scenario whose folder went away meanwhile: the box names the
@@ -289,7 +297,7 @@ TEST_F(ProjectWindow, OpenScenarioOfAFolderThatIsGoneSaysWhichAndWhatToDo)
                                    "/Loam\nIt may have been moved, renamed or deleted. Put the folder back, or "
                                    "delete the scenario from the project");
     Form()->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
-    EXPECT_FALSE(g_bScenarioOpen);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
     EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
 }
 
@@ -305,10 +313,8 @@ TEST_F(ProjectWindow, ActivationRescansTheProject)
     ASSERT_NE(scenario, nullptr);
     EXPECT_EQ(project->mdiArea()->activeSubWindow(), scenario);
     m_cwd.dir().write("Sand/Scenario.qvp", ScenarioQvp("x", "Sand", "", "", 1));
-    g_strMetDir.clear();
     project->mdiArea()->setActiveSubWindow(project);
     EXPECT_EQ(Rows(), (Names{"Loam", "Sand"}));
-    EXPECT_EQ(g_strMetDir, Cwd() + "/Meteorology");
     EXPECT_EQ(Lines(Cwd() + "/Project.qvp").back(), "Sand=Sand");
 
     // The scenario window's notice rescans too.
@@ -341,9 +347,9 @@ TEST_F(ProjectWindow, StartedOnAScenarioFolderOpensThatScenario)
     MakeProject();
     MakeScenario("Loam", "Loam field");
     ASSERT_TRUE(StartApp({Cwd() + "/Loam/Scenario.qvp"}));
-    EXPECT_TRUE(g_bScenarioOpen);
-    EXPECT_EQ(g_strProjectDir, Cwd());
-    EXPECT_EQ(g_strScenarioDir, Cwd() + "/Loam");
+    EXPECT_TRUE(theApp.IsScenarioOpen());
+    EXPECT_EQ(theApp.Project().GetFolder(), Cwd());
+    EXPECT_EQ(m_openedScenario, Cwd() + "/Loam");
     ASSERT_NE(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
     // The command line keeps only the scenario window.
     EXPECT_EQ(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr);
@@ -568,8 +574,8 @@ TEST_F(ProjectWindow, NewProjectWithExampleScenarioOpensItsWindow)
     NewProjectAnswers("Field 9", where.path(), 0);
     ASSERT_TRUE(RouteCommand({&theApp}, ID_FILE_NEW));
     const std::string project = where.path() + "/Field 9";
-    EXPECT_EQ(g_strProjectDir, project);
-    EXPECT_EQ(g_strProjectName, "Field 9");
+    EXPECT_EQ(theApp.Project().GetFolder(), project);
+    EXPECT_EQ(theApp.Project().GetName(), "Field 9");
     EXPECT_TRUE(fs::exists(project + "/Meteorology/Example.met"));
     EXPECT_TRUE(fs::exists(project + "/Analysis/New Scenario.ana"));
     EXPECT_EQ(theApp.GetProjectTemplate()->GetFrames().size(), 1u);
@@ -587,7 +593,7 @@ TEST_F(ProjectWindow, NewBlankProjectShowsCreateScenario)
     script.expectMessage(IDYES, "Does NOT Exist");
     NewProjectAnswers("Blank", where.path(), 1);
     RouteCommand({&theApp}, ID_FILE_NEW);
-    EXPECT_EQ(g_strProjectDir, where.path() + "/Blank");
+    EXPECT_EQ(theApp.Project().GetFolder(), where.path() + "/Blank");
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
     EXPECT_TRUE(fs::is_directory(where.path() + "/Blank/Analysis"));
@@ -664,9 +670,8 @@ TEST_F(ProjectWindow, SaveAsCopiesTheProjectAndOpenReopensIt)
     });
     ASSERT_TRUE(RouteCommand({&theApp}, ID_PROJECT_SAVE_AS));
     const std::string copy = where.path() + "/Copy";
-    EXPECT_EQ(g_strProjectDir, copy);
-    EXPECT_EQ(g_strProjectDir2, copy);
-    EXPECT_TRUE(g_strScenarioDir.empty());
+    EXPECT_EQ(theApp.Project().GetFolder(), copy);
+    EXPECT_TRUE(theApp.Project().GetScenarioDir().empty());
     EXPECT_TRUE(fs::exists(copy + "/Loam/qvzzzz.000"));
     EXPECT_EQ(Rows(), (Names{"Loam"}));
     auto lines = Lines(copy + "/Project.qvp");
@@ -678,7 +683,7 @@ TEST_F(ProjectWindow, SaveAsCopiesTheProjectAndOpenReopensIt)
     // Reopen the original through File Open.
     script.expectFiles({Cwd() + "/Project.qvp"});
     ASSERT_TRUE(RouteCommand({&theApp}, ID_FILE_OPEN));
-    EXPECT_EQ(g_strProjectDir, Cwd());
+    EXPECT_EQ(theApp.Project().GetFolder(), Cwd());
     EXPECT_EQ(Form()->GetDlgItemText(IDC_PROJECT_DESCRIPTION), "Original");
     EXPECT_EQ(Rows(), (Names{"Loam"}));
     const FileRequest& r = script.fileRequests().at(0);
@@ -716,7 +721,7 @@ TEST_F(ProjectWindow, SaveAsAndOpenRefusals)
         });
         RouteCommand({&theApp}, ID_PROJECT_SAVE_AS);
         EXPECT_FALSE(ended) << c.name;
-        EXPECT_EQ(g_strProjectDir, Cwd());
+        EXPECT_EQ(theApp.Project().GetFolder(), Cwd());
     }
     EXPECT_EQ(fs::directory_iterator(where.path() + "/Full")->path().filename(), "file.txt");
     EXPECT_FALSE(fs::exists(Cwd() + "/Analysis/Inner"));
@@ -727,7 +732,7 @@ TEST_F(ProjectWindow, SaveAsAndOpenRefusals)
     script.expectFiles({});
     for (int i = 0; i < 3; ++i)
         RouteCommand({&theApp}, ID_FILE_OPEN);
-    EXPECT_EQ(g_strProjectDir, Cwd());
+    EXPECT_EQ(theApp.Project().GetFolder(), Cwd());
 }
 
 TEST_F(ProjectWindow, ScreenshotOfTheExampleProject)
@@ -778,6 +783,6 @@ TEST_F(ProjectWindow, KeysMoveOnAndOpenAndStampsShowWhole)
     Select("Loam");
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_TRUE(g_bScenarioOpen);
-    EXPECT_EQ(g_strScenarioName, "Loam");
+    EXPECT_TRUE(theApp.IsScenarioOpen());
+    EXPECT_EQ(m_openedScenario, Cwd() + "/Loam");
 }

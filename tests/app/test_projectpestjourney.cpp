@@ -3,7 +3,6 @@
 // checks them with the suite's pestchek.
 
 #include "app/commandids.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"

@@ -6,7 +6,6 @@
 
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
@@ -70,7 +69,7 @@ TEST_F(ResidueJourney, EquilibratedPoolsAreSavedOnOk)
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     m_scenario = JoinPath(Cwd(), "Loam Maize");
-    ASSERT_EQ(g_strScenarioDir, m_scenario);
+    ASSERT_EQ(OpenScenarioDir(), m_scenario);
     const auto before = SavedInitialState();
     auto site = std::make_unique<CMasterp>();
     ASSERT_TRUE(LoadStore(*site, m_scenario).ok);

@@ -50,8 +50,8 @@ TEST_F(RunWithUncertaintyJourney, TheCommandRunsEverySetAndKeepsTheFilesOnYes)
     RegisterWorkbench();
     ASSERT_TRUE(StartApp());
     ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
-    CPestRunner::SetLauncher(FakeCaseRunSuite());
-    const std::string scenario = g_strScenarioDir;
+    CPestRunner::SetLauncher(FakeCaseRunSuite("Loam Maize"));
+    const std::string scenario = OpenScenarioDir();
     EXPECT_FALSE(CommandEnabled(ID_RUN_WITH_UNCERTAINTY));
     // The shipped run list names the folder the example was made in; Save
     // writes it for this copy, as the worker copies need.
@@ -92,7 +92,7 @@ TEST_F(RunWithUncertaintyJourney, TheCommandRunsEverySetAndKeepsTheFilesOnYes)
               (std::vector<std::string>{"case17.ana", "case17.PLT", "case4.ana", "case4.PLT", "case9.ana", "case9.PLT"}));
     EXPECT_TRUE(PathExists(JoinPath(scenario, "UncFiles/LAYER_MEAN.plt")));
     EXPECT_TRUE(PathExists(JoinPath(scenario, "UncFiles/ANALYSIS_STDDEV.ana")));
-    EXPECT_FALSE(PathExists(JoinPath(g_strProjectDir, "NIVOR2_slaves")));
+    EXPECT_FALSE(PathExists(JoinPath(theApp.Project().GetFolder(), "NIVOR2_slaves")));
     CPestRunner::SetLauncher({});
     UndoWorkbenchRegistration();
 }
@@ -106,7 +106,7 @@ TEST_F(RunWithUncertaintyJourney, ACancelledRunKeepsTheLastCompleteResults)
     RegisterWorkbench();
     ASSERT_TRUE(StartApp());
     ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
-    const std::string scenario = g_strScenarioDir;
+    const std::string scenario = OpenScenarioDir();
     {
         ScriptedPrompter saving;
         saving.expectMessage(IDOK, "Saving Scenario Information");
@@ -118,7 +118,7 @@ TEST_F(RunWithUncertaintyJourney, ACancelledRunKeepsTheLastCompleteResults)
     WriteFileAtomic(JoinPath(scenario, "pest/params.unc"), "Set-ID,bd_1,\n4,1.4,\n9,1.5,\n17,1.6,\n");
     for (int set : {4, 9, 17})
         WriteFileAtomic(JoinPath(scenario, StrFormat("pest/case%d.par", set)), "single point\n");
-    const ToolLauncher suite = FakeCaseRunSuite();
+    const ToolLauncher suite = FakeCaseRunSuite("Loam Maize");
     std::atomic<int> delayMs{0};
     CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
@@ -170,7 +170,7 @@ TEST_F(RunWithUncertaintyJourney, ACancelledRunKeepsTheLastCompleteResults)
             after[std::string(folder) + "/" + name] = apptest::Read(JoinPath(JoinPath(scenario, folder), name));
     EXPECT_EQ(after, complete);
     EXPECT_TRUE(FindFilesToList(scenario, ".UncFiles*", FindKind::Both).empty());
-    EXPECT_FALSE(PathExists(JoinPath(g_strProjectDir, "NIVOR2_slaves")));
+    EXPECT_FALSE(PathExists(JoinPath(theApp.Project().GetFolder(), "NIVOR2_slaves")));
     const std::vector<std::string> stamp = apptest::Lines(JoinPath(scenario, "Scenario.qvp"));
     ASSERT_EQ(stamp.size(), 5u);
     EXPECT_EQ(stamp[4], "1   0");
@@ -183,13 +183,13 @@ TEST_F(RunWithUncertaintyJourney, CancelRunsNothing)
     RegisterWorkbench();
     ASSERT_TRUE(StartApp());
     ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
-    MakeDirectory(JoinPath(g_strScenarioDir, "pest"));
-    WriteFileAtomic(JoinPath(g_strScenarioDir, "pest/params.unc"), "Set-ID,bd_1,\n4,1.4,\n");
+    MakeDirectory(JoinPath(OpenScenarioDir(), "pest"));
+    WriteFileAtomic(JoinPath(OpenScenarioDir(), "pest/params.unc"), "Set-ID,bd_1,\n4,1.4,\n");
     ScriptedPrompter script;
     script.expectMessage(IDCANCEL, "Save Individual Case Output Files?");
     ModalHookScope hook([&](CDialog&) { ADD_FAILURE() << "no dialog after Cancel"; });
     ChooseScenarioMenuItem(ID_RUN_WITH_UNCERTAINTY);
-    EXPECT_FALSE(PathExists(JoinPath(g_strScenarioDir, "UncFiles")));
+    EXPECT_FALSE(PathExists(JoinPath(OpenScenarioDir(), "UncFiles")));
     UndoWorkbenchRegistration();
 }
 

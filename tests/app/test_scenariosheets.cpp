@@ -7,7 +7,6 @@
 
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
@@ -81,14 +80,14 @@ protected:
     Record Saved() const
     {
         auto rec = std::make_unique<Record>();
-        EXPECT_TRUE(LoadStore(*rec, g_strScenarioDir).ok);
+        EXPECT_TRUE(LoadStore(*rec, OpenScenarioDir()).ok);
         return *rec;
     }
 
     std::string Image(int index) const
     {
         std::string bytes;
-        ReadFileBytes(StorePath(g_strScenarioDir, index), bytes);
+        ReadFileBytes(StorePath(OpenScenarioDir(), index), bytes);
         return bytes;
     }
 

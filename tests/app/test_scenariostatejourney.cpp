@@ -7,7 +7,6 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
@@ -129,8 +128,8 @@ protected:
         list->SetSelected(row);
         form->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(g_bScenarioOpen);
-        ASSERT_EQ(g_strScenarioName, name);
+        ASSERT_TRUE(theApp.IsScenarioOpen());
+        ASSERT_EQ(OpenScenarioName(), name);
     }
 
     static void ExitScenarioWithoutSaving()
@@ -166,15 +165,15 @@ TEST_F(ScenarioStateJourney, ABatchRunLeavesTheOpenScenarioWindowOnItsOwnFolder)
     ChooseProjectMenuItem(ID_BATCH_SIMULATIONS);
     SetModalHook(nullptr);
     // While the batch runs, the open scenario stays the current one.
-    EXPECT_EQ(g_strScenarioName, "Loam Maize");
+    EXPECT_EQ(OpenScenarioName(), "Loam Maize");
     ASSERT_TRUE(apptest::PumpUntil([] { return !theApp.Run().engine.Going() && !RunDialogOpen(); }, 180000));
     QCoreApplication::processEvents();
 
     const std::string secondQvp = JoinPath(m_second, "Scenario.qvp");
     EXPECT_TRUE(PathExists(JoinPath(m_second, "nutri.plt")));
     EXPECT_EQ(Line(secondQvp, 1), "Second's own");
-    EXPECT_EQ(g_strScenarioName, "Loam Maize");
-    EXPECT_EQ(g_strScenarioDir, m_loam);
+    EXPECT_EQ(OpenScenarioName(), "Loam Maize");
+    EXPECT_EQ(OpenScenarioDir(), m_loam);
 
     // Back in the scenario window, Save writes the open scenario, and only it.
     theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetScenarioTemplate()->GetFrames().front());
@@ -433,8 +432,7 @@ TEST_F(ScenarioStateJourney, SheetPagesWriteTheWindowsScenarioWhateverIsCurrent)
     };
     const auto secondBefore = snapshot(m_second);
     ASSERT_FALSE(PathExists(JoinPath(m_loam, "Grisel.dat")));
-    g_strScenarioDir = m_second;
-    g_strScenarioName = "Second";
+    theApp.Project().SetScenarioDir(m_second);
 
     // Crop Selection: soybean chosen.
     {
@@ -545,7 +543,7 @@ TEST_F(ScenarioStateJourney, ACaseScenarioThatFailedIsNotStampedCurrent)
     script.expectMessage(IDOK);
     // The page as the run sheet makes it for the window's scenario.
     theApp.Run().calibration.SetScenario(m_loam, "Loam Maize");
-    theApp.Run().calibration.SetProject(g_strProjectDir, g_strMetDir);
+    theApp.Run().calibration.SetProject(theApp.Project().GetFolder(), theApp.Project().GetMetDir());
     CPEST_Run_Uncertainty_Results page(OpenWindowRecords().pest, theApp.Run().calibration, m_loam);
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());

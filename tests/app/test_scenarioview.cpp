@@ -8,7 +8,6 @@
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
@@ -70,9 +69,7 @@ protected:
         InstallScenarioWindow();
         m_projectDir = m_project.file("Example");
         ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", m_projectDir).ok);
-        g_strProjectDir = m_projectDir;
-        g_strProjectName = "Example";
-        g_strMetDir = JoinPath(m_projectDir, "Meteorology");
+        theApp.Project().SetFolder(m_projectDir);
         theApp.SetDirs(BuildDirs());
     }
 
@@ -90,17 +87,13 @@ protected:
     {
         m_projectDir = folder;
         ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", m_projectDir).ok);
-        g_strProjectDir = m_projectDir;
-        g_strMetDir = JoinPath(m_projectDir, "Meteorology");
+        theApp.Project().SetFolder(m_projectDir);
     }
 
     // What the project window does before it opens the scenario window.
     CScenarioView* Open(const std::string& name = "Loam Maize")
     {
-        g_strScenarioName = name;
-        g_strScenarioDir = ScenarioDir(name);
-        g_bScenarioOpen = 1;
-        m_frame = theApp.GetScenarioTemplate()->OpenDocumentFile();
+        m_frame = theApp.GetScenarioTemplate()->OpenDocumentFile(ScenarioDir(name));
         if (!m_frame)
             return nullptr;
         m_view = qobject_cast<CScenarioView*>(m_frame->GetActiveView());
@@ -139,7 +132,8 @@ TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
     EXPECT_EQ(view->GetPeriodCellText(1), "12312021");
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_MODIFIERS), "inactive");
     // The stored weather paths now name this project's weather folder.
-    EXPECT_EQ(std::string(view->GetScenario().Records().masters.dailyWeatherPath), JoinPath(g_strMetDir, "Example.met"));
+    EXPECT_EQ(std::string(view->GetScenario().Records().masters.dailyWeatherPath),
+              JoinPath(theApp.Project().GetMetDir(), "Example.met"));
     EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~Loam Maize")));
 
     // The period grid takes dates of the weather file only.
@@ -170,7 +164,7 @@ TEST_F(ScenarioViewTest, OpensTheExampleChangesThePeriodSavesAndReopens)
     // Saved just now: Exit has nothing to ask (the strict prompter fails on a box).
     EXPECT_TRUE(Send(ID_EXIT_SCENARIO));
     ASSERT_TRUE(WaitClosed());
-    EXPECT_EQ(g_bScenarioOpen, 0);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
     EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~Loam Maize")));
 
     view = Open();
@@ -193,17 +187,37 @@ TEST_F(ScenarioViewTest, ABadPeriodCellIsRefusedAndTheListKept)
     EXPECT_EQ(Read(JoinPath(ScenarioDir(), "ipnames.dat")), before);
 }
 
+// The window works in the folders of the project it was opened in, whatever
+// the application's project says later: its weather lists and the run list
+// it writes name its own project's files.
+TEST_F(ScenarioViewTest, TheWindowKeepsItsProjectsFolders)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TempDir other;
+    theApp.Project().SetFolder(other.path());
+    view->RefreshWeatherLists();
+    EXPECT_EQ(view->GetMetDir(), JoinPath(m_projectDir, "Meteorology"));
+    auto* daily = view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY);
+    ASSERT_GE(daily->GetCurSel(), 0);
+    EXPECT_EQ(daily->GetLBText(daily->GetCurSel()), "Example.met");
+    ASSERT_EQ(view->WriteIpnames(), 1);
+    const std::string ipnames = Read(JoinPath(ScenarioDir(), "ipnames.dat"));
+    EXPECT_NE(ipnames.find(JoinPath(m_projectDir, "Meteorology/Example.met")), std::string::npos) << ipnames;
+    EXPECT_EQ(ipnames.find(other.path()), std::string::npos) << ipnames;
+}
+
 TEST_F(ScenarioViewTest, AnotherDailyWeatherFileSetsThePeriodAndAnOldOneIsRefused)
 {
     // Two more daily files: a year earlier, and one in the older layout.
-    std::vector<std::string> met = Lines(JoinPath(g_strMetDir, "Example.met"));
+    std::vector<std::string> met = Lines(JoinPath(theApp.Project().GetMetDir(), "Example.met"));
     std::size_t first = 0;
     while (met[first][0] == '=')
         ++first;
     met[first] = "    2020 1 1    2020 12 31   0";
-    ASSERT_TRUE(WriteFileAtomic(JoinPath(g_strMetDir, "Earlier.met"), JoinLines(met, LineEnd::CRLF)).ok);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(theApp.Project().GetMetDir(), "Earlier.met"), JoinLines(met, LineEnd::CRLF)).ok);
     met[first] = "    1 1 1    365 12 31   0";
-    ASSERT_TRUE(WriteFileAtomic(JoinPath(g_strMetDir, "Old.met"), JoinLines(met, LineEnd::CRLF)).ok);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(theApp.Project().GetMetDir(), "Old.met"), JoinLines(met, LineEnd::CRLF)).ok);
 
     CScenarioView* view = Open();
     ASSERT_NE(view, nullptr);
@@ -301,13 +315,13 @@ TEST_F(ScenarioViewTest, ExitCancelledOnceStillLetsTheWindowAndTheApplicationClo
     QCoreApplication::processEvents();
     EXPECT_FALSE(m_frame.isNull());
     EXPECT_FALSE(view->IsCloseAllowed());
-    EXPECT_EQ(g_bScenarioOpen, 1);
+    EXPECT_TRUE(theApp.IsScenarioOpen());
 
     // The main window's close asks again and closes on Yes.
     script.expectMessage(IDYES, "Save before closing?");
     EXPECT_TRUE(theApp.m_pMainWnd->close());
     EXPECT_TRUE(WaitClosed());
-    EXPECT_EQ(g_bScenarioOpen, 0);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
 }
 
 TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
@@ -320,7 +334,7 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
     } cases[] = {{"From Default", 0}, {"Field B", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string oldName = g_strScenarioName;
+        const std::string oldName = OpenScenarioName();
         ScriptedPrompter script; // nothing unsaved: no question before the dialog
         // Two illegal characters, then an existing folder, then the name.
         script.expectMessage(IDOK, "contains illegal character \"<\"");
@@ -328,7 +342,7 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
         script.expectMessage(IDOK, "Loam Maize already exists");
         ModalHook old = SetModalHook([&](CDialog& dlg) {
             auto& d = dynamic_cast<CScenarioNew&>(dlg);
-            EXPECT_EQ(d.GetDlgItemText(CScenarioNew::IDC_SOURCE), g_strScenarioDir);
+            EXPECT_EQ(d.GetDlgItemText(CScenarioNew::IDC_SOURCE), OpenScenarioDir());
             d.CheckRadioButton(CScenarioNew::IDC_FROM_DEFAULT, CScenarioNew::IDC_FROM_CURRENT,
                                c.source ? CScenarioNew::IDC_FROM_CURRENT : CScenarioNew::IDC_FROM_DEFAULT);
             for (const std::string& name : {std::string("a<b?"), std::string("Loam Maize"), c.name}) {
@@ -342,8 +356,8 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
         EXPECT_EQ(script.messages().at(2).caption, "Create New Scenario");
 
         const std::string dir = ScenarioDir(c.name);
-        EXPECT_EQ(g_strScenarioName, c.name);
-        EXPECT_EQ(g_strScenarioDir, dir);
+        EXPECT_EQ(OpenScenarioName(), c.name);
+        EXPECT_EQ(OpenScenarioDir(), dir);
         EXPECT_EQ(m_frame->windowTitle().toStdString(), "Scenario-> " + c.name);
         const std::vector<std::string> ip = Lines(JoinPath(dir, "ipnames.dat"));
         ASSERT_GE(ip.size(), 9u);
@@ -379,7 +393,7 @@ TEST_F(ScenarioViewTest, SaveAsContinuesInTheCopyAndPutsTheOldScenarioBack)
     Send(ID_SAVE_SCENARIO_AS);
     SetModalHook(old);
     const std::string dir = ScenarioDir("Copy B");
-    EXPECT_EQ(g_strScenarioDir, dir);
+    EXPECT_EQ(OpenScenarioDir(), dir);
     EXPECT_EQ(m_frame->windowTitle().toStdString(), "Scenario-> Copy B");
     EXPECT_EQ(std::string(view->GetScenario().Records().masters.scenarioDescription), longText.substr(0, 90));
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(1), longText.substr(0, 90));
@@ -468,7 +482,7 @@ TEST_F(ScenarioViewTest, SaveAsCutShortLeavesTheOpenScenarioAsItWas)
     EXPECT_NE(script.messages().at(0).text.find(": cannot copy " + ScenarioDir()), std::string::npos);
     EXPECT_EQ(script.messages().at(0).text.find("already exists"), std::string::npos);
     EXPECT_FALSE(PathExists(ScenarioDir("Copy B")));
-    EXPECT_EQ(g_strScenarioDir, ScenarioDir());
+    EXPECT_EQ(OpenScenarioDir(), ScenarioDir());
     EXPECT_EQ(m_frame->windowTitle().toStdString(), "Scenario-> Loam Maize");
     EXPECT_EQ(Read(co2), "edited\n");
     EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~Loam Maize")));
@@ -659,7 +673,7 @@ TEST_F(ScenarioViewTest, FileCommandsAskAndTouchOnlyTheirFiles)
     EXPECT_FALSE(PathExists(JoinPath(dir, "expdata.dat")));
     EXPECT_FALSE(PathExists(JoinPath(dir, "Comp2Exp.Out")));
     EXPECT_TRUE(PathExists(JoinPath(dir, "qvzzzz.000")));
-    EXPECT_EQ(script.viewed(), std::vector<std::string>{JoinPath(g_strMetDir, "Example.sno")});
+    EXPECT_EQ(script.viewed(), std::vector<std::string>{JoinPath(theApp.Project().GetMetDir(), "Example.sno")});
 }
 
 TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)
@@ -704,7 +718,7 @@ TEST_F(ScenarioFromProjectTest, TheProjectWindowOpensTheScenarioWindow)
     auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(frame->windowTitle().toStdString(), "Scenario-> Loam Maize");
-    EXPECT_EQ(g_bScenarioOpen, 1);
+    EXPECT_TRUE(theApp.IsScenarioOpen());
     auto* daily = view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY);
     ASSERT_GE(daily->GetCurSel(), 0);
     EXPECT_EQ(daily->GetLBText(daily->GetCurSel()), "Example.met");
@@ -713,8 +727,8 @@ TEST_F(ScenarioFromProjectTest, TheProjectWindowOpensTheScenarioWindow)
     // Opened and left as it was: Exit closes without a question.
     EXPECT_TRUE(view->OnExitScenario());
     ASSERT_TRUE(PumpUntil([&] { return frame.isNull(); }, 5000));
-    EXPECT_EQ(g_bScenarioOpen, 0);
-    EXPECT_EQ(g_strScenarioName, "");
+    EXPECT_FALSE(theApp.IsScenarioOpen());
+    EXPECT_EQ(OpenScenarioName(), "");
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "~Loam Maize")));
 }
 

@@ -6,7 +6,6 @@
 
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
@@ -76,9 +75,9 @@ TEST_F(SiteSheetJourney, HydraulicMethodSwitchIsSavedOnOk)
 {
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
-    ASSERT_TRUE(g_bScenarioOpen);
+    ASSERT_TRUE(theApp.IsScenarioOpen());
     const std::string scenario = JoinPath(Cwd(), "Loam Maize");
-    ASSERT_EQ(g_strScenarioDir, scenario);
+    ASSERT_EQ(OpenScenarioDir(), scenario);
 
     float thetaR = 0;
     RunSiteDescription([&](CMyPropertySheet& sheet) {
@@ -253,7 +252,7 @@ TEST_F(FullDiskJourney, SiteSheetOkOnAFullDiskAsksForSpaceAndSavesOnTheNextOk)
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     const std::string scenario = JoinPath(fs.path(), "Loam Maize");
-    ASSERT_EQ(g_strScenarioDir, scenario);
+    ASSERT_EQ(OpenScenarioDir(), scenario);
     std::string before[3];
     for (int k = 0; k < 3; ++k)
         ASSERT_TRUE(ReadFileBytes(StorePath(scenario, k), before[k]).ok);
@@ -280,7 +279,7 @@ TEST_F(FullDiskJourney, SiteSheetOkOnAFullDiskAsksForSpaceAndSavesOnTheNextOk)
         EXPECT_TRUE(sheet.IsEnded());
     });
     // The workbench goes on with the scenario open, its site saved.
-    EXPECT_TRUE(g_bScenarioOpen);
+    EXPECT_TRUE(theApp.IsScenarioOpen());
     EXPECT_NE(theApp.GetScenarioTemplate()->GetFirstView(), nullptr);
     auto site = std::make_unique<CMasterp>();
     ASSERT_TRUE(LoadStore(*site, scenario).ok);

@@ -1,3 +1,4 @@
+#include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/splashwnd.h"
 #include "resources/nivorresources.h"
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -40,78 +42,71 @@ class Splash : public AppTest {
 protected:
     void TearDown() override
     {
-        if (CSplashWnd* s = CSplashWnd::Current())
-            s->HideSplash();
+        if (m_splash)
+            m_splash->HideSplash();
         QCoreApplication::processEvents();
         SetMissingBitmapForTest({});
         AppTest::TearDown();
     }
+    QPointer<CSplashWnd> m_splash;
 };
 
 } // namespace
 
-TEST_F(Splash, ShowsOnlyWhenEnabledAndItsPictureExists)
+TEST_F(Splash, ShowsOnlyWhenItsPictureExists)
 {
-    CSplashWnd::EnableSplash(false);
-    CSplashWnd::ShowSplashScreen(nullptr);
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
-
-    CSplashWnd::EnableSplash(true);
     SetMissingBitmapForTest("237");
-    CSplashWnd::ShowSplashScreen(nullptr);
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    EXPECT_EQ(CSplashWnd::ShowSplashScreen(nullptr), nullptr);
 
     SetMissingBitmapForTest({});
-    CSplashWnd::ShowSplashScreen(nullptr);
-    CSplashWnd* splash = CSplashWnd::Current();
-    ASSERT_NE(splash, nullptr);
-    EXPECT_TRUE(splash->isVisible());
-    EXPECT_EQ(splash->TimerInterval(), 1750);
-    EXPECT_EQ(splash->size(), LoadBitmapResource("237").size());
-    CSplashWnd::ShowSplashScreen(nullptr); // one at a time
-    EXPECT_EQ(CSplashWnd::Current(), splash);
+    m_splash = CSplashWnd::ShowSplashScreen(nullptr);
+    ASSERT_NE(m_splash, nullptr);
+    EXPECT_TRUE(m_splash->isVisible());
+    EXPECT_EQ(m_splash->TimerInterval(), 1750);
+    EXPECT_EQ(m_splash->size(), LoadBitmapResource("237").size());
 }
 
 TEST_F(Splash, FirstKeyOrButtonHidesItAndIsSwallowed)
 {
     Receiver target;
-    CSplashWnd::EnableSplash(true);
-    CSplashWnd::ShowSplashScreen(nullptr);
-    ASSERT_NE(CSplashWnd::Current(), nullptr);
+    m_splash = CSplashWnd::ShowSplashScreen(nullptr);
+    ASSERT_NE(m_splash, nullptr);
     EXPECT_TRUE(SendKey(&target));
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    EXPECT_FALSE(m_splash->IsShowing());
     EXPECT_EQ(target.keys, 0);
     SendKey(&target);
     EXPECT_EQ(target.keys, 1);
 
-    CSplashWnd::ShowSplashScreen(nullptr);
-    ASSERT_NE(CSplashWnd::Current(), nullptr);
+    m_splash = CSplashWnd::ShowSplashScreen(nullptr);
+    ASSERT_NE(m_splash, nullptr);
     SendClick(&target, Qt::BackButton); // not one of the three buttons
-    EXPECT_NE(CSplashWnd::Current(), nullptr);
+    EXPECT_TRUE(m_splash->IsShowing());
     SendClick(&target, Qt::RightButton);
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    EXPECT_FALSE(m_splash->IsShowing());
     EXPECT_EQ(target.clicks, 1); // only the back button got through
 }
 
 TEST_F(Splash, GoesAfter1750Milliseconds)
 {
-    CSplashWnd::EnableSplash(true);
     QElapsedTimer clock;
     clock.start();
-    CSplashWnd::ShowSplashScreen(nullptr);
-    ASSERT_NE(CSplashWnd::Current(), nullptr);
-    while (CSplashWnd::Current() && clock.elapsed() < 10000)
+    m_splash = CSplashWnd::ShowSplashScreen(nullptr);
+    ASSERT_NE(m_splash, nullptr);
+    while (m_splash && m_splash->IsShowing() && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    EXPECT_TRUE(!m_splash || !m_splash->IsShowing());
     EXPECT_GE(clock.elapsed(), 1740);
 }
 
+// The main frame shows one at its creation unless the command line says
+// the start has no user; the end of the application takes it away.
 TEST_F(Splash, CommandLineDecides)
 {
     ASSERT_TRUE(StartApp({}, /*splash=*/true));
-    EXPECT_NE(CSplashWnd::Current(), nullptr);
+    m_splash = theApp.m_pMainWnd->GetSplash();
+    ASSERT_NE(m_splash, nullptr);
     theApp.ExitInstance();
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    EXPECT_TRUE(!m_splash || !m_splash->IsShowing());
     ASSERT_TRUE(StartApp({"-Embedding"}, true));
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    EXPECT_EQ(theApp.m_pMainWnd->GetSplash(), nullptr);
 }

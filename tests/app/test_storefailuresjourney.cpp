@@ -6,7 +6,6 @@
 
 #include "app/commandids.h"
 #include "app/doctemplate.h"
-#include "app/globals.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/scenarioview.h"
@@ -65,7 +64,7 @@ TEST_F(StoreFailuresJourney, ASaveOnAReadOnlyDiskIsToldAndTheWindowStays)
 {
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
-    ASSERT_EQ(g_strScenarioDir, m_scenario);
+    ASSERT_EQ(OpenScenarioDir(), m_scenario);
     CScenarioView* view = OpenScenarioView();
     ASSERT_NE(view, nullptr);
     view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Saved once the disk is writable");
@@ -91,7 +90,7 @@ TEST_F(StoreFailuresJourney, ASaveOnAReadOnlyDiskIsToldAndTheWindowStays)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(OpenScenarioView(), view);
-    EXPECT_EQ(g_bScenarioOpen, 1);
+    EXPECT_TRUE(theApp.IsScenarioOpen());
     EXPECT_TRUE(FolderContents(m_scenario) == before);
     EXPECT_TRUE(view->HasUnsavedChanges());
 
@@ -103,7 +102,7 @@ TEST_F(StoreFailuresJourney, ASaveOnAReadOnlyDiskIsToldAndTheWindowStays)
     }
     for (int i = 0; i < 50 && OpenScenarioView(); ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(g_bScenarioOpen, 0);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
     CMasters saved{};
     ASSERT_TRUE(LoadStore(saved, m_scenario).ok);
     EXPECT_STREQ(saved.scenarioDescription, "Saved once the disk is writable");
@@ -132,13 +131,13 @@ TEST_F(StoreFailuresJourney, AScenarioWithAnImageCutShortIsNotOpened)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(OpenScenarioView(), nullptr);
-    EXPECT_EQ(g_bScenarioOpen, 0);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
     EXPECT_TRUE(FolderContents(m_scenario) == before);
 
     ASSERT_TRUE(WriteFileAtomic(image, whole).ok);
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     EXPECT_NE(OpenScenarioView(), nullptr);
-    EXPECT_EQ(g_bScenarioOpen, 1);
+    EXPECT_TRUE(theApp.IsScenarioOpen());
 }
 
 TEST_F(StoreFailuresJourney, ASheetOverAnImageCutAfterOpeningWorksOnTheRecordsReadWhole)

@@ -92,12 +92,12 @@ TEST_F(ToldFailuresJourney, AFailedRunSaysSoKeepsLastExecutedAndItsLogOpensHere)
     ASSERT_NE(executed, "");
 
     // The weather file loses its last day: the engine refuses the period.
-    std::vector<std::string> met = apptest::Lines(JoinPath(g_strMetDir, "Example.met"));
+    std::vector<std::string> met = apptest::Lines(JoinPath(theApp.Project().GetMetDir(), "Example.met"));
     met.pop_back();
     std::string text;
     for (const std::string& line : met)
         text += line + "\r\n";
-    ASSERT_TRUE(WriteFileAtomic(JoinPath(g_strMetDir, "Example.met"), text).ok);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(theApp.Project().GetMetDir(), "Example.met"), text).ok);
     std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // a later second for the failed run
 
     const std::string log = JoinPath(m_scenario, "NIVOR2.LOG");
@@ -165,7 +165,7 @@ TEST_F(ToldFailuresJourney, PrmsSnowParametersOpenHereWhenTheDesktopOpenerFails)
     QCoreApplication::processEvents();
     const std::vector<CTextViewer*> windows = TextWindows();
     ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(windows[0]->FilePath(), JoinPath(g_strMetDir, "Example.sno"));
+    EXPECT_EQ(windows[0]->FilePath(), JoinPath(theApp.Project().GetMetDir(), "Example.sno"));
 }
 
 TEST_F(ToldFailuresJourney, TheSiteSheetsBrowseNodesOpensTheNodeBrowser)

@@ -5,7 +5,6 @@
 // unsaved; the window can always be closed.
 
 #include "app/commandids.h"
-#include "app/globals.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenariosaveasdlg.h"
 #include "app/scenarioview.h"
@@ -48,7 +47,7 @@ protected:
         m_scenario = JoinPath(projectDir, "Loam Maize");
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
-        ASSERT_EQ(g_strScenarioDir, m_scenario);
+        ASSERT_EQ(OpenScenarioDir(), m_scenario);
         m_view = OpenScenarioView();
         ASSERT_NE(m_view, nullptr);
     }
@@ -190,7 +189,7 @@ TEST_F(TurnBackOnSmallDisk, AReadOnlyFolderCanStillBeClosedWithNo)
         ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
     }
     WaitClosed();
-    EXPECT_EQ(g_bScenarioOpen, 0);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
     EXPECT_TRUE(FolderContents(m_scenario) == before);
 }
 
@@ -218,7 +217,7 @@ TEST_F(TurnBackOnSmallDisk, WhenNeitherSaveNorDiscardCanBeDoneTheUserMayStillClo
         ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
     }
     WaitClosed();
-    EXPECT_EQ(g_bScenarioOpen, 0);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
     const std::string saved = Bytes(BackupFolder(fs.path(), "Loam Maize") + "/qvzzzz.000");
     EXPECT_NE(saved, "");
 

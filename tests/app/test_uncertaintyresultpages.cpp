@@ -39,10 +39,10 @@ protected:
         ASSERT_NE(OpenExampleScenario(Cwd()), nullptr);
         theApp.m_pMainWnd->resize(1280, 900);
         theApp.m_pMainWnd->show();
-        m_scenario = g_strScenarioDir;
+        m_scenario = OpenScenarioDir();
         // As the run sheet's opener sets it for the pages below.
-        theApp.Run().calibration.SetScenario(m_scenario, g_strScenarioName);
-        theApp.Run().calibration.SetProject(g_strProjectDir, g_strMetDir);
+        theApp.Run().calibration.SetScenario(m_scenario, OpenScenarioName());
+        theApp.Run().calibration.SetProject(theApp.Project().GetFolder(), theApp.Project().GetMetDir());
     }
     void TearDown() override
     {
@@ -138,16 +138,16 @@ TEST_F(UncertaintyResultPages, MarkedSetsBecomeScenariosOnceAndTheOpenScenarioSt
     EXPECT_FALSE(grid->EditCell(3, 1, "9"));  // only "Use" can be edited
     page.GetDlgItemAs<CButton>(1965)->Click();
     for (const char* name : {"Loam Maize-Case12", "Loam Maize-Case3"}) {
-        const std::vector<std::string> qvp = apptest::Lines(JoinPath(JoinPath(g_strProjectDir, name), "Scenario.qvp"));
+        const std::vector<std::string> qvp = apptest::Lines(JoinPath(JoinPath(theApp.Project().GetFolder(), name), "Scenario.qvp"));
         ASSERT_EQ(qvp.size(), 5u) << name;
         EXPECT_EQ(qvp[0], name);
         EXPECT_EQ(qvp[4], "2   0");
     }
-    EXPECT_EQ(apptest::Lines(JoinPath(g_strProjectDir, "Loam Maize-Case3/Scenario.qvp"))[1],
+    EXPECT_EQ(apptest::Lines(JoinPath(theApp.Project().GetFolder(), "Loam Maize-Case3/Scenario.qvp"))[1],
               "Automatically generated scenario for uncertainty case 3");
-    EXPECT_FALSE(PathExists(JoinPath(g_strProjectDir, "Loam Maize-Case5")));
-    EXPECT_EQ(g_strScenarioName, "Loam Maize");
-    EXPECT_EQ(g_strScenarioDir, m_scenario);
+    EXPECT_FALSE(PathExists(JoinPath(theApp.Project().GetFolder(), "Loam Maize-Case5")));
+    EXPECT_EQ(OpenScenarioName(), "Loam Maize");
+    EXPECT_EQ(OpenScenarioDir(), m_scenario);
 
     // Coming back clears the marks; marking 3 again finds its scenario.
     ASSERT_TRUE(page.OnSetActive());
@@ -182,7 +182,7 @@ TEST_F(UncertaintyResultPages, ACaseWhosePARREPWritesNothingStopsThere)
     });
     ::setenv("NIVOR_STANDIN_NO_OUTPUT", "PARREP:case3.par", 1);
     ScriptedPrompter script;
-    const std::string made = JoinPath(g_strProjectDir, "Loam Maize-Case3");
+    const std::string made = JoinPath(theApp.Project().GetFolder(), "Loam Maize-Case3");
     script.expectMessage(IDOK, "The scenario Loam Maize-Case3 does not hold the values of parameter set 3:\n"
                                "PARREP ended without writing " + made);
     CPestSettings settings{};

@@ -210,7 +210,7 @@ TEST_F(WeatherCommandsTest, TheBreakpointFileOpensInItsEditorAndSavesBack)
 TEST_F(WeatherCommandsTest, GenerateClimateFillsTheProjectsMeteorologyFolder)
 {
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
-    const std::string scenario = g_strScenarioDir;
+    const std::string scenario = OpenScenarioDir();
     // Files of the generator's names in the scenario are the user's: they stay.
     ASSERT_TRUE(WriteFileAtomic(JoinPath(scenario, "NIVOR.MET"), "the user's own\n").ok);
     // Back to the project window, whose menu holds the meteorology tools.

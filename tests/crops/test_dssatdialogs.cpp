@@ -9,7 +9,6 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
-#include "shared/workbenchdirs.h"
 #include "tempdir.h"
 
 #include <QTabBar>
@@ -35,7 +34,6 @@ protected:
         site->nhor = 1;
         site->horthk[0] = 151;
     }
-    void TearDown() override { ResetWorkbenchDirs(); }
 
     std::string Scen(const std::string& name) const { return "scen/" + name; }
     std::vector<std::string> ScenarioFiles() const

@@ -7,7 +7,6 @@
 #include "shared/scenariofilecopy.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
-#include "shared/workbenchdirs.h"
 
 #include "scenariorecordsfixture.h"
 
@@ -56,10 +55,6 @@ CaseFixture::CaseFixture()
     Write(base + "/DistInput/rmse.unc", "Set-ID,LAI,ET,\n7,0.41,12.5,\n3,0.38,9.5,\n5,0.52,10.1,\n");
     Write(base + "/DistInput/r2.unc", "Set-ID,LAI,ET,\n7,0.81,0.5,\n3,0.88,0.7,\n5,0.62,0.1,\n");
 
-    ResetWorkbenchDirs();
-    SetProjectDirs(project());
-    g_strScenarioDir = base;
-    g_strScenarioName = "Base";
     CDistInputSettings settings{};
     settings.bVaryLayers = 1;
     settings.nCrops = 1;
@@ -104,7 +99,6 @@ CaseFixture::CaseFixture()
 CaseFixture::~CaseFixture()
 {
     GetScenarioServices() = ScenarioServices{};
-    ResetWorkbenchDirs();
 }
 
 std::string CaseFixture::Read(const std::string& relative) const

@@ -1,10 +1,7 @@
 #include "distinputfixture.h"
 
-#include "shared/workbenchdirs.h"
-
 void DistInputTest::SetUp()
 {
-    g_strScenarioDir = m_dir.path();
     CMasterp& p = m_records->masterp;
     p.nhor = 3;
     const float bd[] = {1.30f, 1.50f, 1.45f};
@@ -35,11 +32,6 @@ void DistInputTest::SetUp()
         "SB0002 MATURITY GROUP 2 SB0201 13.59 0.249 19.00 6.000 15.00 34.50 26.00 1.030 375.0 180.0 1.000 0.190 "
         "23.00 2.200 10.00\n");
     WriteNivorDat(0);
-}
-
-void DistInputTest::TearDown()
-{
-    g_strScenarioDir.clear();
 }
 
 void DistInputTest::WriteNivorDat(int method)

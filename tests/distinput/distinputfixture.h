@@ -20,7 +20,6 @@
 class DistInputTest : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
     // "nivor.dat" with the given default Brooks-Corey method.
     void WriteNivorDat(int method);
 

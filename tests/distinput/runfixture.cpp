@@ -5,38 +5,34 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
-#include "shared/workbenchdirs.h"
 #include "tests/standins/scenariofixture.h"
 
 #include <stdexcept>
 
-void WriteDistInputProject(const std::string& project, CDistInputSettings& s, const RunFixtureOptions& ro)
+DistInputProject WriteDistInputProject(const std::string& project, CDistInputSettings& s, const RunFixtureOptions& ro)
 {
-    g_strProjectDir = project;
-    g_strScenarioName = "Field";
-    g_strScenarioDir = nivor::JoinPath(project, "Field");
-    g_strMetDir = nivor::JoinPath(project, "met");
+    const DistInputProject where{project, "Field", nivor::JoinPath(project, "Field"), nivor::JoinPath(project, "met")};
     FixtureOptions o;
     o.beginYear = 2021;
     o.days = ro.days;
-    WriteScenarioInputs(g_strScenarioDir, o);
+    WriteScenarioInputs(where.scenarioDir, o);
     // The weather beside the scenario, as in a project.
-    const std::string oldMet = nivor::JoinPath(g_strScenarioDir, "met");
-    if (const nivor::FileResult r = nivor::CopyFolderTree(oldMet, g_strMetDir); !r.ok)
+    const std::string oldMet = nivor::JoinPath(where.scenarioDir, "met");
+    if (const nivor::FileResult r = nivor::CopyFolderTree(oldMet, where.metDir); !r.ok)
         throw std::runtime_error("the fixture's weather was not copied: " + r.error);
     nivor::DeleteFolderTree(oldMet);
-    std::string ip = IpnamesText(g_strScenarioDir, o);
+    std::string ip = IpnamesText(where.scenarioDir, o);
     for (std::size_t at; (at = ip.find(oldMet)) != std::string::npos;)
-        ip.replace(at, oldMet.size(), g_strMetDir);
-    nivor::WriteFileAtomic(nivor::JoinPath(g_strScenarioDir, "ipnames.dat"), ip);
+        ip.replace(at, oldMet.size(), where.metDir);
+    nivor::WriteFileAtomic(nivor::JoinPath(where.scenarioDir, "ipnames.dat"), ip);
     CMastero control{};
-    WriteControlFile(g_strScenarioDir, control);
+    WriteControlFile(where.scenarioDir, control);
     for (const char* file : {"examples/Example/Loam Maize/expdata.dat", "tests/data/estimation/scenario/mzcer040.cul",
                              "tests/data/estimation/scenario/QVCropSel.qvq"}) {
         std::string bytes;
         if (!nivor::ReadFileBytes(nivor::JoinPath(NIVOR_SOURCE_DIR, file), bytes).ok)
             throw std::runtime_error(std::string("missing fixture ") + file);
-        nivor::WriteFileAtomic(nivor::JoinPath(g_strScenarioDir, nivor::PathName(file)), bytes);
+        nivor::WriteFileAtomic(nivor::JoinPath(where.scenarioDir, nivor::PathName(file)), bytes);
     }
     s.nCrops = 1;
     s.anCropModelType[0] = 1, s.anCultivarIndex[0] = 0, s.abCropVaried[0] = 1;
@@ -48,4 +44,5 @@ void WriteDistInputProject(const std::string& project, CDistInputSettings& s, co
     s.nSamplingMethod = 1;
     s.nSeed = 4321;
     s.nCpuShare = 2;
+    return where;
 }

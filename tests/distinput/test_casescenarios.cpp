@@ -7,7 +7,6 @@
 #include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
-#include "shared/workbenchdirs.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +45,7 @@ TEST(CaseScenarios, EachTickedCaseBecomesAScenarioHoldingItsValues)
                       std::to_string(c) + "\r\n" + t + "\r\n" + t + "\r\n2   0\r\n");
         EXPECT_EQ(IsScenarioUpToDate(dir), 2);
     }
-    // The open scenario is current again; its calibration settings were saved first.
-    EXPECT_EQ(g_strScenarioDir, f.source());
-    EXPECT_EQ(g_strScenarioName, "Base");
+    // The open scenario's calibration settings were saved first.
     EXPECT_EQ(GetCurrentDir(), startedIn); // every folder was passed, none made current
     EXPECT_EQ(FileSize(f.source() + "/qvzzzz.005"), 6768);
     EXPECT_EQ(maker.Made().size(), 2u);
@@ -69,7 +66,6 @@ TEST(CaseScenarios, AnExistingCaseScenarioIsReplacedOnlyWhenTheUserSaysSo)
         EXPECT_EQ(PathExists(f.project() + "/Base-Case3/keep.txt"), !ok);
         EXPECT_EQ(PathExists(f.project() + "/Base-Case3/Scenario.qvp"), ok);
         EXPECT_TRUE(PathExists(f.project() + "/Base-Case3x/other.txt")); // only that folder goes
-        EXPECT_EQ(g_strScenarioDir, f.source());
         // A kept scenario was not generated, and the page does not say it was.
         EXPECT_EQ(CaseOutcomeMessage({3}, maker),
                   ok ? "Generated and ran 1 scenario." : "The existing scenario for case 3 was kept.");

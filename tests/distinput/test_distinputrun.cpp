@@ -33,20 +33,9 @@
 
 namespace {
 
-// Records of the test's own; puts the process-wide folders back after each test.
+// Records of the test's own.
 class DistInputTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        g_strScenarioName = "Field";
-    }
-    void TearDown() override
-    {
-        g_strScenarioDir.clear();
-        g_strProjectDir.clear();
-        g_strMetDir.clear();
-        g_strScenarioName.clear();
-    }
     std::unique_ptr<ScenarioRecords> m_records = std::make_unique<ScenarioRecords>();
     CDistInputSettings& s = m_records->distInput;
     CMasterp& site = m_records->masterp;
@@ -475,20 +464,21 @@ protected:
     void SetUp() override
     {
         DistInputTest::SetUp();
-        WriteDistInputProject(m_project.path(), s);
+        m_where = WriteDistInputProject(m_project.path(), s);
     }
     std::string dist(const std::string& name) const { return m_project.read("Field/DistInput/" + name); }
     // A whole run as the dialog starts it, on `processors` processors.
     DistRunResult Run(const DistRunCallbacks& cb = {}, int processors = 2) const
     {
-        return RunDistributedInput({.scenarioDir = g_strScenarioDir, .scenarioName = g_strScenarioName,
-                                    .projectDir = g_strProjectDir, .metDir = g_strMetDir,
+        return RunDistributedInput({.scenarioDir = m_where.scenarioDir, .scenarioName = m_where.scenarioName,
+                                    .projectDir = m_where.projectDir, .metDir = m_where.metDir,
                                     .executableDir = NIVOR_BIN_DIR, .settings = s,
                                     .site = site, .processors = processors},
                                    cb);
     }
 
     TempDir m_project;
+    DistInputProject m_where;
     NotifyCapture m_notes;
 };
 
@@ -571,15 +561,15 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     CDistInputRunner runner(s, site);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.SetProcessorCount(1);
-    runner.m_strScenarioDir = g_strScenarioDir;
-    runner.m_strScenarioName = g_strScenarioName;
-    runner.m_strProjectDir = g_strProjectDir;
-    runner.m_strMetDir = g_strMetDir;
+    runner.m_strScenarioDir = m_where.scenarioDir;
+    runner.m_strScenarioName = m_where.scenarioName;
+    runner.m_strProjectDir = m_where.projectDir;
+    runner.m_strMetDir = m_where.metDir;
     ASSERT_TRUE(nivor::MakeDirectory(m_project.file("Field/DistInput/Input")).ok);
     ASSERT_TRUE(runner.RunLhsSampling());
     EXPECT_TRUE(nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par")).ok);
     CDistInputTemplateWriter templates(s, site);
-    templates.m_strScenarioDir = g_strScenarioDir;
+    templates.m_strScenarioDir = m_where.scenarioDir;
     ASSERT_TRUE(templates.WriteCultivarTemplates().ok);
     ASSERT_EQ(runner.PrepareSlaveFolders(), 1);
     const std::string caseDir = runner.CaseDir(1);
@@ -606,16 +596,16 @@ TEST_F(DistInputTest, AnAgentWhoseCopyFailsIsNotMade)
     SmallFs fs("24m");
     if (!fs.Mounted())
         GTEST_SKIP() << fs.Why();
-    WriteDistInputProject(fs.path(), s);
+    const DistInputProject where = WriteDistInputProject(fs.path(), s);
     s.nParameterSets = 2;
     s.nCpuShare = 2;
     CDistInputRunner runner(s, site);
     runner.m_strExecutableDir = NIVOR_BIN_DIR;
     runner.SetProcessorCount(2);
-    runner.m_strScenarioDir = g_strScenarioDir;
-    runner.m_strScenarioName = g_strScenarioName;
-    runner.m_strProjectDir = g_strProjectDir;
-    runner.m_strMetDir = g_strMetDir;
+    runner.m_strScenarioDir = where.scenarioDir;
+    runner.m_strScenarioName = where.scenarioName;
+    runner.m_strProjectDir = where.projectDir;
+    runner.m_strMetDir = where.metDir;
     NotifyCapture notes;
     fs.Fill(8 * 1024);
     EXPECT_EQ(runner.PrepareSlaveFolders(), 0);

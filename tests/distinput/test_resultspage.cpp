@@ -7,7 +7,6 @@
 #include "platform/spreadsheet3.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
-#include "shared/workbenchdirs.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +151,6 @@ TEST(ResultsPages, GenerateWithNothingTickedStillSavesAndReloads)
     EXPECT_EQ(FileSize(f.source() + "/qvzzzz.005"), 6768);
     EXPECT_EQ(s.rmse.GetDlgItemText(IDC_DISTINPUT_RESULTS_LABEL), "Completed Scenarios");
     EXPECT_TRUE(s.rmse.GetDlgItem(IDC_DISTINPUT_GENERATE)->IsWindowEnabled());
-    EXPECT_EQ(g_strScenarioDir, f.source());
     EXPECT_TRUE(script.messages().empty());
 }
 

@@ -3,13 +3,12 @@
 #include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
-#include "shared/workbenchdirs.h"
 
 using namespace nivor;
 
-ToolLauncher FakeCaseRunSuite(std::function<void(const ProcessSpec&)> onStart)
+ToolLauncher FakeCaseRunSuite(const std::string& scenarioName, std::function<void(const ProcessSpec&)> onStart)
 {
-    return [onStart](const ProcessSpec& s, const ToolStart&) {
+    return [scenarioName, onStart](const ProcessSpec& s, const ToolStart&) {
         if (onStart)
             onStart(s);
         const std::string tool = PathName(s.program);
@@ -24,7 +23,7 @@ ToolLauncher FakeCaseRunSuite(std::function<void(const ProcessSpec&)> onStart)
             WriteFileAtomic(JoinPath(s.workDir, "LAYER.PLT"),
                             "NIVOR2-3D\nh\nh\nh\nh\nh\nh\nh\nDay\nDepth\nWater\n**** DATA STARTS HERE ****\n"
                             "1 5 " + v + "\n1 15 " + v + "\n");
-            WriteFileAtomic(JoinPath(s.workDir, g_strScenarioName + ".ana"),
+            WriteFileAtomic(JoinPath(s.workDir, scenarioName + ".ana"),
                             "case analysis\nsecond\n\n    (  1)  (  2)\n=======\nTIME\tA\n1990.001 " + v + "\n");
             WriteFileAtomic(PestFile(s.workDir, "case.rec"), "PEST RUN RECORD: CASE case\n");
         }

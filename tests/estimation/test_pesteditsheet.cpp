@@ -12,7 +12,6 @@
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 #include "shared/scenariorecords.h"
-#include "shared/workbenchdirs.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +28,10 @@ protected:
         SetUpScenario(m_dir, made, writer);
         // The sheets edit records of their own: these, as the fixture made them.
         m_records = std::move(made.set);
-        g_strScenarioDir = m_dir.path();
         m_records->pest.Fit_macden = 0; // the fixture's count range does not hold the scenario's count
         for (auto& step : m_records->pest.StepDone)
             step = 1;
     }
-    void TearDown() override { g_strScenarioDir.clear(); }
 
     bool StepsKept() const
     {

@@ -93,17 +93,15 @@ protected:
         m_project = m_root.file("Proj $x;y&z %P% (1)");
         m_scenario = nivor::JoinPath(m_project, "Scen A&B (1)");
         nivor::MakeDirectory(m_scenario);
-        SetProjectDirs(m_project);
         m_runner.SetExecutableDir(NIVOR_BIN_DIR);
         m_runner.SetCpuShare(2);
         m_runner.SetProcessorCount(2);
         m_runner.SetScenario(m_scenario, "Scen A&B (1)");
-        m_runner.SetProject(m_project, g_strMetDir);
+        m_runner.SetProject(m_project, MetDirOf(m_project));
     }
     void TearDown() override
     {
         CPestRunner::SetLauncher({});
-        ResetWorkbenchDirs();
     }
     std::string file(const std::string& rel) const { return nivor::JoinPath(m_scenario, rel); }
     // A copy of the scenario in the same project, and a runner of its own for
@@ -112,7 +110,7 @@ protected:
     {
         ASSERT_TRUE(nivor::CopyFolderTree(m_scenario, folder).ok);
         runner.SetScenario(folder, nivor::PathName(folder));
-        runner.SetProject(m_project, g_strMetDir);
+        runner.SetProject(m_project, MetDirOf(m_project));
         runner.SetProcessorCount(2);
         runner.SetCpuShare(2);
     }
@@ -920,7 +918,6 @@ TEST_F(PestRunnerTest, AnAgentWhoseCopyFailsIsNotMade)
     const std::string project = disk.file("Proj");
     const std::string scenario = nivor::JoinPath(project, "Field");
     ASSERT_TRUE(nivor::MakeDirectory(nivor::JoinPath(scenario, "pest")).ok);
-    SetProjectDirs(project);
     ASSERT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(scenario, "Scenario.qvp"), "Field\nx\n0\n0\n1   0\n").ok);
     ASSERT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(scenario, "ipnames.dat"), project + "/Field/cntrl.dat\r\n").ok);
     ASSERT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(scenario, "qvzzzz.002"), std::string(300 * 1024, 'x')).ok);
@@ -928,14 +925,13 @@ TEST_F(PestRunnerTest, AnAgentWhoseCopyFailsIsNotMade)
     CPestRunner runner;
     runner.SetExecutableDir(NIVOR_BIN_DIR);
     runner.SetScenario(scenario, "Field");
-    runner.SetProject(project, g_strMetDir);
+    runner.SetProject(project, MetDirOf(project));
     const std::string problem = runner.PrepareSlaveFolders(2);
     EXPECT_NE(problem.find("The agent folder 2 could not be prepared."), std::string::npos) << problem;
     EXPECT_NE(problem.find("qvzzzz.002"), std::string::npos) << problem;
     runner.RemoveSlaveFolders();
     EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(project, "NIVOR2_slaves")));
     disk.Free();
-    ResetWorkbenchDirs();
 }
 
 // The backup of a cultivar file cannot be made: nothing runs and the

@@ -12,7 +12,6 @@
 #include "shared/paths.h"
 #include "shared/process.h"
 #include "shared/words.h"
-#include "shared/workbenchdirs.h"
 #include "standins/pest/pestcontrol.h"
 #include "standins/pest/pestfiles.h"
 #include "standins/pest/pesttools.h"
@@ -56,12 +55,10 @@ protected:
     void SetUp() override
     {
         m_project = m_root.file("Proj $x;y (1)");
-        SetProjectDirs(m_project);
         m_runner.SetExecutableDir(NIVOR_BIN_DIR);
         for (const char* name : {"Field A", "Field B"})
             addScenario(name);
     }
-    void TearDown() override { ResetWorkbenchDirs(); }
 
     void write(const std::string& dir, const std::string& rel, const std::string& text)
     {

@@ -37,9 +37,6 @@ protected:
         m_project = m_root.file("Proj");
         m_scenario = JoinPath(m_project, "Field");
         MakeDirectory(JoinPath(m_scenario, "pest"));
-        SetProjectDirs(m_project);
-        g_strScenarioDir = m_scenario;
-        g_strScenarioName = "Field";
         m_records->pest.NOPTMAX = 30;
         write("Scenario.qvp", "Field\nx\n0\n0\n1   0\n");
         // The run list names the scenario's own folder, as Run Scenario writes it.
@@ -47,7 +44,7 @@ protected:
         write("pest/params.unc", "Set-ID,bd_1,\n4,1.4,\n9,1.5,\n17,1.6,\n");
         for (int set : {4, 9, 17})
             write(StrFormat("pest/case%d.par", set), "single point\n");
-        CPestRunner::SetLauncher(FakeCaseRunSuite([this](const ProcessSpec& s) {
+        CPestRunner::SetLauncher(FakeCaseRunSuite("Field", [this](const ProcessSpec& s) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_workDirs.insert(s.workDir);
         }));
@@ -55,7 +52,6 @@ protected:
     void TearDown() override
     {
         CPestRunner::SetLauncher({});
-        ResetWorkbenchDirs();
     }
     void write(const std::string& rel, const std::string& text) const
     {
@@ -101,7 +97,7 @@ TEST_F(CaseRunTest, ThreeSetsOnTwoWorkersKeepTheirFilesWhenAskedTo)
     };
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    runner.SetProject(m_project, g_strMetDir);
+    runner.SetProject(m_project, MetDirOf(m_project));
     const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     ASSERT_TRUE(r.ran) << r.message;
     EXPECT_EQ(r.setsRun, 3);
@@ -136,7 +132,7 @@ TEST_F(CaseRunTest, NoKeepsNothingAndAHeaderAloneStillCompletes)
     run.workers = 2;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    runner.SetProject(m_project, g_strMetDir);
+    runner.SetProject(m_project, MetDirOf(m_project));
     UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     ASSERT_TRUE(r.ran);
     EXPECT_TRUE(files("UncFiles/casedata").empty());
@@ -163,7 +159,7 @@ TEST_F(CaseRunTest, FailedStatisticsKeepTheLastCompleteResults)
     for (const char* output : {"LAYER.PLT", "Field.ana"}) {
         SCOPED_TRACE(output);
         const std::string row = std::string(output) == "LAYER.PLT" ? "2 5 9\n" : "1990.002 9\n";
-        const ToolLauncher suite = FakeCaseRunSuite();
+        const ToolLauncher suite = FakeCaseRunSuite("Field");
         CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
             const RunResult r = suite(s, start);
             std::string set;
@@ -180,7 +176,7 @@ TEST_F(CaseRunTest, FailedStatisticsKeepTheLastCompleteResults)
         run.keepCaseFiles = true;
         CPestRunner runner;
         runner.SetScenario(m_scenario, "Field");
-        runner.SetProject(m_project, g_strMetDir);
+        runner.SetProject(m_project, MetDirOf(m_project));
         const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
         EXPECT_FALSE(r.ran);
         EXPECT_EQ(r.setsRun, 3);
@@ -206,7 +202,7 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
     run.workers = 2;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    runner.SetProject(m_project, g_strMetDir);
+    runner.SetProject(m_project, MetDirOf(m_project));
     UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(r.message, "Scenario data is not up to date.\nRun scenario before running it with uncertainty.");
@@ -227,7 +223,7 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
 TEST_F(CaseRunTest, AFailedSetIsNamedAndTheStatisticsSayWhatTheyCover)
 {
     ASSERT_TRUE(RenameFile(JoinPath(m_scenario, "pest/params.unc"), JoinPath(m_scenario, "pest/PARAMS.UNC")).ok);
-    const ToolLauncher suite = FakeCaseRunSuite();
+    const ToolLauncher suite = FakeCaseRunSuite("Field");
     CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
         std::string set;
         ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
@@ -244,7 +240,7 @@ TEST_F(CaseRunTest, AFailedSetIsNamedAndTheStatisticsSayWhatTheyCover)
     run.workers = 2;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    runner.SetProject(m_project, g_strMetDir);
+    runner.SetProject(m_project, MetDirOf(m_project));
     const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     ASSERT_TRUE(r.ran) << r.message;
     EXPECT_EQ(r.sets, 3);
@@ -264,7 +260,7 @@ TEST_F(CaseRunTest, ACancelledRunKeepsTheLastCompleteResultsAndLeavesNothing)
     write("UncFiles/LAYER_MEAN.plt", "the last complete run's");
     std::atomic<bool> cancel{false};
     std::vector<std::string> started;
-    const ToolLauncher suite = FakeCaseRunSuite();
+    const ToolLauncher suite = FakeCaseRunSuite("Field");
     CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
         started.push_back(PathName(s.program));
         cancel = true;  // the Cancel during the first set's PARREP
@@ -275,7 +271,7 @@ TEST_F(CaseRunTest, ACancelledRunKeepsTheLastCompleteResultsAndLeavesNothing)
     run.cancel = &cancel;
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    runner.SetProject(m_project, g_strMetDir);
+    runner.SetProject(m_project, MetDirOf(m_project));
     runner.SetStop({&cancel, {}});
     const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_FALSE(r.ran);
@@ -299,7 +295,7 @@ TEST_F(CaseRunTest, AProgramThatWritesNothingFailsItsSetAndTheControlFileStays)
 {
     write("pest/main.pst", "the calibration's own control file, NOPTMAX 30\n");
     std::vector<std::string> copyNoptmax;
-    const ToolLauncher suite = FakeCaseRunSuite();
+    const ToolLauncher suite = FakeCaseRunSuite("Field");
     CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
         const std::string program = PathName(s.program);
         std::string set;
@@ -327,7 +323,7 @@ TEST_F(CaseRunTest, AProgramThatWritesNothingFailsItsSetAndTheControlFileStays)
     run.workers = 1;  // set 9 runs after set 4 in the same copy
     CPestRunner runner;
     runner.SetScenario(m_scenario, "Field");
-    runner.SetProject(m_project, g_strMetDir);
+    runner.SetProject(m_project, MetDirOf(m_project));
     const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_TRUE(r.ran) << r.message;
     EXPECT_EQ(r.failedSets, (std::vector<int>{9, 17}));

@@ -61,7 +61,6 @@ protected:
             m_bin.write("poolinit", "#!/bin/sh\nexec '" + std::string(NIVOR_BIN_DIR) + "/poolinit' \"$@\"\n");
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
-    void TearDown() override { ResetWorkbenchDirs(); }
 
     // A poolinit that keeps a copy of what it was given, then runs the real one.
     void UseRecordingPoolinit()

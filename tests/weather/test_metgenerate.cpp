@@ -55,7 +55,6 @@ protected:
         ::chmod(script.c_str(), 0755);
         m_met.write("NIVOR2MetData.MET", "old weather");
     }
-    void TearDown() override { ResetWorkbenchDirs(); }
 
     // The installation: the fixture's station list and generator.
     WorkbenchDirs Dirs() const { return {.executable = m_bin.path(), .database = m_db.path()}; }
