@@ -117,9 +117,9 @@ FileResult RefreshResultsStatus(const std::string& scenarioDir, const std::strin
     if (written)
         *written = false;
     FileResult r = changed ? WriteScenarioState(scenarioDir, description, s, written) : FileResult{true, {}};
-    const std::string leftover = FindPathNoCase(JoinPath(scenarioDir, "ZUVIZAV.OUT"));
-    if (!leftover.empty())
-        DeleteOneFile(leftover);
+    // A progress file that stays is harmless: a run removes it before it
+    // starts and is refused while it stays.
+    (void)RemoveIfPresent(JoinPath(scenarioDir, "ZUVIZAV.OUT"));
     return r;
 }
 

@@ -328,8 +328,9 @@ FileResult UpdateScenarioRunStamp(const std::string& scenarioDir)
 
 FileResult StampNewScenario(const std::string& scenarioDir)
 {
-    if (const std::string control = FindPathNoCase(JoinPath(scenarioDir, "cntrl.dat")); !control.empty())
-        DeleteOneFile(control);
+    // The copied run's control file would stamp the new scenario's results as current.
+    if (const FileResult gone = RemoveIfPresent(JoinPath(scenarioDir, "cntrl.dat")); !gone.ok)
+        return gone;
     // Copies keep their source's times; a new scenario was last modified when it was made.
     for (int k = 0; k < 4; ++k) {
         const std::string image = FindPathNoCase(JoinPath(scenarioDir, StrFormat("qvzzzz.%03d", k)));

@@ -58,8 +58,10 @@ FileResult DeleteScenario(const std::string& projectDir, const std::string& name
         return {false, "\"" + name + "\" is not a scenario folder name"};
     if (deleteAnalysis) {
         const std::string ana = FindPathNoCase(JoinPath(JoinPath(projectDir, "Analysis"), name + ".ana"));
+        // The summary goes first: one that stays is told before the folder is gone.
         if (!ana.empty())
-            DeleteOneFile(ana);
+            if (const FileResult gone = DeleteOneFile(ana); !gone.ok)
+                return gone;
     }
     const std::string dir = FindPathNoCase(JoinPath(projectDir, name));
     if (dir.empty() || !IsDirectory(dir))

@@ -683,8 +683,9 @@ void CScenarioView::OnSaveScenarioCommand()
 
 bool CScenarioView::SaveScenario()
 {
-    if (const std::string dssat = FindPathNoCase(JoinPath(m_strScenarioDir, "dssat.qvx")); !dssat.empty())
-        DeleteOneFile(dssat);
+    // One that stays does no harm: the save brings it up to date with the
+    // scenario's other control files, like them.
+    (void)RemoveIfPresent(JoinPath(m_strScenarioDir, "dssat.qvx"));
     CollectFormInputs();
     if (!StoreOkOrTell(SaveStores(m_strScenarioDir, m_scenario.Records().masters), this, kStoreSaveAgain))
         return false;
@@ -710,7 +711,8 @@ void CScenarioView::OnForcedClose()
     if (m_bClosing)
         return;
     m_bClosing = true;
-    DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+    // One that stays is remade when the scenario opens again.
+    (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
 }
 
 bool CScenarioView::ExitScenario(bool postClose)
@@ -839,8 +841,9 @@ void CScenarioView::LeaveScenarioFolder()
         m_state.status = kResultsOutOfDate;
         WriteScenarioFile();
     }
+    // One that stays is remade when the scenario opens again.
     if (!m_bKeepBackup)
-        DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+        (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
     DeleteTempFiles(m_strScenarioDir);
     if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
         DeleteOutputFiles(m_strScenarioDir);
@@ -937,7 +940,8 @@ void CScenarioView::OnSaveScenarioAs()
                     "The results of " + oldName + " belong to the changes now in " + dlg.m_strName +
                         ", but could not be marked out of date:\n" + marked.error,
                     MB_OK | MB_ICONWARNING);
-            DeleteScenarioBackup(m_strProjectDir, oldName);
+            // One that stays is remade when the scenario opens again.
+            (void)DeleteScenarioBackup(m_strProjectDir, oldName);
         }
     }
     AdoptScenario(dlg.m_strNewDir);

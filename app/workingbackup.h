@@ -30,8 +30,9 @@ const std::vector<std::string>& BackupPatterns();
 [[nodiscard]] FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& name);
 
 // Deletes the backup folder (only a folder whose name begins with "~"),
-// unless it holds a discard that a crash cut (FinishInterruptedSteps).
-FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string& name);
+// unless it holds a discard that a crash cut (FinishInterruptedSteps). One
+// that stays does no harm to the scenario: its next open remakes it.
+[[nodiscard]] FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string& name);
 
 // Puts the backup back in the scenario folder: its files and folders are
 // moved in, the scenario's pattern files it does not hold are taken out

@@ -52,16 +52,19 @@ nivor::FileResult WriteCultivarFiles(const std::string& folder, const std::vecto
         const std::string temp = nivor::JoinPath(folder, std::string(DssatSpeciesRow(s).cultivarFile) + kNewEnding);
         const nivor::FileResult w = nivor::WriteFileAtomic(temp, FormatCultivarFile(s, bySpecies[std::size_t(s)]));
         if (!w.ok) {
+            // Temporaries that stay are harmless: every write removes them first.
             for (const std::string& t : written)
-                nivor::DeleteOneFile(t);
-            nivor::DeleteOneFile(temp);
+                (void)nivor::DeleteOneFile(t);
+            (void)nivor::RemoveIfPresent(temp);
             return w;
         }
         written.push_back(temp);
     }
 
-    nivor::DeleteFilesByPattern(folder, "*.cul");
-    nivor::DeleteFilesByPattern(folder, "Comp2Exp.Out");
+    // A cultivar file that stayed would show the cultivars the user removed.
+    for (const char* old : {"*.cul", "Comp2Exp.Out"})
+        if (const nivor::FileResult gone = nivor::RemoveAllMatching(folder, old); !gone.ok)
+            return gone;
     for (const std::string& temp : written) {
         const nivor::FileResult r = nivor::RenameFile(temp, temp.substr(0, temp.size() - 3));
         if (!r.ok)
@@ -71,7 +74,8 @@ nivor::FileResult WriteCultivarFiles(const std::string& folder, const std::vecto
         if (!bySpecies[std::size_t(s)].empty())
             continue;
         for (const std::string& name : FindDssatFiles(DssatSpeciesRow(s).controlFile, folder))
-            nivor::DeleteOneFile(nivor::JoinPath(folder, name));
+            if (const nivor::FileResult gone = nivor::DeleteOneFile(nivor::JoinPath(folder, name)); !gone.ok)
+                return gone;
     }
     return {true, {}};
 }

@@ -12,7 +12,6 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
-#include <cstdio>
 #include <utility>
 
 const QuickEditorKind kQckPlantEdit{
@@ -251,11 +250,18 @@ void CQckCropEdit::OnDelete()
         if (NivorMessageBox(this, "Deleting the last plant will\nremove quickplant from this scenario\n\n"
                                   "Do you wish to delete quickplant?", "NIVOR2", MB_YESNO) != IDYES)
             return;
+        // The file first: one that stays keeps the plants, and the editor stays open.
+        if (const nivor::FileResult gone =
+                nivor::RemoveIfPresent(nivor::JoinPath(m_scenarioFolder, m_kind.family.dataFile));
+            !gone.ok) {
+            NivorMessageBox(this, "The quick plants could not be deleted:\n" + gone.error, "NIVOR2",
+                            MB_OK | MB_ICONERROR);
+            return;
+        }
         if (r1 >= 1 && r2 >= r1)
             grid.Core().deleteRows(r1, r2);
         else
             grid.Core().clear(GridBlock{});
-        std::remove(nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioFolder, m_kind.family.dataFile)).c_str());
         UnregisterQuickPlants();
         EndDialog(IDCANCEL);
         return;

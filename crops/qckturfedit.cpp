@@ -13,7 +13,6 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace {
@@ -199,7 +198,12 @@ void CQckTurfEdit::OnDeleteCutting()
         if (NivorMessageBox(this, "Deleting the last plant will\nremove quickturf from this scenario\n\n"
                                   "Do you wish to delete quickturf?", "NIVOR2", MB_YESNO) != IDYES)
             return;
-        std::remove(nivor::ResolvePathNoCase(nivor::JoinPath(m_scenarioFolder, kQuickTurf.dataFile)).c_str());
+        // One that stays keeps the cuttings, and the editor stays open.
+        if (const nivor::FileResult gone = nivor::RemoveIfPresent(nivor::JoinPath(m_scenarioFolder, kQuickTurf.dataFile));
+            !gone.ok) {
+            NivorMessageBox(this, "The quick turf could not be deleted:\n" + gone.error, "NIVOR2", MB_OK | MB_ICONERROR);
+            return;
+        }
         EndDialog(IDCANCEL);
         return;
     }

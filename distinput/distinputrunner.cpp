@@ -255,9 +255,9 @@ bool CDistInputRunner::RunLhsSampling()
             !sample("DistInput/lhslayer.dat", "DistInput/layers.lsp", "DistInput/Input/layercase.par"))
             return false;
     }
+    // The sampler's working files: nothing reads them, so one that stays is harmless.
     for (const char* work : {"lhs_2.out", "lhs_3.out", "lhs_7.out", "lhs_8.out", "lhs_9.out"})
-        if (const std::string found = nivor::FindPathNoCase(nivor::JoinPath(dir, work)); !found.empty())
-            nivor::DeleteOneFile(found);
+        (void)nivor::RemoveIfPresent(nivor::JoinPath(dir, work));
     return true;
 }
 

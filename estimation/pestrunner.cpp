@@ -296,7 +296,9 @@ PestRunReport CPestRunner::ReplaceControlFileWithMain2()
     const nivor::FileResult r = nivor::CopyOneFile(main2, main, true);
     if (!r.ok)
         return failReport("Error: " + r.error);
-    nivor::DeleteOneFile(main2);
+    // One that stays is harmless: the tools that write it remove it before
+    // they run, and are not run while it stays.
+    (void)nivor::DeleteOneFile(main2);
     return okReport();
 }
 
@@ -476,8 +478,10 @@ PestRunReport CPestRunner::RunPestInFolder(int close, const std::string& control
     const std::string folder = nivor::NormalFolder(workFolder.empty() ? m_strScenarioDir : workFolder);
     if (const nivor::FileResult args = WritePestArgsFile(index, folder, m_strScenarioDir); !args.ok)
         return failReport("The model's argument file could not be written:\n" + args.error);
-    const PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
-    nivor::DeleteOneFile(PestArgsPath(index));
+    PestRunReport r = RunPestNoCheck(close, controlName, restart, workFolder, index, show);
+    if (const nivor::FileResult gone = nivor::RemoveIfPresent(PestArgsPath(index)); !gone.ok)
+        r.message += (r.message.empty() ? "" : "\n\n") + std::string("The model's argument file could not be removed:\n") +
+                     gone.error;
     return r;
 }
 
@@ -800,8 +804,10 @@ void CPestRunner::RemoveSlaveFolders()
     if (m_strSlavesRoot.empty())
         return;
     nivor::DeleteSlaveTree(m_strSlavesRoot);
+    // An argument file that stays is harmless: each worker's is written
+    // anew before it runs.
     for (int n = 1; n <= m_nSlaves; ++n)
-        nivor::DeleteOneFile(PestArgsPath(n));
+        (void)nivor::RemoveIfPresent(PestArgsPath(n));
 }
 
 PestRunReport CPestRunner::RunBeoPest(int close, const std::string& controlName, bool restart, bool show)

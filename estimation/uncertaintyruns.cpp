@@ -394,7 +394,8 @@ UncertaintyResult RunPredunc7(const UncertaintySetup& setup)
         return StaleOutput("PREDUNC7", stale);
     const std::string answers = nivor::PestFile(setup.scenarioDir, "preduncIn.txt");
     r = runTool(setup, "PREDUNC7", answers, {});
-    nivor::DeleteOneFile(answers);
+    // An answer file that stays is harmless: every run writes its own first.
+    (void)nivor::DeleteOneFile(answers);
     if (!r.ok)
         return r;
     if (nivor::FindPathNoCase(covPath).empty()) {
@@ -419,7 +420,8 @@ UncertaintyResult RunRandpar(const UncertaintySetup& setup, int sets)
         return StaleOutput("RANDPAR", stale);
     const std::string answers = nivor::PestFile(setup.scenarioDir, "randparIn.txt");
     r = runTool(setup, "RANDPAR", answers, {});
-    nivor::DeleteOneFile(answers);
+    // An answer file that stays is harmless: every run writes its own first.
+    (void)nivor::DeleteOneFile(answers);
     return r;
 }
 

@@ -294,16 +294,19 @@ bool CMyPropertyPage10::OnApply()
     }
     if (chopped)
         NivorMessageBox(this, kChoppedDatesMessage, "NIVOR2", MB_OK);
-    const std::string target = existing.empty() ? GriselPath(m_scenarioDir) : existing;
-    const nivor::FileResult written = nivor::WriteFileAtomic(target, FormatGrisel(m_values, m_area, periods, header));
-    if (!written.ok) {
-        NivorMessageBox(this, "Soil Erosion: " + written.error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    // The file now holds what the page shows: a later OK after this Apply
-    // has nothing unread to ask about and nothing new to write.
+    // Written with the sheet's store images on OK: a save that fails leaves
+    // neither, and Cancel after Apply leaves the file as it was.
+    m_pending = SideFile{existing.empty() ? GriselPath(m_scenarioDir) : existing,
+                         FormatGrisel(m_values, m_area, periods, header)};
+    // The user's answer holds: a later OK after this Apply has nothing
+    // unread to ask about and nothing new to make.
     m_unread.count = 0;
     m_opened = PageState();
     CPropertyPage::OnOK();
     return true;
+}
+
+std::vector<SideFile> CMyPropertyPage10::SideFiles() const
+{
+    return m_pending ? std::vector<SideFile>{*m_pending} : std::vector<SideFile>{};
 }

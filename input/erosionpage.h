@@ -4,10 +4,11 @@
 // "Soil Erosion" (dialog 338), the last page of the site sheet: field and
 // slope values, erodibility, enrichment and the C, P and N factors of up to
 // ten periods of the year. Kept in "Grisel.dat" of the scenario folder the
-// sheet was opened for, read when the page is first
-// shown and written on Apply or OK when anything changed; only the field
-// area and slope come from the site record. A file that cannot be read shows the
-// defaults and is replaced only after the user agrees.
+// sheet was opened for, read when the page is first shown and made on
+// Apply or OK when anything changed, for the sheet's OK to save with the
+// store images; only the field area and slope come from the site record. A
+// file that cannot be read shows the defaults and is replaced only after
+// the user agrees.
 
 #include "input/griselfile.h"
 #include "platform/propertypage.h"
@@ -15,9 +16,12 @@
 #include <QPointer>
 
 #include "platform/spreadsheet3.h"
+#include "shared/store.h"
 #include "shared/unreadrecords.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 struct ScenarioRecords;
 
@@ -48,6 +52,10 @@ public:
     bool OnApply() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
+    // "Grisel.dat" as the last Apply or OK made it, for the sheet's save;
+    // none while nothing is to be written.
+    std::vector<SideFile> SideFiles() const;
+
     CSpreadSheet3* DatesGrid() const { return m_dates; }
     CSpreadSheet3* FactorGrid() const { return m_factors; }
 
@@ -73,6 +81,7 @@ private:
     QPointer<CSpreadSheet3> m_factors;
     nivor::UnreadRecords m_unread; // the file, when it could not be read
     std::string m_opened;
+    std::optional<SideFile> m_pending; // what the save writes
     float m_area = 0;
     int m_enrichment = 1;
     ScenarioRecords& m_records; // the sheet's copy of the scenario's records

@@ -238,9 +238,19 @@ bool EquilibratePools(const std::string& exeDir, const std::string& folder, cons
                       const PoolEquilibriumAnswers& answers, int startDayOfYear, int horizons,
                       CMasteri& initial, std::string& error, const PoolWait& wait, const std::atomic<bool>* stop)
 {
+    // What the routine writes goes first: an earlier run's pools must not
+    // pass for this run's.
+    for (const char* name : {kNewIniName, kOmniName})
+        if (const FileResult stale = RemoveIfPresent(Join(folder, name)); !stale.ok) {
+            error = "The nutrient equilibrium routine was not run: the output of an earlier run could not be "
+                    "removed:\n" + stale.error;
+            return false;
+        }
+    // Files that stay are harmless: the next run removes the outputs before it
+    // starts (and stops when they stay) and writes its input anew.
     auto cleanUp = [&] {
         for (const char* name : {kOmniName, kPoolInitName, kNewIniName})
-            std::remove(Join(folder, name).c_str());
+            (void)RemoveIfPresent(Join(folder, name));
     };
     bool ok = WritePoolInitFile(folder, FormatPoolInitFile(site, initial, answers, startDayOfYear, horizons), error) &&
               RunPoolInitialiser(exeDir, folder, error, wait, stop);

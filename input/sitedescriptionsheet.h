@@ -4,7 +4,7 @@
 // "Site Description": the site and soil of a scenario in ten pages, added
 // in this order (the tab order and the index SetActivePage takes). The pages
 // edit the records the sheet is given, the opener's copy of the scenario's
-// (input/sitesheetopener.h), which saves the stores on OK.
+// (input/sitesheetopener.h), whose OK saves them with Save.
 
 #include "input/generalinfopage.h"
 #include "input/horizondescriptionpage.h"
@@ -48,8 +48,13 @@ public:
     // The records the pages edit.
     ScenarioRecords& Records() const { return m_records; }
 
+    // What OK saves, all or nothing: the site, initial-state and management
+    // images of the records, and the files the pages made ("Grisel.dat").
+    StoreResult Save() const;
+
 private:
     ScenarioRecords& m_records;
+    std::string m_scenarioDir;
 };
 
 #endif

@@ -15,11 +15,13 @@ int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records,
 {
     auto copy = std::make_unique<ScenarioRecords>(records);
     SetRecordText(copy->masters.scenarioDescription, description);
-    // The three images go together: a full disk must not leave a new site
-    // beside an old management record.
-    const int result = RunSheetOnPage<CMyPropertySheet>(
-        0, [&] { return SaveStores(folder, copy->masterp, copy->masteri, copy->masterm); }, *copy, folder, state,
-        dirs);
+    // The three images and the erosion file go together: a full disk must
+    // not leave a new site beside an old management record.
+    auto sheet = std::make_unique<CMyPropertySheet>(*copy, folder, state, dirs);
+    SaveOnOK(*sheet, [&sheet] { return sheet->Save(); });
+    sheet->SetActivePage(0);
+    const int result = sheet->DoModal();
+    sheet.reset();
     if (result == IDOK) {
         records.masterp = copy->masterp;
         records.masteri = copy->masteri;

@@ -11,6 +11,7 @@
 // for byte (and the record's table as it was) until an edited page is
 // applied with the user's Yes; an unedited page writes no file.
 
+#include "management/groupsavedpage.h"
 #include "platform/propertypage.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
@@ -24,7 +25,7 @@ struct CMasterm;
 struct SideFileGroup;
 struct ScenarioState;
 
-class CIrrigationMaxMonthly : public CPropertyPage {
+class CIrrigationMaxMonthly : public CPropertyPage, public GroupSavedPage {
     Q_OBJECT
 public:
     enum : int {
@@ -46,9 +47,8 @@ public:
     bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnApply() override;
-    // The page's checks; what OK would write and store joins `group`,
-    // written with the sheet's rule pages. False when refused.
-    bool PrepareApply(SideFileGroup& group);
+    // Written with the sheet's rule pages.
+    bool PrepareApply(SideFileGroup& group) override;
     void DoDataExchange(CDataExchange* pDX) override;
 
     virtual void FillFirstYear();

@@ -16,6 +16,7 @@
 // Sprinkler row needs a rate above 0 to be applied (the older pages, Specific
 // Dates, Fixed Intervals and Root Zone Depletion, also refuse to be left).
 
+#include "management/groupsavedpage.h"
 #include "platform/propertypage.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
@@ -29,15 +30,14 @@ struct CMasterm;
 struct SideFileGroup;
 struct ScenarioState;
 
-class CIrrigationRulePage : public CPropertyPage {
+class CIrrigationRulePage : public CPropertyPage, public GroupSavedPage {
     Q_OBJECT
 public:
     bool OnInitDialog() override;
     bool OnApply() override;
     bool OnKillActive() override;
-    // The page's checks and questions; what OK would write and store joins
-    // `group`, written with the sheet's other pages. False when refused.
-    bool PrepareApply(SideFileGroup& group);
+    // Written with the sheet's other pages.
+    bool PrepareApply(SideFileGroup& group) override;
 
     CSpreadSheet3* Grid() const { return m_grid; }
     int Kind() const { return m_kind; }

@@ -9,7 +9,8 @@ CIrrigationRulesSheet::CIrrigationRulesSheet(CMasterm& management, const std::st
     : CPropertySheet("Irrigation Management"), m_specific(management, scenarioDir, state),
       m_interval(management, scenarioDir, state), m_rootZone(management, scenarioDir, state),
       m_deficit(management, scenarioDir, state), m_canopy(management, scenarioDir, state),
-      m_threeOptions(management, scenarioDir, state), m_limits(management, scenarioDir, state)
+      m_threeOptions(management, scenarioDir, state), m_limits(management, scenarioDir, state),
+      m_savers{&m_specific, &m_interval, &m_rootZone, &m_deficit, &m_canopy, &m_threeOptions, &m_limits}
 {
     for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&m_specific, &m_interval, &m_rootZone, &m_deficit,
                                                                       &m_canopy, &m_threeOptions, &m_limits})
@@ -24,10 +25,7 @@ bool CIrrigationRulesSheet::ApplyPages(int& refused)
         CPropertyPage* p = GetPage(i);
         if (!p || !p->IsCreated())
             continue;
-        // Every page but the limits is a rule page.
-        const bool accepted = p == &m_limits ? m_limits.PrepareApply(group)
-                                             : static_cast<CIrrigationRulePage*>(p)->PrepareApply(group);
-        if (!accepted) {
+        if (!m_savers[std::size_t(i)]->PrepareApply(group)) {
             refused = i;
             return false;
         }

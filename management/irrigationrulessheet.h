@@ -11,6 +11,7 @@
 #include "management/irrigationpages.h"
 #include "platform/propertysheet.h"
 
+#include <array>
 #include <string>
 
 class CIrrigationRulesSheet : public CPropertySheet {
@@ -29,6 +30,8 @@ private:
     IrrigationPageCanopyT m_canopy;
     IrrigationPage3Opt m_threeOptions;
     CIrrigationMaxMonthly m_limits;
+    // The same pages in the sheet's order, as the group's savers.
+    std::array<GroupSavedPage*, 7> m_savers;
 };
 
 #endif

@@ -5,9 +5,13 @@
 #include "platform/spreadsheet3.h"
 #include "platform/unreadprompt.h"
 #include "shared/fileops.h"
+#include "shared/filesteps.h"
 #include "shared/paths.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 std::string ScenarioSideFilePath(const std::string& scenarioDir, const std::string& name)
 {
@@ -26,15 +30,6 @@ bool ReadScenarioSideFile(const std::string& scenarioDir, const std::string& nam
     if (!read.ok)
         error = read.error;
     return true;
-}
-
-nivor::FileResult ReplaceOrDeleteSideFile(const std::string& path, bool keep, const std::string& text)
-{
-    if (keep)
-        return nivor::WriteFileAtomic(path, text);
-    if (nivor::PathExists(path))
-        return nivor::DeleteOneFile(path);
-    return {true, {}};
 }
 
 bool SaveSideFileOnOk(QWidget* owner, const nivor::UnreadRecords& unread, bool edited, const std::string& problem,
@@ -81,18 +76,35 @@ bool WriteSideFileGroup(QWidget* owner, const SideFileGroup& group, std::size_t*
             writes.push_back({group.saves[k].path, texts[k]});
             saveOfWrite.push_back(k);
         }
-    std::size_t failedWrite = 0;
-    nivor::FileResult done =
-        writes.empty() ? nivor::FileResult{true, {}} : nivor::WriteFilesAtomic(writes, nullptr, &failedWrite);
-    // The save whose file failed leads the box.
-    std::size_t named = done.ok || saveOfWrite.empty() ? 0 : saveOfWrite[failedWrite];
-    // A file to delete goes once the others are in place: it holds nothing
-    // the user kept, so a write that failed leaves it too.
+    // A file to delete goes aside first, by a rename that needs no space: one
+    // that stays stops the save before anything is written, and a write
+    // that fails puts it back. The files change together or not at all.
+    nivor::FileResult done{true, {}};
+    std::size_t named = 0; // the save whose file failed leads the box
+    std::vector<std::pair<std::size_t, std::string>> asides;
     for (std::size_t k = 0; done.ok && k < group.saves.size(); ++k)
-        if (!group.saves[k].keep) {
-            done = ReplaceOrDeleteSideFile(group.saves[k].path, false, {});
-            named = k;
+        if (!group.saves[k].keep && nivor::PathExists(group.saves[k].path)) {
+            std::string aside;
+            done = nivor::SetFileAside(group.saves[k].path, aside);
+            if (done.ok)
+                asides.emplace_back(k, aside);
+            else
+                named = k;
         }
+    if (done.ok && !writes.empty()) {
+        std::size_t failedWrite = 0;
+        done = nivor::WriteFilesAtomic(writes, nullptr, &failedWrite);
+        if (!done.ok)
+            named = saveOfWrite[failedWrite];
+    }
+    for (auto it = asides.rbegin(); it != asides.rend(); ++it) {
+        const std::string& path = group.saves[it->first].path;
+        if (done.ok)
+            // One that stays is a write temporary, which the next open removes.
+            (void)nivor::DeleteOneFile(it->second);
+        else if (!nivor::StepRename(it->second, path))
+            done.error += "\n" + path + " could not be put back (" + std::strerror(errno) + "); it is in " + it->second;
+    }
     if (!done.ok) {
         if (failed)
             *failed = named;

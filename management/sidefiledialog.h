@@ -25,10 +25,6 @@ std::string ScenarioSideFilePath(const std::string& scenarioDir, const std::stri
 bool ReadScenarioSideFile(const std::string& scenarioDir, const std::string& name, std::string& text,
                           std::string& error);
 
-// Writes text over the file (through a temporary, so a failure keeps the old
-// file), or deletes the file when there is nothing to keep.
-nivor::FileResult ReplaceOrDeleteSideFile(const std::string& path, bool keep, const std::string& text);
-
 namespace nivor {
 struct UnreadRecords;
 }
@@ -71,7 +67,8 @@ struct SideFileGroup {
 bool PrepareSideFileSave(QWidget* owner, const nivor::UnreadRecords& unread, bool edited, const std::string& problem,
                          const SideFileSave& save, SideFileGroup& group);
 // Step 4 for the whole group: true once every file is written (or deleted)
-// and the stores have run. A failure is told with the reason, stores
+// and the stores have run. A failure (a file to delete that stays among
+// them) is told with the reason, leaves every file as it was, stores
 // nothing, and sets `failed` (when given) to the index of the save it names.
 bool WriteSideFileGroup(QWidget* owner, const SideFileGroup& group, std::size_t* failed = nullptr);
 

@@ -4,6 +4,7 @@
 #include "oldfeed/legacytext.h"
 #include "shared/cmasterm.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/store.h"
 
@@ -92,11 +93,11 @@ ImportResult ImportLegacyFolder(const std::string& importDir, const std::string&
     if (const StoreResult w = SaveStores(scenarioDir, records->masterp, *records->masterm, records->masteri); !w.ok)
         return Failed("Error writing to binary file.\n" + w.detail);
 
-    for (const std::string& grid : records->info.gridFilesToRemove) {
-        const std::string path = nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, grid));
-        if (!path.empty())
-            std::remove(path.c_str());
-    }
+    // A grid of the older layout that stayed would be read as one of the new.
+    for (const std::string& grid : records->info.gridFilesToRemove)
+        if (const nivor::FileResult gone = nivor::RemoveIfPresent(nivor::JoinPath(scenarioDir, grid)); !gone.ok)
+            return Failed("The scenario was imported, but a grid of the older layout could not be removed:\n" +
+                          gone.error + "\nRemove it before the scenario is opened.");
     return {};
 }
 

@@ -37,7 +37,7 @@ bool ReadWholeFile(const fs::path& path, std::string& text)
 }
 
 // Removes a file if it is there; false when it is there and stays.
-bool RemoveIfPresent(const fs::path& path)
+[[nodiscard]] bool RemoveIfPresent(const fs::path& path)
 {
     std::error_code ec;
     fs::remove(path, ec);
@@ -101,10 +101,12 @@ int RunPoolInit(const std::string& folder, std::ostream& out, std::ostream& err)
         return 2;
     }
 
+    // A failed run leaves none of its files; one that stays is named.
     auto fail = [&](const std::string& message, int code) {
-        RemoveIfPresent(omniTemp);
-        RemoveIfPresent(newIniTemp);
         err << message << '\n';
+        for (const fs::path& p : {omniTemp, newIniTemp, omniPath})
+            if (!RemoveIfPresent(p))
+                err << "poolinit: cannot remove " << p.filename().string() << '\n';
         return code;
     };
 
@@ -148,10 +150,8 @@ int RunPoolInit(const std::string& folder, std::ostream& out, std::ostream& err)
     if (ec)
         return fail(std::string("poolinit: cannot write ") + kOmniName + ": " + ec.message(), 1);
     fs::rename(newIniTemp, newIniPath, ec);
-    if (ec) {
-        RemoveIfPresent(omniPath);
+    if (ec)
         return fail(std::string("poolinit: cannot write ") + kNewIniName + ": " + ec.message(), 1);
-    }
     out.flush();
     return 0;
 }

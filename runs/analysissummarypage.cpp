@@ -268,10 +268,15 @@ void CAnalysisSummaryPage::DeleteAnaFiles()
     if (AfxMessageBox("Are you sure you want to DELETE the selected analysis files?", MB_OKCANCEL | MB_ICONQUESTION) !=
         IDOK)
         return;
+    std::string stayed;
     for (int i : files->GetSelItems())
         if (i < anaFileCount)
-            nivor::DeleteOneFile(nivor::JoinPath(m_analysisDir, files->GetText(i)));
+            if (const nivor::FileResult gone = nivor::DeleteOneFile(nivor::JoinPath(m_analysisDir, files->GetText(i)));
+                !gone.ok)
+                stayed += "\n" + gone.error;
     anaFileCount = ListAnaFiles();
+    if (!stayed.empty())
+        AfxMessageBox("These analysis files could not be deleted:" + stayed, MB_OK | MB_ICONERROR);
 }
 
 std::vector<std::string> CAnalysisSummaryPage::SelectedAnaFiles() const
@@ -407,7 +412,8 @@ void CAnalysisSummaryPage::PlotAnaVariables()
         const std::string title = PlotNameFor(name).substr(0, PlotNameFor(name).size() - 4);
         display.m_strSubtitleName = title; // the file's charts are named after it
         display.Display(plot, title, true);
-        nivor::DeleteOneFile(plot);
+        // One that stays is harmless: it is written anew for the next chart.
+        (void)nivor::DeleteOneFile(plot);
     }
     nivor::DeleteFilesByPattern(m_analysisDir, "*.pbn");
     EndDialog(IDOK);

@@ -33,8 +33,11 @@ FileResult MoveOver(const std::string& dir, const std::string& from, const std::
     if (src.empty())
         return {false, JoinPath(dir, from) + ": not written"};
     const FileResult r = CopyOneFile(src, In(dir, to), true);
+    // A `from` that stays is harmless: the engine's inputs are removed
+    // before they are written again (a stay stops that run), and the engine
+    // writes its log anew.
     if (r.ok)
-        DeleteOneFile(src);
+        (void)DeleteOneFile(src);
     return r;
 }
 
@@ -165,7 +168,7 @@ bool EngineRun::PrepareDirectory()
         title = StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), 1, m_passes);
     }
     // The first pass of several saves the engine state.
-    if (!WriteControlFile(PassControls(m_output, m_numberOfPasses, 1)))
+    if (!ClearProgress() || !WriteControlFile(PassControls(m_output, m_numberOfPasses, 1)))
         return false;
 
     m_cancel.Reset();
@@ -258,12 +261,18 @@ std::string EngineRun::EnginePath() const
     return ProgramPath(m_settings.executableDir, "DIRIRirudazu.exe");
 }
 
+bool EngineRun::ClearProgress()
+{
+    const FileResult r = RemoveIfPresent(JoinPath(m_dir, "ZUVIZAV.OUT"));
+    if (!r.ok)
+        Notify("Scenario \"" + m_name + "\": the progress file of an earlier pass could not be removed, so the "
+               "engine was not started.\n" + r.error + "\nPut this right and run the scenario again.",
+               NotifyIcon::Error);
+    return r.ok;
+}
+
 void EngineRun::StartPass()
 {
-    // The progress of an earlier pass or run must not show as this one's.
-    const std::string progress = FindPathNoCase(JoinPath(m_dir, "ZUVIZAV.OUT"));
-    if (!progress.empty())
-        DeleteOneFile(progress);
     std::weak_ptr<int> alive = m_alive;
     auto post = m_calls.post;
     m_worker.Start(EnginePath(), m_dir,
@@ -311,7 +320,7 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         keptOrTold(CopyTo(m_dir, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
     }
     if (m_pass < m_passes) {
-        if (WriteControlFile(PassControls(m_output, m_numberOfPasses, m_pass + 1))) {
+        if (ClearProgress() && WriteControlFile(PassControls(m_output, m_numberOfPasses, m_pass + 1))) {
             ++m_pass;
             const std::string title =
                 StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), m_pass, m_passes);

@@ -110,6 +110,9 @@ private:
     // the engine would run on an earlier control file.
     bool WriteControlFile(const CMastero& controls, bool beforeEngine = true);
     std::string EnginePath() const;
+    // The progress of an earlier pass or run must not show as this one's:
+    // false (the user told) when it stays.
+    bool ClearProgress();
     void StartPass();
     void OnPassEnded(const EngineWorkerResult& r);
     void FinishDirectory(bool current);

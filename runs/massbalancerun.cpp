@@ -22,7 +22,10 @@ MassBalanceRun RunMassBalanceProgram(const std::string& exeDir, const std::strin
     const std::string earlier = nivor::FindPathNoCase(nivor::JoinPath(analysisDir, kMassBalanceResult));
     const std::string aside = earlier.empty() ? std::string() : earlier + ".before-run";
     if (!aside.empty()) {
-        nivor::DeleteOneFile(aside);
+        if (const nivor::FileResult gone = nivor::RemoveIfPresent(aside); !gone.ok) {
+            out.reason = "an earlier result set aside cannot be removed: " + gone.error;
+            return out;
+        }
         if (const nivor::FileResult moved = nivor::RenameFile(earlier, aside); !moved.ok) {
             out.reason = "the earlier result cannot be set aside: " + moved.error;
             return out;
@@ -51,15 +54,23 @@ MassBalanceRun RunMassBalanceProgram(const std::string& exeDir, const std::strin
     }
 
     if (out.outcome == MassBalanceRun::Generated) {
+        // One that stays is harmless: the next run removes it first.
         if (!aside.empty())
-            nivor::DeleteOneFile(aside);
+            (void)nivor::DeleteOneFile(aside);
         return out;
     }
     // Whatever a failed or stopped run left under the name is no result: it
-    // gives way to the earlier one, if any.
+    // gives way to the earlier one, if any. One that stays is told, and the
+    // earlier result then stays aside rather than being lost.
     if (!written.empty())
-        nivor::DeleteOneFile(written);
+        if (const nivor::FileResult gone = nivor::DeleteOneFile(written); !gone.ok) {
+            out.reason += "; what the run left could not be removed: " + gone.error;
+            if (!aside.empty())
+                out.reason += "; the earlier result is kept as " + aside;
+            return out;
+        }
     if (!aside.empty())
-        nivor::RenameFile(aside, earlier);
+        if (const nivor::FileResult back = nivor::RenameFile(aside, earlier); !back.ok)
+            out.reason += "; the earlier result could not be put back: " + back.error;
     return out;
 }

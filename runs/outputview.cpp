@@ -1,9 +1,8 @@
 #include "runs/outputview.h"
 
 #include "platform/textviewer.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
-
-#include <filesystem>
 
 FileRequest COutputView::Request(const std::string& scenarioDir, QWidget* owner)
 {
@@ -25,11 +24,8 @@ FileRequest COutputView::Request(const std::string& scenarioDir, QWidget* owner)
 int ViewOutputFile(const std::string& scenarioDir, QWidget* owner)
 {
     // A log left by an earlier version of the engine is not shown.
-    const std::string oldLog = nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, "NIVOR98.LOG"));
-    if (!oldLog.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(oldLog, ec);
-    }
+    // One that stays is only offered among the others.
+    (void)nivor::RemoveIfPresent(nivor::JoinPath(scenarioDir, "NIVOR98.LOG"));
     const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(COutputView::Request(scenarioDir, owner));
     if (chosen.empty())
         return 2;

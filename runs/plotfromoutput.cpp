@@ -29,7 +29,13 @@ bool BuildPlotFromOutput(const std::string& scenarioDir, const std::string& data
             *error = w.error;
         return false;
     }
-    DeleteOneFile(out);
+    // An output that stayed would be made into the plot again after a later
+    // run that did not write it.
+    if (const FileResult gone = DeleteOneFile(out); !gone.ok) {
+        if (error)
+            *error = "The plot file was written, but the engine's output could not be removed: " + gone.error;
+        return false;
+    }
     return true;
 }
 

@@ -15,8 +15,9 @@ extern const char* const kEngineOutputs[kEngineOutputCount];
 
 // Writes name + ".plt" (header text, then the output text) and deletes the
 // output. A missing output does nothing (an older plot file stays); a
-// missing or empty header contributes nothing. False only when the plot
-// file cannot be written: the output is then kept and `error` says why.
+// missing or empty header contributes nothing. False when the plot file
+// cannot be written (the output is then kept) or the output stays after
+// it was; `error` says why.
 bool BuildPlotFromOutput(const std::string& scenarioDir, const std::string& databaseDir,
                          const std::string& name, std::string* error = nullptr);
 

@@ -236,14 +236,27 @@ FileResult RenameFile(const std::string& from, const std::string& to)
     return ec ? fail(src, "cannot rename to " + dest + " (" + ec.message() + ")") : ok();
 }
 
-FileResult DeleteOneFile(const std::string& path)
+namespace {
+// The existing file (not a folder) at path, in its spelling on disk, for a
+// delete; ok=false naming what is there instead.
+FileResult existingFile(const std::string& path, std::string& p)
 {
-    const std::string p = existing(path);
+    p = existing(path);
     std::error_code ec;
     if (p.empty())
         return fail(path, "no such file");
     if (fs::is_directory(fs::symlink_status(p, ec)))
         return fail(p, "is a folder");
+    return ok();
+}
+} // namespace
+
+FileResult DeleteOneFile(const std::string& path)
+{
+    std::string p;
+    if (const FileResult r = existingFile(path, p); !r.ok)
+        return r;
+    std::error_code ec;
     fs::remove(p, ec);
     return ec ? fail(p, ec) : ok();
 }
@@ -252,6 +265,26 @@ FileResult RemoveIfPresent(const std::string& path)
 {
     const std::string p = existing(path);
     return p.empty() ? ok() : DeleteOneFile(p);
+}
+
+FileResult SetFileAside(const std::string& path, std::string& aside)
+{
+    std::string p;
+    if (const FileResult r = existingFile(path, p); !r.ok)
+        return r;
+    // The name is taken first, so that the rename replaces a file of ours.
+    std::string name = p + ".tmpXXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return fail(p, std::string("cannot be set aside: ") + std::strerror(errno));
+    ::close(fd);
+    if (!StepRename(p, name)) {
+        const int err = errno;
+        ::unlink(name.c_str()); // only the unused name of ours
+        return fail(p, std::string("cannot be removed: ") + std::strerror(err));
+    }
+    aside = name;
+    return ok();
 }
 
 FileResult TouchFile(const std::string& path)

@@ -35,13 +35,21 @@ enum class TargetName { Existing, Exact };
 // is the same entry spelled in another case.
 FileResult RenameFile(const std::string& from, const std::string& to);
 
-// Deletes one file (not a folder).
-FileResult DeleteOneFile(const std::string& path);
+// Deletes one file (not a folder). A file that stays is used, never
+// dropped: told to the user, added to a failure, or stopping what needed it gone.
+[[nodiscard]] FileResult DeleteOneFile(const std::string& path);
 
 // Deletes the file when it is there (found without regard to case); ok
 // when there was none. For what a program is about to write: a file that
 // stays would pass for the new one.
-FileResult RemoveIfPresent(const std::string& path);
+[[nodiscard]] FileResult RemoveIfPresent(const std::string& path);
+
+// Moves an existing file (found without regard to case) to a new name
+// beside it, a write temporary's ("<path>.tmpXXXXXX", which listings pass
+// over and the next open's clean-up removes), by one rename that needs no
+// space: the delete of a group of files that a later failure can still undo
+// by renaming `aside` back (StepRename). The error names the file and the reason.
+[[nodiscard]] FileResult SetFileAside(const std::string& path, std::string& aside);
 
 // Sets a file's modification time to now (its bytes stay).
 FileResult TouchFile(const std::string& path);
@@ -56,7 +64,7 @@ FileResult MakeExecutable(const std::string& path);
 int DeleteFilesByPattern(const std::string& folder, const std::string& pattern);
 // The same for what a program is about to write (RemoveIfPresent): every
 // match is tried, and the first that stays (a folder among them) is named.
-FileResult RemoveAllMatching(const std::string& folder, const std::string& pattern);
+[[nodiscard]] FileResult RemoveAllMatching(const std::string& folder, const std::string& pattern);
 
 // The temporary files of a scenario or editor folder: "*.TMP", then the
 // chart column files "*.pbn". Silent.

@@ -8,6 +8,7 @@
 #include "shared/cmasters.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 
@@ -496,10 +497,12 @@ StoreResult LoadStore(CMasterm& rec, const std::string& folder)
         // older layout gets here (other lengths are refused above), not a
         // missing one. It stays with the read: the management sheet edits
         // the grid before its save, so a removal there would lose the edit.
-        const std::string grid = nivor::FindPathNoCase(
-            nivor::JoinPath(folder.empty() ? "." : folder, "ITDepletion.ss2"));
-        if (!grid.empty())
-            std::remove(grid.c_str());
+        // One that stayed would be read as a grid of the new option.
+        if (const nivor::FileResult gone =
+                nivor::RemoveIfPresent(nivor::JoinPath(folder.empty() ? "." : folder, "ITDepletion.ss2"));
+            !gone.ok)
+            return Failure("The depletion-trigger grid of an older layout could not be removed:\n" + gone.error,
+                           gone.error);
     }
     return r;
 }

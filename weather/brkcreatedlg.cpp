@@ -279,7 +279,8 @@ int CBrkCreatefrommetrain::SaveWorkFileAs()
                         kCaption, MB_OK | MB_ICONERROR);
         return -1;
     }
-    nivor::DeleteOneFile(WorkFilePath());
+    // The work file lives in the dialog's own temporary folder, which goes with the dialog.
+    (void)nivor::DeleteOneFile(WorkFilePath());
     NivorMessageBox(this, "The breakpoint file has been saved:\n" + chosen, kCaption, MB_OK | MB_ICONINFORMATION);
     return 1;
 }

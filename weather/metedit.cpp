@@ -67,6 +67,13 @@ DialogTemplate EditorTemplate(const MetEditorLayout& l)
             }};
 }
 
+// The backup serves Cancel alone. One that stays does no harm: it is a
+// copy of what was opened, named for it, and the next open replaces it.
+void DropBackup(const std::string& backup)
+{
+    (void)nivor::DeleteOneFile(backup);
+}
+
 } // namespace
 
 CWeatherEditor::CWeatherEditor(const MetEditorLayout& layout, std::string path, QWidget* parent)
@@ -110,7 +117,7 @@ bool CWeatherEditor::OnInitDialog()
         // Refused: nothing to edit, and the file on disk was never touched.
         m_refused = true;
         if (m_backupMade)
-            nivor::DeleteOneFile(m_openedPath + ".backup");
+            DropBackup(m_openedPath + ".backup");
         EndDialog(IDCANCEL);
         return false;
     }
@@ -389,7 +396,7 @@ bool CWeatherEditor::FinishSaveOfOpenedFile()
         return false;
     // A backup left behind is only a copy of what was opened; Cancel is no longer offered.
     if (m_backupMade)
-        nivor::DeleteOneFile(m_openedPath + ".backup");
+        DropBackup(m_openedPath + ".backup");
     m_backupMade = false;
     return true;
 }
@@ -426,7 +433,7 @@ void CWeatherEditor::OnCancel()
     std::string now, kept;
     if (m_backupMade && nivor::ReadFileBytes(m_openedPath, now).ok && nivor::ReadFileBytes(backup, kept).ok &&
         now == kept) {
-        nivor::DeleteOneFile(backup);
+        DropBackup(backup);
         EndDialog(IDCANCEL);
         return;
     }
@@ -440,7 +447,7 @@ void CWeatherEditor::OnCancel()
             EndDialog(IDCANCEL);
             return;
         }
-        nivor::DeleteOneFile(backup);
+        DropBackup(backup);
     }
     EndDialog(IDCANCEL);
 }

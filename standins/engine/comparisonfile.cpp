@@ -12,10 +12,13 @@ bool WriteComparisonFile(const Ipnames& run, const std::string& nivorText, const
 {
     const std::string target = ResolvePathNoCase("COMP2EXP.OUT");
     const std::string observedPath = FindPathNoCase("expdata.dat");
+    // Without observations there is no comparison: one of an earlier run
+    // must not pass for this run's.
     if (observedPath.empty()) {
-        if (!FindPathNoCase(target).empty())
-            DeleteOneFile(target);
-        return true;
+        const FileResult gone = RemoveIfPresent(target);
+        if (!gone.ok)
+            error = "the comparison of an earlier run could not be removed: " + gone.error;
+        return gone.ok;
     }
     std::string text;
     FileResult r = ReadFileBytes(observedPath, text);
@@ -23,8 +26,8 @@ bool WriteComparisonFile(const Ipnames& run, const std::string& nivorText, const
     if (!r.ok || !ParseObservedData(text, PathName(observedPath), observed, error)) {
         if (!r.ok)
             error = r.error;
-        if (!FindPathNoCase(target).empty())
-            DeleteOneFile(target);
+        if (const FileResult gone = RemoveIfPresent(target); !gone.ok)
+            error += "\nthe comparison of an earlier run could not be removed: " + gone.error;
         return false;
     }
     std::vector<std::string> cultivars;

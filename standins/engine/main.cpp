@@ -220,8 +220,12 @@ int main()
             Refuse(r.error);
     }
     // Observed data that cannot be read cost the comparison only, not the run.
-    if (!WriteComparisonFile(ip, nivorText, sim, error))
+    // An earlier run's comparison that stayed would pass for this run's: that ends the run.
+    if (!WriteComparisonFile(ip, nivorText, sim, error)) {
+        if (!FindPathNoCase("COMP2EXP.OUT").empty())
+            Refuse(error);
         Say("NIVOR2 stand-in engine\tno comparison: " + error + "\n");
+    }
     if (control.writeStateBin == 1) {
         const FileResult r = WriteFileAtomic(ResolvePathNoCase("STATE.BIN"), FormatState(sim.State()), FileSync::NoSync);
         if (!r.ok)

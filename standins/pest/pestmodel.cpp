@@ -87,7 +87,8 @@ RunOutcome RunModel(const ModelSetup& setup, const std::vector<double>& allValue
     // read from stale files.
     for (const FilePair& i : cf.instructions)
         if (const std::string out = PathInDir(setup.workDir, i.second); PathExists(out) && !IsDirectory(out))
-            DeleteOneFile(out);
+            if (const FileResult gone = DeleteOneFile(out); !gone.ok)
+                return r.error = "the model output of the last run could not be removed: " + gone.error, r;
     if (spec.out == StreamTarget::Inherit)
         spec.out = StreamTarget::Null;  // the model's chatter would bury the record
     const RunResult run = RunAndWait(spec);

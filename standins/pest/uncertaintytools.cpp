@@ -313,7 +313,8 @@ int RunlhsMain(const std::vector<std::string>& args, const std::string& folder)
             if (w.size() == 2 && EqualsNoCase(w[0], "LHSOUT")) {
                 const std::string old = ResolveAnswerPath(folder, w[1]);
                 if (PathExists(old))
-                    DeleteOneFile(old);
+                    if (const FileResult gone = DeleteOneFile(old); !gone.ok)
+                        error += "\nthe earlier sample could not be removed: " + gone.error;
             }
         }
         return refuse(tool, error);

@@ -209,7 +209,7 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
             EXPECT_EQ(Read(JoinPath(m_scenario, "plant.cul")), "estimated\n");
             EXPECT_FALSE(PathExists(JoinPath(m_scenario, "plant.culnew")));
             // (The stand-in engine reads every cultivar file: this one goes.)
-            DeleteOneFile(JoinPath(m_scenario, "plant.cul"));
+            EXPECT_TRUE(DeleteOneFile(JoinPath(m_scenario, "plant.cul")).ok);
         });
     ASSERT_EQ(script.viewed().size(), 1u);
     EXPECT_EQ(PathName(script.viewed()[0]), "main.rec");

@@ -119,5 +119,11 @@ TEST(ScenarioNew, DeleteScenario)
     EXPECT_TRUE(fs::exists(p.file("Analysis/Field.ana")));
     ASSERT_TRUE(DeleteScenario(p.path(), "Other", true).ok);
     EXPECT_FALSE(fs::exists(p.file("Analysis/Other.ana")));
+    // A summary that stays is told before the folder goes.
+    p.write("Stuck/Scenario.qvp", "x");
+    fs::create_directories(p.file("Analysis/Stuck.ana"));
+    const FileResult stuck = DeleteScenario(p.path(), "Stuck", true);
+    EXPECT_EQ(stuck.error, p.file("Analysis/Stuck.ana") + ": is a folder");
+    EXPECT_TRUE(fs::exists(p.file("Stuck/Scenario.qvp")));
     EXPECT_FALSE(DeleteScenario(p.path(), "Missing", true).ok);
 }

@@ -125,7 +125,7 @@ TEST_F(SiteSheetJourney, ErosionNutrientsAndHeadGateAreSavedOnOk)
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     const std::string scenario = JoinPath(Cwd(), "Loam Maize");
-    DeleteOneFile(JoinPath(scenario, "Grisel.dat"));
+    EXPECT_TRUE(RemoveIfPresent(JoinPath(scenario, "Grisel.dat")).ok);
     const std::string firstDay = OpenScenarioView()->GetScenario().State().gridDateMin;
 
     int tileDialogs = 0, nutrientSheets = 0;

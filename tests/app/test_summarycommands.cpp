@@ -197,6 +197,31 @@ TEST_F(ProjectSummary, RefusesWhatCannotBeSummarised)
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
 }
 
+// A listed file that cannot be deleted is named with the reason; the others go.
+TEST_F(ProjectSummary, AnAnalysisFileThatStaysIsNamed)
+{
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Are you sure you want to DELETE the selected analysis files?")
+        .expectMessage(IDOK, "These analysis files could not be deleted:\n" + Cwd() + "/Analysis/North.ana: is a folder");
+    SetModalHook([&](CDialog& d) {
+        auto& dlg = dynamic_cast<CAnalysisSummaryPage&>(d);
+        CListBox* files = dlg.GetDlgItemAs<CListBox>(CAnalysisSummaryPage::IDC_ANA_FILES);
+        const int listed = files->GetCount();
+        // Listed as a file, a folder by the time it is deleted.
+        fs::remove(Cwd() + "/Analysis/North.ana");
+        fs::create_directory(Cwd() + "/Analysis/North.ana");
+        Select(dlg, CAnalysisSummaryPage::IDC_ANA_FILES, {0, 1});
+        dlg.GetDlgItemAs<CButton>(CAnalysisSummaryPage::IDC_DELETE_ANA)->Click();
+        EXPECT_EQ(script.messages().back().style, unsigned(MB_OK | MB_ICONERROR));
+        // South went; North, a folder now, is listed no more.
+        EXPECT_EQ(files->GetCount(), listed - 2);
+        EXPECT_FALSE(fs::exists(Cwd() + "/Analysis/South.ana"));
+        dlg.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
+    EXPECT_EQ(script.messages().size(), 2u);
+}
+
 // One engine line cut short in a long file costs that line only: the others
 // are summarised and the user is told which line was left out.
 TEST_F(ProjectSummary, ALineCutShortIsLeftOutAndNamed)

@@ -202,7 +202,7 @@ TEST_F(CropSelectionTest, TheTurfComesFromTheCropNameListWhenItsFileNamesNone)
     EXPECT_EQ(list.entries, (std::vector<std::string>{"8002  Tall Fescue"}));
     EXPECT_FALSE(list.turfAdd);
     EXPECT_TRUE(list.treesAdd);
-    nivor::DeleteOneFile(Scen("plname.qvq"));
+    EXPECT_TRUE(nivor::DeleteOneFile(Scen("plname.qvq")).ok);
     list = LoadPerennials(Scen(""));
     EXPECT_TRUE(list.entries.empty());
     EXPECT_TRUE(list.turfAdd);

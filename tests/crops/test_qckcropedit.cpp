@@ -133,6 +133,25 @@ TEST_F(QuickPlantEditorTest, DeletingEveryRowRemovesTheFileAndTheNameListEntries
     EXPECT_EQ(dir.read("plname.qvq"), "1\n0001  CORN (MAIZE)\n");
 }
 
+TEST_F(QuickPlantEditorTest, AFileThatCannotBeDeletedKeepsThePlants)
+{
+    dir.write("qckplnt.dat", "= h\n1\n9002  Spinach\n= v\n  50  1  2  3  4  5  6  7  \n");
+    const std::string names = "3\n0001  CORN (MAIZE)\n9002  Spinach\n9500  Apple\n";
+    dir.write("plname.qvq", names);
+    auto dlg = Open();
+    // Read as a file, a folder by the time it is deleted.
+    ASSERT_TRUE(nivor::DeleteOneFile(dir.file("qckplnt.dat")).ok);
+    ASSERT_TRUE(nivor::MakeDirectory(dir.file("qckplnt.dat")).ok);
+    dlg->Grid().SetSelection(-1, 1, -1, 1);
+    ScriptedPrompter script;
+    script.expectMessage(IDYES, "Deleting the last plant will\nremove quickplant from this scenario");
+    script.expectMessage(IDOK, "The quick plants could not be deleted:\n" + dir.file("qckplnt.dat") + ": is a folder");
+    dlg->GetDlgItemAs<CButton>(kQckPlantEdit.deleteId)->Click();
+    EXPECT_FALSE(dlg->IsEnded());
+    EXPECT_EQ(dlg->Grid().GetDataRowCnt(), 1);
+    EXPECT_EQ(dir.read("plname.qvq"), names);
+}
+
 TEST_F(QuickPlantEditorTest, AFailedWriteKeepsTheEditorOpen)
 {
     dir.write("qckplnt.dat", kTwoCrops);

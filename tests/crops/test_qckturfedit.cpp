@@ -1,6 +1,7 @@
 #include "crops/qckturfedit.h"
 
 #include "layoutchecks.h"
+#include "platform/controls.h"
 #include "platform/controls_lists.h"
 #include "platform/spreadsheet3.h"
 #include "scripted_prompter.h"
@@ -102,6 +103,35 @@ TEST_F(QuickTurfEditorTest, WithoutAChosenLineTheTurfComesFromTheNameList)
     ASSERT_GE(combo->GetCurSel(), 0);
     EXPECT_EQ(combo->GetLBText(combo->GetCurSel()), "8002  Tall Fescue");
     EXPECT_EQ(std::stod(dlg->Grid().Core().value(8, 1)), 50);
+}
+
+// Deleting the last cutting takes the file away; one that cannot be deleted
+// is named, and the editor stays open on it.
+TEST_F(QuickTurfEditorTest, DeletingTheLastCuttingRemovesTheFileOrSaysWhyNot)
+{
+    for (bool stays : {false, true}) {
+        SCOPED_TRACE(stays);
+        ASSERT_TRUE(nivor::RemoveIfPresent(dir.file("qckturf.dat")).ok);
+        dir.write("qckturf.dat", "=* 8002  Tall Fescue\n5  5  1  90  40\n= h\n1\n150  1  2  3  4  5  \n");
+        dir.write("plname.qvq", "2\n8002  Tall Fescue\n0001  CORN\n");
+        auto dlg = Open(false);
+        if (stays) {
+            // Read as a file, a folder by the time it is deleted.
+            ASSERT_TRUE(nivor::DeleteOneFile(dir.file("qckturf.dat")).ok);
+            ASSERT_TRUE(nivor::MakeDirectory(dir.file("qckturf.dat")).ok);
+        }
+        dlg->Grid().SetSelection(-1, 1, -1, 1);
+        ScriptedPrompter script;
+        script.expectMessage(IDYES, "Deleting the last plant will\nremove quickturf from this scenario");
+        if (stays)
+            script.expectMessage(IDOK, "The quick turf could not be deleted:\n" + dir.file("qckturf.dat") + ": is a folder");
+        dlg->GetDlgItemAs<CButton>(CQckTurfEdit::IDC_DELETE)->Click();
+        EXPECT_EQ(dlg->IsEnded(), !stays);
+        EXPECT_EQ(nivor::PathExists(dir.file("qckturf.dat")), stays);
+        if (stays) {
+            ASSERT_TRUE(nivor::DeleteFolderTree(dir.file("qckturf.dat")).ok);
+        }
+    }
 }
 
 TEST_F(QuickTurfEditorTest, ThePresetHasALabelAndEveryTitleIsShown)

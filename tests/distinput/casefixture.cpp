@@ -79,7 +79,7 @@ CaseFixture::CaseFixture()
             r.error = c.error;
             return r;
         }
-        DeleteOneFile(JoinPath(newDir, "cntrl.dat"));
+        EXPECT_TRUE(RemoveIfPresent(JoinPath(newDir, "cntrl.dat")).ok);
         if (const StoreResult loaded = LoadStore(records.distInput, newDir); !loaded.ok) {
             r.error = loaded.message;
             return r;

@@ -97,7 +97,7 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
     }
     {
         CaseFixture f; // the cultivar parameter file alone is missing
-        DeleteOneFile(f.source() + "/DistInput/Input/cul1case3.par");
+        EXPECT_TRUE(DeleteOneFile(f.source() + "/DistInput/Input/cul1case3.par").ok);
         CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks());
         maker.GenerateAll({3});
         ASSERT_EQ(maker.Problems().size(), 1u);
@@ -207,7 +207,7 @@ TEST(CaseScenarios, UpToDateIsTheLeadingNumberOfTheFifthLine)
         {"a\nb\n1\n2\n99999999999\n", "0"},
     };
     for (const auto& c : cases) {
-        DeleteOneFile(dir.path() + "/Scenario.qvp");
+        EXPECT_TRUE(RemoveIfPresent(dir.path() + "/Scenario.qvp").ok);
         if (c[0]) {
             ASSERT_TRUE(WriteFileAtomic(dir.path() + "/Scenario.qvp", c[0]).ok);
         }

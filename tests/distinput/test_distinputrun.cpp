@@ -188,7 +188,7 @@ TEST_F(DistInputTest, BubblingPressureAbove200RejectsTheCase)
     EXPECT_FALSE(runner.CheckHydraulicProperties(dir.path()));
     dir.write("nivor.dat", "no hydraulic block\n");
     EXPECT_TRUE(runner.CheckHydraulicProperties(dir.path()));
-    nivor::DeleteOneFile(dir.file("nivor.dat"));
+    EXPECT_TRUE(nivor::DeleteOneFile(dir.file("nivor.dat")).ok);
     EXPECT_FALSE(runner.CheckHydraulicProperties(dir.path()));
 }
 
@@ -567,7 +567,7 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     runner.m_strMetDir = m_where.metDir;
     ASSERT_TRUE(nivor::MakeDirectory(m_project.file("Field/DistInput/Input")).ok);
     ASSERT_TRUE(runner.RunLhsSampling());
-    nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par"));
+    EXPECT_TRUE(nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par")).ok);
     CDistInputTemplateWriter templates(s, site);
     templates.m_strScenarioDir = m_where.scenarioDir;
     ASSERT_TRUE(templates.WriteCultivarTemplates().ok);
@@ -659,7 +659,7 @@ TEST_F(DistInputRunTest, AScenarioWithoutMeasuredDataRunsNothingAndSaysWhy)
 {
     s.nParameterSets = 2;
     m_project.write("Field/DistInput/rmse.unc", "Set-ID,last run\r\n");
-    nivor::DeleteOneFile(m_project.file("Field/expdata.dat"));
+    EXPECT_TRUE(nivor::DeleteOneFile(m_project.file("Field/expdata.dat")).ok);
     const DistRunResult result = Run();
     EXPECT_EQ(result.label, "Error in run");
     ASSERT_EQ(m_notes.texts().size(), 1u);

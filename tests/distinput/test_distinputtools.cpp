@@ -65,7 +65,7 @@ TEST(Tempchek, FillsTheTemplateWithoutRegardToCaseAndRefusesWhatDoesNotFit)
         {"single point\n1p1 x 1 0\n", "bad.par:2: "},                      // no number
     };
     for (const Case& c : cases) {
-        nivor::DeleteOneFile(dir.file("DistInput/p2pcul1.in"));
+        EXPECT_TRUE(nivor::RemoveIfPresent(dir.file("DistInput/p2pcul1.in")).ok);
         dir.write("DistInput/bad.par", c.par);
         r = RunTool("TEMPCHEK", {"p2pcul1.tpl", "p2pcul1.in", "bad.par"}, folder);
         EXPECT_EQ(r.status.code, 1) << c.par;

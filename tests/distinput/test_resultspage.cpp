@@ -76,7 +76,7 @@ TEST(ResultsPages, HeadingOnlyAndMissingTables)
 {
     CaseFixture f;
     ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/rmse.unc", "Set-ID,LAI,ET,\n").ok);
-    DeleteOneFile(f.source() + "/DistInput/r2.unc");
+    EXPECT_TRUE(DeleteOneFile(f.source() + "/DistInput/r2.unc").ok);
     ScriptedPrompter script;
     ResultsSheet s(f);
     EXPECT_EQ(s.rmse.Grid()->GetMaxRows(), 0);

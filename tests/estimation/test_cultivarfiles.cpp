@@ -32,7 +32,7 @@ protected:
 TEST_F(CultivarFiles, NoCalibratedCropWritesNothing)
 {
     records.pest.CalibrateCrop[0] = records.pest.CalibrateCrop[1] = records.pest.CalibrateCrop[2] = 0;
-    nivor::DeleteOneFile(dir.file("QVCropSel.qvq"));
+    EXPECT_TRUE(nivor::DeleteOneFile(dir.file("QVCropSel.qvq")).ok);
     NotifyCapture notes;
     PestResult r;
     EXPECT_TRUE(writer.WriteCultivarTemplates(&r).empty());
@@ -49,9 +49,9 @@ TEST_F(CultivarFiles, RefusalsLeaveNoTemplates)
         std::string message;
     };
     const Case cases[] = {
-        {"no crop selection", [&] { nivor::DeleteOneFile(dir.file("QVCropSel.qvq")); },
+        {"no crop selection", [&] { EXPECT_TRUE(nivor::DeleteOneFile(dir.file("QVCropSel.qvq")).ok); },
          std::string("Error: Couldn't open file QVCropSel.qvq") + kNotWritten},
-        {"no cultivar file", [&] { nivor::DeleteOneFile(dir.file("whcer040.cul")); },
+        {"no cultivar file", [&] { EXPECT_TRUE(nivor::DeleteOneFile(dir.file("whcer040.cul")).ok); },
          std::string("Error: Couldn't open file whcer040.cul") + kNotWritten},
         {"every marker character taken",
          [&] { dir.write("whcer040.cul", "*WHEAT\n@VAR# $ ~ | %\nWH0001 WINTER HARD RED  USWH01 1 2 3 4 5 6 7\n"); },
@@ -82,7 +82,7 @@ TEST_F(CultivarFiles, TheCultivarPageGetsEntriesAndValuesWithoutFiles)
 TEST_F(CultivarFiles, TheCropListIsReadOncePerWriter)
 {
     ASSERT_EQ(writer.WriteCultivarTemplates().size(), 2u);
-    nivor::DeleteOneFile(dir.file("QVCropSel.qvq"));
+    EXPECT_TRUE(nivor::DeleteOneFile(dir.file("QVCropSel.qvq")).ok);
     EXPECT_EQ(writer.WriteCultivarTemplates().size(), 2u);
     EXPECT_EQ(CPestFileWriter::SortedDssatCropLines("1002  grass\t7003  wheat W\t\t7001  maize M\t"),
               (std::vector<std::string>{"7001  maize M", "7003  wheat W"}));
@@ -149,7 +149,7 @@ TEST_F(CultivarFiles, DefaultBrooksCoreyMethod)
         EXPECT_EQ(writer.ReadBrooksCoreyMethods(), method) << text;
         EXPECT_TRUE(notes.messages.empty());
     }
-    nivor::DeleteOneFile(dir.file("NIVOR.DAT"));
+    EXPECT_TRUE(nivor::DeleteOneFile(dir.file("NIVOR.DAT")).ok);
     NotifyCapture notes;
     EXPECT_EQ(writer.ReadBrooksCoreyMethods(), 0);
     EXPECT_EQ(notes.texts(), std::vector<std::string>{"Error: Couldn't open file " + dir.file("nivor.dat") +
@@ -183,7 +183,7 @@ TEST_F(CultivarFiles, ModelInputTemplateRefusesWhatItCannotFollow)
         EXPECT_EQ(notes.texts(), std::vector<std::string>{message});
         EXPECT_FALSE(nivor::PathExists(dir.file("pest/qvdat.tpl")));
     }
-    nivor::DeleteOneFile(dir.file("NIVOR.DAT"));
+    EXPECT_TRUE(nivor::DeleteOneFile(dir.file("NIVOR.DAT")).ok);
     NotifyCapture notes;
     EXPECT_FALSE(writer.WriteModelInputTemplate().ok);
     EXPECT_EQ(notes.texts(),

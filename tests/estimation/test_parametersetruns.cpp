@@ -204,7 +204,7 @@ TEST_F(ParameterSetRuns, NoSetsAndUnwritableResults)
     EXPECT_EQ(readFile(pest("params.unc")), "");
 
     // A folder in the place of "rmse.unc": nothing runs, no agent folder is made.
-    DeleteOneFile(pest("rmse.unc"));
+    EXPECT_TRUE(DeleteOneFile(pest("rmse.unc")).ok);
     MakeDirectory(pest("rmse.unc"));
     prepared = false;
     out = RunAllParameterSets(scenario(), "Field", 4, calls);

@@ -178,7 +178,7 @@ TEST_F(PestSheetTest, ACultivarFileThatCannotBeReadIsNamedWithTheReason)
             maize = i;
     ASSERT_GE(maize, 0);
     ScriptedPrompter script;
-    nivor::DeleteOneFile(m_dir.file("mzcer040.cul"));
+    EXPECT_TRUE(nivor::DeleteOneFile(m_dir.file("mzcer040.cul")).ok);
     script.expectMessage(IDOK, "Error: " + m_dir.file("mzcer040.cul") +
                                    " can not be found.\nSave the scenario's DSSAT cultivars (Crops) to write it.");
     list->SetCurSel(maize);

@@ -299,7 +299,7 @@ TEST_F(PestRunnerTest, EachUtilityGetsItsArgumentsAndFolder)
     EXPECT_EQ(m_runner.RunPwtadj1().message, "Error: PWTADJ1" + why + file("pest/newweights.pst") + ": is a folder");
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(readFile(file("pest/main.pst")), "pcf\nnew\n");
-    nivor::DeleteOneFile(file("pest/main.pst"));
+    EXPECT_TRUE(nivor::DeleteOneFile(file("pest/main.pst")).ok);
     std::string message;
     EXPECT_EQ(m_runner.CountLogParameters(&message), 0);
     EXPECT_EQ(message, "Error: main.pst is missing.");
@@ -485,7 +485,7 @@ TEST_F(PestRunnerTest, TheBestRunComesBackOnlyFromAnAgentFolderOfThisRun)
     write("pest/main.rmr", "head\nNode   3 : " + agent3 + "\n");
     r = m_runner.FinishBeoPestRun("main");
     EXPECT_EQ(r.message, "Error: PEST did not run to completion.\nCheck main.rmr for details");
-    nivor::DeleteOneFile(file("pest/main.rmr"));
+    EXPECT_TRUE(nivor::DeleteOneFile(file("pest/main.rmr")).ok);
     EXPECT_EQ(m_runner.FinishBeoPestRun("main").message, "Error: main.rmr is missing.");
 }
 
@@ -954,7 +954,7 @@ TEST_F(PestRunnerTest, CultivarFilesAreNeverLeftWithTheSuitesValuesWithoutAWord)
     // The backup is made; then the scenario's file cannot be replaced.
     nivor::DeleteFolderTree(file("A.cultemp"));
     capture([&](const nivor::ProcessSpec&) {
-        nivor::DeleteOneFile(file("A.cul"));
+        EXPECT_TRUE(nivor::DeleteOneFile(file("A.cul")).ok);
         nivor::MakeDirectory(file("A.cul/in the way"));
     });
     r = m_runner.RunPest(0, "main", false, m_scenario, -1, true);

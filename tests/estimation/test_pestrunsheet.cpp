@@ -157,7 +157,7 @@ TEST_F(PestRunPageTest, MissingInputsLeaveEveryStepDisabled)
         EXPECT_FALSE(Enabled(*page, id)) << id;
 
     s = kept;
-    nivor::DeleteOneFile(m_dir.file("expdata.dat"));
+    EXPECT_TRUE(nivor::DeleteOneFile(m_dir.file("expdata.dat")).ok);
     script.expectMessage(IDOK, "Unable to find expdata.dat\nCannot run PEST without experimental data.");
     page = Page();
     for (int id : kStepButtons)

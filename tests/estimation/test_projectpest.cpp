@@ -232,7 +232,7 @@ TEST_F(ProjectPest, TwoScenariosJoinIntoTheGoldenFiles)
     std::string message;
     ASSERT_TRUE(m_writer.WritePestArgs(message)) << message;
     EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field_A\"\n\"Field_B\"\n");
-    nivor::DeleteOneFile(pestFile("pestargs.txt"));
+    EXPECT_TRUE(nivor::DeleteOneFile(pestFile("pestargs.txt")).ok);
     nivor::CProjectPestWriter reopened(m_project, kExecutableDir);
     ASSERT_TRUE(reopened.WritePestArgs(message)) << message;
     EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field_A\"\n\"Field_B\"\n");
@@ -343,7 +343,7 @@ TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
         std::string message;
     } cases[] = {
         {"one scenario", [] {}, {"Field A"}, "must select more than 1 scenario."},
-        {"no control file", [&] { nivor::DeleteOneFile(pstB); }, {"Field A", "Field B"},
+        {"no control file", [&] { EXPECT_TRUE(nivor::DeleteOneFile(pstB).ok); }, {"Field A", "Field B"},
          "Scenario Field B does not have a main.pst file.\nOpen the scenario and write its PEST files "
          "(Run Optimization/Uncertainty, step 1: Write) first."},
         {"no observation data",
@@ -373,9 +373,9 @@ TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
         {"ipnames.dat of another path",
          [&] { nivor::WriteFileAtomic(nivor::JoinPath(scenario("Field B"), "ipnames.dat"), "/elsewhere/NIVOR.DAT\n"); },
          {"Field A", "Field B"}, "Scenario \"Field B\": Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry"},
-        {"no ipnames.dat", [&] { nivor::DeleteOneFile(nivor::JoinPath(scenario("Field B"), "ipnames.dat")); },
+        {"no ipnames.dat", [&] { EXPECT_TRUE(nivor::DeleteOneFile(nivor::JoinPath(scenario("Field B"), "ipnames.dat")).ok); },
          {"Field A", "Field B"}, "Ipnames.dat of scenario \"Field B\" could not be opened!"},
-        {"no instruction file", [&] { nivor::DeleteOneFile(nivor::JoinPath(scenario("Field B"), "pest/main.ins")); },
+        {"no instruction file", [&] { EXPECT_TRUE(nivor::DeleteOneFile(nivor::JoinPath(scenario("Field B"), "pest/main.ins")).ok); },
          {"Field A", "Field B"}, "Scenario \"Field B\": pest/main.ins could not be read."},
         {"an instruction without a numbering key",
          [&] {
@@ -387,7 +387,7 @@ TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
          {"Field A", "Field B"}, "Scenario \"Field A\": pest/par2par.in: no \"* template and model input\" line"},
         {"a name that leaves the project", [] {}, {"Field A", "../Field B"},
          "The scenario name \"../Field B\" cannot stand as a folder name."},
-        {"a scenario never run", [&] { nivor::DeleteOneFile(nivor::JoinPath(scenario("Field B"), "CNTRL.DAT")); },
+        {"a scenario never run", [&] { EXPECT_TRUE(nivor::DeleteOneFile(nivor::JoinPath(scenario("Field B"), "CNTRL.DAT")).ok); },
          {"Field A", "Field B"}, "Run scenario \"Field B\" first: it has not been run"},
         {"the folder holds a project",
          [&] { nivor::WriteFileAtomic(nivor::JoinPath(folder(), "Project.qvp"), "x\n"); },
@@ -402,7 +402,7 @@ TEST_F(ProjectPest, EveryRefusalLeavesAnEarlierProjectFolderAsItWas)
         EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
         EXPECT_EQ(readFile(pestFile("main.pst")), joined) << c.name;
         EXPECT_EQ(readFile(pestFile("main.rec")), "an earlier run\n") << c.name;
-        nivor::DeleteOneFile(nivor::JoinPath(folder(), "Project.qvp"));
+        EXPECT_TRUE(nivor::RemoveIfPresent(nivor::JoinPath(folder(), "Project.qvp")).ok);
         for (const auto& [from, name] : {std::pair<const char*, const char*>{"A", "Field A"}, {"B", "Field B"}}) {
             nivor::DeleteFolderTree(scenario(name));
             ASSERT_TRUE(nivor::CopyFolderTree(keep.file(from), scenario(name)).ok);
@@ -463,7 +463,7 @@ TEST_F(ProjectPest, PageShowsPestchekTextsUpTo255Characters)
     nivor::WriteFileAtomic(pestFile("pestcheck.txt"), "Errors ----->\n");
     page.ShowPestchekWarnings();
     EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_WARNINGS)->GetWindowText(), "w1    End of report.");
-    nivor::DeleteOneFile(pestFile("pestcheck.txt"));
+    EXPECT_TRUE(nivor::DeleteOneFile(pestFile("pestcheck.txt")).ok);
     page.ShowPestchekWarnings();
     EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_WARNINGS)->GetWindowText(), "ERROR: Pestchek did not run to completion!");
 

@@ -209,7 +209,7 @@ TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)
     EXPECT_TRUE(m_workDirs.empty());
     EXPECT_FALSE(PathExists(JoinPath(m_scenario, "UncFiles")));
 
-    DeleteOneFile(JoinPath(m_scenario, "pest/params.unc"));
+    EXPECT_TRUE(DeleteOneFile(JoinPath(m_scenario, "pest/params.unc")).ok);
     r = RunAllUncertaintySets(run, runner, *m_records);
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(r.message, "Could not read " + JoinPath(m_scenario, "pest/params.unc") +

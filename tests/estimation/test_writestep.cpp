@@ -313,7 +313,7 @@ TEST(WriteStepAgreement, WithoutComparisonFileTheControlFileHasNoObservations)
     TempDir dir;
     CPestFileWriter writer{records.pest, records.site};
     SetUpScenario(dir, records, writer);
-    nivor::DeleteOneFile(dir.file("COMP2EXP.OUT"));
+    EXPECT_TRUE(nivor::DeleteOneFile(dir.file("COMP2EXP.OUT")).ok);
     NotifyCapture notes;
     ASSERT_TRUE(writer.WriteControlFile({}).ok);
     EXPECT_EQ(notes.texts(), std::vector<std::string>{"You must have a comp2exp.out file to use PEST!."});

@@ -352,7 +352,7 @@ TEST_F(ParamSetDoc, TheOldestSiteLayoutGetsTheReaderDefaults)
     ASSERT_TRUE(nivor::ReadStoreImage(scenario(), 2, image, error)) << error;
     EXPECT_EQ(image.bytes.size(), 353020u);
     EXPECT_TRUE(nivor::PathExists(scenario() + "/ITDepletion.ss2"));
-    nivor::DeleteOneFile(::StorePath(scenario(), 4));
+    EXPECT_TRUE(nivor::DeleteOneFile(::StorePath(scenario(), 4)).ok);
     EXPECT_FALSE(nivor::ReadStoreImage(scenario(), 4, image, error));
     EXPECT_NE(error.find("qvzzzz.004\" is missing."), std::string::npos) << error;
 }

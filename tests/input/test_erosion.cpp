@@ -5,9 +5,11 @@
 #include "input/sitedescriptionsheet.h"
 
 #include "corpusreplay.h"
+#include "platform/runsheet.h"
 #include "platform/spreadsheet3.h"
 #include "scripted_prompter.h"
 #include "shared/cmasterp.h"
+#include "shared/fileops.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenariostate.h"
 #include "shared/workbenchdirs.h"
@@ -114,6 +116,7 @@ protected:
         m_records.masterp.co2 = 330;
         m_records.masterp.slope = 0.017453292f * 2; // 2 degrees
         m_cwd.dir().write("db/Headers/GRISEL.hdr", "= template header\n= second\n\n");
+        SaveOnOK(m_sheet, [this] { return m_sheet.Save(); }); // as the opener does
     }
 
     P10& Open()
@@ -167,6 +170,7 @@ TEST_F(ErosionPageTest, AFileItCouldNotReadIsReplacedOnlyWhenTheUserAgrees)
         m_cwd.dir().write("Grisel.dat", damaged);
         {
             CMyPropertySheet sheet(m_records, m_cwd.path(), m_state, m_dirs);
+            SaveOnOK(sheet, [&sheet] { return sheet.Save(); });
             ScriptedPrompter script;
             script.expectMessage(IDOK, "Grisel.dat:11: a factor line is missing\nThe erosion inputs are shown with "
                                        "their defaults.\nGrisel.dat could not be read; saving a change asks before "
@@ -190,6 +194,46 @@ TEST_F(ErosionPageTest, AFileItCouldNotReadIsReplacedOnlyWhenTheUserAgrees)
         else
             EXPECT_EQ(text, damaged); // byte for byte
     }
+}
+
+// The file goes with the store images: Apply only makes it, Cancel after
+// Apply leaves it, and a store save that fails writes neither.
+TEST_F(ErosionPageTest, TheFileIsSavedWithTheStoresOnly)
+{
+    m_cwd.dir().write("Grisel.dat", kTwoPeriods);
+    // A folder where the management image goes: the save fails.
+    ASSERT_TRUE(nivor::MakeDirectory(m_cwd.dir().file("qvzzzz.002")).ok);
+    P10& p = Open();
+    p.SetDlgItemText(P10::IDC_CLAY_AREA, "25");
+    p.SetModified(); // Apply offered, as an edit on any page of the sheet offers it
+    ScriptedPrompter script;
+    EXPECT_TRUE(m_sheet.PressButton(PSBTN_APPLYNOW));
+    EXPECT_EQ(m_cwd.dir().read("Grisel.dat"), kTwoPeriods);
+    script.expectMessage(IDOK, "qvzzzz.002");
+    m_sheet.PressButton(PSBTN_OK);
+    EXPECT_FALSE(m_sheet.IsEnded());
+    EXPECT_EQ(m_cwd.dir().read("Grisel.dat"), kTwoPeriods);
+    EXPECT_FALSE(nivor::PathExists(m_cwd.dir().file("qvzzzz.000")));
+
+    // The way cleared, OK saves both.
+    ASSERT_TRUE(nivor::DeleteFolderTree(m_cwd.dir().file("qvzzzz.002")).ok);
+    m_sheet.PressButton(PSBTN_OK);
+    EXPECT_TRUE(m_sheet.IsEnded());
+    EXPECT_NE(m_cwd.dir().read("Grisel.dat").find("\n25"), std::string::npos) << m_cwd.dir().read("Grisel.dat");
+    EXPECT_TRUE(nivor::PathExists(m_cwd.dir().file("qvzzzz.002")));
+    EXPECT_EQ(script.messages().size(), 1u);
+}
+
+TEST_F(ErosionPageTest, CancelAfterApplyLeavesTheFile)
+{
+    m_cwd.dir().write("Grisel.dat", kTwoPeriods);
+    P10& p = Open();
+    p.SetDlgItemText(P10::IDC_CLAY_AREA, "25");
+    p.SetModified(); // Apply offered, as an edit on any page of the sheet offers it
+    EXPECT_TRUE(m_sheet.PressButton(PSBTN_APPLYNOW));
+    m_sheet.PressButton(PSBTN_CANCEL);
+    EXPECT_EQ(m_cwd.dir().read("Grisel.dat"), kTwoPeriods);
+    EXPECT_FALSE(nivor::PathExists(m_cwd.dir().file("qvzzzz.000")));
 }
 
 TEST_F(ErosionPageTest, AnUneditedOkLeavesAReadableFileAsItIs)

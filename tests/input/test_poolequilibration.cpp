@@ -94,22 +94,29 @@ TEST(PoolEquilibration, FailedRunLeavesThePoolsUntouched)
         std::string exeDir;
         std::function<void(TwoHorizons&)> spoil;
         std::string message;
+        const char* stuck = nullptr; // an earlier output that cannot be removed (a folder of its name)
     };
     const Case cases[] = {
         {"no program", "/nonexistent", [](TwoHorizons&) {}, "Could not start NUTRIENT EQUILIBRIUM ROUTINE !!!!!"},
         {"refused input", kExeDir, [](TwoHorizons& s) { s.site->soilpp[1][2] = 0; },
          "POOLINIT.DAT:20: layer 2: the bulk density 0 is not above 0"},
+        {"an earlier output stays", kExeDir, [](TwoHorizons&) {},
+         "was not run: the output of an earlier run could not be removed", "NEWINI.OUT"},
     };
     for (const Case& c : cases) {
         TwoHorizons s;
         c.spoil(s);
         const CMasteri before = *s.initial;
         TempDir dir;
+        if (c.stuck)
+            std::filesystem::create_directory(dir.file(c.stuck));
         std::string error;
         EXPECT_FALSE(nivor::EquilibratePools(c.exeDir, dir.path(), *s.site, s.answers, 91, 2, *s.initial, error))
             << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(std::memcmp(&before, s.initial.get(), sizeof before), 0) << c.what;
+        if (c.stuck)
+            std::filesystem::remove(dir.file(c.stuck));
         EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.what;
     }
 }

@@ -155,9 +155,9 @@ TEST_F(CutInputTest, AShortOrMissingTemplateStillGivesEightCommentLines)
     for (const std::string& templ : {std::string("= one\n= two\n     1 2001152  1500    50     1    10\n"),
                                     std::string("=\n=\n=\n=\n=\n=\n=\n=\n= nine\n=ten\n"), std::string()}) {
         SCOPED_TRACE(templ);
-        nivor::DeleteOneFile(scenario.file("FORGMOW.DAT")); // a new file each time
+        EXPECT_TRUE(nivor::RemoveIfPresent(scenario.file("FORGMOW.DAT")).ok); // a new file each time
         if (templ.empty())
-            nivor::DeleteOneFile(startup.file("FORGMOW.DAT"));
+            EXPECT_TRUE(nivor::DeleteOneFile(startup.file("FORGMOW.DAT")).ok);
         else
             startup.write("FORGMOW.DAT", templ);
         CCUTInput dlg(records->masterm, scenario.path(), state, startup.path());
@@ -208,7 +208,7 @@ TEST_F(CutInputTest, OkRefusesWhatTheFileCannotHoldAndChangesNothing)
         {"The cuttings were not saved",
          [](CCUTInput& d, const TempDir& dir) {
              d.Grid()->Core().clear({1, 2, 6, 2});
-             nivor::DeleteOneFile(dir.file("FORGMOW.DAT"));
+             EXPECT_TRUE(nivor::DeleteOneFile(dir.file("FORGMOW.DAT")).ok);
              ASSERT_TRUE(nivor::MakeDirectory(dir.file("FORGMOW.DAT/keep")).ok);
          }},
     };

@@ -5,10 +5,13 @@
 #include "management/irrigationlimits.h"
 #include "management/irrigationmanagement.h"
 #include "management/irrigationmaxmonthly.h"
+#include "management/irrigationrulepage.h"
 #include "platform/controls.h"
 #include "platform/propertysheet.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterm.h"
+#include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/workbenchdirs.h"
 
 #include "irrigationfixture.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -39,6 +43,20 @@ protected:
                 edit(s, dynamic_cast<MM&>(*s.GetPage(6)));
             },
             button);
+    }
+    // A limits file the page cannot read (said as it opens), and none in the record.
+    void StaleLimitsFile(ScriptedPrompter& script)
+    {
+        m_scenario.write("ITMonthly.ss2", "stale");
+        m_records->masterm.irrMaxCount = 0;
+        script.expectMessage(IDOK, "ITMonthly.ss2:1: not a NIVOR2 grid file");
+    }
+    // The year 2001 with 0 for every month but `month` (1 to 12), which gets `value`.
+    static void Year2001(CSpreadSheet3& g, int month, const char* value)
+    {
+        Years(g, {"2001"});
+        for (int k = 2; k <= 13; ++k)
+            ASSERT_TRUE(g.EditCell(k, 1, k == month + 1 ? value : "0"));
     }
     static void Years(CSpreadSheet3& g, std::initializer_list<const char*> years)
     {
@@ -108,21 +126,61 @@ TEST_F(LimitsPageTest, AFileOnlyForLimitsThatAreThere)
         bool file;
     } cases[] = {{"0", false}, {"0.5", true}, {"", false}};
     for (const Case& c : cases) {
-        m_scenario.write("ITMonthly.ss2", "stale"); // cleared limits must not come back
-        m_records->masterm.irrMaxCount = 0;
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "ITMonthly.ss2:1: not a NIVOR2 grid file");
+        StaleLimitsFile(script); // cleared limits must not come back
         WithLimits([&](CPropertySheet& s, MM& page) {
-            CSpreadSheet3& g = *page.Grid();
-            Years(g, {"2001"});
-            for (int k = 2; k <= 13; ++k)
-                ASSERT_TRUE(g.EditCell(k, 1, k == 5 ? c.april : "0"));
+            Year2001(*page.Grid(), 4, c.april);
             script.expectMessage(IDYES, "ITMonthly.ss2 could not be read and will be replaced");
             EXPECT_TRUE(s.PressButton(PSBTN_OK));
             EXPECT_TRUE(s.IsEnded());
         });
         EXPECT_EQ(m_records->masterm.irrMaxCount, 1) << c.april;
         EXPECT_EQ(Exists("ITMonthly.ss2"), c.file) << c.april;
+    }
+}
+
+// Cleared limits take their file away together with the rule files the OK
+// writes, all or none: a rule file that cannot be put in place keeps the
+// limits file, and a limits file that cannot be taken away stops the rule
+// files too. Either way the record stays as it was.
+TEST_F(LimitsPageTest, ClearedLimitsGoWithTheRuleFiles)
+{
+    enum class Fault { RuleFileFails, LimitsFileStays, None };
+    for (Fault fault : {Fault::RuleFileFails, Fault::LimitsFileStays, Fault::None}) {
+        SCOPED_TRACE(int(fault));
+        ScriptedPrompter script;
+        StaleLimitsFile(script);
+        WithLimits([&](CPropertySheet& s, MM& page) {
+            Year2001(*page.Grid(), 1, "0");
+            ASSERT_TRUE(s.SetActivePage(4));
+            CSpreadSheet3& rules = *dynamic_cast<CIrrigationRulePage&>(*s.GetPage(4)).Grid();
+            for (const auto& [col, text] : {std::pair{1, "0001  CORN (MAIZE)"}, {2, "Flood"}, {4, "01/JUN/2001"},
+                                            {5, "01/JUL/2001"}})
+                ASSERT_TRUE(rules.EditCell(col, 1, text)) << text;
+            script.expectMessage(IDYES, "ITMonthly.ss2 could not be read and will be replaced");
+            // The first rename sets the limits file aside; the second puts the rule file in.
+            if (fault == Fault::RuleFileFails) {
+                script.expectMessage(IDOK, "The irrigation rules could not be saved");
+                nivor::SetRenameFaultsForTests({.failRenames = {2}});
+            } else if (fault == Fault::LimitsFileStays) {
+                script.expectMessage(IDOK, "The monthly irrigation limits could not be saved:\n" +
+                                               m_scenario.file("ITMonthly.ss2"));
+                nivor::SetRenameFaultsForTests({.failRenames = {1}});
+            }
+            s.PressButton(PSBTN_OK);
+            nivor::SetRenameFaultsForTests({});
+            EXPECT_EQ(s.IsEnded(), fault == Fault::None);
+        });
+        EXPECT_EQ(Exists("ITMonthly.ss2"), fault != Fault::None);
+        if (fault != Fault::None) {
+            EXPECT_EQ(m_scenario.read("ITMonthly.ss2"), "stale");
+        }
+        EXPECT_EQ(Exists("ITCanopy.ss2"), fault == Fault::None);
+        EXPECT_EQ(m_records->masterm.irrMaxCount, fault == Fault::None ? 1 : 0);
+        // Nothing set aside is left behind.
+        for (const auto& e : std::filesystem::directory_iterator(m_scenario.path()))
+            EXPECT_FALSE(nivor::IsWriteTemporaryName(e.path().filename().string())) << e.path();
+        (void)nivor::RemoveIfPresent(m_scenario.file("ITCanopy.ss2"));
     }
 }
 

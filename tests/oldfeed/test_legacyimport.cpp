@@ -125,6 +125,15 @@ TEST(LegacyImport, WritesTheThreeImagesAndRemovesTheReplacedGrids)
     EXPECT_FALSE(fs::exists(scenario.file("ITDeficit.ss2")));
     EXPECT_TRUE(fs::exists(scenario.file("itinterval.ss2")));
     EXPECT_EQ(scenario.read("qvzzzz.003"), "untouched");
+
+    // A replaced grid that stays is no success: the import names it.
+    fs::create_directories(scenario.file("IT3Opt.ss2"));
+    const ImportResult stuck = ImportLegacyFolder(TestDataPath("oldfeed/numeric"), scenario.path());
+    EXPECT_FALSE(stuck.ok);
+    EXPECT_NE(stuck.message.find("a grid of the older layout could not be removed:\n" + scenario.file("IT3Opt.ss2") +
+                                 ": is a folder"),
+              std::string::npos)
+        << stuck.message;
 }
 
 TEST(LegacyImport, LegacyFilesAreNeverChanged)

@@ -297,8 +297,8 @@ TEST(EngineRun, RunsWithTheRealInputWriter)
 {
     TempDir project;
     const std::string dir = MakeScenario(project, "Stores", 6, 0);
-    DeleteOneFile(JoinPath(dir, "NIVOR.DAT"));
-    DeleteOneFile(JoinPath(dir, "QVINIT.DAT"));
+    EXPECT_TRUE(DeleteOneFile(JoinPath(dir, "NIVOR.DAT")).ok);
+    EXPECT_TRUE(DeleteOneFile(JoinPath(dir, "QVINIT.DAT")).ok);
     CMasterp site{};
     CMasteri init{};
     auto man = std::make_unique<CMasterm>();
@@ -531,7 +531,7 @@ TEST(EngineRun, AnEngineThatCannotStartOrRefusesGivesNoCurrentResults)
         EXPECT_EQ(Lines(JoinPath(missing, "Scenario.qvp"))[4], "0   1");
     }
     const std::string refused = MakeScenario(project, "Refused", 5, 0);
-    DeleteOneFile(JoinPath(refused, "met/field.sno"));
+    EXPECT_TRUE(DeleteOneFile(JoinPath(refused, "met/field.sno")).ok);
     Harness h;
     h.Start({refused});
     ASSERT_TRUE(h.Wait());
@@ -593,6 +593,30 @@ TEST(EngineRun, AnInputNotWrittenStopsThatScenarioAndKeepsItsLight)
             EXPECT_TRUE(h.done.empty());
         }
     }
+}
+
+// An earlier progress file that cannot be removed would show its days as
+// this run's: that scenario is not started, says why, and the queue goes on.
+TEST(EngineRun, AProgressFileThatStaysStopsThatScenario)
+{
+    TempDir project;
+    const std::string stuck = MakeScenario(project, "Stuck", 5, 0);
+    const std::string ran = MakeScenario(project, "Ran", 5, 0);
+    ASSERT_TRUE(MakeDirectory(JoinPath(stuck, "ZUVIZAV.OUT")).ok);
+    const std::string stamp = Read(JoinPath(stuck, "Scenario.qvp"));
+    Harness h;
+    h.Start({stuck, ran});
+    ASSERT_TRUE(h.Wait());
+    ASSERT_EQ(h.notes.messages.size(), 1u);
+    const std::string& text = h.notes.messages[0].text;
+    EXPECT_EQ(text.rfind("Scenario \"Stuck\": the progress file of an earlier pass could not be removed, so the "
+                         "engine was not started.\n" + JoinPath(stuck, "ZUVIZAV.OUT") + ": is a folder",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(Read(JoinPath(stuck, "Scenario.qvp")), stamp);
+    EXPECT_FALSE(PathExists(JoinPath(stuck, "NIVOR2.LOG")));
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{2, true}}));
 }
 
 // A scenario of the queue whose output settings image cannot be read (cut

@@ -6,6 +6,7 @@
 
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "immutablefile.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,22 @@ TEST(BuildPlotFromOutput, PrefixesTheHeaderAndDeletesTheOutput)
     EXPECT_EQ(scenario.read("pest1.plt"), "body\n");
     EXPECT_TRUE(BuildPlotFromOutput(scenario.path(), database.path(), "nutri"));
     EXPECT_EQ(scenario.read("nutri.plt"), "NIVOR2-2D\nheader\n1990\n1 2\n");
+}
+
+// An output that stays would be made into the plot again after a later run
+// that did not write it: the plot is written, and the stay is told.
+TEST(BuildPlotFromOutput, AnOutputThatStaysIsTold)
+{
+    TempDir scenario, database;
+    scenario.write("NUTRI.OUT", "1990\n1 2\n");
+    ImmutableFile stuck(scenario.file("NUTRI.OUT"));
+    if (!stuck.Held())
+        GTEST_SKIP() << "this file system keeps no immutable files";
+    std::string error;
+    EXPECT_FALSE(BuildPlotFromOutput(scenario.path(), database.path(), "nutri", &error));
+    EXPECT_EQ(error, "The plot file was written, but the engine's output could not be removed: " +
+                         scenario.file("NUTRI.OUT") + ": Operation not permitted");
+    EXPECT_EQ(scenario.read("nutri.plt"), "1990\n1 2\n");
 }
 
 TEST(ScenarioRunStamp, WritesNameDescriptionTimesAndStatus)

@@ -89,6 +89,33 @@ TEST(FileOps, RemoveAllMatchingNamesWhatStays)
     EXPECT_TRUE(RemoveAllMatching(dir.path(), "*").ok) << "the folder's own entries are no matches";
 }
 
+// A file set aside waits under a write temporary's name, which the next
+// open's clean-up removes; a folder or a missing file is refused.
+TEST(FileOps, SetAsideUnderATemporaryName)
+{
+    TempDir dir;
+    dir.write("ITMonthly.ss2", "limits");
+    std::string aside;
+    ASSERT_TRUE(SetFileAside(dir.file("itmonthly.ss2"), aside).ok);
+    EXPECT_FALSE(fs::exists(dir.file("ITMonthly.ss2")));
+    EXPECT_EQ(PathFolder(aside), dir.path());
+    EXPECT_TRUE(IsWriteTemporaryName(PathName(aside))) << aside;
+    EXPECT_EQ(PathName(aside).rfind("ITMonthly.ss2.tmp", 0), 0u) << aside;
+    EXPECT_EQ(dir.read(PathName(aside)), "limits");
+    std::vector<std::string> notes;
+    EXPECT_TRUE(FinishInterruptedWrites(dir.path(), notes).ok);
+    EXPECT_FALSE(fs::exists(aside));
+
+    fs::create_directories(dir.file("folder/inside"));
+    std::string none;
+    EXPECT_EQ(SetFileAside(dir.file("folder"), none).error, dir.file("folder") + ": is a folder");
+    EXPECT_EQ(SetFileAside(dir.file("missing"), none).error, dir.file("missing") + ": no such file");
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(fs::exists(dir.file("folder/inside")));
+    // Only what the test made is left: no name was taken for nothing.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
 TEST(FileOps, MakeDirectoryReusesExistingSpellings)
 {
     TempDir dir;

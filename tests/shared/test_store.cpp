@@ -564,6 +564,15 @@ TEST(StoreUpgrade002, CascadeSetsExactlyTheFieldsEachLayoutLacks)
         ExpectProbes(*m, probes, n);
     }
     EXPECT_EQ(BytesOf(*m), Marked(353020).bytes());
+
+    // An older grid that cannot be removed would be read as one of the new
+    // option: the load fails and names it.
+    dir.write("qvzzzz.002", Marked(351012).bytes());
+    fs::remove(dir.file("ITDepletion.ss2"));
+    fs::create_directories(dir.file("ITDepletion.ss2"));
+    const StoreResult stuck = LoadStore(*m, dir.path());
+    EXPECT_FALSE(stuck.ok);
+    EXPECT_EQ(stuck.detail, dir.file("ITDepletion.ss2") + ": is a folder");
 }
 
 TEST(StoreUpgrade002, OldestLayoutIsConvertedWithinTheImage)

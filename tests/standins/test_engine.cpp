@@ -138,7 +138,7 @@ TEST(StandinEngine, RefusesMissingOrMalformedInput)
         const char* message;
     };
     const Case cases[] = {
-        {"no ipnames.dat", [](const Scenario& s) { nivor::DeleteOneFile(s.path("ipnames.dat")); },
+        {"no ipnames.dat", [](const Scenario& s) { EXPECT_TRUE(nivor::DeleteOneFile(s.path("ipnames.dat")).ok); },
          "ipnames.dat: not found"},
         {"period with five numbers",
          [](const Scenario& s) {
@@ -147,7 +147,7 @@ TEST(StandinEngine, RefusesMissingOrMalformedInput)
              s.dir.write("ipnames.dat", t);
          },
          "ipnames.dat:9:"},
-        {"no control file", [](const Scenario& s) { nivor::DeleteOneFile(s.path("CNTRL.DAT")); },
+        {"no control file", [](const Scenario& s) { EXPECT_TRUE(nivor::DeleteOneFile(s.path("CNTRL.DAT")).ok); },
          "CNTRL.DAT: not found"},
         {"control file without a key",
          [](const Scenario& s) { s.dir.write("CNTRL.DAT", "NIVOR2-CNTRL 1\nnScalarOut 0\n"); },
@@ -157,7 +157,7 @@ TEST(StandinEngine, RefusesMissingOrMalformedInput)
         {"binary QVINIT.DAT",
          [](const Scenario& s) { s.dir.write("QVINIT.DAT", std::string("1\0 2", 4)); },
          "QVINIT.DAT: not a text file"},
-        {"no weather file", [](const Scenario& s) { nivor::DeleteOneFile(s.path("met/field.met")); },
+        {"no weather file", [](const Scenario& s) { EXPECT_TRUE(nivor::DeleteOneFile(s.path("met/field.met")).ok); },
          "ipnames.dat:3: weather file"},
         {"weather line with a word",
          [](const Scenario& s) {
@@ -166,7 +166,7 @@ TEST(StandinEngine, RefusesMissingOrMalformedInput)
              s.dir.write("met/field.met", t);
          },
          "field.met:5: a value is not a number"},
-        {"no snowpack file", [](const Scenario& s) { nivor::DeleteOneFile(s.path("met/field.sno")); },
+        {"no snowpack file", [](const Scenario& s) { EXPECT_TRUE(nivor::DeleteOneFile(s.path("met/field.sno")).ok); },
          "ipnames.dat:7: snowpack file"},
         {"storm header out of range",
          [](const Scenario& s) { s.dir.write("met/field.brk", "= b\n1\n90 400 1 0 0.1\n0 10\n"); },

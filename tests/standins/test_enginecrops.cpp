@@ -135,7 +135,7 @@ TEST(EngineCropFiles, ARunReadsTheCropFilesAndStopsAtOneItCannotRead)
     EXPECT_NE(r.output.find("plgen.dat: 4 generic crops"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("HERMES.dat: 2 HERMES crops"), std::string::npos) << r.output;
 
-    nivor::DeleteOneFile(dir.file("nutri.OUT"));
+    EXPECT_TRUE(nivor::DeleteOneFile(dir.file("nutri.OUT")).ok);
     dir.write("qcktree.dat", "= trees\n1\n9501  Apple\n= values\n  200  x\n");
     r = RunStandinEngine(dir.path());
     EXPECT_EQ(r.status.code, 2);

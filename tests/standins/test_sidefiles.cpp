@@ -83,7 +83,7 @@ TEST(StandinSideFiles, RunReadsTheFilesOrFailsOnALineItCannotRead)
     EXPECT_EQ(r.status.code, 0);
     EXPECT_NE(r.output.find("Cuttings 1\tCO2 years 2"), std::string::npos) << r.output;
 
-    nivor::DeleteOneFile(dir.file("nutri.OUT"));
+    EXPECT_TRUE(nivor::DeleteOneFile(dir.file("nutri.OUT")).ok);
     dir.write("yearco2.dat", "  1990  354\n  1991\n");
     r = RunIn(dir);
     EXPECT_EQ(r.status.code, 2);

@@ -264,7 +264,7 @@ TEST_F(BrkCreateDialogTest, ProblemsAreReportedAndTheChosenFileIsLeftAlone)
         // The chosen source went away before Create: the message names it and why.
         CBrkCreatefrommetrain dlg(m_met.path(), true, "Gaps", 1);
         ASSERT_TRUE(dlg.InitForTest());
-        nivor::DeleteOneFile(m_met.file("Gaps.hmt"));
+        EXPECT_TRUE(nivor::DeleteOneFile(m_met.file("Gaps.hmt")).ok);
         ScriptedPrompter script;
         script.expectMessage(IDOK, "Could not read the weather file " + m_met.file("Gaps.hmt") + ": ");
         dlg.OnOK();

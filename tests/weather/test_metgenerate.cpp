@@ -224,7 +224,7 @@ TEST_F(MetGenerateTest, OKIsRefusedWithoutAStationOrWithAFolderInTheName)
 
 TEST_F(MetGenerateTest, AMissingStationListIsNamedWhenOKFindsNoStation)
 {
-    nivor::DeleteOneFile(m_db.file("Meteorology/stations"));
+    EXPECT_TRUE(nivor::DeleteOneFile(m_db.file("Meteorology/stations")).ok);
     CMetGenerate dlg(m_met.path(), Dirs());
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_TRUE(Listed(dlg).empty());
