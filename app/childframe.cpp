@@ -14,6 +14,14 @@ CChildFrame::CChildFrame(CDocTemplate* templ, QWidget* view) : m_pTemplate(templ
     OnCommand(ID_FILE_CLOSE, [this] { close(); });
 }
 
+CChildFrame::~CChildFrame()
+{
+    // The view goes while this is still a whole frame: what its destructor
+    // asks of the open windows (GetFrames) finds this one closing, not half gone.
+    m_bClosing = true;
+    delete widget();
+}
+
 CCmdTarget* CChildFrame::GetViewTarget() const { return dynamic_cast<CCmdTarget*>(widget()); }
 
 void CChildFrame::ForceClose()

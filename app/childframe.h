@@ -14,6 +14,7 @@ class CChildFrame : public QMdiSubWindow, public CCmdTarget {
     Q_OBJECT
 public:
     CChildFrame(CDocTemplate* templ, QWidget* view);
+    ~CChildFrame() override;
 
     CDocTemplate* GetDocTemplate() const { return m_pTemplate; }
     QWidget* GetActiveView() const { return widget(); }

@@ -108,6 +108,10 @@ CMainFrame::~CMainFrame()
 {
     m_bDestroying = true;
     SetTextViewerOpener(nullptr);
+    // The children go in QWidget's destructor, after this one: their last
+    // signals (a window destroyed, a bar hidden) must not reach a half-gone frame.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
 }
 
 bool CMainFrame::LoadFrame(int resourceId, bool showSplash)
