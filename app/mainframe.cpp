@@ -102,14 +102,12 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_wndMdiClient(ne
     }
 }
 
-// Child frames are destroyed with the frame: their last-window notices must
-// not rebuild menus of a frame half torn down.
 CMainFrame::~CMainFrame()
 {
-    m_bDestroying = true;
     SetTextViewerOpener(nullptr);
-    // The children go in QWidget's destructor, after this one: their last
-    // signals (a window destroyed, a bar hidden) must not reach a half-gone frame.
+    // The children (child frames, bars) go in QWidget's destructor, after this
+    // one: their last signals (a window destroyed, a bar hidden) must not
+    // rebuild menus of a half-gone frame.
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
 }
@@ -410,7 +408,7 @@ CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
             UpdateFrameTitle();
     });
     connect(frame, &QObject::destroyed, this, [this] {
-        if (!m_bDestroying && m_wndMdiClient->subWindowList().isEmpty())
+        if (m_wndMdiClient->subWindowList().isEmpty())
             OnChildActivated(nullptr);
     });
     return frame;

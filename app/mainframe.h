@@ -118,7 +118,6 @@ private:
     std::set<int> m_menuBarCommands;                  // every command of the four menu bars
     std::vector<QAction*> m_accelerators;
     int m_nShownMenu = 0;
-    bool m_bDestroying = false;
     QLabel* m_panes[5] = {};
     QTimer* m_clockTimer = nullptr;
     QTimer* m_idleTimer = nullptr;
