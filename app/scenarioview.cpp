@@ -35,6 +35,7 @@
 #include "shared/dates.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/recordutil.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
 
@@ -109,7 +110,7 @@ const GridDesign& PeriodGridDesign()
     return d;
 }
 
-void SetRecordText(char* dest, std::size_t size, const std::string& text)
+void SetBufferText(char* dest, std::size_t size, const std::string& text)
 {
     std::memset(dest, 0, size);
     std::memcpy(dest, text.data(), std::min(text.size(), size - 1));
@@ -133,12 +134,8 @@ std::function<int(CScenarioView&)>& PluggedImport()
     return import;
 }
 
-std::string RecordText(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
+std::string BufferText(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
 
-int Ask(QWidget* owner, const std::string& text, unsigned style, const std::string& caption = "NIVOR2")
-{
-    return NivorMessageBox(owner, text, caption, style);
-}
 
 } // namespace
 
@@ -146,21 +143,13 @@ CScenarioView::CScenarioView(const std::string& scenarioDir) : CFormView(IDD, Sc
 {
     m_doc.OnNewDocument();
     AdoptScenario(scenarioDir);
-    // What a crash cut is finished before the records are read from the folder.
-    std::vector<std::string> notes;
-    RemoveCutScenarioCopies(m_strProjectDir, notes);
-    if (const FileResult r = FinishInterruptedSteps(m_strProjectDir, m_strScenarioName, notes); !r.ok)
-        notes.push_back(r.error);
-    for (const std::string& note : notes)
-        m_strOpenNotes += (m_strOpenNotes.empty() ? "" : "\n\n") + note;
+    FinishCutStepsAtOpen();
     const ScenarioRecordsLoad loaded = m_scenario.Load(m_strScenarioDir);
     if (!loaded.ok)
         m_strLoadProblem = loaded.message;
     m_scenario.State().install = theApp.Dirs();
     m_state = ReadResultsState(m_strScenarioDir);
-    const CMasters& settings = m_scenario.Records().masters;
-    m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
-    m_strSummary = RecordText(settings.scenarioSummary, sizeof settings.scenarioSummary);
+    TakeTextsFromRecords();
     RegisterCommands();
 }
 
@@ -179,6 +168,13 @@ void CScenarioView::AdoptScenario(const std::string& scenarioDir)
     m_strMetDir = MetDirOf(m_strProjectDir);
     // New Scenario and Save As read the copy's records into this window's.
     m_scenario.SetFolder(m_strScenarioDir);
+}
+
+void CScenarioView::TakeTextsFromRecords()
+{
+    const CMasters& settings = m_scenario.Records().masters;
+    m_strDescription = RecordText(settings.scenarioDescription);
+    m_strSummary = RecordText(settings.scenarioSummary);
 }
 
 void CScenarioView::PlugCommand(int id, ScenarioCommand handler)
@@ -229,7 +225,7 @@ void CScenarioView::RegisterCommands()
             if (RefuseWhileRunning())
                 return;
             if (OnImportDatFiles() == 1)
-                Ask(this, "Import complete.\nCheck the data, save and run the scenario.", MB_OK | MB_ICONINFORMATION);
+                Ask("Import complete.\nCheck the data, save and run the scenario.", MB_OK | MB_ICONINFORMATION);
         });
     CCmdTarget::OnCommand(ID_NEW_SCENARIO, [this] { OnNewScenario(); });
     CCmdTarget::OnCommand(ID_SAVE_SCENARIO, [this] { OnSaveScenarioCommand(); });
@@ -274,17 +270,16 @@ void CScenarioView::OnCreate()
     // The window opens with what could be read; the user may put the file
     // right and open the scenario again.
     if (!m_strOpenNotes.empty())
-        Ask(this, m_strOpenNotes, MB_OK | MB_ICONWARNING);
+        Ask(m_strOpenNotes, MB_OK | MB_ICONWARNING);
     if (!m_strLoadProblem.empty())
-        Ask(this, m_strLoadProblem, MB_OK | MB_ICONERROR);
+        Ask(m_strLoadProblem, MB_OK | MB_ICONERROR);
     // Older store images are upgraded by the legacy import; until it runs
     // the scenario cannot be run.
     if (!NeedsLegacyImport(m_strScenarioDir))
         return;
-    Ask(this, kOlderScenarioText, MB_OK | MB_ICONWARNING);
+    Ask(kOlderScenarioText, MB_OK | MB_ICONWARNING);
     if (PluggedImport() && OnImportDatFiles() == 2)
-        Ask(this,
-            "          !IMPORT ABORTED! \nREVISIT INPUT/IMPORT CLICK O.K. \n      RUN AND SAVE SCENARIO \n      TO "
+        Ask("          !IMPORT ABORTED! \nREVISIT INPUT/IMPORT CLICK O.K. \n      RUN AND SAVE SCENARIO \n      TO "
             "COMPLETE UPGRADE",
             MB_OK | MB_ICONERROR);
 }
@@ -335,7 +330,7 @@ void CScenarioView::FillWeatherLists()
         for (const std::string& n : b.names)
             combo->AddString(n);
         if (b.names.empty())
-            Ask(this, b.emptyMessage(), MB_OK);
+            Ask(b.emptyMessage(), MB_OK);
     }
     // Which entry each stored path selects; a selection re-bases the path
     // on this project's weather folder.
@@ -344,11 +339,11 @@ void CScenarioView::FillWeatherLists()
         std::vector<std::string> shown;
         for (int i = 0; i < combo->GetCount(); ++i)
             shown.push_back(combo->GetLBText(i));
-        const int index = SelectWeatherEntry(shown, RecordText(b.path, b.size));
+        const int index = SelectWeatherEntry(shown, BufferText(b.path, b.size));
         combo->SetCurSel(index);
         if (index < 0)
             continue;
-        SetRecordText(b.path, b.size, JoinPath(m_strMetDir, shown[index]));
+        SetBufferText(b.path, b.size, JoinPath(m_strMetDir, shown[index]));
         if (b.id == IDC_DAILY)
             LoadMetDateRange(JoinPath(m_strMetDir, shown[index]));
     }
@@ -391,7 +386,7 @@ int CScenarioView::LoadMetDateRange(const std::string& path)
     const int rc = ReadMetDateRange(path, range, message);
     if (rc != 0) {
         if (!message.empty())
-            Ask(this, message, MB_OK);
+            Ask(message, MB_OK);
         return rc;
     }
     SetDlgItemText(IDC_MET_BEGIN, range.beginText);
@@ -422,7 +417,7 @@ void CScenarioView::OnDailyWeatherChanged()
     for (int i = 0; i < combo->GetCount(); ++i)
         shown.push_back(combo->GetLBText(i));
     combo->SetCurSel(SelectWeatherEntry(
-        shown, RecordText(m_scenario.Records().masters.dailyWeatherPath, sizeof(CMasters::dailyWeatherPath))));
+        shown, RecordText(m_scenario.Records().masters.dailyWeatherPath)));
 }
 
 void CScenarioView::LoadSimulationDates()
@@ -521,7 +516,7 @@ void CScenarioView::OnCheckResultsCurrent()
     // Told once a window: the check runs at every activation.
     if (!r.ok && !m_bStampFailureTold) {
         m_bStampFailureTold = true;
-        Ask(this, "The scenario's results state could not be saved, so the project list may show an older one:\n" +
+        Ask("The scenario's results state could not be saved, so the project list may show an older one:\n" +
                       r.error, MB_OK | MB_ICONWARNING);
     }
 }
@@ -540,7 +535,7 @@ bool CScenarioView::WriteScenarioFile()
 {
     const FileResult r = WriteScenarioState(m_strScenarioDir, m_strDescription, m_state);
     if (!r.ok)
-        Ask(this, "The scenario's description and state could not be saved:\n" + r.error + "\n" + kStoreSaveAgain,
+        Ask("The scenario's description and state could not be saved:\n" + r.error + "\n" + kStoreSaveAgain,
             MB_OK | MB_ICONERROR);
     return r.ok;
 }
@@ -585,36 +580,6 @@ std::string CScenarioView::FormSnapshot()
     return snapshot;
 }
 
-void CScenarioView::RememberSavedState() { m_strSavedForm = FormSnapshot(); }
-
-bool CScenarioView::HasUnsavedChanges()
-{
-    return FormSnapshot() != m_strSavedForm ||
-           (m_bBackupWhole && !ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName));
-}
-
-void CScenarioView::RemakeBackup()
-{
-    const FileResult made = MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
-    m_bBackupWhole = made.ok;
-    if (!made.ok)
-        Ask(this,
-            "The working backup of the scenario could not be made:\n" + made.error +
-                "\n\nChanges made from now on cannot be discarded: Exit and New Scenario will only offer to "
-                "save them. Free space on the disk and save the scenario to make the backup again.",
-            MB_OK | MB_ICONWARNING);
-}
-
-int CScenarioView::AskSaveOrDiscard(const std::string& question)
-{
-    if (m_bBackupWhole)
-        return Ask(this, question, MB_YESNOCANCEL | MB_ICONQUESTION);
-    const int answer = Ask(this,
-                           "The changes to this scenario cannot be discarded: its working backup could not be "
-                           "made.\nSave them? Cancel keeps the scenario open.",
-                           MB_OKCANCEL | MB_ICONQUESTION);
-    return answer == IDOK ? IDYES : IDCANCEL;
-}
 
 namespace {
 
@@ -652,7 +617,7 @@ int CScenarioView::WriteIpnames()
         IpnamesFromSettings(m_scenario.Records().masters, m_strScenarioDir, AnalysisDirOf(m_strProjectDir));
     // A missing weather choice is reported first, as the list is written in that order.
     if (const std::string missing = MissingWeatherChoice(in); !missing.empty()) {
-        Ask(this, missing, MB_OK);
+        Ask(missing, MB_OK);
         return 0;
     }
     if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, AnalysisDirOf(m_strProjectDir),
@@ -660,306 +625,17 @@ int CScenarioView::WriteIpnames()
         return 0;
     const IpnamesResult r = nivor::WriteIpnames(in);
     if (!r.ok) {
-        Ask(this, r.message, MB_OK);
+        Ask(r.message, MB_OK);
         return 0;
     }
     return 1;
 }
 
-// --- Save and Exit -------------------------------------------------------------
-
-void CScenarioView::OnSaveScenarioCommand()
-{
-    // The run saves the store images' copies it works from; a save now would
-    // rewrite its inputs and the working backup under it.
-    if (RefuseWhileRunning())
-        return;
-    Ask(this, "Saving Scenario Information", MB_OK | MB_ICONINFORMATION, "Save Scenario");
-    if (!SaveScenario())
-        return;
-    RemakeBackup();
-    RememberSavedState();
-}
-
-bool CScenarioView::SaveScenario()
-{
-    // One that stays does no harm: the save brings it up to date with the
-    // scenario's other control files, like them.
-    (void)RemoveIfPresent(JoinPath(m_strScenarioDir, "dssat.qvx"));
-    CollectFormInputs();
-    if (!StoreOkOrTell(SaveStores(m_strScenarioDir, m_scenario.Records().masters), this, kStoreSaveAgain))
-        return false;
-    if (!WriteScenarioFile())
-        return false;
-    // The simulation period lives only in the list: without it nothing is saved.
-    if (!WriteIpnames())
-        return false;
-    theApp.UpdateDatabaseLocationsOrTell(m_strScenarioDir);
-    return true;
-}
-
-bool CScenarioView::OnExitScenario() { return ExitScenario(true); }
-
-bool CScenarioView::CanCloseFrame()
-{
-    // Closing the frame by its own button runs Exit; the frame then closes itself.
-    return m_bClosing || ExitScenario(false);
-}
-
-void CScenarioView::OnForcedClose()
-{
-    if (m_bClosing)
-        return;
-    m_bClosing = true;
-    // One that stays is remade when the scenario opens again.
-    (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
-}
-
-bool CScenarioView::ExitScenario(bool postClose)
-{
-    // Each Exit starts allowed: an earlier Cancel must not keep the
-    // application from closing for good.
-    m_bCloseAllowed = true;
-    if (RefuseWhileRunning()) {
-        m_bCloseAllowed = false;
-        return false;
-    }
-    // Nothing to save or to discard: Yes and No would leave the same scenario.
-    if (!HasUnsavedChanges()) {
-        CloseScenarioWindow(postClose);
-        return true;
-    }
-    const int answer = AskSaveOrDiscard("Save before closing?");
-    if (answer == IDCANCEL) {
-        m_bCloseAllowed = false;
-        return false;
-    }
-    // A backup that could not be put back leaves the edits in the folder:
-    // the user may stay to save them or try again, or close with the folder
-    // as it is (a read-only folder can be neither saved nor put back).
-    if (answer == IDNO && !DiscardChanges()) {
-        if (Ask(this,
-                "The scenario's folder " + m_strScenarioDir +
-                    " keeps the changes. Close the scenario anyway?\nIts last saved files stay in " +
-                    BackupFolder(m_strProjectDir, m_strScenarioName) + ".",
-                MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            m_bCloseAllowed = false;
-            return false;
-        }
-        m_bKeepBackup = true;
-    }
-    if (answer == IDYES && !SaveBeforeClose()) {
-        // The window stays for another try.
-        m_bCloseAllowed = false;
-        return false;
-    }
-    CloseScenarioWindow(postClose);
-    return true;
-}
-
-bool CScenarioView::SaveBeforeClose()
-{
-    const ResultsState before = m_state;
-    if (m_state.stale) {
-        m_state.status = kResultsCurrent;
-        m_state.stale = false;
-    }
-    if (SaveScenario())
-        return true;
-    m_state = before;
-    return false;
-}
-
-bool CScenarioView::DiscardChanges()
-{
-    // A folder that holds what its backup holds is not copied back over: the
-    // backup is older than a run since, whose results would then be taken
-    // for stale; only the form's edits go.
-    if (!m_bBackupWhole || !ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName))
-        return ReturnToBackup();
-    return ReloadFromFolder();
-}
-
-// The edits since the last Save are dropped: the scenario's files return to
-// its backup, and the window's records and form are read again from them.
-bool CScenarioView::ReturnToBackup()
-{
-    bool stale = m_state.stale;
-    const int64_t runBefore = FileModTime(JoinPath(m_strScenarioDir, "cntrl.dat"));
-    const FileResult r = RestoreScenarioBackup(m_strProjectDir, m_strScenarioName, stale);
-    if (!r.ok) {
-        Ask(this, "The changes could not be discarded:\n" + r.error + "\n\nThe scenario keeps them.",
-            MB_OK | MB_ICONERROR);
-        return false;
-    }
-    // A legacy import's control file carries the old scenario's run time: that
-    // is no run whose results the discard would make stale.
-    if (m_importedRunTime && runBefore == *m_importedRunTime)
-        stale = m_state.stale;
-    m_importedRunTime.reset();
-    // The stamp the backup held comes back with it; only staleness is the
-    // window's to add. Checked again as at the last open or save, so that
-    // the stamp and light are what they were then.
-    m_state = ReadResultsState(m_strScenarioDir);
-    if (stale) {
-        m_state.stale = true;
-        if (m_state.status != kResultsNotSettled)
-            m_state.status = kResultsOutOfDate;
-    }
-    ScenarioFileData restored;
-    ReadScenarioFile(m_strScenarioDir, restored);
-    if (const FileResult w = RefreshResultsStatus(m_strScenarioDir, m_strMetDir, restored.description, m_state); !w.ok)
-        Ask(this, "The scenario's state could not be written:\n" + w.error, MB_OK | MB_ICONWARNING);
-    return ReloadFromFolder();
-}
-
-bool CScenarioView::ReloadFromFolder()
-{
-    if (const std::string failed = LoadRecordsOfCopy(m_strScenarioDir, m_scenario.Records()); !failed.empty()) {
-        // The window cannot show the folder: it must not write its older records back.
-        Ask(this, "The scenario's files were put back, but they could not be read again:\n" + failed,
-            MB_OK | MB_ICONERROR);
-        return false;
-    }
-    const CMasters& settings = m_scenario.Records().masters;
-    m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
-    m_strSummary = RecordText(settings.scenarioSummary, sizeof settings.scenarioSummary);
-    if (m_bClosing || !m_pPeriodGrid)
-        return true;
-    UpdateData(false);
-    FillWeatherLists();
-    ShowModifierState();
-    LoadSimulationDates();
-    ShowStatus();
-    return true;
-}
-
-// What leaving the open scenario (Exit or New Scenario) does to its folder.
-void CScenarioView::LeaveScenarioFolder()
-{
-    if (m_state.stale) {
-        m_state.status = kResultsOutOfDate;
-        WriteScenarioFile();
-    }
-    // One that stays is remade when the scenario opens again.
-    if (!m_bKeepBackup)
-        (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
-    DeleteTempFiles(m_strScenarioDir);
-    if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
-        DeleteOutputFiles(m_strScenarioDir);
-}
-
-void CScenarioView::CloseScenarioWindow(bool postClose)
-{
-    LeaveScenarioFolder();
-    CloseAllChartWindows();
-    m_bClosing = true;
-    if (postClose) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            QueueCall(frame, [frame] { frame->close(); });
-    }
-}
-
-// --- New scenario and Save As ------------------------------------------------------
+// --- Commands a run refuses ------------------------------------------------------
 
 bool CScenarioView::RefuseWhileRunning()
 {
     return ::RefuseWhileRunning(this, theApp.Run().engine, m_strScenarioDir);
-}
-
-void CScenarioView::OnNewScenario()
-{
-    // The run works in this scenario's folder until it ends.
-    if (RefuseWhileRunning())
-        return;
-    // As Exit: nothing to save or to discard asks nothing. A folder that holds
-    // what its backup holds is not copied back over: the backup is older than
-    // a run since, whose results would then be taken for stale.
-    if (HasUnsavedChanges()) {
-        const int answer = AskSaveOrDiscard("Save before creating a new scenario?");
-        if (answer == IDCANCEL)
-            return;
-        // After SaveBeforeClose nothing is stale, so only the discarded edits restamp the folder.
-        if (answer == IDYES) {
-            if (!SaveBeforeClose())
-                return;
-        } else if (!DiscardChanges()) {
-            return;
-        }
-    }
-    LeaveScenarioFolder();
-
-    CScenarioNew dlg(m_strScenarioDir, m_strProjectDir, m_scenario.Records(), this);
-    if (dlg.DoModal() == IDOK) {
-        // The window now shows the new scenario, freshly stamped.
-        AdoptScenario(dlg.m_strNewDir);
-        m_state = ReadResultsState(m_strScenarioDir);
-        const CMasters& settings = m_scenario.Records().masters;
-        m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
-        m_strSummary = RecordText(settings.scenarioSummary, sizeof settings.scenarioSummary);
-        OnInitialUpdate();
-        m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
-        // Empty for the user to describe the new scenario: a blank left in it
-        // would begin the description typed after it.
-        SetDlgItemText(IDC_DESCRIPTION, "");
-        PostRefreshStatus();
-        RefreshProjectWindow();
-    } else {
-        RemakeBackup();
-    }
-    RememberSavedState();
-}
-
-void CScenarioView::OnSaveScenarioAs()
-{
-    if (RefuseWhileRunning())
-        return;
-    CollectFormInputs();
-    if (!StoreOkOrTell(SaveStores(m_strScenarioDir, m_scenario.Records().masters), this, kStoreSaveAgain))
-        return;
-    const std::string oldName = m_strScenarioName;
-    CScenarioSaveAs dlg(m_strScenarioDir, m_strScenarioName, m_strProjectDir, m_scenario.Records(), this);
-    if (dlg.DoModal() != IDOK)
-        return;
-    // The old scenario returns to its last saved content; the edits live on in the copy.
-    if (m_bBackupWhole) {
-        bool oldStale = m_state.stale;
-        const std::string oldDir = m_strScenarioDir;
-        if (const FileResult r = RestoreScenarioBackup(m_strProjectDir, oldName, oldStale); !r.ok)
-            // Its saved content stays in the backup folder, which is named.
-            Ask(this,
-                "The scenario " + oldName + " could not be returned to its last saved content:\n" + r.error +
-                    "\n\nIt keeps the changes, which are also in " + dlg.m_strName + ".\nIts saved content is in " +
-                    BackupFolder(m_strProjectDir, oldName) + " until the scenario is opened again.",
-                MB_OK | MB_ICONWARNING);
-        else {
-            // Outputs of a run made with the edits stay beside the saved
-            // inputs: they are marked stale, as Exit and New Scenario do.
-            if (const FileResult marked = oldStale ? MarkResultsStale(oldDir) : FileResult{true, {}}; !marked.ok)
-                Ask(this,
-                    "The results of " + oldName + " belong to the changes now in " + dlg.m_strName +
-                        ", but could not be marked out of date:\n" + marked.error,
-                    MB_OK | MB_ICONWARNING);
-            // One that stays is remade when the scenario opens again.
-            (void)DeleteScenarioBackup(m_strProjectDir, oldName);
-        }
-    }
-    AdoptScenario(dlg.m_strNewDir);
-    // The copy has no backup until its save below makes one.
-    m_bBackupWhole = false;
-    m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
-    const CMasters& settings = m_scenario.Records().masters;
-    m_strDescription = RecordText(settings.scenarioDescription, sizeof settings.scenarioDescription);
-    SetDlgItemText(IDC_DESCRIPTION, m_strDescription);
-    m_state = ReadResultsState(m_strScenarioDir);
-    // The copy is open now either way; when its save fails it keeps no
-    // backup yet and counts as unsaved, so Save or Exit tries again.
-    if (SaveScenario()) {
-        RemakeBackup();
-        RememberSavedState();
-    }
-    PostRefreshStatus();
-    RefreshProjectWindow();
 }
 
 // --- Run Scenario ------------------------------------------------------------------
@@ -972,14 +648,14 @@ void CScenarioView::OnRunScenario()
     // Before the run's own preparations write into the folder.
     const bool savedBefore = !HasUnsavedChanges();
     if (const std::string problem = PrepareRunFolder(m_strScenarioDir); !problem.empty()) {
-        Ask(this, problem, MB_OK | MB_ICONERROR);
+        Ask(problem, MB_OK | MB_ICONERROR);
         return;
     }
     if (NeedsLegacyImport(m_strScenarioDir)) {
-        Ask(this, kOlderScenarioText, MB_OK | MB_ICONWARNING);
+        Ask(kOlderScenarioText, MB_OK | MB_ICONWARNING);
         // Without a legacy import nothing can upgrade the images.
         if (OnImportDatFiles() != 1) {
-            Ask(this, kRunAbortedText, MB_OK | MB_ICONERROR);
+            Ask(kRunAbortedText, MB_OK | MB_ICONERROR);
             return;
         }
     }
@@ -998,7 +674,7 @@ void CScenarioView::OnRunScenario()
     case RunQueueResult::LayeringFailed:
         return; // the layering has shown its message
     default:
-        Ask(this, r.message, MB_OK);
+        Ask(r.message, MB_OK);
         return;
     }
     // The results count as current from the moment the run starts; the
@@ -1072,7 +748,7 @@ void CScenarioView::OnDeleteExperimentalData()
 {
     if (RefuseWhileRunning())
         return;
-    if (Ask(this, "Ok to delete Experimental data file?", MB_YESNO) != IDYES)
+    if (Ask("Ok to delete Experimental data file?", MB_YESNO) != IDYES)
         return;
     // Every file is tried; one that stays is told, so no stale comparison passes for deleted data.
     // "expdata.tmp" goes too: Run Scenario would otherwise copy a left-over of an unfinished
@@ -1082,20 +758,20 @@ void CScenarioView::OnDeleteExperimentalData()
         if (const FileResult r = RemoveIfPresent(JoinPath(m_strScenarioDir, name)); !r.ok && first.ok)
             first = r;
     if (!first.ok)
-        Ask(this, "The experimental data could not be deleted:\n" + first.error, MB_OK | MB_ICONWARNING);
+        Ask("The experimental data could not be deleted:\n" + first.error, MB_OK | MB_ICONWARNING);
 }
 
 void CScenarioView::OnDeleteDssatFiles()
 {
     if (RefuseWhileRunning())
         return;
-    if (Ask(this, "Ok to delete DSSAT cultivar and qvx files?", MB_YESNO) != IDYES)
+    if (Ask("Ok to delete DSSAT cultivar and qvx files?", MB_YESNO) != IDYES)
         return;
     FileResult r = RemoveAllMatching(m_strScenarioDir, "*.cul");
     if (const FileResult qvx = RemoveAllMatching(m_strScenarioDir, "*.qvx"); r.ok)
         r = qvx;
     if (!r.ok)
-        Ask(this, "The DSSAT files could not all be deleted:\n" + r.error, MB_OK | MB_ICONWARNING);
+        Ask("The DSSAT files could not all be deleted:\n" + r.error, MB_OK | MB_ICONWARNING);
 }
 
 void CScenarioView::OnPrmsSnow()
@@ -1105,7 +781,7 @@ void CScenarioView::OnPrmsSnow()
     const std::string name = sel < 0 ? std::string() : combo->GetLBText(sel);
     const std::string path = name.empty() ? std::string() : FindPathNoCase(JoinPath(m_strMetDir, name));
     if (path.empty()) {
-        Ask(this, "Snowpack Dyanmics file must be selected for scenario in order to be accessed", MB_OK);
+        Ask("Snowpack Dyanmics file must be selected for scenario in order to be accessed", MB_OK);
         return;
     }
     ViewFileOrSay(path, this);

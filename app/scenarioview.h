@@ -7,7 +7,9 @@
 // The scenario's folder, name and records are the window's own
 // (GetScenario), taken and loaded when it opens; the rules are in
 // scenarioform, ipnames, runprepare, resultsstatus, workingbackup and
-// scenarionew.
+// scenarionew. scenarioview.cpp holds the form, the lights and the commands
+// that open things; scenariolife.cpp the open's recovery, the working
+// backup, Save, Exit, New Scenario and Save As.
 //
 //   InstallScenarioWindow();                              // at start-up
 //   theApp.GetScenarioTemplate()->OpenDocumentFile(dir);  // opens this view on the scenario
@@ -160,6 +162,13 @@ protected:
 
 private:
     void RegisterCommands();
+    // A message box of this window's; IDOK, IDYES... as answered.
+    int Ask(const std::string& text, unsigned style, const std::string& caption = "NIVOR2");
+    // What a crash cut of the folder's steps is finished before its records
+    // are read; the notes are shown when the window is made.
+    void FinishCutStepsAtOpen();
+    // The description and summary fields from the settings record.
+    void TakeTextsFromRecords();
     // The window shows the scenario folder `scenarioDir` from now on (opened, or made by New Scenario or Save As).
     void AdoptScenario(const std::string& scenarioDir);
     // True, after the one message of a refused command, while a run of this
