@@ -563,14 +563,11 @@ StoreResult SaveStoreImages(const std::string& folder, const std::vector<StoreIm
     if (files.empty())
         return {};
     std::size_t replaced = 0;
-    const nivor::FileResult w = nivor::WriteFilesAtomic(files, &replaced);
+    std::size_t failed = 0;
+    const nivor::FileResult w = nivor::WriteFilesAtomic(files, &replaced, &failed);
     if (w.ok)
         return {};
-    std::string path;
-    for (const nivor::FileToWrite& f : files)
-        if (w.error.rfind(f.path + ": ", 0) == 0)
-            path = f.path;
-    StoreResult r = WriteFailure(path, w.error, kWriteFileError);
+    StoreResult r = WriteFailure(files[failed].path, w.error, kWriteFileError);
     if (replaced == 0)
         r.message += "\nNone of the scenario's store files was changed.";
     return r;

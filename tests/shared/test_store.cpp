@@ -156,6 +156,23 @@ TEST(StoreSave, AFullDiskOrReadOnlyFolderChangesNoImage)
     }
 }
 
+// The message names the file that failed, even where another file's path
+// followed by ": " begins its error (a folder named "Plan: draft" beside a
+// file "Plan").
+TEST(StoreSave, AFailedSideFileIsNamedByItsOwnPath)
+{
+    TempDir dir;
+    auto p = std::make_unique<CMasterp>();
+    FillPattern(*p, 1);
+    const std::string missing = dir.file("Plan: draft/Notes.txt");
+    const StoreResult r =
+        SaveStoreImages(dir.path(), {ImageOf(*p)}, {{missing, "notes"}, {dir.file("Plan"), "plan"}});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Unable to open write binary file " + missing +
+                             "\ncannot create a temporary file (No such file or directory)"
+                             "\nNone of the scenario's store files was changed.");
+}
+
 TEST(StoreRaw, WriteBinaryBlockWritesExactBytes)
 {
     TempDir dir;
