@@ -3,6 +3,7 @@
 #include "app/nivor98app.h"
 #include "app/projectnewdlg.h"
 #include "app/scenarionew.h"
+#include "platform/controls.h"
 #include "platform/ddx.h"
 
 namespace {
@@ -37,7 +38,13 @@ CScenarioNew::CScenarioNew(const std::string& sourceDir, const std::string& proj
 bool CScenarioNew::OnInitDialog()
 {
     m_strSource = m_strSourceDir;
-    return CDialog::OnInitDialog();
+    CDialog::OnInitDialog();
+    // The suggested name is selected, so that what the user types replaces it.
+    if (auto* name = dynamic_cast<CEdit*>(GetDlgItem(IDC_NAME))) {
+        name->SetFocus();
+        name->SetSel(0, -1);
+    }
+    return false; // the focus is set
 }
 
 void CScenarioNew::DoDataExchange(CDataExchange* pDX)

@@ -439,6 +439,26 @@ TEST_F(NewUserJourney, ANewScenarioFromTheOpenOneIsNotShownAsRun)
     EXPECT_EQ(List()->GetItemText(row, 2), "");
 }
 
+// The dialog opens with its suggested name selected in the focused field:
+// the name the user types replaces it.
+TEST_F(NewUserJourney, TheNameTypedForANewScenarioReplacesTheSuggestion)
+{
+    ASSERT_TRUE(StartIn(Project("Example")));
+    ASSERT_NE(OpenScenario(), nullptr);
+    std::string typed;
+    SetModalHook([&typed](CDialog& dlg) {
+        QWidget* name = dlg.GetDlgItem(CScenarioNew::IDC_NAME)->widget();
+        EXPECT_EQ(dlg.focusWidget(), name);
+        QTest::keyClicks(name, "Full One");
+        typed = dlg.GetDlgItemText(CScenarioNew::IDC_NAME);
+        dlg.OnOK();
+    });
+    ChooseScenarioMenuItem(ID_NEW_SCENARIO);
+    SetModalHook({});
+    EXPECT_EQ(typed, "Full One");
+    EXPECT_EQ(OpenScenarioDir(), Scenario("Example", "Full One"));
+}
+
 // New Scenario right after a run: nothing differs from the scenario as
 // saved, so nothing is asked and nothing is copied back over the run; the
 // new scenario's description is what the user types, and its Last Modified
