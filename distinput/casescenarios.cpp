@@ -10,7 +10,6 @@
 #include "shared/cmastero.h"
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
-#include "shared/cultivarlists.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -65,10 +64,7 @@ std::vector<int> CaseCultivarFileNumbers(const std::string& scenarioDir, const C
     const std::string selection = FindPathNoCase(JoinPath(scenarioDir, "QVCropSel.qvq"));
     if (selection.empty() || !ReadFileBytes(selection, text).ok)
         return numbers;
-    const std::vector<std::string>& names = DefaultCropNames();
-    const std::vector<std::string>& files = DefaultCultivarFiles();
-    const size_t groups =
-        GroupVariedCrops(settings, JoinSelectedCrops(ReadCropSelection(text)), names, files).size();
+    const size_t groups = GroupVariedCrops(settings, JoinSelectedCrops(ReadCropSelection(text))).size();
     for (size_t k = 1; k <= groups; ++k)
         numbers.push_back(int(k));
     return numbers;

@@ -1,6 +1,7 @@
 #include "distinput/cultivargroups.h"
 
 #include "estimation/pestfilewriter.h"
+#include "shared/cultivarlists.h"
 
 #include <algorithm>
 
@@ -53,9 +54,7 @@ bool IsCropVaried(const CDistInputSettings& s, int crop)
     return false;
 }
 
-std::vector<DistCultivarGroup> GroupVariedCrops(const CDistInputSettings& s, const std::string& cropList,
-                                                const std::vector<std::string>& names,
-                                                const std::vector<std::string>& files)
+std::vector<DistCultivarGroup> GroupVariedCrops(const CDistInputSettings& s, const std::string& cropList)
 {
     const std::vector<std::string> listed = CPestFileWriter::DssatCropLines(cropList);
     std::vector<DistCultivarGroup> groups;
@@ -65,12 +64,9 @@ std::vector<DistCultivarGroup> GroupVariedCrops(const CDistInputSettings& s, con
         const int index = s.anCultivarIndex[i];
         const std::string line = index >= 0 && index < static_cast<int>(listed.size()) ? listed[index] : cropList;
         std::string file, name;
-        for (std::size_t j = 0; j < names.size() && j < files.size(); ++j) {
-            if (!names[j].empty() && line.find(names[j]) != std::string::npos) {
-                file = files[j];
-                name = names[j];
-                break;
-            }
+        if (const CropCultivarFile* f = CultivarFileOfCropLine(line)) {
+            file = f->file;
+            name = f->crop;
         }
         auto it = std::find_if(groups.begin(), groups.end(),
                                [&file](const DistCultivarGroup& g) { return g.file.find(file) != std::string::npos; });

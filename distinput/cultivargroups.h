@@ -42,10 +42,8 @@ struct DistCultivarGroup {
 // The crop tabs grouped by cultivar file. `cropList` is the crop-selection file's lines, each
 // followed by a tab; a crop's selection line is the entry at its anCultivarIndex among the lines
 // whose first five characters read as a number above 2000 (file order). The crop's file is that
-// of the first crop name (of `names`, paired with `files`) the line holds. A group receiving a
-// crop moves to the end, so the group that received a crop last gets the highest k.
-std::vector<DistCultivarGroup> GroupVariedCrops(const CDistInputSettings& s, const std::string& cropList,
-                                                const std::vector<std::string>& names,
-                                                const std::vector<std::string>& files);
+// of the first crop name of DefaultCultivarFiles() the line holds. A group receiving a crop moves
+// to the end, so the group that received a crop last gets the highest k.
+std::vector<DistCultivarGroup> GroupVariedCrops(const CDistInputSettings& s, const std::string& cropList);
 
 #endif

@@ -6,7 +6,6 @@
 #include "estimation/pestparametertables.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
-#include "shared/cultivarlists.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -240,7 +239,7 @@ bool CDistInputRunner::RunLhsSampling()
         crops.m_strScenarioDir = dir;
         if (!crops.LoadCropList().ok)
             return false;
-        m_groups = GroupVariedCrops(s, crops.m_strCropList, DefaultCropNames(), DefaultCultivarFiles());
+        m_groups = GroupVariedCrops(s, crops.m_strCropList);
         if (!WriteCultivarSamplingFiles())
             return false;
         for (std::size_t g = 0; g < m_groups.size(); ++g) {

@@ -3,7 +3,6 @@
 #include "crops/cropselectionfiles.h"
 #include "distinput/cultivargroups.h"
 #include "estimation/cultivarlines.h"
-#include "shared/cultivarlists.h"
 #include "shared/distinputsettings.h"
 #include "shared/fileio.h"
 #include "shared/notify.h"
@@ -107,9 +106,7 @@ PestResult CDistInputTemplateWriter::WriteCultivarTemplates()
     PestResult loaded = LoadCropList();
     if (!loaded.ok)
         return loaded;
-    const std::vector<std::string>& names = DefaultCropNames();
-    const std::vector<std::string>& files = DefaultCultivarFiles();
-    const std::vector<DistCultivarGroup> groups = GroupVariedCrops(s, m_strCropList, names, files);
+    const std::vector<DistCultivarGroup> groups = GroupVariedCrops(s, m_strCropList);
 
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const DistCultivarGroup& group = groups[g];

@@ -92,10 +92,6 @@ std::string ReadCropSelectionList(const std::string& scenarioDir)
 
 std::string CultivarFileForCrop(const std::string& cropLine)
 {
-    const std::vector<std::string>& names = DefaultCropNames();
-    const std::vector<std::string>& files = DefaultCultivarFiles();
-    for (size_t i = 0; i < names.size() && i < files.size(); ++i)
-        if (!names[i].empty() && cropLine.find(names[i]) != std::string::npos)
-            return files[i];
-    return {};
+    const CropCultivarFile* f = CultivarFileOfCropLine(cropLine);
+    return f ? f->file : std::string();
 }

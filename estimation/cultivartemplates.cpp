@@ -66,8 +66,6 @@ struct Group {
 // a slot joins it.
 std::vector<Group> GroupSlotsByCultivarFile(const CPestSettings& s, int crops, const std::vector<std::string>& cropLines)
 {
-    const std::vector<std::string>& names = DefaultCropNames();
-    const std::vector<std::string>& files = DefaultCultivarFiles();
     std::vector<Group> groups;
     for (int i = 0; i < crops; ++i) {
         // A slot without a crop line has no parameters in the control file: no markers either.
@@ -76,12 +74,9 @@ std::vector<Group> GroupSlotsByCultivarFile(const CPestSettings& s, int crops, c
             continue;
         Slot slot{i, {}, cropLines[s.CropListIndex[i]], {}};
         std::string file;
-        for (std::size_t j = 0; j < names.size() && j < files.size(); ++j) {
-            if (!names[j].empty() && slot.entry.find(names[j]) != std::string::npos) {
-                slot.cropName = names[j];
-                file = files[j];
-                break;
-            }
+        if (const CropCultivarFile* f = CultivarFileOfCropLine(slot.entry)) {
+            slot.cropName = f->crop;
+            file = f->file;
         }
         slot.key = CultivarKey(slot.entry, slot.cropName);
         auto it = std::find_if(groups.begin(), groups.end(),

@@ -1,23 +1,25 @@
 #include "shared/cultivarlists.h"
 
-const std::vector<std::string>& DefaultCultivarFiles()
+const std::vector<CropCultivarFile>& DefaultCultivarFiles()
 {
-    static const std::vector<std::string> files = {
-        "mzcer040.cul", "sbgro040.cul", "whcer040.cul", "sgcer040.cul", "ptsub040.cul", "mlcer040.cul",
-        "bacer040.cul", "bngro040.cul", "fbgro040.cul", "vbgro040.cul", "brgro040.cul", "cbgro040.cul",
-        "chgro040.cul", "cpgro040.cul", "pngro040.cul", "prgro040.cul", "tmgro040.cul", "cogro040.cul",
-        "g0gro040.cul", "mxcer040.cul", "mocer040.cul", "trcer040.cul", "cagro040.cul", "bscer040.cul",
-        "sugro040.cul", "alfrm040.cul", "bmfrm040.cul", "sfcer040.cul", "aptre040.cul"};
+    static const std::vector<CropCultivarFile> files = {
+        {"maize", "mzcer040.cul"},        {"soybean", "sbgro040.cul"},     {"wheat", "whcer040.cul"},
+        {"sorghum", "sgcer040.cul"},      {"potato", "ptsub040.cul"},      {"millet-prl", "mlcer040.cul"},
+        {"barley", "bacer040.cul"},       {"drybean", "bngro040.cul"},     {"fababean", "fbgro040.cul"},
+        {"velvetbean", "vbgro040.cul"},   {"brachiaria", "brgro040.cul"},  {"cabbage", "cbgro040.cul"},
+        {"chickpea", "chgro040.cul"},     {"cowpea", "cpgro040.cul"},      {"peanut", "pngro040.cul"},
+        {"pepper", "prgro040.cul"},       {"tomato", "tmgro040.cul"},      {"cotton", "cogro040.cul"},
+        {"bahia", "g0gro040.cul"},        {"millet-fox", "mxcer040.cul"},  {"millet-pro", "mocer040.cul"},
+        {"triticale", "trcer040.cul"},    {"canola", "cagro040.cul"},      {"sugarbeet", "bscer040.cul"},
+        {"sunflower", "sugro040.cul"},    {"alfalfa", "alfrm040.cul"},     {"bermudagrass", "bmfrm040.cul"},
+        {"oilcrop-sun", "sfcer040.cul"},  {"apple", "aptre040.cul"}};
     return files;
 }
 
-const std::vector<std::string>& DefaultCropNames()
+const CropCultivarFile* CultivarFileOfCropLine(const std::string& cropLine)
 {
-    static const std::vector<std::string> names = {
-        "maize",      "soybean",    "wheat",     "sorghum",    "potato",     "millet-prl",
-        "barley",     "drybean",    "fababean",  "velvetbean", "brachiaria", "cabbage",
-        "chickpea",   "cowpea",     "peanut",    "pepper",     "tomato",     "cotton",
-        "bahia",      "millet-fox", "millet-pro", "triticale", "canola",     "sugarbeet",
-        "sunflower",  "alfalfa",    "bermudagrass", "oilcrop-sun", "apple"};
-    return names;
+    for (const CropCultivarFile& f : DefaultCultivarFiles())
+        if (cropLine.find(f.crop) != std::string::npos)
+            return &f;
+    return nullptr;
 }

@@ -8,8 +8,16 @@
 #include <string>
 #include <vector>
 
-// The 29 cultivar files and crop names, entry by entry.
-const std::vector<std::string>& DefaultCultivarFiles();
-const std::vector<std::string>& DefaultCropNames();
+struct CropCultivarFile {
+    std::string crop; // as a crop line of the crop selection names it
+    std::string file;
+};
+
+// The 29 cultivar files with their crops, maize first.
+const std::vector<CropCultivarFile>& DefaultCultivarFiles();
+
+// The first entry whose crop name the crop line holds ("maize  MZ ..."), or
+// null when it names none of them.
+const CropCultivarFile* CultivarFileOfCropLine(const std::string& cropLine);
 
 #endif

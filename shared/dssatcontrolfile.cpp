@@ -187,7 +187,7 @@ FileResult WriteDatabaseLocations(const std::string& path, const std::string& da
     out << scenarioDir << "/\n";
     out << names << '\n';
     for (std::size_t i = 0; i < names; ++i)
-        out << ToUpperAscii(DefaultCultivarFiles()[i].substr(0, 8)) << '\n';
+        out << ToUpperAscii(DefaultCultivarFiles()[i].file.substr(0, 8)) << '\n';
 
     return WriteFileAtomic(path, out.str());
 }

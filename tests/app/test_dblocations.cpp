@@ -27,8 +27,8 @@ std::string ControlFile(int count)
 std::string NewBlock(const std::string& db, const std::string& scen)
 {
     std::string s = db + "/DSSAT/\n" + scen + "/\n29\n";
-    for (const std::string& f : DefaultCultivarFiles()) {
-        std::string name = f.substr(0, 8);
+    for (const CropCultivarFile& f : DefaultCultivarFiles()) {
+        std::string name = f.file.substr(0, 8);
         std::transform(name.begin(), name.end(), name.begin(), ::toupper);
         s += name + "\n";
     }

@@ -202,9 +202,9 @@ TEST(CultivarCheck, NamesTheCultivarAndCoefficientThatDoesNotFit)
 TEST(DssatSpeciesTable, FilesFollowTheCultivarListAndNamesMap)
 {
     for (int s = 0; s < kDssatSpeciesRows; ++s) {
-        EXPECT_EQ(DssatSpeciesRow(s).cultivarFile, DefaultCultivarFiles()[std::size_t(s)]);
+        EXPECT_EQ(DssatSpeciesRow(s).cultivarFile, DefaultCultivarFiles()[std::size_t(s)].file);
         if (s < kDssatNamedSpecies) {
-            EXPECT_EQ(DssatSpeciesRow(s).name, DefaultCropNames()[std::size_t(s)]);
+            EXPECT_EQ(DssatSpeciesRow(s).name, DefaultCultivarFiles()[std::size_t(s)].crop);
         }
         EXPECT_EQ(std::string(DssatSpeciesRow(s).controlFile).substr(0, 2),
                   std::string(DssatSpeciesRow(s).cultivarFile).substr(0, 2));
