@@ -644,7 +644,7 @@ void CMainFrame::OpenTextViewer(CTextViewer* viewer)
     });
 }
 
-void CMainFrame::OpenHelp() { CurrentPrompter().openInViewer(theApp.m_strHelpFilePath); }
+void CMainFrame::OpenHelp() { CurrentPrompter().openInViewer({theApp.m_strHelpFilePath}); }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {

@@ -6,11 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
-
 namespace {
-
-LateOpenerFailure g_lateFailure; // GUI thread only
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -31,13 +27,9 @@ QString queryOutput(const QString& program, const QStringList& args, const QStri
 
 } // namespace
 
-LateOpenerFailure SetLateOpenerFailure(LateOpenerFailure handler)
+bool OpenInDesktopViewer(const ViewerRequest& r, int watchMs)
 {
-    return std::exchange(g_lateFailure, std::move(handler));
-}
-
-bool OpenInDesktopViewer(const std::string& path, int watchMs)
-{
+    const std::string& path = r.path;
     const QFileInfo file(q(path));
     if (!file.exists())
         return false;
@@ -72,7 +64,7 @@ bool OpenInDesktopViewer(const std::string& path, int watchMs)
     }
     // Still open: reaped when it ends; never killed, it holds the user's window.
     QObject::connect(opener, &QProcess::finished, opener,
-                     [opener, path, onLateFailure = g_lateFailure](int code, QProcess::ExitStatus status) {
+                     [opener, path, onLateFailure = r.onLateFailure](int code, QProcess::ExitStatus status) {
                          opener->deleteLater();
                          if (onLateFailure && (status != QProcess::NormalExit || code != 0))
                              onLateFailure(path, status == QProcess::NormalExit ? code : -1);

@@ -10,24 +10,16 @@
 // running then is taken as started and left to run, never killed: it may
 // wait for the application it started, which holds the user's window.
 //
-// It can still fail later (xdg-open has been seen to exit 4 after 3 s). The
-// caller that can show the file another way says so for the length of its
-// call; the opener keeps that handler and calls it, on the GUI thread, with
-// the path and the exit code (-1 when it crashed) if it ends in failure:
+// It can still fail later (xdg-open has been seen to exit 4 after 3 s): the
+// request's onLateFailure, when set, is called then, on the GUI thread.
 //
-//   const LateOpenerFailure before = SetLateOpenerFailure([](auto& path, int) { showHere(path); });
-//   const bool opened = CurrentPrompter().openInViewer(path); // reaches OpenInDesktopViewer
-//   SetLateOpenerFailure(before);
+//   CurrentPrompter().openInViewer({path, [](auto& path, int) { showHere(path); }});
+//   // the program's prompter reaches OpenInDesktopViewer
 
-#include <functional>
-#include <string>
+#include "platform/prompter.h"
 
 inline constexpr int kDesktopOpenerWatchMs = 2000;
 
-using LateOpenerFailure = std::function<void(const std::string& path, int exitCode)>;
-// Returns the previous handler; an empty one ignores late failures.
-LateOpenerFailure SetLateOpenerFailure(LateOpenerFailure handler);
-
-bool OpenInDesktopViewer(const std::string& path, int watchMs = kDesktopOpenerWatchMs);
+bool OpenInDesktopViewer(const ViewerRequest& r, int watchMs = kDesktopOpenerWatchMs);
 
 #endif

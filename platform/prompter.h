@@ -7,6 +7,7 @@
 // that records each request and answers it (an unexpected request fails).
 // GUI thread only.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,15 @@ struct PopupRequest {
     QWidget* owner = nullptr;
 };
 
+// A file to open in the desktop's default application. The desktop's opener
+// may give up after it was taken as started: onLateFailure, when set, is
+// then called on the GUI thread with the path and the exit code (-1 when it
+// crashed), so that the caller can still show the file another way.
+struct ViewerRequest {
+    std::string path;
+    std::function<void(const std::string& path, int exitCode)> onLateFailure{};
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -98,7 +108,7 @@ public:
     // The chosen command, 0 when dismissed.
     virtual int popupMenu(const PopupRequest& r) = 0;
     // Opens the file in the desktop's default application; false on failure.
-    virtual bool openInViewer(const std::string& path) = 0;
+    virtual bool openInViewer(const ViewerRequest& r) = 0;
     // The print dialog on `printer` (a printer, or a PDF file chosen there);
     // false when cancelled.
     virtual bool choosePrinter(QPrinter& printer, QWidget* owner) = 0;

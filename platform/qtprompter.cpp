@@ -181,4 +181,4 @@ bool QtPrompter::choosePrinter(QPrinter& printer, QWidget* owner)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPrompter::openInViewer(const std::string& path) { return OpenInDesktopViewer(path); }
+bool QtPrompter::openInViewer(const ViewerRequest& r) { return OpenInDesktopViewer(r); }

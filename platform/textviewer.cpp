@@ -1,6 +1,5 @@
 #include "platform/textviewer.h"
 
-#include "platform/desktopopener.h"
 #include "platform/prompter.h"
 
 #include <QAction>
@@ -164,7 +163,7 @@ ViewResult ViewFile(const std::string& path, QWidget* owner)
     // started: the file then still opens here, or the user hears why not.
     // The owner may be gone by then.
     const QPointer<QWidget> guard(owner);
-    const LateOpenerFailure before = SetLateOpenerFailure([guard](const std::string& file, int exitCode) {
+    const auto onLateFailure = [guard](const std::string& file, int exitCode) {
         if (ShowInWorkbench(file, guard))
             return;
         NivorMessageBox(guard,
@@ -173,9 +172,8 @@ ViewResult ViewFile(const std::string& path, QWidget* owner)
                             std::to_string(exitCode) +
                             ").\nOpen the file from your file manager, or choose a default application for its type.",
                         "NIVOR2", MB_OK | MB_ICONERROR);
-    });
-    const bool desktop = CurrentPrompter().openInViewer(path);
-    SetLateOpenerFailure(before);
+    };
+    const bool desktop = CurrentPrompter().openInViewer({path, onLateFailure});
     if (desktop)
         return ViewResult::Desktop;
     // No application for it on this desktop: text we can show ourselves.

@@ -97,7 +97,7 @@ public:
     std::vector<std::string> chooseFiles(const FileRequest&) override { return {}; }
     std::string chooseFolder(const FolderRequest&) override { return {}; }
     int popupMenu(const PopupRequest&) override { return 0; }
-    bool openInViewer(const std::string&) override { return false; }
+    bool openInViewer(const ViewerRequest&) override { return false; }
     bool choosePrinter(QPrinter&, QWidget*) override { return false; }
 };
 

@@ -75,7 +75,7 @@ public:
         return {};
     }
     int popupMenu(const PopupRequest&) override { return 0; }
-    bool openInViewer(const std::string&) override { return false; }
+    bool openInViewer(const ViewerRequest&) override { return false; }
     bool choosePrinter(QPrinter&, QWidget*) override { return false; }
 
     std::vector<std::string> texts;

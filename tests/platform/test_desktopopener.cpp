@@ -33,17 +33,17 @@ TEST(DesktopOpener, OnlyAnOpenerThatDidNotFailHasShownTheFile)
     };
     for (const Case& c : cases) {
         FakeDesktop desktop(c.exitCode, c.seconds);
-        EXPECT_EQ(OpenInDesktopViewer(file, 1000), c.shown) << c.exitCode << " after " << c.seconds << " s";
+        EXPECT_EQ(OpenInDesktopViewer({file}, 1000), c.shown) << c.exitCode << " after " << c.seconds << " s";
         EXPECT_EQ(desktop.Opened(), file + "\n");
     }
     FakeDesktop desktop(0);
-    EXPECT_FALSE(OpenInDesktopViewer(dir.file("missing.txt")));
+    EXPECT_FALSE(OpenInDesktopViewer({dir.file("missing.txt")}));
     EXPECT_EQ(desktop.Opened(), "");
 }
 
 // xdg-open has been seen to exit 4 after 3 s, long after the workbench took
-// it as started: the caller hears of it then, with the exit code, and a
-// late success or an opener still running says nothing.
+// it as started: the request's handler hears of it then, with the exit
+// code, and a late success or an opener still running says nothing.
 TEST(DesktopOpener, AnOpenerThatFailsLateIsReportedWhenItEnds)
 {
     TempDir dir;
@@ -57,16 +57,13 @@ TEST(DesktopOpener, AnOpenerThatFailsLateIsReportedWhenItEnds)
         FakeDesktop desktop(c.exitCode, 1);
         int failed = 0;
         std::string failedPath;
-        const LateOpenerFailure before = SetLateOpenerFailure([&](const std::string& path, int code) {
+        const auto onLateFailure = [&](const std::string& path, int code) {
             failedPath = path;
             failed = code;
-        });
-        EXPECT_TRUE(OpenInDesktopViewer(file, 200));
-        // The handler of the call is kept: one set afterwards is not asked.
-        SetLateOpenerFailure([](const std::string&, int) { ADD_FAILURE() << "the handler of a later call"; });
+        };
+        EXPECT_TRUE(OpenInDesktopViewer({file, onLateFailure}, 200));
         EXPECT_EQ(failed, 0);
         PumpUntil([&] { return failed != 0; }, 2500); // the opener ends after 1 s
-        SetLateOpenerFailure(before);
         EXPECT_EQ(failed, c.lateFailure);
         EXPECT_EQ(failedPath, c.lateFailure ? file : "");
     }

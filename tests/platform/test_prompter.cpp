@@ -46,7 +46,7 @@ TEST(Prompter, ChoosersAndMenusFromScript)
     EXPECT_EQ(CurrentPrompter().chooseFiles(fr), std::vector<std::string>{"/tmp/a.met"});
     EXPECT_EQ(CurrentPrompter().chooseFolder({"Pick", "/", nullptr}), "");
     EXPECT_EQ(CurrentPrompter().popupMenu({206, {{32853, "Copy"}}}), 32853);
-    EXPECT_TRUE(CurrentPrompter().openInViewer("/tmp/x.txt"));
+    EXPECT_TRUE(CurrentPrompter().openInViewer({"/tmp/x.txt"}));
     EXPECT_EQ(script.fileRequests().at(0).filter, "Weather (*.met)|*.met||");
 }
 

@@ -117,8 +117,9 @@ int ScriptedPrompter::popupMenu(const PopupRequest& r)
     return a;
 }
 
-bool ScriptedPrompter::openInViewer(const std::string& path)
+bool ScriptedPrompter::openInViewer(const ViewerRequest& r)
 {
+    const std::string& path = r.path;
     m_viewed.push_back(path);
     if (m_viewerAnswers.empty()) {
         ADD_FAILURE() << "unexpected viewer call: " << path;
@@ -126,7 +127,7 @@ bool ScriptedPrompter::openInViewer(const std::string& path)
     }
     const int a = m_viewerAnswers.front();
     m_viewerAnswers.pop_front();
-    return a == kDesktop ? OpenInDesktopViewer(path) : a != 0;
+    return a == kDesktop ? OpenInDesktopViewer(r) : a != 0;
 }
 
 ScriptedPrompter& ScriptedPrompter::expectPrinter(const std::string& pdfPath)
@@ -180,9 +181,9 @@ int StrictPrompter::popupMenu(const PopupRequest& r)
     return 0;
 }
 
-bool StrictPrompter::openInViewer(const std::string& path)
+bool StrictPrompter::openInViewer(const ViewerRequest& r)
 {
-    ADD_FAILURE() << "unexpected viewer call: " << path;
+    ADD_FAILURE() << "unexpected viewer call: " << r.path;
     return false;
 }
 

@@ -52,7 +52,7 @@ public:
     std::vector<std::string> chooseFiles(const FileRequest& r) override;
     std::string chooseFolder(const FolderRequest& r) override;
     int popupMenu(const PopupRequest& r) override;
-    bool openInViewer(const std::string& path) override;
+    bool openInViewer(const ViewerRequest& r) override;
     bool choosePrinter(QPrinter& printer, QWidget* owner) override;
 
 private:
@@ -83,7 +83,7 @@ public:
     std::vector<std::string> chooseFiles(const FileRequest& r) override;
     std::string chooseFolder(const FolderRequest& r) override;
     int popupMenu(const PopupRequest& r) override;
-    bool openInViewer(const std::string& path) override;
+    bool openInViewer(const ViewerRequest& r) override;
     bool choosePrinter(QPrinter& printer, QWidget* owner) override;
 };
 
