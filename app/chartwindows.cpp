@@ -12,24 +12,22 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-void InstallChartWindows()
+void OpenChartWindow(QWidget*, PlotRequest request)
 {
     // Each window's view is made from the request it was opened with.
-    SetChartWindowOpener([](QWidget*, PlotRequest request) {
-        CChildFrame* frame = theApp.GetPlotTemplate()->OpenDocumentFile(
-            [&request] { return new CDisplayView(std::move(request), nullptr); });
-        if (!frame)
-            return;
-        auto* view = qobject_cast<CDisplayView*>(frame->GetActiveView());
-        if (!view)
-            return;
-        QPointer<CDisplayView> v(view);
-        for (int id : {ID_PLOT_EXIT, ID_CLOSE_ALL_PLOTS, int(CDisplayView::ID_FILE_PRINT)})
-            frame->OnCommand(id, [v, id] {
-                if (v)
-                    v->OnCommand(id);
-            });
-    });
+    CChildFrame* frame = theApp.GetPlotTemplate()->OpenDocumentFile(
+        [&request] { return new CDisplayView(std::move(request), nullptr); });
+    if (!frame)
+        return;
+    auto* view = qobject_cast<CDisplayView*>(frame->GetActiveView());
+    if (!view)
+        return;
+    QPointer<CDisplayView> v(view);
+    for (int id : {ID_PLOT_EXIT, ID_CLOSE_ALL_PLOTS, int(CDisplayView::ID_FILE_PRINT)})
+        frame->OnCommand(id, [v, id] {
+            if (v)
+                v->OnCommand(id);
+        });
 }
 
 void CloseAllChartWindows()

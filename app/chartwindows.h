@@ -6,8 +6,13 @@
 // child frame holding a CDisplayView, with the plot window's commands
 // (32777 close, 32844 close all, 57607 print) on that frame.
 
-// Installs the opener and the kind's view; call once at start-up.
-void InstallChartWindows();
+#include "runs/plotrequest.h"
+
+class QWidget;
+
+// Opens the chart of `request` in a new plot window (the run subsystem's
+// chart window opener, installed by app/workbenchservices.cpp).
+void OpenChartWindow(QWidget* parent, PlotRequest request);
 
 // Closes every chart window (the scenario window's "Close All Plots").
 void CloseAllChartWindows();

@@ -3,7 +3,6 @@
 #include "app/nivor98app.h"
 #include "app/workbenchstartup.h"
 #include "platform/clocale.h"
-#include "platform/prompter.h"
 
 #include <QApplication>
 
@@ -14,7 +13,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ForceCLocaleNumbers();
-    ConnectNotifyToPrompter();
     // QApplication has taken its own options out of argv.
     std::vector<std::string> args(argv + 1, argv + argc);
     RegisterWorkbench();

@@ -2,43 +2,14 @@
 
 #include "app/commandids.h"
 #include "app/scenarioview.h"
-#include "crops/cropselection.h"
 #include "crops/cropselectionfiles.h"
-#include "input/generalinfopage.h"
-#include "input/miscoutputpage.h"
-#include "input/hydrauliccontrolpage.h"
 #include "input/outputcontrolsheet.h"
-#include "input/nodebrowser.h"
-#include "input/tileheadgate.h"
 #include "input/simadjust.h"
-#include "management/co2input.h"
-#include "management/fertilizerapplication.h"
-#include "management/irrigationmanagement.h"
-#include "management/managementpages.h"
-#include "management/manureapplication.h"
 #include "management/managementoptionssheet.h"
-#include "management/plantcrop.h"
-#include "management/pesticideapplication.h"
-#include "management/tillageoperations.h"
 #include "platform/prompter.h"
 #include "shared/scenario.h"
-#include "shared/workbenchdirs.h"
 
 namespace {
-
-// The management sheet's pages, one line each, in any order: each names
-// its own place (managementpages.h). Until a page is here the sheet opens
-// with the pages there are.
-void RegisterManagementPages()
-{
-    RegisterManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
-    RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
-    RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
-    RegisterManagementPage(kIrrigationPage, MakeManagementPage<CIrrigationManagement>);
-    RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
-    RegisterManagementPage(kPesticidesPage, MakeManagementPage<CPesticideApplication>);
-    RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
-}
 
 void PlugOutputControl(int command, int page)
 {
@@ -55,18 +26,6 @@ void PlugOutputControl(int command, int page)
 
 void RegisterScenarioSheets()
 {
-    // The small input dialogs that pages of the input sheets open.
-    CMyPropertyPage5::HeadGateOpener() = [](CMasterm& management, const ScenarioState& state) {
-        CTileHeadGate dlg(management, state);
-        dlg.DoModal();
-    };
-    CMyPropertyPage1::Co2InputOpener() = [](const std::string& scenarioDir, CMasterm& management) {
-        // The series goes into the records the site sheet edits (its copy).
-        CCO2Input dlg(management, scenarioDir);
-        dlg.DoModal();
-    };
-    CMyPropertyPage44::NodeBrowser() = [](QWidget* owner, CMasterp& site) { return BrowseNodes(owner, site); };
-
     PlugOutputControl(ID_SELECT_OUTPUT, CMyPropertySheet4::kOutputVariablesPage);
     PlugOutputControl(ID_DEBUGGING_FLAGS, CMyPropertySheet4::kDebuggingPage);
     PlugOutputControl(ID_ITERATION_CONTROL, CMyPropertySheet4::kIterationPage);
@@ -83,7 +42,6 @@ void RegisterScenarioSheets()
             view.PostRefreshStatus();
     });
 
-    RegisterManagementPages();
     // Input > "Edit DSSAT40 Paramaters" opens the same sheet, whose crop
     // selection page leads to the DSSAT editors.
     for (int id : {ID_MANAGEMENT_PRACTICES, ID_EDIT_DSSAT})

@@ -10,19 +10,18 @@
 #include "app/inputcommands.h"
 #include "app/observedcommands.h"
 #include "app/projectform.h"
-#include "app/scenarioservicesinstall.h"
 #include "app/scenarioview.h"
 #include "app/scenariosheets.h"
 #include "app/summarycommands.h"
 #include "app/weathercommands.h"
+#include "app/workbenchservices.h"
 
 void RegisterWorkbench()
 {
     // Window kinds before start-up: a scenario named on the command line opens at once.
-    InstallScenarioServices();
+    InstallWorkbenchServices(MakeWorkbenchServices());
     RegisterProjectWindows();
     InstallScenarioWindow();
-    InstallChartWindows();
     RegisterInputCommands();
     RegisterObservedCommands();
     RegisterEstimationCommands();

@@ -166,7 +166,7 @@ void CaseScenarioMaker::discard(const std::string& newDir)
 
 void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string& sourceDir)
 {
-    ScenarioServices& services = GetScenarioServices();
+    const ScenarioServices& services = CurrentScenarioServices();
     if (!services.saveScenarioAs || !services.retargetScenarioFiles || !services.importFromLegacyFolder) {
         fail(caseNumber, "the workbench's scenario operations are not available");
         return;

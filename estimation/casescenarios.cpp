@@ -39,7 +39,7 @@ std::vector<int> MarkedSets(const std::vector<std::pair<std::string, std::string
 CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner)
 {
     CaseScenarioResult result;
-    ScenarioServices& services = GetScenarioServices();
+    const ScenarioServices& services = CurrentScenarioServices();
     if (!services.saveScenarioAs || !services.retargetScenarioFiles || !services.importFromLegacyFolder) {
         result.message = "Case scenarios cannot be made: the workbench has not installed its scenario services.";
         return result;

@@ -348,7 +348,7 @@ void CPEST_Run_Main::OnImport()
     }
     // The estimates the last run left in the scenario folder ("nivor.dat",
     // and each "*.culnew" in place of its ".cul") become the scenario's records.
-    const nivor::ScenarioServices& services = nivor::GetScenarioServices();
+    const nivor::ScenarioServices& services = nivor::CurrentScenarioServices();
     if (services.importFromLegacyFolder) {
         const std::string problem = services.importFromLegacyFolder(m_scenarioDir, m_records);
         if (!problem.empty())

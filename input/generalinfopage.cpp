@@ -1,5 +1,6 @@
 #include "input/generalinfopage.h"
 
+#include "input/inputpagedialogs.h"
 #include "input/siteglobals.h"
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
@@ -54,12 +55,6 @@ CMyPropertyPage1::CMyPropertyPage1(ScenarioRecords& records, std::string scenari
     m_info.area = m_records.masterp.area;
 }
 
-std::function<void(const std::string&, CMasterm&)>& CMyPropertyPage1::Co2InputOpener()
-{
-    static std::function<void(const std::string&, CMasterm&)> opener;
-    return opener;
-}
-
 bool CMyPropertyPage1::OnInitDialog()
 {
     m_info = LoadGeneralInfo(m_records.masterp, m_records.masters);
@@ -81,9 +76,11 @@ bool CMyPropertyPage1::OnInitDialog()
 
     ShowItem(IDC_CO2_INPUT, ShowCo2InputButton(m_info.co2));
     OnEditChange(IDC_CO2, [this] { OnChangeCo2(); });
+    // The yearly CO2 dialog belongs to the management editors: without it
+    // the button does nothing.
     OnClicked(IDC_CO2_INPUT, [this] {
-        if (Co2InputOpener())
-            Co2InputOpener()(m_scenarioDir, m_records.masterm);
+        if (const auto& open = CurrentInputPageDialogs().co2Input)
+            open(m_scenarioDir, m_records.masterm);
     });
     return true;
 }

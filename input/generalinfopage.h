@@ -11,10 +11,8 @@
 #include "input/generalinfo.h"
 #include "platform/propertypage.h"
 
-#include <functional>
 #include <string>
 
-struct CMasterm;
 struct ScenarioRecords;
 
 class CMyPropertyPage1 : public CPropertyPage {
@@ -42,10 +40,6 @@ public:
     CMyPropertyPage1(ScenarioRecords& records, std::string scenarioDir);
 
     GeneralInfo m_info;
-
-    // Opens the yearly CO2 dialog (button 2421); set by the management
-    // editors, which own that dialog. Without it the button does nothing.
-    static std::function<void(const std::string& scenarioDir, CMasterm& management)>& Co2InputOpener();
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -1,5 +1,6 @@
 #include "input/hydrauliccontrolpage.h"
 
+#include "input/inputpagedialogs.h"
 #include "platform/ddx.h"
 #include "shared/cmasterp.h"
 #include "shared/scenariorecords.h"
@@ -62,12 +63,6 @@ CMyPropertyPage5::CMyPropertyPage5(ScenarioRecords& records, const ScenarioState
 {
 }
 
-std::function<void(CMasterm&, const ScenarioState&)>& CMyPropertyPage5::HeadGateOpener()
-{
-    static std::function<void(CMasterm&, const ScenarioState&)> opener;
-    return opener;
-}
-
 bool CMyPropertyPage5::OnInitDialog()
 {
     m_values = LoadHydraulicControl(m_records.masterp);
@@ -96,8 +91,8 @@ bool CMyPropertyPage5::OnInitDialog()
     OnClicked(IDC_WATER_TABLE_YES, [this] { Cascade(WaterTableYes); });
     OnClicked(IDC_WATER_TABLE_NO, [this] { Cascade(WaterTableNo); });
     OnClicked(IDC_HEAD_GATE, [this] {
-        if (HeadGateOpener())
-            HeadGateOpener()(m_records.masterm, m_state);
+        if (const auto& open = CurrentInputPageDialogs().headGate)
+            open(m_records.masterm, m_state);
     });
     return true;
 }
@@ -138,7 +133,8 @@ void CMyPropertyPage5::ApplyEnables()
     EnableItem(IDC_DRAIN_SPACING, e.drainEdits);
     EnableItem(IDC_DRAIN_RADIUS, e.drainEdits);
     ShowItem(IDC_HEAD_GATE, e.headGate);
-    EnableItem(IDC_HEAD_GATE, bool(HeadGateOpener()));
+    // Without the head gate dialog the button stays disabled.
+    EnableItem(IDC_HEAD_GATE, bool(CurrentInputPageDialogs().headGate));
     EnableItem(IDC_LEAKAGE, e.leakage);
 }
 

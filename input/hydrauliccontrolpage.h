@@ -50,11 +50,6 @@ public:
 
     HydraulicControl m_values;
 
-    // Opens the tile head gate dialog (button 1512); set by the editors that
-    // own that dialog. Without it the button stays disabled.
-    // It edits the management record it is given (this sheet's).
-    static std::function<void(CMasterm&, const ScenarioState&)>& HeadGateOpener();
-
     bool OnInitDialog() override;
     bool OnSetActive() override;
     bool OnApply() override;

@@ -1,5 +1,6 @@
 #include "input/miscoutputpage.h"
 
+#include "input/inputpagedialogs.h"
 #include "platform/controls_ranges.h"
 #include "platform/ddx.h"
 #include "platform/storemessage.h"
@@ -41,17 +42,11 @@ CMyPropertyPage44::CMyPropertyPage44(ScenarioRecords& records, std::string scena
 {
 }
 
-CMyPropertyPage44::NodeBrowserFn& CMyPropertyPage44::NodeBrowser()
-{
-    static NodeBrowserFn browser;
-    return browser;
-}
-
 bool CMyPropertyPage44::OnInitDialog()
 {
     m_values = LoadMiscOutputItems(m_records.mastero);
     CPropertyPage::OnInitDialog();
-    EnableItem(IDC_BROWSE_NODES, bool(NodeBrowser()));
+    EnableItem(IDC_BROWSE_NODES, bool(CurrentInputPageDialogs().nodeBrowser));
     OnClicked(IDC_BROWSE_NODES, [this] { OnBrowseNodes(); });
     return true;
 }
@@ -76,13 +71,14 @@ void CMyPropertyPage44::OnOK() { StoreMiscOutputItems(m_values, m_records.master
 
 void CMyPropertyPage44::OnBrowseNodes()
 {
-    if (!NodeBrowser())
+    const auto& browse = CurrentInputPageDialogs().nodeBrowser;
+    if (!browse)
         return;
     // The browser shows the layering of the saved profile (read into this
     // sheet's copy, whose site record the sheet never takes back).
     if (!StoreOkOrTell(LoadStore(m_records.masterp, m_scenarioDir), this, "The node browser was not opened."))
         return;
-    const int node = NodeBrowser()(this, m_records.masterp);
+    const int node = browse(this, m_records.masterp);
     if (node > 0)
         SetDlgItemText(IDC_NODE, nivor::StrFormat("%d", node));
 }

@@ -7,16 +7,14 @@
 // Yes/No pairs.
 //
 // "Browse Nodes" reloads the site record and asks the node browser for a
-// node; the browser is plugged in by whoever owns it (NodeBrowser()), and
-// the button is disabled while none is.
+// node; the browser is plugged in (input/inputpagedialogs.h), and the
+// button is disabled while none is.
 
 #include "input/runcontrols.h"
 #include "platform/propertypage.h"
 
-#include <functional>
 #include <string>
 
-struct CMasterp;
 struct ScenarioRecords;
 
 class CMyPropertyPage44 : public CPropertyPage {
@@ -37,11 +35,6 @@ public:
 
     // `scenarioDir`: the scenario whose saved profile the node browser shows.
     CMyPropertyPage44(ScenarioRecords& records, std::string scenarioDir);
-
-    // Shows the node browser over `site`; returns the chosen node, or 0 when
-    // the browser was cancelled.
-    using NodeBrowserFn = std::function<int(QWidget* owner, CMasterp& site)>;
-    static NodeBrowserFn& NodeBrowser();
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

@@ -1,6 +1,7 @@
 #include "management/managementpages.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -14,10 +15,11 @@ bool InRange(ManagementPageSlot slot) { return slot >= 0 && slot < kManagementPa
 
 } // namespace
 
-void RegisterManagementPage(ManagementPageSlot slot, ManagementPageFactory factory)
+ManagementPageFactory SetManagementPage(ManagementPageSlot slot, ManagementPageFactory factory)
 {
-    if (InRange(slot))
-        Registry()[std::size_t(slot)] = std::move(factory);
+    if (!InRange(slot))
+        return {};
+    return std::exchange(Registry()[std::size_t(slot)], std::move(factory));
 }
 
 const ManagementPageFactory& ManagementPageFactoryAt(ManagementPageSlot slot)

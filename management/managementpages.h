@@ -5,11 +5,11 @@
 // in its fixed place. The pages live in the folders of their subsystems
 // (the crop selection in crops/, the practices in management/); neither
 // folder knows the other or the application. The application plugs each
-// page in once at start-up (RegisterManagementPages in
-// app/scenariosheets.cpp), before the first sheet opens:
+// page in once at start-up (app/workbenchservices.cpp), before the first
+// sheet opens:
 //
-//   RegisterManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
-//   RegisterManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
+//   SetManagementPage(kCropSelectionPage, MakeManagementPage<CCropSelection>);
+//   SetManagementPage(kPlantingPage, MakeManagementPage<CPlantCrop>);
 //
 // Every sheet then makes one page per registered place, in place order
 // (the order of the tabs; a place with no page is skipped, so a tab's
@@ -27,7 +27,7 @@
 // them only after OK.
 //
 // To add a page: write it in its folder, include its header in
-// app/scenariosheets.cpp, add its line to RegisterManagementPages there, and
+// app/workbenchservices.cpp, add its line to the management pages there, and
 // let app link its folder's library (app/CMakeLists.txt).
 
 #include <functional>
@@ -56,9 +56,10 @@ enum ManagementPageSlot : int {
 using ManagementPageFactory = std::function<std::unique_ptr<CPropertyPage>(
     const std::string& scenarioDir, ScenarioRecords& records, ScenarioState& state)>;
 
-// Puts the page into its place (replacing what was there); an empty
-// factory empties the place. Out-of-range places are ignored.
-void RegisterManagementPage(ManagementPageSlot slot, ManagementPageFactory factory);
+// Puts the page into its place and returns what was there (so a test can
+// put it back); an empty factory empties the place. Out-of-range places are
+// ignored.
+ManagementPageFactory SetManagementPage(ManagementPageSlot slot, ManagementPageFactory factory);
 
 // The factory of a place; empty when nothing is registered there.
 const ManagementPageFactory& ManagementPageFactoryAt(ManagementPageSlot slot);

@@ -89,9 +89,7 @@ std::string ChooseSaveFile(const FileRequest& request)
     }
 }
 
-void ConnectNotifyToPrompter()
+void NotifyThroughPrompter(const nivor::Notification& n)
 {
-    nivor::SetNotifySink([](const nivor::Notification& n) {
-        NivorMessageBox(nullptr, n.text, n.caption, MB_OK | iconStyle(n.icon));
-    });
+    NivorMessageBox(nullptr, n.text, n.caption, MB_OK | iconStyle(n.icon));
 }

@@ -130,7 +130,11 @@ int NivorMessageBox(QWidget* owner, const std::string& text, const std::string& 
 // No goes back to the chooser. "" when cancelled.
 std::string ChooseSaveFile(const FileRequest& r);
 
-// Routes messages of the plain C++ code (nivor::Notify) to message boxes.
-void ConnectNotifyToPrompter();
+// Shows a message of the plain C++ code (nivor::Notify) as a message box:
+// the workbench's notify sink.
+namespace nivor {
+struct Notification;
+}
+void NotifyThroughPrompter(const nivor::Notification& n);
 
 #endif

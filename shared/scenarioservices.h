@@ -5,8 +5,9 @@
 // (calibration, uncertainty and distributed-input pages make scenarios of
 // their cases and re-import files the suite rewrote). The application fills
 // these in at start-up; a subsystem calls them here and never reaches into
-// app/. An empty function means the application has not installed it: the
-// caller reports that rather than doing nothing silently.
+// app/ (app/workbenchservices.cpp, with every other hook the workbench
+// installs). An empty function means the application has not installed it:
+// the caller reports that rather than doing nothing silently.
 
 #include "shared/fileio.h"
 #include "shared/store.h"
@@ -47,8 +48,10 @@ struct ScenarioServices {
         retargetScenarioFiles;
 };
 
-// The one set of services of this process.
-ScenarioServices& GetScenarioServices();
+// Installs the services and returns the previous ones (so a test can put
+// them back).
+ScenarioServices SetScenarioServices(ScenarioServices services);
+const ScenarioServices& CurrentScenarioServices();
 
 } // namespace nivor
 

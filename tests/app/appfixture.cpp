@@ -17,7 +17,7 @@
 #include "shared/paths.h"
 
 #include "estimation/pestrunner.h"
-#include "input/generalinfopage.h"
+#include "input/inputpagedialogs.h"
 #include "management/managementpages.h"
 #include "platform/controls_lists.h"
 
@@ -95,9 +95,9 @@ void UndoWorkbenchRegistration()
         CScenarioView::PlugCommand(id, nullptr);
     CPestRunner::SetLauncher({});
     CPestRunner::SetWaiter({});
-    CMyPropertyPage1::Co2InputOpener() = nullptr;
+    SetInputPageDialogs({});
     for (int s = 0; s < kManagementPageSlots; ++s)
-        RegisterManagementPage(ManagementPageSlot(s), nullptr);
+        SetManagementPage(ManagementPageSlot(s), nullptr);
     for (int id : {ID_PROJECT_SUMMARY, ID_BATCH_SIMULATIONS, ID_MET_EDIT, ID_MET_GENERATE})
         CProjectForm::PlugCommand(id, nullptr);
 }

@@ -12,8 +12,7 @@
 #include "app/projectform.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
-#include "input/miscoutputpage.h"
-#include "input/hydrauliccontrolpage.h"
+#include "input/inputpagedialogs.h"
 #include "platform/dialog.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -49,8 +48,7 @@ protected:
         RegisterProjectWindows(false);
         for (int id : {ID_SITE_DESCRIPTION, ID_INITIAL_STATE, ID_RESIDUE_STATE, ID_BREAKTHROUGH_NODE})
             CScenarioView::PlugCommand(id, nullptr);
-        CMyPropertyPage5::HeadGateOpener() = nullptr;
-        CMyPropertyPage44::NodeBrowser() = nullptr;
+        SetInputPageDialogs({});
         theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
     }
 };

@@ -25,6 +25,7 @@
 #include "shared/store.h"
 
 #include "appfixture.h"
+#include "runs/plotfiledisplay.h"
 #include "scripted_prompter.h"
 #include "tempdir.h"
 
@@ -80,7 +81,7 @@ protected:
     {
         AppTest::SetUp();
         ASSERT_TRUE(StartApp());
-        InstallChartWindows();
+        SetChartWindowOpener(OpenChartWindow);
         InstallScenarioWindow();
         RegisterImportCommand();
         m_projectDir = m_project.file("Example");

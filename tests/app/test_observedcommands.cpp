@@ -68,7 +68,7 @@ protected:
             CScenarioView::PlugCommand(id, nullptr);
         CScenarioView::PlugImport(nullptr);
         for (int s = 0; s < kManagementPageSlots; ++s)
-            RegisterManagementPage(ManagementPageSlot(s), nullptr);
+            SetManagementPage(ManagementPageSlot(s), nullptr);
     }
 
     // A scenario-window menu item chosen as the user would: it must be

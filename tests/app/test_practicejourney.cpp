@@ -56,7 +56,7 @@ protected:
         SetModalHook(nullptr);
         CScenarioView::PlugCommand(ID_MANAGEMENT_PRACTICES, nullptr);
         for (int s = 0; s < kManagementPageSlots; ++s)
-            RegisterManagementPage(ManagementPageSlot(s), nullptr);
+            SetManagementPage(ManagementPageSlot(s), nullptr);
         RegisterProjectWindows(false);
         theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
         AppTest::TearDown();

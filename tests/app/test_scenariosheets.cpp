@@ -63,7 +63,7 @@ protected:
             CScenarioView::PlugCommand(id, nullptr);
         CScenarioView::PlugImport({});
         for (int s = 0; s < kManagementPageSlots; ++s)
-            RegisterManagementPage(ManagementPageSlot(s), nullptr);
+            SetManagementPage(ManagementPageSlot(s), nullptr);
         RegisterProjectWindows(false);
         theApp.GetScenarioTemplate()->SetViewFactory(nullptr);
         AppTest::TearDown();
@@ -233,7 +233,7 @@ TEST_F(ScenarioSheetsTest, ManagementPracticesOpensTheSheetWithItsPages)
     private:
         ScenarioRecords& m_records;
     };
-    RegisterManagementPage(kCropSelectionPage, MakeManagementPage<MarkingPage>);
+    SetManagementPage(kCropSelectionPage, MakeManagementPage<MarkingPage>);
     const std::string site = Image(0), management = Image(2);
 
     ModalHookScope hook([&](CDialog& dlg) {

@@ -65,7 +65,7 @@ protected:
     {
         AppTest::SetUp();
         ASSERT_TRUE(StartApp());
-        InstallChartWindows();
+        SetChartWindowOpener(OpenChartWindow);
         InstallScenarioWindow();
         m_projectDir = m_project.file("Example");
         ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", m_projectDir).ok);

@@ -64,7 +64,7 @@ CaseFixture::CaseFixture()
     EXPECT_TRUE(SaveStores(base, settings).ok);
     m_open = ReadScenarioRecords(base);
 
-    ScenarioServices& s = GetScenarioServices();
+    ScenarioServices s;
     s.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir, const std::string& name,
                           const std::string&, std::string& newDir, ScenarioRecords& records) {
         ScenarioCopyResult r;
@@ -94,11 +94,12 @@ CaseFixture::CaseFixture()
         imported.push_back(folder);
         return FindPathNoCase(JoinPath(folder, "cntrl.dat")).empty() ? std::string("CNTRL.DAT not found") : "";
     };
+    SetScenarioServices(s);
 }
 
 CaseFixture::~CaseFixture()
 {
-    GetScenarioServices() = ScenarioServices{};
+    SetScenarioServices({});
 }
 
 std::string CaseFixture::Read(const std::string& relative) const

@@ -240,12 +240,13 @@ TEST(CaseScenarios, TheOpenScenariosRecordsAreNeitherWrittenNorReloaded)
     CaseFixture f;
     std::strcpy(f.Open().masters.county, "Story"); // a Site Description OK not yet saved
     const std::string before(reinterpret_cast<const char*>(&f.Open()), sizeof(ScenarioRecords));
-    ScenarioServices& services = GetScenarioServices();
+    ScenarioServices services = CurrentScenarioServices();
     services.importFromLegacyFolder = [import = services.importFromLegacyFolder](const std::string& folder,
                                                                                  ScenarioRecords& records) {
         std::strcpy(records.masters.county, "Imported"); // the records the import is handed
         return import(folder, records);
     };
+    SetScenarioServices(services);
     CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), f.Hooks());
     maker.GenerateAll({3});
     EXPECT_TRUE(maker.Problems().empty()) << CaseProblemsMessage(maker.Problems());

@@ -207,8 +207,7 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
     const std::string masters = RecordBytes(records->masters);
     const std::string unchanged[] = {StoreImageBytes(folder, 2), StoreImageBytes(folder, 3), StoreImageBytes(folder, 4), StoreImageBytes(folder, 6)};
 
-    nivor::ScenarioServices& services = nivor::GetScenarioServices();
-    const auto previous = services.importFromLegacyFolder;
+    nivor::ScenarioServices services = nivor::CurrentScenarioServices();
     services.importFromLegacyFolder = [](const std::string& f, ScenarioRecords&) {
         auto p = std::make_unique<CMasterp>();
         auto i = std::make_unique<CMasteri>();
@@ -219,13 +218,14 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
         const StoreResult saved = SaveStores(f, *p, *i);
         return saved.ok ? std::string() : saved.message;
     };
+    const nivor::ScenarioServices previous = nivor::SetScenarioServices(services);
     ScriptedPrompter script;
     script.expectMessage(IDOK, kNoComparison);
     script.expectMessage(IDOK, "Import complete");
     WriteCompleteRunRecord(folder);
     RunSheetWith<CPEST_RunSheet>([&] { return RunControls(folder, *records); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
-    services.importFromLegacyFolder = previous;
+    nivor::SetScenarioServices(previous);
 
     EXPECT_FLOAT_EQ(records->masterp.area, 12.5f);
     EXPECT_FLOAT_EQ(records->masteri.initialSoilTemperature[0], 21);
@@ -246,8 +246,7 @@ TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
     auto records = Scenario(folder);
     const std::string masteri = RecordBytes(records->masteri);
 
-    nivor::ScenarioServices& services = nivor::GetScenarioServices();
-    const auto previous = services.importFromLegacyFolder;
+    nivor::ScenarioServices services = nivor::CurrentScenarioServices();
     services.importFromLegacyFolder = [](const std::string& f, ScenarioRecords&) {
         auto p = std::make_unique<CMasterp>();
         if (!LoadStore(*p, f).ok)
@@ -258,6 +257,7 @@ TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
         nivor::WriteFileAtomic(StorePath(f, 1), std::string(100, 'x'));
         return std::string("The legacy files could not be imported");
     };
+    const nivor::ScenarioServices previous = nivor::SetScenarioServices(services);
     ScriptedPrompter script;
     script.expectMessage(IDOK, kNoComparison);
     script.expectMessage(IDOK, "The legacy files could not be imported");
@@ -265,7 +265,7 @@ TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
     WriteCompleteRunRecord(folder);
     RunSheetWith<CPEST_RunSheet>([&] { return RunControls(folder, *records); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
-    services.importFromLegacyFolder = previous;
+    nivor::SetScenarioServices(previous);
 
     EXPECT_FLOAT_EQ(records->masterp.area, 12.5f);
     EXPECT_TRUE(RecordBytes(records->masteri) == masteri);

@@ -1,6 +1,7 @@
 // The output control sheet on a scenario folder: what its pages show from
 // "qvzzzz.003" and what OK saves there.
 
+#include "input/inputpagedialogs.h"
 #include "input/outputcontrolsheet.h"
 
 #include "platform/controls_lists.h"
@@ -265,7 +266,9 @@ TEST_F(OutputSheetTest, NodeAndSwitchesThroughBothCommands)
     EXPECT_EQ(saved.breakthroughNode, 12);
 
     // The node browser, once plugged in, reads the saved profile and fills the node.
-    CMyPropertyPage44::NodeBrowser() = [](QWidget*, CMasterp&) { return 140; };
+    InputPageDialogs dialogs;
+    dialogs.nodeBrowser = [](QWidget*, CMasterp&) { return 140; };
+    const InputPageDialogs before = SetInputPageDialogs(dialogs);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "between 1 and 300");
     Run(CMyPropertySheet4::kMiscOutputPage, [](CMyPropertySheet4& sheet) {
@@ -276,7 +279,7 @@ TEST_F(OutputSheetTest, NodeAndSwitchesThroughBothCommands)
         page.GetDlgItemAs<CButton>(P44::IDC_BROWSE_NODES)->Click();
         EXPECT_EQ(page.GetDlgItemText(P44::IDC_NODE), "140");
     });
-    CMyPropertyPage44::NodeBrowser() = nullptr;
+    SetInputPageDialogs(before);
     EXPECT_EQ(Saved().breakthroughNode, 140);
 }
 

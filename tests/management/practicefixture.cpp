@@ -26,16 +26,16 @@ void PracticePageTest::SetUp()
     std::string tools;
     ASSERT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/TillTools.qvq", tools).ok);
     m_database.write("TillTools.qvq", tools);
-    RegisterManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
-    RegisterManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
-    RegisterManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
+    SetManagementPage(kManurePage, MakeManagementPage<CManureApplication>);
+    SetManagementPage(kFertilizationPage, MakeManagementPage<CFertilizerApplication>);
+    SetManagementPage(kTillagePage, MakeManagementPage<CTillageOperations>);
 }
 
 void PracticePageTest::TearDown()
 {
     m_sheet.reset();
     for (int s = 0; s < kManagementPageSlots; ++s)
-        RegisterManagementPage(ManagementPageSlot(s), nullptr);
+        SetManagementPage(ManagementPageSlot(s), nullptr);
 }
 
 std::string Shown(CSpreadSheet3& grid, int row, int c1, int c2)

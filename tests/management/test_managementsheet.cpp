@@ -73,7 +73,7 @@ protected:
     void TearDown() override
     {
         for (int s = 0; s < kManagementPageSlots; ++s)
-            RegisterManagementPage(ManagementPageSlot(s), nullptr);
+            SetManagementPage(ManagementPageSlot(s), nullptr);
     }
 
     std::string Image(const char* name) const
@@ -97,10 +97,10 @@ TEST_F(ManagementSheetTest, PagesTakeTheirPlacesWhateverTheOrderOfRegistration)
             return std::make_unique<FakePage>(caption);
         };
     };
-    RegisterManagementPage(kTillagePage, page("Tillage"));
-    RegisterManagementPage(kManurePage, page("Manure"));
-    RegisterManagementPage(kCropSelectionPage, page("Crop Selection"));
-    RegisterManagementPage(kManagementPageSlots, page("Nowhere"));
+    SetManagementPage(kTillagePage, page("Tillage"));
+    SetManagementPage(kManurePage, page("Manure"));
+    SetManagementPage(kCropSelectionPage, page("Crop Selection"));
+    SetManagementPage(kManagementPageSlots, page("Nowhere"));
     {
         CMyPropertySheetMan sheet(dir.path(), *records, state);
         ASSERT_EQ(sheet.GetPageCount(), 3);
@@ -123,7 +123,7 @@ TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
 {
     std::string madeFor;
     ScenarioRecords* given = nullptr;
-    RegisterManagementPage(kCropSelectionPage, [&](const std::string& scenarioDir, ScenarioRecords& r,
+    SetManagementPage(kCropSelectionPage, [&](const std::string& scenarioDir, ScenarioRecords& r,
                                                    ScenarioState& st) {
         madeFor = scenarioDir;
         given = &r;
@@ -132,7 +132,7 @@ TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
             st.selectedCrops = "0002  SOYBEAN\t";
         });
     });
-    RegisterManagementPage(kPlantingPage, [](const std::string&, ScenarioRecords& r, ScenarioState&) {
+    SetManagementPage(kPlantingPage, [](const std::string&, ScenarioRecords& r, ScenarioState&) {
         return std::make_unique<FakePage>("Crop Planting", [&r] { r.masterm.npgs = 9; });
     });
     int sheets = 0;
@@ -173,10 +173,10 @@ TEST_F(ManagementSheetTest, CancelSavesNoImageButKeepsSideFiles)
 {
     const std::string site = Image("qvzzzz.000"), man = Image("qvzzzz.002");
     const std::string sideFile = dir.file("ITSpecific.ss2");
-    RegisterManagementPage(kCropSelectionPage, [](const std::string&, ScenarioRecords& r, ScenarioState&) {
+    SetManagementPage(kCropSelectionPage, [](const std::string&, ScenarioRecords& r, ScenarioState&) {
         return std::make_unique<FakePage>("Crop Selection", [&r] { r.masterm.npgs = 2; });
     });
-    RegisterManagementPage(kIrrigationPage, [&](const std::string&, ScenarioRecords& r, ScenarioState&) {
+    SetManagementPage(kIrrigationPage, [&](const std::string&, ScenarioRecords& r, ScenarioState&) {
         return std::make_unique<FakePage>(
             "Irrigation", [&r] { r.masterp.nhor = 1; },
             [&] { ASSERT_TRUE(nivor::WriteFileAtomic(sideFile, "rules\n").ok); });
@@ -205,7 +205,7 @@ TEST_F(ManagementSheetTest, AFolderThatRefusesTheSaveKeepsTheSheetOpen)
         GTEST_SKIP() << fs.Why();
     for (const char* name : {"qvzzzz.000", "qvzzzz.002"})
         ASSERT_TRUE(nivor::WriteFileAtomic(fs.file(name), Image(name)).ok);
-    RegisterManagementPage(kCropSelectionPage, [](const std::string&, ScenarioRecords& r, ScenarioState&) {
+    SetManagementPage(kCropSelectionPage, [](const std::string&, ScenarioRecords& r, ScenarioState&) {
         return std::make_unique<FakePage>("Crop Selection", [&r] { r.masterm.npgs = 2; });
     });
     ModalHookScope hook([&](CDialog& dlg) {

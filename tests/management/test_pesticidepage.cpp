@@ -43,7 +43,7 @@ protected:
         std::string pest;
         ASSERT_TRUE(nivor::ReadFileBytes(std::string(NIVOR_SOURCE_DIR) + "/data/pest.dat", pest).ok);
         m_database.write("pest.dat", pest);
-        RegisterManagementPage(kPesticidesPage, MakeManagementPage<CPesticideApplication>);
+        SetManagementPage(kPesticidesPage, MakeManagementPage<CPesticideApplication>);
     }
 
     CPesticideApplication& Page() { return Open<CPesticideApplication>(kPesticidesPage); }

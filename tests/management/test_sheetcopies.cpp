@@ -102,8 +102,8 @@ std::string Images(const std::string& folder)
 
 class SheetCopies : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterManagementPage(kCropSelectionPage, MakeManagementPage<MarkingPage>); }
-    void TearDown() override { RegisterManagementPage(kCropSelectionPage, nullptr); }
+    void SetUp() override { SetManagementPage(kCropSelectionPage, MakeManagementPage<MarkingPage>); }
+    void TearDown() override { SetManagementPage(kCropSelectionPage, nullptr); }
 
     std::unique_ptr<ScenarioRecords> Scenario(const std::string& folder) { return CopyExampleScenario(folder); }
 };
@@ -168,7 +168,7 @@ TEST_F(SheetCopies, FailedOkThenCancelLeavesRecordsAndFilesAsStored)
 // bytes and its time (a rewrite would make the results look older).
 TEST_F(SheetCopies, OkWithNoEditLeavesEveryFileAndItsTime)
 {
-    RegisterManagementPage(kCropSelectionPage, nullptr);
+    SetManagementPage(kCropSelectionPage, nullptr);
     const auto stamps = [](const std::string& folder) {
         std::string all;
         for (const auto& e : std::filesystem::recursive_directory_iterator(folder))

@@ -5,6 +5,7 @@
 #include "scripted_prompter.h"
 
 #include "platform/clocale.h"
+#include "shared/notify.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     ForceCLocaleNumbers();
-    ConnectNotifyToPrompter();
+    nivor::SetNotifySink(NotifyThroughPrompter);
     static StrictPrompter strict;
     SetPrompter(&strict);
     ::testing::InitGoogleTest(&argc, argv);

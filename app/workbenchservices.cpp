@@ -1,0 +1,89 @@
+#include "app/workbenchservices.h"
+
+#include "app/chartwindows.h"
+#include "app/legacyimport.h"
+#include "app/scenariocopy.h"
+#include "app/scenarionew.h"
+#include "crops/cropselection.h"
+#include "input/nodebrowser.h"
+#include "input/tileheadgate.h"
+#include "management/co2input.h"
+#include "management/fertilizerapplication.h"
+#include "management/irrigationmanagement.h"
+#include "management/manureapplication.h"
+#include "management/pesticideapplication.h"
+#include "management/plantcrop.h"
+#include "management/tillageoperations.h"
+#include "platform/prompter.h"
+
+#include <utility>
+
+namespace {
+
+nivor::ScenarioServices ScenarioOperations()
+{
+    nivor::ScenarioServices s;
+    s.importFromLegacyFolder = [](const std::string& folder, ScenarioRecords& records) {
+        return ImportFromLegacyFiles(folder, folder, records);
+    };
+    s.promoteNewCultivarFiles = [](const std::string& folder) { return PromoteNewCultivarFiles(folder); };
+    s.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir, const std::string& newName,
+                          const std::string& description, std::string& newDir, ScenarioRecords& records) {
+        return nivor::SaveScenarioAs(projectDir, scenarioDir, newName, description, newDir, records);
+    };
+    s.retargetScenarioFiles = [](const std::string& sourceDir, const std::string& newDir,
+                                 const std::string& newName) {
+        return nivor::RetargetScenarioFiles(sourceDir, newDir, newName);
+    };
+    return s;
+}
+
+InputPageDialogs InputDialogs()
+{
+    InputPageDialogs d;
+    d.co2Input = [](const std::string& scenarioDir, CMasterm& management) {
+        // The series goes into the records the site sheet edits (its copy).
+        CCO2Input dlg(management, scenarioDir);
+        dlg.DoModal();
+    };
+    d.headGate = [](CMasterm& management, const ScenarioState& state) {
+        CTileHeadGate dlg(management, state);
+        dlg.DoModal();
+    };
+    d.nodeBrowser = [](QWidget* owner, CMasterp& site) { return BrowseNodes(owner, site); };
+    return d;
+}
+
+} // namespace
+
+WorkbenchServices MakeWorkbenchServices()
+{
+    WorkbenchServices s;
+    s.scenarios = ScenarioOperations();
+    s.inputPageDialogs = InputDialogs();
+    // The management sheet's pages: the crop selection from crops/, the
+    // practices from management/.
+    s.managementPages[kCropSelectionPage] = MakeManagementPage<CCropSelection>;
+    s.managementPages[kPlantingPage] = MakeManagementPage<CPlantCrop>;
+    s.managementPages[kManurePage] = MakeManagementPage<CManureApplication>;
+    s.managementPages[kIrrigationPage] = MakeManagementPage<CIrrigationManagement>;
+    s.managementPages[kFertilizationPage] = MakeManagementPage<CFertilizerApplication>;
+    s.managementPages[kPesticidesPage] = MakeManagementPage<CPesticideApplication>;
+    s.managementPages[kTillagePage] = MakeManagementPage<CTillageOperations>;
+    s.chartWindows = OpenChartWindow;
+    s.notify = NotifyThroughPrompter;
+    return s;
+}
+
+WorkbenchServices InstallWorkbenchServices(WorkbenchServices services)
+{
+    WorkbenchServices before;
+    before.scenarios = nivor::SetScenarioServices(std::move(services.scenarios));
+    before.inputPageDialogs = SetInputPageDialogs(std::move(services.inputPageDialogs));
+    for (int slot = 0; slot < kManagementPageSlots; ++slot)
+        before.managementPages[std::size_t(slot)] =
+            SetManagementPage(ManagementPageSlot(slot), std::move(services.managementPages[std::size_t(slot)]));
+    before.chartWindows = SetChartWindowOpener(std::move(services.chartWindows));
+    before.notify = nivor::SetNotifySink(std::move(services.notify));
+    return before;
+}
