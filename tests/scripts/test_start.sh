@@ -94,6 +94,8 @@ for t in bash dirname mktemp rm; do ln -s "$(command -v "$t")" "$work/fuzztools/
 msg="$(PATH="$work/fuzztools" "$(command -v bash)" "$fuzzrepo/scripts/fuzz" grid 1 2>&1)"
 expect_eq "$?" "1" "fuzz without clang exits"
 [[ "$msg" == *"Debian package clang"* ]] || fail "no-clang message: $msg"
+# A minimal Debian has no sudo: the command for root comes first.
+[[ "$msg" == *"apt-get install clang as root"* ]] || fail "no-clang message without the root command: $msg"
 # A clang that cannot link libFuzzer: its runtime package is named.
 printf '#!%s\nexit 1\n' "$(command -v bash)" >"$work/fuzztools/clang++"
 chmod +x "$work/fuzztools/clang++"
