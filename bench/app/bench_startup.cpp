@@ -7,8 +7,8 @@
 // reference_cpu_ms, cpu_ratio): on a machine busy with other work, the wall
 // times also count the turns the start waited for a processor. The start
 // reads the scenario files on several threads at once (the list itself
-// makes no row ahead: it shows rows as it paints them): workbench_all_cpu_ms
-// and all_cpu_ratio count every thread's processor time.
+// makes no row ahead: it shows rows as it paints them): workbench_all_cpu_ms,
+// reference_all_cpu_ms and all_cpu_ratio count every thread's processor time.
 // The project file is written only when its text changes: the counter
 // project_file_writes counts the starts that replaced it (0 once the first
 // start has written what the folders hold).
@@ -182,6 +182,7 @@ void BM_StartOnAThousandScenarios(benchmark::State& state)
     state.counters["reference_cpu_ms"] = benchclock::Median(referenceCpu) * 1e3;
     state.counters["cpu_ratio"] = benchclock::Median(projectCpu) / benchclock::Median(referenceCpu);
     state.counters["workbench_all_cpu_ms"] = benchclock::Median(projectAllCpu) * 1e3;
+    state.counters["reference_all_cpu_ms"] = benchclock::Median(referenceAllCpu) * 1e3;
     state.counters["all_cpu_ratio"] = benchclock::Median(projectAllCpu) / benchclock::Median(referenceAllCpu);
     state.counters["project_file_writes"] = writes;
 }

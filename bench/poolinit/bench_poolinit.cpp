@@ -1,11 +1,23 @@
 // A 100-year run of a 10-layer profile: 36,500 days x 10 layers x 4 rate
-// evaluations, without file output.
+// evaluations, without file output, against a plain program doing the same
+// work in the same run: the same kinetics stepped by a classical
+// Runge-Kutta loop over plain arrays, layer by layer, under the layer's
+// conditions of the first day (no daily weather, uptake, residue, totals or
+// day lines). Alternating rounds, medians printed: wall (workbench_ms,
+// reference_ms, ratio) and the processor time of every thread
+// (workbench_cpu_ms, reference_cpu_ms, cpu_ratio).
+//
+//   build/bench/bench_poolinit
 
+#include "bench/benchclock.h"
+#include "poolinit/kinetics.h"
 #include "poolinit/poolinitinput.h"
+#include "poolinit/poolinitmodel.h"
 #include "poolinit/poolinitrun.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -52,16 +64,76 @@ poolinit::PoolInitInput TenLayerProfile()
     return in;
 }
 
+// The plain reference: each layer's state after day 0, advanced one day at
+// a time by four rate evaluations, kept at 0 or above where the pools are.
+double PlainKineticsRun(const poolinit::PoolInitInput& in)
+{
+    using poolinit::kStateSize;
+    std::ostringstream console;
+    poolinit::PoolInitModel model(in, console);
+    model.SetUp();
+    model.DayZero();
+    poolinit::NutrientKinetics kinetics(in, console);
+    const auto floor = [](int i, double a) { return a < 0.0 && (i <= 5 || (i >= 10 && i <= 12)) ? 0.0 : a; };
+    const long long days = model.LastDay();
+    double sum = 0;
+    for (int i = 1; i <= in.layerCount; ++i) {
+        const poolinit::PoolInitLayer& layer = in.layers[i];
+        const poolinit::LayerData& l = model.layer(i);
+        poolinit::LayerConditions& c = kinetics.conditions;
+        c.T = l.T;
+        c.theta = l.theta;
+        c.BD = layer.bulkDensity;
+        c.W = l.W;
+        c.pH = -std::log10(l.Hconc);
+        c.z = layer.depth;
+        c.a2 = l.a2;
+        c.a4 = l.a4;
+        double y[kStateSize + 1] = {};
+        for (int k = 1; k <= kStateSize; ++k)
+            y[k] = l.Y[k];
+        y[10] = l.U * 3.571428571428572e-05;
+        y[11] = l.NO3 * 7.142857142857143e-05;
+        y[12] = l.NH4 * 7.142857142857143e-05;
+        double k1[kStateSize + 1], k2[kStateSize + 1], k3[kStateSize + 1], k4[kStateSize + 1];
+        double t[kStateSize + 1];
+        for (long long day = 1; day <= days; ++day) {
+            kinetics.nutder(y, k1);
+            for (int k = 1; k <= kStateSize; ++k)
+                t[k] = floor(k, y[k] + 0.5 * k1[k]);
+            kinetics.nutder(t, k2);
+            for (int k = 1; k <= kStateSize; ++k)
+                t[k] = floor(k, y[k] + 0.5 * k2[k]);
+            kinetics.nutder(t, k3);
+            for (int k = 1; k <= kStateSize; ++k)
+                t[k] = floor(k, y[k] + k3[k]);
+            kinetics.nutder(t, k4);
+            for (int k = 1; k <= kStateSize; ++k)
+                y[k] = floor(k, y[k] + (k1[k] + 2.0 * k2[k] + 2.0 * k3[k] + k4[k]) / 6.0);
+        }
+        for (int k = 1; k <= kStateSize; ++k)
+            sum += y[k];
+    }
+    return sum;
+}
+
 void BM_HundredYearsTenLayers(benchmark::State& state)
 {
     const poolinit::PoolInitInput in = TenLayerProfile();
-    for (auto _ : state) {
-        std::ostringstream console;
-        std::ostringstream omni;
-        auto rows = poolinit::SimulatePoolInit(in, console, &omni);
-        benchmark::DoNotOptimize(rows);
-    }
+    benchclock::AlternateRounds(
+        state,
+        [&] {
+            std::ostringstream console;
+            std::ostringstream omni;
+            auto rows = poolinit::SimulatePoolInit(in, console, &omni);
+            benchmark::DoNotOptimize(rows);
+            return true;
+        },
+        [&] {
+            benchmark::DoNotOptimize(PlainKineticsRun(in));
+            return true;
+        });
 }
-BENCHMARK(BM_HundredYearsTenLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HundredYearsTenLayers)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
