@@ -2,7 +2,8 @@
 // a chart of its scenario's run, reached as a user reaches it (open the
 // scenario, Run Scenario, Graphics > AutoPlot, Window > Tile). With
 // NIVOR_SCREENSHOT_DIR set (scripts/screenshot) the main window is saved
-// there as "workbench.png".
+// there as "workbench.png"; NIVOR_SCREENSHOT_PROJECT names the folder, not
+// there yet, that the example is copied to (where a user's copy would be).
 
 #include "app/commandids.h"
 #include "app/doctemplate.h"
@@ -45,9 +46,12 @@ protected:
 TEST_F(ReadmeScreenshot, TheProjectWindowBesideAChartOfTheExampleRun)
 {
     // In a folder named as on a user's disk, so the window names "Example".
-    const std::string project = nivor::JoinPath(Cwd(), "Example");
-    ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", project).ok);
+    const char* wanted = std::getenv("NIVOR_SCREENSHOT_PROJECT");
+    const std::string project = wanted ? std::string(wanted) : nivor::JoinPath(Cwd(), "Example");
     std::error_code ec;
+    ASSERT_FALSE(std::filesystem::exists(project, ec)) << project << " is there already";
+    std::filesystem::create_directories(nivor::PathFolder(project), ec);
+    ASSERT_TRUE(nivor::CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example", project).ok);
     std::filesystem::current_path(project, ec);
     ASSERT_FALSE(ec) << ec.message();
     RegisterWorkbench();
@@ -69,6 +73,8 @@ TEST_F(ReadmeScreenshot, TheProjectWindowBesideAChartOfTheExampleRun)
     theApp.m_pMainWnd->resize(1200, 760);
     QCoreApplication::processEvents();
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_WINDOW_TILE_VERT));
+    // The menus and the status bar are brought up to date when the frame is idle.
+    EXPECT_TRUE(PumpUntil([] { return theApp.m_pMainWnd->GetPaneText(0).contains("Loam Maize"); }, 3000));
     QCoreApplication::processEvents();
     if (const char* dir = std::getenv("NIVOR_SCREENSHOT_DIR")) {
         const QPixmap shot = theApp.m_pMainWnd->grab();
