@@ -10,7 +10,6 @@ void RegisterDistInputRangeCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RANGE, [](CScenarioView& view) {
         // The record is saved after OK and Cancel alike: pages write some fields at once.
-        RunDistInputRangeSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
-                               view.GetScenario().Records(), theApp.Dirs().executable);
+        RunDistInputRangeSheet(&view, view.GetScenario(), view.GetScenarioName(), view.GetProjectDir());
     });
 }

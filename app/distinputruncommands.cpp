@@ -8,7 +8,7 @@
 void RegisterDistInputRunCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RUN, [](CScenarioView& view) {
-        RunDistributedInputSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
-                                 view.GetMetDir(), view.GetScenario().Records(), theApp.Dirs().executable);
+        RunDistributedInputSheet(&view, view.GetScenario(), view.GetScenarioName(), view.GetProjectDir(),
+                                 view.GetMetDir());
     });
 }

@@ -64,12 +64,12 @@ void RegisterEstimationCommands()
     CPestRunner::SetWaiter(WaitForSuiteProgram);
     CScenarioView::PlugCommand(ID_PEST_INPUT, [](CScenarioView& view) {
         // The settings are saved after OK and Cancel alike: the sheet writes some at once.
-        RunPestDataEntrySheet(&view, view.GetScenarioDir(), view.GetScenario().Records());
+        RunPestDataEntrySheet(&view, view.GetScenario());
     });
     CScenarioView::PlugCommand(ID_PEST_RUN, [](CScenarioView& view) {
         // Saved after OK and Cancel alike: the steps change the settings as they go.
-        RunPestRunSheet(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
-                        view.GetMetDir(), view.GetScenario().Records(), theApp.Run().calibration);
+        RunPestRunSheet(&view, view.GetScenario(), view.GetScenarioName(), view.GetProjectDir(), view.GetMetDir(),
+                        theApp.Run().calibration);
         // Import may have made the estimates the scenario's input, and a set
         // run may have left outputs not of its own input (its stale stamp):
         // the light says so.
@@ -81,7 +81,7 @@ void RegisterEstimationCommands()
         ID_RUN_WITH_UNCERTAINTY,
         [](CScenarioView& view) {
             RunScenariosWithUncertainty(&view, view.GetScenarioDir(), view.GetScenarioName(), view.GetProjectDir(),
-                                        view.GetMetDir(), view.GetScenario().Records(), theApp.Dirs().executable);
+                                        view.GetMetDir(), view.GetScenario().Records(), view.GetScenario().State().install.executable);
         },
         [](const CScenarioView& view) { return CanRunWithUncertainty(view.GetScenarioDir()); });
     // The project window refuses it while the engine runs.

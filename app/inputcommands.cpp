@@ -1,7 +1,6 @@
 #include "app/inputcommands.h"
 
 #include "app/commandids.h"
-#include "app/nivor98app.h"
 #include "app/scenarioview.h"
 #include "input/sitesheetopener.h"
 #include "platform/prompter.h"
@@ -12,19 +11,17 @@ void RegisterInputCommands()
 {
     CScenarioView::PlugCommand(ID_SITE_DESCRIPTION, [](CScenarioView& view) {
         std::string description = view.GetDlgItemText(CScenarioView::IDC_DESCRIPTION);
-        if (RunSiteDescriptionSheet(view.GetScenarioDir(), view.GetScenario().Records(), view.GetScenario().State(),
-                                    description, theApp.Dirs()) == IDOK) {
+        if (RunSiteDescriptionSheet(view.GetScenario(), description) == IDOK) {
             view.SetDlgItemText(CScenarioView::IDC_DESCRIPTION, description);
             view.PostRefreshStatus();
         }
     });
     CScenarioView::PlugCommand(ID_INITIAL_STATE, [](CScenarioView& view) {
-        if (RunInitialStateSheet(view.GetScenarioDir(), view.GetScenario().Records()) == IDOK)
+        if (RunInitialStateSheet(view.GetScenario()) == IDOK)
             view.PostRefreshStatus();
     });
     CScenarioView::PlugCommand(ID_RESIDUE_STATE, [](CScenarioView& view) {
-        if (RunResidueConditionSheet(view.GetScenarioDir(), view.GetScenario().Records(), view.GetScenario().State(),
-                                     theApp.Dirs()) == IDOK)
+        if (RunResidueConditionSheet(view.GetScenario()) == IDOK)
             view.PostRefreshStatus();
     });
 }

@@ -15,7 +15,7 @@ void PlugOutputControl(int command, int page)
 {
     // The scenario window refuses it while a run of the scenario goes.
     CScenarioView::PlugCommand(command, [page](CScenarioView& view) {
-        if (RunOutputControlSheet(view.GetScenarioDir(), view.GetScenario().Records(), page) == IDOK) {
+        if (RunOutputControlSheet(view.GetScenario(), page) == IDOK) {
             view.ShowModifierState(); // the number of passes
             view.PostRefreshStatus();
         }
@@ -33,7 +33,7 @@ void RegisterScenarioSheets()
     PlugOutputControl(ID_SHUTDOWN_COMPONENTS, CMyPropertySheet4::kMiscOutputPage);
 
     CScenarioView::PlugCommand(ID_WHAT_IF, [](CScenarioView& view) {
-        CSimAdjust dlg(view.GetScenarioDir(), view.GetScenario().Records());
+        CSimAdjust dlg(view.GetScenario());
         const int result = dlg.DoModal();
         // The sheet and Reset have saved the modifiers whatever this
         // dialog ends with: the window shows them as they now are.
@@ -46,8 +46,8 @@ void RegisterScenarioSheets()
     // selection page leads to the DSSAT editors.
     for (int id : {ID_MANAGEMENT_PRACTICES, ID_EDIT_DSSAT})
         CScenarioView::PlugCommand(id, [](CScenarioView& view) {
-            const std::string& folder = view.GetScenarioDir();
             Scenario& scenario = view.GetScenario();
+            const std::string& folder = scenario.Folder();
             // The selection as the scenario holds it now (an editor's
             // renumbering may have saved it since the last sheet).
             scenario.State().selectedCrops =
@@ -56,7 +56,7 @@ void RegisterScenarioSheets()
             const auto cropSelection = [&](const ScenarioState& edited) {
                 return CropSelectionToSave(folder, SplitSelectedCrops(edited.selectedCrops));
             };
-            if (RunManagementSheet(folder, scenario.Records(), scenario.State(), cropSelection) == IDOK)
+            if (RunManagementSheet(scenario, cropSelection) == IDOK)
                 view.PostRefreshStatus();
         });
 }

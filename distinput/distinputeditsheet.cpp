@@ -3,6 +3,7 @@
 #include "estimation/pestrunresults.h"
 #include "platform/prompter.h"
 #include "platform/runsheet.h"
+#include "shared/scenario.h"
 #include "shared/store.h"
 
 #include <memory>
@@ -52,9 +53,12 @@ CDISTINPUT_EditRunSheet::~CDISTINPUT_EditRunSheet()
     m_main.reset();
 }
 
-int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                           const std::string& projectDir, ScenarioRecords& records, const std::string& executableDir)
+int RunDistInputRangeSheet(QWidget* parent, Scenario& scenario, const std::string& scenarioName,
+                           const std::string& projectDir)
 {
+    const std::string& scenarioDir = scenario.Folder();
+    ScenarioRecords& records = scenario.Records();
+    const std::string& executableDir = scenario.State().install.executable;
     // Its water-capacity page reads the model input a run writes: before one,
     // say so and open nothing.
     if (const std::string problem = nivor::ModelInputProblem(scenarioDir, "Distributed Input"); !problem.empty()) {

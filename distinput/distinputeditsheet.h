@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+class Scenario;
+
 class CDISTINPUT_EditRunSheet : public CPropertySheet {
     Q_OBJECT
 public:
@@ -42,13 +44,14 @@ public:
     // ---------------------------------------------------------------------
 };
 
-// Runs the sheet on a copy of `records`, the records of the scenario in
-// `scenarioDir` named `scenarioName` of the project in `projectDir`, and saves the copy's settings to
+// Runs the sheet on a copy of the records of `scenario`, named `scenarioName`
+// in the project in `projectDir`, and saves the copy's settings to
 // "qvzzzz.006" after OK and Cancel alike (pages write some fields at once).
-// `records` take the settings when that save succeeded; otherwise they keep
-// what the file holds. Returns the sheet's result; 0, with a message and no
-// sheet, for a scenario never run.
-int RunDistInputRangeSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                           const std::string& projectDir, ScenarioRecords& records, const std::string& executableDir);
+// The scenario's records take the settings when that save succeeded;
+// otherwise they keep what the file holds. The programs are those of the
+// installation the scenario's state names. Returns the sheet's result; 0,
+// with a message and no sheet, for a scenario never run.
+int RunDistInputRangeSheet(QWidget* parent, Scenario& scenario, const std::string& scenarioName,
+                           const std::string& projectDir);
 
 #endif

@@ -6,6 +6,7 @@
 #include "platform/prompter.h"
 #include "platform/runsheet.h"
 #include "shared/randomseed.h"
+#include "shared/scenario.h"
 #include "shared/store.h"
 
 #include <QShowEvent>
@@ -265,10 +266,12 @@ void CDISTINPUT_Run_Compute::OnCancel()
         cancel->EnableWindow(false);
 }
 
-int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                             const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
-                             const std::string& executableDir)
+int RunDistributedInputSheet(QWidget* parent, Scenario& scenario, const std::string& scenarioName,
+                             const std::string& projectDir, const std::string& metDir)
 {
+    const std::string& scenarioDir = scenario.Folder();
+    ScenarioRecords& records = scenario.Records();
+    const std::string& executableDir = scenario.State().install.executable;
     // The run writes no store image of the scenario: only the settings
     // have to follow what was saved.
     auto copy = std::make_unique<ScenarioRecords>(records);

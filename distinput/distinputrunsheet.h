@@ -15,6 +15,8 @@
 #include <atomic>
 #include <string>
 
+class Scenario;
+
 class QShowEvent;
 
 class CDISTINPUT_Run_Main : public CPropertyPage {
@@ -113,12 +115,12 @@ private:
     const std::string m_executableDir;
 };
 
-// Opens the sheet over `parent` for the scenario in `scenarioDir` named `scenarioName` of the
-// project in `projectDir` (weather files in `metDir`), on a copy of its records `records`; saves the copy's settings to the scenario's "qvzzzz.006" however the
-// sheet closes. `records` take the settings when that save succeeded; otherwise they keep what
-// the file holds.
-int RunDistributedInputSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                             const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
-                             const std::string& executableDir);
+// Opens the sheet over `parent` for `scenario`, named `scenarioName` in the project in
+// `projectDir` (weather files in `metDir`), on a copy of its records; saves the copy's settings
+// to the scenario's "qvzzzz.006" however the sheet closes. The scenario's records take the
+// settings when that save succeeded; otherwise they keep what the file holds. The programs are
+// those of the installation the scenario's state names.
+int RunDistributedInputSheet(QWidget* parent, Scenario& scenario, const std::string& scenarioName,
+                             const std::string& projectDir, const std::string& metDir);
 
 #endif

@@ -3,6 +3,7 @@
 #include "estimation/pestrunresults.h"
 #include "platform/prompter.h"
 #include "platform/runsheet.h"
+#include "shared/scenario.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
 
@@ -89,8 +90,10 @@ void CPEST_EditSheet::OnOK()
     CPropertySheet::OnOK();
 }
 
-int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir, ScenarioRecords& records)
+int RunPestDataEntrySheet(QWidget* parent, Scenario& scenario)
 {
+    const std::string& scenarioDir = scenario.Folder();
+    ScenarioRecords& records = scenario.Records();
     // Its pages read the model input a run writes: before one, say so and open nothing.
     if (const std::string problem = nivor::ModelInputProblem(scenarioDir, "PEST"); !problem.empty()) {
         NivorMessageBox(parent, problem, "NIVOR2", MB_OK);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class Scenario;
 struct ScenarioRecords;
 
 class CPEST_EditSheet : public CPropertySheet {
@@ -49,6 +50,6 @@ protected:
 // the copy's settings when that save succeeded; otherwise they keep what the
 // file holds. Returns the sheet's result; 0, with a message and no sheet,
 // for a scenario never run.
-int RunPestDataEntrySheet(QWidget* parent, const std::string& scenarioDir, ScenarioRecords& records);
+int RunPestDataEntrySheet(QWidget* parent, Scenario& scenario);
 
 #endif

@@ -9,6 +9,7 @@
 #include "estimation/uncertaintypage.h"
 #include "platform/runsheet.h"
 #include "platform/storemessage.h"
+#include "shared/scenario.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
 #include "shared/storedimages.h"
@@ -105,10 +106,11 @@ void CPEST_RunSheet::AddOutputResultsPage()
 
 // ---------------------------------------------------------------------------
 
-int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                    const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
-                    CPestRunner& runner)
+int RunPestRunSheet(QWidget* parent, Scenario& scenario, const std::string& scenarioName, const std::string& projectDir,
+                    const std::string& metDir, CPestRunner& runner)
 {
+    const std::string& scenarioDir = scenario.Folder();
+    ScenarioRecords& records = scenario.Records();
     const StoredImages before = ReadStoredImages(scenarioDir);
     auto copy = std::make_unique<ScenarioRecords>(records);
     // The runner works on this scenario while the sheet is open, and on none after it.

@@ -14,6 +14,7 @@
 #include <string>
 
 class CPestRunner;
+class Scenario;
 struct ScenarioRecords;
 class CPEST_Run_Main;
 class CPEST_Run_Uncertainty_Results;
@@ -64,8 +65,7 @@ private:
 // copy's settings when that save succeeded, and every other image the
 // sheet's steps saved (Import writes ".000" to ".002"); the records no step
 // wrote keep what they held. Returns the sheet's result.
-int RunPestRunSheet(QWidget* parent, const std::string& scenarioDir, const std::string& scenarioName,
-                    const std::string& projectDir, const std::string& metDir, ScenarioRecords& records,
-                    CPestRunner& runner);
+int RunPestRunSheet(QWidget* parent, Scenario& scenario, const std::string& scenarioName, const std::string& projectDir,
+                    const std::string& metDir, CPestRunner& runner);
 
 #endif

@@ -3,6 +3,7 @@
 #include "platform/runsheet.h"
 #include "platform/storemessage.h"
 #include "shared/cmastero.h"
+#include "shared/scenario.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
 
@@ -18,8 +19,10 @@ CMyPropertySheet4::CMyPropertySheet4(ScenarioRecords& records, const std::string
     AddPage(&m_page44);
 }
 
-int RunOutputControlSheet(const std::string& folder, ScenarioRecords& records, int page)
+int RunOutputControlSheet(Scenario& scenario, int page)
 {
+    const std::string& folder = scenario.Folder();
+    ScenarioRecords& records = scenario.Records();
     auto copy = std::make_unique<ScenarioRecords>(records);
     const int result =
         RunSheetOnPage<CMyPropertySheet4>(page, [&] { return SaveStores(folder, copy->mastero); }, *copy, folder);

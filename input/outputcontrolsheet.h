@@ -17,6 +17,7 @@
 
 #include <string>
 
+class Scenario;
 struct ScenarioRecords;
 
 class CMyPropertySheet4 : public CPropertySheet {
@@ -45,6 +46,6 @@ private:
 // it on OK; a save that fails is told and keeps the sheet open. Once saved
 // the copy's output record becomes the scenario's; Cancel, after Apply or a
 // failed OK too, drops it. Returns the sheet's result.
-int RunOutputControlSheet(const std::string& scenarioFolder, ScenarioRecords& records, int page);
+int RunOutputControlSheet(Scenario& scenario, int page);
 
 #endif

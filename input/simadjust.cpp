@@ -3,6 +3,7 @@
 #include "input/whatifsheet.h"
 #include "platform/prompter.h"
 #include "platform/storemessage.h"
+#include "shared/scenario.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ const DialogTemplate kSimulationAdjustments{
 
 } // namespace
 
-CSimAdjust::CSimAdjust(std::string folder, ScenarioRecords& records, QWidget* parent)
-    : CDialog(IDD, kSimulationAdjustments, parent), m_folder(std::move(folder)), m_records(records)
+CSimAdjust::CSimAdjust(Scenario& scenario, QWidget* parent)
+    : CDialog(IDD, kSimulationAdjustments, parent), m_scenario(scenario)
 {
 }
 
@@ -39,16 +40,13 @@ bool CSimAdjust::OnInitDialog()
     return true;
 }
 
-void CSimAdjust::OnDrivingAdjustments() { RunWhatIfSheet(m_folder, m_records, CMyPropertySheet6::kDrivingPage); }
+void CSimAdjust::OnDrivingAdjustments() { RunWhatIfSheet(m_scenario, CMyPropertySheet6::kDrivingPage); }
 
-void CSimAdjust::OnManagementAdjustments()
-{
-    RunWhatIfSheet(m_folder, m_records, CMyPropertySheet6::kManagementPage);
-}
+void CSimAdjust::OnManagementAdjustments() { RunWhatIfSheet(m_scenario, CMyPropertySheet6::kManagementPage); }
 
 void CSimAdjust::OnResetAll()
 {
-    StoreOkOrTell(ResetWhatIfStore(m_folder, m_records), this,
+    StoreOkOrTell(ResetWhatIfStore(m_scenario.Folder(), m_scenario.Records()), this,
                   "The modifiers were not reset. Free space on the disk (or make the scenario folder writable), "
                   "then press Reset again.");
 }

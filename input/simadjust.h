@@ -10,16 +10,15 @@
 
 #include "platform/dialog.h"
 
-#include <string>
 
-struct ScenarioRecords;
+class Scenario;
 
 class CSimAdjust : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 164, IDC_DRIVING = 1370, IDC_MANAGEMENT = 1069, IDC_RESET = 1369 };
 
-    CSimAdjust(std::string scenarioFolder, ScenarioRecords& records, QWidget* parent = nullptr);
+    explicit CSimAdjust(Scenario& scenario, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
 
@@ -28,8 +27,7 @@ public:
     void OnResetAll();
 
 private:
-    std::string m_folder;
-    ScenarioRecords& m_records;
+    Scenario& m_scenario;
 };
 
 #endif

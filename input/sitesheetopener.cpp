@@ -5,19 +5,21 @@
 #include "input/sitedescriptionsheet.h"
 #include "platform/runsheet.h"
 #include "shared/recordutil.h"
+#include "shared/scenario.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
 
 #include <memory>
 
-int RunSiteDescriptionSheet(const std::string& folder, ScenarioRecords& records, const ScenarioState& state,
-                            std::string& description, const WorkbenchDirs& dirs)
+int RunSiteDescriptionSheet(Scenario& scenario, std::string& description)
 {
+    const std::string& folder = scenario.Folder();
+    ScenarioRecords& records = scenario.Records();
     auto copy = std::make_unique<ScenarioRecords>(records);
     SetRecordText(copy->masters.scenarioDescription, description);
     // The three images and the erosion file go together: a full disk must
     // not leave a new site beside an old management record.
-    auto sheet = std::make_unique<CMyPropertySheet>(*copy, folder, state, dirs);
+    auto sheet = std::make_unique<CMyPropertySheet>(*copy, folder, scenario.State(), scenario.State().install);
     SaveOnOK(*sheet, [&sheet] { return sheet->Save(); });
     sheet->SetActivePage(0);
     const int result = sheet->DoModal();
@@ -37,8 +39,10 @@ namespace {
 
 // args: what the sheet takes after the records.
 template <class Sheet, class... Args>
-int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& records, const Args&... args)
+int RunSiteAndInitialStateSheet(Scenario& scenario, const Args&... args)
 {
+    const std::string& folder = scenario.Folder();
+    ScenarioRecords& records = scenario.Records();
     auto copy = std::make_unique<ScenarioRecords>(records);
     const SheetSave save = [&] { return SaveStores(folder, copy->masterp, copy->masteri); };
     const int result = RunSheetOnPage<Sheet>(0, save, *copy, args...);
@@ -51,14 +55,11 @@ int RunSiteAndInitialStateSheet(const std::string& folder, ScenarioRecords& reco
 
 } // namespace
 
-int RunResidueConditionSheet(const std::string& folder, ScenarioRecords& records, const ScenarioState& state,
-                             const WorkbenchDirs& dirs)
+int RunResidueConditionSheet(Scenario& scenario)
 {
     // Its pages read files of the scenario and run the installation's poolinit.
-    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(folder, records, folder, state, dirs);
+    return RunSiteAndInitialStateSheet<CMyPropertySheet2>(scenario, scenario.Folder(), scenario.State(),
+                                                          scenario.State().install);
 }
 
-int RunInitialStateSheet(const std::string& folder, ScenarioRecords& records)
-{
-    return RunSiteAndInitialStateSheet<CMyPropertySheet3>(folder, records);
-}
+int RunInitialStateSheet(Scenario& scenario) { return RunSiteAndInitialStateSheet<CMyPropertySheet3>(scenario); }

@@ -11,27 +11,20 @@
 // (and its settings, which Save Scenario stores) become the scenario's and
 // the description is taken back. Cancel, after Apply or a failed OK too,
 // drops the copy: records and files stay as they were. Returns the sheet's
-// result (IDOK, IDCANCEL). `dirs`: the installation's folders, whose
-// databases and templates the pages read.
-
-#include "shared/workbenchdirs.h"
+// result (IDOK, IDCANCEL). The pages' dialogs read the scenario's state, and
+// the databases and templates of the installation it names (install).
 
 #include <string>
 
-struct ScenarioRecords;
-struct ScenarioState;
+class Scenario;
 
-// `state`: the scenario's state, which the pages' dialogs read; `dirs`: the
-// installation's folders.
-int RunSiteDescriptionSheet(const std::string& scenarioFolder, ScenarioRecords& records, const ScenarioState& state,
-                            std::string& description, const WorkbenchDirs& dirs);
+int RunSiteDescriptionSheet(Scenario& scenario, std::string& description);
 
 // The "Residue State" and "Initial State" commands around their sheets
 // ("Residue Condition", "Initial System State"): as above on the site and
 // initial-state records, the two stores saved together on OK. Return the
 // sheet's result.
-int RunResidueConditionSheet(const std::string& scenarioFolder, ScenarioRecords& records, const ScenarioState& state,
-                             const WorkbenchDirs& dirs);
-int RunInitialStateSheet(const std::string& scenarioFolder, ScenarioRecords& records);
+int RunResidueConditionSheet(Scenario& scenario);
+int RunInitialStateSheet(Scenario& scenario);
 
 #endif

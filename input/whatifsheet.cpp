@@ -2,6 +2,7 @@
 
 #include "input/whatif.h"
 #include "platform/runsheet.h"
+#include "shared/scenario.h"
 #include "shared/scenariorecords.h"
 
 CMyPropertySheet6::CMyPropertySheet6(CMasters& settings, const CMasterp& site, QWidget* parent)
@@ -11,8 +12,10 @@ CMyPropertySheet6::CMyPropertySheet6(CMasters& settings, const CMasterp& site, Q
     AddPage(&m_page26);
 }
 
-int RunWhatIfSheet(const std::string& folder, ScenarioRecords& records, int page)
+int RunWhatIfSheet(Scenario& scenario, int page)
 {
+    const std::string& folder = scenario.Folder();
+    ScenarioRecords& records = scenario.Records();
     CMasters copy = records.masters;
     const int result =
         RunSheetOnPage<CMyPropertySheet6>(page, [&] { return SaveStoreIfEdited(folder, copy, records.masters); }, copy,

@@ -13,6 +13,7 @@
 
 #include <string>
 
+class Scenario;
 struct ScenarioRecords;
 
 class CMyPropertySheet6 : public CPropertySheet {
@@ -34,7 +35,7 @@ public:
 // too, leaves the records and the file as they were. The settings are taken
 // as the scenario holds them, with edits not yet saved (the county a Site
 // Description OK set): the file is never read back over them.
-int RunWhatIfSheet(const std::string& scenarioFolder, ScenarioRecords& records, int page);
+int RunWhatIfSheet(Scenario& scenario, int page);
 
 // Puts every what-if modifier of the scenario's settings back to neutral, at
 // once and without asking: saved to "qvzzzz.004", then taken into records.

@@ -5,6 +5,7 @@
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
+#include "shared/scenario.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenariostate.h"
 #include "shared/store.h"
@@ -53,9 +54,11 @@ std::string StoredManagementImage(const std::string& folder)
 
 } // namespace
 
-int RunManagementSheet(const std::string& folder, ScenarioRecords& records, ScenarioState& state,
-                       const ManagementSideFiles& sideFiles)
+int RunManagementSheet(Scenario& scenario, const ManagementSideFiles& sideFiles)
 {
+    const std::string& folder = scenario.Folder();
+    ScenarioRecords& records = scenario.Records();
+    ScenarioState& state = scenario.State();
     const std::string storedBefore = StoredManagementImage(folder);
     auto copy = std::make_unique<ScenarioRecords>(records);
     ScenarioState stateCopy = state;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class Scenario;
 struct ScenarioRecords;
 struct ScenarioState;
 
@@ -62,7 +63,6 @@ using ManagementSideFiles = std::function<std::vector<SideFile>(const ScenarioSt
 // scenario's. Cancel (after Apply or a failed OK too) drops the copies
 // (side files the rule pages wrote stay written; a crop selection an
 // editor's renumbering saved itself is taken). Returns the sheet's result.
-int RunManagementSheet(const std::string& scenarioFolder, ScenarioRecords& records, ScenarioState& state,
-                       const ManagementSideFiles& sideFiles = {});
+int RunManagementSheet(Scenario& scenario, const ManagementSideFiles& sideFiles = {});
 
 #endif

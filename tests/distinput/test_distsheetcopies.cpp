@@ -16,6 +16,7 @@
 #include "shared/store.h"
 
 #include "modalhookscope.h"
+#include "onscenario.h"
 #include "scenariorecordsfixture.h"
 #include "scripted_prompter.h"
 #include "smallfs.h"
@@ -79,12 +80,16 @@ void RunThreeSets(CDialog& dialog)
 const SheetCase kSheets[] = {
     {"Distributed Input - Ranges",
      [](const std::string& f, ScenarioRecords& r) {
-         return RunDistInputRangeSheet(nullptr, f, "Loam Maize", nivor::PathFolder(f), r, NIVOR_BIN_DIR);
+         return OnScenario(f, r, [&](Scenario& s) {
+             return RunDistInputRangeSheet(nullptr, s, "Loam Maize", nivor::PathFolder(f));
+         });
      },
      SupplyOneFieldCapacitySet, [](CDistInputSettings& s) { s.anCustomSets[0] = 1; }},
     {"Run Distributed Input",
      [](const std::string& f, ScenarioRecords& r) {
-         return RunDistributedInputSheet(nullptr, f, "Loam Maize", nivor::PathFolder(f), "", r, NIVOR_BIN_DIR);
+         return OnScenario(f, r, [&](Scenario& s) {
+             return RunDistributedInputSheet(nullptr, s, "Loam Maize", nivor::PathFolder(f), "");
+         });
      },
      RunThreeSets,
      [](CDistInputSettings& s) {
@@ -200,7 +205,8 @@ TEST(DistInputSheetCopies, TheRangeSheetBeforeTheFirstRunSaysRunFirstAndOpensNot
     {
         ModalHookScope hook([&](CDialog&) { ++dialogs; });
         EXPECT_EQ(
-            RunDistInputRangeSheet(nullptr, folder, "Loam Maize", nivor::PathFolder(folder), *records, NIVOR_BIN_DIR),
+            OnScenario(folder, *records,
+                       [&](Scenario& s) { return RunDistInputRangeSheet(nullptr, s, "Loam Maize", nivor::PathFolder(folder)); }),
             0);
     }
     EXPECT_EQ(dialogs, 0);

@@ -4,6 +4,7 @@
 #include "platform/controls_ranges.h"
 
 #include "distinputfixture.h"
+#include "onscenario.h"
 #include "scripted_prompter.h"
 
 #include <cstring>
@@ -39,8 +40,9 @@ protected:
             else
                 ADD_FAILURE() << "unexpected dialog " << dlg.GetDlgId();
         });
-        const int result =
-            RunDistInputRangeSheet(nullptr, m_dir.path(), "Field", m_dir.path(), *m_records, NIVOR_BIN_DIR);
+        const int result = OnScenario(m_dir.path(), *m_records, [&](Scenario& s) {
+            return RunDistInputRangeSheet(nullptr, s, "Field", m_dir.path());
+        });
         SetModalHook(nullptr);
         return result;
     }

@@ -18,6 +18,7 @@
 
 #include "estimationfixtures.h"
 #include "modalhookscope.h"
+#include "onscenario.h"
 #include "scenariorecordsfixture.h"
 #include "scripted_prompter.h"
 #include "smallfs.h"
@@ -50,7 +51,9 @@ const char kNoComparison[] = "Unable to find Comp2Exp.out.";
 int RunControls(const std::string& folder, ScenarioRecords& records)
 {
     CPestRunner runner;
-    return RunPestRunSheet(nullptr, folder, "Loam Maize", nivor::PathFolder(folder), "", records, runner);
+    return OnScenario(folder, records, [&](Scenario& s) {
+        return RunPestRunSheet(nullptr, s, "Loam Maize", nivor::PathFolder(folder), "", runner);
+    });
 }
 
 const SheetCase kSheets[] = {
@@ -58,7 +61,7 @@ const SheetCase kSheets[] = {
      [](const std::string& f, ScenarioRecords& r) {
          // As after a run: the pages read its model input.
          nivor::WriteFileAtomic(nivor::JoinPath(f, "NIVOR.DAT"), NivorDat(r.masterp, 1));
-         return RunPestDataEntrySheet(nullptr, f, r);
+         return OnScenario(f, r, [](Scenario& s) { return RunPestDataEntrySheet(nullptr, s); });
      },
      [](CPropertySheet& s) {
          dynamic_cast<CPEST_EditSheet&>(s).m_main->SetDlgItemText(1665, "37");
@@ -82,7 +85,7 @@ void EnterCounty(ScenarioRecords& records)
 
 class PestSheetCopies : public ::testing::Test {
 protected:
-    std::unique_ptr<ScenarioRecords> Scenario(const std::string& folder) { return CopyExampleScenario(folder); }
+    std::unique_ptr<ScenarioRecords> ExampleRecords(const std::string& folder) { return CopyExampleScenario(folder); }
 };
 
 } // namespace
@@ -96,7 +99,7 @@ TEST_F(PestSheetCopies, AnEditThenCancelIsSavedAndTakenIntoTheRecords)
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string folder = dir.path() + "/Loam Maize";
-        auto records = Scenario(folder);
+        auto records = ExampleRecords(folder);
         EnterCounty(*records);
         const auto before = std::make_unique<ScenarioRecords>(*records);
         std::string images[7];
@@ -130,7 +133,7 @@ TEST_F(PestSheetCopies, AnEditWhoseSaveFailsLeavesTheRecordsAsTheFile)
         if (!fs.Mounted())
             GTEST_SKIP() << fs.Why();
         const std::string folder = fs.path() + "/Loam Maize";
-        auto records = Scenario(folder);
+        auto records = ExampleRecords(folder);
         EnterCounty(*records);
         const std::string memory = RecordBytes(*records);
         std::string images[7];
@@ -165,7 +168,7 @@ TEST_F(PestSheetCopies, DataEntryBeforeTheFirstRunSaysRunFirstAndOpensNothing)
 {
     TempDir dir;
     const std::string folder = dir.path() + "/Loam Maize";
-    auto records = Scenario(folder);
+    auto records = ExampleRecords(folder);
     const std::string memory = RecordBytes(*records);
     std::string images[7];
     for (int k = 0; k < 7; ++k)
@@ -175,7 +178,7 @@ TEST_F(PestSheetCopies, DataEntryBeforeTheFirstRunSaysRunFirstAndOpensNothing)
     int sheets = 0;
     {
         ModalHookScope hook([&](CDialog&) { ++sheets; });
-        EXPECT_EQ(RunPestDataEntrySheet(nullptr, folder, *records), 0);
+        EXPECT_EQ(OnScenario(folder, *records, [](Scenario& s) { return RunPestDataEntrySheet(nullptr, s); }), 0);
     }
     EXPECT_EQ(sheets, 0);
     ASSERT_EQ(script.messages().size(), 1u);
@@ -202,7 +205,7 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
 {
     TempDir dir;
     const std::string folder = dir.path() + "/Loam Maize";
-    auto records = Scenario(folder);
+    auto records = ExampleRecords(folder);
     EnterCounty(*records);
     const std::string masters = RecordBytes(records->masters);
     const std::string unchanged[] = {StoreImageBytes(folder, 2), StoreImageBytes(folder, 3), StoreImageBytes(folder, 4), StoreImageBytes(folder, 6)};
@@ -243,7 +246,7 @@ TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
 {
     TempDir dir;
     const std::string folder = dir.path() + "/Loam Maize";
-    auto records = Scenario(folder);
+    auto records = ExampleRecords(folder);
     const std::string masteri = RecordBytes(records->masteri);
 
     nivor::ScenarioServices services = nivor::CurrentScenarioServices();

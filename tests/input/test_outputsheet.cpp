@@ -12,6 +12,7 @@
 #include "shared/workbenchdirs.h"
 
 #include "modalhookscope.h"
+#include "onscenario.h"
 #include "scenariorecordsfixture.h"
 #include "scripted_prompter.h"
 #include "tempdir.h"
@@ -64,7 +65,7 @@ protected:
     int Run(int page, const std::function<void(CMyPropertySheet4&)>& edit, int button = PSBTN_OK)
     {
         return RunSheetWith<CMyPropertySheet4>(
-            [&] { return RunOutputControlSheet(dir.path(), *records, page); },
+            [&] { return OnScenario(dir.path(), *records, [&](Scenario& s) { return RunOutputControlSheet(s, page); }); },
             [&](CMyPropertySheet4& sheet) {
                 EXPECT_EQ(sheet.GetActiveIndex(), page);
                 edit(sheet);

@@ -1,5 +1,6 @@
 #include "input/sitedescriptionsheet.h"
 #include "builddirs.h"
+#include "onscenario.h"
 #include "input/sitesheetopener.h"
 #include "input/soilview.h"
 
@@ -165,7 +166,7 @@ TEST_F(SiteSheetTest, HorizonEditsReachTheRecordsAndOkSavesThem)
 
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
+    EXPECT_EQ(OnScenario(dir.path(), *records, [&](Scenario& s) { return RunSiteDescriptionSheet(s, description); }), IDOK);
     EXPECT_TRUE(ran);
     EXPECT_EQ(description, "Loam Maize");
 
@@ -190,7 +191,7 @@ TEST_F(SiteSheetTest, OkSavesTheStoresAndTakesTheDescriptionBack)
         page.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "20");
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
+    EXPECT_EQ(OnScenario(dir.path(), *records, [&](Scenario& s) { return RunSiteDescriptionSheet(s, description); }), IDOK);
     EXPECT_EQ(description, "Loam Maize 2");
     EXPECT_EQ(Saved().site->area, 20.0f);
 }
@@ -238,7 +239,7 @@ TEST_F(SiteSheetTest, AFullDiskAtOkKeepsTheSheetOpen)
             EXPECT_TRUE(sheet.IsEnded());
         });
         auto onFs = ReadScenarioRecords(fs.path());
-        const int result = RunSiteDescriptionSheet(fs.path(), *onFs, {}, description, BuildDirs());
+        const int result = OnScenario(fs.path(), *onFs, [&](Scenario& s) { return RunSiteDescriptionSheet(s, description); });
         if (last == PSBTN_OK) {
             EXPECT_EQ(result, IDOK);
             auto site = std::make_unique<CMasterp>();
@@ -261,7 +262,7 @@ TEST_F(SiteSheetTest, CancelSavesNothing)
         sheet.m_page2.Grid()->EditCell(P2::ColTexture, 1, "sand");
         ASSERT_TRUE(sheet.PressButton(PSBTN_CANCEL));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDCANCEL);
+    EXPECT_EQ(OnScenario(dir.path(), *records, [&](Scenario& s) { return RunSiteDescriptionSheet(s, description); }), IDCANCEL);
     EXPECT_EQ(Saved().site->soilpp[0][kSand], 0.40f);
 }
 
@@ -279,7 +280,7 @@ TEST_F(SiteSheetTest, OkOnTheHorizonPageVerifiesFirst)
         EXPECT_EQ(sheet.GetActiveIndex(), 1);
         sheet.PressButton(PSBTN_CANCEL);
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDCANCEL);
+    EXPECT_EQ(OnScenario(dir.path(), *records, [&](Scenario& s) { return RunSiteDescriptionSheet(s, description); }), IDCANCEL);
 }
 
 TEST_F(SiteSheetTest, GeneralInformationPage)
@@ -385,7 +386,7 @@ TEST_F(SiteSheetTest, HorizonPageScreenshot)
         shot.save(QString::fromStdString(std::string(NIVOR_BIN_DIR) + "/../tests/horizon_page.png"));
         sheet.PressButton(PSBTN_CANCEL);
     });
-    RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs());
+    OnScenario(dir.path(), *records, [&](Scenario& s) { return RunSiteDescriptionSheet(s, description); });
 }
 
 TEST(SoilView, Screenshot)
@@ -420,7 +421,7 @@ TEST(SiteSheet, OpensOnTheExampleScenario)
         EXPECT_TRUE(sheet.PressButton(PSBTN_OK));
     });
     auto records = ReadScenarioRecords(dir.path());
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
+    EXPECT_EQ(OnScenario(dir.path(), *records, [&](Scenario& s) { return RunSiteDescriptionSheet(s, description); }), IDOK);
 }
 
 TEST_F(SiteSheetTest, OpensAtItsLargestPageAndEnterInTheGridStaysInTheSheet)
@@ -468,7 +469,7 @@ TEST_F(SiteSheetTest, OpensAtItsLargestPageAndEnterInTheGridStaysInTheSheet)
         general.SetDlgItemText(CMyPropertyPage1::IDC_LATITUDE, "30.5");
         ASSERT_TRUE(sheet.PressButton(PSBTN_OK));
     });
-    EXPECT_EQ(RunSiteDescriptionSheet(dir.path(), *records, {}, description, BuildDirs()), IDOK);
+    EXPECT_EQ(OnScenario(dir.path(), *records, [&](Scenario& s) { return RunSiteDescriptionSheet(s, description); }), IDOK);
     ASSERT_TRUE(ran);
     const Profile saved = Saved();
     EXPECT_EQ(saved.site->soilpp[1][kBulkDensity], 1.325f);

@@ -11,6 +11,7 @@
 #include "shared/store.h"
 
 #include "modalhookscope.h"
+#include "onscenario.h"
 #include "scenariorecordsfixture.h"
 #include "scripted_prompter.h"
 #include "tempdir.h"
@@ -61,7 +62,7 @@ protected:
     int Run(int page, const std::function<void(CMyPropertySheet6&)>& edit, int button = PSBTN_OK)
     {
         return RunSheetWith<CMyPropertySheet6>(
-            [&] { return RunWhatIfSheet(dir.path(), *records, page); },
+            [&] { return OnScenario(dir.path(), *records, [&](Scenario& s) { return RunWhatIfSheet(s, page); }); },
             [&](CMyPropertySheet6& sheet) {
                 EXPECT_EQ(sheet.GetActiveIndex(), page);
                 edit(sheet);
@@ -194,7 +195,9 @@ TEST_F(WhatIfTest, ResetIsSavedAtOnceEvenWhenTheDialogIsCancelled)
         [](CMyPropertySheet6& sheet) { sheet.m_page26.SetDlgItemText(P26::IDC_IRRIGATION_SHIFT, "9"); });
     ASSERT_EQ(Saved().shiftIrrigation, 9);
 
-    CSimAdjust dlg(dir.path(), *records);
+    Scenario scenario(dir.path());
+    scenario.Records() = *records;
+    CSimAdjust dlg(scenario);
     ASSERT_TRUE(dlg.InitForTest());
     EXPECT_EQ(dlg.GetWindowText(), "Simulation Adjustments");
     int sheets = 0;
@@ -232,7 +235,8 @@ TEST_F(WhatIfTest, Screenshots)
         }
         sheet.PressButton(PSBTN_CANCEL);
     });
-    CSimAdjust dlg(dir.path(), *records);
+    Scenario scenario(dir.path());
+    CSimAdjust dlg(scenario);
     ASSERT_TRUE(dlg.InitForTest());
     dlg.resize(dlg.sizeHint());
     dlg.grab().toImage().save(QString::fromStdString(std::string(NIVOR_BIN_DIR) + "/../tests/simadjust.png"));

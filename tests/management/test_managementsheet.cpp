@@ -12,6 +12,7 @@
 #include "shared/store.h"
 
 #include "modalhookscope.h"
+#include "onscenario.h"
 #include "scenariorecordsfixture.h"
 #include "scripted_prompter.h"
 #include "smallfs.h"
@@ -155,7 +156,7 @@ TEST_F(ManagementSheetTest, OkSavesBothImagesWithOnlyTheShownPagesApplied)
             EXPECT_EQ(state.selectedCrops, "0001  CORN\t") << "the scenario's state changes only after the save";
             return std::vector<SideFile>{{dir.file("QVCropSel.qvq"), edited.selectedCrops}};
         };
-        EXPECT_EQ(RunManagementSheet(dir.path(), *records, state, sideFiles), IDOK);
+        EXPECT_EQ(OnScenario(dir.path(), *records, state, [&](Scenario& s) { return RunManagementSheet(s, sideFiles); }), IDOK);
     }
     EXPECT_EQ(sheets, 1);
     EXPECT_EQ(state.selectedCrops, "0002  SOYBEAN\t");
@@ -186,7 +187,7 @@ TEST_F(ManagementSheetTest, CancelSavesNoImageButKeepsSideFiles)
         ASSERT_TRUE(sheet.SetActivePage(1));
         sheet.PressButton(PSBTN_CANCEL);
     });
-    EXPECT_EQ(RunManagementSheet(dir.path(), *records, state), IDCANCEL);
+    EXPECT_EQ(OnScenario(dir.path(), *records, state, [&](Scenario& s) { return RunManagementSheet(s); }), IDCANCEL);
     // No page applied: the records stay as they were.
     EXPECT_EQ(records->masterm.npgs, 1);
     EXPECT_EQ(records->masterp.nhor, 3);
@@ -233,7 +234,7 @@ TEST_F(ManagementSheetTest, AFolderThatRefusesTheSaveKeepsTheSheetOpen)
     const auto sideFiles = [&](const ScenarioState&) {
         return std::vector<SideFile>{{fs.file("QVCropSel.qvq"), "1\n0001  CORN\n"}};
     };
-    EXPECT_EQ(RunManagementSheet(fs.path(), *onFs, state, sideFiles), IDOK);
+    EXPECT_EQ(OnScenario(fs.path(), *onFs, state, [&](Scenario& s) { return RunManagementSheet(s, sideFiles); }), IDOK);
     EXPECT_TRUE(nivor::PathExists(fs.file("QVCropSel.qvq")));
     EXPECT_EQ(onFs->masterm.npgs, 2);
     auto man = std::make_unique<CMasterm>();
@@ -248,5 +249,5 @@ TEST_F(ManagementSheetTest, OpensWithNoPagesRegistered)
         EXPECT_EQ(sheet.GetPageCount(), 0);
         sheet.PressButton(PSBTN_OK);
     });
-    EXPECT_EQ(RunManagementSheet(dir.path(), *records, state), IDOK);
+    EXPECT_EQ(OnScenario(dir.path(), *records, state, [&](Scenario& s) { return RunManagementSheet(s); }), IDOK);
 }

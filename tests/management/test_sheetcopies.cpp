@@ -4,6 +4,7 @@
 // they were: one table over the sheets.
 
 #include "builddirs.h"
+#include "onscenario.h"
 #include "input/sitedescriptionsheet.h"
 #include "input/initialstatesheet.h"
 #include "input/iterationcontrolpage.h"
@@ -58,36 +59,39 @@ const SheetCase kSheets[] = {
     {"Site Description",
      [](const std::string& f, ScenarioRecords& r) {
          std::string description = "Loam Maize";
-         return RunSiteDescriptionSheet(f, r, {}, description, BuildDirs());
+         return OnScenario(f, r, [&](Scenario& s) { return RunSiteDescriptionSheet(s, description); });
      },
      [](CPropertySheet& s) {
          dynamic_cast<CMyPropertySheet&>(s).m_page1.SetDlgItemText(CMyPropertyPage1::IDC_AREA, "20");
          dynamic_cast<CMyPropertySheet&>(s).m_page1.SetDlgItemText(CMyPropertyPage1::IDC_COUNTY, "Story");
      }},
     {"Residue Condition",
-     [](const std::string& f, ScenarioRecords& r) { return RunResidueConditionSheet(f, r, {}, BuildDirs()); },
+     [](const std::string& f, ScenarioRecords& r) {
+         return OnScenario(f, r, [](Scenario& s) { return RunResidueConditionSheet(s); });
+     },
      [](CPropertySheet& s) { dynamic_cast<CMyPropertySheet2&>(s).Records().masterp.area = 77; }},
-    {"Initial System State", [](const std::string& f, ScenarioRecords& r) { return RunInitialStateSheet(f, r); },
+    {"Initial System State",
+     [](const std::string& f, ScenarioRecords& r) {
+         return OnScenario(f, r, [](Scenario& s) { return RunInitialStateSheet(s); });
+     },
      [](CPropertySheet& s) { dynamic_cast<CMyPropertySheet3&>(s).Records().masteri.initialSoilTemperature[0] = 33; }},
     {"Program Output Control",
      [](const std::string& f, ScenarioRecords& r) {
-         return RunOutputControlSheet(f, r, CMyPropertySheet4::kIterationPage);
+         return OnScenario(f, r, [](Scenario& s) { return RunOutputControlSheet(s, CMyPropertySheet4::kIterationPage); });
      },
      [](CPropertySheet& s) {
          dynamic_cast<CMyPropertySheet4&>(s).m_page34.SetDlgItemText(CMyPropertyPage34::IDC_PASSES, "9");
      }},
     {"What If",
      [](const std::string& f, ScenarioRecords& r) {
-         return RunWhatIfSheet(f, r, CMyPropertySheet6::kManagementPage);
+         return OnScenario(f, r, [](Scenario& s) { return RunWhatIfSheet(s, CMyPropertySheet6::kManagementPage); });
      },
      [](CPropertySheet& s) {
          dynamic_cast<CMyPropertySheet6&>(s).m_page26.SetDlgItemText(CMyPropertyPage26::IDC_FERT_UREA, "80");
      }},
     {"Management Options",
      [](const std::string& f, ScenarioRecords& r) {
-         ScenarioState state;
-         state.install = BuildDirs();
-         return RunManagementSheet(f, r, state);
+         return OnScenario(f, r, [](Scenario& s) { return RunManagementSheet(s); });
      },
      [](CPropertySheet&) {}},
 };

@@ -7,7 +7,7 @@
 //
 //   ASSERT_TRUE(SaveStores(dir.path(), settings, site).ok);
 //   auto records = ReadScenarioRecords(dir.path());
-//   RunWhatIfSheet(dir.path(), *records, page);
+//   OnScenario(dir.path(), *records, [&](Scenario& s) { return RunWhatIfSheet(s, page); });
 
 #include "shared/fileio.h"
 #include "shared/fileops.h"
