@@ -96,16 +96,16 @@ bool CScenarioView::SaveScenario()
 {
     // One that stays does no harm: the save brings it up to date with the
     // scenario's other control files, like them.
-    (void)RemoveIfPresent(JoinPath(m_strScenarioDir, "dssat.qvx"));
+    (void)RemoveIfPresent(JoinPath(GetScenarioDir(), "dssat.qvx"));
     CollectFormInputs();
-    if (!StoreOkOrTell(SaveStores(m_strScenarioDir, m_scenario.Records().masters), this, kStoreSaveAgain))
+    if (!StoreOkOrTell(SaveStores(GetScenarioDir(), m_scenario.Records().masters), this, kStoreSaveAgain))
         return false;
     if (!WriteScenarioFile())
         return false;
     // The simulation period lives only in the list: without it nothing is saved.
     if (!WriteIpnames())
         return false;
-    theApp.UpdateDatabaseLocationsOrTell(m_strScenarioDir);
+    theApp.UpdateDatabaseLocationsOrTell(GetScenarioDir());
     return true;
 }
 
@@ -149,7 +149,7 @@ bool CScenarioView::ExitScenario(bool postClose)
     // the user may stay to save them or try again, or close with the folder
     // as it is (a read-only folder can be neither saved nor put back).
     if (answer == IDNO && !DiscardChanges()) {
-        if (Ask("The scenario's folder " + m_strScenarioDir +
+        if (Ask("The scenario's folder " + GetScenarioDir() +
                     " keeps the changes. Close the scenario anyway?\nIts last saved files stay in " +
                     BackupFolder(m_strProjectDir, m_strScenarioName) + ".",
                 MB_YESNO | MB_ICONQUESTION) != IDYES) {
@@ -195,7 +195,7 @@ bool CScenarioView::DiscardChanges()
 bool CScenarioView::ReturnToBackup()
 {
     bool stale = m_state.stale;
-    const int64_t runBefore = FileModTime(JoinPath(m_strScenarioDir, "cntrl.dat"));
+    const int64_t runBefore = FileModTime(JoinPath(GetScenarioDir(), "cntrl.dat"));
     const FileResult r = RestoreScenarioBackup(m_strProjectDir, m_strScenarioName, stale);
     if (!r.ok) {
         Ask("The changes could not be discarded:\n" + r.error + "\n\nThe scenario keeps them.",
@@ -210,22 +210,22 @@ bool CScenarioView::ReturnToBackup()
     // The stamp the backup held comes back with it; only staleness is the
     // window's to add. Checked again as at the last open or save, so that
     // the stamp and light are what they were then.
-    m_state = ReadResultsState(m_strScenarioDir);
+    m_state = ReadResultsState(GetScenarioDir());
     if (stale) {
         m_state.stale = true;
         if (m_state.status != kResultsNotSettled)
             m_state.status = kResultsOutOfDate;
     }
     ScenarioFileData restored;
-    ReadScenarioFile(m_strScenarioDir, restored);
-    if (const FileResult w = RefreshResultsStatus(m_strScenarioDir, m_strMetDir, restored.description, m_state); !w.ok)
+    ReadScenarioFile(GetScenarioDir(), restored);
+    if (const FileResult w = RefreshResultsStatus(GetScenarioDir(), m_strMetDir, restored.description, m_state); !w.ok)
         Ask("The scenario's state could not be written:\n" + w.error, MB_OK | MB_ICONWARNING);
     return ReloadFromFolder();
 }
 
 bool CScenarioView::ReloadFromFolder()
 {
-    if (const std::string failed = LoadRecordsOfCopy(m_strScenarioDir, m_scenario.Records()); !failed.empty()) {
+    if (const std::string failed = LoadRecordsOfCopy(GetScenarioDir(), m_scenario.Records()); !failed.empty()) {
         // The window cannot show the folder: it must not write its older records back.
         Ask("The scenario's files were put back, but they could not be read again:\n" + failed,
             MB_OK | MB_ICONERROR);
@@ -252,9 +252,9 @@ void CScenarioView::LeaveScenarioFolder()
     // One that stays is remade when the scenario opens again.
     if (!m_bKeepBackup)
         (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
-    DeleteTempFiles(m_strScenarioDir);
+    DeleteTempFiles(GetScenarioDir());
     if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
-        DeleteOutputFiles(m_strScenarioDir);
+        DeleteOutputFiles(GetScenarioDir());
 }
 
 void CScenarioView::CloseScenarioWindow(bool postClose)
@@ -292,11 +292,11 @@ void CScenarioView::OnNewScenario()
     }
     LeaveScenarioFolder();
 
-    CScenarioNew dlg(m_strScenarioDir, m_strProjectDir, m_scenario.Records(), this);
+    CScenarioNew dlg(GetScenarioDir(), m_strProjectDir, m_scenario.Records(), this);
     if (dlg.DoModal() == IDOK) {
         // The window now shows the new scenario, freshly stamped.
         AdoptScenario(dlg.m_strNewDir);
-        m_state = ReadResultsState(m_strScenarioDir);
+        m_state = ReadResultsState(GetScenarioDir());
         TakeTextsFromRecords();
         OnInitialUpdate();
         m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
@@ -316,16 +316,16 @@ void CScenarioView::OnSaveScenarioAs()
     if (RefuseWhileRunning())
         return;
     CollectFormInputs();
-    if (!StoreOkOrTell(SaveStores(m_strScenarioDir, m_scenario.Records().masters), this, kStoreSaveAgain))
+    if (!StoreOkOrTell(SaveStores(GetScenarioDir(), m_scenario.Records().masters), this, kStoreSaveAgain))
         return;
     const std::string oldName = m_strScenarioName;
-    CScenarioSaveAs dlg(m_strScenarioDir, m_strScenarioName, m_strProjectDir, m_scenario.Records(), this);
+    CScenarioSaveAs dlg(GetScenarioDir(), m_strScenarioName, m_strProjectDir, m_scenario.Records(), this);
     if (dlg.DoModal() != IDOK)
         return;
     // The old scenario returns to its last saved content; the edits live on in the copy.
     if (m_bBackupWhole) {
         bool oldStale = m_state.stale;
-        const std::string oldDir = m_strScenarioDir;
+        const std::string oldDir = GetScenarioDir();
         if (const FileResult r = RestoreScenarioBackup(m_strProjectDir, oldName, oldStale); !r.ok)
             // Its saved content stays in the backup folder, which is named.
             Ask("The scenario " + oldName + " could not be returned to its last saved content:\n" + r.error +
@@ -349,7 +349,7 @@ void CScenarioView::OnSaveScenarioAs()
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));
     m_strDescription = RecordText(m_scenario.Records().masters.scenarioDescription);
     SetDlgItemText(IDC_DESCRIPTION, m_strDescription);
-    m_state = ReadResultsState(m_strScenarioDir);
+    m_state = ReadResultsState(GetScenarioDir());
     // The copy is open now either way; when its save fails it keeps no
     // backup yet and counts as unsaved, so Save or Exit tries again.
     if (SaveScenario()) {

@@ -144,11 +144,11 @@ CScenarioView::CScenarioView(const std::string& scenarioDir) : CFormView(IDD, Sc
     m_doc.OnNewDocument();
     AdoptScenario(scenarioDir);
     FinishCutStepsAtOpen();
-    const ScenarioRecordsLoad loaded = m_scenario.Load(m_strScenarioDir);
+    const ScenarioRecordsLoad loaded = m_scenario.Load(scenarioDir);
     if (!loaded.ok)
         m_strLoadProblem = loaded.message;
     m_scenario.State().install = theApp.Dirs();
-    m_state = ReadResultsState(m_strScenarioDir);
+    m_state = ReadResultsState(GetScenarioDir());
     TakeTextsFromRecords();
     RegisterCommands();
 }
@@ -156,18 +156,17 @@ CScenarioView::CScenarioView(const std::string& scenarioDir) : CFormView(IDD, Sc
 CScenarioView::~CScenarioView()
 {
     ShutdownControls();
-    if (!m_strScenarioDir.empty())
-        DeleteTempFiles(m_strScenarioDir);
+    if (!GetScenarioDir().empty())
+        DeleteTempFiles(GetScenarioDir());
 }
 
 void CScenarioView::AdoptScenario(const std::string& scenarioDir)
 {
-    m_strScenarioDir = scenarioDir;
+    // New Scenario and Save As read the copy's records into this window's.
+    m_scenario.SetFolder(scenarioDir);
     m_strScenarioName = PathName(scenarioDir);
     m_strProjectDir = PathFolder(scenarioDir);
     m_strMetDir = MetDirOf(m_strProjectDir);
-    // New Scenario and Save As read the copy's records into this window's.
-    m_scenario.SetFolder(m_strScenarioDir);
 }
 
 void CScenarioView::TakeTextsFromRecords()
@@ -201,7 +200,7 @@ int CScenarioView::OnImportDatFiles()
         return 2;
     const int result = PluggedImport()(*this);
     if (result == 1)
-        m_importedRunTime = FileModTime(JoinPath(m_strScenarioDir, "cntrl.dat"));
+        m_importedRunTime = FileModTime(JoinPath(GetScenarioDir(), "cntrl.dat"));
     // The imported store images are newer than the last run: the light says so now.
     PostRefreshStatus();
     return result;
@@ -275,7 +274,7 @@ void CScenarioView::OnCreate()
         Ask(m_strLoadProblem, MB_OK | MB_ICONERROR);
     // Older store images are upgraded by the legacy import; until it runs
     // the scenario cannot be run.
-    if (!NeedsLegacyImport(m_strScenarioDir))
+    if (!NeedsLegacyImport(GetScenarioDir()))
         return;
     Ask(kOlderScenarioText, MB_OK | MB_ICONWARNING);
     if (PluggedImport() && OnImportDatFiles() == 2)
@@ -423,7 +422,7 @@ void CScenarioView::OnDailyWeatherChanged()
 void CScenarioView::LoadSimulationDates()
 {
     int p[6];
-    if (!ReadSimulationPeriod(m_strScenarioDir, p))
+    if (!ReadSimulationPeriod(GetScenarioDir(), p))
         return; // the cells keep the weather period
     m_scenario.State().simStartDayOfYear = DayOfYear(p[0], p[1], p[2]);
     SetPeriodCellText(0, FormatPeriodCell(p[0], p[1], p[2]));
@@ -504,10 +503,10 @@ void CScenarioView::PostRefreshStatus()
 void CScenarioView::OnCheckResultsCurrent()
 {
     m_bRefreshQueued = false;
-    if (m_bClosing || m_strScenarioDir.empty())
+    if (m_bClosing || GetScenarioDir().empty())
         return;
     bool written = false;
-    const FileResult r = RefreshResultsStatus(m_strScenarioDir, m_strMetDir, m_strDescription, m_state, &written);
+    const FileResult r = RefreshResultsStatus(GetScenarioDir(), m_strMetDir, m_strDescription, m_state, &written);
     ShowStatus();
     // The project list shows the stamp the window just wrote, light and Last
     // Modified, at once rather than at its next refresh.
@@ -533,7 +532,7 @@ void CScenarioView::ShowStatus()
 
 bool CScenarioView::WriteScenarioFile()
 {
-    const FileResult r = WriteScenarioState(m_strScenarioDir, m_strDescription, m_state);
+    const FileResult r = WriteScenarioState(GetScenarioDir(), m_strDescription, m_state);
     if (!r.ok)
         Ask("The scenario's description and state could not be saved:\n" + r.error + "\n" + kStoreSaveAgain,
             MB_OK | MB_ICONERROR);
@@ -614,13 +613,13 @@ bool BuildIpnamesInput(QWidget* owner, const CMasters& settings, const std::stri
 int CScenarioView::WriteIpnames()
 {
     IpnamesInput in =
-        IpnamesFromSettings(m_scenario.Records().masters, m_strScenarioDir, AnalysisDirOf(m_strProjectDir));
+        IpnamesFromSettings(m_scenario.Records().masters, GetScenarioDir(), AnalysisDirOf(m_strProjectDir));
     // A missing weather choice is reported first, as the list is written in that order.
     if (const std::string missing = MissingWeatherChoice(in); !missing.empty()) {
         Ask(missing, MB_OK);
         return 0;
     }
-    if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, AnalysisDirOf(m_strProjectDir),
+    if (!BuildIpnamesInput(this, m_scenario.Records().masters, GetScenarioDir(), AnalysisDirOf(m_strProjectDir),
                            GetPeriodCellText(0), GetPeriodCellText(1), in))
         return 0;
     const IpnamesResult r = nivor::WriteIpnames(in);
@@ -635,7 +634,7 @@ int CScenarioView::WriteIpnames()
 
 bool CScenarioView::RefuseWhileRunning()
 {
-    return ::RefuseWhileRunning(this, theApp.Run().engine, m_strScenarioDir);
+    return ::RefuseWhileRunning(this, theApp.Run().engine, GetScenarioDir());
 }
 
 // --- Run Scenario ------------------------------------------------------------------
@@ -647,11 +646,11 @@ void CScenarioView::OnRunScenario()
         return;
     // Before the run's own preparations write into the folder.
     const bool savedBefore = !HasUnsavedChanges();
-    if (const std::string problem = PrepareRunFolder(m_strScenarioDir); !problem.empty()) {
+    if (const std::string problem = PrepareRunFolder(GetScenarioDir()); !problem.empty()) {
         Ask(problem, MB_OK | MB_ICONERROR);
         return;
     }
-    if (NeedsLegacyImport(m_strScenarioDir)) {
+    if (NeedsLegacyImport(GetScenarioDir())) {
         Ask(kOlderScenarioText, MB_OK | MB_ICONWARNING);
         // Without a legacy import nothing can upgrade the images.
         if (OnImportDatFiles() != 1) {
@@ -659,10 +658,10 @@ void CScenarioView::OnRunScenario()
             return;
         }
     }
-    theApp.UpdateDatabaseLocationsOrTell(m_strScenarioDir);
+    theApp.UpdateDatabaseLocationsOrTell(GetScenarioDir());
     CollectFormInputs();
     IpnamesInput in;
-    if (!BuildIpnamesInput(this, m_scenario.Records().masters, m_strScenarioDir, AnalysisDirOf(m_strProjectDir),
+    if (!BuildIpnamesInput(this, m_scenario.Records().masters, GetScenarioDir(), AnalysisDirOf(m_strProjectDir),
                            GetPeriodCellText(0), GetPeriodCellText(1), in))
         return;
     std::vector<std::string> queue;
@@ -704,7 +703,7 @@ void CScenarioView::AdoptRunStamp()
         RemakeBackup();
     m_bRunFromSavedState = false;
     // The run's stamp says whether it completed (a cancelled run is stale).
-    const ResultsState stamped = ReadResultsState(m_strScenarioDir);
+    const ResultsState stamped = ReadResultsState(GetScenarioDir());
     m_state.status = stamped.status;
     m_state.stale = stamped.stale;
     m_state.runTime = stamped.runTime; // a failed run keeps the last complete run's time
@@ -716,7 +715,7 @@ void CScenarioView::OnRunsStarting(const std::vector<std::string>& scenarioDirs)
     for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
         if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->m_bClosing)
             for (const std::string& dir : scenarioDirs)
-                if (std::error_code ec; std::filesystem::equivalent(dir, view->m_strScenarioDir, ec)) {
+                if (std::error_code ec; std::filesystem::equivalent(dir, view->GetScenarioDir(), ec)) {
                     view->m_bRunFromSavedState = !view->HasUnsavedChanges();
                     break;
                 }
@@ -727,7 +726,7 @@ void CScenarioView::OnRunsFinished(const std::vector<std::string>& scenarioDirs)
     for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
         if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->m_bClosing)
             for (const std::string& dir : scenarioDirs)
-                if (std::error_code ec; std::filesystem::equivalent(dir, view->m_strScenarioDir, ec)) {
+                if (std::error_code ec; std::filesystem::equivalent(dir, view->GetScenarioDir(), ec)) {
                     view->AdoptRunStamp();
                     break;
                 }
@@ -737,12 +736,12 @@ void CScenarioView::OnRunsFinished(const std::vector<std::string>& scenarioDirs)
 
 void CScenarioView::OnAutoPlot()
 {
-    CAutoPlot dlg(this, m_strScenarioDir);
+    CAutoPlot dlg(this, GetScenarioDir());
     dlg.DoModal();
     PostRefreshStatus();
 }
 
-void CScenarioView::OnViewOutputFiles() { ViewOutputFile(m_strScenarioDir, this); }
+void CScenarioView::OnViewOutputFiles() { ViewOutputFile(GetScenarioDir(), this); }
 
 void CScenarioView::OnDeleteExperimentalData()
 {
@@ -755,7 +754,7 @@ void CScenarioView::OnDeleteExperimentalData()
     // save back over the deleted data.
     FileResult first{true, {}};
     for (const char* name : {"expdata.dat", "expdata.tmp", "Comp2Exp.Out"})
-        if (const FileResult r = RemoveIfPresent(JoinPath(m_strScenarioDir, name)); !r.ok && first.ok)
+        if (const FileResult r = RemoveIfPresent(JoinPath(GetScenarioDir(), name)); !r.ok && first.ok)
             first = r;
     if (!first.ok)
         Ask("The experimental data could not be deleted:\n" + first.error, MB_OK | MB_ICONWARNING);
@@ -767,8 +766,8 @@ void CScenarioView::OnDeleteDssatFiles()
         return;
     if (Ask("Ok to delete DSSAT cultivar and qvx files?", MB_YESNO) != IDYES)
         return;
-    FileResult r = RemoveAllMatching(m_strScenarioDir, "*.cul");
-    if (const FileResult qvx = RemoveAllMatching(m_strScenarioDir, "*.qvx"); r.ok)
+    FileResult r = RemoveAllMatching(GetScenarioDir(), "*.cul");
+    if (const FileResult qvx = RemoveAllMatching(GetScenarioDir(), "*.qvx"); r.ok)
         r = qvx;
     if (!r.ok)
         Ask("The DSSAT files could not all be deleted:\n" + r.error, MB_OK | MB_ICONWARNING);

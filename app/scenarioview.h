@@ -147,7 +147,7 @@ public:
     // The scenario this window shows, as its opening command (or its own New
     // Scenario and Save As) named it, and its project's folders. Commands on
     // the window act on these.
-    const std::string& GetScenarioDir() const { return m_strScenarioDir; }
+    const std::string& GetScenarioDir() const { return m_scenario.Folder(); }
     const std::string& GetScenarioName() const { return m_strScenarioName; }
     const std::string& GetProjectDir() const { return m_strProjectDir; }
     const std::string& GetMetDir() const { return m_strMetDir; }
@@ -207,11 +207,10 @@ private:
     void RememberSavedState();
 
     CScenarioDoc m_doc;
-    Scenario m_scenario;
+    Scenario m_scenario; // the scenario this window shows: its folder, records and state
     std::string m_strLoadProblem; // why the records could not all be read when the window opened
     std::string m_strOpenNotes;   // what the open finished or removed of a step a crash cut
     std::optional<int64_t> m_importedRunTime; // "cntrl.dat"'s time as the last legacy import left it
-    std::string m_strScenarioDir; // the folder this window shows
     std::string m_strScenarioName;
     std::string m_strProjectDir;
     std::string m_strMetDir;
