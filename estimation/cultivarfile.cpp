@@ -1,5 +1,7 @@
 #include "estimation/cultivarfile.h"
 
+#include "estimation/cultivarlines.h"
+
 #include "shared/checkednumbers.h"
 #include "shared/cultivarlists.h"
 #include "shared/fileio.h"
@@ -35,24 +37,38 @@ CultivarReadResult ReadCultivarCoefficients(const std::vector<std::string>& line
         r.line = int(i) + 1;
         return r;
     }
-    const std::vector<int>& columns = CultivarLineColumns(type);
+    // The cultivar's line: the one whose first word is the key. None, or
+    // more than one, leaves the coefficients unknown rather than guessed.
+    std::size_t found = lines.size();
     for (; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.find(key) == std::string::npos)
+        if (!IsLineOfCultivar(lines[i], key))
             continue;
-        if (type < 1 || type > 6) {
-            r.status = CultivarReadStatus::BadType;
-            r.line = int(i) + 1;
+        if (found != lines.size()) {
+            r.status = CultivarReadStatus::SeveralLines;
+            r.line = int(found) + 1;
+            r.otherLine = int(i) + 1;
             return r;
         }
-        const std::vector<std::string> words = Words(line.size() > 30 ? line.substr(30) : std::string());
-        for (size_t k = 0; k < words.size() && k < columns.size(); ++k) {
-            double value = 0;
-            if (ParseDouble(words[k], value) != NumberStatus::Ok)
-                break; // the rest of the line is not taken
-            r.values[columns[k]] = value;
-            r.read[columns[k]] = true;
-        }
+        found = i;
+    }
+    if (found == lines.size()) {
+        r.status = CultivarReadStatus::NoLine;
+        return r;
+    }
+    r.line = int(found) + 1;
+    if (type < 1 || type > 6) {
+        r.status = CultivarReadStatus::BadType;
+        return r;
+    }
+    const std::string& line = lines[found];
+    const std::vector<int>& columns = CultivarLineColumns(type);
+    const std::vector<std::string> words = Words(line.size() > 30 ? line.substr(30) : std::string());
+    for (size_t k = 0; k < words.size() && k < columns.size(); ++k) {
+        double value = 0;
+        if (ParseDouble(words[k], value) != NumberStatus::Ok)
+            break; // the rest of the line is not taken
+        r.values[columns[k]] = value;
+        r.read[columns[k]] = true;
     }
     return r;
 }

@@ -95,13 +95,13 @@ std::vector<Group> GroupSlotsByCultivarFile(const CPestSettings& s, int crops, c
     return groups;
 }
 
-// The slot whose cultivar key the line's first 30 characters hold (the group's last such slot),
-// or null.
+// The slot whose cultivar key begins the line's first 30 characters (the group's last such
+// slot), or null.
 const Slot* LineOwner(const std::string& prefix, const std::vector<Slot>& slots)
 {
     const Slot* owner = nullptr;
     for (const Slot& slot : slots)
-        if (!slot.key.empty() && prefix.find(slot.key) != std::string::npos)
+        if (IsLineOfCultivar(prefix, slot.key))
             owner = &slot;
     return owner;
 }
@@ -237,6 +237,12 @@ std::string NoMarkerCharacterMessage(const std::string& file, const std::vector<
     while (at < lines.size() && lines[at].find('@') == std::string::npos)
         ++at;
     return file + ":" + std::to_string(at + 1) + ": the line holds \"@\" and every other marker character";
+}
+
+bool IsLineOfCultivar(const std::string& line, const std::string& key)
+{
+    const auto words = SplitWords(line, " \t");
+    return !key.empty() && !words.empty() && words[0] == key;
 }
 
 std::string CultivarKey(const std::string& entry, const std::string& cropName)
