@@ -4,6 +4,9 @@
 // the run's own is refused with file and line, the record untouched.
 
 #include "estimation/calibrationimport.h"
+#include "estimation/fuzz/calibrationimportfuzzharness.h"
+
+#include "corpusreplay.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +159,9 @@ TEST(CalibrationImport, FilesThatAreNotTheRunsAreRefusedAndChangeNothing)
     const std::string refused =
         SetCalibrationEstimates(Files(model, extra, DerivationsWith("zz_1 = 2*bd_1")), *site);
     EXPECT_EQ(refused, "qvdat.tpl:8: the estimate \"zz_1\" has no place in the scenario's records");
+}
+
+TEST(CalibrationImport, FuzzCorpusReplays)
+{
+    ReplayCorpus("estimation/fuzz-calibrationimport", estimation::CheckCalibrationImport);
 }
