@@ -40,19 +40,30 @@ char MarkerOf(const std::vector<std::string>& lines)
     return words[1][0];
 }
 
+// The index of the line after the "* parameter data" line (from `from` on),
+// or 0 with the message.
+std::size_t ParameterData(const NamedText& file, const std::vector<std::string>& lines, std::size_t from,
+                          std::string& error)
+{
+    std::size_t k = from;
+    while (k < lines.size() && Trimmed(lines[k]) != "* parameter data")
+        ++k;
+    if (k == lines.size()) {
+        error = file.name + ": no \"* parameter data\" section";
+        return 0;
+    }
+    return k + 1;
+}
+
 // The parameters the control file holds fixed (names in lower case); false
 // when it has no parameter data.
 bool FixedParameters(const NamedText& control, std::set<std::string>& fixed, std::string& error)
 {
     const std::vector<std::string> lines = nivor::SplitLines(control.text);
-    std::size_t k = 0;
-    while (k < lines.size() && Trimmed(lines[k]) != "* parameter data")
-        ++k;
-    if (k == lines.size()) {
-        error = control.name + ": no \"* parameter data\" section";
+    std::size_t k = ParameterData(control, lines, 0, error);
+    if (k == 0)
         return false;
-    }
-    for (++k; k < lines.size() && Trimmed(lines[k]).rfind('*', 0) != 0; ++k) {
+    for (; k < lines.size() && Trimmed(lines[k]).rfind('*', 0) != 0; ++k) {
         const auto words = SplitWords(lines[k], " \t");
         if (words.size() >= 2 && nivor::ToLowerAscii(words[1]) == "fixed")
             fixed.insert(nivor::ToLowerAscii(words[0]));
@@ -82,16 +93,12 @@ bool EstimatedNames(const NamedText& derivations, const std::set<std::string>& f
         error = Where(derivations, 0) + "not a template (its first line is not \"ptf\" and a marker character)";
         return false;
     }
-    std::size_t k = 1;
-    while (k < lines.size() && Trimmed(lines[k]) != "* parameter data")
-        ++k;
-    if (k == lines.size()) {
-        error = derivations.name + ": no \"* parameter data\" section";
+    std::size_t k = ParameterData(derivations, lines, 1, error);
+    if (k == 0)
         return false;
-    }
     // The derived ones and the names their expressions use.
     std::vector<std::pair<std::string, std::set<std::string>>> derived;
-    for (++k; k < lines.size() && Trimmed(lines[k]).rfind('*', 0) != 0; ++k) {
+    for (; k < lines.size() && Trimmed(lines[k]).rfind('*', 0) != 0; ++k) {
         const std::string& line = lines[k];
         if (Trimmed(line).empty())
             continue;

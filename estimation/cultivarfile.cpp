@@ -6,6 +6,7 @@
 #include "shared/cultivarlists.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/words.h"
 
 #include <sstream>
 
@@ -21,6 +22,12 @@ std::vector<std::string> Words(const std::string& text)
 }
 
 } // namespace
+
+bool IsLineOfCultivar(const std::string& line, const std::string& key)
+{
+    const auto words = SplitWords(line, " \t");
+    return !key.empty() && !words.empty() && words[0] == key;
+}
 
 CultivarReadResult ReadCultivarCoefficients(const std::vector<std::string>& lines, const std::string& key, int type)
 {

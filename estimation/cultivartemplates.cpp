@@ -239,12 +239,6 @@ std::string NoMarkerCharacterMessage(const std::string& file, const std::vector<
     return file + ":" + std::to_string(at + 1) + ": the line holds \"@\" and every other marker character";
 }
 
-bool IsLineOfCultivar(const std::string& line, const std::string& key)
-{
-    const auto words = SplitWords(line, " \t");
-    return !key.empty() && !words.empty() && words[0] == key;
-}
-
 std::string CultivarKey(const std::string& entry, const std::string& cropName)
 {
     const std::size_t at = cropName.empty() ? std::string::npos : entry.find(cropName);

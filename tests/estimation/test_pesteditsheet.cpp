@@ -163,6 +163,16 @@ TEST_F(PestSheetTest, CultivarPageOpensOnTheCalibratedCrops)
     EXPECT_DOUBLE_EQ(m_records->pest.G2Upper[1], 900);
 }
 
+// The last entry of the Cultivar page's crop list that is a maize, or -1.
+int MaizeEntry(CListBox& list)
+{
+    int maize = -1;
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetText(i).find("maize") != std::string::npos)
+            maize = i;
+    return maize;
+}
+
 // A crop whose cultivar file is missing or cannot be read: the box names
 // the file, why, and what to do; its values stay at zero.
 TEST_F(PestSheetTest, ACultivarFileThatCannotBeReadIsNamedWithTheReason)
@@ -173,10 +183,7 @@ TEST_F(PestSheetTest, ACultivarFileThatCannotBeReadIsNamedWithTheReason)
     sheet.SetActivePage(2);
     auto* list = page.GetDlgItemAs<CListBox>(1667);
     ASSERT_NE(list, nullptr);
-    int maize = -1;
-    for (int i = 0; i < list->GetCount(); ++i)
-        if (list->GetText(i).find("maize") != std::string::npos)
-            maize = i;
+    const int maize = MaizeEntry(*list);
     ASSERT_GE(maize, 0);
     ScriptedPrompter script;
     EXPECT_TRUE(nivor::DeleteOneFile(m_dir.file("mzcer040.cul")).ok);
@@ -199,10 +206,7 @@ TEST_F(PestSheetTest, ACultivarWithoutALineOfItsOwnOrWithTwoIsTold)
     CPEST_Edit_Cultivar& page = *sheet.m_cultivar;
     sheet.SetActivePage(2);
     auto* list = page.GetDlgItemAs<CListBox>(1667);
-    int maize = -1;
-    for (int i = 0; i < list->GetCount(); ++i)
-        if (list->GetText(i).find("maize") != std::string::npos)
-            maize = i;
+    const int maize = MaizeEntry(*list);
     ASSERT_GE(maize, 0);
     const std::string key = CultivarKey(list->GetText(maize));
     ASSERT_FALSE(key.empty());
