@@ -88,10 +88,12 @@ ScenarioLock::State ScenarioLock::Take(const std::string& scenarioDir, FlockCall
     Release();
     m_path = ScenarioLockPath(scenarioDir);
     m_name = PathName(withoutTrailingSlash(scenarioDir));
-    // A link planted at the name is never followed; a lock file made by
-    // another user of a shared project is locked through a reading descriptor.
+    // A link planted at the name is never followed. The file is held open
+    // for reading only: a disk can still be made read-only under an open
+    // scenario, and a lock file made by another user of a shared project
+    // can still be locked.
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int fd = ::open(m_path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && (errno == EACCES || errno == EROFS))
             fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
@@ -102,7 +104,15 @@ ScenarioLock::State ScenarioLock::Take(const std::string& scenarioDir, FlockCall
             return unprotected(m_path + ": not a plain file");
         }
         int error = 0;
-        const LockTry tried = TryLockExclusive(fd, error, call);
+        LockTry tried = TryLockExclusive(fd, error, call);
+        // A network file system locks only what is open for writing.
+        if (tried == LockTry::Failed && error == EBADF) {
+            if (const int writable = ::open(m_path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC); writable >= 0) {
+                ::close(fd);
+                fd = writable;
+                tried = TryLockExclusive(fd, error, call);
+            }
+        }
         // A file no one can lock here serves no one: it goes.
         if (tried == LockTry::NotSupported || tried == LockTry::Failed) {
             if (stillNamed(fd, m_path))
