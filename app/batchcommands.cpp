@@ -50,7 +50,9 @@ void RegisterBatchCommands()
         if (!held->elsewhere.empty())
             NivorMessageBox(&form,
                             nivor::OpenElsewhereText(held->elsewhere) +
-                                (dlg.queue.empty() ? "\nNothing was run." : "\nThe batch runs without them."),
+                                (dlg.queue.empty() ? std::string("\nNothing was run.")
+                                                   : std::string("\nThe batch runs without ") +
+                                                         nivor::ItOrThem(held->elsewhere) + "."),
                             "NIVOR2", MB_OK | MB_ICONWARNING);
         if (!chosen || dlg.queue.empty())
             return;

@@ -64,7 +64,8 @@ void CProjectSaveAs::OnOK()
     // workbench may be half-way through its edits.
     const nivor::ScenarioHolds held = HoldForCommand(ProjectScenarioDirs(from));
     if (!held.elsewhere.empty()) {
-        NivorMessageBox(this, nivor::OpenElsewhereText(held.elsewhere) + "\nThe project was not copied: close them there first.",
+        NivorMessageBox(this, nivor::OpenElsewhereText(held.elsewhere) + "\nThe project was not copied: close " +
+                                  nivor::ItOrThem(held.elsewhere) + " there first.",
                         "NIVOR2", MB_OK | MB_ICONWARNING);
         return;
     }

@@ -183,6 +183,8 @@ std::string OpenElsewhereText(const std::vector<std::string>& names)
                   "them.");
 }
 
+const char* ItOrThem(const std::vector<std::string>& names) { return names.size() == 1 ? "it" : "them"; }
+
 std::string UnprotectedText(const ScenarioLock& lock)
 {
     return "The scenario \"" + lock.Name() + "\" cannot be protected from a second workbench:\n" + lock.Problem() +

@@ -83,6 +83,9 @@ ScenarioHolds HoldScenarios(const std::vector<std::string>& scenarioDirs, const 
 // holds, given by name or by folder.
 std::string OpenElsewhereText(const std::vector<std::string>& names);
 
+// "it" for one scenario, "them" for several: the words after OpenElsewhereText.
+const char* ItOrThem(const std::vector<std::string>& names);
+
 // What the user is told of a scenario opened without protection.
 std::string UnprotectedText(const ScenarioLock& lock);
 

@@ -10,6 +10,7 @@
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "builddirs.h"
+#include "runs/batchrundlg.h"
 #include "runs/computedlg.h"
 #include "shared/workbenchdirs.h"
 #include "shared/fileio.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -226,6 +228,17 @@ void ChooseMenuItem(int menu, int command)
 void ChooseScenarioMenuItem(int command) { ChooseMenuItem(IDR_SCENARIO, command); }
 
 void ChooseProjectMenuItem(int command) { ChooseMenuItem(IDR_PROJECT, command); }
+
+void AnswerBatchChoosing(const std::vector<std::string>& names)
+{
+    SetModalHook([names](CDialog& d) {
+        auto& dlg = dynamic_cast<CBatchRun&>(d);
+        auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            list->SetCheck(r, std::find(names.begin(), names.end(), list->GetItemText(r, 0)) != names.end());
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+}
 
 std::string AppTest::StartOnExampleScenario()
 {

@@ -77,6 +77,8 @@ void AnswerNewScenarioFromCurrent(const std::string& name);
 bool WaitForRunEnd(int timeoutMs);
 // The same for the project window's menu.
 void ChooseProjectMenuItem(int command);
+// Answers the next Batch Simulations dialog with exactly these scenarios checked, and OK.
+void AnswerBatchChoosing(const std::vector<std::string>& names);
 
 class AppTest : public ::testing::Test {
 protected:

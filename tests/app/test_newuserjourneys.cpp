@@ -774,13 +774,7 @@ TEST_F(NewUserJourney, TitleAndLightFollowNewScenarioAndABatch)
 
     // The batch is chosen in the project window; the scenario window is not activated after it.
     ActivateProjectWindow();
-    SetModalHook([](CDialog& d) {
-        auto& dlg = dynamic_cast<CBatchRun&>(d);
-        auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
-        for (int r = 0; r < list->GetItemCount(); ++r)
-            list->SetCheck(r, list->GetItemText(r, 0) == "Field B");
-        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
-    });
+    AnswerBatchChoosing({"Field B"});
     ScriptedPrompter done;
     done.expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
     ChooseProjectMenuItem(ID_BATCH_SIMULATIONS);

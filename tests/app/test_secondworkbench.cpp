@@ -419,20 +419,23 @@ TEST_F(SecondWorkbench, CommandsLeaveAScenarioOpenElsewhereAlone)
     }
     EXPECT_TRUE(IsDirectory(m_scenario));
 
-    // A batch of both runs without it; a batch of it alone runs nothing.
-    SetModalHook([](CDialog& d) {
-        auto& dlg = dynamic_cast<CBatchRun&>(d);
-        auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
-        for (int r = 0; r < list->GetItemCount(); ++r)
-            list->SetCheck(r, list->GetItemText(r, 0) == "Loam Maize");
-        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
-    });
+    // A batch of it alone runs nothing; a batch of both runs without it.
+    AnswerBatchChoosing({"Loam Maize"});
     {
         ScriptedPrompter script;
         script.expectMessage(IDOK, openElsewhere + "\nNothing was run.");
         ChooseProjectMenuItem(ID_BATCH_SIMULATIONS);
     }
     EXPECT_FALSE(theApp.Run().engine.Going());
+    AnswerBatchChoosing({"Loam Maize", "Second"});
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, openElsewhere + "\nThe batch runs without it.");
+        script.expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
+        ChooseProjectMenuItem(ID_BATCH_SIMULATIONS);
+        ASSERT_TRUE(WaitForRunEnd(120000));
+    }
+    EXPECT_TRUE(PathExists(JoinPath(JoinPath(Cwd(), "Second"), "cntrl.dat")));
 
     SetModalHook([](CDialog& d) {
         auto& sheet = dynamic_cast<CProjectPEST_MainSheet&>(d);
@@ -445,7 +448,7 @@ TEST_F(SecondWorkbench, CommandsLeaveAScenarioOpenElsewhereAlone)
     });
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "Error: " + openElsewhere + "\nNo PEST files were written");
+        script.expectMessage(IDOK, "Error: " + openElsewhere + "\nNo PEST files were written: close it there first.");
         ChooseProjectMenuItem(ID_PROJECT_PEST);
     }
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "ProjectPEST")));
@@ -458,7 +461,7 @@ TEST_F(SecondWorkbench, CommandsLeaveAScenarioOpenElsewhereAlone)
     });
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, openElsewhere + "\nThe project was not copied");
+        script.expectMessage(IDOK, openElsewhere + "\nThe project was not copied: close it there first.");
         ChooseProjectMenuItem(ID_PROJECT_SAVE_AS);
     }
     SetModalHook({});
