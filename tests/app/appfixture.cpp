@@ -19,6 +19,8 @@
 
 #include "estimation/pestrunner.h"
 #include "input/generalinfopage.h"
+#include "input/iterationcontrolpage.h"
+#include "input/outputcontrolsheet.h"
 #include "management/managementpages.h"
 #include "platform/controls_lists.h"
 
@@ -228,6 +230,18 @@ void ChooseMenuItem(int menu, int command)
 void ChooseScenarioMenuItem(int command) { ChooseMenuItem(IDR_SCENARIO, command); }
 
 void ChooseProjectMenuItem(int command) { ChooseMenuItem(IDR_PROJECT, command); }
+
+void SetPassesWithIterationControl(const std::string& passes)
+{
+    SetModalHook([passes](CDialog& dlg) {
+        auto& sheet = dynamic_cast<CMyPropertySheet4&>(dlg);
+        sheet.m_page34.SetDlgItemText(CMyPropertyPage34::IDC_PASSES, passes);
+        sheet.PressButton(PSBTN_OK);
+    });
+    ChooseScenarioMenuItem(ID_ITERATION_CONTROL);
+    SetModalHook({});
+    QCoreApplication::processEvents();
+}
 
 void AnswerBatchChoosing(const std::vector<std::string>& names)
 {

@@ -509,14 +509,7 @@ TEST_F(NewUserJourney, BothLightsAgreeAtOnceAfterASheet)
     const std::string modified = List()->GetItemText(row, 1);
     // Last Modified counts in seconds: the sheet's save lands in a later one.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    SetModalHook([](CDialog& dlg) {
-        auto& sheet = dynamic_cast<CMyPropertySheet4&>(dlg);
-        sheet.m_page34.SetDlgItemText(CMyPropertyPage34::IDC_PASSES, "2");
-        sheet.PressButton(PSBTN_OK);
-    });
-    ChooseScenarioMenuItem(ID_ITERATION_CONTROL);
-    SetModalHook({});
-    QCoreApplication::processEvents();
+    SetPassesWithIterationControl("2");
     EXPECT_EQ(view->GetLightBitmap(), 200);
     EXPECT_EQ(List()->GetItemImage(Row("Loam Maize")), nivor::kLightRed);
     EXPECT_NE(List()->GetItemText(Row("Loam Maize"), 1), modified);

@@ -19,8 +19,6 @@
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "estimation/projectpestsheet.h"
-#include "input/iterationcontrolpage.h"
-#include "input/outputcontrolsheet.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"
@@ -109,17 +107,7 @@ void PressOn(const std::string& name, int button)
 }
 
 // Iteration Control, two passes, OK: an edit written straight into the scenario's files.
-void EditWithASheet()
-{
-    SetModalHook([](CDialog& dlg) {
-        auto& sheet = dynamic_cast<CMyPropertySheet4&>(dlg);
-        sheet.m_page34.SetDlgItemText(CMyPropertyPage34::IDC_PASSES, "2");
-        sheet.PressButton(PSBTN_OK);
-    });
-    ChooseScenarioMenuItem(ID_ITERATION_CONTROL);
-    SetModalHook({});
-    QCoreApplication::processEvents();
-}
+void EditWithASheet() { SetPassesWithIterationControl("2"); }
 
 void ExitAnswering(int answer)
 {
