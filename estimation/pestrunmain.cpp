@@ -270,7 +270,8 @@ bool CPEST_Run_Main::RunWithWeightAdjustment(std::string& note)
 bool CPEST_Run_Main::RunPestStep(int close)
 {
     nivor::PestRunReport r;
-    if (m_UseBeoPest == 1 && close == 0 && m_records.pest.NOPTMAX > 0)
+    const bool parallel = m_UseBeoPest == 1 && close == 0 && m_records.pest.NOPTMAX > 0;
+    if (parallel)
         r = m_runner.RunBeoPest(0, "main", false, true);
     else
         r = m_runner.RunPest(close, "main", false, m_scenarioDir, -1, true);
@@ -283,6 +284,9 @@ bool CPEST_Run_Main::RunPestStep(int close)
         Tell(r.message);
         return false;
     }
+    // Where the agents' port lock had to be kept instead, once it is over.
+    if (parallel && !m_runner.PortLockNote().empty())
+        Tell(m_runner.PortLockNote());
     return ReadRunRecord();
 }
 
