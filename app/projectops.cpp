@@ -4,6 +4,7 @@
 #include "app/scenariocopy.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenariolock.h"
 
 #include <filesystem>
 
@@ -197,9 +198,11 @@ bool SaveProjectAs(const std::string& projectDir, const std::string& location, c
     const bool madeHere = !PathExists(dir);
     FileResult r = MakeDirectory(dir);
     // Neither a scenario's working backup ("~" + name, left over or of an
-    // open scenario) nor a version-control placeholder belongs to the copy.
+    // open scenario), nor its lock file, nor a version-control placeholder
+    // belongs to the copy.
     const CopySkip notProjectData = [](const std::string& rel) {
-        return (rel[0] == '~' && rel.find('/') == std::string::npos) || PathName(rel) == ".gitkeep";
+        return (rel.find('/') == std::string::npos && (rel[0] == '~' || IsScenarioLockName(rel))) ||
+               PathName(rel) == ".gitkeep";
     };
     if (r.ok)
         r = CopyFolderTree(projectDir, dir, notProjectData);

@@ -37,6 +37,12 @@ int CScenarioView::Ask(const std::string& text, unsigned style, const std::strin
 
 void CScenarioView::FinishCutStepsAtOpen()
 {
+    // Nothing of the folder is touched unless this open holds the scenario:
+    // another workbench's live backup and temporaries are not a crash's.
+    if (!HoldScenario(false)) {
+        m_bOpenRefused = true;
+        return;
+    }
     // What a crash cut is finished before the records are read from the folder.
     std::vector<std::string> notes;
     RemoveCutScenarioCopies(m_strProjectDir, notes);
@@ -124,6 +130,7 @@ void CScenarioView::OnForcedClose()
     m_bClosing = true;
     // One that stays is remade when the scenario opens again.
     (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+    LetGoOfScenario();
 }
 
 bool CScenarioView::ExitScenario(bool postClose)
@@ -260,6 +267,7 @@ void CScenarioView::LeaveScenarioFolder()
 void CScenarioView::CloseScenarioWindow(bool postClose)
 {
     LeaveScenarioFolder();
+    LetGoOfScenario();
     CloseAllChartWindows();
     m_bClosing = true;
     if (postClose) {
@@ -296,6 +304,7 @@ void CScenarioView::OnNewScenario()
     if (dlg.DoModal() == IDOK) {
         // The window now shows the new scenario, freshly stamped.
         AdoptScenario(dlg.m_strNewDir);
+        HoldAdoptedScenario();
         m_state = ReadResultsState(GetScenarioDir());
         TakeTextsFromRecords();
         OnInitialUpdate();
@@ -344,6 +353,7 @@ void CScenarioView::OnSaveScenarioAs()
         }
     }
     AdoptScenario(dlg.m_strNewDir);
+    HoldAdoptedScenario();
     // The copy has no backup until its save below makes one.
     m_bBackupWhole = false;
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));

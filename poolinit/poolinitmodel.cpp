@@ -71,21 +71,29 @@ void PoolInitModel::BuildUptakeTable()
     }
 }
 
+LayerConditions PoolInitModel::conditions(int i) const
+{
+    const PoolInitLayer& in = m_in.layers[i];
+    const LayerData& l = m_layers[i];
+    LayerConditions c;
+    c.T = l.T;
+    c.theta = l.theta;
+    c.BD = in.bulkDensity;
+    c.W = l.W;
+    c.pH = -std::log10(l.Hconc);
+    c.z = in.depth;
+    c.a2 = l.a2;
+    c.a4 = l.a4;
+    c.c = 100.0;
+    return c;
+}
+
 void PoolInitModel::nutri(int day)
 {
     for (int i = 1; i <= m_in.layerCount; ++i) {
         const PoolInitLayer& in = m_in.layers[i];
         LayerData& l = m_layers[i];
-        LayerConditions& c = m_kinetics.conditions;
-        c.T = l.T;
-        c.theta = l.theta;
-        c.BD = in.bulkDensity;
-        c.W = l.W;
-        c.pH = -std::log10(l.Hconc);
-        c.z = in.depth;
-        c.a2 = l.a2;
-        c.a4 = l.a4;
-        c.c = 100.0;
+        m_kinetics.conditions = conditions(i);
 
         const double topm = (1.0 / (in.bulkDensity * in.thickness)) * 1000000.0;
         double y[kStateSize + 1] = {};

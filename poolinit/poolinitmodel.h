@@ -47,6 +47,8 @@ public:
     // Last day of the run (365 x years + start day); below 1, no day runs.
     long long LastDay() const { return 365LL * m_in.years + m_in.startDay; }
     const LayerData& layer(int i) const { return m_layers[i]; }  // 1-based
+    // Layer i's conditions for the kinetics, as they are now.
+    LayerConditions conditions(int i) const;
     double uptakeShare(int doy) const { return m_F[doy]; }       // 1..365
     int dayOfYear() const { return m_doy; }                      // of the last day run
 

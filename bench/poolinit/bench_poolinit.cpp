@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <sstream>
 
 namespace {
@@ -78,17 +77,8 @@ double PlainKineticsRun(const poolinit::PoolInitInput& in)
     const long long days = model.LastDay();
     double sum = 0;
     for (int i = 1; i <= in.layerCount; ++i) {
-        const poolinit::PoolInitLayer& layer = in.layers[i];
         const poolinit::LayerData& l = model.layer(i);
-        poolinit::LayerConditions& c = kinetics.conditions;
-        c.T = l.T;
-        c.theta = l.theta;
-        c.BD = layer.bulkDensity;
-        c.W = l.W;
-        c.pH = -std::log10(l.Hconc);
-        c.z = layer.depth;
-        c.a2 = l.a2;
-        c.a4 = l.a4;
+        kinetics.conditions = model.conditions(i);
         double y[kStateSize + 1] = {};
         for (int k = 1; k <= kStateSize; ++k)
             y[k] = l.Y[k];

@@ -4,13 +4,7 @@
 #   tests/scripts/test_relativedepfile.sh <source folder>
 set -uo pipefail
 repo="$(cd "${1:-$(dirname "$0")/../..}" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 src="/home/u/my work/Ñ'x #\$/NIVOR2"
 bld="$src/build"
@@ -45,8 +39,4 @@ grep -qF "$esc/shared/a.h" "$work/a.d" || fail "a failed compile's depfile was r
 # A compile that writes no depfile passes through.
 (cd "$work" && sh "$repo/cmake/relative-depfile.sh" "$bld" "$src" ../ true -c a.cpp) || fail "no -MF"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish

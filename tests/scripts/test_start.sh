@@ -6,14 +6,7 @@
 set -uo pipefail
 repo="$(cd "${1:-$(dirname "$0")/../..}" && pwd)"
 . "$repo/scripts/start-steps"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-expect_eq() { [ "$1" = "$2" ] || fail "$3: expected [$2], got [$1]"; }
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 # --- Arguments are taken from the folder the command was run in -----------------
 got="$(absolute_args /home/u 'Fields/Loam Maize/Scenario.qvp' /abs/Scenario.qvp -dde --x Scenario.qvp ../p/Scenario.qvp | tr '\0' '|')"
@@ -104,8 +97,4 @@ expect_eq "$?" "1" "fuzz without libFuzzer exits"
 [[ "$msg" == *"libclang-rt-14-dev"* ]] || fail "no-libFuzzer message: $msg"
 [ -e "$fuzzrepo/build-fuzz" ] && fail "fuzz made build-fuzz/ though it could not build"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish
