@@ -3,12 +3,15 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
+#include <algorithm>
+
 namespace nivor {
 
 FileResult ModelInputsAside::SetAside(const std::string& scenarioDir, const std::vector<std::string>& patterns)
 {
     m_scenarioDir = scenarioDir;
     m_names.clear();
+    m_patterns = patterns;
     if (FileResult made = MakeUniqueFolder(scenarioDir, "inputs-aside.", m_folder); !made.ok)
         return made;
     for (const std::string& pattern : patterns)
@@ -43,10 +46,22 @@ FileResult ModelInputsAside::PutBack()
                   m_folder + ".";
         return r;
     }
+    // A run that did not complete leaves none of its own files either (the
+    // engine's raw outputs of a calibration's model runs).
+    std::string stayed;
+    for (const std::string& pattern : m_patterns)
+        for (const std::string& name : FindFilesToList(m_scenarioDir, pattern, FindKind::Files))
+            if (!IsWriteTemporaryName(name) && std::find(m_names.begin(), m_names.end(), name) == m_names.end())
+                if (const FileResult gone = DeleteOneFile(JoinPath(m_scenarioDir, name)); !gone.ok)
+                    stayed += "\n" + gone.error;
     const std::string folder = m_folder;
     m_folder.clear();
     m_names.clear();
-    return DeleteFolderTree(folder);
+    FileResult removed = DeleteFolderTree(folder);
+    if (!stayed.empty())
+        removed = {false, "Files of the run that did not complete could not be removed:" + stayed +
+                              (removed.ok ? std::string() : "\n" + removed.error)};
+    return removed;
 }
 
 FileResult ModelInputsAside::Discard()

@@ -29,7 +29,8 @@ public:
                                       const std::vector<std::string>& patterns = {"*.dat", "*.cul"});
 
     // Puts every input back over the scenario's file by renames (all or
-    // none), then removes the folder. When they cannot be put back the
+    // none), then removes the folder and the files of the patterns the runs
+    // made that were not there before. When they cannot be put back the
     // folder is kept with the originals, and the error names it.
     [[nodiscard]] FileResult PutBack();
 
@@ -43,6 +44,7 @@ private:
     std::string m_scenarioDir;
     std::string m_folder;
     std::vector<std::string> m_names;
+    std::vector<std::string> m_patterns;
 };
 
 } // namespace nivor
