@@ -45,6 +45,7 @@ private:
     std::string m_folder;
     std::vector<std::string> m_names;
     std::vector<std::string> m_patterns;
+    std::vector<std::string> m_present; // every name of the patterns at SetAside, temporaries included
 };
 
 } // namespace nivor
