@@ -202,14 +202,6 @@ bool KillEngine()
     return false;
 }
 
-CComputeDlg* RunDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<CComputeDlg*>(w))
-            return d;
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
@@ -423,7 +415,7 @@ TEST_F(PestRunJourney, ARunCutInItsSecondPassLeavesTheResultsStaleUntilARunCompl
     EXPECT_EQ(view->GetLightBitmap(), 200);
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), kRunGoingText);
     ASSERT_TRUE(apptest::PumpUntil(
-        [] { return RunDialog() && RunDialog()->GetWindowText().find("Iteration: 2 of 2") != std::string::npos; },
+        [] { return FindRunDialog() && FindRunDialog()->GetWindowText().find("Iteration: 2 of 2") != std::string::npos; },
         60000));
     // What the folder holds if the workbench dies now.
     EXPECT_EQ(apptest::Lines(qvp).at(4), "0   1");

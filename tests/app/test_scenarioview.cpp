@@ -499,14 +499,6 @@ struct SlowEngine {
     ~SlowEngine() { unsetenv("NIVOR_STANDIN_DAY_MS"); }
 };
 
-CComputeDlg* FindRunDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<CComputeDlg*>(w))
-            return d;
-    return nullptr;
-}
-
 const char* const kPlotNames[] = {"avg6in", "nuptak", "nutri",  "pest1",  "pestp",  "pest2",  "pest3",  "plant0",
                                   "plant1", "plant2", "plant3", "plant4", "plant5", "plprod", "profile"};
 
