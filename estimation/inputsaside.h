@@ -5,7 +5,9 @@
 // selected parameter sets or the Jacobian test rewrite them through engine
 // runs, and put back afterwards. They wait in a folder of their own inside
 // the scenario, named "inputs-aside." and six random characters: a folder
-// the user keeps there ("backup" or any other) is never taken over.
+// the user keeps there ("backup" or any other) is never taken over. A run
+// of parameter sets sets the calibration folder's files aside the same way,
+// in a folder of that name inside the calibration folder.
 //
 //   ModelInputsAside inputs;
 //   if (!inputs.SetAside(scenarioDir).ok) ... nothing was run
