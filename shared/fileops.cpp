@@ -2,6 +2,7 @@
 
 #include "shared/filesteps.h"
 #include "shared/paths.h"
+#include "shared/strformat.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,19 +41,10 @@ bool isRoot(const std::string& path)
 // unreserved set percent-encoded.
 std::string uriPath(const std::string& path)
 {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
-            c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return PercentEscaped(path, [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+               c == '_' || c == '.' || c == '~';
+    });
 }
 
 // The bytes of `in` into `out` (both open), by copy_file_range where the

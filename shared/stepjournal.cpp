@@ -1,6 +1,7 @@
 #include "shared/stepjournal.h"
 
 #include "shared/checkednumbers.h"
+#include "shared/strformat.h"
 
 #include <set>
 
@@ -22,21 +23,7 @@ const struct {
 
 bool keptAsIs(unsigned char c) { return c > ' ' && c < 0x7f && c != '%'; }
 
-std::string escaped(std::string_view name)
-{
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : name) {
-        if (keptAsIs(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string escaped(std::string_view name) { return PercentEscaped(name, keptAsIs); }
 
 int hexValue(char c)
 {

@@ -12,6 +12,7 @@
 #include "shared/paths.h"
 #include "shared/stepjournal.h"
 
+#include "cutatstep.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,6 @@
 #include <functional>
 #include <map>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace nivor;
 namespace fs = std::filesystem;
@@ -47,39 +46,8 @@ Tree TreeOf(const std::string& folder)
     return tree;
 }
 
-// The step in a child ended just before its step k: kCrashSeamExit when the
-// seam ended it, 0 when the step completed first, 1 when it failed.
-int RunCutAt(int k, const RenameFaults& faults, const std::function<bool()>& step)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        SetRenameFaultsForTests(faults);
-        SetCrashAtStepForTests(k);
-        ::_exit(step() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Joined(const std::vector<std::string>& notes)
-{
-    std::string all;
-    for (const std::string& n : notes)
-        all += n + "\n";
-    return all;
-}
-
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-const struct FileSystemKind {
-    const char* what;
-    RenameFaults faults;
-} kKinds[] = {
-    {"swaps names", {}},
-    {"links, no swaps", {true, false, {}}},
-    {"neither swaps nor links", {true, true, {}}},
-};
 
 // One kind of step over a folder "s" (and "~s" beside it for a move): how
 // it is set up, run, recovered, and what may be found after the recovery.
@@ -171,7 +139,7 @@ std::vector<StepCase> StepCases()
 TEST(CutSteps, EveryStepCutAnywhereIsFinishedOrUndoneAndTold)
 {
     for (const StepCase& c : StepCases()) {
-        for (const FileSystemKind& kind : kKinds) {
+        for (const FileSystemKind& kind : kFileSystemKinds) {
             int cuts = 0;
             for (int k = 1;; ++k) {
                 SCOPED_TRACE(std::string(c.what) + ", " + kind.what + ", cut before step " + std::to_string(k));
